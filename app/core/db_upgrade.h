@@ -1,0 +1,15 @@
+#pragma once
+// The schema upgrade that start-up runs at every start, after the test open
+// of the database files and before the settings are loaded.
+
+namespace orvane {
+
+// Brings DATA.mdb, OldDATA.mdb and Temp.Mdb (at Data_Mdb_Path,
+// OldData_Mdb_Path and Temp_Mdb_Path) up to the current schema: the later
+// columns, the layout-pattern table with its two standard patterns and the
+// tax-class rows, with their Nulls filled. Each file is upgraded in one
+// transaction; a failure raises platform::db::DbError and leaves that file
+// as it was. A second run changes nothing.
+void DB_Upgrade();
+
+}  // namespace orvane

@@ -1,0 +1,108 @@
+#include "app/core/schema/schema_upgrade.h"
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "app/core/schema/default_rows.h"
+#include "app/core/schema/schema_tables.h"
+#include "platform/db/database.h"
+
+namespace orvane::schema {
+
+namespace {
+
+using platform::db::Database;
+using platform::db::TxMode;
+
+// Appends a column the table lacks; true when it was added. A missing table
+// fails on the ALTER with a DbError naming it.
+bool add_column_if_missing(Database& db, const Table& table, std::string_view name) {
+    if (db.has_column(table.name, name)) return false;
+    db.execute(add_column_sql(table, column_of(table, name)));
+    return true;
+}
+
+// Appends the columns the table lacks, in the order given.
+void add_missing_columns(Database& db, const Table& table, std::initializer_list<std::string_view> names) {
+    for (std::string_view name : names) add_column_if_missing(db, table, name);
+}
+
+void upgrade_settings(Database& db) {
+    add_missing_columns(db, tables::M_SYSTEM, {"INITKZKBN", "AUTOCHECK"});
+    db.execute("UPDATE M_SYSTEM SET INITKZKBN = 2 WHERE INITKZKBN IS NULL");
+    db.execute("UPDATE M_SYSTEM SET AUTOCHECK = 0 WHERE AUTOCHECK IS NULL");
+}
+
+void upgrade_customers(Database& db) {
+    add_missing_columns(db, tables::M_TOKUISAKI, {"INITZANFLG", "PTNNO", "COMMENT", "KSITE"});
+    db.execute("UPDATE M_TOKUISAKI SET INITZANFLG = '' WHERE INITZANFLG IS NULL");
+    db.execute("UPDATE M_TOKUISAKI SET PTNNO = 1 WHERE PTNNO IS NULL");
+    db.execute("UPDATE M_TOKUISAKI SET KSITE = 0 WHERE KSITE IS NULL");
+}
+
+// Row 0 gets its name back when someone renamed it (a Null name is left as
+// it is); row 2 comes back when it was deleted. Row 0 is never inserted.
+void ensure_tax_class_rows(Database& db) {
+    db.execute("UPDATE M_KZKBN SET KZKBNNM = ? WHERE KZKBN = 0 AND KZKBNNM IS NOT NULL AND KZKBNNM <> ?",
+               {std::string("内税"), std::string("内税")});
+    db.execute("INSERT INTO M_KZKBN (KZKBN, KZKBNNM) SELECT 2, ? WHERE NOT EXISTS "
+               "(SELECT 1 FROM M_KZKBN WHERE KZKBN = 2)",
+               {std::string("外税")});
+}
+
+// Created and seeded only when the table is missing; an existing table is
+// left alone even when it is empty.
+void ensure_layout_patterns(Database& db) {
+    if (db.has_table(tables::M_SYSTEM_NOHINSHO_N.name)) return;
+    db.execute(create_table_sql(tables::M_SYSTEM_NOHINSHO_N));
+    db.execute(create_index_sql(tables::PTN_INDEX));
+    insert_layout_patterns(db);
+}
+
+// CDNO and KAIJI are checked each on its own, so a file that somehow holds
+// one of them still gets the other instead of failing on a duplicate.
+// A slip sorts under its own number, or under its group's parent; a slip
+// whose UCHINO was never written counts as a group of its own.
+void upgrade_slips(Database& db, bool fill_sort_key) {
+    const bool sort_key_added = add_column_if_missing(db, tables::T_URIAGE, "SORT1");
+    add_missing_columns(db, tables::T_URIAGE, {"CDNO", "KAIJI"});
+    if (sort_key_added && fill_sort_key) {
+        db.execute("UPDATE T_URIAGE SET SORT1 = DNO WHERE COALESCE(UCHINO, 0) = 0");
+        db.execute("UPDATE T_URIAGE SET SORT1 = UCHINO WHERE COALESCE(UCHINO, 0) <> 0");
+    }
+}
+
+void upgrade_products(Database& db) {
+    add_missing_columns(db, tables::M_SHOHIN, {"PRTFLG"});
+    db.execute("UPDATE M_SHOHIN SET PRTFLG = 0 WHERE PRTFLG IS NULL");
+}
+
+}  // namespace
+
+void upgrade_data_file(Database& db) {
+    auto tx = db.begin(TxMode::Immediate);
+    upgrade_settings(db);
+    upgrade_customers(db);
+    ensure_tax_class_rows(db);
+    ensure_layout_patterns(db);
+    upgrade_slips(db, true);
+    upgrade_products(db);
+    tx.commit();
+}
+
+void upgrade_archive_file(Database& db) {
+    auto tx = db.begin(TxMode::Immediate);
+    upgrade_slips(db, true);
+    tx.commit();
+}
+
+void upgrade_work_file(Database& db) {
+    auto tx = db.begin(TxMode::Immediate);
+    upgrade_slips(db, false);
+    add_missing_columns(db, tables::W_SEIKYUS, {"TAX"});
+    add_missing_columns(db, tables::W_LABELSHEET, {"FLG", "KAISU", "KIN"});
+    tx.commit();
+}
+
+}  // namespace orvane::schema

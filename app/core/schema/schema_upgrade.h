@@ -1,0 +1,32 @@
+#pragma once
+// The upgrade that brings DATA.mdb, OldDATA.mdb and Temp.Mdb of an older
+// installation up to the current schema. There is no version number: each
+// change is detected by looking for its column or table, and the Null fills
+// and tax-class rows are re-established at every start, so running it again
+// changes nothing.
+//
+// Each file is upgraded in one transaction of its own: a failure leaves that
+// file as it was and raises platform::db::DbError; files upgraded before it
+// keep their upgrade. Columns are added with the declarations a new file has,
+// and no table other than the layout patterns is ever created.
+
+namespace platform::db {
+class Database;
+}
+
+namespace orvane::schema {
+
+// Settings (INITKZKBN, AUTOCHECK), customers (INITZANFLG, PTNNO, COMMENT,
+// KSITE), the tax classes 0 "内税" and 2 "外税", the layout-pattern table
+// with its two standard patterns, the slips' later columns (with the SORT1
+// fill when SORT1 is new) and the products' PRTFLG.
+void upgrade_data_file(platform::db::Database& data_db);
+
+// The slips' later columns, with the SORT1 fill when SORT1 is new.
+void upgrade_archive_file(platform::db::Database& old_data_db);
+
+// The print copy's later slip columns (no fill), W_SEIKYUS.TAX and
+// W_LABELSHEET's FLG, KAISU and KIN.
+void upgrade_work_file(platform::db::Database& temp_db);
+
+}  // namespace orvane::schema

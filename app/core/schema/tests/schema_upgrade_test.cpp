@@ -1,0 +1,216 @@
+// The start-up upgrade on hand-made older files, written and read back with
+// the sqlite3 tool.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/core/schema/database_files.h"
+#include "app/core/schema/schema_upgrade.h"
+#include "platform/db/database.h"
+#include "sqlite_cli.h"
+#include "testsupport/testsupport.h"
+
+namespace {
+
+using platform::db::Database;
+using schema_test::columns;
+using schema_test::dump;
+using schema_test::lines;
+using schema_test::sqlite;
+using Lines = std::vector<std::string>;
+
+// DATA.mdb of an older installation: none of the later columns, no layout
+// patterns, the name of tax class 0 changed and tax class 2 deleted.
+const char* const kOlderData = R"(
+CREATE TABLE M_SYSTEM (Kno INTEGER, Tax INTEGER, Taxkbn INTEGER);
+INSERT INTO M_SYSTEM VALUES (1, 5, 0);
+CREATE TABLE M_TOKUISAKI (TSCD INTEGER PRIMARY KEY, TSNAME TEXT, InitZan INTEGER);
+INSERT INTO M_TOKUISAKI VALUES (1, 'Aoki', NULL), (2, 'Baba', 1000);
+CREATE TABLE M_KZKBN (KZKBN INTEGER, KZKBNNM TEXT);
+INSERT INTO M_KZKBN VALUES (0, 'うちぜい'), (1, '非課税');
+CREATE TABLE T_URIAGE (DNO INTEGER PRIMARY KEY, UCHINO INTEGER);
+INSERT INTO T_URIAGE VALUES (19040001, 0), (19040002, 19040001), (19040003, NULL);
+CREATE TABLE M_SHOHIN (SHCD INTEGER, SHNAME TEXT, TANI INTEGER, TANKA INTEGER, KZKBN INTEGER);
+INSERT INTO M_SHOHIN VALUES (10, 'バラ', 1, 300, 2);
+)";
+
+const char* const kOlderArchive = R"(
+CREATE TABLE T_URIAGE (DNO INTEGER PRIMARY KEY, UCHINO INTEGER);
+INSERT INTO T_URIAGE VALUES (18120001, 0), (18120002, 18120001);
+)";
+
+const char* const kOlderTemp = R"(
+CREATE TABLE T_URIAGE (DNO INTEGER PRIMARY KEY, UCHINO INTEGER);
+INSERT INTO T_URIAGE VALUES (19040002, 19040001);
+CREATE TABLE W_SEIKYUS (TSCD INTEGER, EDA INTEGER);
+CREATE TABLE W_LABELSHEET (CD INTEGER, SIMEI TEXT, YUBIN TEXT, JYUSHO TEXT, FLG INTEGER, KAISU INTEGER);
+)";
+
+class OlderFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        sqlite(data_, kOlderData);
+        sqlite(old_, kOlderArchive);
+        sqlite(temp_, kOlderTemp);
+    }
+
+    void upgrade_all() {
+        Database data(data_), old_data(old_), temp(temp_);
+        orvane::schema::upgrade_data_file(data);
+        orvane::schema::upgrade_archive_file(old_data);
+        orvane::schema::upgrade_work_file(temp);
+    }
+
+    testsupport::TempDir dir_;
+    std::filesystem::path data_ = dir_ / "DATA.mdb";
+    std::filesystem::path old_ = dir_ / "OldDATA.mdb";
+    std::filesystem::path temp_ = dir_ / "Temp.Mdb";
+};
+
+TEST_F(OlderFiles, LaterColumnsAreAppendedInOrderAndFilled) {
+    upgrade_all();
+    EXPECT_EQ(columns(data_, "M_SYSTEM"), (Lines{"Kno", "Tax", "Taxkbn", "INITKZKBN", "AUTOCHECK"}));
+    EXPECT_EQ(lines(data_, "SELECT INITKZKBN, AUTOCHECK FROM M_SYSTEM"), Lines{"2|0"});
+    EXPECT_EQ(columns(data_, "M_TOKUISAKI"),
+              (Lines{"TSCD", "TSNAME", "InitZan", "INITZANFLG", "PTNNO", "COMMENT", "KSITE"}));
+    EXPECT_EQ(lines(data_, "SELECT TSCD, quote(INITZANFLG), PTNNO, quote(COMMENT), KSITE FROM M_TOKUISAKI ORDER BY 1"),
+              (Lines{"1|''|1|NULL|0", "2|''|1|NULL|0"}));
+    EXPECT_EQ(columns(data_, "M_SHOHIN"), (Lines{"SHCD", "SHNAME", "TANI", "TANKA", "KZKBN", "PRTFLG"}));
+    EXPECT_EQ(lines(data_, "SELECT PRTFLG FROM M_SHOHIN"), Lines{"0"});
+    EXPECT_EQ(columns(temp_, "W_SEIKYUS"), (Lines{"TSCD", "EDA", "TAX"}));
+    // Only the one missing label-sheet column is added.
+    EXPECT_EQ(columns(temp_, "W_LABELSHEET"), (Lines{"CD", "SIMEI", "YUBIN", "JYUSHO", "FLG", "KAISU", "KIN"}));
+}
+
+TEST_F(OlderFiles, SlipsSortUnderTheirOwnNumberOrTheirGroupsParent) {
+    upgrade_all();
+    for (const auto& file : {data_, old_, temp_})
+        EXPECT_EQ(columns(file, "T_URIAGE"), (Lines{"DNO", "UCHINO", "SORT1", "CDNO", "KAIJI"})) << file;
+    // A slip whose UCHINO was never written sorts under itself.
+    EXPECT_EQ(lines(data_, "SELECT DNO, SORT1 FROM T_URIAGE ORDER BY DNO"),
+              (Lines{"19040001|19040001", "19040002|19040001", "19040003|19040003"}));
+    EXPECT_EQ(lines(old_, "SELECT DNO, SORT1 FROM T_URIAGE ORDER BY DNO"),
+              (Lines{"18120001|18120001", "18120002|18120001"}));
+    // The print copy gets the column but no fill.
+    EXPECT_EQ(lines(temp_, "SELECT quote(SORT1) FROM T_URIAGE"), Lines{"NULL"});
+}
+
+TEST_F(OlderFiles, TaxClassesAndLayoutPatternsAreEstablished) {
+    upgrade_all();
+    EXPECT_EQ(lines(data_, "SELECT * FROM M_KZKBN ORDER BY KZKBN"), (Lines{"0|内税", "1|非課税", "2|外税"}));
+    EXPECT_EQ(lines(data_, "SELECT PTNNO, count(*), min(PTNNAME) FROM M_SYSTEM_NOHINSHO_N GROUP BY PTNNO"),
+              (Lines{"1|3|標準１頁伝票", "2|6|標準２頁伝票"}));
+    EXPECT_EQ(lines(data_, "SELECT name FROM pragma_index_info('PTN_INDEX')"), (Lines{"PTNNO", "SEQNO"}));
+    // No other table is created.
+    EXPECT_EQ(lines(data_, "SELECT count(*) FROM sqlite_master WHERE type = 'table'"), Lines{"6"});
+}
+
+TEST_F(OlderFiles, ASecondRunChangesNothing) {
+    upgrade_all();
+    const std::string data = dump(data_), old_data = dump(old_), temp = dump(temp_);
+    upgrade_all();
+    EXPECT_EQ(dump(data_), data);
+    EXPECT_EQ(dump(old_), old_data);
+    EXPECT_EQ(dump(temp_), temp);
+}
+
+TEST_F(OlderFiles, NullFillsAndTaxClassesAreReestablishedAtEveryStart) {
+    upgrade_all();
+    sqlite(data_, R"(
+        INSERT INTO M_TOKUISAKI (TSCD, TSNAME, INITZANFLG, PTNNO, KSITE) VALUES (3, 'Chiba', NULL, NULL, NULL);
+        UPDATE M_SYSTEM SET INITKZKBN = NULL, AUTOCHECK = NULL;
+        UPDATE M_KZKBN SET KZKBNNM = 'changed' WHERE KZKBN = 0;
+        DELETE FROM M_KZKBN WHERE KZKBN = 2;
+        DELETE FROM M_SYSTEM_NOHINSHO_N;
+        UPDATE T_URIAGE SET SORT1 = NULL WHERE DNO = 19040002;
+    )");
+    upgrade_all();
+    EXPECT_EQ(lines(data_, "SELECT quote(INITZANFLG), PTNNO, KSITE FROM M_TOKUISAKI WHERE TSCD = 3"),
+              Lines{"''|1|0"});
+    EXPECT_EQ(lines(data_, "SELECT INITKZKBN, AUTOCHECK FROM M_SYSTEM"), Lines{"2|0"});
+    EXPECT_EQ(lines(data_, "SELECT * FROM M_KZKBN ORDER BY KZKBN"), (Lines{"0|内税", "1|非課税", "2|外税"}));
+    // An existing pattern table is left alone even when empty, and the SORT1
+    // fill runs only when the column is new.
+    EXPECT_EQ(lines(data_, "SELECT count(*) FROM M_SYSTEM_NOHINSHO_N"), Lines{"0"});
+    EXPECT_EQ(lines(data_, "SELECT quote(SORT1) FROM T_URIAGE WHERE DNO = 19040002"), Lines{"NULL"});
+}
+
+TEST(SchemaUpgrade, TaxClassTwoIsInsertedOnceAndANullNameIsLeftAlone) {
+    testsupport::TempDir dir;
+    const auto data = dir / "DATA.mdb";
+    sqlite(data, std::string(kOlderData) + R"(
+        DELETE FROM M_KZKBN;
+        INSERT INTO M_KZKBN VALUES (0, NULL), (1, 'a'), (3, 'b'), (4, 'c'), (5, 'd');
+    )");
+    {
+        Database db(data);
+        orvane::schema::upgrade_data_file(db);
+    }
+    EXPECT_EQ(lines(data, "SELECT KZKBN, quote(KZKBNNM) FROM M_KZKBN WHERE KZKBN IN (0, 2) ORDER BY 1"),
+              (Lines{"0|NULL", "2|'外税'"}));
+    EXPECT_EQ(lines(data, "SELECT count(*) FROM M_KZKBN"), Lines{"6"});
+}
+
+TEST(SchemaUpgrade, SlipsWithTheSortKeyButNoRelayNumberGetOnlyTheRelayColumns) {
+    testsupport::TempDir dir;
+    const auto file = dir / "OldDATA.mdb";
+    sqlite(file, R"(
+        CREATE TABLE T_URIAGE (DNO INTEGER PRIMARY KEY, UCHINO INTEGER, SORT1 INTEGER);
+        INSERT INTO T_URIAGE VALUES (1, 0, NULL);
+    )");
+    {
+        Database db(file);
+        orvane::schema::upgrade_archive_file(db);
+    }
+    EXPECT_EQ(columns(file, "T_URIAGE"), (Lines{"DNO", "UCHINO", "SORT1", "CDNO", "KAIJI"}));
+    EXPECT_EQ(lines(file, "SELECT quote(SORT1) FROM T_URIAGE"), Lines{"NULL"});
+}
+
+// A file holding the disclosure key without the relay slip number gets the
+// one it lacks instead of failing on a duplicate column.
+TEST(SchemaUpgrade, ADisclosureKeyWithoutTheRelayNumberGetsOnlyTheNumber) {
+    testsupport::TempDir dir;
+    const auto file = dir / "OldDATA.mdb";
+    sqlite(file, "CREATE TABLE T_URIAGE (DNO INTEGER PRIMARY KEY, UCHINO INTEGER, SORT1 INTEGER, KAIJI TEXT);");
+    {
+        Database db(file);
+        orvane::schema::upgrade_archive_file(db);
+    }
+    EXPECT_EQ(columns(file, "T_URIAGE"), (Lines{"DNO", "UCHINO", "SORT1", "KAIJI", "CDNO"}));
+}
+
+TEST(SchemaUpgrade, AFailingStepLeavesItsFileAsItWas) {
+    testsupport::TempDir dir;
+    const auto data = dir / "DATA.mdb";
+    // No M_SHOHIN: the last step fails after the earlier ones changed much.
+    sqlite(data, std::string(kOlderData) + "DROP TABLE M_SHOHIN;");
+    const std::string before = dump(data);
+    {
+        Database db(data);
+        EXPECT_THROW(orvane::schema::upgrade_data_file(db), platform::db::DbError);
+    }
+    EXPECT_EQ(dump(data), before);
+}
+
+TEST(SchemaUpgrade, FilesOfANewInstallationAreAlreadyUpToDate) {
+    using orvane::schema::DatabaseFile;
+    testsupport::TempDir dir;
+    const auto data = dir / "DATA.mdb", old_data = dir / "OldDATA.mdb", temp = dir / "Temp.Mdb";
+    orvane::schema::create_database_file(DatabaseFile::Data, data);
+    orvane::schema::create_database_file(DatabaseFile::OldData, old_data);
+    orvane::schema::create_database_file(DatabaseFile::Temp, temp);
+    const std::string before_data = dump(data), before_old = dump(old_data), before_temp = dump(temp);
+    {
+        Database d(data), o(old_data), t(temp);
+        orvane::schema::upgrade_data_file(d);
+        orvane::schema::upgrade_archive_file(o);
+        orvane::schema::upgrade_work_file(t);
+    }
+    EXPECT_EQ(dump(data), before_data);
+    EXPECT_EQ(dump(old_data), before_old);
+    EXPECT_EQ(dump(temp), before_temp);
+}
+
+}  // namespace

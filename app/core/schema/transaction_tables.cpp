@@ -1,0 +1,153 @@
+// Slips, slip lines, invoices, payments, month balances and standing orders.
+// DATA.mdb, OldDATA.mdb and Temp.Mdb share the slip tables column for column
+// (lists unite them with SELECT *, and slips move between the files whole),
+// so each is declared once here.
+
+#include "app/core/schema/schema_tables.h"
+
+namespace orvane::schema::tables {
+
+namespace {
+
+// The 52 columns of a slip in their physical order. SORT1, CDNO and KAIJI
+// are the later columns that the upgrade appends to an older file.
+// SNO must default to 0: new slips do not write it and the invoice run
+// selects "SNO=0"; the other numbers default to 0 because no code sets them.
+constexpr Column kUriage[] = {
+    {"DNO", "INTEGER PRIMARY KEY"},
+    {"NEN", "INTEGER"},
+    {"URKBN", "INTEGER DEFAULT 0"},
+    {"TDCD", "INTEGER DEFAULT 0"},
+    {"TDNAME", "TEXT"},
+    {"TDKANA", "TEXT"},
+    {"TDZIP", "TEXT"},
+    {"TDADDR", "TEXT"},
+    {"TDTEL1", "TEXT"},
+    {"TDTEL2", "TEXT"},
+    {"TDTEL3", "TEXT"},
+    {"TDBIKO", "TEXT"},
+    {"CNCD", "INTEGER DEFAULT 0"},
+    {"CNNAME", "TEXT"},
+    {"CNKANA", "TEXT"},
+    {"CNZIP", "TEXT"},
+    {"CNADDR", "TEXT"},
+    {"CNTEL1", "TEXT"},
+    {"CNTEL2", "TEXT"},
+    {"CNTEL3", "TEXT"},
+    {"CNMAIL", "TEXT"},
+    {"KSHOHO", "INTEGER DEFAULT 0"},
+    {"HINSHU", "INTEGER DEFAULT 0"},
+    {"YOTO", "INTEGER DEFAULT 0"},
+    {"HINMEI", "TEXT"},
+    {"SHOKEI", "INTEGER DEFAULT 0"},
+    {"KZGAKU", "INTEGER DEFAULT 0"},
+    {"TAX", "INTEGER DEFAULT 0"},
+    {"TOTAL", "INTEGER DEFAULT 0"},
+    {"JCDATE", "TEXT"},
+    {"HTDATE", "TEXT"},
+    {"HTTIME", "TEXT"},
+    {"HTFLG", "INTEGER DEFAULT 0"},
+    {"SKDATE", "TEXT"},
+    {"NYDATE", "TEXT"},
+    {"SSDATE", "TEXT"},
+    {"SBDATE", "TEXT"},
+    {"KSDATE", "TEXT"},
+    {"SNO", "INTEGER DEFAULT 0"},
+    {"NNO", "INTEGER DEFAULT 0"},
+    {"TNO", "INTEGER DEFAULT 0"},
+    {"ONO", "TEXT"},
+    {"FDBUN", "TEXT"},
+    {"BIKO", "TEXT"},
+    {"TOKI1", "TEXT"},
+    {"TOKI2", "TEXT"},
+    {"TOKI3", "TEXT"},
+    {"UCHINO", "INTEGER DEFAULT 0"},
+    {"YOUCD", "TEXT"},
+    {"SORT1", "INTEGER"},
+    {"CDNO", "TEXT"},
+    {"KAIJI", "TEXT"},
+};
+
+constexpr Column kUriages[] = {
+    {"DNO", "INTEGER NOT NULL"},
+    {"EDA", "INTEGER NOT NULL"},
+    {"SHCD", "INTEGER DEFAULT 0"},
+    {"SHNAME", "TEXT"},
+    {"SU", "INTEGER"},
+    {"TANI", "INTEGER DEFAULT 0"},
+    {"TANKA", "INTEGER"},
+    {"KIN", "INTEGER DEFAULT 0"},
+    {"KZKBN", "INTEGER DEFAULT 1"},
+};
+
+constexpr Column kSeikyu[] = {
+    {"SNO", "INTEGER PRIMARY KEY"},
+    {"TSCD", "INTEGER"},
+    {"SMDATE", "TEXT"},
+    {"SKDATE", "TEXT"},
+    {"CNNAME", "TEXT"},
+    {"CNKANA", "TEXT"},
+    {"CNZIP", "TEXT"},
+    {"CNADDR", "TEXT"},
+    {"ZENZAN", "INTEGER DEFAULT 0"},
+    {"NYUKIN", "INTEGER DEFAULT 0"},
+    {"KAIAGE", "INTEGER DEFAULT 0"},
+    {"TAX", "INTEGER DEFAULT 0"},
+    {"TOTAL", "INTEGER DEFAULT 0"},
+    {"SKHOHO", "INTEGER DEFAULT 0"},
+};
+
+// Balances subtract KIN + NEBIKI, so neither may be Null; SNO 0 marks an
+// open payment. In DATA.mdb the number is assigned on insert and never
+// reused, even after the highest payment was deleted.
+constexpr Column kNyukin[] = {
+    {"NNO", "INTEGER PRIMARY KEY AUTOINCREMENT"},
+    {"TSCD", "INTEGER"},
+    {"NYDATE", "TEXT"},
+    {"NYHOHO", "INTEGER DEFAULT 0"},
+    {"KIN", "INTEGER DEFAULT 0"},
+    {"NEBIKI", "INTEGER DEFAULT 0"},
+    {"BIKO", "TEXT"},
+    {"SNO", "INTEGER DEFAULT 0"},
+};
+constexpr Column kNyukinArchive[] = {
+    {"NNO", "INTEGER PRIMARY KEY"},
+    {"TSCD", "INTEGER"},
+    {"NYDATE", "TEXT"},
+    {"NYHOHO", "INTEGER DEFAULT 0"},
+    {"KIN", "INTEGER DEFAULT 0"},
+    {"NEBIKI", "INTEGER DEFAULT 0"},
+    {"BIKO", "TEXT"},
+    {"SNO", "INTEGER DEFAULT 0"},
+};
+
+constexpr Column kUrikake[] = {
+    {"TSCD", "INTEGER"},
+    {"GTDATE", "TEXT"},
+    {"ZENZAN", "INTEGER DEFAULT 0"},
+    {"NYUKIN", "INTEGER DEFAULT 0"},
+    {"URIAGE", "INTEGER DEFAULT 0"},
+    {"TAX", "INTEGER DEFAULT 0"},
+    {"TOZAN", "INTEGER DEFAULT 0"},
+    {"MISEIKYU", "INTEGER DEFAULT 0"},
+};
+
+// Standing orders: the program refers only to the orderer and destination.
+constexpr Column kTeiki[] = {
+    {"TEIKINO", "INTEGER PRIMARY KEY AUTOINCREMENT"},
+    {"CNCD", "INTEGER DEFAULT 0"},
+    {"TDCD", "INTEGER DEFAULT 0"},
+    {"BIKO", "TEXT"},
+};
+
+}  // namespace
+
+const Table T_URIAGE{"T_URIAGE", kUriage};
+const Table T_URIAGES{"T_URIAGES", kUriages, "PRIMARY KEY (DNO, EDA)"};
+const Table T_SEIKYU{"T_SEIKYU", kSeikyu};
+const Table T_NYUKIN{"T_NYUKIN", kNyukin};
+const Table T_NYUKIN_ARCHIVE{"T_NYUKIN", kNyukinArchive};
+const Table T_URIKAKE{"T_URIKAKE", kUrikake};
+const Table T_TEIKI{"T_TEIKI", kTeiki};
+
+}  // namespace orvane::schema::tables

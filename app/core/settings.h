@@ -1,0 +1,35 @@
+#pragma once
+// The shop's settings row and the fixed tables filled at start-up.
+
+#include <functional>
+#include <string>
+
+namespace orvane {
+
+// Creates the settings row M_SYSTEM and the print switches M_SYSTEM_NOHINSHO
+// of DATA.mdb when M_SYSTEM is empty; an existing row is never touched.
+// The new row starts with tax 5 percent rounded down (Taxkbn 0), today as
+// installation date, the first day of last month as last closed month, and
+// the system's default printer for all four documents. A failure ends the
+// program through the fatal-error report ("System_Table_Create").
+void System_Table_Create();
+
+// Loads the settings row into System_Rec and Printer_Names, with the names of
+// the default methods and slip kind, and sets Layout_Ptnno to 1. A missing
+// row, or a Null where a value is required (Kno, Tax, Taxkbn, Kshoho, Kzhoho,
+// INITKZKBN, Skhoho, Urkbn, UrMeisai, INSTALL_DATE, GTDATE, JTESU, AUTOCHECK),
+// raises std::runtime_error naming it.
+void System_Load();
+
+// The pale row colours and the document titles of the layouts.
+void Color_Table_Init();
+void Denshu_Title_Init();
+
+// The start page of the relay site's browser in a new settings row.
+extern const char* const Jftd_Login_Url;
+
+// Where a new settings row gets the default printer's name from; the
+// printing layer installs its own. Without one the names stay empty.
+void Set_Default_Printer_Source(std::function<std::string()> source);
+
+}  // namespace orvane

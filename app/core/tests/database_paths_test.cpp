@@ -1,0 +1,93 @@
+// The kept connections to the database files and the start-up upgrade that
+// runs through them.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/core/database_paths.h"
+#include "app/core/db_upgrade.h"
+#include "app/core/schema/database_files.h"
+#include "testsupport/testsupport.h"
+
+namespace {
+
+using namespace orvane;
+using platform::db::Database;
+using std::string;
+
+class DatabaseFiles : public ::testing::Test {
+protected:
+    void TearDown() override { Close_Databases(); }
+    std::filesystem::path create(schema::DatabaseFile which) {
+        const auto file = dir_ / string(schema::file_name(which));
+        schema::create_database_file(which, file);
+        return file;
+    }
+    string sql(const std::filesystem::path& file, const string& script) {
+        const auto r = testsupport::run({"sqlite3", "-bail", file.string()}, script);
+        EXPECT_EQ(r.exit_code, 0) << script;
+        return r.out;
+    }
+
+    testsupport::TempDir dir_;
+};
+
+TEST_F(DatabaseFiles, AFileIsOpenedOnFirstUseAndKeptOpenUntilClosed) {
+    const auto data = create(schema::DatabaseFile::Data);
+    Data_Mdb_Path = data.string();
+    EXPECT_FALSE(Database::in_use(data));
+    Database& first = Data_Db();
+    EXPECT_TRUE(Database::in_use(data));
+    EXPECT_EQ(&Data_Db(), &first);
+    Close_Databases();
+    EXPECT_FALSE(Database::in_use(data));  // free to be compacted or copied
+}
+
+TEST_F(DatabaseFiles, AChangedPathOpensTheOtherFile) {
+    const auto zip = create(schema::DatabaseFile::Zip);
+    const auto other = dir_ / "other.mdb";
+    std::filesystem::copy_file(zip, other);
+    sql(other, "INSERT INTO VER VALUES ('2010-01-01');");
+    Zip_Mdb_Path = zip.string();
+    EXPECT_FALSE(Zip_Db().scalar("SELECT Version FROM VER").has_value());
+    Zip_Mdb_Path = other.string();
+    EXPECT_TRUE(Zip_Db().scalar("SELECT Version FROM VER").has_value());
+    EXPECT_FALSE(Database::in_use(zip));
+}
+
+TEST_F(DatabaseFiles, AMissingFileIsAnErrorNamingIt) {
+    Jftd_Mdb_Path = (dir_ / "JFTD.mdb").string();
+    try {
+        Jftd_Db();
+        ADD_FAILURE() << "a missing file opened";
+    } catch (const platform::db::DbError& error) {
+        EXPECT_NE(string(error.what()).find("JFTD.mdb"), string::npos) << error.what();
+    }
+}
+
+TEST_F(DatabaseFiles, DbUpgradeBringsTheThreeFilesUpToDateOnce) {
+    const auto data = dir_ / "DATA.mdb";
+    sql(data, R"(
+        CREATE TABLE M_SYSTEM (Kno INTEGER, Tax INTEGER, Taxkbn INTEGER);
+        CREATE TABLE M_TOKUISAKI (TSCD INTEGER PRIMARY KEY, TSNAME TEXT);
+        INSERT INTO M_TOKUISAKI VALUES (1, 'a');
+        CREATE TABLE M_KZKBN (KZKBN INTEGER, KZKBNNM TEXT);
+        CREATE TABLE T_URIAGE (DNO INTEGER PRIMARY KEY, UCHINO INTEGER);
+        CREATE TABLE M_SHOHIN (SHCD INTEGER, SHNAME TEXT, TANI INTEGER, TANKA INTEGER, KZKBN INTEGER);
+    )");
+    const auto old_data = create(schema::DatabaseFile::OldData);
+    const auto temp = create(schema::DatabaseFile::Temp);
+    Data_Mdb_Path = data.string();
+    OldData_Mdb_Path = old_data.string();
+    Temp_Mdb_Path = temp.string();
+    DB_Upgrade();
+    EXPECT_EQ(sql(data, "SELECT TSCD, PTNNO, KSITE FROM M_TOKUISAKI;"), "1|1|0\n");
+    EXPECT_EQ(sql(data, "SELECT count(*) FROM M_SYSTEM_NOHINSHO_N;"), "9\n");
+    EXPECT_EQ(sql(data, "SELECT * FROM M_KZKBN;"), "2|外税\n");
+    const string after = sql(data, ".dump") + sql(old_data, ".dump") + sql(temp, ".dump");
+    DB_Upgrade();
+    EXPECT_EQ(sql(data, ".dump") + sql(old_data, ".dump") + sql(temp, ".dump"), after);
+}
+
+}  // namespace

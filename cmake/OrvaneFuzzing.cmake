@@ -1,0 +1,31 @@
+# libFuzzer targets, built (with clang) only when ORVANE_FUZZ is on.
+#
+#   orvane_fuzz(NAME SOURCES a.cpp LIBS x y CORPUS <seed corpus folder>)
+#
+# Every target is listed in <build>/fuzz_targets.txt as
+# "name<TAB>program<TAB>seed corpus", which scripts/fuzz runs.
+
+function(orvane_fuzz name)
+  cmake_parse_arguments(F "" "CORPUS" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${F_SOURCES})
+  target_link_libraries(${name} PRIVATE ${F_LIBS})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+  set_property(GLOBAL APPEND PROPERTY ORVANE_FUZZ_TARGETS "${name}\t$<TARGET_FILE:${name}>\t${F_CORPUS}")
+endfunction()
+
+# Instruments everything that follows for coverage and with AddressSanitizer
+# and UndefinedBehaviorSanitizer (a finding stops the run).
+macro(orvane_fuzz_instrument)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "ORVANE_FUZZ needs clang (-DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang)")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endmacro()
+
+function(orvane_fuzz_manifest)
+  get_property(targets GLOBAL PROPERTY ORVANE_FUZZ_TARGETS)
+  list(JOIN targets "\n" content)
+  file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/fuzz_targets.txt CONTENT "${content}\n")
+endfunction()

@@ -1,0 +1,90 @@
+// The engine's exception, its string table and the message formatting.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/model/app_exception.h"
+#include "engine/model/engine_strings.h"
+
+namespace fv {
+namespace {
+
+TEST(EngineStrings, MessageIdsGiveTheirTexts) {
+    EXPECT_EQ(LoadEngineString(kMsgBitmapInfo), "ﾋﾞｯﾄﾏｯﾌﾟ情報の取得に失敗しました");
+    EXPECT_EQ(LoadEngineString(kMsgDrawImageObject), "ｲﾒｰｼﾞｵﾌﾞｼﾞｪｸﾄの描画ができません");
+    EXPECT_EQ(LoadEngineString(kMsgReadImageFile), "ｲﾒｰｼﾞﾌｧｲﾙの読込ができません");
+    EXPECT_EQ(LoadEngineString(kMsgOpenImageFile), "ｲﾒｰｼﾞﾌｧｲﾙが開けません");
+    EXPECT_EQ(LoadEngineString(kMsgOverflow), "ｵｰﾊﾞｰﾌﾛｰもしくはｱﾝﾀﾞｰﾌﾛｰが発生しました。");
+    EXPECT_EQ(LoadEngineString(kMsgIllegalFormat), "Error Illigal Format");
+    EXPECT_FALSE(LoadEngineString(kMsgUnexpectedFileFormat).empty());
+    EXPECT_EQ(LoadEngineString(30015), "");
+}
+
+TEST(AppException, CarriesTheIdAndTheFormattedText) {
+    try {
+        ThrowAppException(kMsgPageNotFound, 12);
+    } catch (const CAppException& e) {
+        EXPECT_EQ(e.GetMessageId(), static_cast<std::uint32_t>(kMsgPageNotFound));
+        EXPECT_EQ(e.GetText(), "Error Page Not Found (Page 12)");
+        EXPECT_STREQ(e.what(), "Error Page Not Found (Page 12)");
+        std::string message;
+        EXPECT_TRUE(e.GetErrorMessage(message));
+        EXPECT_EQ(message, e.GetText());
+    }
+    try {
+        ThrowAppException(kMsgCreateDocumentFile, std::string("/data/Fvdoc1.cid"), "ディスクがいっぱいです");
+    } catch (const CAppException& e) {
+        EXPECT_EQ(e.GetText(), "Error Create Documentfile (/data/Fvdoc1.cid)\n\nディスクがいっぱいです");
+    }
+    try {
+        ThrowAppException(30015);
+    } catch (const CAppException& e) {
+        EXPECT_EQ(e.GetMessageId(), 30015u);
+        EXPECT_EQ(e.GetText(), "");
+    }
+    EXPECT_EQ(CAppException().GetMessageId(), 0u);
+}
+
+TEST(AppException, TextFormTakesATextWithoutArgumentsAsItIs) {
+    // A system message may hold "%": without arguments it is not a format.
+    try {
+        ThrowAppExceptionText("100% full: %s %d");
+    } catch (const CAppException& e) {
+        EXPECT_EQ(e.GetText(), "100% full: %s %d");
+        EXPECT_EQ(e.GetMessageId(), 0u);
+    }
+    try {
+        ThrowAppExceptionText("%s:%04d:%-3s|%5.1f|%x|%%", "a", 7, "b", 2.25, 255u);
+    } catch (const CAppException& e) {
+        EXPECT_EQ(e.GetText(), "a:0007:b  |  2.2|ff|%");
+    }
+}
+
+TEST(FormatPrintf, MismatchedOrMissingArgumentsAreHarmless) {
+    const auto args = MakeFormatArgs(std::string("12"), 3);
+    EXPECT_EQ(FormatPrintf("%d-%s-%s-%d", args), "12-3--0");  // text as a number, a number as text, missing ones
+    EXPECT_EQ(FormatPrintf("%ld %I64d %lu", MakeFormatArgs(-5, 6, 7u)), "-5 6 7");
+    EXPECT_EQ(FormatPrintf("%*d|%-*d|", MakeFormatArgs(4, 1, 3, 2)), "   1|2  |");
+    EXPECT_EQ(FormatPrintf("50%", {}), "50%");
+    EXPECT_EQ(FormatPrintf("%q %c", MakeFormatArgs('x')), "%q x");
+    EXPECT_EQ(FormatPrintf("%s", MakeFormatArgs(static_cast<const char*>(nullptr))), "(null)");
+}
+
+TEST(AppException, ReportErrorShowsTheTextThroughTheInstalledMessageBox) {
+    std::string shown;
+    unsigned shown_type = 0;
+    auto old = SetMessageBoxHandler([&](const std::string& text, unsigned type, unsigned) {
+        shown = text;
+        shown_type = type;
+        return kIdCancel;
+    });
+    const CAppException e(kMsgOpenImageFile, {});
+    EXPECT_EQ(e.ReportError(kMbOkCancel | kMbIconExclamation), kIdCancel);
+    EXPECT_EQ(shown, "ｲﾒｰｼﾞﾌｧｲﾙが開けません");
+    EXPECT_EQ(shown_type, kMbOkCancel | kMbIconExclamation);
+    SetMessageBoxHandler(old);
+}
+
+}  // namespace
+}  // namespace fv

@@ -1,0 +1,38 @@
+#include "platform/forms/application.h"
+
+#include <QApplication>
+
+#include "platform/forms/fonts.h"
+#include "platform/forms/style.h"
+
+namespace platform::forms {
+
+void init_runtime() {
+    static bool done = false;
+    if (done || !qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+    done = true;
+    install_japanese_fonts();
+    install_style();
+}
+
+QApplication& ensure_application() {
+    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        init_runtime();
+        return *app;
+    }
+    // QApplication keeps references to argc and argv for its whole life.
+    static int argc = 1;
+    static char name[] = "Orvane";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = new QApplication(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Orvane"));
+    init_runtime();
+    return *app;
+}
+
+void do_events() {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+}  // namespace platform::forms

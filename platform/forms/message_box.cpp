@@ -1,0 +1,158 @@
+#include "platform/forms/message_box.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <cstdio>
+#include <vector>
+
+#include "platform/forms/application.h"
+#include "platform/forms/dialog_script.h"
+#include "platform/forms/modal.h"
+
+namespace platform::forms {
+namespace {
+
+struct ButtonSpec {
+    MsgResult result;
+    const char* caption;
+    QMessageBox::ButtonRole role;
+};
+
+// The captions of the Japanese system box.
+std::vector<ButtonSpec> buttons_of(MsgButtons buttons) {
+    const ButtonSpec ok{MsgResult::Ok, "OK", QMessageBox::AcceptRole};
+    const ButtonSpec cancel{MsgResult::Cancel, "キャンセル", QMessageBox::RejectRole};
+    const ButtonSpec abort{MsgResult::Abort, "中止(&A)", QMessageBox::RejectRole};
+    const ButtonSpec retry{MsgResult::Retry, "再試行(&R)", QMessageBox::AcceptRole};
+    const ButtonSpec ignore{MsgResult::Ignore, "無視(&I)", QMessageBox::AcceptRole};
+    const ButtonSpec yes{MsgResult::Yes, "はい(&Y)", QMessageBox::YesRole};
+    const ButtonSpec no{MsgResult::No, "いいえ(&N)", QMessageBox::NoRole};
+    switch (buttons) {
+        case MsgButtons::Ok: return {ok};
+        case MsgButtons::OkCancel: return {ok, cancel};
+        case MsgButtons::AbortRetryIgnore: return {abort, retry, ignore};
+        case MsgButtons::YesNoCancel: return {yes, no, cancel};
+        case MsgButtons::YesNo: return {yes, no};
+        case MsgButtons::RetryCancel: return {retry, cancel};
+    }
+    return {ok};
+}
+
+// The button Escape and the close box stand for, if any.
+std::optional<MsgResult> escape_answer(MsgButtons buttons) {
+    switch (buttons) {
+        case MsgButtons::Ok: return MsgResult::Ok;
+        case MsgButtons::OkCancel:
+        case MsgButtons::YesNoCancel:
+        case MsgButtons::RetryCancel: return MsgResult::Cancel;
+        case MsgButtons::AbortRetryIgnore:
+        case MsgButtons::YesNo: return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+QMessageBox::Icon qt_icon(MsgIcon icon) {
+    switch (icon) {
+        case MsgIcon::None: return QMessageBox::NoIcon;
+        case MsgIcon::Critical: return QMessageBox::Critical;
+        case MsgIcon::Question: return QMessageBox::Question;
+        case MsgIcon::Exclamation: return QMessageBox::Warning;
+        case MsgIcon::Information: return QMessageBox::Information;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QString display_text(std::string_view text) {
+    QString t = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return t;
+}
+
+// A box without an escape button cannot be closed by Escape or its close box:
+// the user has to choose (Yes/No, Abort/Retry/Ignore).
+class SystemBox : public QMessageBox {
+public:
+    SystemBox(Icon icon, const QString& title, const QString& text, bool closable)
+        : QMessageBox(icon, title, text, QMessageBox::NoButton), closable_(closable) {}
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (!closable_ && event->matches(QKeySequence::Cancel)) return;
+        QMessageBox::keyPressEvent(event);
+    }
+    void closeEvent(QCloseEvent* event) override {
+        if (!closable_ && !clickedButton()) {
+            event->ignore();
+            return;
+        }
+        QMessageBox::closeEvent(event);
+    }
+
+private:
+    bool closable_;
+};
+
+MsgResult show_box(const QString& title, const QString& text, MsgButtons buttons, MsgIcon icon,
+                   int default_button, const DialogScript::Action& action) {
+    ActivationKeeper keeper;
+    const auto escape = escape_answer(buttons);
+    SystemBox box(qt_icon(icon), title, text, escape.has_value());
+    box.setTextFormat(Qt::PlainText);
+    box.setObjectName(QStringLiteral("MessageBox"));
+    std::vector<std::pair<QAbstractButton*, MsgResult>> made;
+    const auto specs = buttons_of(buttons);
+    for (const auto& spec : specs) {
+        QPushButton* b = box.addButton(QString::fromUtf8(spec.caption), spec.role);
+        made.emplace_back(b, spec.result);
+    }
+    const int default_index = std::clamp(default_button, 1, static_cast<int>(made.size())) - 1;
+    box.setDefaultButton(static_cast<QPushButton*>(made[default_index].first));
+    for (const auto& [button, result] : made) {
+        if (escape && result == *escape) box.setEscapeButton(button);
+    }
+    if (action) {
+        QTimer::singleShot(0, &box, [&box, action] { action(box); });
+        DialogScript::arm_watchdog(box);
+    }
+    box.exec();
+    for (const auto& [button, result] : made) {
+        if (box.clickedButton() == button) return result;
+    }
+    return closing_answer(buttons);
+}
+
+}  // namespace
+
+MsgResult closing_answer(MsgButtons buttons) {
+    if (auto e = escape_answer(buttons)) return *e;
+    return buttons == MsgButtons::YesNo ? MsgResult::No : MsgResult::Abort;
+}
+
+MsgResult message_box(std::string_view text, MsgButtons buttons, std::string_view title, MsgIcon icon,
+                      int default_button) {
+    const QString body = display_text(text);
+    QString caption = QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size()));
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        std::fprintf(stderr, "%s\n%s\n", caption.toStdString().c_str(), body.toStdString().c_str());
+        return closing_answer(buttons);
+    }
+    init_runtime();
+    if (caption.isEmpty()) caption = QGuiApplication::applicationDisplayName();
+
+    DialogScript::Action action;
+    if (auto* script = DialogScript::active()) {
+        const DialogScript::Step step =
+            script->take(DialogKind::MessageBox, caption.toStdString(), body.toStdString());
+        if (step.answer) return *step.answer;
+        if (!step.action) return closing_answer(buttons);
+        action = step.action;
+    }
+    return show_box(caption, body, buttons, icon, default_button, action);
+}
+
+}  // namespace platform::forms

@@ -1,0 +1,195 @@
+// The standard text boxes: events with changeable arguments, change on code
+// set, maximum length, CR LF text, and the one filtered way in for pasted text.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QTest>
+
+#include "platform/forms/application.h"
+#include "platform/forms/keys.h"
+#include "platform/forms/line_text_box.h"
+#include "platform/forms/multi_line_text_box.h"
+
+namespace pf = platform::forms;
+
+namespace {
+
+class TextBoxTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { pf::ensure_application(); }
+    void SetUp() override {
+        window = std::make_unique<QWidget>();
+        line = new pf::LineTextBox(window.get());
+        multi = new pf::MultiLineTextBox(window.get());
+        multi->move(0, 40);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    // Sends a drag of `text` over `target` and drops it.
+    static void drop_text(QWidget* target, const QString& text) {
+        QMimeData data;
+        data.setText(text);
+        const QPointF at(5, 5);
+        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &enter);
+        QDragMoveEvent move(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &move);
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &drop);
+    }
+
+    std::unique_ptr<QWidget> window;
+    pf::LineTextBox* line = nullptr;
+    pf::MultiLineTextBox* multi = nullptr;
+};
+
+}  // namespace
+
+TEST_F(TextBoxTest, ChangeFiresWhenCodeSetsADifferentTextAndNotForTheSameText) {
+    int line_changes = 0, multi_changes = 0;
+    QObject::connect(line, &pf::LineTextBox::Change, [&] { ++line_changes; });
+    QObject::connect(multi, &pf::MultiLineTextBox::Change, [&] { ++multi_changes; });
+    line->setText(QStringLiteral("山田"));
+    line->setText(QStringLiteral("山田"));
+    multi->setText(QStringLiteral("東京都\r\n港区"));
+    multi->setText(QStringLiteral("東京都\n港区"));  // the same text with another line break
+    EXPECT_EQ(line_changes, 1);
+    EXPECT_EQ(multi_changes, 1);
+    line->setFocus();
+    QTest::keyClick(line, Qt::Key_A);
+    EXPECT_EQ(line_changes, 2);
+}
+
+TEST_F(TextBoxTest, MultiLineTextKeepsLineBreaksAsCrLf) {
+    multi->setText(QStringLiteral("a\rb\nc\r\nd"));
+    EXPECT_EQ(multi->text(), QStringLiteral("a\r\nb\r\nc\r\nd"));
+    EXPECT_EQ(multi->property("Text").toString(), QStringLiteral("a\r\nb\r\nc\r\nd"));
+    multi->setText(QString());
+    multi->setFocus();
+    QTest::keyClicks(multi, QStringLiteral("xy"));
+    QTest::keyClick(multi, Qt::Key_Return);
+    QTest::keyClick(multi, Qt::Key_Return, Qt::ControlModifier);
+    QTest::keyClicks(multi, QStringLiteral("z"));
+    EXPECT_EQ(multi->text(), QStringLiteral("xy\r\n\r\nz"))
+        << "a plain box breaks the line on Enter and on Ctrl+Enter";
+}
+
+TEST_F(TextBoxTest, KeyDownWithKeyCodeZeroCancelsTheKeysOwnEffect) {
+    line->setText(QStringLiteral("123"));
+    line->setFocus();
+    line->setCursorPosition(0);
+    QObject::connect(line, &pf::LineTextBox::KeyDown, [](int& code, int&) {
+        if (code == pf::vk::Delete) code = 0;
+    });
+    QTest::keyClick(line, Qt::Key_Delete);
+    EXPECT_EQ(line->text(), QStringLiteral("123"));
+    QTest::keyClick(line, Qt::Key_Right);
+    EXPECT_EQ(line->cursorPosition(), 1) << "other keys keep working";
+}
+
+TEST_F(TextBoxTest, KeyPressCanReplaceOrCancelTheTypedCharacter) {
+    QObject::connect(line, &pf::LineTextBox::KeyPress, [](int& ascii) {
+        if (ascii >= 'a' && ascii <= 'z') ascii -= 32;  // upper case
+        if (ascii == '#') ascii = 0;
+    });
+    line->setFocus();
+    QTest::keyClicks(line, QStringLiteral("ab#c"));
+    EXPECT_EQ(line->text(), QStringLiteral("ABC"));
+}
+
+TEST_F(TextBoxTest, KeyDownAndKeyPressSeeWindowsCodesAndShiftBits) {
+    std::vector<std::pair<int, int>> downs;
+    std::vector<int> presses;
+    QObject::connect(line, &pf::LineTextBox::KeyDown, [&](int& code, int& shift) {
+        if (code != pf::vk::Shift && code != pf::vk::Control) downs.emplace_back(code, shift);
+    });
+    QObject::connect(line, &pf::LineTextBox::KeyPress, [&](int& ascii) { presses.push_back(ascii); });
+    line->setFocus();
+    QTest::keyClick(line, 'A', Qt::ShiftModifier);
+    QTest::keyClick(line, Qt::Key_Return);
+    QTest::keyClick(line, Qt::Key_Left, Qt::ControlModifier);
+    QTest::keyClick(line, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(downs, (std::vector<std::pair<int, int>>{{'A', 1}, {13, 0}, {37, 2}, {'V', 2}}));
+    EXPECT_EQ(presses, (std::vector<int>{'A', 13, 22}));
+}
+
+TEST_F(TextBoxTest, CharactersFromAnInputMethodPassKeyPressWithCodePage932Codes) {
+    std::vector<int> presses;
+    QObject::connect(line, &pf::LineTextBox::KeyPress, [&](int& ascii) {
+        presses.push_back(ascii);
+        if (ascii == -32096) ascii = 0;  // "あ" (0x82A0) refused
+    });
+    line->setFocus();
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("ｱあ亜"));
+    QCoreApplication::sendEvent(line, &commit);
+    EXPECT_EQ(presses, (std::vector<int>{0xB1, static_cast<std::int16_t>(0x82A0), static_cast<std::int16_t>(0x889F)}));
+    EXPECT_EQ(line->text(), QStringLiteral("ｱ亜"));
+}
+
+TEST_F(TextBoxTest, MaximumLengthLimitsTypingAndPastingButNotTextSetByCode) {
+    line->set_max_length(5);
+    line->setFocus();
+    QTest::keyClicks(line, QStringLiteral("1234567"));
+    EXPECT_EQ(line->text(), QStringLiteral("12345"));
+    line->setText(QStringLiteral("12"));
+    line->end(false);
+    QGuiApplication::clipboard()->setText(QStringLiteral("あいうえお"));
+    QTest::keyClick(line, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(line->text(), QStringLiteral("12あいう")) << "the paste is cut to the room left";
+    line->setText(QStringLiteral("1234567890"));
+    EXPECT_EQ(line->text(), QStringLiteral("1234567890"));
+
+    multi->set_max_length(6);
+    multi->setFocus();
+    QTest::keyClicks(multi, QStringLiteral("ab"));
+    QTest::keyClick(multi, Qt::Key_Return);
+    QTest::keyClicks(multi, QStringLiteral("cdef"));
+    EXPECT_EQ(multi->text(), QStringLiteral("ab\r\ncd")) << "a line break counts two characters";
+}
+
+TEST_F(TextBoxTest, EveryWayOfPastingGoesThroughTheFilter) {
+    const auto digits_only = [](const QString& text) {
+        QString out;
+        for (QChar c : text)
+            if (c.isDigit()) out += c;
+        return out;
+    };
+    line->set_paste_filter(digits_only);
+    multi->set_paste_filter(digits_only);
+    QGuiApplication::clipboard()->setText(QStringLiteral("a1b2"));
+
+    line->setFocus();
+    QTest::keyClick(line, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(line, Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_EQ(line->text(), QStringLiteral("1212"));
+
+    // The edit menu's paste.
+    line->setText(QString());
+    QContextMenuEvent menu_event(QContextMenuEvent::Mouse, QPoint(2, 2), line->mapToGlobal(QPoint(2, 2)));
+    QCoreApplication::sendEvent(line, &menu_event);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    QAction* paste = menu->findChild<QAction*>(QStringLiteral("edit-paste"));
+    ASSERT_NE(paste, nullptr);
+    paste->trigger();
+    menu->close();
+    EXPECT_EQ(line->text(), QStringLiteral("12"));
+
+    // Drops.
+    line->setText(QString());
+    drop_text(line, QStringLiteral("x3y4"));
+    EXPECT_EQ(line->text(), QStringLiteral("34"));
+    drop_text(line, QStringLiteral("xyz"));
+    EXPECT_EQ(line->text(), QStringLiteral("34")) << "a drop with nothing left is refused";
+
+    multi->setFocus();
+    QTest::keyClick(multi, Qt::Key_V, Qt::ControlModifier);
+    drop_text(multi->viewport(), QStringLiteral("z5"));
+    EXPECT_EQ(multi->text(), QStringLiteral("512")) << "dropped at the start, letters filtered out";
+}
