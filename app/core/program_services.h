@@ -1,0 +1,35 @@
+#pragma once
+// Services of other parts of the program that the application core calls
+// at fixed points: the version check at start-up and the report-drawing
+// control of the menu bar. The parts that provide them install them before
+// the start-up runs; a service that is not installed is treated as one that
+// failed, and the program goes on without it.
+
+#include <functional>
+
+#include "app/core/global_records.h"
+
+class QWidget;
+
+namespace orvane {
+
+// Shows the start-up version check (the screen i_UpdateChk) modally and
+// returns when it has closed itself.
+void Set_Update_Check(std::function<void()> show_modal);
+
+// Runs the installed version check with every error ignored; without one,
+// nothing happens.
+void Update_Check_Show();
+
+// Creates the report-drawing control on the menu bar form `host` (its
+// widget placed there under the control name "FvDraw") and returns the
+// reference kept in Report_Draw.
+using Report_Draw_Factory = std::function<Object_Ref(QWidget& host)>;
+void Set_Report_Draw_Factory(Report_Draw_Factory factory);
+
+// The control made by the installed factory; empty when there is no
+// factory or the control could not be made (the printing routines then
+// report that they cannot print).
+Object_Ref Report_Draw_Create(QWidget& host);
+
+}  // namespace orvane

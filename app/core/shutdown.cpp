@@ -1,0 +1,121 @@
+#include "app/core/shutdown.h"
+
+#include <QCoreApplication>
+#include <chrono>
+#include <exception>
+#include <filesystem>
+#include <thread>
+#include <unistd.h>
+
+#include "app/core/backup_folder.h"
+#include "app/core/database_paths.h"
+#include "app/core/dialogs.h"
+#include "app/core/global_records.h"
+#include "app/core/main_frame.h"
+#include "app/core/menu_entries.h"
+#include "app/core/program_folder.h"
+#include "platform/db/database.h"
+#include "platform/forms/message_box.h"
+
+namespace orvane {
+namespace fs = std::filesystem;
+using platform::db::Database;
+
+namespace {
+
+std::optional<int>& end_status() {
+    static std::optional<int> status;
+    return status;
+}
+
+void show_error(const std::exception& e) { platform::forms::message_box(e.what()); }
+
+// Another computer sharing the database folder may still be closing
+// DATA.mdb; it gets a moment before the compaction tries (and, if the file
+// is still in use then, refuses with a message).
+void wait_until_free(const fs::path& file) {
+    for (int i = 0; i < 50 && Database::in_use(file); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+}
+
+// Copied under a passing name and renamed, so a backup folder never holds
+// a half-written file under the database's name.
+void copy_into(const fs::path& file, const fs::path& target) {
+    fs::path tmp = target;
+    tmp += ".copying" + std::to_string(::getpid());
+    fs::copy_file(file, tmp, fs::copy_options::overwrite_existing);
+    fs::rename(tmp, target);
+}
+
+std::string quoted_name(const std::string& name) {
+    std::string q = "\"";
+    for (char c : name) q += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return q + "\"";
+}
+
+bool is_work_table(const std::string& name) { return name.rfind("T_", 0) == 0 || name.rfind("W_", 0) == 0; }
+
+}  // namespace
+
+void Backup_Compact(const std::string& folder) {
+    // Without a backup folder there is nowhere to put the copies.
+    if (folder.empty()) return;
+    if (!Path_Inside(Data_Mdb_Path, Program_Folder())) return;
+    Hourglass(-1);
+    try {
+        wait_until_free(Data_Mdb_Path);
+        for (const std::string* live : {&Data_Mdb_Path, &OldData_Mdb_Path, &Jftd_Mdb_Path}) {
+            Database::compact(*live);
+            copy_into(*live, fs::path(folder) / fs::path(*live).filename());
+        }
+    } catch (const std::exception& e) {
+        Hourglass(0);
+        show_error(e);
+        return;
+    }
+    Hourglass(0);
+}
+
+void Work_Db_Clean() {
+    try {
+        {
+            Database db(Temp_Mdb_Path);
+            std::vector<std::string> tables;
+            for (const auto& row : db.query("SELECT name FROM sqlite_master WHERE type = 'table'")) {
+                if (is_work_table(row.text("name"))) tables.push_back(row.text("name"));
+            }
+            auto tx = db.begin(platform::db::TxMode::Immediate);
+            for (const std::string& table : tables) db.execute("DELETE FROM " + quoted_name(table));
+            tx.commit();
+        }
+        Database::compact(Temp_Mdb_Path);
+        copy_into(Temp_Mdb_Path, fs::path(Temp_Folder) / "Temp.Mdb");
+    } catch (const std::exception& e) {
+        show_error(e);
+    }
+}
+
+void App_End() {
+    Hourglass(-1);
+    try {
+        Menu_Screens_Close(Menu_Index, true);
+        if (Main_Frame* frame = Main_Frame::Loaded()) frame->unload();
+    } catch (const std::exception& e) {
+        // A screen that fails to close does not keep the data from its backup.
+        show_error(e);
+    }
+    Hourglass(0);
+    // The files are compacted and copied: nothing of ours may hold them.
+    Close_Databases();
+    Backup_Compact(Backup_Folder_Make());
+    Work_Db_Clean();
+    End_Program(0);
+}
+
+void End_Program(int status) {
+    end_status() = status;
+    QCoreApplication::exit(status);
+}
+
+std::optional<int> Program_End_Status() { return end_status(); }
+
+}  // namespace orvane

@@ -1,0 +1,36 @@
+#pragma once
+// The orderly end of the program: the screens are closed, a dated backup
+// folder is made, the shop's databases are compacted and copied into it
+// (when the database folder lies inside the program folder), the work
+// database is emptied and compacted, and the program ends.
+
+#include <optional>
+#include <string>
+
+namespace orvane {
+
+// The shut-down. Every step that fails shows its error in a message box and
+// the shut-down goes on; at the end the program's event loop is told to
+// return (End_Program). The caller returns at once afterwards.
+void App_End();
+
+// Compacts DATA.mdb, OldDATA.mdb and JFTD.mdb (each checked and renamed
+// over the live file, which therefore never goes missing) and puts a copy of
+// each into `folder`. Nothing happens when `folder` is "" (no backup folder
+// could be made) or when the database folder does not lie inside the
+// program folder. A failure shows its error and skips the rest: files done
+// stay done, a live file is never lost.
+void Backup_Compact(const std::string& folder);
+
+// Empties every table of Temp.Mdb whose name begins with "T_" or "W_"
+// (exact case) in one transaction, compacts the file, and leaves a copy of
+// the compacted file as Temp_Folder/Temp.Mdb. A failure shows its error and
+// skips the rest.
+void Work_Db_Clean();
+
+// Ends the program: the event loop returns and main() returns `status`.
+void End_Program(int status);
+// The status End_Program was given, nothing while the program runs.
+std::optional<int> Program_End_Status();
+
+}  // namespace orvane

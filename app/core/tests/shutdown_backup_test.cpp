@@ -1,0 +1,218 @@
+// The steps of the shut-down: the dated backup folders, the compaction of
+// the shop's databases into them, and the purge of the work database.
+// Results are read back with the sqlite3 program.
+#include <gtest/gtest.h>
+
+#include "app/core/backup_folder.h"
+#include "app/core/shutdown.h"
+#include "app/core/startup.h"
+#include "platform/db/database.h"
+#include "platform/forms/dialog_script.h"
+#include "platform/forms/hourglass.h"
+#include "program_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace pf = platform::forms;
+using namespace orvane;
+using program_fixture::DatabaseFile;
+
+TEST(BackupFolderName, DatedFoldersAreRecognisedByTheirShape) {
+    const std::pair<const char*, bool> cases[] = {
+        {"20100115", true},
+        {"20100115_0001", true},
+        {"old-copy", true},          // any 8 characters
+        {"バックアップ旧版", true},  // 8 characters, more bytes
+        {"2010011", false},
+        {"201001150", false},
+        {"20100115-0001", false},
+        {"2010011x_0001", false},
+        {"20100115_000x", false},
+        {"20100115_10000", false},   // beyond a four-digit counter
+    };
+    for (const auto& [name, dated] : cases) EXPECT_EQ(Is_Backup_Folder_Name(name), dated) << name;
+}
+
+TEST(BackupFolderName, TheNextNameFollowsTheNewestOfTheDay) {
+    using Names = std::vector<std::string>;
+    const std::pair<Names, const char*> cases[] = {
+        {{}, "20100115"},
+        {{"20100113", "20100114"}, "20100115"},
+        {{"20100115"}, "20100115_0001"},
+        {{"20100115", "20100115_0001"}, "20100115_0002"},
+        {{"20100115_0009"}, "20100115_0010"},
+        {{"20100110", "old-copy"}, "20100115"},  // sorted last, so taken as the newest
+    };
+    for (const auto& [names, next] : cases) {
+        EXPECT_EQ(Next_Backup_Folder_Name(names, "20100115"), next) << ::testing::PrintToString(names);
+    }
+}
+
+class Shutdown : public program_fixture::ProgramFolder {
+protected:
+    void SetUp() override {
+        ProgramFolder::SetUp();
+        ASSERT_TRUE(DB_Connect());
+    }
+    fs::path backup_root() const { return pf / "DataBase" / "Backup"; }
+    std::vector<std::string> backup_entries() const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(backup_root())) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    // Rows added and removed again: the file has free pages until compacted.
+    void leave_free_pages(const fs::path& db) {
+        sql(db,
+            "CREATE TABLE scratch (x TEXT);"
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000)"
+            " INSERT INTO scratch SELECT printf('%0500d', i) FROM n;"
+            "DROP TABLE scratch;");
+        ASSERT_NE(free_pages(db), "0\n");
+    }
+    std::string free_pages(const fs::path& db) { return sql(db, "PRAGMA freelist_count;"); }
+};
+
+TEST_F(Shutdown, EachExitOfADayMakesTheNextDatedFolder) {
+    ASSERT_FALSE(fs::exists(backup_root()));
+    EXPECT_EQ(Backup_Folder_Make(), (backup_root() / "20100115").string());
+    EXPECT_EQ(Backup_Folder_Make(), (backup_root() / "20100115_0001").string());
+    EXPECT_EQ(Backup_Folder_Make(), (backup_root() / "20100115_0002").string());
+    platform::clock::set_now(platform::clock::DateTime{2010, 1, 16, 9, 0, 0});
+    EXPECT_EQ(Backup_Folder_Make(), (backup_root() / "20100116").string());
+    for (const char* name : {"20100115", "20100115_0001", "20100115_0002", "20100116"}) {
+        EXPECT_TRUE(fs::is_directory(backup_root() / name)) << name;
+    }
+}
+
+TEST_F(Shutdown, TenDatedFoldersRemainTheOldestGoesWithItsContents) {
+    for (int day = 5; day <= 14; ++day) {
+        const fs::path folder = backup_root() / ("201001" + std::string(day < 10 ? "0" : "") + std::to_string(day));
+        fs::create_directories(folder);
+        testsupport::write_file(folder / "DATA.mdb", "old backup");
+    }
+    testsupport::write_file(backup_root() / "notes.txt", "a file, not a dated folder");
+    EXPECT_EQ(Backup_Folder_Make(), (backup_root() / "20100115").string());
+    const auto names = backup_entries();
+    EXPECT_EQ(std::count(names.begin(), names.end(), "20100105"), 0) << "the oldest is gone";
+    EXPECT_EQ(names.front(), "20100106");
+    EXPECT_EQ(names.size(), 11u) << "ten dated folders and the file";
+    EXPECT_TRUE(fs::exists(backup_root() / "notes.txt"));
+}
+
+TEST_F(Shutdown, FilesInTheBackupRootAreNotDatedFolders) {
+    fs::create_directories(backup_root());
+    testsupport::write_file(backup_root() / "20100115_0003", "a file with a dated name");
+    EXPECT_EQ(Backup_Folder_Make(), (backup_root() / "20100115").string());
+}
+
+TEST_F(Shutdown, ABackupRootThatCannotBeMadeIsReportedAndGivesNoFolder) {
+    testsupport::write_file(backup_root(), "a file where the folder should be");
+    pf::DialogScript script;
+    script.answer(pf::MsgResult::Ok);
+    EXPECT_EQ(Backup_Folder_Make(), "");
+    ASSERT_EQ(script.shown().size(), 1u);
+    EXPECT_EQ(script.shown()[0].kind, pf::DialogKind::MessageBox);
+    EXPECT_FALSE(pf::hourglass_on());
+}
+
+TEST_F(Shutdown, CompactionInsideTheProgramFolderFillsTheBackupAndShrinksTheLiveFiles) {
+    for (const char* db : {"DATA.mdb", "OldDATA.mdb", "JFTD.mdb"}) leave_free_pages(pf / "DataBase" / db);
+    sql(pf / "DataBase" / "DATA.mdb", "INSERT INTO M_TOKUISAKI (TSCD, TSNAME) VALUES (7, '花屋さん');");
+    const fs::path folder = Backup_Folder_Make();
+
+    Backup_Compact(folder.string());
+
+    for (const char* db : {"DATA.mdb", "OldDATA.mdb", "JFTD.mdb"}) {
+        const fs::path live = pf / "DataBase" / db;
+        EXPECT_EQ(free_pages(live), "0\n") << db << " was compacted";
+        ASSERT_TRUE(fs::exists(folder / db)) << db;
+        EXPECT_EQ(sql(folder / db, "PRAGMA integrity_check;"), "ok\n");
+        EXPECT_EQ(testsupport::read_file(folder / db), testsupport::read_file(live)) << "the copy is the compacted file";
+    }
+    EXPECT_EQ(sql(pf / "DataBase" / "DATA.mdb", "SELECT TSNAME FROM M_TOKUISAKI WHERE TSCD = 7;"), "花屋さん\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 3) << "no passing files";
+}
+
+TEST_F(Shutdown, WhetherTheDatabaseFolderIsInsideTheProgramFolderGoesByWholeFolderNames) {
+    // The database folder stays; the program folder is moved around it.
+    struct Case {
+        fs::path program_folder;
+        bool compacted;
+    };
+    const Case cases[] = {
+        {root.path() / "Orvane", false},           // "Orvane" is a prefix of "Orvane Shop", not its parent
+        {root.path() / "Orvane Shop" / "x", false},  // deeper than the database folder
+        {root.path() / "Orvane Shop/", true},      // a trailing separator changes nothing
+        {root.path(), true},                       // an ancestor
+        {root.path() / "elsewhere" / ".." / "Orvane Shop", true},
+    };
+    for (const Case& c : cases) {
+        leave_free_pages(pf / "DataBase" / "DATA.mdb");
+        Set_Program_Folder(c.program_folder.string());
+        const std::string folder = Backup_Folder_Make();
+        Backup_Compact(folder);
+        EXPECT_EQ(free_pages(pf / "DataBase" / "DATA.mdb") == "0\n", c.compacted) << c.program_folder;
+        EXPECT_EQ(fs::exists(fs::path(folder) / "DATA.mdb"), c.compacted) << c.program_folder;
+    }
+}
+
+TEST_F(Shutdown, WithoutABackupFolderNothingIsCompactedOrWrittenElsewhere) {
+    leave_free_pages(pf / "DataBase" / "DATA.mdb");
+    App_Dir_Set();
+    Backup_Compact("");
+    EXPECT_NE(free_pages(pf / "DataBase" / "DATA.mdb"), "0\n");
+    EXPECT_FALSE(fs::exists("/DATA.mdb"));
+    EXPECT_FALSE(fs::exists(pf / "DATA.mdb"));
+}
+
+TEST_F(Shutdown, ADatabaseInUseStopsTheCompactionWithAMessageAndLosesNothing) {
+    const fs::path old_data = pf / "DataBase" / "OldDATA.mdb";
+    sql(old_data, "INSERT INTO T_URIAGE (DNO, CNNAME) VALUES (1001, '佐藤');");
+    const std::string before = testsupport::read_file(old_data);
+    const fs::path folder = Backup_Folder_Make();
+    pf::DialogScript script;
+    script.answer(pf::MsgResult::Ok);
+    {
+        platform::db::Database other(old_data);  // another user still has it open
+        Backup_Compact(folder.string());
+    }
+    ASSERT_EQ(script.shown().size(), 1u);
+    EXPECT_NE(script.shown()[0].text.find("OldDATA.mdb"), std::string::npos) << script.shown()[0].text;
+    EXPECT_TRUE(fs::exists(folder / "DATA.mdb")) << "done before the failure";
+    EXPECT_FALSE(fs::exists(folder / "OldDATA.mdb"));
+    EXPECT_FALSE(fs::exists(folder / "JFTD.mdb")) << "the rest is skipped";
+    EXPECT_EQ(testsupport::read_file(old_data), before) << "the live file is untouched";
+    EXPECT_FALSE(pf::hourglass_on());
+}
+
+TEST_F(Shutdown, TheWorkDatabaseLosesItsWorkRowsOnly) {
+    const fs::path temp = pf / "DataBase" / "Temp.Mdb";
+    sql(temp,
+        "INSERT INTO W_SEIKYU DEFAULT VALUES; INSERT INTO W_SEIKYU DEFAULT VALUES;"
+        "INSERT INTO T_URIAGE (DNO) VALUES (5);"
+        "CREATE TABLE w_extra (x INTEGER); INSERT INTO w_extra VALUES (1);"
+        "CREATE TABLE M_KEEP (x INTEGER); INSERT INTO M_KEEP VALUES (1);");
+    leave_free_pages(temp);
+
+    Work_Db_Clean();
+
+    EXPECT_EQ(sql(temp, "SELECT count(*) FROM W_SEIKYU; SELECT count(*) FROM T_URIAGE;"), "0\n0\n");
+    EXPECT_EQ(sql(temp, "SELECT count(*) FROM w_extra; SELECT count(*) FROM M_KEEP;"), "1\n1\n")
+        << "names are matched in exact case, other tables are kept";
+    EXPECT_EQ(free_pages(temp), "0\n");
+    ASSERT_TRUE(fs::exists(pf / "Temp" / "Temp.Mdb")) << "the compacted copy in the Temp folder";
+    EXPECT_EQ(sql(pf / "Temp" / "Temp.Mdb", "SELECT count(*) FROM W_SEIKYU;"), "0\n");
+}
+
+TEST_F(Shutdown, AWorkDatabaseThatCannotBeOpenedIsReportedAndTheShutDownGoesOn) {
+    fs::remove(pf / "DataBase" / "Temp.Mdb");
+    pf::DialogScript script;
+    script.answer(pf::MsgResult::Ok);
+    Work_Db_Clean();
+    ASSERT_EQ(script.shown().size(), 1u);
+    EXPECT_NE(script.shown()[0].text.find("Temp.Mdb"), std::string::npos);
+}
+
+}  // namespace
