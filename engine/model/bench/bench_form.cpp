@@ -1,0 +1,117 @@
+// Loading and saving a form of 2,000 drawing objects (lines with arrow
+// heads, boxes, circles, arcs and polygons on two layers) through the
+// archive, in memory.
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "engine/model/fv_arc.h"
+#include "engine/model/fv_box.h"
+#include "engine/model/fv_circle.h"
+#include "engine/model/fv_fed_object.h"
+#include "engine/model/fv_line.h"
+#include "engine/model/fv_polygon.h"
+#include "engine/model/model_classes.h"
+#include "platform/archive/memory_file.h"
+
+namespace {
+
+using namespace fv;
+using platform::archive::MemoryFile;
+
+constexpr int kObjectCount = 2000;
+
+std::unique_ptr<FvObject> MakeObject(int i) {
+    const std::int32_t x = 100000 + (i % 50) * 200000;
+    const std::int32_t y = 100000 + (i / 50) * 150000;
+    switch (i % 5) {
+    case 0: {
+        auto line = std::make_unique<FvLine>();
+        line->StartX = x, line->StartY = y, line->EndX = x + 180000, line->EndY = y + 40000;
+        line->EndArrowType = kArrow;
+        return line;
+    }
+    case 1: {
+        auto box = std::make_unique<FvBox>();
+        box->SetRect({x, y, x + 150000, y + 100000});
+        box->RoundSize = 20000;
+        return box;
+    }
+    case 2: {
+        auto circle = std::make_unique<FvCircle>();
+        circle->SetRect({x, y, x + 120000, y + 90000});
+        return circle;
+    }
+    case 3: {
+        auto arc = std::make_unique<FvArc>();
+        arc->SetRect({x, y, x + 120000, y + 90000});
+        arc->ArcType = kArcPie, arc->StartAngle = 4500, arc->EndAngle = 27000;
+        return arc;
+    }
+    default: {
+        auto polygon = std::make_unique<FvPolygon>();
+        for (int k = 0; k < 6; ++k) polygon->AddPoint({x + k * 20000, y + (k % 2) * 30000});
+        return polygon;
+    }
+    }
+}
+
+std::unique_ptr<FvFedObject> MakeForm() {
+    auto form = std::make_unique<FvFedObject>();
+    auto info = std::make_unique<FvFormInfo>();
+    info->Name = "伝票";
+    info->EditorVersion = "8,0,5";
+    form->SetFormInfo(std::move(info));
+    FvLayer* layers[2] = {form->AppendLayer(std::make_unique<FvLayer>()), form->AppendLayer(std::make_unique<FvLayer>())};
+    for (int i = 0; i < kObjectCount; ++i) {
+        FvLayer* layer = layers[i % 2];
+        FvObject* object = layer->AppendObject(MakeObject(i));
+        object->Name = "Object" + std::to_string(i);
+        object->SeqNo = i;
+        object->DrawSeq = static_cast<std::int32_t>(layer->Objects.size());
+    }
+    return form;
+}
+
+std::string Save(FvFedObject& form) {
+    MemoryFile file;
+    CArchive ar(file, CArchive::Mode::store);
+    ar.write_object(&form);
+    ar.close();
+    return std::string(file.view());
+}
+
+void BM_SaveForm(benchmark::State& state) {
+    RegisterModelClasses();
+    auto form = MakeForm();
+    std::size_t bytes = 0;
+    for (auto _ : state) bytes = Save(*form).size();
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_SaveForm)->Unit(benchmark::kMillisecond);
+
+void BM_LoadForm(benchmark::State& state) {
+    RegisterModelClasses();
+    const std::string bytes = Save(*MakeForm());
+    for (auto _ : state) {
+        MemoryFile file(bytes);
+        CArchive ar(file, CArchive::Mode::load);
+        auto loaded = ar.read_object(FV_RUNTIME_CLASS(FvFedObject));
+        benchmark::DoNotOptimize(loaded.object);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+}
+BENCHMARK(BM_LoadForm)->Unit(benchmark::kMillisecond);
+
+void BM_CloneForm(benchmark::State& state) {
+    RegisterModelClasses();
+    auto form = MakeForm();
+    for (auto _ : state) benchmark::DoNotOptimize(form->Clone());
+}
+BENCHMARK(BM_CloneForm)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
