@@ -14,7 +14,7 @@
 #include "tools/install/program_folder.h"
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
+    if (argc != 2 || argv[1][0] == '-') {
         std::fprintf(stderr, "usage: orvane-install PROGRAM_FOLDER\n");
         return 2;
     }

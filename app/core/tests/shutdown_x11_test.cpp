@@ -41,7 +41,8 @@ TEST_F(RealProgram, StartsSwitchesAndEndsThroughTheExitButtonWithABackup) {
         "click() { eval $(xdotool getwindowgeometry --shell \"$1\"); "
         "xdotool mousemove $((X + $2)) $((Y + $3)) click 1; sleep 0.3; }\n"
         "\"$1\" & pid=$!\n"
-        "frame=$(timeout 30 xdotool search --sync --onlyvisible --name 'オルバ' | head -n 1)\n"
+        // The frame's caption changes with the active screen.
+        "frame=$(timeout 30 xdotool search --sync --onlyvisible --name 'オルバ|売上入力' | head -n 1)\n"
         "[ -n \"$frame\" ] || { echo NO-FRAME; kill $pid; exit 1; }\n"
         "sleep 0.5\n"
         "click $frame " + customers_button + "\n"

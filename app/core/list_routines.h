@@ -1,0 +1,38 @@
+#pragma once
+// The list routines every list screen shares: the refresh of a list grid
+// with its data control, and the opening of an exported file.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace platform::forms {
+class Grid;
+class GridDataControl;
+}  // namespace platform::forms
+
+namespace orvane {
+
+// Runs the data control's query again and shows the result in the grid:
+// the grid keeps its top row, or, when `key` is not 0 and column 1 holds
+// that key's decimal text, scrolls so that the key's row is the top row.
+// Header clicks sort the rows afterwards. A failure ends the program through
+// the fatal-error report ("List_RowSet").
+void List_RowSet(platform::forms::GridDataControl& data, platform::forms::Grid& grid, std::int64_t key);
+
+// The page header of a list's print-out: the title, 20 blanks and today's
+// date in brackets with the day of the week ("得意先一覧表" + 20 blanks +
+// "[2009/04/03 金]").
+std::string List_Print_Header(std::string_view title);
+
+// Opens an exported file with the desktop's default application for it
+// (xdg-open; the environment variable ORVANE_FILE_OPENER names another
+// program, which gets the path as its only argument). When the program
+// cannot be started, says so in a message box ("EXCEL ERROR") that tells
+// where the data was saved, and returns false.
+bool Excel_Open(const std::string& file);
+
+// The message shown when the file cannot be opened.
+std::string Excel_Open_Error_Text(const std::string& file);
+
+}  // namespace orvane

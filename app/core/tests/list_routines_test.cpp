@@ -1,0 +1,150 @@
+// List_RowSet over a real grid and data control, and Excel_Open through a
+// recording opener program instead of a real spreadsheet program.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <filesystem>
+#include <string>
+
+#include "app/core/list_routines.h"
+#include "platform/clock/clock.h"
+#include "platform/db/database.h"
+#include "platform/forms/application.h"
+#include "platform/forms/dialog_script.h"
+#include "platform/forms/grid.h"
+#include "platform/forms/grid_data_control.h"
+#include "platform/forms/simulate.h"
+#include "testsupport/testsupport.h"
+
+namespace pf = platform::forms;
+namespace db = platform::db;
+namespace fs = std::filesystem;
+using orvane::List_RowSet;
+
+namespace {
+
+class ListRowSetTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { pf::ensure_application(); }
+
+    void SetUp() override {
+        {
+            db::Database d(file, db::OpenMode::Create);
+            d.execute("CREATE TABLE M (CD INTEGER PRIMARY KEY, NM TEXT)");
+            auto tx = d.begin();
+            for (int i = 1; i <= 500; ++i) d.execute("INSERT INTO M VALUES (?, ?)", {std::int64_t{i * 2}, "名" + std::to_string(i)});
+            tx.commit();
+        }
+        data = new pf::GridDataControl(&window);
+        grid = new pf::Grid(&window);
+        grid->setGeometry(0, 0, 400, 300);
+        grid->Set_Columns({{"ｺｰﾄﾞ", "CD", 6, pf::GridCellKind::Number}, {"名　称", "NM", 20}});
+        data->Set_ConnectionString(file.string());
+        data->Set_RecordSource("SELECT * FROM M WHERE CD > ?", {std::int64_t{0}});
+        grid->Set_DataSource(data);
+        data->Refresh();
+        grid->Set_MaxRows(static_cast<int>(data->RecordCount()));
+        window.resize(400, 300);
+        window.show();
+        pf::simulate::wait_until([&] { return grid->isVisible(); });
+    }
+
+    void insert(std::int64_t code) {
+        db::Database d(file);
+        d.execute("INSERT INTO M VALUES (?, ?)", {code, std::string("新規")});
+    }
+
+    testsupport::TempDir dir;
+    fs::path file = dir / "m.db";
+    QWidget window;
+    pf::GridDataControl* data = nullptr;
+    pf::Grid* grid = nullptr;
+};
+
+TEST_F(ListRowSetTest, RunsTheQueryAgainAndKeepsTheTopRow) {
+    grid->Set_TopRow(120);
+    insert(1001);
+    List_RowSet(*data, *grid, 0);
+    EXPECT_EQ(grid->MaxRows(), 501) << "the new row is in";
+    EXPECT_EQ(grid->TopRow(), 120);
+    EXPECT_EQ(grid->UserColAction(), 1);
+    EXPECT_TRUE(grid->ReDraw());
+    EXPECT_EQ(data->RecordSource(), "SELECT * FROM M WHERE CD > ?") << "the query is not changed";
+}
+
+TEST_F(ListRowSetTest, ScrollsToTheKeyWhenTheQueryIncludesIt) {
+    grid->Set_TopRow(10);
+    insert(333);  // an odd code sorts between 332 and 334 by key
+    List_RowSet(*data, *grid, 333);
+    EXPECT_EQ(grid->GetText(1, grid->TopRow()), "333");
+
+    data->Set_RecordSource("SELECT * FROM M WHERE CD > ?", {std::int64_t{500}});
+    List_RowSet(*data, *grid, 0);
+    grid->Set_TopRow(7);
+    List_RowSet(*data, *grid, 333);  // filtered out: the top row stays
+    EXPECT_EQ(grid->TopRow(), 7);
+}
+
+TEST_F(ListRowSetTest, FailingQueryEndsTheProgramThroughTheFatalErrorReport) {
+    data->Set_RecordSource("SELECT * FROM NO_TABLE");
+    EXPECT_EXIT(
+        {
+            pf::DialogScript script;
+            script.answer(pf::MsgResult::Ok);
+            List_RowSet(*data, *grid, 0);
+        },
+        ::testing::ExitedWithCode(1), "List_RowSet");
+}
+
+TEST(ListPrintHeader, TitleTwentyBlanksAndTodayWithItsWeekday) {
+    struct Case {
+        platform::clock::DateTime now;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {{2009, 4, 3, 9, 0, 0}, "得意先一覧表                    [2009/04/03 金]"},
+        {{2010, 1, 17, 23, 59, 59}, "得意先一覧表                    [2010/01/17 日]"},
+        {{2012, 2, 29, 0, 0, 0}, "得意先一覧表                    [2012/02/29 水]"},
+    };
+    for (const Case& c : cases) {
+        platform::clock::set_now(c.now);
+        EXPECT_EQ(orvane::List_Print_Header("得意先一覧表"), c.expected);
+    }
+    platform::clock::set_now(std::nullopt);
+}
+
+class ExcelOpenTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { pf::ensure_application(); }
+    testsupport::TempDir dir;
+};
+
+TEST_F(ExcelOpenTest, OpensTheFileWithTheConfiguredProgram) {
+    const fs::path recorder = dir / "opener.sh";
+    const fs::path log = dir / "opened.txt";
+    testsupport::write_file(recorder, "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > '" + log.string() + "'\n");
+    fs::permissions(recorder, fs::perms::owner_all);
+    testsupport::ScopedEnv opener("ORVANE_FILE_OPENER", recorder.string());
+
+    const std::string exported = (dir / "Orvane Shop" / "Temp" / "得意先一覧.xlsx").string();
+    EXPECT_TRUE(orvane::Excel_Open(exported));
+    ASSERT_TRUE(pf::simulate::wait_until([&] { return fs::exists(log) && fs::file_size(log) > 0; }));
+    EXPECT_EQ(testsupport::read_file(log), "1\n" + exported + "\n") << "one argument: the path, spaces and all";
+}
+
+TEST_F(ExcelOpenTest, AProgramThatCannotStartIsReportedWithWhereTheDataIs) {
+    testsupport::ScopedEnv opener("ORVANE_FILE_OPENER", (dir / "no-such-program").string());
+    pf::DialogScript script;
+    script.answer(pf::MsgResult::Ok);
+    EXPECT_FALSE(orvane::Excel_Open("/shop/Temp/得意先一覧.xlsx"));
+    ASSERT_EQ(script.shown().size(), 1u);
+    EXPECT_EQ(script.shown()[0].title, "EXCEL ERROR");
+    EXPECT_EQ(script.shown()[0].text,  // the box shows each CR LF as one line break
+              "このPCにはMicrosoft社のEXCELがｲﾝｽﾄｰﾙされていないか、EXCELが正常に自動起動しません。\n"
+              "/shop/Temp/得意先一覧.xlsx\nにﾃﾞｰﾀを保存します。");
+    EXPECT_EQ(orvane::Excel_Open_Error_Text("/f.xlsx"),
+              "このPCにはMicrosoft社のEXCELがｲﾝｽﾄｰﾙされていないか、EXCELが正常に自動起動しません。\r\n/f.xlsx\r\n"
+              "にﾃﾞｰﾀを保存します。");
+}
+
+}  // namespace

@@ -1,0 +1,68 @@
+#include "app/masters/tokuisaki_delete.h"
+
+#include <string>
+
+#include "app/core/database_paths.h"
+#include "app/core/dialogs.h"
+#include "app/core/global_records.h"
+
+namespace orvane {
+namespace db = platform::db;
+
+namespace {
+
+// The archive, attached to the live file's connection for one statement
+// set; detached again however the work ends.
+class Attached_Archive {
+public:
+    static constexpr const char* kSchema = "OldData";
+    explicit Attached_Archive(db::Database& d) : d_(d) { d_.attach(OldData_Mdb_Path, kSchema); }
+    ~Attached_Archive() {
+        try {
+            d_.detach(kSchema);
+        } catch (...) {
+            // The connection keeps the file attached; the next attach of the
+            // same name fails loudly instead of working on a stale file.
+        }
+    }
+    Attached_Archive(const Attached_Archive&) = delete;
+    Attached_Archive& operator=(const Attached_Archive&) = delete;
+
+private:
+    db::Database& d_;
+};
+
+// What refers to a customer in a file with the transaction tables, in an
+// order in which nothing is left pointing at a deleted row: the slips'
+// lines are found through their slips, so they go first.
+void delete_references(db::Database& d, const std::string& schema, std::int64_t code, bool standing_orders) {
+    const std::string s = schema + ".";
+    d.execute("DELETE FROM " + s + "T_SEIKYU WHERE TSCD = ?", {code});
+    d.execute("DELETE FROM " + s + "T_NYUKIN WHERE TSCD = ?", {code});
+    d.execute("DELETE FROM " + s + "T_URIAGES WHERE DNO IN (SELECT DNO FROM " + s + "T_URIAGE WHERE CNCD = ?)", {code});
+    d.execute("DELETE FROM " + s + "T_URIAGE WHERE CNCD = ?", {code});
+    if (standing_orders) d.execute("DELETE FROM " + s + "T_TEIKI WHERE CNCD = ?", {code});
+    d.execute("DELETE FROM " + s + "T_URIKAKE WHERE TSCD = ?", {code});
+}
+
+}  // namespace
+
+void Tokuisaki_Delete() {
+    const std::int64_t code = Tokuisaki_Rec.TSCD;
+    // Slips without a registered orderer carry code 0: with no customer
+    // loaded, the statements below would delete those instead.
+    if (code <= 0) return;
+    try {
+        db::Database& live = Data_Db();
+        Attached_Archive archive(live);
+        db::Transaction tx = live.begin(db::TxMode::Immediate);
+        delete_references(live, "main", code, true);
+        delete_references(live, Attached_Archive::kSchema, code, false);
+        live.execute("DELETE FROM main.M_TOKUISAKI WHERE TSCD = ?", {code});
+        tx.commit();
+    } catch (...) {
+        Fatal_Error("Tokuisaki_Delete");
+    }
+}
+
+}  // namespace orvane

@@ -1,0 +1,43 @@
+#include "app/masters/tokuisaki_ment_open.h"
+
+#include "app/core/global_records.h"
+#include "app/core/pending_screen.h"
+#include "app/masters/tokuisaki_load.h"
+#include "platform/forms/screen.h"
+
+namespace orvane {
+
+namespace {
+
+std::function<void()>& ment_show() {
+    static std::function<void()> installed;
+    return installed;
+}
+
+std::function<void(std::int64_t)>& motocho_build() {
+    static std::function<void(std::int64_t)> installed;
+    return installed;
+}
+
+}  // namespace
+
+void Set_Tokuisaki_Ment_Show(std::function<void()> show) { ment_show() = std::move(show); }
+
+void Set_Motocho_Data_Create(std::function<void(std::int64_t code)> build) { motocho_build() = std::move(build); }
+
+void Tokuisaki_Ment_Open(std::int64_t code, int mode) {
+    if (code == 0) return;
+    Tokuisaki_Load(code);
+    if (Tokuisaki_Rec.Found != -1) return;
+    // One detail screen at a time, always started afresh for the customer.
+    if (platform::forms::Screen* open = platform::forms::Screen::find_screen("B_Tokuisaki_Ment")) open->unload();
+    Tokuisaki_Rec.Edit_Mode = mode;
+    if (motocho_build()) motocho_build()(code);
+    if (ment_show()) {
+        ment_show()();
+    } else {
+        Pending_Screen_Show("B_Tokuisaki_Ment", "得意先詳細");
+    }
+}
+
+}  // namespace orvane

@@ -1,0 +1,148 @@
+// The amounts of the slip screen, following every change: line amounts,
+// consumption tax, subtotal and total of the own-shop lines, a typed total
+// pushed back into the first line, the relay amounts, and the slip's goods
+// name made from the goods kind and the usage.
+
+#include <QLabel>
+#include <QScrollBar>
+
+#include "app/core/global_records.h"
+#include "app/core/master_lookup.h"
+#include "app/core/value_routines.h"
+#include "app/slip_entry/b_slip_main.h"
+#include "app/slip_entry/code_list_queries.h"
+#include "app/slip_entry/slip_steps.h"
+#include "platform/forms/focus_events.h"
+
+namespace orvane {
+
+namespace pf = platform::forms;
+
+namespace {
+
+std::string amount_text(Currency amount) { return Kingaku_Format(amount); }
+
+std::string label_text(const QLabel* label) { return label->text().toStdString(); }
+
+// A terms field as the relay calculation reads it: its number, 0 when it is
+// not numeric.
+std::int64_t terms_value(const std::string& text) { return Is_Numeric(text) ? To_Long(text) : 0; }
+
+
+}  // namespace
+
+void B_Slip_Main::connect_amounts() {
+    pf::on_got_focus(In_TOTAL, Guarded([this] { In_TOTAL_GotFocus(); }));
+    pf::on_lost_focus(In_TOTAL, Guarded([this] { In_TOTAL_LostFocus(); }));
+
+    pf::on_got_focus(In_HINSHU,
+                     Guarded([this] { Goods_Kind_GotFocus(In_HINSHU, L_HINSHU, code_list_queries::Hinshu, code_list_queries::Hinshu_Relay); }));
+    pf::on_lost_focus(In_HINSHU, Guarded([this] { Goods_Kind_LostFocus(In_HINSHU, L_HINSHU, "HINSHU"); }));
+    pf::on_got_focus(In_YOTO, Guarded([this] { Goods_Kind_GotFocus(In_YOTO, L_YOTO, code_list_queries::Yoto, code_list_queries::Yoto_Relay); }));
+    pf::on_lost_focus(In_YOTO, Guarded([this] { Goods_Kind_LostFocus(In_YOTO, L_YOTO, "YOTO"); }));
+
+    pf::on_got_focus(In_HINMEI, Guarded([this] { changed_.clear(In_HINMEI); }));
+}
+
+Tax_Terms B_Slip_Main::Terms() const {
+    return {To_Long(In_KSHOHO->Text()) == 1, To_Long(In_KZHOHO->Text())};
+}
+
+void B_Slip_Main::Kingaku_Calc() {
+    if (To_Long(In_DENKBN->Text()) == 0) Total_Calc(-1);
+    else JTotal_Calc(false);
+}
+
+void B_Slip_Main::Total_Calc(int row) {
+    const int top = VScroll->value();
+    for (std::int64_t i = 0; i <= Meisai_Last(meisai_lines_); ++i) {
+        const bool recalculated = row == -1 || i == top + row;
+        if (!recalculated) continue;
+        Meisai_Rec& line = meisai_lines_[static_cast<std::size_t>(i)];
+        line.KIN = line.SU * line.TANKA;
+        if (i >= top && i <= top + Rows - 1) In_KIN[static_cast<std::size_t>(i - top)]->Set_Text(amount_text(line.KIN));
+    }
+    const Slip_Totals sum = Lines_Total(meisai_lines_, Terms());
+    In_SHOKEI->Set_Text(amount_text(sum.total - sum.tax));
+    In_TAX->Set_Text(amount_text(sum.tax));
+    In_TOTAL->Set_Text(amount_text(sum.total));
+}
+
+void B_Slip_Main::Total_Reverse_Calc() {
+    const Currency typed = To_Currency(In_TOTAL->Text());
+    const Typed_Total_Fit fit = Total_Reverse(meisai_lines_, typed, Terms());
+    Meisai_Rec& first = meisai_lines_.front();
+    first.SU = fit.su;
+    first.TANKA = fit.tanka;
+    first.KIN = fit.su * fit.tanka;
+    if (VScroll->value() == 0) {
+        In_SU[0]->Set_Text(std::to_string(first.SU));
+        In_TANKA[0]->Set_Text(amount_text(first.TANKA));
+        In_KIN[0]->Set_Text(amount_text(first.KIN));
+    }
+    In_SHOKEI->Set_Text(amount_text(typed - fit.tax));
+    In_TAX->Set_Text(amount_text(fit.tax));
+}
+
+void B_Slip_Main::JTotal_Calc(bool from_total) {
+    const bool taxable = Relay_Taxable(terms_value(In_KSHOHO->Text()), terms_value(In_KZHOHO->Text()));
+    Relay_Amounts amounts;
+    amounts.quantity = To_Currency(In_JSU->Text());
+    amounts.goods = To_Currency(In_JKIN->Text());
+    amounts.fee = To_Currency(In_JTESU->Text());
+    amounts.expenses = To_Currency(In_JSHOKEIHI->Text());
+    amounts.total = To_Currency(In_JTOTAL->Text());
+    const Relay_Amounts r = Relay_Calc(amounts, taxable, from_total);
+    In_JSU->Set_Text(std::to_string(r.quantity));
+    In_JKIN->Set_Text(amount_text(r.goods));
+    In_JTESU->Set_Text(amount_text(r.fee));
+    In_JTAX->Set_Text(amount_text(r.tax));
+    In_JTOTAL->Set_Text(amount_text(r.total));
+}
+
+void B_Slip_Main::Hinmei_Set() {
+    const std::string kind = Value_Text(Null_Conv(label_text(L_HINSHU), ""));
+    const std::string usage = Value_Text(Null_Conv(label_text(L_YOTO), ""));
+    // Usage first, then kind: "お誕生日" and "花束" make "お誕生日花束".
+    In_HINMEI->Set_Text(kind == usage ? usage : usage + kind);
+    if (In_DENKBN->Text() == "0") {
+        In_SHNAME[0]->Set_Text(Value_Text(Null_Conv(In_HINMEI->Text(), "")));
+        In_SHNAME_LostFocus(0);
+    }
+}
+
+void B_Slip_Main::Show_Plain_Amount(In_Numeric* field) {
+    field->Set_Text(Currency_Text(field->Text()));
+    // Selected again, as every field is on focus, so that typing replaces
+    // the amount.
+    field->Set_SelStart(0);
+    field->Set_SelLength(static_cast<std::int32_t>(QString::fromStdString(field->Text()).size()));
+}
+
+void B_Slip_Main::In_TOTAL_GotFocus() {
+    Ignore_Failure([&] { Show_Plain_Amount(In_TOTAL); });
+    changed_.clear(In_TOTAL);
+}
+
+void B_Slip_Main::In_TOTAL_LostFocus() {
+    if (changed_.is_set(In_TOTAL)) Ignore_Failure([&] { Total_Reverse_Calc(); });
+    Ignore_Failure([&] { In_TOTAL->Set_Text(amount_text(To_Currency(In_TOTAL->Text()))); });
+}
+
+void B_Slip_Main::Goods_Kind_GotFocus(In_Numeric* field, QLabel* label, std::string_view query,
+                                      std::string_view relay_query) {
+    Fr_TDCN->hide();
+    changed_.clear(field);
+    Code_Field_Focus(field, label, Is_Relay_Slip() ? relay_query : query);
+}
+
+void B_Slip_Main::Goods_Kind_LostFocus(In_Numeric* field, QLabel* label, std::string_view master) {
+    if (!changed_.is_set(field)) return;
+    Ignore_Failure([&] {
+        Master_Get(master, To_Long(field->Text()));
+        label->setText(QString::fromStdString(Value_Text(Master_Result[0])));
+    });
+    Ignore_Failure([&] { Hinmei_Set(); });
+}
+
+}  // namespace orvane

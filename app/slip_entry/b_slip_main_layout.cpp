@@ -1,0 +1,348 @@
+// The upper part of the slip screen: the slip line, the destination and
+// orderer blocks, the goods header, the special notes, the button bar and
+// the side panel. Places are in twips, relative to the screen unless a
+// control stands in a frame.
+
+#include <QCalendarWidget>
+#include <QFrame>
+#include <QLabel>
+
+#include "app/core/program_version.h"
+#include "app/slip_entry/b_slip_main.h"
+#include "app/slip_entry/slip_controls.h"
+#include "app/slip_entry/slip_steps.h"
+#include "platform/forms/control_names.h"
+#include "platform/forms/fonts.h"
+#include "platform/forms/grid.h"
+#include "platform/forms/grid_data_control.h"
+#include "platform/forms/picture_button.h"
+
+namespace orvane {
+
+namespace pf = platform::forms;
+using namespace slip_controls;
+
+namespace {
+
+// Colours of the screen (0x00BBGGRR through rgb()).
+constexpr pf::OleColor White = pf::rgb(255, 255, 255);
+constexpr pf::OleColor Todoke_Back = pf::rgb(204, 255, 204);
+constexpr pf::OleColor Todoke_Border = pf::rgb(0, 100, 0);
+constexpr pf::OleColor Todoke_Heading = pf::rgb(0, 128, 0);
+constexpr pf::OleColor Tokuisaki_Back = pf::rgb(255, 222, 190);
+constexpr pf::OleColor Tokuisaki_Border = pf::rgb(128, 64, 0);
+constexpr pf::OleColor Tokuisaki_Heading = pf::rgb(255, 128, 0);
+constexpr pf::OleColor Side_Panel_Grey = pf::rgb(128, 128, 128);
+constexpr pf::OleColor Bar_Black = pf::rgb(0, 0, 0);
+
+// A coloured box with a border under a block's controls.
+QFrame* block_box(QWidget* parent, std::string_view name, int index, TwipsRect r, pf::OleColor back,
+                  pf::OleColor border) {
+    auto* box = new QFrame(parent);
+    pf::name_control(box, name, index);
+    pf::set_geometry_twips(box, r.left, r.top, r.width, r.height);
+    box->setFrameShape(QFrame::Box);
+    box->setFrameShadow(QFrame::Plain);
+    box->setLineWidth(2);
+    box->setAutoFillBackground(true);
+    pf::set_background(box, back);
+    pf::set_foreground(box, border);
+    return box;
+}
+
+// The heading bar of a block: white text on the block's colour.
+QLabel* heading(QWidget* parent, int index, std::string_view text, TwipsRect r, pf::OleColor back) {
+    QLabel* label = Caption(parent, "Label13", index, text, r);
+    label->setAutoFillBackground(true);
+    pf::set_background(label, back);
+    pf::set_foreground(label, White);
+    label->setFont(pf::screen_font(QStringLiteral("ＭＳ ゴシック"), 11.25, true));
+    label->setIndent(6);
+    return label;
+}
+
+QLabel* dash(QWidget* parent, std::string_view name, int index, TwipsRect r) {
+    QLabel* label = Caption(parent, name, index, "-", r);
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
+// The three parts of a telephone number joined by "-" labels.
+void telephone_row(QWidget* parent, int top, int left, std::array<In_Numeric**, 3> parts,
+                   std::array<std::pair<std::string_view, int>, 2> dashes,
+                   std::array<std::string_view, 3> names) {
+    constexpr int Part_Width = 825;
+    constexpr int Dash_Width = 180;
+    int x = left;
+    for (int i = 0; i < 3; ++i) {
+        In_Numeric* part = Numeric(parent, names[static_cast<std::size_t>(i)], No_Index, {x, top, Part_Width, 315}, 5);
+        part->Set_Alignment(0);  // left-aligned, unlike other numbers
+        *parts[static_cast<std::size_t>(i)] = part;
+        x += Part_Width;
+        if (i < 2) {
+            const auto& [dash_name, dash_index] = dashes[static_cast<std::size_t>(i)];
+            dash(parent, dash_name, dash_index, {x, top, Dash_Width, 315});
+            x += Dash_Width;
+        }
+    }
+}
+
+pf::GridColumn grid_column(const char* header, const char* field, double width, pf::GridCellKind kind) {
+    pf::GridColumn column;
+    column.header = header;
+    column.field = field;
+    column.width = width;
+    column.kind = kind;
+    return column;
+}
+
+}  // namespace
+
+void B_Slip_Main::build_slip_line() {
+    constexpr int Y = 150;
+    constexpr int H = 330;
+    Caption(this, "Label5", 0, "売上区分", {60, Y, 870, H}, true);
+    In_DENKBN = Numeric(this, "In_DENKBN", No_Index, {960, Y, 345, H}, 1);
+    L_DENKBN = Name_Box(this, "L_DENKBN", No_Index, {1335, Y, 1500, H});
+
+    Caption(this, "Label4", 8, "配 達 日", {3000, Y, 870, H}, true);
+    // The date parts are flat and borderless on one white box.
+    QLabel* date_box = Caption(this, "Label9", No_Index, "", {3885, Y, 1500, H});
+    date_box->setAutoFillBackground(true);
+    date_box->setFrameShape(QFrame::Box);
+    pf::set_background(date_box, White);
+    const int date_left[3] = {3930, 4485, 5040};
+    for (int i = 0; i < 3; ++i) {
+        In_Numeric* part = Numeric(this, "In_HTDATE", i, {date_left[i], Y + 30, 330, H - 60}, 2);
+        part->Set_Appearance(0);
+        part->Set_BorderStyle(0);
+        part->Set_Text("00");
+        In_HTDATE[static_cast<std::size_t>(i)] = part;
+    }
+    Caption(this, "Label10", 0, "/", {4305, Y + 30, 165, H - 60})->setAlignment(Qt::AlignCenter);
+    Caption(this, "Label10", 1, "/", {4860, Y + 30, 165, H - 60})->setAlignment(Qt::AlignCenter);
+
+    Caption(this, "Label11", 0, "配達時間", {5610, Y, 870, H});
+    In_HTTIME = Text(this, "In_HTTIME", No_Index, {6510, Y, 2400, H}, 13, Ime::Hiragana);
+
+    L_UCHINO = Caption(this, "L_UCHINO", No_Index, "親伝票番号", {9120, Y, 1080, H});
+    In_UCHINO = Numeric(this, "In_UCHINO", No_Index, {10230, Y, 1440, H}, 8);
+    L_UCHINO->hide();
+    In_UCHINO->hide();
+}
+
+void B_Slip_Main::build_destination_block() {
+    block_box(this, "Shape1", 0, {60, 630, 5985, 3540}, Todoke_Back, Todoke_Border);
+    heading(this, 0, "お届け先", {60, 630, 5985, 300}, Todoke_Heading);
+    Tclr = Small_Button(this, "Tclr", No_Index, "クリア", "届け先内容を初期化します", {4680, 660, 630, 240});
+    Ccpy = Small_Button(this, "Ccpy", No_Index, "複写→", "届け先の内容をｺﾋﾟｰします", {5340, 660, 660, 240});
+
+    constexpr int Cap = 150;
+    constexpr int Field = 1080;
+    Caption(this, "Label4", 13, "コ ー ド", {Cap, 975, 900, 315});
+    In_TDCD = Numeric(this, "In_TDCD", No_Index, {Field, 975, 1020, 315}, 6);
+    Tsrc = Small_Button(this, "Tsrc", No_Index, "検索", "届け先を検索します", {2130, 975, 600, 315});
+
+    Caption(this, "Label4", 12, "T E L", {Cap, 1335, 900, 315});
+    telephone_row(this, 1335, Field, {&In_TDTEL1, &In_TDTEL2, &In_TDTEL3},
+                  {{{"Label8", No_Index}, {"Label7", No_Index}}}, {"In_TDTEL1", "In_TDTEL2", "In_TDTEL3"});
+
+    L_Tdzip = Caption(this, "L_Tdzip", No_Index, "〒", {Cap, 1695, 900, 315});
+    In_TDZIP = Text(this, "In_TDZIP", No_Index, {Field, 1695, 1200, 315}, 8, Ime::Disabled);
+    TZsrc = Small_Button(this, "TZsrc", No_Index, "〒検索", "住所を検索します", {2310, 1695, 750, 315});
+
+    L_Tdaddr = Caption(this, "L_Tdaddr", No_Index, "住    所", {Cap, 2055, 900, 315});
+    In_TDADDR = Multi(this, "In_TDADDR", {Field, 2055, 4875, 600}, 120, Ime::Hiragana);
+    Caption(this, "Label4", 10, "氏　　名", {Cap, 2700, 900, 315}, true);
+    In_TDNAME = Multi(this, "In_TDNAME", {Field, 2700, 4875, 600}, 120, Ime::Hiragana);
+    Caption(this, "Label4", 16, "備　　考", {Cap, 3345, 900, 315});
+    In_TDBIKO = Multi(this, "In_TDBIKO", {Field, 3345, 4875, 780}, 120, Ime::Hiragana);
+}
+
+void B_Slip_Main::build_orderer_block() {
+    block_box(this, "Shape1", 1, {6120, 630, 5985, 3540}, Tokuisaki_Back, Tokuisaki_Border);
+    heading(this, 1, "ご注文主", {6120, 630, 5985, 300}, Tokuisaki_Heading);
+    Tcpy = Small_Button(this, "Tcpy", No_Index, "←複写", "注文主の内容をｺﾋﾟｰします", {10740, 660, 660, 240});
+    Cclr = Small_Button(this, "Cclr", No_Index, "クリア", "注文主内容を初期化します", {11430, 660, 630, 240});
+
+    constexpr int Cap = 6210;
+    constexpr int Field = 7140;
+    Caption(this, "Label4", 0, "コ ー ド", {Cap, 975, 900, 315});
+    In_CNCD = Numeric(this, "In_CNCD", No_Index, {Field, 975, 1020, 315}, 6);
+    CNsrc = Small_Button(this, "CNsrc", No_Index, "検索", "注文主を検索します", {8190, 975, 600, 315});
+
+    Caption(this, "Label4", 1, "T E L", {Cap, 1335, 900, 315});
+    telephone_row(this, 1335, Field, {&In_CNTEL1, &In_CNTEL2, &In_CNTEL3}, {{{"Label1", 1}, {"Label2", No_Index}}},
+                  {"In_CNTEL1", "In_CNTEL2", "In_CNTEL3"});
+
+    Caption(this, "Label3", 0, "〒", {Cap, 1695, 900, 315});
+    In_CNZIP = Text(this, "In_CNZIP", No_Index, {Field, 1695, 1200, 315}, 8, Ime::Disabled);
+    CZsrc = Small_Button(this, "CZsrc", No_Index, "〒検索", "住所を検索します", {8370, 1695, 750, 315});
+
+    Caption(this, "Label4", 2, "住    所", {Cap, 2055, 900, 315});
+    In_CNADDR = Multi(this, "In_CNADDR", {Field, 2055, 4875, 600}, 120, Ime::Hiragana);
+    Caption(this, "Label4", 3, "氏　　名", {Cap, 2700, 900, 315}, true);
+    In_CNNAME = Multi(this, "In_CNNAME", {Field, 2700, 4875, 600}, 120, Ime::Hiragana);
+
+    // The customer's terms, two to a row.
+    constexpr int Row1 = 3345;
+    constexpr int Row2 = 3750;
+    constexpr int Cap2 = 9060;
+    constexpr int Field2 = 9990;
+    Caption(this, "Label4", 4, "回収方法", {Cap, Row1, 900, 315}, true);
+    In_KSHOHO = Numeric(this, "In_KSHOHO", No_Index, {Field, Row1, 345, 315}, 1);
+    L_KSHOHO = Name_Box(this, "L_KSHOHO", No_Index, {7515, Row1, 1395, 315});
+
+    C_SKHOHO = Caption(this, "C_SKHOHO", No_Index, "請求方法", {Cap2, Row1, 900, 315}, true);
+    In_SKHOHO = Numeric(this, "In_SKHOHO", No_Index, {Field2, Row1, 420, 315}, 2);
+    L_SKHOHO = Name_Box(this, "L_SKHOHO", No_Index, {10440, Row1, 1560, 315});
+
+    C_KZHOHO = Caption(this, "C_KZHOHO", No_Index, "課税方法", {Cap, Row2, 900, 315}, true);
+    In_KZHOHO = Numeric(this, "In_KZHOHO", No_Index, {Field, Row2, 420, 315}, 2);
+    L_KZHOHO = Name_Box(this, "L_KZHOHO", No_Index, {7590, Row2, 1320, 315});
+    C_KZHOHO->hide();
+    In_KZHOHO->hide();
+    L_KZHOHO->hide();
+
+    C_SIME = Caption(this, "C_SIME", No_Index, "締　　日", {Cap2, Row2, 900, 315}, true);
+    In_SIME = Numeric(this, "In_SIME", No_Index, {Field2, Row2, 420, 315}, 2);
+    In_SIME->Set_Text("0");
+    L_SIME = Name_Box(this, "L_SIME", No_Index, {10440, Row2, 1560, 315});
+    L_SIME->setText(QStringLiteral("なし"));
+}
+
+void B_Slip_Main::build_goods_header() {
+    constexpr int H = 330;
+    Caption(this, "Label4", 14, "品　　種", {60, 4350, 900, H}, true);
+    In_HINSHU = Numeric(this, "In_HINSHU", No_Index, {990, 4350, 450, H}, 3);
+    L_HINSHU = Name_Box(this, "L_HINSHU", No_Index, {1470, 4350, 1530, H});
+    Caption(this, "Label4", 15, "用　　途", {3090, 4350, 900, H}, true);
+    In_YOTO = Numeric(this, "In_YOTO", No_Index, {4020, 4350, 450, H}, 3);
+    L_YOTO = Name_Box(this, "L_YOTO", No_Index, {4500, 4350, 1545, H});
+
+    Caption(this, "Label4", 18, "品　　名", {60, 4770, 900, H}, true);
+    In_HINMEI = Text(this, "In_HINMEI", No_Index, {990, 4770, 5055, H}, 50, Ime::On);
+    Caption(this, "Label4", 9, "オーダNo", {60, 5190, 900, H});
+    In_ONO = Text(this, "In_ONO", No_Index, {990, 5190, 1800, H}, 10, Ime::Disabled);
+
+    Caption(this, "Label4", 17, "ﾒｯｾｰｼﾞ", {6120, 4350, 900, H});
+    In_FDBUN = Multi(this, "In_FDBUN", {7050, 4350, 5055, 795}, 255, Ime::Hiragana);
+    // A smaller face, so that about four lines of a card message show.
+    In_FDBUN->Set_Font(pf::screen_font(QStringLiteral("ＭＳ 明朝"), 9));
+    Caption(this, "L_TEKIYOU", No_Index, "備　　考", {6120, 5190, 900, H});
+    In_BIKO = Multi(this, "In_BIKO", {7050, 5190, 5055, 315}, 150, Ime::Hiragana);
+}
+
+void B_Slip_Main::build_special_notes() {
+    Caption(this, "Label4", 40, "特記事項", {60, 8505, 900, 720});
+    for (int i = 0; i < 3; ++i) {
+        InText* note = Text(this, "In_TOKI", i, {990, 8505 + 240 * i, 11115, 240}, 100, Ime::Hiragana);
+        note->Set_Font(pf::screen_font(QStringLiteral("ＭＳ 明朝"), 9));
+        In_TOKI[static_cast<std::size_t>(i)] = note;
+    }
+}
+
+void B_Slip_Main::build_button_bar() {
+    Frame2 = new QFrame(this);
+    pf::name_control(Frame2, "Frame2");
+    pf::set_geometry_twips(Frame2, 0, 9600, 15315, 495);
+    Frame2->setAutoFillBackground(true);
+    QPalette black = Frame2->palette();
+    black.setColor(QPalette::Window, pf::to_qcolor(Bar_Black));
+    Frame2->setPalette(black);
+
+    struct Bar_Button {
+        pf::PictureButton** button;
+        const char* name;
+        const char* caption;
+        const char* tooltip;
+    };
+    const Bar_Button buttons[] = {
+        {&B1, "B1", "登録", "売上を登録します"},
+        {&B2, "B2", "初期化", "画面内容を初期化します"},
+        {&B3, "B3", "過去複写", "過去の売上を検索・ｺﾋﾟｰします"},
+        {&B4, "B4", "直近複写", "直前に登録した売上をｺﾋﾟｰします"},
+        {&B5, "B5", "", ""},
+    };
+    const QFont face = pf::screen_font(QStringLiteral("ＭＳ ゴシック"), 9.75, true);
+    int x = 30;
+    for (const Bar_Button& b : buttons) {
+        auto* button = new pf::PictureButton(qtext(b.caption), Frame2);
+        pf::name_control(button, b.name);
+        pf::set_geometry_twips(button, x, 60, 1365, 360);
+        button->setToolTip(qtext(b.tooltip));
+        button->setCursor(Qt::PointingHandCursor);
+        button->setFocusPolicy(Qt::ClickFocus);
+        button->setFont(face);
+        *b.button = button;
+        x += 1365;
+    }
+    B5->setEnabled(false);
+
+    ver = Caption(Frame2, "ver", No_Index, "", {6960, 120, 1500, 255});
+    pf::set_foreground(ver, White);
+
+    QLabel* logo = Caption(Frame2, "Image2", 1, "Orvane", {12180, 30, 2955, 435});
+    logo->setFont(pf::screen_font(QStringLiteral("ＭＳ Ｐゴシック"), 14.25, true));
+    logo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    pf::set_foreground(logo, White);
+}
+
+void B_Slip_Main::build_side_panel() {
+    QLabel* panel = Caption(this, "Label12", No_Index, "", {12150, 0, 3045, 9600});
+    panel->setAutoFillBackground(true);
+    pf::set_background(panel, Side_Panel_Grey);
+
+    Frame3 = new QFrame(this);
+    pf::name_control(Frame3, "Frame3");
+    pf::set_geometry_twips(Frame3, 12180, 6480, 3015, 3105);
+    Frame3->setFrameShape(QFrame::Box);
+    Caption(Frame3, "L_Date", No_Index, "配達日ｶﾚﾝﾀﾞｰ", {45, 30, 2925, 255});
+
+    MonthView1 = new QCalendarWidget(Frame3);
+    pf::name_control(MonthView1, "MonthView1");
+    pf::set_geometry_twips(MonthView1, 30, 300, 2955, 2775);
+    MonthView1->setFont(pf::screen_font(QStringLiteral("ＭＳ Ｐゴシック"), 8.25));
+    MonthView1->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    MonthView1->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
+    MonthView1->setFirstDayOfWeek(Qt::Sunday);
+    MonthView1->setLocale(QLocale(QLocale::Japanese, QLocale::Japan));
+    connect(MonthView1, &QCalendarWidget::clicked, this,
+            [this](QDate d) { Ignore_Failure([&] { Calendar_Click(d); }); });
+    // Enter never walks into the calendar; a click on a date may take the
+    // focus, as the fields' own clicks do.
+    for (QWidget* part : MonthView1->findChildren<QWidget*>()) {
+        if (part->focusPolicy() & Qt::TabFocus) part->setFocusPolicy(Qt::ClickFocus);
+    }
+    MonthView1->setFocusPolicy(Qt::ClickFocus);
+
+    Fr_TDCN = new QFrame(this);
+    pf::name_control(Fr_TDCN, "Fr_TDCN");
+    pf::set_geometry_twips(Fr_TDCN, 60, 1695, 12045, 2475);
+    Fr_TDCN->setFrameShape(QFrame::Box);
+    Fr_TDCN->setAutoFillBackground(true);
+    Fr_TDCN->hide();
+
+    // The telephone candidates: destinations (or customers) whose number
+    // matches what is typed.
+    DATA2 = new pf::GridDataControl(this);
+    pf::name_control(DATA2, "DATA2");
+    DATA2->Set_RecordSource(
+        "SELECT M_TODOKE.TDCD AS CD, M_TODOKE.TDNAME AS NM, M_TODOKE.TDADDR AS ADDR, M_TODOKE.TDTEL1 AS TEL1, "
+        "M_TODOKE.TDTEL2 AS TEL2,  M_TODOKE.TDTEL3 AS TEL3 FROM M_TODOKE;");
+    DATA2->hide();
+    vaSpread2 = new pf::Grid(Fr_TDCN);
+    pf::name_control(vaSpread2, "vaSpread2");
+    pf::set_geometry_twips(vaSpread2, 30, 30, 11985, 2415);
+    vaSpread2->Set_Columns({
+        grid_column("ｺｰﾄﾞ", "CD", 6, pf::GridCellKind::Number),
+        grid_column("氏　　名", "NM", 24, pf::GridCellKind::Text),
+        grid_column("住　　所", "ADDR", 44, pf::GridCellKind::Text),
+        grid_column("TEL1", "TEL1", 6, pf::GridCellKind::Text),
+        grid_column("TEL2", "TEL2", 6, pf::GridCellKind::Text),
+        grid_column("TEL3", "TEL3", 6, pf::GridCellKind::Text),
+    });
+    vaSpread2->setFocusPolicy(Qt::NoFocus);
+}
+
+}  // namespace orvane

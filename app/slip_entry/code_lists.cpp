@@ -1,0 +1,196 @@
+// The code lists of the slip screen's code fields: a code field that gets
+// the focus shows its master's codes in the side panel's list, the list
+// follows what is typed into the field, Up and Down move its highlighted
+// row, and Enter or a pick writes the highlighted code into the field and
+// starts the field's follow-up. Also the name labels that lead to their
+// code field, the delivery-date calendar and the partner-shop code.
+
+#include <QCalendarWidget>
+#include <QLabel>
+#include <QPointer>
+
+#include "app/core/global_records.h"
+#include "app/core/in_numeric.h"
+#include "app/core/value_routines.h"
+#include "app/slip_entry/b_slip_main.h"
+#include "app/slip_entry/code_list.h"
+#include "app/slip_entry/code_list_queries.h"
+#include "app/slip_entry/code_list_search.h"
+#include "app/slip_entry/jftd_meibo_name.h"
+#include "app/slip_entry/slip_steps.h"
+#include "platform/forms/control_text.h"
+#include "platform/forms/focus_events.h"
+#include "platform/forms/keys.h"
+
+namespace orvane {
+
+namespace pf = platform::forms;
+
+namespace {
+
+// The code of a list row as a number; nothing when it is not one.
+std::optional<double> number(const std::string& text) { return Numeric_Text_Value(text); }
+
+template <class Array>
+int index_in(const Array& controls, const QWidget* w) {
+    for (std::size_t i = 0; i < controls.size(); ++i)
+        if (controls[i] == w) return static_cast<int>(i);
+    return -1;
+}
+
+}  // namespace
+
+void B_Slip_Main::connect_code_lists() {
+    code_list_->On_Pick = [this](int col, int row) { Ignore_Failure([&] { Code_List_Pick(col, row); }); };
+
+    // Each code field hands its keys to the list.
+    std::vector<In_Numeric*> code_fields = {In_DENKBN, In_KSHOHO, In_SKHOHO, In_SIME, In_HINSHU, In_YOTO, In_JTANI};
+    for (std::size_t j = 0; j < Rows; ++j) code_fields.insert(code_fields.end(), {In_SHCD[j], In_TANI[j], In_KZKBN[j]});
+    for (In_Numeric* field : code_fields)
+        connect(field, &In_Numeric::KeyDown, this,
+                [this](int& key, int& shift) { Ignore_Failure([&] { Code_Key_Down(key, shift); }); });
+
+    // The customer's terms and the relay unit show their lists; what they do
+    // when left is theirs.
+    struct Terms_Field {
+        In_Numeric* field;
+        QLabel* label;
+        std::string_view query;
+    };
+    for (const Terms_Field& t : {Terms_Field{In_KSHOHO, L_KSHOHO, code_list_queries::Kshoho},
+                                 Terms_Field{In_SKHOHO, L_SKHOHO, code_list_queries::Skhoho},
+                                 Terms_Field{In_SIME, L_SIME, code_list_queries::Sime},
+                                 Terms_Field{In_JTANI, L_JTANI, code_list_queries::Tani}}) {
+        pf::on_got_focus(t.field, Guarded([this, t] {
+            Fr_TDCN->hide();
+            changed_.clear(t.field);
+            Code_Field_Focus(t.field, t.label, t.query);
+        }));
+    }
+    connect(L_JTANI, &Name_Label::Click, this, Guarded([this] { In_JTANI->setFocus(Qt::MouseFocusReason); }));
+
+    pf::on_got_focus(In_Youcd, Guarded([this] { changed_.clear(In_Youcd); }));
+    pf::on_lost_focus(In_Youcd, Guarded([this] { In_Youcd_LostFocus(); }));
+}
+
+bool B_Slip_Main::Is_Relay_Slip() const { return To_Long(In_DENKBN->Text()) != 0; }
+
+void B_Slip_Main::Code_Field_Focus(In_Numeric* field, QWidget* label, std::string_view query) {
+    Active_Code_Field = field;
+    Active_Code_Label = label;
+    Code_List_Show(field, query);
+    field->setFocus();
+}
+
+void B_Slip_Main::Code_List_Show(In_Numeric* field, std::string_view query) {
+    Code_List& list = *code_list_;
+    Ignore_Failure([&] { list.Fill(query); });
+    const int rows = list.Row_Count();
+    if (rows < 1) {
+        list.Show();
+        return;
+    }
+    // The rows come fresh from the query, in the normal colours.
+    const std::string text = Trim_Text(field->Text());
+    int last_match = 0;
+    if (!text.empty()) {
+        const std::optional<double> wanted = number(text);
+        for (int r = 1; r <= rows && wanted; ++r) {
+            const std::optional<std::string> code = list.Text(1, r);
+            if (!code) continue;
+            const std::optional<double> value = number(*code);
+            if (value && static_cast<double>(To_Long(*code)) == *wanted) {
+                list.Highlight(r);
+                last_match = r;
+            }
+        }
+    }
+    list.Set_Current(last_match);
+    list.Show();
+}
+
+void B_Slip_Main::Code_Key_Down(int key_code, int shift) {
+    auto* field = qobject_cast<In_Numeric*>(Active_Code_Field.data());
+    Code_List& list = *code_list_;
+    if (shift == 0 && key_code == pf::vk::Down) {
+        if (list.Current_Row() < list.Row_Count()) list.Move_Current(list.Current_Row() + 1);
+        return;
+    }
+    if (shift == 0 && key_code == pf::vk::Up) {
+        if (list.Current_Row() > 1) list.Move_Current(list.Current_Row() - 1);
+        return;
+    }
+    if (shift == 0 && key_code == pf::vk::Return && list.Current_Row() >= 1) {
+        Code_List_Pick(1, list.Current_Row());
+        return;
+    }
+    if (!field) return;
+    if (const auto after = Code_Key_Text(key_code, field->Text(), field->SelStart(), field->SelLength()))
+        Code_List_Find(*after);
+}
+
+void B_Slip_Main::Code_List_Find(const std::string& text) {
+    Code_List& list = *code_list_;
+    if (Trim_Text(text).empty()) {
+        if (list.Current_Row() >= 1) list.Normal(list.Current_Row());
+        list.Set_Current(0);
+        return;
+    }
+    const auto code_of = [&list](int row) { return list.Text(1, row); };
+    if (const std::optional<int> first = Code_List_First(list.Row_Count(), code_of, text))
+        list.Move_Current(*first);
+}
+
+void B_Slip_Main::Code_List_Pick(int /*col*/, int row) {
+    if (row < 1) return;
+    const std::optional<std::string> code = code_list_->Text(1, row);
+    if (!code || !number(*code)) return;
+    QWidget* field = Active_Code_Field.data();
+    if (!field) return;
+    Ignore_Failure([&] { pf::set_control_text(field, *code); });
+    const std::string name = code_list_->Text(2, row).value_or("");
+    auto show_name = [&] {
+        if (QWidget* label = Active_Code_Label.data()) pf::set_control_text(label, name);
+    };
+
+    if (field == In_DENKBN) {
+        show_name();
+        Meisai_Visible();
+    } else if (field == In_KSHOHO) {
+        show_name();
+        Ignore_Failure([&] { Kshoho_Change(); });
+    } else if (field == In_HINSHU || field == In_YOTO) {
+        show_name();
+        Ignore_Failure([&] { Hinmei_Set(); });
+    } else if (const int j = index_in(In_SHCD, field); j >= 0) {
+        changed_.set(field);
+        Ignore_Failure([&] { In_SHCD_LostFocus(j); });
+    } else if (const int k = index_in(In_KZKBN, field); k >= 0) {
+        changed_.set(field);
+        Ignore_Failure([&] { In_KZKBN_LostFocus(k); });
+    } else {
+        show_name();
+    }
+    field->setFocus();
+}
+
+void B_Slip_Main::Calendar_Click(const QDate& date) {
+    In_HTDATE[0]->Set_Text(date.toString(QStringLiteral("yy")).toStdString());
+    In_HTDATE[1]->Set_Text(std::to_string(date.month()));
+    In_HTDATE[2]->Set_Text(std::to_string(date.day()));
+    In_HTTIME->setFocus();
+}
+
+void B_Slip_Main::In_Youcd_LostFocus() {
+    if (!changed_.is_set(In_Youcd)) return;
+    Ignore_Failure([] { Meibo_Rec_Clear(); });
+    std::string name;
+    Ignore_Failure([&] { name = Jftd_Meibo_Name(Value_Text(Null_Conv(In_Youcd->Text(), ""))); });
+    const bool found = !name.empty();
+    o_Younm->setText(found ? QString::fromStdString(Meibo_Rec.Younm) : QString());
+    o_Youaddr->setText(found ? QString::fromStdString(Meibo_Rec.Youaddr) : QString());
+    o_Youtel->setText(found ? QString::fromStdString(Meibo_Rec.Youtel) : QString());
+    o_Youfax->setText(found ? QString::fromStdString(Meibo_Rec.Youfax) : QString());
+}
+
+}  // namespace orvane

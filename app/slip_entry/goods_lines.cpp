@@ -1,0 +1,369 @@
+// The shop's own goods lines: five rows of fields over the line array
+// Meisai_Lines, scrolled by VScroll (row j shows line VScroll + j). Each
+// goods field writes what it holds into its line when it is left, and a
+// change of quantity, price, goods or tax class recalculates the amounts.
+
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+
+#include "app/core/dialogs.h"
+#include "app/core/global_records.h"
+#include "app/core/master_lookup.h"
+#include "app/core/value_routines.h"
+#include "app/slip_entry/b_slip_main.h"
+#include "app/slip_entry/code_list_queries.h"
+#include "app/slip_entry/goods_row_geometry.h"
+#include "app/slip_entry/slip_steps.h"
+#include "platform/forms/box_control.h"
+#include "platform/forms/focus_events.h"
+#include "platform/forms/twips.h"
+
+namespace orvane {
+
+namespace pf = platform::forms;
+
+namespace {
+
+QString qstr(const std::string& text) { return QString::fromStdString(text); }
+std::string trimmed(const std::string& text) { return Value_Text(Null_Conv(text, "")); }
+std::string amount_text(Currency amount) { return Kingaku_Format(amount); }
+
+void set_width(QWidget* w, int width_twips) {
+    const pf::TwipsRect r = pf::geometry_twips(w);
+    pf::set_geometry_twips(w, r.left, r.top, width_twips, r.height);
+}
+
+void set_left_width(QWidget* w, int left_twips, int width_twips) {
+    const pf::TwipsRect r = pf::geometry_twips(w);
+    pf::set_geometry_twips(w, left_twips, r.top, width_twips, r.height);
+}
+
+}  // namespace
+
+void B_Slip_Main::connect_goods_lines() {
+    for (int j = 0; j < Rows; ++j) {
+        const auto r = static_cast<std::size_t>(j);
+        pf::on_got_focus(In_SHCD[r], Guarded([this, j] { In_SHCD_GotFocus(j); }));
+        pf::on_lost_focus(In_SHCD[r], Guarded([this, j] { In_SHCD_LostFocus(j); }));
+        pf::on_lost_focus(In_SHNAME[r], Guarded([this, j] { In_SHNAME_LostFocus(j); }));
+        pf::on_got_focus(In_SU[r], Guarded([this, r] { changed_.clear(In_SU[r]); }));
+        pf::on_lost_focus(In_SU[r], Guarded([this, j] { In_SU_LostFocus(j); }));
+        pf::on_got_focus(In_TANI[r], Guarded([this, j] { In_TANI_GotFocus(j); }));
+        pf::on_lost_focus(In_TANI[r], Guarded([this, j] { In_TANI_LostFocus(j); }));
+        pf::on_got_focus(In_TANKA[r], Guarded([this, j] { In_TANKA_GotFocus(j); }));
+        pf::on_lost_focus(In_TANKA[r], Guarded([this, j] { In_TANKA_LostFocus(j); }));
+        pf::on_got_focus(In_KZKBN[r], Guarded([this, j] { In_KZKBN_GotFocus(j); }));
+        pf::on_lost_focus(In_KZKBN[r], Guarded([this, j] { In_KZKBN_LostFocus(j); }));
+        for (QWidget* plain : {static_cast<QWidget*>(In_SHNAME[r]), static_cast<QWidget*>(In_SU[r]),
+                               static_cast<QWidget*>(In_TANKA[r])})
+            hide_lists_on_focus(plain);
+        // The code fields are too narrow to click: their names lead to them.
+        connect(L_TANI[r], &Name_Label::Click, this,
+                Guarded([this, r] { In_TANI[r]->setFocus(Qt::MouseFocusReason); }));
+        connect(L_KZKBN[r], &Name_Label::Click, this,
+                Guarded([this, r] { In_KZKBN[r]->setFocus(Qt::MouseFocusReason); }));
+        connect(Sclr_S[r], &QPushButton::clicked, this, Guarded([this, j] { Sclr_S_Click(j); }));
+    }
+    connect(Sclr, &QPushButton::clicked, this, Guarded([this] { Sclr_Click(); }));
+    connect(Sins, &QPushButton::clicked, this, Guarded([this] { Sins_Click(); }));
+    connect(VScroll, &QScrollBar::valueChanged, this, Guarded([this] { VScroll_Change(); }));
+    connect(VScroll, &QScrollBar::sliderMoved, this, Guarded([this] { Row_Refresh(false); }));
+    pf::on_lost_focus(In_HINMEI, Guarded([this] { In_HINMEI_LostFocus(); }));
+}
+
+std::int64_t B_Slip_Main::Line_Of(int row) const { return static_cast<std::int64_t>(VScroll->value()) + row; }
+
+// ---- the rows --------------------------------------------------------------
+
+void B_Slip_Main::Row_Refresh(bool empty_past_last) {
+    const int top = VScroll->value();
+    for (int j = 0; j < Rows; ++j) {
+        const std::int64_t n = static_cast<std::int64_t>(top) + j;
+        if (!Meisai_Exists(meisai_lines_, n)) {
+            if (!empty_past_last) return;
+            Clear_Row(j, n + 1);
+            continue;
+        }
+        const Meisai_Rec& line = meisai_lines_[static_cast<std::size_t>(n)];
+        const auto r = static_cast<std::size_t>(j);
+        L_Seq[r]->setText(QString::number(n + 1));
+        In_SHCD[r]->Set_Text(Num_Text(line.SHCD));
+        In_SHNAME[r]->Set_Text(line.SHNAME);
+        In_SU[r]->Set_Text(Num_Text(line.SU));
+        In_TANI[r]->Set_Text(Num_Text(line.TANI));
+        L_TANI[r]->setText(qstr(line.TANINM));
+        In_TANKA[r]->Set_Text(amount_text(line.TANKA));
+        In_KIN[r]->Set_Text(amount_text(line.KIN));
+        In_KZKBN[r]->Set_Text(line.KZKBN);
+        L_KZKBN[r]->setText(qstr(line.KZKBNNM));
+    }
+}
+
+void B_Slip_Main::Clear_Row(int row, std::int64_t line_number) {
+    const auto r = static_cast<std::size_t>(row);
+    L_Seq[r]->setText(QString::number(line_number));
+    for (pf::BoxControl* field : {static_cast<pf::BoxControl*>(In_SHCD[r]), static_cast<pf::BoxControl*>(In_SHNAME[r]),
+                                 static_cast<pf::BoxControl*>(In_SU[r]), static_cast<pf::BoxControl*>(In_TANI[r]),
+                                 static_cast<pf::BoxControl*>(In_TANKA[r]), static_cast<pf::BoxControl*>(In_KIN[r]),
+                                 static_cast<pf::BoxControl*>(In_KZKBN[r])})
+        field->Set_Text("");
+    L_TANI[r]->clear();
+    L_KZKBN[r]->clear();
+}
+
+void B_Slip_Main::Set_Scroll(int value, int maximum) {
+    scroll_refresh_ = false;
+    VScroll->setMaximum(maximum);
+    VScroll->setValue(value);
+    scroll_refresh_ = true;
+}
+
+void B_Slip_Main::VScroll_Change() {
+    if (scroll_refresh_) Row_Refresh(false);
+}
+
+void B_Slip_Main::Sins_Click() {
+    const int maximum = VScroll->maximum() + Rows;
+    Set_Scroll(maximum, maximum);
+    Meisai_Extend_To(meisai_lines_, Line_Of(Rows - 1));
+    Row_Refresh(true);
+    In_SHCD[0]->setFocus();
+}
+
+void B_Slip_Main::Sclr_S_Click(int row) {
+    Hourglass(-1);
+    if (Meisai_Delete(meisai_lines_, Line_Of(row))) {
+        if (VScroll->maximum() > 0) {
+            const int value = VScroll->value() == VScroll->maximum() ? VScroll->value() - 1 : VScroll->value();
+            Set_Scroll(value, VScroll->maximum() - 1);
+        }
+        Row_Refresh(true);
+        Total_Calc(-1);
+    }
+    In_SHCD[static_cast<std::size_t>(row)]->setFocus();
+    Hourglass(0);
+}
+
+void B_Slip_Main::Sclr_Click() {
+    for (int j = 0; j < Rows; ++j) Clear_Row(j, j + 1);
+    In_SHOKEI->Set_Text("");
+    In_TAX->Set_Text("");
+    In_TOTAL->Set_Text("");
+    In_SHCD[0]->setFocus();
+    Meisai_Reset(meisai_lines_);
+    Set_Scroll(0, 0);
+}
+
+// ---- the goods fields ------------------------------------------------------
+
+void B_Slip_Main::Default_Tax_Class_Fill(int row) {
+    const auto r = static_cast<std::size_t>(row);
+    if (!Is_Blank(In_KZKBN[r]->Text())) return;
+    const std::string code = std::to_string(System_Rec.INITKZKBN);
+    In_KZKBN[r]->Set_Text(code);
+    L_KZKBN[r]->setText(qstr(default_tax_class_name_));
+    const std::int64_t n = Line_Of(row);
+    if (!Meisai_Exists(meisai_lines_, n)) return;
+    meisai_lines_[static_cast<std::size_t>(n)].KZKBN = code;
+    meisai_lines_[static_cast<std::size_t>(n)].KZKBNNM = default_tax_class_name_;
+}
+
+void B_Slip_Main::In_SHCD_GotFocus(int row) {
+    const auto r = static_cast<std::size_t>(row);
+    Fr_TDCN->hide();
+    changed_.clear(In_SHCD[r]);
+    Code_Field_Focus(In_SHCD[r], In_SHNAME[r], code_list_queries::Shohin);
+}
+
+void B_Slip_Main::In_SHCD_LostFocus(int row) {
+    const auto r = static_cast<std::size_t>(row);
+    if (!changed_.is_set(In_SHCD[r])) return;
+    const std::int64_t n = Line_Of(row);
+    const std::string code = trimmed(In_SHCD[r]->Text());
+    auto line = [&]() -> Meisai_Rec& { return meisai_lines_[static_cast<std::size_t>(n)]; };
+
+    if (code.empty()) {
+        if (Meisai_Exists(meisai_lines_, n)) line().SHCD.clear();
+        return;
+    }
+    bool found = false;
+    // The unit and tax-class names are cleared first: a goods whose unit or
+    // class is missing gets empty names, never those of an earlier lookup.
+    Master_Result[3] = std::string();
+    Master_Result[6] = std::string();
+    Ignore_Failure([&] { found = Master_Get("SHOHIN", To_Long(In_SHCD[r]->Text())); });
+    if (!found) {
+        if (Meisai_Exists(meisai_lines_, n)) line().SHCD = code;
+        return;
+    }
+    const std::string name = Value_Text(Master_Result[1]);
+    const std::string unit = Value_Text(Master_Result[2]);
+    const std::string unit_name = Value_Text(Master_Result[3]);
+    const Currency price = To_Currency(Master_Result[4]);
+    const std::string tax_class = Value_Text(Master_Result[5]);
+    const std::string tax_class_name = Value_Text(Master_Result[6]);
+
+    Meisai_Extend_To(meisai_lines_, n);
+    Meisai_Rec& l = line();
+    l.SHCD = code;
+    l.SHNAME = name;
+    l.TANI = unit;
+    l.TANINM = unit_name;
+    if (l.SU == 0) l.SU = 1;
+    if (price != 0) l.TANKA = price;  // a goods without a price keeps the line's
+    l.KZKBN = tax_class;
+    l.KZKBNNM = tax_class_name;
+
+    In_SHNAME[r]->Set_Text(name);
+    In_TANI[r]->Set_Text(unit);
+    L_TANI[r]->setText(qstr(unit_name));
+    if (Num_Text(In_SU[r]->Text()).empty()) In_SU[r]->Set_Text("1");
+    if (price != 0) In_TANKA[r]->Set_Text(amount_text(price));
+    In_KZKBN[r]->Set_Text(tax_class);
+    L_KZKBN[r]->setText(qstr(tax_class_name));
+    Total_Calc(row);
+}
+
+void B_Slip_Main::In_SHNAME_LostFocus(int row) {
+    const std::int64_t n = Line_Of(row);
+    Meisai_Extend_To(meisai_lines_, n);
+    meisai_lines_[static_cast<std::size_t>(n)].SHNAME = In_SHNAME[static_cast<std::size_t>(row)]->Text();
+}
+
+void B_Slip_Main::In_SU_LostFocus(int row) {
+    const auto r = static_cast<std::size_t>(row);
+    if (!changed_.is_set(In_SU[r])) return;
+    const std::int64_t n = Line_Of(row);
+    Meisai_Extend_To(meisai_lines_, n);
+    meisai_lines_[static_cast<std::size_t>(n)].SU = To_Long(In_SU[r]->Text());
+    Default_Tax_Class_Fill(row);
+    Total_Calc(row);
+}
+
+void B_Slip_Main::Unit_Geometry(int row, bool focused) {
+    using namespace goods_row;
+    const auto r = static_cast<std::size_t>(row);
+    set_width(In_TANI[r], focused ? Unit_Focus_Width : 0);
+    if (focused) set_left_width(L_TANI[r], Unit_Label_Focus_Left, Unit_Label_Focus_Width);
+    else set_left_width(L_TANI[r], Unit_Label_Left, Unit_Label_Width);
+}
+
+void B_Slip_Main::Tax_Class_Geometry(int row, bool focused) {
+    using namespace goods_row;
+    const auto r = static_cast<std::size_t>(row);
+    set_width(In_KZKBN[r], focused ? Tax_Focus_Width : 0);
+    if (focused) set_left_width(L_KZKBN[r], Tax_Label_Focus_Left, Tax_Label_Focus_Width);
+    else set_left_width(L_KZKBN[r], Tax_Label_Left, Tax_Label_Width);
+}
+
+void B_Slip_Main::In_TANI_GotFocus(int row) {
+    const auto r = static_cast<std::size_t>(row);
+    Unit_Geometry(row, true);
+    Fr_TDCN->hide();
+    changed_.clear(In_TANI[r]);
+    Code_Field_Focus(In_TANI[r], L_TANI[r], code_list_queries::Tani);
+}
+
+void B_Slip_Main::In_TANI_LostFocus(int row) {
+    const auto r = static_cast<std::size_t>(row);
+    Unit_Geometry(row, false);
+    if (!changed_.is_set(In_TANI[r])) return;
+    const std::int64_t n = Line_Of(row);
+    const std::string text = In_TANI[r]->Text();
+    if (Is_Blank(text)) {
+        Meisai_Extend_To(meisai_lines_, n);
+        meisai_lines_[static_cast<std::size_t>(n)].TANI = std::to_string(0);
+        meisai_lines_[static_cast<std::size_t>(n)].TANINM.clear();
+        L_TANI[r]->clear();
+        return;
+    }
+    bool found = false;
+    Ignore_Failure([&] { found = Master_Get("TANI", To_Long(text)); });
+    if (found) {
+        Meisai_Extend_To(meisai_lines_, n);
+        Meisai_Rec& line = meisai_lines_[static_cast<std::size_t>(n)];
+        line.TANI = std::to_string(To_Long(text));
+        line.TANINM = Value_Text(Master_Result[0]);
+        L_TANI[r]->setText(qstr(line.TANINM));
+        return;
+    }
+    if (Meisai_Exists(meisai_lines_, n)) {
+        meisai_lines_[static_cast<std::size_t>(n)].TANI = text;
+        meisai_lines_[static_cast<std::size_t>(n)].TANINM.clear();
+    }
+    L_TANI[r]->clear();
+}
+
+void B_Slip_Main::In_TANKA_GotFocus(int row) {
+    const auto r = static_cast<std::size_t>(row);
+    Ignore_Failure([&] { Show_Plain_Amount(In_TANKA[r]); });
+    changed_.clear(In_TANKA[r]);
+}
+
+void B_Slip_Main::In_TANKA_LostFocus(int row) {
+    const auto r = static_cast<std::size_t>(row);
+    if (changed_.is_set(In_TANKA[r])) {
+        const std::int64_t n = Line_Of(row);
+        Meisai_Extend_To(meisai_lines_, n);
+        // Read as the amount it shows: "1,500" is 1500 yen, as the field
+        // will display it.
+        meisai_lines_[static_cast<std::size_t>(n)].TANKA = To_Currency(In_TANKA[r]->Text());
+        if (Is_Blank(In_SU[r]->Text())) {
+            In_SU[r]->Set_Text("1");
+            meisai_lines_[static_cast<std::size_t>(n)].SU = 1;
+        }
+        Default_Tax_Class_Fill(row);
+        Total_Calc(row);
+    }
+    In_TANKA[r]->Set_Text(amount_text(To_Currency(In_TANKA[r]->Text())));
+}
+
+void B_Slip_Main::In_KZKBN_GotFocus(int row) {
+    const auto r = static_cast<std::size_t>(row);
+    Tax_Class_Geometry(row, true);
+    Fr_TDCN->hide();
+    changed_.clear(In_KZKBN[r]);
+    Code_Field_Focus(In_KZKBN[r], L_KZKBN[r], code_list_queries::Kzkbn);
+}
+
+void B_Slip_Main::In_KZKBN_LostFocus(int row) {
+    const auto r = static_cast<std::size_t>(row);
+    Tax_Class_Geometry(row, false);
+    if (!changed_.is_set(In_KZKBN[r])) return;
+    const std::int64_t n = Line_Of(row);
+    const std::string code = trimmed(In_KZKBN[r]->Text());
+    if (code.empty()) {
+        if (Meisai_Exists(meisai_lines_, n)) {
+            meisai_lines_[static_cast<std::size_t>(n)].KZKBN.clear();
+            meisai_lines_[static_cast<std::size_t>(n)].KZKBNNM.clear();
+        }
+        L_KZKBN[r]->clear();
+    } else {
+        bool found = false;
+        Ignore_Failure([&] { found = Master_Get("KZKBN", In_KZKBN[r]->Text()); });
+        if (found) {
+            Meisai_Extend_To(meisai_lines_, n);
+            Meisai_Rec& line = meisai_lines_[static_cast<std::size_t>(n)];
+            line.KZKBN = code;
+            line.KZKBNNM = Value_Text(Master_Result[0]);
+            In_KZKBN[r]->Set_Text(code);
+            L_KZKBN[r]->setText(qstr(line.KZKBNNM));
+        } else {
+            if (Meisai_Exists(meisai_lines_, n)) {
+                meisai_lines_[static_cast<std::size_t>(n)].KZKBN = code;
+                meisai_lines_[static_cast<std::size_t>(n)].KZKBNNM.clear();
+            }
+            L_KZKBN[r]->clear();
+        }
+    }
+    Total_Calc(row);
+}
+
+void B_Slip_Main::In_HINMEI_LostFocus() {
+    if (!changed_.is_set(In_HINMEI) || In_DENKBN->Text() != "0") return;
+    In_SHNAME[0]->Set_Text(trimmed(In_HINMEI->Text()));
+    In_SHNAME_LostFocus(0);
+}
+
+}  // namespace orvane

@@ -1,0 +1,84 @@
+#include "app/slip_entry/slip_controls.h"
+
+#include "platform/forms/control_names.h"
+#include "platform/forms/fonts.h"
+
+namespace orvane::slip_controls {
+
+namespace pf = platform::forms;
+
+namespace {
+
+void place(QWidget* control, std::string_view name, int index, TwipsRect r) {
+    if (index == No_Index) pf::name_control(control, name);
+    else pf::name_control(control, name, index);
+    pf::set_geometry_twips(control, r.left, r.top, r.width, r.height);
+}
+
+}  // namespace
+
+QString qtext(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+QLabel* Caption(QWidget* parent, std::string_view name, int index, std::string_view text, TwipsRect r, bool red) {
+    auto* label = new QLabel(qtext(text), parent);
+    place(label, name, index, r);
+    label->setFont(pf::screen_font(QStringLiteral("ＭＳ ゴシック"), 9.75));
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    if (red) pf::set_foreground(label, Caption_Red);
+    return label;
+}
+
+Name_Label* Name_Box(QWidget* parent, std::string_view name, int index, TwipsRect r) {
+    auto* label = new Name_Label(parent);
+    place(label, name, index, r);
+    return label;
+}
+
+In_Numeric* Numeric(QWidget* parent, std::string_view name, int index, TwipsRect r, int max_length) {
+    auto* field = new In_Numeric(parent);
+    place(field, name, index, r);
+    field->Set_MaxLength(max_length);
+    field->Set_Text("");
+    return field;
+}
+
+InText* Text(QWidget* parent, std::string_view name, int index, TwipsRect r, int max_length, Ime ime) {
+    auto* field = new InText(parent);
+    place(field, name, index, r);
+    field->Set_MaxLength(max_length);
+    field->Set_IMEMode(static_cast<std::int16_t>(ime));
+    field->Set_Text("");
+    return field;
+}
+
+InText_Multi* Multi(QWidget* parent, std::string_view name, TwipsRect r, int max_length, Ime ime) {
+    auto* field = new InText_Multi(parent);
+    place(field, name, No_Index, r);
+    field->Set_MaxLength(max_length);
+    field->Set_IMEMode(static_cast<std::int16_t>(ime));
+    field->Set_Text("");
+    return field;
+}
+
+QPushButton* Small_Button(QWidget* parent, std::string_view name, int index, std::string_view caption,
+                          std::string_view tooltip, TwipsRect r) {
+    auto* button = new QPushButton(qtext(caption), parent);
+    place(button, name, index, r);
+    button->setToolTip(qtext(tooltip));
+    button->setCursor(Qt::PointingHandCursor);
+    // Clicked, it takes the focus (so the field being left finishes first),
+    // but Enter never walks onto it.
+    button->setFocusPolicy(Qt::ClickFocus);
+    button->setFont(pf::screen_font(QStringLiteral("ＭＳ ゴシック"), 8.25));
+    return button;
+}
+
+void Make_Display_Only(In_Numeric* field) {
+    field->Set_Enabled(false);
+    // Its value stays as legible as a typed one (not the pale disabled text).
+    field->Set_ForeColor(pf::kSystemWindowText);
+    field->Set_InactiveColor(Display_Grey);
+    field->Set_BackColor(Display_Grey);
+}
+
+}  // namespace orvane::slip_controls

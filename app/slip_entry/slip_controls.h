@@ -1,0 +1,47 @@
+#pragma once
+// The kinds of controls the slip screen is built from, each made with its
+// name, place (twips, relative to its parent) and design properties in one
+// call: captions, name labels, the three input controls and the buttons.
+// Input controls start empty.
+
+#include <QLabel>
+#include <QPushButton>
+#include <cstdint>
+#include <string_view>
+
+#include "app/core/in_numeric.h"
+#include "app/core/in_text.h"
+#include "app/slip_entry/name_label.h"
+#include "platform/forms/colors.h"
+#include "platform/forms/twips.h"
+
+namespace orvane::slip_controls {
+
+using platform::forms::TwipsRect;
+
+// No control-array index.
+inline constexpr int No_Index = -1;
+
+// Input-method modes of the text fields.
+enum class Ime : std::int16_t { On = 1, Disabled = 3, Hiragana = 4 };
+
+// The red of the captions of required fields.
+inline constexpr platform::forms::OleColor Caption_Red = 0x000000FF;
+// The grey of fields that only show a value.
+inline constexpr platform::forms::OleColor Display_Grey = platform::forms::rgb(192, 192, 192);
+
+QLabel* Caption(QWidget* parent, std::string_view name, int index, std::string_view text, TwipsRect r,
+                bool red = false);
+Name_Label* Name_Box(QWidget* parent, std::string_view name, int index, TwipsRect r);
+In_Numeric* Numeric(QWidget* parent, std::string_view name, int index, TwipsRect r, int max_length);
+InText* Text(QWidget* parent, std::string_view name, int index, TwipsRect r, int max_length, Ime ime);
+InText_Multi* Multi(QWidget* parent, std::string_view name, TwipsRect r, int max_length, Ime ime);
+// A small button of a block (clear, copy, search) with its tooltip.
+QPushButton* Small_Button(QWidget* parent, std::string_view name, int index, std::string_view caption,
+                          std::string_view tooltip, TwipsRect r);
+// A field that only shows a value: disabled and grey.
+void Make_Display_Only(In_Numeric* field);
+
+QString qtext(std::string_view text);
+
+}  // namespace orvane::slip_controls

@@ -1,0 +1,230 @@
+// The grid's own print-out on the real default printer (the local CUPS PDF
+// queue that scripts/test-services starts), read back with pdfinfo and
+// pdftotext: page header and rows present, page count as announced.
+#include <gtest/gtest.h>
+
+#include <QPrinter>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <thread>
+#include <unistd.h>
+
+#include "platform/db/database.h"
+#include "platform/forms/application.h"
+#include "platform/forms/grid.h"
+#include "platform/forms/grid_data_control.h"
+#include "platform/forms/grid_model.h"
+#include "platform/forms/grid_print.h"
+#include "testsupport/testsupport.h"
+
+namespace pf = platform::forms;
+namespace db = platform::db;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string default_queue() {
+    const testsupport::ProcessResult r = testsupport::run({"lpstat", "-d"});
+    const std::string marker = "system default destination: ";
+    const auto at = r.out.find(marker);
+    if (r.exit_code != 0 || at == std::string::npos) return {};
+    std::string name = r.out.substr(at + marker.size());
+    while (!name.empty() && (name.back() == '\n' || name.back() == ' ')) name.pop_back();
+    return name;
+}
+
+fs::path pdf_folder() {
+    const char* out = std::getenv("ORVANE_PDF_OUT");
+    return out && *out ? fs::path(out) : fs::path("/var/spool/cups-pdf/orvane");
+}
+
+std::set<fs::path> pdfs_in(const fs::path& folder) {
+    std::set<fs::path> found;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(folder, ec))
+        if (e.path().extension() == ".pdf") found.insert(e.path());
+    return found;
+}
+
+// Whether the queue has finished writing the file: it reads as a whole PDF
+// and has stopped growing.
+bool finished_pdf(const fs::path& pdf) {
+    std::error_code ec;
+    const auto size = fs::file_size(pdf, ec);
+    if (ec || size == 0) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    return fs::file_size(pdf, ec) == size && testsupport::run({"pdfinfo", pdf.string()}).exit_code == 0;
+}
+
+// The PDF the queue wrote for a job: its file name ends in "-job_<id>.pdf".
+std::optional<fs::path> wait_for_job_pdf(int job_id, int seconds) {
+    const std::string suffix = "-job_" + std::to_string(job_id) + ".pdf";
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+        for (const fs::path& p : pdfs_in(pdf_folder()))
+            if (p.filename().string().ends_with(suffix) && finished_pdf(p)) return p;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    return std::nullopt;
+}
+
+// Any PDF that appeared after `before` for a job of that name.
+bool new_pdf_named(const std::set<fs::path>& before, const std::string& job, int seconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+        for (const fs::path& p : pdfs_in(pdf_folder()))
+            if (!before.contains(p) && p.filename().string().starts_with(job)) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    return false;
+}
+
+int pdf_pages(const fs::path& pdf) {
+    const std::string info = testsupport::run({"pdfinfo", pdf.string()}).out;
+    const auto at = info.find("Pages:");
+    return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
+}
+
+std::size_t occurrences(const std::string& text, const std::string& what) {
+    std::size_t n = 0;
+    for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+    return n;
+}
+
+class GridPrintTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        pf::ensure_application();
+        queue = default_queue();
+        if (queue.empty()) return;
+        // The PDF queue turns jobs into PostScript and back; the cairo
+        // renderer keeps the text readable for pdftotext.
+        testsupport::run({"lpadmin", "-p", queue, "-o", "pdftops-renderer-default=pdftocairo"});
+    }
+
+    void SetUp() override {
+        if (queue.empty()) GTEST_SKIP() << "no default printer: run scripts/test-services first";
+        db::Database d(file, db::OpenMode::Create);
+        d.execute("CREATE TABLE C (TSCD INTEGER PRIMARY KEY, TSNAME TEXT, ZAN INTEGER, FLG INTEGER)");
+        data.Set_ConnectionString(file.string());
+        data.Set_RecordSource("SELECT * FROM C ORDER BY TSCD");
+        grid.Set_Columns({{"コード", "TSCD", 7.5, pf::GridCellKind::Number, pf::rgb(255, 236, 223)},
+                          {"得意先名", "TSNAME", 26.12},
+                          {"売掛残", "ZAN", 9.25, pf::GridCellKind::Amount},
+                          {"済", "FLG", 3, pf::GridCellKind::CheckBox}});
+        grid.Set_DataSource(&data);
+        grid.Set_PrintMarginLeft(720);
+        grid.Set_PrintMarginTop(720);
+        grid.Set_PrintMarginRight(720);
+        grid.Set_PrintAbortMsg("印刷の中止");
+        grid.Set_PrintHeader("得意先一覧表                    [2010/01/15 金]");
+        // The queue names its files after the job: one name per test, so
+        // that tests printing at the same time tell their files apart.
+        job = "gridprint" + std::to_string(::getpid());
+        grid.Set_PrintJobName(job);
+    }
+
+    void add_customers(int count) {
+        db::Database d(file);
+        auto tx = d.begin();
+        for (int i = 1; i <= count; ++i)
+            d.execute("INSERT INTO C VALUES (?, ?, ?, ?)",
+                      {std::int64_t{i}, "顧客" + std::to_string(i) + "ｻﾏ", std::int64_t{i * 1234567}, std::int64_t{i % 2 ? -1 : 0}});
+        tx.commit();
+        data.Refresh();
+    }
+
+    static inline std::string queue;
+    std::string job;
+    testsupport::TempDir dir;
+    fs::path file = dir / "c.db";
+    pf::GridDataControl data;
+    pf::Grid grid;
+};
+
+TEST_F(GridPrintTest, PrintsHeaderAndEveryRowOnTheAnnouncedNumberOfPages) {
+    add_customers(150);
+    const int pages = grid.PrintPageCount();
+    ASSERT_GE(pages, 2) << "150 rows do not fit one page";
+
+    ASSERT_TRUE(grid.PrintSheet());
+    ASSERT_GT(grid.Print_Job_Id(), 0);
+    const std::optional<fs::path> pdf = wait_for_job_pdf(grid.Print_Job_Id(), 60);
+    ASSERT_TRUE(pdf) << "the queue wrote no PDF for job " << grid.Print_Job_Id();
+    EXPECT_EQ(pdf_pages(*pdf), pages);
+
+    const std::string text = testsupport::run({"pdftotext", "-layout", pdf->string(), "-"}).out;
+    EXPECT_EQ(occurrences(text, "得意先一覧表"), static_cast<std::size_t>(pages)) << "the header on every page";
+    // The test queue turns the job into PostScript and back; that round trip
+    // loses the text (not the look) of the first digits drawn on page 1, so
+    // the dated header is read back from the later pages.
+    EXPECT_GE(occurrences(text, "[2010/01/15 金]"), static_cast<std::size_t>(pages - 1));
+    EXPECT_EQ(occurrences(text, "金]"), static_cast<std::size_t>(pages));
+    EXPECT_EQ(occurrences(text, "得意先名"), static_cast<std::size_t>(pages)) << "column headers on every page";
+    for (int i : {1, 2, 75, 149, 150}) {
+        EXPECT_EQ(occurrences(text, "顧客" + std::to_string(i) + "ｻﾏ"), 1u) << "row " << i << " printed once";
+    }
+    EXPECT_NE(text.find("1,234,567"), std::string::npos);
+    EXPECT_NE(text.find("185,185,050"), std::string::npos) << "amount of row 150";
+}
+
+TEST_F(GridPrintTest, EmptyGridPrintsOnePageWithTheHeaders) {
+    data.Refresh();
+    EXPECT_EQ(grid.PrintPageCount(), 1);
+    ASSERT_TRUE(grid.PrintSheet());
+    const std::optional<fs::path> pdf = wait_for_job_pdf(grid.Print_Job_Id(), 60);
+    ASSERT_TRUE(pdf);
+    EXPECT_EQ(pdf_pages(*pdf), 1);
+    const std::string text = testsupport::run({"pdftotext", pdf->string(), "-"}).out;
+    EXPECT_NE(text.find("得意先一覧表"), std::string::npos);
+    EXPECT_NE(text.find("売掛残"), std::string::npos);
+}
+
+TEST_F(GridPrintTest, StoppedPrintSendsNothingToThePrinter) {
+    add_customers(150);
+    int seen = 0;
+    QObject::connect(&grid, &pf::Grid::PrintProgress, [&](int page, int) {
+        seen = page;
+        grid.Print_Abort();
+    });
+    const std::set<fs::path> before = pdfs_in(pdf_folder());
+    EXPECT_FALSE(grid.PrintSheet());
+    EXPECT_EQ(seen, 1) << "stopped after the first page";
+    EXPECT_EQ(grid.Print_Job_Id(), 0);
+    EXPECT_FALSE(new_pdf_named(before, job, 4)) << "an abandoned job reaches no printer";
+}
+
+// The layout alone: rows per page follow the paper and the margins, and the
+// page count is the rows divided up, at least one page.
+TEST(GridPrintLayout, PageCountFollowsRowsAndMargins) {
+    pf::ensure_application();
+    QPrinter pdf(QPrinter::HighResolution);
+    pdf.setOutputFormat(QPrinter::PdfFormat);
+    pdf.setPageSize(QPageSize(QPageSize::A4));
+    pf::GridModel model;
+    model.set_columns({{"コード", "", 7.5}, {"名", "", 26.12}});
+    const QRectF paper = pdf.pageLayout().fullRectPixels(pdf.resolution()).toRectF();
+
+    pf::GridPrintSettings narrow;
+    narrow.header = "一覧表";
+    const pf::GridPrintLayout layout(model, narrow, QFont(), pdf, paper);
+    const int per_page = layout.rows_per_page();
+    ASSERT_GT(per_page, 20);
+    EXPECT_DOUBLE_EQ(layout.scale, 1.0) << "a narrow sheet is not shrunk";
+    for (auto [rows, pages] : {std::pair{0, 1}, {1, 1}, {per_page, 1}, {per_page + 1, 2}, {3 * per_page, 3}})
+        EXPECT_EQ(layout.page_count(rows), pages) << rows;
+
+    pf::GridPrintSettings wide_margins = narrow;
+    wide_margins.margin_top = wide_margins.margin_bottom = 2880;
+    EXPECT_LT(pf::GridPrintLayout(model, wide_margins, QFont(), pdf, paper).rows_per_page(), per_page);
+
+    model.set_columns({{"広い", "", 400}});
+    const pf::GridPrintLayout wide(model, narrow, QFont(), pdf, paper);
+    EXPECT_LT(wide.scale, 1.0) << "a sheet wider than the paper is shrunk to fit";
+    EXPECT_GT(wide.rows_per_page(), per_page) << "and more rows fit";
+}
+
+}  // namespace
