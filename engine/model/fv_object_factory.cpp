@@ -3,11 +3,20 @@
 // and their chunks are skipped.
 
 #include "engine/model/fv_arc.h"
+#include "engine/model/fv_barcode.h"
 #include "engine/model/fv_box.h"
 #include "engine/model/fv_circle.h"
+#include "engine/model/fv_data.h"
+#include "engine/model/fv_image_field.h"
 #include "engine/model/fv_line.h"
+#include "engine/model/fv_list.h"
+#include "engine/model/fv_macro_pdf.h"
 #include "engine/model/fv_object.h"
+#include "engine/model/fv_ole.h"
 #include "engine/model/fv_polygon.h"
+#include "engine/model/fv_qr.h"
+#include "engine/model/fv_text.h"
+#include "engine/model/fv_text_field.h"
 
 namespace fv {
 
@@ -18,6 +27,17 @@ std::unique_ptr<FvObject> FvObject::CreateFromClassTag(std::uint32_t tag) {
     case kTagFvCircle: return std::make_unique<FvCircle>();
     case kTagFvArc: return std::make_unique<FvArc>();
     case kTagFvPolygon: return std::make_unique<FvPolygon>();
+    case kTagFvText: return std::make_unique<FvText>();
+    case kTagFvData: return std::make_unique<FvData>();
+    case kTagFvList: return std::make_unique<FvList>();
+    case kTagFvTextField: return std::make_unique<FvTextField>();
+    case kTagFvImage: return std::make_unique<FvImage>();
+    case kTagFvImageField: return std::make_unique<FvImageField>();
+    case kTagFvBarcode: return std::make_unique<FvBarcode>();
+    case kTagFvOle: return std::make_unique<FvOle>();
+    case kTagFvPdf417: return std::make_unique<FvPdf417>();
+    case kTagFvMacroPdf: return std::make_unique<FvMacroPdf>();
+    case kTagFvQR: return std::make_unique<FvQR>();
     default: return nullptr;
     }
 }

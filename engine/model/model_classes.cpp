@@ -4,12 +4,21 @@
 
 #include "engine/model/change_data.h"
 #include "engine/model/fv_arc.h"
+#include "engine/model/fv_barcode.h"
 #include "engine/model/fv_box.h"
 #include "engine/model/fv_circle.h"
+#include "engine/model/fv_data.h"
 #include "engine/model/fv_fed_object.h"
 #include "engine/model/fv_group.h"
+#include "engine/model/fv_image_field.h"
 #include "engine/model/fv_line.h"
+#include "engine/model/fv_list.h"
+#include "engine/model/fv_macro_pdf.h"
+#include "engine/model/fv_ole.h"
 #include "engine/model/fv_polygon.h"
+#include "engine/model/fv_qr.h"
+#include "engine/model/fv_text.h"
+#include "engine/model/fv_text_field.h"
 
 namespace fv {
 
@@ -31,7 +40,19 @@ void RegisterModelClasses() {
                  FV_RUNTIME_CLASS(FvCircle),
                  FV_RUNTIME_CLASS(FvArc),
                  FV_RUNTIME_CLASS(FvPolygon),
+                 FV_RUNTIME_CLASS(FvText),
+                 FV_RUNTIME_CLASS(FvData),
+                 FV_RUNTIME_CLASS(FvTextField),
+                 FV_RUNTIME_CLASS(FvList),
                  FV_RUNTIME_CLASS(FvGroup),
+                 FV_RUNTIME_CLASS(FvImage),
+                 FV_RUNTIME_CLASS(FvImageField),
+                 FV_RUNTIME_CLASS(FvBarcode),
+                 FV_RUNTIME_CLASS(FvOle),
+                 &FvOleItem::classFvOleItem,
+                 FV_RUNTIME_CLASS(FvPdf417),
+                 FV_RUNTIME_CLASS(FvMacroPdf),
+                 FV_RUNTIME_CLASS(FvQR),
              })
             registry.add(*cls);
     });

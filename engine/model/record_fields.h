@@ -18,6 +18,13 @@ inline void SerializeField(CArchive& ar, std::int32_t& value) {
         value = ar.read_i32();
 }
 
+inline void SerializeField(CArchive& ar, std::int64_t& value) {
+    if (ar.is_storing())
+        ar.write_i64(value);
+    else
+        value = ar.read_i64();
+}
+
 inline void SerializeField(CArchive& ar, std::uint32_t& value) {
     if (ar.is_storing())
         ar.write_u32(value);

@@ -4,7 +4,8 @@
 // Whatever reads is then cloned, written in the current and the legacy
 // format, and asked for its geometry, so that values from a damaged file
 // pass through every operation. A damaged stream may raise CAppException
-// or the archive's exception; anything else is a fault.
+// or the archive's exception, and an embedded picture FileException (there
+// is no temporary-file list here); anything else is a fault.
 
 #include <cstdint>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "engine/model/fv_fed_object.h"
 #include "engine/model/fv_line.h"
 #include "engine/model/model_classes.h"
+#include "platform/archive/file.h"
 #include "platform/archive/memory_file.h"
 
 namespace fv {
@@ -100,6 +102,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fv::Read(ar, data[0]);
     } catch (const fv::CAppException&) {
     } catch (const fv::CArchiveException&) {
+    } catch (const platform::archive::FileException&) {
+        // An embedded picture with no work file to go to (no temporary-file list here).
     }
     return 0;
 }
