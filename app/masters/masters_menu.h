@@ -1,6 +1,8 @@
 #pragma once
 // Installs the menu-bar openers of the masters' screens (Set_Menu_Opener):
-// entry 8 "得意先" opens the customer list.
+// entry 8 "得意先" opens the customer list, entry 9 "届け先" the
+// delivery-destination list; the customer list's new-customer button opens
+// the registration screen.
 
 namespace orvane {
 

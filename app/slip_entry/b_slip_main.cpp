@@ -143,6 +143,11 @@ void B_Slip_Main::connect_fields() {
     connect_amounts();
     connect_goods_lines();
     connect_code_lists();
+    connect_customer_terms();
+    connect_relay_fields();
+    connect_address_blocks();
+    connect_tel_search();
+    connect_commands();
 }
 
 bool B_Slip_Main::eventFilter(QObject* watched, QEvent* event) {

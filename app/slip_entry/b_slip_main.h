@@ -28,6 +28,7 @@
 #include "app/slip_entry/line_amounts.h"
 #include "app/slip_entry/meisai_lines.h"
 #include "app/slip_entry/name_label.h"
+#include "platform/db/database.h"
 #include "platform/forms/screen.h"
 
 class QCalendarWidget;
@@ -60,6 +61,11 @@ public:
     const Meisai_Array& Meisai_Lines() const { return meisai_lines_; }
 
     static constexpr int Rows = 5;  // goods rows shown at a time
+
+    // Loads slip `number` (from DATA.mdb, else from the archive) into the
+    // screen as the start of a new slip (slip_copy.cpp). A number found in
+    // neither file changes nothing.
+    void Slip_Copy(std::int64_t number);
 
     // Window of the screen, below the menu bar (twips).
     static constexpr int Left_Twips = 0;
@@ -103,6 +109,67 @@ private:
     void Meisai_Visible();
     void Kshoho_Change();
     void Tokuisaki_Item_Visible();
+
+    // ---- customer terms (customer_terms.cpp) -------------------------------
+    void connect_customer_terms();
+    void In_KSHOHO_LostFocus();
+    void In_SKHOHO_LostFocus();
+    void In_SIME_LostFocus();
+    // The shop's billing and tax methods and no closing day.
+    void Terms_Defaults();
+
+    // ---- relay detail fields (relay_fields.cpp) ----------------------------
+    void connect_relay_fields();
+    void Relay_Amount_LostFocus(In_Numeric* field, bool from_total);
+    void In_JTANI_Geometry(bool focused);
+    void In_JTANI_LostFocus();
+    void Jsrc_Click();
+
+    // ---- destination and orderer blocks (address_blocks.cpp) ---------------
+    void connect_address_blocks();
+    void Todoke_Fill();
+    void Tokuisaki_Fill();
+    void In_TDCD_LostFocus();
+    void In_CNCD_LostFocus();
+    // The postal-code and address fields and their search buttons
+    // (postal_fields.cpp).
+    void connect_postal_fields();
+    void Zip_LostFocus(InText* zip, InText_Multi* addr, InText_Multi* name);
+    void Addr_LostFocus(InText_Multi* addr, InText* zip);
+    void Tclr_Click();
+    void Cclr_Click();
+    void Tcpy_Click();
+    void Ccpy_Click();
+    void Tsrc_Click();
+    void CNsrc_Click();
+    void Zip_Search_Click(QPushButton* button, InText* zip, InText_Multi* addr);
+
+    // ---- search by telephone number (tel_search.cpp) -----------------------
+    void connect_tel_search();
+    void Tel_List_Show(int kind, const std::string& sql, const std::vector<platform::db::Value>& params);
+    void Tel_List_Show(int kind);
+    void Tel_Key_Down(int key_code, int shift);
+    void Tel_Pick(int col, int row);
+    void Tel_GotFocus(In_Numeric* part);
+    void Tel_Change(In_Numeric* part);
+    void Tel_LostFocus(In_Numeric* part);
+    // 1 for a part of the destination block, 2 for the orderer's, 0 else.
+    int Tel_Block_Of(const QWidget* field) const;
+    bool Tel_Code_Set(int block) const;
+    void Tel_Row_Colour(int row, bool chosen);
+
+    // ---- save, clear and copy commands (slip_commands.cpp) -----------------
+    void connect_commands();
+    // The whole-slip check: false after its message was shown, with the
+    // field for the focus in `focus`.
+    bool Slip_Check(QWidget*& focus);
+    void B1_Click();
+    void B2_Click();
+    void B3_Click();
+    void B4_Click();
+    // Slip copy's steps (slip_copy.cpp).
+    void Copy_Terms(std::int64_t customer);
+    void Copy_Partner_Shop(const std::string& youcd);
 
     // ---- the screen's clear (slip_clear.cpp) -------------------------------
     void Slip_Clear();
@@ -169,6 +236,10 @@ private:
     // The name of the settings' initial tax class, looked up at load.
     std::string default_tax_class_name_;
     std::unique_ptr<Code_List> code_list_;
+    // The telephone candidates: the block they were listed for (1
+    // destination, 2 orderer) and the chosen row (0: none).
+    int tel_kind_ = 0;
+    int tel_current_ = 0;
 
     // ---- controls (named as designed) --------------------------------------
     // Slip line

@@ -1,7 +1,6 @@
 // The slip kind and what follows from it: the kind's name, the colours of
 // the destination's postal-code and address captions, and which detail
-// frame the screen shows. Also the collection method's hand-over to the
-// amounts.
+// frame the screen shows.
 
 #include <QFrame>
 #include <QLabel>
@@ -67,14 +66,5 @@ void B_Slip_Main::Meisai_Visible() {
     L_UCHINO->setVisible(kind == 2);
     In_UCHINO->setVisible(kind == 2);
 }
-
-// The collection method decides how the slip is taxed: the amounts follow
-// every change of it. The customer's own terms are not filled in here yet.
-void B_Slip_Main::Kshoho_Change() {
-    Tokuisaki_Item_Visible();
-    Kingaku_Calc();
-}
-
-void B_Slip_Main::Tokuisaki_Item_Visible() {}
 
 }  // namespace orvane

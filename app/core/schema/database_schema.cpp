@@ -52,9 +52,12 @@ const Index kOldDataIndexes[] = {
     {"T_URIKAKE_GTDATE", "T_URIKAKE", "GTDATE"},
 };
 
+// Postal code to address by ZIP; the browser by prefecture in reading
+// order; address to postal code reads the town areas of one city.
 const Index kZipIndexes[] = {
     {"M_ZIP_ZIP", "M_ZIP", "ZIP"},
     {"M_ZIP_KEN", "M_ZIP", "KEN, S, M"},
+    {"M_ZIP_KEN_SHI", "M_ZIP", "KEN, SHI"},
     {"M_JIGYOSHO_ZIP", "M_JIGYOSHO", "ZIP"},
 };
 

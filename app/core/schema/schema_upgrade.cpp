@@ -73,6 +73,11 @@ void upgrade_slips(Database& db, bool fill_sort_key) {
     }
 }
 
+bool has_index(Database& db, std::string_view name) {
+    return db.scalar("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?", {std::string(name)})
+        .has_value();
+}
+
 void upgrade_products(Database& db) {
     add_missing_columns(db, tables::M_SHOHIN, {"PRTFLG"});
     db.execute("UPDATE M_SHOHIN SET PRTFLG = 0 WHERE PRTFLG IS NULL");
@@ -102,6 +107,13 @@ void upgrade_work_file(Database& db) {
     upgrade_slips(db, false);
     add_missing_columns(db, tables::W_SEIKYUS, {"TAX"});
     add_missing_columns(db, tables::W_LABELSHEET, {"FLG", "KAISU", "KIN"});
+    tx.commit();
+}
+
+void upgrade_zip_file(Database& db) {
+    auto tx = db.begin(TxMode::Immediate);
+    for (const Index& index : tables::indexes_of(DatabaseFile::Zip))
+        if (db.has_table(index.table) && !has_index(db, index.name)) db.execute(create_index_sql(index));
     tx.commit();
 }
 

@@ -29,4 +29,8 @@ void upgrade_archive_file(platform::db::Database& old_data_db);
 // W_LABELSHEET's FLG, KAISU and KIN.
 void upgrade_work_file(platform::db::Database& temp_db);
 
+// The indexes of the postal dictionary that an older Zip.mdb lacks, on the
+// tables it has; its rows are never touched.
+void upgrade_zip_file(platform::db::Database& zip_db);
+
 }  // namespace orvane::schema

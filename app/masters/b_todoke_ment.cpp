@@ -1,0 +1,279 @@
+#include "app/masters/b_todoke_ment.h"
+
+#include <QLabel>
+#include <exception>
+
+#include "app/core/database_paths.h"
+#include "app/core/dialogs.h"
+#include "app/core/global_records.h"
+#include "app/core/in_numeric.h"
+#include "app/core/in_text.h"
+#include "app/core/main_frame.h"
+#include "app/core/value_routines.h"
+#include "app/masters/center_on_owner.h"
+#include "app/masters/todoke_load.h"
+#include "app/masters/todoke_save.h"
+#include "app/masters/zip_lookup.h"
+#include "platform/forms/colors.h"
+#include "platform/forms/focus_events.h"
+#include "platform/forms/fonts.h"
+#include "platform/forms/keys.h"
+#include "platform/forms/picture_button.h"
+#include "platform/forms/twips.h"
+
+namespace orvane {
+
+namespace pf = platform::forms;
+namespace db = platform::db;
+
+namespace {
+
+constexpr int kWidth = 5985, kHeight = 3825;
+constexpr int kCaptionLeft = 90, kCaptionWidth = 900;
+constexpr int kFieldLeft = 1020, kFieldWidth = 4860;
+constexpr int kRowHeight = 330;
+constexpr int kBarTop = 3225;
+constexpr pf::OleColor kRequired = 0x000000FF;
+
+QString qtext(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+std::string trimmed(const pf::BoxControl* field) { return Value_Text(Null_Conv(Value(field->Text()), std::string())); }
+
+}  // namespace
+
+B_Todoke_Ment::B_Todoke_Ment()
+    : Screen("B_Todoke_Ment", Main_Frame::Loaded(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    pf::resize_twips(this, kWidth, kHeight);
+    setFixedSize(size());
+    setAutoFillBackground(true);
+    pf::set_background(this, pf::rgb(224, 224, 224));
+    setFont(pf::screen_font(QStringLiteral("ＭＳ 明朝"), 11.25));
+    build_fields();
+    build_buttons();
+    connect_events();
+    set_tab_order({In_TDCD, In_TDNAME, In_TDZIP, In_TDADDR, In_TDTEL1, In_TDTEL2, In_TDTEL3, In_TDBIKO, B1, B2, B4,
+                   TZsrc});
+}
+
+// ---- layout ---------------------------------------------------------------
+
+void B_Todoke_Ment::build_fields() {
+    auto caption = [this](const char* text, int top, bool required = false) {
+        auto* label = new QLabel(qtext(text), this);
+        if (required) pf::set_foreground(label, kRequired);
+        pf::set_geometry_twips(label, kCaptionLeft, top, kCaptionWidth, kRowHeight);
+    };
+    auto numeric = [this](const char* name, int left, int top, int width, int digits) {
+        auto* field = new In_Numeric(this);
+        pf::name_control(field, name);
+        field->Set_MaxLength(digits);
+        pf::set_geometry_twips(field, left, top, width, kRowHeight);
+        return field;
+    };
+    auto multi = [this](const char* name, int top, int height) {
+        auto* field = new InText_Multi(this);
+        pf::name_control(field, name);
+        field->Set_MaxLength(120);
+        field->Set_IMEMode(4);  // hiragana
+        pf::set_geometry_twips(field, kFieldLeft, top, kFieldWidth, height);
+        return field;
+    };
+
+    caption("コ ー ド", 90);
+    In_TDCD = numeric("In_TDCD", kFieldLeft, 90, 1000, 6);
+    L_Tdcd = new QLabel(QStringLiteral("←指定しなければ自動採番します。"), this);
+    pf::name_control(L_Tdcd, "L_Tdcd");
+    pf::set_geometry_twips(L_Tdcd, kFieldLeft + 1080, 90, kFieldWidth - 1080, kRowHeight);
+
+    caption("氏　　名", 480, true);
+    In_TDNAME = multi("In_TDNAME", 480, 570);
+
+    caption("〒", 1110);
+    In_TDZIP = new InText(this);
+    pf::name_control(In_TDZIP, "In_TDZIP");
+    In_TDZIP->Set_MaxLength(8);
+    In_TDZIP->Set_IMEMode(3);  // off
+    pf::set_geometry_twips(In_TDZIP, kFieldLeft, 1110, 1100, kRowHeight);
+    TZsrc = new pf::PictureButton(QStringLiteral("検"), this);
+    pf::name_control(TZsrc, "TZsrc");
+    TZsrc->setToolTip(QStringLiteral("住所を検索します"));
+    pf::set_geometry_twips(TZsrc, kFieldLeft + 1140, 1110, 360, kRowHeight);
+
+    caption("住　　所", 1500);
+    In_TDADDR = multi("In_TDADDR", 1500, 570);
+
+    caption("T E L", 2130);
+    In_TDTEL1 = numeric("In_TDTEL1", kFieldLeft, 2130, 800, 5);
+    In_TDTEL2 = numeric("In_TDTEL2", kFieldLeft + 960, 2130, 800, 5);
+    In_TDTEL3 = numeric("In_TDTEL3", kFieldLeft + 1920, 2130, 800, 5);
+    for (In_Numeric* part : {In_TDTEL1, In_TDTEL2, In_TDTEL3}) part->Set_Alignment(0);
+    for (int i = 0; i < 2; ++i) {
+        auto* dash = new QLabel(QStringLiteral("-"), this);
+        dash->setAlignment(Qt::AlignCenter);
+        pf::set_geometry_twips(dash, kFieldLeft + 800 + i * 960, 2130, 160, kRowHeight);
+    }
+
+    caption("備　　考", 2520);
+    In_TDBIKO = multi("In_TDBIKO", 2520, 570);
+
+    for (pf::BoxControl* field : std::initializer_list<pf::BoxControl*>{
+             In_TDCD, In_TDNAME, In_TDZIP, In_TDADDR, In_TDTEL1, In_TDTEL2, In_TDTEL3, In_TDBIKO})
+        field->Set_Text("");
+}
+
+void B_Todoke_Ment::build_buttons() {
+    auto* bar = new QLabel(this);
+    bar->setAutoFillBackground(true);
+    pf::set_background(bar, pf::rgb(0, 0, 0));
+    pf::set_geometry_twips(bar, 0, kBarTop, kWidth, kHeight - kBarTop);
+    auto button = [this](const char* caption, const char* name, int left) {
+        auto* b = new pf::PictureButton(qtext(caption), this);
+        pf::name_control(b, name);
+        pf::set_geometry_twips(b, left, kBarTop + 60, 1200, kHeight - kBarTop - 120);
+        return b;
+    };
+    B1 = button("登録", "B1", 60);
+    B2 = button("削除", "B2", 1320);
+    B4 = button("戻る", "B4", kWidth - 1260);
+}
+
+void B_Todoke_Ment::connect_events() {
+    pf::on_got_focus(In_TDZIP, [this] { zip_changed_ = false; });
+    connect(In_TDZIP, &InText::Change, this, [this] { zip_changed_ = true; });
+    pf::on_lost_focus(In_TDZIP, [this] { In_TDZIP_LostFocus(); });
+    pf::on_got_focus(In_TDADDR, [this] { addr_changed_ = false; });
+    connect(In_TDADDR, &InText_Multi::Change, this, [this] { addr_changed_ = true; });
+    pf::on_lost_focus(In_TDADDR, [this] { In_TDADDR_LostFocus(); });
+    connect(TZsrc, &QPushButton::clicked, this, &B_Todoke_Ment::TZsrc_Click);
+    connect(B1, &QPushButton::clicked, this, &B_Todoke_Ment::B1_Click);
+    connect(B2, &QPushButton::clicked, this, &B_Todoke_Ment::B2_Click);
+    connect(B4, &QPushButton::clicked, this, [this] { unload(); });
+}
+
+// ---- load -----------------------------------------------------------------
+
+void B_Todoke_Ment::Form_Load() {
+    setEnabled(false);
+    Center_On_Owner(this);
+    if (Todoke_Rec.Edit_Mode == 1) {
+        setWindowTitle(QStringLiteral(" 届け先訂正・削除"));
+        In_TDCD->setEnabled(false);
+        L_Tdcd->hide();
+        load_destination();
+    } else {
+        setWindowTitle(QStringLiteral(" 届け先登録"));
+        B2->hide();
+        L_Tdcd->show();
+    }
+    setEnabled(true);
+    (Todoke_Rec.Edit_Mode == 1 ? static_cast<QWidget*>(In_TDNAME) : In_TDCD)->setFocus();
+}
+
+void B_Todoke_Ment::load_destination() {
+    In_TDCD->Set_Text(std::to_string(Todoke_Rec.TDCD));
+    // A destination deleted meanwhile opens empty; its save then writes
+    // nothing.
+    try {
+        for (const db::Row& r : Data_Db().query("SELECT * FROM M_TODOKE WHERE TDCD = ?", {Todoke_Rec.TDCD})) {
+            auto text = [&r](const char* column) {
+                return Value_Text(Null_Conv(From_Db(r.value(column)), std::string()));
+            };
+            In_TDNAME->Set_Text(text("TDNAME"));
+            In_TDZIP->Set_Text(text("TDZIP"));
+            In_TDADDR->Set_Text(text("TDADDR"));
+            In_TDTEL1->Set_Text(text("TDTEL1"));
+            In_TDTEL2->Set_Text(text("TDTEL2"));
+            In_TDTEL3->Set_Text(text("TDTEL3"));
+            In_TDBIKO->Set_Text(text("TDBIKO"));
+        }
+    } catch (const std::exception&) {
+        tell("届け先を読めませんでした。しばらくしてから開き直して下さい。");
+    }
+}
+
+// ---- postal code and address ----------------------------------------------
+
+void B_Todoke_Ment::In_TDZIP_LostFocus() {
+    // Closing the screen takes the focus away too; nothing is looked up then.
+    if (is_unloaded() || !zip_changed_ || Is_Blank(Value(In_TDZIP->Text()))) return;
+    In_TDADDR->Set_Text(Zip_To_Addr(Value(In_TDZIP->Text()), trimmed(In_TDADDR)));
+    if (!Zip_Rec.Office_Name.empty()) In_TDNAME->Set_Text(Zip_Rec.Office_Name);
+    // The field that takes the focus next shows a caret at its end, not a
+    // selection.
+    pf::send_key(Qt::Key_Right);
+}
+
+void B_Todoke_Ment::In_TDADDR_LostFocus() {
+    if (is_unloaded() || !addr_changed_) return;
+    In_TDZIP->Set_Text(Addr_To_Zip(Value(In_TDADDR->Text()), trimmed(In_TDZIP)));
+}
+
+void B_Todoke_Ment::TZsrc_Click() {
+    In_TDADDR->setFocus();
+    Zip_List_Open();
+    if (Zip_Rec.Chosen != -1 || Zip_Rec.Count < 1) return;
+    const auto at = static_cast<std::size_t>(Zip_Rec.Count - 1);
+    In_TDZIP->Set_Text(Zip_Rec.Zip_List[at]);
+    In_TDADDR->Set_Text(Zip_Rec.Addr_List[at]);
+    In_TDADDR->setFocus();
+    pf::send_key(Qt::Key_Right);
+}
+
+// ---- save and delete ------------------------------------------------------
+
+void B_Todoke_Ment::tell(const char* message, QWidget* field) {
+    std::string text = message;
+    Err_Dialog_Show(text, B1, Place_Above_Left_Aligned);
+    if (field) field->setFocus();
+}
+
+std::int64_t B_Todoke_Ment::typed_code() const {
+    if (Is_Blank(Value(In_TDCD->Text()))) return 0;
+    // Code 0 stands for "no registered destination" on the slips: it, and
+    // anything below it, takes the next free code like a blank one.
+    return std::max<std::int64_t>(To_Long(Value(In_TDCD->Text())), 0);
+}
+
+Todoke_Entry B_Todoke_Ment::entry() const {
+    return {trimmed(In_TDNAME), trimmed(In_TDZIP),  trimmed(In_TDADDR), trimmed(In_TDTEL1),
+            trimmed(In_TDTEL2), trimmed(In_TDTEL3), trimmed(In_TDBIKO)};
+}
+
+void B_Todoke_Ment::B1_Click() {
+    const bool registering = Todoke_Rec.Edit_Mode != 1;
+    const std::int64_t code = registering ? typed_code() : Todoke_Rec.TDCD;
+    try {
+        if (registering && code != 0 && !Todoke_Is_Free(code)) return tell("コードが重複しています。", In_TDCD);
+    } catch (const std::exception&) {
+        return tell("届け先を確かめられませんでした。しばらくしてからやり直して下さい。");
+    }
+    if (Is_Blank(Value(In_TDNAME->Text()))) return tell("氏名は必須です。", In_TDNAME);
+    if (Msg_Dialog_Show("登録確認", "登録します。よろしいですか？", B1, Place_Above_Left_Aligned, "はい", "いいえ") == 2)
+        return;
+
+    try {
+        if (registering) Todoke_Rec.TDCD = Todoke_Insert(code, entry());
+        else Todoke_Update(code, entry());  // a destination deleted meanwhile is left deleted
+    } catch (const std::exception&) {
+        return tell("届け先を登録できませんでした。しばらくしてからやり直して下さい。");
+    }
+    Todoke_Rec.Found = -1;
+    unload();
+}
+
+void B_Todoke_Ment::B2_Click() {
+    if (Msg_Dialog_Show("削除確認", "削除します。よろしいですか？", B1, Place_Above_Left_Aligned, "はい", "いいえ") == 2)
+        return;
+    try {
+        Todoke_Delete(Todoke_Rec.TDCD);
+    } catch (const std::exception&) {
+        return tell("届け先を削除できませんでした。しばらくしてからやり直して下さい。");
+    }
+    Todoke_Rec.Found = -1;
+    Todoke_Rec.TDCD = 0;
+    unload();
+}
+
+void B_Todoke_Ment_Show() { (new B_Todoke_Ment)->show_modal(); }
+
+}  // namespace orvane

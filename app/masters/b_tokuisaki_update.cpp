@@ -1,0 +1,360 @@
+#include "app/masters/b_tokuisaki_update.h"
+
+#include <exception>
+
+#include "app/core/database_paths.h"
+#include "app/core/dialogs.h"
+#include "app/core/global_records.h"
+#include "app/core/in_numeric.h"
+#include "app/core/in_text.h"
+#include "app/core/main_frame.h"
+#include "app/core/master_lookup.h"
+#include "app/core/value_routines.h"
+#include "app/masters/center_on_owner.h"
+#include "app/masters/customer_code_list.h"
+#include "app/masters/tokuisaki_insert.h"
+#include "app/masters/tokuisaki_load.h"
+#include "app/masters/zip_lookup.h"
+#include "platform/forms/colors.h"
+#include "platform/forms/focus_events.h"
+#include "platform/forms/fonts.h"
+#include "platform/forms/keys.h"
+#include "platform/forms/picture_button.h"
+#include "platform/forms/twips.h"
+
+namespace orvane {
+
+namespace pf = platform::forms;
+
+namespace {
+
+constexpr int kWidth = 9030, kHeight = 6240;
+constexpr int kCaptionLeft = 120, kCaptionWidth = 1000;
+constexpr int kFieldLeft = 1200;
+constexpr int kRowHeight = 330;
+constexpr int kBarTop = 5640;
+constexpr pf::OleColor kRequired = 0x000000FF;
+constexpr pf::OleColor kBlack = 0x00000000;
+
+QString qtext(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+std::string trimmed(const pf::BoxControl* field) { return Trim_Text(field->Text()); }
+
+}  // namespace
+
+B_Tokuisaki_Update::B_Tokuisaki_Update()
+    : Screen("B_Tokuisaki_Update", Main_Frame::Loaded(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    setWindowTitle(QStringLiteral(" 得意先登録"));
+    pf::resize_twips(this, kWidth, kHeight);
+    setFixedSize(size());
+    setAutoFillBackground(true);
+    pf::set_background(this, 0x00E0E0E0);
+    setFont(pf::screen_font(QStringLiteral("ＭＳ 明朝"), 11.25));
+    build_fields();
+    build_buttons();
+    code_list_ = new Customer_Code_List(this, kWidth - 2325 - 90, 120, 2325, 3825);
+    connect_events();
+    set_tab_order({In_Tscd, In_TSNAME, In_TSZIP, In_TSADDR, In_TSTEL1, In_TSTEL2, In_TSTEL3, In_KSHOHO, In_SKHOHO,
+                   In_KZHOHO, In_SIME, In_Ksite, In_Initzan, In_KOZA, In_MAIL, B1, B4, TZsrc, In_NOHINSHO,
+                   In_Comment});
+}
+
+// ---- layout ---------------------------------------------------------------
+
+void B_Tokuisaki_Update::build_fields() {
+    auto caption = [this](const char* text, int top, bool required, const char* name = nullptr) {
+        auto* label = new QLabel(qtext(text), this);
+        if (name) pf::name_control(label, name);
+        pf::set_foreground(label, required ? kRequired : kBlack);
+        pf::set_geometry_twips(label, kCaptionLeft, top, kCaptionWidth, kRowHeight);
+        return label;
+    };
+    auto numeric = [this](const char* name, int left, int top, int width, int digits) {
+        auto* field = new In_Numeric(this);
+        pf::name_control(field, name);
+        field->Set_MaxLength(digits);
+        pf::set_geometry_twips(field, left, top, width, kRowHeight);
+        return field;
+    };
+    auto text = [this](const char* name, int top, int width, int characters, std::int16_t ime) {
+        auto* field = new InText(this);
+        pf::name_control(field, name);
+        field->Set_MaxLength(characters);
+        field->Set_IMEMode(ime);
+        pf::set_geometry_twips(field, kFieldLeft, top, width, kRowHeight);
+        return field;
+    };
+    auto multi = [this](const char* name, int top, int height) {
+        auto* field = new InText_Multi(this);
+        pf::name_control(field, name);
+        field->Set_MaxLength(120);
+        field->Set_IMEMode(4);  // hiragana
+        pf::set_geometry_twips(field, kFieldLeft, top, 5300, height);
+        return field;
+    };
+    auto name_label = [this](const char* name, int top) {
+        auto* label = new QLabel(this);
+        pf::name_control(label, name);
+        label->setFrameShape(QFrame::Panel);
+        label->setFrameShadow(QFrame::Sunken);
+        pf::set_geometry_twips(label, kFieldLeft + 540, top, 2400, kRowHeight);
+        return label;
+    };
+    auto code = [&](const char* name, const char* label_name, const char* title, int top, int digits) {
+        caption(title, top, true);
+        auto* field = numeric(name, kFieldLeft, top, 480, digits);
+        return std::pair{field, name_label(label_name, top)};
+    };
+
+    caption("コ ー ド", 90, false);
+    In_Tscd = numeric("In_Tscd", kFieldLeft, 90, 1100, 7);
+    auto* note = new QLabel(QStringLiteral("←指定しなければ自動採番します。"), this);
+    pf::name_control(note, "L_Tdcd");
+    pf::set_geometry_twips(note, kFieldLeft + 1180, 90, 4200, kRowHeight);
+
+    caption("氏　　名", 450, true);
+    In_TSNAME = multi("In_TSNAME", 450, 570);
+
+    caption("〒", 1080, false);
+    In_TSZIP = text("In_TSZIP", 1080, 1100, 8, 3);
+    TZsrc = new pf::PictureButton(QStringLiteral("検"), this);
+    pf::name_control(TZsrc, "TZsrc");
+    TZsrc->setToolTip(QStringLiteral("住所を検索します"));
+    pf::set_geometry_twips(TZsrc, kFieldLeft + 1140, 1080, 360, kRowHeight);
+
+    caption("住　　所", 1440, false);
+    In_TSADDR = multi("In_TSADDR", 1440, 570);
+
+    caption("Ｔ Ｅ Ｌ", 2070, false);
+    In_TSTEL1 = numeric("In_TSTEL1", kFieldLeft, 2070, 800, 5);
+    In_TSTEL2 = numeric("In_TSTEL2", kFieldLeft + 960, 2070, 800, 5);
+    In_TSTEL3 = numeric("In_TSTEL3", kFieldLeft + 1920, 2070, 800, 5);
+    for (In_Numeric* part : {In_TSTEL1, In_TSTEL2, In_TSTEL3}) part->Set_Alignment(0);
+    for (int i = 0; i < 2; ++i) {
+        auto* dash = new QLabel(QStringLiteral("-"), this);
+        dash->setAlignment(Qt::AlignCenter);
+        pf::set_geometry_twips(dash, kFieldLeft + 800 + i * 960, 2070, 160, kRowHeight);
+    }
+
+    std::tie(In_KSHOHO, L_KSHOHO) = code("In_KSHOHO", "L_KSHOHO", "回収方法", 2430, 1);
+    std::tie(In_SKHOHO, L_SKHOHO) = code("In_SKHOHO", "L_SKHOHO", "請求方法", 2790, 1);
+    // The tax method is kept at the settings' default, out of sight.
+    auto* tax_caption = caption("課税方法", 2790, false, "Label_KZHOHO");
+    std::tie(In_KZHOHO, L_KZHOHO) = code("In_KZHOHO", "L_KZHOHO", "", 2790, 1);
+    for (QWidget* w : {static_cast<QWidget*>(tax_caption), static_cast<QWidget*>(In_KZHOHO),
+                       static_cast<QWidget*>(L_KZHOHO)})
+        w->hide();
+    std::tie(In_SIME, L_SIME) = code("In_SIME", "L_SIME", "締　　日", 3150, 2);
+
+    caption("回収ｻｲﾄ", 3510, false);
+    In_Ksite = numeric("In_Ksite", kFieldLeft, 3510, 600, 3);
+    auto* balance_caption = new QLabel(QStringLiteral("導入時残"), this);
+    pf::set_geometry_twips(balance_caption, kFieldLeft + 900, 3510, 1000, kRowHeight);
+    In_Initzan = numeric("In_Initzan", kFieldLeft + 1900, 3510, 1800, 12);
+
+    caption("口座名義", 3870, false);
+    In_KOZA = text("In_KOZA", 3870, 3400, 20, 6);
+    caption("ﾒｰﾙｱﾄﾞﾚｽ", 4230, false);
+    In_MAIL = text("In_MAIL", 4230, 4200, 0, 3);
+
+    L_NOHIN = caption("納 品 書", 4590, false, "L_NOHIN");
+    In_NOHINSHO = numeric("In_NOHINSHO", kFieldLeft, 4590, 480, 2);
+    L_NOHINSHO = name_label("L_NOHINSHO", 4590);
+
+    caption("備　　考", 4950, false);
+    In_Comment = multi("In_Comment", 4950, 570);
+
+    for (pf::BoxControl* field : std::initializer_list<pf::BoxControl*>{
+             In_Tscd, In_TSNAME, In_TSZIP, In_TSADDR, In_TSTEL1, In_TSTEL2, In_TSTEL3, In_KSHOHO, In_KZHOHO,
+             In_SKHOHO, In_SIME, In_Ksite, In_Initzan, In_KOZA, In_MAIL, In_NOHINSHO, In_Comment})
+        field->Set_Text("");
+}
+
+void B_Tokuisaki_Update::build_buttons() {
+    auto* bar = new QLabel(this);
+    bar->setAutoFillBackground(true);
+    pf::set_background(bar, pf::rgb(0, 0, 0));
+    pf::set_geometry_twips(bar, 0, kBarTop, kWidth, kHeight - kBarTop);
+    B1 = new pf::PictureButton(QStringLiteral("登録"), this);
+    pf::name_control(B1, "B1");
+    pf::set_geometry_twips(B1, 60, kBarTop + 60, 1200, kHeight - kBarTop - 120);
+    B4 = new pf::PictureButton(QStringLiteral("戻る"), this);
+    pf::name_control(B4, "B4");
+    pf::set_geometry_twips(B4, kWidth - 1260, kBarTop + 60, 1200, kHeight - kBarTop - 120);
+}
+
+void B_Tokuisaki_Update::connect_events() {
+    code_list_->Add_Field(In_KSHOHO, L_KSHOHO, Customer_Code_Kind::Kshoho);
+    code_list_->Add_Field(In_SKHOHO, L_SKHOHO, Customer_Code_Kind::Skhoho);
+    code_list_->Add_Field(In_SIME, L_SIME, Customer_Code_Kind::Sime);
+    code_list_->Add_Field(In_NOHINSHO, L_NOHINSHO, Customer_Code_Kind::Nohinsho);
+    code_list_->Add_Keys(In_KZHOHO);
+    connect(In_KSHOHO, &In_Numeric::Change, this, &B_Tokuisaki_Update::In_KSHOHO_Change);
+
+    // Fields without a list put the list away.
+    for (QWidget* field : std::initializer_list<QWidget*>{In_TSNAME, In_TSZIP, In_TSADDR, In_TSTEL1, In_TSTEL2,
+                                                          In_TSTEL3, In_Initzan, In_KOZA, In_MAIL, In_Comment})
+        pf::on_got_focus(field, [this] { code_list_->Hide(); });
+
+    pf::on_got_focus(In_TSZIP, [this] { zip_changed_ = false; });
+    connect(In_TSZIP, &InText::Change, this, [this] { zip_changed_ = true; });
+    pf::on_lost_focus(In_TSZIP, [this] { In_TSZIP_LostFocus(); });
+    pf::on_got_focus(In_TSADDR, [this] { addr_changed_ = false; });
+    connect(In_TSADDR, &InText_Multi::Change, this, [this] { addr_changed_ = true; });
+    pf::on_lost_focus(In_TSADDR, [this] { In_TSADDR_LostFocus(); });
+    connect(TZsrc, &QPushButton::clicked, this, &B_Tokuisaki_Update::TZsrc_Click);
+
+    pf::on_got_focus(In_Initzan, [this] { In_Initzan_GotFocus(); });
+    pf::on_lost_focus(In_Initzan, [this] { In_Initzan_LostFocus(); });
+
+    connect(B1, &QPushButton::clicked, this, &B_Tokuisaki_Update::B1_Click);
+    connect(B4, &QPushButton::clicked, this, [this] { unload(); });
+}
+
+// ---- load -----------------------------------------------------------------
+
+void B_Tokuisaki_Update::Form_Load() {
+    setEnabled(false);
+    Center_On_Owner(this);
+    code_list_->Connect(Ado_Conn_Data, Customer_Code_Query(Customer_Code_Kind::Kshoho));
+
+    std::string pattern1_name;
+    try {
+        if (const auto name = Data_Db().scalar("SELECT PTNNAME FROM M_SYSTEM_NOHINSHO_N WHERE PTNNO = 1 LIMIT 1"))
+            pattern1_name = Value_Text(From_Db(*name));
+    } catch (const std::exception&) {
+    }
+
+    In_KSHOHO->Set_Text(std::to_string(System_Rec.Kshoho));  // enables or disables the terms
+    L_KSHOHO->setText(qtext(System_Rec.KshohoNm));
+    In_SKHOHO->Set_Text(std::to_string(System_Rec.Skhoho));
+    L_SKHOHO->setText(qtext(System_Rec.SkhohoNm));
+    In_KZHOHO->Set_Text(std::to_string(System_Rec.Kzhoho));
+    L_KZHOHO->setText(qtext(System_Rec.KzhohoNm));
+    In_SIME->Set_Text("99");
+    L_SIME->setText(QStringLiteral("末日"));
+    In_NOHINSHO->Set_Text("1");
+    L_NOHINSHO->setText(qtext(pattern1_name));
+    In_KSHOHO_Change();
+
+    // Only the slip forms with layout patterns let a customer choose one.
+    const bool patterns = System_Rec.NOHINSHO == -1 || System_Rec.NOHINSHO == 1;
+    for (QWidget* w : {static_cast<QWidget*>(L_NOHIN), static_cast<QWidget*>(L_NOHINSHO),
+                       static_cast<QWidget*>(In_NOHINSHO)})
+        w->setVisible(patterns);
+
+    setEnabled(true);
+    In_Tscd->setFocus();
+}
+
+// ---- events ---------------------------------------------------------------
+
+void B_Tokuisaki_Update::In_KSHOHO_Change() {
+    // A cash customer (collection method 0) is not billed.
+    const bool credit = To_Long(Value(In_KSHOHO->Text())) != 0;
+    In_SKHOHO->setEnabled(credit);
+    In_SIME->setEnabled(credit);
+}
+
+void B_Tokuisaki_Update::In_TSZIP_LostFocus() {
+    // Closing the screen takes the focus away too; nothing is looked up then.
+    if (is_unloaded() || !zip_changed_ || Is_Blank(Value(In_TSZIP->Text()))) return;
+    In_TSADDR->Set_Text(Zip_To_Addr(Value(In_TSZIP->Text()), trimmed(In_TSADDR)));
+    if (!Zip_Rec.Office_Name.empty()) In_TSNAME->Set_Text(Zip_Rec.Office_Name);
+    // The field that takes the focus next shows a caret at its end, not a
+    // selection.
+    pf::send_key(Qt::Key_Right);
+}
+
+void B_Tokuisaki_Update::In_TSADDR_LostFocus() {
+    if (is_unloaded() || !addr_changed_) return;
+    In_TSZIP->Set_Text(Addr_To_Zip(Value(In_TSADDR->Text()), trimmed(In_TSZIP)));
+}
+
+void B_Tokuisaki_Update::TZsrc_Click() {
+    In_TSADDR->setFocus();
+    Zip_List_Open();
+    if (Zip_Rec.Chosen != -1 || Zip_Rec.Count < 1) return;
+    const auto at = static_cast<std::size_t>(Zip_Rec.Count - 1);
+    In_TSZIP->Set_Text(Zip_Rec.Zip_List[at]);
+    In_TSADDR->Set_Text(Zip_Rec.Addr_List[at]);
+    In_TSADDR->setFocus();
+    pf::send_key(Qt::Key_Right);
+}
+
+void B_Tokuisaki_Update::In_Initzan_GotFocus() { In_Initzan->Set_Text(Currency_Text(Value(In_Initzan->Text()))); }
+
+void B_Tokuisaki_Update::In_Initzan_LostFocus() {
+    const Value typed(In_Initzan->Text());
+    if (Is_Numeric(typed)) In_Initzan->Set_Text(Kingaku_Format(To_Currency(typed)));
+}
+
+// ---- save -----------------------------------------------------------------
+
+bool B_Tokuisaki_Update::refuse(const char* message, QWidget* field) {
+    std::string text = message;
+    Err_Dialog_Show(text, B1, Place_Above_Left_Aligned);
+    // A billing method or closing day that is wrong while the collection
+    // method keeps it disabled is opened, so that it can be put right.
+    field->setEnabled(true);
+    field->setFocus();
+    return false;
+}
+
+bool B_Tokuisaki_Update::Tokuisaki_Check() {
+    // A code of 0 or less would stand for "no customer" on the slips: like
+    // a blank one, it takes the next free code.
+    const std::int64_t typed = Is_Blank(Value(In_Tscd->Text())) ? 0 : To_Long(Value(In_Tscd->Text()));
+    next_code_ = typed <= 0;
+    if (next_code_) {
+        Tokuisaki_Rec.TSCD = Tokuisaki_Next_Code();
+    } else {
+        if (!Tokuisaki_Is_Free(typed)) return refuse("コードが重複しています。", In_Tscd);
+        Tokuisaki_Rec.TSCD = typed;
+    }
+    if (Is_Blank(Value(In_TSNAME->Text()))) return refuse("ご注文主氏名は必須です。", In_TSNAME);
+    if (Is_Blank(Value(In_KSHOHO->Text()))) return refuse("回収方法は必須です。", In_KSHOHO);
+    if (!Master_Get("KSHOHO", Value(In_KSHOHO->Text()))) return refuse("回収方法がｴﾗｰです。", In_KSHOHO);
+    if (Is_Blank(Value(In_SKHOHO->Text()))) return refuse("請求方法は必須です。", In_SKHOHO);
+    if (!Master_Get("SKHOHO", Value(In_SKHOHO->Text()))) return refuse("請求方法がｴﾗｰです。", In_SKHOHO);
+    if (Is_Blank(Value(In_SIME->Text()))) return refuse("締日は必須です。", In_SIME);
+    if (!Master_Get("SIME", Value(In_SIME->Text()))) return refuse("締日がｴﾗｰです。", In_SIME);
+    return true;
+}
+
+void B_Tokuisaki_Update::B1_Click() {
+    try {
+        if (!Tokuisaki_Check()) return;
+        if (Msg_Dialog_Show("登録確認", "得意先を登録します。\nよろしいですか？", B1, Place_Above_Left_Aligned, "はい",
+                            "いいえ") == 2)
+            return;
+
+        Tokuisaki_New c;
+        c.TSCD = next_code_ ? 0 : Tokuisaki_Rec.TSCD;
+        c.TSNAME = trimmed(In_TSNAME);
+        c.TSZIP = trimmed(In_TSZIP);
+        c.TSADDR = trimmed(In_TSADDR);
+        c.TSTEL1 = trimmed(In_TSTEL1);
+        c.TSTEL2 = trimmed(In_TSTEL2);
+        c.TSTEL3 = trimmed(In_TSTEL3);
+        c.SKHOHO = To_Long(Value(In_SKHOHO->Text()));
+        c.KSHOHO = To_Long(Value(In_KSHOHO->Text()));
+        c.KZHOHO = To_Long(Value(In_KZHOHO->Text()));
+        c.SIME = To_Long(Value(In_SIME->Text()));
+        c.MAIL = trimmed(In_MAIL);
+        c.KOZA = trimmed(In_KOZA);
+        c.INITZAN = To_Currency(Value(In_Initzan->Text()));
+        c.PTNNO = Is_Blank(Value(In_NOHINSHO->Text())) ? 1 : To_Long(Value(In_NOHINSHO->Text()));
+        c.COMMENT = Blank_To_Null(Value(In_Comment->Text()));
+        c.KSITE = To_Long(Value(In_Ksite->Text()));
+        Tokuisaki_Rec.TSCD = Tokuisaki_Insert(c);
+    } catch (...) {
+        Fatal_Error("Tokuisaki_Update B1_Click");
+    }
+    Tokuisaki_Rec.Found = -1;
+    unload();
+}
+
+void B_Tokuisaki_Update_Show() { (new B_Tokuisaki_Update)->show_modal(); }
+
+}  // namespace orvane

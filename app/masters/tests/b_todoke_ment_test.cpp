@@ -1,0 +1,222 @@
+// The delivery-destination master screen on fixture files: registration
+// with the next or a typed code, correction, the checks, the postal lookups
+// of its fields, and the delete that unlinks the slips in DATA.mdb and
+// OldDATA.mdb in one transaction, read back with the sqlite3 program.
+#include <gtest/gtest.h>
+
+#include "app/core/global_records.h"
+#include "app/masters/b_todoke_ment.h"
+#include "app/masters/tests/screen_helpers.h"
+#include "app/masters/tests/zip_fixture.h"
+#include "app/masters/todoke_save.h"
+
+using namespace orvane;
+using namespace masters_test::screen;
+
+namespace {
+
+class BTodokeMentTest : public masters_test::ZipTest {
+protected:
+    void TearDown() override {
+        Todoke_Rec_Clear();
+        ZipTest::TearDown();
+    }
+
+    B_Todoke_Ment* open(int mode, std::int64_t code = 0) {
+        Close_Databases();
+        Todoke_Rec_Clear();
+        Todoke_Rec.Edit_Mode = mode;
+        Todoke_Rec.TDCD = code;
+        screen_ = new B_Todoke_Ment;
+        screen_->show_modeless();
+        EXPECT_TRUE(sim::wait_active(screen_));
+        settle();
+        return screen_;
+    }
+
+    pf::BoxControl* box(const char* name) const { return screen_->control_as<pf::BoxControl>(name); }
+    std::string text(const char* name) const { return box(name)->Text(); }
+    void set(const char* name, std::string_view value) const { box(name)->Set_Text(value); }
+    void enter_field(const char* name, std::string_view value) {
+        focus(box(name));
+        type(value);
+        focus(box("In_TDBIKO"));
+    }
+
+    // Presses the button with the question answered (0 "はい", 1 "いいえ").
+    std::string press_button(const char* button, int answer_with) {
+        pf::DialogScript script;
+        std::string question;
+        answer(script, answer_with, &question);
+        sim::mouse_click(screen_->control(button));
+        settle();
+        EXPECT_EQ(script.unanswered(), 0u);
+        return question;
+    }
+    std::string refusal() {
+        pf::DialogScript script;
+        std::string message;
+        balloon(script, &message);
+        sim::mouse_click(screen_->control("B1"));
+        settle();
+        EXPECT_EQ(script.shown().size(), 1u);
+        return message;
+    }
+    bool closed() const { return pf::Screen::find_screen("B_Todoke_Ment") == nullptr; }
+
+    void add_slips() {
+        const char* slips = "INSERT INTO T_URIAGE (DNO, TDCD, TDNAME, TDADDR) VALUES "
+                            "(101, 5, '田中', '東京都新宿区新宿1'), (102, 6, '鈴木', '横浜'), (103, 5, '田中', '旧住所');";
+        data_sql(slips);
+        old_sql("INSERT INTO T_URIAGE (DNO, TDCD, TDNAME) VALUES (91, 5, '田中'), (92, 0, '無し');");
+    }
+
+    B_Todoke_Ment* screen_ = nullptr;
+};
+
+TEST_F(BTodokeMentTest, RegistrationWithoutACodeTakesTheLargestPlusOne) {
+    open(0);
+    EXPECT_EQ(screen_->windowTitle().toStdString(), " 届け先登録");
+    EXPECT_FALSE(screen_->control("B2")->isVisible());
+    EXPECT_TRUE(screen_->control("L_Tdcd")->isVisible());
+    set("In_TDNAME", " 田中 ");
+    set("In_TDTEL1", "03");
+    EXPECT_EQ(press_button("B1", 0), "登録します。よろしいですか？");
+    EXPECT_TRUE(closed());
+    EXPECT_EQ(Todoke_Rec.Found, -1);
+    EXPECT_EQ(Todoke_Rec.TDCD, 1) << "an empty master gives 1";
+    EXPECT_EQ(data_rows("SELECT TDCD, TDNAME, quote(TDZIP), quote(TDADDR), TDTEL1, quote(TDTEL2), quote(TDBIKO) "
+                        "FROM M_TODOKE;"),
+              std::vector<std::string>{"1|田中|''|''|03|''|''"})
+        << "trimmed, blanks stored as empty texts";
+
+    data_sql("INSERT INTO M_TODOKE (TDCD, TDNAME) VALUES (2, 'B'), (7, 'C');");
+    open(0);
+    set("In_TDNAME", "次");
+    press_button("B1", 0);
+    EXPECT_EQ(Todoke_Rec.TDCD, 8);
+}
+
+TEST_F(BTodokeMentTest, RegistrationRefusesAnExistingCodeAndABlankName) {
+    data_sql("INSERT INTO M_TODOKE (TDCD, TDNAME) VALUES (3, '既存');");
+    open(0);
+    set("In_TDCD", "3");
+    set("In_TDNAME", "新");
+    EXPECT_EQ(refusal(), "コードが重複しています。");
+    EXPECT_EQ(focused(screen_), "In_TDCD");
+    EXPECT_FALSE(closed());
+
+    set("In_TDCD", "4");
+    set("In_TDNAME", "   ");
+    EXPECT_EQ(refusal(), "氏名は必須です。");
+    EXPECT_EQ(focused(screen_), "In_TDNAME");
+
+    set("In_TDNAME", "新");
+    press_button("B1", 1);  // "いいえ"
+    EXPECT_FALSE(closed());
+    EXPECT_EQ(data_rows("SELECT count(*) FROM M_TODOKE;"), std::vector<std::string>{"1"});
+    press_button("B1", 0);
+    EXPECT_EQ(Todoke_Rec.TDCD, 4);
+    EXPECT_EQ(data_rows("SELECT TDNAME FROM M_TODOKE WHERE TDCD = 4;"), std::vector<std::string>{"新"});
+}
+
+TEST_F(BTodokeMentTest, CorrectionKeepsTheCodeAndWritesTheTexts) {
+    data_sql("INSERT INTO M_TODOKE (TDCD, TDNAME, TDZIP, TDADDR, TDTEL1) VALUES (5, '田中', '160-0022', "
+             "'東京都新宿区新宿1', '03');");
+    open(1, 5);
+    EXPECT_EQ(screen_->windowTitle().toStdString(), " 届け先訂正・削除");
+    EXPECT_FALSE(screen_->control("In_TDCD")->isEnabled());
+    EXPECT_TRUE(screen_->control("B2")->isVisible());
+    EXPECT_EQ(text("In_TDCD"), "5");
+    EXPECT_EQ(text("In_TDADDR"), "東京都新宿区新宿1");
+    set("In_TDNAME", "田中商店");
+    set("In_TDBIKO", "裏口");
+    EXPECT_EQ(press_button("B1", 0), "登録します。よろしいですか？") << "the existing code is not looked up";
+    EXPECT_TRUE(closed());
+    EXPECT_EQ(Todoke_Rec.Found, -1);
+    EXPECT_EQ(data_rows("SELECT TDCD, TDNAME, TDZIP, TDBIKO FROM M_TODOKE;"),
+              std::vector<std::string>{"5|田中商店|160-0022|裏口"});
+}
+
+TEST_F(BTodokeMentTest, CorrectingADestinationDeletedMeanwhileWritesNothingAndCloses) {
+    data_sql("INSERT INTO M_TODOKE (TDCD, TDNAME) VALUES (5, '田中');");
+    open(1, 5);
+    data_sql("DELETE FROM M_TODOKE;");
+    press_button("B1", 0);
+    EXPECT_TRUE(closed());
+    EXPECT_EQ(Todoke_Rec.Found, -1);
+    EXPECT_EQ(data_rows("SELECT count(*) FROM M_TODOKE;"), std::vector<std::string>{"0"});
+}
+
+TEST_F(BTodokeMentTest, PostalCodeOfALargeOfficeFillsAddressAndNameAndAnUnchangedOneIsNotLookedUpAgain) {
+    open(0);
+    set("In_TDNAME", "山田");
+    enter_field("In_TDZIP", "163-8001");
+    EXPECT_EQ(text("In_TDADDR"), "東京都新宿区西新宿２丁目８－１");
+    EXPECT_EQ(text("In_TDNAME"), "東京都庁");
+
+    set("In_TDADDR", "手で直した住所");
+    focus(box("In_TDZIP"));
+    focus(box("In_TDBIKO"));
+    EXPECT_EQ(text("In_TDADDR"), "手で直した住所") << "the postal code was not changed";
+
+    focus(box("In_TDADDR"));
+    box("In_TDADDR")->Set_Text("東京都新宿区新宿5");
+    focus(box("In_TDBIKO"));
+    EXPECT_EQ(text("In_TDZIP"), "160-0022");
+}
+
+TEST_F(BTodokeMentTest, DeleteUnlinksTheSlipsInBothFilesAndKeepsTheirTexts) {
+    data_sql("INSERT INTO M_TODOKE (TDCD, TDNAME) VALUES (5, '田中'), (6, '鈴木');");
+    add_slips();
+    open(1, 5);
+    EXPECT_EQ(press_button("B2", 1), "削除します。よろしいですか？");
+    EXPECT_FALSE(closed());
+    press_button("B2", 0);
+    EXPECT_TRUE(closed());
+    EXPECT_EQ(Todoke_Rec.Found, -1);
+    EXPECT_EQ(Todoke_Rec.TDCD, 0);
+    EXPECT_EQ(data_rows("SELECT TDCD FROM M_TODOKE;"), std::vector<std::string>{"6"});
+    EXPECT_EQ(data_rows("SELECT DNO, TDCD, TDNAME, TDADDR FROM T_URIAGE ORDER BY DNO;"),
+              (std::vector<std::string>{"101|0|田中|東京都新宿区新宿1", "102|6|鈴木|横浜", "103|0|田中|旧住所"}));
+    EXPECT_EQ(old_rows("SELECT DNO, TDCD, TDNAME FROM T_URIAGE ORDER BY DNO;"),
+              (std::vector<std::string>{"91|0|田中", "92|0|無し"}));
+}
+
+TEST_F(BTodokeMentTest, ADeleteThatFailsInTheArchiveChangesNeitherFileAndTheScreenStays) {
+    data_sql("INSERT INTO M_TODOKE (TDCD, TDNAME) VALUES (5, '田中');");
+    add_slips();
+    old_sql("CREATE TRIGGER refuse BEFORE UPDATE ON T_URIAGE BEGIN SELECT RAISE(ABORT, 'archive refused'); END;");
+    open(1, 5);
+    pf::DialogScript script;
+    std::string message;
+    answer(script, 0);
+    balloon(script, &message);
+    sim::mouse_click(screen_->control("B2"));
+    settle();
+    EXPECT_EQ(message, "届け先を削除できませんでした。しばらくしてからやり直して下さい。");
+    EXPECT_FALSE(closed());
+    EXPECT_EQ(Todoke_Rec.Found, 0);
+    EXPECT_EQ(data_rows("SELECT TDCD FROM M_TODOKE;"), std::vector<std::string>{"5"});
+    EXPECT_EQ(data_rows("SELECT DNO, TDCD FROM T_URIAGE ORDER BY DNO;"),
+              (std::vector<std::string>{"101|5", "102|6", "103|5"}));
+    EXPECT_EQ(old_rows("SELECT DNO, TDCD FROM T_URIAGE ORDER BY DNO;"), (std::vector<std::string>{"91|5", "92|0"}));
+}
+
+TEST_F(BTodokeMentTest, DeleteOfCodeZeroLeavesTheSlipsWithoutADestinationAlone) {
+    add_slips();
+    Todoke_Delete(0);
+    EXPECT_EQ(old_rows("SELECT DNO, TDCD FROM T_URIAGE ORDER BY DNO;"), (std::vector<std::string>{"91|5", "92|0"}));
+}
+
+TEST_F(BTodokeMentTest, BackClosesWithoutWriting) {
+    open(0);
+    set("In_TDNAME", "田中");
+    sim::mouse_click(screen_->control("B4"));
+    settle();
+    EXPECT_TRUE(closed());
+    EXPECT_EQ(Todoke_Rec.Found, 0);
+    EXPECT_EQ(data_rows("SELECT count(*) FROM M_TODOKE;"), std::vector<std::string>{"0"});
+}
+
+}  // namespace

@@ -1,0 +1,329 @@
+// The customer registration screen on a fixture DATA.mdb and Zip.mdb: the
+// new code, the checks in their order, the saved row read back with the
+// sqlite3 program, the postal lookups of its fields, and the customer
+// list's new-customer button.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+
+#include "app/core/global_records.h"
+#include "app/core/in_numeric.h"
+#include "app/core/in_text.h"
+#include "app/masters/b_tokuisaki_list.h"
+#include "app/masters/b_tokuisaki_update.h"
+#include "app/masters/masters_menu.h"
+#include "app/masters/tests/screen_helpers.h"
+#include "app/masters/tests/zip_fixture.h"
+#include "platform/forms/grid.h"
+#include "platform/forms/grid_data_control.h"
+
+using namespace orvane;
+using namespace masters_test::screen;
+
+namespace {
+
+class BTokuisakiUpdateTest : public masters_test::ZipTest {
+protected:
+    void SetUp() override {
+        ZipTest::SetUp();
+        System_Rec.Kshoho = 1;
+        System_Rec.KshohoNm = "売掛";
+        System_Rec.Skhoho = 1;
+        System_Rec.SkhohoNm = "単発請求";
+        System_Rec.Kzhoho = 1;
+        System_Rec.KzhohoNm = "請求単位";
+        System_Rec.NOHINSHO = -1;
+    }
+    void TearDown() override {
+        Tokuisaki_Rec_Clear();
+        Active_Code_Field = nullptr;
+        Active_Code_Label = nullptr;
+        ZipTest::TearDown();
+    }
+
+    B_Tokuisaki_Update* open() {
+        Close_Databases();
+        Tokuisaki_Rec.Found = 0;
+        screen_ = new B_Tokuisaki_Update;
+        screen_->show_modeless();
+        EXPECT_TRUE(sim::wait_active(screen_));
+        settle();
+        return screen_;
+    }
+
+    pf::BoxControl* box(const char* name) const { return screen_->control_as<pf::BoxControl>(name); }
+    std::string text(const char* name) const { return box(name)->Text(); }
+    void set(const char* name, std::string_view value) const { box(name)->Set_Text(value); }
+    // A field typed and left, as the user would.
+    void enter_field(const char* name, std::string_view value) {
+        focus(box(name));
+        type(value);
+        focus(screen_->control("In_Comment"));
+    }
+    void click_save() { sim::mouse_click(screen_->control("B1")); }
+
+    // Presses B1 with the confirmation answered "はい"; the saved row as the
+    // sqlite3 program reads it.
+    std::string save_and_read(std::int64_t code) {
+        pf::DialogScript script;
+        std::string question;
+        answer(script, 0, &question);
+        click_save();
+        EXPECT_EQ(question, "得意先を登録します。\nよろしいですか？");
+        EXPECT_EQ(script.unanswered(), 0u);
+        return data_sql("SELECT TSCD, TSNAME, ifnull(TSZIP,'-'), ifnull(TSADDR,'-'), TSTEL1 || '/' || TSTEL2 || '/' || "
+                        "TSTEL3, KSHOHO, SKHOHO, KZHOHO, SIME, InitZan, ZAN, PTNNO, ifnull(COMMENT, 'NULL'), KSITE, "
+                        "INITZANFLG, ifnull(Mail,'-'), ifnull(KOZA,'-') FROM M_TOKUISAKI WHERE TSCD = " +
+                        std::to_string(code) + ";");
+    }
+
+    // Presses B1 expecting a refusal; its message.
+    std::string refusal() {
+        pf::DialogScript script;
+        std::string message;
+        balloon(script, &message);
+        click_save();
+        EXPECT_EQ(script.shown().size(), 1u);
+        settle();
+        return message;
+    }
+
+    B_Tokuisaki_Update* screen_ = nullptr;
+};
+
+TEST_F(BTokuisakiUpdateTest, OpensWithTheSettingsDefaults) {
+    open();
+    EXPECT_EQ(screen_->windowTitle().toStdString(), " 得意先登録");
+    EXPECT_EQ(text("In_KSHOHO"), "1");
+    EXPECT_EQ(screen_->control_as<QLabel>("L_KSHOHO")->text().toStdString(), "売掛");
+    EXPECT_EQ(text("In_SKHOHO"), "1");
+    EXPECT_EQ(text("In_KZHOHO"), "1");
+    EXPECT_FALSE(screen_->control("In_KZHOHO")->isVisible());
+    EXPECT_EQ(text("In_SIME"), "99");
+    EXPECT_EQ(screen_->control_as<QLabel>("L_SIME")->text().toStdString(), "末日");
+    EXPECT_EQ(text("In_NOHINSHO"), "1");
+    EXPECT_EQ(screen_->control_as<QLabel>("L_NOHINSHO")->text().toStdString(), "標準１頁伝票");
+    EXPECT_TRUE(screen_->control("In_NOHINSHO")->isVisible());
+    EXPECT_TRUE(screen_->control("In_SIME")->isEnabled());
+    EXPECT_EQ(focused(screen_), "In_Tscd");
+}
+
+TEST_F(BTokuisakiUpdateTest, BlankCodeTakesTheLargestCodePlusOne) {
+    open();
+    set("In_TSNAME", "  山田 花子  ");
+    EXPECT_EQ(save_and_read(1), "1|山田 花子|||//|1|1|1|99|0|0|1|NULL|0|||\n") << "an empty master gives 1";
+    EXPECT_EQ(Tokuisaki_Rec.Found, -1);
+    EXPECT_EQ(Tokuisaki_Rec.TSCD, 1);
+
+    data_sql("DELETE FROM M_TOKUISAKI; INSERT INTO M_TOKUISAKI (TSCD, TSNAME) VALUES (5, 'A'), (12, 'B');");
+    open();
+    set("In_TSNAME", "佐藤");
+    save_and_read(13);
+    EXPECT_EQ(Tokuisaki_Rec.TSCD, 13) << "the largest plus one, not the first gap";
+}
+
+TEST_F(BTokuisakiUpdateTest, TypedCodeIsTakenUnlessItExists) {
+    add_customer(7, "既存");
+    open();
+    set("In_TSNAME", "新規");
+    set("In_Tscd", "7");
+    EXPECT_EQ(refusal(), "コードが重複しています。");
+    EXPECT_EQ(focused(screen_), "In_Tscd");
+    EXPECT_EQ(Tokuisaki_Rec.Found, 0);
+
+    set("In_Tscd", "0020");
+    EXPECT_EQ(save_and_read(20).rfind("20|新規|", 0), 0u);
+
+    // Code 0 would mean "no customer" on the slips: it takes the next code.
+    open();
+    set("In_TSNAME", "ゼロ");
+    set("In_Tscd", "0");
+    save_and_read(21);
+    EXPECT_EQ(Tokuisaki_Rec.TSCD, 21);
+    EXPECT_EQ(data_rows("SELECT count(*) FROM M_TOKUISAKI WHERE TSCD = 0;"), std::vector<std::string>{"0"});
+}
+
+TEST_F(BTokuisakiUpdateTest, ChecksRunInOrderAndTheFirstFailureIsShown) {
+    open();
+    set("In_TSNAME", "   ");
+    EXPECT_EQ(refusal(), "ご注文主氏名は必須です。");
+    EXPECT_EQ(focused(screen_), "In_TSNAME");
+
+    set("In_TSNAME", "山田");
+    set("In_KSHOHO", "");
+    EXPECT_EQ(refusal(), "回収方法は必須です。");
+    EXPECT_EQ(focused(screen_), "In_KSHOHO");
+    set("In_KSHOHO", "7");
+    EXPECT_EQ(refusal(), "回収方法がｴﾗｰです。");
+
+    set("In_KSHOHO", "1");
+    set("In_SKHOHO", "");
+    EXPECT_EQ(refusal(), "請求方法は必須です。");
+    set("In_SKHOHO", "4");
+    EXPECT_EQ(refusal(), "請求方法がｴﾗｰです。");
+    EXPECT_EQ(focused(screen_), "In_SKHOHO");
+
+    set("In_SKHOHO", "0");
+    set("In_SIME", "");
+    EXPECT_EQ(refusal(), "締日は必須です。");
+    set("In_SIME", "31");
+    EXPECT_EQ(refusal(), "締日がｴﾗｰです。");
+    EXPECT_EQ(focused(screen_), "In_SIME");
+    EXPECT_EQ(data_rows("SELECT count(*) FROM M_TOKUISAKI;"), std::vector<std::string>{"0"}) << "nothing written";
+
+    // A wrong closing day of a cash customer is opened to be put right.
+    set("In_KSHOHO", "0");
+    EXPECT_FALSE(screen_->control("In_SIME")->isEnabled());
+    set("In_SIME", "31");
+    EXPECT_EQ(refusal(), "締日がｴﾗｰです。");
+    EXPECT_TRUE(screen_->control("In_SIME")->isEnabled());
+    EXPECT_EQ(focused(screen_), "In_SIME");
+
+    // Back without saving: nothing for the opener.
+    sim::mouse_click(screen_->control("B4"));
+    settle();
+    EXPECT_EQ(Tokuisaki_Rec.Found, 0);
+    EXPECT_EQ(pf::Screen::find_screen("B_Tokuisaki_Update"), nullptr);
+}
+
+TEST_F(BTokuisakiUpdateTest, UnknownDefaultCollectionMethodIsReportedAtTheSave) {
+    System_Rec.Kshoho = 7;  // the settings name a method the master lacks
+    open();
+    set("In_TSNAME", "山田");
+    enter_field("In_KSHOHO", "9");
+    EXPECT_EQ(text("In_KSHOHO"), "7") << "leaving replaced the code by the default";
+    EXPECT_EQ(refusal(), "回収方法がｴﾗｰです。");
+}
+
+TEST_F(BTokuisakiUpdateTest, CashCollectionDisablesBillingAndClosingDay) {
+    System_Rec.Kshoho = 0;
+    System_Rec.KshohoNm = "現金";
+    open();
+    EXPECT_FALSE(screen_->control("In_SKHOHO")->isEnabled());
+    EXPECT_FALSE(screen_->control("In_SIME")->isEnabled());
+    focus(box("In_KSHOHO"));
+    type("1");
+    EXPECT_TRUE(screen_->control("In_SKHOHO")->isEnabled());
+    EXPECT_TRUE(screen_->control("In_SIME")->isEnabled());
+}
+
+TEST_F(BTokuisakiUpdateTest, EverythingTypedIsSavedWithTheOpeningBalanceAsTheBalance) {
+    open();
+    set("In_TSNAME", "山田\r\n花子");
+    set("In_TSTEL1", "03");
+    set("In_TSTEL2", "1234");
+    set("In_TSTEL3", "5678");
+    set("In_SIME", "20");
+    set("In_Ksite", "30");
+    enter_field("In_Initzan", "12345");
+    EXPECT_EQ(text("In_Initzan"), "12,345");
+    focus(box("In_Initzan"));
+    EXPECT_EQ(text("In_Initzan"), "12345") << "edited as a plain number";
+    set("In_KOZA", " ﾔﾏﾀﾞ ");
+    set("In_MAIL", "a@example.jp");
+    set("In_NOHINSHO", "2");
+    set("In_Comment", " 午前中 ");
+    EXPECT_EQ(save_and_read(1), "1|山田\r\n花子|||03/1234/5678|1|1|1|20|12345|12345|2| 午前中 |30||a@example.jp|ﾔﾏﾀﾞ\n");
+}
+
+TEST_F(BTokuisakiUpdateTest, ZeroOpeningBalanceShowsEmptyAndPatternRowHiddenSavesPatternOne) {
+    System_Rec.NOHINSHO = 0;
+    open();
+    EXPECT_FALSE(screen_->control("In_NOHINSHO")->isVisible());
+    EXPECT_FALSE(screen_->control("L_NOHIN")->isVisible());
+    enter_field("In_Initzan", "0");
+    EXPECT_EQ(text("In_Initzan"), "");
+    set("In_TSNAME", "山田");
+    const std::string row = save_and_read(1);
+    EXPECT_NE(row.find("|99|0|0|1|NULL|0|"), std::string::npos) << row;
+}
+
+TEST_F(BTokuisakiUpdateTest, NoToTheConfirmationKeepsTheScreenAndItsEntries) {
+    open();
+    set("In_TSNAME", "山田");
+    pf::DialogScript script;
+    answer(script, 1);
+    click_save();
+    settle();
+    EXPECT_EQ(pf::Screen::find_screen("B_Tokuisaki_Update"), screen_);
+    EXPECT_EQ(text("In_TSNAME"), "山田");
+    EXPECT_EQ(data_rows("SELECT count(*) FROM M_TOKUISAKI;"), std::vector<std::string>{"0"});
+}
+
+TEST_F(BTokuisakiUpdateTest, PostalCodeFillsTheAddressAndTheAddressFindsThePostalCode) {
+    open();
+    enter_field("In_TSZIP", "160-0022");
+    EXPECT_EQ(text("In_TSADDR"), "東京都新宿区新宿");
+
+    focus(box("In_TSZIP"));
+    focus(box("In_TSADDR"));  // left unchanged: no lookup
+    EXPECT_EQ(text("In_TSADDR"), "東京都新宿区新宿");
+
+    set("In_TSNAME", "山田");
+    enter_field("In_TSZIP", "163-8001");
+    EXPECT_EQ(text("In_TSADDR"), "東京都新宿区西新宿２丁目８－１");
+    EXPECT_EQ(text("In_TSNAME"), "東京都庁") << "a large office's name";
+
+    focus(box("In_TSADDR"));
+    type("神奈川県横浜市中区元町3");
+    focus(screen_->control("In_Comment"));
+    EXPECT_EQ(text("In_TSZIP"), "231-0861");
+
+    enter_field("In_TSZIP", "1600022");
+    EXPECT_EQ(text("In_TSADDR"), "神奈川県横浜市中区元町3") << "a code of 7 characters finds nothing";
+
+    pf::DialogScript script;  // three town areas under one code: the user picks the second
+    script.act([](QWidget& popup) {
+        emit popup.findChild<pf::Grid*>(QStringLiteral("vaSpread1"))->RowPick(1, 2);
+    });
+    enter_field("In_TSZIP", "990-0301");
+    EXPECT_EQ(script.unanswered(), 0u);
+    EXPECT_EQ(text("In_TSADDR"), "山形県東村山郡山辺町北山");
+    const std::string row = save_and_read(1);
+    EXPECT_EQ(row.rfind("1|東京都庁|990-0301|山形県東村山郡山辺町北山|", 0), 0u) << row;
+}
+
+TEST_F(BTokuisakiUpdateTest, SearchButtonTakesThePickFromTheBrowser) {
+    System_Rec.MECD = "14";
+    open();
+    pf::DialogScript script;
+    script.act([](QWidget& browser) {
+        auto* towns = browser.findChild<pf::Grid*>(QStringLiteral("vaSpread3"));
+        const int row = towns->SearchCol(2, 1, towns->MaxRows(), "雪ノ下");
+        emit towns->RowPick(1, row);
+    });
+    sim::mouse_click(screen_->control("TZsrc"));
+    settle();
+    EXPECT_EQ(script.unanswered(), 0u);
+    EXPECT_EQ(text("In_TSZIP"), "248-0005");
+    EXPECT_EQ(text("In_TSADDR"), "神奈川県鎌倉市雪ノ下");
+    EXPECT_EQ(focused(screen_), "In_TSADDR");
+}
+
+TEST_F(BTokuisakiUpdateTest, TheCustomerListsNewButtonRegistersAndShowsTheNewCustomer) {
+    add_customer(3, "既存");
+    Close_Databases();
+    Masters_Menu_Install();
+    B_Tokuisaki_List_Show();
+    auto* list = dynamic_cast<B_Tokuisaki_List*>(pf::Screen::find_screen("B_Tokuisaki_List"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->vaSpread1()->MaxRows(), 1);
+
+    pf::DialogScript script;
+    script.act([](QWidget& dialog) {
+        auto& update = dynamic_cast<B_Tokuisaki_Update&>(dialog);
+        update.control_as<pf::BoxControl>("In_TSNAME")->Set_Text("新しい客");
+        sim::mouse_click(update.control("B1"));
+    });
+    answer(script, 0);
+    sim::mouse_click(list->control("B1"));
+    settle();
+    EXPECT_EQ(script.unanswered(), 0u);
+    EXPECT_EQ(Tokuisaki_Rec.Found, -1);
+    EXPECT_EQ(Tokuisaki_Rec.TSCD, 4);
+    EXPECT_EQ(list->vaSpread1()->MaxRows(), 2) << "the list ran its query again";
+    EXPECT_EQ(list->Data1()->Caption(), "2件");
+    EXPECT_EQ(data_rows("SELECT TSNAME FROM M_TOKUISAKI WHERE TSCD = 4;"), std::vector<std::string>{"新しい客"});
+}
+
+}  // namespace

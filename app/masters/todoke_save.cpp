@@ -1,0 +1,58 @@
+#include "app/masters/todoke_save.h"
+
+#include <vector>
+
+#include "app/core/database_paths.h"
+#include "app/core/value_routines.h"
+#include "app/masters/attached_archive.h"
+
+namespace orvane {
+
+namespace db = platform::db;
+
+namespace {
+
+db::Value stored(const std::string& text) { return Value_Text(Null_Conv(Value(text), std::string())); }
+
+std::vector<db::Value> texts_of(const Todoke_Entry& e) {
+    return {stored(e.TDNAME), stored(e.TDZIP),  stored(e.TDADDR), stored(e.TDTEL1),
+            stored(e.TDTEL2), stored(e.TDTEL3), stored(e.TDBIKO)};
+}
+
+}  // namespace
+
+std::int64_t Todoke_Insert(std::int64_t code, const Todoke_Entry& entry) {
+    db::Database& d = Data_Db();
+    // The next code is read and taken in one write transaction, so that no
+    // other registration can take it in between.
+    db::Transaction tx = d.begin(db::TxMode::Immediate);
+    if (code == 0) code = To_Long(From_Db(d.scalar("SELECT MAX(TDCD) FROM M_TODOKE").value_or(db::Null{}))) + 1;
+    std::vector<db::Value> params{code};
+    for (db::Value& v : texts_of(entry)) params.push_back(std::move(v));
+    d.execute("INSERT INTO M_TODOKE (TDCD, TDNAME, TDZIP, TDADDR, TDTEL1, TDTEL2, TDTEL3, TDBIKO) "
+              "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+              params);
+    tx.commit();
+    return code;
+}
+
+bool Todoke_Update(std::int64_t code, const Todoke_Entry& entry) {
+    std::vector<db::Value> params = texts_of(entry);
+    params.emplace_back(code);
+    return Data_Db().execute("UPDATE M_TODOKE SET TDNAME = ?, TDZIP = ?, TDADDR = ?, TDTEL1 = ?, TDTEL2 = ?, "
+                             "TDTEL3 = ?, TDBIKO = ? WHERE TDCD = ?",
+                             params) > 0;
+}
+
+void Todoke_Delete(std::int64_t code) {
+    if (code == 0) return;
+    db::Database& live = Data_Db();
+    Attached_Archive archive(live);
+    db::Transaction tx = live.begin(db::TxMode::Immediate);
+    live.execute("DELETE FROM main.M_TODOKE WHERE TDCD = ?", {code});
+    live.execute("UPDATE main.T_URIAGE SET TDCD = 0 WHERE TDCD = ?", {code});
+    live.execute(std::string("UPDATE ") + Attached_Archive::Schema + ".T_URIAGE SET TDCD = 0 WHERE TDCD = ?", {code});
+    tx.commit();
+}
+
+}  // namespace orvane

@@ -1,0 +1,27 @@
+#include "app/masters/tokuisaki_insert.h"
+
+#include "app/core/database_paths.h"
+#include "app/core/value_routines.h"
+
+namespace orvane {
+
+namespace db = platform::db;
+
+std::int64_t Tokuisaki_Next_Code() {
+    return To_Long(From_Db(Data_Db().scalar("SELECT MAX(TSCD) FROM M_TOKUISAKI").value_or(db::Null{}))) + 1;
+}
+
+std::int64_t Tokuisaki_Insert(const Tokuisaki_New& c) {
+    db::Database& d = Data_Db();
+    db::Transaction tx = d.begin(db::TxMode::Immediate);
+    const std::int64_t code = c.TSCD != 0 ? c.TSCD : Tokuisaki_Next_Code();
+    d.execute("INSERT INTO M_TOKUISAKI (TSCD, TSNAME, TSZIP, TSADDR, TSTEL1, TSTEL2, TSTEL3, SKHOHO, KSHOHO, "
+              "KZHOHO, SIME, Mail, KOZA, InitZan, ZAN, PTNNO, COMMENT, KSITE) "
+              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+              {code, c.TSNAME, c.TSZIP, c.TSADDR, c.TSTEL1, c.TSTEL2, c.TSTEL3, c.SKHOHO, c.KSHOHO, c.KZHOHO,
+               c.SIME, c.MAIL, c.KOZA, c.INITZAN, c.INITZAN, c.PTNNO, To_Db(c.COMMENT), c.KSITE});
+    tx.commit();
+    return code;
+}
+
+}  // namespace orvane

@@ -1,0 +1,153 @@
+// The button bar's commands: save (check, save options, store, then print,
+// send or neither), clear, copy from the slip list and copy the newest slip.
+
+#include <QScrollBar>
+
+#include "app/core/database_paths.h"
+#include "app/core/dialogs.h"
+#include "app/core/global_records.h"
+#include "app/core/value_routines.h"
+#include "app/slip_entry/b_slip_main.h"
+#include "app/slip_entry/b_slip_popup.h"
+#include "app/slip_entry/slip_check.h"
+#include "app/slip_entry/slip_insert.h"
+#include "app/slip_entry/slip_services.h"
+#include "app/slip_entry/slip_steps.h"
+#include "platform/forms/application.h"
+#include "platform/forms/picture_button.h"
+
+namespace orvane {
+
+namespace pf = platform::forms;
+namespace db = platform::db;
+
+namespace {
+
+constexpr int kYes = 1, kNo = 2;
+
+// Disables a button while its command runs, so a double click cannot start
+// it twice.
+class Busy_Button {
+public:
+    explicit Busy_Button(QWidget* button) : button_(button) { button_->setEnabled(false); }
+    ~Busy_Button() { button_->setEnabled(true); }
+    Busy_Button(const Busy_Button&) = delete;
+    Busy_Button& operator=(const Busy_Button&) = delete;
+
+private:
+    QWidget* button_;
+};
+
+}  // namespace
+
+void B_Slip_Main::connect_commands() {
+    connect(B1, &QPushButton::clicked, this, Guarded([this] { B1_Click(); }));
+    connect(B2, &QPushButton::clicked, this, Guarded([this] { B2_Click(); }));
+    connect(B3, &QPushButton::clicked, this, Guarded([this] { B3_Click(); }));
+    connect(B4, &QPushButton::clicked, this, Guarded([this] { B4_Click(); }));
+}
+
+bool B_Slip_Main::Slip_Check(QWidget*& focus) {
+    Slip_Check_Result r;
+    try {
+        r = Slip_Check_Run(Slip_Fields::From_Form(this), meisai_lines_, VScroll->value());
+    } catch (const db::DbError& e) {
+        // The masters could not be read: nothing is stored, the user sees why.
+        r.passed = false;
+        r.message = e.what();
+        r.focus = "In_DENKBN";
+    }
+    if (r.passed) return true;
+    if (r.scroll_to >= 0) VScroll->setValue(r.scroll_to);
+    Err_Dialog_Show(r.message, B1, Place_Above_Left_Aligned);
+    focus = r.focus_index < 0 ? control(r.focus) : control(r.focus, r.focus_index);
+    return false;
+}
+
+void B_Slip_Main::B1_Click() {
+    // Leaving the field being edited finishes its lookups and sums first.
+    In_DENKBN->setFocus();
+    pf::do_events();
+    setEnabled(false);
+    Slip_Save_Rec_Clear();
+
+    QWidget* focus = nullptr;
+    if (!Slip_Check(focus)) {
+        setEnabled(true);
+        pf::do_events();
+        if (focus) focus->setFocus();
+        return;
+    }
+    const int kind = static_cast<int>(To_Long(In_DENKBN->Text()));
+    Slip_Save_Rec.URKBN = kind;
+    Slip_Save_Rec.Uchiwake_Mode = kind == 2 ? (Trim_Text(In_UCHINO->Text()).empty() ? 1 : 2) : 0;
+
+    B_Slip_Popup_Show(this);
+    if (Slip_Save_Rec.Confirmed == 0) {
+        setEnabled(true);
+        return;
+    }
+
+    const std::int64_t n = B_Slip_Main_Update(this, meisai_lines_);
+    switch (Slip_Save_Rec.Print_Kind) {
+    case 0:
+    case 1: {
+        Slip_Save_Rec.DNO = n;
+        std::string error = Print_Slip();
+        if (!error.empty()) Err_Dialog_Show(error, B1, Place_Above_Left_Aligned);
+        break;
+    }
+    case 3:
+        Slip_Save_Rec.DNO = In_UCHINO->Text().empty() ? n : To_Long(In_UCHINO->Text());
+        Relay_Send(Slip_Save_Rec.DNO, B1);
+        break;
+    default:
+        break;
+    }
+
+    L_Uchiwake->hide();
+    if (kind == 2 && Slip_Save_Rec.Uchiwake_Mode == 1) {
+        // The group goes on: the slip just stored is the parent of the next.
+        if (In_UCHINO->Text().empty()) In_UCHINO->Set_Text(std::to_string(n));
+        L_Uchiwake->show();
+        In_UCHINO->show();
+        L_UCHINO->show();
+    } else {
+        Slip_Clear();
+    }
+    setEnabled(true);
+}
+
+void B_Slip_Main::B2_Click() {
+    B1->setFocus();
+    Busy_Button busy(B2);
+    if (Msg_Dialog_Show("初期化確認", "画面を初期化します。\nよろしいですか？", B2, Place_Above_Left_Aligned, "はい",
+                        "いいえ") == kYes)
+        Slip_Clear();
+}
+
+void B_Slip_Main::B3_Click() {
+    B1->setFocus();
+    Busy_Button busy(B3);
+    B_Copy_List_Show(B3);
+    if (Copy_Dno != 0) {
+        Slip_Copy(Copy_Dno);
+        Tokuisaki_Item_Visible();
+    }
+}
+
+void B_Slip_Main::B4_Click() {
+    B1->setFocus();
+    Busy_Button busy(B4);
+    // The newest slip of the live file, whoever entered it.
+    const std::optional<db::Value> newest = Data_Db().scalar("SELECT MAX(DNO) FROM T_URIAGE");
+    const std::int64_t n = newest ? To_Long(From_Db(*newest)) : 0;
+    if (n == 0) return;
+    if (Msg_Dialog_Show("複写確認", "直前の売上を複写します。\nよろしいですか？", B4, Place_Above_Left_Aligned, "はい",
+                        "いいえ") == kNo)
+        return;
+    Slip_Copy(n);
+    Tokuisaki_Item_Visible();
+}
+
+}  // namespace orvane

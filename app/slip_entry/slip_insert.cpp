@@ -1,0 +1,165 @@
+#include "app/slip_entry/slip_insert.h"
+
+#include <string>
+#include <vector>
+
+#include "app/core/database_paths.h"
+#include "app/core/date_routines.h"
+#include "app/core/dialogs.h"
+#include "app/core/global_records.h"
+#include "app/core/numbering.h"
+#include "app/core/value_routines.h"
+#include "app/masters/todoke_load.h"
+#include "app/masters/tokuisaki_balance.h"
+#include "app/masters/tokuisaki_load.h"
+#include "app/slip_entry/slip_master_update.h"
+
+namespace orvane {
+
+namespace db = platform::db;
+
+namespace {
+
+// Line codes of a relay slip's fee and expenses lines.
+constexpr std::int64_t kRelayFeeCode = 90996;
+constexpr std::int64_t kRelayExpensesCode = 90997;
+
+std::string conv(const Slip_Fields& f, std::string_view name, int index = -1) {
+    return Trim_Text(f.text(name, index));
+}
+
+// The destination code the slip refers to: the master's row written from the
+// slip, or the typed code only when that destination exists.
+std::int64_t Todoke_Code(const Slip_Fields& f) {
+    if (Slip_Save_Rec.Todoke_Mode == 0 || Slip_Save_Rec.Todoke_Mode == 1) return Todoke_Save_From_Slip(f);
+    const std::int64_t typed = To_Long(f.text("In_TDCD"));
+    return typed != 0 && !Todoke_Is_Free(typed) ? typed : 0;
+}
+
+std::int64_t Tokuisaki_Code(const Slip_Fields& f) {
+    if (Slip_Save_Rec.Tokuisaki_Mode == 0 || Slip_Save_Rec.Tokuisaki_Mode == 1) return Tokuisaki_Save_From_Slip(f);
+    const std::int64_t typed = To_Long(f.text("In_CNCD"));
+    return typed != 0 && !Tokuisaki_Is_Free(typed) ? typed : 0;
+}
+
+struct Line_Row {
+    std::int64_t eda, shcd;
+    std::string shname;
+    std::int64_t su, tani;
+    db::Value tanka;  // Null leaves the column's default
+    std::int64_t kin, kzkbn;
+};
+
+void Insert_Line(db::Database& data, std::int64_t dno, const Line_Row& l) {
+    data.execute("INSERT INTO T_URIAGES (DNO, EDA, SHCD, SHNAME, SU, TANI, TANKA, KIN, KZKBN) "
+                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                 {dno, l.eda, l.shcd, l.shname, l.su, l.tani, l.tanka, l.kin, l.kzkbn});
+}
+
+// Own-shop lines: every line with a name or an amount, numbered from 1 with
+// no gaps for the lines left out.
+void Insert_Own_Shop_Lines(db::Database& data, std::int64_t dno, const Meisai_Array& lines) {
+    std::int64_t eda = 0;
+    for (const Meisai_Rec& m : lines) {
+        if (Trim_Text(m.SHNAME).empty() && m.KIN == 0) continue;
+        const std::string kzkbn = Trim_Text(m.KZKBN);
+        Insert_Line(data, dno,
+                    {++eda, To_Long(m.SHCD), Trim_Text(m.SHNAME), m.SU, To_Long(m.TANI), m.TANKA, m.KIN,
+                     kzkbn.empty() ? 1 : To_Long(kzkbn)});
+    }
+}
+
+// Relay lines: the goods (1), the fee (2) and the expenses (3), each at its
+// fixed number; a blank fee or expenses field leaves its line out.
+void Insert_Relay_Lines(db::Database& data, std::int64_t dno, const Slip_Fields& f) {
+    Insert_Line(data, dno,
+                {1, 0, conv(f, "In_HINMEI"), To_Currency(f.text("In_JSU")), To_Long(f.text("In_JTANI")), db::Null{},
+                 To_Currency(f.text("In_JKIN")), 0});
+    if (!Is_Blank(f.text("In_JTESU"))) {
+        const Currency fee = To_Currency(f.text("In_JTESU"));
+        Insert_Line(data, dno, {2, kRelayFeeCode, "花ｷｭｰﾋﾟｯﾄ手数料", 1, 0, fee, fee, 0});
+    }
+    if (!Is_Blank(f.text("In_JSHOKEIHI"))) {
+        const Currency expenses = To_Currency(f.text("In_JSHOKEIHI"));
+        Insert_Line(data, dno, {3, kRelayExpensesCode, "花ｷｭｰﾋﾟｯﾄ諸経費", 1, 0, expenses, expenses, 1});
+    }
+}
+
+struct Amounts {
+    Currency shokei = 0, kzgaku = 0, tax = 0, total = 0;
+};
+
+db::Value Date_Value(const std::optional<Date>& d) {
+    return d ? db::Value(Date_Db_Text(*d)) : db::Value(db::Null{});
+}
+
+std::int64_t Insert_Slip(db::Database& data, const Slip_Fields& f, const Meisai_Array& lines,
+                         std::int64_t& customer) {
+    const std::int64_t kind = static_cast<std::int16_t>(To_Long(f.text("In_DENKBN")));
+    const std::int64_t dno = Dno_Next(data);
+    const std::int64_t tdcd = Todoke_Code(f);
+    customer = Tokuisaki_Code(f);
+
+    Amounts a;
+    std::int64_t uchino = dno;
+    db::Value youcd = db::Null{};
+    if (kind == 0) {
+        a = {To_Currency(f.text("In_SHOKEI")), 0, To_Currency(f.text("In_TAX")), To_Currency(f.text("In_TOTAL"))};
+        Insert_Own_Shop_Lines(data, dno, lines);
+    } else if (kind == 1 || kind == 2) {
+        const Currency shokei = To_Currency(f.text("In_JSHOKEI"));
+        a = {shokei, shokei, To_Currency(f.text("In_JTAX")), To_Currency(f.text("In_JTOTAL"))};
+        // A child of a one-case group carries its parent's number.
+        if (kind == 2 && !Is_Blank(f.text("In_UCHINO"))) uchino = To_Long(f.text("In_UCHINO"));
+        youcd = conv(f, "In_Youcd");
+        Insert_Relay_Lines(data, dno, f);
+    }
+
+    const Date today = Today();
+    const std::vector<db::Value> values = {
+        dno, uchino, dno, static_cast<std::int64_t>(static_cast<int>(today.year())), kind, tdcd,
+        conv(f, "In_TDNAME"), conv(f, "In_TDZIP"), conv(f, "In_TDADDR"), conv(f, "In_TDTEL1"), conv(f, "In_TDTEL2"),
+        conv(f, "In_TDTEL3"), conv(f, "In_TDBIKO"), customer, conv(f, "In_CNNAME"), conv(f, "In_CNZIP"),
+        conv(f, "In_CNADDR"), conv(f, "In_CNTEL1"), conv(f, "In_CNTEL2"), conv(f, "In_CNTEL3"),
+        To_Long(f.text("In_KSHOHO")), To_Long(f.text("In_HINSHU")), To_Long(f.text("In_YOTO")), conv(f, "In_HINMEI"),
+        a.shokei, a.kzgaku, a.tax, a.total, youcd, Date_Db_Text(today),
+        Date_Value(Date_Make(f.text("In_HTDATE", 0), f.text("In_HTDATE", 1), f.text("In_HTDATE", 2))),
+        conv(f, "In_HTTIME"), conv(f, "In_ONO"), conv(f, "In_FDBUN"), conv(f, "In_BIKO"), conv(f, "In_TOKI", 0),
+        conv(f, "In_TOKI", 1), conv(f, "In_TOKI", 2)};
+    data.execute("INSERT INTO T_URIAGE (DNO, UCHINO, SORT1, NEN, URKBN, TDCD, TDNAME, TDZIP, TDADDR, TDTEL1, "
+                 "TDTEL2, TDTEL3, TDBIKO, CNCD, CNNAME, CNZIP, CNADDR, CNTEL1, CNTEL2, CNTEL3, KSHOHO, HINSHU, "
+                 "YOTO, HINMEI, SHOKEI, KZGAKU, TAX, TOTAL, YOUCD, JCDATE, HTDATE, HTTIME, ONO, FDBUN, BIKO, "
+                 "TOKI1, TOKI2, TOKI3) "
+                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                 "?, ?, ?, ?, ?, ?, ?, ?)",
+                 values);
+    return dno;
+}
+
+}  // namespace
+
+std::int64_t Slip_Insert(const Slip_Fields& fields, const Meisai_Array& lines) {
+    db::Database& data = Data_Db();
+    db::Transaction tx = data.begin(db::TxMode::Immediate);
+    std::int64_t customer = 0;
+    const std::int64_t dno = Insert_Slip(data, fields, lines, customer);
+    // The balance is recomputed inside the same transaction, so it always
+    // counts the slip just stored.
+    if (customer != 0) Tokuisaki_Zan_Update(customer);
+    tx.commit();
+    return dno;
+}
+
+std::int64_t B_Slip_Main_Update(const QWidget* form, const Meisai_Array& lines) {
+    Hourglass(-1);
+    std::int64_t dno = 0;
+    try {
+        dno = Slip_Insert(Slip_Fields::From_Form(form), lines);
+    } catch (...) {
+        Fatal_Error("B_Slip_Main_Update");
+    }
+    Hourglass(0);
+    return dno;
+}
+
+}  // namespace orvane

@@ -1,0 +1,31 @@
+#pragma once
+// Storing a checked slip as a new sales slip: its number from the month's
+// counter, the destination and customer masters registered or changed as
+// the save options chose, the lines in T_URIAGES, the slip in T_URIAGE and
+// the customer's balance recomputed.
+//
+// All of it is one immediate transaction on DATA.mdb: a failure at any
+// point (or the process dying) leaves neither a slip nor lines nor master
+// changes nor a used slip number behind.
+
+#include <cstdint>
+
+#include "app/slip_entry/meisai_lines.h"
+#include "app/slip_entry/slip_insert_fields.h"
+
+class QWidget;
+
+namespace orvane {
+
+// Stores the slip and returns its number. Reads Slip_Save_Rec.Todoke_Mode
+// and Tokuisaki_Mode as the save options left them (0 register, 1 change
+// the master, 2 not needed). `lines` are read for an own-shop slip only.
+// Failures raise (platform::db::DbError and the like); nothing is stored then.
+std::int64_t Slip_Insert(const Slip_Fields& fields, const Meisai_Array& lines);
+
+// The screen's save: Slip_Insert on the fields of `form`, with the
+// hourglass. A failure ends the program through the fatal-error report
+// ("B_Slip_Main_Update"), so the caller never goes on without a number.
+std::int64_t B_Slip_Main_Update(const QWidget* form, const Meisai_Array& lines);
+
+}  // namespace orvane

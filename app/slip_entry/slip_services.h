@@ -1,0 +1,49 @@
+#pragma once
+// What the slip screen's commands use of the subsystems that come after it:
+// slip printing, the copy picker and the relay upload. Each of those
+// subsystems installs its entry here when it is built into the program;
+// until then the commands tell the user plainly that the function is not
+// available yet, and a slip being saved is stored either way.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+class QWidget;
+
+namespace orvane {
+
+struct Slip_Services {
+    // Prints Slip_Save_Rec.Dno as Slip_Save_Rec.Print_Kind; "" when printed,
+    // otherwise the error text to show.
+    std::function<std::string()> Print_Slip;
+    // Shows the copy picker modally; it leaves the pick in Copy_Dno.
+    std::function<void()> B_Copy_List;
+    // Fills the upload work table with the relay slips of group n; true
+    // when it wrote any.
+    std::function<bool(std::int64_t)> JFTD_Hachu_Upload_Select;
+    // Sends the work table and reports the outcome itself.
+    std::function<void()> JFTD_Hachu_Upload;
+};
+
+// The installed entries (empty until their subsystems install them).
+Slip_Services& Installed_Slip_Services();
+
+// The texts shown while a function is missing.
+inline constexpr const char* kPrintNotAvailable = "印刷機能はまだ利用できません。伝票は登録されました。";
+inline constexpr const char* kSendNotAvailable = "送信機能はまだ利用できません。伝票は登録されました。";
+inline constexpr const char* kCopyListNotAvailable = "伝票の一覧はまだ利用できません。";
+
+// The printer's answer, or kPrintNotAvailable when printing is missing.
+std::string Print_Slip();
+
+// Copy_Dno = 0, then the picker. Without a picker the user is told so
+// (above `target`) and Copy_Dno stays 0.
+void B_Copy_List_Show(QWidget* target);
+
+// The send of relay group n after its slips are stored: the upload when the
+// selection found anything. Without a relay client the user is told so
+// (above `target`).
+void Relay_Send(std::int64_t n, QWidget* target);
+
+}  // namespace orvane

@@ -1,0 +1,95 @@
+// The relay detail fields: amounts edited as plain digits and recalculated
+// when a changed amount is left, the unit field that opens over its name,
+// and the member-directory button with its area hints.
+#include "slip_blocks_fixture.h"
+
+#include "app/core/global_records.h"
+#include "app/slip_entry/meibo_directory.h"
+#include <QPushButton>
+
+#include "platform/forms/control_text.h"
+#include "platform/forms/twips.h"
+
+namespace {
+
+namespace pf = platform::forms;
+using slip_fixture::Slip_Blocks;
+
+class Relay_Fields : public Slip_Blocks {
+protected:
+    void SetUp() override {
+        Slip_Blocks::SetUp();
+        enter_field("In_DENKBN", -1, "1");
+    }
+};
+
+TEST_F(Relay_Fields, AmountsGiveTheIncludedTaxAndTheTotal) {
+    enter_field("In_JKIN", -1, "10500");
+    enter_field("In_JTESU", -1, "1050");
+    enter_field("In_JSHOKEIHI", -1, "500");
+    EXPECT_EQ(text("In_JKIN"), "10,500");
+    EXPECT_EQ(text("In_JTESU"), "1,050");
+    EXPECT_EQ(text("In_JSHOKEIHI"), "500");
+    EXPECT_EQ(text("In_JTAX"), "550");
+    EXPECT_EQ(text("In_JTOTAL"), "12050") << "the total has the focus now";
+    EXPECT_EQ(text("In_JSU"), "1") << "an empty quantity counts as 1";
+    focus("In_JSU");
+    EXPECT_EQ(text("In_JTOTAL"), "12,050");
+
+    // Focus shows the plain number; leaving unchanged formats it back and
+    // recalculates nothing.
+    focus("In_JKIN");
+    EXPECT_EQ(text("In_JKIN"), "10500");
+    pf::set_control_text(control("In_JTAX"), "999");
+    focus("In_JTESU");
+    EXPECT_EQ(text("In_JKIN"), "10,500");
+    EXPECT_EQ(text("In_JTAX"), "999") << "no recalculation without a change";
+
+    // A typed total is pushed back into the goods amount.
+    enter_field("In_JTOTAL", -1, "13100");
+    EXPECT_EQ(text("In_JKIN"), "11,550");
+    EXPECT_EQ(text("In_JTOTAL"), "13,100");
+
+    enter_field("In_JSHOKEIHI", -1, "0");
+    EXPECT_EQ(text("In_JSHOKEIHI"), "") << "0 shows as an empty field";
+}
+
+TEST_F(Relay_Fields, TheUnitOpensOverItsNameWhileItHasTheFocus) {
+    const pf::TwipsRect closed = pf::geometry_twips(control("In_JTANI"));
+    focus("In_JTANI");
+    EXPECT_EQ(pf::geometry_twips(control("In_JTANI")).width, 615);
+    EXPECT_TRUE(control("vaSpread1")->isVisible()) << "the unit list";
+    focus("In_JKIN");
+    EXPECT_EQ(pf::geometry_twips(control("In_JTANI")), closed) << "restored without typing";
+
+    enter_field("In_JTANI", -1, "2");
+    EXPECT_EQ(text("L_JTANI"), "束");
+    EXPECT_EQ(pf::geometry_twips(control("In_JTANI")), closed);
+    type("In_JTANI", "88");
+    focus("In_JKIN");
+    EXPECT_EQ(text("L_JTANI"), "") << "a unit not in the master";
+}
+
+TEST_F(Relay_Fields, TheDirectoryButtonGivesTheDestinationsArea) {
+    int shown = 0;
+    orvane::Set_Meibo_Directory_Show([&shown] { ++shown; });
+    pf::set_control_text(control("In_TDZIP"), "251-0001");
+    pf::set_control_text(control("In_TDADDR"), "  藤沢市西富1 ");
+    static_cast<QPushButton*>(control("Jsrc"))->click();
+    settle();
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(orvane::Meibo_Rec.Caller_Form.data(), slip);
+    EXPECT_EQ(orvane::Meibo_Rec.Todoke_Zip, "251-0001");
+    EXPECT_EQ(orvane::Meibo_Rec.Todoke_Addr, "藤沢市西富1");
+    EXPECT_EQ(focused(), "In_Youcd");
+
+    // An empty address still opens it, with empty hints.
+    pf::set_control_text(control("In_TDZIP"), "");
+    pf::set_control_text(control("In_TDADDR"), "");
+    static_cast<QPushButton*>(control("Jsrc"))->click();
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(orvane::Meibo_Rec.Todoke_Addr, "");
+    orvane::Set_Meibo_Directory_Show({});
+}
+
+}  // namespace

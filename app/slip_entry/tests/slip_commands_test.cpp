@@ -1,0 +1,260 @@
+// The save-options dialog and the save, clear and copy commands on the
+// real screen and a real DATA.mdb.
+
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "app/core/database_paths.h"
+#include "app/core/global_records.h"
+#include "app/slip_entry/b_slip_popup.h"
+#include "app/slip_entry/slip_insert.h"
+#include "app/slip_entry/slip_services.h"
+#include "platform/forms/application.h"
+#include "platform/forms/control_text.h"
+#include "platform/forms/dialog_script.h"
+#include "platform/forms/simulate.h"
+#include "slip_fixture.h"
+
+namespace {
+
+using namespace orvane;
+namespace pf = platform::forms;
+namespace sim = platform::forms::simulate;
+
+QRadioButton* option(QWidget& dialog, const char* name, int index) {
+    return pf::find_control_as<QRadioButton>(&dialog, name, index);
+}
+
+// ---- save options -----------------------------------------------------------
+
+struct Popup_Case {
+    const char* what;
+    int todoke, tokuisaki, uchiwake, urkbn;
+    bool td_row, cn_row, uc_row;
+    std::vector<int> td_hidden, cn_hidden, pr_hidden;
+    int td, cn, pr;  // preselected
+};
+
+class Popup : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { pf::ensure_application(); }
+};
+
+TEST_F(Popup, RowsAndPreselectionFollowTheCheckResults) {
+    const Popup_Case cases[] = {
+        {"own shop, no codes", 0, 0, 0, 0, true, true, false, {1}, {1}, {1, 3}, 2, 2, 0},
+        {"equal masters", 1, 1, 0, 0, false, false, false, {}, {}, {1, 3}, 2, 2, 0},
+        {"differs / credit without customer", 2, 4, 0, 0, true, true, false, {0}, {1, 2}, {1, 3}, 2, 0, 0},
+        {"not in masters, relay", 3, 3, 0, 1, true, true, false, {1}, {1}, {}, 0, 0, 3},
+        {"first of a one-case group", 0, 0, 1, 2, true, true, true, {1}, {1}, {}, 2, 2, 2},
+        {"child of a group", 0, 0, 2, 2, true, true, true, {1}, {1}, {}, 2, 2, 3},
+    };
+    for (const Popup_Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Slip_Save_Rec_Clear();
+        Slip_Save_Rec.Todoke_Mode = c.todoke;
+        Slip_Save_Rec.Tokuisaki_Mode = c.tokuisaki;
+        Slip_Save_Rec.Uchiwake_Mode = c.uchiwake;
+        Slip_Save_Rec.URKBN = c.urkbn;
+        auto* popup = new B_Slip_Popup;
+        popup->load();
+        EXPECT_EQ(!popup->control("F_TD")->isHidden(), c.td_row);
+        EXPECT_EQ(!popup->control("F_CN")->isHidden(), c.cn_row);
+        EXPECT_EQ(!popup->control("F_UC")->isHidden(), c.uc_row);
+        for (int i : c.td_hidden) EXPECT_TRUE(option(*popup, "In_Td", i)->isHidden()) << i;
+        for (int i : c.cn_hidden) EXPECT_TRUE(option(*popup, "In_Cn", i)->isHidden()) << i;
+        for (int i : c.pr_hidden) EXPECT_TRUE(option(*popup, "In_Pr", i)->isHidden()) << i;
+        EXPECT_TRUE(option(*popup, "In_Td", c.td)->isChecked());
+        EXPECT_TRUE(option(*popup, "In_Cn", c.cn)->isChecked());
+        EXPECT_TRUE(option(*popup, "In_Pr", c.pr)->isChecked());
+        for (int i = 0; i < 4; ++i) {
+            QRadioButton* o = option(*popup, "In_Pr", i);
+            EXPECT_EQ(o->palette().color(QPalette::WindowText),
+                      o->isChecked() ? B_Slip_Popup::Selected_Colour() : B_Slip_Popup::Normal_Colour())
+                << i;
+        }
+        // Confirming answers from every row, hidden ones with their initial choice.
+        pf::find_control_as<QPushButton>(popup, "B1")->click();
+        EXPECT_EQ(Slip_Save_Rec.Confirmed, -1);
+        EXPECT_EQ(Slip_Save_Rec.Todoke_Mode, c.td);
+        EXPECT_EQ(Slip_Save_Rec.Tokuisaki_Mode, c.cn);
+        EXPECT_EQ(Slip_Save_Rec.Print_Kind, c.pr);
+        EXPECT_EQ(Slip_Save_Rec.Uchiwake_Mode, c.uchiwake == 1 ? 1 : 2);
+    }
+}
+
+TEST_F(Popup, OneCaseChoiceMovesThePrintChoiceAndBackLeavesUnconfirmed) {
+    Slip_Save_Rec_Clear();
+    Slip_Save_Rec.Uchiwake_Mode = 1;
+    Slip_Save_Rec.URKBN = 2;
+    auto* popup = new B_Slip_Popup;
+    popup->load();
+    option(*popup, "In_Uc", 2)->click();
+    EXPECT_TRUE(option(*popup, "In_Pr", 3)->isChecked());
+    option(*popup, "In_Uc", 1)->click();
+    EXPECT_TRUE(option(*popup, "In_Pr", 2)->isChecked());
+    EXPECT_EQ(option(*popup, "In_Pr", 3)->palette().color(QPalette::WindowText), B_Slip_Popup::Normal_Colour());
+    pf::find_control_as<QPushButton>(popup, "B2")->click();
+    EXPECT_EQ(Slip_Save_Rec.Confirmed, 0);
+}
+
+// ---- the commands -------------------------------------------------------------
+
+class Slip_Commands : public slip_fixture::Slip_Screen {
+protected:
+    void fill(std::string_view name, std::string text, int index = -1) {
+        pf::set_control_text(control(name, index), text);
+    }
+    // A relay slip of kind 2 that passes the checks.
+    void Fill_One_Case_Slip() {
+        fill("In_DENKBN", "2");
+        fill("In_HTDATE", "20", 2);
+        fill("In_TDNAME", "山田花子");
+        fill("In_TDZIP", "060-0001");
+        fill("In_TDADDR", "札幌市北区1-1");
+        fill("In_CNNAME", "鈴木一郎");
+        fill("In_HINSHU", "1");
+        fill("In_YOTO", "1");
+        fill("In_HINMEI", "アレンジメント");
+        fill("In_JSU", "1");
+        fill("In_JTANI", "1");
+        fill("In_JKIN", "5,000");
+        fill("In_JTOTAL", "5,525");
+    }
+    // The save dialog confirmed as preselected.
+    static void Confirm(pf::DialogScript& script) {
+        script.act([](QWidget& dialog) { pf::click_control(dialog, "B1"); });
+    }
+    std::string sql(const std::string& statement) {
+        std::string out = testsupport::run({"sqlite3", Data_Mdb_Path, statement}).out;
+        while (!out.empty() && out.back() == '\n') out.pop_back();
+        return out;
+    }
+};
+
+TEST_F(Slip_Commands, OneCaseGroupContinuesWithTheParentNumberThenEnds) {
+    Fill_One_Case_Slip();
+    {
+        pf::DialogScript script;
+        Confirm(script);  // continue the group, print nothing
+        pf::click_control(*slip, "B1");
+        settle();
+        EXPECT_EQ(script.unanswered(), 0u);
+    }
+    const std::string parent = sql("SELECT MAX(DNO) FROM T_URIAGE");
+    EXPECT_EQ(text("In_UCHINO"), parent);
+    EXPECT_FALSE(control("L_Uchiwake")->isHidden());
+    EXPECT_EQ(text("L_Uchiwake"), "※　1件扱い継続中です");
+    EXPECT_EQ(text("In_TDNAME"), "山田花子");  // the next child starts as a copy
+
+    {
+        // The child: the dialog preselects ending the group and sending; the
+        // relay client is not there yet, which the user is told.
+        pf::DialogScript script;
+        Confirm(script);
+        pf::click_control(*slip, "B1");
+        settle();
+        ASSERT_EQ(script.shown().size(), 2u);
+        EXPECT_EQ(script.shown()[1].kind, pf::DialogKind::Window);
+    }
+    EXPECT_EQ(sql("SELECT COUNT(*), MIN(UCHINO), MAX(UCHINO) FROM T_URIAGE"), "2|" + parent + "|" + parent);
+    EXPECT_EQ(text("In_UCHINO"), "");  // cleared after the group ended
+    EXPECT_EQ(text("In_TDNAME"), "");
+    EXPECT_TRUE(control("L_Uchiwake")->isHidden());
+}
+
+TEST_F(Slip_Commands, FailedCheckStoresNothingAndFocusesTheField) {
+    Fill_One_Case_Slip();
+    fill("In_TDNAME", "");
+    pf::DialogScript script;  // the error balloon closes unanswered
+    pf::click_control(*slip, "B1");
+    settle();
+    EXPECT_EQ(sql("SELECT COUNT(*) FROM T_URIAGE"), "0");
+    EXPECT_EQ(focused(), "In_TDNAME");
+    EXPECT_EQ(text("In_HINMEI"), "アレンジメント");
+}
+
+TEST_F(Slip_Commands, CopyNewestSlipLoadsItsFieldsAndLines) {
+    Slip_Save_Rec.Todoke_Mode = 2;
+    Slip_Save_Rec.Tokuisaki_Mode = 2;
+    Slip_Fields older, newer;
+    for (Slip_Fields* f : {&older, &newer}) {
+        f->set("In_DENKBN", "0");
+        f->set("In_HTDATE", 0, "10");
+        f->set("In_HTDATE", 1, "3");
+        f->set("In_HTDATE", 2, "1");
+        f->set("In_KSHOHO", "0");
+        f->set("In_HINSHU", "2");
+        f->set("In_TOTAL", "3,150");
+    }
+    older.set("In_TDNAME", "古い届け先");
+    newer.set("In_TDNAME", "新しい届け先");
+    newer.set("In_BIKO", "備考です");
+    Meisai_Array goods(7);
+    for (std::size_t i = 0; i < goods.size(); ++i) {
+        goods[i].SHNAME = "品" + std::to_string(i + 1);
+        goods[i].SU = 1;
+        goods[i].TANKA = 100;
+        goods[i].KIN = 100;
+        goods[i].KZKBN = "1";
+        goods[i].TANI = "2";
+    }
+    Slip_Insert(older, {});
+    Slip_Insert(newer, goods);
+
+    fill("In_HTDATE", "9", 2);
+    {
+        pf::DialogScript script;
+        script.act([](QWidget& dialog) { pf::click_control(dialog, "cmdButtons(0)"); });  // はい
+        pf::click_control(*slip, "B4");
+        settle();
+    }
+    EXPECT_EQ(text("In_TDNAME"), "新しい届け先");
+    EXPECT_EQ(text("In_BIKO"), "備考です");
+    EXPECT_EQ(text("In_HINSHU"), "2");
+    EXPECT_EQ(text("L_HINSHU"), "花束");
+    EXPECT_EQ(text("In_HTDATE", 2), "9");  // the delivery date is not taken over
+    EXPECT_EQ(lines().size(), 7u);
+    EXPECT_EQ(text("In_SHNAME", 0), "品1");
+    EXPECT_EQ(text("L_TANI", 4), "束");
+    EXPECT_EQ(text("In_TOTAL"), "700");
+    EXPECT_EQ(control("VScroll") != nullptr, true);
+}
+
+TEST_F(Slip_Commands, CopyNewestAnsweredNoAndClearAnsweredYes) {
+    Slip_Save_Rec.Todoke_Mode = 2;
+    Slip_Save_Rec.Tokuisaki_Mode = 2;
+    Slip_Fields f;
+    f.set("In_DENKBN", "0");
+    f.set("In_TDNAME", "届け先");
+    Slip_Insert(f, {});
+    {
+        pf::DialogScript script;
+        script.act([](QWidget& dialog) { pf::click_control(dialog, "cmdButtons(1)"); });  // いいえ
+        pf::click_control(*slip, "B4");
+        settle();
+    }
+    EXPECT_EQ(text("In_TDNAME"), "");
+    fill("In_TDNAME", "入力中");
+    {
+        pf::DialogScript script;
+        script.act([](QWidget& dialog) { pf::click_control(dialog, "cmdButtons(0)"); });
+        pf::click_control(*slip, "B2");
+        settle();
+    }
+    EXPECT_EQ(text("In_TDNAME"), "");
+    EXPECT_EQ(text("In_JTESU"), "525");
+}
+
+TEST_F(Slip_Commands, CopyListWithoutPickerTellsTheUserAndChangesNothing) {
+    fill("In_TDNAME", "入力中");
+    pf::DialogScript script;
+    pf::click_control(*slip, "B3");
+    settle();
+    ASSERT_EQ(script.shown().size(), 1u);
+    EXPECT_EQ(Copy_Dno, 0);
+    EXPECT_EQ(text("In_TDNAME"), "入力中");
+}
+
+}  // namespace

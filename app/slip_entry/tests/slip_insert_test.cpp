@@ -1,0 +1,193 @@
+// The slip insert on a real DATA.mdb, read back with the sqlite3 shell: the
+// slip and its lines, the relay lines, the master registrations and
+// changes, and that a failure or a killed process never leaves part of a
+// slip behind.
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <random>
+#include <thread>
+
+#include "app/core/database_paths.h"
+#include "app/core/global_records.h"
+#include "app/slip_entry/slip_insert.h"
+#include "app/slip_entry/slip_master_update.h"
+#include "platform/db/database.h"
+#include "slip_store_fixture.h"
+
+namespace {
+
+using namespace orvane;
+using slip_store::Slip_Store;
+
+// The dialog's answers: 2 not needed for both masters.
+void Masters_Not_Needed() {
+    Slip_Save_Rec.Todoke_Mode = 2;
+    Slip_Save_Rec.Tokuisaki_Mode = 2;
+}
+
+using Slip_Insert_Test = Slip_Store;
+
+TEST_F(Slip_Insert_Test, OwnShopSlipWithLinesRenumberedPastEmptyOnes) {
+    Masters_Not_Needed();
+    Meisai_Array lines = Own_Shop_Lines();
+    lines.resize(5);
+    lines[2].SHNAME = "名前だけ";        // a name without amount is stored
+    lines[3].KIN = 700;                  // an amount without name too, class blank -> 1
+    lines[3].SU = 1;
+    const std::int64_t dno = Slip_Insert(Own_Shop_Slip(), lines);
+    EXPECT_EQ(dno, 110030001);  // shop 1, March 2010, the month's first
+    EXPECT_EQ(sql("SELECT DNO, UCHINO, SORT1, NEN, URKBN, SHOKEI, KZGAKU, TAX, TOTAL, JCDATE, HTDATE, "
+                  "TDCD, CNCD, TDNAME, HINMEI, SSDATE IS NULL FROM T_URIAGE"),
+              "110030001|110030001|110030001|2010|0|3000|0|150|3150|2010-03-15|2010-03-20|0|0|山田花子|"
+              "アレンジメント|1");
+    EXPECT_EQ(sql("SELECT group_concat(EDA || ':' || SHCD || ':' || SHNAME || ':' || KIN || ':' || KZKBN, ' ') "
+                  "FROM (SELECT * FROM T_URIAGES ORDER BY EDA)"),
+              "1:12:花束Ａ:3000:2 2:0:名前だけ:0:1 3:0::700:1");
+    EXPECT_EQ(sql("PRAGMA integrity_check"), "ok");
+}
+
+TEST_F(Slip_Insert_Test, RelayLinesKeepTheirNumbers) {
+    Masters_Not_Needed();
+    Slip_Fields relay = Relay_Slip();
+    relay.set("In_JTESU", "");           // no fee: lines 1 and 3
+    relay.set("In_JSHOKEIHI", "300");
+    const std::int64_t first = Slip_Insert(relay, Meisai_Array(1));
+    EXPECT_EQ(sql("SELECT group_concat(EDA || ':' || SHCD || ':' || KIN || ':' || KZKBN || ':' || "
+                  "ifnull(TANKA, 'null'), ' ') FROM (SELECT * FROM T_URIAGES WHERE DNO = " +
+                  std::to_string(first) + " ORDER BY EDA)"),
+              "1:0:5000:0:null 3:90997:300:1:300");
+    EXPECT_EQ(sql("SELECT SHOKEI, KZGAKU, YOUCD FROM T_URIAGE WHERE DNO = " + std::to_string(first)),
+              "5525|5525|12345678");
+
+    relay.set("In_JTESU", "0");          // a fee of 0 still stores line 2
+    relay.set("In_JSHOKEIHI", "");
+    const std::int64_t second = Slip_Insert(relay, Meisai_Array(1));
+    EXPECT_EQ(second, first + 1);
+    EXPECT_EQ(sql("SELECT group_concat(EDA || ':' || SHCD || ':' || KIN, ' ') FROM "
+                  "(SELECT * FROM T_URIAGES WHERE DNO = " + std::to_string(second) + " ORDER BY EDA)"),
+              "1:0:5000 2:90996:0");
+}
+
+TEST_F(Slip_Insert_Test, OneCaseGroupChildCarriesTheParentNumber) {
+    Masters_Not_Needed();
+    Slip_Fields slip = Relay_Slip();
+    slip.set("In_DENKBN", "2");
+    const std::int64_t parent = Slip_Insert(slip, {});
+    slip.set("In_UCHINO", std::to_string(parent));
+    const std::int64_t child = Slip_Insert(slip, {});
+    EXPECT_EQ(sql("SELECT group_concat(DNO || ':' || UCHINO || ':' || SORT1, ' ') FROM T_URIAGE"),
+              std::to_string(parent) + ":" + std::to_string(parent) + ":" + std::to_string(parent) + " " +
+                  std::to_string(child) + ":" + std::to_string(parent) + ":" + std::to_string(child));
+}
+
+TEST_F(Slip_Insert_Test, MastersRegisteredWithTheNextCodeOrKeptAsTyped) {
+    {
+        platform::db::Database data(data_path);
+        for (int c : {1, 2, 7}) data.execute("INSERT INTO M_TODOKE (TDCD, TDNAME) VALUES (?, 'x')", {c});
+        data.execute("INSERT INTO M_TOKUISAKI (TSCD, TSNAME) VALUES (3, '既存')");
+    }
+    // Register both without codes: MAX + 1; a credit customer takes its terms.
+    Slip_Fields f = Own_Shop_Slip();
+    f.set("In_KSHOHO", "1");
+    f.set("In_SKHOHO", "1");
+    f.set("In_KZHOHO", "1");
+    f.set("In_SIME", "20");
+    f.set("In_TDTEL1", " ");
+    Slip_Save_Rec.Todoke_Mode = 0;
+    Slip_Save_Rec.Tokuisaki_Mode = 0;
+    const std::int64_t dno = Slip_Insert(f, Own_Shop_Lines());
+    EXPECT_EQ(sql("SELECT TDCD, CNCD FROM T_URIAGE WHERE DNO = " + std::to_string(dno)), "8|4");
+    EXPECT_EQ(sql("SELECT TDNAME, TDADDR, TDTEL1 IS NULL, TDTEL1 FROM M_TODOKE WHERE TDCD = 8"),
+              "山田花子|札幌市北区1-1|0|");
+    EXPECT_EQ(sql("SELECT TSNAME, KSHOHO, SKHOHO, KZHOHO, SIME, PTNNO, ZAN FROM M_TOKUISAKI WHERE TSCD = 4"),
+              "鈴木一郎|1|1|1|20|1|3150");
+
+    // Not needed: a typed code in the master is kept, one that is not is 0.
+    f.set("In_TDCD", "7");
+    f.set("In_CNCD", "55");
+    Masters_Not_Needed();
+    const std::int64_t second = Slip_Insert(f, Own_Shop_Lines());
+    EXPECT_EQ(sql("SELECT TDCD, CNCD FROM T_URIAGE WHERE DNO = " + std::to_string(second)), "7|0");
+}
+
+TEST_F(Slip_Insert_Test, ChangingACustomerKeepsItsTermsAndLayoutPattern) {
+    {
+        platform::db::Database data(data_path);
+        data.execute("INSERT INTO M_TOKUISAKI (TSCD, TSNAME, KSHOHO, SKHOHO, SIME, PTNNO) "
+                     "VALUES (3, '旧名', 1, 1, 25, 2)");
+    }
+    Slip_Fields f = Own_Shop_Slip();
+    f.set("In_CNCD", "3");
+    f.set("In_CNZIP", "100-0001");
+    f.set("In_KSHOHO", "0");
+    EXPECT_EQ(Tokuisaki_Save_From_Slip(f), 3);
+    EXPECT_EQ(sql("SELECT TSNAME, TSZIP, KSHOHO, SKHOHO, SIME, PTNNO FROM M_TOKUISAKI WHERE TSCD = 3"),
+              "鈴木一郎|100-0001|1|1|25|2");
+    // Registered under a typed code that is new: the row is added with the
+    // column defaults for the terms.
+    f.set("In_CNCD", "30");
+    f.set("In_KSHOHO", "1");
+    EXPECT_EQ(Tokuisaki_Save_From_Slip(f), 30);
+    EXPECT_EQ(sql("SELECT KSHOHO, SKHOHO, PTNNO FROM M_TOKUISAKI WHERE TSCD = 30"), "0|0|1");
+}
+
+// A failure at the last statement (the slip row) undoes everything before
+// it: the masters, the lines and the slip number.
+TEST_F(Slip_Insert_Test, FailureBeforeTheSlipRowLeavesNothing) {
+    {
+        platform::db::Database data(data_path);
+        data.execute("CREATE TRIGGER fail_slip BEFORE INSERT ON T_URIAGE BEGIN SELECT RAISE(ABORT, 'disk gone'); END");
+    }
+    Slip_Save_Rec.Todoke_Mode = 0;
+    Slip_Save_Rec.Tokuisaki_Mode = 0;
+    EXPECT_THROW(Slip_Insert(Own_Shop_Slip(), Own_Shop_Lines()), platform::db::DbError);
+    Close_Databases();
+    EXPECT_EQ(sql("SELECT (SELECT COUNT(*) FROM T_URIAGE) || '/' || (SELECT COUNT(*) FROM T_URIAGES) || '/' || "
+                  "(SELECT COUNT(*) FROM M_TODOKE) || '/' || (SELECT COUNT(*) FROM M_TOKUISAKI) || '/' || "
+                  "(SELECT COUNT(*) FROM S_DNO)"),
+              "0/0/0/0/0");
+
+    testsupport::run({"sqlite3", data_path, "DROP TRIGGER fail_slip"});
+    EXPECT_EQ(Slip_Insert(Own_Shop_Slip(), Own_Shop_Lines()), 110030001);  // the number was not used up
+}
+
+// Saves in a child process killed at random moments: every slip in the file
+// is whole (its lines, its masters), the counter never lags behind a stored
+// slip, and the file is intact.
+TEST_F(Slip_Insert_Test, KilledDuringSavesNeverLeavesAPartialSlip) {
+    std::mt19937 random(20100315);
+    for (int round = 0; round < 25; ++round) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            Data_Mdb_Path = data_path;
+            Slip_Save_Rec.Todoke_Mode = 0;
+            Slip_Save_Rec.Tokuisaki_Mode = 0;
+            Meisai_Array lines = Own_Shop_Lines();
+            lines.resize(5, lines[0]);
+            for (;;) Slip_Insert(Own_Shop_Slip(), lines);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<>(5000, 60000)(random)));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status));
+    }
+    EXPECT_EQ(sql("PRAGMA integrity_check"), "ok");
+    const std::string slips = sql("SELECT COUNT(*) FROM T_URIAGE");
+    EXPECT_NE(slips, "0");
+    EXPECT_EQ(sql("SELECT COUNT(*) FROM T_URIAGES"), std::to_string(5 * std::stoll(slips)));
+    EXPECT_EQ(sql("SELECT COUNT(*) FROM M_TODOKE"), slips);
+    EXPECT_EQ(sql("SELECT COUNT(*) FROM M_TOKUISAKI"), slips);
+    EXPECT_EQ(sql("SELECT COUNT(*) FROM T_URIAGE u WHERE (SELECT COUNT(*) FROM T_URIAGES s WHERE s.DNO = u.DNO) <> 5 "
+                  "OR TDCD NOT IN (SELECT TDCD FROM M_TODOKE) OR CNCD NOT IN (SELECT TSCD FROM M_TOKUISAKI)"),
+              "0");
+    EXPECT_EQ(sql("SELECT COUNT(*) FROM T_URIAGES WHERE DNO NOT IN (SELECT DNO FROM T_URIAGE)"), "0");
+    EXPECT_EQ(sql("SELECT NO FROM S_DNO"), slips);
+}
+
+}  // namespace
