@@ -2,7 +2,7 @@
 // CCsvSplitter: splits one line into fields separated by a one-character
 // separator, with double-quoted fields and backslash escapes (\r \n \t \0,
 // and any other character for itself, so \" is a quote and \\ a backslash).
-// Used for list-cell specifications ("3:2:Hello" with ":"), list fields
+// Used for list-cell addresses ("3:2:Hello" with ":"), list fields
 // filled from one text, value lists of the XML interchange reader, and the
 // form's editor-version text.
 

@@ -127,7 +127,7 @@ private:
     void ApplyCellText(const std::string& spec, CChangeDataList* records);
 };
 
-// Splits a cell specification "column:row:text": the column and row as
+// Splits a cell address "column:row:text": the column and row as
 // numbers (16 bits, read as atoi reads them) and the text after the second
 // ":" (which may hold further ":"). False when there are not two ":".
 bool ParseCellSpec(std::string& text, std::int16_t& column, std::int16_t& row, std::string_view spec);

@@ -164,8 +164,8 @@ void FvList::ApplyChanges(const CPropertyMap& changes, CChangeDataList* records)
 }
 
 // "column:row:text": the cell's Value takes the text. The change is recorded
-// as the cell's old value (undo) or as the whole specification (a page's
-// record, which names the cell). A specification without two ":" or for a
+// as the cell's old value (undo) or as the whole cell address (a page's
+// record, which names the cell). A cell address without two ":" or for a
 // position without a cell changes nothing.
 void FvList::ApplyCellText(const std::string& spec, CChangeDataList* records) {
     std::string text;

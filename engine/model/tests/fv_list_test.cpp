@@ -1,5 +1,5 @@
 // Lists: column and row counts, attributes that reach every cell, cell
-// texts by specification, laying the cells out, copies, the cell map's
+// texts by cell address, laying the cells out, copies, the cell map's
 // order and forms, and lists that lack cells or size (handled without a
 // null cell or a division by zero).
 
@@ -217,13 +217,13 @@ TEST(ListCellText, SpecificationsFillOneCell) {
     list->ApplyChanges(CPropertyMap(FvText::kPropCodeCellText, std::string("1:0:a:b")), &page);
     EXPECT_EQ(list->GetCell(1, 0)->Value, "a:b");
     ASSERT_EQ(page.GetCount(), 1u);
-    EXPECT_EQ(std::get<std::string>(page.GetAt(0).value), "1:0:a:b");  // the whole specification
+    EXPECT_EQ(std::get<std::string>(page.GetAt(0).value), "1:0:a:b");  // the whole cell address
     EXPECT_EQ(page.GetAt(0).size, 8u);
 
     list->ApplyChanges(CPropertyMap(FvText::kPropCodeCellText, std::string("0:1:全角：コロン")), nullptr);
     EXPECT_EQ(list->GetCell(0, 1)->Value, "全角：コロン");
 
-    // Positions without a cell and specifications without two ":" change
+    // Positions without a cell and cell addresses without two ":" change
     // nothing.
     for (const char* spec : {"5:0:x", "0:9:x", "-1:0:x", "1:x", "", "abc"}) {
         CChangeDataList none;
