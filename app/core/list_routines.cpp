@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/core/database_paths.h"
 #include "app/core/date_routines.h"
 #include "app/core/dialogs.h"
 #include "platform/forms/grid.h"
@@ -59,6 +60,45 @@ bool Excel_Open(const std::string& file) {
     if (QProcess::startDetached(opener, {QString::fromStdString(file)})) return true;
     pf::message_box(Excel_Open_Error_Text(file), pf::MsgButtons::Ok, "EXCEL ERROR");
     return false;
+}
+
+void List_Print(platform::forms::Grid& grid, std::string_view title, QWidget* button) {
+    grid.Set_PrintColHeaders(true);
+    const int pages = grid.PrintPageCount();
+    const std::string question = "画面の内容を[通常使うプリンタ]で印刷します。\r\n合計　" + std::to_string(pages) +
+                                 " ﾍﾟｰｼﾞ印刷します。\r\nよろしいですか？";
+    if (Msg_Dialog_Show("印刷確認", question, button, Place_Above_Left_Aligned, "はい", "いいえ") == 2) return;
+
+    grid.Set_PrintMarginLeft(720);
+    grid.Set_PrintMarginTop(720);
+    grid.Set_PrintMarginRight(720);
+    grid.Set_PrintAbortMsg("印刷の中止");
+    grid.Set_PrintHeader(List_Print_Header(title));
+    grid.Set_PrintJobName(std::string(title));
+    if (!grid.PrintSheet() && !grid.Print_Was_Stopped()) {
+        // A print that never reached the printer is not passed over in silence.
+        std::string message = "印刷できませんでした。\r\n通常使うプリンタを確認して下さい。";
+        Err_Dialog_Show(message, button, Place_Above_Left_Aligned);
+    }
+}
+
+void List_Export_Excel(platform::forms::Grid& grid, const std::string& title, QWidget* button, QWidget* screen) {
+    if (grid.MaxRows() < 1) return;
+    if (Msg_Dialog_Show("確認", "EXCELﾌｧｲﾙを出力します。", button, Place_Above_Left_Aligned, "はい", "いいえ") == 2)
+        return;
+    screen->setEnabled(false);
+    try {
+        const std::string file = Temp_Folder + "/" + title + ".xlsx";
+        if (grid.Export_Excel(file, title)) {
+            Excel_Open(file);
+        } else {
+            std::string message = "EXCELへの出力に失敗しました。";
+            Err_Dialog_Show(message, button, Place_Above_Left_Aligned);
+        }
+    } catch (const std::exception&) {
+        // Anything unexpected ends here too, with the screen usable again.
+    }
+    screen->setEnabled(true);
 }
 
 }  // namespace orvane

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+class QWidget;
+
 namespace platform::forms {
 class Grid;
 class GridDataControl;
@@ -24,6 +26,18 @@ void List_RowSet(platform::forms::GridDataControl& data, platform::forms::Grid& 
 // date in brackets with the day of the week ("得意先一覧表" + 20 blanks +
 // "[2009/04/03 金]").
 std::string List_Print_Header(std::string_view title);
+
+// A list screen's print command: asks with the page count beside `button`,
+// then prints the grid on the default printer with the list margins, abort
+// text and page header `title`. A print that never reached the printer is
+// reported beside the button.
+void List_Print(platform::forms::Grid& grid, std::string_view title, QWidget* button);
+
+// A list screen's export command: asks beside `button`, writes the grid to
+// `<Temp_Folder>/<title>.xlsx` with the title as sheet name and opens it; a
+// failed export is reported beside the button. `screen` is disabled while
+// the file is written.
+void List_Export_Excel(platform::forms::Grid& grid, const std::string& title, QWidget* button, QWidget* screen);
 
 // Opens an exported file with the desktop's default application for it
 // (xdg-open; the environment variable ORVANE_FILE_OPENER names another

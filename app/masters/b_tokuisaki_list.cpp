@@ -309,43 +309,12 @@ void B_Tokuisaki_List::B3_Click() {
 
 void B_Tokuisaki_List::B4_Click() {
     In_Tscd_->setFocus();
-    vaSpread1_->Set_PrintColHeaders(true);
-    const int pages = vaSpread1_->PrintPageCount();
-    const std::string question = "画面の内容を[通常使うプリンタ]で印刷します。\r\n合計　" + std::to_string(pages) +
-                                 " ﾍﾟｰｼﾞ印刷します。\r\nよろしいですか？";
-    if (Msg_Dialog_Show("印刷確認", question, B_[3], Place_Above_Left_Aligned, "はい", "いいえ") == 2) return;
-
-    vaSpread1_->Set_PrintMarginLeft(720);
-    vaSpread1_->Set_PrintMarginTop(720);
-    vaSpread1_->Set_PrintMarginRight(720);
-    vaSpread1_->Set_PrintAbortMsg("印刷の中止");
-    vaSpread1_->Set_PrintHeader(List_Print_Header(Print_Title));
-    vaSpread1_->Set_PrintJobName(Print_Title);
-    if (!vaSpread1_->PrintSheet() && !vaSpread1_->Print_Was_Stopped()) {
-        // A print that never reached the printer is not passed over in silence.
-        std::string message = "印刷できませんでした。\r\n通常使うプリンタを確認して下さい。";
-        Err_Dialog_Show(message, B_[3], Place_Above_Left_Aligned);
-    }
+    List_Print(*vaSpread1_, Print_Title, B_[3]);
 }
 
 void B_Tokuisaki_List::B5_Click() {
     In_Tscd_->setFocus();
-    if (vaSpread1_->MaxRows() < 1) return;
-    if (Msg_Dialog_Show("確認", "EXCELﾌｧｲﾙを出力します。", B_[4], Place_Above_Left_Aligned, "はい", "いいえ") == 2)
-        return;
-    setEnabled(false);
-    try {
-        const std::string file = Temp_Folder + "/" + Export_Title + ".xlsx";
-        if (vaSpread1_->Export_Excel(file, Export_Title)) {
-            Excel_Open(file);
-        } else {
-            std::string message = "EXCELへの出力に失敗しました。";
-            Err_Dialog_Show(message, B_[4], Place_Above_Left_Aligned);
-        }
-    } catch (const std::exception&) {
-        // Anything unexpected ends here too, with the screen usable again.
-    }
-    setEnabled(true);
+    List_Export_Excel(*vaSpread1_, Export_Title, B_[4], this);
 }
 
 void B_Tokuisaki_List_Show() { (new B_Tokuisaki_List)->show_modeless(); }
