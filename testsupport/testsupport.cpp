@@ -72,7 +72,8 @@ ProcessResult run(const std::vector<std::string>& argv, const std::string& input
     });
     ProcessResult result;
     char buf[65536];
-    for (ssize_t n; (n = ::read(out_pipe[0], buf, sizeof buf)) > 0;) result.out.append(buf, static_cast<std::size_t>(n));
+    for (ssize_t n; (n = ::read(out_pipe[0], buf, sizeof buf)) > 0;)
+        result.out.append(buf, static_cast<std::size_t>(n));
     ::close(out_pipe[0]);
     feeder.join();
     int status = 0;

@@ -48,8 +48,8 @@ private:
 };
 
 struct ProcessResult {
-    int exit_code = -1;       // -1 when killed by a signal
-    std::string out;          // standard output
+    int exit_code = -1;  // -1 when killed by a signal
+    std::string out;     // standard output
 };
 
 // Runs a program with arguments (no shell), feeding `input` on standard input.

@@ -6,13 +6,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "app/core/schema/database_files.h"
 #include "platform/db/database.h"
@@ -58,9 +58,10 @@ struct Shop {
                 "UCHINO, SORT1) VALUES (?, 2019, ?, ?, ?, ?, ?, 10000, 500, 10500, '2019-04-01', ?, ?)",
                 {dno, std::int64_t{s % kCustomers + 1}, std::string("山田花子"), std::string("佐藤一郎"),
                  std::string("神奈川県横浜市中区本町1-2-3"), std::string("アレンジメント"), dno, dno});
-            db.execute("INSERT INTO T_URIAGES (DNO, EDA, SHNAME, SU, TANKA, KIN, KZKBN) VALUES (?, 1, ?, 1, 10000, "
-                       "10000, 2)",
-                       {dno, std::string("バラの花束")});
+            db.execute(
+                "INSERT INTO T_URIAGES (DNO, EDA, SHNAME, SU, TANKA, KIN, KZKBN) VALUES (?, 1, ?, 1, 10000, "
+                "10000, 2)",
+                {dno, std::string("バラの花束")});
         }
         tx.commit();
     }
@@ -96,7 +97,8 @@ void BM_Startup_To_Menu_Bar(benchmark::State& state) {
         const auto end = std::chrono::steady_clock::now();
         probe.waitForFinished(10000);
         if (!shown) {
-            state.SkipWithError(("the menu bar was never shown: " + probe.readAllStandardError().toStdString()).c_str());
+            state.SkipWithError(
+                ("the menu bar was never shown: " + probe.readAllStandardError().toStdString()).c_str());
             return;
         }
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());

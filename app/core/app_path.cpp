@@ -1,12 +1,12 @@
 #include "app/core/app_path.h"
 
+#include <unistd.h>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <fstream>
 #include <optional>
-#include <unistd.h>
 
 #include "app/core/dialogs.h"
 #include "app/core/program_folder.h"
@@ -56,9 +56,12 @@ std::string exec_value(const std::string& program) {
     quoted += '"';
     std::string value;
     for (char c : quoted) {
-        if (c == '\\') value += "\\\\";
-        else if (c == '%') value += "%%";
-        else value += c;
+        if (c == '\\')
+            value += "\\\\";
+        else if (c == '%')
+            value += "%%";
+        else
+            value += c;
     }
     return value;
 }
@@ -150,8 +153,12 @@ void SetAppShell() {
             "Type=Application\n"
             "Name=OrvaneShell\n"
             "Comment=Finishes the update of Orvane\n"
-            "Exec=" + exec_value(shell) + "\n"
-            "Path=" + string_value(folder) + "\n"
+            "Exec=" +
+            exec_value(shell) +
+            "\n"
+            "Path=" +
+            string_value(folder) +
+            "\n"
             "Terminal=false\n"
             "NoDisplay=true\n"
             "X-GNOME-Autostart-enabled=true\n";

@@ -43,7 +43,8 @@ void remove_oldest(const fs::path& root, const std::vector<std::string>& names) 
     for (std::size_t i = 0; i < surplus; ++i) {
         std::error_code ec;
         fs::remove_all(root / names[i], ec);
-        if (ec) std::fprintf(stderr, "Backup_Folder_Make: %s not removed: %s\n", names[i].c_str(), ec.message().c_str());
+        if (ec)
+            std::fprintf(stderr, "Backup_Folder_Make: %s not removed: %s\n", names[i].c_str(), ec.message().c_str());
     }
 }
 
@@ -72,8 +73,7 @@ std::string Next_Backup_Folder_Name(const std::vector<std::string>& sorted_names
     if (last.substr(0, 8) != day) return day;
     if (last.size() == 8) return day + "_0001";
     char counter[24];
-    std::snprintf(counter, sizeof counter, "%04lld",
-                  static_cast<long long>(Leading_Number(last.substr(9))) + 1);
+    std::snprintf(counter, sizeof counter, "%04lld", static_cast<long long>(Leading_Number(last.substr(9))) + 1);
     return day + "_" + counter;
 }
 

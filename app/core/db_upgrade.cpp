@@ -14,8 +14,7 @@ void DB_Upgrade() {
     // which is no reason to refuse to start.
     try {
         schema::upgrade_zip_file(Zip_Db());
-    } catch (const platform::db::DbError&) {
-    }
+    } catch (const platform::db::DbError&) {}
 }
 
 }  // namespace orvane

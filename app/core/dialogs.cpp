@@ -253,10 +253,14 @@ QPoint Dialog_Position(const QRect& target, const QSize& dialog, std::int32_t fl
     const bool right = (flags & Place_Right) && !(flags & Place_Left);
     const bool bottom = (flags & Place_Bottom) && !(flags & Place_Top);
     int left = 0, top = 0;
-    if (flags & Place_Beside) left = right ? t_right : t_left - w;
-    else left = right ? t_right - w : t_left;
-    if (flags & Place_Outside) top = bottom ? t_bottom : t_top - h;
-    else top = bottom ? t_bottom - h : t_top;
+    if (flags & Place_Beside)
+        left = right ? t_right : t_left - w;
+    else
+        left = right ? t_right - w : t_left;
+    if (flags & Place_Outside)
+        top = bottom ? t_bottom : t_top - h;
+    else
+        top = bottom ? t_bottom - h : t_top;
     // Through twips and back, as the window's position is kept in twips.
     return {pf::twips_to_pixels(pf::pixels_to_twips(left)), pf::twips_to_pixels(pf::pixels_to_twips(top))};
 }
@@ -267,9 +271,8 @@ QRect Target_Rect(const QWidget* target) {
     return {target->mapToGlobal(QPoint(0, 0)), target->size()};
 }
 
-std::int16_t Msg_Dialog_Show(std::string_view title, std::string_view message, QWidget* target,
-                             std::int32_t flags, std::string_view caption1, std::string_view caption2,
-                             std::string_view caption3) {
+std::int16_t Msg_Dialog_Show(std::string_view title, std::string_view message, QWidget* target, std::int32_t flags,
+                             std::string_view caption1, std::string_view caption2, std::string_view caption3) {
     auto* dialog = new MSG_Dialog;
     dialog->load();
     dialog->setWindowTitle(qtext(title));
@@ -310,7 +313,8 @@ void Fatal_Error(std::string_view place) { Fatal_Error(place, current_error_text
 
 void Fatal_Error(std::string_view place, std::string_view error_text) {
     const std::string text = Fatal_Error_Text(error_text, place);
-    std::string plain = QString::fromStdString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).toStdString();
+    std::string plain =
+        QString::fromStdString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).toStdString();
     std::fprintf(stderr, "障害報告\n%s\n", plain.c_str());
     std::fflush(stderr);
     if (qobject_cast<QApplication*>(QCoreApplication::instance())) {

@@ -15,14 +15,14 @@ namespace orvane {
 
 // Placement flags of both dialogs. Callers set exactly one of Place_Left and
 // Place_Right and exactly one of Place_Top and Place_Bottom.
-inline constexpr std::int32_t Place_Beside = 1;    // horizontally outside the target
+inline constexpr std::int32_t Place_Beside = 1;  // horizontally outside the target
 inline constexpr std::int32_t Place_Left = 2;
 inline constexpr std::int32_t Place_Right = 4;
-inline constexpr std::int32_t Place_Outside = 8;   // vertically outside (above or below)
+inline constexpr std::int32_t Place_Outside = 8;  // vertically outside (above or below)
 inline constexpr std::int32_t Place_Top = 16;
 inline constexpr std::int32_t Place_Bottom = 32;
 // The values in use.
-inline constexpr std::int32_t Place_Above_Left_Aligned = 26;   // the usual one
+inline constexpr std::int32_t Place_Above_Left_Aligned = 26;  // the usual one
 inline constexpr std::int32_t Place_Above_Right_Aligned = 28;
 inline constexpr std::int32_t Place_Below_Left_Aligned = 42;
 inline constexpr std::int32_t Place_Below_Right_Aligned = 44;
@@ -36,9 +36,8 @@ extern std::int16_t Msg_Dialog_Result;
 // returns 1, 2 or 3 for the button chosen; 3 also when the dialog was closed
 // otherwise (Escape). `title` becomes the window's caption, which the
 // borderless window does not display.
-std::int16_t Msg_Dialog_Show(std::string_view title, std::string_view message, QWidget* target,
-                             std::int32_t flags, std::string_view caption1, std::string_view caption2 = {},
-                             std::string_view caption3 = {});
+std::int16_t Msg_Dialog_Show(std::string_view title, std::string_view message, QWidget* target, std::int32_t flags,
+                             std::string_view caption1, std::string_view caption2 = {}, std::string_view caption3 = {});
 
 // Shows the error balloon with the message wrapped at 40 characters a line;
 // returns when it is closed. `message` comes back in its wrapped form.

@@ -14,8 +14,7 @@ namespace pf = platform::forms;
 
 // A dialog of the frame (not in the task bar) with a title and no buttons
 // in it: it is answered with its own two buttons.
-F_Exit::F_Exit()
-    : Screen("F_Exit", Main_Frame::Loaded(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+F_Exit::F_Exit() : Screen("F_Exit", Main_Frame::Loaded(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setWindowTitle(QStringLiteral(" 終了確認"));
     setAutoFillBackground(true);
     pf::set_background(this, 16777152);  // red 192, green 255, blue 255

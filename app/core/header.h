@@ -33,10 +33,10 @@ public:
 
     QPushButton* Menu_Button(int index) const { return buttons_.at(static_cast<std::size_t>(index)); }
 
-    static constexpr unsigned Button_Color = 14737632;         // red, green and blue 224
-    static constexpr unsigned Start_Active_Color = 12640511;   // the design colour of button 0
-    static constexpr unsigned Active_Color = 14675199;         // red 255, green 236, blue 223
-    static constexpr unsigned Bar_Color = 8388608;             // red 0, green 0, blue 128
+    static constexpr unsigned Button_Color = 14737632;        // red, green and blue 224
+    static constexpr unsigned Start_Active_Color = 12640511;  // the design colour of button 0
+    static constexpr unsigned Active_Color = 14675199;        // red 255, green 236, blue 223
+    static constexpr unsigned Bar_Color = 8388608;            // red 0, green 0, blue 128
 
 protected:
     void Form_Load() override;

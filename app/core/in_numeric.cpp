@@ -38,8 +38,7 @@ int Numeric_Key_Filter(int c, bool is_double, std::string_view text) {
 std::optional<double> Numeric_Text_Value(std::string_view text) {
     QString t = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).trimmed();
     t.remove(QLatin1Char(','));
-    static const QRegularExpression number(
-        QStringLiteral("^[+-]?(\\d+(\\.\\d*)?|\\.\\d+)([eE][+-]?\\d+)?$"));
+    static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+(\\.\\d*)?|\\.\\d+)([eE][+-]?\\d+)?$"));
     if (t.isEmpty() || !number.match(t).hasMatch()) return std::nullopt;
     bool ok = false;
     const double value = t.toDouble(&ok);
@@ -83,12 +82,13 @@ void In_Numeric::make_menu_dummy() {
         const char* caption;  // nullptr: a separator
     };
     const Entry entries[] = {
-        {"Short_U", "元に戻す(&C)"}, {"Kuhaku1", nullptr},      {"Short_T", "切り取り(&T)"},
-        {"Short_C", "ｺﾋﾟｰ(&C)"},     {"Short_P", "貼り付け(&P)"}, {"Short_D", "削除(&D)"},
+        {"Short_U", "元に戻す(&C)"}, {"Kuhaku1", nullptr},          {"Short_T", "切り取り(&T)"},
+        {"Short_C", "ｺﾋﾟｰ(&C)"},     {"Short_P", "貼り付け(&P)"},   {"Short_D", "削除(&D)"},
         {"Kuhaku2", nullptr},        {"Short_A", "すべて選択(&A)"}, {"Kuhaku3", nullptr},
     };
     for (const auto& e : entries) {
-        QAction* action = e.caption ? menu_dummy_->addAction(QString::fromUtf8(e.caption)) : menu_dummy_->addSeparator();
+        QAction* action =
+            e.caption ? menu_dummy_->addAction(QString::fromUtf8(e.caption)) : menu_dummy_->addSeparator();
         action->setObjectName(QString::fromLatin1(e.name));
         action->setEnabled(false);
     }
@@ -134,8 +134,10 @@ void In_Numeric::Minus_Toggle() {
         new_start = start + 1;
     }
     box->setText(text);
-    if (length > 0) box->setSelection(new_start, length);
-    else box->setCursorPosition(new_start);
+    if (length > 0)
+        box->setSelection(new_start, length);
+    else
+        box->setCursorPosition(new_start);
 }
 
 double In_Numeric::DoubleValue() const { return Numeric_Text_Value(Text()).value_or(0.0); }

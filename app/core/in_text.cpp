@@ -97,9 +97,7 @@ QFont screen_font_of(const QWidget* control) {
 
 }  // namespace
 
-void Apply_IME_Mode(QWidget* box, std::int16_t mode) {
-    box->setAttribute(Qt::WA_InputMethodEnabled, mode != 3);
-}
+void Apply_IME_Mode(QWidget* box, std::int16_t mode) { box->setAttribute(Qt::WA_InputMethodEnabled, mode != 3); }
 
 // ---- InText ---------------------------------------------------------------
 

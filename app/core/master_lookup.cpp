@@ -93,7 +93,7 @@ bool get_customer(Database& db, const Value& code) {
         {code_number(code)});
     if (!rows.next()) return false;
     constexpr std::string_view kSlots[] = {
-        "TSNAME", "TSZIP",    "TSADDR", "TSTEL1",   "TSTEL2", "TSTEL3", "SKHOHO",   "SKHOHONM",
+        "TSNAME", "TSZIP",    "TSADDR", "TSTEL1",   "TSTEL2", "TSTEL3", "SKHOHO",    "SKHOHONM",
         "KSHOHO", "KSHOHONM", "KZHOHO", "KZHOHONM", "SIME",   "ZAN",    "SIME_BIKO",
     };
     for (std::size_t slot = 0; slot < std::size(kSlots); ++slot)
@@ -115,8 +115,8 @@ bool slip_exists(Database& db, const Value& code) {
 }
 
 bool get_layout_pattern(Database& db, const Value& code) {
-    auto rows = db.query("SELECT PTNNAME FROM M_SYSTEM_NOHINSHO_N WHERE PTNNO = ? ORDER BY SEQNO LIMIT 1",
-                         {code_number(code)});
+    auto rows =
+        db.query("SELECT PTNNAME FROM M_SYSTEM_NOHINSHO_N WHERE PTNNO = ? ORDER BY SEQNO LIMIT 1", {code_number(code)});
     if (!rows.next()) {
         Master_Result[0] = std::string();
         return false;

@@ -15,9 +15,9 @@ inline constexpr int Menu_Slip_Entry = 0;  // the sales-slip entry, hidden rathe
 inline constexpr int Menu_Unused = 1;      // the button without caption, always disabled
 
 struct Menu_Entry {
-    std::string_view caption;             // "" for the unused entry
-    std::string_view screen;              // the screen the entry shows
-    std::vector<std::string_view> closes; // the screens closed when the entry is left
+    std::string_view caption;              // "" for the unused entry
+    std::string_view screen;               // the screen the entry shows
+    std::vector<std::string_view> closes;  // the screens closed when the entry is left
 };
 
 // The entry of a menu index (0 to 11).

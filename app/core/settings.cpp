@@ -46,8 +46,8 @@ void create_settings_row(Database& db) {
         "INSERT INTO M_SYSTEM (Kno, FUNC, Tax, Taxkbn, JTESU, JFTDurl, INSTALL_DATE, GTDATE, Urkbn, UrMeisai, "
         "Skhoho, Kshoho, Kzhoho, INITKZKBN, PRINTER1, PRINTER2, PRINTER3, PRINTER4, NOHINSHO, SEIKYUSHO, "
         "AUTOCHECK) VALUES (0, 0, 5, 0, 525, ?, ?, ?, 0, 0, 0, 1, 0, 2, ?, ?, ?, ?, -1, -1, 0)",
-        {std::string(Jftd_Login_Url), Date_Sql(today), Date_Sql(first_of_last_month(today)), printer, printer,
-         printer, printer});
+        {std::string(Jftd_Login_Url), Date_Sql(today), Date_Sql(first_of_last_month(today)), printer, printer, printer,
+         printer});
 }
 
 // A column the load takes as stored: Null is an error naming it.
@@ -118,9 +118,7 @@ std::string code_name(std::string_view kind, int code) {
 
 }  // namespace
 
-void Set_Default_Printer_Source(std::function<std::string()> source) {
-    default_printer_source() = std::move(source);
-}
+void Set_Default_Printer_Source(std::function<std::string()> source) { default_printer_source() = std::move(source); }
 
 void System_Table_Create() {
     try {

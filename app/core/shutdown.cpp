@@ -1,11 +1,11 @@
 #include "app/core/shutdown.h"
 
+#include <unistd.h>
 #include <QCoreApplication>
 #include <chrono>
 #include <exception>
 #include <filesystem>
 #include <thread>
-#include <unistd.h>
 
 #include "app/core/backup_folder.h"
 #include "app/core/database_paths.h"

@@ -87,8 +87,7 @@ std::optional<Folder_Found> database_folder(const std::string& program_folder) {
     for (int lookup = 1; lookup <= Db_Folder_Lookups; ++lookup) {
         try {
             return stored_or_default_folder(program_folder);
-        } catch (const Lookup_Failed&) {
-        }
+        } catch (const Lookup_Failed&) {}
     }
     return std::nullopt;
 }

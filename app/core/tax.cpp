@@ -40,24 +40,24 @@ Currency Tax_Calc(Currency amount, int mode, int percent, int taxkbn) {
     const Wide p = percent;
     const Wide gross_base = 100 + p;  // the gross amount per 100 of net
     switch (mode) {
-        case Tax_On_Net: {
-            const Wide tax = a * p;  // in hundredths of a yen
-            if (taxkbn == 0) return checked(fix(tax, 100));
-            if (taxkbn == 1) return checked(fix_plus_nine_tenths(tax, 100));
-            return checked(fix_plus_half(tax, 100));
-        }
-        case Net_Of_Gross: {
-            const Wide net = 100 * a;  // net = net / gross_base
-            if (taxkbn == 0) return checked(fix_plus_nine_tenths(net, gross_base));
-            if (taxkbn == 1) return checked(fix(net, gross_base));
-            return checked(ceiling(2 * net - gross_base, 2 * gross_base));
-        }
-        default: {
-            const Wide tax = a * p;  // tax = tax / gross_base
-            if (taxkbn == 0) return checked(fix(tax, gross_base));
-            if (taxkbn == 1) return checked(fix_plus_nine_tenths(tax, gross_base));
-            return checked(fix_plus_half(tax, gross_base));
-        }
+    case Tax_On_Net: {
+        const Wide tax = a * p;  // in hundredths of a yen
+        if (taxkbn == 0) return checked(fix(tax, 100));
+        if (taxkbn == 1) return checked(fix_plus_nine_tenths(tax, 100));
+        return checked(fix_plus_half(tax, 100));
+    }
+    case Net_Of_Gross: {
+        const Wide net = 100 * a;  // net = net / gross_base
+        if (taxkbn == 0) return checked(fix_plus_nine_tenths(net, gross_base));
+        if (taxkbn == 1) return checked(fix(net, gross_base));
+        return checked(ceiling(2 * net - gross_base, 2 * gross_base));
+    }
+    default: {
+        const Wide tax = a * p;  // tax = tax / gross_base
+        if (taxkbn == 0) return checked(fix(tax, gross_base));
+        if (taxkbn == 1) return checked(fix_plus_nine_tenths(tax, gross_base));
+        return checked(fix_plus_half(tax, gross_base));
+    }
     }
 }
 

@@ -48,9 +48,7 @@ std::string Wide_Text(const Value& v) {
     return platform::text::to_wide(without_spaces(Trim_Text(Value_Text(v))));
 }
 
-std::int64_t LenB_Text(std::string_view text) {
-    return static_cast<std::int64_t>(platform::text::cp932_width(text));
-}
+std::int64_t LenB_Text(std::string_view text) { return static_cast<std::int64_t>(platform::text::cp932_width(text)); }
 
 std::string MidB_Text(std::string_view text, std::int64_t start, std::optional<std::int64_t> length) {
     if (start < 1) throw std::out_of_range("MidB_Text: start must be 1 or more");

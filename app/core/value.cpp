@@ -15,9 +15,7 @@ std::string double_text(double d) {
     return text;
 }
 
-std::string two_digits(unsigned n) {
-    return {static_cast<char>('0' + n / 10 % 10), static_cast<char>('0' + n % 10)};
-}
+std::string two_digits(unsigned n) { return {static_cast<char>('0' + n / 10 % 10), static_cast<char>('0' + n % 10)}; }
 
 std::string date_text(const Date& d, char separator) {
     char year[16];
@@ -59,10 +57,8 @@ std::string Date_Db_Text(const Date& d) { return date_text(d, '-'); }
 std::optional<Date> Date_From_Db_Text(std::string_view text) {
     if (text.size() != 10 && !(text.size() == 19 && text[10] == ' ')) return std::nullopt;
     const std::string_view y = text.substr(0, 4), m = text.substr(5, 2), d = text.substr(8, 2);
-    if (text[4] != '-' || text[7] != '-' || !all_digits(y) || !all_digits(m) || !all_digits(d))
-        return std::nullopt;
-    const Date date{std::chrono::year(number_of(y)), std::chrono::month(number_of(m)),
-                    std::chrono::day(number_of(d))};
+    if (text[4] != '-' || text[7] != '-' || !all_digits(y) || !all_digits(m) || !all_digits(d)) return std::nullopt;
+    const Date date{std::chrono::year(number_of(y)), std::chrono::month(number_of(m)), std::chrono::day(number_of(d))};
     if (!date.ok()) return std::nullopt;
     return date;
 }

@@ -94,8 +94,7 @@ std::optional<Number> parse_numeric_text(std::string_view text) {
 std::optional<Number> numeric_value(const Value& v) {
     if (Is_Empty(v)) return Number{};
     if (const bool* b = std::get_if<bool>(&v)) return Number{true, *b ? -1 : 0, *b ? -1.0 : 0.0};
-    if (const std::int64_t* i = std::get_if<std::int64_t>(&v))
-        return Number{true, *i, static_cast<double>(*i)};
+    if (const std::int64_t* i = std::get_if<std::int64_t>(&v)) return Number{true, *i, static_cast<double>(*i)};
     if (const double* d = std::get_if<double>(&v)) return Number{false, 0, *d};
     if (const std::string* s = std::get_if<std::string>(&v)) return parse_numeric_text(*s);
     return std::nullopt;  // Null, dates
@@ -110,9 +109,7 @@ std::int64_t round_whole(double d, const char* what) {
     return static_cast<std::int64_t>(r);
 }
 
-std::int64_t whole_of(const Number& n, const char* what) {
-    return n.whole ? n.integer : round_whole(n.real, what);
-}
+std::int64_t whole_of(const Number& n, const char* what) { return n.whole ? n.integer : round_whole(n.real, what); }
 
 bool is_zero(const Number& n) { return n.whole ? n.integer == 0 : n.real == 0; }
 

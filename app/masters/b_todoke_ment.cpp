@@ -51,8 +51,8 @@ B_Todoke_Ment::B_Todoke_Ment()
     build_fields();
     build_buttons();
     connect_events();
-    set_tab_order({In_TDCD, In_TDNAME, In_TDZIP, In_TDADDR, In_TDTEL1, In_TDTEL2, In_TDTEL3, In_TDBIKO, B1, B2, B4,
-                   TZsrc});
+    set_tab_order(
+        {In_TDCD, In_TDNAME, In_TDZIP, In_TDADDR, In_TDTEL1, In_TDTEL2, In_TDTEL3, In_TDBIKO, B1, B2, B4, TZsrc});
 }
 
 // ---- layout ---------------------------------------------------------------
@@ -116,8 +116,8 @@ void B_Todoke_Ment::build_fields() {
     caption("備　　考", 2520);
     In_TDBIKO = multi("In_TDBIKO", 2520, 570);
 
-    for (pf::BoxControl* field : std::initializer_list<pf::BoxControl*>{
-             In_TDCD, In_TDNAME, In_TDZIP, In_TDADDR, In_TDTEL1, In_TDTEL2, In_TDTEL3, In_TDBIKO})
+    for (pf::BoxControl* field : std::initializer_list<pf::BoxControl*>{In_TDCD, In_TDNAME, In_TDZIP, In_TDADDR,
+                                                                        In_TDTEL1, In_TDTEL2, In_TDTEL3, In_TDBIKO})
         field->Set_Text("");
 }
 
@@ -248,12 +248,15 @@ void B_Todoke_Ment::B1_Click() {
         return tell("届け先を確かめられませんでした。しばらくしてからやり直して下さい。");
     }
     if (Is_Blank(Value(In_TDNAME->Text()))) return tell("氏名は必須です。", In_TDNAME);
-    if (Msg_Dialog_Show("登録確認", "登録します。よろしいですか？", B1, Place_Above_Left_Aligned, "はい", "いいえ") == 2)
+    if (Msg_Dialog_Show("登録確認", "登録します。よろしいですか？", B1, Place_Above_Left_Aligned, "はい", "いいえ") ==
+        2)
         return;
 
     try {
-        if (registering) Todoke_Rec.TDCD = Todoke_Insert(code, entry());
-        else Todoke_Update(code, entry());  // a destination deleted meanwhile is left deleted
+        if (registering)
+            Todoke_Rec.TDCD = Todoke_Insert(code, entry());
+        else
+            Todoke_Update(code, entry());  // a destination deleted meanwhile is left deleted
     } catch (const std::exception&) {
         return tell("届け先を登録できませんでした。しばらくしてからやり直して下さい。");
     }
@@ -262,7 +265,8 @@ void B_Todoke_Ment::B1_Click() {
 }
 
 void B_Todoke_Ment::B2_Click() {
-    if (Msg_Dialog_Show("削除確認", "削除します。よろしいですか？", B1, Place_Above_Left_Aligned, "はい", "いいえ") == 2)
+    if (Msg_Dialog_Show("削除確認", "削除します。よろしいですか？", B1, Place_Above_Left_Aligned, "はい", "いいえ") ==
+        2)
         return;
     try {
         Todoke_Delete(Todoke_Rec.TDCD);

@@ -231,7 +231,8 @@ void B_Tokuisaki_List::fill_drop_downs() {
     auto fill = [&d](QComboBox* list, const char* sql, const char* column) {
         list->clear();
         list->addItem(qtext(Filter_All));
-        for (const db::Row& r : d.query(sql)) list->addItem(qtext(Value_Text(Null_Conv(From_Db(r.value(column)), std::string()))));
+        for (const db::Row& r : d.query(sql))
+            list->addItem(qtext(Value_Text(Null_Conv(From_Db(r.value(column)), std::string()))));
     };
     fill(In_Kshoho_, "SELECT KSHOHONM FROM M_KSHOHO", "KSHOHONM");
     fill(In_Skhoho_, "SELECT SKHOHONM FROM M_SKHOHO", "SKHOHONM");

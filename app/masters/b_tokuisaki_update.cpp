@@ -54,9 +54,9 @@ B_Tokuisaki_Update::B_Tokuisaki_Update()
     build_buttons();
     code_list_ = new Customer_Code_List(this, kWidth - 2325 - 90, 120, 2325, 3825);
     connect_events();
-    set_tab_order({In_Tscd, In_TSNAME, In_TSZIP, In_TSADDR, In_TSTEL1, In_TSTEL2, In_TSTEL3, In_KSHOHO, In_SKHOHO,
-                   In_KZHOHO, In_SIME, In_Ksite, In_Initzan, In_KOZA, In_MAIL, B1, B4, TZsrc, In_NOHINSHO,
-                   In_Comment});
+    set_tab_order({In_Tscd,   In_TSNAME, In_TSZIP,  In_TSADDR, In_TSTEL1,   In_TSTEL2,  In_TSTEL3,
+                   In_KSHOHO, In_SKHOHO, In_KZHOHO, In_SIME,   In_Ksite,    In_Initzan, In_KOZA,
+                   In_MAIL,   B1,        B4,        TZsrc,     In_NOHINSHO, In_Comment});
 }
 
 // ---- layout ---------------------------------------------------------------
@@ -141,8 +141,8 @@ void B_Tokuisaki_Update::build_fields() {
     // The tax method is kept at the settings' default, out of sight.
     auto* tax_caption = caption("課税方法", 2790, false, "Label_KZHOHO");
     std::tie(In_KZHOHO, L_KZHOHO) = code("In_KZHOHO", "L_KZHOHO", "", 2790, 1);
-    for (QWidget* w : {static_cast<QWidget*>(tax_caption), static_cast<QWidget*>(In_KZHOHO),
-                       static_cast<QWidget*>(L_KZHOHO)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(tax_caption), static_cast<QWidget*>(In_KZHOHO), static_cast<QWidget*>(L_KZHOHO)})
         w->hide();
     std::tie(In_SIME, L_SIME) = code("In_SIME", "L_SIME", "締　　日", 3150, 2);
 
@@ -165,8 +165,8 @@ void B_Tokuisaki_Update::build_fields() {
     In_Comment = multi("In_Comment", 4950, 570);
 
     for (pf::BoxControl* field : std::initializer_list<pf::BoxControl*>{
-             In_Tscd, In_TSNAME, In_TSZIP, In_TSADDR, In_TSTEL1, In_TSTEL2, In_TSTEL3, In_KSHOHO, In_KZHOHO,
-             In_SKHOHO, In_SIME, In_Ksite, In_Initzan, In_KOZA, In_MAIL, In_NOHINSHO, In_Comment})
+             In_Tscd, In_TSNAME, In_TSZIP, In_TSADDR, In_TSTEL1, In_TSTEL2, In_TSTEL3, In_KSHOHO, In_KZHOHO, In_SKHOHO,
+             In_SIME, In_Ksite, In_Initzan, In_KOZA, In_MAIL, In_NOHINSHO, In_Comment})
         field->Set_Text("");
 }
 
@@ -222,8 +222,7 @@ void B_Tokuisaki_Update::Form_Load() {
     try {
         if (const auto name = Data_Db().scalar("SELECT PTNNAME FROM M_SYSTEM_NOHINSHO_N WHERE PTNNO = 1 LIMIT 1"))
             pattern1_name = Value_Text(From_Db(*name));
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
 
     In_KSHOHO->Set_Text(std::to_string(System_Rec.Kshoho));  // enables or disables the terms
     L_KSHOHO->setText(qtext(System_Rec.KshohoNm));
@@ -239,8 +238,8 @@ void B_Tokuisaki_Update::Form_Load() {
 
     // Only the slip forms with layout patterns let a customer choose one.
     const bool patterns = System_Rec.NOHINSHO == -1 || System_Rec.NOHINSHO == 1;
-    for (QWidget* w : {static_cast<QWidget*>(L_NOHIN), static_cast<QWidget*>(L_NOHINSHO),
-                       static_cast<QWidget*>(In_NOHINSHO)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(L_NOHIN), static_cast<QWidget*>(L_NOHINSHO), static_cast<QWidget*>(In_NOHINSHO)})
         w->setVisible(patterns);
 
     setEnabled(true);

@@ -40,9 +40,7 @@ constexpr pf::OleColor kWhite = pf::rgb(255, 255, 255);
 QString qtext(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 // The first `n` characters of a text.
-std::string left_chars(const std::string& text, int n) {
-    return QString::fromStdString(text).left(n).toStdString();
-}
+std::string left_chars(const std::string& text, int n) { return QString::fromStdString(text).left(n).toStdString(); }
 
 // A grid's data control on a query; a dictionary that cannot be read
 // leaves the grid empty, and the screen usable.
@@ -115,8 +113,10 @@ void B_Zip_List::build_kana() {
         const Kana_Button& k = Kana_Button_At(i);
         auto* button = new QPushButton(qtext(k.caption), frame);
         pf::name_control(button, "C", i);
-        if (k.row < 0) pf::set_geometry_twips(button, 60, 2700, 1500, 330);
-        else pf::set_geometry_twips(button, 60 + k.column * 510, 300 + k.row * 480, 480, 450);
+        if (k.row < 0)
+            pf::set_geometry_twips(button, 60, 2700, 1500, 330);
+        else
+            pf::set_geometry_twips(button, 60 + k.column * 510, 300 + k.row * 480, 480, 450);
         button->setFocusPolicy(Qt::NoFocus);
         connect(button, &QPushButton::clicked, this, [this, i] { C_Click(i); });
         C_[static_cast<std::size_t>(i)] = button;
@@ -202,8 +202,7 @@ void B_Zip_List::select_shop_prefecture() {
         const std::string code = left_chars(System_Rec.MECD, 2);
         if (const auto found = Jftd_Db().scalar(R"(SELECT "都道府県" FROM M_TODOFUKEN WHERE CD = ?)", {code}))
             name = Value_Text(From_Db(*found));
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
     // Any other name leaves no button on; the user chooses one.
     if (const std::optional<int> index = Prefecture_Index(name))
         Option2_[static_cast<std::size_t>(*index)]->setChecked(true);
@@ -218,8 +217,7 @@ void B_Zip_List::show_edition() {
         LVer_->setText(qtext(std::to_string(static_cast<int>(day->year())) + "/" +
                              std::to_string(static_cast<unsigned>(day->month())) + "/" +
                              std::to_string(static_cast<unsigned>(day->day())) + "版"));
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
 }
 
 // ---- events ---------------------------------------------------------------
@@ -248,8 +246,10 @@ void B_Zip_List::vaSpread1_DataFill(int col, int row) {
     if (row < 1 || col != 1) return;
     const QString city = qtext(vaSpread1_->GetText(1, row).value_or(""));
     pf::OleColor back = Color_Table[3];  // towns and villages of a county
-    if (city.endsWith(QStringLiteral("市"))) back = kWhite;
-    else if (city.endsWith(QStringLiteral("区"))) back = Color_Table[2];
+    if (city.endsWith(QStringLiteral("市")))
+        back = kWhite;
+    else if (city.endsWith(QStringLiteral("区")))
+        back = Color_Table[2];
     vaSpread1_->Set_Row_Color(row, back);
 }
 

@@ -9,8 +9,10 @@ namespace orvane {
 void Center_On_Owner(QWidget* dialog) {
     QWidget* owner = QApplication::activeWindow();
     QRect area;
-    if (owner && owner != dialog) area = owner->frameGeometry();
-    else if (QScreen* screen = dialog->screen()) area = screen->availableGeometry();
+    if (owner && owner != dialog)
+        area = owner->frameGeometry();
+    else if (QScreen* screen = dialog->screen())
+        area = screen->availableGeometry();
     if (area.isEmpty()) return;
     dialog->move(area.center() - QPoint(dialog->width() / 2, dialog->height() / 2));
 }

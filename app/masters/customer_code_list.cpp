@@ -38,15 +38,14 @@ struct Kind_Rules {
 
 Kind_Rules rules_of(Customer_Code_Kind kind) {
     switch (kind) {
-        case Customer_Code_Kind::Kshoho:
-            return {"SELECT M_KSHOHO.KSHOHO AS CD, M_KSHOHO.KSHOHONM AS NM FROM M_KSHOHO", "KSHOHO", 0};
-        case Customer_Code_Kind::Skhoho:
-            return {"SELECT M_SKHOHO.SKHOHO AS CD, M_SKHOHO.SKHOHONM AS NM FROM M_SKHOHO", "SKHOHO", 0};
-        case Customer_Code_Kind::Sime:
-            return {R"(SELECT M_SIME.SIME AS CD, M_SIME.BIKO AS NM FROM M_SIME WHERE "CHECK" <> 0)", "SIME", 1};
-        case Customer_Code_Kind::Nohinsho:
-            return {"SELECT DISTINCT PTNNO AS CD, PTNNAME AS NM FROM M_SYSTEM_NOHINSHO_N ORDER BY PTNNO", "NOHINSHO",
-                    0};
+    case Customer_Code_Kind::Kshoho:
+        return {"SELECT M_KSHOHO.KSHOHO AS CD, M_KSHOHO.KSHOHONM AS NM FROM M_KSHOHO", "KSHOHO", 0};
+    case Customer_Code_Kind::Skhoho:
+        return {"SELECT M_SKHOHO.SKHOHO AS CD, M_SKHOHO.SKHOHONM AS NM FROM M_SKHOHO", "SKHOHO", 0};
+    case Customer_Code_Kind::Sime:
+        return {R"(SELECT M_SIME.SIME AS CD, M_SIME.BIKO AS NM FROM M_SIME WHERE "CHECK" <> 0)", "SIME", 1};
+    case Customer_Code_Kind::Nohinsho:
+        return {"SELECT DISTINCT PTNNO AS CD, PTNNAME AS NM FROM M_SYSTEM_NOHINSHO_N ORDER BY PTNNO", "NOHINSHO", 0};
     }
     return {};
 }
@@ -54,10 +53,10 @@ Kind_Rules rules_of(Customer_Code_Kind kind) {
 // The code that stands in for an unknown one.
 std::string replacement_of(Customer_Code_Kind kind) {
     switch (kind) {
-        case Customer_Code_Kind::Kshoho: return std::to_string(System_Rec.Kshoho);
-        case Customer_Code_Kind::Skhoho: return std::to_string(System_Rec.Skhoho);
-        case Customer_Code_Kind::Sime: return "0";
-        case Customer_Code_Kind::Nohinsho: return "1";
+    case Customer_Code_Kind::Kshoho: return std::to_string(System_Rec.Kshoho);
+    case Customer_Code_Kind::Skhoho: return std::to_string(System_Rec.Skhoho);
+    case Customer_Code_Kind::Sime: return "0";
+    case Customer_Code_Kind::Nohinsho: return "1";
     }
     return "0";
 }
@@ -121,8 +120,7 @@ void Customer_Code_List::Connect(const std::string& database_file, std::string_v
     grid_->Set_DataSource(data_);
     try {
         data_->Refresh();
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
     grid_->Set_MaxRows(static_cast<int>(data_->RecordCount()));
 }
 
@@ -160,8 +158,7 @@ void Customer_Code_List::Code_List_Show(In_Numeric* field, std::string_view quer
     data_->Set_RecordSource(std::string(query));
     try {
         data_->Refresh();
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
     const int rows = static_cast<int>(data_->RecordCount());
     grid_->Set_MaxRows(rows);
     current_ = 0;

@@ -17,7 +17,7 @@ struct Todoke_List_Filters {
     std::string Tdtel1;  // phone parts, equal
     std::string Tdtel2;
     std::string Tdtel3;
-    std::string Biko;    // remarks contain
+    std::string Biko;  // remarks contain
 };
 
 // The statement without any condition, as the list shows it first.

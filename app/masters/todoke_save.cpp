@@ -29,9 +29,10 @@ std::int64_t Todoke_Insert(std::int64_t code, const Todoke_Entry& entry) {
     if (code == 0) code = To_Long(From_Db(d.scalar("SELECT MAX(TDCD) FROM M_TODOKE").value_or(db::Null{}))) + 1;
     std::vector<db::Value> params{code};
     for (db::Value& v : texts_of(entry)) params.push_back(std::move(v));
-    d.execute("INSERT INTO M_TODOKE (TDCD, TDNAME, TDZIP, TDADDR, TDTEL1, TDTEL2, TDTEL3, TDBIKO) "
-              "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-              params);
+    d.execute(
+        "INSERT INTO M_TODOKE (TDCD, TDNAME, TDZIP, TDADDR, TDTEL1, TDTEL2, TDTEL3, TDBIKO) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+        params);
     tx.commit();
     return code;
 }
@@ -39,9 +40,10 @@ std::int64_t Todoke_Insert(std::int64_t code, const Todoke_Entry& entry) {
 bool Todoke_Update(std::int64_t code, const Todoke_Entry& entry) {
     std::vector<db::Value> params = texts_of(entry);
     params.emplace_back(code);
-    return Data_Db().execute("UPDATE M_TODOKE SET TDNAME = ?, TDZIP = ?, TDADDR = ?, TDTEL1 = ?, TDTEL2 = ?, "
-                             "TDTEL3 = ?, TDBIKO = ? WHERE TDCD = ?",
-                             params) > 0;
+    return Data_Db().execute(
+               "UPDATE M_TODOKE SET TDNAME = ?, TDZIP = ?, TDADDR = ?, TDTEL1 = ?, TDTEL2 = ?, "
+               "TDTEL3 = ?, TDBIKO = ? WHERE TDCD = ?",
+               params) > 0;
 }
 
 void Todoke_Delete(std::int64_t code) {

@@ -22,8 +22,7 @@ Currency sum_of(db::Database& d, const char* sql, std::int64_t code) {
 constexpr const char* kCreditSlips = "SELECT Sum(TOTAL) FROM T_URIAGE WHERE KSHOHO = 1 AND CNCD = ?";
 // Payments and the discounts granted with them; a column without any value
 // counts 0 on its own.
-constexpr const char* kPayments =
-    "SELECT IFNULL(Sum(KIN), 0) + IFNULL(Sum(NEBIKI), 0) FROM T_NYUKIN WHERE TSCD = ?";
+constexpr const char* kPayments = "SELECT IFNULL(Sum(KIN), 0) + IFNULL(Sum(NEBIKI), 0) FROM T_NYUKIN WHERE TSCD = ?";
 
 Currency compute(std::int64_t code) {
     db::Database& live = Data_Db();
@@ -70,8 +69,8 @@ bool Tokuisaki_Zan_Update(std::int64_t code) {
     } catch (...) {
         Fatal_Error("Tokuisaki_Zan_Update");
     }
-    platform::forms::message_box(Tokuisaki_Zan_Failure_Text(code, failure), platform::forms::MsgButtons::Ok,
-                                 "売掛残", platform::forms::MsgIcon::Exclamation);
+    platform::forms::message_box(Tokuisaki_Zan_Failure_Text(code, failure), platform::forms::MsgButtons::Ok, "売掛残",
+                                 platform::forms::MsgIcon::Exclamation);
     return false;
 }
 

@@ -15,11 +15,12 @@ std::int64_t Tokuisaki_Insert(const Tokuisaki_New& c) {
     db::Database& d = Data_Db();
     db::Transaction tx = d.begin(db::TxMode::Immediate);
     const std::int64_t code = c.TSCD != 0 ? c.TSCD : Tokuisaki_Next_Code();
-    d.execute("INSERT INTO M_TOKUISAKI (TSCD, TSNAME, TSZIP, TSADDR, TSTEL1, TSTEL2, TSTEL3, SKHOHO, KSHOHO, "
-              "KZHOHO, SIME, Mail, KOZA, InitZan, ZAN, PTNNO, COMMENT, KSITE) "
-              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-              {code, c.TSNAME, c.TSZIP, c.TSADDR, c.TSTEL1, c.TSTEL2, c.TSTEL3, c.SKHOHO, c.KSHOHO, c.KZHOHO,
-               c.SIME, c.MAIL, c.KOZA, c.INITZAN, c.INITZAN, c.PTNNO, To_Db(c.COMMENT), c.KSITE});
+    d.execute(
+        "INSERT INTO M_TOKUISAKI (TSCD, TSNAME, TSZIP, TSADDR, TSTEL1, TSTEL2, TSTEL3, SKHOHO, KSHOHO, "
+        "KZHOHO, SIME, Mail, KOZA, InitZan, ZAN, PTNNO, COMMENT, KSITE) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        {code, c.TSNAME, c.TSZIP, c.TSADDR, c.TSTEL1, c.TSTEL2, c.TSTEL3, c.SKHOHO, c.KSHOHO, c.KZHOHO, c.SIME, c.MAIL,
+         c.KOZA, c.INITZAN, c.INITZAN, c.PTNNO, To_Db(c.COMMENT), c.KSITE});
     tx.commit();
     return code;
 }

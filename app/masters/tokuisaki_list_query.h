@@ -19,17 +19,17 @@ inline constexpr std::string_view Zan_Settled = "残なし";
 
 // The filters as typed or chosen.
 struct Tokuisaki_List_Filters {
-    std::string Tscd;     // code, equal
-    std::string Name;     // name contains
-    std::string Addr;     // address contains
-    std::string Tel1;     // phone parts, equal
+    std::string Tscd;  // code, equal
+    std::string Name;  // name contains
+    std::string Addr;  // address contains
+    std::string Tel1;  // phone parts, equal
     std::string Tel2;
     std::string Tel3;
     std::string Kshoho{Filter_All};  // collection-method name, equal
     std::string Skhoho{Filter_All};  // billing-method name, equal
     std::string Sime{Filter_All};    // closing-day label, equal
     std::string Zan{Filter_All};     // 残あり: balance not 0; 残なし: balance 0
-    std::string Comment;  // note contains
+    std::string Comment;             // note contains
 };
 
 struct List_Query {

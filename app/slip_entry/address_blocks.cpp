@@ -8,11 +8,11 @@
 
 #include "app/core/global_records.h"
 #include "app/core/value_routines.h"
+#include "app/masters/todoke_load.h"
 #include "app/masters/tokuisaki_load.h"
 #include "app/slip_entry/b_slip_main.h"
 #include "app/slip_entry/b_slip_todoke.h"
 #include "app/slip_entry/b_slip_tokuisaki.h"
-#include "app/masters/todoke_load.h"
 #include "app/slip_entry/slip_steps.h"
 #include "platform/forms/focus_events.h"
 
@@ -116,16 +116,16 @@ void B_Slip_Main::In_CNCD_LostFocus() {
 
 void B_Slip_Main::Tclr_Click() {
     // The remarks stay.
-    for (pf::BoxControl* f : std::initializer_list<pf::BoxControl*>{In_TDCD, In_TDZIP, In_TDADDR, In_TDNAME,
-                                                                     In_TDTEL1, In_TDTEL2, In_TDTEL3})
+    for (pf::BoxControl* f : std::initializer_list<pf::BoxControl*>{In_TDCD, In_TDZIP, In_TDADDR, In_TDNAME, In_TDTEL1,
+                                                                    In_TDTEL2, In_TDTEL3})
         f->Set_Text("");
     In_TDCD->setFocus();
 }
 
 void B_Slip_Main::Cclr_Click() {
     // The terms stay; their visibility follows the now empty code.
-    for (pf::BoxControl* f : std::initializer_list<pf::BoxControl*>{In_CNCD, In_CNZIP, In_CNADDR, In_CNNAME,
-                                                                     In_CNTEL1, In_CNTEL2, In_CNTEL3})
+    for (pf::BoxControl* f : std::initializer_list<pf::BoxControl*>{In_CNCD, In_CNZIP, In_CNADDR, In_CNNAME, In_CNTEL1,
+                                                                    In_CNTEL2, In_CNTEL3})
         f->Set_Text("");
     In_CNCD->setFocus();
     Tokuisaki_Item_Visible();

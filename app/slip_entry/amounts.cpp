@@ -28,29 +28,32 @@ std::string label_text(const QLabel* label) { return label->text().toStdString()
 // not numeric.
 std::int64_t terms_value(const std::string& text) { return Is_Numeric(text) ? To_Long(text) : 0; }
 
-
 }  // namespace
 
 void B_Slip_Main::connect_amounts() {
     pf::on_got_focus(In_TOTAL, Guarded([this] { In_TOTAL_GotFocus(); }));
     pf::on_lost_focus(In_TOTAL, Guarded([this] { In_TOTAL_LostFocus(); }));
 
-    pf::on_got_focus(In_HINSHU,
-                     Guarded([this] { Goods_Kind_GotFocus(In_HINSHU, L_HINSHU, code_list_queries::Hinshu, code_list_queries::Hinshu_Relay); }));
+    pf::on_got_focus(In_HINSHU, Guarded([this] {
+                         Goods_Kind_GotFocus(In_HINSHU, L_HINSHU, code_list_queries::Hinshu,
+                                             code_list_queries::Hinshu_Relay);
+                     }));
     pf::on_lost_focus(In_HINSHU, Guarded([this] { Goods_Kind_LostFocus(In_HINSHU, L_HINSHU, "HINSHU"); }));
-    pf::on_got_focus(In_YOTO, Guarded([this] { Goods_Kind_GotFocus(In_YOTO, L_YOTO, code_list_queries::Yoto, code_list_queries::Yoto_Relay); }));
+    pf::on_got_focus(In_YOTO, Guarded([this] {
+                         Goods_Kind_GotFocus(In_YOTO, L_YOTO, code_list_queries::Yoto, code_list_queries::Yoto_Relay);
+                     }));
     pf::on_lost_focus(In_YOTO, Guarded([this] { Goods_Kind_LostFocus(In_YOTO, L_YOTO, "YOTO"); }));
 
     pf::on_got_focus(In_HINMEI, Guarded([this] { changed_.clear(In_HINMEI); }));
 }
 
-Tax_Terms B_Slip_Main::Terms() const {
-    return {To_Long(In_KSHOHO->Text()) == 1, To_Long(In_KZHOHO->Text())};
-}
+Tax_Terms B_Slip_Main::Terms() const { return {To_Long(In_KSHOHO->Text()) == 1, To_Long(In_KZHOHO->Text())}; }
 
 void B_Slip_Main::Kingaku_Calc() {
-    if (To_Long(In_DENKBN->Text()) == 0) Total_Calc(-1);
-    else JTotal_Calc(false);
+    if (To_Long(In_DENKBN->Text()) == 0)
+        Total_Calc(-1);
+    else
+        JTotal_Calc(false);
 }
 
 void B_Slip_Main::Total_Calc(int row) {

@@ -16,8 +16,8 @@
 #include <QDate>
 #include <QPointer>
 #include <array>
-#include <memory>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,7 +41,7 @@ namespace platform::forms {
 class Grid;
 class GridDataControl;
 class PictureButton;
-}
+}  // namespace platform::forms
 
 namespace orvane {
 

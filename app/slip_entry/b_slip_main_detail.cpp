@@ -149,20 +149,20 @@ void B_Slip_Main::build_relay_frame() {
 
 void B_Slip_Main::set_enter_order() {
     std::vector<QWidget*> order = {
-        In_DENKBN, In_HTDATE[0], In_HTDATE[1], In_HTDATE[2], In_HTTIME, In_UCHINO,           // 0-5
-        In_TDCD, In_TDTEL1, In_TDTEL2, In_TDTEL3, In_TDZIP, In_TDADDR, In_TDNAME, In_TDBIKO,  // 6-13
-        In_CNCD, In_CNTEL1, In_CNTEL2, In_CNTEL3, In_CNZIP, In_CNADDR, In_CNNAME,             // 14-20
-        In_KSHOHO, In_SKHOHO, In_KZHOHO, In_SIME,                                             // 21-24
-        In_HINSHU, In_YOTO, In_HINMEI, In_ONO, In_FDBUN, In_BIKO,                             // 25-30
+        In_DENKBN, In_HTDATE[0], In_HTDATE[1], In_HTDATE[2], In_HTTIME, In_UCHINO,                        // 0-5
+        In_TDCD,   In_TDTEL1,    In_TDTEL2,    In_TDTEL3,    In_TDZIP,  In_TDADDR, In_TDNAME, In_TDBIKO,  // 6-13
+        In_CNCD,   In_CNTEL1,    In_CNTEL2,    In_CNTEL3,    In_CNZIP,  In_CNADDR, In_CNNAME,             // 14-20
+        In_KSHOHO, In_SKHOHO,    In_KZHOHO,    In_SIME,                                                   // 21-24
+        In_HINSHU, In_YOTO,      In_HINMEI,    In_ONO,       In_FDBUN,  In_BIKO,                          // 25-30
     };
     for (std::size_t j = 0; j < Rows; ++j) {  // 31 + 6j .. 36 + 6j
         order.insert(order.end(), {In_SHCD[j], In_SHNAME[j], In_SU[j], In_TANI[j], In_TANKA[j], In_KZKBN[j]});
     }
-    order.insert(order.end(), {In_SHOKEI, In_TAX, In_TOTAL,                                    // 61-63
+    order.insert(order.end(), {In_SHOKEI, In_TAX, In_TOTAL,                                   // 61-63
                                In_JSU, In_JTANI, In_JKIN, In_JTESU, In_JSHOKEIHI, In_JTOTAL,  // 64-69
                                In_Youcd, In_TOKI[0], In_TOKI[1], In_TOKI[2],                  // 70-73
-                               In_JSHOKEI, In_JTAX});                                          // 74-75
-    order.insert(order.end(), In_KIN.begin(), In_KIN.end());                                   // 76-80
+                               In_JSHOKEI, In_JTAX});                                         // 74-75
+    order.insert(order.end(), In_KIN.begin(), In_KIN.end());                                  // 76-80
     for (std::size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
 }
 

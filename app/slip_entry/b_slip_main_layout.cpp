@@ -69,8 +69,7 @@ QLabel* dash(QWidget* parent, std::string_view name, int index, TwipsRect r) {
 
 // The three parts of a telephone number joined by "-" labels.
 void telephone_row(QWidget* parent, int top, int left, std::array<In_Numeric**, 3> parts,
-                   std::array<std::pair<std::string_view, int>, 2> dashes,
-                   std::array<std::string_view, 3> names) {
+                   std::array<std::pair<std::string_view, int>, 2> dashes, std::array<std::string_view, 3> names) {
     constexpr int Part_Width = 825;
     constexpr int Dash_Width = 180;
     int x = left;

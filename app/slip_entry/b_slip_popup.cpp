@@ -29,8 +29,7 @@ constexpr int kNone = 2;  // "不要", and "1件扱いを終了" in the one-case
 QColor B_Slip_Popup::Selected_Colour() { return pf::to_qcolor(kRed); }
 QColor B_Slip_Popup::Normal_Colour() { return pf::to_qcolor(pf::kSystemButtonText); }
 
-B_Slip_Popup::B_Slip_Popup(QWidget* owner)
-    : Screen("B_Slip_Popup", owner, Qt::Dialog | Qt::FramelessWindowHint) {
+B_Slip_Popup::B_Slip_Popup(QWidget* owner) : Screen("B_Slip_Popup", owner, Qt::Dialog | Qt::FramelessWindowHint) {
     pf::resize_twips(this, Width_Twips, Height_Twips);
     setFixedSize(size());
     setAutoFillBackground(true);
@@ -122,11 +121,27 @@ void B_Slip_Popup::Form_Load() {
     const auto master_row = [this](Row row, int mode) {
         QRadioButton** o = options_[row].data();
         switch (mode) {
-        case 0: o[1]->hide(); Option_Click(row, kNone); break;
-        case 1: captions_[row]->hide(); frames_[row]->hide(); break;
-        case 2: o[0]->hide(); Option_Click(row, kNone); break;
-        case 3: o[1]->hide(); Option_Click(row, 0); break;
-        case 4: o[1]->hide(); o[2]->hide(); Option_Click(row, 0); break;
+        case 0:
+            o[1]->hide();
+            Option_Click(row, kNone);
+            break;
+        case 1:
+            captions_[row]->hide();
+            frames_[row]->hide();
+            break;
+        case 2:
+            o[0]->hide();
+            Option_Click(row, kNone);
+            break;
+        case 3:
+            o[1]->hide();
+            Option_Click(row, 0);
+            break;
+        case 4:
+            o[1]->hide();
+            o[2]->hide();
+            Option_Click(row, 0);
+            break;
         default: break;
         }
     };

@@ -84,8 +84,10 @@ bool B_Slip_Tokuisaki::eventFilter(QObject* watched, QEvent* event) {
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             // The two lists close the filter row into a ring.
             const bool back = key->modifiers() & Qt::ShiftModifier;
-            if (list == In_Kshoho) (back ? static_cast<QWidget*>(In_Tstel3) : In_Sime)->setFocus();
-            else (back ? static_cast<QWidget*>(In_Kshoho) : In_Tscd)->setFocus();
+            if (list == In_Kshoho)
+                (back ? static_cast<QWidget*>(In_Tstel3) : In_Sime)->setFocus();
+            else
+                (back ? static_cast<QWidget*>(In_Kshoho) : In_Tscd)->setFocus();
             return true;
         }
     }

@@ -89,8 +89,10 @@ int Code_List::Current_Row() const { return current_; }
 
 void Code_List::Set_Current(int row) {
     current_ = row;
-    if (row < 1) grid_->setCurrentIndex(QModelIndex());
-    else grid_->Set_ActiveCell(1, row);
+    if (row < 1)
+        grid_->setCurrentIndex(QModelIndex());
+    else
+        grid_->Set_ActiveCell(1, row);
 }
 
 void Code_List::Move_Current(int row) {
@@ -106,9 +108,7 @@ void Code_List::Highlight(int row) { grid_->Set_Row_Color(row, Highlight_Back, H
 
 void Code_List::Normal(int row) { grid_->Set_Row_Color(row, Normal_Back, Normal_Text); }
 
-bool Code_List::Is_Highlighted(int row) const {
-    return grid_->grid_model()->back_color(1, row) == Highlight_Back;
-}
+bool Code_List::Is_Highlighted(int row) const { return grid_->grid_model()->back_color(1, row) == Highlight_Back; }
 
 std::optional<std::string> Code_List::Text(int col, int row) const { return grid_->GetText(col, row); }
 

@@ -16,10 +16,12 @@ inline constexpr std::string_view Hinshu =
     "SELECT M_HINSHU.HINSHU AS CD, M_HINSHU.HINSHUNM AS NM FROM M_HINSHU ORDER BY M_HINSHU.HINSHU;";
 inline constexpr std::string_view Hinshu_Relay =
     "SELECT M_HINSHU.HINSHU AS CD, M_HINSHU.HINSHUNM AS NM FROM M_HINSHU WHERE JFLG <> 0 ORDER BY M_HINSHU.HINSHU;";
-inline constexpr std::string_view Yoto = "SELECT M_YOTO.YOTO AS CD, M_YOTO.YOTONM AS NM FROM M_YOTO ORDER BY M_YOTO.YOTO;";
+inline constexpr std::string_view Yoto =
+    "SELECT M_YOTO.YOTO AS CD, M_YOTO.YOTONM AS NM FROM M_YOTO ORDER BY M_YOTO.YOTO;";
 inline constexpr std::string_view Yoto_Relay =
     "SELECT M_YOTO.YOTO AS CD, M_YOTO.YOTONM AS NM FROM M_YOTO WHERE JFLG <> 0 ORDER BY M_YOTO.YOTO;";
-inline constexpr std::string_view Tani = "SELECT M_TANI.TANI AS CD, M_TANI.TANINM AS NM FROM M_TANI ORDER BY M_TANI.TANI;";
+inline constexpr std::string_view Tani =
+    "SELECT M_TANI.TANI AS CD, M_TANI.TANINM AS NM FROM M_TANI ORDER BY M_TANI.TANI;";
 inline constexpr std::string_view Shohin =
     "SELECT M_SHOHIN.SHCD AS CD, M_SHOHIN.SHNAME AS NM FROM M_SHOHIN ORDER BY M_SHOHIN.SHCD;";
 inline constexpr std::string_view Kzkbn = "SELECT M_KZKBN.KZKBN AS CD, M_KZKBN.KZKBNNM AS NM FROM M_KZKBN;";

@@ -62,10 +62,10 @@ void B_Slip_Main::connect_code_lists() {
                                  Terms_Field{In_SIME, L_SIME, code_list_queries::Sime},
                                  Terms_Field{In_JTANI, L_JTANI, code_list_queries::Tani}}) {
         pf::on_got_focus(t.field, Guarded([this, t] {
-            Fr_TDCN->hide();
-            changed_.clear(t.field);
-            Code_Field_Focus(t.field, t.label, t.query);
-        }));
+                             Fr_TDCN->hide();
+                             changed_.clear(t.field);
+                             Code_Field_Focus(t.field, t.label, t.query);
+                         }));
     }
     connect(L_JTANI, &Name_Label::Click, this, Guarded([this] { In_JTANI->setFocus(Qt::MouseFocusReason); }));
 
@@ -137,8 +137,7 @@ void B_Slip_Main::Code_List_Find(const std::string& text) {
         return;
     }
     const auto code_of = [&list](int row) { return list.Text(1, row); };
-    if (const std::optional<int> first = Code_List_First(list.Row_Count(), code_of, text))
-        list.Move_Current(*first);
+    if (const std::optional<int> first = Code_List_First(list.Row_Count(), code_of, text)) list.Move_Current(*first);
 }
 
 void B_Slip_Main::Code_List_Pick(int /*col*/, int row) {

@@ -85,8 +85,10 @@ void B_Slip_Main::Kshoho_Change() {
 
 void B_Slip_Main::Tokuisaki_Item_Visible() {
     const Value code = Zero_To_Null(In_CNCD->Text());
-    if (!Is_Null(code)) Tokuisaki_Load(To_Long(code));
-    else Tokuisaki_Rec.Found = 0;
+    if (!Is_Null(code))
+        Tokuisaki_Load(To_Long(code));
+    else
+        Tokuisaki_Rec.Found = 0;
 
     In_KSHOHO->setEnabled(true);
     const bool billed = To_Long(In_KSHOHO->Text()) != Cash;

@@ -55,8 +55,8 @@ void B_Slip_Main::connect_goods_lines() {
         pf::on_lost_focus(In_TANKA[r], Guarded([this, j] { In_TANKA_LostFocus(j); }));
         pf::on_got_focus(In_KZKBN[r], Guarded([this, j] { In_KZKBN_GotFocus(j); }));
         pf::on_lost_focus(In_KZKBN[r], Guarded([this, j] { In_KZKBN_LostFocus(j); }));
-        for (QWidget* plain : {static_cast<QWidget*>(In_SHNAME[r]), static_cast<QWidget*>(In_SU[r]),
-                               static_cast<QWidget*>(In_TANKA[r])})
+        for (QWidget* plain :
+             {static_cast<QWidget*>(In_SHNAME[r]), static_cast<QWidget*>(In_SU[r]), static_cast<QWidget*>(In_TANKA[r])})
             hide_lists_on_focus(plain);
         // The code fields are too narrow to click: their names lead to them.
         connect(L_TANI[r], &Name_Label::Click, this,
@@ -104,9 +104,9 @@ void B_Slip_Main::Clear_Row(int row, std::int64_t line_number) {
     const auto r = static_cast<std::size_t>(row);
     L_Seq[r]->setText(QString::number(line_number));
     for (pf::BoxControl* field : {static_cast<pf::BoxControl*>(In_SHCD[r]), static_cast<pf::BoxControl*>(In_SHNAME[r]),
-                                 static_cast<pf::BoxControl*>(In_SU[r]), static_cast<pf::BoxControl*>(In_TANI[r]),
-                                 static_cast<pf::BoxControl*>(In_TANKA[r]), static_cast<pf::BoxControl*>(In_KIN[r]),
-                                 static_cast<pf::BoxControl*>(In_KZKBN[r])})
+                                  static_cast<pf::BoxControl*>(In_SU[r]), static_cast<pf::BoxControl*>(In_TANI[r]),
+                                  static_cast<pf::BoxControl*>(In_TANKA[r]), static_cast<pf::BoxControl*>(In_KIN[r]),
+                                  static_cast<pf::BoxControl*>(In_KZKBN[r])})
         field->Set_Text("");
     L_TANI[r]->clear();
     L_KZKBN[r]->clear();
@@ -245,16 +245,20 @@ void B_Slip_Main::Unit_Geometry(int row, bool focused) {
     using namespace goods_row;
     const auto r = static_cast<std::size_t>(row);
     set_width(In_TANI[r], focused ? Unit_Focus_Width : 0);
-    if (focused) set_left_width(L_TANI[r], Unit_Label_Focus_Left, Unit_Label_Focus_Width);
-    else set_left_width(L_TANI[r], Unit_Label_Left, Unit_Label_Width);
+    if (focused)
+        set_left_width(L_TANI[r], Unit_Label_Focus_Left, Unit_Label_Focus_Width);
+    else
+        set_left_width(L_TANI[r], Unit_Label_Left, Unit_Label_Width);
 }
 
 void B_Slip_Main::Tax_Class_Geometry(int row, bool focused) {
     using namespace goods_row;
     const auto r = static_cast<std::size_t>(row);
     set_width(In_KZKBN[r], focused ? Tax_Focus_Width : 0);
-    if (focused) set_left_width(L_KZKBN[r], Tax_Label_Focus_Left, Tax_Label_Focus_Width);
-    else set_left_width(L_KZKBN[r], Tax_Label_Left, Tax_Label_Width);
+    if (focused)
+        set_left_width(L_KZKBN[r], Tax_Label_Focus_Left, Tax_Label_Focus_Width);
+    else
+        set_left_width(L_KZKBN[r], Tax_Label_Left, Tax_Label_Width);
 }
 
 void B_Slip_Main::In_TANI_GotFocus(int row) {

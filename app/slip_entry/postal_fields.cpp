@@ -7,8 +7,8 @@
 
 #include "app/core/global_records.h"
 #include "app/core/value_routines.h"
-#include "app/slip_entry/b_slip_main.h"
 #include "app/masters/zip_lookup.h"
+#include "app/slip_entry/b_slip_main.h"
 #include "app/slip_entry/slip_steps.h"
 #include "platform/forms/focus_events.h"
 #include "platform/forms/keys.h"

@@ -37,13 +37,13 @@ void B_Slip_Main::connect_relay_fields() {
         In_Numeric* field;
         bool from_total;
     };
-    for (const Amount a : {Amount{In_JKIN, false}, Amount{In_JTESU, false}, Amount{In_JSHOKEIHI, false},
-                           Amount{In_JTOTAL, true}}) {
+    for (const Amount a :
+         {Amount{In_JKIN, false}, Amount{In_JTESU, false}, Amount{In_JSHOKEIHI, false}, Amount{In_JTOTAL, true}}) {
         // The plain digits are not a change of the user's.
         pf::on_got_focus(a.field, Guarded([this, a] {
-            Show_Plain_Amount(a.field);
-            changed_.clear(a.field);
-        }));
+                             Show_Plain_Amount(a.field);
+                             changed_.clear(a.field);
+                         }));
         pf::on_lost_focus(a.field, Guarded([this, a] { Relay_Amount_LostFocus(a.field, a.from_total); }));
     }
     // The quantity recalculates nothing when left.

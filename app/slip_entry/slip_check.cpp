@@ -33,9 +33,11 @@ bool same_as_master(const Slip_Fields& f, const db::Row& row, const std::string_
 // 0 no code, 1 equal to the master, 2 differs, 3 not in the master.
 int Todoke_Mode_Of(const Slip_Fields& f) {
     if (Is_Blank(f.text("In_TDCD"))) return 0;
-    static constexpr std::string_view pairs[5][2] = {
-        {"In_TDNAME", "TDNAME"}, {"In_TDADDR", "TDADDR"}, {"In_TDTEL1", "TDTEL1"},
-        {"In_TDTEL2", "TDTEL2"}, {"In_TDTEL3", "TDTEL3"}};
+    static constexpr std::string_view pairs[5][2] = {{"In_TDNAME", "TDNAME"},
+                                                     {"In_TDADDR", "TDADDR"},
+                                                     {"In_TDTEL1", "TDTEL1"},
+                                                     {"In_TDTEL2", "TDTEL2"},
+                                                     {"In_TDTEL3", "TDTEL3"}};
     for (const db::Row& row : Data_Db().query("SELECT * FROM M_TODOKE WHERE TDCD = ?", {To_Long(f.text("In_TDCD"))}))
         return same_as_master(f, row, pairs) ? 1 : 2;
     return 3;
@@ -45,9 +47,11 @@ int Todoke_Mode_Of(const Slip_Fields& f) {
 // not in the master: that customer has to be registered.
 int Tokuisaki_Mode_Of(const Slip_Fields& f, bool credit) {
     if (Is_Blank(f.text("In_CNCD"))) return credit ? 4 : 0;
-    static constexpr std::string_view pairs[5][2] = {
-        {"In_CNNAME", "TSNAME"}, {"In_CNADDR", "TSADDR"}, {"In_CNTEL1", "TSTEL1"},
-        {"In_CNTEL2", "TSTEL2"}, {"In_CNTEL3", "TSTEL3"}};
+    static constexpr std::string_view pairs[5][2] = {{"In_CNNAME", "TSNAME"},
+                                                     {"In_CNADDR", "TSADDR"},
+                                                     {"In_CNTEL1", "TSTEL1"},
+                                                     {"In_CNTEL2", "TSTEL2"},
+                                                     {"In_CNTEL3", "TSTEL3"}};
     for (const db::Row& row : Data_Db().query("SELECT * FROM M_TOKUISAKI WHERE TSCD = ?", {To_Long(f.text("In_CNCD"))}))
         return same_as_master(f, row, pairs) ? 1 : 2;
     return credit ? 4 : 3;
@@ -58,8 +62,7 @@ int Tokuisaki_Mode_Of(const Slip_Fields& f, bool credit) {
 bool In_Closed_Month(const Slip_Fields& f) {
     const Date closed = System_Rec.GTDATE;
     if (!closed.ok()) return false;  // no month closed yet
-    const std::optional<Date> date =
-        Date_Make(f.text("In_HTDATE", 0), f.text("In_HTDATE", 1), f.text("In_HTDATE", 2));
+    const std::optional<Date> date = Date_Make(f.text("In_HTDATE", 0), f.text("In_HTDATE", 1), f.text("In_HTDATE", 2));
     if (!date) return false;
     Date limit = closed + std::chrono::months{1};
     if (!limit.ok()) limit = Date{std::chrono::sys_days(limit)};  // 31 January + 1 month: 3 March
@@ -111,8 +114,7 @@ std::optional<Slip_Check_Result> Relay_Rules(const Slip_Fields& f) {
     if (unknown("TANI", f.text("In_JTANI"))) return fail("単位がｴﾗｰです。", "In_JTANI");
     if (f.text("In_JKIN").empty()) return fail("金額は必須です。", "In_JKIN");
     const std::string youcd = f.text("In_Youcd");
-    if (!Is_Blank(youcd) && Jftd_Meibo_Name(youcd).empty())
-        return fail("この相手店は登録されていません。", "In_Youcd");
+    if (!Is_Blank(youcd) && Jftd_Meibo_Name(youcd).empty()) return fail("この相手店は登録されていません。", "In_Youcd");
     return std::nullopt;
 }
 

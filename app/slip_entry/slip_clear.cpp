@@ -49,8 +49,8 @@ void B_Slip_Main::Slip_Clear() {
     In_HTDATE[1]->Set_Text(std::to_string(static_cast<unsigned>(today.month())));
     In_HTDATE[2]->Set_Text("");
 
-    empty({In_HTTIME, In_UCHINO, In_TDCD, In_TDTEL1, In_TDTEL2, In_TDTEL3, In_TDZIP, In_TDADDR, In_TDNAME,
-           In_TDBIKO, In_CNCD, In_CNTEL1, In_CNTEL2, In_CNTEL3, In_CNZIP, In_CNADDR, In_CNNAME});
+    empty({In_HTTIME, In_UCHINO, In_TDCD, In_TDTEL1, In_TDTEL2, In_TDTEL3, In_TDZIP, In_TDADDR, In_TDNAME, In_TDBIKO,
+           In_CNCD, In_CNTEL1, In_CNTEL2, In_CNTEL3, In_CNZIP, In_CNADDR, In_CNNAME});
 
     In_KZHOHO->Set_Text(std::to_string(System_Rec.Kzhoho));
     L_KZHOHO->setText(qstr(System_Rec.KzhohoNm));

@@ -101,8 +101,7 @@ void B_Slip_Main::B1_Click() {
         Slip_Save_Rec.DNO = In_UCHINO->Text().empty() ? n : To_Long(In_UCHINO->Text());
         Relay_Send(Slip_Save_Rec.DNO, B1);
         break;
-    default:
-        break;
+    default: break;
     }
 
     L_Uchiwake->hide();

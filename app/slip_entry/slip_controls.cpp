@@ -10,8 +10,10 @@ namespace pf = platform::forms;
 namespace {
 
 void place(QWidget* control, std::string_view name, int index, TwipsRect r) {
-    if (index == No_Index) pf::name_control(control, name);
-    else pf::name_control(control, name, index);
+    if (index == No_Index)
+        pf::name_control(control, name);
+    else
+        pf::name_control(control, name, index);
     pf::set_geometry_twips(control, r.left, r.top, r.width, r.height);
 }
 

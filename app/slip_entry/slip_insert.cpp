@@ -24,9 +24,7 @@ namespace {
 constexpr std::int64_t kRelayFeeCode = 90996;
 constexpr std::int64_t kRelayExpensesCode = 90997;
 
-std::string conv(const Slip_Fields& f, std::string_view name, int index = -1) {
-    return Trim_Text(f.text(name, index));
-}
+std::string conv(const Slip_Fields& f, std::string_view name, int index = -1) { return Trim_Text(f.text(name, index)); }
 
 // The destination code the slip refers to: the master's row written from the
 // slip, or the typed code only when that destination exists.
@@ -51,9 +49,10 @@ struct Line_Row {
 };
 
 void Insert_Line(db::Database& data, std::int64_t dno, const Line_Row& l) {
-    data.execute("INSERT INTO T_URIAGES (DNO, EDA, SHCD, SHNAME, SU, TANI, TANKA, KIN, KZKBN) "
-                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                 {dno, l.eda, l.shcd, l.shname, l.su, l.tani, l.tanka, l.kin, l.kzkbn});
+    data.execute(
+        "INSERT INTO T_URIAGES (DNO, EDA, SHCD, SHNAME, SU, TANI, TANKA, KIN, KZKBN) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        {dno, l.eda, l.shcd, l.shname, l.su, l.tani, l.tanka, l.kin, l.kzkbn});
 }
 
 // Own-shop lines: every line with a name or an amount, numbered from 1 with
@@ -89,12 +88,9 @@ struct Amounts {
     Currency shokei = 0, kzgaku = 0, tax = 0, total = 0;
 };
 
-db::Value Date_Value(const std::optional<Date>& d) {
-    return d ? db::Value(Date_Db_Text(*d)) : db::Value(db::Null{});
-}
+db::Value Date_Value(const std::optional<Date>& d) { return d ? db::Value(Date_Db_Text(*d)) : db::Value(db::Null{}); }
 
-std::int64_t Insert_Slip(db::Database& data, const Slip_Fields& f, const Meisai_Array& lines,
-                         std::int64_t& customer) {
+std::int64_t Insert_Slip(db::Database& data, const Slip_Fields& f, const Meisai_Array& lines, std::int64_t& customer) {
     const std::int64_t kind = static_cast<std::int16_t>(To_Long(f.text("In_DENKBN")));
     const std::int64_t dno = Dno_Next(data);
     const std::int64_t tdcd = Todoke_Code(f);
@@ -117,22 +113,52 @@ std::int64_t Insert_Slip(db::Database& data, const Slip_Fields& f, const Meisai_
 
     const Date today = Today();
     const std::vector<db::Value> values = {
-        dno, uchino, dno, static_cast<std::int64_t>(static_cast<int>(today.year())), kind, tdcd,
-        conv(f, "In_TDNAME"), conv(f, "In_TDZIP"), conv(f, "In_TDADDR"), conv(f, "In_TDTEL1"), conv(f, "In_TDTEL2"),
-        conv(f, "In_TDTEL3"), conv(f, "In_TDBIKO"), customer, conv(f, "In_CNNAME"), conv(f, "In_CNZIP"),
-        conv(f, "In_CNADDR"), conv(f, "In_CNTEL1"), conv(f, "In_CNTEL2"), conv(f, "In_CNTEL3"),
-        To_Long(f.text("In_KSHOHO")), To_Long(f.text("In_HINSHU")), To_Long(f.text("In_YOTO")), conv(f, "In_HINMEI"),
-        a.shokei, a.kzgaku, a.tax, a.total, youcd, Date_Db_Text(today),
+        dno,
+        uchino,
+        dno,
+        static_cast<std::int64_t>(static_cast<int>(today.year())),
+        kind,
+        tdcd,
+        conv(f, "In_TDNAME"),
+        conv(f, "In_TDZIP"),
+        conv(f, "In_TDADDR"),
+        conv(f, "In_TDTEL1"),
+        conv(f, "In_TDTEL2"),
+        conv(f, "In_TDTEL3"),
+        conv(f, "In_TDBIKO"),
+        customer,
+        conv(f, "In_CNNAME"),
+        conv(f, "In_CNZIP"),
+        conv(f, "In_CNADDR"),
+        conv(f, "In_CNTEL1"),
+        conv(f, "In_CNTEL2"),
+        conv(f, "In_CNTEL3"),
+        To_Long(f.text("In_KSHOHO")),
+        To_Long(f.text("In_HINSHU")),
+        To_Long(f.text("In_YOTO")),
+        conv(f, "In_HINMEI"),
+        a.shokei,
+        a.kzgaku,
+        a.tax,
+        a.total,
+        youcd,
+        Date_Db_Text(today),
         Date_Value(Date_Make(f.text("In_HTDATE", 0), f.text("In_HTDATE", 1), f.text("In_HTDATE", 2))),
-        conv(f, "In_HTTIME"), conv(f, "In_ONO"), conv(f, "In_FDBUN"), conv(f, "In_BIKO"), conv(f, "In_TOKI", 0),
-        conv(f, "In_TOKI", 1), conv(f, "In_TOKI", 2)};
-    data.execute("INSERT INTO T_URIAGE (DNO, UCHINO, SORT1, NEN, URKBN, TDCD, TDNAME, TDZIP, TDADDR, TDTEL1, "
-                 "TDTEL2, TDTEL3, TDBIKO, CNCD, CNNAME, CNZIP, CNADDR, CNTEL1, CNTEL2, CNTEL3, KSHOHO, HINSHU, "
-                 "YOTO, HINMEI, SHOKEI, KZGAKU, TAX, TOTAL, YOUCD, JCDATE, HTDATE, HTTIME, ONO, FDBUN, BIKO, "
-                 "TOKI1, TOKI2, TOKI3) "
-                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                 "?, ?, ?, ?, ?, ?, ?, ?)",
-                 values);
+        conv(f, "In_HTTIME"),
+        conv(f, "In_ONO"),
+        conv(f, "In_FDBUN"),
+        conv(f, "In_BIKO"),
+        conv(f, "In_TOKI", 0),
+        conv(f, "In_TOKI", 1),
+        conv(f, "In_TOKI", 2)};
+    data.execute(
+        "INSERT INTO T_URIAGE (DNO, UCHINO, SORT1, NEN, URKBN, TDCD, TDNAME, TDZIP, TDADDR, TDTEL1, "
+        "TDTEL2, TDTEL3, TDBIKO, CNCD, CNNAME, CNZIP, CNADDR, CNTEL1, CNTEL2, CNTEL3, KSHOHO, HINSHU, "
+        "YOTO, HINMEI, SHOKEI, KZGAKU, TAX, TOTAL, YOUCD, JCDATE, HTDATE, HTTIME, ONO, FDBUN, BIKO, "
+        "TOKI1, TOKI2, TOKI3) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+        "?, ?, ?, ?, ?, ?, ?, ?)",
+        values);
     return dno;
 }
 

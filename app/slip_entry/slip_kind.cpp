@@ -37,8 +37,10 @@ void B_Slip_Main::In_DENKBN_Change() {
     // Relay slips need the destination's postal code and address.
     const std::string kind = In_DENKBN->Text();
     std::optional<pf::OleColor> color;
-    if (kind == "0") color = pf::kSystemButtonText;
-    else if (kind == "1" || kind == "2") color = slip_controls::Caption_Red;
+    if (kind == "0")
+        color = pf::kSystemButtonText;
+    else if (kind == "1" || kind == "2")
+        color = slip_controls::Caption_Red;
     if (color) {
         pf::set_foreground(L_Tdzip, *color);
         pf::set_foreground(L_Tdaddr, *color);

@@ -40,8 +40,7 @@ bool Row_Exists(db::Database& data, std::string_view sql, std::int64_t code) {
 
 std::int64_t Todoke_Save_From_Slip(const Slip_Fields& f) {
     return In_Transaction([&f](db::Database& data) {
-        const std::int64_t code =
-            Code_Or_Next(data, To_Long(f.text("In_TDCD")), "SELECT MAX(TDCD) FROM M_TODOKE");
+        const std::int64_t code = Code_Or_Next(data, To_Long(f.text("In_TDCD")), "SELECT MAX(TDCD) FROM M_TODOKE");
         if (!Row_Exists(data, "SELECT 1 FROM M_TODOKE WHERE TDCD = ?", code))
             data.execute("INSERT INTO M_TODOKE (TDCD) VALUES (?)", {code});
         data.execute(
@@ -56,8 +55,7 @@ std::int64_t Todoke_Save_From_Slip(const Slip_Fields& f) {
 std::int64_t Tokuisaki_Save_From_Slip(const Slip_Fields& f) {
     return In_Transaction([&f](db::Database& data) {
         const bool new_number = To_Long(f.text("In_CNCD")) == 0;
-        const std::int64_t code =
-            Code_Or_Next(data, To_Long(f.text("In_CNCD")), "SELECT MAX(TSCD) FROM M_TOKUISAKI");
+        const std::int64_t code = Code_Or_Next(data, To_Long(f.text("In_CNCD")), "SELECT MAX(TSCD) FROM M_TOKUISAKI");
         // A new row starts with the default layout pattern (1); an existing
         // customer keeps the pattern chosen for it in the customer master.
         if (!Row_Exists(data, "SELECT 1 FROM M_TOKUISAKI WHERE TSCD = ?", code))
@@ -71,9 +69,9 @@ std::int64_t Tokuisaki_Save_From_Slip(const Slip_Fields& f) {
             const std::int64_t kshoho = To_Long(f.text("In_KSHOHO"));
             data.execute("UPDATE M_TOKUISAKI SET KSHOHO = ? WHERE TSCD = ?", {kshoho, code});
             if (kshoho == 1)
-                data.execute("UPDATE M_TOKUISAKI SET SKHOHO = ?, KZHOHO = ?, SIME = ? WHERE TSCD = ?",
-                             {To_Long(f.text("In_SKHOHO")), To_Long(f.text("In_KZHOHO")),
-                              To_Long(f.text("In_SIME")), code});
+                data.execute(
+                    "UPDATE M_TOKUISAKI SET SKHOHO = ?, KZHOHO = ?, SIME = ? WHERE TSCD = ?",
+                    {To_Long(f.text("In_SKHOHO")), To_Long(f.text("In_KZHOHO")), To_Long(f.text("In_SIME")), code});
         }
         return code;
     });

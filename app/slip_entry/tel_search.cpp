@@ -10,9 +10,9 @@
 
 #include "app/core/global_records.h"
 #include "app/core/value_routines.h"
+#include "app/masters/todoke_load.h"
 #include "app/masters/tokuisaki_load.h"
 #include "app/slip_entry/b_slip_main.h"
-#include "app/masters/todoke_load.h"
 #include "app/slip_entry/slip_steps.h"
 #include "app/slip_entry/tel_candidates.h"
 #include "platform/forms/colors.h"
@@ -66,7 +66,8 @@ void B_Slip_Main::connect_tel_search() {
     palette.setColor(QPalette::Base, pf::to_qcolor(Normal_Back));
     palette.setColor(QPalette::Text, pf::to_qcolor(Normal_Text));
     vaSpread2->setPalette(palette);
-    connect(vaSpread2, &pf::Grid::RowPick, this, [this](int col, int row) { Ignore_Failure([&] { Tel_Pick(col, row); }); });
+    connect(vaSpread2, &pf::Grid::RowPick, this,
+            [this](int col, int row) { Ignore_Failure([&] { Tel_Pick(col, row); }); });
 
     for (In_Numeric* part : {In_TDTEL1, In_TDTEL2, In_TDTEL3, In_CNTEL1, In_CNTEL2, In_CNTEL3}) {
         pf::on_got_focus(part, Guarded([this, part] { Tel_GotFocus(part); }));
@@ -116,8 +117,10 @@ void B_Slip_Main::Tel_List_Show(int kind, const std::string& sql, const std::vec
 }
 
 void B_Slip_Main::Tel_Row_Colour(int row, bool chosen) {
-    if (chosen) vaSpread2->Set_Row_Color(row, Chosen_Back, Chosen_Text);
-    else vaSpread2->Set_Row_Color(row, Normal_Back, Normal_Text);
+    if (chosen)
+        vaSpread2->Set_Row_Color(row, Chosen_Back, Chosen_Text);
+    else
+        vaSpread2->Set_Row_Color(row, Normal_Back, Normal_Text);
 }
 
 void B_Slip_Main::Tel_GotFocus(In_Numeric* part) {
@@ -160,8 +163,7 @@ void B_Slip_Main::Tel_LostFocus(In_Numeric* part) {
         // The orderer is looked up by the parts typed, even when the part
         // left is empty.
         if (blank(In_CNTEL3)) return;
-        Tokuisaki_Load_By_Tel(Trim_Text(In_CNTEL1->Text()), Trim_Text(In_CNTEL2->Text()),
-                              Trim_Text(In_CNTEL3->Text()));
+        Tokuisaki_Load_By_Tel(Trim_Text(In_CNTEL1->Text()), Trim_Text(In_CNTEL2->Text()), Trim_Text(In_CNTEL3->Text()));
         if (Tokuisaki_Rec.Found) {
             Tokuisaki_Fill();
             Tokuisaki_Item_Visible();

@@ -201,9 +201,7 @@ void Archive::write_mbcs(std::string_view bytes) {
     write_bytes(bytes.data(), bytes.size());
 }
 
-void Archive::write_string(std::string_view utf8) {
-    write_mbcs(text::to_cp932(utf8, text::Unencodable::Substitute));
-}
+void Archive::write_string(std::string_view utf8) { write_mbcs(text::to_cp932(utf8, text::Unencodable::Substitute)); }
 
 std::string Archive::read_mbcs() {
     bool wide = false;
@@ -242,7 +240,8 @@ void Archive::ensure_available(std::uint64_t size) const {
 void Archive::skip(std::int64_t offset) {
     if (!is_loading()) fail(ArchiveException::Cause::generic);
     const auto at = static_cast<std::int64_t>(position());
-    if (offset < -at || offset > static_cast<std::int64_t>(file_length_) - at) fail(ArchiveException::Cause::end_of_file);
+    if (offset < -at || offset > static_cast<std::int64_t>(file_length_) - at)
+        fail(ArchiveException::Cause::end_of_file);
     const auto in_buffer = static_cast<std::int64_t>(current_) + offset;
     if (in_buffer >= 0 && in_buffer <= static_cast<std::int64_t>(end_)) {
         current_ = static_cast<std::size_t>(in_buffer);

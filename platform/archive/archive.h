@@ -147,8 +147,10 @@ public:
     void abort();
 
 private:
-    template <typename T> void write_le(T v);
-    template <typename T> T read_le();
+    template <typename T>
+    void write_le(T v);
+    template <typename T>
+    T read_le();
     void fill(std::size_t wanted);
     [[noreturn]] void fail(ArchiveException::Cause cause) const;
 
@@ -165,20 +167,20 @@ private:
     Mode mode_;
     bool closed_ = false;
     std::vector<std::uint8_t> buffer_;
-    std::size_t current_ = 0;  // storing: bytes pending; loading: next unread byte
-    std::size_t end_ = 0;      // loading: end of the buffered bytes
+    std::size_t current_ = 0;        // storing: bytes pending; loading: next unread byte
+    std::size_t end_ = 0;            // loading: end of the buffered bytes
     std::uint64_t file_length_ = 0;  // loading: the length of the file, fixed
 
     std::uint32_t object_schema_ = no_schema;
     int depth_ = 0;
     bool objects_failed_ = false;
-    std::uint32_t map_count_ = 1;  // the next object or class index
+    std::uint32_t map_count_ = 1;                            // the next object or class index
     std::unordered_map<const void*, std::uint32_t> stored_;  // storing: object or class -> index
     struct LoadEntry {
         const RuntimeClass* cls = nullptr;  // set for a class record
         Object* object = nullptr;           // set for an object
     };
-    std::vector<LoadEntry> loaded_;  // loading: index -> class or object
+    std::vector<LoadEntry> loaded_;                                          // loading: index -> class or object
     std::unordered_map<const RuntimeClass*, std::uint32_t> stored_schemas_;  // stored schemas that differ
 };
 

@@ -8,7 +8,7 @@ namespace {
 
 constexpr std::uint16_t null_tag = 0x0000;
 constexpr std::uint16_t new_class_tag = 0xFFFF;
-constexpr std::uint16_t class_tag = 0x8000;         // in a WORD tag: a class index
+constexpr std::uint16_t class_tag = 0x8000;          // in a WORD tag: a class index
 constexpr std::uint32_t big_class_tag = 0x80000000;  // the same in a DWORD index
 constexpr std::uint16_t big_object_tag = 0x7FFF;     // a DWORD index follows
 constexpr std::uint32_t max_map_count = 0x3FFFFFFE;

@@ -32,7 +32,8 @@ void InitLibrary() {
         gsf_init();
         const auto levels = static_cast<GLogLevelFlags>(G_LOG_LEVEL_WARNING | G_LOG_LEVEL_MESSAGE | G_LOG_LEVEL_INFO |
                                                         G_LOG_LEVEL_DEBUG);
-        for (const char* domain : {"libgsf", "libgsf:msole"}) g_log_set_handler(domain, levels, IgnoreLogMessage, nullptr);
+        for (const char* domain : {"libgsf", "libgsf:msole"})
+            g_log_set_handler(domain, levels, IgnoreLogMessage, nullptr);
     });
 }
 
@@ -56,7 +57,8 @@ struct Reader {
         // A stream cannot hold more than the file it lives in.
         if (size < 0 || static_cast<std::uint64_t>(size) > file_size) Fail(std::string(file_name), "stream size");
         std::string bytes(static_cast<std::size_t>(size), '\0');
-        if (size > 0 && gsf_input_read(input, static_cast<std::size_t>(size), reinterpret_cast<guint8*>(bytes.data())) == nullptr)
+        if (size > 0 &&
+            gsf_input_read(input, static_cast<std::size_t>(size), reinterpret_cast<guint8*>(bytes.data())) == nullptr)
             Fail(std::string(file_name), "stream data");
         return bytes;
     }
@@ -137,8 +139,9 @@ std::string write_compound_file(const CompoundEntry& root) {
     }
     const guint8* bytes = gsf_output_memory_get_bytes(GSF_OUTPUT_MEMORY(memory.get()));
     const gsf_off_t size = gsf_output_size(memory.get());
-    return bytes != nullptr && size > 0 ? std::string(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(size))
-                                        : std::string();
+    return bytes != nullptr && size > 0
+               ? std::string(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(size))
+               : std::string();
 }
 
 }  // namespace platform::archive

@@ -13,20 +13,15 @@ namespace {
 FileException::Cause cause_of(int error) {
     switch (error) {
     case ENOENT:
-    case ENOTDIR:
-        return FileException::Cause::not_found;
+    case ENOTDIR: return FileException::Cause::not_found;
     case EACCES:
     case EPERM:
     case EROFS:
-    case EISDIR:
-        return FileException::Cause::access_denied;
+    case EISDIR: return FileException::Cause::access_denied;
     case ENOSPC:
-    case EDQUOT:
-        return FileException::Cause::disk_full;
-    case EINVAL:
-        return FileException::Cause::bad_seek;
-    default:
-        return FileException::Cause::generic;
+    case EDQUOT: return FileException::Cause::disk_full;
+    case EINVAL: return FileException::Cause::bad_seek;
+    default: return FileException::Cause::generic;
     }
 }
 

@@ -22,9 +22,7 @@ public:
     std::uint64_t length() const override { return bytes_.size(); }
 
     const std::vector<std::uint8_t>& bytes() const { return bytes_; }
-    std::string_view view() const {
-        return {reinterpret_cast<const char*>(bytes_.data()), bytes_.size()};
-    }
+    std::string_view view() const { return {reinterpret_cast<const char*>(bytes_.data()), bytes_.size()}; }
 
 private:
     std::vector<std::uint8_t> bytes_;

@@ -21,9 +21,9 @@ inline constexpr std::uint32_t versionable_schema = 0x80000000;
 
 struct RuntimeClass {
     const char* name;
-    std::uint32_t schema;                   // 0xFFFF: not serialisable
-    const RuntimeClass* base;               // null for a root class
-    std::unique_ptr<Object> (*create)();    // null for a class that cannot be made by name
+    std::uint32_t schema;                 // 0xFFFF: not serialisable
+    const RuntimeClass* base;             // null for a root class
+    std::unique_ptr<Object> (*create)();  // null for a class that cannot be made by name
 
     bool is_derived_from(const RuntimeClass& other) const;
     // The schema as stored in a class record (its low 16 bits).

@@ -6,12 +6,12 @@
 // leaves the original as it was; at worst the half-written copy stays behind,
 // and the next compaction removes it before it starts.
 
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstring>
 
 #include "platform/db/database.h"
 
@@ -23,15 +23,13 @@ namespace {
 
 std::string errno_text(int err) { return std::strerror(err); }
 
-fs::path compaction_copy_for(const fs::path& real_file)
-{
+fs::path compaction_copy_for(const fs::path& real_file) {
     fs::path copy = real_file;
     copy += "-compact";
     return copy;
 }
 
-void remove_leftovers(const fs::path& copy)
-{
+void remove_leftovers(const fs::path& copy) {
     // Only a killed or failed compaction leaves these; ours holds the
     // exclusive mark, so no other compaction is writing them now.
     for (const char* suffix : {"", "-journal"}) {
@@ -39,25 +37,20 @@ void remove_leftovers(const fs::path& copy)
         p += suffix;
         std::error_code ec;
         fs::remove(p, ec);
-        if (ec)
-            throw DbError("cannot remove the leftover compaction file " + p.string() + ": " + ec.message(), copy);
+        if (ec) throw DbError("cannot remove the leftover compaction file " + p.string() + ": " + ec.message(), copy);
     }
 }
 
-void sync_file(const fs::path& path, const fs::path& file_for_errors)
-{
+void sync_file(const fs::path& path, const fs::path& file_for_errors) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        throw DbError("cannot open " + path.string() + " to sync it: " + errno_text(errno), file_for_errors);
+    if (fd < 0) throw DbError("cannot open " + path.string() + " to sync it: " + errno_text(errno), file_for_errors);
     const int rc = ::fsync(fd);
     const int err = errno;
     ::close(fd);
-    if (rc != 0)
-        throw DbError("cannot sync " + path.string() + ": " + errno_text(err), file_for_errors);
+    if (rc != 0) throw DbError("cannot sync " + path.string() + ": " + errno_text(err), file_for_errors);
 }
 
-void sync_folder(const fs::path& folder) noexcept
-{
+void sync_folder(const fs::path& folder) noexcept {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
         ::fsync(fd);
@@ -67,31 +60,26 @@ void sync_folder(const fs::path& folder) noexcept
 
 // The copy is a new file: give it the original's permission bits, so a
 // database shared by a group stays writable for the group.
-void copy_permissions(const fs::path& from, const fs::path& to)
-{
-    struct stat st{};
+void copy_permissions(const fs::path& from, const fs::path& to) {
+    struct stat st {};
     if (::stat(from.c_str(), &st) != 0 || ::chmod(to.c_str(), st.st_mode & 07777) != 0)
         throw DbError("cannot set the permissions of the compacted copy: " + errno_text(errno), from);
 }
 
 }  // namespace
 
-void Database::check_integrity(const fs::path& copy)
-{
+void Database::check_integrity(const fs::path& copy) {
     // Unmarked: the copy is about to be renamed, a mark would stay behind.
     Database checked(copy, OpenMode::ReadOnly, Marking::None);
     std::string report;
     for (const Row& row : checked.query("PRAGMA integrity_check")) {
-        if (!report.empty())
-            report += "; ";
+        if (!report.empty()) report += "; ";
         report += row.text("integrity_check");
     }
-    if (report != "ok")
-        throw DbError("the compacted copy failed its integrity check: " + report, copy);
+    if (report != "ok") throw DbError("the compacted copy failed its integrity check: " + report, copy);
 }
 
-void Database::compact(const fs::path& file)
-{
+void Database::compact(const fs::path& file) {
     require_existing_file(file);
     FileLock mark;
     switch (mark.acquire(file, FileLock::Kind::Exclusive)) {

@@ -1,7 +1,7 @@
 #include "platform/db/database.h"
 
-#include <climits>
 #include <sqlite3.h>
+#include <climits>
 
 #include "platform/db/identifier.h"
 #include "platform/db/statement_cache.h"
@@ -14,8 +14,7 @@ struct Database::Cache : StatementCache {};
 
 namespace {
 
-int open_flags(OpenMode mode)
-{
+int open_flags(OpenMode mode) {
     // One connection per thread (see database.h), so SQLite's per-connection
     // mutex would only cost time.
     const int common = SQLITE_OPEN_NOMUTEX;
@@ -31,8 +30,7 @@ int open_flags(OpenMode mode)
 // system without flock (or a read-only folder with no mark yet) leaves the
 // file unmarked rather than unreadable; compaction then refuses, because it
 // cannot take its own lock either.
-FileLock mark_in_use(const fs::path& file)
-{
+FileLock mark_in_use(const fs::path& file) {
     FileLock lock;
     if (lock.acquire(file, FileLock::Kind::Shared, std::chrono::milliseconds(Database::busy_timeout_ms)) ==
         FileLock::Result::Busy)
@@ -42,25 +40,19 @@ FileLock mark_in_use(const fs::path& file)
 
 }  // namespace
 
-void Database::require_existing_file(const fs::path& file)
-{
+void Database::require_existing_file(const fs::path& file) {
     std::error_code ec;
     const auto status = fs::status(file, ec);
-    if (!fs::exists(status))
-        throw DbError("database file not found", file);
-    if (!fs::is_regular_file(status))
-        throw DbError("not a database file (not a regular file)", file);
+    if (!fs::exists(status)) throw DbError("database file not found", file);
+    if (!fs::is_regular_file(status)) throw DbError("not a database file (not a regular file)", file);
 }
 
 Database::Database(const fs::path& file, OpenMode mode) : Database(file, mode, Marking::InUse) {}
 
 Database::Database(const fs::path& file, OpenMode mode, Marking marking)
-    : file_(file), cache_(std::make_unique<Cache>())
-{
-    if (mode != OpenMode::Create)
-        require_existing_file(file_);
-    if (marking == Marking::InUse)
-        lock_ = mark_in_use(file_);
+    : file_(file), cache_(std::make_unique<Cache>()) {
+    if (mode != OpenMode::Create) require_existing_file(file_);
+    if (marking == Marking::InUse) lock_ = mark_in_use(file_);
     try {
         open(mode);
     } catch (...) {
@@ -69,20 +61,17 @@ Database::Database(const fs::path& file, OpenMode mode, Marking marking)
     }
 }
 
-void Database::open(OpenMode mode)
-{
+void Database::open(OpenMode mode) {
     // An absolute path never reads as a "file:" URI, which this SQLite accepts.
     const fs::path path = fs::absolute(file_);
     const int rc = sqlite3_open_v2(path.c_str(), &db_, open_flags(mode), nullptr);
-    if (rc != SQLITE_OK)
-        fail("cannot open database file", {}, rc);
+    if (rc != SQLITE_OK) fail("cannot open database file", {}, rc);
     sqlite3_busy_timeout(db_, busy_timeout_ms);
     // Opening is lazy: only a real read shows a file that is not a database
     // or one that another process keeps locked.
-    const int check = sqlite3_exec(db_, "PRAGMA foreign_keys = OFF; SELECT count(*) FROM sqlite_master",
-                                   nullptr, nullptr, nullptr);
-    if (check != SQLITE_OK)
-        fail("cannot read database file", {}, check);
+    const int check =
+        sqlite3_exec(db_, "PRAGMA foreign_keys = OFF; SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    if (check != SQLITE_OK) fail("cannot read database file", {}, check);
 }
 
 Database::Database(Database&& other) noexcept
@@ -90,13 +79,11 @@ Database::Database(Database&& other) noexcept
       db_(other.db_),
       lock_(std::move(other.lock_)),
       attached_(std::move(other.attached_)),
-      cache_(std::move(other.cache_))
-{
+      cache_(std::move(other.cache_)) {
     other.db_ = nullptr;
 }
 
-Database& Database::operator=(Database&& other) noexcept
-{
+Database& Database::operator=(Database&& other) noexcept {
     if (this != &other) {
         close();
         file_ = std::move(other.file_);
@@ -111,10 +98,8 @@ Database& Database::operator=(Database&& other) noexcept
 
 Database::~Database() { close(); }
 
-void Database::close() noexcept
-{
-    if (cache_)
-        cache_->clear();
+void Database::close() noexcept {
+    if (cache_) cache_->clear();
     if (db_) {
         sqlite3_close_v2(db_);
         db_ = nullptr;
@@ -124,8 +109,7 @@ void Database::close() noexcept
     lock_.release();
 }
 
-void Database::fail(std::string_view what, std::string_view sql, int code) const
-{
+void Database::fail(std::string_view what, std::string_view sql, int code) const {
     std::string message(what);
     if (db_)
         message += std::string(": ") + sqlite3_errmsg(db_);
@@ -134,23 +118,18 @@ void Database::fail(std::string_view what, std::string_view sql, int code) const
     throw DbError(std::move(message), file_, std::string(sql), code & 0xff);
 }
 
-sqlite3_stmt* Database::prepare(std::string_view sql)
-{
-    if (!db_)
-        throw DbError("database is closed", file_, std::string(sql));
-    if (sqlite3_stmt* cached = cache_->take(sql))
-        return cached;
+sqlite3_stmt* Database::prepare(std::string_view sql) {
+    if (!db_) throw DbError("database is closed", file_, std::string(sql));
+    if (sqlite3_stmt* cached = cache_->take(sql)) return cached;
     if (sql.size() > static_cast<std::size_t>(INT_MAX))
         throw DbError("statement too long", file_, std::string(sql.substr(0, 200)));
 
     sqlite3_stmt* stmt = nullptr;
     const char* tail = nullptr;
-    const int rc = sqlite3_prepare_v3(db_, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
-                                      &stmt, &tail);
-    if (rc != SQLITE_OK)
-        fail("cannot prepare statement", sql, rc);
-    if (!stmt)
-        throw DbError("empty statement", file_, std::string(sql));
+    const int rc =
+        sqlite3_prepare_v3(db_, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt, &tail);
+    if (rc != SQLITE_OK) fail("cannot prepare statement", sql, rc);
+    if (!stmt) throw DbError("empty statement", file_, std::string(sql));
 
     // Anything after the first statement would be ignored without a word;
     // several statements belong in execute_script.
@@ -165,8 +144,7 @@ sqlite3_stmt* Database::prepare(std::string_view sql)
     return stmt;
 }
 
-void Database::release(std::string_view sql, sqlite3_stmt* stmt) noexcept
-{
+void Database::release(std::string_view sql, sqlite3_stmt* stmt) noexcept {
     // Bindings stay: every use binds all of a statement's parameters before
     // it steps (bind() insists on the full count), so a value left from the
     // last use is never read, and not clearing them keeps a loop of inserts
@@ -183,13 +161,12 @@ void Database::release(std::string_view sql, sqlite3_stmt* stmt) noexcept
 }
 
 void Database::bind(sqlite3_stmt* stmt, const Value* values, std::size_t count, std::string_view sql,
-                    bool copy_values)
-{
+                    bool copy_values) {
     const int expected = sqlite3_bind_parameter_count(stmt);
     if (count != static_cast<std::size_t>(expected))
-        throw DbError("statement takes " + std::to_string(expected) + " parameter(s), " + std::to_string(count) +
-                          " given",
-                      file_, std::string(sql));
+        throw DbError(
+            "statement takes " + std::to_string(expected) + " parameter(s), " + std::to_string(count) + " given", file_,
+            std::string(sql));
 
     // Execution finishes before the caller's values go away; a result set is
     // stepped later, so its values are copied.
@@ -212,22 +189,18 @@ void Database::bind(sqlite3_stmt* stmt, const Value* values, std::size_t count, 
             rc = blob.empty() ? sqlite3_bind_zeroblob(stmt, n, 0)
                               : sqlite3_bind_blob64(stmt, n, blob.data(), blob.size(), lifetime);
         }
-        if (rc != SQLITE_OK)
-            fail("cannot bind parameter " + std::to_string(n), sql, rc);
+        if (rc != SQLITE_OK) fail("cannot bind parameter " + std::to_string(n), sql, rc);
     }
 }
 
-std::int64_t Database::run(std::string_view sql, const Value* values, std::size_t count)
-{
+std::int64_t Database::run(std::string_view sql, const Value* values, std::size_t count) {
     sqlite3_stmt* stmt = prepare(sql);
     try {
         bind(stmt, values, count, sql, false);
         const std::int64_t before = sqlite3_total_changes64(db_);
         int rc;
-        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        }
-        if (rc != SQLITE_DONE)
-            fail("statement failed", sql, rc);
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {}
+        if (rc != SQLITE_DONE) fail("statement failed", sql, rc);
         // changes() keeps the count of the last writing statement, so a
         // statement that wrote nothing reports 0 rather than a stale count.
         const std::int64_t changed = sqlite3_total_changes64(db_) != before ? sqlite3_changes64(db_) : 0;
@@ -239,22 +212,15 @@ std::int64_t Database::run(std::string_view sql, const Value* values, std::size_
     }
 }
 
-std::int64_t Database::execute(std::string_view sql, Params params)
-{
-    return run(sql, params.begin(), params.size());
-}
+std::int64_t Database::execute(std::string_view sql, Params params) { return run(sql, params.begin(), params.size()); }
 
-std::int64_t Database::execute(std::string_view sql, const std::vector<Value>& params)
-{
+std::int64_t Database::execute(std::string_view sql, const std::vector<Value>& params) {
     return run(sql, params.data(), params.size());
 }
 
-void Database::execute_script(std::string_view sql)
-{
-    if (!db_)
-        throw DbError("database is closed", file_, std::string(sql));
-    if (sql.size() > static_cast<std::size_t>(INT_MAX))
-        throw DbError("script too long", file_);
+void Database::execute_script(std::string_view sql) {
+    if (!db_) throw DbError("database is closed", file_, std::string(sql));
+    if (sql.size() > static_cast<std::size_t>(INT_MAX)) throw DbError("script too long", file_);
     const char* next = sql.data();
     const char* const end = sql.data() + sql.size();
     while (next < end) {
@@ -262,14 +228,11 @@ void Database::execute_script(std::string_view sql)
         const char* tail = nullptr;
         const int rc = sqlite3_prepare_v2(db_, next, static_cast<int>(end - next), &stmt, &tail);
         const std::string_view text(next, static_cast<std::size_t>(tail - next));
-        if (rc != SQLITE_OK)
-            fail("cannot prepare statement", text, rc);
+        if (rc != SQLITE_OK) fail("cannot prepare statement", text, rc);
         next = tail;
-        if (!stmt)
-            continue;  // blank or comment only
+        if (!stmt) continue;  // blank or comment only
         int step_rc;
-        while ((step_rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        }
+        while ((step_rc = sqlite3_step(stmt)) == SQLITE_ROW) {}
         if (step_rc != SQLITE_DONE) {
             try {
                 fail("statement failed", sqlite3_sql(stmt), step_rc);
@@ -282,8 +245,7 @@ void Database::execute_script(std::string_view sql)
     }
 }
 
-Rows Database::open_rows(std::string_view sql, const Value* values, std::size_t count)
-{
+Rows Database::open_rows(std::string_view sql, const Value* values, std::size_t count) {
     sqlite3_stmt* stmt = prepare(sql);
     try {
         bind(stmt, values, count, sql, true);
@@ -297,16 +259,13 @@ Rows Database::open_rows(std::string_view sql, const Value* values, std::size_t 
 
 Rows Database::query(std::string_view sql, Params params) { return open_rows(sql, params.begin(), params.size()); }
 
-Rows Database::query(std::string_view sql, const std::vector<Value>& params)
-{
+Rows Database::query(std::string_view sql, const std::vector<Value>& params) {
     return open_rows(sql, params.data(), params.size());
 }
 
-std::optional<Value> Database::scalar(std::string_view sql, Params params)
-{
+std::optional<Value> Database::scalar(std::string_view sql, Params params) {
     Rows rows = open_rows(sql, params.begin(), params.size());
-    if (!rows.next())
-        return std::nullopt;
+    if (!rows.next()) return std::nullopt;
     return rows.row().value(0);
 }
 
@@ -316,8 +275,7 @@ Transaction Database::begin(TxMode mode) { return Transaction(this, mode); }
 
 bool Database::in_transaction() const { return db_ && sqlite3_get_autocommit(db_) == 0; }
 
-void Database::attach(const fs::path& file, std::string_view schema)
-{
+void Database::attach(const fs::path& file, std::string_view schema) {
     const std::string quoted = quoted_schema(schema, file);
     if (same_name(schema, "main") || same_name(schema, "temp"))
         throw DbError("schema name \"" + std::string(schema) + "\" is reserved", file);
@@ -337,15 +295,13 @@ void Database::attach(const fs::path& file, std::string_view schema)
     } catch (const DbError& e) {
         try {
             execute("DETACH DATABASE " + quoted);
-        } catch (const DbError&) {
-        }
+        } catch (const DbError&) {}
         throw DbError(e.message(), file, e.statement(), e.code());
     }
     attached_.emplace_back(std::string(schema), std::move(mark));
 }
 
-void Database::detach(std::string_view schema)
-{
+void Database::detach(std::string_view schema) {
     const std::string quoted = quoted_schema(schema, file_);
     execute("DETACH DATABASE " + quoted);
     // Statements naming the schema would fail from now on anyway; dropping
@@ -359,15 +315,13 @@ void Database::detach(std::string_view schema)
     }
 }
 
-bool Database::has_table(std::string_view table, std::string_view schema)
-{
+bool Database::has_table(std::string_view table, std::string_view schema) {
     const std::string sql = "SELECT 1 FROM " + quoted_schema(schema, file_) +
                             ".sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE";
     return scalar(sql, {std::string(table)}).has_value();
 }
 
-bool Database::has_column(std::string_view table, std::string_view column, std::string_view schema)
-{
+bool Database::has_column(std::string_view table, std::string_view column, std::string_view schema) {
     return scalar("SELECT 1 FROM pragma_table_info(?, ?) WHERE name = ? COLLATE NOCASE",
                   {std::string(table), std::string(schema), std::string(column)})
         .has_value();

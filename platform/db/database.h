@@ -68,9 +68,9 @@ class Database;
 class Row {
 public:
     bool is_null(std::string_view column) const;
-    std::int64_t integer(std::string_view column) const;          // Null -> 0
-    double real(std::string_view column) const;                   // Null -> 0
-    std::string text(std::string_view column) const;              // Null -> ""
+    std::int64_t integer(std::string_view column) const;  // Null -> 0
+    double real(std::string_view column) const;           // Null -> 0
+    std::string text(std::string_view column) const;      // Null -> ""
     std::optional<std::int64_t> opt_integer(std::string_view column) const;
     std::optional<std::string> opt_text(std::string_view column) const;
     Value value(std::string_view column) const;
@@ -84,7 +84,7 @@ private:
     explicit Row(sqlite3_stmt* stmt, const class Database* db) : stmt_(stmt), db_(db) {}
     int index_of(std::string_view column) const;  // throws DbError for an unknown name
     int checked_index(int index) const;           // throws DbError when out of range
-    sqlite3_stmt* stmt_;                           // null while no row is current
+    sqlite3_stmt* stmt_;                          // null while no row is current
     const class Database* db_;
 };
 
@@ -228,8 +228,7 @@ private:
     void open(OpenMode mode);
     sqlite3_stmt* prepare(std::string_view sql);
     void release(std::string_view sql, sqlite3_stmt* stmt) noexcept;
-    void bind(sqlite3_stmt* stmt, const Value* values, std::size_t count, std::string_view sql,
-              bool copy_values);
+    void bind(sqlite3_stmt* stmt, const Value* values, std::size_t count, std::string_view sql, bool copy_values);
     std::int64_t run(std::string_view sql, const Value* values, std::size_t count);
     Rows open_rows(std::string_view sql, const Value* values, std::size_t count);
     [[noreturn]] void fail(std::string_view what, std::string_view sql, int code) const;
@@ -237,7 +236,7 @@ private:
 
     std::filesystem::path file_;
     sqlite3* db_ = nullptr;
-    FileLock lock_;  // the in-use mark of the main file
+    FileLock lock_;                                           // the in-use mark of the main file
     std::vector<std::pair<std::string, FileLock>> attached_;  // schema -> mark of its file
     struct Cache;
     std::unique_ptr<Cache> cache_;  // prepared statements by text

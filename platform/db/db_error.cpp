@@ -4,15 +4,11 @@ namespace platform::db {
 
 namespace {
 
-std::string compose(const std::string& message, const std::filesystem::path& file, const std::string& statement)
-{
+std::string compose(const std::string& message, const std::filesystem::path& file, const std::string& statement) {
     std::string text = message;
-    if (!file.empty())
-        text += " (file: " + file.string();
-    if (!statement.empty())
-        text += (file.empty() ? " (statement: " : "; statement: ") + statement;
-    if (!file.empty() || !statement.empty())
-        text += ")";
+    if (!file.empty()) text += " (file: " + file.string();
+    if (!statement.empty()) text += (file.empty() ? " (statement: " : "; statement: ") + statement;
+    if (!file.empty() || !statement.empty()) text += ")";
     return text;
 }
 
@@ -23,8 +19,6 @@ DbError::DbError(std::string message, std::filesystem::path file, std::string st
       message_(std::move(message)),
       file_(std::move(file)),
       statement_(std::move(statement)),
-      code_(code)
-{
-}
+      code_(code) {}
 
 }  // namespace platform::db

@@ -1,6 +1,6 @@
+#include <sqlite3.h>
 #include <charconv>
 #include <cmath>
-#include <sqlite3.h>
 
 #include "platform/db/database.h"
 #include "platform/db/identifier.h"
@@ -9,14 +9,12 @@ namespace platform::db {
 
 namespace {
 
-std::string statement_of(sqlite3_stmt* stmt)
-{
+std::string statement_of(sqlite3_stmt* stmt) {
     const char* sql = stmt ? sqlite3_sql(stmt) : nullptr;
     return sql ? sql : "";
 }
 
-std::string_view text_of(sqlite3_stmt* stmt, int index)
-{
+std::string_view text_of(sqlite3_stmt* stmt, int index) {
     const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(stmt, index));
     return data ? std::string_view(data, static_cast<std::size_t>(sqlite3_column_bytes(stmt, index))) : "";
 }
@@ -29,56 +27,43 @@ constexpr double max_int64_double_exclusive = 9223372036854775808.0;
 
 // --- Row -------------------------------------------------------------------
 
-int Row::index_of(std::string_view column) const
-{
-    if (!stmt_)
-        throw DbError("no current row to read column \"" + std::string(column) + "\"", db_->file());
+int Row::index_of(std::string_view column) const {
+    if (!stmt_) throw DbError("no current row to read column \"" + std::string(column) + "\"", db_->file());
     const int count = sqlite3_column_count(stmt_);
     for (int i = 0; i < count; ++i) {
         const char* name = sqlite3_column_name(stmt_, i);
-        if (name && same_name(name, column))
-            return i;
+        if (name && same_name(name, column)) return i;
     }
     throw DbError("no column \"" + std::string(column) + "\" in the result", db_->file(), statement_of(stmt_));
 }
 
-int Row::checked_index(int index) const
-{
-    if (!stmt_)
-        throw DbError("no current row to read column " + std::to_string(index), db_->file());
+int Row::checked_index(int index) const {
+    if (!stmt_) throw DbError("no current row to read column " + std::to_string(index), db_->file());
     if (index < 0 || index >= sqlite3_column_count(stmt_))
         throw DbError("no column " + std::to_string(index) + " in the result", db_->file(), statement_of(stmt_));
     return index;
 }
 
-bool Row::has_column(std::string_view column) const
-{
-    if (!stmt_)
-        return false;
+bool Row::has_column(std::string_view column) const {
+    if (!stmt_) return false;
     const int count = sqlite3_column_count(stmt_);
     for (int i = 0; i < count; ++i) {
         const char* name = sqlite3_column_name(stmt_, i);
-        if (name && same_name(name, column))
-            return true;
+        if (name && same_name(name, column)) return true;
     }
     return false;
 }
 
 int Row::column_count() const { return stmt_ ? sqlite3_column_count(stmt_) : 0; }
 
-std::string Row::column_name(int index) const
-{
+std::string Row::column_name(int index) const {
     const char* name = sqlite3_column_name(stmt_, checked_index(index));
     return name ? name : "";
 }
 
-bool Row::is_null(std::string_view column) const
-{
-    return sqlite3_column_type(stmt_, index_of(column)) == SQLITE_NULL;
-}
+bool Row::is_null(std::string_view column) const { return sqlite3_column_type(stmt_, index_of(column)) == SQLITE_NULL; }
 
-std::int64_t Row::integer(std::string_view column) const
-{
+std::int64_t Row::integer(std::string_view column) const {
     const int i = index_of(column);
     const auto refuse = [&](const std::string& what) -> std::int64_t {
         throw DbError("column \"" + std::string(column) + "\" holds " + what + ", not an integer", db_->file(),
@@ -97,16 +82,14 @@ std::int64_t Row::integer(std::string_view column) const
         const std::string_view t = text_of(stmt_, i);
         std::int64_t result = 0;
         const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), result);
-        if (ec == std::errc() && end == t.data() + t.size() && !t.empty())
-            return result;
+        if (ec == std::errc() && end == t.data() + t.size() && !t.empty()) return result;
         return refuse("the text \"" + std::string(t) + "\"");
     }
     default: return refuse("a blob");
     }
 }
 
-double Row::real(std::string_view column) const
-{
+double Row::real(std::string_view column) const {
     const int i = index_of(column);
     switch (sqlite3_column_type(stmt_, i)) {
     case SQLITE_NULL: return 0;
@@ -116,10 +99,8 @@ double Row::real(std::string_view column) const
         const std::string_view t = text_of(stmt_, i);
         double result = 0;
         const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), result);
-        if (ec == std::errc() && end == t.data() + t.size() && !t.empty())
-            return result;
-        throw DbError("column \"" + std::string(column) + "\" holds the text \"" + std::string(t) +
-                          "\", not a number",
+        if (ec == std::errc() && end == t.data() + t.size() && !t.empty()) return result;
+        throw DbError("column \"" + std::string(column) + "\" holds the text \"" + std::string(t) + "\", not a number",
                       db_->file(), statement_of(stmt_));
     }
     default:
@@ -128,8 +109,7 @@ double Row::real(std::string_view column) const
     }
 }
 
-std::string Row::text(std::string_view column) const
-{
+std::string Row::text(std::string_view column) const {
     const int i = index_of(column);
     switch (sqlite3_column_type(stmt_, i)) {
     case SQLITE_NULL: return {};
@@ -149,24 +129,19 @@ std::string Row::text(std::string_view column) const
     }
 }
 
-std::optional<std::int64_t> Row::opt_integer(std::string_view column) const
-{
-    if (is_null(column))
-        return std::nullopt;
+std::optional<std::int64_t> Row::opt_integer(std::string_view column) const {
+    if (is_null(column)) return std::nullopt;
     return integer(column);
 }
 
-std::optional<std::string> Row::opt_text(std::string_view column) const
-{
-    if (is_null(column))
-        return std::nullopt;
+std::optional<std::string> Row::opt_text(std::string_view column) const {
+    if (is_null(column)) return std::nullopt;
     return text(column);
 }
 
 Value Row::value(std::string_view column) const { return value(index_of(column)); }
 
-Value Row::value(int index) const
-{
+Value Row::value(int index) const {
     const int i = checked_index(index);
     switch (sqlite3_column_type(stmt_, i)) {
     case SQLITE_NULL: return Null{};
@@ -184,9 +159,7 @@ Value Row::value(int index) const
 // --- Rows ------------------------------------------------------------------
 
 Rows::Rows(sqlite3_stmt* stmt, Database* db, std::string sql)
-    : stmt_(stmt), db_(db), sql_(std::move(sql)), row_(nullptr, db)
-{
-}
+    : stmt_(stmt), db_(db), sql_(std::move(sql)), row_(nullptr, db) {}
 
 Rows::Rows(Rows&& other) noexcept
     : stmt_(other.stmt_),
@@ -194,8 +167,7 @@ Rows::Rows(Rows&& other) noexcept
       sql_(std::move(other.sql_)),
       row_(other.row_),
       started_(other.started_),
-      done_(other.done_)
-{
+      done_(other.done_) {
     other.stmt_ = nullptr;
     other.row_.stmt_ = nullptr;
     other.done_ = true;
@@ -203,8 +175,7 @@ Rows::Rows(Rows&& other) noexcept
 
 Rows::~Rows() { finish(); }
 
-void Rows::finish() noexcept
-{
+void Rows::finish() noexcept {
     row_.stmt_ = nullptr;
     done_ = true;
     if (stmt_) {
@@ -214,10 +185,8 @@ void Rows::finish() noexcept
     }
 }
 
-bool Rows::next()
-{
-    if (done_)
-        return false;
+bool Rows::next() {
+    if (done_) return false;
     started_ = true;
     row_.stmt_ = nullptr;
     const int rc = sqlite3_step(stmt_);
@@ -238,17 +207,13 @@ bool Rows::next()
     }
 }
 
-Rows::iterator Rows::begin()
-{
-    if (!started_)
-        next();
+Rows::iterator Rows::begin() {
+    if (!started_) next();
     return iterator(row_.stmt_ ? this : nullptr);
 }
 
-Rows::iterator& Rows::iterator::operator++()
-{
-    if (!rows_->next())
-        rows_ = nullptr;
+Rows::iterator& Rows::iterator::operator++() {
+    if (!rows_->next()) rows_ = nullptr;
     return *this;
 }
 

@@ -4,10 +4,8 @@
 
 namespace platform::db {
 
-Transaction::Transaction(Database* db, TxMode mode) : db_(db)
-{
-    if (db_->in_transaction())
-        throw DbError("a transaction is already open (transactions do not nest)", db_->file());
+Transaction::Transaction(Database* db, TxMode mode) : db_(db) {
+    if (db_->in_transaction()) throw DbError("a transaction is already open (transactions do not nest)", db_->file());
     // IMMEDIATE takes the write lock now (waiting out other writers), so a
     // read-then-write such as a counter increment cannot interleave.
     db_->execute(mode == TxMode::Immediate ? "BEGIN IMMEDIATE" : "BEGIN");
@@ -15,16 +13,12 @@ Transaction::Transaction(Database* db, TxMode mode) : db_(db)
 
 Transaction::Transaction(Transaction&& other) noexcept : db_(other.db_) { other.db_ = nullptr; }
 
-Transaction::~Transaction()
-{
-    if (db_ && db_->in_transaction())
-        sqlite3_exec(db_->handle_for_layer_only(), "ROLLBACK", nullptr, nullptr, nullptr);
+Transaction::~Transaction() {
+    if (db_ && db_->in_transaction()) sqlite3_exec(db_->handle_for_layer_only(), "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
-void Transaction::commit()
-{
-    if (!db_)
-        throw DbError("transaction already finished", {});
+void Transaction::commit() {
+    if (!db_) throw DbError("transaction already finished", {});
     if (!db_->in_transaction()) {
         // SQLite rolls a transaction back by itself after some errors (disk
         // full, out of memory); committing must not report that as success.

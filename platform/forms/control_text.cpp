@@ -12,9 +12,7 @@ namespace {
 
 constexpr const char* kTextProperty = "Text";
 
-bool has_text_property(const QWidget* control) {
-    return control->metaObject()->indexOfProperty(kTextProperty) >= 0;
-}
+bool has_text_property(const QWidget* control) { return control->metaObject()->indexOfProperty(kTextProperty) >= 0; }
 
 }  // namespace
 
@@ -51,8 +49,10 @@ void set_control_text(QWidget* control, std::string_view utf8) {
     } else if (auto* button = qobject_cast<QAbstractButton*>(control)) {
         button->setText(text);
     } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
-        if (combo->isEditable()) combo->setEditText(text);
-        else combo->setCurrentIndex(combo->findText(text));
+        if (combo->isEditable())
+            combo->setEditText(text);
+        else
+            combo->setCurrentIndex(combo->findText(text));
     }
 }
 

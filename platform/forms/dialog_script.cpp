@@ -58,9 +58,9 @@ std::size_t DialogScript::unanswered() const {
 
 bool DialogScript::fits(const Entry& entry, DialogKind kind) {
     switch (entry.kind) {
-        case Entry::Answer: return kind == DialogKind::MessageBox;
-        case Entry::File: return kind == DialogKind::OpenFile;
-        case Entry::Act: return true;
+    case Entry::Answer: return kind == DialogKind::MessageBox;
+    case Entry::File: return kind == DialogKind::OpenFile;
+    case Entry::Act: return true;
     }
     return false;
 }
@@ -73,9 +73,9 @@ DialogScript::Step DialogScript::take(DialogKind kind, std::string title, std::s
     steps_.pop_front();
     Step step;
     switch (entry.kind) {
-        case Entry::Answer: step.answer = entry.answer; break;
-        case Entry::File: step.file = entry.file; break;
-        case Entry::Act: step.action = std::move(entry.action); break;
+    case Entry::Answer: step.answer = entry.answer; break;
+    case Entry::File: step.file = entry.file; break;
+    case Entry::Act: step.action = std::move(entry.action); break;
     }
     return step;
 }
@@ -88,8 +88,10 @@ void DialogScript::arm_watchdog(QWidget& dialog) {
     QTimer::singleShot(script->timeout_ms_, &dialog, [guard, script, index] {
         if (!guard || !guard->isVisible()) return;
         if (g_active == script && index < script->shown_.size()) script->shown_[index].answered = false;
-        if (auto* d = qobject_cast<QDialog*>(guard.data())) d->reject();
-        else guard->hide();
+        if (auto* d = qobject_cast<QDialog*>(guard.data()))
+            d->reject();
+        else
+            guard->hide();
     });
 }
 

@@ -8,10 +8,10 @@ namespace platform::forms {
 
 struct OpenFileOptions {
     std::string title;
-    std::string folder;     // starting folder; empty: the current folder
-    std::string filter;     // "description|pattern|description|pattern", patterns
-                            // separated by ";"; empty: every file
-    std::string file_name;  // name offered at the start
+    std::string folder;             // starting folder; empty: the current folder
+    std::string filter;             // "description|pattern|description|pattern", patterns
+                                    // separated by ";"; empty: every file
+    std::string file_name;          // name offered at the start
     std::string default_extension;  // added to a typed name that has none
 };
 

@@ -61,9 +61,7 @@ FocusEvents* FocusEvents::of(QWidget* control) {
     return new FocusEvents(target);
 }
 
-QWidget* FocusEvents::current(const QWidget* scope) {
-    return holders().value(focus_scope(scope)).data();
-}
+QWidget* FocusEvents::current(const QWidget* scope) { return holders().value(focus_scope(scope)).data(); }
 
 FocusEvents::FocusEvents(QWidget* target) : QObject(target), target_(target) {
     setObjectName(QString::fromLatin1(kWatcherName));
@@ -73,8 +71,10 @@ FocusEvents::FocusEvents(QWidget* target) : QObject(target), target_(target) {
 
 bool FocusEvents::eventFilter(QObject* watched, QEvent* event) {
     if (watched == target_) {
-        if (event->type() == QEvent::FocusIn) focus_in();
-        else if (event->type() == QEvent::FocusOut) focus_out(static_cast<QFocusEvent*>(event)->reason());
+        if (event->type() == QEvent::FocusIn)
+            focus_in();
+        else if (event->type() == QEvent::FocusOut)
+            focus_out(static_cast<QFocusEvent*>(event)->reason());
     }
     return false;
 }

@@ -21,7 +21,10 @@ struct GridColumn {
     GridColumn() = default;
     GridColumn(std::string header_text, std::string bound_field, double char_width,
                GridCellKind cell_kind = GridCellKind::Text, std::optional<OleColor> back = std::nullopt)
-        : header(std::move(header_text)), field(std::move(bound_field)), width(char_width), kind(cell_kind),
+        : header(std::move(header_text)),
+          field(std::move(bound_field)),
+          width(char_width),
+          kind(cell_kind),
           back_color(back) {}
 
     std::string header;

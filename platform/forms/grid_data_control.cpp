@@ -34,8 +34,8 @@ void GridDataControl::Set_RecordSource(std::string sql, std::vector<db::Value> p
 std::string GridDataControl::wrappable_source() const {
     // A statement ends at its ";"; inside a sub-query it would be an error.
     std::string sql = sql_;
-    while (!sql.empty() && (sql.back() == ';' || sql.back() == ' ' || sql.back() == '\n' || sql.back() == '\r' ||
-                            sql.back() == '\t'))
+    while (!sql.empty() &&
+           (sql.back() == ';' || sql.back() == ' ' || sql.back() == '\n' || sql.back() == '\r' || sql.back() == '\t'))
         sql.pop_back();
     return sql;
 }

@@ -2,12 +2,12 @@
 
 #include <xlsxwriter.h>
 
+#include <unistd.h>
 #include <QString>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <system_error>
-#include <unistd.h>
 
 #include "platform/forms/grid_model.h"
 
@@ -34,17 +34,14 @@ struct Formats {
 bool write_cell(lxw_worksheet* sheet, lxw_row_t r, lxw_col_t c, const GridColumn& column, const std::string& text,
                 const Formats& formats) {
     switch (column.kind) {
-        case GridCellKind::CheckBox:
-            return worksheet_write_boolean(sheet, r, c, text == "1", nullptr) == LXW_NO_ERROR;
-        case GridCellKind::Number:
-        case GridCellKind::Amount:
-            if (const std::optional<double> v = cell_number(text))
-                return worksheet_write_number(sheet, r, c, *v,
-                                              column.kind == GridCellKind::Amount ? formats.amount : nullptr) ==
-                       LXW_NO_ERROR;
-            break;
-        case GridCellKind::Text:
-            break;
+    case GridCellKind::CheckBox: return worksheet_write_boolean(sheet, r, c, text == "1", nullptr) == LXW_NO_ERROR;
+    case GridCellKind::Number:
+    case GridCellKind::Amount:
+        if (const std::optional<double> v = cell_number(text))
+            return worksheet_write_number(
+                       sheet, r, c, *v, column.kind == GridCellKind::Amount ? formats.amount : nullptr) == LXW_NO_ERROR;
+        break;
+    case GridCellKind::Text: break;
     }
     if (text.empty()) return true;
     return worksheet_write_string(sheet, r, c, text.c_str(), nullptr) == LXW_NO_ERROR;
@@ -106,7 +103,8 @@ bool grid_export_xlsx(GridModel& model, const std::string& file, std::string_vie
     const fs::path target(file);
     // Written beside the target and renamed over it, so a failed export
     // never leaves a half-written workbook under the real name.
-    const fs::path partial = target.parent_path() / (target.filename().string() + ".partial-" + std::to_string(getpid()));
+    const fs::path partial =
+        target.parent_path() / (target.filename().string() + ".partial-" + std::to_string(getpid()));
     const bool written = write_workbook(model, partial.string(), grid_sheet_name(sheet_name));
     std::error_code ec;
     if (written) fs::rename(partial, target, ec);

@@ -27,7 +27,8 @@ std::string with_thousands(std::int64_t n) {
 }
 
 std::string real_text(double v) {
-    if (std::isfinite(v) && v == std::floor(v) && std::fabs(v) < 1e15) return std::to_string(static_cast<std::int64_t>(v));
+    if (std::isfinite(v) && v == std::floor(v) && std::fabs(v) < 1e15)
+        return std::to_string(static_cast<std::int64_t>(v));
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.15g", v);
     return buf;
@@ -151,7 +152,8 @@ bool GridModel::valid_cell(int col, int row) const {
 std::string GridModel::window_sql() const {
     QString sql = QStringLiteral("SELECT * FROM (") + qtext(source_->wrappable_source()) + QLatin1Char(')');
     if (sort_col_ > 0) {
-        sql += QStringLiteral(" ORDER BY ") + quoted_identifier(columns_[static_cast<std::size_t>(sort_col_ - 1)].field);
+        sql +=
+            QStringLiteral(" ORDER BY ") + quoted_identifier(columns_[static_cast<std::size_t>(sort_col_ - 1)].field);
         if (sort_order_ == Qt::DescendingOrder) sql += QStringLiteral(" DESC");
     }
     sql += QStringLiteral(" LIMIT ? OFFSET ?");
@@ -201,7 +203,8 @@ void GridModel::read_windows(int first_window, int count) {
     }
     for (int i = 0; i < count; ++i) {
         if (first_window + i > (bound_count_ - 1) / kWindowRows) break;
-        if (!windows_.contains(first_window + i)) store_window(first_window + i, std::move(read[static_cast<std::size_t>(i)]));
+        if (!windows_.contains(first_window + i))
+            store_window(first_window + i, std::move(read[static_cast<std::size_t>(i)]));
     }
 }
 
@@ -327,7 +330,8 @@ void GridModel::set_cell_back_color(int col, int row, OleColor back) {
 std::optional<OleColor> GridModel::back_color(int col, int row) const {
     if (auto it = cell_colors_.find({row, col}); it != cell_colors_.end()) return it->second;
     if (auto it = row_colors_.find(row); it != row_colors_.end() && it->second.back) return it->second.back;
-    if (col >= 1 && col <= static_cast<int>(columns_.size())) return columns_[static_cast<std::size_t>(col - 1)].back_color;
+    if (col >= 1 && col <= static_cast<int>(columns_.size()))
+        return columns_[static_cast<std::size_t>(col - 1)].back_color;
     return std::nullopt;
 }
 
@@ -377,25 +381,24 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
     // are shown.
     auto* self = const_cast<GridModel*>(this);
     switch (role) {
-        case Qt::DisplayRole:
-            if (column.kind == GridCellKind::CheckBox) return {};
-            return qtext(self->text(col, row).value_or(std::string()));
-        case Qt::CheckStateRole:
-            if (column.kind != GridCellKind::CheckBox) return {};
-            return self->checked(col, row) ? Qt::Checked : Qt::Unchecked;
-        case Qt::TextAlignmentRole:
-            if (column.kind == GridCellKind::Number || column.kind == GridCellKind::Amount)
-                return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
-            if (column.kind == GridCellKind::CheckBox) return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
-            return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
-        case Qt::BackgroundRole:
-            if (const std::optional<OleColor> c = back_color(col, row)) return QBrush(to_qcolor(*c));
-            return {};
-        case Qt::ForegroundRole:
-            if (const std::optional<OleColor> c = fore_color(col, row)) return QBrush(to_qcolor(*c));
-            return {};
-        default:
-            return {};
+    case Qt::DisplayRole:
+        if (column.kind == GridCellKind::CheckBox) return {};
+        return qtext(self->text(col, row).value_or(std::string()));
+    case Qt::CheckStateRole:
+        if (column.kind != GridCellKind::CheckBox) return {};
+        return self->checked(col, row) ? Qt::Checked : Qt::Unchecked;
+    case Qt::TextAlignmentRole:
+        if (column.kind == GridCellKind::Number || column.kind == GridCellKind::Amount)
+            return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
+        if (column.kind == GridCellKind::CheckBox) return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
+        return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
+    case Qt::BackgroundRole:
+        if (const std::optional<OleColor> c = back_color(col, row)) return QBrush(to_qcolor(*c));
+        return {};
+    case Qt::ForegroundRole:
+        if (const std::optional<OleColor> c = fore_color(col, row)) return QBrush(to_qcolor(*c));
+        return {};
+    default: return {};
     }
 }
 

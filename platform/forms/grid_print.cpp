@@ -27,9 +27,7 @@ double twips_on(const QPaintDevice& device, int twips) {
     return static_cast<double>(twips) * device.logicalDpiX() / kTwipsPerInch;
 }
 
-QRectF paper_of(QPrinter& printer) {
-    return printer.pageLayout().fullRectPixels(printer.resolution()).toRectF();
-}
+QRectF paper_of(QPrinter& printer) { return printer.pageLayout().fullRectPixels(printer.resolution()).toRectF(); }
 
 }  // namespace
 
@@ -134,8 +132,7 @@ private:
         } else if (column.kind == GridCellKind::CheckBox) {
             check_box(box, model_.checked(col, r));
         } else {
-            const Qt::Alignment align =
-                column.kind == GridCellKind::Text ? Qt::AlignLeft : Qt::AlignRight;
+            const Qt::Alignment align = column.kind == GridCellKind::Text ? Qt::AlignLeft : Qt::AlignRight;
             if (const std::optional<OleColor> fore = model_.fore_color(col, r)) p_.setPen(to_qcolor(*fore));
             p_.drawText(inner, align | Qt::AlignVCenter | Qt::TextSingleLine,
                         qtext(model_.text(col, r).value_or(std::string())));

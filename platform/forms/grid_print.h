@@ -22,22 +22,22 @@ struct GridPrintSettings {
     int margin_top = 540;
     int margin_right = 540;
     int margin_bottom = 540;
-    std::string abort_text;  // caption of the button that stops the print
-    std::string header;      // the line at the top of every page
-    bool col_headers = true; // the column headers on every page
-    std::string job_name;    // the job's name at the spooler
+    std::string abort_text;   // caption of the button that stops the print
+    std::string header;       // the line at the top of every page
+    bool col_headers = true;  // the column headers on every page
+    std::string job_name;     // the job's name at the spooler
 };
 
 // Where everything goes on a page, in device pixels.
 class GridPrintLayout {
 public:
-    GridPrintLayout(const GridModel& model, const GridPrintSettings& settings, const QFont& font,
-                    QPaintDevice& device, const QRectF& paper);
+    GridPrintLayout(const GridModel& model, const GridPrintSettings& settings, const QFont& font, QPaintDevice& device,
+                    const QRectF& paper);
 
     int rows_per_page() const { return rows_per_page_; }
     int page_count(int rows) const;
 
-    QRectF content;            // the paper inside the margins
+    QRectF content;  // the paper inside the margins
     QFont header_font;
     QFont cell_font;
     double header_height = 0;  // the page header line, with its gap below

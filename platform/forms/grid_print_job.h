@@ -11,8 +11,8 @@ namespace platform::forms {
 std::string default_printer_name();
 
 struct PrintJob {
-    int id = 0;          // the spooler's job id; 0 when the job was refused
-    std::string error;   // the spooler's reason when refused
+    int id = 0;         // the spooler's job id; 0 when the job was refused
+    std::string error;  // the spooler's reason when refused
 };
 
 // Submits the PDF file as one job named `title` on `printer`, with the

@@ -14,8 +14,10 @@ void set_hourglass(bool on) {
     if (on == g_on || !qobject_cast<QApplication*>(QCoreApplication::instance())) return;
     g_on = on;
     // The override cursor is a stack; this switch pushes at most one entry.
-    if (on) QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    else QApplication::restoreOverrideCursor();
+    if (on)
+        QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    else
+        QApplication::restoreOverrideCursor();
 }
 
 bool hourglass_on() { return g_on; }

@@ -17,16 +17,36 @@ struct KeyPair {
 };
 
 constexpr KeyPair kKeys[] = {
-    {Qt::Key_Backspace, vk::Back},  {Qt::Key_Tab, vk::Tab},        {Qt::Key_Backtab, vk::Tab},
-    {Qt::Key_Return, vk::Return},   {Qt::Key_Enter, vk::Return},   {Qt::Key_Shift, vk::Shift},
-    {Qt::Key_Control, vk::Control}, {Qt::Key_Alt, vk::Menu},       {Qt::Key_Pause, 19},
-    {Qt::Key_CapsLock, 20},         {Qt::Key_Escape, vk::Escape},  {Qt::Key_Space, vk::Space},
-    {Qt::Key_PageUp, vk::Prior},    {Qt::Key_PageDown, vk::Next},  {Qt::Key_End, vk::End},
-    {Qt::Key_Home, vk::Home},       {Qt::Key_Left, vk::Left},      {Qt::Key_Up, vk::Up},
-    {Qt::Key_Right, vk::Right},     {Qt::Key_Down, vk::Down},      {Qt::Key_Print, 44},
-    {Qt::Key_Insert, vk::Insert},   {Qt::Key_Delete, vk::Delete},  {Qt::Key_Asterisk, 106},
-    {Qt::Key_Plus, 187},            {Qt::Key_Comma, 188},          {Qt::Key_Minus, 189},
-    {Qt::Key_Period, 190},          {Qt::Key_Slash, 191},          {Qt::Key_NumLock, 144},
+    {Qt::Key_Backspace, vk::Back},
+    {Qt::Key_Tab, vk::Tab},
+    {Qt::Key_Backtab, vk::Tab},
+    {Qt::Key_Return, vk::Return},
+    {Qt::Key_Enter, vk::Return},
+    {Qt::Key_Shift, vk::Shift},
+    {Qt::Key_Control, vk::Control},
+    {Qt::Key_Alt, vk::Menu},
+    {Qt::Key_Pause, 19},
+    {Qt::Key_CapsLock, 20},
+    {Qt::Key_Escape, vk::Escape},
+    {Qt::Key_Space, vk::Space},
+    {Qt::Key_PageUp, vk::Prior},
+    {Qt::Key_PageDown, vk::Next},
+    {Qt::Key_End, vk::End},
+    {Qt::Key_Home, vk::Home},
+    {Qt::Key_Left, vk::Left},
+    {Qt::Key_Up, vk::Up},
+    {Qt::Key_Right, vk::Right},
+    {Qt::Key_Down, vk::Down},
+    {Qt::Key_Print, 44},
+    {Qt::Key_Insert, vk::Insert},
+    {Qt::Key_Delete, vk::Delete},
+    {Qt::Key_Asterisk, 106},
+    {Qt::Key_Plus, 187},
+    {Qt::Key_Comma, 188},
+    {Qt::Key_Minus, 189},
+    {Qt::Key_Period, 190},
+    {Qt::Key_Slash, 191},
+    {Qt::Key_NumLock, 144},
     {Qt::Key_ScrollLock, 145},
 };
 
@@ -70,8 +90,7 @@ Qt::KeyboardModifiers modifiers_of(int shift) {
 
 int key_ascii(QChar c) {
     if (c.unicode() < 0x80) return c.unicode();
-    const std::string bytes =
-        text::to_cp932(QString(c).toStdString(), text::Unencodable::Substitute);
+    const std::string bytes = text::to_cp932(QString(c).toStdString(), text::Unencodable::Substitute);
     if (bytes.size() == 1) return static_cast<unsigned char>(bytes[0]);
     if (bytes.size() == 2) {
         const auto code = static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[0]) << 8 |
@@ -99,15 +118,14 @@ QString char_of_ascii(int code) {
 
 std::optional<int> typed_ascii(const QKeyEvent& event) {
     switch (event.key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            return shift_state(event.modifiers()) == kCtrlMask ? 10 : 13;
-        case Qt::Key_Backspace: return 8;
-        case Qt::Key_Escape: return 27;
-        case Qt::Key_Tab:
-        case Qt::Key_Backtab:
-        case Qt::Key_Delete: return std::nullopt;
-        default: break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return shift_state(event.modifiers()) == kCtrlMask ? 10 : 13;
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Delete: return std::nullopt;
+    default: break;
     }
     // Ctrl with a letter types the control character of that letter (Ctrl+V
     // is 22), whatever text the platform attached to the event.
@@ -122,18 +140,21 @@ std::optional<int> typed_ascii(const QKeyEvent& event) {
 
 void send_key(Qt::Key key, Qt::KeyboardModifiers modifiers) {
     // Resolved when processed, like a keystroke waiting in the input queue.
-    QMetaObject::invokeMethod(qApp, [key, modifiers] {
-        QWidget* target = QApplication::focusWidget();
-        if (!target) return;
-        QString text;
-        if (key == Qt::Key_Tab) text = QStringLiteral("\t");
-        QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
-        QCoreApplication::sendEvent(target, &press);
-        if (QWidget* now = QApplication::focusWidget()) {
-            QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
-            QCoreApplication::sendEvent(now, &release);
-        }
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        qApp,
+        [key, modifiers] {
+            QWidget* target = QApplication::focusWidget();
+            if (!target) return;
+            QString text;
+            if (key == Qt::Key_Tab) text = QStringLiteral("\t");
+            QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+            QCoreApplication::sendEvent(target, &press);
+            if (QWidget* now = QApplication::focusWidget()) {
+                QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+                QCoreApplication::sendEvent(now, &release);
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 }  // namespace platform::forms

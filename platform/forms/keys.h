@@ -15,10 +15,9 @@ namespace platform::forms {
 
 // Virtual-key codes the screens compare against.
 namespace vk {
-inline constexpr int Back = 8, Tab = 9, Return = 13, Shift = 16, Control = 17, Menu = 18,
-                     Escape = 27, Space = 32, Prior = 33, Next = 34, End = 35, Home = 36,
-                     Left = 37, Up = 38, Right = 39, Down = 40, Insert = 45, Delete = 46,
-                     F1 = 112, F12 = 123;
+inline constexpr int Back = 8, Tab = 9, Return = 13, Shift = 16, Control = 17, Menu = 18, Escape = 27, Space = 32,
+                     Prior = 33, Next = 34, End = 35, Home = 36, Left = 37, Up = 38, Right = 39, Down = 40, Insert = 45,
+                     Delete = 46, F1 = 112, F12 = 123;
 }  // namespace vk
 
 // Bits of the Shift argument.

@@ -18,15 +18,12 @@ LineTextBox::LineTextBox(QWidget* parent) : QLineEdit(parent) {
 
 void LineTextBox::set_max_length(int characters) { max_length_ = characters < 0 ? 0 : characters; }
 
-void LineTextBox::set_paste_filter(std::function<QString(const QString&)> filter) {
-    paste_filter_ = std::move(filter);
-}
+void LineTextBox::set_paste_filter(std::function<QString(const QString&)> filter) { paste_filter_ = std::move(filter); }
 
 void LineTextBox::set_context_menu(QMenu* menu) { context_menu_ = menu; }
 
 KeyHooks LineTextBox::hooks() {
-    return {[this](int& code, int& shift) { emit KeyDown(code, shift); },
-            [this](int& ascii) { emit KeyPress(ascii); },
+    return {[this](int& code, int& shift) { emit KeyDown(code, shift); }, [this](int& ascii) { emit KeyPress(ascii); },
             [this](int& code, int& shift) { emit KeyUp(code, shift); }};
 }
 
@@ -55,20 +52,17 @@ void LineTextBox::paste_text(const QString& text) {
 void LineTextBox::keyPressEvent(QKeyEvent* event) {
     const KeyOutcome outcome = run_key_press(*event, hooks());
     switch (outcome.kind) {
-        case KeyOutcome::Consume:
-            event->accept();
-            return;
-        case KeyOutcome::Type:
-            if (outcome.text == QStringLiteral("\b")) {
-                QKeyEvent backspace(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier, outcome.text);
-                QLineEdit::keyPressEvent(&backspace);
-            } else {
-                type_text(outcome.text);
-            }
-            event->accept();
-            return;
-        case KeyOutcome::Deliver:
-            break;
+    case KeyOutcome::Consume: event->accept(); return;
+    case KeyOutcome::Type:
+        if (outcome.text == QStringLiteral("\b")) {
+            QKeyEvent backspace(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier, outcome.text);
+            QLineEdit::keyPressEvent(&backspace);
+        } else {
+            type_text(outcome.text);
+        }
+        event->accept();
+        return;
+    case KeyOutcome::Deliver: break;
     }
     if (event->matches(QKeySequence::Paste)) {
         if (!isReadOnly()) paste_text(QGuiApplication::clipboard()->text(QClipboard::Clipboard));

@@ -32,12 +32,12 @@ std::vector<ButtonSpec> buttons_of(MsgButtons buttons) {
     const ButtonSpec yes{MsgResult::Yes, "はい(&Y)", QMessageBox::YesRole};
     const ButtonSpec no{MsgResult::No, "いいえ(&N)", QMessageBox::NoRole};
     switch (buttons) {
-        case MsgButtons::Ok: return {ok};
-        case MsgButtons::OkCancel: return {ok, cancel};
-        case MsgButtons::AbortRetryIgnore: return {abort, retry, ignore};
-        case MsgButtons::YesNoCancel: return {yes, no, cancel};
-        case MsgButtons::YesNo: return {yes, no};
-        case MsgButtons::RetryCancel: return {retry, cancel};
+    case MsgButtons::Ok: return {ok};
+    case MsgButtons::OkCancel: return {ok, cancel};
+    case MsgButtons::AbortRetryIgnore: return {abort, retry, ignore};
+    case MsgButtons::YesNoCancel: return {yes, no, cancel};
+    case MsgButtons::YesNo: return {yes, no};
+    case MsgButtons::RetryCancel: return {retry, cancel};
     }
     return {ok};
 }
@@ -45,23 +45,23 @@ std::vector<ButtonSpec> buttons_of(MsgButtons buttons) {
 // The button Escape and the close box stand for, if any.
 std::optional<MsgResult> escape_answer(MsgButtons buttons) {
     switch (buttons) {
-        case MsgButtons::Ok: return MsgResult::Ok;
-        case MsgButtons::OkCancel:
-        case MsgButtons::YesNoCancel:
-        case MsgButtons::RetryCancel: return MsgResult::Cancel;
-        case MsgButtons::AbortRetryIgnore:
-        case MsgButtons::YesNo: return std::nullopt;
+    case MsgButtons::Ok: return MsgResult::Ok;
+    case MsgButtons::OkCancel:
+    case MsgButtons::YesNoCancel:
+    case MsgButtons::RetryCancel: return MsgResult::Cancel;
+    case MsgButtons::AbortRetryIgnore:
+    case MsgButtons::YesNo: return std::nullopt;
     }
     return std::nullopt;
 }
 
 QMessageBox::Icon qt_icon(MsgIcon icon) {
     switch (icon) {
-        case MsgIcon::None: return QMessageBox::NoIcon;
-        case MsgIcon::Critical: return QMessageBox::Critical;
-        case MsgIcon::Question: return QMessageBox::Question;
-        case MsgIcon::Exclamation: return QMessageBox::Warning;
-        case MsgIcon::Information: return QMessageBox::Information;
+    case MsgIcon::None: return QMessageBox::NoIcon;
+    case MsgIcon::Critical: return QMessageBox::Critical;
+    case MsgIcon::Question: return QMessageBox::Question;
+    case MsgIcon::Exclamation: return QMessageBox::Warning;
+    case MsgIcon::Information: return QMessageBox::Information;
     }
     return QMessageBox::NoIcon;
 }
@@ -97,8 +97,8 @@ private:
     bool closable_;
 };
 
-MsgResult show_box(const QString& title, const QString& text, MsgButtons buttons, MsgIcon icon,
-                   int default_button, const DialogScript::Action& action) {
+MsgResult show_box(const QString& title, const QString& text, MsgButtons buttons, MsgIcon icon, int default_button,
+                   const DialogScript::Action& action) {
     ActivationKeeper keeper;
     const auto escape = escape_answer(buttons);
     SystemBox box(qt_icon(icon), title, text, escape.has_value());
@@ -146,8 +146,7 @@ MsgResult message_box(std::string_view text, MsgButtons buttons, std::string_vie
 
     DialogScript::Action action;
     if (auto* script = DialogScript::active()) {
-        const DialogScript::Step step =
-            script->take(DialogKind::MessageBox, caption.toStdString(), body.toStdString());
+        const DialogScript::Step step = script->take(DialogKind::MessageBox, caption.toStdString(), body.toStdString());
         if (step.answer) return *step.answer;
         if (!step.action) return closing_answer(buttons);
         action = step.action;

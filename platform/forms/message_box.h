@@ -18,9 +18,8 @@ enum class MsgResult : int { Ok = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 
 // and OK in a box with only OK; the other boxes cannot be closed that way.
 // Without a GUI (no QApplication) the text goes to stderr and the box answers
 // as if closed.
-MsgResult message_box(std::string_view text, MsgButtons buttons = MsgButtons::Ok,
-                      std::string_view title = {}, MsgIcon icon = MsgIcon::None,
-                      int default_button = 1);
+MsgResult message_box(std::string_view text, MsgButtons buttons = MsgButtons::Ok, std::string_view title = {},
+                      MsgIcon icon = MsgIcon::None, int default_button = 1);
 
 // The answer of a box closed without a choice (what an unanswered scripted box
 // answers too).

@@ -15,9 +15,7 @@ namespace {
 // Ends the modal loop when its window is hidden.
 class HideWatcher : public QObject {
 public:
-    HideWatcher(QWidget* window, QEventLoop* loop) : window_(window), loop_(loop) {
-        window->installEventFilter(this);
-    }
+    HideWatcher(QWidget* window, QEventLoop* loop) : window_(window), loop_(loop) { window->installEventFilter(this); }
     ~HideWatcher() override {
         if (window_) window_->removeEventFilter(this);
     }
@@ -36,8 +34,8 @@ private:
 void follow_script(QWidget* window) {
     DialogScript* script = DialogScript::active();
     if (!script) return;
-    const DialogScript::Step step = script->take(DialogKind::Window, window->windowTitle().toStdString(),
-                                                 window->objectName().toStdString());
+    const DialogScript::Step step =
+        script->take(DialogKind::Window, window->windowTitle().toStdString(), window->objectName().toStdString());
     QPointer<QWidget> guard(window);
     if (!step.action) {
         QTimer::singleShot(0, window, [guard] {

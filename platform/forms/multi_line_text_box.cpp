@@ -91,8 +91,7 @@ int MultiLineTextBox::selection_length() const {
 void MultiLineTextBox::select_all_text() { selectAll(); }
 
 KeyHooks MultiLineTextBox::hooks() {
-    return {[this](int& code, int& shift) { emit KeyDown(code, shift); },
-            [this](int& ascii) { emit KeyPress(ascii); },
+    return {[this](int& code, int& shift) { emit KeyDown(code, shift); }, [this](int& ascii) { emit KeyPress(ascii); },
             [this](int& code, int& shift) { emit KeyUp(code, shift); }};
 }
 
@@ -129,20 +128,15 @@ void MultiLineTextBox::keyPressEvent(QKeyEvent* event) {
     const KeyOutcome outcome = run_key_press(*event, hooks());
     QString typed;
     switch (outcome.kind) {
-        case KeyOutcome::Consume:
-            event->accept();
-            return;
-        case KeyOutcome::Type:
-            typed = outcome.text;
-            break;
-        case KeyOutcome::Deliver:
-            if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-                typed = QStringLiteral("\n");  // Enter and Ctrl+Enter both break the line
-            } else if (is_printable(event->text()) &&
-                       !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-                typed = event->text();
-            }
-            break;
+    case KeyOutcome::Consume: event->accept(); return;
+    case KeyOutcome::Type: typed = outcome.text; break;
+    case KeyOutcome::Deliver:
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            typed = QStringLiteral("\n");  // Enter and Ctrl+Enter both break the line
+        } else if (is_printable(event->text()) && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            typed = event->text();
+        }
+        break;
     }
     if (typed.isEmpty()) {
         QPlainTextEdit::keyPressEvent(event);

@@ -120,15 +120,19 @@ bool Screen::event(QEvent* e) {
     const bool in_frame = MdiFrame::subwindow_of(this) != nullptr;
     const QEvent::Type activate = in_frame ? MdiFrame::child_activate_event() : QEvent::WindowActivate;
     const QEvent::Type deactivate = in_frame ? MdiFrame::child_deactivate_event() : QEvent::WindowDeactivate;
-    if (e->type() == activate) Form_Activate();
-    else if (e->type() == deactivate) Form_Deactivate();
+    if (e->type() == activate)
+        Form_Activate();
+    else if (e->type() == deactivate)
+        Form_Deactivate();
     return QWidget::event(e);
 }
 
 void Screen::closeEvent(QCloseEvent* e) {
     // The close box unloads the screen, unless a handler refuses.
-    if (unloaded_ || unload(UnloadMode::ControlMenu)) e->accept();
-    else e->ignore();
+    if (unloaded_ || unload(UnloadMode::ControlMenu))
+        e->accept();
+    else
+        e->ignore();
 }
 
 }  // namespace platform::forms

@@ -51,9 +51,13 @@ public:
     QWidget* control(std::string_view name) const { return find_control(this, name); }
     QWidget* control(std::string_view name, int index) const { return find_control(this, name, index); }
     template <class T>
-    T* control_as(std::string_view name) const { return find_control_as<T>(this, name); }
+    T* control_as(std::string_view name) const {
+        return find_control_as<T>(this, name);
+    }
     template <class T>
-    T* control_as(std::string_view name, int index) const { return find_control_as<T>(this, name, index); }
+    T* control_as(std::string_view name, int index) const {
+        return find_control_as<T>(this, name, index);
+    }
 
     // The window's place and size in twips.
     void set_window_twips(int left, int top, int width, int height);

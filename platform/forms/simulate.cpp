@@ -49,8 +49,10 @@ void type_text(QWidget* target, std::string_view utf8) {
     for (QChar c : text) {
         const char16_t u = c.unicode();
         Qt::Key key = Qt::Key_unknown;
-        if (u >= 'a' && u <= 'z') key = static_cast<Qt::Key>(Qt::Key_A + (u - 'a'));
-        else if (u >= 0x20 && u < 0x7F) key = static_cast<Qt::Key>(u);
+        if (u >= 'a' && u <= 'z')
+            key = static_cast<Qt::Key>(Qt::Key_A + (u - 'a'));
+        else if (u >= 0x20 && u < 0x7F)
+            key = static_cast<Qt::Key>(u);
         key_click(target, key, Qt::NoModifier, QString(c));
     }
 }

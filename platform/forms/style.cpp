@@ -22,8 +22,6 @@ public:
 
 }  // namespace
 
-void install_style() {
-    QApplication::setStyle(new FormsStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
-}
+void install_style() { QApplication::setStyle(new FormsStyle(QStyleFactory::create(QStringLiteral("Fusion")))); }
 
 }  // namespace platform::forms

@@ -38,8 +38,9 @@ std::string instance_lock_name(std::string_view program_name) { return "instance
 
 std::filesystem::path lock_folder() {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    std::filesystem::path dir = runtime && *runtime ? std::filesystem::path(runtime) / "orvane"
-                                                    : std::filesystem::path("/tmp") / ("orvane-" + std::to_string(::getuid()));
+    std::filesystem::path dir = runtime && *runtime
+                                    ? std::filesystem::path(runtime) / "orvane"
+                                    : std::filesystem::path("/tmp") / ("orvane-" + std::to_string(::getuid()));
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     return dir;

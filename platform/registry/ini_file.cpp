@@ -6,8 +6,7 @@
 namespace platform::registry {
 
 bool iequals(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
                return std::tolower(x) == std::tolower(y);
            });
 }
@@ -63,9 +62,7 @@ IniSection* IniFile::find(std::string_view section) {
     return nullptr;
 }
 
-const IniSection* IniFile::find(std::string_view section) const {
-    return const_cast<IniFile*>(this)->find(section);
-}
+const IniSection* IniFile::find(std::string_view section) const { return const_cast<IniFile*>(this)->find(section); }
 
 IniSection& IniFile::find_or_add(std::string_view section) {
     if (IniSection* s = find(section)) return *s;

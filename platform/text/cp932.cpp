@@ -22,9 +22,7 @@ using detail::next_code_point;
 
 // Bytes a code of kEncodeTable takes; an unencodable character (code 0)
 // counts as its one-byte substitute.
-constexpr std::size_t code_width(std::uint16_t code) {
-    return code > 0xFF ? 2 : 1;
-}
+constexpr std::size_t code_width(std::uint16_t code) { return code > 0xFF ? 2 : 1; }
 
 // Calls `visit(width, end)` for each character of a UTF-8 text with its
 // code-page-932 width and the offset just past it, until `visit` returns false.
@@ -37,8 +35,7 @@ void for_each_width(std::string_view utf8, Visit visit) {
             ++pos;
         else
             width = code_width(encode_char(next_code_point(utf8, pos)));
-        if (!visit(width, pos))
-            return;
+        if (!visit(width, pos)) return;
     }
 }
 
@@ -61,12 +58,10 @@ std::string to_cp932(std::string_view utf8, Unencodable mode) {
         const char32_t c = next_code_point(utf8, pos);
         const std::uint16_t code = encode_char(c);
         if (code == 0) {
-            if (mode == Unencodable::Throw)
-                throw_unencodable(c, start);
+            if (mode == Unencodable::Throw) throw_unencodable(c, start);
             *p++ = '?';
         } else {
-            if (code > 0xFF)
-                *p++ = static_cast<char>(code >> 8);
+            if (code > 0xFF) *p++ = static_cast<char>(code >> 8);
             *p++ = static_cast<char>(code & 0xFF);
         }
     }
@@ -118,16 +113,13 @@ std::size_t cp932_width(std::string_view utf8) {
     return total;
 }
 
-bool is_lead_byte(unsigned char byte) {
-    return detail::lead_row(byte) >= 0;
-}
+bool is_lead_byte(unsigned char byte) { return detail::lead_row(byte) >= 0; }
 
 std::string left_bytes(std::string_view utf8, std::size_t max_bytes) {
     std::size_t total = 0;
     std::size_t end = 0;
     for_each_width(utf8, [&](std::size_t width, std::size_t next) {
-        if (total + width > max_bytes)
-            return false;
+        if (total + width > max_bytes) return false;
         total += width;
         end = next;
         return true;

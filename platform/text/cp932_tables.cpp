@@ -10,8 +10,7 @@ namespace {
 
 constexpr std::array<char16_t, 256> build_single_byte_table() {
     std::array<char16_t, 256> table{};
-    for (unsigned b = 0; b < 0x80; ++b)
-        table[b] = static_cast<char16_t>(b);
+    for (unsigned b = 0; b < 0x80; ++b) table[b] = static_cast<char16_t>(b);
     for (unsigned b = 0xA1; b <= 0xDF; ++b)  // half-width katakana
         table[b] = static_cast<char16_t>(0xFF61 + (b - 0xA1));
     // The bytes Windows decodes without a character of their own: kept in
@@ -30,18 +29,13 @@ constexpr std::array<char16_t, 256> build_single_byte_table() {
 // first, then NEC row 13, then the IBM extensions; the 0xED/0xEE copies never.
 constexpr int preference(unsigned code) {
     const unsigned lead = code >> 8;
-    if (lead == 0x87)
-        return 1;
-    if (lead >= 0xFA && lead <= 0xFC)
-        return 2;
-    if (lead == 0xED || lead == 0xEE)
-        return 3;
+    if (lead == 0x87) return 1;
+    if (lead >= 0xFA && lead <= 0xFC) return 2;
+    if (lead == 0xED || lead == 0xEE) return 3;
     return 0;
 }
 
-constexpr unsigned lead_of_row(int row) {
-    return row < 0x1F ? 0x81 + row : 0xE0 + (row - 0x1F);
-}
+constexpr unsigned lead_of_row(int row) { return row < 0x1F ? 0x81 + row : 0xE0 + (row - 0x1F); }
 
 // Characters that other encoders and input methods write for a character of
 // this code page: the JIS forms of the wave dash, minus, double vertical line,
@@ -68,22 +62,18 @@ constexpr std::array<std::uint16_t, 0x10000> build_encode_table() {
     for (int row = 0; row < kLeadCount; ++row) {
         for (int column = 0; column < kTrailCount; ++column) {
             const char16_t c = kDoubleByteTable[row * kTrailCount + column];
-            if (c == 0)
-                continue;
+            if (c == 0) continue;
             const auto code = static_cast<std::uint16_t>(lead_of_row(row) << 8 | (kFirstTrail + column));
             std::uint16_t& slot = table[c];
-            if (slot == 0 || preference(code) < preference(slot))
-                slot = code;
+            if (slot == 0 || preference(code) < preference(slot)) slot = code;
         }
     }
     const auto singles = build_single_byte_table();
     for (unsigned b = 0; b < 256; ++b) {
-        if (lead_row(static_cast<unsigned char>(b)) < 0)
-            table[singles[b]] = static_cast<std::uint16_t>(b);
+        if (lead_row(static_cast<unsigned char>(b)) < 0) table[singles[b]] = static_cast<std::uint16_t>(b);
     }
     for (const Variant& v : kVariants) {
-        if (table[v.from] != 0)
-            throw "a variant shadows a character of the code page";  // fails the build
+        if (table[v.from] != 0) throw "a variant shadows a character of the code page";  // fails the build
         table[v.from] = v.code;
     }
     return table;

@@ -29,21 +29,15 @@ extern const std::array<std::uint16_t, 0x10000> kEncodeTable;
 
 // Row of a lead byte in kDoubleByteTable, or -1 when the byte is no lead byte.
 constexpr int lead_row(unsigned char byte) {
-    if (byte >= 0x81 && byte <= 0x9F)
-        return byte - 0x81;
-    if (byte >= 0xE0 && byte <= 0xFC)
-        return byte - 0xE0 + 0x1F;
+    if (byte >= 0x81 && byte <= 0x9F) return byte - 0x81;
+    if (byte >= 0xE0 && byte <= 0xFC) return byte - 0xE0 + 0x1F;
     return -1;
 }
 
-constexpr bool is_trail(unsigned char byte) {
-    return byte >= kFirstTrail && byte <= kLastTrail && byte != 0x7F;
-}
+constexpr bool is_trail(unsigned char byte) { return byte >= kFirstTrail && byte <= kLastTrail && byte != 0x7F; }
 
 // Code-page-932 code of one character (see kEncodeTable), 0 when it has none.
-inline std::uint16_t encode_char(char32_t c) {
-    return c < kEncodeTable.size() ? kEncodeTable[c] : 0;
-}
+inline std::uint16_t encode_char(char32_t c) { return c < kEncodeTable.size() ? kEncodeTable[c] : 0; }
 
 // What Windows shows for a byte or pair of this code page with no character.
 inline constexpr char16_t kUndefinedCharacter = 0x30FB;  // "・"

@@ -4,8 +4,6 @@
 
 namespace platform::text::detail {
 
-void throw_invalid_utf8(std::size_t position) {
-    throw TextError("invalid UTF-8 at byte " + std::to_string(position));
-}
+void throw_invalid_utf8(std::size_t position) { throw TextError("invalid UTF-8 at byte " + std::to_string(position)); }
 
 }  // namespace platform::text::detail

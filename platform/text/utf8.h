@@ -41,12 +41,10 @@ inline char32_t next_code_point(std::string_view s, std::size_t& pos) {
     } else {
         throw_invalid_utf8(start);  // continuation byte, C0/C1 or F5-FF
     }
-    if (s.size() - start < static_cast<std::size_t>(length))
-        throw_invalid_utf8(start);
+    if (s.size() - start < static_cast<std::size_t>(length)) throw_invalid_utf8(start);
     for (int i = 1; i < length; ++i) {
         const unsigned char b = byte(start + i);
-        if (i == 1 ? (b < low || b > high) : (b & 0xC0) != 0x80)
-            throw_invalid_utf8(start);
+        if (i == 1 ? (b < low || b > high) : (b & 0xC0) != 0x80) throw_invalid_utf8(start);
         c = (c << 6) | (b & 0x3F);
     }
     pos = start + length;

@@ -21,11 +21,10 @@ constexpr char32_t kLastHalfwidth = 0xFF9F;           // ﾟ
 
 // The full-width form of each half-width character U+FF61-U+FF9F.
 constexpr char16_t kFullOfHalf[kLastHalfwidth - kFirstHalfwidth + 1] = {
-    u'。', u'「', u'」', u'、', u'・', u'ヲ', u'ァ', u'ィ', u'ゥ', u'ェ', u'ォ', u'ャ', u'ュ', u'ョ', u'ッ',
-    u'ー', u'ア', u'イ', u'ウ', u'エ', u'オ', u'カ', u'キ', u'ク', u'ケ', u'コ', u'サ', u'シ', u'ス', u'セ',
-    u'ソ', u'タ', u'チ', u'ツ', u'テ', u'ト', u'ナ', u'ニ', u'ヌ', u'ネ', u'ノ', u'ハ', u'ヒ', u'フ', u'ヘ',
-    u'ホ', u'マ', u'ミ', u'ム', u'メ', u'モ', u'ヤ', u'ユ', u'ヨ', u'ラ', u'リ', u'ル', u'レ', u'ロ', u'ワ',
-    u'ン', u'゛', u'゜',
+    u'。', u'「', u'」', u'、', u'・', u'ヲ', u'ァ', u'ィ', u'ゥ', u'ェ', u'ォ', u'ャ', u'ュ', u'ョ', u'ッ', u'ー',
+    u'ア', u'イ', u'ウ', u'エ', u'オ', u'カ', u'キ', u'ク', u'ケ', u'コ', u'サ', u'シ', u'ス', u'セ', u'ソ', u'タ',
+    u'チ', u'ツ', u'テ', u'ト', u'ナ', u'ニ', u'ヌ', u'ネ', u'ノ', u'ハ', u'ヒ', u'フ', u'ヘ', u'ホ', u'マ', u'ミ',
+    u'ム', u'メ', u'モ', u'ヤ', u'ユ', u'ヨ', u'ラ', u'リ', u'ル', u'レ', u'ロ', u'ワ', u'ン', u'゛', u'゜',
 };
 
 // Katakana that take the voiced or semi-voiced mark; in Unicode the voiced
@@ -85,8 +84,7 @@ void append_narrow(std::string& out, char32_t c) {
     } else if (c >= 0x3000 && c <= 0x30FF && kNarrowTable[c - 0x3000].first != 0) {
         const Narrow& n = kNarrowTable[c - 0x3000];
         append_utf8(out, n.first);
-        if (n.second != 0)
-            append_utf8(out, n.second);
+        if (n.second != 0) append_utf8(out, n.second);
     } else if (c == kFullwidthYen) {
         append_utf8(out, kYen);
     } else if (c == 0x2212) {  // the JIS minus, written for "－"
@@ -100,12 +98,10 @@ void append_narrow(std::string& out, char32_t c) {
 // when the pair has no single character in code page 932.
 constexpr char32_t compose(char32_t full, char32_t mark) {
     if (mark == kVoicedMark) {
-        if (full == u'ウ')
-            return u'ヴ';
+        if (full == u'ウ') return u'ヴ';
         return takes(kTakeVoicedMark, full) ? full + 1 : 0;
     }
-    if (mark == kSemiVoicedMark)
-        return takes(kTakeSemiVoicedMark, full) ? full + 2 : 0;
+    if (mark == kSemiVoicedMark) return takes(kTakeSemiVoicedMark, full) ? full + 2 : 0;
     return 0;
 }
 
@@ -115,8 +111,7 @@ std::string to_narrow(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());
     std::size_t pos = 0;
-    while (pos < utf8.size())
-        append_narrow(out, next_code_point(utf8, pos));
+    while (pos < utf8.size()) append_narrow(out, next_code_point(utf8, pos));
     return out;
 }
 
@@ -138,8 +133,7 @@ std::string to_wide(std::string_view utf8) {
             const char32_t mark = after < utf8.size() ? next_code_point(utf8, after) : 0;
             const char32_t composed = compose(full, mark);
             append_utf8(out, composed != 0 ? composed : full);
-            if (composed != 0)
-                pos = after;
+            if (composed != 0) pos = after;
         } else {
             append_utf8(out, c);
         }

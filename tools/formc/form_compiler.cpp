@@ -12,8 +12,8 @@
 #include <set>
 #include <sstream>
 
-#include "engine/model/fv_layer.h"
-#include "engine/model/model_classes.h"
+#include "engine/model/files/model_classes.h"
+#include "engine/model/form/fv_layer.h"
 #include "platform/clock/clock.h"
 #include "tools/formc/form_vocabulary.h"
 #include "tools/formc/storage_text.h"
@@ -33,7 +33,8 @@ public:
         doc->OnNewDocument();
         auto form = std::make_unique<fv::FvFedObject>();
         ApplyAttributes(RootKind(), *form, root, {"ClassId"});
-        if (const std::string* id = root.FindAttribute("ClassId")) Guard(root, [&] { SetClassId(doc->GetStorage(), *id); });
+        if (const std::string* id = root.FindAttribute("ClassId"))
+            Guard(root, [&] { SetClassId(doc->GetStorage(), *id); });
         CheckNoText(root);
 
         for (const XmlElement& child : root.children) {
@@ -75,7 +76,8 @@ private:
     }
 
     void CheckNoText(const XmlElement& e) const {
-        if (std::any_of(e.text.begin(), e.text.end(), [](char c) { return !std::isspace(static_cast<unsigned char>(c)); }))
+        if (std::any_of(e.text.begin(), e.text.end(),
+                        [](char c) { return !std::isspace(static_cast<unsigned char>(c)); }))
             throw Error(e, "text where elements are expected");
     }
 
@@ -86,7 +88,8 @@ private:
                                           const std::set<std::string>& extra = {}) const {
         std::set<std::string> given;
         for (const auto& [name, value] : e.attributes) {
-            if (kind.FindAttribute(name) == nullptr && extra.count(name) == 0) throw Error(e, "unknown attribute " + name);
+            if (kind.FindAttribute(name) == nullptr && extra.count(name) == 0)
+                throw Error(e, "unknown attribute " + name);
             if (!given.insert(name).second) throw Error(e, "attribute " + name + " given twice");
         }
         for (const Attribute& attribute : kind.attributes) {
@@ -127,7 +130,8 @@ private:
 
     // One part: its attributes and contents; a drawing object (or list cell)
     // also notes which numbers the source gave.
-    void ReadPart(const ElementKind& kind, fv::FvObjectBase& part, const XmlElement& e, const std::vector<std::string>& place = {}) {
+    void ReadPart(const ElementKind& kind, fv::FvObjectBase& part, const XmlElement& e,
+                  const std::vector<std::string>& place = {}) {
         const std::set<std::string> given = ApplyAttributes(kind, part, e, {place.begin(), place.end()});
         ApplyContents(kind, part, e);
         if (auto* object = dynamic_cast<fv::FvObject*>(&part))
@@ -201,10 +205,12 @@ std::string ReadSource(const std::string& path) {
 std::optional<platform::clock::DateTime> ParseFormTime(const std::string& text) {
     platform::clock::DateTime t;
     char tail = 0;
-    if (std::sscanf(text.c_str(), "%4d/%2d/%2d %2d:%2d:%2d%c", &t.year, &t.month, &t.day, &t.hour, &t.minute, &t.second, &tail) != 6)
+    if (std::sscanf(text.c_str(), "%4d/%2d/%2d %2d:%2d:%2d%c", &t.year, &t.month, &t.day, &t.hour, &t.minute, &t.second,
+                    &tail) != 6)
         return std::nullopt;
     std::string iso(19, '\0');
-    std::snprintf(iso.data(), iso.size() + 1, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute, t.second);
+    std::snprintf(iso.data(), iso.size() + 1, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute,
+                  t.second);
     return platform::clock::parse(iso);
 }
 

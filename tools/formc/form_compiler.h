@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/model/form_file.h"
-#include "engine/model/temp_file_list.h"
+#include "engine/model/core/temp_file_list.h"
+#include "engine/model/files/form_file.h"
 
 namespace formc {
 

@@ -3,9 +3,9 @@
 
 #include <filesystem>
 
-#include "engine/model/fv_layer.h"
-#include "engine/model/model_classes.h"
-#include "engine/model/temp_file_list.h"
+#include "engine/model/core/temp_file_list.h"
+#include "engine/model/files/model_classes.h"
+#include "engine/model/form/fv_layer.h"
 #include "tools/formc/form_compiler.h"
 #include "tools/formc/form_vocabulary.h"
 #include "tools/formc/storage_text.h"
@@ -47,7 +47,8 @@ private:
             const std::string value = attribute.get(part);
             std::string default_text = attribute.default_text;
             if (default_text == kAutoNumber && numbered != numbers_.end())
-                default_text = IntegerText(attribute.name == "SeqNo" ? numbered->second.seq_no : numbered->second.draw_seq);
+                default_text =
+                    IntegerText(attribute.name == "SeqNo" ? numbered->second.seq_no : numbered->second.draw_seq);
             if (value != default_text) out_.Attribute(attribute.name, value);
         }
     }
@@ -68,7 +69,8 @@ private:
         const ElementKind* kind = FindObjectKind(class_name);
         if (kind == nullptr) {
             if (warnings_ != nullptr)
-                warnings_->push_back(class_name + " \"" + object.Name + "\" left out: the text form has no " + class_name);
+                warnings_->push_back(class_name + " \"" + object.Name + "\" left out: the text form has no " +
+                                     class_name);
             return;
         }
         try {
@@ -85,7 +87,9 @@ private:
 
 }  // namespace
 
-std::string DumpForm(const fv::CFvDrawDoc& doc, std::vector<std::string>* warnings) { return Dumper(warnings).Dump(doc); }
+std::string DumpForm(const fv::CFvDrawDoc& doc, std::vector<std::string>* warnings) {
+    return Dumper(warnings).Dump(doc);
+}
 
 std::string DumpFormFile(const std::string& path, std::vector<std::string>* warnings) {
     fv::RegisterModelClasses();

@@ -22,8 +22,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/model/fv_fed_object.h"
-#include "engine/model/object_base.h"
+#include "engine/model/form/fv_fed_object.h"
+#include "engine/model/serial/object_base.h"
 
 namespace formc {
 

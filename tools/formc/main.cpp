@@ -36,7 +36,8 @@ int main(int argc, char** argv) {
         if (args.size() == 2 && args[0] == "dump") {
             std::vector<std::string> warnings;
             const std::string text = formc::DumpFormFile(args[1], &warnings);
-            for (const std::string& warning : warnings) std::fprintf(stderr, "orvane-formc: warning: %s\n", warning.c_str());
+            for (const std::string& warning : warnings)
+                std::fprintf(stderr, "orvane-formc: warning: %s\n", warning.c_str());
             std::fwrite(text.data(), 1, text.size(), stdout);
             return 0;
         }

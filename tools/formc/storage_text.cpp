@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "engine/model/form_file.h"
+#include "engine/model/files/form_file.h"
 #include "tools/formc/form_vocabulary.h"
 #include "tools/formc/value_text.h"
 
@@ -53,8 +53,10 @@ std::string UnescapeEntryName(std::string_view text) {
 }
 
 std::string ClassIdText(const CompoundEntry& storage) {
-    const bool all_zero = std::all_of(storage.class_id.begin(), storage.class_id.end(), [](std::uint8_t b) { return b == 0; });
-    return all_zero ? std::string() : HexText(std::string_view(reinterpret_cast<const char*>(storage.class_id.data()), 16));
+    const bool all_zero =
+        std::all_of(storage.class_id.begin(), storage.class_id.end(), [](std::uint8_t b) { return b == 0; });
+    return all_zero ? std::string()
+                    : HexText(std::string_view(reinterpret_cast<const char*>(storage.class_id.data()), 16));
 }
 
 void SetClassId(CompoundEntry& storage, std::string_view text) {
@@ -102,7 +104,8 @@ CompoundEntry ReadStorageEntry(const XmlElement& element, int depth) {
         throw FormError(Where(element) + e.what());
     }
     for (const XmlElement& child : element.children) {
-        if (child.name != "Storage" && child.name != "Stream") throw FormError(Where(child) + "neither a Storage nor a Stream");
+        if (child.name != "Storage" && child.name != "Stream")
+            throw FormError(Where(child) + "neither a Storage nor a Stream");
         entry.children.push_back(ReadStorageEntry(child, depth + 1));
     }
     return entry;

@@ -1,10 +1,10 @@
 // The form's own parts: the root, the form information, fonts and layers;
 // and the lookup of element kinds.
 
-#include "engine/model/fv_fed_object.h"
-#include "engine/model/fv_font_desc.h"
-#include "engine/model/fv_form_info.h"
-#include "engine/model/fv_layer.h"
+#include "engine/model/form/fv_fed_object.h"
+#include "engine/model/form/fv_font_desc.h"
+#include "engine/model/form/fv_form_info.h"
+#include "engine/model/form/fv_layer.h"
 #include "platform/text/cp932.h"
 #include "tools/formc/vocabulary_parts.h"
 

@@ -1,10 +1,10 @@
 // Lines, boxes, circles, arcs and polygons.
 
-#include "engine/model/fv_arc.h"
-#include "engine/model/fv_box.h"
-#include "engine/model/fv_circle.h"
-#include "engine/model/fv_line.h"
-#include "engine/model/fv_polygon.h"
+#include "engine/model/objects/fv_arc.h"
+#include "engine/model/objects/fv_box.h"
+#include "engine/model/objects/fv_circle.h"
+#include "engine/model/objects/fv_line.h"
+#include "engine/model/objects/fv_polygon.h"
 #include "tools/formc/vocabulary_parts.h"
 
 namespace formc {
@@ -66,30 +66,30 @@ ElementKind ArcKind() {
 
 // The vertices in use, as <Point X="…" Y="…"/> in order.
 ChildContent PolygonPoints() {
-    return ChildContent{
-        "Point",
-        [](const FvObjectBase& o, XmlWriter& out, const WriteContext&) {
-            const auto& polygon = static_cast<const FvPolygon&>(o);
-            for (std::int32_t i = 0; i < polygon.PolyCount; ++i) {
-                out.StartElement("Point");
-                out.Attribute("X", IntegerText(polygon.Vertices[i].x));
-                out.Attribute("Y", IntegerText(polygon.Vertices[i].y));
-                out.EndElement();
-            }
-        },
-        [](FvObjectBase& o, const std::vector<const XmlElement*>& found, const ReadContext&) {
-            auto& polygon = static_cast<FvPolygon&>(o);
-            const std::size_t step = FvPolygon::kCapacityStep;
-            polygon.Vertices.assign((found.size() + step - 1) / step * step, Point{});
-            for (std::size_t i = 0; i < found.size(); ++i) {
-                const std::string* x = found[i]->FindAttribute("X");
-                const std::string* y = found[i]->FindAttribute("Y");
-                if (x == nullptr || y == nullptr) throw FormError("a <Point> needs X and Y");
-                polygon.Vertices[i] = Point{static_cast<std::int32_t>(ParseInteger(*x, INT32_MIN, INT32_MAX)),
-                                            static_cast<std::int32_t>(ParseInteger(*y, INT32_MIN, INT32_MAX))};
-            }
-            polygon.PolyCount = static_cast<std::int32_t>(found.size());
-        }};
+    return ChildContent{"Point",
+                        [](const FvObjectBase& o, XmlWriter& out, const WriteContext&) {
+                            const auto& polygon = static_cast<const FvPolygon&>(o);
+                            for (std::int32_t i = 0; i < polygon.PolyCount; ++i) {
+                                out.StartElement("Point");
+                                out.Attribute("X", IntegerText(polygon.Vertices[i].x));
+                                out.Attribute("Y", IntegerText(polygon.Vertices[i].y));
+                                out.EndElement();
+                            }
+                        },
+                        [](FvObjectBase& o, const std::vector<const XmlElement*>& found, const ReadContext&) {
+                            auto& polygon = static_cast<FvPolygon&>(o);
+                            const std::size_t step = FvPolygon::kCapacityStep;
+                            polygon.Vertices.assign((found.size() + step - 1) / step * step, Point{});
+                            for (std::size_t i = 0; i < found.size(); ++i) {
+                                const std::string* x = found[i]->FindAttribute("X");
+                                const std::string* y = found[i]->FindAttribute("Y");
+                                if (x == nullptr || y == nullptr) throw FormError("a <Point> needs X and Y");
+                                polygon.Vertices[i] =
+                                    Point{static_cast<std::int32_t>(ParseInteger(*x, INT32_MIN, INT32_MAX)),
+                                          static_cast<std::int32_t>(ParseInteger(*y, INT32_MIN, INT32_MAX))};
+                            }
+                            polygon.PolyCount = static_cast<std::int32_t>(found.size());
+                        }};
 }
 
 ElementKind PolygonKind() {

@@ -1,7 +1,7 @@
 // OLE objects: the frame and size, and the client item's bytes as the
 // form file holds them.
 
-#include "engine/model/fv_ole.h"
+#include "engine/model/objects/fv_ole.h"
 #include "tools/formc/vocabulary_parts.h"
 
 namespace formc {
@@ -20,23 +20,22 @@ Size ParsePair(std::string_view text) {
 
 // The item as <Item> holding its bytes in hexadecimal; no element, no item.
 ChildContent OleItem() {
-    return ChildContent{
-        "Item",
-        [](const FvObjectBase& o, XmlWriter& out, const WriteContext&) {
-            const FvOleItem* item = static_cast<const FvOle&>(o).GetItem();
-            if (item == nullptr) return;
-            out.StartElement("Item");
-            if (!item->RecordData.empty()) out.HexBlock(item->RecordData);
-            out.EndElement();
-        },
-        [](FvObjectBase& o, const std::vector<const XmlElement*>& found, const ReadContext&) {
-            auto& ole = static_cast<FvOle&>(o);
-            if (found.empty()) return ole.SetItem(nullptr);
-            if (found.size() > 1) throw FormError("<Item> given twice");
-            auto item = std::make_unique<FvOleItem>();
-            item->RecordData = ParseHex(found.front()->text);
-            ole.SetItem(std::move(item));
-        }};
+    return ChildContent{"Item",
+                        [](const FvObjectBase& o, XmlWriter& out, const WriteContext&) {
+                            const FvOleItem* item = static_cast<const FvOle&>(o).GetItem();
+                            if (item == nullptr) return;
+                            out.StartElement("Item");
+                            if (!item->RecordData.empty()) out.HexBlock(item->RecordData);
+                            out.EndElement();
+                        },
+                        [](FvObjectBase& o, const std::vector<const XmlElement*>& found, const ReadContext&) {
+                            auto& ole = static_cast<FvOle&>(o);
+                            if (found.empty()) return ole.SetItem(nullptr);
+                            if (found.size() > 1) throw FormError("<Item> given twice");
+                            auto item = std::make_unique<FvOleItem>();
+                            item->RecordData = ParseHex(found.front()->text);
+                            ole.SetItem(std::move(item));
+                        }};
 }
 
 }  // namespace
@@ -46,8 +45,9 @@ void AddOleKind(std::vector<ElementKind>& kinds) {
     AddObjectAttributes(k);
     k.Int("Width", &FvOle::Width, 0)
         .Int("Height", &FvOle::Height, 0)
-        .Add("ItemExtent", "0,0", [](const FvOle& o) { return PairText(o.ItemExtent); },
-             [](FvOle& o, std::string_view text) { o.ItemExtent = ParsePair(text); })
+        .Add(
+            "ItemExtent", "0,0", [](const FvOle& o) { return PairText(o.ItemExtent); },
+            [](FvOle& o, std::string_view text) { o.ItemExtent = ParsePair(text); })
         .Int("KeepRatio", &FvOle::KeepRatio, 1)
         .Int("Frame", &FvOle::Frame, 0)
         .Int("LineStyle", &FvOle::LineStyle, 1)

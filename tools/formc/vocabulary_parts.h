@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "engine/model/fv_graphic.h"
-#include "engine/model/fv_object.h"
+#include "engine/model/form/fv_object.h"
+#include "engine/model/objects/fv_graphic.h"
 #include "tools/formc/vocabulary_builder.h"
 
 namespace formc {
@@ -22,15 +22,19 @@ template <class C>
 void AddObjectAttributes(KindBuilder<C>& kind, std::int32_t end_cap = 0, std::int32_t join = 0) {
     using fv::FvObject;
     kind.Text("Name", &FvObject::Name)
-        .Add("SeqNo", kAutoNumber, [](const C& o) { return IntegerText(o.SeqNo); },
-             [](C& o, std::string_view text) { o.SeqNo = static_cast<std::int32_t>(ParseInteger(text, 0, INT32_MAX)); })
+        .Add(
+            "SeqNo", kAutoNumber, [](const C& o) { return IntegerText(o.SeqNo); },
+            [](C& o, std::string_view text) { o.SeqNo = static_cast<std::int32_t>(ParseInteger(text, 0, INT32_MAX)); })
         .Int("StartX", &FvObject::StartX, 0)
         .Int("StartY", &FvObject::StartY, 0)
         .Bit("Transparent", &FvObject::Flags, FvObject::kFlagTransparent, true)
         .Bit("Visible", &FvObject::Flags, FvObject::kFlagVisible, true)
         .Color("BackColor", &FvObject::BackColor, 0xFFFFFF)
-        .Add("DrawSeq", kAutoNumber, [](const C& o) { return IntegerText(o.DrawSeq); },
-             [](C& o, std::string_view text) { o.DrawSeq = static_cast<std::int32_t>(ParseInteger(text, INT32_MIN, INT32_MAX)); })
+        .Add(
+            "DrawSeq", kAutoNumber, [](const C& o) { return IntegerText(o.DrawSeq); },
+            [](C& o, std::string_view text) {
+                o.DrawSeq = static_cast<std::int32_t>(ParseInteger(text, INT32_MIN, INT32_MAX));
+            })
         .Int("EndCap", &FvObject::EndCap, end_cap)
         .Int("Join", &FvObject::Join, join)
         .Int("ReservedValue", &FvObject::ReservedValue, 0)

@@ -3,8 +3,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/model/fv_image.h"
-#include "engine/model/fv_image_field.h"
+#include "engine/model/objects/fv_image.h"
+#include "engine/model/objects/fv_image_field.h"
 #include "tools/formc/vocabulary_parts.h"
 
 namespace formc {
@@ -23,28 +23,27 @@ std::string ReadWorkFile(const std::string& path) {
 // An embedded picture as <EmbedData>; the form holds it in a work file
 // while it is in memory. Without the element the picture is not embedded.
 ChildContent EmbedData() {
-    return ChildContent{
-        "EmbedData",
-        [](const FvObjectBase& o, XmlWriter& out, const WriteContext&) {
-            const auto& image = static_cast<const FvImage&>(o);
-            if (image.Embed == 0 || image.EmbedFile.empty()) return;
-            const std::string bytes = ReadWorkFile(image.EmbedFile);
-            out.StartElement("EmbedData");
-            if (!bytes.empty()) out.HexBlock(bytes);
-            out.EndElement();
-        },
-        [](FvObjectBase& o, const std::vector<const XmlElement*>& found, const ReadContext& context) {
-            auto& image = static_cast<FvImage&>(o);
-            image.Embed = 0;
-            image.EmbedFile.clear();
-            image.DataSize = 0;
-            if (found.empty()) return;
-            if (found.size() > 1) throw FormError("<EmbedData> given twice");
-            const std::string bytes = ParseHex(found.front()->text);
-            image.EmbedFile = context.make_work_file(bytes);
-            image.DataSize = static_cast<std::uint32_t>(bytes.size());
-            image.Embed = 1;
-        }};
+    return ChildContent{"EmbedData",
+                        [](const FvObjectBase& o, XmlWriter& out, const WriteContext&) {
+                            const auto& image = static_cast<const FvImage&>(o);
+                            if (image.Embed == 0 || image.EmbedFile.empty()) return;
+                            const std::string bytes = ReadWorkFile(image.EmbedFile);
+                            out.StartElement("EmbedData");
+                            if (!bytes.empty()) out.HexBlock(bytes);
+                            out.EndElement();
+                        },
+                        [](FvObjectBase& o, const std::vector<const XmlElement*>& found, const ReadContext& context) {
+                            auto& image = static_cast<FvImage&>(o);
+                            image.Embed = 0;
+                            image.EmbedFile.clear();
+                            image.DataSize = 0;
+                            if (found.empty()) return;
+                            if (found.size() > 1) throw FormError("<EmbedData> given twice");
+                            const std::string bytes = ParseHex(found.front()->text);
+                            image.EmbedFile = context.make_work_file(bytes);
+                            image.DataSize = static_cast<std::uint32_t>(bytes.size());
+                            image.Embed = 1;
+                        }};
 }
 
 template <class C>

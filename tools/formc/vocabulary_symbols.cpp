@@ -2,10 +2,10 @@
 // defaults of the two-dimensional symbols are the built-in ones, never a
 // barcode module's.
 
-#include "engine/model/fv_barcode.h"
-#include "engine/model/fv_macro_pdf.h"
-#include "engine/model/fv_pdf417.h"
-#include "engine/model/fv_qr.h"
+#include "engine/model/symbols/fv_barcode.h"
+#include "engine/model/symbols/fv_macro_pdf.h"
+#include "engine/model/symbols/fv_pdf417.h"
+#include "engine/model/symbols/fv_qr.h"
 #include "tools/formc/vocabulary_parts.h"
 
 namespace formc {

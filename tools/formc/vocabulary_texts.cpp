@@ -1,9 +1,9 @@
 // Texts, data fields, text fields and lists (whose cells are data fields).
 
-#include "engine/model/fv_data.h"
-#include "engine/model/fv_list.h"
-#include "engine/model/fv_text.h"
-#include "engine/model/fv_text_field.h"
+#include "engine/model/objects/fv_data.h"
+#include "engine/model/objects/fv_list.h"
+#include "engine/model/objects/fv_text.h"
+#include "engine/model/objects/fv_text_field.h"
 #include "tools/formc/vocabulary_parts.h"
 
 namespace formc {
@@ -105,30 +105,33 @@ ChildContent ListCells() {
         kind.name = "Cell";
         return kind;
     }();
-    return ChildContent{
-        "Cell",
-        [](const FvObjectBase& o, XmlWriter&, const WriteContext& context) {
-            const auto& list = static_cast<const FvList&>(o);
-            for (int row = 0; row < list.ListRows; ++row)
-                for (int column = 0; column < list.ListColumns; ++column)
-                    if (const FvData* cell = list.GetCell(column, row))
-                        context.write_part(cell_kind, *cell, {{"Column", IntegerText(column)}, {"Row", IntegerText(row)}});
-        },
-        [](FvObjectBase& o, const std::vector<const XmlElement*>& found, const ReadContext& context) {
-            auto& list = static_cast<FvList&>(o);
-            for (const XmlElement* element : found) {
-                const std::string* column = element->FindAttribute("Column");
-                const std::string* row = element->FindAttribute("Row");
-                if (column == nullptr || row == nullptr) throw FormError("a <Cell> needs Column and Row");
-                const auto c = static_cast<int>(ParseInteger(*column, 0, list.ListColumns - 1));
-                const auto r = static_cast<int>(ParseInteger(*row, 0, list.ListRows - 1));
-                const std::uint32_t key = ListCellMap::MakeKey(c, r);
-                if (list.Cells.Lookup(key) != nullptr) throw FormError("the cell " + *column + ":" + *row + " is given twice");
-                auto cell = std::make_unique<FvData>();
-                context.read_part(cell_kind, *cell, *element, {"Column", "Row"});
-                list.Cells.SetAt(key, std::move(cell));
-            }
-        }};
+    return ChildContent{"Cell",
+                        [](const FvObjectBase& o, XmlWriter&, const WriteContext& context) {
+                            const auto& list = static_cast<const FvList&>(o);
+                            for (int row = 0; row < list.ListRows; ++row)
+                                for (int column = 0; column < list.ListColumns; ++column)
+                                    if (const FvData* cell = list.GetCell(column, row))
+                                        context.write_part(
+                                            cell_kind, *cell,
+                                            {{"Column", IntegerText(column)}, {"Row", IntegerText(row)}});
+                        },
+                        [](FvObjectBase& o, const std::vector<const XmlElement*>& found, const ReadContext& context) {
+                            auto& list = static_cast<FvList&>(o);
+                            for (const XmlElement* element : found) {
+                                const std::string* column = element->FindAttribute("Column");
+                                const std::string* row = element->FindAttribute("Row");
+                                if (column == nullptr || row == nullptr)
+                                    throw FormError("a <Cell> needs Column and Row");
+                                const auto c = static_cast<int>(ParseInteger(*column, 0, list.ListColumns - 1));
+                                const auto r = static_cast<int>(ParseInteger(*row, 0, list.ListRows - 1));
+                                const std::uint32_t key = ListCellMap::MakeKey(c, r);
+                                if (list.Cells.Lookup(key) != nullptr)
+                                    throw FormError("the cell " + *column + ":" + *row + " is given twice");
+                                auto cell = std::make_unique<FvData>();
+                                context.read_part(cell_kind, *cell, *element, {"Column", "Row"});
+                                list.Cells.SetAt(key, std::move(cell));
+                            }
+                        }};
 }
 
 ElementKind ListKind() {

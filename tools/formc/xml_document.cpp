@@ -11,7 +11,9 @@
 namespace formc {
 namespace {
 
-std::string ToString(const xmlChar* text) { return text != nullptr ? reinterpret_cast<const char*>(text) : std::string(); }
+std::string ToString(const xmlChar* text) {
+    return text != nullptr ? reinterpret_cast<const char*>(text) : std::string();
+}
 
 XmlElement Convert(const xmlNode* node) {
     XmlElement element;
@@ -52,8 +54,9 @@ std::vector<const XmlElement*> XmlElement::Children(std::string_view element) co
 
 XmlElement ParseXml(std::string_view text, const std::string& file_name) {
     xmlResetLastError();
-    std::unique_ptr<xmlDoc, DocFree> doc(xmlReadMemory(text.data(), static_cast<int>(text.size()), file_name.c_str(), "UTF-8",
-                                                        XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
+    std::unique_ptr<xmlDoc, DocFree> doc(xmlReadMemory(text.data(), static_cast<int>(text.size()), file_name.c_str(),
+                                                       "UTF-8",
+                                                       XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
     if (!doc) {
         const xmlError* error = xmlGetLastError();
         std::string message = error != nullptr && error->message != nullptr ? error->message : "malformed XML\n";

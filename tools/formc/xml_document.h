@@ -15,7 +15,7 @@ struct XmlElement {
     int line = 0;
     std::vector<std::pair<std::string, std::string>> attributes;  // in document order
     std::vector<XmlElement> children;                             // elements only
-    std::string text;  // the element's own character data, concatenated
+    std::string text;                                             // the element's own character data, concatenated
 
     const std::string* FindAttribute(std::string_view attribute) const;
     std::vector<const XmlElement*> Children(std::string_view element) const;

@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
     namespace fs = std::filesystem;
     try {
         fs::path self = fs::read_symlink("/proc/self/exe");
-        fs::path bin = self.parent_path();              // <build>/bin
+        fs::path bin = self.parent_path();                   // <build>/bin
         fs::path data = bin.parent_path() / "install-data";  // <build>/install-data
         fs::path folder = fs::absolute(argv[1]);
         orvane::install::InstallReport report = orvane::install::install_program_folder(folder, bin, data);

@@ -22,8 +22,7 @@ const std::vector<std::string>& working_folders();
 // creates each database file of DataBase/ that is missing. An existing
 // database file is never touched, so running this on a shop's folder only
 // updates the program.
-InstallReport install_program_folder(const std::filesystem::path& folder,
-                                     const std::filesystem::path& program_files,
+InstallReport install_program_folder(const std::filesystem::path& folder, const std::filesystem::path& program_files,
                                      const std::filesystem::path& data_files);
 
 }  // namespace orvane::install

@@ -20,17 +20,14 @@ void create_tables(Database& db, DatabaseFile which) {
 
 void insert_default_rows(Database& db, DatabaseFile which) {
     switch (which) {
-        case DatabaseFile::Data:
-            insert_code_master_rows(db);
-            insert_layout_patterns(db);
-            break;
-        case DatabaseFile::Jftd:
-            insert_prefectures(db);
-            break;
-        case DatabaseFile::OldData:
-        case DatabaseFile::Temp:
-        case DatabaseFile::Zip:
-            break;
+    case DatabaseFile::Data:
+        insert_code_master_rows(db);
+        insert_layout_patterns(db);
+        break;
+    case DatabaseFile::Jftd: insert_prefectures(db); break;
+    case DatabaseFile::OldData:
+    case DatabaseFile::Temp:
+    case DatabaseFile::Zip: break;
     }
 }
 
@@ -50,8 +47,7 @@ void move_into_place(const std::filesystem::path& partial, const std::filesystem
     }
     if (error != std::errc::operation_not_supported && error != std::errc::operation_not_permitted)
         throw std::filesystem::filesystem_error("cannot create database file", partial, file, error);
-    if (std::filesystem::exists(file))
-        throw std::runtime_error("database file already exists: " + file.string());
+    if (std::filesystem::exists(file)) throw std::runtime_error("database file already exists: " + file.string());
     std::filesystem::rename(partial, file);
 }
 
@@ -59,11 +55,11 @@ void move_into_place(const std::filesystem::path& partial, const std::filesystem
 
 std::string_view file_name(DatabaseFile which) {
     switch (which) {
-        case DatabaseFile::Data: return "DATA.mdb";
-        case DatabaseFile::OldData: return "OldDATA.mdb";
-        case DatabaseFile::Temp: return "Temp.Mdb";
-        case DatabaseFile::Zip: return "Zip.mdb";
-        case DatabaseFile::Jftd: return "JFTD.mdb";
+    case DatabaseFile::Data: return "DATA.mdb";
+    case DatabaseFile::OldData: return "OldDATA.mdb";
+    case DatabaseFile::Temp: return "Temp.Mdb";
+    case DatabaseFile::Zip: return "Zip.mdb";
+    case DatabaseFile::Jftd: return "JFTD.mdb";
     }
     throw std::logic_error("unknown database file");
 }
@@ -72,8 +68,7 @@ std::string_view file_name(DatabaseFile which) {
 // complete, so an interrupted creation never leaves a half-made file that a
 // later run would take for the shop's data.
 void create_database_file(DatabaseFile which, const std::filesystem::path& file) {
-    if (std::filesystem::exists(file))
-        throw std::runtime_error("database file already exists: " + file.string());
+    if (std::filesystem::exists(file)) throw std::runtime_error("database file already exists: " + file.string());
     std::filesystem::path partial = file;
     partial += ".new";
     remove_quietly(partial);

@@ -9,8 +9,8 @@ namespace orvane::schema {
 
 enum class DatabaseFile { Data, OldData, Temp, Zip, Jftd };
 
-constexpr std::array<DatabaseFile, 5> kAllDatabaseFiles = {
-    DatabaseFile::Data, DatabaseFile::OldData, DatabaseFile::Temp, DatabaseFile::Zip, DatabaseFile::Jftd};
+constexpr std::array<DatabaseFile, 5> kAllDatabaseFiles = {DatabaseFile::Data, DatabaseFile::OldData,
+                                                           DatabaseFile::Temp, DatabaseFile::Zip, DatabaseFile::Jftd};
 
 // The file name of a database in the database folder ("DATA.mdb" ...).
 std::string_view file_name(DatabaseFile which);

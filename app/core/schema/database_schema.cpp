@@ -9,10 +9,31 @@ namespace orvane::schema::tables {
 namespace {
 
 const Table* const kDataTables[] = {
-    &M_SYSTEM, &M_SYSTEM_NOHINSHO, &M_SYSTEM_NOHINSHO_N, &M_TOKUISAKI, &M_TODOKE,
-    &M_HINSHU, &M_YOTO, &M_TANI, &M_SHOHIN, &M_NYHOHO, &M_SIME, &M_KSHOHO, &M_SKHOHO,
-    &M_KZHOHO, &M_KZKBN, &M_URKBN, &J_MEMO, &S_DNO, &S_SNO,
-    &T_URIAGE, &T_URIAGES, &T_SEIKYU, &T_NYUKIN, &T_URIKAKE, &T_TEIKI,
+    &M_SYSTEM,
+    &M_SYSTEM_NOHINSHO,
+    &M_SYSTEM_NOHINSHO_N,
+    &M_TOKUISAKI,
+    &M_TODOKE,
+    &M_HINSHU,
+    &M_YOTO,
+    &M_TANI,
+    &M_SHOHIN,
+    &M_NYHOHO,
+    &M_SIME,
+    &M_KSHOHO,
+    &M_SKHOHO,
+    &M_KZHOHO,
+    &M_KZKBN,
+    &M_URKBN,
+    &J_MEMO,
+    &S_DNO,
+    &S_SNO,
+    &T_URIAGE,
+    &T_URIAGES,
+    &T_SEIKYU,
+    &T_NYUKIN,
+    &T_URIKAKE,
+    &T_TEIKI,
 };
 
 // The archive: the closed slips, invoices, payments and month balances.
@@ -22,7 +43,7 @@ const Table* const kOldDataTables[] = {
 
 // Print copies of the slip being printed, and the work tables.
 const Table* const kTempTables[] = {
-    &T_URIAGE, &T_URIAGES, &W_SEIKYU, &W_SEIKYUS, &W_URIKAKE, &W_MOTOCHO,
+    &T_URIAGE,   &T_URIAGES,    &W_SEIKYU,  &W_SEIKYUS,     &W_URIKAKE, &W_MOTOCHO,
     &W_MIKAISHU, &W_LABELSHEET, &W_JUHACHU, &W_JFTD_UPLOAD, &W_KAIIN,
 };
 
@@ -43,12 +64,9 @@ const Index kDataIndexes[] = {
 };
 
 const Index kOldDataIndexes[] = {
-    {"T_URIAGE_CNCD", "T_URIAGE", "CNCD"},
-    {"T_URIAGE_UCHINO", "T_URIAGE", "UCHINO"},
-    {"T_URIAGE_HTDATE", "T_URIAGE", "HTDATE"},
-    {"T_SEIKYU_TSCD", "T_SEIKYU", "TSCD"},
-    {"T_NYUKIN_TSCD", "T_NYUKIN", "TSCD"},
-    {"T_URIKAKE_TSCD", "T_URIKAKE", "TSCD"},
+    {"T_URIAGE_CNCD", "T_URIAGE", "CNCD"},       {"T_URIAGE_UCHINO", "T_URIAGE", "UCHINO"},
+    {"T_URIAGE_HTDATE", "T_URIAGE", "HTDATE"},   {"T_SEIKYU_TSCD", "T_SEIKYU", "TSCD"},
+    {"T_NYUKIN_TSCD", "T_NYUKIN", "TSCD"},       {"T_URIKAKE_TSCD", "T_URIKAKE", "TSCD"},
     {"T_URIKAKE_GTDATE", "T_URIKAKE", "GTDATE"},
 };
 
@@ -69,22 +87,22 @@ const Index kJftdIndexes[] = {
 
 std::span<const Table* const> tables_of(DatabaseFile which) {
     switch (which) {
-        case DatabaseFile::Data: return kDataTables;
-        case DatabaseFile::OldData: return kOldDataTables;
-        case DatabaseFile::Temp: return kTempTables;
-        case DatabaseFile::Zip: return kZipTables;
-        case DatabaseFile::Jftd: return kJftdTables;
+    case DatabaseFile::Data: return kDataTables;
+    case DatabaseFile::OldData: return kOldDataTables;
+    case DatabaseFile::Temp: return kTempTables;
+    case DatabaseFile::Zip: return kZipTables;
+    case DatabaseFile::Jftd: return kJftdTables;
     }
     throw std::logic_error("unknown database file");
 }
 
 std::span<const Index> indexes_of(DatabaseFile which) {
     switch (which) {
-        case DatabaseFile::Data: return kDataIndexes;
-        case DatabaseFile::OldData: return kOldDataIndexes;
-        case DatabaseFile::Temp: return {};
-        case DatabaseFile::Zip: return kZipIndexes;
-        case DatabaseFile::Jftd: return kJftdIndexes;
+    case DatabaseFile::Data: return kDataIndexes;
+    case DatabaseFile::OldData: return kOldDataIndexes;
+    case DatabaseFile::Temp: return {};
+    case DatabaseFile::Zip: return kZipIndexes;
+    case DatabaseFile::Jftd: return kJftdIndexes;
     }
     throw std::logic_error("unknown database file");
 }

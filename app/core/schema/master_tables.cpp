@@ -49,26 +49,18 @@ constexpr Column kSystem[] = {
 // Print switches of the pre-printed slip, stored inverted (0 = print). The
 // row is created without values, so the defaults print every block.
 constexpr Column kSystemNohinsho[] = {
-    {"TD_PRINT1", "INTEGER DEFAULT 0"}, {"CN_PRINT1", "INTEGER DEFAULT 0"},
-    {"TM_PRINT1", "INTEGER DEFAULT 0"}, {"KZ_PRINT1", "INTEGER DEFAULT 0"},
-    {"KN_PRINT1", "INTEGER DEFAULT 0"}, {"TD_PRINT2", "INTEGER DEFAULT 0"},
-    {"CN_PRINT2", "INTEGER DEFAULT 0"}, {"TM_PRINT2", "INTEGER DEFAULT 0"},
-    {"KZ_PRINT2", "INTEGER DEFAULT 0"}, {"KN_PRINT2", "INTEGER DEFAULT 0"},
-    {"TD_PRINT3", "INTEGER DEFAULT 0"}, {"CN_PRINT3", "INTEGER DEFAULT 0"},
+    {"TD_PRINT1", "INTEGER DEFAULT 0"}, {"CN_PRINT1", "INTEGER DEFAULT 0"}, {"TM_PRINT1", "INTEGER DEFAULT 0"},
+    {"KZ_PRINT1", "INTEGER DEFAULT 0"}, {"KN_PRINT1", "INTEGER DEFAULT 0"}, {"TD_PRINT2", "INTEGER DEFAULT 0"},
+    {"CN_PRINT2", "INTEGER DEFAULT 0"}, {"TM_PRINT2", "INTEGER DEFAULT 0"}, {"KZ_PRINT2", "INTEGER DEFAULT 0"},
+    {"KN_PRINT2", "INTEGER DEFAULT 0"}, {"TD_PRINT3", "INTEGER DEFAULT 0"}, {"CN_PRINT3", "INTEGER DEFAULT 0"},
     {"TM_PRINT3", "INTEGER DEFAULT 0"}, {"KZ_PRINT3", "INTEGER DEFAULT 0"},
 };
 
 // Delivery-slip layout patterns: one row per printed copy, several rows per
 // pattern, so no key.
 constexpr Column kSystemNohinshoN[] = {
-    {"PTNNO", "INTEGER"},
-    {"PTNNAME", "TEXT"},
-    {"SEQNO", "INTEGER"},
-    {"DENSHU", "INTEGER"},
-    {"TD_PRINT", "INTEGER"},
-    {"CN_PRINT", "INTEGER"},
-    {"KZ_PRINT", "INTEGER"},
-    {"PR_COLOR", "INTEGER"},
+    {"PTNNO", "INTEGER"},    {"PTNNAME", "TEXT"},     {"SEQNO", "INTEGER"},    {"DENSHU", "INTEGER"},
+    {"TD_PRINT", "INTEGER"}, {"CN_PRINT", "INTEGER"}, {"KZ_PRINT", "INTEGER"}, {"PR_COLOR", "INTEGER"},
 };
 
 // Customers. InitZan, TSKANA, Mail, KOZA and COMMENT stay Null when a screen
@@ -114,12 +106,9 @@ constexpr Column kHinshu[] = {{"HINSHU", "INTEGER PRIMARY KEY"}, {"HINSHUNM", "T
 constexpr Column kYoto[] = {{"YOTO", "INTEGER PRIMARY KEY"}, {"YOTONM", "TEXT"}, {"JFLG", "INTEGER DEFAULT 0"}};
 constexpr Column kTani[] = {{"TANI", "INTEGER PRIMARY KEY"}, {"TANINM", "TEXT"}, {"JFLG", "INTEGER DEFAULT 0"}};
 constexpr Column kShohin[] = {
-    {"SHCD", "INTEGER PRIMARY KEY"},
-    {"SHNAME", "TEXT"},
-    {"TANI", "INTEGER DEFAULT 0"},
-    {"TANKA", "INTEGER DEFAULT 0"},
-    {"KZKBN", "INTEGER DEFAULT 0"},
-    {"PRTFLG", "INTEGER DEFAULT 0"},
+    {"SHCD", "INTEGER PRIMARY KEY"}, {"SHNAME", "TEXT"},
+    {"TANI", "INTEGER DEFAULT 0"},   {"TANKA", "INTEGER DEFAULT 0"},
+    {"KZKBN", "INTEGER DEFAULT 0"},  {"PRTFLG", "INTEGER DEFAULT 0"},
 };
 constexpr Column kNyhoho[] = {{"NYHOHO", "INTEGER PRIMARY KEY"}, {"NYHOHONM", "TEXT"}};
 constexpr Column kSime[] = {{"SIME", "INTEGER PRIMARY KEY"}, {"BIKO", "TEXT"}, {"CHECK", "INTEGER DEFAULT 0"}};

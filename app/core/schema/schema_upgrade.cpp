@@ -46,9 +46,10 @@ void upgrade_customers(Database& db) {
 void ensure_tax_class_rows(Database& db) {
     db.execute("UPDATE M_KZKBN SET KZKBNNM = ? WHERE KZKBN = 0 AND KZKBNNM IS NOT NULL AND KZKBNNM <> ?",
                {std::string("内税"), std::string("内税")});
-    db.execute("INSERT INTO M_KZKBN (KZKBN, KZKBNNM) SELECT 2, ? WHERE NOT EXISTS "
-               "(SELECT 1 FROM M_KZKBN WHERE KZKBN = 2)",
-               {std::string("外税")});
+    db.execute(
+        "INSERT INTO M_KZKBN (KZKBN, KZKBNNM) SELECT 2, ? WHERE NOT EXISTS "
+        "(SELECT 1 FROM M_KZKBN WHERE KZKBN = 2)",
+        {std::string("外税")});
 }
 
 // Created and seeded only when the table is missing; an existing table is
@@ -74,8 +75,7 @@ void upgrade_slips(Database& db, bool fill_sort_key) {
 }
 
 bool has_index(Database& db, std::string_view name) {
-    return db.scalar("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?", {std::string(name)})
-        .has_value();
+    return db.scalar("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?", {std::string(name)}).has_value();
 }
 
 void upgrade_products(Database& db) {

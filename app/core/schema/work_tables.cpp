@@ -39,14 +39,8 @@ constexpr Column kSeikyu[] = {
 };
 
 constexpr Column kSeikyus[] = {
-    {"TSCD", "INTEGER"},
-    {"EDA", "INTEGER"},
-    {"HIDUKE", "TEXT"},
-    {"DNO", "INTEGER"},
-    {"HINMEI", "TEXT"},
-    {"TDNAME", "TEXT"},
-    {"KIN", "INTEGER DEFAULT 0"},
-    {"TAX", "INTEGER DEFAULT 0"},
+    {"TSCD", "INTEGER"}, {"EDA", "INTEGER"}, {"HIDUKE", "TEXT"},           {"DNO", "INTEGER"},
+    {"HINMEI", "TEXT"},  {"TDNAME", "TEXT"}, {"KIN", "INTEGER DEFAULT 0"}, {"TAX", "INTEGER DEFAULT 0"},
 };
 
 // Month-end close: the sums are added onto the stored values, so they
@@ -64,39 +58,16 @@ constexpr Column kUrikake[] = {
 
 // Customer ledger: amounts are kept as formatted text.
 constexpr Column kMotocho[] = {
-    {"Id", "INTEGER"},
-    {"HIDUKE", "TEXT"},
-    {"RKBN", "INTEGER"},
-    {"NO", "INTEGER"},
-    {"Meisai", "TEXT"},
-    {"KIN1", "TEXT"},
-    {"KIN2", "TEXT"},
-    {"KIN3", "TEXT"},
-    {"KIN4", "TEXT"},
-    {"KIN5", "TEXT"},
-    {"KIN6", "TEXT"},
-    {"KIN7", "TEXT"},
-    {"KIN8", "TEXT"},
-    {"KIN9", "TEXT"},
-    {"KIN10", "TEXT"},
-    {"KIN11", "TEXT"},
-    {"KIN12", "TEXT"},
-    {"YY", "TEXT"},
-    {"MM", "INTEGER"},
-    {"DD", "INTEGER"},
+    {"Id", "INTEGER"}, {"HIDUKE", "TEXT"}, {"RKBN", "INTEGER"}, {"NO", "INTEGER"}, {"Meisai", "TEXT"},
+    {"KIN1", "TEXT"},  {"KIN2", "TEXT"},   {"KIN3", "TEXT"},    {"KIN4", "TEXT"},  {"KIN5", "TEXT"},
+    {"KIN6", "TEXT"},  {"KIN7", "TEXT"},   {"KIN8", "TEXT"},    {"KIN9", "TEXT"},  {"KIN10", "TEXT"},
+    {"KIN11", "TEXT"}, {"KIN12", "TEXT"},  {"YY", "TEXT"},      {"MM", "INTEGER"}, {"DD", "INTEGER"},
 };
 
 // Overdue and expected-collection lists; MKIN stays empty on expected rows.
 constexpr Column kMikaishu[] = {
-    {"TSCD", "INTEGER"},
-    {"TSNAME", "TEXT"},
-    {"SKDATE", "TEXT"},
-    {"SNO", "INTEGER"},
-    {"SKIN", "INTEGER"},
-    {"SKHOHONM", "TEXT"},
-    {"SKSITE", "INTEGER"},
-    {"KYDATE", "TEXT"},
-    {"MKIN", "INTEGER"},
+    {"TSCD", "INTEGER"},  {"TSNAME", "TEXT"},    {"SKDATE", "TEXT"}, {"SNO", "INTEGER"},  {"SKIN", "INTEGER"},
+    {"SKHOHONM", "TEXT"}, {"SKSITE", "INTEGER"}, {"KYDATE", "TEXT"}, {"MKIN", "INTEGER"},
 };
 
 // Promotion label sheet; KIN, KAISU and FLG are later columns. A found row

@@ -1,9 +1,9 @@
 // The program's registry values and the one-time start of the updater shell.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "app/core/app_path.h"
 #include "app/core/program_folder.h"
@@ -57,10 +57,10 @@ TEST_F(AppPath, VerWriteKeepsTheVersionOfTheLastRun) {
         std::string result;
     };
     const Case cases[] = {
-        {std::nullopt, ""},      // first run
-        {running, ""},           // same version as last time
-        {"3.1.24", "3.1.24"},    // after an update
-        {"", ""},                // an empty value differs: rewritten
+        {std::nullopt, ""},    // first run
+        {running, ""},         // same version as last time
+        {"3.1.24", "3.1.24"},  // after an update
+        {"", ""},              // an empty value differs: rewritten
     };
     for (const Case& c : cases) {
         reg::delete_key(App_Key);
@@ -129,8 +129,9 @@ TEST_F(AppShell, APercentSignIsDoubledAsTheEntryFormatRequires) {
     SetAppShell();
     const auto check = testsupport::run({"desktop-file-validate", Run_Once_Entry().string()});
     EXPECT_EQ(check.exit_code, 0) << check.out;
-    EXPECT_NE(testsupport::read_file(Run_Once_Entry()).find("Exec=\"" + (dir / "100%% Shop").string() + "/OrvaneShell\"\n"),
-              std::string::npos);
+    EXPECT_NE(
+        testsupport::read_file(Run_Once_Entry()).find("Exec=\"" + (dir / "100%% Shop").string() + "/OrvaneShell\"\n"),
+        std::string::npos);
 }
 
 TEST_F(AppShell, AnEntryWrittenAgainReplacesTheFirst) {

@@ -70,12 +70,9 @@ TEST(DialogPosition, FlagsPlaceTheDialogAroundTheTarget) {
         const char* meaning;
     };
     const Case cases[] = {
-        {26, {300, 279}, "above, left edges aligned"},
-        {28, {123, 279}, "above, right edges aligned"},
-        {42, {300, 440}, "below, left edges aligned"},
-        {44, {123, 440}, "below, right edges aligned"},
-        {21, {380, 400}, "to the right, top edges aligned"},
-        {35, {43, 319}, "to the left, bottom edges aligned"},
+        {26, {300, 279}, "above, left edges aligned"},       {28, {123, 279}, "above, right edges aligned"},
+        {42, {300, 440}, "below, left edges aligned"},       {44, {123, 440}, "below, right edges aligned"},
+        {21, {380, 400}, "to the right, top edges aligned"}, {35, {43, 319}, "to the left, bottom edges aligned"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(orvane::Dialog_Position(target, dialog, c.flags), c.expected) << c.flags << " " << c.meaning;
@@ -126,7 +123,8 @@ TEST_F(DialogsTest, QuestionWithYesAndNoCentresTwoButtonsAndAnswersTwoForNo) {
         EXPECT_EQ(dialog.geometry().left(), button.left());
         EXPECT_TRUE(pf::click_control(dialog, "cmdButtons(1)"));
     });
-    EXPECT_EQ(orvane::Msg_Dialog_Show("登録確認", "登録します。よろしいですか？", screen->B1, 26, "はい", "いいえ", ""), 2);
+    EXPECT_EQ(orvane::Msg_Dialog_Show("登録確認", "登録します。よろしいですか？", screen->B1, 26, "はい", "いいえ", ""),
+              2);
     EXPECT_EQ(orvane::Msg_Dialog_Result, 2);
     EXPECT_EQ(script.unanswered(), 0u);
     pf::do_events();
@@ -201,7 +199,8 @@ TEST_F(DialogsTest, ErrorBalloonWrapsAtFortyAndSitsJustAboveTheButton) {
         EXPECT_EQ(lines[0].size(), 40);
         EXPECT_EQ(lines[1].size(), 40);
         EXPECT_EQ(lines[2].size(), 5);
-        EXPECT_EQ(pf::find_control_as<QLabel>(&dialog, "e_Cap")->text(), QStringLiteral("ごめんなさい。　　エラーです。"));
+        EXPECT_EQ(pf::find_control_as<QLabel>(&dialog, "e_Cap")->text(),
+                  QStringLiteral("ごめんなさい。　　エラーです。"));
         // Wide text: the window, shape, shadow and caption bar widen with it.
         const int label_twips = pf::pixels_to_twips(label->width());
         EXPECT_EQ(dialog.width(), pf::twips_to_pixels(label_twips + 220));
@@ -252,8 +251,9 @@ TEST(Hourglass, MinusOneOnAnyOtherValueOff) {
 // ---- Fatal_Error, in a child process -------------------------------------------
 
 TEST(FatalError, ReportTextHasTheMarkTheErrorAndThePlace) {
-    EXPECT_EQ(orvane::Fatal_Error_Text("0 で除算しました。", "Print_Slip"),
-              "☆☆☆ 障害が発生した為ｼｽﾃﾑを終了します ☆☆☆\r\n\r\nｴﾗｰ内容 = 0 で除算しました。\r\n\r\n発生個所 = Print_Slip");
+    EXPECT_EQ(
+        orvane::Fatal_Error_Text("0 で除算しました。", "Print_Slip"),
+        "☆☆☆ 障害が発生した為ｼｽﾃﾑを終了します ☆☆☆\r\n\r\nｴﾗｰ内容 = 0 で除算しました。\r\n\r\n発生個所 = Print_Slip");
 }
 
 // Runs only as the child of the test below: a save routine fails, its trap
@@ -298,7 +298,8 @@ TEST(FatalError, EndsTheProcessAtOnceAfterShowingTheReport) {
         "☆☆☆ 障害が発生した為ｼｽﾃﾑを終了します ☆☆☆\n\nｴﾗｰ内容 = ディスクに空きがありません。\n\n"
         "発生個所 = B_Slip_Ment_Update";
     EXPECT_NE(out.find("BOX-TITLE=障害報告\nBOX-TEXT=" + report + "\nBOX-END"), std::string::npos)
-        << "the box showed the report\n" << out;
+        << "the box showed the report\n"
+        << out;
     EXPECT_NE(err.find("障害報告\n" + report), std::string::npos) << "and stderr has it\n" << err;
     EXPECT_EQ(out.find("AFTER-FATAL"), std::string::npos) << "no further code of the caller";
     EXPECT_EQ(out.find("UNWOUND"), std::string::npos) << "no unwinding";

@@ -75,8 +75,8 @@ TEST_F(Frame, TheMenuBarIsLaidOutAsDesigned) {
     EXPECT_EQ(frame->width(), pf::twips_to_pixels(Main_Frame::Width_Twips));
     EXPECT_EQ(frame->client_area()->background().color(), QColor(224, 224, 224));
 
-    const char* captions[] = {"売上入力", "", "売上一覧", "JFTD取引", "請求処理", "入金処理",
-                              "月末処理", "回収管理", "得意先", "届け先", "販促帳票", "運用環境"};
+    const char* captions[] = {"売上入力", "",         "売上一覧", "JFTD取引", "請求処理", "入金処理",
+                              "月末処理", "回収管理", "得意先",   "届け先",   "販促帳票", "運用環境"};
     for (int i = 0; i < Menu_Count; ++i) {
         QPushButton* b = header->Menu_Button(i);
         EXPECT_EQ(b, pf::find_control(header, "Command1", i));

@@ -60,7 +60,8 @@ TEST_F(Screenshot, EveryCaptionOfTheMenuBarReadsBack) {
 
     std::vector<std::pair<QWidget*, std::string>> captions;
     for (int i = 0; i < Menu_Count; ++i) {
-        if (i != Menu_Unused) captions.emplace_back(header->Menu_Button(i), header->Menu_Button(i)->text().toStdString());
+        if (i != Menu_Unused)
+            captions.emplace_back(header->Menu_Button(i), header->Menu_Button(i)->text().toStdString());
     }
     captions.emplace_back(pf::find_control(header, "Exit"), "終了");
 
@@ -73,8 +74,10 @@ TEST_F(Screenshot, EveryCaptionOfTheMenuBarReadsBack) {
         const QRect area = button->geometry().adjusted(4, 4, -4, -4);
         ASSERT_TRUE(render(header, area, 12).save(QString::fromStdString(png.string())));
         const std::string seen = ocr(png);
-        if (seen == caption) ++read;
-        else misread += caption + " read as \"" + seen + "\"; ";
+        if (seen == caption)
+            ++read;
+        else
+            misread += caption + " read as \"" + seen + "\"; ";
     }
     EXPECT_EQ(read, static_cast<int>(captions.size())) << misread;
 }

@@ -3,9 +3,9 @@
 // refused and filtered pastes. Also the screen routines they go with.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
-#include <QAbstractItemView>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QElapsedTimer>
@@ -122,12 +122,12 @@ TEST_F(InputControlsTest, EnterMovesToTheNextFieldAndShiftEnterToThePrevious) {
         const char* expected;
     };
     const Step steps[] = {
-        {Qt::Key_Return, Qt::NoModifier, "In_NAME"},      // from In_Numeric
-        {Qt::Key_Return, Qt::NoModifier, "In_ADDR"},      // from InText
-        {Qt::Key_Enter, Qt::NoModifier, "In_KINGAKU"},    // keypad Enter, from InText_Multi
-        {Qt::Key_Return, Qt::ShiftModifier, "In_ADDR"},   // back from In_Numeric
-        {Qt::Key_Return, Qt::ShiftModifier, "In_NAME"},   // back from InText_Multi
-        {Qt::Key_Return, Qt::ShiftModifier, "In_CD"},     // back from InText
+        {Qt::Key_Return, Qt::NoModifier, "In_NAME"},     // from In_Numeric
+        {Qt::Key_Return, Qt::NoModifier, "In_ADDR"},     // from InText
+        {Qt::Key_Enter, Qt::NoModifier, "In_KINGAKU"},   // keypad Enter, from InText_Multi
+        {Qt::Key_Return, Qt::ShiftModifier, "In_ADDR"},  // back from In_Numeric
+        {Qt::Key_Return, Qt::ShiftModifier, "In_NAME"},  // back from InText_Multi
+        {Qt::Key_Return, Qt::ShiftModifier, "In_CD"},    // back from InText
     };
     screen->In_CD->setFocus(Qt::TabFocusReason);
     for (const auto& s : steps) {
@@ -141,9 +141,9 @@ TEST_F(InputControlsTest, EnterMovesToTheNextFieldAndShiftEnterToThePrevious) {
 }
 
 TEST_F(InputControlsTest, ScreenKeyDownHandlerThatClearsEnterKeepsTheFocus) {
-    for (pf::BoxControl* field : {static_cast<pf::BoxControl*>(screen->In_NAME),
-                                  static_cast<pf::BoxControl*>(screen->In_CD),
-                                  static_cast<pf::BoxControl*>(screen->In_ADDR)}) {
+    for (pf::BoxControl* field :
+         {static_cast<pf::BoxControl*>(screen->In_NAME), static_cast<pf::BoxControl*>(screen->In_CD),
+          static_cast<pf::BoxControl*>(screen->In_ADDR)}) {
         std::vector<int> seen;
         const auto keep = [&seen](int& code, int&) {
             seen.push_back(code);
@@ -171,8 +171,8 @@ TEST_F(InputControlsTest, FocusSelectsTheWholeTextAndPaintsTheFieldLightRed) {
         pf::BoxControl* field;
         std::string selected;
     };
-    for (const auto& c : {Case{screen->In_NAME, "abc"}, Case{screen->In_KINGAKU, "1,200"},
-                          Case{screen->In_ADDR, "一\u2029二"}}) {
+    for (const auto& c :
+         {Case{screen->In_NAME, "abc"}, Case{screen->In_KINGAKU, "1,200"}, Case{screen->In_ADDR, "一\u2029二"}}) {
         c.field->setFocus(Qt::TabFocusReason);
         std::string selected;
         if (auto* line = qobject_cast<QLineEdit*>(c.field->Input_Area())) selected = line->selectedText().toStdString();
@@ -225,11 +225,13 @@ TEST_F(InputControlsTest, NumericFilterTable) {
         int passes;
     };
     const Case cases[] = {
-        {'0', false, "", '0'},  {'9', false, "12", '9'}, {8, false, "1", 8},      {13, false, "", 13},
-        {',', false, "1", ','}, {'.', false, "1", 0},    {'.', true, "1", '.'},   {'.', true, "1.5", 0},
-        {'a', false, "", 0},    {'+', false, "", 0},     {' ', false, "", 0},     {'-', false, "1", 0},
-        {'e', true, "1", 0},
-        {static_cast<std::int16_t>(0x8250), false, "", 0},  // "１" full-width: refused
+        {'0', false, "", '0'},  {'9', false, "12", '9'},
+        {8, false, "1", 8},     {13, false, "", 13},
+        {',', false, "1", ','}, {'.', false, "1", 0},
+        {'.', true, "1", '.'},  {'.', true, "1.5", 0},
+        {'a', false, "", 0},    {'+', false, "", 0},
+        {' ', false, "", 0},    {'-', false, "1", 0},
+        {'e', true, "1", 0},    {static_cast<std::int16_t>(0x8250), false, "", 0},  // "１" full-width: refused
     };
     for (const auto& c : cases) {
         EXPECT_EQ(orvane::Numeric_Key_Filter(c.typed, c.is_double, c.text), c.passes)
@@ -299,9 +301,9 @@ TEST_F(InputControlsTest, NumericValuesOfTheText) {
         double double_value;
     };
     const Case cases[] = {
-        {"1,000", 1000, 1000}, {"40000", 0, 40000}, {"", 0, 0},         {"12.5", 12, 12.5},
-        {"13.5", 14, 13.5},    {"-32768", -32768, -32768}, {"32767.5", 0, 32767.5},
-        {"-", 0, 0},           {"abc", 0, 0},      {" 7 ", 7, 7},       {"-1,234", -1234, -1234},
+        {"1,000", 1000, 1000},      {"40000", 0, 40000},     {"", 0, 0},  {"12.5", 12, 12.5}, {"13.5", 14, 13.5},
+        {"-32768", -32768, -32768}, {"32767.5", 0, 32767.5}, {"-", 0, 0}, {"abc", 0, 0},      {" 7 ", 7, 7},
+        {"-1,234", -1234, -1234},
     };
     for (const auto& c : cases) {
         auto* n = new In_Numeric(screen, true);

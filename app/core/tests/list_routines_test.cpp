@@ -32,7 +32,8 @@ protected:
             db::Database d(file, db::OpenMode::Create);
             d.execute("CREATE TABLE M (CD INTEGER PRIMARY KEY, NM TEXT)");
             auto tx = d.begin();
-            for (int i = 1; i <= 500; ++i) d.execute("INSERT INTO M VALUES (?, ?)", {std::int64_t{i * 2}, "名" + std::to_string(i)});
+            for (int i = 1; i <= 500; ++i)
+                d.execute("INSERT INTO M VALUES (?, ?)", {std::int64_t{i * 2}, "名" + std::to_string(i)});
             tx.commit();
         }
         data = new pf::GridDataControl(&window);

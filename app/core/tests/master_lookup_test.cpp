@@ -120,8 +120,8 @@ TEST_F(MasterGet, ProductsWithTheirUnitAndTaxClassWhenThoseExist) {
 
 TEST_F(MasterGet, CustomersWithTheirMethodsAndClosingDay) {
     EXPECT_TRUE(Master_Get("TOKUISAKI", string("12")));
-    const string expected[] = {"山田 花子", "100-0005", "東京都千代田区", "03",  "1234",     "5678", "0",    "繰越請求",
-                               "1",         "売掛",     "0",             "伝票単位", "99", "5000", "末日"};
+    const string expected[] = {"山田 花子", "100-0005", "東京都千代田区", "03", "1234", "5678", "0", "繰越請求", "1",
+                               "売掛",      "0",        "伝票単位",       "99", "5000", "末日"};
     for (int i = 0; i < 15; ++i) EXPECT_EQ(slot(i), Value(expected[i])) << "slot " << i;
     EXPECT_EQ(slot(15), kUntouched);
     Master_Result.fill(kUntouched);

@@ -20,16 +20,10 @@ using program_fixture::DatabaseFile;
 
 TEST(BackupFolderName, DatedFoldersAreRecognisedByTheirShape) {
     const std::pair<const char*, bool> cases[] = {
-        {"20100115", true},
-        {"20100115_0001", true},
-        {"old-copy", true},          // any 8 characters
-        {"バックアップ旧版", true},  // 8 characters, more bytes
-        {"2010011", false},
-        {"201001150", false},
-        {"20100115-0001", false},
-        {"2010011x_0001", false},
-        {"20100115_000x", false},
-        {"20100115_10000", false},   // beyond a four-digit counter
+        {"20100115", true},         {"20100115_0001", true},  {"old-copy", true},  // any 8 characters
+        {"バックアップ旧版", true},                                                // 8 characters, more bytes
+        {"2010011", false},         {"201001150", false},     {"20100115-0001", false},
+        {"2010011x_0001", false},   {"20100115_000x", false}, {"20100115_10000", false},  // beyond a four-digit counter
     };
     for (const auto& [name, dated] : cases) EXPECT_EQ(Is_Backup_Folder_Name(name), dated) << name;
 }
@@ -129,7 +123,8 @@ TEST_F(Shutdown, CompactionInsideTheProgramFolderFillsTheBackupAndShrinksTheLive
         EXPECT_EQ(free_pages(live), "0\n") << db << " was compacted";
         ASSERT_TRUE(fs::exists(folder / db)) << db;
         EXPECT_EQ(sql(folder / db, "PRAGMA integrity_check;"), "ok\n");
-        EXPECT_EQ(testsupport::read_file(folder / db), testsupport::read_file(live)) << "the copy is the compacted file";
+        EXPECT_EQ(testsupport::read_file(folder / db), testsupport::read_file(live))
+            << "the copy is the compacted file";
     }
     EXPECT_EQ(sql(pf / "DataBase" / "DATA.mdb", "SELECT TSNAME FROM M_TOKUISAKI WHERE TSCD = 7;"), "花屋さん\n");
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 3) << "no passing files";
@@ -142,10 +137,10 @@ TEST_F(Shutdown, WhetherTheDatabaseFolderIsInsideTheProgramFolderGoesByWholeFold
         bool compacted;
     };
     const Case cases[] = {
-        {root.path() / "Orvane", false},           // "Orvane" is a prefix of "Orvane Shop", not its parent
+        {root.path() / "Orvane", false},             // "Orvane" is a prefix of "Orvane Shop", not its parent
         {root.path() / "Orvane Shop" / "x", false},  // deeper than the database folder
-        {root.path() / "Orvane Shop/", true},      // a trailing separator changes nothing
-        {root.path(), true},                       // an ancestor
+        {root.path() / "Orvane Shop/", true},        // a trailing separator changes nothing
+        {root.path(), true},                         // an ancestor
         {root.path() / "elsewhere" / ".." / "Orvane Shop", true},
     };
     for (const Case& c : cases) {

@@ -45,18 +45,26 @@ TEST_F(RealProgram, StartsSwitchesAndEndsThroughTheExitButtonWithABackup) {
         "frame=$(timeout 30 xdotool search --sync --onlyvisible --name 'オルバ|売上入力' | head -n 1)\n"
         "[ -n \"$frame\" ] || { echo NO-FRAME; kill $pid; exit 1; }\n"
         "sleep 0.5\n"
-        "click $frame " + customers_button + "\n"
-        "click $frame " + slip_button + "\n"
-        "click $frame " + exit_button + "\n"
+        "click $frame " +
+        customers_button +
+        "\n"
+        "click $frame " +
+        slip_button +
+        "\n"
+        "click $frame " +
+        exit_button +
+        "\n"
         "dialog=$(timeout 30 xdotool search --sync --onlyvisible --name '終了確認' | head -n 1)\n"
         "[ -n \"$dialog\" ] || { echo NO-DIALOG; kill $pid; exit 1; }\n"
         "sleep 0.3\n"
-        "click $dialog " + yes_button + "\n"
+        "click $dialog " +
+        yes_button +
+        "\n"
         "( sleep 60; kill $pid 2>/dev/null ) & watchdog=$!\n"
         "wait $pid; echo \"EXIT=$?\"\n"
         "kill $watchdog 2>/dev/null\n";
-    const auto run = testsupport::run({"xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", "/bin/sh", "-c", script, "sh",
-                                       (pf / "Orvane").string()});
+    const auto run = testsupport::run(
+        {"xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", "/bin/sh", "-c", script, "sh", (pf / "Orvane").string()});
 
     EXPECT_NE(run.out.find("EXIT=0"), std::string::npos) << run.out;
     EXPECT_EQ(registry_value("DbPath"), (pf / "DataBase").string());

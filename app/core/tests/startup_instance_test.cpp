@@ -8,8 +8,8 @@
 #include "app/core/main_frame.h"
 #include "app/core/startup.h"
 #include "platform/forms/dialog_script.h"
-#include "platform/lock/named_lock.h"
 #include "platform/forms/simulate.h"
+#include "platform/lock/named_lock.h"
 #include "program_fixture.h"
 
 namespace {

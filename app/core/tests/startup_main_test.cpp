@@ -21,8 +21,7 @@ namespace fs = std::filesystem;
 namespace pf = platform::forms;
 using namespace orvane;
 
-constexpr const char* Open_Failed_Text =
-    "ﾃﾞｰﾀﾃﾞｰｽが開けませんので終了します。再度起動してﾃﾞｰﾀﾍﾞｰｽと接続して下さい。";
+constexpr const char* Open_Failed_Text = "ﾃﾞｰﾀﾃﾞｰｽが開けませんので終了します。再度起動してﾃﾞｰﾀﾍﾞｰｽと接続して下さい。";
 
 using Startup = program_fixture::ProgramFolder;
 

@@ -53,8 +53,26 @@ struct Case {
 std::vector<Case> oracle_cases() {
     std::vector<Currency> amounts;
     for (Currency a = -260; a <= 260; ++a) amounts.push_back(a);
-    for (Currency a : std::initializer_list<Currency>{999, 1000, 1001, 1049, 1050, 1051, 9999, 10000, 10001, 10499, 10500, 10501, 12345, 99999,
-                       123456789, 999999999999, 123456789012345, -1049, -10500, -123456789012345})
+    for (Currency a : std::initializer_list<Currency>{999,
+                                                      1000,
+                                                      1001,
+                                                      1049,
+                                                      1050,
+                                                      1051,
+                                                      9999,
+                                                      10000,
+                                                      10001,
+                                                      10499,
+                                                      10500,
+                                                      10501,
+                                                      12345,
+                                                      99999,
+                                                      123456789,
+                                                      999999999999,
+                                                      123456789012345,
+                                                      -1049,
+                                                      -10500,
+                                                      -123456789012345})
         amounts.push_back(a);
     std::vector<Case> cases;
     for (int percent : {3, 5, 8, 10})
@@ -86,8 +104,8 @@ TEST(TaxCalc, AgreesWithDecimalArithmeticAcrossModesKindsRatesAndEdges) {
         ASSERT_TRUE(expected >> want);
         const Currency got = Tax_Calc(c.amount, c.mode, c.percent, c.kind);
         if (got != want && ++mismatches <= 20)
-            ADD_FAILURE() << "Tax_Calc(" << c.amount << ", mode " << c.mode << ", " << c.percent << "%, kind "
-                          << c.kind << ") = " << got << ", decimal says " << want;
+            ADD_FAILURE() << "Tax_Calc(" << c.amount << ", mode " << c.mode << ", " << c.percent << "%, kind " << c.kind
+                          << ") = " << got << ", decimal says " << want;
     }
     EXPECT_EQ(mismatches, 0);
 }

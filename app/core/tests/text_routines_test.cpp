@@ -21,15 +21,8 @@ using std::string;
 // IBM extensions are left out: Python writes them in the NEC-selected rows
 // 0xED/0xEE where Windows uses 0xFA-0xFC, so cuts through them differ.)
 const std::vector<string> kTexts = {
-    "",
-    "abc",
-    "ｱｲｳｶﾞﾊﾟ",
-    "あいうえお",
-    "東京都千代田区丸の内１－１－１",
-    "a東b京c",
-    "橋①～∵¬",
-    "ﾔﾏﾀﾞ 花子　様",
-    "〒100-0005 東京都",
+    "",        "abc",     "ｱｲｳｶﾞﾊﾟ",       "あいうえお",        "東京都千代田区丸の内１－１－１",
+    "a東b京c", "橋①～∵¬", "ﾔﾏﾀﾞ 花子　様", "〒100-0005 東京都",
 };
 
 // Prints, for each text and each cut, LenB, LeftB and MidB as Python's
@@ -167,14 +160,20 @@ TEST(TextRoutines, KanaCheck) {
         bool ok;
     };
     const KanaCase cases[] = {
-        {"ー", true},           {"", true},
-        {"ヤマダ　タロウ", true}, {"ヤマダ タロウ", true},
-        {"ヤマダ・タロウ－", true}, {"ヴヵヶァ", true},
-        {"ヤマダ−", true},       // the minus sign that input methods type for "－"
-        {"ｱｲｳ", false},         {"やまだ", false},
-        {"山田", false},         {"ABC", false},
-        {"ヤマダ1", false},      {"ヷ", false},  // no code-page-932 form
-        {"\xF0\x9F\x8C\xB8", false},           // a flower emoji
+        {"ー", true},
+        {"", true},
+        {"ヤマダ　タロウ", true},
+        {"ヤマダ タロウ", true},
+        {"ヤマダ・タロウ－", true},
+        {"ヴヵヶァ", true},
+        {"ヤマダ−", true},  // the minus sign that input methods type for "－"
+        {"ｱｲｳ", false},
+        {"やまだ", false},
+        {"山田", false},
+        {"ABC", false},
+        {"ヤマダ1", false},
+        {"ヷ", false},                // no code-page-932 form
+        {"\xF0\x9F\x8C\xB8", false},  // a flower emoji
     };
     for (const KanaCase& c : cases) EXPECT_EQ(Kana_Check(c.text), c.ok) << c.text;
 }

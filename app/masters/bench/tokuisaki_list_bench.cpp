@@ -34,7 +34,8 @@ constexpr int kArchivedSlips = 50000;
 constexpr int kPayments = 60000;
 
 const char* const kSurnames[] = {"山田", "佐藤", "鈴木", "高橋", "田中", "伊藤", "渡辺", "ﾔﾏﾓﾄ", "中村", "小林"};
-const char* const kTowns[] = {"東京都千代田区", "東京都港区", "横浜市中区", "大阪市北区", "名古屋市中区", "札幌市中央区"};
+const char* const kTowns[] = {"東京都千代田区", "東京都港区",   "横浜市中区",
+                              "大阪市北区",     "名古屋市中区", "札幌市中央区"};
 const int kSime[] = {0, 5, 10, 15, 20, 25, 99};
 
 void fill_data(const fs::path& data, const fs::path& old) {
@@ -55,7 +56,8 @@ void fill_data(const fs::path& data, const fs::path& old) {
     std::uniform_int_distribution<int> customer(1, kCustomers);
     for (int n = 1; n <= kLiveSlips; ++n)
         d.execute("INSERT INTO T_URIAGE (DNO, CNCD, KSHOHO, TOTAL) VALUES (?, ?, ?, ?)",
-                  {std::int64_t{n}, std::int64_t{customer(rng)}, std::int64_t{n % 3 ? 1 : 0}, std::int64_t{5000 + n % 20000}});
+                  {std::int64_t{n}, std::int64_t{customer(rng)}, std::int64_t{n % 3 ? 1 : 0},
+                   std::int64_t{5000 + n % 20000}});
     for (int n = 1; n <= kPayments; ++n)
         d.execute("INSERT INTO T_NYUKIN (TSCD, KIN, NEBIKI) VALUES (?, ?, ?)",
                   {std::int64_t{customer(rng)}, std::int64_t{3000}, std::int64_t{n % 5 ? 0 : 200}});

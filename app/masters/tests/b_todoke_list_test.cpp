@@ -17,9 +17,9 @@
 #include "app/masters/masters_menu.h"
 #include "app/masters/tests/masters_fixture.h"
 #include "app/masters/tests/screen_helpers.h"
-#include "testsupport/testsupport.h"
 #include "platform/forms/grid.h"
 #include "platform/forms/grid_data_control.h"
+#include "testsupport/testsupport.h"
 
 using namespace orvane;
 using namespace masters_test::screen;
@@ -30,10 +30,11 @@ class BTodokeListTest : public masters_test::MastersTest {
 protected:
     void SetUp() override {
         MastersTest::SetUp();
-        std::string rows = "INSERT INTO M_TODOKE (TDCD, TDNAME, TDADDR, TDTEL1, TDTEL2, TDTEL3, TDBIKO) VALUES "
-                           "(0, '番号なし', '', '', '', '', ''), "
-                           "(7, '田中', '東京都新宿区新宿1', '03', '1111', '2222', '100%果汁'), "
-                           "(8, 'O''Brien', '横浜市中区', '045', '333', '4444', NULL)";
+        std::string rows =
+            "INSERT INTO M_TODOKE (TDCD, TDNAME, TDADDR, TDTEL1, TDTEL2, TDTEL3, TDBIKO) VALUES "
+            "(0, '番号なし', '', '', '', '', ''), "
+            "(7, '田中', '東京都新宿区新宿1', '03', '1111', '2222', '100%果汁'), "
+            "(8, 'O''Brien', '横浜市中区', '045', '333', '4444', NULL)";
         // Enough destinations that a new one is scrolled to the top.
         for (int code = 20; code < 80; ++code)
             rows += ", (" + std::to_string(code) + ", '届け先" + std::to_string(code) + "', '', '', '', '', '')";
@@ -90,11 +91,10 @@ TEST_F(BTodokeListTest, FiltersNarrowTheListAndMatchTheirTextLiterally) {
         const char* text;
         std::set<std::string> expected;
     } cases[] = {
-        {"In_Tdcd", "007", {"7"}},         {"In_Tdcd", "0", {"0"}},
-        {"In_Tdname", "'", {"8"}},         {"In_Tdname", "_", {}},
-        {"In_Tdaddr", "新宿", {"7"}},      {"In_Tdtel1", "045", {"8"}},
-        {"In_Tdtel2", "1111", {"7"}},      {"In_Tdtel3", "4444", {"8"}},
-        {"In_Biko", "%", {"7"}},           {"In_Tdtel1", "45", {}},
+        {"In_Tdcd", "007", {"7"}},    {"In_Tdcd", "0", {"0"}},      {"In_Tdname", "'", {"8"}},
+        {"In_Tdname", "_", {}},       {"In_Tdaddr", "新宿", {"7"}}, {"In_Tdtel1", "045", {"8"}},
+        {"In_Tdtel2", "1111", {"7"}}, {"In_Tdtel3", "4444", {"8"}}, {"In_Biko", "%", {"7"}},
+        {"In_Tdtel1", "45", {}},
     };
     for (const Case& c : cases) {
         for (const char* name : {"In_Tdcd", "In_Tdname", "In_Tdaddr", "In_Tdtel1", "In_Tdtel2", "In_Tdtel3", "In_Biko"})

@@ -65,8 +65,9 @@ protected:
     bool closed() const { return pf::Screen::find_screen("B_Todoke_Ment") == nullptr; }
 
     void add_slips() {
-        const char* slips = "INSERT INTO T_URIAGE (DNO, TDCD, TDNAME, TDADDR) VALUES "
-                            "(101, 5, '田中', '東京都新宿区新宿1'), (102, 6, '鈴木', '横浜'), (103, 5, '田中', '旧住所');";
+        const char* slips =
+            "INSERT INTO T_URIAGE (DNO, TDCD, TDNAME, TDADDR) VALUES "
+            "(101, 5, '田中', '東京都新宿区新宿1'), (102, 6, '鈴木', '横浜'), (103, 5, '田中', '旧住所');";
         data_sql(slips);
         old_sql("INSERT INTO T_URIAGE (DNO, TDCD, TDNAME) VALUES (91, 5, '田中'), (92, 0, '無し');");
     }
@@ -121,8 +122,9 @@ TEST_F(BTodokeMentTest, RegistrationRefusesAnExistingCodeAndABlankName) {
 }
 
 TEST_F(BTodokeMentTest, CorrectionKeepsTheCodeAndWritesTheTexts) {
-    data_sql("INSERT INTO M_TODOKE (TDCD, TDNAME, TDZIP, TDADDR, TDTEL1) VALUES (5, '田中', '160-0022', "
-             "'東京都新宿区新宿1', '03');");
+    data_sql(
+        "INSERT INTO M_TODOKE (TDCD, TDNAME, TDZIP, TDADDR, TDTEL1) VALUES (5, '田中', '160-0022', "
+        "'東京都新宿区新宿1', '03');");
     open(1, 5);
     EXPECT_EQ(screen_->windowTitle().toStdString(), " 届け先訂正・削除");
     EXPECT_FALSE(screen_->control("In_TDCD")->isEnabled());

@@ -109,8 +109,8 @@ TEST_F(BTokuisakiListTest, MenuEntryOpensTheListOfAllCustomersInTheFrame) {
     EXPECT_EQ(list->Data1()->Caption(), "4件");
 
     pf::Grid* grid = list->vaSpread1();
-    const char* headers[] = {"コード", "得意先名", "住　所", "市外", "局番", "番号",
-                             "回収方法", "請求方法", "締日", "売掛残", "備　考"};
+    const char* headers[] = {"コード",   "得意先名", "住　所", "市外",   "局番",  "番号",
+                             "回収方法", "請求方法", "締日",   "売掛残", "備　考"};
     ASSERT_EQ(grid->MaxCols(), 11);
     for (int c = 0; c < 11; ++c) EXPECT_EQ(grid->Columns()[static_cast<std::size_t>(c)].header, headers[c]);
     EXPECT_EQ(grid->MaxRows(), 4);
@@ -121,9 +121,8 @@ TEST_F(BTokuisakiListTest, MenuEntryOpensTheListOfAllCustomersInTheFrame) {
     EXPECT_EQ(grid->GetText(10, 3), "-2,500,000");
     EXPECT_EQ(grid->GetText(11, 1), "お得意様");
     EXPECT_EQ(grid->GetText(7, 4), "") << "a method without a master row is listed without a name";
-    for (const char* name : {"In_Tscd", "In_Name", "In_Addr", "In_Tel1", "In_Tel2", "In_Tel3", "In_Kshoho",
-                             "In_Skhoho", "In_Sime", "In_Zan", "In_Comment", "vaSpread1", "Data1", "B1", "B2", "B3",
-                             "B4", "B5"})
+    for (const char* name : {"In_Tscd", "In_Name", "In_Addr", "In_Tel1", "In_Tel2", "In_Tel3", "In_Kshoho", "In_Skhoho",
+                             "In_Sime", "In_Zan", "In_Comment", "vaSpread1", "Data1", "B1", "B2", "B3", "B4", "B5"})
         EXPECT_NE(list->control(name), nullptr) << name;
     EXPECT_FALSE(list->control("B2")->isEnabled());
 }
@@ -217,14 +216,12 @@ TEST_F(BTokuisakiListTest, EnterInADropDownMovesToTheNextFilterAndShiftEnterBack
     sim::key_click(list->control("In_Skhoho"), Qt::Key_Return, Qt::ShiftModifier);
     EXPECT_TRUE(sim::wait_until([&] { return kshoho->hasFocus(); }));
     sim::key_click(kshoho, Qt::Key_Return, Qt::ShiftModifier);
-    EXPECT_TRUE(sim::wait_until([&] {
-        return static_cast<pf::BoxControl*>(list->control("In_Tel3"))->Input_Area()->hasFocus();
-    }));
+    EXPECT_TRUE(sim::wait_until(
+        [&] { return static_cast<pf::BoxControl*>(list->control("In_Tel3"))->Input_Area()->hasFocus(); }));
     focus(list->control("In_Zan"));
     sim::key_click(list->control("In_Zan"), Qt::Key_Return);
-    EXPECT_TRUE(sim::wait_until([&] {
-        return static_cast<pf::BoxControl*>(list->control("In_Comment"))->Input_Area()->hasFocus();
-    }));
+    EXPECT_TRUE(sim::wait_until(
+        [&] { return static_cast<pf::BoxControl*>(list->control("In_Comment"))->Input_Area()->hasFocus(); }));
 }
 
 TEST_F(BTokuisakiListTest, HeaderClickSortsTheList) {
@@ -268,7 +265,8 @@ TEST_F(BTokuisakiListTest, ShowAllReplacesTheListByAFreshOne) {
 
 TEST_F(BTokuisakiListTest, NewCustomerRegisteredFromTheListIsScrolledToTheTop) {
     std::string more = "BEGIN;";  // enough rows to scroll
-    for (int i = 100; i < 200; ++i) more += "INSERT INTO M_TOKUISAKI (TSCD, TSNAME) VALUES (" + std::to_string(i) + ", 'x');";
+    for (int i = 100; i < 200; ++i)
+        more += "INSERT INTO M_TOKUISAKI (TSCD, TSNAME) VALUES (" + std::to_string(i) + ", 'x');";
     data_sql(more + "COMMIT;");
     B_Tokuisaki_List* list = open_list();
     QSignalSpy queries(list->Data1(), &pf::GridDataControl::Refreshed);
@@ -368,7 +366,8 @@ TEST_F(BTokuisakiListTest, PrintAsksWithThePageCountAndPrintsThatManyPages) {
     sim::mouse_click(list->control("B4"));
     const int job = list->vaSpread1()->Print_Job_Id();
     ASSERT_GT(job, 0);
-    const fs::path folder = std::getenv("ORVANE_PDF_OUT") ? std::getenv("ORVANE_PDF_OUT") : "/var/spool/cups-pdf/orvane";
+    const fs::path folder =
+        std::getenv("ORVANE_PDF_OUT") ? std::getenv("ORVANE_PDF_OUT") : "/var/spool/cups-pdf/orvane";
     std::optional<fs::path> pdf;
     sim::wait_until(
         [&] {

@@ -71,10 +71,11 @@ protected:
         click_save();
         EXPECT_EQ(question, "得意先を登録します。\nよろしいですか？");
         EXPECT_EQ(script.unanswered(), 0u);
-        return data_sql("SELECT TSCD, TSNAME, ifnull(TSZIP,'-'), ifnull(TSADDR,'-'), TSTEL1 || '/' || TSTEL2 || '/' || "
-                        "TSTEL3, KSHOHO, SKHOHO, KZHOHO, SIME, InitZan, ZAN, PTNNO, ifnull(COMMENT, 'NULL'), KSITE, "
-                        "INITZANFLG, ifnull(Mail,'-'), ifnull(KOZA,'-') FROM M_TOKUISAKI WHERE TSCD = " +
-                        std::to_string(code) + ";");
+        return data_sql(
+            "SELECT TSCD, TSNAME, ifnull(TSZIP,'-'), ifnull(TSADDR,'-'), TSTEL1 || '/' || TSTEL2 || '/' || "
+            "TSTEL3, KSHOHO, SKHOHO, KZHOHO, SIME, InitZan, ZAN, PTNNO, ifnull(COMMENT, 'NULL'), KSITE, "
+            "INITZANFLG, ifnull(Mail,'-'), ifnull(KOZA,'-') FROM M_TOKUISAKI WHERE TSCD = " +
+            std::to_string(code) + ";");
     }
 
     // Presses B1 expecting a refusal; its message.
@@ -223,7 +224,8 @@ TEST_F(BTokuisakiUpdateTest, EverythingTypedIsSavedWithTheOpeningBalanceAsTheBal
     set("In_MAIL", "a@example.jp");
     set("In_NOHINSHO", "2");
     set("In_Comment", " 午前中 ");
-    EXPECT_EQ(save_and_read(1), "1|山田\r\n花子|||03/1234/5678|1|1|1|20|12345|12345|2| 午前中 |30||a@example.jp|ﾔﾏﾀﾞ\n");
+    EXPECT_EQ(save_and_read(1),
+              "1|山田\r\n花子|||03/1234/5678|1|1|1|20|12345|12345|2| 午前中 |30||a@example.jp|ﾔﾏﾀﾞ\n");
 }
 
 TEST_F(BTokuisakiUpdateTest, ZeroOpeningBalanceShowsEmptyAndPatternRowHiddenSavesPatternOne) {
@@ -273,9 +275,7 @@ TEST_F(BTokuisakiUpdateTest, PostalCodeFillsTheAddressAndTheAddressFindsThePosta
     EXPECT_EQ(text("In_TSADDR"), "神奈川県横浜市中区元町3") << "a code of 7 characters finds nothing";
 
     pf::DialogScript script;  // three town areas under one code: the user picks the second
-    script.act([](QWidget& popup) {
-        emit popup.findChild<pf::Grid*>(QStringLiteral("vaSpread1"))->RowPick(1, 2);
-    });
+    script.act([](QWidget& popup) { emit popup.findChild<pf::Grid*>(QStringLiteral("vaSpread1"))->RowPick(1, 2); });
     enter_field("In_TSZIP", "990-0301");
     EXPECT_EQ(script.unanswered(), 0u);
     EXPECT_EQ(text("In_TSADDR"), "山形県東村山郡山辺町北山");

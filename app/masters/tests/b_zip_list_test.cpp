@@ -35,9 +35,7 @@ protected:
         return browser;
     }
 
-    static QRadioButton* prefecture(B_Zip_List* b, int index) {
-        return b->control_as<QRadioButton>("Option2", index);
-    }
+    static QRadioButton* prefecture(B_Zip_List* b, int index) { return b->control_as<QRadioButton>("Option2", index); }
     static void kana(B_Zip_List* b, int index) { b->control_as<QPushButton>("C", index)->click(); }
 
     static std::vector<std::string> column(pf::Grid* grid, int col) {

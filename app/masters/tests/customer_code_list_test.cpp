@@ -188,11 +188,11 @@ TEST_F(CustomerCodeListTest, LeavingAChangedFieldReplacesAnUnknownCodeAndShowsTh
         const char* name_label;
         const char* name;
     } cases[] = {
-        {"In_KSHOHO", "7", "1", "L_KSHOHO", "売掛"},          // the settings' default
+        {"In_KSHOHO", "7", "1", "L_KSHOHO", "売掛"},  // the settings' default
         {"In_SKHOHO", "5", "0", "L_SKHOHO", "繰越請求"},
-        {"In_SIME", "", "0", "L_SIME", "なし"},               // blank becomes 0
-        {"In_SIME", "31", "0", "L_SIME", "なし"},             // not offered
-        {"In_SIME", "010", "10", "L_SIME", "10日"},           // leading zeros go
+        {"In_SIME", "", "0", "L_SIME", "なし"},                  // blank becomes 0
+        {"In_SIME", "31", "0", "L_SIME", "なし"},                // not offered
+        {"In_SIME", "010", "10", "L_SIME", "10日"},              // leading zeros go
         {"In_NOHINSHO", "", "1", "L_NOHINSHO", "標準１頁伝票"},  // no pattern 0
         {"In_NOHINSHO", "2", "2", "L_NOHINSHO", "標準２頁伝票"},
         {"In_KSHOHO", "0", "0", "L_KSHOHO", "現金"},  // last: a cash customer's terms are disabled

@@ -38,8 +38,10 @@ inline void focus(QWidget* field) {
 inline void type(std::string_view text) {
     bool ascii = true;
     for (char c : text) ascii = ascii && (c & 0x80) == 0;
-    if (ascii) sim::type_text(nullptr, text);
-    else sim::commit_text(nullptr, text);
+    if (ascii)
+        sim::type_text(nullptr, text);
+    else
+        sim::commit_text(nullptr, text);
     settle();
 }
 

@@ -63,13 +63,9 @@ TEST_F(TodokeLoadTest, LoadByTelComparesOnlyTheGivenPartsAndNeedsExactlyOneMatch
         const char* tel3;
         std::int64_t found;  // 0: none or several
     } cases[] = {
-        {"03", "1111", "1234", 1},
-        {"", "", "9999", 3},
-        {"045", "", "", 3},
-        {"03", "", "1234", 0},  // two destinations have it
-        {"03", "9", "1234", 0},
-        {"'", "", "", 0},
-        {"", "", "", 0},  // every destination
+        {"03", "1111", "1234", 1}, {"", "", "9999", 3}, {"045", "", "", 3},
+        {"03", "", "1234", 0},                                            // two destinations have it
+        {"03", "9", "1234", 0},    {"'", "", "", 0},    {"", "", "", 0},  // every destination
     };
     for (const Case& c : cases) {
         Todoke_Load(1);

@@ -59,8 +59,9 @@ TEST_F(TokuisakiBalanceTest, BalanceIsOpeningPlusCreditSlipsLessPaymentsAndDisco
         {"discount without a payment value", [this] { payment(1, "NULL", "100"); }, 12600},
         {"invoices and month-end rows play no part",
          [this] {
-             data_sql("INSERT INTO T_SEIKYU (SNO, TSCD, TOTAL) VALUES (1, 1, 99999);"
-                        "INSERT INTO T_URIKAKE (TSCD) VALUES (1);");
+             data_sql(
+                 "INSERT INTO T_SEIKYU (SNO, TSCD, TOTAL) VALUES (1, 1, 99999);"
+                 "INSERT INTO T_URIKAKE (TSCD) VALUES (1);");
          },
          12600},
         {"overpaid: negative balance", [this] { payment(1, "20000", "0"); }, -7400},

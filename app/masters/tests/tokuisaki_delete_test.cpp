@@ -118,7 +118,8 @@ TEST_F(TokuisakiDeleteTest, FailureHalfWayEndsTheProgramWithNothingDeleted) {
 
     EXPECT_EQ(data_sql(kCensusLive), live);
     const std::string census = kCensusArchive;
-    EXPECT_EQ(old_sql(census.substr(0, census.find("SELECT 'T_URIKAKE'"))), archive.substr(0, archive.find("T_URIKAKE")));
+    EXPECT_EQ(old_sql(census.substr(0, census.find("SELECT 'T_URIKAKE'"))),
+              archive.substr(0, archive.find("T_URIKAKE")));
 }
 
 }  // namespace

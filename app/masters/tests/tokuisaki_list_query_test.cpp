@@ -51,18 +51,18 @@ TEST_F(TokuisakiListQueryTest, TextFiltersMatchTheTypedCharactersLiterally) {
     using F = Tokuisaki_List_Filters;
     const Case cases[] = {
         {&F::Name, "", kAll},
-        {&F::Name, "   ", kAll},                 // blank: no condition
+        {&F::Name, "   ", kAll},  // blank: no condition
         {&F::Name, "商店", {1, 8}},
         {&F::Name, "'", {2}},
-        {&F::Name, "o'b", {2}},                  // letters regardless of case
-        {&F::Name, "%", {3}},                    // not a wildcard
+        {&F::Name, "o'b", {2}},  // letters regardless of case
+        {&F::Name, "%", {3}},    // not a wildcard
         {&F::Name, "_", {4}},
         {&F::Name, "\\", {5}},
         {&F::Name, "\"", {8}},
         {&F::Name, "\"引用\"", {8}},
-        {&F::Name, "ｶﾌﾞｼｷ", {6}},               // half-width katakana finds only itself
+        {&F::Name, "ｶﾌﾞｼｷ", {6}},  // half-width katakana finds only itself
         {&F::Name, "カブシキ", {7}},
-        {&F::Name, " 商店", {}},                 // as typed, not trimmed
+        {&F::Name, " 商店", {}},  // as typed, not trimmed
         {&F::Name, "%'; DROP TABLE M_TOKUISAKI; --", {}},
         {&F::Addr, "港区", {1, 3}},
         {&F::Comment, "%", {3}},
@@ -70,12 +70,12 @@ TEST_F(TokuisakiListQueryTest, TextFiltersMatchTheTypedCharactersLiterally) {
         {&F::Comment, "得意", {1}},
         {&F::Tscd, "1", {1}},
         {&F::Tscd, "0001", {1}},
-        {&F::Tscd, "1,0", {10}},                 // digit groups are allowed in the code field
-        {&F::Tscd, "-", {}},                     // not a number: nothing, no error
+        {&F::Tscd, "1,0", {10}},  // digit groups are allowed in the code field
+        {&F::Tscd, "-", {}},      // not a number: nothing, no error
         {&F::Tscd, "1.5", {}},
         {&F::Tscd, "1 OR 1=1", {}},
         {&F::Tel1, "03", {1, 3}},
-        {&F::Tel1, "3", {}},                     // equal as text
+        {&F::Tel1, "3", {}},  // equal as text
         {&F::Tel2, "111", {2}},
         {&F::Tel3, "0000", {3}},
         {&F::Tel3, "'", {}},
@@ -86,7 +86,8 @@ TEST_F(TokuisakiListQueryTest, TextFiltersMatchTheTypedCharactersLiterally) {
         EXPECT_EQ(found(f), c.expected) << "[" << c.text << "]";
         // (Single characters may occur in the statement's own text.)
         if (c.text.size() > 1 && c.text.find_first_not_of(' ') != std::string::npos) {
-            EXPECT_EQ(Tokuisaki_List_Query(f).sql.find(c.text), std::string::npos) << "bound, never in the SQL: " << c.text;
+            EXPECT_EQ(Tokuisaki_List_Query(f).sql.find(c.text), std::string::npos)
+                << "bound, never in the SQL: " << c.text;
         }
     }
     EXPECT_EQ(data_sql("SELECT count(*) FROM M_TOKUISAKI;"), "10\n");

@@ -64,7 +64,8 @@ TEST_F(TokuisakiLoadTest, LoadFillsTheRecordWithTheCustomerAndItsCodeNames) {
 }
 
 TEST_F(TokuisakiLoadTest, NullColumnsTakeTheirDefaults) {
-    add_customer(7, "Null太郎", "PTNNO, KSITE, COMMENT, InitZan, INITZANFLG, KSHOHO", "NULL, NULL, NULL, NULL, NULL, 9");
+    add_customer(7, "Null太郎", "PTNNO, KSITE, COMMENT, InitZan, INITZANFLG, KSHOHO",
+                 "NULL, NULL, NULL, NULL, NULL, 9");
     Tokuisaki_Load(7);
     EXPECT_EQ(Tokuisaki_Rec.Found, -1);
     EXPECT_EQ(Tokuisaki_Rec.PTNNO, 1) << "no pattern: pattern 1";
@@ -115,15 +116,12 @@ TEST_F(TokuisakiLoadTest, LoadByTelMatchesTheGivenPartsOnly) {
         std::int64_t found;  // 0: not found
     };
     const Case cases[] = {
-        {"03", "1234", "5678", 101},
-        {"03", "", "5678", 101},       // the second part is not given
-        {"", "", "5678", 0},           // 101 and 102 both end in 5678
-        {"06", "", "5678", 102},
-        {"3", "1234", "5678", 0},      // compared as text: "3" is not "03"
-        {"045", "111", "2222", 0},     // two customers: neither is meant
-        {"0'3", "%", "_", 105},        // quotes and wildcards are plain characters
-        {"03", "%", "5678", 0},
-        {"03 ", "1234", "5678", 0},
+        {"03", "1234", "5678", 101}, {"03", "", "5678", 101},   // the second part is not given
+        {"", "", "5678", 0},                                    // 101 and 102 both end in 5678
+        {"06", "", "5678", 102},     {"3", "1234", "5678", 0},  // compared as text: "3" is not "03"
+        {"045", "111", "2222", 0},                              // two customers: neither is meant
+        {"0'3", "%", "_", 105},                                 // quotes and wildcards are plain characters
+        {"03", "%", "5678", 0},      {"03 ", "1234", "5678", 0},
     };
     for (const Case& c : cases) {
         Tokuisaki_Load_By_Tel(c.tel1, c.tel2, c.tel3);

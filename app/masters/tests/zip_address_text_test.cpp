@@ -33,12 +33,12 @@ TEST(ZipAddressText, PrefectureIsTheWholeNameOrTheTextUpToTheFirstKenFromTheThir
         {"大阪府大阪市北区", {"大阪府", 4}},
         {"京都府京都市", {"京都府", 4}},
         {"北海道札幌市", {"北海道", 4}},
-        {"　東京都新宿区", {"東京都", 4}},              // text before it does no harm
-        {"新宿区 東京都", {"東京都", 4}},               // anywhere in the text
+        {"　東京都新宿区", {"東京都", 4}},  // text before it does no harm
+        {"新宿区 東京都", {"東京都", 4}},   // anywhere in the text
         {"神奈川県横浜市中区", {"神奈川県", 5}},
         {"鹿児島県鹿児島市", {"鹿児島県", 5}},
-        {" 神奈川県横浜市", {" 神奈川県", 6}},          // a text that no prefecture is called
-        {"県庁前県道", {"県庁前県", 5}},                // "県" at character 1 does not count
+        {" 神奈川県横浜市", {" 神奈川県", 6}},  // a text that no prefecture is called
+        {"県庁前県道", {"県庁前県", 5}},        // "県" at character 1 does not count
         {"さいたま市北区宮原町", {"", 1}},
         {"京都市東山区", {"", 1}},
         {"東京", {"", 1}},

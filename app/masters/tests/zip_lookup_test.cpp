@@ -57,8 +57,10 @@ protected:
                     seen->addresses.push_back(grid->GetText(2, r).value_or("?"));
                 }
             }
-            if (row == 0) pf::click_control(dialog, "EXIT");
-            else emit grid->RowPick(1, row);
+            if (row == 0)
+                pf::click_control(dialog, "EXIT");
+            else
+                emit grid->RowPick(1, row);
         });
     }
 };
@@ -201,8 +203,9 @@ TEST_F(ZipLookupTest, ANotFoundCityLeavesTheRecordAsItWas) {
 TEST_F(ZipLookupTest, AChangedDictionaryIsSearchedAsItIsNow) {
     EXPECT_EQ(Addr_To_Zip(std::string("大阪府大阪市北区梅田1"), "いま"), "いま");
     // Through another connection (the sqlite3 program) ...
-    zip_sql("INSERT INTO M_ZIP (ZIP, KEN, SHI, MACHI, ADDR, S, M, K) VALUES "
-            "('530-0001', '大阪府', '大阪市北区', '梅田', '大阪府大阪市北区梅田', 'ｵｵｻｶｼｷﾀｸ', 'ｳﾒﾀﾞ', 'ｳ');");
+    zip_sql(
+        "INSERT INTO M_ZIP (ZIP, KEN, SHI, MACHI, ADDR, S, M, K) VALUES "
+        "('530-0001', '大阪府', '大阪市北区', '梅田', '大阪府大阪市北区梅田', 'ｵｵｻｶｼｷﾀｸ', 'ｳﾒﾀﾞ', 'ｳ');");
     EXPECT_EQ(Addr_To_Zip(std::string("大阪府大阪市北区梅田1"), "いま"), "530-0001");
     // ... and through the program's own connection.
     Zip_Db().execute("UPDATE M_ZIP SET SHI = '大阪市北部区' WHERE ZIP = '530-0001'");
@@ -217,7 +220,7 @@ TEST_F(ZipLookupTest, StartUpUpgradeIndexesAnOlderDictionaryAndPassesOverAMissin
     EXPECT_EQ(sql(zip_mdb(), "SELECT name FROM sqlite_master WHERE type = 'index' ORDER BY name;"),
               "M_JIGYOSHO_ZIP\nM_ZIP_KEN\nM_ZIP_KEN_SHI\nM_ZIP_ZIP\n");
     EXPECT_EQ(sql(zip_mdb(), "EXPLAIN QUERY PLAN SELECT ZIP FROM M_ZIP WHERE KEN = '東京都' AND SHI = '新宿区';")
-                  .find("M_ZIP_KEN_SHI") != std::string::npos,
+                      .find("M_ZIP_KEN_SHI") != std::string::npos,
               true);
     EXPECT_EQ(sql(zip_mdb(), "SELECT count(*) FROM M_ZIP;"), "162\n") << "rows untouched";
 

@@ -22,12 +22,14 @@ void Fill_Slips(const std::string& path, int count) {
         data.execute("INSERT INTO M_TOKUISAKI (TSCD, TSNAME, KSHOHO) VALUES (?, 'x', 1)", {std::int64_t{c}});
     for (int i = 1; i <= count; ++i) {
         const std::int64_t dno = 10000000 + i;
-        data.execute("INSERT INTO T_URIAGE (DNO, UCHINO, SORT1, URKBN, CNCD, KSHOHO, TOTAL, HTDATE) "
-                     "VALUES (?, ?, ?, 0, ?, 1, 3150, '2009-12-01')",
-                     {dno, dno, dno, std::int64_t{i % 1000 + 1}});
+        data.execute(
+            "INSERT INTO T_URIAGE (DNO, UCHINO, SORT1, URKBN, CNCD, KSHOHO, TOTAL, HTDATE) "
+            "VALUES (?, ?, ?, 0, ?, 1, 3150, '2009-12-01')",
+            {dno, dno, dno, std::int64_t{i % 1000 + 1}});
         for (std::int64_t eda = 1; eda <= 3; ++eda)
-            data.execute("INSERT INTO T_URIAGES (DNO, EDA, SHNAME, SU, TANKA, KIN, KZKBN) VALUES (?, ?, 'x', 1, 1050, 1050, 0)",
-                         {dno, eda});
+            data.execute(
+                "INSERT INTO T_URIAGES (DNO, EDA, SHNAME, SU, TANKA, KIN, KZKBN) VALUES (?, ?, 'x', 1, 1050, 1050, 0)",
+                {dno, eda});
     }
     tx.commit();
 }
@@ -43,9 +45,16 @@ void BM_Slip_Save(benchmark::State& state) {
     System_Rec.Kno = 1;
 
     Slip_Fields f;
-    for (auto [name, text] : {std::pair{"In_DENKBN", "0"}, {"In_TDNAME", "山田花子"}, {"In_TDADDR", "札幌市"},
-                              {"In_CNCD", "500"}, {"In_CNNAME", "鈴木一郎"}, {"In_KSHOHO", "1"},
-                              {"In_HINSHU", "1"}, {"In_YOTO", "1"}, {"In_HINMEI", "花束"}, {"In_TOTAL", "5,250"}})
+    for (auto [name, text] : {std::pair{"In_DENKBN", "0"},
+                              {"In_TDNAME", "山田花子"},
+                              {"In_TDADDR", "札幌市"},
+                              {"In_CNCD", "500"},
+                              {"In_CNNAME", "鈴木一郎"},
+                              {"In_KSHOHO", "1"},
+                              {"In_HINSHU", "1"},
+                              {"In_YOTO", "1"},
+                              {"In_HINMEI", "花束"},
+                              {"In_TOTAL", "5,250"}})
         f.set(name, text);
     f.set("In_HTDATE", 0, "10");
     f.set("In_HTDATE", 1, "3");

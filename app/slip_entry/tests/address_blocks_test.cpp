@@ -33,13 +33,13 @@ protected:
 
 const std::initializer_list<const char*> Destination = {"In_TDCD",   "In_TDNAME", "In_TDZIP",  "In_TDADDR",
                                                         "In_TDTEL1", "In_TDTEL2", "In_TDTEL3", "In_TDBIKO"};
-const std::initializer_list<const char*> Orderer = {"In_CNCD",   "In_CNNAME", "In_CNZIP",  "In_CNADDR",
+const std::initializer_list<const char*> Orderer = {"In_CNCD",   "In_CNNAME", "In_CNZIP", "In_CNADDR",
                                                     "In_CNTEL1", "In_CNTEL2", "In_CNTEL3"};
 
 TEST_F(Address_Blocks, ADestinationCodeFillsTheWholeBlock) {
     enter_field("In_TDCD", -1, "10");
-    EXPECT_EQ(texts(Destination), (std::vector<std::string>{"10", "山田花子", "100-0001", "東京都千代田区千代田1",
-                                                            "03", "5555", "0001", "リボン付き"}));
+    EXPECT_EQ(texts(Destination), (std::vector<std::string>{"10", "山田花子", "100-0001", "東京都千代田区千代田1", "03",
+                                                            "5555", "0001", "リボン付き"}));
     // An unknown code keeps what the block holds.
     enter_field("In_TDCD", -1, "99");
     EXPECT_EQ(text("In_TDNAME"), "山田花子");
@@ -52,8 +52,8 @@ TEST_F(Address_Blocks, ADestinationCodeFillsTheWholeBlock) {
 
 TEST_F(Address_Blocks, ACustomerCodeFillsTheOrdererAndItsTerms) {
     enter_field("In_CNCD", -1, "1");
-    EXPECT_EQ(texts(Orderer), (std::vector<std::string>{"1", "青木商事", "150-0001", "東京都渋谷区神宮前1-1", "03",
-                                                        "1234", "5678"}));
+    EXPECT_EQ(texts(Orderer),
+              (std::vector<std::string>{"1", "青木商事", "150-0001", "東京都渋谷区神宮前1-1", "03", "1234", "5678"}));
     EXPECT_EQ(text("In_KSHOHO"), "1");
     EXPECT_EQ(text("In_SIME"), "25");
     EXPECT_EQ(text("L_SIME"), "25日");
@@ -78,8 +78,8 @@ TEST_F(Address_Blocks, ClearAndCopyButtons) {
 
     enter_field("In_CNCD", -1, "2");
     click("Tcpy");
-    EXPECT_EQ(texts(Destination), (std::vector<std::string>{"", "馬場太郎", "231-0001", "横浜市中区新港1", "045",
-                                                            "222", "3333", "リボン付き"}));
+    EXPECT_EQ(texts(Destination), (std::vector<std::string>{"", "馬場太郎", "231-0001", "横浜市中区新港1", "045", "222",
+                                                            "3333", "リボン付き"}));
     set("In_TDNAME", "  山田 ");
     click("Ccpy");
     EXPECT_EQ(text("In_CNCD"), "") << "a copied block is a new one";

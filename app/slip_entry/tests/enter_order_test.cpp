@@ -41,12 +41,10 @@ TEST_F(Enter_Order, AnOwnShopSlip) {
     // On credit, so that the billing method and the closing day are typed too.
     pf::set_control_text(control("In_KSHOHO"), "1");
     std::vector<std::string> expected = {
-        "In_DENKBN", "In_HTDATE(0)", "In_HTDATE(1)", "In_HTDATE(2)", "In_HTTIME",
-        "In_TDCD",   "In_TDTEL1",    "In_TDTEL2",    "In_TDTEL3",    "In_TDZIP",
-        "In_TDADDR", "In_TDNAME",    "In_TDBIKO",    "In_CNCD",      "In_CNTEL1",
-        "In_CNTEL2", "In_CNTEL3",    "In_CNZIP",     "In_CNADDR",    "In_CNNAME",
-        "In_KSHOHO", "In_SKHOHO",    "In_SIME",      "In_HINSHU",    "In_YOTO",
-        "In_HINMEI", "In_ONO",       "In_FDBUN",     "In_BIKO",
+        "In_DENKBN", "In_HTDATE(0)", "In_HTDATE(1)", "In_HTDATE(2)", "In_HTTIME", "In_TDCD",   "In_TDTEL1", "In_TDTEL2",
+        "In_TDTEL3", "In_TDZIP",     "In_TDADDR",    "In_TDNAME",    "In_TDBIKO", "In_CNCD",   "In_CNTEL1", "In_CNTEL2",
+        "In_CNTEL3", "In_CNZIP",     "In_CNADDR",    "In_CNNAME",    "In_KSHOHO", "In_SKHOHO", "In_SIME",   "In_HINSHU",
+        "In_YOTO",   "In_HINMEI",    "In_ONO",       "In_FDBUN",     "In_BIKO",
     };
     const std::vector<std::string> rows = goods_rows();
     expected.insert(expected.end(), rows.begin(), rows.end());
@@ -68,9 +66,9 @@ TEST_F(Enter_Order, ARelaySlip) {
     focus("In_TDBIKO");
     enter();
     EXPECT_EQ(focused(), "In_CNCD") << "from the destination's remarks to the orderer";
-    const std::vector<std::string> expected = {"In_BIKO",  "In_JSU",   "In_JTANI",   "In_JKIN",
-                                               "In_JTESU", "In_JSHOKEIHI", "In_JTOTAL", "In_Youcd",
-                                               "In_TOKI(0)", "In_TOKI(1)", "In_TOKI(2)", "In_DENKBN"};
+    const std::vector<std::string> expected = {"In_BIKO",    "In_JSU",       "In_JTANI",   "In_JKIN",
+                                               "In_JTESU",   "In_JSHOKEIHI", "In_JTOTAL",  "In_Youcd",
+                                               "In_TOKI(0)", "In_TOKI(1)",   "In_TOKI(2)", "In_DENKBN"};
     focus("In_BIKO");
     std::vector<std::string> seen{focused()};
     for (std::size_t i = 1; i < expected.size(); ++i) {

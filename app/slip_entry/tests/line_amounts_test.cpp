@@ -45,16 +45,16 @@ TEST_F(Amounts, EachLineIsTaxedByItsClassAndTheOrderersTerms) {
         Currency tax, total;
     };
     const Case cases[] = {
-        {3000, 2, Cash, Tax_Pass::Line_Totals, 150, 3150},           // added on top
-        {3000, 0, Cash, Tax_Pass::Line_Totals, 142, 3000},           // contained
-        {3000, 1, Cash, Tax_Pass::Line_Totals, 0, 3000},             // untaxed class
-        {3000, 9, Cash, Tax_Pass::Line_Totals, 0, 3000},             // unknown class: untaxed
-        {3000, 2, Credit_Method1, Tax_Pass::Line_Totals, 0, 3000},   // billed without tax
-        {3000, 0, Credit_Method1, Tax_Pass::Line_Totals, 142, 3000}, // still shows the contained tax
-        {3000, 0, Credit_Method1, Tax_Pass::Typed_Total, 0, 3000},   // a typed total shows none
-        {3000, 2, Credit_Method2, Tax_Pass::Line_Totals, 150, 3150}, // other methods as cash
+        {3000, 2, Cash, Tax_Pass::Line_Totals, 150, 3150},            // added on top
+        {3000, 0, Cash, Tax_Pass::Line_Totals, 142, 3000},            // contained
+        {3000, 1, Cash, Tax_Pass::Line_Totals, 0, 3000},              // untaxed class
+        {3000, 9, Cash, Tax_Pass::Line_Totals, 0, 3000},              // unknown class: untaxed
+        {3000, 2, Credit_Method1, Tax_Pass::Line_Totals, 0, 3000},    // billed without tax
+        {3000, 0, Credit_Method1, Tax_Pass::Line_Totals, 142, 3000},  // still shows the contained tax
+        {3000, 0, Credit_Method1, Tax_Pass::Typed_Total, 0, 3000},    // a typed total shows none
+        {3000, 2, Credit_Method2, Tax_Pass::Line_Totals, 150, 3150},  // other methods as cash
         {3000, 2, Cash, Tax_Pass::Typed_Total, 150, 3150},
-        {-1000, 2, Cash, Tax_Pass::Line_Totals, -50, -1050},         // a return
+        {-1000, 2, Cash, Tax_Pass::Line_Totals, -50, -1050},  // a return
     };
     for (const Case& c : cases) {
         const Line_Tax t = Line_Tax_Of(c.amount, c.tax_class, c.terms, c.pass);
@@ -176,8 +176,8 @@ for row in sys.stdin:
                             const Meisai_Array lines = {line(su, 0, std::to_string(cls)),
                                                         line(1, other, std::to_string(other_class))};
                             const Typed_Total_Fit fit = Total_Reverse(lines, total, {credit == 1, 1});
-                            input << percent << ' ' << kind << ' ' << cls << ' ' << su << ' ' << total << ' '
-                                  << other << ' ' << other_class << ' ' << credit << '\n';
+                            input << percent << ' ' << kind << ' ' << cls << ' ' << su << ' ' << total << ' ' << other
+                                  << ' ' << other_class << ' ' << credit << '\n';
                             ours << fit.su << ' ' << fit.tanka << ' ' << fit.tax << '\n';
                             ++cases;
                         }

@@ -3,9 +3,9 @@
 // and the member-directory button with its area hints.
 #include "slip_blocks_fixture.h"
 
+#include <QPushButton>
 #include "app/core/global_records.h"
 #include "app/slip_entry/meibo_directory.h"
-#include <QPushButton>
 
 #include "platform/forms/control_text.h"
 #include "platform/forms/twips.h"

@@ -78,20 +78,20 @@ TEST_F(Slip_Layout, EveryInputFieldWithItsKindLengthAndInputMode) {
         QWidget* w = control(f.name, f.index);
         ASSERT_NE(w, nullptr);
         switch (f.kind) {
-            case Kind::Numeric:
-                ASSERT_NE(qobject_cast<In_Numeric*>(w), nullptr);
-                EXPECT_EQ(qobject_cast<In_Numeric*>(w)->MaxLength(), f.max_length);
-                break;
-            case Kind::Text:
-                ASSERT_NE(qobject_cast<InText*>(w), nullptr);
-                EXPECT_EQ(qobject_cast<InText*>(w)->MaxLength(), f.max_length);
-                EXPECT_EQ(qobject_cast<InText*>(w)->IMEMode(), f.ime);
-                break;
-            case Kind::Multi:
-                ASSERT_NE(qobject_cast<InText_Multi*>(w), nullptr);
-                EXPECT_EQ(qobject_cast<InText_Multi*>(w)->MaxLength(), f.max_length);
-                EXPECT_EQ(qobject_cast<InText_Multi*>(w)->IMEMode(), f.ime);
-                break;
+        case Kind::Numeric:
+            ASSERT_NE(qobject_cast<In_Numeric*>(w), nullptr);
+            EXPECT_EQ(qobject_cast<In_Numeric*>(w)->MaxLength(), f.max_length);
+            break;
+        case Kind::Text:
+            ASSERT_NE(qobject_cast<InText*>(w), nullptr);
+            EXPECT_EQ(qobject_cast<InText*>(w)->MaxLength(), f.max_length);
+            EXPECT_EQ(qobject_cast<InText*>(w)->IMEMode(), f.ime);
+            break;
+        case Kind::Multi:
+            ASSERT_NE(qobject_cast<InText_Multi*>(w), nullptr);
+            EXPECT_EQ(qobject_cast<InText_Multi*>(w)->MaxLength(), f.max_length);
+            EXPECT_EQ(qobject_cast<InText_Multi*>(w)->IMEMode(), f.ime);
+            break;
         }
     }
     // The disabled, grey fields that only show a value.
@@ -108,24 +108,60 @@ TEST_F(Slip_Layout, CaptionsAndTheRedOfRequiredFields) {
         bool red;
     };
     const Caption captions[] = {
-        {"Label5", 0, "売上区分", true},   {"Label4", 8, "配 達 日", true},   {"Label11", 0, "配達時間", false},
-        {"L_UCHINO", -1, "親伝票番号", false}, {"Label13", 0, "お届け先", false}, {"Label13", 1, "ご注文主", false},
-        {"Label4", 13, "コ ー ド", false}, {"Label4", 12, "T E L", false},    {"L_Tdzip", -1, "〒", false},
-        {"L_Tdaddr", -1, "住    所", false}, {"Label4", 10, "氏　　名", true},  {"Label4", 16, "備　　考", false},
-        {"Label4", 0, "コ ー ド", false},  {"Label4", 1, "T E L", false},     {"Label3", 0, "〒", false},
-        {"Label4", 2, "住    所", false},  {"Label4", 3, "氏　　名", true},   {"Label4", 4, "回収方法", true},
-        {"C_SKHOHO", -1, "請求方法", true}, {"C_KZHOHO", -1, "課税方法", true}, {"C_SIME", -1, "締　　日", true},
-        {"Label4", 14, "品　　種", true},  {"Label4", 15, "用　　途", true},  {"Label4", 18, "品　　名", true},
-        {"Label4", 9, "オーダNo", false},  {"Label4", 17, "ﾒｯｾｰｼﾞ", false},   {"L_TEKIYOU", -1, "備　　考", false},
-        {"Label5", 1, "ｺｰﾄﾞ", false},      {"Label5", 2, "品　　名", false},  {"Label5", 3, "数量", false},
-        {"Label5", 4, "単　位", false},    {"Label5", 5, "単　価", false},    {"Label5", 6, "金　額", false},
-        {"Label5", 7, "課税", false},      {"Label4", 30, "合　計", false},   {"Label4", 32, "消費税", false},
-        {"Label4", 33, "総　額", false},   {"Label4", 26, "数　　量", true},  {"Label4", 24, "税込金額", true},
-        {"Label4", 23, "手 数 料", false}, {"Label4", 25, "諸 経 費", false}, {"Label4", 36, "総　　額", false},
-        {"Label4", 35, "(内消費税)", false}, {"Label4", 34, "合　　計", false}, {"Label4", 5, "配 達 店", false},
-        {"L_Uchiwake", -1, "※　1件扱い継続中です", true}, {"Label4", 40, "特記事項", false},
-        {"L_Date", -1, "配達日ｶﾚﾝﾀﾞｰ", false}, {"Label8", -1, "-", false}, {"Label7", -1, "-", false},
-        {"Label1", 1, "-", false}, {"Label2", -1, "-", false}, {"Label10", 0, "/", false}, {"Label10", 1, "/", false},
+        {"Label5", 0, "売上区分", true},
+        {"Label4", 8, "配 達 日", true},
+        {"Label11", 0, "配達時間", false},
+        {"L_UCHINO", -1, "親伝票番号", false},
+        {"Label13", 0, "お届け先", false},
+        {"Label13", 1, "ご注文主", false},
+        {"Label4", 13, "コ ー ド", false},
+        {"Label4", 12, "T E L", false},
+        {"L_Tdzip", -1, "〒", false},
+        {"L_Tdaddr", -1, "住    所", false},
+        {"Label4", 10, "氏　　名", true},
+        {"Label4", 16, "備　　考", false},
+        {"Label4", 0, "コ ー ド", false},
+        {"Label4", 1, "T E L", false},
+        {"Label3", 0, "〒", false},
+        {"Label4", 2, "住    所", false},
+        {"Label4", 3, "氏　　名", true},
+        {"Label4", 4, "回収方法", true},
+        {"C_SKHOHO", -1, "請求方法", true},
+        {"C_KZHOHO", -1, "課税方法", true},
+        {"C_SIME", -1, "締　　日", true},
+        {"Label4", 14, "品　　種", true},
+        {"Label4", 15, "用　　途", true},
+        {"Label4", 18, "品　　名", true},
+        {"Label4", 9, "オーダNo", false},
+        {"Label4", 17, "ﾒｯｾｰｼﾞ", false},
+        {"L_TEKIYOU", -1, "備　　考", false},
+        {"Label5", 1, "ｺｰﾄﾞ", false},
+        {"Label5", 2, "品　　名", false},
+        {"Label5", 3, "数量", false},
+        {"Label5", 4, "単　位", false},
+        {"Label5", 5, "単　価", false},
+        {"Label5", 6, "金　額", false},
+        {"Label5", 7, "課税", false},
+        {"Label4", 30, "合　計", false},
+        {"Label4", 32, "消費税", false},
+        {"Label4", 33, "総　額", false},
+        {"Label4", 26, "数　　量", true},
+        {"Label4", 24, "税込金額", true},
+        {"Label4", 23, "手 数 料", false},
+        {"Label4", 25, "諸 経 費", false},
+        {"Label4", 36, "総　　額", false},
+        {"Label4", 35, "(内消費税)", false},
+        {"Label4", 34, "合　　計", false},
+        {"Label4", 5, "配 達 店", false},
+        {"L_Uchiwake", -1, "※　1件扱い継続中です", true},
+        {"Label4", 40, "特記事項", false},
+        {"L_Date", -1, "配達日ｶﾚﾝﾀﾞｰ", false},
+        {"Label8", -1, "-", false},
+        {"Label7", -1, "-", false},
+        {"Label1", 1, "-", false},
+        {"Label2", -1, "-", false},
+        {"Label10", 0, "/", false},
+        {"Label10", 1, "/", false},
     };
     const QColor red(255, 0, 0);
     for (const Caption& c : captions) {
@@ -144,13 +180,13 @@ TEST_F(Slip_Layout, ButtonsWithTheirTooltips) {
         const char* tooltip;
     };
     const Button buttons[] = {
-        {"Tclr", -1, "届け先内容を初期化します"},  {"Ccpy", -1, "届け先の内容をｺﾋﾟｰします"},
-        {"Tsrc", -1, "届け先を検索します"},        {"TZsrc", -1, "住所を検索します"},
-        {"Tcpy", -1, "注文主の内容をｺﾋﾟｰします"},  {"Cclr", -1, "注文主内容を初期化します"},
-        {"CNsrc", -1, "注文主を検索します"},       {"CZsrc", -1, "住所を検索します"},
-        {"Sclr", -1, "商品明細内容を初期化します"}, {"Sins", -1, "明細行を追加します"},
-        {"Jsrc", -1, "配達店を検索します"},        {"B1", -1, "売上を登録します"},
-        {"B2", -1, "画面内容を初期化します"},      {"B3", -1, "過去の売上を検索・ｺﾋﾟｰします"},
+        {"Tclr", -1, "届け先内容を初期化します"},     {"Ccpy", -1, "届け先の内容をｺﾋﾟｰします"},
+        {"Tsrc", -1, "届け先を検索します"},           {"TZsrc", -1, "住所を検索します"},
+        {"Tcpy", -1, "注文主の内容をｺﾋﾟｰします"},     {"Cclr", -1, "注文主内容を初期化します"},
+        {"CNsrc", -1, "注文主を検索します"},          {"CZsrc", -1, "住所を検索します"},
+        {"Sclr", -1, "商品明細内容を初期化します"},   {"Sins", -1, "明細行を追加します"},
+        {"Jsrc", -1, "配達店を検索します"},           {"B1", -1, "売上を登録します"},
+        {"B2", -1, "画面内容を初期化します"},         {"B3", -1, "過去の売上を検索・ｺﾋﾟｰします"},
         {"B4", -1, "直前に登録した売上をｺﾋﾟｰします"},
     };
     for (const Button& b : buttons) {
@@ -178,9 +214,9 @@ QRect pixels(pf::TwipsRect r) {
 TEST_F(Slip_Layout, PlacesOfTheRegionsAndRows) {
     EXPECT_EQ(slip->geometry(), pixels({0, 490, 15175, 9975}));
     const std::pair<const char*, pf::TwipsRect> places[] = {
-        {"P_Meisai", {30, 6030, 12120, 2420}},   {"J_Meisai", {60, 6030, 11955, 1905}},
-        {"vaSpread1", {12180, 60, 3015, 6225}},  {"Frame3", {12180, 6480, 3015, 3105}},
-        {"Frame2", {0, 9600, 15315, 495}},       {"Label12", {12150, 0, 3045, 9600}},
+        {"P_Meisai", {30, 6030, 12120, 2420}},  {"J_Meisai", {60, 6030, 11955, 1905}},
+        {"vaSpread1", {12180, 60, 3015, 6225}}, {"Frame3", {12180, 6480, 3015, 3105}},
+        {"Frame2", {0, 9600, 15315, 495}},      {"Label12", {12150, 0, 3045, 9600}},
     };
     for (const auto& [name, place] : places) EXPECT_EQ(control(name)->geometry(), pixels(place)) << name;
     EXPECT_EQ(control("Shape1", 0)->geometry(), pixels({60, 630, 5985, 3540})) << "the destination block";
@@ -200,12 +236,12 @@ TEST_F(Slip_Layout, TheContractOfControlNames) {
     // Read and written by name by the slip insert, the master updates and
     // the member directory.
     const char* names[] = {
-        "In_DENKBN", "In_TDCD",  "In_TDNAME", "In_TDZIP",   "In_TDADDR",  "In_TDTEL1", "In_TDTEL2", "In_TDTEL3",
-        "In_TDBIKO", "In_CNCD",  "In_CNNAME", "In_CNZIP",   "In_CNADDR",  "In_CNTEL1", "In_CNTEL2", "In_CNTEL3",
-        "In_KSHOHO", "In_SKHOHO", "In_KZHOHO", "In_SIME",   "In_HINSHU",  "In_YOTO",   "In_HINMEI", "In_SHOKEI",
-        "In_TAX",    "In_TOTAL", "In_JSHOKEI", "In_JTAX",   "In_JTOTAL",  "In_JSU",    "In_JTANI",  "In_JKIN",
-        "In_JTESU",  "In_JSHOKEIHI", "In_Youcd", "In_UCHINO", "In_HTTIME", "In_ONO",   "In_FDBUN",  "In_BIKO",
-        "o_Younm",   "o_Youaddr", "o_Youtel", "o_Youfax",
+        "In_DENKBN", "In_TDCD",      "In_TDNAME",  "In_TDZIP",  "In_TDADDR", "In_TDTEL1", "In_TDTEL2", "In_TDTEL3",
+        "In_TDBIKO", "In_CNCD",      "In_CNNAME",  "In_CNZIP",  "In_CNADDR", "In_CNTEL1", "In_CNTEL2", "In_CNTEL3",
+        "In_KSHOHO", "In_SKHOHO",    "In_KZHOHO",  "In_SIME",   "In_HINSHU", "In_YOTO",   "In_HINMEI", "In_SHOKEI",
+        "In_TAX",    "In_TOTAL",     "In_JSHOKEI", "In_JTAX",   "In_JTOTAL", "In_JSU",    "In_JTANI",  "In_JKIN",
+        "In_JTESU",  "In_JSHOKEIHI", "In_Youcd",   "In_UCHINO", "In_HTTIME", "In_ONO",    "In_FDBUN",  "In_BIKO",
+        "o_Younm",   "o_Youaddr",    "o_Youtel",   "o_Youfax",
     };
     for (const char* name : names) EXPECT_NE(slip->control(name), nullptr) << name;
     for (int i = 0; i < 3; ++i) {
@@ -218,8 +254,8 @@ TEST_F(Slip_Layout, TheContractOfControlNames) {
 }
 
 TEST_F(Slip_Layout, HiddenAtStartAndTheStateAfterLoading) {
-    for (const char* name : {"In_UCHINO", "L_UCHINO", "L_Uchiwake", "C_KZHOHO", "In_KZHOHO", "L_KZHOHO",
-                             "In_JSHOKEI", "Fr_TDCN", "J_Meisai", "Data1"})
+    for (const char* name : {"In_UCHINO", "L_UCHINO", "L_Uchiwake", "C_KZHOHO", "In_KZHOHO", "L_KZHOHO", "In_JSHOKEI",
+                             "Fr_TDCN", "J_Meisai", "Data1"})
         EXPECT_FALSE(control(name)->isVisible()) << name;
     EXPECT_FALSE(control("Label4", 34)->isVisible());
     EXPECT_TRUE(control("P_Meisai")->isVisible());

@@ -37,7 +37,8 @@ protected:
         zip.execute(
             "INSERT INTO M_ZIP (ZIP, KEN, SHI, MACHI, ADDR) VALUES "
             "('100-0001', '東京都', '千代田区', '千代田', '東京都千代田区千代田')");
-        zip.execute("INSERT INTO M_JIGYOSHO (ZIP, ADDR, NAME) VALUES ('100-8994', '東京都中央区八重洲一丁目', '東京中央郵便局')");
+        zip.execute(
+            "INSERT INTO M_JIGYOSHO (ZIP, ADDR, NAME) VALUES ('100-8994', '東京都中央区八重洲一丁目', '東京中央郵便局')");
     }
 };
 

@@ -38,40 +38,82 @@ TEST_F(Slip_Check_Rules, EachRuleGivesItsMessageAndFocus) {
     const Rule_Case cases[] = {
         {"kind empty", false, [](F& f, L&) { f.set("In_DENKBN", ""); }, "売上区分は必須入力です。", "In_DENKBN", -1},
         {"kind unknown", false, [](F& f, L&) { f.set("In_DENKBN", "7"); }, "売上区分がｴﾗｰです。", "In_DENKBN", -1},
-        {"no such date", false, [](F& f, L&) { f.set("In_HTDATE", 2, "31"); f.set("In_HTDATE", 1, "2"); },
+        {"no such date", false,
+         [](F& f, L&) {
+             f.set("In_HTDATE", 2, "31");
+             f.set("In_HTDATE", 1, "2");
+         },
          "日付がｴﾗｰです。", "In_HTDATE", 0},
         {"date all blank", false,
-         [](F& f, L&) { f.set("In_HTDATE", 0, ""); f.set("In_HTDATE", 1, ""); f.set("In_HTDATE", 2, ""); },
+         [](F& f, L&) {
+             f.set("In_HTDATE", 0, "");
+             f.set("In_HTDATE", 1, "");
+             f.set("In_HTDATE", 2, "");
+         },
          "配達日は必須です。", "In_HTDATE", 0},
-        {"destination name", false, [](F& f, L&) { f.set("In_TDNAME", "  "); }, "届け先氏名は必須です。", "In_TDNAME", -1},
+        {"destination name", false, [](F& f, L&) { f.set("In_TDNAME", "  "); }, "届け先氏名は必須です。", "In_TDNAME",
+         -1},
         {"orderer name", false, [](F& f, L&) { f.set("In_CNNAME", ""); }, "注文主氏名は必須です。", "In_CNNAME", -1},
         {"collection empty", false, [](F& f, L&) { f.set("In_KSHOHO", ""); }, "回収方法は必須です。", "In_KSHOHO", -1},
-        {"collection unknown", false, [](F& f, L&) { f.set("In_KSHOHO", "5"); }, "回収方法がｴﾗｰです。", "In_KSHOHO", -1},
+        {"collection unknown", false, [](F& f, L&) { f.set("In_KSHOHO", "5"); }, "回収方法がｴﾗｰです。", "In_KSHOHO",
+         -1},
         {"credit in closed month", false,
-         [](F& f, L&) { f.set("In_KSHOHO", "1"); f.set("In_HTDATE", 1, "2"); f.set("In_HTDATE", 2, "28"); },
+         [](F& f, L&) {
+             f.set("In_KSHOHO", "1");
+             f.set("In_HTDATE", 1, "2");
+             f.set("In_HTDATE", 2, "28");
+         },
          "月締処理済なので指定できません。", "In_HTDATE", 1},
-        {"credit billing blank", false, [](F& f, L&) { f.set("In_KSHOHO", "1"); f.set("In_SKHOHO", ""); },
+        {"credit billing blank", false,
+         [](F& f, L&) {
+             f.set("In_KSHOHO", "1");
+             f.set("In_SKHOHO", "");
+         },
          "請求方法は必須です。", "In_SKHOHO", -1},
-        {"credit billing unknown", false, [](F& f, L&) { f.set("In_KSHOHO", "1"); f.set("In_SKHOHO", "8"); },
+        {"credit billing unknown", false,
+         [](F& f, L&) {
+             f.set("In_KSHOHO", "1");
+             f.set("In_SKHOHO", "8");
+         },
          "請求方法がｴﾗｰです。", "In_SKHOHO", -1},
-        {"credit closing blank", false, [](F& f, L&) { f.set("In_KSHOHO", "1"); f.set("In_SIME", ""); },
+        {"credit closing blank", false,
+         [](F& f, L&) {
+             f.set("In_KSHOHO", "1");
+             f.set("In_SIME", "");
+         },
          "締日は必須です。", "In_SIME", -1},
-        {"credit closing unknown", false, [](F& f, L&) { f.set("In_KSHOHO", "1"); f.set("In_SIME", "7"); },
+        {"credit closing unknown", false,
+         [](F& f, L&) {
+             f.set("In_KSHOHO", "1");
+             f.set("In_SIME", "7");
+         },
          "締日がｴﾗｰです。", "In_SIME", -1},
         {"goods kind empty", false, [](F& f, L&) { f.set("In_HINSHU", ""); }, "品種は必須です。", "In_HINSHU", -1},
         {"goods kind unknown", false, [](F& f, L&) { f.set("In_HINSHU", "55"); }, "品種がｴﾗｰです。", "In_HINSHU", -1},
         {"usage empty", false, [](F& f, L&) { f.set("In_YOTO", ""); }, "用途は必須です。", "In_YOTO", -1},
         {"usage unknown", false, [](F& f, L&) { f.set("In_YOTO", "55"); }, "用途がｴﾗｰです。", "In_YOTO", -1},
         {"goods name", false, [](F& f, L&) { f.set("In_HINMEI", ""); }, "品名は必須です。", "In_HINMEI", -1},
-        {"total empty (0 shows empty)", false, [](F& f, L&) { f.set("In_TOTAL", ""); }, "金額がありません。", "In_TOTAL", -1},
-        {"line 1 without name", false, [](F&, L& l) { l[0].SHNAME = " "; }, "明細１行目の品名がありません。", "In_SHNAME", 0},
+        {"total empty (0 shows empty)", false, [](F& f, L&) { f.set("In_TOTAL", ""); }, "金額がありません。",
+         "In_TOTAL", -1},
+        {"line 1 without name", false, [](F&, L& l) { l[0].SHNAME = " "; }, "明細１行目の品名がありません。",
+         "In_SHNAME", 0},
         {"unknown unit on a line without amount", false,
-         [](F&, L& l) { l.resize(2); l[1].SHNAME = "x"; l[1].TANI = "88"; }, "単位がｴﾗｰです。", "In_TANI", 1},
-        {"line 2 amount without tax class", false, [](F&, L& l) { l.resize(2); l[1].KIN = 100; },
+         [](F&, L& l) {
+             l.resize(2);
+             l[1].SHNAME = "x";
+             l[1].TANI = "88";
+         },
+         "単位がｴﾗｰです。", "In_TANI", 1},
+        {"line 2 amount without tax class", false,
+         [](F&, L& l) {
+             l.resize(2);
+             l[1].KIN = 100;
+         },
          "課税区分は必須です。", "In_KZKBN", 1},
         {"tax class unknown", false, [](F&, L& l) { l[0].KZKBN = "9"; }, "課税区分がｴﾗｰです。", "In_KZKBN", 0},
         {"relay total", true, [](F& f, L&) { f.set("In_JTOTAL", ""); }, "総額がありません。", "In_JTOTAL", -1},
-        {"relay postal code", true, [](F& f, L&) { f.set("In_TDZIP", ""); }, "お届け先郵便番号は必須です。", "In_TDZIP", -1},
+        {"relay postal code", true, [](F& f, L&) { f.set("In_TDZIP", ""); }, "お届け先郵便番号は必須です。", "In_TDZIP",
+         -1},
         {"relay address", true, [](F& f, L&) { f.set("In_TDADDR", ""); }, "届け先住所は必須です。", "In_TDADDR", -1},
         {"relay quantity", true, [](F& f, L&) { f.set("In_JSU", ""); }, "数量は必須です。", "In_JSU", -1},
         {"relay unit empty", true, [](F& f, L&) { f.set("In_JTANI", ""); }, "単位は必須です。", "In_JTANI", -1},
@@ -130,12 +172,33 @@ TEST_F(Slip_Check_Rules, MasterModesAreLeftEvenWhenALaterRuleFails) {
     const Mode_Case cases[] = {
         {"no codes, cash", [](Slip_Fields&) {}, 0, 0},
         {"no customer code, credit", [](Slip_Fields& f) { f.set("In_KSHOHO", "1"); }, 0, 4},
-        {"equal to masters (spaces trimmed)", [](Slip_Fields& f) {
-             f.set("In_TDCD", "4"); f.set("In_CNCD", "9"); f.set("In_CNADDR", "東京都  "); }, 1, 1},
-        {"differs by case", [](Slip_Fields& f) {
-             f.set("In_TDCD", "4"); f.set("In_TDTEL1", "a"); f.set("In_CNCD", "9"); f.set("In_CNADDR", "東京都x"); }, 2, 2},
-        {"codes not in masters, cash", [](Slip_Fields& f) { f.set("In_TDCD", "40"); f.set("In_CNCD", "90"); }, 3, 3},
-        {"customer not in master, credit", [](Slip_Fields& f) { f.set("In_CNCD", "90"); f.set("In_KSHOHO", "1"); }, 0, 4},
+        {"equal to masters (spaces trimmed)",
+         [](Slip_Fields& f) {
+             f.set("In_TDCD", "4");
+             f.set("In_CNCD", "9");
+             f.set("In_CNADDR", "東京都  ");
+         },
+         1, 1},
+        {"differs by case",
+         [](Slip_Fields& f) {
+             f.set("In_TDCD", "4");
+             f.set("In_TDTEL1", "a");
+             f.set("In_CNCD", "9");
+             f.set("In_CNADDR", "東京都x");
+         },
+         2, 2},
+        {"codes not in masters, cash",
+         [](Slip_Fields& f) {
+             f.set("In_TDCD", "40");
+             f.set("In_CNCD", "90");
+         },
+         3, 3},
+        {"customer not in master, credit",
+         [](Slip_Fields& f) {
+             f.set("In_CNCD", "90");
+             f.set("In_KSHOHO", "1");
+         },
+         0, 4},
     };
     for (const Mode_Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -164,11 +227,10 @@ TEST(Slip_Check_View, FailingLineComesIntoView) {
         int row, scroll_to;
     };
     const Case cases[] = {
-        {2, 0, 7, 2, -1},  // among the rows shown
-        {6, 3, 9, 3, -1},
-        {1, 3, 9, 0, 1},   // above the view: scrolled to the line
-        {6, 0, 12, 0, 6},  // below, with a full page after it
-        {8, 0, 9, 3, 5},   // among the last four: the last page
+        {2, 0, 7, 2, -1},                   // among the rows shown
+        {6, 3, 9, 3, -1}, {1, 3, 9, 0, 1},  // above the view: scrolled to the line
+        {6, 0, 12, 0, 6},                   // below, with a full page after it
+        {8, 0, 9, 3, 5},                    // among the last four: the last page
     };
     for (const Case& c : cases) {
         const Line_View v = Line_Into_View(c.line, c.top, c.last);

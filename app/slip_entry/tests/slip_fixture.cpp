@@ -111,8 +111,10 @@ void Slip_Screen::type(std::string_view name, int index, std::string_view keys) 
         // Everything is selected on focus; typing replaces it. Japanese
         // comes through the input method.
         const bool ascii = std::all_of(keys.begin(), keys.end(), [](char c) { return (c & 0x80) == 0; });
-        if (ascii) sim::type_text(box->Input_Area(), keys);
-        else sim::commit_text(box->Input_Area(), keys);
+        if (ascii)
+            sim::type_text(box->Input_Area(), keys);
+        else
+            sim::commit_text(box->Input_Area(), keys);
     }
     settle();
 }

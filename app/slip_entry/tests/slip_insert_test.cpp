@@ -35,8 +35,8 @@ TEST_F(Slip_Insert_Test, OwnShopSlipWithLinesRenumberedPastEmptyOnes) {
     Masters_Not_Needed();
     Meisai_Array lines = Own_Shop_Lines();
     lines.resize(5);
-    lines[2].SHNAME = "名前だけ";        // a name without amount is stored
-    lines[3].KIN = 700;                  // an amount without name too, class blank -> 1
+    lines[2].SHNAME = "名前だけ";  // a name without amount is stored
+    lines[3].KIN = 700;            // an amount without name too, class blank -> 1
     lines[3].SU = 1;
     const std::int64_t dno = Slip_Insert(Own_Shop_Slip(), lines);
     EXPECT_EQ(dno, 110030001);  // shop 1, March 2010, the month's first
@@ -53,7 +53,7 @@ TEST_F(Slip_Insert_Test, OwnShopSlipWithLinesRenumberedPastEmptyOnes) {
 TEST_F(Slip_Insert_Test, RelayLinesKeepTheirNumbers) {
     Masters_Not_Needed();
     Slip_Fields relay = Relay_Slip();
-    relay.set("In_JTESU", "");           // no fee: lines 1 and 3
+    relay.set("In_JTESU", "");  // no fee: lines 1 and 3
     relay.set("In_JSHOKEIHI", "300");
     const std::int64_t first = Slip_Insert(relay, Meisai_Array(1));
     EXPECT_EQ(sql("SELECT group_concat(EDA || ':' || SHCD || ':' || KIN || ':' || KZKBN || ':' || "
@@ -63,12 +63,13 @@ TEST_F(Slip_Insert_Test, RelayLinesKeepTheirNumbers) {
     EXPECT_EQ(sql("SELECT SHOKEI, KZGAKU, YOUCD FROM T_URIAGE WHERE DNO = " + std::to_string(first)),
               "5525|5525|12345678");
 
-    relay.set("In_JTESU", "0");          // a fee of 0 still stores line 2
+    relay.set("In_JTESU", "0");  // a fee of 0 still stores line 2
     relay.set("In_JSHOKEIHI", "");
     const std::int64_t second = Slip_Insert(relay, Meisai_Array(1));
     EXPECT_EQ(second, first + 1);
     EXPECT_EQ(sql("SELECT group_concat(EDA || ':' || SHCD || ':' || KIN, ' ') FROM "
-                  "(SELECT * FROM T_URIAGES WHERE DNO = " + std::to_string(second) + " ORDER BY EDA)"),
+                  "(SELECT * FROM T_URIAGES WHERE DNO = " +
+                  std::to_string(second) + " ORDER BY EDA)"),
               "1:0:5000 2:90996:0");
 }
 
@@ -117,8 +118,9 @@ TEST_F(Slip_Insert_Test, MastersRegisteredWithTheNextCodeOrKeptAsTyped) {
 TEST_F(Slip_Insert_Test, ChangingACustomerKeepsItsTermsAndLayoutPattern) {
     {
         platform::db::Database data(data_path);
-        data.execute("INSERT INTO M_TOKUISAKI (TSCD, TSNAME, KSHOHO, SKHOHO, SIME, PTNNO) "
-                     "VALUES (3, '旧名', 1, 1, 25, 2)");
+        data.execute(
+            "INSERT INTO M_TOKUISAKI (TSCD, TSNAME, KSHOHO, SKHOHO, SIME, PTNNO) "
+            "VALUES (3, '旧名', 1, 1, 25, 2)");
     }
     Slip_Fields f = Own_Shop_Slip();
     f.set("In_CNCD", "3");

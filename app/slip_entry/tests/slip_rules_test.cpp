@@ -56,9 +56,9 @@ TEST(Code_Search, TheTextAfterTheKeyIsSearched) {
     const Case cases[] = {
         {'1', "", 0, 0, "1"},
         {'0', "1", 1, 0, "10"},
-        {'5', "12", 1, 0, "152"},        // inserted at the caret
-        {96 + 7, "1", 1, 0, "17"},       // keypad digit
-        {'3', "125", 0, 3, "3"},         // replaces the selection
+        {'5', "12", 1, 0, "152"},   // inserted at the caret
+        {96 + 7, "1", 1, 0, "17"},  // keypad digit
+        {'3', "125", 0, 3, "3"},    // replaces the selection
         {vk::Back, "10", 2, 0, "1"},
         {vk::Back, "10", 0, 0, std::nullopt},  // nothing before the caret
         {vk::Back, "125", 1, 1, "15"},         // deletes the selection

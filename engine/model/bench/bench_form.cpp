@@ -6,13 +6,13 @@
 
 #include <memory>
 
-#include "engine/model/fv_arc.h"
-#include "engine/model/fv_box.h"
-#include "engine/model/fv_circle.h"
-#include "engine/model/fv_fed_object.h"
-#include "engine/model/fv_line.h"
-#include "engine/model/fv_polygon.h"
-#include "engine/model/model_classes.h"
+#include "engine/model/files/model_classes.h"
+#include "engine/model/form/fv_fed_object.h"
+#include "engine/model/objects/fv_arc.h"
+#include "engine/model/objects/fv_box.h"
+#include "engine/model/objects/fv_circle.h"
+#include "engine/model/objects/fv_line.h"
+#include "engine/model/objects/fv_polygon.h"
 #include "platform/archive/memory_file.h"
 
 namespace {
@@ -63,7 +63,8 @@ std::unique_ptr<FvFedObject> MakeForm() {
     info->Name = "伝票";
     info->EditorVersion = "8,0,5";
     form->SetFormInfo(std::move(info));
-    FvLayer* layers[2] = {form->AppendLayer(std::make_unique<FvLayer>()), form->AppendLayer(std::make_unique<FvLayer>())};
+    FvLayer* layers[2] = {form->AppendLayer(std::make_unique<FvLayer>()),
+                          form->AppendLayer(std::make_unique<FvLayer>())};
     for (int i = 0; i < kObjectCount; ++i) {
         FvLayer* layer = layers[i % 2];
         FvObject* object = layer->AppendObject(MakeObject(i));

@@ -7,18 +7,18 @@
 
 #include <memory>
 
-#include "engine/model/fv_arc.h"
-#include "engine/model/fv_barcode.h"
-#include "engine/model/fv_box.h"
-#include "engine/model/fv_data.h"
-#include "engine/model/fv_fed_object.h"
-#include "engine/model/fv_line.h"
-#include "engine/model/fv_list.h"
-#include "engine/model/fv_polygon.h"
-#include "engine/model/fv_text.h"
-#include "engine/model/fv_text_field.h"
-#include "engine/model/interchange_stream.h"
-#include "engine/model/model_classes.h"
+#include "engine/model/files/model_classes.h"
+#include "engine/model/form/fv_fed_object.h"
+#include "engine/model/interchange/interchange_stream.h"
+#include "engine/model/objects/fv_arc.h"
+#include "engine/model/objects/fv_box.h"
+#include "engine/model/objects/fv_data.h"
+#include "engine/model/objects/fv_line.h"
+#include "engine/model/objects/fv_list.h"
+#include "engine/model/objects/fv_polygon.h"
+#include "engine/model/objects/fv_text.h"
+#include "engine/model/objects/fv_text_field.h"
+#include "engine/model/symbols/fv_barcode.h"
 #include "platform/archive/memory_file.h"
 
 namespace {
@@ -96,7 +96,8 @@ std::unique_ptr<FvFedObject> MakeForm() {
     info->Name = "伝票";
     info->CreateTime = "2024/03/01 09:30:00";
     form->SetFormInfo(std::move(info));
-    FvLayer* layers[2] = {form->AppendLayer(std::make_unique<FvLayer>()), form->AppendLayer(std::make_unique<FvLayer>())};
+    FvLayer* layers[2] = {form->AppendLayer(std::make_unique<FvLayer>()),
+                          form->AppendLayer(std::make_unique<FvLayer>())};
     for (int i = 0; i < kObjectCount; ++i) {
         FvLayer* layer = layers[i % 2];
         FvObject* object = layer->AppendObject(MakeObject(i));

@@ -9,14 +9,14 @@
 #include <memory>
 #include <vector>
 
-#include "engine/model/change_data_list.h"
-#include "engine/model/class_tags.h"
-#include "engine/model/model_classes.h"
-#include "engine/model/object_base.h"
-#include "engine/model/serial_class.h"
-#include "engine/model/app_exception.h"
-#include "engine/model/string_list.h"
-#include "engine/model/tagged_elements.h"
+#include "engine/model/core/app_exception.h"
+#include "engine/model/files/model_classes.h"
+#include "engine/model/properties/change_data_list.h"
+#include "engine/model/serial/class_tags.h"
+#include "engine/model/serial/object_base.h"
+#include "engine/model/serial/serial_class.h"
+#include "engine/model/serial/string_list.h"
+#include "engine/model/serial/tagged_elements.h"
 #include "platform/archive/memory_file.h"
 
 namespace fv {
@@ -89,7 +89,8 @@ FV_IMPLEMENT_SERIAL(FuzzLayer, FvObjectBase, 20)
 
 void RegisterFuzzClasses() {
     auto& registry = platform::archive::ClassRegistry::global();
-    for (const CRuntimeClass* cls : {FV_RUNTIME_CLASS(FuzzObject), FV_RUNTIME_CLASS(FuzzGraphic), FV_RUNTIME_CLASS(FuzzLayer)})
+    for (const CRuntimeClass* cls :
+         {FV_RUNTIME_CLASS(FuzzObject), FV_RUNTIME_CLASS(FuzzGraphic), FV_RUNTIME_CLASS(FuzzLayer)})
         registry.add(*cls);
 }
 
@@ -139,7 +140,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         fv::Read(ar, data[0]);
     } catch (const fv::CAppException&) {
-    } catch (const fv::CArchiveException&) {
-    }
+    } catch (const fv::CArchiveException&) {}
     return 0;
 }

@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/model/app_exception.h"
-#include "engine/model/form_file.h"
-#include "engine/model/model_classes.h"
-#include "engine/model/temp_file_list.h"
+#include "engine/model/core/app_exception.h"
+#include "engine/model/core/temp_file_list.h"
+#include "engine/model/files/form_file.h"
+#include "engine/model/files/model_classes.h"
 #include "platform/archive/file.h"
 #include "platform/clock/clock.h"
 

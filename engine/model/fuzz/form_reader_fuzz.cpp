@@ -11,10 +11,10 @@
 #include <memory>
 #include <vector>
 
-#include "engine/model/app_exception.h"
-#include "engine/model/fv_fed_object.h"
-#include "engine/model/fv_line.h"
-#include "engine/model/model_classes.h"
+#include "engine/model/core/app_exception.h"
+#include "engine/model/files/model_classes.h"
+#include "engine/model/form/fv_fed_object.h"
+#include "engine/model/objects/fv_line.h"
 #include "platform/archive/file.h"
 #include "platform/archive/memory_file.h"
 

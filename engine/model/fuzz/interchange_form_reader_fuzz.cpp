@@ -16,12 +16,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/model/app_exception.h"
-#include "engine/model/fv_fed_object.h"
-#include "engine/model/fv_object.h"
-#include "engine/model/interchange_stream.h"
-#include "engine/model/model_classes.h"
-#include "engine/model/temp_file_list.h"
+#include "engine/model/core/app_exception.h"
+#include "engine/model/core/temp_file_list.h"
+#include "engine/model/files/model_classes.h"
+#include "engine/model/form/fv_fed_object.h"
+#include "engine/model/form/fv_object.h"
+#include "engine/model/interchange/interchange_stream.h"
 #include "platform/archive/memory_file.h"
 #include "platform/clock/clock.h"
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "engine/model/app_exception.h"
-#include "engine/model/engine_strings.h"
+#include "engine/model/core/app_exception.h"
+#include "engine/model/core/engine_strings.h"
 
 namespace fv {
 namespace {

@@ -7,10 +7,10 @@
 #include <memory>
 #include <vector>
 
-#include "engine/model/class_tags.h"
-#include "engine/model/object_base.h"
-#include "engine/model/serial_class.h"
-#include "engine/model/tagged_elements.h"
+#include "engine/model/serial/class_tags.h"
+#include "engine/model/serial/object_base.h"
+#include "engine/model/serial/serial_class.h"
+#include "engine/model/serial/tagged_elements.h"
 
 namespace fv::testing {
 
@@ -29,8 +29,8 @@ public:
         return ar.is_storing() ? !legacy : FvObjectBase::IsTaggedFormat(ar);
     }
 
-    std::int32_t x = -1;   // -1: never read
-    bool legacy = false;   // storing in the legacy format
+    std::int32_t x = -1;  // -1: never read
+    bool legacy = false;  // storing in the legacy format
 };
 
 class TestGraphic : public TestObject {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/model/csv_splitter.h"
+#include "engine/model/core/csv_splitter.h"
 
 namespace fv {
 namespace {
@@ -32,17 +32,17 @@ TEST(CsvSplitter, EdgeCases) {
         {"\"a,b\",c", 2, {{"a,b", 1}, {"c", 0}}},
         {"\"x\\\"y\"", 1, {{"x\"y", 1}}},
         {"a\\tb", 1, {{"a\tb", 0}}},
-        {"\"ab\"xy,c", 2, {{"ab", 1}, {"c", 0}}},           // text after a closing quote is dropped
-        {"\"a\"\"b\"", 0, {{"a", 1}}},                     // two quotes are no escape: malformed
-        {"\"abc", 1, {{"abc", 1}}},                        // never closed
+        {"\"ab\"xy,c", 2, {{"ab", 1}, {"c", 0}}},  // text after a closing quote is dropped
+        {"\"a\"\"b\"", 0, {{"a", 1}}},             // two quotes are no escape: malformed
+        {"\"abc", 1, {{"abc", 1}}},                // never closed
         {"", 0, {}},
-        {"\\r\\n\\0\\\\\\,x", 1, {{"\r\n\0\\,x"s, 0}}},      // escapes; an escaped separator is literal
-        {"ab\\", 1, {{"ab\0"s, 0}}},                       // a backslash at the very end
-        {"\\花,ｶﾅ", 2, {{"花", 0}, {"ｶﾅ", 0}}},             // an escaped double-byte character stays whole
+        {"\\r\\n\\0\\\\\\,x", 1, {{"\r\n\0\\,x"s, 0}}},  // escapes; an escaped separator is literal
+        {"ab\\", 1, {{"ab\0"s, 0}}},                     // a backslash at the very end
+        {"\\花,ｶﾅ", 2, {{"花", 0}, {"ｶﾅ", 0}}},          // an escaped double-byte character stays whole
         {"表\\,示", 1, {{"表,示", 0}}},
         {",", 2, {{"", 0}, {"", 0}}},
         {"\"a,b\",", 2, {{"a,b", 1}, {"", 0}}},
-        {"\"q\"\\x", 0, {{"q", 1}}},                        // only a separator may follow a closing quote
+        {"\"q\"\\x", 0, {{"q", 1}}},  // only a separator may follow a closing quote
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/model/document_password.h"
+#include "engine/model/core/document_password.h"
 
 namespace fv {
 namespace {
@@ -13,14 +13,14 @@ TEST(DocumentPassword, AcceptsOneTo56PrintableAsciiCharacters) {
         bool older;
         bool valid;
     } cases[] = {
-        {"abc-DEF 123", false, true},          // letters, digits, spaces and hyphens
+        {"abc-DEF 123", false, true},  // letters, digits, spaces and hyphens
         {std::string(56, 'x'), false, true},
         {std::string(57, 'x'), false, false},
         {std::string(8, 'x'), true, true},
         {std::string(9, 'x'), true, false},
         {"", false, false},
         {"tab\there", false, false},
-        {"全角", false, false},                 // double-byte characters
+        {"全角", false, false},  // double-byte characters
         {"~!@#$%^&*()_+{}|:\"<>?`", false, true},
         {"del\x7f", false, false},
     };

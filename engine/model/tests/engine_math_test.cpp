@@ -5,16 +5,19 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/model/engine_math.h"
-#include "engine/model/resize_rect.h"
+#include "engine/base/engine_math.h"
+#include "engine/model/core/resize_rect.h"
 
 namespace fv {
 namespace {
 
 TEST(EngineMath, RoundToLongRoundsHalfAwayFromZeroAndSaturates) {
     const std::pair<double, std::int32_t> cases[] = {
-        {2.5, 3}, {-2.5, -3}, {0.0, 0}, {2.4999, 2}, {-0.5, -1}, {0.49, 0}, {1e20, 2147483647},
-        {-1e20, -2147483647 - 1}, {std::nan(""), 0}, {2147483646.6, 2147483647},
+        {2.5, 3},           {-2.5, -3},
+        {0.0, 0},           {2.4999, 2},
+        {-0.5, -1},         {0.49, 0},
+        {1e20, 2147483647}, {-1e20, -2147483647 - 1},
+        {std::nan(""), 0},  {2147483646.6, 2147483647},
     };
     for (auto [x, expected] : cases) EXPECT_EQ(RoundToLong(x), expected) << x;
 }

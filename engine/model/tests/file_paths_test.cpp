@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/model/file_paths.h"
+#include "engine/model/core/file_paths.h"
 #include "testsupport/testsupport.h"
 
 namespace fv {

@@ -9,12 +9,12 @@
 
 #include <filesystem>
 
-#include "engine/model/form_file.h"
-#include "engine/model/fv_image.h"
-#include "engine/model/fv_ole.h"
-#include "engine/model/fv_qr.h"
-#include "engine/model/model_classes.h"
-#include "engine/model/temp_file_list.h"
+#include "engine/model/core/temp_file_list.h"
+#include "engine/model/files/form_file.h"
+#include "engine/model/files/model_classes.h"
+#include "engine/model/objects/fv_image.h"
+#include "engine/model/objects/fv_ole.h"
+#include "engine/model/symbols/fv_qr.h"
 #include "form_test_support.h"
 #include "platform/archive/memory_file.h"
 #include "platform/clock/clock.h"
@@ -134,11 +134,12 @@ TEST_F(FormFileDocument, StoragesBesideTheFormAreKeptAndWrittenBack) {
     read.OnSaveDocument(Path("again.FVF"));
     const std::string listing = OleListing(Path("again.FVF"), "Embedding 1/\x01Ole");
     EXPECT_EQ(listing, "Contents\nEmbedding 1\nEmbedding 1/\\x01Ole\nEmbedding 1/CONTENTS\n01000002");
-    EXPECT_EQ(testsupport::run_python("import sys, olefile; o = olefile.OleFileIO(sys.argv[1]); "
-                                      "print(o.getclsid('Embedding 1'), len(o.openstream('Embedding 1/CONTENTS').read()))",
-                                      {Path("again.FVF")})
-                  .out,
-              "0000000C-0000-0000-0000-000000000000 5000\n");
+    EXPECT_EQ(
+        testsupport::run_python("import sys, olefile; o = olefile.OleFileIO(sys.argv[1]); "
+                                "print(o.getclsid('Embedding 1'), len(o.openstream('Embedding 1/CONTENTS').read()))",
+                                {Path("again.FVF")})
+            .out,
+        "0000000C-0000-0000-0000-000000000000 5000\n");
 }
 
 TEST_F(FormFileDocument, AnUpperCaseContentsStreamIsTheFormToo) {

@@ -4,13 +4,13 @@
 
 #include <initializer_list>
 
-#include "engine/model/fv_arc.h"
-#include "engine/model/fv_box.h"
-#include "engine/model/fv_circle.h"
-#include "engine/model/fv_group.h"
-#include "engine/model/fv_line.h"
-#include "engine/model/fv_polygon.h"
-#include "engine/model/model_classes.h"
+#include "engine/model/files/model_classes.h"
+#include "engine/model/form/fv_group.h"
+#include "engine/model/objects/fv_arc.h"
+#include "engine/model/objects/fv_box.h"
+#include "engine/model/objects/fv_circle.h"
+#include "engine/model/objects/fv_line.h"
+#include "engine/model/objects/fv_polygon.h"
 #include "platform/archive/memory_file.h"
 
 namespace fv::testing {
@@ -25,7 +25,8 @@ struct FontSpec {
 };
 
 void AddFonts(FvFedObject& form) {
-    for (const FontSpec& spec : {FontSpec{0, "ＭＳ 明朝", 128}, FontSpec{1, "ＭＳ ゴシック", 128}, FontSpec{2, "Arial", 0}}) {
+    for (const FontSpec& spec :
+         {FontSpec{0, "ＭＳ 明朝", 128}, FontSpec{1, "ＭＳ ゴシック", 128}, FontSpec{2, "Arial", 0}}) {
         auto font = std::make_unique<FvFontDesc>();
         font->FontNo = spec.no;
         font->FontName = spec.face;
@@ -37,7 +38,8 @@ void AddFonts(FvFedObject& form) {
     }
 }
 
-void SetCommon(FvObject& object, const std::string& name, std::int32_t x, std::int32_t y, bool legacy_only, int variant) {
+void SetCommon(FvObject& object, const std::string& name, std::int32_t x, std::int32_t y, bool legacy_only,
+               int variant) {
     object.Name = name;
     object.StartX = x;
     object.StartY = y;
@@ -183,8 +185,10 @@ std::unique_ptr<FvFedObject> LoadForm(std::string_view bytes) {
 
 std::string WithClassSchema(std::string bytes, std::uint16_t schema) {
     for (std::size_t at = 0; at + 6 < bytes.size(); ++at) {
-        if (static_cast<unsigned char>(bytes[at]) != 0xFF || static_cast<unsigned char>(bytes[at + 1]) != 0xFF) continue;
-        const std::size_t length = static_cast<unsigned char>(bytes[at + 4]) | static_cast<unsigned char>(bytes[at + 5]) << 8;
+        if (static_cast<unsigned char>(bytes[at]) != 0xFF || static_cast<unsigned char>(bytes[at + 1]) != 0xFF)
+            continue;
+        const std::size_t length = static_cast<unsigned char>(bytes[at + 4]) | static_cast<unsigned char>(bytes[at + 5])
+                                                                                   << 8;
         if (length < 2 || length > 20 || at + 6 + length > bytes.size()) continue;
         const std::string name = bytes.substr(at + 6, length);
         if (name.rfind("Fv", 0) != 0 || platform::archive::ClassRegistry::global().find(name) == nullptr) continue;
@@ -256,7 +260,8 @@ void ExpectSameKind(const FvObject& e, const FvObject& a, const std::string& whe
         EXPECT_EQ(x.PolyType, y.PolyType) << where;
         EXPECT_EQ(x.Frame, y.Frame) << where;
         ASSERT_EQ(x.PolyCount, y.PolyCount) << where;
-        for (std::int32_t i = 0; i < x.PolyCount; ++i) EXPECT_EQ(x.Vertices[i], y.Vertices[i]) << where << " vertex " << i;
+        for (std::int32_t i = 0; i < x.PolyCount; ++i)
+            EXPECT_EQ(x.Vertices[i], y.Vertices[i]) << where << " vertex " << i;
         break;
     }
     case kObjectTypeGroup: {
@@ -264,7 +269,8 @@ void ExpectSameKind(const FvObject& e, const FvObject& a, const std::string& whe
         EXPECT_EQ(x.GroupValue, y.GroupValue) << where;
         EXPECT_EQ(x.GroupBlock, y.GroupBlock) << where;
         ASSERT_EQ(x.Members.size(), y.Members.size()) << where;
-        for (std::size_t i = 0; i < x.Members.size(); ++i) ExpectSameObject(*x.Members[i], *y.Members[i], where + " member");
+        for (std::size_t i = 0; i < x.Members.size(); ++i)
+            ExpectSameObject(*x.Members[i], *y.Members[i], where + " member");
         break;
     }
     default: break;

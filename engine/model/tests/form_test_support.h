@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/model/fv_fed_object.h"
+#include "engine/model/form/fv_fed_object.h"
 
 namespace fv::testing {
 

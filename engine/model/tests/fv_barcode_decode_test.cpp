@@ -9,7 +9,7 @@
 #include <climits>
 
 #include "barcode1d_test_image.h"
-#include "engine/model/fv_barcode.h"
+#include "engine/model/symbols/fv_barcode.h"
 #include "form_test_support.h"
 
 namespace fv {

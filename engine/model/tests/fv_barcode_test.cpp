@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/model/app_exception.h"
-#include "engine/model/fv_barcode.h"
+#include "engine/model/core/app_exception.h"
+#include "engine/model/symbols/fv_barcode.h"
 #include "object_record_helpers.h"
 
 namespace fv {
@@ -18,7 +18,10 @@ using testing::FormLayer;
 using testing::LoadTagged;
 using testing::StoreTagged;
 
-const std::string kData("\xCB" "AB\0c\x01", 6);
+const std::string kData(
+    "\xCB"
+    "AB\0c\x01",
+    6);
 
 std::string ObjectPart(FvObject& object) {
     platform::archive::MemoryFile file;
@@ -124,9 +127,10 @@ TEST(BarcodeRecord, LegacySaveWritesVersionTenWithoutDataOrLink) {
         std::int32_t type;
         int answer;
     };
-    for (const Case c : {Case{kBarcodeCode39, 0}, Case{kBarcodeJan13, 0}, Case{kBarcodeJan8, 0}, Case{kBarcodeItf, 0},
-                         Case{kBarcodeNw7, 0}, Case{kBarcodeCustomer, 0}, Case{kBarcodeCode128, 1}, Case{kBarcodeUpcE, 1},
-                         Case{kBarcodeUpcA, 1}, Case{kBarcodeEan128, 1}, Case{kBarcodeCode39FullAscii, 1}}) {
+    for (const Case c :
+         {Case{kBarcodeCode39, 0}, Case{kBarcodeJan13, 0}, Case{kBarcodeJan8, 0}, Case{kBarcodeItf, 0},
+          Case{kBarcodeNw7, 0}, Case{kBarcodeCustomer, 0}, Case{kBarcodeCode128, 1}, Case{kBarcodeUpcE, 1},
+          Case{kBarcodeUpcA, 1}, Case{kBarcodeEan128, 1}, Case{kBarcodeCode39FullAscii, 1}}) {
         SCOPED_TRACE(c.type);
         FvBarcode p;
         p.BarcodeType = c.type;
@@ -436,8 +440,9 @@ TEST(BarcodeProperties, OfferedAndAnswered) {
     std::vector<std::uint16_t> offered;
     for (std::uint16_t c = 0; c < 4000; ++c)
         if (b.HasProperty(c)) offered.push_back(c);
-    EXPECT_EQ(offered, (std::vector<std::uint16_t>{4, 5, 6, 7, 13, 14, 28, 29, 31, 35, 92, 105, 106, 107, 109, 110, 111,
-                                                   112, 113, 114, 115, 116, 122, 200, 201, 1000, 1001, 3050}));
+    EXPECT_EQ(offered,
+              (std::vector<std::uint16_t>{4,   5,   6,   7,   13,  14,  28,  29,  31,  35,  92,  105,  106,  107,
+                                          109, 110, 111, 112, 113, 114, 115, 116, 122, 200, 201, 1000, 1001, 3050}));
 
     const void* value = nullptr;
     int type = 0;

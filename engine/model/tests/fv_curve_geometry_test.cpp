@@ -6,10 +6,10 @@
 #include <cmath>
 #include <sstream>
 
-#include "engine/model/fv_arc.h"
-#include "engine/model/fv_circle.h"
-#include "engine/model/fv_polygon.h"
-#include "engine/model/spline_curve.h"
+#include "engine/model/objects/fv_arc.h"
+#include "engine/model/objects/fv_circle.h"
+#include "engine/model/objects/fv_polygon.h"
+#include "engine/model/objects/spline_curve.h"
 #include "testsupport/testsupport.h"
 
 namespace fv {
@@ -42,7 +42,7 @@ TEST(CircleGeometry, RingHitTest) {
     EXPECT_TRUE(circle.HitTest(At(1000000, 250000)));
     EXPECT_TRUE(circle.HitTest(At(500000, -28000)));  // half the 1 mm ring outside
     EXPECT_FALSE(circle.HitTest(At(500000, -29000)));
-    EXPECT_FALSE(circle.HitTest(At(500000, 250000)));  // the centre
+    EXPECT_FALSE(circle.HitTest(At(500000, 250000)));               // the centre
     EXPECT_TRUE(circle.HitTest({400000, 200000, 600000, 300000}));  // an area inside the bounds
     circle.Frame = 0;
     EXPECT_TRUE(circle.HitTest(At(0, 250000))) << "Frame takes no part in the ring";

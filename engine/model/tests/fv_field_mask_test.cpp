@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/model/fv_data.h"
-#include "engine/model/fv_list.h"
-#include "engine/render/format_mask.h"
+#include "engine/format/format_mask.h"
+#include "engine/model/objects/fv_data.h"
+#include "engine/model/objects/fv_list.h"
 #include "testsupport/testsupport.h"
 #include "text_test_support.h"
 
@@ -38,7 +38,8 @@ struct FieldCase {
 std::string Describe(const FieldCase& c) {
     return std::string("mask \"") + c.mask + "\" value \"" + c.value + "\"" + (c.comma ? " comma" : "") +
            (*c.replace ? std::string(" replace ") + c.replace : "") + (c.null_blank ? " NullBlank" : "") +
-           " alignment " + std::to_string(c.alignment) + " ratio " + std::to_string(c.ratio) + (c.reverse ? " reverse" : "");
+           " alignment " + std::to_string(c.alignment) + " ratio " + std::to_string(c.ratio) +
+           (c.reverse ? " reverse" : "");
 }
 
 // The field as a form would carry it: the settings are the field's members.
@@ -107,8 +108,8 @@ TEST(FieldMask, OverflowCountsAsSuccessWithTheOverflowText) {
 
 TEST(FieldMask, FailuresComeBackWithAnEmptyText) {
     ExpectFieldFormats({
-        {"***9", "12", "", CFormatMask::kInvalidMask},   // a check-protection mask holds only * and .
-        {"ZZ,ZZ9", "12", "", CFormatMask::kInvalidMask}, // commas come only from Comma
+        {"***9", "12", "", CFormatMask::kInvalidMask},    // a check-protection mask holds only * and .
+        {"ZZ,ZZ9", "12", "", CFormatMask::kInvalidMask},  // commas come only from Comma
         {"Q9", "12", "", CFormatMask::kInvalidMask},
         {"ZZ9", "12a", "", CFormatMask::kNotANumber},
         {"ZZ9", "1-2", "", CFormatMask::kNotANumber},
@@ -143,18 +144,18 @@ TEST(FieldMask, AnEmptyMaskFormatsNothing) {
 
 TEST(FieldMask, CharacterMasksCountCodePage932Widths) {
     ExpectFieldFormats({
-        {"XXX", "あA", "あA"},           // 4 + 2 units fit the budget of 6
-        {"XXX", "Aあい", "Aあ"},         // 2 + 4 fit, the next 4 would not
-        {"XXX", "ｱｲｳｴ", "ｱｲｳ"},          // half-width katakana is one byte each
-        {"ＫＫ", "あいう", "あい"},        // ratio 2:1: budget 8, full-width 4 each
-        {"ＫＫ", "ABCDE", "ABCD"},        // half-width 2 each
+        {"XXX", "あA", "あA"},                                            // 4 + 2 units fit the budget of 6
+        {"XXX", "Aあい", "Aあ"},                                          // 2 + 4 fit, the next 4 would not
+        {"XXX", "ｱｲｳｴ", "ｱｲｳ"},                                           // half-width katakana is one byte each
+        {"ＫＫ", "あいう", "あい"},                                       // ratio 2:1: budget 8, full-width 4 each
+        {"ＫＫ", "ABCDE", "ABCD"},                                        // half-width 2 each
         {"ＫＫ", "あいう", "あい", kOk, false, "", "", "", false, 1, 1},  // 3:2: budget 6, full-width 3
         {"ＫＫ", "ABCD", "ABC", kOk, false, "", "", "", false, 1, 1},
-        {"ｋｋ", "ABCDE", "ABCD"},        // full-width letters are upper-cased too
-        {"AAA", "あいう", "あい", kOk, false, "", "", "", false, 1, 1},    // 3:2: 3 + 3 in a budget of 6
-        {"AAA", "あいう", "あ", kOk, false, "", "", "", false, 1, 0},      // 2:1: 4 + 4 would not fit
-        {"NN", "あいう", "あい"},          // N counts characters
-        {"XX", "ABCD", "CD", kOk, false, "", "", "", false, 2},  // right alignment keeps the right end
+        {"ｋｋ", "ABCDE", "ABCD"},                                        // full-width letters are upper-cased too
+        {"AAA", "あいう", "あい", kOk, false, "", "", "", false, 1, 1},   // 3:2: 3 + 3 in a budget of 6
+        {"AAA", "あいう", "あ", kOk, false, "", "", "", false, 1, 0},     // 2:1: 4 + 4 would not fit
+        {"NN", "あいう", "あい"},                                         // N counts characters
+        {"XX", "ABCD", "CD", kOk, false, "", "", "", false, 2},           // right alignment keeps the right end
         {"XX", "ABCD", "CD", kOk, false, "", "", "", false, 1, 0, true},  // so does Reverse
         {"XX", "ABCD", "AB", kOk, false, "", "", "", false, 3},
         {"XXXX", "12", "12", kOk, true, "#", "￥", "円"},  // comma, replacement and texts are numeric only

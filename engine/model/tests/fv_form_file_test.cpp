@@ -5,11 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/model/fv_box.h"
-#include "engine/model/fv_group.h"
-#include "engine/model/fv_line.h"
-#include "engine/model/fv_polygon.h"
-#include "engine/model/model_classes.h"
+#include "engine/model/files/model_classes.h"
+#include "engine/model/form/fv_group.h"
+#include "engine/model/objects/fv_box.h"
+#include "engine/model/objects/fv_line.h"
+#include "engine/model/objects/fv_polygon.h"
 #include "form_test_support.h"
 #include "platform/archive/memory_file.h"
 #include "platform/clock/clock.h"
@@ -51,7 +51,8 @@ TEST_F(FormFile, CurrentFormatRoundTripsByteForByte) {
     // The stream starts as a form file's "Contents" does.
     const std::string head = Bytes().NewClass("FvFedObject", 20).U32(kTagFvFedObject).str();
     EXPECT_EQ(bytes.substr(0, head.size()), head);
-    EXPECT_EQ(bytes.substr(head.size() + 4, 1 + kFormSignatureCurrent.size()), Bytes().Str(kFormSignatureCurrent).str());
+    EXPECT_EQ(bytes.substr(head.size() + 4, 1 + kFormSignatureCurrent.size()),
+              Bytes().Str(kFormSignatureCurrent).str());
 }
 
 TEST_F(FormFile, CloneIsADeepCopyThatSavesTheSameBytes) {
@@ -186,8 +187,8 @@ TEST_F(FormFile, EditorVersionDecidesTrailerValue) {
         std::int32_t stored;
         std::int32_t read;
     };
-    for (const Case& c : {Case{"8,0,0", 0, 1}, Case{"8,0,5", 0, 0}, Case{"8,0,5", 7, 7}, Case{"8,0", 3, 3}, Case{"", 4, 4},
-                          Case{"8,1,x", 0, 1}}) {
+    for (const Case& c : {Case{"8,0,0", 0, 1}, Case{"8,0,5", 0, 0}, Case{"8,0,5", 7, 7}, Case{"8,0", 3, 3},
+                          Case{"", 4, 4}, Case{"8,1,x", 0, 1}}) {
         auto form = MakeSampleForm(false);
         form->FormInfo->EditorVersion = c.version;
         form->TrailerValue = c.stored;
@@ -275,7 +276,8 @@ std::string OldBox(Bytes& out, bool first, const std::string& name, std::int32_t
     else
         out.U16(0x8007);  // the FvBox class, recorded seventh
     // FvObject (no version read below schema 10: taken as 21).
-    out.Str(name).I32(seq_no).I32(0).I32(1000).I32(2000).I32(1).U32(0xFFFFFF).I32(1).Zeros(16).I32(0).I32(256).I32(4096);
+    out.Str(name).I32(seq_no).I32(0).I32(1000).I32(2000).I32(1).U32(0xFFFFFF).I32(1).Zeros(16).I32(0).I32(256).I32(
+        4096);
     // FvGraphic (version 10), FvBox.
     out.U16(1).U32(0xFF).U16(2).I32(20000).U32(0x00FF00);
     out.I32(300000).I32(200000).I32(0).I32(1);

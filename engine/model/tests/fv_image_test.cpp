@@ -9,11 +9,11 @@
 #include <filesystem>
 #include <random>
 
-#include "engine/model/app_exception.h"
-#include "engine/model/fv_image_field.h"
-#include "engine/model/serialize_context.h"
-#include "engine/model/temp_file_list.h"
-#include "engine/render/image_file_type.h"
+#include "engine/model/core/app_exception.h"
+#include "engine/model/core/temp_file_list.h"
+#include "engine/model/objects/fv_image_field.h"
+#include "engine/model/objects/image_file_type.h"
+#include "engine/model/serial/serialize_context.h"
 #include "object_record_helpers.h"
 #include "platform/archive/disk_file.h"
 #include "testsupport/testsupport.h"
@@ -122,8 +122,9 @@ TEST(PictureRecord, FieldIsThePictureChunkThenItsNumberAndLink) {
     field.FieldNumber = 7;
     field.URL = "https://example.invalid/p.png";
     field.Expire = 0x0102030405060708;
-    const std::string picture = Chunk(kTagFvImage, ObjectPart(field) + PictureFields(field, 22, 0, 0)
-                                                                          .I32(kDirectionUpsideDown).I32(0).I32(300).str());
+    const std::string picture =
+        Chunk(kTagFvImage,
+              ObjectPart(field) + PictureFields(field, 22, 0, 0).I32(kDirectionUpsideDown).I32(0).I32(300).str());
     const std::string own = Bytes().U32(21).I32(7).Str(field.URL).U32(0x05060708).U32(0x01020304).str();
     const std::string expected = Chunk(kTagFvImageField, picture + own);
     EXPECT_EQ(StoreTagged(field), expected);
@@ -147,7 +148,8 @@ TEST(PictureRecord, LegacySaveEndsAfterTheEmbeddedData) {
     image.SetEmbedData(true);
 
     const std::string record = testing::StoreRecord(image);
-    const std::string tail = PictureFields(image, 11, 1, 1).U32(static_cast<std::uint32_t>(files.bytes.size())).str() + files.bytes;
+    const std::string tail =
+        PictureFields(image, 11, 1, 1).U32(static_cast<std::uint32_t>(files.bytes.size())).str() + files.bytes;
     ASSERT_GE(record.size(), tail.size());
     EXPECT_EQ(record.substr(record.size() - tail.size()), tail) << "no direction or resolution after the data";
 
@@ -174,7 +176,7 @@ TEST(PictureRecord, OlderVersionsLoadWithDefaults) {
         b.NewClass("FvImage", 10);
         b.U32(10).Str("P").I32(12).I32(0).I32(5).I32(6).I32(1).U32(0xFFFFFF).I32(1);  // object part, version 10
         b.U32(version);
-        if (version > 10) b.I32(1);  // DocumentFlag
+        if (version > 10) b.I32(1);                                               // DocumentFlag
         const std::string rest = PictureFields(fields, 0, 0, 0).str().substr(8);  // without version and flag
         b.Append(rest);
         if (version > 20) b.I32(kDirectionQuarter);
@@ -500,8 +502,8 @@ TEST(PictureProperties, OfferedAnsweredAndLegacy) {
     };
     const std::vector<std::uint16_t> picture{2, 3, 4, 5, 6, 9, 10, 11, 12, 13, 14, 31, 61, 66, 67, 215, 216, 1000};
     EXPECT_EQ(offered(image), picture);
-    EXPECT_EQ(offered(field), (std::vector<std::uint16_t>{2, 3, 4, 5, 6, 9, 10, 11, 12, 13, 14, 31, 61, 66, 67, 69,
-                                                          70, 122, 200, 201, 215, 216, 1000}));
+    EXPECT_EQ(offered(field), (std::vector<std::uint16_t>{2,  3,  4,  5,  6,  9,   10,  11,  12,  13,  14,  31,
+                                                          61, 66, 67, 69, 70, 122, 200, 201, 215, 216, 1000}));
 
     const void* value = nullptr;
     int type = 0;
@@ -536,9 +538,10 @@ TEST(PictureProperties, OfferedAnsweredAndLegacy) {
         const char* file;
         int answer;
     };
-    for (const Legacy& l : {Legacy{kImageBmp, "a.bmp", 0}, Legacy{kImageTiff, "a.tif", 0}, Legacy{kImageJpeg, "a.jpg", 1},
-                            Legacy{kImageEmf, "a.emf", 0}, Legacy{kImageWmf, "a.wmf", 1}, Legacy{7, "a", 1},
-                            Legacy{kImagePng, "a.png", 1}, Legacy{-1, "ScanData", 1}, Legacy{-1, "scandata", 0}}) {
+    for (const Legacy& l :
+         {Legacy{kImageBmp, "a.bmp", 0}, Legacy{kImageTiff, "a.tif", 0}, Legacy{kImageJpeg, "a.jpg", 1},
+          Legacy{kImageEmf, "a.emf", 0}, Legacy{kImageWmf, "a.wmf", 1}, Legacy{7, "a", 1},
+          Legacy{kImagePng, "a.png", 1}, Legacy{-1, "ScanData", 1}, Legacy{-1, "scandata", 0}}) {
         SCOPED_TRACE(l.file);
         FvImage p;
         p.BitmapType = l.bitmap_type;

@@ -6,9 +6,9 @@
 
 #include <cmath>
 
-#include "engine/model/fv_box.h"
-#include "engine/model/fv_line.h"
-#include "engine/model/outline_hit_test.h"
+#include "engine/model/core/outline_hit_test.h"
+#include "engine/model/objects/fv_box.h"
+#include "engine/model/objects/fv_line.h"
 
 namespace fv {
 namespace {
@@ -64,12 +64,13 @@ TEST(ObjectHitTest, PointOnTheEdgeOfThePenRectangleHits) {
     EXPECT_TRUE(object.HitTest(At(1000, 250)));
     EXPECT_TRUE(object.HitTest(At(1001, 501)));
     EXPECT_FALSE(object.HitTest(At(1002, 250)));
-    EXPECT_TRUE(object.HitTest({900, -100, 2000, 0}));  // an area reaching into the inflated edge
+    EXPECT_TRUE(object.HitTest({900, -100, 2000, 0}));    // an area reaching into the inflated edge
     EXPECT_FALSE(object.HitTest({900, -100, 2000, -1}));  // right and bottom edges are exclusive
-    EXPECT_FALSE(object.HitTest({10, 10, 10, 20}));  // an area without width meets nothing
+    EXPECT_FALSE(object.HitTest({10, 10, 10, 20}));       // an area without width meets nothing
 }
 
-std::unique_ptr<FvLine> MakeLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, std::int32_t width) {
+std::unique_ptr<FvLine> MakeLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
+                                 std::int32_t width) {
     auto line = std::make_unique<FvLine>();
     line->StartX = x1, line->StartY = y1, line->EndX = x2, line->EndY = y2;
     line->LineWidth = width;
@@ -223,16 +224,17 @@ TEST(BoxHitTest, EdgesAndRoundedCorners) {
     const Case cases[] = {
         {0, {500000, -56693}, true},  // top edge (rectangle inflated by 1), 1 mm tolerance
         {0, {500000, -56694}, false},
-        {0, {500000, 250000}, false},  // inside
-        {0, {-56693, -56693}, true},   // square corner
-        {0, {1000001, 250000}, true},  // right edge
-        {100000, {0, 0}, false},       // the corner is cut by the rounding
-        {100000, {29288, 29288}, true},  // on the rounded corner at 225 degrees
-        {100000, {170710, 170710}, false},  // the same ellipse's inner quarter
+        {0, {500000, 250000}, false},                       // inside
+        {0, {-56693, -56693}, true},                        // square corner
+        {0, {1000001, 250000}, true},                       // right edge
+        {100000, {0, 0}, false},                            // the corner is cut by the rounding
+        {100000, {29288, 29288}, true},                     // on the rounded corner at 225 degrees
+        {100000, {170710, 170710}, false},                  // the same ellipse's inner quarter
         {100000, {1000000 - 29288, 500000 - 29288}, true},  // bottom-right corner
-        {100000, {500000, 500001}, true},  // bottom edge
+        {100000, {500000, 500001}, true},                   // bottom edge
     };
-    for (const Case& c : cases) EXPECT_EQ(MakeBox(c.round)->HitTest(At(c.p.x, c.p.y)) != 0, c.hit) << c.round << " " << c.p.x << "," << c.p.y;
+    for (const Case& c : cases)
+        EXPECT_EQ(MakeBox(c.round)->HitTest(At(c.p.x, c.p.y)) != 0, c.hit) << c.round << " " << c.p.x << "," << c.p.y;
 }
 
 TEST(BoxRect, FrameAndPen) {
@@ -248,8 +250,8 @@ TEST(BoxRect, SetRectLimitsTheCornerRadius) {
         Rect rect;
         std::int32_t expected;
     };
-    for (const Case& c : {Case{400000, {0, 0, 100, 60}, 30}, Case{20, {0, 0, 100, 60}, 20}, Case{-5, {0, 0, 100, 60}, 0},
-                          Case{10, {100, 60, 0, 0}, 0}}) {
+    for (const Case& c : {Case{400000, {0, 0, 100, 60}, 30}, Case{20, {0, 0, 100, 60}, 20},
+                          Case{-5, {0, 0, 100, 60}, 0}, Case{10, {100, 60, 0, 0}, 0}}) {
         FvBox box;
         box.RoundSize = c.round;
         box.SetRect(c.rect);

@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/model/app_exception.h"
-#include "engine/model/fv_layer.h"
-#include "engine/model/fv_list.h"
-#include "engine/model/model_classes.h"
+#include "engine/model/core/app_exception.h"
+#include "engine/model/files/model_classes.h"
+#include "engine/model/form/fv_layer.h"
+#include "engine/model/objects/fv_list.h"
 #include "form_test_support.h"
 #include "platform/archive/memory_file.h"
 #include "testsupport/testsupport.h"
@@ -251,10 +251,10 @@ TEST(ListCellText, ParseCellSpec) {
         std::int16_t column, row;
         const char* text;
     };
-    for (const Case& c : {Case{"1:0:abc", true, 1, 0, "abc"}, Case{"12:3:a:b:c", true, 12, 3, "a:b:c"},
-                          Case{" 2:+4:", true, 2, 4, ""}, Case{"x:y:z", true, 0, 0, "z"},
-                          Case{"70000:1:t", true, 4464, 1, "t"},  // held as 16 bits
-                          Case{"1:2", false, 0, 0, ""}, Case{"", false, 0, 0, ""}}) {
+    for (const Case& c :
+         {Case{"1:0:abc", true, 1, 0, "abc"}, Case{"12:3:a:b:c", true, 12, 3, "a:b:c"}, Case{" 2:+4:", true, 2, 4, ""},
+          Case{"x:y:z", true, 0, 0, "z"}, Case{"70000:1:t", true, 4464, 1, "t"},  // held as 16 bits
+          Case{"1:2", false, 0, 0, ""}, Case{"", false, 0, 0, ""}}) {
         std::string text;
         std::int16_t column = 0, row = 0;
         EXPECT_EQ(ParseCellSpec(text, column, row, c.spec), c.ok) << c.spec;
@@ -462,7 +462,8 @@ std::string CellEntry(int column, int row, std::int32_t field_number, bool as_te
     CArchive ar(file, CArchive::Mode::store);
     ar.write_object(cell.get());
     ar.close();
-    return Bytes().U32(ListCellMap::MakeKey(column, row)).str() + testing::WithClassSchema(std::string(file.view()), 10);
+    return Bytes().U32(ListCellMap::MakeKey(column, row)).str() +
+           testing::WithClassSchema(std::string(file.view()), 10);
 }
 
 TEST_F(ListForms, LegacyCellMapsLoadEveryEntry) {
@@ -492,9 +493,11 @@ TEST(ListCounts, CountsNoEditorMakesAreRefusedOnLoad) {
                                     static_cast<unsigned char>(good[14]) << 16;
     const std::size_t counts = 16 + text_length + 4;
     ASSERT_EQ(good.substr(counts, 4), Bytes().U16(2).U16(1).str());
-    for (auto [columns, rows] : {std::pair{251, 1}, std::pair{0xFFFF, 1}, std::pair{2, 300}, std::pair{0x7FFF, 0x7FFF}}) {
+    for (auto [columns, rows] :
+         {std::pair{251, 1}, std::pair{0xFFFF, 1}, std::pair{2, 300}, std::pair{0x7FFF, 0x7FFF}}) {
         std::string bytes = good;
-        bytes.replace(counts, 4, Bytes().U16(static_cast<std::uint16_t>(columns)).U16(static_cast<std::uint16_t>(rows)).str());
+        bytes.replace(counts, 4,
+                      Bytes().U16(static_cast<std::uint16_t>(columns)).U16(static_cast<std::uint16_t>(rows)).str());
         FvList read;
         platform::archive::MemoryFile file(bytes);
         CArchive ar(file, CArchive::Mode::load);
@@ -514,7 +517,8 @@ std::unique_ptr<FvList> ListWithAHole() {
     // The second cell chunk (1, 0) gets another class's tag.
     const std::string data_tag = Bytes().U32(kTagFvData).str();
     const std::size_t cell0 = bytes.find(data_tag);
-    const std::size_t length0 = static_cast<unsigned char>(bytes[cell0 + 4]) | static_cast<unsigned char>(bytes[cell0 + 5]) << 8;
+    const std::size_t length0 =
+        static_cast<unsigned char>(bytes[cell0 + 4]) | static_cast<unsigned char>(bytes[cell0 + 5]) << 8;
     bytes.replace(cell0 + 8 + length0, 4, Bytes().U32(kTagFvBox).str());
     auto read = std::make_unique<FvList>();
     testing::LoadChunk(*read, bytes);

@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/model/fv_box.h"
-#include "engine/model/fv_fed_object.h"
-#include "engine/model/fv_group.h"
-#include "engine/model/fv_line.h"
-#include "engine/model/fv_polygon.h"
+#include "engine/model/form/fv_fed_object.h"
+#include "engine/model/form/fv_group.h"
+#include "engine/model/objects/fv_box.h"
+#include "engine/model/objects/fv_line.h"
+#include "engine/model/objects/fv_polygon.h"
 
 namespace fv {
 namespace {
@@ -136,7 +136,8 @@ std::string NameAmong(std::initializer_list<const char*> others, std::unique_ptr
     FvLayer* layer = form.AppendLayer(std::make_unique<FvLayer>());
     FvLayer* second = form.AppendLayer(std::make_unique<FvLayer>());
     int i = 0;
-    for (const char* name : others) (i++ % 2 == 0 ? layer : second)->AppendObject(std::make_unique<FvLine>())->Name = name;
+    for (const char* name : others)
+        (i++ % 2 == 0 ? layer : second)->AppendObject(std::make_unique<FvLine>())->Name = name;
     FvObject* added = layer->AppendObject(std::move(object));
     added->NameMode = name_mode;
     added->Name = own;

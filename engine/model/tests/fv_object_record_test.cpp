@@ -4,13 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/model/app_exception.h"
-#include "engine/model/fv_arc.h"
-#include "engine/model/fv_box.h"
-#include "engine/model/fv_layer.h"
-#include "engine/model/fv_line.h"
-#include "engine/model/fv_polygon.h"
-#include "engine/model/model_classes.h"
+#include "engine/model/core/app_exception.h"
+#include "engine/model/files/model_classes.h"
+#include "engine/model/form/fv_layer.h"
+#include "engine/model/objects/fv_arc.h"
+#include "engine/model/objects/fv_box.h"
+#include "engine/model/objects/fv_line.h"
+#include "engine/model/objects/fv_polygon.h"
 #include "form_test_support.h"
 #include "platform/archive/memory_file.h"
 #include "testsupport/testsupport.h"
@@ -59,7 +59,8 @@ void FillGoldenBox(FvBox& box) {
 TEST(ObjectRecord, BoxIsThreeNestedChunks) {
     const std::string golden = Golden("fv_box.bin");
     // The golden file is what the record layout alone gives.
-    EXPECT_EQ(testsupport::run({"/usr/bin/python3", std::string(ORVANE_TEST_DATA) + "/data/make_fv_box_golden.py"}).out, golden);
+    EXPECT_EQ(testsupport::run({"/usr/bin/python3", std::string(ORVANE_TEST_DATA) + "/data/make_fv_box_golden.py"}).out,
+              golden);
 
     FvBox box;
     FillGoldenBox(box);
@@ -119,8 +120,8 @@ TEST(ObjectRecord, LegacyModeWritesVersionTenWithoutLaterFields) {
     Bytes expected;
     expected.NewClass("FvLine", 20);
     expected.U32(10).Str("L").I32(5).I32(0).I32(0).I32(0).I32(1).U32(0xFFFFFF).I32(0);  // object, version 10
-    expected.U32(10).U16(0).U32(0).U16(1).I32(15000).U32(0);                             // graphic
-    expected.U32(10).I32(7).I32(8);                                                      // line: no arrows
+    expected.U32(10).U16(0).U32(0).U16(1).I32(15000).U32(0);                            // graphic
+    expected.U32(10).I32(7).I32(8);                                                     // line: no arrows
     EXPECT_EQ(std::string(file.view()), expected.str());
 }
 
@@ -135,7 +136,8 @@ TEST(ObjectRecord, LegacyPolygonStillCarriesVersionTwenty) {
     const std::string own = Bytes().U32(20).I32(kPolyPolygon).I32(1).I32(1).I32(3).I32(4).str();
     const std::string bytes(file.view());
     EXPECT_EQ(bytes.substr(bytes.size() - own.size()), own);
-    EXPECT_EQ(bytes.substr(bytes.size() - own.size() - 20, 4), Bytes().U32(10).str()) << "its graphic part is version 10";
+    EXPECT_EQ(bytes.substr(bytes.size() - own.size() - 20, 4), Bytes().U32(10).str())
+        << "its graphic part is version 10";
 }
 
 TEST(ObjectRecord, VersionTenRecordsLoadWithDefaults) {

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/model/fv_box.h"
-#include "engine/model/fv_ole.h"
+#include "engine/model/objects/fv_box.h"
+#include "engine/model/objects/fv_ole.h"
 #include "object_record_helpers.h"
 #include "platform/clock/clock.h"
 #include "testsupport/testsupport.h"
@@ -78,7 +78,19 @@ TEST(OleRecord, OmittedItemReadsBackAsNoneWithTheFrameIntact) {
 TEST(OleRecord, RecordOfSchemaBelow2HasNoFrame) {
     // No version words, the size, the extent and a null item; nothing after.
     Bytes record;
-    record.NewClass("FvOle", 1).Str("Ole1").I32(20).I32(0).I32(10).I32(20).U32(1).U32(0xFFFFFF).I32(1).Zeros(16).U32(1).I32(0).I32(0);
+    record.NewClass("FvOle", 1)
+        .Str("Ole1")
+        .I32(20)
+        .I32(0)
+        .I32(10)
+        .I32(20)
+        .U32(1)
+        .U32(0xFFFFFF)
+        .I32(1)
+        .Zeros(16)
+        .U32(1)
+        .I32(0)
+        .I32(0);
     record.I32(3000).I32(4000).I32(3).I32(4).U16(0);
     auto read = testing::LoadRecord<FvOle>(record.str());
     ASSERT_NE(read, nullptr);
@@ -146,7 +158,8 @@ TEST(OleSize, KeepRatioFitsTheSizeToTheItemsProportions) {
         Size extent;
         Size expected;
     };
-    for (const Case& c : {Case{{2, 1}, {100, 50}}, Case{{1, 1}, {50, 50}}, Case{{0, 0}, {50, 50}}, Case{{1, 2}, {25, 50}}}) {
+    for (const Case& c :
+         {Case{{2, 1}, {100, 50}}, Case{{1, 1}, {50, 50}}, Case{{0, 0}, {50, 50}}, Case{{1, 2}, {25, 50}}}) {
         FvOle ole;
         ole.KeepRatio = 0;
         ole.Width = 100;

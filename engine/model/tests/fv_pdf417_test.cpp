@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/model/fv_group.h"
-#include "engine/model/fv_macro_pdf.h"
+#include "engine/model/form/fv_group.h"
+#include "engine/model/symbols/fv_macro_pdf.h"
 #include "object_record_helpers.h"
 #include "platform/clock/clock.h"
 #include "testsupport/testsupport.h"
@@ -139,12 +139,33 @@ TEST(PdfRecord, BothClassesRoundTripEveryStoredMember) {
 
 // The FvPdf417 record of an older version: its own fields up to the group
 // flag, then what that version has of the rest.
-std::string OldRecord(std::uint32_t version, std::int32_t adjust_type, std::int32_t reserved, bool ratios, bool parent) {
+std::string OldRecord(std::uint32_t version, std::int32_t adjust_type, std::int32_t reserved, bool ratios,
+                      bool parent) {
     FvObject common;
     Bytes body;
     body.Append(StoreTagged(common)).U32(version).I32(1).I32(4).I32(100).I32(50).U32(0).U32(0).I32(1).I32(1).Str("");
-    body.I32(1).I32(1).I32(58).I32(1).I32(16).I32(adjust_type).I32(reserved).I32(1).I32(5).I32(10).I32(2).I32(1)
-        .I32(0).I32(0).I32(1).I32(3).I32(10).I32(0).I32(1).I32(0).I32(0).I32(0);
+    body.I32(1)
+        .I32(1)
+        .I32(58)
+        .I32(1)
+        .I32(16)
+        .I32(adjust_type)
+        .I32(reserved)
+        .I32(1)
+        .I32(5)
+        .I32(10)
+        .I32(2)
+        .I32(1)
+        .I32(0)
+        .I32(0)
+        .I32(1)
+        .I32(3)
+        .I32(10)
+        .I32(0)
+        .I32(1)
+        .I32(0)
+        .I32(0)
+        .I32(0);
     if (ratios) body.I32(7).I32(8).I32(99);
     if (parent) body.Str("P").I32(0);
     return Chunk(kTagFvPdf417, body.str());
@@ -159,8 +180,8 @@ TEST(PdfRecord, OlderVersionsLoadWithTheirConversions) {
         std::string parent;
         std::int32_t dummy_calc_size;
     };
-    for (const Case& c : {Case{10, 1, 4, 1, 3, 0, "", 1}, Case{10, 2, 1, 1, 3, 0, "", 1}, Case{11, 1, 4, 7, 8, 3, "", 1},
-                          Case{20, 1, 1, 7, 8, 3, "P", 0}}) {
+    for (const Case& c : {Case{10, 1, 4, 1, 3, 0, "", 1}, Case{10, 2, 1, 1, 3, 0, "", 1},
+                          Case{11, 1, 4, 7, 8, 3, "", 1}, Case{20, 1, 1, 7, 8, 3, "P", 0}}) {
         SCOPED_TRACE(c.version);
         FvPdf417 read;
         read.DummyLength = 42;
@@ -258,7 +279,8 @@ TEST(PdfProperties, AnswersAndRefusals) {
     EXPECT_FALSE(plain.GetPropertyPtr(kPropCodeMacroFileID, value, type));
     EXPECT_FALSE(plain.GetPropertyPtr(kPropCodeBackColor, value, type));
 
-    for (std::uint16_t code : {4, 7, 31, 122, 200, 1000, 3000, 3007, 3009, 3037}) EXPECT_TRUE(plain.HasProperty(code)) << code;
+    for (std::uint16_t code : {4, 7, 31, 122, 200, 1000, 3000, 3007, 3009, 3037})
+        EXPECT_TRUE(plain.HasProperty(code)) << code;
     for (std::uint16_t code : {2, 3, 13, 3008, 3038, 3049}) EXPECT_FALSE(plain.HasProperty(code)) << code;
     for (std::uint16_t code : {3038, 3046, 3049}) EXPECT_TRUE(macro.HasProperty(code)) << code;
 }
@@ -268,9 +290,9 @@ TEST(PdfProperties, ChangesOfBothLevels) {
     CChangeDataList records;
     CPropertyMap changes;
     changes.SetValue(kPropCodePdfModuleRows, std::int32_t{12});
-    changes.SetValue(kPropCodePdfReserved, std::int32_t{5});       // ignored
-    changes.SetValue(kPropCodePdfFieldNumber, std::int32_t{5});    // ignored
-    changes.SetValue(kPropCodePdfDataLength, std::int32_t{5});     // ignored
+    changes.SetValue(kPropCodePdfReserved, std::int32_t{5});     // ignored
+    changes.SetValue(kPropCodePdfFieldNumber, std::int32_t{5});  // ignored
+    changes.SetValue(kPropCodePdfDataLength, std::int32_t{5});   // ignored
     changes.SetValue(kPropCodePdfData, CByteBuffer(std::string_view("xyz")));
     changes.SetValue(kPropCodePdfDummyLength, std::int32_t{80});
     changes.SetValue(kPropCodeMacroFileID, std::string("F-9"));

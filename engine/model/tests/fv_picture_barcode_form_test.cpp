@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/model/fv_barcode.h"
-#include "engine/model/fv_image_field.h"
-#include "engine/model/serialize_context.h"
-#include "engine/model/temp_file_list.h"
-#include "engine/render/image_file_type.h"
+#include "engine/model/core/temp_file_list.h"
+#include "engine/model/objects/fv_image_field.h"
+#include "engine/model/objects/image_file_type.h"
+#include "engine/model/serial/serialize_context.h"
+#include "engine/model/symbols/fv_barcode.h"
 #include "form_test_support.h"
 #include "platform/clock/clock.h"
 #include "testsupport/testsupport.h"
@@ -114,7 +114,8 @@ TEST_F(PictureBarcodeForm, CurrentFormatRoundTripsByteForByte) {
     const auto& objects = loaded->Layers[0]->Objects;
     const std::size_t first = objects.size() - 5;
     for (std::size_t i = 0; i < 3; ++i)
-        ExpectSamePicture(dynamic_cast<const FvImage&>(*layer.Objects[first + i]), dynamic_cast<const FvImage&>(*objects[first + i]));
+        ExpectSamePicture(dynamic_cast<const FvImage&>(*layer.Objects[first + i]),
+                          dynamic_cast<const FvImage&>(*objects[first + i]));
     EXPECT_EQ(dynamic_cast<const FvImageField&>(*objects[first + 2]).URL, field.URL);
     for (std::size_t i = 3; i < 5; ++i)
         ExpectSameBarcode(dynamic_cast<const FvBarcode&>(*layer.Objects[first + i]),
@@ -153,7 +154,8 @@ TEST_F(PictureBarcodeForm, LegacyFormatKeepsWhatItCanAndRoundTrips) {
     testing::ExpectSameForm(*form, *loaded);
     const auto& objects = loaded->Layers[1]->Objects;
     const std::size_t first = objects.size() - 4;
-    ExpectSamePicture(dynamic_cast<const FvImage&>(*layer.Objects[first]), dynamic_cast<const FvImage&>(*objects[first]));
+    ExpectSamePicture(dynamic_cast<const FvImage&>(*layer.Objects[first]),
+                      dynamic_cast<const FvImage&>(*objects[first]));
     ExpectSamePicture(dynamic_cast<const FvImage&>(*layer.Objects[first + 1]),
                       dynamic_cast<const FvImage&>(*objects[first + 1]));
     EXPECT_EQ(objects[first + 1]->GetObjectType(), kObjectTypeImageField) << "picture fields stay whatever they show";

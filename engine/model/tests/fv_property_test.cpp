@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/model/fv_arc.h"
-#include "engine/model/fv_box.h"
-#include "engine/model/fv_circle.h"
-#include "engine/model/fv_fed_object.h"
-#include "engine/model/fv_line.h"
-#include "engine/model/fv_polygon.h"
+#include "engine/model/form/fv_fed_object.h"
+#include "engine/model/objects/fv_arc.h"
+#include "engine/model/objects/fv_box.h"
+#include "engine/model/objects/fv_circle.h"
+#include "engine/model/objects/fv_line.h"
+#include "engine/model/objects/fv_polygon.h"
 #include "testsupport/testsupport.h"
 
 namespace fv {
@@ -205,7 +205,8 @@ TEST(Properties, PolygonVertexAndCountChangesStayInsideTheArray) {
     EXPECT_EQ(old.leading, 7);
 
     // Beyond the vertices in use, below zero: ignored, nothing written or recorded.
-    for (std::int32_t index : {3, 9, 10, -1, INT32_MAX}) polygon.ApplyChanges(CPropertyMap(180, CPolygonVertex{0, index, {9, 9}}), &records);
+    for (std::int32_t index : {3, 9, 10, -1, INT32_MAX})
+        polygon.ApplyChanges(CPropertyMap(180, CPolygonVertex{0, index, {9, 9}}), &records);
     EXPECT_EQ(records.GetCount(), 1u);
 
     // A count up to the capacity is taken; beyond it, or negative, ignored.

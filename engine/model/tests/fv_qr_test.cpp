@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/model/fv_qr.h"
-#include "engine/model/model_classes.h"
+#include "engine/model/files/model_classes.h"
+#include "engine/model/symbols/fv_qr.h"
 #include "object_record_helpers.h"
 #include "platform/text/cp932.h"
 #include "testsupport/testsupport.h"
@@ -111,7 +111,8 @@ TEST(QRRecord, LegacyRecordIsVersion10AndEndsAfterTheChildList) {
     FvQR& qr = legacy.Add<FvQR>();
     FillQR(qr);
     const std::string record = testing::StoreRecord(qr);
-    const std::string tail = Bytes().U32(2).U32(4).Append("\x8e\x71\x31").U8(0).U32(4).Append("\x8e\x71\x32").U8(0).str();
+    const std::string tail =
+        Bytes().U32(2).U32(4).Append("\x8e\x71\x31").U8(0).U32(4).Append("\x8e\x71\x32").U8(0).str();
     EXPECT_EQ(record.substr(record.size() - tail.size()), tail) << "no URL and Expire";
 
     // An older editor's file: the same record under class schema 10.
@@ -127,13 +128,50 @@ TEST(QRRecord, RecordWithoutVersionIsReadAsCurrent) {
     // version word, and both count as current, so URL and Expire follow.
     Bytes record;
     record.NewClass("FvQR", 9)
-        .Str("QR1").I32(1).I32(0).I32(100).I32(200).U32(1).U32(0xFFFFFF).I32(1)
-        .Zeros(16).U32(1).I32(0).I32(0);  // reserved block, Visible, EndCap, Join
-    record.I32(1).I32(5).I32(1000).I32(1000).U32(0xFF).I32(1).I32(1).I32(1).I32(2).I32(-1).I32(0)
-        .U32(3).Append("abc")
-        .I32(0).I32(1).I32(1).Str("").I32(300).I32(1).I32(0).I32(5).I32(5).I32(0).I32(0).I32(2).I32(1).I32(0).Str("")
+        .Str("QR1")
+        .I32(1)
+        .I32(0)
+        .I32(100)
+        .I32(200)
+        .U32(1)
+        .U32(0xFFFFFF)
+        .I32(1)
+        .Zeros(16)
+        .U32(1)
+        .I32(0)
+        .I32(0);  // reserved block, Visible, EndCap, Join
+    record.I32(1)
+        .I32(5)
+        .I32(1000)
+        .I32(1000)
+        .U32(0xFF)
+        .I32(1)
+        .I32(1)
+        .I32(1)
+        .I32(2)
+        .I32(-1)
+        .I32(0)
+        .U32(3)
+        .Append("abc")
+        .I32(0)
+        .I32(1)
+        .I32(1)
+        .Str("")
+        .I32(300)
+        .I32(1)
+        .I32(0)
+        .I32(5)
+        .I32(5)
+        .I32(0)
+        .I32(0)
+        .I32(2)
+        .I32(1)
+        .I32(0)
+        .Str("")
         .U32(0)
-        .Str("http://a").U32(9).U32(0);
+        .Str("http://a")
+        .U32(9)
+        .U32(0);
     auto read = testing::LoadRecord<FvQR>(record.str());
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->FieldNumber, 5);
@@ -210,7 +248,8 @@ TEST(QRProperties, AnswersAndRefusals) {
     EXPECT_TRUE(qr.GetPropertyPtr(kPropCodeQRFieldNumber, value, type));
     qr.FieldFlag = 0;
     EXPECT_FALSE(qr.GetPropertyPtr(kPropCodeQRFieldNumber, value, type)) << "only while FieldFlag is set";
-    for (std::uint16_t code : {kPropCodeBackColor, kPropCodeTransparent}) EXPECT_FALSE(qr.GetPropertyPtr(code, value, type)) << code;
+    for (std::uint16_t code : {kPropCodeBackColor, kPropCodeTransparent})
+        EXPECT_FALSE(qr.GetPropertyPtr(code, value, type)) << code;
     for (std::uint16_t code : {kPropCodeQRAnswered1, kPropCodeQRAnswered2}) {
         EXPECT_TRUE(qr.GetPropertyPtr(code, value, type)) << code;
         EXPECT_EQ(value, nullptr);
@@ -219,7 +258,8 @@ TEST(QRProperties, AnswersAndRefusals) {
     EXPECT_EQ(type, kPropStringList);
     ASSERT_TRUE(qr.GetPropertyPtr(kPropCodeStartX, value, type)) << "common codes go to the object";
 
-    for (std::uint16_t code : {4, 5, 6, 7, 13, 14, 31, 122, 200, 1000, 3100, 3110, 3122, 3124}) EXPECT_TRUE(qr.HasProperty(code)) << code;
+    for (std::uint16_t code : {4, 5, 6, 7, 13, 14, 31, 122, 200, 1000, 3100, 3110, 3122, 3124})
+        EXPECT_TRUE(qr.HasProperty(code)) << code;
     for (std::uint16_t code : {2, 3, 8, 3099, 3123, 3125}) EXPECT_FALSE(qr.HasProperty(code)) << code;
 }
 

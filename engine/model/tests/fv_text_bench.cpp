@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "engine/model/fv_data.h"
-#include "engine/model/fv_list.h"
-#include "engine/model/model_classes.h"
+#include "engine/model/files/model_classes.h"
+#include "engine/model/objects/fv_data.h"
+#include "engine/model/objects/fv_list.h"
 #include "platform/archive/memory_file.h"
 
 namespace fv {

@@ -8,11 +8,11 @@
 #include <cmath>
 #include <numbers>
 
-#include "engine/model/fv_data.h"
-#include "engine/model/fv_layer.h"
-#include "engine/model/fv_list.h"
-#include "engine/model/fv_text.h"
-#include "engine/model/fv_text_field.h"
+#include "engine/model/form/fv_layer.h"
+#include "engine/model/objects/fv_data.h"
+#include "engine/model/objects/fv_list.h"
+#include "engine/model/objects/fv_text.h"
+#include "engine/model/objects/fv_text_field.h"
 
 namespace fv {
 namespace {
@@ -55,17 +55,68 @@ T Answered(const FvObject& object, std::uint16_t code, int expected_type) {
 }
 
 TEST(TextProperties, EachClassOffersItsCodes) {
-    EXPECT_EQ(Offered(FvText()), Ranges({{1, 5}, {7, 14}, {20, 26}, {31, 31}, {35, 35}, {41, 59}, {87, 91}, {93, 93},
-                                         {98, 100}, {128, 130}, {214, 214}, {1000, 1000}}));
-    EXPECT_EQ(Offered(FvData()), Ranges({{1, 5}, {7, 14}, {20, 26}, {31, 31}, {35, 38}, {41, 41}, {44, 46}, {48, 52},
-                                         {54, 59}, {87, 91}, {93, 93}, {96, 100}, {104, 104}, {122, 122}, {128, 130},
-                                         {200, 200}, {214, 214}, {1000, 1001}}));
-    EXPECT_EQ(Offered(FvTextField()), Ranges({{1, 5}, {7, 14}, {20, 26}, {31, 31}, {35, 35}, {37, 37}, {41, 59}, {87, 90},
-                                              {93, 93}, {98, 100}, {122, 122}, {128, 130}, {200, 200}, {214, 214},
+    EXPECT_EQ(Offered(FvText()), Ranges({{1, 5},
+                                         {7, 14},
+                                         {20, 26},
+                                         {31, 31},
+                                         {35, 35},
+                                         {41, 59},
+                                         {87, 91},
+                                         {93, 93},
+                                         {98, 100},
+                                         {128, 130},
+                                         {214, 214},
+                                         {1000, 1000}}));
+    EXPECT_EQ(Offered(FvData()), Ranges({{1, 5},
+                                         {7, 14},
+                                         {20, 26},
+                                         {31, 31},
+                                         {35, 38},
+                                         {41, 41},
+                                         {44, 46},
+                                         {48, 52},
+                                         {54, 59},
+                                         {87, 91},
+                                         {93, 93},
+                                         {96, 100},
+                                         {104, 104},
+                                         {122, 122},
+                                         {128, 130},
+                                         {200, 200},
+                                         {214, 214},
+                                         {1000, 1001}}));
+    EXPECT_EQ(Offered(FvTextField()), Ranges({{1, 5},
+                                              {7, 14},
+                                              {20, 26},
+                                              {31, 31},
+                                              {35, 35},
+                                              {37, 37},
+                                              {41, 59},
+                                              {87, 90},
+                                              {93, 93},
+                                              {98, 100},
+                                              {122, 122},
+                                              {128, 130},
+                                              {200, 200},
+                                              {214, 214},
                                               {1000, 1001}}));
-    EXPECT_EQ(Offered(FvList()), Ranges({{1, 5}, {7, 14}, {20, 26}, {31, 31}, {36, 36}, {41, 41}, {44, 46}, {48, 52},
-                                         {54, 59}, {87, 91}, {93, 93}, {96, 100}, {123, 125}, {128, 130}, {200, 200},
-                                         {214, 214}, {1000, 1000}}));
+    EXPECT_EQ(Offered(FvList()), Ranges({{1, 5},
+                                         {7, 14},
+                                         {20, 26},
+                                         {31, 31},
+                                         {36, 36},
+                                         {41, 41},
+                                         {44, 46},
+                                         {48, 52},
+                                         {54, 59},
+                                         {87, 91},
+                                         {93, 93},
+                                         {96, 100},
+                                         {123, 125},
+                                         {128, 130},
+                                         {200, 200},
+                                         {214, 214},
+                                         {1000, 1000}}));
 }
 
 TEST(TextProperties, AnswersAndRefusals) {
@@ -110,7 +161,8 @@ TEST(TextProperties, FontSizeSetsPitchesOnlyWithDefaultPitch) {
                           Case{true, false, 1, 2, 210000, {56, 57, 58, 59, 53}},
                           Case{false, true, 210000, 105000, 210000, {56, 57, 58, 59, 51, 52, 53}},
                           Case{false, false, 1, 2, 3, {56, 57, 58, 59}}}) {
-        std::unique_ptr<FvText> object = c.field ? std::unique_ptr<FvText>(new FvData) : std::unique_ptr<FvText>(new FvTextField);
+        std::unique_ptr<FvText> object =
+            c.field ? std::unique_ptr<FvText>(new FvData) : std::unique_ptr<FvText>(new FvTextField);
         object->SetTextFlag(FvText::kTextDefaultPitch, c.default_pitch);
         object->ZenCharacterPitch = 1, object->HanCharacterPitch = 2, object->LinePitch = 3;
         object->HanFontWidth = object->ZenFontWidth = 99;
@@ -152,7 +204,8 @@ TEST(TextProperties, CharacterRatioFollowsTheLayersGrid) {
     };
     for (const Case& c : {Case{0, 1890, 1620, 420000}, Case{1, 1417, 1620, 315000}, Case{-1, 9, 9, 9}}) {
         for (bool data_field : {false, true}) {
-            std::unique_ptr<FvText> text = data_field ? std::unique_ptr<FvText>(new FvData) : std::make_unique<FvText>();
+            std::unique_ptr<FvText> text =
+                data_field ? std::unique_ptr<FvText>(new FvData) : std::make_unique<FvText>();
             text->Layer = &layer;
             text->ZenFontWidth = text->ZenFontHeight = text->ZenCharacterPitch = 9;
             text->CharacterRatio = 5;
@@ -166,7 +219,8 @@ TEST(TextProperties, CharacterRatioFollowsTheLayersGrid) {
             EXPECT_EQ(text->ZenFontWidth, c.zen_width) << c.ratio;
             EXPECT_EQ(text->ZenFontHeight, c.zen_height) << c.ratio;
             EXPECT_EQ(text->ZenCharacterPitch, c.zen_pitch) << c.ratio;
-            EXPECT_EQ(Recorded(records), c.ratio == -1 ? (Codes{91, 56, 57, 52, 53}) : (Codes{91, 56, 57, 52, 53, 58, 59, 51}));
+            EXPECT_EQ(Recorded(records),
+                      c.ratio == -1 ? (Codes{91, 56, 57, 52, 53}) : (Codes{91, 56, 57, 52, 53, 58, 59, 51}));
         }
     }
     // A text field takes the ratio alone; a text outside any layer too.
@@ -198,8 +252,8 @@ TEST(TextProperties, FlagsTakeBitZeroAndEqualValuesRecordNothing) {
     FvTextField field;
     CChangeDataList records;
     CPropertyMap changes;
-    changes.SetValue(FvText::kPropCodeWordwrap, std::int32_t{3});  // bit 0 set
-    changes.SetValue(FvText::kPropCodeKinsoku, std::int32_t{2});   // bit 0 clear: the value differs, the flag stays
+    changes.SetValue(FvText::kPropCodeWordwrap, std::int32_t{3});      // bit 0 set
+    changes.SetValue(FvText::kPropCodeKinsoku, std::int32_t{2});       // bit 0 clear: the value differs, the flag stays
     changes.SetValue(FvText::kPropCodeAutoLineFeed, std::int32_t{1});  // already set
     changes.SetValue(FvText::kPropCodeValue, std::string("本文"));
     field.ApplyChanges(changes, &records);

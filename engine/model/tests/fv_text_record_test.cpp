@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/model/app_exception.h"
-#include "engine/model/engine_math.h"
-#include "engine/model/model_classes.h"
+#include "engine/base/engine_math.h"
+#include "engine/model/core/app_exception.h"
+#include "engine/model/files/model_classes.h"
 #include "form_test_support.h"
 #include "platform/archive/memory_file.h"
 #include "platform/clock/clock.h"
@@ -139,7 +139,8 @@ TEST(TextRecord, ClassRecordsNameTheirBases) {
 // The FvText version word of a stored text chunk: after the text chunk's
 // header and the whole nested object chunk.
 std::size_t TextVersionOffset(const std::string& chunk) {
-    const std::size_t object_length = static_cast<unsigned char>(chunk[12]) | static_cast<unsigned char>(chunk[13]) << 8;
+    const std::size_t object_length = static_cast<unsigned char>(chunk[12]) | static_cast<unsigned char>(chunk[13])
+                                                                                  << 8;
     return 8 + 8 + object_length;
 }
 
@@ -229,11 +230,11 @@ std::string OldTextRecord(std::uint16_t schema) {
     b.Str("old").I32(5).I32(0).I32(1000).I32(2000).I32(1).U32(0xFFFFFF).I32(1);  // object, taken as version 21
     b.Zeros(16).I32(1).I32(0).I32(0);
     b.I32(100).I32(30).I32(0).I32(0).I32(0).I32(0).I32(2).I32(0).I32(1).I32(40000);  // Width … LinePitch
-    b.U32(1).U32(1);                                                                  // Wordwrap, Kinsoku
+    b.U32(1).U32(1);                                                                 // Wordwrap, Kinsoku
     b.Str("ZZ9").Str("*");
-    b.I32(0).I32(0).I32(500).I32(100000).I32(0).I32(0).I32(500).I32(200000).I32(0);  // fonts, CharacterRatio
+    b.I32(0).I32(0).I32(500).I32(100000).I32(0).I32(0).I32(500).I32(200000).I32(0);             // fonts, CharacterRatio
     b.U32(1).U32(0).U32(0).I32(0).U32(0).I32(0).U32(0).I32(0).U32(0).I32(1).I32(15000).U32(0);  // … LineColor
-    b.U32(0).I32(10).I32(20).Str(cp932("古い")).Str("");                                                // Frame … AuxText
+    b.U32(0).I32(10).I32(20).Str(cp932("古い")).Str("");                                        // Frame … AuxText
     if (schema >= 1) b.U32(0).U32(1).U32(0);  // DefaultPitch, Reverse, AutoLineFeed
     if (schema >= 3) b.I32(30).I32(40).I32(3).Str(cp932("前")).Str(cp932("後"));
     if (schema >= 4) b.U32(1);  // Comma

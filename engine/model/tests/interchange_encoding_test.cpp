@@ -7,8 +7,8 @@
 #include <limits>
 #include <string_view>
 
-#include "engine/model/engine_strings.h"
-#include "engine/model/interchange_stream.h"
+#include "engine/model/core/engine_strings.h"
+#include "engine/model/interchange/interchange_stream.h"
 #include "interchange_test_support.h"
 #include "platform/archive/memory_file.h"
 
@@ -93,12 +93,10 @@ TEST_F(InterchangeEncoding, StringsAreCountedUtf16Units) {
         const char* hex;
     };
     for (const Case& c : {
-             Case{""sv, "00 00 00 00"},
-             Case{"AB"sv, "00 00 00 02 00 41 00 42"},
-             Case{"A\r\nB"sv, "00 00 00 03 00 41 00 0A 00 42"},  // the CR is dropped
-             Case{"花"sv, "00 00 00 01 82 B1"},
-             Case{"ｱ"sv, "00 00 00 01 FF 71"},   // half-width katakana
-             Case{"A\0B"sv, "00 00 00 01 00 41"},  // the text ends at its NUL
+             Case{""sv, "00 00 00 00"}, Case{"AB"sv, "00 00 00 02 00 41 00 42"},
+             Case{"A\r\nB"sv, "00 00 00 03 00 41 00 0A 00 42"},                    // the CR is dropped
+             Case{"花"sv, "00 00 00 01 82 B1"}, Case{"ｱ"sv, "00 00 00 01 FF 71"},  // half-width katakana
+             Case{"A\0B"sv, "00 00 00 01 00 41"},                                  // the text ends at its NUL
          }) {
         const std::string bytes = WriteBytes([&](CS&, CArchive& ar) { CS::WriteString(ar, c.text); });
         EXPECT_EQ(Hex(bytes), c.hex) << c.text;

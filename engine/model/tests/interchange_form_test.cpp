@@ -4,14 +4,14 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/model/engine_strings.h"
-#include "engine/model/fv_arc.h"
-#include "engine/model/fv_box.h"
-#include "engine/model/fv_circle.h"
-#include "engine/model/fv_group.h"
-#include "engine/model/fv_line.h"
-#include "engine/model/fv_polygon.h"
-#include "engine/model/interchange_stream.h"
+#include "engine/model/core/engine_strings.h"
+#include "engine/model/form/fv_group.h"
+#include "engine/model/interchange/interchange_stream.h"
+#include "engine/model/objects/fv_arc.h"
+#include "engine/model/objects/fv_box.h"
+#include "engine/model/objects/fv_circle.h"
+#include "engine/model/objects/fv_line.h"
+#include "engine/model/objects/fv_polygon.h"
 #include "form_test_support.h"
 #include "interchange_test_dump.h"
 #include "interchange_test_support.h"
@@ -86,7 +86,13 @@ TEST_F(InterchangeForm, FormWithoutFontsOrLayersIsItsHeaderAndInformation) {
     const BeBytes info_record = BeBytes()
                                     .Long(0)  // version
                                     .Str(u"票")
-                                    .Long(1).Long(2).Long(3).Long(4).Long(5).Long(6).Long(7)
+                                    .Long(1)
+                                    .Long(2)
+                                    .Long(3)
+                                    .Long(4)
+                                    .Long(5)
+                                    .Long(6)
+                                    .Long(7)
                                     .Str(u"AB")
                                     .Str(u"")
                                     .Int64(1049490428000)  // the stored creation time
@@ -94,7 +100,9 @@ TEST_F(InterchangeForm, FormWithoutFontsOrLayersIsItsHeaderAndInformation) {
                                     .Long(8)
                                     .Str(u"8,0,1")
                                     .Str(u"。")
-                                    .Long(9).Long(10).Long(11);
+                                    .Long(9)
+                                    .Long(10)
+                                    .Long(11);
     // 84 plus the string byte counts.
     EXPECT_EQ(info_record.size(), 84u + 2 * (1 + 2 + 0 + 5 + 1));
     const std::string expected = BeBytes()
@@ -133,12 +141,21 @@ TEST_F(InterchangeForm, FontAndLayerRecordsByteForByte) {
     const BeBytes layer_record = BeBytes()
                                      .Long(2)
                                      .Str(u"明細")
-                                     .Bool(true).Bool(false).Bool(true).Bool(true)
-                                     .Long(144000).Long(240000).Long(600).Long(600).Long(1)
+                                     .Bool(true)
+                                     .Bool(false)
+                                     .Bool(true)
+                                     .Bool(true)
+                                     .Long(144000)
+                                     .Long(240000)
+                                     .Long(600)
+                                     .Long(600)
+                                     .Long(1)
                                      .Color(0xFFFFFF)
                                      .Long(0)  // no objects
                                      .Color(0xFFC8C8)
-                                     .Long(1).Long(0).Long(7);
+                                     .Long(1)
+                                     .Long(0)
+                                     .Long(7);
     EXPECT_EQ(layer_record.size(), 52u + 2 * 2 + 4);
     const std::string tail = BeBytes().Long(1).Record(font_record).Long(1).Long(0).Record(layer_record).Long(0).str();
     ASSERT_GE(bytes.size(), tail.size());
@@ -159,13 +176,8 @@ TEST_F(InterchangeForm, BoxRecordNestsLineArtAndObjectBaseRecords) {
     box->Width = 300, box->Height = 400, box->RoundSize = 50, box->Frame = 0;
     const BeBytes base = BaseRecord(u"Box1", 5, 100, 200);
     EXPECT_EQ(base.size(), 4u + 42 + 2 * 4);
-    const std::string expected = BeBytes()
-                                     .Record(BeBytes()
-                                                 .Append(GraphicRecord(base))
-                                                 .Long(2)
-                                                 .Long(300).Long(400).Long(50)
-                                                 .Bool(false))
-                                     .str();
+    const std::string expected =
+        BeBytes().Record(BeBytes().Append(GraphicRecord(base)).Long(2).Long(300).Long(400).Long(50).Bool(false)).str();
     CS stream;
     EXPECT_EQ(WriteBytes([&](CS& s, CArchive& ar) { s.WriteBox(ar, *box); }), expected);
     EXPECT_EQ(stream.ObjectRecordSize(*box), static_cast<StreamBytes>(expected.size()) - 4);
@@ -269,11 +281,11 @@ TEST_F(InterchangeForm, OlderRecordVersionsKeepTheDefaultsOfTheFieldsTheyLack) {
     // line record (no arrow heads).
     const BeBytes base = BeBytes().Record(
         BeBytes().Long(1).Str(u"L").Long(4).Long(10).Long(20).Bool(false).Color(0x0000FF).Long(3).Long(0));
-    const std::string bytes =
-        BeBytes().Record(BeBytes().Append(GraphicRecord(base)).Long(1).Long(30).Long(40)).str();
+    const std::string bytes = BeBytes().Record(BeBytes().Append(GraphicRecord(base)).Long(1).Long(30).Long(40)).str();
     FvLine line;
     line.SetVisible(true);
-    ReadBytes(bytes, [&](CS& s, CArchive& ar) { EXPECT_EQ(s.ReadLine(ar, line), static_cast<StreamBytes>(bytes.size())); });
+    ReadBytes(bytes,
+              [&](CS& s, CArchive& ar) { EXPECT_EQ(s.ReadLine(ar, line), static_cast<StreamBytes>(bytes.size())); });
     const FvLine fresh;
     EXPECT_EQ(line.Name, "L");
     EXPECT_EQ(line.SeqNo, 4);
@@ -312,7 +324,9 @@ TEST_F(InterchangeForm, RecordsLongerThanTheirFieldsAreSkipped) {
 TEST_F(InterchangeForm, UnknownTypeNumbersAreSkippedWithTheirRecords) {
     auto first = Named<FvBox>("B", 1, 0, 0);
     auto last = Named<FvLine>("L", 2, 0, 0);
-    const auto record = [](FvObject& o) { return WriteBytes([&](CS& s, CArchive& ar) { s.WriteObjectRecord(ar, o); }); };
+    const auto record = [](FvObject& o) {
+        return WriteBytes([&](CS& s, CArchive& ar) { s.WriteObjectRecord(ar, o); });
+    };
     const std::string bytes = BeBytes()
                                   .Long(3)
                                   .Append(record(*first))
@@ -379,10 +393,24 @@ TEST_F(InterchangeForm, DamagedCountsAndSizesRaiseTheUnexpectedFormat) {
     // A layer record holding `count` and then the entries' bytes.
     const auto layer = [](std::int32_t count, const BeBytes& entries) {
         return BeBytes().Record(BeBytes()
-                                    .Long(1).Str(u"").Bool(true).Bool(true).Bool(true).Bool(true)
-                                    .Long(0).Long(0).Long(0).Long(0).Long(1).Color(0)
-                                    .Long(count).Append(entries)
-                                    .Color(0).Long(0).Long(0).Long(0));
+                                    .Long(1)
+                                    .Str(u"")
+                                    .Bool(true)
+                                    .Bool(true)
+                                    .Bool(true)
+                                    .Bool(true)
+                                    .Long(0)
+                                    .Long(0)
+                                    .Long(0)
+                                    .Long(0)
+                                    .Long(1)
+                                    .Color(0)
+                                    .Long(count)
+                                    .Append(entries)
+                                    .Color(0)
+                                    .Long(0)
+                                    .Long(0)
+                                    .Long(0));
     };
     const auto polygon_layer = [&](std::int32_t vertex_count) {
         const BeBytes polygon = BeBytes().Record(BeBytes()
@@ -405,12 +433,17 @@ TEST_F(InterchangeForm, DamagedCountsAndSizesRaiseTheUnexpectedFormat) {
              Case{"absurd layer count", BeBytes().Long(0).Long(0x10000000).Long(0).Long(0).str()},
              Case{"font record larger than the stream", BeBytes().Long(1).Long(1000).Long(0).str()},
              Case{"negative font record size", BeBytes().Long(1).Long(-4).Long(0).Long(0).str()},
-             Case{"font fields beyond their record", BeBytes().Long(1).Record(BeBytes().Long(3)).Long(0).Long(0).Long(0).Long(0).str()},
-             Case{"absurd vertex count", BeBytes().Long(0).Long(1).Long(0).Append(polygon_layer(0x10000000)).Long(0).str()},
+             Case{"font fields beyond their record",
+                  BeBytes().Long(1).Record(BeBytes().Long(3)).Long(0).Long(0).Long(0).Long(0).str()},
+             Case{"absurd vertex count",
+                  BeBytes().Long(0).Long(1).Long(0).Append(polygon_layer(0x10000000)).Long(0).str()},
              Case{"negative vertex count", BeBytes().Long(0).Long(1).Long(0).Append(polygon_layer(-1)).Long(0).str()},
-             Case{"vertices beyond their record", BeBytes().Long(0).Long(1).Long(0).Append(polygon_layer(2)).Long(0).str()},
-             Case{"absurd object count", BeBytes().Long(0).Long(1).Long(0).Append(layer(0x40000000, BeBytes())).Long(0).str()},
-             Case{"negative object count", BeBytes().Long(0).Long(1).Long(0).Append(layer(-2, BeBytes())).Long(0).str()},
+             Case{"vertices beyond their record",
+                  BeBytes().Long(0).Long(1).Long(0).Append(polygon_layer(2)).Long(0).str()},
+             Case{"absurd object count",
+                  BeBytes().Long(0).Long(1).Long(0).Append(layer(0x40000000, BeBytes())).Long(0).str()},
+             Case{"negative object count",
+                  BeBytes().Long(0).Long(1).Long(0).Append(layer(-2, BeBytes())).Long(0).str()},
              Case{"stream ends before the trailer", BeBytes().Long(0).Long(0).Long(0).str()},
          }) {
         FvFedObject form;

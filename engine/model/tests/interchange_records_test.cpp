@@ -4,22 +4,22 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/model/engine_strings.h"
-#include "engine/model/fv_barcode.h"
-#include "engine/model/fv_box.h"
-#include "engine/model/fv_data.h"
-#include "engine/model/fv_image.h"
-#include "engine/model/fv_image_field.h"
-#include "engine/model/fv_list.h"
-#include "engine/model/fv_macro_pdf.h"
-#include "engine/model/fv_pdf417.h"
-#include "engine/model/fv_qr.h"
-#include "engine/model/fv_text.h"
-#include "engine/model/fv_text_field.h"
-#include "engine/model/interchange_stream.h"
-#include "engine/model/interchange_text.h"
-#include "engine/model/serialize_context.h"
-#include "engine/model/temp_file_list.h"
+#include "engine/model/core/engine_strings.h"
+#include "engine/model/core/temp_file_list.h"
+#include "engine/model/interchange/interchange_stream.h"
+#include "engine/model/interchange/interchange_text.h"
+#include "engine/model/objects/fv_box.h"
+#include "engine/model/objects/fv_data.h"
+#include "engine/model/objects/fv_image.h"
+#include "engine/model/objects/fv_image_field.h"
+#include "engine/model/objects/fv_list.h"
+#include "engine/model/objects/fv_text.h"
+#include "engine/model/objects/fv_text_field.h"
+#include "engine/model/serial/serialize_context.h"
+#include "engine/model/symbols/fv_barcode.h"
+#include "engine/model/symbols/fv_macro_pdf.h"
+#include "engine/model/symbols/fv_pdf417.h"
+#include "engine/model/symbols/fv_qr.h"
 #include "form_test_support.h"
 #include "interchange_test_dump.h"
 #include "interchange_test_support.h"
@@ -321,7 +321,8 @@ TEST_F(InterchangeRecords, PictureWithDocumentFlagEmbedsItsFile) {
     EXPECT_EQ(WriteBytes([&](CS& s, CArchive& ar) { s.WriteImage(ar, image); }), first);
 
     FvImage back;
-    ReadBytes(first, [&](CS& s, CArchive& ar) { s.ReadImage(ar, back); }, &work_files_);
+    ReadBytes(
+        first, [&](CS& s, CArchive& ar) { s.ReadImage(ar, back); }, &work_files_);
     EXPECT_EQ(back.Embed, 1);
     EXPECT_EQ(back.DataSize, 10u);
     EXPECT_EQ(testsupport::read_file(back.EmbedFile), "BM picture");
@@ -333,7 +334,8 @@ TEST_F(InterchangeRecords, PictureWithDocumentFlagEmbedsItsFile) {
     ASSERT_EQ(by_flag[embed_at], 1);
     by_flag[embed_at] = 0;
     FvImage flagged;
-    ReadBytes(by_flag, [&](CS& s, CArchive& ar) { s.ReadImage(ar, flagged); }, &work_files_);
+    ReadBytes(
+        by_flag, [&](CS& s, CArchive& ar) { s.ReadImage(ar, flagged); }, &work_files_);
     EXPECT_EQ(flagged.Embed, 1);
     EXPECT_EQ(testsupport::read_file(flagged.EmbedFile), "BM picture");
 
@@ -344,7 +346,8 @@ TEST_F(InterchangeRecords, PictureWithDocumentFlagEmbedsItsFile) {
     const std::string bytes = WriteBytes([&](CS& s, CArchive& ar) { s.WriteImageField(ar, field); });
     EXPECT_EQ(field.Embed, 0);
     FvImageField field_back;
-    ReadBytes(bytes, [&](CS& s, CArchive& ar) { s.ReadImageField(ar, field_back); }, &work_files_);
+    ReadBytes(
+        bytes, [&](CS& s, CArchive& ar) { s.ReadImageField(ar, field_back); }, &work_files_);
     EXPECT_EQ(field_back.DataSize, 0u);
     EXPECT_EQ(field_back.EmbedFile, "");
 }
@@ -361,7 +364,8 @@ TEST_F(InterchangeRecords, LargePictureTravelsWhole) {
     const std::string stream = WriteBytes([&](CS& s, CArchive& ar) { s.WriteImage(ar, image); });
     EXPECT_EQ(image.DataSize, 2500000u);
     FvImage back;
-    ReadBytes(stream, [&](CS& s, CArchive& ar) { s.ReadImage(ar, back); }, &work_files_);
+    ReadBytes(
+        stream, [&](CS& s, CArchive& ar) { s.ReadImage(ar, back); }, &work_files_);
     EXPECT_EQ(back.DataSize, 2500000u);
     EXPECT_NE(back.EmbedFile, work_file);
     EXPECT_TRUE(testsupport::read_file(back.EmbedFile) == bytes);
@@ -398,7 +402,10 @@ TEST_F(InterchangeRecords, PictureBytesNeedAWorkFileListAndARecordThatHoldsThem)
     std::string longer = stream;
     SetBeLong(longer, embed_at + 1 + 4 + 4 + 1 + 4, 1000);
     FvImage refused;
-    EXPECT_EQ(AppExceptionOf([&] { ReadBytes(longer, [&](CS& s, CArchive& a) { s.ReadImage(a, refused); }, &work_files_); }),
+    EXPECT_EQ(AppExceptionOf([&] {
+                  ReadBytes(
+                      longer, [&](CS& s, CArchive& a) { s.ReadImage(a, refused); }, &work_files_);
+              }),
               kMsgUnexpectedFileFormat);
 }
 

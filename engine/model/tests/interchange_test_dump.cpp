@@ -6,22 +6,22 @@
 #include <ctime>
 #include <sstream>
 
-#include "engine/model/fv_arc.h"
-#include "engine/model/fv_barcode.h"
-#include "engine/model/fv_box.h"
-#include "engine/model/fv_circle.h"
-#include "engine/model/fv_data.h"
-#include "engine/model/fv_image.h"
-#include "engine/model/fv_image_field.h"
-#include "engine/model/fv_line.h"
-#include "engine/model/fv_list.h"
-#include "engine/model/fv_macro_pdf.h"
-#include "engine/model/fv_pdf417.h"
-#include "engine/model/fv_polygon.h"
-#include "engine/model/fv_qr.h"
-#include "engine/model/fv_text.h"
-#include "engine/model/fv_text_field.h"
-#include "engine/model/interchange_stream.h"
+#include "engine/model/interchange/interchange_stream.h"
+#include "engine/model/objects/fv_arc.h"
+#include "engine/model/objects/fv_box.h"
+#include "engine/model/objects/fv_circle.h"
+#include "engine/model/objects/fv_data.h"
+#include "engine/model/objects/fv_image.h"
+#include "engine/model/objects/fv_image_field.h"
+#include "engine/model/objects/fv_line.h"
+#include "engine/model/objects/fv_list.h"
+#include "engine/model/objects/fv_polygon.h"
+#include "engine/model/objects/fv_text.h"
+#include "engine/model/objects/fv_text_field.h"
+#include "engine/model/symbols/fv_barcode.h"
+#include "engine/model/symbols/fv_macro_pdf.h"
+#include "engine/model/symbols/fv_pdf417.h"
+#include "engine/model/symbols/fv_qr.h"
 #include "testsupport/testsupport.h"
 
 namespace fv::testing {
@@ -257,8 +257,9 @@ std::string ObjectLines(const FvObject& o) {
 std::string RunDumpScript(const std::string& stream) {
     testsupport::TempDir dir;
     testsupport::write_file(dir / "form.bin", stream);
-    const testsupport::ProcessResult dump = testsupport::run(
-        {"/usr/bin/python3", std::string(ORVANE_TEST_DATA) + "/data/interchange_form_dump.py", (dir / "form.bin").string()});
+    const testsupport::ProcessResult dump =
+        testsupport::run({"/usr/bin/python3", std::string(ORVANE_TEST_DATA) + "/data/interchange_form_dump.py",
+                          (dir / "form.bin").string()});
     EXPECT_EQ(dump.exit_code, 0) << dump.out;
     return dump.out;
 }
@@ -272,8 +273,14 @@ std::string ExpectedDump(const FvFedObject& form, std::int64_t now_ms) {
     info.L(i.UpdateRevision).S(i.EditorVersion).S(i.KinsokuString).L(i.PaperSize).L(i.PaperUnit).L(i.ObjectUnit);
     out += info.str();
     for (const auto& f : form.Fonts)
-        out += Line("font").L(f->FontNo).B(f->ExternFont != 0).S(f->FontName).L(f->CharacterSet).L(f->PitchAndFamily)
-                   .L(f->FontType).str();
+        out += Line("font")
+                   .L(f->FontNo)
+                   .B(f->ExternFont != 0)
+                   .S(f->FontName)
+                   .L(f->CharacterSet)
+                   .L(f->PitchAndFamily)
+                   .L(f->FontType)
+                   .str();
     for (const auto& l : form.Layers) {
         Line layer("layer");
         layer.L(l->DrawSeq).S(l->Name).B(l->VisibleAtDesign).B(l->VisibleAtPrint).B(l->TransparentAtDesign);

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/model/fv_fed_object.h"
+#include "engine/model/form/fv_fed_object.h"
 
 namespace fv::testing {
 

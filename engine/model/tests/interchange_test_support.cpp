@@ -2,18 +2,18 @@
 
 #include <ctime>
 
-#include "engine/model/fv_barcode.h"
-#include "engine/model/fv_data.h"
-#include "engine/model/fv_image.h"
-#include "engine/model/fv_image_field.h"
-#include "engine/model/fv_list.h"
-#include "engine/model/fv_macro_pdf.h"
-#include "engine/model/fv_pdf417.h"
-#include "engine/model/fv_qr.h"
-#include "engine/model/fv_text.h"
-#include "engine/model/fv_text_field.h"
-#include "engine/model/model_classes.h"
-#include "engine/model/temp_file_list.h"
+#include "engine/model/core/temp_file_list.h"
+#include "engine/model/files/model_classes.h"
+#include "engine/model/objects/fv_data.h"
+#include "engine/model/objects/fv_image.h"
+#include "engine/model/objects/fv_image_field.h"
+#include "engine/model/objects/fv_list.h"
+#include "engine/model/objects/fv_text.h"
+#include "engine/model/objects/fv_text_field.h"
+#include "engine/model/symbols/fv_barcode.h"
+#include "engine/model/symbols/fv_macro_pdf.h"
+#include "engine/model/symbols/fv_pdf417.h"
+#include "engine/model/symbols/fv_qr.h"
 #include "form_test_support.h"
 #include "platform/archive/memory_file.h"
 #include "platform/clock/clock.h"
@@ -119,8 +119,8 @@ void FillText(FvText& t, const std::string& name, int k) {
     t.MarginRight = 13, t.MarginBottom = 14, t.VerticalAlignment = 3, t.BeforeString = "￥", t.AfterString = "円";
     t.TextEffects = 5, t.ShrinkToFit = 1;
     t.TextFlags = 0;
-    for (const std::uint32_t flag : {FvText::kTextWordwrap, FvText::kTextItalic, FvText::kTextFrame,
-                                     FvText::kTextReverse, FvText::kTextComma})
+    for (const std::uint32_t flag :
+         {FvText::kTextWordwrap, FvText::kTextItalic, FvText::kTextFrame, FvText::kTextReverse, FvText::kTextComma})
         t.SetTextFlag(flag, true);
 }
 

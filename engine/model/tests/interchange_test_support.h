@@ -13,9 +13,9 @@
 #include <string>
 #include <string_view>
 
-#include "engine/model/app_exception.h"
-#include "engine/model/fv_fed_object.h"
-#include "engine/model/interchange_stream.h"
+#include "engine/model/core/app_exception.h"
+#include "engine/model/form/fv_fed_object.h"
+#include "engine/model/interchange/interchange_stream.h"
 #include "testsupport/testsupport.h"
 
 namespace fv::testing {

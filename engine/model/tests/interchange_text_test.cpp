@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/model/interchange_text.h"
+#include "engine/model/interchange/interchange_text.h"
 #include "testsupport/testsupport.h"
 
 namespace fv {
@@ -75,8 +75,7 @@ TEST(InterchangeText, SubstitutionTableBothWays) {
         for (const char16_t alternate : row.alternates) {
             EXPECT_EQ(SubstituteInterchangeChar(alternate), row.target);
             EXPECT_EQ(DecodeInterchangeString(Units(std::u16string(1, alternate))), target) << int(alternate);
-            EXPECT_EQ(EncodeInterchangeString(Utf8(alternate)), Units(std::u16string(1, row.target)))
-                << int(alternate);
+            EXPECT_EQ(EncodeInterchangeString(Utf8(alternate)), Units(std::u16string(1, row.target))) << int(alternate);
         }
     }
     EXPECT_EQ(SubstituteInterchangeChar(u'A'), u'A');
@@ -91,9 +90,9 @@ TEST(InterchangeText, JapaneseTextWithWaveDashMinusAndMiddleDotSurvives) {
 }
 
 TEST(InterchangeText, CharactersOutsideTheCodePageBecomeItsSubstitute) {
-    EXPECT_EQ(DecodeInterchangeString(Units(u"a\u00E9b")), "a?b");     // é
-    EXPECT_EQ(DecodeInterchangeString(Units(u"\U0001F338")), "?");     // a surrogate pair
-    EXPECT_EQ(DecodeInterchangeString(Units(u"x\xD800y")), "x?y");     // a lone surrogate
+    EXPECT_EQ(DecodeInterchangeString(Units(u"a\u00E9b")), "a?b");  // é
+    EXPECT_EQ(DecodeInterchangeString(Units(u"\U0001F338")), "?");  // a surrogate pair
+    EXPECT_EQ(DecodeInterchangeString(Units(u"x\xD800y")), "x?y");  // a lone surrogate
     EXPECT_EQ(EncodeInterchangeString("\xF0\x9F\x8C\xB8"), Units(u"?"));
     // A byte that is not UTF-8 counts as one unencodable character.
     EXPECT_EQ(EncodeInterchangeString("a\xFF\xC3z"), Units(u"a??z"));
@@ -107,9 +106,9 @@ TEST(InterchangeText, UnitCountMatchesTheEncodingForEveryCharacter) {
     std::string all;
     for (char32_t c = 1; c < 0x10000; ++c)
         if (c < 0xD800 || c > 0xDFFF) all += Utf8(c);
-    for (const std::string& text : {all, std::string("\xF0\x9F\x8C\xB8\xF4\x90\x80\x80x"),
-                                    std::string("\xC3\xFF\xED\xA0\x80\xE3\x81\r\n"),
-                                    std::string("\xE0\x80\xAF\xC0\xAF")})
+    for (const std::string& text :
+         {all, std::string("\xF0\x9F\x8C\xB8\xF4\x90\x80\x80x"), std::string("\xC3\xFF\xED\xA0\x80\xE3\x81\r\n"),
+          std::string("\xE0\x80\xAF\xC0\xAF")})
         EXPECT_EQ(InterchangeUnitCount(text) * 2, EncodeInterchangeString(text).size());
 }
 

@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/model/fv_fed_object.h"
-#include "engine/model/model_classes.h"
+#include "engine/model/files/model_classes.h"
+#include "engine/model/form/fv_fed_object.h"
 #include "form_test_support.h"
 #include "platform/archive/memory_file.h"
 

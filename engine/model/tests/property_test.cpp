@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/model/change_data_list.h"
-#include "engine/model/change_operations.h"
-#include "engine/model/model_classes.h"
-#include "engine/model/property_map.h"
-#include "engine/model/property_types.h"
+#include "engine/model/files/model_classes.h"
+#include "engine/model/properties/change_data_list.h"
+#include "engine/model/properties/change_operations.h"
+#include "engine/model/properties/property_map.h"
+#include "engine/model/properties/property_types.h"
 #include "platform/archive/memory_file.h"
 
 namespace fv {
@@ -27,13 +27,13 @@ std::string bytes(std::initializer_list<unsigned> list) {
 TEST(PropertyTypes, TableAnswersTheTypeOfEachCode) {
     EXPECT_EQ(PropertyTypeTable().size(), 262u);
     const std::pair<std::uint16_t, std::uint16_t> cases[] = {
-        {1, kPropLong},     {6, kPropString},   {8, kPropShort},        {19, kPropPair},
-        {35, kPropString},  {65, kPropDataSize}, {69, kPropFilePath},   {123, kPropShort},
-        {180, kPropVertex}, {181, kPropLong},   {200, kPropUnknown},    {214, kPropUnknown},
-        {513, kPropUnknown}, {514, kPropUnknown}, {517, kPropString},   {1002, kPropFilePath},
-        {1502, kPropShort}, {1512, kPropString}, {1516, kPropLong},     {3008, kPropLong},
-        {3019, kPropBuffer}, {3046, kPropStringList}, {3050, kPropBuffer}, {3106, kPropBuffer},
-        {3120, kPropStringList}, {3124, kPropLong}, {3125, kPropUnknown}, {0, kPropUnknown},
+        {1, kPropLong},          {6, kPropString},        {8, kPropShort},      {19, kPropPair},
+        {35, kPropString},       {65, kPropDataSize},     {69, kPropFilePath},  {123, kPropShort},
+        {180, kPropVertex},      {181, kPropLong},        {200, kPropUnknown},  {214, kPropUnknown},
+        {513, kPropUnknown},     {514, kPropUnknown},     {517, kPropString},   {1002, kPropFilePath},
+        {1502, kPropShort},      {1512, kPropString},     {1516, kPropLong},    {3008, kPropLong},
+        {3019, kPropBuffer},     {3046, kPropStringList}, {3050, kPropBuffer},  {3106, kPropBuffer},
+        {3120, kPropStringList}, {3124, kPropLong},       {3125, kPropUnknown}, {0, kPropUnknown},
     };
     for (auto [code, type] : cases) EXPECT_EQ(GetPropertyType(code), type) << "code " << code;
     for (auto [code, type] : PropertyTypeTable()) EXPECT_NE(type, kPropRect) << code;  // no code has type 4
@@ -227,8 +227,8 @@ TEST(ChangeData, ArchiveFormByType) {
     // Bytes and file paths are not stored: read back, they have no value.
     for (std::uint16_t type : {kPropBuffer, kPropFilePath, kPropPair, kPropDataSize}) {
         SCOPED_TRACE(type);
-        PropertyValue value = type == kPropBuffer ? PropertyValue(CByteBuffer(std::string_view("abc")))
-                                                  : PropertyValue(std::string("x"));
+        PropertyValue value =
+            type == kPropBuffer ? PropertyValue(CByteBuffer(std::string_view("abc"))) : PropertyValue(std::string("x"));
         CChangeData read = RoundTrip(CChangeData(3019, type, 3, value), &stored);
         EXPECT_EQ(stored.size(), 4u);
         EXPECT_EQ(read.size, 0u);
@@ -237,10 +237,10 @@ TEST(ChangeData, ArchiveFormByType) {
 }
 
 TEST(ChangeData, DamagedRecordsRaiseInsteadOfReadingBeyondTheStream) {
-    for (const std::string& data : {bytes({35, 0, 3, 0, 0xFF, 0xFF, 0xFF, 0x7F, 'a'}),
-                                    bytes({0xE6, 0x0B, 11, 0, 0xFF, 0xFF, 0xFF, 0x0F, 1, 0, 0, 0}),
-                                    bytes({0xE6, 0x0B, 11, 0, 1, 0, 0, 0, 0xF0, 0xFF, 0xFF, 0xFF, 'a'}),
-                                    bytes({180, 0, 9, 0, 1, 2, 3})}) {
+    for (const std::string& data :
+         {bytes({35, 0, 3, 0, 0xFF, 0xFF, 0xFF, 0x7F, 'a'}),
+          bytes({0xE6, 0x0B, 11, 0, 0xFF, 0xFF, 0xFF, 0x0F, 1, 0, 0, 0}),
+          bytes({0xE6, 0x0B, 11, 0, 1, 0, 0, 0, 0xF0, 0xFF, 0xFF, 0xFF, 'a'}), bytes({180, 0, 9, 0, 1, 2, 3})}) {
         MemoryFile file(data);
         CArchive ar(file, CArchive::Mode::load);
         CChangeData read;
@@ -287,7 +287,7 @@ TEST(StringLists, SizeCopyCompareAndWideEntries) {
     EXPECT_TRUE(StringListsDiffer(copy, CStringList{"ab", "花", "x"}));
 
     // An entry that starts with 0xFE 0xFF holds UTF-16 units.
-    const std::string data = bytes({2, 0, 0, 0, 6, 0, 0, 0, 0xFE, 0xFF, 0xB1, 0x82, 0x41, 0x00,  // "花A"
+    const std::string data = bytes({2, 0, 0, 0, 6,   0,   0, 0, 0xFE, 0xFF, 0xB1, 0x82, 0x41, 0x00,  // "花A"
                                     3, 0, 0, 0, 'o', 'k', 0});
     MemoryFile file(data);
     CArchive ar(file, CArchive::Mode::load);

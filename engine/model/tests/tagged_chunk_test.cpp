@@ -6,8 +6,8 @@
 #include <string>
 
 #include "chunk_test_classes.h"
-#include "engine/model/app_exception.h"
-#include "engine/model/engine_strings.h"
+#include "engine/model/core/app_exception.h"
+#include "engine/model/core/engine_strings.h"
 #include "platform/archive/memory_file.h"
 
 namespace fv {
@@ -78,9 +78,8 @@ TEST_F(TaggedChunks, ThreeNestedChunksEachCountTheirOwnBody) {
 
 TEST_F(TaggedChunks, ReaderThatReadsLessGoesOnAfterTheChunk) {
     // A newer writer appended two fields the reader does not know.
-    const std::string data =
-        dword(kTagFvGraphic) + dword(24) + dword(kTagFvObject) + dword(4) + dword(7) + dword(8) + dword(0x11) +
-        dword(0x22) + dword(0xCAFE);
+    const std::string data = dword(kTagFvGraphic) + dword(24) + dword(kTagFvObject) + dword(4) + dword(7) + dword(8) +
+                             dword(0x11) + dword(0x22) + dword(0xCAFE);
     MemoryFile file(data);
     CArchive ar(file, CArchive::Mode::load);
     TestGraphic g;
@@ -101,7 +100,7 @@ TEST_F(TaggedChunks, ReaderThatReadsTooMuchMovesBackToTheChunkEnd) {
     ASSERT_TRUE(FvObjectBase::ReadAndCheckTag(ar, kTagFvGraphic));
     g.SerializeTagged(ar);
     EXPECT_EQ(g.x, 0x55);
-    EXPECT_EQ(g.y, 0xBEEF);  // read beyond the body
+    EXPECT_EQ(g.y, 0xBEEF);             // read beyond the body
     EXPECT_EQ(ar.read_u32(), 0xBEEFu);  // and reading goes on right after the chunk
 }
 
@@ -109,8 +108,10 @@ TEST_F(TaggedChunks, UnexpectedTagsInAListAreSkippedByTheirLength) {
     const std::string graphic = dword(kTagFvGraphic) + dword(16) + dword(kTagFvObject) + dword(4) + dword(3) + dword(4);
     const std::string group = dword(kTagFvGroup) + dword(6) + bytes({1, 2, 3, 4, 5, 6});
     const std::string unknown = dword(0x12345678) + dword(0);
-    const std::string data = dword(kTagFvLayer) + dword(4 + 4 + static_cast<std::uint32_t>(group.size() + graphic.size() + unknown.size() + graphic.size())) +
-                             dword(9) + dword(4) + group + graphic + unknown + graphic + dword(0xCAFE);
+    const std::string data =
+        dword(kTagFvLayer) +
+        dword(4 + 4 + static_cast<std::uint32_t>(group.size() + graphic.size() + unknown.size() + graphic.size())) +
+        dword(9) + dword(4) + group + graphic + unknown + graphic + dword(0xCAFE);
     MemoryFile file(data);
     CArchive ar(file, CArchive::Mode::load);
     TestLayer layer;
@@ -140,7 +141,8 @@ TEST_F(TaggedChunks, LengthsBeyondTheStreamRaiseTheEngineException) {
     const Case cases[] = {
         {"chunk length", dword(kTagFvGraphic) + dword(1000) + dword(kTagFvObject) + dword(4) + dword(1)},
         {"skipped base part", dword(kTagFvGraphic) + dword(12) + dword(0xF3F10599) + dword(0x7FFFFFF0) + dword(1)},
-        {"skipped element", dword(kTagFvLayer) + dword(20) + dword(0) + dword(1) + dword(kTagFvGroup) + dword(0xFFFFFFF0)},
+        {"skipped element",
+         dword(kTagFvLayer) + dword(20) + dword(0) + dword(1) + dword(kTagFvGroup) + dword(0xFFFFFFF0)},
         {"element count", dword(kTagFvLayer) + dword(12) + dword(0) + dword(0x40000000) + dword(0)},
     };
     for (const Case& c : cases) {

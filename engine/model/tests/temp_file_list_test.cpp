@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/model/file_copy.h"
-#include "engine/model/temp_file_list.h"
+#include "engine/model/core/file_copy.h"
+#include "engine/model/core/temp_file_list.h"
 #include "platform/archive/file.h"
 #include "testsupport/testsupport.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/model/model_classes.h"
+#include "engine/model/files/model_classes.h"
 #include "platform/archive/memory_file.h"
 #include "testsupport/testsupport.h"
 
@@ -266,8 +266,8 @@ void ExpectSameTexts(const FvFedObject& expected, const FvFedObject& actual, boo
         for (std::size_t i = 0; i < eo.size(); ++i) {
             const auto* et = dynamic_cast<const FvText*>(eo[i].get());
             if (et == nullptr) continue;
-            ExpectSameText(*et, dynamic_cast<const FvText&>(*ao[i]), "layer " + std::to_string(l) + " object " + std::to_string(i),
-                           loaded);
+            ExpectSameText(*et, dynamic_cast<const FvText&>(*ao[i]),
+                           "layer " + std::to_string(l) + " object " + std::to_string(i), loaded);
         }
     }
 }

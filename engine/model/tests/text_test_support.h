@@ -7,11 +7,11 @@
 #include <memory>
 #include <string>
 
-#include "engine/model/fv_data.h"
-#include "engine/model/fv_fed_object.h"
-#include "engine/model/fv_list.h"
-#include "engine/model/fv_text.h"
-#include "engine/model/fv_text_field.h"
+#include "engine/model/form/fv_fed_object.h"
+#include "engine/model/objects/fv_data.h"
+#include "engine/model/objects/fv_list.h"
+#include "engine/model/objects/fv_text.h"
+#include "engine/model/objects/fv_text_field.h"
 
 namespace fv::testing {
 

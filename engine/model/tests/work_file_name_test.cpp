@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/model/file_paths.h"
-#include "engine/model/work_file_name.h"
+#include "engine/model/core/file_paths.h"
+#include "engine/model/core/work_file_name.h"
 #include "platform/lock/named_lock.h"
 #include "testsupport/testsupport.h"
 
@@ -63,8 +63,7 @@ TEST_F(WorkFileNames, LastNumberOf32BitsEndsTheSearch) {
 TEST_F(WorkFileNames, AttemptsThatFailGiveUpAfterThirty) {
     // A dangling link is no file, yet a file cannot be created in its place:
     // every such candidate is a failed attempt.
-    for (int n = 1; n <= 29; ++n)
-        fs::create_symlink(dir_ / "nowhere", dir_ / ("Fvdoc" + std::to_string(n) + ".cid"));
+    for (int n = 1; n <= 29; ++n) fs::create_symlink(dir_ / "nowhere", dir_ / ("Fvdoc" + std::to_string(n) + ".cid"));
     std::string result;
     EXPECT_EQ(MakeWorkFileName(result, dir_.path().string(), "Fvdoc", "cid", 1, false), kPathOk);
     EXPECT_EQ(result, (dir_ / "Fvdoc30.cid").string());
@@ -112,7 +111,8 @@ TEST_F(WorkFileNames, TwoProcessesAskingAtOnceGetDifferentNames) {
         for (const char* file : {"first.txt", "second.txt"}) {
             std::string text = testsupport::read_file(dir_ / file);
             for (std::size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
-                EXPECT_TRUE(names.insert(text.substr(at, end - at)).second) << "given twice: " << text.substr(at, end - at);
+                EXPECT_TRUE(names.insert(text.substr(at, end - at)).second)
+                    << "given twice: " << text.substr(at, end - at);
         }
         EXPECT_EQ(names.size(), static_cast<std::size_t>(2 * count));
         if (count == 1) {

@@ -59,8 +59,8 @@ TEST(ArchiveNumbers, AreLittleEndian) {
         ar.write_f32(-2.0f);
         ar.write_u64(0x0102030405060708ull);
     });
-    EXPECT_EQ(data, bytes({0xAB, 0x34, 0x12, 0x78, 0x56, 0x34, 0x12, 0xFE, 0xFF, 0xFF, 0xFF,
-                           0, 0, 0, 0, 0, 0, 0xF0, 0x3F, 0, 0, 0, 0xC0, 8, 7, 6, 5, 4, 3, 2, 1}));
+    EXPECT_EQ(data, bytes({0xAB, 0x34, 0x12, 0x78, 0x56, 0x34, 0x12, 0xFE, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0,
+                           0,    0xF0, 0x3F, 0,    0,    0,    0xC0, 8,    7,    6,    5,    4, 3, 2, 1}));
 
     pa::MemoryFile file(data);
     Archive ar(file, Archive::Mode::load);

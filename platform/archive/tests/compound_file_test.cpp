@@ -12,7 +12,9 @@ namespace pa = platform::archive;
 
 namespace {
 
-pa::CompoundEntry Stream(std::string name, std::string data) { return {std::move(name), false, {}, std::move(data), {}}; }
+pa::CompoundEntry Stream(std::string name, std::string data) {
+    return {std::move(name), false, {}, std::move(data), {}};
+}
 
 // A root with a small and a large stream (the small-block and the big-block
 // areas), and a storage with a class id holding a stream and a storage.
@@ -71,9 +73,10 @@ print(hashlib.sha1(ole.openstream('Large').read()).hexdigest(), ole.getclsid('Em
         testsupport::run_python("import sys, hashlib; print(hashlib.sha1(sys.stdin.buffer.read()).hexdigest())", {},
                                 Child(tree, "Large").data)
             .out;
-    EXPECT_EQ(testsupport::run_python(script, {(dir / "tree.cf").string()}).out,
-              "Contents 10\nEmbedding 1 -\nEmbedding 1/\\x01Ole 4\nEmbedding 1/Inner -\nEmbedding 1/Inner/Empty 0\nLarge 70000\n" +
-                  large_sha1.substr(0, large_sha1.size() - 1) + " 04030201-0605-0807-090A-0B0C0D0E0F10\n");
+    EXPECT_EQ(
+        testsupport::run_python(script, {(dir / "tree.cf").string()}).out,
+        "Contents 10\nEmbedding 1 -\nEmbedding 1/\\x01Ole 4\nEmbedding 1/Inner -\nEmbedding 1/Inner/Empty 0\nLarge 70000\n" +
+            large_sha1.substr(0, large_sha1.size() - 1) + " 04030201-0605-0807-090A-0B0C0D0E0F10\n");
 }
 
 TEST(CompoundFile, DamagedFilesAreRefused) {

@@ -39,9 +39,8 @@ public:
     std::uint16_t value = 0;
     std::uint32_t seen_schema = 0;
 };
-const pa::RuntimeClass Dot::cls{"Dot", 20 | pa::versionable_schema, nullptr, [] {
-                                     return std::unique_ptr<pa::Object>(new Dot);
-                                 }};
+const pa::RuntimeClass Dot::cls{"Dot", 20 | pa::versionable_schema, nullptr,
+                                [] { return std::unique_ptr<pa::Object>(new Dot); }};
 
 // Holds other objects through object records; the second is not owned when
 // it refers to one read before.
@@ -86,9 +85,8 @@ public:
     static const pa::RuntimeClass cls;
     const pa::RuntimeClass& runtime_class() const override { return cls; }
 };
-const pa::RuntimeClass BigDot::cls{"BigDot", 20 | pa::versionable_schema, &Dot::cls, [] {
-                                        return std::unique_ptr<pa::Object>(new BigDot);
-                                    }};
+const pa::RuntimeClass BigDot::cls{"BigDot", 20 | pa::versionable_schema, &Dot::cls,
+                                   [] { return std::unique_ptr<pa::Object>(new BigDot); }};
 
 class ObjectRecords : public ::testing::Test {
 protected:
@@ -124,11 +122,11 @@ TEST_F(ObjectRecords, ClassIsIndexOneObjectTwoAndLaterObjectsReferToThem) {
     a.value = 0x1111;
     b.value = 0x2222;
     const std::string data = store([&](Archive& ar) {
-        ar.write_object(&a);        // class record (index 1) and object (index 2)
-        ar.write_object(&b);        // the class by index, new object (index 3)
-        ar.write_object(&a);        // reference to index 2
-        ar.write_object(&b);        // reference to index 3
-        ar.write_object(nullptr);   // the null record
+        ar.write_object(&a);       // class record (index 1) and object (index 2)
+        ar.write_object(&b);       // the class by index, new object (index 3)
+        ar.write_object(&a);       // reference to index 2
+        ar.write_object(&b);       // reference to index 3
+        ar.write_object(nullptr);  // the null record
     });
     EXPECT_EQ(data, dot_class_record + bytes({0x11, 0x11, 0x01, 0x80, 0x22, 0x22, 0x02, 0x00, 0x03, 0x00, 0x00, 0x00}));
 
@@ -175,7 +173,7 @@ TEST_F(ObjectRecords, NestedRecordsContinueTheArchiveWideNumbering) {
 TEST_F(ObjectRecords, BigIndexesUseTheDwordEscape) {
     // Dot class 1 and dots 2 .. 0x7FFF fill the WORD indexes.
     std::vector<Dot> dots(0x7FFE);
-    Pair pair;  // its class becomes 0x8000, the pair 0x8001
+    Pair pair;    // its class becomes 0x8000, the pair 0x8001
     Pair second;  // the Pair class by a big index
     const std::string data = store([&](Archive& ar) {
         for (Dot& d : dots) ar.write_object(&d);

@@ -27,9 +27,14 @@ TEST(Clock, ParseAcceptsOnlyRealTimes) {
         const char* text;
         bool ok;
     } cases[] = {
-        {"2024-02-29 00:00:00", true}, {"2023-02-29 00:00:00", false}, {"2024-13-01 00:00:00", false},
-        {"2024-01-01 24:00:00", false}, {"2024-01-01", true},          {"2024-01-01 10:00:00x", false},
-        {"", false},                    {"yesterday", false},
+        {"2024-02-29 00:00:00", true},
+        {"2023-02-29 00:00:00", false},
+        {"2024-13-01 00:00:00", false},
+        {"2024-01-01 24:00:00", false},
+        {"2024-01-01", true},
+        {"2024-01-01 10:00:00x", false},
+        {"", false},
+        {"yesterday", false},
     };
     for (const Case& c : cases) EXPECT_EQ(ck::parse(c.text).has_value(), c.ok) << c.text;
     EXPECT_EQ(ck::parse("2024-01-01")->hour, 0);

@@ -35,21 +35,17 @@ struct Texts {
     std::string date = "2024-04-01";
 };
 
-void remove_files(const fs::path& file)
-{
-    for (const char* suffix : {"", "-journal", "-lock"})
-        fs::remove(fs::path(file) += suffix);
+void remove_files(const fs::path& file) {
+    for (const char* suffix : {"", "-journal", "-lock"}) fs::remove(fs::path(file) += suffix);
 }
 
-fs::path fresh_file(const char* name)
-{
+fs::path fresh_file(const char* name) {
     const fs::path file = fs::temp_directory_path() / name;
     remove_files(file);
     return file;
 }
 
-void BM_DataLayer(benchmark::State& state)
-{
+void BM_DataLayer(benchmark::State& state) {
     const Texts t;
     for (auto _ : state) {
         state.PauseTiming();
@@ -60,8 +56,7 @@ void BM_DataLayer(benchmark::State& state)
 
         Transaction tx = db->begin(TxMode::Immediate);
         for (std::int64_t i = 1; i <= row_count; ++i) {
-            db->execute(insert_sql, {i, i * 10, i % 5000, t.tokui, t.todoke, t.address, t.date, i * 108, i * 8,
-                                     0.08});
+            db->execute(insert_sql, {i, i * 10, i % 5000, t.tokui, t.todoke, t.address, t.date, i * 108, i * 8, 0.08});
         }
         tx.commit();
 
@@ -73,16 +68,14 @@ void BM_DataLayer(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * row_count);
 }
 
-void check(int rc, sqlite3* db)
-{
+void check(int rc, sqlite3* db) {
     if (rc != SQLITE_OK && rc != SQLITE_DONE) {
         fprintf(stderr, "sqlite: %s\n", sqlite3_errmsg(db));
         std::abort();
     }
 }
 
-void BM_RawSqlite(benchmark::State& state)
-{
+void BM_RawSqlite(benchmark::State& state) {
     const Texts t;
     for (auto _ : state) {
         state.PauseTiming();

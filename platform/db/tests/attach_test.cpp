@@ -18,8 +18,7 @@ namespace fs = std::filesystem;
 
 class Attach : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         db.execute_script(
             "CREATE TABLE M_TOKUISAKI (CODE INTEGER PRIMARY KEY, NAME TEXT);"
             "INSERT INTO M_TOKUISAKI VALUES (1, 'Aoyama'), (2, 'O''Brien'), (3, 'Chiba');");
@@ -32,8 +31,7 @@ protected:
     fs::path old_path = dir / "Old DATA's.mdb";
 };
 
-TEST_F(Attach, InsertIntoTheAttachedFileFromASelectOnMain)
-{
+TEST_F(Attach, InsertIntoTheAttachedFileFromASelectOnMain) {
     db.attach(old_path, "OldDb");
     {
         Transaction tx = db.begin();
@@ -50,10 +48,9 @@ TEST_F(Attach, InsertIntoTheAttachedFileFromASelectOnMain)
     EXPECT_THROW(db.execute("SELECT * FROM OldDb.M_TOKUISAKI"), DbError);
 }
 
-TEST_F(Attach, ReservedAndMalformedSchemaNamesAreRefused)
-{
-    for (const char* schema : {"main", "MAIN", "temp", "Temp", "", "1abc", "a b", "x; DROP TABLE M_TOKUISAKI",
-                               "\"q\"", "o'db"}) {
+TEST_F(Attach, ReservedAndMalformedSchemaNamesAreRefused) {
+    for (const char* schema :
+         {"main", "MAIN", "temp", "Temp", "", "1abc", "a b", "x; DROP TABLE M_TOKUISAKI", "\"q\"", "o'db"}) {
         SCOPED_TRACE(schema);
         EXPECT_THROW(db.attach(old_path, schema), DbError);
     }
@@ -62,8 +59,7 @@ TEST_F(Attach, ReservedAndMalformedSchemaNamesAreRefused)
     EXPECT_THROW(db.detach("x; DROP TABLE M_TOKUISAKI"), DbError);
 }
 
-TEST_F(Attach, AMissingFileIsNotCreated)
-{
+TEST_F(Attach, AMissingFileIsNotCreated) {
     const fs::path missing = dir / "JFTD.mdb";
     try {
         db.attach(missing, "Jftd");
@@ -74,8 +70,7 @@ TEST_F(Attach, AMissingFileIsNotCreated)
     EXPECT_FALSE(fs::exists(missing));
 }
 
-TEST_F(Attach, AFileThatIsNotADatabaseIsNamedAndNotAttached)
-{
+TEST_F(Attach, AFileThatIsNotADatabaseIsNamedAndNotAttached) {
     const fs::path text = dir / "notes.mdb";
     std::ofstream(text) << "plain text, not a database\n";
     try {
@@ -89,8 +84,7 @@ TEST_F(Attach, AFileThatIsNotADatabaseIsNamedAndNotAttached)
     EXPECT_FALSE(Database::in_use(text));
 }
 
-TEST_F(Attach, TheAttachedFileIsInUseUntilDetached)
-{
+TEST_F(Attach, TheAttachedFileIsInUseUntilDetached) {
     EXPECT_FALSE(Database::in_use(old_path));
     db.attach(old_path, "OldDb");
     EXPECT_TRUE(Database::in_use(old_path));
@@ -100,8 +94,7 @@ TEST_F(Attach, TheAttachedFileIsInUseUntilDetached)
     Database::compact(old_path);
 }
 
-TEST_F(Attach, AttachingTwiceUnderOneNameFails)
-{
+TEST_F(Attach, AttachingTwiceUnderOneNameFails) {
     db.attach(old_path, "OldDb");
     EXPECT_THROW(db.attach(old_path, "OldDb"), DbError);
     // The first attachment still works and still marks the file.

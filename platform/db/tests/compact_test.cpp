@@ -4,11 +4,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <chrono>
 #include <csignal>
 #include <fstream>
 #include <future>
-#include <sys/stat.h>
 #include <thread>
 
 #include "platform/db/database.h"
@@ -24,42 +24,37 @@ using dbtest::TempFolder;
 using ::testing::HasSubstr;
 namespace fs = std::filesystem;
 
-std::string file_bytes(const fs::path& path)
-{
+std::string file_bytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 // What the file holds, as the independent reader sees it.
-std::string fingerprint(const fs::path& file)
-{
+std::string fingerprint(const fs::path& file) {
     return sqlite_cli(file,
                       "SELECT sql FROM sqlite_master ORDER BY name;"
                       "SELECT count(*), sum(ID), sum(length(V)), hex(min(V)), hex(max(V)) FROM T;");
 }
 
-bool has_leftovers(const TempFolder& dir)
-{
+bool has_leftovers(const TempFolder& dir) {
     for (const std::string& name : dir.listing()) {
-        if (name.find("-compact") != std::string::npos || name.find("-journal") != std::string::npos)
-            return true;
+        if (name.find("-compact") != std::string::npos || name.find("-journal") != std::string::npos) return true;
     }
     return false;
 }
 
 // A file with `rows` rows of `size` random bytes, every other row deleted.
-void make_holey_file(const fs::path& file, int rows, int size)
-{
-    sqlite_cli(file, "CREATE TABLE T (ID INTEGER PRIMARY KEY, V BLOB);"
-                     "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < " +
-                         std::to_string(rows) + ") INSERT INTO T SELECT x, randomblob(" + std::to_string(size) +
-                         ") FROM c;"
-                         "CREATE INDEX T_V ON T (substr(V, 1, 8));"
-                         "DELETE FROM T WHERE ID % 2 = 0;");
+void make_holey_file(const fs::path& file, int rows, int size) {
+    sqlite_cli(file,
+               "CREATE TABLE T (ID INTEGER PRIMARY KEY, V BLOB);"
+               "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < " +
+                   std::to_string(rows) + ") INSERT INTO T SELECT x, randomblob(" + std::to_string(size) +
+                   ") FROM c;"
+                   "CREATE INDEX T_V ON T (substr(V, 1, 8));"
+                   "DELETE FROM T WHERE ID % 2 = 0;");
 }
 
-TEST(Compact, ShrinksAFileAfterDeletesAndKeepsTheData)
-{
+TEST(Compact, ShrinksAFileAfterDeletesAndKeepsTheData) {
     TempFolder dir;
     const fs::path file = dir / "DATA.mdb";
     make_holey_file(file, 2000, 1000);
@@ -77,8 +72,7 @@ TEST(Compact, ShrinksAFileAfterDeletesAndKeepsTheData)
     db.execute("INSERT INTO T (V) VALUES (?)", {Blob{1, 2, 3}});
 }
 
-TEST(Compact, KeepsPermissionsAndSymbolicLinks)
-{
+TEST(Compact, KeepsPermissionsAndSymbolicLinks) {
     TempFolder dir;
     const fs::path file = dir / "DATA.mdb";
     make_holey_file(file, 200, 100);
@@ -89,15 +83,14 @@ TEST(Compact, KeepsPermissionsAndSymbolicLinks)
     Database::compact(dir / "link.mdb");
 
     EXPECT_TRUE(fs::is_symlink(dir / "link.mdb"));
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(::stat(file.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
     EXPECT_EQ(fingerprint(dir / "link.mdb"), before);
     EXPECT_FALSE(has_leftovers(dir));
 }
 
-TEST(Compact, IsRefusedWhileTheFileIsInUse)
-{
+TEST(Compact, IsRefusedWhileTheFileIsInUse) {
     TempFolder dir;
     const fs::path file = dir / "DATA.mdb";
     make_holey_file(file, 200, 100);
@@ -127,8 +120,7 @@ TEST(Compact, IsRefusedWhileTheFileIsInUse)
     Database::compact(file);
 }
 
-TEST(Compact, AnOpenWaitsForARunningCompaction)
-{
+TEST(Compact, AnOpenWaitsForARunningCompaction) {
     TempFolder dir;
     const fs::path file = dir / "DATA.mdb";
     make_holey_file(file, 10, 10);
@@ -144,8 +136,7 @@ TEST(Compact, AnOpenWaitsForARunningCompaction)
     EXPECT_EQ(opened.get(), 5);
 }
 
-TEST(Compact, AFileThatIsNotADatabaseIsLeftAlone)
-{
+TEST(Compact, AFileThatIsNotADatabaseIsLeftAlone) {
     TempFolder dir;
     const fs::path file = dir / "DATA.mdb";
     const std::string text(10000, 't');
@@ -162,8 +153,7 @@ TEST(Compact, AFileThatIsNotADatabaseIsLeftAlone)
     EXPECT_FALSE(fs::exists(dir / "missing.mdb"));
 }
 
-TEST(Compact, LeftoversOfAnEarlierRunAreCleared)
-{
+TEST(Compact, LeftoversOfAnEarlierRunAreCleared) {
     TempFolder dir;
     const fs::path file = dir / "DATA.mdb";
     make_holey_file(file, 200, 100);
@@ -182,8 +172,7 @@ TEST(Compact, LeftoversOfAnEarlierRunAreCleared)
 // rename) gets hit. After each kill the file is either the original, byte for
 // byte, or the complete compacted copy (the kill came after the rename);
 // never missing, never anything in between.
-TEST(Compact, AKillAtAnyMomentLeavesTheOriginalIntact)
-{
+TEST(Compact, AKillAtAnyMomentLeavesTheOriginalIntact) {
     TempFolder dir;
     const fs::path file = dir / "DATA.mdb";
     make_holey_file(file, 30000, 1000);  // some 30 MB, half of it free
@@ -213,8 +202,7 @@ TEST(Compact, AKillAtAnyMomentLeavesTheOriginalIntact)
         } else {
             ASSERT_EQ(status, 0);
         }
-        if (fs::exists(dir / "DATA.mdb-compact"))
-            ++partial_copies;
+        if (fs::exists(dir / "DATA.mdb-compact")) ++partial_copies;
 
         ASSERT_TRUE(fs::exists(file));
         std::string now = file_bytes(file);

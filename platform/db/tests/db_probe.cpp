@@ -13,8 +13,7 @@
 using platform::db::Database;
 using platform::db::DbError;
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (argc != 3) {
         std::cerr << "usage: db_probe in_use|compact|hold <file>\n";
         return 2;
@@ -22,8 +21,7 @@ int main(int argc, char** argv)
     const std::string command = argv[1];
     const std::filesystem::path file = argv[2];
     try {
-        if (command == "in_use")
-            return Database::in_use(file) ? 0 : 1;
+        if (command == "in_use") return Database::in_use(file) ? 0 : 1;
         if (command == "compact") {
             Database::compact(file);
             return 0;
@@ -32,8 +30,7 @@ int main(int argc, char** argv)
             Database db(file);
             std::cout << "open" << std::endl;
             std::string line;
-            while (std::getline(std::cin, line)) {
-            }
+            while (std::getline(std::cin, line)) {}
             return 0;
         }
     } catch (const DbError& e) {

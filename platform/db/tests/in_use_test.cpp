@@ -26,8 +26,7 @@ protected:
     fs::path file = dir / "DATA.mdb";
 };
 
-TEST_F(InUse, AnotherProcessSeesAnOpenFileUntilItIsClosed)
-{
+TEST_F(InUse, AnotherProcessSeesAnOpenFileUntilItIsClosed) {
     EXPECT_EQ(in_use_elsewhere(file), 1);
     {
         Database db(file);
@@ -38,8 +37,7 @@ TEST_F(InUse, AnotherProcessSeesAnOpenFileUntilItIsClosed)
     EXPECT_FALSE(Database::in_use(file));
 }
 
-TEST_F(InUse, AFileOpenInAnotherProcessIsSeenHere)
-{
+TEST_F(InUse, AFileOpenInAnotherProcessIsSeenHere) {
     Child holder({probe_path(), "hold", file.string()});
     ASSERT_EQ(holder.read_line(), "open");
     EXPECT_TRUE(Database::in_use(file));
@@ -48,8 +46,7 @@ TEST_F(InUse, AFileOpenInAnotherProcessIsSeenHere)
     EXPECT_FALSE(Database::in_use(file));
 }
 
-TEST_F(InUse, AKilledHolderLeavesNoStaleMark)
-{
+TEST_F(InUse, AKilledHolderLeavesNoStaleMark) {
     Child holder({probe_path(), "hold", file.string()});
     ASSERT_EQ(holder.read_line(), "open");
     EXPECT_TRUE(Database::in_use(file));
@@ -58,8 +55,7 @@ TEST_F(InUse, AKilledHolderLeavesNoStaleMark)
     EXPECT_FALSE(Database::in_use(file));
 }
 
-TEST_F(InUse, EveryOpenConnectionCounts)
-{
+TEST_F(InUse, EveryOpenConnectionCounts) {
     auto first = std::make_unique<Database>(file);
     {
         Database second(file, OpenMode::ReadOnly);
@@ -70,8 +66,7 @@ TEST_F(InUse, EveryOpenConnectionCounts)
     EXPECT_FALSE(Database::in_use(file));
 }
 
-TEST_F(InUse, EveryNameOfTheFileFindsTheSameMark)
-{
+TEST_F(InUse, EveryNameOfTheFileFindsTheSameMark) {
     fs::create_symlink(file, dir / "link.mdb");
     Database db(dir / "link.mdb");
     EXPECT_TRUE(Database::in_use(file));
@@ -80,8 +75,7 @@ TEST_F(InUse, EveryNameOfTheFileFindsTheSameMark)
     EXPECT_TRUE(Database::in_use(dir.path() / "." / "DATA.mdb"));
 }
 
-TEST_F(InUse, AFileNeverOpenedOrMissingIsNotInUse)
-{
+TEST_F(InUse, AFileNeverOpenedOrMissingIsNotInUse) {
     EXPECT_FALSE(Database::in_use(dir / "OldDATA.mdb"));
     EXPECT_FALSE(Database::in_use(dir / "no folder" / "DATA.mdb"));
     // Asking leaves nothing behind.

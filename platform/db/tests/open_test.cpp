@@ -19,14 +19,10 @@ using dbtest::TempFolder;
 using ::testing::HasSubstr;
 namespace fs = std::filesystem;
 
-void write_file(const fs::path& path, const std::string& content)
-{
-    std::ofstream(path, std::ios::binary) << content;
-}
+void write_file(const fs::path& path, const std::string& content) { std::ofstream(path, std::ios::binary) << content; }
 
 // The error of opening `file`, which must fail.
-DbError open_error(const fs::path& file, OpenMode mode = OpenMode::ReadWrite)
-{
+DbError open_error(const fs::path& file, OpenMode mode = OpenMode::ReadWrite) {
     try {
         Database db(file, mode);
     } catch (const DbError& e) {
@@ -36,8 +32,7 @@ DbError open_error(const fs::path& file, OpenMode mode = OpenMode::ReadWrite)
     return DbError("", {});
 }
 
-TEST(Open, AMissingFileIsNamedAndNotCreated)
-{
+TEST(Open, AMissingFileIsNamedAndNotCreated) {
     TempFolder dir;
     for (OpenMode mode : {OpenMode::ReadWrite, OpenMode::ReadOnly}) {
         const DbError e = open_error(dir / "DATA.mdb", mode);
@@ -48,8 +43,7 @@ TEST(Open, AMissingFileIsNamedAndNotCreated)
     EXPECT_FALSE(fs::exists(dir / "DATA.mdb"));
 }
 
-TEST(Open, AFileThatIsNotADatabaseIsNamed)
-{
+TEST(Open, AFileThatIsNotADatabaseIsNamed) {
     TempFolder dir;
     const std::pair<std::string, std::string> files[] = {
         {"short.mdb", "hello, not a database\n"},
@@ -73,8 +67,7 @@ TEST(Open, AFileThatIsNotADatabaseIsNamed)
     EXPECT_THAT(open_error(dir / "folder.mdb").what(), HasSubstr("folder.mdb"));
 }
 
-TEST(Open, AFileLockedByAnotherProcessIsNamed)
-{
+TEST(Open, AFileLockedByAnotherProcessIsNamed) {
     TempFolder dir;
     Database(dir / "DATA.mdb", OpenMode::Create).execute("CREATE TABLE T (X)");
     Child shell({"sqlite3", (dir / "DATA.mdb").string()});
@@ -96,8 +89,7 @@ TEST(Open, AFileLockedByAnotherProcessIsNamed)
     EXPECT_EQ(Database(dir / "DATA.mdb").scalar("SELECT count(*) FROM T"), Value(std::int64_t{1}));
 }
 
-TEST(Open, CreateMakesANewFileAndKeepsAnExistingOne)
-{
+TEST(Open, CreateMakesANewFileAndKeepsAnExistingOne) {
     TempFolder dir;
     {
         Database db(dir / "Temp.Mdb", OpenMode::Create);
@@ -110,8 +102,7 @@ TEST(Open, CreateMakesANewFileAndKeepsAnExistingOne)
     EXPECT_EQ(sqlite_cli(dir / "Temp.Mdb", "PRAGMA integrity_check"), "ok\n");
 }
 
-TEST(Open, CreateInAMissingFolderIsNamed)
-{
+TEST(Open, CreateInAMissingFolderIsNamed) {
     TempFolder dir;
     const fs::path file = dir / "no folder" / "DATA.mdb";
     const DbError e = open_error(file, OpenMode::Create);
@@ -120,8 +111,7 @@ TEST(Open, CreateInAMissingFolderIsNamed)
     EXPECT_FALSE(fs::exists(dir / "no folder"));
 }
 
-TEST(Open, ReadOnlyRefusesWrites)
-{
+TEST(Open, ReadOnlyRefusesWrites) {
     TempFolder dir;
     Database(dir / "Zip.mdb", OpenMode::Create).execute("CREATE TABLE Z (A)");
     Database db(dir / "Zip.mdb", OpenMode::ReadOnly);
@@ -135,8 +125,7 @@ TEST(Open, ReadOnlyRefusesWrites)
     }
 }
 
-TEST(Open, TheConnectionIsSetUpForSharing)
-{
+TEST(Open, TheConnectionIsSetUpForSharing) {
     TempFolder dir;
     Database db(dir / "DATA.mdb", OpenMode::Create);
     EXPECT_EQ(db.scalar("PRAGMA foreign_keys"), Value(std::int64_t{0}));
@@ -145,8 +134,7 @@ TEST(Open, TheConnectionIsSetUpForSharing)
     EXPECT_EQ(db.scalar("PRAGMA journal_mode"), Value(std::string("delete")));
 }
 
-TEST(Open, APathIsAlwaysAFileNameNeverAUri)
-{
+TEST(Open, APathIsAlwaysAFileNameNeverAUri) {
     TempFolder dir;
     const fs::path before = fs::current_path();
     fs::current_path(dir.path());
@@ -160,8 +148,7 @@ TEST(Open, APathIsAlwaysAFileNameNeverAUri)
     EXPECT_EQ(sqlite_cli(dir / "file:DATA.mdb?mode=memory", "SELECT name FROM sqlite_master"), "T\n");
 }
 
-TEST(Open, AMovedDatabaseKeepsWorking)
-{
+TEST(Open, AMovedDatabaseKeepsWorking) {
     TempFolder dir;
     Database first(dir / "DATA.mdb", OpenMode::Create);
     first.execute("CREATE TABLE T (A)");

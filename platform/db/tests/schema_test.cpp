@@ -12,8 +12,7 @@ using dbtest::TempFolder;
 
 class Schema : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         db.execute_script(
             "CREATE TABLE M_TODOKE (CODE INTEGER, \"CHECK\" INTEGER, TODOKE_NAME TEXT);"
             "CREATE VIEW V_TODOKE AS SELECT CODE FROM M_TODOKE;"
@@ -26,8 +25,7 @@ protected:
     Database db{dir / "DATA.mdb", OpenMode::Create};
 };
 
-TEST_F(Schema, TablesAreFoundByNameInTheirSchema)
-{
+TEST_F(Schema, TablesAreFoundByNameInTheirSchema) {
     struct Case {
         const char* table;
         const char* schema;
@@ -35,10 +33,10 @@ TEST_F(Schema, TablesAreFoundByNameInTheirSchema)
     };
     const Case cases[] = {
         {"M_TODOKE", "main", true},
-        {"m_todoke", "main", true},         // names compare case-insensitively
-        {"V_TODOKE", "main", false},        // a view is not a table
+        {"m_todoke", "main", true},   // names compare case-insensitively
+        {"V_TODOKE", "main", false},  // a view is not a table
         {"M_TODOK", "main", false},
-        {"M_TODOKE%", "main", false},       // no pattern matching
+        {"M_TODOKE%", "main", false},  // no pattern matching
         {"M_TODOKE' OR '1'='1", "main", false},
         {"ZIP", "main", false},
         {"ZIP", "Zip", true},
@@ -54,8 +52,7 @@ TEST_F(Schema, TablesAreFoundByNameInTheirSchema)
     EXPECT_TRUE(db.has_table("M_TODOKE"));
 }
 
-TEST_F(Schema, ColumnsAreFoundByNameInTheirTable)
-{
+TEST_F(Schema, ColumnsAreFoundByNameInTheirTable) {
     struct Case {
         const char* table;
         const char* column;
@@ -63,13 +60,10 @@ TEST_F(Schema, ColumnsAreFoundByNameInTheirTable)
         bool expected;
     };
     const Case cases[] = {
-        {"M_TODOKE", "TODOKE_NAME", "main", true},
-        {"m_todoke", "todoke_name", "main", true},
+        {"M_TODOKE", "TODOKE_NAME", "main", true}, {"m_todoke", "todoke_name", "main", true},
         {"M_TODOKE", "CHECK", "main", true},  // a keyword as a column name
-        {"M_TODOKE", "TODOKE", "main", false},
-        {"M_TODOKE", "TODOKE_NAME' OR 1=1 --", "main", false},
-        {"NO_TABLE", "CODE", "main", false},
-        {"ZIP", "ZIPCODE", "Zip", true},
+        {"M_TODOKE", "TODOKE", "main", false},     {"M_TODOKE", "TODOKE_NAME' OR 1=1 --", "main", false},
+        {"NO_TABLE", "CODE", "main", false},       {"ZIP", "ZIPCODE", "Zip", true},
         {"ZIP", "ZIPCODE", "main", false},
     };
     for (const Case& c : cases) {
@@ -78,8 +72,7 @@ TEST_F(Schema, ColumnsAreFoundByNameInTheirTable)
     }
 }
 
-TEST_F(Schema, AColumnAddedByTheUpgradeIsSeenAtOnce)
-{
+TEST_F(Schema, AColumnAddedByTheUpgradeIsSeenAtOnce) {
     EXPECT_FALSE(db.has_column("M_TODOKE", "TEL"));
     db.execute("ALTER TABLE M_TODOKE ADD COLUMN TEL TEXT DEFAULT ''");
     EXPECT_TRUE(db.has_column("M_TODOKE", "TEL"));

@@ -19,8 +19,7 @@ using ::testing::HasSubstr;
 
 class Transactions : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         db.execute_script(
             "CREATE TABLE SLIP (DNO INTEGER PRIMARY KEY, NAME TEXT);"
             "CREATE TABLE COUNTER (NAME TEXT PRIMARY KEY, NEXT INTEGER);"
@@ -29,8 +28,7 @@ protected:
         before = contents();
     }
     // The file's rows, read by an independent process.
-    std::string contents() const
-    {
+    std::string contents() const {
         return sqlite_cli(db.file(), "SELECT * FROM SLIP ORDER BY DNO; SELECT * FROM COUNTER");
     }
 
@@ -39,8 +37,7 @@ protected:
     std::string before;
 };
 
-TEST_F(Transactions, AnExceptionHalfWayLeavesTheFileUnchanged)
-{
+TEST_F(Transactions, AnExceptionHalfWayLeavesTheFileUnchanged) {
     for (TxMode mode : {TxMode::Deferred, TxMode::Immediate}) {
         try {
             Transaction tx = db.begin(mode);
@@ -58,8 +55,7 @@ TEST_F(Transactions, AnExceptionHalfWayLeavesTheFileUnchanged)
     }
 }
 
-TEST_F(Transactions, ACommitIsSeenByAnotherProcess)
-{
+TEST_F(Transactions, ACommitIsSeenByAnotherProcess) {
     Transaction tx = db.begin(TxMode::Immediate);
     db.execute("INSERT INTO SLIP VALUES (?, ?)", {std::int64_t{2}, std::string("second")});
     db.execute("UPDATE COUNTER SET NEXT = NEXT + 1");
@@ -71,8 +67,7 @@ TEST_F(Transactions, ACommitIsSeenByAnotherProcess)
     EXPECT_THROW(tx.commit(), DbError);  // only once
 }
 
-TEST_F(Transactions, TheyDoNotNest)
-{
+TEST_F(Transactions, TheyDoNotNest) {
     Transaction outer = db.begin();
     EXPECT_THROW(db.begin(), DbError);
     EXPECT_THROW(db.begin(TxMode::Immediate), DbError);
@@ -81,8 +76,7 @@ TEST_F(Transactions, TheyDoNotNest)
     EXPECT_EQ(db.scalar("SELECT count(*) FROM SLIP"), Value(std::int64_t{2}));
 }
 
-TEST_F(Transactions, AMovedTransactionRollsBackOnce)
-{
+TEST_F(Transactions, AMovedTransactionRollsBackOnce) {
     {
         Transaction tx = db.begin();
         db.execute("INSERT INTO SLIP VALUES (2, 'gone')");
@@ -93,8 +87,7 @@ TEST_F(Transactions, AMovedTransactionRollsBackOnce)
     EXPECT_EQ(contents(), before);
 }
 
-TEST_F(Transactions, CommitDoesNotReportATransactionSQLiteAlreadyEnded)
-{
+TEST_F(Transactions, CommitDoesNotReportATransactionSQLiteAlreadyEnded) {
     // SQLite ends a transaction by itself after some errors (full disk, out of
     // memory); here the same state is reached by a rollback behind its back.
     Transaction tx = db.begin();
@@ -104,8 +97,7 @@ TEST_F(Transactions, CommitDoesNotReportATransactionSQLiteAlreadyEnded)
     EXPECT_EQ(contents(), before);
 }
 
-TEST_F(Transactions, AnImmediateTransactionHoldsOffAWriterInAnotherProcess)
-{
+TEST_F(Transactions, AnImmediateTransactionHoldsOffAWriterInAnotherProcess) {
     Transaction tx = db.begin(TxMode::Immediate);
     db.execute("UPDATE COUNTER SET NEXT = NEXT + 1");
 

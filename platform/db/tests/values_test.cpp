@@ -19,13 +19,9 @@ using ::testing::HasSubstr;
 
 class Values : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        db.execute_script("CREATE TABLE T (ID INTEGER PRIMARY KEY, V);");
-    }
+    void SetUp() override { db.execute_script("CREATE TABLE T (ID INTEGER PRIMARY KEY, V);"); }
     // Stores one value and reads back the row holding it.
-    Rows stored(const Value& v)
-    {
+    Rows stored(const Value& v) {
         db.execute("INSERT INTO T (V) VALUES (?)", {v});
         Rows rows = db.query("SELECT ID, V FROM T WHERE ID = ?", {db.last_insert_id()});
         EXPECT_TRUE(rows.next());
@@ -36,8 +32,7 @@ protected:
     Database db{dir / "DATA.mdb", OpenMode::Create};
 };
 
-TEST_F(Values, NullZeroAndEmptyTextStayDistinct)
-{
+TEST_F(Values, NullZeroAndEmptyTextStayDistinct) {
     db.execute("INSERT INTO T (ID, V) VALUES (1, ?), (2, ?), (3, ?)", {Null{}, std::int64_t{0}, std::string()});
 
     // The shell sees three different storage classes.
@@ -75,8 +70,7 @@ TEST_F(Values, NullZeroAndEmptyTextStayDistinct)
     }
 }
 
-TEST_F(Values, ColumnNamesCompareCaseInsensitively)
-{
+TEST_F(Values, ColumnNamesCompareCaseInsensitively) {
     db.execute("INSERT INTO T (ID, V) VALUES (7, 'x')");
     Rows rows = db.query("SELECT ID, V AS Tokui_Name FROM T");
     ASSERT_TRUE(rows.next());
@@ -89,8 +83,7 @@ TEST_F(Values, ColumnNamesCompareCaseInsensitively)
     EXPECT_EQ(rows.row().column_name(1), "Tokui_Name");
 }
 
-TEST_F(Values, UnknownColumnNamesTheColumnAndTheStatement)
-{
+TEST_F(Values, UnknownColumnNamesTheColumnAndTheStatement) {
     db.execute("INSERT INTO T (V) VALUES (1)");
     Rows rows = db.query("SELECT V FROM T");
     ASSERT_TRUE(rows.next());
@@ -106,8 +99,7 @@ TEST_F(Values, UnknownColumnNamesTheColumnAndTheStatement)
     EXPECT_THROW(rows.row().value(-1), DbError);
 }
 
-TEST_F(Values, HostileTextIsStoredVerbatim)
-{
+TEST_F(Values, HostileTextIsStoredVerbatim) {
     const std::string hostile = "'; DROP TABLE T; --";
     const std::string tricky = "a\"b'c\\d%_?:1 \xE3\x81\x8B\xEF\xBD\xB6\xEF\xBE\x9E";  // quotes, wildcards, かｶﾞ
     for (const std::string& text : {hostile, tricky}) {
@@ -122,19 +114,16 @@ TEST_F(Values, HostileTextIsStoredVerbatim)
     EXPECT_EQ(db.scalar("SELECT count(*) FROM T WHERE V = ?", {hostile}), Value(std::int64_t{1}));
 }
 
-TEST_F(Values, TextWithEmbeddedNulKeepsItsLength)
-{
+TEST_F(Values, TextWithEmbeddedNulKeepsItsLength) {
     const std::string text("a\0b", 3);
     Rows rows = stored(text);
     EXPECT_EQ(rows.row().text("V"), text);
     EXPECT_EQ(sqlite_cli(db.file(), "SELECT length(CAST(V AS BLOB)) FROM T"), "3\n");
 }
 
-TEST_F(Values, BlobsRoundTripIncludingEmptyAndZeroBytes)
-{
+TEST_F(Values, BlobsRoundTripIncludingEmptyAndZeroBytes) {
     Blob binary;
-    for (int i = 0; i < 512; ++i)
-        binary.push_back(static_cast<unsigned char>(i * 7));
+    for (int i = 0; i < 512; ++i) binary.push_back(static_cast<unsigned char>(i * 7));
     const Blob cases[] = {Blob{}, Blob{0, 0, 0}, binary};
     for (const Blob& blob : cases) {
         SCOPED_TRACE(blob.size());
@@ -143,13 +132,11 @@ TEST_F(Values, BlobsRoundTripIncludingEmptyAndZeroBytes)
         EXPECT_FALSE(rows.row().is_null("V"));
         EXPECT_EQ(rows.row().value("V"), Value(blob));
     }
-    EXPECT_EQ(sqlite_cli(db.file(), "SELECT typeof(V), length(V) FROM T ORDER BY ID"),
-              "blob|0\nblob|3\nblob|512\n");
+    EXPECT_EQ(sqlite_cli(db.file(), "SELECT typeof(V), length(V) FROM T ORDER BY ID"), "blob|0\nblob|3\nblob|512\n");
     EXPECT_EQ(sqlite_cli(db.file(), "SELECT hex(V) FROM T WHERE ID = 2"), "000000\n");
 }
 
-TEST_F(Values, NumbersKeepTheirFullRange)
-{
+TEST_F(Values, NumbersKeepTheirFullRange) {
     const std::int64_t big[] = {std::numeric_limits<std::int64_t>::max(), std::numeric_limits<std::int64_t>::min(),
                                 4'294'967'296LL /* past 32 bits */};
     for (std::int64_t v : big) {
@@ -163,8 +150,7 @@ TEST_F(Values, NumbersKeepTheirFullRange)
     EXPECT_EQ(rows.row().value("V"), Value(0.1));
 }
 
-TEST_F(Values, ConversionsNeverGuess)
-{
+TEST_F(Values, ConversionsNeverGuess) {
     struct Case {
         Value stored;
         std::optional<std::int64_t> integer;  // nullopt: integer() refuses
@@ -201,8 +187,7 @@ TEST_F(Values, ConversionsNeverGuess)
     }
 }
 
-TEST_F(Values, ParametersFromAVector)
-{
+TEST_F(Values, ParametersFromAVector) {
     const std::vector<Value> params = {std::int64_t{5}, std::string("five")};
     EXPECT_EQ(db.execute("INSERT INTO T (ID, V) VALUES (?, ?)", params), 1);
     const std::vector<Value> key = {std::int64_t{5}};

@@ -55,8 +55,8 @@ TEST_F(FocusTest, FirstControlGetsFocusWhenTheScreenOpensAndMovesRaiseLostBefore
     EXPECT_EQ(pf::FocusEvents::current(boxes[2]), boxes[1]) << "the screen's holder";
     QTest::keyClick(boxes[1], Qt::Key_Tab);
     QTest::keyClick(boxes[2], Qt::Key_Backtab, Qt::ShiftModifier);
-    EXPECT_EQ(log, (std::vector<std::string>{"In_A.Got", "In_A.Lost", "In_B.Got", "In_B.Lost", "In_C.Got",
-                                             "In_C.Lost", "In_B.Got"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"In_A.Got", "In_A.Lost", "In_B.Got", "In_B.Lost", "In_C.Got", "In_C.Lost",
+                                             "In_B.Got"}));
 }
 
 TEST_F(FocusTest, DialogOverTheScreenRaisesNothingWhenItOpensOrCloses) {

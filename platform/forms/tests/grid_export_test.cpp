@@ -2,9 +2,9 @@
 // name, header, values with their types and formats, every row.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "platform/db/database.h"
 #include "platform/forms/application.h"
@@ -92,7 +92,8 @@ TEST_F(GridExportTest, LargeResultIsExportedWhole) {
         db::Database d(file);
         auto tx = d.begin();
         for (int i = 100; i < 5100; ++i)
-            d.execute("INSERT INTO C VALUES (?, ?, '03', ?, 0, '')", {std::int64_t{i}, "客" + std::to_string(i), std::int64_t{i}});
+            d.execute("INSERT INTO C VALUES (?, ?, '03', ?, 0, '')",
+                      {std::int64_t{i}, "客" + std::to_string(i), std::int64_t{i}});
         tx.commit();
     }
     data.Refresh();
@@ -128,7 +129,8 @@ TEST(GridSheetName, MadeValidForAWorkbook) {
         {"", "Sheet1"},
         {"''", "Sheet1"},
         {std::string(40, 'x'), std::string(31, 'x')},
-        {"入金一覧（２０１０年１月分）とその他の長い表題です、切られますよね", "入金一覧（２０１０年１月分）とその他の長い表題です、切られます"},
+        {"入金一覧（２０１０年１月分）とその他の長い表題です、切られますよね",
+         "入金一覧（２０１０年１月分）とその他の長い表題です、切られます"},
     };
     for (const Case& c : cases) EXPECT_EQ(pf::grid_sheet_name(c.title), c.expected) << c.title;
 }

@@ -3,6 +3,7 @@
 // pdftotext: page header and rows present, page count as announced.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <QPrinter>
 #include <chrono>
 #include <cstdlib>
@@ -10,7 +11,6 @@
 #include <set>
 #include <string>
 #include <thread>
-#include <unistd.h>
 
 #include "platform/db/database.h"
 #include "platform/forms/application.h"
@@ -131,8 +131,8 @@ protected:
         db::Database d(file);
         auto tx = d.begin();
         for (int i = 1; i <= count; ++i)
-            d.execute("INSERT INTO C VALUES (?, ?, ?, ?)",
-                      {std::int64_t{i}, "顧客" + std::to_string(i) + "ｻﾏ", std::int64_t{i * 1234567}, std::int64_t{i % 2 ? -1 : 0}});
+            d.execute("INSERT INTO C VALUES (?, ?, ?, ?)", {std::int64_t{i}, "顧客" + std::to_string(i) + "ｻﾏ",
+                                                            std::int64_t{i * 1234567}, std::int64_t{i % 2 ? -1 : 0}});
         tx.commit();
         data.Refresh();
     }

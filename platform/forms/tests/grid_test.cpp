@@ -6,9 +6,9 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QSignalSpy>
-#include <QMouseEvent>
 #include <QTest>
 #include <filesystem>
 #include <set>
@@ -198,15 +198,11 @@ TEST_F(GridTest, TopRowAndSearchColFindRowsAnywhereInTheResult) {
         int expected;
     };
     const Case cases[] = {
-        {1, 1, kRows, "1", 1},
-        {1, 1, kRows, "845", 845},         // beyond several windows
-        {1, 1, kRows, "84", 84},           // exact, not a prefix of 845
-        {2, 1, kRows, "品0999", 999},
-        {3, 1, kRows, "-7,000", 7},        // as the cell shows it
-        {1, 846, kRows, "845", -1},        // outside the range
-        {1, 1, kRows, "1001", -1},
-        {1, 1, kRows, "", -1},
-        {9, 1, kRows, "1", -1},            // no such column
+        {1, 1, kRows, "1", 1},        {1, 1, kRows, "845", 845},                           // beyond several windows
+        {1, 1, kRows, "84", 84},                                                           // exact, not a prefix of 845
+        {2, 1, kRows, "品0999", 999}, {3, 1, kRows, "-7,000", 7},                          // as the cell shows it
+        {1, 846, kRows, "845", -1},                                                        // outside the range
+        {1, 1, kRows, "1001", -1},    {1, 1, kRows, "", -1},      {9, 1, kRows, "1", -1},  // no such column
     };
     for (const Case& c : cases)
         EXPECT_EQ(grid->SearchCol(c.col, c.row1, c.row2, c.text), c.expected) << c.col << " " << c.text;

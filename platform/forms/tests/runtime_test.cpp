@@ -7,8 +7,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
-#include <QTest>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "platform/forms/application.h"
 #include "platform/forms/control_text.h"
@@ -35,8 +35,12 @@ TEST_F(RuntimeTest, KeyAsciiFollowsCodePage932BothWays) {
         int ascii;
     };
     const Case cases[] = {
-        {"A", 65}, {"0", 48}, {" ", 32}, {"ｱ", 0xB1}, {"ﾟ", 0xDF},
-        {"あ", static_cast<std::int16_t>(0x82A0)},   // double-byte: negative
+        {"A", 65},
+        {"0", 48},
+        {" ", 32},
+        {"ｱ", 0xB1},
+        {"ﾟ", 0xDF},
+        {"あ", static_cast<std::int16_t>(0x82A0)},  // double-byte: negative
         {"亜", static_cast<std::int16_t>(0x889F)},
         {"～", static_cast<std::int16_t>(0x8160)},
         {"①", static_cast<std::int16_t>(0x8740)},
@@ -116,8 +120,7 @@ TEST_F(RuntimeTest, HourglassScopeRestoresWhatItFoundAlsoOnException) {
         try {
             pf::HourglassScope inner;
             throw std::runtime_error("fails");
-        } catch (const std::exception&) {
-        }
+        } catch (const std::exception&) {}
         EXPECT_TRUE(pf::hourglass_on()) << "the outer work still runs";
     }
     EXPECT_FALSE(pf::hourglass_on());

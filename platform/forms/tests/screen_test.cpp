@@ -118,8 +118,10 @@ TEST_F(ScreenTest, ShowModalWaitsUntilTheScreenIsHiddenOrUnloaded) {
             ran_inside = true;
             EXPECT_TRUE(w.isVisible());
             EXPECT_EQ(QApplication::activeModalWidget(), &w);
-            if (by_unload) static_cast<pf::Screen&>(w).unload();
-            else w.hide();
+            if (by_unload)
+                static_cast<pf::Screen&>(w).unload();
+            else
+                w.hide();
         });
         s->show_modal();
         EXPECT_TRUE(ran_inside);

@@ -75,8 +75,7 @@ TEST_F(TextBoxTest, MultiLineTextKeepsLineBreaksAsCrLf) {
     QTest::keyClick(multi, Qt::Key_Return);
     QTest::keyClick(multi, Qt::Key_Return, Qt::ControlModifier);
     QTest::keyClicks(multi, QStringLiteral("z"));
-    EXPECT_EQ(multi->text(), QStringLiteral("xy\r\n\r\nz"))
-        << "a plain box breaks the line on Enter and on Ctrl+Enter";
+    EXPECT_EQ(multi->text(), QStringLiteral("xy\r\n\r\nz")) << "a plain box breaks the line on Enter and on Ctrl+Enter";
 }
 
 TEST_F(TextBoxTest, KeyDownWithKeyCodeZeroCancelsTheKeysOwnEffect) {

@@ -81,11 +81,12 @@ TEST_F(LockTest, CrossProcessMutualExclusion) {
 
 TEST_F(LockTest, LockOfADeadProcessIsFree) {
     EXPECT_EQ(in_child([] {
-        static lk::NamedLock lock("crashy");
-        lock.lock();
-        ::abort();
-        return 0;
-    }), -1);
+                  static lk::NamedLock lock("crashy");
+                  lock.lock();
+                  ::abort();
+                  return 0;
+              }),
+              -1);
     lk::NamedLock lock("crashy");
     EXPECT_TRUE(lock.try_lock());
 }

@@ -25,7 +25,8 @@ TEST_F(RegistryTest, MissingKeyOrValueReadsAsNothingAndCreatesNothing) {
 }
 
 TEST_F(RegistryTest, StringsSurviveWithAwkwardCharacters) {
-    const std::string values[] = {"", "/home/花子/Orvane/DataBase", "a\"b\\c=d", "line1\nline2", "[section]", "  spaced  "};
+    const std::string values[] = {"",          "/home/花子/Orvane/DataBase", "a\"b\\c=d", "line1\nline2", "[section]",
+                                  "  spaced  "};
     for (const std::string& v : values) {
         reg::set_string(kProgramKey, "DbPath", v);
         EXPECT_EQ(reg::get_string(kProgramKey, "DbPath"), v);

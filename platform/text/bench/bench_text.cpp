@@ -20,8 +20,7 @@ const std::string& mixed_text() {
             "Happy Birthday! おめでとうございます。カード：「いつもありがとう」～\n";
         std::string s;
         s.reserve(10'000'000 + sample.size());
-        while (s.size() < 10'000'000)
-            s += sample;
+        while (s.size() < 10'000'000) s += sample;
         return s;
     }();
     return text;
@@ -29,48 +28,42 @@ const std::string& mixed_text() {
 
 void BM_ToCp932(benchmark::State& state) {
     const std::string& text = mixed_text();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(to_cp932(text));
+    for (auto _ : state) benchmark::DoNotOptimize(to_cp932(text));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
 }
 BENCHMARK(BM_ToCp932)->Unit(benchmark::kMillisecond);
 
 void BM_FromCp932(benchmark::State& state) {
     const std::string bytes = to_cp932(mixed_text());
-    for (auto _ : state)
-        benchmark::DoNotOptimize(from_cp932(bytes));
+    for (auto _ : state) benchmark::DoNotOptimize(from_cp932(bytes));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes.size()));
 }
 BENCHMARK(BM_FromCp932)->Unit(benchmark::kMillisecond);
 
 void BM_RoundTrip(benchmark::State& state) {
     const std::string& text = mixed_text();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(from_cp932(to_cp932(text)));
+    for (auto _ : state) benchmark::DoNotOptimize(from_cp932(to_cp932(text)));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
 }
 BENCHMARK(BM_RoundTrip)->Unit(benchmark::kMillisecond);
 
 void BM_Cp932Width(benchmark::State& state) {
     const std::string& text = mixed_text();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(cp932_width(text));
+    for (auto _ : state) benchmark::DoNotOptimize(cp932_width(text));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
 }
 BENCHMARK(BM_Cp932Width)->Unit(benchmark::kMillisecond);
 
 void BM_ToNarrow(benchmark::State& state) {
     const std::string& text = mixed_text();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(to_narrow(text));
+    for (auto _ : state) benchmark::DoNotOptimize(to_narrow(text));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
 }
 BENCHMARK(BM_ToNarrow)->Unit(benchmark::kMillisecond);
 
 void BM_ToWide(benchmark::State& state) {
     const std::string& text = mixed_text();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(to_wide(text));
+    for (auto _ : state) benchmark::DoNotOptimize(to_wide(text));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
 }
 BENCHMARK(BM_ToWide)->Unit(benchmark::kMillisecond);

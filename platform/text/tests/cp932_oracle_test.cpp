@@ -50,7 +50,7 @@ sys.stdout.write('\n'.join(out) + '\n')
 
 struct Oracle {
     std::map<std::string, std::optional<std::string>> decoded;  // bytes -> UTF-8 or failure
-    std::map<char32_t, std::string> encoded;     // character -> bytes
+    std::map<char32_t, std::string> encoded;                    // character -> bytes
 };
 
 const Oracle& oracle() {
@@ -73,15 +73,13 @@ const Oracle& oracle() {
 class Mismatches {
 public:
     void add(std::string what) {
-        if (examples_.size() < 20)
-            examples_.push_back(std::move(what));
+        if (examples_.size() < 20) examples_.push_back(std::move(what));
         ++count_;
     }
     std::size_t count() const { return count_; }
     std::string report() const {
         std::string text;
-        for (const auto& e : examples_)
-            text += e + "\n";
+        for (const auto& e : examples_) text += e + "\n";
         return text;
     }
 
@@ -114,8 +112,7 @@ std::string utf8_of(char32_t c) {
 // undefined pair, one for a lone lead byte, and a trail byte that cannot be
 // one (0x7F) is read as a character of its own.
 std::string expected_for_undecodable(const std::string& bytes) {
-    if (bytes.size() == 2 && static_cast<unsigned char>(bytes[1]) == 0x7F)
-        return "・\x7f";
+    if (bytes.size() == 2 && static_cast<unsigned char>(bytes[1]) == 0x7F) return "・\x7f";
     return "・";
 }
 
@@ -155,20 +152,17 @@ TEST(Cp932Oracle, EncodesEveryCharacterPythonEncodesToTheSameBytes) {
 TEST(Cp932Oracle, RejectsEveryOtherCharacterButTheAcceptedVariants) {
     // Variants Python's codec does not take but users and other encoders
     // write for characters of this code page.
-    const std::map<char32_t, std::string> variants = {
-        {0x00A5, "\x5c"}, {0x203E, "\x7e"}, {0x2014, "\x81\x5c"}};
+    const std::map<char32_t, std::string> variants = {{0x00A5, "\x5c"}, {0x203E, "\x7e"}, {0x2014, "\x81\x5c"}};
     const auto& encoded = oracle().encoded;
     Mismatches mismatches;
     for (char32_t c = 0; c < 0x110000; ++c) {
-        if ((c >= 0xD800 && c <= 0xDFFF) || encoded.contains(c))
-            continue;
+        if ((c >= 0xD800 && c <= 0xDFFF) || encoded.contains(c)) continue;
         const auto variant = variants.find(c);
         const std::string expected = variant != variants.end() ? variant->second : "?";
         // Substitution instead of exceptions keeps a million calls quick; only
         // U+003F itself really encodes to "?", and Python encodes that one.
         const std::string ours = to_cp932(utf8_of(c), Unencodable::Substitute);
-        if (ours != expected)
-            mismatches.add(to_hex(utf8_of(c)) + ": ours " + to_hex(ours));
+        if (ours != expected) mismatches.add(to_hex(utf8_of(c)) + ": ours " + to_hex(ours));
     }
     EXPECT_EQ(mismatches.count(), 0u) << mismatches.report();
 }

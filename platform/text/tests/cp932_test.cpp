@@ -21,9 +21,31 @@ using testing::to_hex;
 const std::vector<std::string> kTrickyTexts = {
     "",
     "ｶﾞｷﾞｸﾞ ﾊﾟﾋﾟﾌﾟ ｳﾞ ｱｲｳｴｵ ｰ｡｢｣､･",
-    "～", "〜", "－", "−", "‖", "∥",
-    "①⑳", "Ⅰ", "ⅰⅹ", "№", "㈱", "髙", "纊", "∵", "∴", "≒", "¬", "￢", "¢£", "￤",
-    "\\~", "\x7f", "\u0080", "\uE000\uE757", "\uF8F0\uF8F1\uF8F2\uF8F3",
+    "～",
+    "〜",
+    "－",
+    "−",
+    "‖",
+    "∥",
+    "①⑳",
+    "Ⅰ",
+    "ⅰⅹ",
+    "№",
+    "㈱",
+    "髙",
+    "纊",
+    "∵",
+    "∴",
+    "≒",
+    "¬",
+    "￢",
+    "¢£",
+    "￤",
+    "\\~",
+    "\x7f",
+    "\u0080",
+    "\uE000\uE757",
+    "\uF8F0\uF8F1\uF8F2\uF8F3",
     "東京都千代田区1-2-3 ﾌﾗﾜｰｼｮｯﾌﾟ花子 TEL03-1234-5678",
     "お届け先：山田　太郎様（ご自宅）　￥12,345－",
 };
@@ -37,8 +59,7 @@ struct PythonForms {
 
 std::vector<PythonForms> python_forms(const std::vector<std::string>& texts) {
     std::string input;
-    for (const auto& t : texts)
-        input += to_hex(t) + "\n";
+    for (const auto& t : texts) input += to_hex(t) + "\n";
     const std::string output = run_python(std::string(testing::kMicrosoftCp932Encoder) + R"(
 for line in sys.stdin.read().split('\n')[:-1]:
     b = b''.join(encode(c) for c in bytes.fromhex(line).decode('utf-8'))
@@ -71,15 +92,14 @@ TEST(Cp932, DuplicatedCharactersTakeTheFormWindowsWrites) {
         const char* bytes;
     };
     const Case cases[] = {
-        {"∵", "\x81\xe6"},  // JIS row 2 before NEC row 13 and IBM
-        {"¬", "\x81\xca"},  // via U+00AC, JIS row 2 before IBM
-        {"Ⅰ", "\x87\x54"},  // NEC row 13 before IBM
-        {"ⅰ", "\xfa\x40"},  // IBM before NEC-selected IBM (0xEE)
+        {"∵", "\x81\xe6"},   // JIS row 2 before NEC row 13 and IBM
+        {"¬", "\x81\xca"},   // via U+00AC, JIS row 2 before IBM
+        {"Ⅰ", "\x87\x54"},   // NEC row 13 before IBM
+        {"ⅰ", "\xfa\x40"},   // IBM before NEC-selected IBM (0xEE)
         {"纊", "\xfa\x5c"},  // IBM before NEC-selected IBM (0xED)
         {"髙", "\xfb\xfc"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(to_hex(to_cp932(c.text)), to_hex(c.bytes)) << c.text;
+    for (const auto& c : cases) EXPECT_EQ(to_hex(to_cp932(c.text)), to_hex(c.bytes)) << c.text;
 }
 
 TEST(Cp932, NothingIsWrittenWithTheNecSelectedIbmLeadBytes) {
@@ -89,8 +109,7 @@ TEST(Cp932, NothingIsWrittenWithTheNecSelectedIbmLeadBytes) {
         for (unsigned trail = 0x40; trail <= 0xFC; ++trail) {
             const std::string pair = {static_cast<char>(lead), static_cast<char>(trail)};
             const std::string decoded = from_cp932(pair);
-            if (decoded == "・" || trail == 0x7F)
-                continue;
+            if (decoded == "・" || trail == 0x7F) continue;
             ++characters;
             const std::string bytes = to_cp932(decoded);
             ASSERT_EQ(bytes.size(), 2u) << decoded;
@@ -107,8 +126,8 @@ TEST(Cp932, JisVariantsBecomeTheCharacterUsersMean) {
         const char* meant;
     };
     const Case cases[] = {
-        {"〜", "～"}, {"−", "－"}, {"‖", "∥"}, {"—", "―"}, {"¢", "￠"}, {"£", "￡"},
-        {"¬", "￢"}, {"¥", "\\"}, {"‾", "~"},
+        {"〜", "～"}, {"−", "－"}, {"‖", "∥"},  {"—", "―"}, {"¢", "￠"},
+        {"£", "￡"},  {"¬", "￢"}, {"¥", "\\"}, {"‾", "~"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(to_hex(to_cp932(c.variant)), to_hex(to_cp932(c.meant))) << c.variant;
@@ -125,7 +144,10 @@ TEST(Cp932, InvalidUtf8IsRejectedInEveryMode) {
     const Case cases[] = {
         {"stray continuation", "a\x80", 1},
         {"truncated two-byte", "ab\xc3", 2},
-        {"truncated three-byte before ASCII", "\xe3\x81" "b", 0},
+        {"truncated three-byte before ASCII",
+         "\xe3\x81"
+         "b",
+         0},
         {"truncated four-byte", "\xf0\x9f\x98", 0},
         {"overlong two-byte", "\xc0\xaf", 0},
         {"overlong C1", "\xc1\xbf", 0},
@@ -171,16 +193,20 @@ TEST(Cp932, BrokenBytesDecodeToMiddleDot) {
         const char* text;
     };
     const Case cases[] = {
-        {"\x82", "・"},                // lone lead byte at the end
-        {"A\x82\xa0" "B\x82", "Aあ" "B・"},
-        {"\x81\n", "・\n"},            // a line end after a lead byte survives
+        {"\x82", "・"},  // lone lead byte at the end
+        {"A\x82\xa0"
+         "B\x82",
+         "Aあ"
+         "B・"},
+        {"\x81\n", "・\n"},  // a line end after a lead byte survives
         {"\x81\x7f", "・\x7f"},
-        {"\x85\x40", "・"},            // undefined pair: one substitute for two bytes
+        {"\x85\x40", "・"},  // undefined pair: one substitute for two bytes
         {"\xeb\xfc", "・"},
-        {"\x81\xad" "x", "・x"},
+        {"\x81\xad"
+         "x",
+         "・x"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(from_cp932(c.bytes), c.text) << to_hex(c.bytes);
+    for (const auto& c : cases) EXPECT_EQ(from_cp932(c.bytes), c.text) << to_hex(c.bytes);
     EXPECT_EQ(from_cp932(std::string("\x81\0", 2)), std::string("・\0", 4));
     EXPECT_EQ(from_cp932(""), "");
 }
@@ -198,11 +224,9 @@ TEST(Cp932, WidthCountsCodePageBytes) {
         std::size_t width;
     };
     const Case cases[] = {
-        {"", 0}, {"abc", 3}, {"ｱｲｳ", 3}, {"あ", 2}, {"①", 2}, {"〜", 2},
-        {"¥", 1}, {"😀", 1}, {"花ﾊﾅ", 4}, {"\t\r\n", 3},
+        {"", 0}, {"abc", 3}, {"ｱｲｳ", 3}, {"あ", 2}, {"①", 2}, {"〜", 2}, {"¥", 1}, {"😀", 1}, {"花ﾊﾅ", 4}, {"\t\r\n", 3},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(cp932_width(c.text), c.width) << c.text;
+    for (const auto& c : cases) EXPECT_EQ(cp932_width(c.text), c.width) << c.text;
 }
 
 TEST(Cp932, LeadBytes) {
@@ -227,11 +251,10 @@ TEST(Cp932, LeftBytesNeverSplitsADoubleByteCharacter) {
         {"あいう", 0, ""},
         {"", 3, ""},
         {"あいう", 100, "あいう"},
-        {"😀あ", 1, "😀"},  // counts as its one-byte substitute and is kept
-        {"〜x", 2, "〜"},    // a variant keeps its own spelling
+        {"😀あ", 1, "😀"},   // counts as its one-byte substitute and is kept
+        {"〜x", 2, "〜"},  // a variant keeps its own spelling
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(left_bytes(c.text, c.max), c.left) << c.text << " " << c.max;
+    for (const auto& c : cases) EXPECT_EQ(left_bytes(c.text, c.max), c.left) << c.text << " " << c.max;
 }
 
 TEST(Cp932, LeftBytesAgreesWithCuttingTheBytes) {
@@ -241,10 +264,8 @@ TEST(Cp932, LeftBytesAgreesWithCuttingTheBytes) {
     for (std::size_t max = 0; max <= bytes.size() + 1; ++max) {
         std::string cut = bytes.substr(0, std::min(max, bytes.size()));
         std::size_t i = 0;
-        while (i < cut.size())
-            i += is_lead_byte(static_cast<unsigned char>(cut[i])) ? 2 : 1;
-        if (i > cut.size())
-            cut.pop_back();
+        while (i < cut.size()) i += is_lead_byte(static_cast<unsigned char>(cut[i])) ? 2 : 1;
+        if (i > cut.size()) cut.pop_back();
         EXPECT_EQ(to_cp932(left_bytes(text, max)), cut) << max;
     }
 }

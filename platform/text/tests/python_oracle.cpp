@@ -17,16 +17,14 @@ namespace {
 void write_file(const std::filesystem::path& path, std::string_view text) {
     std::ofstream out(path, std::ios::binary);
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    if (!out)
-        throw std::runtime_error("cannot write " + path.string());
+    if (!out) throw std::runtime_error("cannot write " + path.string());
 }
 
 }  // namespace
 
 std::string run_python(std::string_view script, std::string_view input) {
     std::string dir_template = ::testing::TempDir() + "text_oracle_XXXXXX";
-    if (mkdtemp(dir_template.data()) == nullptr)
-        throw std::runtime_error("cannot make a temporary folder");
+    if (mkdtemp(dir_template.data()) == nullptr) throw std::runtime_error("cannot make a temporary folder");
     const std::filesystem::path dir = dir_template;
     write_file(dir / "oracle.py", script);
     write_file(dir / "input", input);
@@ -34,13 +32,11 @@ std::string run_python(std::string_view script, std::string_view input) {
     const std::string command =
         "/usr/bin/python3 '" + (dir / "oracle.py").string() + "' < '" + (dir / "input").string() + "'";
     FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        throw std::runtime_error("cannot start /usr/bin/python3");
+    if (pipe == nullptr) throw std::runtime_error("cannot start /usr/bin/python3");
     std::string output;
     char buffer[65536];
     std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        output.append(buffer, n);
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
     const int status = pclose(pipe);
     std::filesystem::remove_all(dir);
     if (status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)

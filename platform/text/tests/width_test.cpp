@@ -30,7 +30,7 @@ const Case kBothWays[] = {
     {"ヴ", "ｳﾞ"},
     {"。「」、・゛゜", "｡｢｣､･ﾞﾟ"},
     {"ア゛カ゜ッ゛", "ｱﾞｶﾟｯﾞ"},  // marks that do not combine stay marks
-    {"ワ゛ヲ゛", "ﾜﾞｦﾞ"},       // ヷ and ヺ have no code-page-932 form
+    {"ワ゛ヲ゛", "ﾜﾞｦﾞ"},        // ヷ and ヺ have no code-page-932 form
     {"￥", "¥"},
     {"ひらがな漢字ヵヶヮヰヱ", "ひらがな漢字ヵヶヮヰヱ"},
     {"\t\r\n", "\t\r\n"},
@@ -48,13 +48,12 @@ TEST(Width, NarrowAndWideFormsBothWays) {
 TEST(Width, NarrowOnlyForms) {
     const Case cases[] = {
         {"ヷヺ", "ﾜﾞｦﾞ"},
-        {"カ\u3099ハ\u309A", "ｶﾞﾊﾟ"},  // decomposed voiced marks
-        {"〜−", "~-"},                   // JIS variants of ～ and －
-        {"ｱｲｳabc", "ｱｲｳabc"},          // already narrow
+        {"カ\u3099ハ\u309A", "ｶﾞﾊﾟ"},          // decomposed voiced marks
+        {"〜−", "~-"},                         // JIS variants of ～ and －
+        {"ｱｲｳabc", "ｱｲｳabc"},                  // already narrow
         {"“”‘’￠￡￢￣￤", "“”‘’￠￡￢￣￤"},  // no narrow form in the code page
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(to_narrow(c.wide), c.narrow) << c.wide;
+    for (const auto& c : cases) EXPECT_EQ(to_narrow(c.wide), c.narrow) << c.wide;
 }
 
 TEST(Width, WideOnlyForms) {
@@ -64,8 +63,7 @@ TEST(Width, WideOnlyForms) {
         {"ＡＢＣ", "ＡＢＣ"},
         {"‾", "‾"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(to_wide(c.narrow), c.wide) << c.narrow;
+    for (const auto& c : cases) EXPECT_EQ(to_wide(c.narrow), c.wide) << c.narrow;
 }
 
 TEST(Width, InvalidUtf8IsRejected) {
@@ -94,11 +92,9 @@ std::string utf8_of(char32_t c) {
 TEST(Width, EveryCodePageCharacterStaysEncodable) {
     int checked = 0;
     for (char32_t c = 1; c < 0x10000; ++c) {
-        if (c >= 0xD800 && c <= 0xDFFF)
-            continue;
+        if (c >= 0xD800 && c <= 0xDFFF) continue;
         const std::string text = utf8_of(c);
-        if (to_cp932(text, Unencodable::Substitute) == "?" && c != '?')
-            continue;
+        if (to_cp932(text, Unencodable::Substitute) == "?" && c != '?') continue;
         ++checked;
         const std::string narrow = to_narrow(text);
         const std::string wide = to_wide(text);
@@ -117,8 +113,7 @@ TEST(Width, NarrowThenWideRestoresEveryHalfWidthSequence) {
         texts.push_back(utf8_of(half) + "ﾞ");
         texts.push_back(utf8_of(half) + "ﾟ");
     }
-    for (const auto& t : texts)
-        EXPECT_EQ(to_narrow(to_wide(t)), t) << t;
+    for (const auto& t : texts) EXPECT_EQ(to_narrow(to_wide(t)), t) << t;
 }
 
 // Unicode's compatibility forms (NFKC, as Python's unicodedata applies them)
@@ -128,15 +123,11 @@ TEST(Width, NarrowThenWideRestoresEveryHalfWidthSequence) {
 TEST(Width, AgreesWithPythonCompatibilityForms) {
     std::string input;
     std::vector<std::string> narrow_of_fullwidth, wide_of_halfwidth;
-    for (char32_t c = 0xFF01; c <= 0xFF5E; ++c)
-        narrow_of_fullwidth.push_back(utf8_of(c));
+    for (char32_t c = 0xFF01; c <= 0xFF5E; ++c) narrow_of_fullwidth.push_back(utf8_of(c));
     for (char32_t half = 0xFF61; half <= 0xFF9D; ++half)
-        for (const char* mark : {"", "ﾞ", "ﾟ"})
-            wide_of_halfwidth.push_back(utf8_of(half) + mark);
-    for (const auto& t : narrow_of_fullwidth)
-        input += testing::to_hex(t) + "\n";
-    for (const auto& t : wide_of_halfwidth)
-        input += testing::to_hex(t) + "\n";
+        for (const char* mark : {"", "ﾞ", "ﾟ"}) wide_of_halfwidth.push_back(utf8_of(half) + mark);
+    for (const auto& t : narrow_of_fullwidth) input += testing::to_hex(t) + "\n";
+    for (const auto& t : wide_of_halfwidth) input += testing::to_hex(t) + "\n";
     const std::string output = testing::run_python(R"(
 import sys, unicodedata
 for line in sys.stdin.read().split('\n')[:-1]:
@@ -153,8 +144,7 @@ for line in sys.stdin.read().split('\n')[:-1]:
     for (const auto& t : wide_of_halfwidth) {
         ASSERT_TRUE(lines >> hex);
         const std::string nfkc = testing::from_hex(hex);
-        if (nfkc.size() != 3 || to_cp932(nfkc, Unencodable::Substitute) == "?")
-            continue;
+        if (nfkc.size() != 3 || to_cp932(nfkc, Unencodable::Substitute) == "?") continue;
         ++compared;
         EXPECT_EQ(to_wide(t), nfkc) << t;
     }

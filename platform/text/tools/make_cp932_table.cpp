@@ -27,16 +27,12 @@ char32_t decode_pair(iconv_t cd, unsigned char lead, unsigned char trail) {
     std::size_t in_left = sizeof in;
     std::size_t out_left = sizeof out;
     iconv(cd, nullptr, nullptr, nullptr, nullptr);  // reset shift state
-    if (iconv(cd, &in_ptr, &in_left, &out_ptr, &out_left) == static_cast<std::size_t>(-1))
-        return 0;
-    if (in_left != 0 || out_left != sizeof out - sizeof(char32_t))
-        return 0;
+    if (iconv(cd, &in_ptr, &in_left, &out_ptr, &out_left) == static_cast<std::size_t>(-1)) return 0;
+    if (in_left != 0 || out_left != sizeof out - sizeof(char32_t)) return 0;
     return out[0];
 }
 
-bool is_lead(unsigned lead) {
-    return (lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC);
-}
+bool is_lead(unsigned lead) { return (lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC); }
 
 }  // namespace
 
@@ -52,8 +48,7 @@ int main() {
         "// trail byte 0x40-0xFC; 0 where the pair has no character.\n");
     int unmapped_wide = 0;
     for (unsigned lead = 0x81; lead <= 0xFC; ++lead) {
-        if (!is_lead(lead))
-            continue;
+        if (!is_lead(lead)) continue;
         std::printf("// lead 0x%02X\n", lead);
         for (unsigned trail = 0x40; trail <= 0xFC; ++trail) {
             char32_t c = trail == 0x7F ? 0 : decode_pair(cd, lead, trail);
@@ -61,8 +56,7 @@ int main() {
                 c = 0;
                 ++unmapped_wide;
             }
-            std::printf("0x%04X,%s", static_cast<unsigned>(c),
-                        (trail - 0x40) % 12 == 11 || trail == 0xFC ? "\n" : " ");
+            std::printf("0x%04X,%s", static_cast<unsigned>(c), (trail - 0x40) % 12 == 11 || trail == 0xFC ? "\n" : " ");
         }
     }
     iconv_close(cd);

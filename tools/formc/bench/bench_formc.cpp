@@ -6,22 +6,36 @@
 
 #include <string>
 
-#include "engine/model/temp_file_list.h"
+#include "engine/model/core/temp_file_list.h"
 #include "platform/clock/clock.h"
 #include "tools/formc/form_compiler.h"
 
 namespace {
 
 std::string LargeSource() {
-    std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<FvFedObject>\n  <FvFormInfo Name=\"大量\"/>\n  <FvLayer>\n";
+    std::string xml =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<FvFedObject>\n  <FvFormInfo Name=\"大量\"/>\n  <FvLayer>\n";
     for (int i = 0; i < 2000; ++i) {
         const std::string at = " StartX=\"" + std::to_string(100000 + i % 50 * 200000) + "\" StartY=\"" +
                                std::to_string(100000 + i / 50 * 150000) + "\"";
         switch (i % 4) {
-        case 0: xml += "    <FvText Name=\"見出し" + std::to_string(i) + "\"" + at + " Width=\"180000\" Height=\"40000\" Text=\"お届け先\"/>\n"; break;
-        case 1: xml += "    <FvData Name=\"項目" + std::to_string(i) + "\"" + at + " Width=\"180000\" Height=\"40000\" Format=\"XXXXXXXXXX\" FieldNumber=\"" + std::to_string(i) + "\"/>\n"; break;
-        case 2: xml += "    <FvBox Name=\"枠" + std::to_string(i) + "\"" + at + " Width=\"150000\" Height=\"100000\"/>\n"; break;
-        default: xml += "    <FvQR Name=\"QR" + std::to_string(i) + "\"" + at + " Width=\"100000\" Height=\"100000\"><Data>https://example.jp/" + std::to_string(i) + "</Data></FvQR>\n"; break;
+        case 0:
+            xml += "    <FvText Name=\"見出し" + std::to_string(i) + "\"" + at +
+                   " Width=\"180000\" Height=\"40000\" Text=\"お届け先\"/>\n";
+            break;
+        case 1:
+            xml += "    <FvData Name=\"項目" + std::to_string(i) + "\"" + at +
+                   " Width=\"180000\" Height=\"40000\" Format=\"XXXXXXXXXX\" FieldNumber=\"" + std::to_string(i) +
+                   "\"/>\n";
+            break;
+        case 2:
+            xml += "    <FvBox Name=\"枠" + std::to_string(i) + "\"" + at + " Width=\"150000\" Height=\"100000\"/>\n";
+            break;
+        default:
+            xml += "    <FvQR Name=\"QR" + std::to_string(i) + "\"" + at +
+                   " Width=\"100000\" Height=\"100000\"><Data>https://example.jp/" + std::to_string(i) +
+                   "</Data></FvQR>\n";
+            break;
         }
     }
     return xml + "  </FvLayer>\n</FvFedObject>\n";

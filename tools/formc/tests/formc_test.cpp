@@ -9,12 +9,12 @@
 #include <filesystem>
 #include <set>
 
-#include "engine/model/fv_barcode.h"
-#include "engine/model/fv_image.h"
-#include "engine/model/fv_list.h"
-#include "engine/model/fv_ole.h"
-#include "engine/model/fv_qr.h"
-#include "engine/model/model_classes.h"
+#include "engine/model/files/model_classes.h"
+#include "engine/model/objects/fv_image.h"
+#include "engine/model/objects/fv_list.h"
+#include "engine/model/objects/fv_ole.h"
+#include "engine/model/symbols/fv_barcode.h"
+#include "engine/model/symbols/fv_qr.h"
 #include "platform/clock/clock.h"
 #include "platform/text/cp932.h"
 #include "testsupport/testsupport.h"
@@ -132,7 +132,8 @@ TEST_F(FormCompiler, TheEngineReadsTheCompiledForm) {
             if (o->Name == name) return *o;
         throw std::runtime_error(name);
     };
-    EXPECT_EQ(static_cast<const fv::FvQR&>(find("QR1")).Data.View(), platform::text::to_cp932("https://example.jp/伝票"));
+    EXPECT_EQ(static_cast<const fv::FvQR&>(find("QR1")).Data.View(),
+              platform::text::to_cp932("https://example.jp/伝票"));
     EXPECT_EQ(static_cast<const fv::FvQR&>(find("QR1")).ChildList, (fv::CStringList{"QR2"}));
     const auto& list = static_cast<const fv::FvList&>(find("明細"));
     ASSERT_NE(list.GetCell(1, 1), nullptr);
@@ -140,7 +141,8 @@ TEST_F(FormCompiler, TheEngineReadsTheCompiledForm) {
     const auto& logo = static_cast<const fv::FvImage&>(find("ロゴ"));
     EXPECT_EQ(testsupport::read_file(logo.EmbedFile), std::string("\x89PNG\r\n\x1a\n"));
     EXPECT_EQ(static_cast<const fv::FvBarcode&>(find("バーコード")).Data, "4912345678904");
-    EXPECT_EQ(static_cast<const fv::FvOle&>(find("貼付1")).GetItem()->RecordData, std::string("\x01\0\0\0\x02\0\0\0", 8));
+    EXPECT_EQ(static_cast<const fv::FvOle&>(find("貼付1")).GetItem()->RecordData,
+              std::string("\x01\0\0\0\x02\0\0\0", 8));
     // Identifiers are distinct: objects 0 … 16, then the four cells.
     std::set<std::int32_t> ids;
     for (const auto& layer : form.Layers)
@@ -173,7 +175,8 @@ TEST_F(FormCompiler, EveryAttributeOfEveryKindSurvivesTheFormFile) {
     for (const ElementKind& kind : ObjectKinds()) {
         source += "<" + kind.name;
         for (const Attribute& attribute : kind.attributes) {
-            if (attribute.default_text == "auto" || attribute.name == "DocumentFlag") continue;  // numbering; embedding a file
+            if (attribute.default_text == "auto" || attribute.name == "DocumentFlag")
+                continue;  // numbering; embedding a file
             source += " " + attribute.name + "=\"" + OtherValue(attribute) + "\"";
         }
         source += "/>\n";
@@ -229,7 +232,8 @@ TEST_F(FormCompiler, SourcesWithMistakesAreRefusedWithTheirLine) {
         {"<FvLayer><FvBox SeqNo=\"1\"/><FvBox/></FvLayer>", "SeqNo 1 is also the identifier of the object on line 2"},
         {"<FvLayer><FvText Text=\"\xF0\x9F\x98\x80\"/></FvLayer>", "cannot be stored in code page 932"},
         {"<FvLayer><FvBox></FvLayer>", ":3: Premature end of data"},
-        {"<FvLayer><FvList ListColumns=\"1\" ListRows=\"1\"><Cell Column=\"1\" Row=\"0\"/></FvList></FvLayer>", "out of range"},
+        {"<FvLayer><FvList ListColumns=\"1\" ListRows=\"1\"><Cell Column=\"1\" Row=\"0\"/></FvList></FvLayer>",
+         "out of range"},
         {"<FvLayer><FvQR><Data Encoding=\"hex\">ABC</Data></FvQR></FvLayer>", "odd number of hexadecimal digits"},
         {"<FvLayer><FvPolygon><Point X=\"1\"/></FvPolygon></FvLayer>", "a <Point> needs X and Y"},
         {"<Stream Name=\"Contents\">00</Stream>", "\"Contents\" holds the form itself"},
@@ -249,7 +253,8 @@ TEST_F(FormCompiler, SourcesWithMistakesAreRefusedWithTheirLine) {
 }
 
 TEST_F(FormCompiler, LeftOutValuesTakeTheVocabularysDefaults) {
-    CompiledForm compiled = CompileForm("<FvFedObject><FvLayer><FvQR/><FvPdf417/><FvBox/></FvLayer></FvFedObject>", "min.xml");
+    CompiledForm compiled =
+        CompileForm("<FvFedObject><FvLayer><FvQR/><FvPdf417/><FvBox/></FvLayer></FvFedObject>", "min.xml");
     const auto& objects = compiled.doc->GetRoot()->Layers[0]->Objects;
     const auto& qr = static_cast<const fv::FvQR&>(*objects[0]);
     EXPECT_EQ(qr.EccLevel, 2);

@@ -38,14 +38,35 @@ std::set<std::string> user_tables(const std::filesystem::path& file) {
 }
 
 TEST_F(NewInstallation, EachFileHoldsExactlyItsTables) {
-    const std::set<std::string> data = {
-        "M_SYSTEM", "M_SYSTEM_NOHINSHO", "M_SYSTEM_NOHINSHO_N", "M_TOKUISAKI", "M_TODOKE", "M_HINSHU", "M_YOTO",
-        "M_TANI", "M_SHOHIN", "M_NYHOHO", "M_SIME", "M_KSHOHO", "M_SKHOHO", "M_KZHOHO", "M_KZKBN", "M_URKBN",
-        "J_MEMO", "S_DNO", "S_SNO", "T_URIAGE", "T_URIAGES", "T_SEIKYU", "T_NYUKIN", "T_URIKAKE", "T_TEIKI"};
+    const std::set<std::string> data = {"M_SYSTEM",
+                                        "M_SYSTEM_NOHINSHO",
+                                        "M_SYSTEM_NOHINSHO_N",
+                                        "M_TOKUISAKI",
+                                        "M_TODOKE",
+                                        "M_HINSHU",
+                                        "M_YOTO",
+                                        "M_TANI",
+                                        "M_SHOHIN",
+                                        "M_NYHOHO",
+                                        "M_SIME",
+                                        "M_KSHOHO",
+                                        "M_SKHOHO",
+                                        "M_KZHOHO",
+                                        "M_KZKBN",
+                                        "M_URKBN",
+                                        "J_MEMO",
+                                        "S_DNO",
+                                        "S_SNO",
+                                        "T_URIAGE",
+                                        "T_URIAGES",
+                                        "T_SEIKYU",
+                                        "T_NYUKIN",
+                                        "T_URIKAKE",
+                                        "T_TEIKI"};
     const std::set<std::string> old_data = {"T_URIAGE", "T_URIAGES", "T_SEIKYU", "T_NYUKIN", "T_URIKAKE"};
-    const std::set<std::string> temp = {"T_URIAGE",   "T_URIAGES",    "W_SEIKYU",  "W_SEIKYUS",
-                                        "W_URIKAKE",  "W_MOTOCHO",    "W_MIKAISHU", "W_LABELSHEET",
-                                        "W_JUHACHU",  "W_JFTD_UPLOAD", "W_KAIIN"};
+    const std::set<std::string> temp = {"T_URIAGE",  "T_URIAGES",     "W_SEIKYU",   "W_SEIKYUS",
+                                        "W_URIKAKE", "W_MOTOCHO",     "W_MIKAISHU", "W_LABELSHEET",
+                                        "W_JUHACHU", "W_JFTD_UPLOAD", "W_KAIIN"};
     EXPECT_EQ(user_tables(path(DatabaseFile::Data)), data);
     EXPECT_EQ(user_tables(path(DatabaseFile::OldData)), old_data);
     EXPECT_EQ(user_tables(path(DatabaseFile::Temp)), temp);
@@ -58,13 +79,12 @@ TEST_F(NewInstallation, EachFileHoldsExactlyItsTables) {
 // Lists unite the slip tables of the files with SELECT *, and slips move
 // between them whole: the columns must match in name and order everywhere.
 TEST_F(NewInstallation, SlipTablesMatchColumnForColumnInAllThreeFiles) {
-    const Lines slip = {
-        "DNO",    "NEN",    "URKBN",  "TDCD",   "TDNAME", "TDKANA", "TDZIP",  "TDADDR", "TDTEL1", "TDTEL2",
-        "TDTEL3", "TDBIKO", "CNCD",   "CNNAME", "CNKANA", "CNZIP",  "CNADDR", "CNTEL1", "CNTEL2", "CNTEL3",
-        "CNMAIL", "KSHOHO", "HINSHU", "YOTO",   "HINMEI", "SHOKEI", "KZGAKU", "TAX",    "TOTAL",  "JCDATE",
-        "HTDATE", "HTTIME", "HTFLG",  "SKDATE", "NYDATE", "SSDATE", "SBDATE", "KSDATE", "SNO",    "NNO",
-        "TNO",    "ONO",    "FDBUN",  "BIKO",   "TOKI1",  "TOKI2",  "TOKI3",  "UCHINO", "YOUCD",  "SORT1",
-        "CDNO",   "KAIJI"};
+    const Lines slip = {"DNO",    "NEN",    "URKBN",  "TDCD",   "TDNAME", "TDKANA", "TDZIP",  "TDADDR", "TDTEL1",
+                        "TDTEL2", "TDTEL3", "TDBIKO", "CNCD",   "CNNAME", "CNKANA", "CNZIP",  "CNADDR", "CNTEL1",
+                        "CNTEL2", "CNTEL3", "CNMAIL", "KSHOHO", "HINSHU", "YOTO",   "HINMEI", "SHOKEI", "KZGAKU",
+                        "TAX",    "TOTAL",  "JCDATE", "HTDATE", "HTTIME", "HTFLG",  "SKDATE", "NYDATE", "SSDATE",
+                        "SBDATE", "KSDATE", "SNO",    "NNO",    "TNO",    "ONO",    "FDBUN",  "BIKO",   "TOKI1",
+                        "TOKI2",  "TOKI3",  "UCHINO", "YOUCD",  "SORT1",  "CDNO",   "KAIJI"};
     const Lines lines_table = {"DNO", "EDA", "SHCD", "SHNAME", "SU", "TANI", "TANKA", "KIN", "KZKBN"};
     ASSERT_EQ(slip.size(), 52u);
     for (DatabaseFile which : {DatabaseFile::Data, DatabaseFile::OldData, DatabaseFile::Temp}) {
@@ -87,9 +107,9 @@ TEST_F(NewInstallation, SlipTablesMatchColumnForColumnInAllThreeFiles) {
 TEST_F(NewInstallation, SettingsAndCustomersHaveTheColumnsTheProgramReads) {
     const Lines settings = columns(path(DatabaseFile::Data), "M_SYSTEM");
     for (const char* column :
-         {"Kno", "FUNC", "Tax", "Taxkbn", "Logo1", "Logo7", "Kshoho", "Skhoho", "Kzhoho", "INITKZKBN", "Urkbn",
-          "UrMeisai", "JFTDurl", "MECD", "INSTALL_DATE", "GTDATE", "JTESU", "JTosi", "JName", "JUid", "JPass",
-          "PRINTER1", "PRINTER4", "NOHINSHO", "SEIKYUSHO", "AUTOCHECK"})
+         {"Kno",       "FUNC",  "Tax",      "Taxkbn",   "Logo1",    "Logo7",        "Kshoho",    "Skhoho",   "Kzhoho",
+          "INITKZKBN", "Urkbn", "UrMeisai", "JFTDurl",  "MECD",     "INSTALL_DATE", "GTDATE",    "JTESU",    "JTosi",
+          "JName",     "JUid",  "JPass",    "PRINTER1", "PRINTER4", "NOHINSHO",     "SEIKYUSHO", "AUTOCHECK"})
         EXPECT_NE(std::find(settings.begin(), settings.end(), column), settings.end()) << column;
     EXPECT_EQ(columns(path(DatabaseFile::Data), "M_SYSTEM_NOHINSHO").size(), 14u);
     EXPECT_EQ(columns(path(DatabaseFile::Data), "M_SYSTEM_NOHINSHO_N"),
@@ -108,7 +128,8 @@ struct DefaultCase {
 
 TEST_F(NewInstallation, ColumnDefaultsTheProgramReliesOn) {
     const DefaultCase cases[] = {
-        {DatabaseFile::Data, "INSERT INTO T_URIAGE (DNO) VALUES (19040001); SELECT SNO, NNO, TNO, HTFLG FROM T_URIAGE;",
+        {DatabaseFile::Data,
+         "INSERT INTO T_URIAGE (DNO) VALUES (19040001); SELECT SNO, NNO, TNO, HTFLG FROM T_URIAGE;",
          {"0|0|0|0"}},
         {DatabaseFile::Data,
          "INSERT INTO T_NYUKIN (TSCD, KIN) VALUES (1, 1000); INSERT INTO T_NYUKIN (TSCD, KIN) VALUES (1, 500);"
@@ -121,11 +142,14 @@ TEST_F(NewInstallation, ColumnDefaultsTheProgramReliesOn) {
          "INSERT INTO M_TOKUISAKI (TSCD, TSNAME) VALUES (1, 'a');"
          "SELECT PTNNO, KSITE, quote(INITZANFLG), quote(COMMENT), quote(InitZan), ZAN, KSHOHO FROM M_TOKUISAKI;",
          {"1|0|''|NULL|NULL|0|0"}},
-        {DatabaseFile::Data, "INSERT INTO M_SYSTEM_NOHINSHO DEFAULT VALUES; SELECT TD_PRINT1, KZ_PRINT3 FROM M_SYSTEM_NOHINSHO;",
+        {DatabaseFile::Data,
+         "INSERT INTO M_SYSTEM_NOHINSHO DEFAULT VALUES; SELECT TD_PRINT1, KZ_PRINT3 FROM M_SYSTEM_NOHINSHO;",
          {"0|0"}},
-        {DatabaseFile::OldData, "INSERT INTO T_NYUKIN (NNO, TSCD) VALUES (7, 1); SELECT NNO, SNO FROM T_NYUKIN;",
+        {DatabaseFile::OldData,
+         "INSERT INTO T_NYUKIN (NNO, TSCD) VALUES (7, 1); SELECT NNO, SNO FROM T_NYUKIN;",
          {"7|0"}},
-        {DatabaseFile::Temp, "INSERT INTO W_SEIKYU (TSCD) VALUES (1); SELECT SIMEFLG, PRINTFLG, SNO, TOTAL FROM W_SEIKYU;",
+        {DatabaseFile::Temp,
+         "INSERT INTO W_SEIKYU (TSCD) VALUES (1); SELECT SIMEFLG, PRINTFLG, SNO, TOTAL FROM W_SEIKYU;",
          {"-1|-1|0|0"}},
         {DatabaseFile::Temp,
          "INSERT INTO W_URIKAKE (TSCD, ZENZAN) VALUES (1, 100); SELECT NYUKIN, URIAGE, TAX, MISEIKYU FROM W_URIKAKE;",
@@ -137,11 +161,11 @@ TEST_F(NewInstallation, ColumnDefaultsTheProgramReliesOn) {
         {DatabaseFile::Temp,
          "INSERT INTO W_JUHACHU (DNO, KINGAKU) VALUES (1, 3000); SELECT TESURYO, SYOKEIHI, HONBUFUTAN FROM W_JUHACHU;",
          {"0|0|0"}},
-        {DatabaseFile::Temp, "INSERT INTO W_LABELSHEET (CD) VALUES (5); SELECT FLG, KAISU, KIN FROM W_LABELSHEET;",
+        {DatabaseFile::Temp,
+         "INSERT INTO W_LABELSHEET (CD) VALUES (5); SELECT FLG, KAISU, KIN FROM W_LABELSHEET;",
          {"-1|0|0"}},
     };
-    for (const DefaultCase& c : cases)
-        EXPECT_EQ(lines(path(c.file), c.script), c.expected) << c.script;
+    for (const DefaultCase& c : cases) EXPECT_EQ(lines(path(c.file), c.script), c.expected) << c.script;
 }
 
 TEST_F(NewInstallation, CodeMastersShipWithTheRowsTheProgramRecognises) {
@@ -155,8 +179,7 @@ TEST_F(NewInstallation, CodeMastersShipWithTheRowsTheProgramRecognises) {
     EXPECT_EQ(lines(data, "SELECT \"CHECK\" FROM M_SIME WHERE BIKO IN ('末日', 'なし')"), (Lines{"-1", "-1"}));
     for (const char* table : {"M_HINSHU", "M_YOTO", "M_TANI"}) {
         EXPECT_NE(lines(data, std::string("SELECT count(*) FROM ") + table), Lines{"0"}) << table;
-        EXPECT_EQ(lines(data, std::string("SELECT count(*) FROM ") + table + " WHERE JFLG <> -1"), Lines{"0"})
-            << table;
+        EXPECT_EQ(lines(data, std::string("SELECT count(*) FROM ") + table + " WHERE JFLG <> -1"), Lines{"0"}) << table;
     }
     // The settings row is made at the first start, with that day's date and
     // the default printer, not by the installation.

@@ -5,9 +5,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "app/core/schema/database_files.h"
 #include "app/core/schema/schema_upgrade.h"
@@ -53,9 +53,10 @@ struct Installation {
                 "UCHINO, SORT1) VALUES (?, 2019, ?, ?, ?, ?, ?, 10000, 500, 10500, '2019-04-01', ?, ?)",
                 {dno, std::int64_t{s % kCustomers + 1}, std::string("山田花子"), std::string("佐藤一郎"),
                  std::string("神奈川県横浜市中区本町1-2-3"), std::string("アレンジメント"), dno, dno});
-            db.execute("INSERT INTO T_URIAGES (DNO, EDA, SHNAME, SU, TANKA, KIN, KZKBN) VALUES (?, 1, ?, 1, 10000, "
-                       "10000, 2)",
-                       {dno, std::string("バラの花束")});
+            db.execute(
+                "INSERT INTO T_URIAGES (DNO, EDA, SHNAME, SU, TANKA, KIN, KZKBN) VALUES (?, 1, ?, 1, 10000, "
+                "10000, 2)",
+                {dno, std::string("バラの花束")});
         }
         tx.commit();
     }

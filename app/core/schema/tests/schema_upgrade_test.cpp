@@ -127,8 +127,7 @@ TEST_F(OlderFiles, NullFillsAndTaxClassesAreReestablishedAtEveryStart) {
         UPDATE T_URIAGE SET SORT1 = NULL WHERE DNO = 19040002;
     )");
     upgrade_all();
-    EXPECT_EQ(lines(data_, "SELECT quote(INITZANFLG), PTNNO, KSITE FROM M_TOKUISAKI WHERE TSCD = 3"),
-              Lines{"''|1|0"});
+    EXPECT_EQ(lines(data_, "SELECT quote(INITZANFLG), PTNNO, KSITE FROM M_TOKUISAKI WHERE TSCD = 3"), Lines{"''|1|0"});
     EXPECT_EQ(lines(data_, "SELECT INITKZKBN, AUTOCHECK FROM M_SYSTEM"), Lines{"2|0"});
     EXPECT_EQ(lines(data_, "SELECT * FROM M_KZKBN ORDER BY KZKBN"), (Lines{"0|内税", "1|非課税", "2|外税"}));
     // An existing pattern table is left alone even when empty, and the SORT1

@@ -1,7 +1,0 @@
-#include "engine/render/system_info.h"
-
-namespace fv {
-
-bool IsWindowsNT() { return true; }
-
-}  // namespace fv
