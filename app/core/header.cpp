@@ -6,10 +6,11 @@
 
 #include "app/core/dialogs.h"
 #include "app/core/f_exit.h"
-#include "app/core/global_records.h"
 #include "app/core/main_frame.h"
 #include "app/core/menu_entries.h"
+#include "app/core/print_records.h"
 #include "app/core/program_services.h"
+#include "app/core/screen_state.h"
 #include "platform/forms/colors.h"
 #include "platform/forms/fonts.h"
 #include "platform/forms/picture_button.h"

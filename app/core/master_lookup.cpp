@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/core/database_paths.h"
-#include "app/core/global_records.h"
+#include "app/core/screen_state.h"
 #include "app/core/value_routines.h"
 
 namespace orvane {

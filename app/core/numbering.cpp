@@ -7,7 +7,7 @@
 
 #include "app/core/database_paths.h"
 #include "app/core/date_routines.h"
-#include "app/core/global_records.h"
+#include "app/core/system_records.h"
 
 namespace orvane {
 

@@ -1,4 +1,5 @@
 #include "app/core/program_services.h"
+#include "app/core/print_records.h"
 
 #include <cstdio>
 #include <exception>

@@ -7,7 +7,7 @@
 
 #include <functional>
 
-#include "app/core/global_records.h"
+#include "app/core/print_records.h"
 
 class QWidget;
 

@@ -8,8 +8,10 @@
 #include "app/core/database_paths.h"
 #include "app/core/date_routines.h"
 #include "app/core/dialogs.h"
-#include "app/core/global_records.h"
 #include "app/core/master_lookup.h"
+#include "app/core/print_records.h"
+#include "app/core/screen_state.h"
+#include "app/core/system_records.h"
 #include "app/core/value_routines.h"
 
 namespace orvane {

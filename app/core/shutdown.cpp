@@ -10,10 +10,10 @@
 #include "app/core/backup_folder.h"
 #include "app/core/database_paths.h"
 #include "app/core/dialogs.h"
-#include "app/core/global_records.h"
 #include "app/core/main_frame.h"
 #include "app/core/menu_entries.h"
 #include "app/core/program_folder.h"
+#include "app/core/screen_state.h"
 #include "platform/db/database.h"
 #include "platform/forms/message_box.h"
 

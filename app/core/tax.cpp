@@ -4,7 +4,7 @@
 #include <limits>
 #include <stdexcept>
 
-#include "app/core/global_records.h"
+#include "app/core/system_records.h"
 
 namespace orvane {
 

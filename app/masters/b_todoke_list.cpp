@@ -3,9 +3,9 @@
 #include <QLabel>
 #include <exception>
 
+#include "app/core/customer_records.h"
 #include "app/core/database_paths.h"
 #include "app/core/dialogs.h"
-#include "app/core/global_records.h"
 #include "app/core/in_numeric.h"
 #include "app/core/in_text.h"
 #include "app/core/list_routines.h"

@@ -2,14 +2,16 @@
 
 #include <exception>
 
+#include "app/core/customer_records.h"
 #include "app/core/database_paths.h"
 #include "app/core/dialogs.h"
-#include "app/core/global_records.h"
 #include "app/core/in_numeric.h"
 #include "app/core/in_text.h"
 #include "app/core/main_frame.h"
 #include "app/core/master_lookup.h"
+#include "app/core/system_records.h"
 #include "app/core/value_routines.h"
+#include "app/core/zip_records.h"
 #include "app/masters/center_on_owner.h"
 #include "app/masters/customer_code_list.h"
 #include "app/masters/tokuisaki_insert.h"

@@ -11,9 +11,10 @@
 
 #include "app/core/database_paths.h"
 #include "app/core/dialogs.h"
-#include "app/core/global_records.h"
 #include "app/core/main_frame.h"
+#include "app/core/system_records.h"
 #include "app/core/value_routines.h"
+#include "app/core/zip_records.h"
 #include "app/masters/zip_list_buttons.h"
 #include "app/masters/zip_list_query.h"
 #include "platform/forms/colors.h"

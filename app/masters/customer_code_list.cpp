@@ -3,9 +3,10 @@
 #include <QLabel>
 #include <exception>
 
-#include "app/core/global_records.h"
 #include "app/core/in_numeric.h"
 #include "app/core/master_lookup.h"
+#include "app/core/screen_state.h"
+#include "app/core/system_records.h"
 #include "app/core/value_routines.h"
 #include "platform/forms/colors.h"
 #include "platform/forms/control_names.h"

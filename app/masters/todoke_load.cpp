@@ -3,8 +3,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/core/customer_records.h"
 #include "app/core/database_paths.h"
-#include "app/core/global_records.h"
 #include "app/core/value_routines.h"
 
 namespace orvane {

@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "app/core/customer_records.h"
 #include "app/core/database_paths.h"
 #include "app/core/dialogs.h"
-#include "app/core/global_records.h"
 
 namespace orvane {
 namespace db = platform::db;

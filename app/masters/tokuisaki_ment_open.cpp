@@ -1,6 +1,6 @@
 #include "app/masters/tokuisaki_ment_open.h"
 
-#include "app/core/global_records.h"
+#include "app/core/customer_records.h"
 #include "app/core/pending_screen.h"
 #include "app/masters/tokuisaki_load.h"
 #include "platform/forms/screen.h"

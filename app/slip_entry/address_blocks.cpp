@@ -6,7 +6,7 @@
 
 #include <QPushButton>
 
-#include "app/core/global_records.h"
+#include "app/core/customer_records.h"
 #include "app/core/value_routines.h"
 #include "app/masters/todoke_load.h"
 #include "app/masters/tokuisaki_load.h"

@@ -6,8 +6,8 @@
 #include <QLabel>
 #include <QScrollBar>
 
-#include "app/core/global_records.h"
 #include "app/core/master_lookup.h"
+#include "app/core/screen_state.h"
 #include "app/core/value_routines.h"
 #include "app/slip_entry/b_slip_main.h"
 #include "app/slip_entry/code_list_queries.h"

@@ -8,10 +8,11 @@
 
 #include "app/core/database_paths.h"
 #include "app/core/date_routines.h"
-#include "app/core/global_records.h"
 #include "app/core/main_frame.h"
 #include "app/core/master_lookup.h"
 #include "app/core/program_version.h"
+#include "app/core/screen_state.h"
+#include "app/core/system_records.h"
 #include "app/core/value_routines.h"
 #include "app/slip_entry/code_list.h"
 #include "app/slip_entry/slip_controls.h"

@@ -3,7 +3,6 @@
 #include <QKeyEvent>
 
 #include "app/core/database_paths.h"
-#include "app/core/global_records.h"
 #include "app/core/in_numeric.h"
 #include "app/core/in_text.h"
 #include "app/core/screen_routines.h"

@@ -9,8 +9,9 @@
 #include <QLabel>
 #include <QPointer>
 
-#include "app/core/global_records.h"
 #include "app/core/in_numeric.h"
+#include "app/core/relay_records.h"
+#include "app/core/screen_state.h"
 #include "app/core/value_routines.h"
 #include "app/slip_entry/b_slip_main.h"
 #include "app/slip_entry/code_list.h"

@@ -6,8 +6,10 @@
 
 #include <QLabel>
 
-#include "app/core/global_records.h"
+#include "app/core/customer_records.h"
 #include "app/core/master_lookup.h"
+#include "app/core/screen_state.h"
+#include "app/core/system_records.h"
 #include "app/core/value_routines.h"
 #include "app/masters/tokuisaki_load.h"
 #include "app/slip_entry/b_slip_main.h"

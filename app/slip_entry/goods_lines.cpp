@@ -8,8 +8,9 @@
 #include <QScrollBar>
 
 #include "app/core/dialogs.h"
-#include "app/core/global_records.h"
 #include "app/core/master_lookup.h"
+#include "app/core/screen_state.h"
+#include "app/core/system_records.h"
 #include "app/core/value_routines.h"
 #include "app/slip_entry/b_slip_main.h"
 #include "app/slip_entry/code_list_queries.h"

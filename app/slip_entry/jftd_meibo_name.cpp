@@ -1,7 +1,7 @@
 #include "app/slip_entry/jftd_meibo_name.h"
 
 #include "app/core/database_paths.h"
-#include "app/core/global_records.h"
+#include "app/core/relay_records.h"
 #include "app/core/value_routines.h"
 
 namespace orvane {

@@ -5,8 +5,8 @@
 
 #include <QPushButton>
 
-#include "app/core/global_records.h"
 #include "app/core/value_routines.h"
+#include "app/core/zip_records.h"
 #include "app/masters/zip_lookup.h"
 #include "app/slip_entry/b_slip_main.h"
 #include "app/slip_entry/slip_steps.h"

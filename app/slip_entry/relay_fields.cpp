@@ -7,8 +7,9 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "app/core/global_records.h"
 #include "app/core/master_lookup.h"
+#include "app/core/relay_records.h"
+#include "app/core/screen_state.h"
 #include "app/core/value_routines.h"
 #include "app/slip_entry/b_slip_main.h"
 #include "app/slip_entry/meibo_directory.h"

@@ -6,8 +6,9 @@
 
 #include "app/core/database_paths.h"
 #include "app/core/date_routines.h"
-#include "app/core/global_records.h"
 #include "app/core/master_lookup.h"
+#include "app/core/slip_records.h"
+#include "app/core/system_records.h"
 #include "app/core/value_routines.h"
 #include "app/slip_entry/jftd_meibo_name.h"
 

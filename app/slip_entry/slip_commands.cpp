@@ -5,7 +5,7 @@
 
 #include "app/core/database_paths.h"
 #include "app/core/dialogs.h"
-#include "app/core/global_records.h"
+#include "app/core/slip_records.h"
 #include "app/core/value_routines.h"
 #include "app/slip_entry/b_slip_main.h"
 #include "app/slip_entry/b_slip_popup.h"

@@ -9,10 +9,12 @@
 #include <optional>
 #include <vector>
 
+#include "app/core/customer_records.h"
 #include "app/core/database_paths.h"
 #include "app/core/dialogs.h"
-#include "app/core/global_records.h"
 #include "app/core/master_lookup.h"
+#include "app/core/relay_records.h"
+#include "app/core/screen_state.h"
 #include "app/core/value_routines.h"
 #include "app/masters/tokuisaki_load.h"
 #include "app/slip_entry/b_slip_main.h"

@@ -5,8 +5,8 @@
 #include <QFrame>
 #include <QLabel>
 
-#include "app/core/global_records.h"
 #include "app/core/master_lookup.h"
+#include "app/core/screen_state.h"
 #include "app/core/value_routines.h"
 #include "app/slip_entry/b_slip_main.h"
 #include "app/slip_entry/code_list_queries.h"

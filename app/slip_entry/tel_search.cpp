@@ -8,7 +8,8 @@
 
 #include <QPalette>
 
-#include "app/core/global_records.h"
+#include "app/core/customer_records.h"
+#include "app/core/screen_state.h"
 #include "app/core/value_routines.h"
 #include "app/masters/todoke_load.h"
 #include "app/masters/tokuisaki_load.h"

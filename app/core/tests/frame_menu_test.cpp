@@ -13,6 +13,7 @@
 
 #include "app/core/header.h"
 #include "app/core/main_frame.h"
+#include "app/core/screen_state.h"
 #include "app/core/shutdown.h"
 #include "app/core/startup.h"
 #include "platform/forms/colors.h"

@@ -4,7 +4,12 @@
 
 #include <string>
 
-#include "app/core/global_records.h"
+#include "app/core/customer_records.h"
+#include "app/core/payment_records.h"
+#include "app/core/relay_records.h"
+#include "app/core/slip_records.h"
+#include "app/core/system_records.h"
+#include "app/core/zip_records.h"
 
 namespace {
 

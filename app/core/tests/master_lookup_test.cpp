@@ -7,9 +7,9 @@
 #include <string>
 
 #include "app/core/database_paths.h"
-#include "app/core/global_records.h"
 #include "app/core/master_lookup.h"
 #include "app/core/schema/database_files.h"
+#include "app/core/screen_state.h"
 #include "testsupport/testsupport.h"
 
 namespace {

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "app/core/database_paths.h"
-#include "app/core/global_records.h"
 #include "app/core/numbering.h"
 #include "app/core/schema/database_files.h"
+#include "app/core/system_records.h"
 #include "platform/clock/clock.h"
 #include "testsupport/testsupport.h"
 

@@ -7,9 +7,10 @@
 #include <string>
 
 #include "app/core/database_paths.h"
-#include "app/core/global_records.h"
+#include "app/core/print_records.h"
 #include "app/core/schema/database_files.h"
 #include "app/core/settings.h"
+#include "app/core/system_records.h"
 #include "platform/clock/clock.h"
 #include "testsupport/testsupport.h"
 

@@ -10,8 +10,11 @@
 #include "app/core/header.h"
 #include "app/core/main_frame.h"
 #include "app/core/pending_screen.h"
+#include "app/core/print_records.h"
+#include "app/core/screen_state.h"
 #include "app/core/shutdown.h"
 #include "app/core/startup.h"
+#include "app/core/system_records.h"
 #include "platform/forms/dialog_script.h"
 #include "program_fixture.h"
 

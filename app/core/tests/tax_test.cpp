@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/global_records.h"
+#include "app/core/system_records.h"
 #include "app/core/tax.h"
 #include "testsupport/testsupport.h"
 

@@ -8,9 +8,10 @@
 #include <QSignalSpy>
 #include <set>
 
-#include "app/core/global_records.h"
+#include "app/core/customer_records.h"
 #include "app/core/header.h"
 #include "app/core/main_frame.h"
+#include "app/core/screen_state.h"
 #include "app/core/startup.h"
 #include "app/masters/b_todoke_list.h"
 #include "app/masters/b_todoke_ment.h"

@@ -12,12 +12,13 @@
 #include <set>
 #include <thread>
 
+#include "app/core/customer_records.h"
 #include "app/core/database_paths.h"
-#include "app/core/global_records.h"
 #include "app/core/header.h"
 #include "app/core/in_numeric.h"
 #include "app/core/in_text.h"
 #include "app/core/main_frame.h"
+#include "app/core/screen_state.h"
 #include "app/core/startup.h"
 #include "app/masters/b_tokuisaki_list.h"
 #include "app/masters/masters_menu.h"

@@ -5,8 +5,9 @@
 
 #include <QLabel>
 
-#include "app/core/global_records.h"
 #include "app/core/in_numeric.h"
+#include "app/core/screen_state.h"
+#include "app/core/system_records.h"
 #include "app/masters/b_tokuisaki_update.h"
 #include "app/masters/customer_code_list.h"
 #include "app/masters/tests/masters_fixture.h"

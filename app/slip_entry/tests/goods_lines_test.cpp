@@ -6,7 +6,7 @@
 #include <QScrollBar>
 
 #include "app/core/database_paths.h"
-#include "app/core/global_records.h"
+#include "app/core/system_records.h"
 #include "app/core/value_routines.h"
 #include "platform/forms/simulate.h"
 #include "platform/forms/twips.h"

@@ -4,7 +4,7 @@
 #include "slip_blocks_fixture.h"
 
 #include <QPushButton>
-#include "app/core/global_records.h"
+#include "app/core/relay_records.h"
 #include "app/slip_entry/meibo_directory.h"
 
 #include "platform/forms/control_text.h"

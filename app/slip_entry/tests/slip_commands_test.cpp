@@ -6,7 +6,7 @@
 #include <QRadioButton>
 
 #include "app/core/database_paths.h"
-#include "app/core/global_records.h"
+#include "app/core/slip_records.h"
 #include "app/slip_entry/b_slip_popup.h"
 #include "app/slip_entry/slip_insert.h"
 #include "app/slip_entry/slip_services.h"

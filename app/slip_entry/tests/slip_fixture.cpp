@@ -6,8 +6,9 @@
 #include <algorithm>
 
 #include "app/core/database_paths.h"
-#include "app/core/global_records.h"
 #include "app/core/schema/database_files.h"
+#include "app/core/screen_state.h"
+#include "app/core/system_records.h"
 #include "platform/clock/clock.h"
 #include "platform/forms/application.h"
 #include "platform/forms/box_control.h"

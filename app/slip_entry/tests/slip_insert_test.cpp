@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "app/core/database_paths.h"
-#include "app/core/global_records.h"
+#include "app/core/slip_records.h"
 #include "app/slip_entry/slip_insert.h"
 #include "app/slip_entry/slip_master_update.h"
 #include "platform/db/database.h"
