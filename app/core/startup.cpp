@@ -23,6 +23,7 @@
 #include "platform/forms/hourglass.h"
 #include "platform/forms/message_box.h"
 #include "platform/lock/named_lock.h"
+#include "platform/log/log.h"
 
 namespace orvane {
 namespace fs = std::filesystem;
@@ -200,6 +201,10 @@ std::optional<int> Main() {
         return 1;
     }
     App_Dir_Set();
+    // Everything the program skips or fails from here on is written there.
+    if (!platform::log::open(Path_Join(Program_Folder(), Log_File_Name))) {
+        platform::log::write("startup", "the log file cannot be written in " + Program_Folder());
+    }
     if (!DB_Connect()) return 0;
 
     if (const std::optional<std::string> error = test_open()) {

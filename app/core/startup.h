@@ -27,4 +27,7 @@ bool DB_Connect();
 // folder) is looked up again from the registry before the user is asked.
 inline constexpr int Db_Folder_Lookups = 3;
 
+// The program's log file in the program folder.
+inline constexpr const char* Log_File_Name = "Orvane.log";
+
 }  // namespace orvane

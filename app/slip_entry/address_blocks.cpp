@@ -7,13 +7,13 @@
 #include <QPushButton>
 
 #include "app/core/customer_records.h"
+#include "app/core/ignore_failure.h"
 #include "app/core/value_routines.h"
 #include "app/masters/todoke_load.h"
 #include "app/masters/tokuisaki_load.h"
 #include "app/slip_entry/b_slip_main.h"
 #include "app/slip_entry/b_slip_todoke.h"
 #include "app/slip_entry/b_slip_tokuisaki.h"
-#include "app/slip_entry/slip_steps.h"
 #include "platform/forms/focus_events.h"
 
 namespace orvane {
@@ -43,15 +43,15 @@ private:
 }  // namespace
 
 void B_Slip_Main::connect_address_blocks() {
-    pf::on_lost_focus(In_TDCD, Guarded([this] { In_TDCD_LostFocus(); }));
-    pf::on_lost_focus(In_CNCD, Guarded([this] { In_CNCD_LostFocus(); }));
+    pf::on_lost_focus(In_TDCD, Guarded(In_TDCD, [this] { In_TDCD_LostFocus(); }));
+    pf::on_lost_focus(In_CNCD, Guarded(In_CNCD, [this] { In_CNCD_LostFocus(); }));
 
-    connect(Tclr, &QPushButton::clicked, this, Guarded([this] { Tclr_Click(); }));
-    connect(Cclr, &QPushButton::clicked, this, Guarded([this] { Cclr_Click(); }));
-    connect(Tcpy, &QPushButton::clicked, this, Guarded([this] { Tcpy_Click(); }));
-    connect(Ccpy, &QPushButton::clicked, this, Guarded([this] { Ccpy_Click(); }));
-    connect(Tsrc, &QPushButton::clicked, this, Guarded([this] { Tsrc_Click(); }));
-    connect(CNsrc, &QPushButton::clicked, this, Guarded([this] { CNsrc_Click(); }));
+    connect(Tclr, &QPushButton::clicked, this, Guarded(Tclr, [this] { Tclr_Click(); }));
+    connect(Cclr, &QPushButton::clicked, this, Guarded(Cclr, [this] { Cclr_Click(); }));
+    connect(Tcpy, &QPushButton::clicked, this, Guarded(Tcpy, [this] { Tcpy_Click(); }));
+    connect(Ccpy, &QPushButton::clicked, this, Guarded(Ccpy, [this] { Ccpy_Click(); }));
+    connect(Tsrc, &QPushButton::clicked, this, Guarded(Tsrc, [this] { Tsrc_Click(); }));
+    connect(CNsrc, &QPushButton::clicked, this, Guarded(CNsrc, [this] { CNsrc_Click(); }));
     connect_postal_fields();
 }
 

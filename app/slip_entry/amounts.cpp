@@ -6,12 +6,12 @@
 #include <QLabel>
 #include <QScrollBar>
 
+#include "app/core/ignore_failure.h"
 #include "app/core/master_lookup.h"
 #include "app/core/screen_state.h"
 #include "app/core/value_routines.h"
 #include "app/slip_entry/b_slip_main.h"
 #include "app/slip_entry/code_list_queries.h"
-#include "app/slip_entry/slip_steps.h"
 #include "platform/forms/focus_events.h"
 
 namespace orvane {
@@ -31,20 +31,20 @@ std::int64_t terms_value(const std::string& text) { return Is_Numeric(text) ? To
 }  // namespace
 
 void B_Slip_Main::connect_amounts() {
-    pf::on_got_focus(In_TOTAL, Guarded([this] { In_TOTAL_GotFocus(); }));
-    pf::on_lost_focus(In_TOTAL, Guarded([this] { In_TOTAL_LostFocus(); }));
+    pf::on_got_focus(In_TOTAL, Guarded(In_TOTAL, [this] { In_TOTAL_GotFocus(); }));
+    pf::on_lost_focus(In_TOTAL, Guarded(In_TOTAL, [this] { In_TOTAL_LostFocus(); }));
 
-    pf::on_got_focus(In_HINSHU, Guarded([this] {
+    pf::on_got_focus(In_HINSHU, Guarded(In_HINSHU, [this] {
                          Goods_Kind_GotFocus(In_HINSHU, L_HINSHU, code_list_queries::Hinshu,
                                              code_list_queries::Hinshu_Relay);
                      }));
-    pf::on_lost_focus(In_HINSHU, Guarded([this] { Goods_Kind_LostFocus(In_HINSHU, L_HINSHU, "HINSHU"); }));
-    pf::on_got_focus(In_YOTO, Guarded([this] {
+    pf::on_lost_focus(In_HINSHU, Guarded(In_HINSHU, [this] { Goods_Kind_LostFocus(In_HINSHU, L_HINSHU, "HINSHU"); }));
+    pf::on_got_focus(In_YOTO, Guarded(In_YOTO, [this] {
                          Goods_Kind_GotFocus(In_YOTO, L_YOTO, code_list_queries::Yoto, code_list_queries::Yoto_Relay);
                      }));
-    pf::on_lost_focus(In_YOTO, Guarded([this] { Goods_Kind_LostFocus(In_YOTO, L_YOTO, "YOTO"); }));
+    pf::on_lost_focus(In_YOTO, Guarded(In_YOTO, [this] { Goods_Kind_LostFocus(In_YOTO, L_YOTO, "YOTO"); }));
 
-    pf::on_got_focus(In_HINMEI, Guarded([this] { changed_.clear(In_HINMEI); }));
+    pf::on_got_focus(In_HINMEI, Guarded(In_HINMEI, [this] { changed_.clear(In_HINMEI); }));
 }
 
 Tax_Terms B_Slip_Main::Terms() const { return {To_Long(In_KSHOHO->Text()) == 1, To_Long(In_KZHOHO->Text())}; }

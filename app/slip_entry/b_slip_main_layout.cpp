@@ -7,10 +7,10 @@
 #include <QFrame>
 #include <QLabel>
 
+#include "app/core/ignore_failure.h"
 #include "app/core/program_version.h"
 #include "app/slip_entry/b_slip_main.h"
 #include "app/slip_entry/slip_controls.h"
-#include "app/slip_entry/slip_steps.h"
 #include "platform/forms/control_names.h"
 #include "platform/forms/fonts.h"
 #include "platform/forms/grid.h"

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPointer>
 
+#include "app/core/ignore_failure.h"
 #include "app/core/in_numeric.h"
 #include "app/core/relay_records.h"
 #include "app/core/screen_state.h"
@@ -18,7 +19,6 @@
 #include "app/slip_entry/code_list_queries.h"
 #include "app/slip_entry/code_list_search.h"
 #include "app/slip_entry/jftd_meibo_name.h"
-#include "app/slip_entry/slip_steps.h"
 #include "platform/forms/control_text.h"
 #include "platform/forms/focus_events.h"
 #include "platform/forms/keys.h"
@@ -62,16 +62,16 @@ void B_Slip_Main::connect_code_lists() {
                                  Terms_Field{In_SKHOHO, L_SKHOHO, code_list_queries::Skhoho},
                                  Terms_Field{In_SIME, L_SIME, code_list_queries::Sime},
                                  Terms_Field{In_JTANI, L_JTANI, code_list_queries::Tani}}) {
-        pf::on_got_focus(t.field, Guarded([this, t] {
+        pf::on_got_focus(t.field, Guarded(t.field, [this, t] {
                              Fr_TDCN->hide();
                              changed_.clear(t.field);
                              Code_Field_Focus(t.field, t.label, t.query);
                          }));
     }
-    connect(L_JTANI, &Name_Label::Click, this, Guarded([this] { In_JTANI->setFocus(Qt::MouseFocusReason); }));
+    connect(L_JTANI, &Name_Label::Click, this, Guarded(L_JTANI, [this] { In_JTANI->setFocus(Qt::MouseFocusReason); }));
 
-    pf::on_got_focus(In_Youcd, Guarded([this] { changed_.clear(In_Youcd); }));
-    pf::on_lost_focus(In_Youcd, Guarded([this] { In_Youcd_LostFocus(); }));
+    pf::on_got_focus(In_Youcd, Guarded(In_Youcd, [this] { changed_.clear(In_Youcd); }));
+    pf::on_lost_focus(In_Youcd, Guarded(In_Youcd, [this] { In_Youcd_LostFocus(); }));
 }
 
 bool B_Slip_Main::Is_Relay_Slip() const { return To_Long(In_DENKBN->Text()) != 0; }

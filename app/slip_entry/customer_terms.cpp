@@ -7,13 +7,13 @@
 #include <QLabel>
 
 #include "app/core/customer_records.h"
+#include "app/core/ignore_failure.h"
 #include "app/core/master_lookup.h"
 #include "app/core/screen_state.h"
 #include "app/core/system_records.h"
 #include "app/core/value_routines.h"
 #include "app/masters/tokuisaki_load.h"
 #include "app/slip_entry/b_slip_main.h"
-#include "app/slip_entry/slip_steps.h"
 #include "platform/forms/focus_events.h"
 
 namespace orvane {
@@ -36,9 +36,9 @@ constexpr int Credit = 1;
 
 void B_Slip_Main::connect_customer_terms() {
     // The got-focus side (the code lists) is wired with the code lists.
-    pf::on_lost_focus(In_KSHOHO, Guarded([this] { In_KSHOHO_LostFocus(); }));
-    pf::on_lost_focus(In_SKHOHO, Guarded([this] { In_SKHOHO_LostFocus(); }));
-    pf::on_lost_focus(In_SIME, Guarded([this] { In_SIME_LostFocus(); }));
+    pf::on_lost_focus(In_KSHOHO, Guarded(In_KSHOHO, [this] { In_KSHOHO_LostFocus(); }));
+    pf::on_lost_focus(In_SKHOHO, Guarded(In_SKHOHO, [this] { In_SKHOHO_LostFocus(); }));
+    pf::on_lost_focus(In_SIME, Guarded(In_SIME, [this] { In_SIME_LostFocus(); }));
 }
 
 void B_Slip_Main::Terms_Defaults() {

@@ -8,6 +8,7 @@
 #include <QScrollBar>
 
 #include "app/core/dialogs.h"
+#include "app/core/ignore_failure.h"
 #include "app/core/master_lookup.h"
 #include "app/core/screen_state.h"
 #include "app/core/system_records.h"
@@ -15,7 +16,6 @@
 #include "app/slip_entry/b_slip_main.h"
 #include "app/slip_entry/code_list_queries.h"
 #include "app/slip_entry/goods_row_geometry.h"
-#include "app/slip_entry/slip_steps.h"
 #include "platform/forms/box_control.h"
 #include "platform/forms/focus_events.h"
 #include "platform/forms/twips.h"
@@ -45,32 +45,32 @@ void set_left_width(QWidget* w, int left_twips, int width_twips) {
 void B_Slip_Main::connect_goods_lines() {
     for (int j = 0; j < Rows; ++j) {
         const auto r = static_cast<std::size_t>(j);
-        pf::on_got_focus(In_SHCD[r], Guarded([this, j] { In_SHCD_GotFocus(j); }));
-        pf::on_lost_focus(In_SHCD[r], Guarded([this, j] { In_SHCD_LostFocus(j); }));
-        pf::on_lost_focus(In_SHNAME[r], Guarded([this, j] { In_SHNAME_LostFocus(j); }));
-        pf::on_got_focus(In_SU[r], Guarded([this, r] { changed_.clear(In_SU[r]); }));
-        pf::on_lost_focus(In_SU[r], Guarded([this, j] { In_SU_LostFocus(j); }));
-        pf::on_got_focus(In_TANI[r], Guarded([this, j] { In_TANI_GotFocus(j); }));
-        pf::on_lost_focus(In_TANI[r], Guarded([this, j] { In_TANI_LostFocus(j); }));
-        pf::on_got_focus(In_TANKA[r], Guarded([this, j] { In_TANKA_GotFocus(j); }));
-        pf::on_lost_focus(In_TANKA[r], Guarded([this, j] { In_TANKA_LostFocus(j); }));
-        pf::on_got_focus(In_KZKBN[r], Guarded([this, j] { In_KZKBN_GotFocus(j); }));
-        pf::on_lost_focus(In_KZKBN[r], Guarded([this, j] { In_KZKBN_LostFocus(j); }));
+        pf::on_got_focus(In_SHCD[r], Guarded(In_SHCD[r], [this, j] { In_SHCD_GotFocus(j); }));
+        pf::on_lost_focus(In_SHCD[r], Guarded(In_SHCD[r], [this, j] { In_SHCD_LostFocus(j); }));
+        pf::on_lost_focus(In_SHNAME[r], Guarded(In_SHNAME[r], [this, j] { In_SHNAME_LostFocus(j); }));
+        pf::on_got_focus(In_SU[r], Guarded(In_SU[r], [this, r] { changed_.clear(In_SU[r]); }));
+        pf::on_lost_focus(In_SU[r], Guarded(In_SU[r], [this, j] { In_SU_LostFocus(j); }));
+        pf::on_got_focus(In_TANI[r], Guarded(In_TANI[r], [this, j] { In_TANI_GotFocus(j); }));
+        pf::on_lost_focus(In_TANI[r], Guarded(In_TANI[r], [this, j] { In_TANI_LostFocus(j); }));
+        pf::on_got_focus(In_TANKA[r], Guarded(In_TANKA[r], [this, j] { In_TANKA_GotFocus(j); }));
+        pf::on_lost_focus(In_TANKA[r], Guarded(In_TANKA[r], [this, j] { In_TANKA_LostFocus(j); }));
+        pf::on_got_focus(In_KZKBN[r], Guarded(In_KZKBN[r], [this, j] { In_KZKBN_GotFocus(j); }));
+        pf::on_lost_focus(In_KZKBN[r], Guarded(In_KZKBN[r], [this, j] { In_KZKBN_LostFocus(j); }));
         for (QWidget* plain :
              {static_cast<QWidget*>(In_SHNAME[r]), static_cast<QWidget*>(In_SU[r]), static_cast<QWidget*>(In_TANKA[r])})
             hide_lists_on_focus(plain);
         // The code fields are too narrow to click: their names lead to them.
         connect(L_TANI[r], &Name_Label::Click, this,
-                Guarded([this, r] { In_TANI[r]->setFocus(Qt::MouseFocusReason); }));
+                Guarded(L_TANI[r], [this, r] { In_TANI[r]->setFocus(Qt::MouseFocusReason); }));
         connect(L_KZKBN[r], &Name_Label::Click, this,
-                Guarded([this, r] { In_KZKBN[r]->setFocus(Qt::MouseFocusReason); }));
-        connect(Sclr_S[r], &QPushButton::clicked, this, Guarded([this, j] { Sclr_S_Click(j); }));
+                Guarded(L_KZKBN[r], [this, r] { In_KZKBN[r]->setFocus(Qt::MouseFocusReason); }));
+        connect(Sclr_S[r], &QPushButton::clicked, this, Guarded(Sclr_S[r], [this, j] { Sclr_S_Click(j); }));
     }
-    connect(Sclr, &QPushButton::clicked, this, Guarded([this] { Sclr_Click(); }));
-    connect(Sins, &QPushButton::clicked, this, Guarded([this] { Sins_Click(); }));
-    connect(VScroll, &QScrollBar::valueChanged, this, Guarded([this] { VScroll_Change(); }));
-    connect(VScroll, &QScrollBar::sliderMoved, this, Guarded([this] { Row_Refresh(false); }));
-    pf::on_lost_focus(In_HINMEI, Guarded([this] { In_HINMEI_LostFocus(); }));
+    connect(Sclr, &QPushButton::clicked, this, Guarded(Sclr, [this] { Sclr_Click(); }));
+    connect(Sins, &QPushButton::clicked, this, Guarded(Sins, [this] { Sins_Click(); }));
+    connect(VScroll, &QScrollBar::valueChanged, this, Guarded(VScroll, [this] { VScroll_Change(); }));
+    connect(VScroll, &QScrollBar::sliderMoved, this, Guarded(VScroll, [this] { Row_Refresh(false); }));
+    pf::on_lost_focus(In_HINMEI, Guarded(In_HINMEI, [this] { In_HINMEI_LostFocus(); }));
 }
 
 std::int64_t B_Slip_Main::Line_Of(int row) const { return static_cast<std::int64_t>(VScroll->value()) + row; }

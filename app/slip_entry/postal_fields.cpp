@@ -5,11 +5,11 @@
 
 #include <QPushButton>
 
+#include "app/core/ignore_failure.h"
 #include "app/core/value_routines.h"
 #include "app/core/zip_records.h"
 #include "app/masters/zip_lookup.h"
 #include "app/slip_entry/b_slip_main.h"
-#include "app/slip_entry/slip_steps.h"
 #include "platform/forms/focus_events.h"
 #include "platform/forms/keys.h"
 
@@ -26,12 +26,14 @@ void caret_to_end() { pf::send_key(Qt::Key_Right); }
 }  // namespace
 
 void B_Slip_Main::connect_postal_fields() {
-    pf::on_lost_focus(In_TDZIP, Guarded([this] { Zip_LostFocus(In_TDZIP, In_TDADDR, In_TDNAME); }));
-    pf::on_lost_focus(In_CNZIP, Guarded([this] { Zip_LostFocus(In_CNZIP, In_CNADDR, In_CNNAME); }));
-    pf::on_lost_focus(In_TDADDR, Guarded([this] { Addr_LostFocus(In_TDADDR, In_TDZIP); }));
-    pf::on_lost_focus(In_CNADDR, Guarded([this] { Addr_LostFocus(In_CNADDR, In_CNZIP); }));
-    connect(TZsrc, &QPushButton::clicked, this, Guarded([this] { Zip_Search_Click(TZsrc, In_TDZIP, In_TDADDR); }));
-    connect(CZsrc, &QPushButton::clicked, this, Guarded([this] { Zip_Search_Click(CZsrc, In_CNZIP, In_CNADDR); }));
+    pf::on_lost_focus(In_TDZIP, Guarded(In_TDZIP, [this] { Zip_LostFocus(In_TDZIP, In_TDADDR, In_TDNAME); }));
+    pf::on_lost_focus(In_CNZIP, Guarded(In_CNZIP, [this] { Zip_LostFocus(In_CNZIP, In_CNADDR, In_CNNAME); }));
+    pf::on_lost_focus(In_TDADDR, Guarded(In_TDADDR, [this] { Addr_LostFocus(In_TDADDR, In_TDZIP); }));
+    pf::on_lost_focus(In_CNADDR, Guarded(In_CNADDR, [this] { Addr_LostFocus(In_CNADDR, In_CNZIP); }));
+    connect(TZsrc, &QPushButton::clicked, this,
+            Guarded(TZsrc, [this] { Zip_Search_Click(TZsrc, In_TDZIP, In_TDADDR); }));
+    connect(CZsrc, &QPushButton::clicked, this,
+            Guarded(CZsrc, [this] { Zip_Search_Click(CZsrc, In_CNZIP, In_CNADDR); }));
 }
 
 void B_Slip_Main::Zip_LostFocus(InText* zip, InText_Multi* addr, InText_Multi* name) {

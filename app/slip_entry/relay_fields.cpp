@@ -7,13 +7,13 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "app/core/ignore_failure.h"
 #include "app/core/master_lookup.h"
 #include "app/core/relay_records.h"
 #include "app/core/screen_state.h"
 #include "app/core/value_routines.h"
 #include "app/slip_entry/b_slip_main.h"
 #include "app/slip_entry/meibo_directory.h"
-#include "app/slip_entry/slip_steps.h"
 #include "platform/forms/focus_events.h"
 #include "platform/forms/twips.h"
 
@@ -41,18 +41,18 @@ void B_Slip_Main::connect_relay_fields() {
     for (const Amount a :
          {Amount{In_JKIN, false}, Amount{In_JTESU, false}, Amount{In_JSHOKEIHI, false}, Amount{In_JTOTAL, true}}) {
         // The plain digits are not a change of the user's.
-        pf::on_got_focus(a.field, Guarded([this, a] {
+        pf::on_got_focus(a.field, Guarded(a.field, [this, a] {
                              Show_Plain_Amount(a.field);
                              changed_.clear(a.field);
                          }));
-        pf::on_lost_focus(a.field, Guarded([this, a] { Relay_Amount_LostFocus(a.field, a.from_total); }));
+        pf::on_lost_focus(a.field, Guarded(a.field, [this, a] { Relay_Amount_LostFocus(a.field, a.from_total); }));
     }
     // The quantity recalculates nothing when left.
-    pf::on_got_focus(In_JSU, Guarded([this] { Show_Plain_Amount(In_JSU); }));
-    pf::on_lost_focus(In_JSU, Guarded([this] { format_amount(In_JSU); }));
+    pf::on_got_focus(In_JSU, Guarded(In_JSU, [this] { Show_Plain_Amount(In_JSU); }));
+    pf::on_lost_focus(In_JSU, Guarded(In_JSU, [this] { format_amount(In_JSU); }));
 
-    pf::on_got_focus(In_JTANI, Guarded([this] { In_JTANI_Geometry(true); }));
-    pf::on_lost_focus(In_JTANI, Guarded([this] { In_JTANI_LostFocus(); }));
+    pf::on_got_focus(In_JTANI, Guarded(In_JTANI, [this] { In_JTANI_Geometry(true); }));
+    pf::on_lost_focus(In_JTANI, Guarded(In_JTANI, [this] { In_JTANI_LostFocus(); }));
 
     connect(Jsrc, &QPushButton::clicked, this, [this] { Jsrc_Click(); });
 }

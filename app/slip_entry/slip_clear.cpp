@@ -6,9 +6,9 @@
 
 #include "app/core/date_routines.h"
 #include "app/core/dialogs.h"
+#include "app/core/ignore_failure.h"
 #include "app/core/system_records.h"
 #include "app/slip_entry/b_slip_main.h"
-#include "app/slip_entry/slip_steps.h"
 #include "platform/forms/application.h"
 #include "platform/forms/box_control.h"
 

@@ -5,6 +5,7 @@
 
 #include "app/core/database_paths.h"
 #include "app/core/dialogs.h"
+#include "app/core/ignore_failure.h"
 #include "app/core/slip_records.h"
 #include "app/core/value_routines.h"
 #include "app/slip_entry/b_slip_main.h"
@@ -12,7 +13,6 @@
 #include "app/slip_entry/slip_check.h"
 #include "app/slip_entry/slip_insert.h"
 #include "app/slip_entry/slip_services.h"
-#include "app/slip_entry/slip_steps.h"
 #include "platform/forms/application.h"
 #include "platform/forms/picture_button.h"
 
@@ -41,10 +41,10 @@ private:
 }  // namespace
 
 void B_Slip_Main::connect_commands() {
-    connect(B1, &QPushButton::clicked, this, Guarded([this] { B1_Click(); }));
-    connect(B2, &QPushButton::clicked, this, Guarded([this] { B2_Click(); }));
-    connect(B3, &QPushButton::clicked, this, Guarded([this] { B3_Click(); }));
-    connect(B4, &QPushButton::clicked, this, Guarded([this] { B4_Click(); }));
+    connect(B1, &QPushButton::clicked, this, Guarded(B1, [this] { B1_Click(); }));
+    connect(B2, &QPushButton::clicked, this, Guarded(B2, [this] { B2_Click(); }));
+    connect(B3, &QPushButton::clicked, this, Guarded(B3, [this] { B3_Click(); }));
+    connect(B4, &QPushButton::clicked, this, Guarded(B4, [this] { B4_Click(); }));
 }
 
 bool B_Slip_Main::Slip_Check(QWidget*& focus) {

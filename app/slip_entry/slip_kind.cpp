@@ -5,13 +5,13 @@
 #include <QFrame>
 #include <QLabel>
 
+#include "app/core/ignore_failure.h"
 #include "app/core/master_lookup.h"
 #include "app/core/screen_state.h"
 #include "app/core/value_routines.h"
 #include "app/slip_entry/b_slip_main.h"
 #include "app/slip_entry/code_list_queries.h"
 #include "app/slip_entry/slip_controls.h"
-#include "app/slip_entry/slip_steps.h"
 #include "platform/forms/colors.h"
 #include "platform/forms/focus_events.h"
 
@@ -20,10 +20,10 @@ namespace orvane {
 namespace pf = platform::forms;
 
 void B_Slip_Main::connect_slip_kind() {
-    connect(In_DENKBN, &In_Numeric::Change, this, Guarded([this] { In_DENKBN_Change(); }));
-    pf::on_got_focus(In_DENKBN, Guarded([this] { In_DENKBN_GotFocus(); }));
-    pf::on_lost_focus(In_DENKBN, Guarded([this] { In_DENKBN_LostFocus(); }));
-    connect(In_KSHOHO, &In_Numeric::Change, this, Guarded([this] { Kshoho_Change(); }));
+    connect(In_DENKBN, &In_Numeric::Change, this, Guarded(In_DENKBN, [this] { In_DENKBN_Change(); }));
+    pf::on_got_focus(In_DENKBN, Guarded(In_DENKBN, [this] { In_DENKBN_GotFocus(); }));
+    pf::on_lost_focus(In_DENKBN, Guarded(In_DENKBN, [this] { In_DENKBN_LostFocus(); }));
+    connect(In_KSHOHO, &In_Numeric::Change, this, Guarded(In_KSHOHO, [this] { Kshoho_Change(); }));
 }
 
 void B_Slip_Main::In_DENKBN_GotFocus() {

@@ -9,12 +9,12 @@
 #include <QPalette>
 
 #include "app/core/customer_records.h"
+#include "app/core/ignore_failure.h"
 #include "app/core/screen_state.h"
 #include "app/core/value_routines.h"
 #include "app/masters/todoke_load.h"
 #include "app/masters/tokuisaki_load.h"
 #include "app/slip_entry/b_slip_main.h"
-#include "app/slip_entry/slip_steps.h"
 #include "app/slip_entry/tel_candidates.h"
 #include "platform/forms/colors.h"
 #include "platform/forms/focus_events.h"
@@ -71,9 +71,9 @@ void B_Slip_Main::connect_tel_search() {
             [this](int col, int row) { Ignore_Failure([&] { Tel_Pick(col, row); }); });
 
     for (In_Numeric* part : {In_TDTEL1, In_TDTEL2, In_TDTEL3, In_CNTEL1, In_CNTEL2, In_CNTEL3}) {
-        pf::on_got_focus(part, Guarded([this, part] { Tel_GotFocus(part); }));
-        pf::on_lost_focus(part, Guarded([this, part] { Tel_LostFocus(part); }));
-        connect(part, &In_Numeric::Change, this, Guarded([this, part] { Tel_Change(part); }));
+        pf::on_got_focus(part, Guarded(part, [this, part] { Tel_GotFocus(part); }));
+        pf::on_lost_focus(part, Guarded(part, [this, part] { Tel_LostFocus(part); }));
+        connect(part, &In_Numeric::Change, this, Guarded(part, [this, part] { Tel_Change(part); }));
         connect(part, &In_Numeric::KeyDown, this,
                 [this](int& key, int& shift) { Ignore_Failure([&] { Tel_Key_Down(key, shift); }); });
     }
