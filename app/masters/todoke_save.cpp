@@ -4,7 +4,7 @@
 
 #include "app/core/database_paths.h"
 #include "app/core/value_routines.h"
-#include "app/masters/attached_archive.h"
+#include "app/core/attached_archive.h"
 
 namespace orvane {
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/core/attached_archive.h"
 #include "app/core/customer_records.h"
 #include "app/core/database_paths.h"
 #include "app/core/dialogs.h"
@@ -10,27 +11,6 @@ namespace orvane {
 namespace db = platform::db;
 
 namespace {
-
-// The archive, attached to the live file's connection for one statement
-// set; detached again however the work ends.
-class Attached_Archive {
-public:
-    static constexpr const char* kSchema = "OldData";
-    explicit Attached_Archive(db::Database& d) : d_(d) { d_.attach(OldData_Mdb_Path, kSchema); }
-    ~Attached_Archive() {
-        try {
-            d_.detach(kSchema);
-        } catch (...) {
-            // The connection keeps the file attached; the next attach of the
-            // same name fails loudly instead of working on a stale file.
-        }
-    }
-    Attached_Archive(const Attached_Archive&) = delete;
-    Attached_Archive& operator=(const Attached_Archive&) = delete;
-
-private:
-    db::Database& d_;
-};
 
 // What refers to a customer in a file with the transaction tables, in an
 // order in which nothing is left pointing at a deleted row: the slips'
@@ -57,7 +37,7 @@ void Tokuisaki_Delete() {
         Attached_Archive archive(live);
         db::Transaction tx = live.begin(db::TxMode::Immediate);
         delete_references(live, "main", code, true);
-        delete_references(live, Attached_Archive::kSchema, code, false);
+        delete_references(live, Attached_Archive::Schema, code, false);
         live.execute("DELETE FROM main.M_TOKUISAKI WHERE TSCD = ?", {code});
         tx.commit();
     } catch (...) {

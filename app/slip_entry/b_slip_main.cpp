@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QScrollBar>
 
+#include "app/core/code_list.h"
 #include "app/core/database_paths.h"
 #include "app/core/date_routines.h"
 #include "app/core/main_frame.h"
@@ -14,7 +15,7 @@
 #include "app/core/screen_state.h"
 #include "app/core/system_records.h"
 #include "app/core/value_routines.h"
-#include "app/slip_entry/code_list.h"
+#include "app/slip_entry/code_list_queries.h"
 #include "app/slip_entry/slip_controls.h"
 #include "platform/forms/colors.h"
 #include "platform/forms/focus_events.h"
@@ -53,8 +54,7 @@ B_Slip_Main::B_Slip_Main() : Screen("B_Slip_Main", nullptr, Qt::FramelessWindowH
     build_relay_frame();
     build_special_notes();
     build_button_bar();
-    code_list_ = std::make_unique<Code_List>(this);
-    vaSpread1 = code_list_->Grid();
+    build_code_list();
     set_enter_order();
     connect_fields();
     Meisai_Reset(meisai_lines_);
@@ -67,7 +67,7 @@ B_Slip_Main* B_Slip_Main::Loaded() { return qobject_cast<B_Slip_Main*>(Screen::f
 void B_Slip_Main::Form_Load() {
     setEnabled(false);
     set_window_twips(Left_Twips, Top_Twips, Width_Twips, Height_Twips);
-    code_list_->Connect(Ado_Conn_Data);
+    code_list_->Connect(Ado_Conn_Data, code_list_queries::Urkbn);
     DATA2->Set_ConnectionString(Ado_Conn_Data);
     DATA2->Refresh();
     vaSpread2->Set_DataSource(DATA2);

@@ -216,14 +216,15 @@ private:
     void Tax_Class_Geometry(int row, bool focused);
 
     // ---- code lists (code_lists.cpp) ---------------------------------------
+    // The side panel's code list, at its place.
+    void build_code_list();
     void connect_code_lists();
     // A code field got the focus: it becomes the active code field, with
     // `label` showing its name, and shows its list.
     void Code_Field_Focus(In_Numeric* field, QWidget* label, std::string_view query);
-    void Code_List_Show(In_Numeric* field, std::string_view query);
-    void Code_Key_Down(int key_code, int shift);
-    void Code_List_Find(const std::string& text);
-    void Code_List_Pick(int col, int row);
+    // What a pick starts once the code is in the field: the name shown and
+    // the field's follow-up.
+    void Code_List_Picked(QWidget* field, const std::string& name);
     void Calendar_Click(const QDate& date);
     void In_Youcd_LostFocus();
     bool Is_Relay_Slip() const;

@@ -6,31 +6,31 @@
 // code field, the delivery-date calendar and the partner-shop code.
 
 #include <QCalendarWidget>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPointer>
 
+#include "app/core/code_list.h"
 #include "app/core/ignore_failure.h"
 #include "app/core/in_numeric.h"
 #include "app/core/relay_records.h"
 #include "app/core/screen_state.h"
 #include "app/core/value_routines.h"
 #include "app/slip_entry/b_slip_main.h"
-#include "app/slip_entry/code_list.h"
 #include "app/slip_entry/code_list_queries.h"
-#include "app/slip_entry/code_list_search.h"
 #include "app/slip_entry/jftd_meibo_name.h"
+#include "platform/forms/colors.h"
 #include "platform/forms/control_text.h"
 #include "platform/forms/focus_events.h"
+#include "platform/forms/grid.h"
 #include "platform/forms/keys.h"
+#include "platform/forms/twips.h"
 
 namespace orvane {
 
 namespace pf = platform::forms;
 
 namespace {
-
-// The code of a list row as a number; nothing when it is not one.
-std::optional<double> number(const std::string& text) { return Numeric_Text_Value(text); }
 
 template <class Array>
 int index_in(const Array& controls, const QWidget* w) {
@@ -41,15 +41,27 @@ int index_in(const Array& controls, const QWidget* w) {
 
 }  // namespace
 
+void B_Slip_Main::build_code_list() {
+    code_list_ = std::make_unique<Code_List>(this, Code_List_Style{});
+    vaSpread1 = code_list_->Grid();
+    pf::set_geometry_twips(vaSpread1, 12180, 60, 3015, 6225);
+    vaSpread1->Set_Columns({{"ｺｰﾄﾞ", "CD", 5, pf::GridCellKind::Number}, {"名称", "NM", 10}});
+    vaSpread1->horizontalHeader()->setStretchLastSection(true);
+    QPalette palette = vaSpread1->palette();
+    palette.setColor(QPalette::Base, pf::to_qcolor(0x00FFFFFF));
+    palette.setColor(QPalette::Text, pf::to_qcolor(pf::kSystemButtonText));
+    vaSpread1->setPalette(palette);
+}
+
 void B_Slip_Main::connect_code_lists() {
-    code_list_->On_Pick = [this](int col, int row) { Ignore_Failure([&] { Code_List_Pick(col, row); }); };
+    code_list_->After_Pick = [this](QWidget* field, const std::string& name) { Code_List_Picked(field, name); };
 
     // Each code field hands its keys to the list.
     std::vector<In_Numeric*> code_fields = {In_DENKBN, In_KSHOHO, In_SKHOHO, In_SIME, In_HINSHU, In_YOTO, In_JTANI};
     for (std::size_t j = 0; j < Rows; ++j) code_fields.insert(code_fields.end(), {In_SHCD[j], In_TANI[j], In_KZKBN[j]});
     for (In_Numeric* field : code_fields)
         connect(field, &In_Numeric::KeyDown, this,
-                [this](int& key, int& shift) { Ignore_Failure([&] { Code_Key_Down(key, shift); }); });
+                [this](int& key, int& shift) { Ignore_Failure([&] { code_list_->Code_Key_Down(key, shift); }); });
 
     // The customer's terms and the relay unit show their lists; what they do
     // when left is theirs.
@@ -79,76 +91,11 @@ bool B_Slip_Main::Is_Relay_Slip() const { return To_Long(In_DENKBN->Text()) != 0
 void B_Slip_Main::Code_Field_Focus(In_Numeric* field, QWidget* label, std::string_view query) {
     Active_Code_Field = field;
     Active_Code_Label = label;
-    Code_List_Show(field, query);
+    code_list_->Code_List_Show(field, query);
     field->setFocus();
 }
 
-void B_Slip_Main::Code_List_Show(In_Numeric* field, std::string_view query) {
-    Code_List& list = *code_list_;
-    Ignore_Failure([&] { list.Fill(query); });
-    const int rows = list.Row_Count();
-    if (rows < 1) {
-        list.Show();
-        return;
-    }
-    // The rows come fresh from the query, in the normal colours.
-    const std::string text = Trim_Text(field->Text());
-    int last_match = 0;
-    if (!text.empty()) {
-        const std::optional<double> wanted = number(text);
-        for (int r = 1; r <= rows && wanted; ++r) {
-            const std::optional<std::string> code = list.Text(1, r);
-            if (!code) continue;
-            const std::optional<double> value = number(*code);
-            if (value && static_cast<double>(To_Long(*code)) == *wanted) {
-                list.Highlight(r);
-                last_match = r;
-            }
-        }
-    }
-    list.Set_Current(last_match);
-    list.Show();
-}
-
-void B_Slip_Main::Code_Key_Down(int key_code, int shift) {
-    auto* field = qobject_cast<In_Numeric*>(Active_Code_Field.data());
-    Code_List& list = *code_list_;
-    if (shift == 0 && key_code == pf::vk::Down) {
-        if (list.Current_Row() < list.Row_Count()) list.Move_Current(list.Current_Row() + 1);
-        return;
-    }
-    if (shift == 0 && key_code == pf::vk::Up) {
-        if (list.Current_Row() > 1) list.Move_Current(list.Current_Row() - 1);
-        return;
-    }
-    if (shift == 0 && key_code == pf::vk::Return && list.Current_Row() >= 1) {
-        Code_List_Pick(1, list.Current_Row());
-        return;
-    }
-    if (!field) return;
-    if (const auto after = Code_Key_Text(key_code, field->Text(), field->SelStart(), field->SelLength()))
-        Code_List_Find(*after);
-}
-
-void B_Slip_Main::Code_List_Find(const std::string& text) {
-    Code_List& list = *code_list_;
-    if (Trim_Text(text).empty()) {
-        if (list.Current_Row() >= 1) list.Normal(list.Current_Row());
-        list.Set_Current(0);
-        return;
-    }
-    const auto code_of = [&list](int row) { return list.Text(1, row); };
-    if (const std::optional<int> first = Code_List_First(list.Row_Count(), code_of, text)) list.Move_Current(*first);
-}
-
-void B_Slip_Main::Code_List_Pick(int /*col*/, int row) {
-    if (row < 1) return;
-    const std::optional<std::string> code = code_list_->Text(1, row);
-    if (!code || !number(*code)) return;
-    QWidget* field = Active_Code_Field.data();
-    if (!field) return;
-    Ignore_Failure([&] { pf::set_control_text(field, *code); });
-    const std::string name = code_list_->Text(2, row).value_or("");
+void B_Slip_Main::Code_List_Picked(QWidget* field, const std::string& name) {
     auto show_name = [&] {
         if (QWidget* label = Active_Code_Label.data()) pf::set_control_text(label, name);
     };
@@ -171,7 +118,6 @@ void B_Slip_Main::Code_List_Pick(int /*col*/, int row) {
     } else {
         show_name();
     }
-    field->setFocus();
 }
 
 void B_Slip_Main::Calendar_Click(const QDate& date) {

@@ -4,7 +4,9 @@
 // list's new-customer button.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QLabel>
+#include <filesystem>
 
 #include "app/core/customer_records.h"
 #include "app/core/in_numeric.h"
@@ -18,6 +20,7 @@
 #include "app/masters/tests/zip_fixture.h"
 #include "platform/forms/grid.h"
 #include "platform/forms/grid_data_control.h"
+#include "platform/forms/twips.h"
 
 using namespace orvane;
 using namespace masters_test::screen;
@@ -109,6 +112,18 @@ TEST_F(BTokuisakiUpdateTest, OpensWithTheSettingsDefaults) {
     EXPECT_TRUE(screen_->control("In_NOHINSHO")->isVisible());
     EXPECT_TRUE(screen_->control("In_SIME")->isEnabled());
     EXPECT_EQ(focused(screen_), "In_Tscd");
+}
+
+TEST_F(BTokuisakiUpdateTest, TheScreenRendersAtItsRealSizeWithTheCodeList) {
+    open();
+    focus(screen_->control("In_SIME"));  // the closing days listed beside
+    const QImage shot = screen_->grab().toImage();
+    EXPECT_EQ(shot.width(), pf::twips_to_pixels(9030));
+    EXPECT_EQ(shot.height(), pf::twips_to_pixels(6240));
+    // A picture for a person to look at.
+    const std::filesystem::path out = std::filesystem::path(ORVANE_BIN_DIR).parent_path() / "test-output";
+    std::filesystem::create_directories(out);
+    EXPECT_TRUE(shot.save(QString::fromStdString((out / "customer_registration_screen.png").string())));
 }
 
 TEST_F(BTokuisakiUpdateTest, BlankCodeTakesTheLargestCodePlusOne) {

@@ -181,6 +181,33 @@ TEST_F(CustomerCodeListTest, EnterAndPicksTakeTheCodeAndItsName) {
     EXPECT_EQ(focused(screen_), "In_KSHOHO");
 }
 
+TEST_F(CustomerCodeListTest, ASingleClickOnARowTakesTheCodeAndItsName) {
+    focus_holding("In_SIME", "99");
+    const auto click_row = [this](int row) {
+        grid()->scrollTo(grid()->model()->index(row - 1, 1));
+        const QRect cell = grid()->visualRect(grid()->model()->index(row - 1, 1));
+        sim::mouse_click(grid()->viewport(), Qt::LeftButton, cell.center());
+        settle();
+    };
+    click_row(row_of("15"));
+    EXPECT_EQ(field("In_SIME")->Text(), "15") << "one click, not a double click";
+    EXPECT_EQ(label("L_SIME"), "15日");
+    EXPECT_EQ(focused(screen_), "In_SIME") << "the field keeps the focus";
+    EXPECT_EQ(current_code(), "15") << "the clicked row is the current one";
+    EXPECT_EQ(marked(), std::vector<int>{row_of("15")});
+
+    // The pick counts as a change: leaving the field checks the code.
+    focus(screen_->control("In_Comment"));
+    EXPECT_EQ(field("In_SIME")->Text(), "15");
+    EXPECT_EQ(label("L_SIME"), "15日");
+
+    // Every code field of the screen picks the same way.
+    focus(field("In_KSHOHO"));
+    click_row(1);
+    EXPECT_EQ(field("In_KSHOHO")->Text(), "0");
+    EXPECT_EQ(label("L_KSHOHO"), "現金");
+}
+
 TEST_F(CustomerCodeListTest, LeavingAChangedFieldReplacesAnUnknownCodeAndShowsTheName) {
     struct Case {
         const char* field;

@@ -2,6 +2,8 @@
 // The archive OldDATA.mdb attached to the live file's connection for one
 // unit of work, so that a change to both files commits or rolls back as
 // one transaction. Statements name the archive's tables "OldData.TABLE".
+// Every change that spans both files attaches the archive through this
+// helper, never with an ATTACH of its own.
 
 namespace platform::db {
 class Database;

@@ -12,9 +12,10 @@ namespace orvane {
 
 // For a digit (main keys 48-57, keypad 96-105), Backspace (8) or Delete (46)
 // pressed in a field holding `text` with the selection `sel_start`,
-// `sel_length` (in characters): the text the field holds after the key.
-// Nothing for other keys, and for Backspace at the start or Delete at the
-// end of a field without selection, which change nothing.
+// `sel_length` (in characters, as the field counts them): the text the
+// field holds after the key. Nothing for other keys, and for Backspace at
+// the start or Delete at the end of a field without selection, which change
+// nothing.
 std::optional<std::string> Code_Key_Text(int key_code, std::string_view text, int sel_start, int sel_length);
 
 // The first of the rows 1 to `rows` whose code begins with `text`; nothing

@@ -1,4 +1,4 @@
-#include "app/masters/attached_archive.h"
+#include "app/core/attached_archive.h"
 
 #include "app/core/database_paths.h"
 #include "platform/db/database.h"
