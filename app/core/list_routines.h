@@ -1,10 +1,14 @@
 #pragma once
-// The list routines every list screen shares: the refresh of a list grid
-// with its data control, and the opening of an exported file.
+// The list routines every list screen shares: the query of a list, the
+// refresh of a list grid with its data control, print and export, and the
+// opening of an exported file.
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "platform/db/database.h"
 
 class QWidget;
 
@@ -14,6 +18,13 @@ class GridDataControl;
 }  // namespace platform::forms
 
 namespace orvane {
+
+// A list's statement with its bound parameters (every filter text goes in
+// as a parameter, never into the statement).
+struct List_Query {
+    std::string sql;
+    std::vector<platform::db::Value> params;
+};
 
 // Runs the data control's query again and shows the result in the grid:
 // the grid keeps its top row, or, when `key` is not 0 and column 1 holds

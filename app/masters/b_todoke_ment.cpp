@@ -10,15 +10,12 @@
 #include "app/core/in_text.h"
 #include "app/core/main_frame.h"
 #include "app/core/value_routines.h"
-#include "app/core/zip_records.h"
+#include "app/masters/address_block.h"
 #include "app/masters/center_on_owner.h"
 #include "app/masters/todoke_load.h"
 #include "app/masters/todoke_save.h"
-#include "app/masters/zip_lookup.h"
 #include "platform/forms/colors.h"
-#include "platform/forms/focus_events.h"
 #include "platform/forms/fonts.h"
-#include "platform/forms/keys.h"
 #include "platform/forms/picture_button.h"
 #include "platform/forms/twips.h"
 
@@ -139,13 +136,16 @@ void B_Todoke_Ment::build_buttons() {
 }
 
 void B_Todoke_Ment::connect_events() {
-    pf::on_got_focus(In_TDZIP, [this] { zip_changed_ = false; });
-    connect(In_TDZIP, &InText::Change, this, [this] { zip_changed_ = true; });
-    pf::on_lost_focus(In_TDZIP, [this] { In_TDZIP_LostFocus(); });
-    pf::on_got_focus(In_TDADDR, [this] { addr_changed_ = false; });
-    connect(In_TDADDR, &InText_Multi::Change, this, [this] { addr_changed_ = true; });
-    pf::on_lost_focus(In_TDADDR, [this] { In_TDADDR_LostFocus(); });
-    connect(TZsrc, &QPushButton::clicked, this, &B_Todoke_Ment::TZsrc_Click);
+    // The code takes the next free number at the save: it looks nothing up.
+    address_ =
+        new Address_Block(this,
+                          {.code = "In_TDCD",
+                           .name = "In_TDNAME",
+                           .zip = "In_TDZIP",
+                           .addr = "In_TDADDR",
+                           .tel = {"In_TDTEL1", "In_TDTEL2", "In_TDTEL3"},
+                           .zip_search = "TZsrc"},
+                          {.browser_focus = Address_Block_Options::Browser_Focus::Address, .trim_current = true});
     connect(B1, &QPushButton::clicked, this, &B_Todoke_Ment::B1_Click);
     connect(B2, &QPushButton::clicked, this, &B_Todoke_Ment::B2_Click);
     connect(B4, &QPushButton::clicked, this, [this] { unload(); });
@@ -190,34 +190,6 @@ void B_Todoke_Ment::load_destination() {
     } catch (const std::exception&) {
         tell("届け先を読めませんでした。しばらくしてから開き直して下さい。");
     }
-}
-
-// ---- postal code and address ----------------------------------------------
-
-void B_Todoke_Ment::In_TDZIP_LostFocus() {
-    // Closing the screen takes the focus away too; nothing is looked up then.
-    if (is_unloaded() || !zip_changed_ || Is_Blank(Value(In_TDZIP->Text()))) return;
-    In_TDADDR->Set_Text(Zip_To_Addr(Value(In_TDZIP->Text()), trimmed(In_TDADDR)));
-    if (!Zip_Rec.Office_Name.empty()) In_TDNAME->Set_Text(Zip_Rec.Office_Name);
-    // The field that takes the focus next shows a caret at its end, not a
-    // selection.
-    pf::send_key(Qt::Key_Right);
-}
-
-void B_Todoke_Ment::In_TDADDR_LostFocus() {
-    if (is_unloaded() || !addr_changed_) return;
-    In_TDZIP->Set_Text(Addr_To_Zip(Value(In_TDADDR->Text()), trimmed(In_TDZIP)));
-}
-
-void B_Todoke_Ment::TZsrc_Click() {
-    In_TDADDR->setFocus();
-    Zip_List_Open();
-    if (Zip_Rec.Chosen != -1 || Zip_Rec.Count < 1) return;
-    const auto at = static_cast<std::size_t>(Zip_Rec.Count - 1);
-    In_TDZIP->Set_Text(Zip_Rec.Zip_List[at]);
-    In_TDADDR->Set_Text(Zip_Rec.Addr_List[at]);
-    In_TDADDR->setFocus();
-    pf::send_key(Qt::Key_Right);
 }
 
 // ---- save and delete ------------------------------------------------------

@@ -22,6 +22,7 @@ class PictureButton;
 
 namespace orvane {
 
+class Address_Block;
 class In_Numeric;
 class InText;
 class InText_Multi;
@@ -42,9 +43,6 @@ private:
     void load_destination();
     Todoke_Entry entry() const;
 
-    void In_TDZIP_LostFocus();
-    void In_TDADDR_LostFocus();
-    void TZsrc_Click();
     void B1_Click();
     void B2_Click();
 
@@ -66,9 +64,8 @@ private:
     platform::forms::PictureButton* B1 = nullptr;
     platform::forms::PictureButton* B2 = nullptr;
     platform::forms::PictureButton* B4 = nullptr;
-
-    bool zip_changed_ = false;
-    bool addr_changed_ = false;
+    // Code, name, postal code, address and phone, with the postal lookups.
+    Address_Block* address_ = nullptr;
 };
 
 // Shows B_Todoke_Ment modally for Todoke_Rec.

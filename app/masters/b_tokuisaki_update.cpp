@@ -11,16 +11,14 @@
 #include "app/core/master_lookup.h"
 #include "app/core/system_records.h"
 #include "app/core/value_routines.h"
-#include "app/core/zip_records.h"
+#include "app/masters/address_block.h"
 #include "app/masters/center_on_owner.h"
 #include "app/masters/customer_code_list.h"
 #include "app/masters/tokuisaki_insert.h"
 #include "app/masters/tokuisaki_load.h"
-#include "app/masters/zip_lookup.h"
 #include "platform/forms/colors.h"
 #include "platform/forms/focus_events.h"
 #include "platform/forms/fonts.h"
-#include "platform/forms/keys.h"
 #include "platform/forms/picture_button.h"
 #include "platform/forms/twips.h"
 
@@ -198,13 +196,16 @@ void B_Tokuisaki_Update::connect_events() {
                                                           In_TSTEL3, In_Initzan, In_KOZA, In_MAIL, In_Comment})
         pf::on_got_focus(field, [this] { code_list_->Hide(); });
 
-    pf::on_got_focus(In_TSZIP, [this] { zip_changed_ = false; });
-    connect(In_TSZIP, &InText::Change, this, [this] { zip_changed_ = true; });
-    pf::on_lost_focus(In_TSZIP, [this] { In_TSZIP_LostFocus(); });
-    pf::on_got_focus(In_TSADDR, [this] { addr_changed_ = false; });
-    connect(In_TSADDR, &InText_Multi::Change, this, [this] { addr_changed_ = true; });
-    pf::on_lost_focus(In_TSADDR, [this] { In_TSADDR_LostFocus(); });
-    connect(TZsrc, &QPushButton::clicked, this, &B_Tokuisaki_Update::TZsrc_Click);
+    // The code takes the next free number at the save: it looks nothing up.
+    address_ =
+        new Address_Block(this,
+                          {.code = "In_Tscd",
+                           .name = "In_TSNAME",
+                           .zip = "In_TSZIP",
+                           .addr = "In_TSADDR",
+                           .tel = {"In_TSTEL1", "In_TSTEL2", "In_TSTEL3"},
+                           .zip_search = "TZsrc"},
+                          {.browser_focus = Address_Block_Options::Browser_Focus::Address, .trim_current = true});
 
     pf::on_got_focus(In_Initzan, [this] { In_Initzan_GotFocus(); });
     pf::on_lost_focus(In_Initzan, [this] { In_Initzan_LostFocus(); });
@@ -255,32 +256,6 @@ void B_Tokuisaki_Update::In_KSHOHO_Change() {
     const bool credit = To_Long(Value(In_KSHOHO->Text())) != 0;
     In_SKHOHO->setEnabled(credit);
     In_SIME->setEnabled(credit);
-}
-
-void B_Tokuisaki_Update::In_TSZIP_LostFocus() {
-    // Closing the screen takes the focus away too; nothing is looked up then.
-    if (is_unloaded() || !zip_changed_ || Is_Blank(Value(In_TSZIP->Text()))) return;
-    In_TSADDR->Set_Text(Zip_To_Addr(Value(In_TSZIP->Text()), trimmed(In_TSADDR)));
-    if (!Zip_Rec.Office_Name.empty()) In_TSNAME->Set_Text(Zip_Rec.Office_Name);
-    // The field that takes the focus next shows a caret at its end, not a
-    // selection.
-    pf::send_key(Qt::Key_Right);
-}
-
-void B_Tokuisaki_Update::In_TSADDR_LostFocus() {
-    if (is_unloaded() || !addr_changed_) return;
-    In_TSZIP->Set_Text(Addr_To_Zip(Value(In_TSADDR->Text()), trimmed(In_TSZIP)));
-}
-
-void B_Tokuisaki_Update::TZsrc_Click() {
-    In_TSADDR->setFocus();
-    Zip_List_Open();
-    if (Zip_Rec.Chosen != -1 || Zip_Rec.Count < 1) return;
-    const auto at = static_cast<std::size_t>(Zip_Rec.Count - 1);
-    In_TSZIP->Set_Text(Zip_Rec.Zip_List[at]);
-    In_TSADDR->Set_Text(Zip_Rec.Addr_List[at]);
-    In_TSADDR->setFocus();
-    pf::send_key(Qt::Key_Right);
 }
 
 void B_Tokuisaki_Update::In_Initzan_GotFocus() { In_Initzan->Set_Text(Currency_Text(Value(In_Initzan->Text()))); }

@@ -18,6 +18,7 @@ class PictureButton;
 
 namespace orvane {
 
+class Address_Block;
 class Customer_Code_List;
 class In_Numeric;
 class InText;
@@ -44,9 +45,6 @@ private:
     void connect_events();
 
     void In_KSHOHO_Change();
-    void In_TSZIP_LostFocus();
-    void In_TSADDR_LostFocus();
-    void TZsrc_Click();
     void In_Initzan_GotFocus();
     void In_Initzan_LostFocus();
     void B1_Click();
@@ -81,9 +79,9 @@ private:
     platform::forms::PictureButton* B1 = nullptr;
     platform::forms::PictureButton* B4 = nullptr;
     Customer_Code_List* code_list_ = nullptr;
+    // Code, name, postal code, address and phone, with the postal lookups.
+    Address_Block* address_ = nullptr;
 
-    bool zip_changed_ = false;
-    bool addr_changed_ = false;
     // The code of Tokuisaki_Rec.TSCD is the next free one, taken anew at
     // the save.
     bool next_code_ = false;

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/masters/tokuisaki_list_query.h"
+#include "app/core/list_routines.h"
 
 namespace orvane {
 

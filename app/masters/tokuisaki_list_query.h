@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/db/database.h"
+#include "app/core/list_routines.h"
 
 namespace orvane {
 
@@ -30,11 +30,6 @@ struct Tokuisaki_List_Filters {
     std::string Sime{Filter_All};    // closing-day label, equal
     std::string Zan{Filter_All};     // 残あり: balance not 0; 残なし: balance 0
     std::string Comment;             // note contains
-};
-
-struct List_Query {
-    std::string sql;
-    std::vector<platform::db::Value> params;
 };
 
 // The statement without any condition, as the list shows it first.

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/masters/tokuisaki_list_query.h"
+#include "app/core/list_routines.h"
 
 namespace orvane {
 

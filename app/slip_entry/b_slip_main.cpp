@@ -110,10 +110,10 @@ void B_Slip_Main::hide_lists_on_focus(QWidget* field) {
 
 void B_Slip_Main::connect_fields() {
     // Every field whose leaving acts keeps a changed flag.
-    for (QWidget* field : std::initializer_list<QWidget*>{
-             In_DENKBN, In_KSHOHO, In_SKHOHO, In_SIME,   In_HINSHU,    In_YOTO,   In_HINMEI, In_TDCD,   In_TDZIP,
-             In_TDADDR, In_TDTEL1, In_TDTEL2, In_TDTEL3, In_CNCD,      In_CNZIP,  In_CNADDR, In_CNTEL1, In_CNTEL2,
-             In_CNTEL3, In_JTANI,  In_JKIN,   In_JTESU,  In_JSHOKEIHI, In_JTOTAL, In_Youcd,  In_TOTAL})
+    // (The address blocks keep the flags of their own fields.)
+    for (QWidget* field :
+         std::initializer_list<QWidget*>{In_DENKBN, In_KSHOHO, In_SKHOHO, In_SIME, In_HINSHU, In_YOTO, In_HINMEI,
+                                         In_JTANI, In_JKIN, In_JTESU, In_JSHOKEIHI, In_JTOTAL, In_Youcd, In_TOTAL})
         track_changes(field);
     for (int j = 0; j < Rows; ++j) {
         const auto r = static_cast<std::size_t>(j);
@@ -123,11 +123,9 @@ void B_Slip_Main::connect_fields() {
             track_changes(field);
     }
 
-    // The fields of the address blocks and the relay amounts clear their
-    // flag on focus; what they do when left is theirs.
-    for (QWidget* field : std::initializer_list<QWidget*>{In_TDCD, In_TDZIP, In_TDADDR, In_TDTEL1, In_TDTEL2, In_TDTEL3,
-                                                          In_CNCD, In_CNZIP, In_CNADDR, In_CNTEL1, In_CNTEL2, In_CNTEL3,
-                                                          In_JKIN, In_JTESU, In_JSHOKEIHI, In_JTOTAL})
+    // The relay amounts clear their flag on focus; what they do when left
+    // is theirs.
+    for (QWidget* field : std::initializer_list<QWidget*>{In_JKIN, In_JTESU, In_JSHOKEIHI, In_JTOTAL})
         pf::on_got_focus(field, [this, field] { changed_.clear(field); });
 
     // Fields without a code list hide it (and the telephone candidates) when

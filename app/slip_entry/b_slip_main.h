@@ -22,9 +22,9 @@
 #include <string_view>
 #include <vector>
 
+#include "app/core/changed_flags.h"
 #include "app/core/in_numeric.h"
 #include "app/core/in_text.h"
-#include "app/slip_entry/changed_flags.h"
 #include "app/slip_entry/line_amounts.h"
 #include "app/slip_entry/meisai_lines.h"
 #include "app/slip_entry/name_label.h"
@@ -45,6 +45,7 @@ class PictureButton;
 
 namespace orvane {
 
+class Address_Block;
 class Code_List;
 
 class B_Slip_Main : public platform::forms::Screen {
@@ -126,23 +127,20 @@ private:
     void Jsrc_Click();
 
     // ---- destination and orderer blocks (address_blocks.cpp) ---------------
+    // The blocks' postal codes, addresses and postal-code browser are the
+    // shared address block's; their codes fill them from the masters.
     void connect_address_blocks();
     void Todoke_Fill();
     void Tokuisaki_Fill();
+    // A changed code left.
     void In_TDCD_LostFocus();
     void In_CNCD_LostFocus();
-    // The postal-code and address fields and their search buttons
-    // (postal_fields.cpp).
-    void connect_postal_fields();
-    void Zip_LostFocus(InText* zip, InText_Multi* addr, InText_Multi* name);
-    void Addr_LostFocus(InText_Multi* addr, InText* zip);
     void Tclr_Click();
     void Cclr_Click();
     void Tcpy_Click();
     void Ccpy_Click();
     void Tsrc_Click();
     void CNsrc_Click();
-    void Zip_Search_Click(QPushButton* button, InText* zip, InText_Multi* addr);
 
     // ---- search by telephone number (tel_search.cpp) -----------------------
     void connect_tel_search();
@@ -155,6 +153,7 @@ private:
     void Tel_LostFocus(In_Numeric* part);
     // 1 for a part of the destination block, 2 for the orderer's, 0 else.
     int Tel_Block_Of(const QWidget* field) const;
+    const Address_Block* Tel_Block(int block) const;
     bool Tel_Code_Set(int block) const;
     void Tel_Row_Colour(int row, bool chosen);
 
@@ -237,6 +236,8 @@ private:
     // The name of the settings' initial tax class, looked up at load.
     std::string default_tax_class_name_;
     std::unique_ptr<Code_List> code_list_;
+    Address_Block* destination_ = nullptr;
+    Address_Block* orderer_ = nullptr;
     // The telephone candidates: the block they were listed for (1
     // destination, 2 orderer) and the chosen row (0: none).
     int tel_kind_ = 0;

@@ -12,6 +12,7 @@
 #include "app/core/ignore_failure.h"
 #include "app/core/screen_state.h"
 #include "app/core/value_routines.h"
+#include "app/masters/address_block.h"
 #include "app/masters/todoke_load.h"
 #include "app/masters/tokuisaki_load.h"
 #include "app/slip_entry/b_slip_main.h"
@@ -80,9 +81,13 @@ void B_Slip_Main::connect_tel_search() {
 }
 
 int B_Slip_Main::Tel_Block_Of(const QWidget* field) const {
-    if (field == In_TDTEL1 || field == In_TDTEL2 || field == In_TDTEL3) return Destination_List;
-    if (field == In_CNTEL1 || field == In_CNTEL2 || field == In_CNTEL3) return Orderer_List;
+    if (destination_->Is_Tel_Part(field)) return Destination_List;
+    if (orderer_->Is_Tel_Part(field)) return Orderer_List;
     return 0;
+}
+
+const Address_Block* B_Slip_Main::Tel_Block(int block) const {
+    return block == Destination_List ? destination_ : orderer_;
 }
 
 bool B_Slip_Main::Tel_Code_Set(int block) const { return !blank(block == Destination_List ? In_TDCD : In_CNCD); }
@@ -125,8 +130,8 @@ void B_Slip_Main::Tel_Row_Colour(int row, bool chosen) {
 }
 
 void B_Slip_Main::Tel_GotFocus(In_Numeric* part) {
-    // The lists are hidden and the flag cleared by the screen's focus
-    // handling of every field.
+    // The lists are hidden by the screen's focus handling of every field,
+    // the flag cleared by the address block.
     Active_Code_Field = part;
     const int block = Tel_Block_Of(part);
     const In_Numeric* third = block == Destination_List ? In_TDTEL3 : In_CNTEL3;
@@ -153,8 +158,8 @@ void B_Slip_Main::Tel_Change(In_Numeric* part) {
 }
 
 void B_Slip_Main::Tel_LostFocus(In_Numeric* part) {
-    if (!changed_.is_set(part)) return;
     const int block = Tel_Block_Of(part);
+    if (!Tel_Block(block)->Changed(part)) return;
     if (Tel_Code_Set(block)) return;
     if (block == Destination_List) {
         if (blank(part) || blank(In_TDTEL3)) return;

@@ -1,0 +1,136 @@
+#pragma once
+// One address block of a screen: a code, a name, a postal code with its
+// search button, an address and a telephone number in three parts. The
+// slip-entry screen has two (the delivery destination and the orderer),
+// the customer registration and the destination master one each; every
+// later screen with such a block uses this too.
+//
+// The block finds its controls on the screen by name and does what every
+// block does with them:
+// - a changed flag per field: set by the field's change, cleared when the
+//   field gets the focus; leaving a field acts only while its flag is set
+//   (so text written by code into a field that does not have the focus
+//   starts no lookup when the user merely passes through it);
+// - a postal code left changed and not blank fills the address with the
+//   code's address (the user's choice among several); a large office's own
+//   code also puts the office's name into the name field; the field that
+//   takes the focus next gets its caret at the end, not a selection;
+// - an address left changed fills the postal code with the address's code;
+// - the search button opens the postal-code browser (disabled while it is
+//   open); a pick fills the postal code and the address and leaves the
+//   caret at the end of the address;
+// - a code left changed runs the screen's lookup, On_Code_Left.
+// A postal code or an address that finds nothing leaves the fields as they
+// are. A failed step is written to the program's log and the next one runs;
+// nothing is looked up while the screen is being closed.
+//
+// What differs between screens stays with the screen: what the code looks
+// up and fills, which lists a field hides on focus, the telephone search of
+// the slip screen (which reads the flags of the telephone parts here).
+
+#include <QObject>
+#include <array>
+#include <functional>
+#include <string>
+
+#include "app/core/changed_flags.h"
+
+class QPushButton;
+
+namespace platform::forms {
+class Screen;
+}
+
+namespace orvane {
+
+class In_Numeric;
+class InText;
+class InText_Multi;
+
+// The names of a block's controls on its screen; an empty name for a
+// control the screen does not have.
+struct Address_Block_Names {
+    std::string code;
+    std::string name;
+    std::string zip;
+    std::string addr;
+    std::array<std::string, 3> tel;
+    std::string zip_search;
+};
+
+// What a screen chooses where the blocks differ.
+struct Address_Block_Options {
+    // The field that has the focus while the postal-code browser is open.
+    enum class Browser_Focus { Zip, Address } browser_focus = Browser_Focus::Zip;
+    // Whether the lookups get the current address or postal code (which
+    // they give back when they find nothing) trimmed or as it stands.
+    bool trim_current = false;
+};
+
+// The texts of a block, as a fill writes them.
+struct Address_Values {
+    std::string code;
+    std::string name;
+    std::string zip;
+    std::string addr;
+    std::array<std::string, 3> tel;
+};
+
+class Address_Block : public QObject {
+    Q_OBJECT
+public:
+    // Finds the named controls on `screen` and wires them.
+    Address_Block(platform::forms::Screen* screen, const Address_Block_Names& names,
+                  Address_Block_Options options = {});
+
+    In_Numeric* Code() const { return code_; }
+    InText_Multi* Name() const { return name_; }
+    InText* Zip() const { return zip_; }
+    InText_Multi* Addr() const { return addr_; }
+    In_Numeric* Tel(int part) const { return tel_.at(static_cast<std::size_t>(part)); }
+    QPushButton* Zip_Search() const { return zip_search_; }
+    // Whether `field` is one of the block's telephone parts.
+    bool Is_Tel_Part(const QWidget* field) const;
+
+    // Whether the field changed since it got the focus.
+    bool Changed(const QWidget* field) const { return changed_.is_set(field); }
+
+    // The screen's lookup of a changed code when the code field is left.
+    std::function<void()> On_Code_Left;
+
+    // Writes code, name, postal code, address and the telephone parts, in
+    // this order.
+    void Fill(const Address_Values& values);
+    // Empties code, postal code, address, name and the telephone parts, in
+    // this order.
+    void Clear();
+    // Makes this block a new, unregistered copy of `other`: the code is
+    // emptied first, then postal code, address, name and telephone parts
+    // take the other block's trimmed texts.
+    void Copy_From(const Address_Block& other);
+
+    // The leave handlers and the button, also for screens that call them
+    // directly.
+    void Zip_LostFocus();
+    void Addr_LostFocus();
+    void Zip_Search_Click();
+
+private:
+    template <class T>
+    T* find(const std::string& name) const;
+    void track(QWidget* field);
+    bool closing() const;
+    std::string current(const QWidget* field) const;
+
+    platform::forms::Screen* screen_;
+    Address_Block_Options options_;
+    In_Numeric* code_ = nullptr;
+    InText_Multi* name_ = nullptr;
+    InText* zip_ = nullptr;
+    InText_Multi* addr_ = nullptr;
+    std::array<In_Numeric*, 3> tel_{};
+    QPushButton* zip_search_ = nullptr;
+    Changed_Flags changed_;
+};
+
+}  // namespace orvane
