@@ -47,6 +47,7 @@ namespace orvane {
 
 class Address_Block;
 class Code_List;
+class Tel_Search;
 
 class B_Slip_Main : public platform::forms::Screen {
     Q_OBJECT
@@ -142,20 +143,8 @@ private:
     void Tsrc_Click();
     void CNsrc_Click();
 
-    // ---- search by telephone number (tel_search.cpp) -----------------------
+    // ---- search by telephone number (address_blocks.cpp) -------------------
     void connect_tel_search();
-    void Tel_List_Show(int kind, const std::string& sql, const std::vector<platform::db::Value>& params);
-    void Tel_List_Show(int kind);
-    void Tel_Key_Down(int key_code, int shift);
-    void Tel_Pick(int col, int row);
-    void Tel_GotFocus(In_Numeric* part);
-    void Tel_Change(In_Numeric* part);
-    void Tel_LostFocus(In_Numeric* part);
-    // 1 for a part of the destination block, 2 for the orderer's, 0 else.
-    int Tel_Block_Of(const QWidget* field) const;
-    const Address_Block* Tel_Block(int block) const;
-    bool Tel_Code_Set(int block) const;
-    void Tel_Row_Colour(int row, bool chosen);
 
     // ---- save, clear and copy commands (slip_commands.cpp) -----------------
     void connect_commands();
@@ -238,10 +227,9 @@ private:
     std::unique_ptr<Code_List> code_list_;
     Address_Block* destination_ = nullptr;
     Address_Block* orderer_ = nullptr;
-    // The telephone candidates: the block they were listed for (1
-    // destination, 2 orderer) and the chosen row (0: none).
-    int tel_kind_ = 0;
-    int tel_current_ = 0;
+    // The telephone search of both blocks (kind 1 the destination, 2 the
+    // orderer).
+    Tel_Search* tel_search_ = nullptr;
 
     // ---- controls (named as designed) --------------------------------------
     // Slip line

@@ -1,4 +1,4 @@
-#include "app/slip_entry/tel_candidates.h"
+#include "app/masters/tel_candidates.h"
 
 #include "app/core/value_routines.h"
 
