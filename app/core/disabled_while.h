@@ -1,15 +1,16 @@
 #pragma once
-// A button disabled while the modal screen it opened is up (a picker, the
-// postal-code browser), and enabled again however that screen ends.
+// A button disabled while its command runs (a save, so that a double click
+// cannot start it twice) or while the modal screen it opened is up (a
+// picker, the postal-code browser), and enabled again however that ends.
 
-#include <QAbstractButton>
 #include <QPointer>
+#include <QWidget>
 
 namespace orvane {
 
 class Disabled_While {
 public:
-    explicit Disabled_While(QAbstractButton* button) : button_(button) {
+    explicit Disabled_While(QWidget* button) : button_(button) {
         if (button_) button_->setEnabled(false);
     }
     ~Disabled_While() {
@@ -20,7 +21,7 @@ public:
 
 private:
     // The screen may be closed while its modal screen is up.
-    QPointer<QAbstractButton> button_;
+    QPointer<QWidget> button_;
 };
 
 }  // namespace orvane

@@ -25,8 +25,9 @@
 // nothing is looked up while the screen is being closed.
 //
 // What differs between screens stays with the screen: what the code looks
-// up and fills, which lists a field hides on focus, the telephone search of
-// the slip screen (which reads the flags of the telephone parts here).
+// up and fills, and which lists a field hides on focus. A screen whose
+// blocks search by telephone number adds them to a Tel_Search
+// (tel_search.h), which reads the telephone parts and their flags here.
 
 #include <QObject>
 #include <array>

@@ -5,6 +5,7 @@
 
 #include "app/core/database_paths.h"
 #include "app/core/dialogs.h"
+#include "app/core/disabled_while.h"
 #include "app/core/ignore_failure.h"
 #include "app/core/slip_records.h"
 #include "app/core/value_routines.h"
@@ -24,19 +25,6 @@ namespace db = platform::db;
 namespace {
 
 constexpr int kYes = 1, kNo = 2;
-
-// Disables a button while its command runs, so a double click cannot start
-// it twice.
-class Busy_Button {
-public:
-    explicit Busy_Button(QWidget* button) : button_(button) { button_->setEnabled(false); }
-    ~Busy_Button() { button_->setEnabled(true); }
-    Busy_Button(const Busy_Button&) = delete;
-    Busy_Button& operator=(const Busy_Button&) = delete;
-
-private:
-    QWidget* button_;
-};
 
 }  // namespace
 
@@ -119,7 +107,7 @@ void B_Slip_Main::B1_Click() {
 
 void B_Slip_Main::B2_Click() {
     B1->setFocus();
-    Busy_Button busy(B2);
+    Disabled_While busy(B2);
     if (Msg_Dialog_Show("初期化確認", "画面を初期化します。\nよろしいですか？", B2, Place_Above_Left_Aligned, "はい",
                         "いいえ") == kYes)
         Slip_Clear();
@@ -127,7 +115,7 @@ void B_Slip_Main::B2_Click() {
 
 void B_Slip_Main::B3_Click() {
     B1->setFocus();
-    Busy_Button busy(B3);
+    Disabled_While busy(B3);
     B_Copy_List_Show(B3);
     if (Copy_Dno != 0) {
         Slip_Copy(Copy_Dno);
@@ -137,7 +125,7 @@ void B_Slip_Main::B3_Click() {
 
 void B_Slip_Main::B4_Click() {
     B1->setFocus();
-    Busy_Button busy(B4);
+    Disabled_While busy(B4);
     // The newest slip of the live file, whoever entered it.
     const std::optional<db::Value> newest = Data_Db().scalar("SELECT MAX(DNO) FROM T_URIAGE");
     const std::int64_t n = newest ? To_Long(From_Db(*newest)) : 0;
