@@ -122,7 +122,7 @@ std::string Next_Backup_Folder_Name(const std::vector<std::string>& names, std::
     }
     if (!day_taken) return day;
     if (counter >= Last_Counter) return "";
-    char text[8];
+    char text[16];
     std::snprintf(text, sizeof text, "_%04d", counter + 1);
     return day + text;
 }

@@ -231,8 +231,10 @@ TEST_F(Shutdown, AFolderDatedInTheFutureDoesNotStopLaterBackups) {
 TEST_F(Shutdown, ANameTakenByAFileOrLinkIsPassedOver) {
     fs::create_directories(backup_root());
     testsupport::write_file(backup_root() / "20100115", "a file with today's name");
-    fs::create_directory_symlink(root.path(), backup_root() / "20100115_0001");
+    fs::create_symlink(backup_root() / "20100115", backup_root() / "20100115_0001");
+    pf::DialogScript script;
     EXPECT_EQ(Backup_Folder_Make(), (backup_root() / "20100115_0002").string());
+    EXPECT_TRUE(script.shown().empty());
 }
 
 TEST_F(Shutdown, FilesInTheBackupRootAreNotDatedFolders) {

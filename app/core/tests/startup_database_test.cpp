@@ -145,6 +145,7 @@ TEST_F(StartupDatabase, ABusyOrUnwritableDataOrADamagedWorkFileKeepsTheShopsFold
     const std::string temp_bytes = testsupport::read_file(temp);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        platform::registry::set_string(App_Key, "DbPath", shop.string());
         age(data);
         const File_State before = state_of(data);
         {
