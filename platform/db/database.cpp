@@ -163,8 +163,8 @@ void Database::release(std::string_view sql, sqlite3_stmt* stmt) noexcept {
             cache_->give_back(sql, stmt);
             return;
         }
-    } catch (...) {  // out of memory while keeping it: just let it go
-        platform::log::write("db", "a statement could not be kept for reuse on " + file_.string());
+    } catch (...) {  // out of memory while keeping it: just let it go (and build no message)
+        platform::log::write("db", "a prepared statement could not be kept for reuse");
     }
     sqlite3_finalize(stmt);
 }
