@@ -11,6 +11,7 @@
 #include "app/core/dialogs.h"
 #include "app/core/program_folder.h"
 #include "app/core/program_version.h"
+#include "platform/log/log.h"
 #include "platform/registry/registry.h"
 
 namespace orvane {
@@ -20,7 +21,7 @@ namespace reg = platform::registry;
 namespace {
 
 void note_lost(std::string_view place, const std::exception& e) {
-    std::fprintf(stderr, "%.*s: %s\n", static_cast<int>(place.size()), place.data(), e.what());
+    platform::log::write("app_path", std::string(place) + ": " + e.what());
 }
 
 std::optional<std::string> read_value(std::string_view name) {
@@ -145,7 +146,8 @@ void SetAppShell() {
         if (has_control_character(shell)) {
             // A desktop entry cannot hold such a path; the update then waits
             // for the shell to be started by hand.
-            std::fprintf(stderr, "SetAppShell: the program folder's path cannot go into an autostart entry\n");
+            platform::log::write("app_path",
+                                 "SetAppShell: the program folder's path cannot go into an autostart entry");
             return;
         }
         const std::string entry =

@@ -5,7 +5,7 @@
 //
 // Registry failures (a key that cannot be created, a value that cannot be
 // written or read) raise nothing: a failed read gives "", a failed write is
-// lost (and noted on stderr). Any other error ends the program through the
+// lost (and noted in the program log). Any other error ends the program through the
 // fatal-error report with the routine's name as the place.
 
 #include <filesystem>

@@ -1,22 +1,28 @@
 #include "app/core/backup_folder.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
 #include "app/core/database_paths.h"
 #include "app/core/dialogs.h"
 #include "app/core/program_folder.h"
-#include "app/core/value_routines.h"
 #include "platform/clock/clock.h"
 #include "platform/forms/message_box.h"
+#include "platform/log/log.h"
 
 namespace orvane {
 namespace fs = std::filesystem;
 
 namespace {
+
+constexpr int Last_Counter = 9999;
+
+void log_line(const std::string& text) { platform::log::write("backup_folder", text); }
 
 std::string today_text() {
     const platform::clock::DateTime now = platform::clock::now();
@@ -25,56 +31,107 @@ std::string today_text() {
     return text;
 }
 
+bool all_digits(std::string_view text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+int number_of(std::string_view digits) {
+    int n = 0;
+    for (char c : digits) n = n * 10 + (c - '0');
+    return n;
+}
+
+bool is_real_date(std::string_view yyyymmdd) {
+    if (yyyymmdd.size() != 8 || !all_digits(yyyymmdd)) return false;
+    const std::chrono::year_month_day day{std::chrono::year(number_of(yyyymmdd.substr(0, 4))),
+                                          std::chrono::month(static_cast<unsigned>(number_of(yyyymmdd.substr(4, 2)))),
+                                          std::chrono::day(static_cast<unsigned>(number_of(yyyymmdd.substr(6, 2))))};
+    return day.ok();
+}
+
+// A folder of its own with a dated name; a link to a folder is not one, so
+// nothing is ever counted or removed through a link.
+bool is_dated_folder(const fs::directory_entry& entry) {
+    std::error_code ec;
+    return fs::is_directory(entry.symlink_status(ec)) && Is_Backup_Folder_Name(entry.path().filename().string());
+}
+
 std::vector<std::string> dated_folders(const fs::path& root) {
     std::vector<std::string> names;
     for (const fs::directory_entry& entry : fs::directory_iterator(root)) {
-        const std::string name = entry.path().filename().string();
-        if (entry.is_directory() && Is_Backup_Folder_Name(name)) names.push_back(name);
+        if (is_dated_folder(entry)) names.push_back(entry.path().filename().string());
     }
-    std::sort(names.begin(), names.end());
     return names;
 }
 
-// The oldest go first; one that cannot be removed stays, and the others
-// are still tried.
-void remove_oldest(const fs::path& root, const std::vector<std::string>& names) {
-    if (names.size() < Backup_Folders_Kept) return;
-    const std::size_t surplus = names.size() - (Backup_Folders_Kept - 1);
-    for (std::size_t i = 0; i < surplus; ++i) {
-        std::error_code ec;
-        fs::remove_all(root / names[i], ec);
-        if (ec)
-            std::fprintf(stderr, "Backup_Folder_Make: %s not removed: %s\n", names[i].c_str(), ec.message().c_str());
-    }
+bool taken(const fs::path& path) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(path, ec));
 }
 
-// Names are counted in characters, not bytes.
-std::size_t characters(std::string_view utf8) {
-    return static_cast<std::size_t>(
-        std::count_if(utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+// The next name of the day that nothing in the root carries yet (a file or
+// a link may carry a dated name without being a dated folder).
+std::string free_name(const fs::path& root, std::vector<std::string> names) {
+    const std::string today = today_text();
+    for (;;) {
+        const std::string name = Next_Backup_Folder_Name(names, today);
+        if (name.empty()) throw std::runtime_error("no backup folder name is left for the day " + today);
+        if (!taken(root / name)) return name;
+        names.push_back(name);
+    }
 }
 
 void make_folder(const fs::path& folder) {
     if (!fs::create_directory(folder)) throw std::runtime_error("the folder already exists: " + folder.string());
 }
 
+// A database file of its own: not a link, and with the database header.
+bool is_database_file(const fs::path& file) {
+    std::error_code ec;
+    if (!fs::is_regular_file(fs::symlink_status(file, ec))) return false;
+    static constexpr char header[] = "SQLite format 3";  // with its NUL: 16 bytes
+    char start[sizeof header] = {};
+    std::ifstream in(file, std::ios::binary);
+    return in.read(start, sizeof start) && std::equal(start, start + sizeof start, header);
+}
+
+void remove_backup(const fs::path& folder) {
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+    if (ec)
+        log_line("the old backup " + folder.string() + " could not be removed: " + ec.message());
+    else
+        log_line("the old backup " + folder.string() + " was removed; ten newer backups remain");
+}
+
 }  // namespace
 
 bool Is_Backup_Folder_Name(std::string_view name) {
-    if (characters(name) == 8) return true;
-    return name.size() == 13 && Is_Numeric(std::string(name.substr(0, 8))) && name[8] == '_' &&
-           Is_Numeric(std::string(name.substr(9, 4)));
+    if (name.size() == 8) return is_real_date(name);
+    return name.size() == 13 && is_real_date(name.substr(0, 8)) && name[8] == '_' && all_digits(name.substr(9));
 }
 
-std::string Next_Backup_Folder_Name(const std::vector<std::string>& sorted_names, std::string_view today) {
+std::string Next_Backup_Folder_Name(const std::vector<std::string>& names, std::string_view today) {
     const std::string day(today);
-    if (sorted_names.empty()) return day;
-    const std::string& last = sorted_names.back();
-    if (last.substr(0, 8) != day) return day;
-    if (last.size() == 8) return day + "_0001";
-    char counter[24];
-    std::snprintf(counter, sizeof counter, "%04lld", static_cast<long long>(Leading_Number(last.substr(9))) + 1);
-    return day + "_" + counter;
+    bool day_taken = false;
+    int counter = 0;
+    for (const std::string& name : names) {
+        if (!Is_Backup_Folder_Name(name) || name.compare(0, 8, day) != 0) continue;
+        day_taken = true;
+        if (name.size() == 13) counter = std::max(counter, number_of(std::string_view(name).substr(9)));
+    }
+    if (!day_taken) return day;
+    if (counter >= Last_Counter) return "";
+    char text[16];
+    std::snprintf(text, sizeof text, "_%04d", counter + 1);
+    return day + text;
+}
+
+bool Is_Whole_Backup(const std::string& folder) {
+    std::error_code ec;
+    if (!fs::is_directory(fs::symlink_status(folder, ec))) return false;
+    return std::all_of(std::begin(Backup_Files), std::end(Backup_Files),
+                       [&](const char* name) { return is_database_file(fs::path(folder) / name); });
 }
 
 std::string Backup_Folder_Make() {
@@ -82,9 +139,7 @@ std::string Backup_Folder_Make() {
         Hourglass(-1);
         const fs::path root = Path_Join(Db_Folder, "Backup");
         if (!fs::is_directory(root)) make_folder(root);
-        const std::vector<std::string> names = dated_folders(root);
-        remove_oldest(root, names);
-        const fs::path folder = root / Next_Backup_Folder_Name(names, today_text());
+        const fs::path folder = root / free_name(root, dated_folders(root));
         make_folder(folder);
         Hourglass(0);
         return folder.string();
@@ -93,6 +148,34 @@ std::string Backup_Folder_Make() {
         platform::forms::message_box(e.what());
         return "";
     }
+}
+
+void Backup_Folders_Prune(const std::string& newest) {
+    if (!Is_Whole_Backup(newest)) {
+        log_line("no old backup is removed: " + newest + " does not hold a whole backup");
+        return;
+    }
+    const fs::path root = fs::path(newest).parent_path();
+    const std::string newest_name = fs::path(newest).filename().string();
+    try {
+        std::vector<std::string> others;
+        for (const std::string& name : dated_folders(root)) {
+            if (name != newest_name && Is_Whole_Backup((root / name).string())) others.push_back(name);
+        }
+        std::sort(others.begin(), others.end());  // real dates: the oldest first
+        const std::size_t keep_others = Backup_Folders_Kept - 1;
+        for (std::size_t i = 0; i + keep_others < others.size(); ++i) remove_backup(root / others[i]);
+    } catch (const std::exception& e) {
+        // The old backups stay; nothing is lost by that.
+        log_line(std::string("the old backups could not be listed: ") + e.what());
+    }
+}
+
+void Backup_Folder_Remove_If_Empty(const std::string& folder) {
+    std::error_code ec;
+    if (folder.empty() || !fs::is_directory(fs::symlink_status(folder, ec)) || !fs::is_empty(folder, ec)) return;
+    fs::remove(folder, ec);
+    if (ec) log_line("the empty backup folder " + folder + " could not be removed: " + ec.message());
 }
 
 }  // namespace orvane

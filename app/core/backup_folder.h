@@ -1,7 +1,10 @@
 #pragma once
 // The dated backup folders under <database folder>/Backup: one made at every
-// exit, named by the day ("yyyymmdd", then "yyyymmdd_0001", "_0002" ... for
-// further exits of that day); at most ten remain.
+// exit that compacts the shop's databases, named by the day ("yyyymmdd",
+// then "yyyymmdd_0001", "_0002" ... for further exits of that day). Only
+// whole backups count: the oldest are removed after a new one has been
+// written completely, so that ten remain; a folder left empty or half
+// filled by a failed exit never pushes a whole backup out.
 
 #include <string>
 #include <string_view>
@@ -9,21 +12,39 @@
 
 namespace orvane {
 
-// How many dated folders remain after an exit.
+// How many whole backups remain after an exit.
 inline constexpr std::size_t Backup_Folders_Kept = 10;
 
-// An entry name that counts as a dated folder: 8 characters, or 13 with a
-// number in characters 1 to 8, "_" in character 9 and a number in 10 to 13.
+// The files a whole backup holds.
+inline constexpr const char* Backup_Files[] = {"DATA.mdb", "OldDATA.mdb", "JFTD.mdb"};
+
+// A name the shut-down gives its folders: a real date "yyyymmdd", or that
+// date, "_" and a four-digit counter.
 bool Is_Backup_Folder_Name(std::string_view name);
 
 // The name of the next dated folder for the day `today` ("yyyymmdd"), given
-// the dated folders there are, sorted ascending.
-std::string Next_Backup_Folder_Name(const std::vector<std::string>& sorted_names, std::string_view today);
+// the names of the dated folders there are (any order): the day itself,
+// then the day with the counter after the highest of that day. Folders of
+// other days, a wrongly dated one in the future too, do not matter.
+std::string Next_Backup_Folder_Name(const std::vector<std::string>& names, std::string_view today);
 
-// Makes the next dated folder (the backup root first when missing), after
-// removing the oldest dated folders so that ten remain with the new one.
-// Returns its path without trailing separator; on failure shows the error
-// in a message box and returns "".
+// Whether `folder` (itself no symbolic link) holds a whole backup: each of
+// Backup_Files as a database file of its own, none a link.
+bool Is_Whole_Backup(const std::string& folder);
+
+// Makes the next dated folder (the backup root first when missing) and
+// returns its path without trailing separator; removes nothing. On failure
+// shows the error in a message box and returns "".
 std::string Backup_Folder_Make();
+
+// After `newest` has been filled with a whole backup: removes the oldest
+// whole backups so that ten remain, never `newest` itself. What is not a
+// whole backup in a dated folder of its own (an empty or partial folder, a
+// link, any other name) is left alone and does not count.
+void Backup_Folders_Prune(const std::string& newest);
+
+// Removes `folder` when it holds nothing: an exit that could put nothing
+// into its dated folder leaves no empty one behind.
+void Backup_Folder_Remove_If_Empty(const std::string& folder);
 
 }  // namespace orvane

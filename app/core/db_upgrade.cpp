@@ -2,6 +2,7 @@
 
 #include "app/core/database_paths.h"
 #include "app/core/schema/schema_upgrade.h"
+#include "platform/log/log.h"
 
 namespace orvane {
 
@@ -14,7 +15,10 @@ void DB_Upgrade() {
     // which is no reason to refuse to start.
     try {
         schema::upgrade_zip_file(Zip_Db());
-    } catch (const platform::db::DbError&) {}
+    } catch (const platform::db::DbError& e) {
+        platform::log::write("db_upgrade",
+                             std::string("the postal dictionary keeps its indexes as they are: ") + e.what());
+    }
 }
 
 }  // namespace orvane

@@ -13,6 +13,7 @@
 #include "platform/forms/grid.h"
 #include "platform/forms/grid_data_control.h"
 #include "platform/forms/message_box.h"
+#include "platform/log/log.h"
 
 namespace orvane {
 namespace pf = platform::forms;
@@ -95,8 +96,9 @@ void List_Export_Excel(platform::forms::Grid& grid, const std::string& title, QW
             std::string message = "EXCELへの出力に失敗しました。";
             Err_Dialog_Show(message, button, Place_Above_Left_Aligned);
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         // Anything unexpected ends here too, with the screen usable again.
+        platform::log::write("list_routines", "List_Export_Excel (" + title + "): " + e.what());
     }
     screen->setEnabled(true);
 }

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/log/log.h"
+
 namespace orvane {
 namespace fs = std::filesystem;
 
@@ -37,8 +39,9 @@ void Set_Program_Folder(std::string folder) {
 }
 
 void App_Dir_Set() {
-    std::error_code ignored;
-    fs::current_path(Program_Folder(), ignored);
+    std::error_code ec;
+    fs::current_path(Program_Folder(), ec);
+    if (ec) platform::log::write("program_folder", "App_Dir_Set: " + Program_Folder() + ": " + ec.message());
 }
 
 std::string Path_Join(const std::string& folder, const std::string& name) {

@@ -1,7 +1,7 @@
 #include "app/core/program_services.h"
 #include "app/core/print_records.h"
+#include "platform/log/log.h"
 
-#include <cstdio>
 #include <exception>
 #include <utility>
 
@@ -26,8 +26,11 @@ void Update_Check_Show() {
     if (!update_check()) return;
     try {
         update_check()();
-    } catch (...) {
+    } catch (const std::exception& e) {
         // The version check only informs; the start-up goes on whatever happened.
+        platform::log::write("program_services", std::string("the version check failed: ") + e.what());
+    } catch (...) {
+        platform::log::write("program_services", "the version check failed");
     }
 }
 
@@ -38,9 +41,10 @@ Object_Ref Report_Draw_Create(QWidget& host) {
     try {
         return report_draw_factory()(host);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "FvDraw: the report-drawing control could not be made: %s\n", e.what());
+        platform::log::write("program_services",
+                             std::string("the report-drawing control could not be made: ") + e.what());
     } catch (...) {
-        std::fprintf(stderr, "FvDraw: the report-drawing control could not be made\n");
+        platform::log::write("program_services", "the report-drawing control could not be made");
     }
     return {};
 }

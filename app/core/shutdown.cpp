@@ -16,6 +16,7 @@
 #include "app/core/screen_state.h"
 #include "platform/db/database.h"
 #include "platform/forms/message_box.h"
+#include "platform/log/log.h"
 
 namespace orvane {
 namespace fs = std::filesystem;
@@ -28,7 +29,11 @@ std::optional<int>& end_status() {
     return status;
 }
 
-void show_error(const std::exception& e) { platform::forms::message_box(e.what()); }
+// The user sees what failed; the log keeps it for whoever looks later.
+void show_error(const char* routine, const std::exception& e) {
+    platform::log::write("shutdown", std::string(routine) + ": " + e.what());
+    platform::forms::message_box(e.what());
+}
 
 // Another computer sharing the database folder may still be closing
 // DATA.mdb; it gets a moment before the compaction tries (and, if the file
@@ -56,10 +61,15 @@ bool is_work_table(const std::string& name) { return name.rfind("T_", 0) == 0 ||
 
 }  // namespace
 
+bool Backup_Runs() { return Path_Inside(Data_Mdb_Path, Program_Folder()); }
+
 void Backup_Compact(const std::string& folder) {
     // Without a backup folder there is nowhere to put the copies.
     if (folder.empty()) return;
-    if (!Path_Inside(Data_Mdb_Path, Program_Folder())) return;
+    if (!Backup_Runs()) {
+        Backup_Folder_Remove_If_Empty(folder);
+        return;
+    }
     Hourglass(-1);
     try {
         wait_until_free(Data_Mdb_Path);
@@ -69,9 +79,12 @@ void Backup_Compact(const std::string& folder) {
         }
     } catch (const std::exception& e) {
         Hourglass(0);
-        show_error(e);
+        show_error("Backup_Compact", e);
+        // What was copied stays; an unfinished backup never replaces a whole one.
+        Backup_Folder_Remove_If_Empty(folder);
         return;
     }
+    Backup_Folders_Prune(folder);
     Hourglass(0);
 }
 
@@ -90,7 +103,7 @@ void Work_Db_Clean() {
         Database::compact(Temp_Mdb_Path);
         copy_into(Temp_Mdb_Path, fs::path(Temp_Folder) / "Temp.Mdb");
     } catch (const std::exception& e) {
-        show_error(e);
+        show_error("Work_Db_Clean", e);
     }
 }
 
@@ -101,12 +114,13 @@ void App_End() {
         if (Main_Frame* frame = Main_Frame::Loaded()) frame->unload();
     } catch (const std::exception& e) {
         // A screen that fails to close does not keep the data from its backup.
-        show_error(e);
+        show_error("App_End", e);
     }
     Hourglass(0);
     // The files are compacted and copied: nothing of ours may hold them.
     Close_Databases();
-    Backup_Compact(Backup_Folder_Make());
+    // Nothing would go into a dated folder: none is made.
+    if (Backup_Runs()) Backup_Compact(Backup_Folder_Make());
     Work_Db_Clean();
     End_Program(0);
 }

@@ -1,8 +1,8 @@
 #pragma once
-// The orderly end of the program: the screens are closed, a dated backup
-// folder is made, the shop's databases are compacted and copied into it
-// (when the database folder lies inside the program folder), the work
-// database is emptied and compacted, and the program ends.
+// The orderly end of the program: the screens are closed, the shop's
+// databases are compacted and copied into a new dated backup folder (when
+// the database folder lies inside the program folder), the work database is
+// emptied and compacted, and the program ends.
 
 #include <optional>
 #include <string>
@@ -14,12 +14,18 @@ namespace orvane {
 // return (End_Program). The caller returns at once afterwards.
 void App_End();
 
+// Whether the exit compacts the shop's databases and backs them up: only
+// when the database folder lies inside the program folder.
+bool Backup_Runs();
+
 // Compacts DATA.mdb, OldDATA.mdb and JFTD.mdb (each checked and renamed
 // over the live file, which therefore never goes missing) and puts a copy of
-// each into `folder`. Nothing happens when `folder` is "" (no backup folder
-// could be made) or when the database folder does not lie inside the
-// program folder. A failure shows its error and skips the rest: files done
-// stay done, a live file is never lost.
+// each into `folder`; once all three are there, the oldest whole backups
+// beyond ten are removed. Nothing happens when `folder` is "" (no backup
+// folder could be made); when the backup does not run, `folder` is removed
+// again if it is empty. A failure shows its error and skips the rest: files
+// done stay done, a live file is never lost, no old backup is removed, and
+// a folder left empty is removed.
 void Backup_Compact(const std::string& folder);
 
 // Empties every table of Temp.Mdb whose name begins with "T_" or "W_"

@@ -6,10 +6,12 @@
 #include <string>
 
 #include "app/core/app_path.h"
+#include "app/core/database_check.h"
 #include "app/core/database_paths.h"
 #include "app/core/db_upgrade.h"
 #include "app/core/dialogs.h"
 #include "app/core/header.h"
+#include "app/core/last_database.h"
 #include "app/core/menu_entries.h"
 #include "app/core/program_folder.h"
 #include "app/core/program_services.h"
@@ -17,7 +19,6 @@
 #include "app/core/screen_state.h"
 #include "app/core/settings.h"
 #include "app/core/value_routines.h"
-#include "platform/db/database.h"
 #include "platform/forms/application.h"
 #include "platform/forms/file_dialog.h"
 #include "platform/forms/hourglass.h"
@@ -41,6 +42,8 @@ const char* const Data_Dialog_Title = "ﾃﾞｰﾀﾍﾞｰｽ接続 (DATA.MDB�
 const char* const Temp_Dialog_Title = "ﾃﾞｰﾀﾍﾞｰｽ接続 (Temp.MDBを選択して下さい)";
 const char* const Open_Failed_Title = "緊急ｴﾗｰ!!";
 const char* const Open_Failed_Text = "ﾃﾞｰﾀﾃﾞｰｽが開けませんので終了します。再度起動してﾃﾞｰﾀﾍﾞｰｽと接続して下さい。";
+
+void log_line(const std::string& text) { platform::log::write("startup", text); }
 
 // A lookup that failed for another reason than the file being absent (a
 // folder that cannot be read, a detached mount, a name too long).
@@ -88,7 +91,10 @@ std::optional<Folder_Found> database_folder(const std::string& program_folder) {
     for (int lookup = 1; lookup <= Db_Folder_Lookups; ++lookup) {
         try {
             return stored_or_default_folder(program_folder);
-        } catch (const Lookup_Failed&) {}
+        } catch (const Lookup_Failed&) {
+            log_line("DB_Connect: the database folder could not be looked up (lookup " + std::to_string(lookup) +
+                     " of " + std::to_string(Db_Folder_Lookups) + ")");
+        }
     }
     return std::nullopt;
 }
@@ -107,21 +113,31 @@ void make_when_missing(const std::string& folder) {
 
 void refuse_without_database() { pf::message_box(Connection_Needed_Text); }
 
-// The error text when DATA.mdb or Temp.Mdb cannot be opened.
-std::optional<std::string> test_open() {
-    try {
-        platform::db::Database data(Data_Mdb_Path);
-        platform::db::Database temp(Temp_Mdb_Path);
-        return std::nullopt;
-    } catch (const std::exception& e) {
-        return std::string(e.what());
-    }
+// Why DATA.mdb or Temp.Mdb cannot be used. Only the shop's DATA.mdb that
+// is no database at all makes the start-up forget its folder: a damaged
+// work file or a busy, locked or read-only DATA.mdb is still the shop's.
+std::optional<Open_Failure> test_open() {
+    if (std::optional<Open_Failure> failure = Check_Database_File(Data_Mdb_Path)) return failure;
+    std::optional<Open_Failure> failure = Check_Database_File(Temp_Mdb_Path);
+    if (failure) failure->not_a_database = false;
+    return failure;
+}
+
+// The end of a start whose databases cannot be opened or upgraded. DbPath
+// goes back to <program folder>/DataBase only when the shop's DATA.mdb is
+// no database, so that the next start looks there first.
+int end_without_database(const Open_Failure& failure) {
+    pf::message_box(failure.text + "\r\n\r\n" + Open_Failed_Text, pf::MsgButtons::Ok, Open_Failed_Title);
+    const std::string default_folder = Path_Join(Program_Folder(), "DataBase");
+    log_line("the program ends, its databases cannot be used: " + failure.text +
+             (failure.not_a_database ? "; DbPath is reset to " + default_folder : std::string()));
+    if (failure.not_a_database) SetAppPath(default_folder, "DbPath");
+    return 1;
 }
 
 // The part of the start-up whose errors end the program after their text
 // is shown.
 void load_and_show() {
-    DB_Upgrade();
     System_Table_Create();
     System_Load();
     Color_Table_Init();
@@ -207,10 +223,15 @@ std::optional<int> Main() {
     }
     if (!DB_Connect()) return 0;
 
-    if (const std::optional<std::string> error = test_open()) {
-        pf::message_box(*error + "\r\n\r\n" + Open_Failed_Text, pf::MsgButtons::Ok, Open_Failed_Title);
-        SetAppPath(Path_Join(Program_Folder(), "DataBase"), "DbPath");
-        return 1;
+    const std::string last = Last_Data_File();
+    if (const std::optional<Open_Failure> failure = test_open()) return end_without_database(*failure);
+    Tell_When_Another_Database(last);
+    try {
+        DB_Upgrade();
+    } catch (const std::exception& e) {
+        // Each file's upgrade is one transaction: the file it failed on is as it was.
+        Close_Databases();
+        return end_without_database(Open_Failure{e.what(), false});
     }
     try {
         load_and_show();

@@ -12,7 +12,9 @@ namespace orvane {
 // program is up (the caller runs the event loop), or the exit status when
 // the program ended during the start-up: 0 after a refusal the rules ask
 // for (a second instance, no database chosen), 1 after an error (a database
-// that cannot be opened, a failed upgrade or settings load).
+// that cannot be opened, a failed upgrade or settings load). A database
+// that cannot be opened or upgraded is reported as "緊急ｴﾗｰ!!"; DbPath is
+// reset only when the shop's DATA.mdb is no database at all.
 std::optional<int> Main();
 
 // Resolves the database folder (registry value DbPath, <program folder>/

@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "platform/db/database.h"
+#include "platform/log/log.h"
 
 namespace platform::db {
 
@@ -52,10 +53,10 @@ void sync_file(const fs::path& path, const fs::path& file_for_errors) {
 
 void sync_folder(const fs::path& folder) noexcept {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
+    const bool synced = fd >= 0 && ::fsync(fd) == 0;
+    const int err = errno;
+    if (fd >= 0) ::close(fd);
+    if (!synced) platform::log::write("db", "the folder " + folder.string() + " was not synced: " + errno_text(err));
 }
 
 // The copy is a new file: give it the original's permission bits, so a

@@ -2,9 +2,11 @@
 
 #include <sqlite3.h>
 #include <climits>
+#include <cstring>
 
 #include "platform/db/identifier.h"
 #include "platform/db/statement_cache.h"
+#include "platform/log/log.h"
 
 namespace platform::db {
 
@@ -32,9 +34,15 @@ int open_flags(OpenMode mode) {
 // cannot take its own lock either.
 FileLock mark_in_use(const fs::path& file) {
     FileLock lock;
-    if (lock.acquire(file, FileLock::Kind::Shared, std::chrono::milliseconds(Database::busy_timeout_ms)) ==
-        FileLock::Result::Busy)
-        throw DbError("database file is locked (a compaction is running)", file);
+    switch (lock.acquire(file, FileLock::Kind::Shared, std::chrono::milliseconds(Database::busy_timeout_ms))) {
+    case FileLock::Result::Held: break;
+    case FileLock::Result::Busy:
+        throw DbError("database file is locked (a compaction is running)", file, {}, SQLITE_BUSY);
+    case FileLock::Result::Unavailable:
+        platform::log::write("db", "the in-use mark of " + file.string() +
+                                       " cannot be set, the file is used unmarked: " + std::strerror(lock.error()));
+        break;
+    }
     return lock;
 }
 
@@ -155,7 +163,8 @@ void Database::release(std::string_view sql, sqlite3_stmt* stmt) noexcept {
             cache_->give_back(sql, stmt);
             return;
         }
-    } catch (...) {  // out of memory while keeping it: just let it go
+    } catch (...) {  // out of memory while keeping it: just let it go (and build no message)
+        platform::log::write("db", "a prepared statement could not be kept for reuse");
     }
     sqlite3_finalize(stmt);
 }
@@ -295,7 +304,10 @@ void Database::attach(const fs::path& file, std::string_view schema) {
     } catch (const DbError& e) {
         try {
             execute("DETACH DATABASE " + quoted);
-        } catch (const DbError&) {}
+        } catch (const DbError& detach_error) {
+            platform::log::write("db",
+                                 std::string("an unreadable attached file stays attached: ") + detach_error.what());
+        }
         throw DbError(e.message(), file, e.statement(), e.code());
     }
     attached_.emplace_back(std::string(schema), std::move(mark));

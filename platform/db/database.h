@@ -36,6 +36,10 @@ public:
     const std::filesystem::path& file() const { return file_; }
     const std::string& statement() const { return statement_; }
     int code() const { return code_; }  // SQLite's primary result code, 0 when not from SQLite
+    // Another connection or a compaction holds the file: trying later may work.
+    bool busy() const;
+    // The file is no database at all, or a damaged one.
+    bool not_a_database() const;
 
 private:
     std::string message_;

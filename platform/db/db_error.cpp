@@ -1,3 +1,5 @@
+#include <sqlite3.h>
+
 #include "platform/db/database.h"
 
 namespace platform::db {
@@ -20,5 +22,9 @@ DbError::DbError(std::string message, std::filesystem::path file, std::string st
       file_(std::move(file)),
       statement_(std::move(statement)),
       code_(code) {}
+
+bool DbError::busy() const { return code_ == SQLITE_BUSY || code_ == SQLITE_LOCKED; }
+
+bool DbError::not_a_database() const { return code_ == SQLITE_NOTADB || code_ == SQLITE_CORRUPT; }
 
 }  // namespace platform::db

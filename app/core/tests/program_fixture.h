@@ -85,6 +85,16 @@ protected:
         return r.out;
     }
 
+    // A whole backup of an earlier exit in `folder`: copies of the three
+    // shop databases of `from`, DATA.mdb marked with the folder's name
+    // (table backup_of) so that a test can see it is still the same.
+    static void make_whole_backup(const fs::path& folder, const fs::path& from) {
+        fs::create_directories(folder);
+        for (const char* db : {"DATA.mdb", "OldDATA.mdb", "JFTD.mdb"}) fs::copy_file(from / db, folder / db);
+        sql(folder / "DATA.mdb",
+            "CREATE TABLE backup_of (name TEXT); INSERT INTO backup_of VALUES ('" + folder.filename().string() + "');");
+    }
+
     fs::path home() const { return root.path() / "home"; }
     fs::path runtime() const { return root.path() / "run"; }
 

@@ -3,6 +3,8 @@
 // Results are read back with the sqlite3 program.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "app/core/backup_folder.h"
 #include "app/core/shutdown.h"
 #include "app/core/startup.h"
@@ -18,25 +20,29 @@ namespace pf = platform::forms;
 using namespace orvane;
 using program_fixture::DatabaseFile;
 
-TEST(BackupFolderName, DatedFoldersAreRecognisedByTheirShape) {
+TEST(BackupFolderName, OnlyRealDatesInTheShutDownsFormsAreDatedFolders) {
     const std::pair<const char*, bool> cases[] = {
-        {"20100115", true},         {"20100115_0001", true},  {"old-copy", true},  // any 8 characters
-        {"バックアップ旧版", true},                                                // 8 characters, more bytes
-        {"2010011", false},         {"201001150", false},     {"20100115-0001", false},
-        {"2010011x_0001", false},   {"20100115_000x", false}, {"20100115_10000", false},  // beyond a four-digit counter
+        {"20100115", true},          {"20100115_0001", true},     {"20120229", true},        // a leap day
+        {"old-copy", false},         {"バックアップ旧版", false}, {"20100229", false},       // 8 characters, no date
+        {"20101345", false},         {"20100100", false},         {"2010011x_0001", false},  // no such day
+        {"2010011", false},          {"201001150", false},        {"20100115-0001", false},  // other shapes
+        {"20100115_000x", false},    {"20100115_10000", false},   {"20100115_+001", false},  // not a four-digit counter
+        {"２０１００１１５", false},                                                         // full-width digits
     };
     for (const auto& [name, dated] : cases) EXPECT_EQ(Is_Backup_Folder_Name(name), dated) << name;
 }
 
-TEST(BackupFolderName, TheNextNameFollowsTheNewestOfTheDay) {
+TEST(BackupFolderName, TheNextNameFollowsTheHighestOfTheDay) {
     using Names = std::vector<std::string>;
     const std::pair<Names, const char*> cases[] = {
         {{}, "20100115"},
         {{"20100113", "20100114"}, "20100115"},
         {{"20100115"}, "20100115_0001"},
-        {{"20100115", "20100115_0001"}, "20100115_0002"},
+        {{"20100115_0001", "20100115"}, "20100115_0002"},  // in any order
         {{"20100115_0009"}, "20100115_0010"},
-        {{"20100110", "old-copy"}, "20100115"},  // sorted last, so taken as the newest
+        {{"20300101"}, "20100115"},  // a folder dated in the future is another day
+        {{"20100115", "20300101", "20300101_0001"}, "20100115_0001"},
+        {{"20100115", "20100115_9999"}, ""},  // no name left for the day
     };
     for (const auto& [names, next] : cases) {
         EXPECT_EQ(Next_Backup_Folder_Name(names, "20100115"), next) << ::testing::PrintToString(names);
@@ -66,7 +72,52 @@ protected:
         ASSERT_NE(free_pages(db), "0\n");
     }
     std::string free_pages(const fs::path& db) { return sql(db, "PRAGMA freelist_count;"); }
+
+    void make_whole_backup(const fs::path& folder) { ProgramFolder::make_whole_backup(folder, pf / "DataBase"); }
+    // The earlier backups of 1 to 10 January 2010.
+    std::vector<std::string> make_ten_whole_backups() {
+        std::vector<std::string> names;
+        for (int day = 1; day <= 10; ++day) {
+            names.push_back("201001" + std::string(day < 10 ? "0" : "") + std::to_string(day));
+            make_whole_backup(backup_root() / names.back());
+        }
+        return names;
+    }
+    // Read by the sqlite3 program: the three files are there, themselves,
+    // and sound.
+    bool holds_backup(const fs::path& folder) {
+        for (const char* db : {"DATA.mdb", "OldDATA.mdb", "JFTD.mdb"}) {
+            if (!fs::is_regular_file(fs::symlink_status(folder / db)) || fs::file_size(folder / db) == 0) return false;
+            if (sql(folder / db, "PRAGMA integrity_check;") != "ok\n") return false;
+        }
+        return true;
+    }
+    std::string backup_mark(const fs::path& folder) { return sql(folder / "DATA.mdb", "SELECT name FROM backup_of;"); }
+    // The shut-down's steps after the screens are gone: the backup, the
+    // compaction and the purge of the work database.
+    void exit_backup() { App_End(); }
 };
+
+TEST_F(Shutdown, BackupsAreWholeWhenTheyHoldTheThreeDatabaseFilesThemselves) {
+    const fs::path folder = backup_root() / "20100101";
+    make_whole_backup(folder);
+    EXPECT_TRUE(Is_Whole_Backup(folder.string()));
+
+    const fs::path outside = root.path() / "outside";
+    make_whole_backup(outside);
+    fs::create_directories(backup_root());
+    fs::create_directory_symlink(outside, backup_root() / "20100102");
+    EXPECT_FALSE(Is_Whole_Backup((backup_root() / "20100102").string())) << "a link to a folder";
+
+    fs::remove(folder / "JFTD.mdb");
+    EXPECT_FALSE(Is_Whole_Backup(folder.string())) << "a file missing";
+    testsupport::write_file(folder / "JFTD.mdb", "");
+    EXPECT_FALSE(Is_Whole_Backup(folder.string())) << "an empty file";
+    fs::remove(folder / "JFTD.mdb");
+    fs::create_symlink(outside / "JFTD.mdb", folder / "JFTD.mdb");
+    EXPECT_FALSE(Is_Whole_Backup(folder.string())) << "a link to a file";
+    EXPECT_FALSE(Is_Whole_Backup((backup_root() / "20100103").string())) << "no folder";
+}
 
 TEST_F(Shutdown, EachExitOfADayMakesTheNextDatedFolder) {
     ASSERT_FALSE(fs::exists(backup_root()));
@@ -80,19 +131,110 @@ TEST_F(Shutdown, EachExitOfADayMakesTheNextDatedFolder) {
     }
 }
 
-TEST_F(Shutdown, TenDatedFoldersRemainTheOldestGoesWithItsContents) {
-    for (int day = 5; day <= 14; ++day) {
-        const fs::path folder = backup_root() / ("201001" + std::string(day < 10 ? "0" : "") + std::to_string(day));
-        fs::create_directories(folder);
-        testsupport::write_file(folder / "DATA.mdb", "old backup");
-    }
+TEST_F(Shutdown, AfterAWholeBackupTenRemainTheOldestGoesWithItsContents) {
+    make_ten_whole_backups();
     testsupport::write_file(backup_root() / "notes.txt", "a file, not a dated folder");
-    EXPECT_EQ(Backup_Folder_Make(), (backup_root() / "20100115").string());
+    exit_backup();
     const auto names = backup_entries();
-    EXPECT_EQ(std::count(names.begin(), names.end(), "20100105"), 0) << "the oldest is gone";
-    EXPECT_EQ(names.front(), "20100106");
+    EXPECT_EQ(std::count(names.begin(), names.end(), "20100101"), 0) << "the oldest is gone";
+    EXPECT_EQ(names.front(), "20100102");
     EXPECT_EQ(names.size(), 11u) << "ten dated folders and the file";
+    EXPECT_TRUE(holds_backup(backup_root() / "20100115"));
     EXPECT_TRUE(fs::exists(backup_root() / "notes.txt"));
+}
+
+// A failed or skipped exit backup removes nothing: repeated, it used to push
+// every real backup out and leave only empty folders.
+TEST_F(Shutdown, NoOldBackupGoesUntilANewOneIsWhole) {
+    struct Case {
+        const char* name;
+        std::function<void()> exit;
+        std::size_t messages;
+    };
+    const Case cases[] = {
+        {"database folder outside the program folder",
+         [&] {
+             Set_Program_Folder((root.path() / "Program").string());
+             exit_backup();
+             Set_Program_Folder(pf.string());
+         },
+         0},
+        {"DATA.mdb held open by another user",
+         [&] {
+             platform::db::Database other(pf / "DataBase" / "DATA.mdb");
+             exit_backup();
+         },
+         1},
+        {"OldDATA.mdb held open by another user (a partial backup)",
+         [&] {
+             platform::db::Database other(pf / "DataBase" / "OldDATA.mdb");
+             exit_backup();
+         },
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(backup_root());
+        const std::vector<std::string> earlier = make_ten_whole_backups();
+        for (int exit = 0; exit < 10; ++exit) {
+            platform::clock::set_now(platform::clock::DateTime{2010, 1, 15 + exit, 18, 0, 0});
+            pf::DialogScript script;
+            for (std::size_t i = 0; i < c.messages; ++i) script.answer(pf::MsgResult::Ok);
+            c.exit();
+            EXPECT_EQ(script.shown().size(), c.messages);
+        }
+        for (const std::string& name : earlier) {
+            EXPECT_TRUE(holds_backup(backup_root() / name)) << name;
+            EXPECT_EQ(backup_mark(backup_root() / name), name + "\n");
+        }
+        for (const std::string& name : backup_entries()) {
+            EXPECT_FALSE(fs::is_empty(backup_root() / name)) << "no empty dated folder is left: " << name;
+        }
+    }
+}
+
+TEST_F(Shutdown, OnlyWholeBackupsInRealDatedFoldersCountAndNoneThroughALink) {
+    const std::vector<std::string> earlier = make_ten_whole_backups();
+    // Older than every whole backup, so each would go first if it counted.
+    fs::create_directories(backup_root() / "20091201");   // empty
+    make_whole_backup(backup_root() / "20091202");        // partial:
+    fs::remove(backup_root() / "20091202" / "JFTD.mdb");  //   one file missing
+    make_whole_backup(backup_root() / "20091301");        // no such date
+    make_whole_backup(backup_root() / "0-backup");        // 8 characters
+    const fs::path elsewhere = root.path() / "kept elsewhere";
+    make_whole_backup(elsewhere);
+    fs::create_directory_symlink(elsewhere, backup_root() / "20091203");  // a link
+
+    exit_backup();
+
+    EXPECT_FALSE(fs::exists(backup_root() / "20100101")) << "the oldest whole backup went";
+    for (std::size_t i = 1; i < earlier.size(); ++i) EXPECT_TRUE(fs::exists(backup_root() / earlier[i]));
+    EXPECT_TRUE(holds_backup(backup_root() / "20100115"));
+    EXPECT_TRUE(fs::is_directory(backup_root() / "20091201"));
+    EXPECT_TRUE(fs::exists(backup_root() / "20091202" / "DATA.mdb"));
+    for (const char* name : {"20091301", "0-backup"}) EXPECT_TRUE(holds_backup(backup_root() / name));
+    EXPECT_TRUE(fs::is_symlink(backup_root() / "20091203"));
+    EXPECT_TRUE(holds_backup(elsewhere)) << "nothing removed through the link";
+}
+
+TEST_F(Shutdown, AFolderDatedInTheFutureDoesNotStopLaterBackups) {
+    make_whole_backup(backup_root() / "20300101");  // made while the clock was wrong
+    for (const char* expected : {"20100115", "20100115_0001", "20100115_0002"}) {
+        pf::DialogScript script;
+        exit_backup();
+        EXPECT_TRUE(script.shown().empty()) << expected;
+        EXPECT_TRUE(holds_backup(backup_root() / expected)) << expected;
+    }
+    EXPECT_TRUE(holds_backup(backup_root() / "20300101"));
+}
+
+TEST_F(Shutdown, ANameTakenByAFileOrLinkIsPassedOver) {
+    fs::create_directories(backup_root());
+    testsupport::write_file(backup_root() / "20100115", "a file with today's name");
+    fs::create_symlink(backup_root() / "20100115", backup_root() / "20100115_0001");
+    pf::DialogScript script;
+    EXPECT_EQ(Backup_Folder_Make(), (backup_root() / "20100115_0002").string());
+    EXPECT_TRUE(script.shown().empty());
 }
 
 TEST_F(Shutdown, FilesInTheBackupRootAreNotDatedFolders) {

@@ -11,6 +11,7 @@
 #include "app/core/main_frame.h"
 #include "app/core/shutdown.h"
 #include "app/core/startup.h"
+#include "platform/db/database.h"
 #include "platform/forms/dialog_script.h"
 #include "platform/forms/simulate.h"
 #include "program_fixture.h"
@@ -25,9 +26,11 @@ class Exit : public program_fixture::ProgramFolder {
 protected:
     // Presses the exit button once the event loop runs, answers F_Exit with
     // `button`, and returns the loop's exit status (99: it never ended).
-    int run_to_exit(const char* button = "Command1") {
+    // `messages` message boxes of the shut-down are answered with OK.
+    int run_to_exit(const char* button = "Command1", int messages = 0) {
         pf::DialogScript script;
         script.act([button](QWidget& dialog) { EXPECT_TRUE(pf::click_control(dialog, button)); });
+        for (int i = 0; i < messages; ++i) script.answer(pf::MsgResult::Ok);
         QTimer::singleShot(0, [] { pf::simulate::mouse_click(pf::find_control(Header::Loaded(), "Exit")); });
         QTimer watchdog;
         watchdog.setSingleShot(true);
@@ -38,6 +41,27 @@ protected:
         return status;
     }
     fs::path backup_root() const { return pf / "DataBase" / "Backup"; }
+
+    // Ten whole backups of earlier exits, 1 to 10 January 2010, in `backups`.
+    std::vector<std::string> make_ten_whole_backups(const fs::path& backups, const fs::path& from) {
+        std::vector<std::string> names;
+        for (int day = 1; day <= 10; ++day) {
+            names.push_back("201001" + std::string(day < 10 ? "0" : "") + std::to_string(day));
+            make_whole_backup(backups / names.back(), from);
+        }
+        return names;
+    }
+    // Each of `names` still holds its own whole backup, and nothing else is there.
+    void expect_only_backups(const fs::path& backups, const std::vector<std::string>& names) {
+        std::vector<std::string> found;
+        for (const auto& e : fs::directory_iterator(backups)) found.push_back(e.path().filename().string());
+        std::sort(found.begin(), found.end());
+        EXPECT_EQ(found, names);
+        for (const std::string& name : names) {
+            EXPECT_EQ(sql(backups / name / "DATA.mdb", "SELECT name FROM backup_of;"), name + "\n") << name;
+            for (const char* db : {"OldDATA.mdb", "JFTD.mdb"}) EXPECT_TRUE(fs::exists(backups / name / db)) << name;
+        }
+    }
 };
 
 TEST_F(Exit, YesEndsTheProgramWithABackupAndAnEmptiedWorkDatabase) {
@@ -68,9 +92,8 @@ TEST_F(Exit, YesEndsTheProgramWithABackupAndAnEmptiedWorkDatabase) {
 }
 
 TEST_F(Exit, TheEleventhExitRemovesTheOldestBackup) {
-    for (int day = 5; day <= 14; ++day) {
-        fs::create_directories(backup_root() / ("201001" + std::string(day < 10 ? "0" : "") + std::to_string(day)));
-    }
+    std::vector<std::string> kept = make_ten_whole_backups(backup_root(), pf / "DataBase");
+    kept.erase(kept.begin());
     ASSERT_EQ(Main(), std::nullopt);
     EXPECT_EQ(run_to_exit(), 0);
 
@@ -78,25 +101,45 @@ TEST_F(Exit, TheEleventhExitRemovesTheOldestBackup) {
     for (const auto& e : fs::directory_iterator(backup_root())) names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     ASSERT_EQ(names.size(), 10u);
-    EXPECT_EQ(names.front(), "20100106");
+    EXPECT_EQ(names.front(), "20100102");
     EXPECT_EQ(names.back(), "20100115");
     EXPECT_TRUE(fs::exists(backup_root() / "20100115" / "DATA.mdb"));
+    fs::remove_all(backup_root() / "20100115");
+    expect_only_backups(backup_root(), kept);
 }
 
-TEST_F(Exit, ADatabaseFolderOutsideTheProgramFolderGetsAnEmptyDatedFolder) {
+// Ten exits with the database folder outside the program folder once left
+// ten empty dated folders and no backup at all.
+TEST_F(Exit, ADatabaseFolderOutsideTheProgramFolderKeepsItsBackups) {
     const fs::path shop = root.path() / "Shop" / "Data";
     for (auto f : {program_fixture::DatabaseFile::Data, program_fixture::DatabaseFile::OldData,
                    program_fixture::DatabaseFile::Jftd}) {
         create_database(f, shop);
     }
+    const std::vector<std::string> earlier = make_ten_whole_backups(shop / "Backup", shop);
     platform::registry::set_string(App_Key, "DbPath", shop.string());
-    sql(pf / "DataBase" / "Temp.Mdb", "INSERT INTO W_SEIKYU DEFAULT VALUES;");
-    ASSERT_EQ(Main(), std::nullopt);
-    EXPECT_EQ(run_to_exit(), 0);
-    ASSERT_TRUE(fs::is_directory(shop / "Backup" / "20100115"));
-    EXPECT_TRUE(fs::is_empty(shop / "Backup" / "20100115"));
-    EXPECT_EQ(sql(pf / "DataBase" / "Temp.Mdb", "SELECT count(*) FROM W_SEIKYU;"), "0\n")
-        << "the work database is emptied all the same";
+    for (int exit = 0; exit < 10; ++exit) {
+        sql(pf / "DataBase" / "Temp.Mdb", "INSERT INTO W_SEIKYU DEFAULT VALUES;");
+        platform::clock::set_now(platform::clock::DateTime{2010, 1, 15 + exit, 18, 0, 0});
+        ASSERT_EQ(Main(), std::nullopt);
+        ASSERT_EQ(run_to_exit(), 0);
+        EXPECT_EQ(sql(pf / "DataBase" / "Temp.Mdb", "SELECT count(*) FROM W_SEIKYU;"), "0\n")
+            << "the work database is emptied all the same";
+    }
+    expect_only_backups(shop / "Backup", earlier);
+}
+
+// A compaction that fails at every exit (another user keeps DATA.mdb open)
+// once pushed out one real backup per exit for an empty folder.
+TEST_F(Exit, ACompactionThatKeepsFailingRemovesNoBackup) {
+    const std::vector<std::string> earlier = make_ten_whole_backups(backup_root(), pf / "DataBase");
+    platform::db::Database other_user(pf / "DataBase" / "DATA.mdb");
+    for (int exit = 0; exit < 3; ++exit) {
+        platform::clock::set_now(platform::clock::DateTime{2010, 1, 15 + exit, 18, 0, 0});
+        ASSERT_EQ(Main(), std::nullopt);
+        ASSERT_EQ(run_to_exit("Command1", 1), 0) << "the failure is shown";
+    }
+    expect_only_backups(backup_root(), earlier);
 }
 
 }  // namespace

@@ -128,17 +128,21 @@ TEST_F(Startup, AWorkFolderWithoutTempMdbFailsTheTestOpen) {
     EXPECT_EQ(registry_value("DbPath"), (pf / "DataBase").string());
 }
 
-TEST_F(Startup, AnUpgradeThatFailsShowsItsErrorAndEnds) {
+TEST_F(Startup, AnUpgradeThatFailsEndsWithTheEmergencyMessageAndChangesNothing) {
     // A database file, but none of the program's: the upgrade cannot work on it.
-    fs::remove(pf / "DataBase" / "DATA.mdb");
-    sql(pf / "DataBase" / "DATA.mdb", "CREATE TABLE unrelated (x INTEGER);");
+    const fs::path data = pf / "DataBase" / "DATA.mdb";
+    fs::remove(data);
+    sql(data, "CREATE TABLE unrelated (x INTEGER);");
+    const std::string before = testsupport::read_file(data);
     pf::DialogScript script;
     script.answer(pf::MsgResult::Ok);
     EXPECT_EQ(Main(), 1);
     ASSERT_EQ(script.shown().size(), 1u);
-    EXPECT_NE(script.shown()[0].title, "緊急ｴﾗｰ!!") << "the test open succeeded";
-    EXPECT_FALSE(script.shown()[0].text.empty());
+    EXPECT_EQ(script.shown()[0].title, "緊急ｴﾗｰ!!");
+    EXPECT_NE(script.shown()[0].text.find("M_SYSTEM"), std::string::npos) << "the error's own description";
+    EXPECT_NE(script.shown()[0].text.find(Open_Failed_Text), std::string::npos);
     EXPECT_EQ(Main_Frame::Loaded(), nullptr);
+    EXPECT_EQ(testsupport::read_file(data), before) << "the file is left as it was";
     EXPECT_EQ(registry_value("DbPath"), (pf / "DataBase").string()) << "the folder itself was fine";
 }
 

@@ -56,6 +56,8 @@ TEST(Open, AFileThatIsNotADatabaseIsNamed) {
         const DbError e = open_error(dir / name);
         EXPECT_EQ(e.file(), dir / name);
         EXPECT_EQ(e.code(), SQLITE_NOTADB);
+        EXPECT_TRUE(e.not_a_database());
+        EXPECT_FALSE(e.busy());
         EXPECT_THAT(e.what(), HasSubstr("file is not a database"));
         EXPECT_THAT(e.what(), HasSubstr((dir / name).string()));
         // Opening read-only does not let it pass either, and the file is untouched.
@@ -80,6 +82,8 @@ TEST(Open, AFileLockedByAnotherProcessIsNamed) {
     // It waited for the lock before giving up.
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(Database::busy_timeout_ms - 500));
     EXPECT_EQ(e.code(), SQLITE_BUSY);
+    EXPECT_TRUE(e.busy());
+    EXPECT_FALSE(e.not_a_database());
     EXPECT_THAT(e.what(), HasSubstr("database is locked"));
     EXPECT_THAT(e.what(), HasSubstr((dir / "DATA.mdb").string()));
 
@@ -87,6 +91,18 @@ TEST(Open, AFileLockedByAnotherProcessIsNamed) {
     shell.close_input();
     EXPECT_EQ(shell.wait(), 0);
     EXPECT_EQ(Database(dir / "DATA.mdb").scalar("SELECT count(*) FROM T"), Value(std::int64_t{1}));
+}
+
+// Busy like a file another connection keeps locked: trying later may work.
+TEST(Open, AFileBeingCompactedIsBusy) {
+    TempFolder dir;
+    Database(dir / "DATA.mdb", OpenMode::Create).execute("CREATE TABLE T (X)");
+    FileLock compaction;
+    ASSERT_EQ(compaction.acquire(dir / "DATA.mdb", FileLock::Kind::Exclusive), FileLock::Result::Held);
+    const DbError e = open_error(dir / "DATA.mdb");
+    EXPECT_TRUE(e.busy()) << e.what();
+    EXPECT_FALSE(e.not_a_database());
+    EXPECT_THAT(e.what(), HasSubstr((dir / "DATA.mdb").string()));
 }
 
 TEST(Open, CreateMakesANewFileAndKeepsAnExistingOne) {
