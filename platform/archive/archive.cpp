@@ -4,8 +4,8 @@
 #include <bit>
 #include <cstring>
 
-#include "platform/archive/utf16.h"
 #include "platform/text/cp932.h"
+#include "platform/text/utf16.h"
 
 namespace platform::archive {
 namespace {
@@ -208,7 +208,7 @@ std::string Archive::read_mbcs() {
     const std::uint32_t length = read_string_length(wide);
     if (!wide) return read_bytes(length);
     ensure_available(std::uint64_t{length} * 2);
-    return text::to_cp932(utf16le_to_utf8(read_bytes(std::size_t{length} * 2)), text::Unencodable::Substitute);
+    return text::to_cp932(text::utf16le_to_utf8(read_bytes(std::size_t{length} * 2)), text::Unencodable::Substitute);
 }
 
 std::string Archive::read_string() {
@@ -216,7 +216,7 @@ std::string Archive::read_string() {
     const std::uint32_t length = read_string_length(wide);
     if (!wide) return text::from_cp932(read_bytes(length));
     ensure_available(std::uint64_t{length} * 2);
-    return utf16le_to_utf8(read_bytes(std::size_t{length} * 2));
+    return text::utf16le_to_utf8(read_bytes(std::size_t{length} * 2));
 }
 
 // ---- position ---------------------------------------------------------------

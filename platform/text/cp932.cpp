@@ -11,7 +11,6 @@ namespace platform::text {
 namespace {
 
 using detail::encode_char;
-using detail::next_code_point;
 
 [[noreturn]] void throw_unencodable(char32_t c, std::size_t position) {
     char code_point[16];
@@ -84,7 +83,7 @@ std::string from_cp932(std::string_view bytes) {
         }
         const int row = detail::lead_row(b);
         if (row < 0) {
-            p = detail::put_utf8(p, detail::kSingleByteTable[b]);
+            p = put_utf8(p, detail::kSingleByteTable[b]);
             ++i;
             continue;
         }
@@ -93,10 +92,10 @@ std::string from_cp932(std::string_view bytes) {
         if (i + 1 < n && detail::is_trail(static_cast<unsigned char>(bytes[i + 1]))) {
             const auto trail = static_cast<unsigned char>(bytes[i + 1]);
             const char16_t c = detail::kDoubleByteTable[row * detail::kTrailCount + (trail - detail::kFirstTrail)];
-            p = detail::put_utf8(p, c != 0 ? c : detail::kUndefinedCharacter);
+            p = put_utf8(p, c != 0 ? c : detail::kUndefinedCharacter);
             i += 2;
         } else {
-            p = detail::put_utf8(p, detail::kUndefinedCharacter);
+            p = put_utf8(p, detail::kUndefinedCharacter);
             ++i;
         }
     }

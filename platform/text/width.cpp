@@ -9,9 +9,6 @@ namespace platform::text {
 
 namespace {
 
-using detail::append_utf8;
-using detail::next_code_point;
-
 constexpr char32_t kIdeographicSpace = 0x3000;
 constexpr char32_t kFullwidthOffset = 0xFF01 - 0x21;  // ！ - !
 constexpr char32_t kVoicedMark = 0xFF9E;              // ﾞ

@@ -5,7 +5,7 @@
 
 #include "engine/model/core/app_exception.h"
 #include "engine/model/form/fv_fed_object.h"
-#include "engine/model/interchange/interchange_record.h"
+#include "engine/model/interchange/interchange_describe.h"
 #include "engine/model/interchange/interchange_stream.h"
 #include "platform/archive/disk_file.h"
 
@@ -16,13 +16,126 @@ namespace {
 // (no restart of identifiers per layer).
 constexpr std::uint32_t kInterchangeMapSchema = 7;
 
-// A record is at least its size field, so a count of records cannot exceed
-// a quarter of the rest of the stream.
-std::int32_t ReadRecordCount(CArchive& ar, StreamBytes& consumed) {
-    std::int32_t count = 0;
-    consumed += CInterchangeStream::ReadLong(ar, count);
-    if (count < 0 || 4 * static_cast<std::uint64_t>(count) > ar.remaining()) ThrowStreamFormatError();
-    return count;
+// A record is at least its size field.
+constexpr StreamBytes kMinRecordBytes = 4;
+constexpr std::int32_t kFormInfoVersion = 0;
+
+// The version is not checked: every field has been there from the start.
+// The stream carries the time of writing as the update time; the model's
+// own UpdateTime is left as it is.
+template <class Io>
+void DescribeFormInfo(Io& io, Described<Io, FvFormInfo>& info) {
+    io.Record([&](Io& r) {
+        r.Version(kFormInfoVersion);
+        r.String(info.Name);
+        r.Long(info.PaperWidth);
+        r.Long(info.PaperLength);
+        r.Long(info.MarginLeft);
+        r.Long(info.MarginTop);
+        r.Long(info.MarginRight);
+        r.Long(info.MarginBottom);
+        r.Long(info.Orientation);
+        r.String(info.Author);
+        r.String(info.Contents);
+        r.Time(info.CreateTime);
+        if constexpr (Io::kReading)
+            r.Time(info.UpdateTime);
+        else
+            r.CurrentTime();
+        r.Long(info.UpdateRevision);
+        r.String(info.EditorVersion);
+        r.String(info.KinsokuString);
+        r.Long(info.PaperSize);
+        r.Long(info.PaperUnit);
+        r.Long(info.ObjectUnit);
+    });
+}
+
+template <class Io>
+void DescribeFontDesc(Io& io, Described<Io, FvFontDesc>& font) {
+    io.Record([&](Io& r) {
+        r.Long(font.FontNo);
+        r.Bool(font.ExternFont);
+        r.String(font.FontName);
+        r.Byte(font.CharacterSet);
+        r.Byte(font.PitchAndFamily);
+        r.Long(font.FontType);
+    });
+}
+
+template <class Io>
+void DescribeLayer(Io& io, Described<Io, FvLayer>& layer) {
+    io.Record([&](Io& r) {
+        r.Long(layer.DrawSeq);
+        r.String(layer.Name);
+        r.Bool(layer.VisibleAtDesign);
+        r.Bool(layer.VisibleAtPrint);
+        r.Bool(layer.TransparentAtDesign);
+        r.Bool(layer.TransparentAtPrint);
+        r.Long(layer.GridSpacingX);
+        r.Long(layer.GridSpacingY);
+        r.Long(layer.PrintDpiX);
+        r.Long(layer.PrintDpiY);
+        r.Long(layer.LayerMode);
+        r.Color(layer.BackColor);
+        DescribeObjectList(r, layer.Objects, &layer);
+        r.Color(layer.GridColor);
+        r.Long(layer.GridType);
+        r.Long(layer.GridAttach);
+        r.Long(layer.GridUnit);
+    });
+}
+
+// The `count` items of a list the root owns. Reading makes each item new,
+// reads it and then hands it to `keep`, so that the root holds only whole
+// items; writing writes the root's own.
+template <class Io, class Item, class Describe, class Keep>
+void DescribeOwnedItems(Io&, const std::vector<std::unique_ptr<Item>>& items, std::int32_t count, Describe describe,
+                        Keep keep) {
+    if constexpr (Io::kReading) {
+        for (std::int32_t i = 0; i < count; ++i) {
+            auto item = std::make_unique<Item>();
+            describe(*item);
+            keep(std::move(item));
+        }
+    } else {
+        for (const auto& item : items) describe(*item);
+    }
+}
+
+template <class Io>
+void DescribeFontList(Io& io, Described<Io, FvFedObject>& root) {
+    const std::int32_t count = io.Count(root.Fonts.size(), kMinRecordBytes);
+    DescribeOwnedItems(
+        io, root.Fonts, count, [&](auto& font) { DescribeFontDesc(io, font); },
+        [&](auto font) { root.AppendFont(std::move(font)); });
+}
+
+template <class Io>
+void DescribeLayerList(Io& io, Described<Io, FvFedObject>& root) {
+    const std::int32_t count = io.Count(root.Layers.size(), kMinRecordBytes);
+    io.Reserved();
+    DescribeOwnedItems(
+        io, root.Layers, count, [&](auto& layer) { DescribeLayer(io, layer); },
+        [&](auto layer) { root.AppendLayer(std::move(layer)); });
+}
+
+// A reader refuses another header with the archive's exception (bad_index).
+// A form without form information is written with that of a new form.
+template <class Io>
+void DescribeForm(Io& io, Described<Io, FvFedObject>& root) {
+    std::string header(kInterchangeFormHeader);
+    io.String(header);
+    if (header != kInterchangeFormHeader) throw CArchiveException(CArchiveException::Cause::bad_index, "");
+    if constexpr (Io::kReading) {
+        DescribeFormInfo(io, *root.SetFormInfo(std::make_unique<FvFormInfo>()));
+    } else {
+        const FvFormInfo none;
+        DescribeFormInfo(io, root.FormInfo ? *root.FormInfo : none);
+    }
+    DescribeFontList(io, root);
+    DescribeLayerList(io, root);
+    io.Long(root.TrailerValue);
 }
 
 }  // namespace
@@ -41,200 +154,52 @@ void CInterchangeStream::ReadFormFile(FvFedObject& root, const std::filesystem::
 }
 
 void CInterchangeStream::ReadForm(CArchive& ar, FvFedObject& root) {
-    std::string header;
-    ReadString(ar, header);
-    if (header != kInterchangeFormHeader) throw CArchiveException(CArchiveException::Cause::bad_index, "");
-    FvFormInfo& info = *root.SetFormInfo(std::make_unique<FvFormInfo>());
-    ReadFormInfo(ar, info);
-    ReadFontList(ar, root);
-    ReadLayerList(ar, root);
-    ReadLong(ar, root.TrailerValue);
+    ReadStream(ar, temp_files_, [&](auto& in) { DescribeForm(in, root); });
 }
 
 void CInterchangeStream::WriteForm(CArchive& ar, FvFedObject& root) {
     root.BuildObjectMap(kInterchangeMapSchema, true);
-    InterchangeRecordWriter out(&ar);
-    out.String(kInterchangeFormHeader);
-    if (root.FormInfo) {
-        PutFormInfo(out, *root.FormInfo);
-    } else {
-        PutFormInfo(out, FvFormInfo());
-    }
-    out.Size(static_cast<StreamBytes>(root.Fonts.size()));
-    for (const auto& font : root.Fonts) PutFontDesc(out, *font);
-    out.Size(static_cast<StreamBytes>(root.Layers.size()));
-    out.Reserved();
-    for (const auto& layer : root.Layers) PutLayer(out, *layer);
-    out.Long(root.TrailerValue);
+    WriteStream(ar, temp_files_, [&](auto& out) { DescribeForm(out, root); });
 }
 
-// The version is not checked: every field has been there from the start.
 StreamBytes CInterchangeStream::ReadFormInfo(CArchive& ar, FvFormInfo& info) {
-    InterchangeRecordReader in(ar);
-    in.Version();
-    info.Name = in.String();
-    info.PaperWidth = in.Long();
-    info.PaperLength = in.Long();
-    info.MarginLeft = in.Long();
-    info.MarginTop = in.Long();
-    info.MarginRight = in.Long();
-    info.MarginBottom = in.Long();
-    info.Orientation = in.Long();
-    info.Author = in.String();
-    info.Contents = in.String();
-    info.CreateTime = in.Time();
-    info.UpdateTime = in.Time();
-    info.UpdateRevision = in.Long();
-    info.EditorVersion = in.String();
-    info.KinsokuString = in.String();
-    info.PaperSize = in.Long();
-    info.PaperUnit = in.Long();
-    info.ObjectUnit = in.Long();
-    return in.Finish();
+    return ReadStream(ar, temp_files_, [&](auto& in) { DescribeFormInfo(in, info); });
 }
 
 void CInterchangeStream::WriteFormInfo(CArchive& ar, const FvFormInfo& info) {
-    InterchangeRecordWriter out(&ar);
-    PutFormInfo(out, info);
-}
-
-// The stream carries the time of writing as the update time; the model's
-// own UpdateTime is left as it is.
-void CInterchangeStream::PutFormInfo(InterchangeRecordWriter& out, const FvFormInfo& info) {
-    out.Record([&](InterchangeRecordWriter& o) {
-        o.Long(0);  // version
-        o.String(info.Name);
-        o.Long(info.PaperWidth);
-        o.Long(info.PaperLength);
-        o.Long(info.MarginLeft);
-        o.Long(info.MarginTop);
-        o.Long(info.MarginRight);
-        o.Long(info.MarginBottom);
-        o.Long(info.Orientation);
-        o.String(info.Author);
-        o.String(info.Contents);
-        o.Time(info.CreateTime);
-        o.CurrentTime();
-        o.Long(info.UpdateRevision);
-        o.String(info.EditorVersion);
-        o.String(info.KinsokuString);
-        o.Long(info.PaperSize);
-        o.Long(info.PaperUnit);
-        o.Long(info.ObjectUnit);
-    });
+    WriteStream(ar, temp_files_, [&](auto& out) { DescribeFormInfo(out, info); });
 }
 
 StreamBytes CInterchangeStream::ReadFontList(CArchive& ar, FvFedObject& root) {
-    StreamBytes consumed = 0;
-    const std::int32_t count = ReadRecordCount(ar, consumed);
-    for (std::int32_t i = 0; i < count; ++i) {
-        auto font = std::make_unique<FvFontDesc>();
-        consumed += ReadFontDesc(ar, *font);
-        root.AppendFont(std::move(font));
-    }
-    return consumed;
+    return ReadStream(ar, temp_files_, [&](auto& in) { DescribeFontList(in, root); });
 }
 
 void CInterchangeStream::WriteFontList(CArchive& ar, const FvFedObject& root) {
-    InterchangeRecordWriter out(&ar);
-    out.Size(static_cast<StreamBytes>(root.Fonts.size()));
-    for (const auto& font : root.Fonts) PutFontDesc(out, *font);
+    WriteStream(ar, temp_files_, [&](auto& out) { DescribeFontList(out, root); });
 }
 
 StreamBytes CInterchangeStream::ReadFontDesc(CArchive& ar, FvFontDesc& font) {
-    InterchangeRecordReader in(ar);
-    font.FontNo = in.Long();
-    font.ExternFont = in.Bool() ? 1 : 0;
-    font.FontName = in.String();
-    font.CharacterSet = in.Byte();
-    font.PitchAndFamily = in.Byte();
-    font.FontType = in.Long();
-    return in.Finish();
+    return ReadStream(ar, temp_files_, [&](auto& in) { DescribeFontDesc(in, font); });
 }
 
 void CInterchangeStream::WriteFontDesc(CArchive& ar, const FvFontDesc& font) {
-    InterchangeRecordWriter out(&ar);
-    PutFontDesc(out, font);
-}
-
-void CInterchangeStream::PutFontDesc(InterchangeRecordWriter& out, const FvFontDesc& font) {
-    out.Record([&](InterchangeRecordWriter& o) {
-        o.Long(font.FontNo);
-        o.Bool(font.ExternFont != 0);
-        o.String(font.FontName);
-        o.Byte(font.CharacterSet);
-        o.Byte(font.PitchAndFamily);
-        o.Long(font.FontType);
-    });
+    WriteStream(ar, temp_files_, [&](auto& out) { DescribeFontDesc(out, font); });
 }
 
 StreamBytes CInterchangeStream::ReadLayerList(CArchive& ar, FvFedObject& root) {
-    StreamBytes consumed = 0;
-    const std::int32_t count = ReadRecordCount(ar, consumed);
-    consumed += ReadReserved(ar);
-    for (std::int32_t i = 0; i < count; ++i) {
-        auto layer = std::make_unique<FvLayer>();
-        layer->Owner = &root;
-        consumed += ReadLayer(ar, *layer);
-        root.AppendLayer(std::move(layer));
-    }
-    return consumed;
+    return ReadStream(ar, temp_files_, [&](auto& in) { DescribeLayerList(in, root); });
 }
 
 void CInterchangeStream::WriteLayerList(CArchive& ar, FvFedObject& root) {
-    InterchangeRecordWriter out(&ar);
-    out.Size(static_cast<StreamBytes>(root.Layers.size()));
-    out.Reserved();
-    for (const auto& layer : root.Layers) PutLayer(out, *layer);
+    WriteStream(ar, temp_files_, [&](auto& out) { DescribeLayerList(out, root); });
 }
 
 StreamBytes CInterchangeStream::ReadLayer(CArchive& ar, FvLayer& layer) {
-    InterchangeRecordReader in(ar);
-    layer.DrawSeq = in.Long();
-    layer.Name = in.String();
-    layer.VisibleAtDesign = in.Bool();
-    layer.VisibleAtPrint = in.Bool();
-    layer.TransparentAtDesign = in.Bool();
-    layer.TransparentAtPrint = in.Bool();
-    layer.GridSpacingX = in.Long();
-    layer.GridSpacingY = in.Long();
-    layer.PrintDpiX = in.Long();
-    layer.PrintDpiY = in.Long();
-    layer.LayerMode = in.Long();
-    layer.BackColor = in.Color();
-    in.Add(ReadLayerObjects(ar, layer));
-    layer.GridColor = in.Color();
-    layer.GridType = in.Long();
-    layer.GridAttach = in.Long();
-    layer.GridUnit = in.Long();
-    return in.Finish();
+    return ReadStream(ar, temp_files_, [&](auto& in) { DescribeLayer(in, layer); });
 }
 
 void CInterchangeStream::WriteLayer(CArchive& ar, FvLayer& layer) {
-    InterchangeRecordWriter out(&ar);
-    PutLayer(out, layer);
-}
-
-void CInterchangeStream::PutLayer(InterchangeRecordWriter& out, FvLayer& layer) {
-    out.Record([&](InterchangeRecordWriter& o) {
-        o.Long(layer.DrawSeq);
-        o.String(layer.Name);
-        o.Bool(layer.VisibleAtDesign != 0);
-        o.Bool(layer.VisibleAtPrint != 0);
-        o.Bool(layer.TransparentAtDesign != 0);
-        o.Bool(layer.TransparentAtPrint != 0);
-        o.Long(layer.GridSpacingX);
-        o.Long(layer.GridSpacingY);
-        o.Long(layer.PrintDpiX);
-        o.Long(layer.PrintDpiY);
-        o.Long(layer.LayerMode);
-        o.Color(layer.BackColor);
-        PutObjectList(o, layer.Objects);
-        o.Color(layer.GridColor);
-        o.Long(layer.GridType);
-        o.Long(layer.GridAttach);
-        o.Long(layer.GridUnit);
-    });
+    WriteStream(ar, temp_files_, [&](auto& out) { DescribeLayer(out, layer); });
 }
 
 }  // namespace fv

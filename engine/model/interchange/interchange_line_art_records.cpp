@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "engine/model/interchange/interchange_record.h"
+#include "engine/model/interchange/interchange_describe.h"
 #include "engine/model/interchange/interchange_stream.h"
 #include "engine/model/objects/fv_arc.h"
 #include "engine/model/objects/fv_box.h"
@@ -23,194 +23,154 @@ std::size_t PolygonCapacity(std::int32_t count) {
     return (static_cast<std::size_t>(count) + step - 1) / step * step;
 }
 
+template <class Io>
+void DescribeGraphic(Io& io, Described<Io, FvGraphic>& graphic) {
+    io.Record([&](Io& r) {
+        DescribeObjectBase(r, graphic);
+        r.Version(kLineArtVersion);
+        r.Short(graphic.FillPattern);
+        r.Color(graphic.FillColor);
+        r.Short(graphic.LineStyle);
+        r.Long(graphic.LineWidth);
+        r.Color(graphic.LineColor);
+    });
+}
+
 }  // namespace
 
+// Version 1 had no arrow heads: the line keeps its defaults for them.
+template <class Io>
+void DescribeLine(Io& io, Described<Io, FvLine>& line) {
+    io.Record([&](Io& r) {
+        DescribeGraphic(r, line);
+        const std::int32_t version = r.Version(kLineArtVersion);
+        r.Long(line.EndX);
+        r.Long(line.EndY);
+        if (version > 1) {
+            r.Long(line.StartArrowType);
+            r.Long(line.EndArrowType);
+            r.Long(line.StartArrowExtent);
+            r.Long(line.EndArrowExtent);
+            r.Long(line.StartArrowLength);
+            r.Long(line.EndArrowLength);
+        }
+    });
+}
+
+template <class Io>
+void DescribeBox(Io& io, Described<Io, FvBox>& box) {
+    io.Record([&](Io& r) {
+        DescribeGraphic(r, box);
+        r.Version(kLineArtVersion);
+        r.Long(box.Width);
+        r.Long(box.Height);
+        r.Long(box.RoundSize);
+        r.Bool(box.Frame);
+    });
+}
+
+// Centre and radii are not in the stream: a reader takes them from the
+// rectangle of the anchor and the opposite corner once the record is read.
+template <class Io>
+void DescribeCircle(Io& io, Described<Io, FvCircle>& circle) {
+    io.Record([&](Io& r) {
+        DescribeGraphic(r, circle);
+        r.Version(kLineArtVersion);
+        r.Long(circle.EndX);
+        r.Long(circle.EndY);
+        r.Bool(circle.Frame);
+    });
+    if constexpr (Io::kReading) circle.FvCircle::SetRect({circle.StartX, circle.StartY, circle.EndX, circle.EndY});
+}
+
+template <class Io>
+void DescribeArc(Io& io, Described<Io, FvArc>& arc) {
+    io.Record([&](Io& r) {
+        DescribeCircle(r, arc);
+        r.Version(kLineArtVersion);
+        r.Long(arc.ArcType);
+        r.Long(arc.StartAngle);
+        r.Long(arc.EndAngle);
+    });
+}
+
+// The count is written as the vertices the array holds, whatever PolyCount
+// says. A count read from the stream is checked against the rest of the
+// record before the array is made.
+template <class Io>
+void DescribePolygon(Io& io, Described<Io, FvPolygon>& polygon) {
+    io.Record([&](Io& r) {
+        DescribeGraphic(r, polygon);
+        r.Version(kLineArtVersion);
+        r.Long(polygon.PolyType);
+        std::int32_t count =
+            std::clamp<std::int32_t>(polygon.PolyCount, 0, static_cast<std::int32_t>(polygon.Vertices.size()));
+        r.Long(count);
+        r.Bool(polygon.Frame);
+        r.Fits(count, kVertexBytes);
+        if constexpr (Io::kReading) {
+            polygon.Vertices.assign(PolygonCapacity(count), Point{});
+            polygon.PolyCount = count;
+        }
+        for (std::int32_t i = 0; i < count; ++i) {
+            r.Long(polygon.Vertices[i].x);
+            r.Long(polygon.Vertices[i].y);
+        }
+    });
+}
+
+FV_DESCRIBE_BOTH_WAYS(void, DescribeLine, FvLine);
+FV_DESCRIBE_BOTH_WAYS(void, DescribeBox, FvBox);
+FV_DESCRIBE_BOTH_WAYS(void, DescribeCircle, FvCircle);
+FV_DESCRIBE_BOTH_WAYS(void, DescribeArc, FvArc);
+FV_DESCRIBE_BOTH_WAYS(void, DescribePolygon, FvPolygon);
+
 StreamBytes CInterchangeStream::ReadGraphic(CArchive& ar, FvGraphic& graphic) {
-    InterchangeRecordReader in(ar);
-    in.Add(ReadObjectBase(ar, graphic));
-    in.Version();
-    graphic.FillPattern = in.Short();
-    graphic.FillColor = in.Color();
-    graphic.LineStyle = in.Short();
-    graphic.LineWidth = in.Long();
-    graphic.LineColor = in.Color();
-    return in.Finish();
+    return ReadStream(ar, temp_files_, [&](auto& in) { DescribeGraphic(in, graphic); });
 }
 
 void CInterchangeStream::WriteGraphic(CArchive& ar, const FvGraphic& graphic) {
-    InterchangeRecordWriter out(&ar);
-    PutGraphic(out, graphic);
+    WriteStream(ar, temp_files_, [&](auto& out) { DescribeGraphic(out, graphic); });
 }
 
-void CInterchangeStream::PutGraphic(InterchangeRecordWriter& out, const FvGraphic& graphic) {
-    out.Record([&](InterchangeRecordWriter& o) {
-        PutObjectBase(o, graphic);
-        o.Long(kLineArtVersion);
-        o.Short(graphic.FillPattern);
-        o.Color(graphic.FillColor);
-        o.Short(graphic.LineStyle);
-        o.Long(graphic.LineWidth);
-        o.Color(graphic.LineColor);
-    });
-}
-
-// Version 1 had no arrow heads: the line keeps its defaults for them.
 StreamBytes CInterchangeStream::ReadLine(CArchive& ar, FvLine& line) {
-    InterchangeRecordReader in(ar);
-    in.Add(ReadGraphic(ar, line));
-    const std::int32_t version = in.Version();
-    line.EndX = in.Long();
-    line.EndY = in.Long();
-    if (version > 1) {
-        line.StartArrowType = in.Long();
-        line.EndArrowType = in.Long();
-        line.StartArrowExtent = in.Long();
-        line.EndArrowExtent = in.Long();
-        line.StartArrowLength = in.Long();
-        line.EndArrowLength = in.Long();
-    }
-    return in.Finish();
+    return ReadStream(ar, temp_files_, [&](auto& in) { DescribeLine(in, line); });
 }
 
 void CInterchangeStream::WriteLine(CArchive& ar, const FvLine& line) {
-    InterchangeRecordWriter out(&ar);
-    PutLine(out, line);
-}
-
-void CInterchangeStream::PutLine(InterchangeRecordWriter& out, const FvLine& line) {
-    out.Record([&](InterchangeRecordWriter& o) {
-        PutGraphic(o, line);
-        o.Long(kLineArtVersion);
-        o.Long(line.EndX);
-        o.Long(line.EndY);
-        o.Long(line.StartArrowType);
-        o.Long(line.EndArrowType);
-        o.Long(line.StartArrowExtent);
-        o.Long(line.EndArrowExtent);
-        o.Long(line.StartArrowLength);
-        o.Long(line.EndArrowLength);
-    });
+    WriteStream(ar, temp_files_, [&](auto& out) { DescribeLine(out, line); });
 }
 
 StreamBytes CInterchangeStream::ReadBox(CArchive& ar, FvBox& box) {
-    InterchangeRecordReader in(ar);
-    in.Add(ReadGraphic(ar, box));
-    in.Version();
-    box.Width = in.Long();
-    box.Height = in.Long();
-    box.RoundSize = in.Long();
-    box.Frame = in.Bool();
-    return in.Finish();
+    return ReadStream(ar, temp_files_, [&](auto& in) { DescribeBox(in, box); });
 }
 
 void CInterchangeStream::WriteBox(CArchive& ar, const FvBox& box) {
-    InterchangeRecordWriter out(&ar);
-    PutBox(out, box);
+    WriteStream(ar, temp_files_, [&](auto& out) { DescribeBox(out, box); });
 }
 
-void CInterchangeStream::PutBox(InterchangeRecordWriter& out, const FvBox& box) {
-    out.Record([&](InterchangeRecordWriter& o) {
-        PutGraphic(o, box);
-        o.Long(kLineArtVersion);
-        o.Long(box.Width);
-        o.Long(box.Height);
-        o.Long(box.RoundSize);
-        o.Bool(box.Frame != 0);
-    });
-}
-
-// Centre and radii are not in the stream: they follow from the rectangle.
 StreamBytes CInterchangeStream::ReadCircle(CArchive& ar, FvCircle& circle) {
-    InterchangeRecordReader in(ar);
-    in.Add(ReadGraphic(ar, circle));
-    in.Version();
-    const std::int32_t end_x = in.Long();
-    const std::int32_t end_y = in.Long();
-    circle.Frame = in.Bool();
-    const StreamBytes consumed = in.Finish();
-    circle.FvCircle::SetRect({circle.StartX, circle.StartY, end_x, end_y});
-    return consumed;
+    return ReadStream(ar, temp_files_, [&](auto& in) { DescribeCircle(in, circle); });
 }
 
 void CInterchangeStream::WriteCircle(CArchive& ar, const FvCircle& circle) {
-    InterchangeRecordWriter out(&ar);
-    PutCircle(out, circle);
-}
-
-void CInterchangeStream::PutCircle(InterchangeRecordWriter& out, const FvCircle& circle) {
-    out.Record([&](InterchangeRecordWriter& o) {
-        PutGraphic(o, circle);
-        o.Long(kLineArtVersion);
-        o.Long(circle.EndX);
-        o.Long(circle.EndY);
-        o.Bool(circle.Frame != 0);
-    });
+    WriteStream(ar, temp_files_, [&](auto& out) { DescribeCircle(out, circle); });
 }
 
 StreamBytes CInterchangeStream::ReadArc(CArchive& ar, FvArc& arc) {
-    InterchangeRecordReader in(ar);
-    in.Add(ReadCircle(ar, arc));
-    in.Version();
-    arc.ArcType = in.Long();
-    arc.StartAngle = in.Long();
-    arc.EndAngle = in.Long();
-    return in.Finish();
+    return ReadStream(ar, temp_files_, [&](auto& in) { DescribeArc(in, arc); });
 }
 
 void CInterchangeStream::WriteArc(CArchive& ar, const FvArc& arc) {
-    InterchangeRecordWriter out(&ar);
-    PutArc(out, arc);
+    WriteStream(ar, temp_files_, [&](auto& out) { DescribeArc(out, arc); });
 }
 
-void CInterchangeStream::PutArc(InterchangeRecordWriter& out, const FvArc& arc) {
-    out.Record([&](InterchangeRecordWriter& o) {
-        PutCircle(o, arc);
-        o.Long(kLineArtVersion);
-        o.Long(arc.ArcType);
-        o.Long(arc.StartAngle);
-        o.Long(arc.EndAngle);
-    });
-}
-
-// The vertex count comes from the stream: it is checked against the rest of
-// the record before the array is made.
 StreamBytes CInterchangeStream::ReadPolygon(CArchive& ar, FvPolygon& polygon) {
-    InterchangeRecordReader in(ar);
-    in.Add(ReadGraphic(ar, polygon));
-    in.Version();
-    polygon.PolyType = in.Long();
-    const std::int32_t count = in.Long();
-    polygon.Frame = in.Bool();
-    if (count < 0 || StreamBytes{count} * kVertexBytes > in.Left()) ThrowStreamFormatError();
-    polygon.Vertices.assign(PolygonCapacity(count), Point{});
-    for (std::int32_t i = 0; i < count; ++i) {
-        polygon.Vertices[i].x = in.Long();
-        polygon.Vertices[i].y = in.Long();
-    }
-    polygon.PolyCount = count;
-    return in.Finish();
+    return ReadStream(ar, temp_files_, [&](auto& in) { DescribePolygon(in, polygon); });
 }
 
 void CInterchangeStream::WritePolygon(CArchive& ar, const FvPolygon& polygon) {
-    InterchangeRecordWriter out(&ar);
-    PutPolygon(out, polygon);
-}
-
-// Only vertices that the array holds are written, whatever PolyCount says.
-void CInterchangeStream::PutPolygon(InterchangeRecordWriter& out, const FvPolygon& polygon) {
-    const std::int32_t count =
-        std::clamp<std::int32_t>(polygon.PolyCount, 0, static_cast<std::int32_t>(polygon.Vertices.size()));
-    out.Record([&](InterchangeRecordWriter& o) {
-        PutGraphic(o, polygon);
-        o.Long(kLineArtVersion);
-        o.Long(polygon.PolyType);
-        o.Long(count);
-        o.Bool(polygon.Frame != 0);
-        for (std::int32_t i = 0; i < count; ++i) {
-            o.Long(polygon.Vertices[i].x);
-            o.Long(polygon.Vertices[i].y);
-        }
-    });
+    WriteStream(ar, temp_files_, [&](auto& out) { DescribePolygon(out, polygon); });
 }
 
 }  // namespace fv

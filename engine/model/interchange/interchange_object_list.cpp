@@ -5,7 +5,7 @@
 #include <array>
 
 #include "engine/model/form/fv_layer.h"
-#include "engine/model/interchange/interchange_record.h"
+#include "engine/model/interchange/interchange_describe.h"
 #include "engine/model/interchange/interchange_stream.h"
 #include "engine/model/objects/fv_arc.h"
 #include "engine/model/objects/fv_box.h"
@@ -52,8 +52,11 @@ constexpr std::array<InterchangeKind, 15> kKinds{{
     {kTagFvMacroPdf, kInterchangeMacroPdf},
 }};
 
-// An entry is at least its type number and its record's size.
-constexpr std::uint64_t kMinEntryBytes = 8;
+// An entry is at least its type number and its record's size; a string
+// at least its count.
+constexpr StreamBytes kMinEntryBytes = 8;
+constexpr StreamBytes kMinStringBytes = 4;
+constexpr std::int32_t kObjectBaseVersion = 2;
 
 }  // namespace
 
@@ -95,182 +98,162 @@ std::unique_ptr<FvObject> CInterchangeStream::CreateObjectByType(std::int32_t ty
     }
 }
 
+// Reading makes each object by its type number: an unknown number has its
+// record passed over, an object that its record refuses is dropped, and
+// reading goes on with the next entry. Writing leaves out the kinds
+// without a record (they are not counted either).
+template <class Io>
+void DescribeObjectList(Io& io, Described<Io, InterchangeObjects>& objects, Described<Io, FvLayer>* layer) {
+    const std::int32_t count = io.Count(CInterchangeStream::CountInterchangeObjects(objects), kMinEntryBytes);
+    if constexpr (Io::kReading) {
+        for (std::int32_t i = 0; i < count; ++i) {
+            std::int32_t type = kInterchangeNone;
+            io.Long(type);
+            std::unique_ptr<FvObject> object = CInterchangeStream::CreateObjectByType(type);
+            if (!object) {
+                io.Record([](Io&) {});
+                continue;
+            }
+            if (!DescribeObjectRecord(io, *object)) continue;
+            // A list's cells belong to the list's layer too.
+            object->Layer = layer;
+            object->ForEachListCell([layer](FvObject& cell) { cell.Layer = layer; });
+            if (layer)
+                layer->AppendObject(std::move(object));
+            else
+                objects.push_back(std::move(object));
+        }
+    } else {
+        for (const auto& object : objects) {
+            const std::int32_t type = CInterchangeStream::InterchangeTypeOf(*object);
+            if (type == kInterchangeNone) continue;
+            io.Long(type);
+            DescribeObjectRecord(io, *object);
+        }
+    }
+}
+
+template <class Io>
+bool DescribeObjectRecord(Io& io, FvObject& object) {
+    switch (object.GetClassTag()) {
+    case kTagFvLine: DescribeLine(io, static_cast<FvLine&>(object)); return true;
+    case kTagFvBox: DescribeBox(io, static_cast<FvBox&>(object)); return true;
+    case kTagFvCircle: DescribeCircle(io, static_cast<FvCircle&>(object)); return true;
+    case kTagFvArc: DescribeArc(io, static_cast<FvArc&>(object)); return true;
+    case kTagFvPolygon: DescribePolygon(io, static_cast<FvPolygon&>(object)); return true;
+    case kTagFvText: DescribeText(io, static_cast<FvText&>(object)); return true;
+    case kTagFvData:
+    case kTagFvTextField: DescribeDataField(io, static_cast<FvField&>(object)); return true;
+    case kTagFvList: return DescribeList(io, static_cast<FvList&>(object));
+    case kTagFvImage: DescribeImage(io, static_cast<FvImage&>(object)); return true;
+    case kTagFvImageField: DescribeImageField(io, static_cast<FvImageField&>(object)); return true;
+    case kTagFvBarcode: DescribeBarcode(io, static_cast<FvBarcode&>(object)); return true;
+    case kTagFvPdf417: DescribePdf417(io, static_cast<FvPdf417&>(object)); return true;
+    case kTagFvMacroPdf: DescribeMacroPdf(io, static_cast<FvMacroPdf&>(object)); return true;
+    case kTagFvQR: DescribeQR(io, static_cast<FvQR&>(object)); return true;
+    default:
+        // A kind without a record: a reader passes over the record it was
+        // given, a writer writes none.
+        if constexpr (Io::kReading) io.Record([](Io&) {});
+        return false;
+    }
+}
+
+template <class Io>
+void DescribeStringList(Io& io, Described<Io, CStringList>& list) {
+    const std::int32_t count = io.Count(list.size(), kMinStringBytes);
+    if constexpr (Io::kReading) list.assign(static_cast<std::size_t>(count), std::string());
+    for (std::int32_t i = 0; i < count; ++i) io.String(list[i]);
+}
+
+// Version 1 lacked the last three fields: such an object stays visible and
+// keeps the default pen cap and join. The two flags are bits of one word of
+// the object, set through its accessors once the record is read.
+template <class Io>
+void DescribeObjectBase(Io& io, Described<Io, FvObject>& object) {
+    io.Record([&](Io& r) {
+        bool transparent = object.IsTransparent();
+        bool visible = object.IsVisible();
+        const std::int32_t version = r.Version(kObjectBaseVersion);
+        r.String(object.Name);
+        r.Long(object.SeqNo);
+        r.Long(object.StartX);
+        r.Long(object.StartY);
+        r.Bool(transparent);
+        r.Color(object.BackColor);
+        r.Long(object.DrawSeq);
+        r.Reserved();
+        if (version > 1) {
+            r.Bool(visible);
+            r.Long(object.EndCap);
+            r.Long(object.Join);
+        }
+        if constexpr (Io::kReading) {
+            object.SetTransparent(transparent);
+            object.SetVisible(visible);
+        }
+    });
+}
+
+template void DescribeObjectList(InterchangeRecordReader&, InterchangeObjects&, FvLayer*);
+template void DescribeObjectList(InterchangeRecordWriter&, const InterchangeObjects&, const FvLayer*);
+template bool DescribeObjectRecord(InterchangeRecordReader&, FvObject&);
+template bool DescribeObjectRecord(InterchangeRecordWriter&, FvObject&);
+FV_DESCRIBE_BOTH_WAYS(void, DescribeStringList, CStringList);
+FV_DESCRIBE_BOTH_WAYS(void, DescribeObjectBase, FvObject);
+
 StreamBytes CInterchangeStream::ReadLayerObjects(CArchive& ar, FvLayer& layer) {
-    std::vector<std::unique_ptr<FvObject>> unused;
-    return ReadObjects(ar, &layer, unused);
+    return ReadStream(ar, temp_files_, [&](auto& in) { DescribeObjectList(in, layer.Objects, &layer); });
 }
 
 StreamBytes CInterchangeStream::ReadObjectList(CArchive& ar, std::vector<std::unique_ptr<FvObject>>& objects) {
-    return ReadObjects(ar, nullptr, objects);
-}
-
-StreamBytes CInterchangeStream::ReadObjects(CArchive& ar, FvLayer* layer,
-                                            std::vector<std::unique_ptr<FvObject>>& objects) {
-    std::int32_t count = 0;
-    StreamBytes consumed = ReadLong(ar, count);
-    if (count < 0 || kMinEntryBytes * static_cast<std::uint64_t>(count) > ar.remaining()) ThrowStreamFormatError();
-    for (std::int32_t i = 0; i < count; ++i) {
-        std::int32_t type = 0;
-        consumed += ReadLong(ar, type);
-        std::unique_ptr<FvObject> object = CreateObjectByType(type);
-        if (!object) {
-            consumed += SkipRecord(ar);
-            continue;
-        }
-        bool success = false;
-        consumed += ReadObjectRecord(ar, object.get(), success);
-        if (!success) continue;
-        // A list's cells belong to the list's layer too.
-        object->Layer = layer;
-        object->ForEachListCell([layer](FvObject& cell) { cell.Layer = layer; });
-        if (layer)
-            layer->AppendObject(std::move(object));
-        else
-            objects.push_back(std::move(object));
-    }
-    return consumed;
+    return ReadStream(ar, temp_files_, [&](auto& in) { DescribeObjectList(in, objects, nullptr); });
 }
 
 void CInterchangeStream::WriteObjectList(CArchive& ar, const std::vector<std::unique_ptr<FvObject>>& objects) {
-    InterchangeRecordWriter out(&ar);
-    PutObjectList(out, objects);
-}
-
-void CInterchangeStream::PutObjectList(InterchangeRecordWriter& out,
-                                       const std::vector<std::unique_ptr<FvObject>>& objects) {
-    out.Long(CountInterchangeObjects(objects));
-    for (const auto& object : objects) PutObject(out, *object);
+    WriteStream(ar, temp_files_, [&](auto& out) { DescribeObjectList(out, objects, nullptr); });
 }
 
 StreamBytes CInterchangeStream::ReadObjectRecord(CArchive& ar, FvObject* object, bool& success) {
     success = true;
-    if (!object) return SkipRecord(ar);
-    switch (object->GetClassTag()) {
-    case kTagFvLine: return ReadLine(ar, static_cast<FvLine&>(*object));
-    case kTagFvBox: return ReadBox(ar, static_cast<FvBox&>(*object));
-    case kTagFvCircle: return ReadCircle(ar, static_cast<FvCircle&>(*object));
-    case kTagFvArc: return ReadArc(ar, static_cast<FvArc&>(*object));
-    case kTagFvPolygon: return ReadPolygon(ar, static_cast<FvPolygon&>(*object));
-    case kTagFvText: return ReadText(ar, static_cast<FvText&>(*object));
-    case kTagFvData:
-    case kTagFvTextField: return ReadDataField(ar, static_cast<FvField&>(*object));
-    case kTagFvList: return ReadList(ar, static_cast<FvList&>(*object), success);
-    case kTagFvImage: return ReadImage(ar, static_cast<FvImage&>(*object));
-    case kTagFvImageField: return ReadImageField(ar, static_cast<FvImageField&>(*object));
-    case kTagFvBarcode: return ReadBarcode(ar, static_cast<FvBarcode&>(*object));
-    case kTagFvPdf417: return ReadPdf417(ar, static_cast<FvPdf417&>(*object));
-    case kTagFvMacroPdf: return ReadMacroPdf(ar, static_cast<FvMacroPdf&>(*object));
-    case kTagFvQR: return ReadQR(ar, static_cast<FvQR&>(*object));
-    default: success = false; return SkipRecord(ar);
-    }
+    return ReadStream(ar, temp_files_, [&](auto& in) {
+        if (object)
+            success = DescribeObjectRecord(in, *object);
+        else
+            in.Record([](auto&) {});
+    });
 }
 
 void CInterchangeStream::WriteObjectRecord(CArchive& ar, FvObject& object) {
-    InterchangeRecordWriter out(&ar);
-    PutObject(out, object);
-}
-
-void CInterchangeStream::PutObject(InterchangeRecordWriter& out, FvObject& object) {
-    const std::int32_t type = InterchangeTypeOf(object);
-    if (type == kInterchangeNone) return;
-    out.Long(type);
-    PutObjectRecord(out, object);
-}
-
-void CInterchangeStream::PutObjectRecord(InterchangeRecordWriter& out, FvObject& object) {
-    switch (object.GetClassTag()) {
-    case kTagFvLine: PutLine(out, static_cast<const FvLine&>(object)); break;
-    case kTagFvBox: PutBox(out, static_cast<const FvBox&>(object)); break;
-    case kTagFvCircle: PutCircle(out, static_cast<const FvCircle&>(object)); break;
-    case kTagFvArc: PutArc(out, static_cast<const FvArc&>(object)); break;
-    case kTagFvPolygon: PutPolygon(out, static_cast<const FvPolygon&>(object)); break;
-    case kTagFvText: PutText(out, static_cast<const FvText&>(object)); break;
-    case kTagFvData:
-    case kTagFvTextField: PutDataField(out, static_cast<const FvField&>(object)); break;
-    case kTagFvList: PutList(out, static_cast<const FvList&>(object)); break;
-    case kTagFvImage: PutImage(out, static_cast<FvImage&>(object)); break;
-    case kTagFvImageField: PutImageField(out, static_cast<FvImageField&>(object)); break;
-    case kTagFvBarcode: PutBarcode(out, static_cast<const FvBarcode&>(object)); break;
-    case kTagFvPdf417: PutPdf417(out, static_cast<const FvPdf417&>(object)); break;
-    case kTagFvMacroPdf: PutMacroPdf(out, static_cast<const FvMacroPdf&>(object)); break;
-    case kTagFvQR: PutQR(out, static_cast<const FvQR&>(object)); break;
-    default: break;
-    }
+    WriteStream(ar, temp_files_, [&](auto& out) {
+        const std::int32_t type = InterchangeTypeOf(object);
+        if (type == kInterchangeNone) return;
+        out.Long(type);
+        DescribeObjectRecord(out, object);
+    });
 }
 
 StreamBytes CInterchangeStream::ObjectRecordSize(FvObject& object) {
     if (!HasInterchangeRecord(object)) return 0;
-    InterchangeRecordWriter counter;
-    PutObjectRecord(counter, object);
-    return counter.Count() - 4;
+    InterchangeRecordWriter counter(nullptr, temp_files_);
+    DescribeObjectRecord(counter, object);
+    return counter.CountedBytes() - 4;
 }
 
 StreamBytes CInterchangeStream::ReadStringList(CArchive& ar, CStringList& list) {
-    list.clear();
-    std::int32_t count = 0;
-    StreamBytes consumed = ReadLong(ar, count);
-    // Every string is at least its count.
-    if (count < 0 || 4 * static_cast<std::uint64_t>(count) > ar.remaining()) ThrowStreamFormatError();
-    list.reserve(static_cast<std::size_t>(count));
-    for (std::int32_t i = 0; i < count; ++i) {
-        std::string text;
-        consumed += ReadString(ar, text);
-        list.push_back(std::move(text));
-    }
-    return consumed;
+    return ReadStream(ar, temp_files_, [&](auto& in) { DescribeStringList(in, list); });
 }
 
 void CInterchangeStream::WriteStringList(CArchive& ar, const CStringList& list) {
-    InterchangeRecordWriter out(&ar);
-    PutStringList(out, list);
+    WriteStream(ar, temp_files_, [&](auto& out) { DescribeStringList(out, list); });
 }
 
-void CInterchangeStream::PutStringList(InterchangeRecordWriter& out, const CStringList& list) {
-    out.Size(static_cast<StreamBytes>(list.size()));
-    for (const std::string& text : list) out.String(text);
-}
-
-// Version 1 lacked the last three fields: such an object stays visible and
-// keeps the default pen cap and join.
 StreamBytes CInterchangeStream::ReadObjectBase(CArchive& ar, FvObject& object) {
-    InterchangeRecordReader in(ar);
-    const std::int32_t version = in.Version();
-    object.Name = in.String();
-    object.SeqNo = in.Long();
-    object.StartX = in.Long();
-    object.StartY = in.Long();
-    object.SetTransparent(in.Bool());
-    object.BackColor = in.Color();
-    object.DrawSeq = in.Long();
-    in.Reserved();
-    if (version > 1) {
-        object.SetVisible(in.Bool());
-        object.EndCap = in.Long();
-        object.Join = in.Long();
-    }
-    return in.Finish();
+    return ReadStream(ar, temp_files_, [&](auto& in) { DescribeObjectBase(in, object); });
 }
 
 void CInterchangeStream::WriteObjectBase(CArchive& ar, const FvObject& object) {
-    InterchangeRecordWriter out(&ar);
-    PutObjectBase(out, object);
-}
-
-void CInterchangeStream::PutObjectBase(InterchangeRecordWriter& out, const FvObject& object) {
-    out.Record([&](InterchangeRecordWriter& o) {
-        o.Long(2);  // version
-        o.String(object.Name);
-        o.Long(object.SeqNo);
-        o.Long(object.StartX);
-        o.Long(object.StartY);
-        o.Bool(object.IsTransparent());
-        o.Color(object.BackColor);
-        o.Long(object.DrawSeq);
-        o.Reserved();
-        o.Bool(object.IsVisible());
-        o.Long(object.EndCap);
-        o.Long(object.Join);
-    });
+    WriteStream(ar, temp_files_, [&](auto& out) { DescribeObjectBase(out, object); });
 }
 
 }  // namespace fv

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "engine/model/core/temp_file_list.h"
-#include "engine/model/interchange/interchange_record.h"
+#include "engine/model/interchange/interchange_describe.h"
 #include "engine/model/interchange/interchange_stream.h"
 #include "engine/model/objects/fv_image.h"
 #include "engine/model/objects/fv_image_field.h"
@@ -33,38 +33,31 @@ StreamBytes FileLength(const std::string& path) {
     return static_cast<StreamBytes>(DiskFile(path, DiskFile::Mode::read).length());
 }
 
-}  // namespace
+// What a writer sends of the picture's bytes, decided before the record.
+struct PictureBytes {
+    bool carries = false;
+    bool from_work_file = false;
+    std::string source;
+    StreamBytes length = 0;
+};
 
-StreamBytes CInterchangeStream::ReadImage(CArchive& ar, FvImage& image) {
-    InterchangeRecordReader in(ar);
-    in.Add(ReadObjectBase(ar, image));
-    const std::int32_t version = in.Version();
-    image.DocumentFlag = in.Bool();
-    image.Width = in.Long();
-    image.Height = in.Long();
-    image.FileName = in.String();
-    image.Frame = in.Bool();
-    image.LineStyle = in.Short();
-    image.LineWidth = in.Long();
-    image.LineColor = in.Color();
-    image.Embed = in.Bool();
-    image.BitmapWidth = static_cast<std::uint32_t>(in.Long());
-    image.BitmapHeight = static_cast<std::uint32_t>(in.Long());
-    image.KeepRatio = in.Bool();
-    image.BitmapType = in.Long();
-    ReadImageData(in, image, in.Long());
-    if (version > 1) image.Direction = in.Long();
-    if (version > 2) {
-        image.ImageAdjust = in.Bool();
-        image.ImageDpi = in.Long();
-    }
-    return in.Finish();
+PictureBytes BytesToWrite(const FvImage& image) {
+    PictureBytes bytes;
+    bytes.carries = CarriesData(image);
+    if (!bytes.carries) return bytes;
+    bytes.from_work_file = FromWorkFile(image);
+    bytes.source = bytes.from_work_file ? image.EmbedFile : image.FileName;
+    bytes.length = FileLength(bytes.source);
+    return bytes;
 }
 
-// Bytes that the picture does not keep (a writer of this engine never
-// sends any) are passed over, so the fields after them are read where they
-// are. Bytes it keeps make it an embedded picture.
-void CInterchangeStream::ReadImageData(InterchangeRecordReader& in, FvImage& image, StreamBytes length) {
+// The picture bytes after their length. Bytes that the picture does not
+// keep (a writer of this engine never sends any) are passed over, so the
+// fields after them are read where they are. Bytes it keeps go into a new
+// file of the reader's temporary-file list and make it an embedded picture.
+void ReadPictureBytes(InterchangeRecordReader& in, FvImage& image) {
+    std::int32_t length = 0;
+    in.Long(length);
     if (length < 0 || length > in.Left()) ThrowStreamFormatError();
     if (!CarriesData(image)) {
         image.DataSize = 0;
@@ -72,13 +65,14 @@ void CInterchangeStream::ReadImageData(InterchangeRecordReader& in, FvImage& ima
         in.Skip(length);
         return;
     }
+    CTempFileList* temp_files = in.temp_files();
     std::string name;
-    if (temp_files_ == nullptr || !temp_files_->CreateTempFile(name))
+    if (temp_files == nullptr || !temp_files->CreateTempFile(name))
         throw FileException(FileException::Cause::generic, 0, image.FileName, "no work file for an embedded picture");
     DiskFile out(name, DiskFile::Mode::create);
     for (StreamBytes left = length; left > 0;) {
-        const StreamBytes piece = std::min<StreamBytes>(left, kCopyPiece);
-        const std::string bytes = in.Bytes(piece);
+        const StreamBytes piece = std::min<StreamBytes>(left, CInterchangeStream::kCopyPiece);
+        const std::string bytes = in.RawBytes(piece);
         out.write(bytes.data(), bytes.size());
         left -= piece;
     }
@@ -87,79 +81,102 @@ void CInterchangeStream::ReadImageData(InterchangeRecordReader& in, FvImage& ima
     image.Embed = 1;
     image.DataSize = static_cast<std::uint32_t>(length);
     image.EmbedFile = name;
-    if (image.TempFileList == nullptr) image.TempFileList = temp_files_;
+    if (image.TempFileList == nullptr) image.TempFileList = temp_files;
 }
 
-void CInterchangeStream::WriteImage(CArchive& ar, FvImage& image) {
-    InterchangeRecordWriter out(&ar);
-    PutImage(out, image);
+// The length, then the bytes of the source file. Bytes taken from the
+// picture file are also copied into a new work file (named in `copy_name`),
+// so that later stores carry the same bytes even when the file goes away.
+void WritePictureBytes(InterchangeRecordWriter& out, const FvImage& image, const PictureBytes& bytes,
+                       std::string& copy_name) {
+    out.Size(bytes.length);
+    std::optional<DiskFile> copy;
+    CTempFileList* list = image.TempFileList != nullptr ? image.TempFileList : out.temp_files();
+    if (out.IsWriting() && bytes.carries && !bytes.from_work_file && list != nullptr && list->CreateTempFile(copy_name))
+        copy.emplace(copy_name, DiskFile::Mode::create);
+    out.FileBytes(bytes.source, bytes.length, copy ? &*copy : nullptr);
 }
 
-void CInterchangeStream::PutImage(InterchangeRecordWriter& out, FvImage& image) {
-    const bool carries = CarriesData(image);
-    const bool from_work_file = FromWorkFile(image);
-    const std::string source = !carries ? std::string() : from_work_file ? image.EmbedFile : image.FileName;
-    const StreamBytes length = carries ? FileLength(source) : 0;
+}  // namespace
+
+// Reading learns from the fields whether bytes travel; writing decides it
+// first and, once the record is written, notes what it wrote in the picture.
+template <class Io>
+void DescribeImage(Io& io, FvImage& image) {
+    PictureBytes bytes;
+    if constexpr (!Io::kReading) bytes = BytesToWrite(image);
     std::string copy_name;
-    out.Record([&](InterchangeRecordWriter& o) {
-        PutObjectBase(o, image);
-        o.Long(kImageVersion);
-        o.Bool(image.DocumentFlag != 0);
-        o.Long(image.Width);
-        o.Long(image.Height);
-        o.String(image.FileName);
-        o.Bool(image.Frame != 0);
-        o.Short(image.LineStyle);
-        o.Long(image.LineWidth);
-        o.Color(image.LineColor);
-        o.Bool(carries);  // the reader keeps the bytes of a picture marked embedded
-        o.Long(static_cast<std::int32_t>(image.BitmapWidth));
-        o.Long(static_cast<std::int32_t>(image.BitmapHeight));
-        o.Bool(image.KeepRatio != 0);
-        o.Long(image.BitmapType);
-        o.Size(length);
-        // Bytes taken from the picture file are kept in a work file, so that
-        // later stores carry the same bytes even when the file goes away.
-        std::optional<DiskFile> copy;
-        CTempFileList* list = image.TempFileList != nullptr ? image.TempFileList : temp_files_;
-        if (o.IsWriting() && carries && !from_work_file && list != nullptr && list->CreateTempFile(copy_name))
-            copy.emplace(copy_name, DiskFile::Mode::create);
-        o.FileBytes(source, length, copy ? &*copy : nullptr);
-        o.Long(image.Direction);
-        o.Bool(image.ImageAdjust != 0);
-        o.Long(image.ImageDpi);
+    io.Record([&](Io& r) {
+        DescribeObjectBase(r, image);
+        const std::int32_t version = r.Version(kImageVersion);
+        r.Bool(image.DocumentFlag);
+        r.Long(image.Width);
+        r.Long(image.Height);
+        r.String(image.FileName);
+        r.Bool(image.Frame);
+        r.Short(image.LineStyle);
+        r.Long(image.LineWidth);
+        r.Color(image.LineColor);
+        // Written as whether the bytes travel: a reader keeps the bytes of a
+        // picture marked embedded.
+        if constexpr (Io::kReading)
+            r.Bool(image.Embed);
+        else
+            r.Bool(bytes.carries);
+        r.Long(image.BitmapWidth);
+        r.Long(image.BitmapHeight);
+        r.Bool(image.KeepRatio);
+        r.Long(image.BitmapType);
+        if constexpr (Io::kReading)
+            ReadPictureBytes(r, image);
+        else
+            WritePictureBytes(r, image, bytes, copy_name);
+        if (version > 1) r.Long(image.Direction);
+        if (version > 2) {
+            r.Bool(image.ImageAdjust);
+            r.Long(image.ImageDpi);
+        }
     });
-    if (!out.IsWriting()) return;
-    image.DataSize = static_cast<std::uint32_t>(length);
-    if (!copy_name.empty()) {
-        image.Embed = 1;
-        image.EmbedFile = copy_name;
+    if constexpr (!Io::kReading) {
+        if (!io.IsWriting()) return;
+        image.DataSize = static_cast<std::uint32_t>(bytes.length);
+        if (!copy_name.empty()) {
+            image.Embed = 1;
+            image.EmbedFile = copy_name;
+        }
     }
 }
 
+template <class Io>
+void DescribeImageField(Io& io, FvImageField& field) {
+    io.Record([&](Io& r) {
+        DescribeImage(r, field);
+        r.Version(kImageFieldVersion);
+        r.Long(field.FieldNumber);
+        r.String(field.URL);
+        r.Int64(field.Expire);
+    });
+}
+
+template void DescribeImage(InterchangeRecordReader&, FvImage&);
+template void DescribeImage(InterchangeRecordWriter&, FvImage&);
+template void DescribeImageField(InterchangeRecordReader&, FvImageField&);
+template void DescribeImageField(InterchangeRecordWriter&, FvImageField&);
+
+StreamBytes CInterchangeStream::ReadImage(CArchive& ar, FvImage& image) {
+    return ReadStream(ar, temp_files_, [&](auto& in) { DescribeImage(in, image); });
+}
+
+void CInterchangeStream::WriteImage(CArchive& ar, FvImage& image) {
+    WriteStream(ar, temp_files_, [&](auto& out) { DescribeImage(out, image); });
+}
+
 StreamBytes CInterchangeStream::ReadImageField(CArchive& ar, FvImageField& field) {
-    InterchangeRecordReader in(ar);
-    in.Add(ReadImage(ar, field));
-    in.Version();
-    field.FieldNumber = in.Long();
-    field.URL = in.String();
-    field.Expire = in.Int64();
-    return in.Finish();
+    return ReadStream(ar, temp_files_, [&](auto& in) { DescribeImageField(in, field); });
 }
 
 void CInterchangeStream::WriteImageField(CArchive& ar, FvImageField& field) {
-    InterchangeRecordWriter out(&ar);
-    PutImageField(out, field);
-}
-
-void CInterchangeStream::PutImageField(InterchangeRecordWriter& out, FvImageField& field) {
-    out.Record([&](InterchangeRecordWriter& o) {
-        PutImage(o, field);
-        o.Long(kImageFieldVersion);
-        o.Long(field.FieldNumber);
-        o.String(field.URL);
-        o.Int64(field.Expire);
-    });
+    WriteStream(ar, temp_files_, [&](auto& out) { DescribeImageField(out, field); });
 }
 
 }  // namespace fv

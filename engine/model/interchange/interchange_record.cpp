@@ -13,70 +13,84 @@ namespace fv {
 
 using CS = CInterchangeStream;
 
-InterchangeRecordReader::InterchangeRecordReader(CArchive& ar) : ar_(ar) {
+InterchangeRecordReader::InterchangeRecordReader(InterchangeRecordReader& outer)
+    : ar_(outer.ar_), temp_files_(outer.temp_files_), bounded_(true) {
+    const StreamBytes room = outer.Left() - 4;  // after the size field
     std::int32_t size = 0;
-    CS::ReadLong(ar, size);
-    if (size < 0 || static_cast<std::uint64_t>(size) > ar.remaining()) ThrowStreamFormatError();
+    CS::ReadLong(ar_, size);
+    if (size < 0 || size > room) ThrowStreamFormatError();
     declared_ = size;
+}
+
+StreamBytes InterchangeRecordReader::Left() const {
+    return bounded_ ? declared_ - consumed_ : static_cast<StreamBytes>(ar_.remaining());
 }
 
 void InterchangeRecordReader::Add(StreamBytes consumed) {
     consumed_ += consumed;
-    if (consumed_ > declared_) ThrowStreamFormatError();
+    if (bounded_ && consumed_ > declared_) ThrowStreamFormatError();
 }
 
-std::int32_t InterchangeRecordReader::Long() {
-    std::int32_t value = 0;
-    Add(CS::ReadLong(ar_, value));
-    return value;
+StreamBytes InterchangeRecordReader::Finish() {
+    CS::SkipRest(ar_, consumed_, declared_);
+    consumed_ = declared_;
+    return declared_ + 4;
 }
 
-std::int16_t InterchangeRecordReader::Short() {
-    std::int16_t value = 0;
-    Add(CS::ReadShort(ar_, value));
-    return value;
+void InterchangeRecordReader::Long(std::int32_t& value) { Add(CS::ReadLong(ar_, value)); }
+
+void InterchangeRecordReader::Long(std::uint32_t& value) {
+    std::int32_t stored = 0;
+    Long(stored);
+    value = static_cast<std::uint32_t>(stored);
 }
 
-std::int64_t InterchangeRecordReader::Int64() {
-    std::int64_t value = 0;
-    Add(CS::ReadInt64(ar_, value));
-    return value;
-}
+void InterchangeRecordReader::Short(std::int16_t& value) { Add(CS::ReadShort(ar_, value)); }
 
-bool InterchangeRecordReader::Bool() {
+void InterchangeRecordReader::Int64(std::int64_t& value) { Add(CS::ReadInt64(ar_, value)); }
+
+bool InterchangeRecordReader::ReadBool() {
     bool value = false;
     Add(CS::ReadBool(ar_, value));
     return value;
 }
 
-std::uint8_t InterchangeRecordReader::Byte() {
-    std::uint8_t value = 0;
+void InterchangeRecordReader::Byte(std::uint8_t& value) {
     if (ar_.read_some(&value, 1) != 1) ThrowStreamFormatError();
     Add(1);
-    return value;
 }
 
-std::uint32_t InterchangeRecordReader::Color() {
-    std::uint32_t value = 0;
-    Add(CS::ReadColor(ar_, value));
-    return value;
-}
+void InterchangeRecordReader::Color(std::uint32_t& color) { Add(CS::ReadColor(ar_, color)); }
 
-std::string InterchangeRecordReader::String() {
-    std::string text;
-    Add(CS::ReadString(ar_, text));
-    return text;
-}
+void InterchangeRecordReader::String(std::string& text) { Add(CS::ReadString(ar_, text)); }
 
-std::string InterchangeRecordReader::Time() {
-    std::string text;
-    Add(CS::ReadTime(ar_, text));
-    return text;
-}
+void InterchangeRecordReader::Time(std::string& text) { Add(CS::ReadTime(ar_, text)); }
 
 void InterchangeRecordReader::Reserved() { Add(CS::ReadReserved(ar_)); }
 
-std::string InterchangeRecordReader::Bytes(StreamBytes size) {
+void InterchangeRecordReader::Bytes(std::string& bytes) {
+    std::int32_t length = 0;
+    Long(length);
+    bytes = length > 0 ? RawBytes(length) : std::string();
+}
+
+void InterchangeRecordReader::Bytes(CByteBuffer& bytes) {
+    std::string read;
+    Bytes(read);
+    if (!read.empty()) bytes = CByteBuffer(read);
+}
+
+std::int32_t InterchangeRecordReader::Version(std::int32_t /*current*/) {
+    std::int32_t version = 0;
+    Long(version);
+    return version;
+}
+
+void InterchangeRecordReader::Fits(StreamBytes count, StreamBytes item_bytes) {
+    if (count < 0 || count * item_bytes > Left()) ThrowStreamFormatError();
+}
+
+std::string InterchangeRecordReader::RawBytes(StreamBytes size) {
     if (size < 0 || size > Left()) ThrowStreamFormatError();
     std::string bytes(static_cast<std::size_t>(size), '\0');
     if (ar_.read_some(bytes.data(), bytes.size()) != bytes.size()) ThrowStreamFormatError();
@@ -88,18 +102,6 @@ void InterchangeRecordReader::Skip(StreamBytes size) {
     if (size < 0 || size > Left()) ThrowStreamFormatError();
     ar_.skip(size);
     Add(size);
-}
-
-std::int32_t InterchangeRecordReader::Count(StreamBytes min_item_bytes) {
-    const std::int32_t count = Long();
-    if (count < 0 || StreamBytes{count} * min_item_bytes > Left()) ThrowStreamFormatError();
-    return count;
-}
-
-StreamBytes InterchangeRecordReader::Finish() {
-    CS::SkipRest(ar_, consumed_, declared_);
-    consumed_ = declared_;
-    return declared_ + 4;
 }
 
 StreamBytes InterchangeRecordWriter::NextPlannedSize() {
@@ -122,7 +124,7 @@ void InterchangeRecordWriter::Int64(std::int64_t value) {
     count_ += 8;
 }
 
-void InterchangeRecordWriter::Bool(bool value) {
+void InterchangeRecordWriter::WriteBool(bool value) {
     if (ar_) CS::WriteBool(*ar_, value);
     count_ += 1;
 }
@@ -146,7 +148,7 @@ void InterchangeRecordWriter::String(std::string_view text) {
     }
     const std::string units = EncodeInterchangeString(text);
     Size(static_cast<StreamBytes>(units.size() / 2));
-    Bytes(units.data(), units.size());
+    RawBytes(units.data(), units.size());
 }
 
 void InterchangeRecordWriter::Time(std::string_view date_text) {
@@ -159,9 +161,19 @@ void InterchangeRecordWriter::CurrentTime() {
     count_ += 8;
 }
 
-void InterchangeRecordWriter::Bytes(const void* data, std::size_t size) {
+void InterchangeRecordWriter::RawBytes(const void* data, std::size_t size) {
     if (ar_ && size > 0) ar_->write_bytes(data, size);
     count_ += static_cast<StreamBytes>(size);
+}
+
+// A buffer whose bytes were freed writes none, and so the length 0.
+void InterchangeRecordWriter::Bytes(std::string_view bytes) {
+    Size(static_cast<StreamBytes>(bytes.size()));
+    RawBytes(bytes.data(), bytes.size());
+}
+
+void InterchangeRecordWriter::Skip(StreamBytes size) {
+    for (StreamBytes i = 0; i < size; ++i) Byte(0);
 }
 
 void InterchangeRecordWriter::Size(StreamBytes size) {

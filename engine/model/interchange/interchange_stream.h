@@ -22,6 +22,8 @@
 // Object list: a long n, then n times the object's interchange type number
 //   (a long) and its record. Groups, OLE objects and bare FvObject and
 //   FvGraphic objects have no record and are left out.
+// Each record's fields are listed once, in a description that both reads
+// and writes them (interchange_describe.h).
 //
 // Every count and size read is checked against the rest of the stream (and
 // of its record) before anything is allocated or read, so a damaged stream
@@ -64,8 +66,6 @@ class FvPdf417;
 class FvPolygon;
 class FvQR;
 class FvText;
-class InterchangeRecordReader;
-class InterchangeRecordWriter;
 
 // Bytes consumed from a stream (sizes of nested records add up beyond 32
 // bits in a damaged stream, so the sums are 64-bit).
@@ -232,39 +232,6 @@ public:
     void WriteQR(CArchive& ar, const FvQR& qr);
 
 private:
-    // Record writers: each writes one whole record to the writer's archive,
-    // or only counts its bytes (so sizes and contents cannot disagree).
-    void PutFormInfo(InterchangeRecordWriter& out, const FvFormInfo& info);
-    void PutFontDesc(InterchangeRecordWriter& out, const FvFontDesc& font);
-    void PutLayer(InterchangeRecordWriter& out, FvLayer& layer);
-    void PutObjectList(InterchangeRecordWriter& out, const std::vector<std::unique_ptr<FvObject>>& objects);
-    // The type number and the record (nothing for a kind without one).
-    void PutObject(InterchangeRecordWriter& out, FvObject& object);
-    void PutObjectRecord(InterchangeRecordWriter& out, FvObject& object);
-    void PutStringList(InterchangeRecordWriter& out, const CStringList& list);
-    void PutObjectBase(InterchangeRecordWriter& out, const FvObject& object);
-    void PutGraphic(InterchangeRecordWriter& out, const FvGraphic& graphic);
-    void PutLine(InterchangeRecordWriter& out, const FvLine& line);
-    void PutBox(InterchangeRecordWriter& out, const FvBox& box);
-    void PutCircle(InterchangeRecordWriter& out, const FvCircle& circle);
-    void PutArc(InterchangeRecordWriter& out, const FvArc& arc);
-    void PutPolygon(InterchangeRecordWriter& out, const FvPolygon& polygon);
-    void PutImage(InterchangeRecordWriter& out, FvImage& image);
-    void PutImageField(InterchangeRecordWriter& out, FvImageField& field);
-    void PutText(InterchangeRecordWriter& out, const FvText& text);
-    void PutDataField(InterchangeRecordWriter& out, const FvField& field);
-    void PutList(InterchangeRecordWriter& out, const FvList& list);
-    void PutBarcode(InterchangeRecordWriter& out, const FvBarcode& barcode);
-    void PutPdf417(InterchangeRecordWriter& out, const FvPdf417& pdf);
-    void PutMacroPdf(InterchangeRecordWriter& out, const FvMacroPdf& macro);
-    void PutQR(InterchangeRecordWriter& out, const FvQR& qr);
-
-    // The picture bytes after the data length: into a new temporary file
-    // when the picture keeps them, else passed over.
-    void ReadImageData(InterchangeRecordReader& in, FvImage& image, StreamBytes length);
-
-    StreamBytes ReadObjects(CArchive& ar, FvLayer* layer, std::vector<std::unique_ptr<FvObject>>& objects);
-
     CTempFileList* temp_files_ = nullptr;
 };
 

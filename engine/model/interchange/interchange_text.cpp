@@ -3,8 +3,8 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/archive/utf16.h"
 #include "platform/text/cp932.h"
+#include "platform/text/utf16.h"
 
 namespace fv {
 namespace {
@@ -27,7 +27,9 @@ constexpr std::array<Substitution, 7> kSubstitutions{{
 
 constexpr char16_t kCarriageReturn = u'\r';
 constexpr char16_t kLineFeed = u'\n';
-constexpr char32_t kReplacement = 0xFFFD;  // has no code-page form: becomes the substitute
+
+using platform::text::Malformed;
+using platform::text::next_code_point;
 
 std::string_view UpToNul(std::string_view text) {
     const std::size_t nul = text.find('\0');
@@ -40,71 +42,17 @@ bool IsAscii(std::string_view text) {
     return true;
 }
 
-// The code point at `pos`, moving past it. A byte that does not start a
-// well-formed sequence is answered as U+FFFD and passed over alone.
-char32_t NextCodePoint(std::string_view s, std::size_t& pos) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
-    const unsigned char b0 = byte(pos);
-    int length = 0;
-    char32_t c = 0;
-    unsigned char low = 0x80, high = 0xBF;  // allowed range of the second byte
-    if (b0 < 0x80) {
-        ++pos;
-        return b0;
-    } else if (b0 >= 0xC2 && b0 <= 0xDF) {
-        length = 2, c = b0 & 0x1F;
-    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-        length = 3, c = b0 & 0x0F;
-        if (b0 == 0xE0) low = 0xA0;   // overlong
-        if (b0 == 0xED) high = 0x9F;  // surrogates
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-        length = 4, c = b0 & 0x07;
-        if (b0 == 0xF0) low = 0x90;   // overlong
-        if (b0 == 0xF4) high = 0x8F;  // beyond U+10FFFF
-    }
-    if (length == 0 || s.size() - pos < static_cast<std::size_t>(length)) {
-        ++pos;
-        return kReplacement;
-    }
-    for (int i = 1; i < length; ++i) {
-        const unsigned char b = byte(pos + i);
-        if (i == 1 ? (b < low || b > high) : (b & 0xC0) != 0x80) {
-            ++pos;
-            return kReplacement;
-        }
-        c = (c << 6) | (b & 0x3F);
-    }
-    pos += length;
-    return c;
-}
-
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 // What the text is once it has passed through code page 932, after the
-// substitutions (which must come first: the code page lacks the alternates).
+// substitutions (which must come first: the code page lacks the
+// alternates). A byte that is not UTF-8 becomes U+FFFD, which the code page
+// lacks too.
 std::string ThroughCodePage(std::string_view text) {
     std::string prepared;
     prepared.reserve(text.size());
     for (std::size_t pos = 0; pos < text.size();) {
-        char32_t c = NextCodePoint(text, pos);
+        char32_t c = next_code_point(text, pos, Malformed::Replace);
         if (c < 0x10000) c = SubstituteInterchangeChar(static_cast<char16_t>(c));
-        AppendUtf8(prepared, c);
+        platform::text::append_utf8(prepared, c);
     }
     using platform::text::Unencodable;
     return platform::text::from_cp932(platform::text::to_cp932(prepared, Unencodable::Substitute));
@@ -136,11 +84,8 @@ std::string EncodeInterchangeString(std::string_view text) {
     }
     // Code page 932 maps into the basic plane only, so every character is
     // one code unit.
-    const std::string shown = ThroughCodePage(text);
-    for (std::size_t pos = 0; pos < shown.size();) {
-        const char32_t c = NextCodePoint(shown, pos);
-        if (c != kCarriageReturn) AppendBigEndian(out, static_cast<char16_t>(c));
-    }
+    for (const char16_t unit : platform::text::utf8_to_utf16(ThroughCodePage(text)))
+        if (unit != kCarriageReturn) AppendBigEndian(out, unit);
     return out;
 }
 
@@ -150,15 +95,15 @@ std::string EncodeInterchangeString(std::string_view text) {
 std::size_t InterchangeUnitCount(std::string_view text) {
     text = UpToNul(text);
     std::size_t count = 0;
-    for (std::size_t pos = 0; pos < text.size();) count += NextCodePoint(text, pos) != kCarriageReturn;
+    for (std::size_t pos = 0; pos < text.size();)
+        count += next_code_point(text, pos, Malformed::Replace) != kCarriageReturn;
     return count;
 }
 
 std::string DecodeInterchangeString(std::string_view big_endian) {
-    // Little-endian units for the UTF-16 converter, with the substitutions
-    // made and every LF preceded by a CR.
-    std::string units;
-    units.reserve(big_endian.size() + 16);
+    // The units with the substitutions made and every LF preceded by a CR.
+    std::u16string units;
+    units.reserve(big_endian.size() / 2 + 8);
     bool ascii = true;
     for (std::size_t i = 0; i + 1 < big_endian.size(); i += 2) {
         char16_t unit = static_cast<char16_t>(static_cast<unsigned char>(big_endian[i]) << 8 |
@@ -166,11 +111,10 @@ std::string DecodeInterchangeString(std::string_view big_endian) {
         if (unit == 0) break;
         unit = SubstituteInterchangeChar(unit);
         ascii = ascii && unit < 0x80;
-        if (unit == kLineFeed) units.append({static_cast<char>(kCarriageReturn), '\0'});
-        units += static_cast<char>(unit & 0xFF);
-        units += static_cast<char>(unit >> 8);
+        if (unit == kLineFeed) units += kCarriageReturn;
+        units += unit;
     }
-    std::string text = platform::archive::utf16le_to_utf8(units);
+    std::string text = platform::text::utf16_to_utf8(units);
     return ascii ? text : ThroughCodePage(text);
 }
 

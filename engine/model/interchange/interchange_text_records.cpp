@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "engine/model/interchange/interchange_record.h"
+#include "engine/model/interchange/interchange_describe.h"
 #include "engine/model/interchange/interchange_stream.h"
 #include "engine/model/objects/fv_data.h"
 #include "engine/model/objects/fv_field.h"
@@ -19,200 +19,154 @@ constexpr std::int32_t kListVersion = 2;
 // A cell is at least its type number and its record's size.
 constexpr StreamBytes kMinCellBytes = 8;
 
+// One flag bit of the text's flag word, which holds bits that the record
+// does not carry: a reader sets or clears only this bit.
+template <class Io>
+void TextFlag(Io& io, Described<Io, FvText>& text, std::uint32_t flag) {
+    bool on = text.HasTextFlag(flag);
+    io.Bool(on);
+    if constexpr (Io::kReading) text.SetTextFlag(flag, on);
+}
+
 }  // namespace
 
-// Only the flag bits the record carries are set; the others keep their
-// values. Version 1 lacked TextEffects, version 2 ShrinkToFit.
-StreamBytes CInterchangeStream::ReadText(CArchive& ar, FvText& text) {
-    InterchangeRecordReader in(ar);
-    in.Add(ReadObjectBase(ar, text));
-    const std::int32_t version = in.Version();
-    text.Width = in.Long();
-    text.Height = in.Long();
-    text.Direction = in.Long();
-    text.Angle = in.Long();
-    text.Alignment = in.Long();
-    text.LinePitch = in.Long();
-    text.SetTextFlag(FvText::kTextWordwrap, in.Bool());
-    text.SetTextFlag(FvText::kTextKinsoku, in.Bool());
-    text.Format = in.String();
-    text.SavedFormat = text.Format;  // what clearing the fields restores, as after loading a form file
-    text.ReplaceCharacter = in.String();
-    text.HanFontNo = in.Long();
-    text.HanFontWidth = in.Long();
-    text.HanFontHeight = in.Long();
-    text.HanCharacterPitch = in.Long();
-    text.ZenFontNo = in.Long();
-    text.ZenFontWidth = in.Long();
-    text.ZenFontHeight = in.Long();
-    text.ZenCharacterPitch = in.Long();
-    text.CharacterRatio = in.Long();
-    text.SetTextFlag(FvText::kTextBold, in.Bool());
-    text.SetTextFlag(FvText::kTextItalic, in.Bool());
-    text.TextColor = in.Color();
-    text.UnderLine = in.Long();
-    text.UnderLineColor = in.Color();
-    text.DeleteLine = in.Long();
-    text.DeleteLineColor = in.Color();
-    text.FillPattern = in.Long();
-    text.FillColor = in.Color();
-    text.LineStyle = in.Long();
-    text.LineWidth = in.Long();
-    text.LineColor = in.Color();
-    text.SetTextFlag(FvText::kTextFrame, in.Bool());
-    text.MarginLeft = in.Long();
-    text.MarginTop = in.Long();
-    text.Text = in.String();
-    text.SetTextFlag(FvText::kTextDefaultPitch, in.Bool());
-    text.SetTextFlag(FvText::kTextReverse, in.Bool());
-    text.SetTextFlag(FvText::kTextAutoLineFeed, in.Bool());
-    text.MarginRight = in.Long();
-    text.MarginBottom = in.Long();
-    text.VerticalAlignment = in.Long();
-    text.BeforeString = in.String();
-    text.AfterString = in.String();
-    text.SetTextFlag(FvText::kTextComma, in.Bool());
-    if (version > 1) text.TextEffects = in.Long();
-    if (version > 2) text.ShrinkToFit = in.Bool();
-    return in.Finish();
-}
-
-void CInterchangeStream::WriteText(CArchive& ar, const FvText& text) {
-    InterchangeRecordWriter out(&ar);
-    PutText(out, text);
-}
-
-void CInterchangeStream::PutText(InterchangeRecordWriter& out, const FvText& text) {
-    out.Record([&](InterchangeRecordWriter& o) {
-        PutObjectBase(o, text);
-        o.Long(kTextVersion);
-        o.Long(text.Width);
-        o.Long(text.Height);
-        o.Long(text.Direction);
-        o.Long(text.Angle);
-        o.Long(text.Alignment);
-        o.Long(text.LinePitch);
-        o.Bool(text.HasTextFlag(FvText::kTextWordwrap));
-        o.Bool(text.HasTextFlag(FvText::kTextKinsoku));
-        o.String(text.Format);
-        o.String(text.ReplaceCharacter);
-        o.Long(text.HanFontNo);
-        o.Long(text.HanFontWidth);
-        o.Long(text.HanFontHeight);
-        o.Long(text.HanCharacterPitch);
-        o.Long(text.ZenFontNo);
-        o.Long(text.ZenFontWidth);
-        o.Long(text.ZenFontHeight);
-        o.Long(text.ZenCharacterPitch);
-        o.Long(text.CharacterRatio);
-        o.Bool(text.HasTextFlag(FvText::kTextBold));
-        o.Bool(text.HasTextFlag(FvText::kTextItalic));
-        o.Color(text.TextColor);
-        o.Long(text.UnderLine);
-        o.Color(text.UnderLineColor);
-        o.Long(text.DeleteLine);
-        o.Color(text.DeleteLineColor);
-        o.Long(text.FillPattern);
-        o.Color(text.FillColor);
-        o.Long(text.LineStyle);
-        o.Long(text.LineWidth);
-        o.Color(text.LineColor);
-        o.Bool(text.HasTextFlag(FvText::kTextFrame));
-        o.Long(text.MarginLeft);
-        o.Long(text.MarginTop);
-        o.String(text.Text);
-        o.Bool(text.HasTextFlag(FvText::kTextDefaultPitch));
-        o.Bool(text.HasTextFlag(FvText::kTextReverse));
-        o.Bool(text.HasTextFlag(FvText::kTextAutoLineFeed));
-        o.Long(text.MarginRight);
-        o.Long(text.MarginBottom);
-        o.Long(text.VerticalAlignment);
-        o.String(text.BeforeString);
-        o.String(text.AfterString);
-        o.Bool(text.HasTextFlag(FvText::kTextComma));
-        o.Long(text.TextEffects);
-        o.Bool(text.ShrinkToFit != 0);
+// Version 1 lacked TextEffects, version 2 ShrinkToFit.
+template <class Io>
+void DescribeText(Io& io, Described<Io, FvText>& text) {
+    io.Record([&](Io& r) {
+        DescribeObjectBase(r, text);
+        const std::int32_t version = r.Version(kTextVersion);
+        r.Long(text.Width);
+        r.Long(text.Height);
+        r.Long(text.Direction);
+        r.Long(text.Angle);
+        r.Long(text.Alignment);
+        r.Long(text.LinePitch);
+        TextFlag(r, text, FvText::kTextWordwrap);
+        TextFlag(r, text, FvText::kTextKinsoku);
+        r.String(text.Format);
+        // What clearing the fields restores, as after loading a form file.
+        if constexpr (Io::kReading) text.SavedFormat = text.Format;
+        r.String(text.ReplaceCharacter);
+        r.Long(text.HanFontNo);
+        r.Long(text.HanFontWidth);
+        r.Long(text.HanFontHeight);
+        r.Long(text.HanCharacterPitch);
+        r.Long(text.ZenFontNo);
+        r.Long(text.ZenFontWidth);
+        r.Long(text.ZenFontHeight);
+        r.Long(text.ZenCharacterPitch);
+        r.Long(text.CharacterRatio);
+        TextFlag(r, text, FvText::kTextBold);
+        TextFlag(r, text, FvText::kTextItalic);
+        r.Color(text.TextColor);
+        r.Long(text.UnderLine);
+        r.Color(text.UnderLineColor);
+        r.Long(text.DeleteLine);
+        r.Color(text.DeleteLineColor);
+        r.Long(text.FillPattern);
+        r.Color(text.FillColor);
+        r.Long(text.LineStyle);
+        r.Long(text.LineWidth);
+        r.Color(text.LineColor);
+        TextFlag(r, text, FvText::kTextFrame);
+        r.Long(text.MarginLeft);
+        r.Long(text.MarginTop);
+        r.String(text.Text);
+        TextFlag(r, text, FvText::kTextDefaultPitch);
+        TextFlag(r, text, FvText::kTextReverse);
+        TextFlag(r, text, FvText::kTextAutoLineFeed);
+        r.Long(text.MarginRight);
+        r.Long(text.MarginBottom);
+        r.Long(text.VerticalAlignment);
+        r.String(text.BeforeString);
+        r.String(text.AfterString);
+        TextFlag(r, text, FvText::kTextComma);
+        if (version > 1) r.Long(text.TextEffects);
+        if (version > 2) r.Bool(text.ShrinkToFit);
     });
 }
 
 // The field's value is no part of the record: a document carries values
 // apart.
+template <class Io>
+void DescribeDataField(Io& io, Described<Io, FvField>& field) {
+    io.Record([&](Io& r) {
+        DescribeText(r, field);
+        r.Version(kFieldVersion);
+        r.Long(field.FieldNumber);
+        r.String(field.URL);
+        r.Int64(field.Expire);
+    });
+}
+
+// The cells go row by row, each as a data field with its type number. The
+// cell count is checked against the rest of the record before any cell is
+// made. Each cell read becomes the list's cell (a copy, as a list takes its
+// cells); a cell of another kind fails the whole list, whose record is then
+// passed over. A position without a cell is written as a new data field.
+template <class Io>
+bool DescribeList(Io& io, Described<Io, FvList>& list) {
+    bool whole = true;
+    io.Record([&](Io& r) {
+        DescribeText(r, list);
+        r.Version(kListVersion);
+        r.Short(list.ListColumns);
+        r.Short(list.ListRows);
+        r.Long(list.FieldNumber);
+        r.Fits(StreamBytes{std::max<std::int16_t>(list.ListColumns, 0)} * std::max<std::int16_t>(list.ListRows, 0),
+               kMinCellBytes);
+        for (int row = 0; row < list.ListRows; ++row) {
+            for (int column = 0; column < list.ListColumns; ++column) {
+                std::int32_t type = kInterchangeData;
+                r.Long(type);
+                if (type != kInterchangeData) {  // only a reader meets one
+                    whole = false;
+                    return;
+                }
+                if constexpr (Io::kReading) {
+                    FvData cell;
+                    DescribeDataField(r, cell);
+                    list.SetCell(column, row, &cell);
+                } else if (const FvData* cell = list.GetCell(column, row)) {
+                    DescribeDataField(r, *cell);
+                } else {
+                    DescribeDataField(r, FvData());
+                }
+            }
+        }
+        r.String(list.URL);
+        r.Int64(list.Expire);
+    });
+    return whole;
+}
+
+FV_DESCRIBE_BOTH_WAYS(void, DescribeText, FvText);
+FV_DESCRIBE_BOTH_WAYS(void, DescribeDataField, FvField);
+FV_DESCRIBE_BOTH_WAYS(bool, DescribeList, FvList);
+
+StreamBytes CInterchangeStream::ReadText(CArchive& ar, FvText& text) {
+    return ReadStream(ar, temp_files_, [&](auto& in) { DescribeText(in, text); });
+}
+
+void CInterchangeStream::WriteText(CArchive& ar, const FvText& text) {
+    WriteStream(ar, temp_files_, [&](auto& out) { DescribeText(out, text); });
+}
+
 StreamBytes CInterchangeStream::ReadDataField(CArchive& ar, FvField& field) {
-    InterchangeRecordReader in(ar);
-    in.Add(ReadText(ar, field));
-    in.Version();
-    field.FieldNumber = in.Long();
-    field.URL = in.String();
-    field.Expire = in.Int64();
-    return in.Finish();
+    return ReadStream(ar, temp_files_, [&](auto& in) { DescribeDataField(in, field); });
 }
 
 void CInterchangeStream::WriteDataField(CArchive& ar, const FvField& field) {
-    InterchangeRecordWriter out(&ar);
-    PutDataField(out, field);
+    WriteStream(ar, temp_files_, [&](auto& out) { DescribeDataField(out, field); });
 }
 
-void CInterchangeStream::PutDataField(InterchangeRecordWriter& out, const FvField& field) {
-    out.Record([&](InterchangeRecordWriter& o) {
-        PutText(o, field);
-        o.Long(kFieldVersion);
-        o.Long(field.FieldNumber);
-        o.String(field.URL);
-        o.Int64(field.Expire);
-    });
-}
-
-// The cell count is checked against the rest of the record before any cell
-// is made. Each cell read becomes the list's cell (a copy, as a list takes
-// its cells); a cell of another kind fails the whole list.
 StreamBytes CInterchangeStream::ReadList(CArchive& ar, FvList& list, bool& success) {
-    success = false;
-    InterchangeRecordReader in(ar);
-    in.Add(ReadText(ar, list));
-    in.Version();
-    list.ListColumns = in.Short();
-    list.ListRows = in.Short();
-    list.FieldNumber = in.Long();
-    const StreamBytes cells =
-        StreamBytes{std::max<std::int16_t>(list.ListColumns, 0)} * std::max<std::int16_t>(list.ListRows, 0);
-    if (cells * kMinCellBytes > in.Left()) ThrowStreamFormatError();
-    for (int row = 0; row < list.ListRows; ++row) {
-        for (int column = 0; column < list.ListColumns; ++column) {
-            if (in.Long() != kInterchangeData) return in.Finish();
-            FvData cell;
-            in.Add(ReadDataField(ar, cell));
-            list.SetCell(column, row, &cell);
-        }
-    }
-    list.URL = in.String();
-    list.Expire = in.Int64();
-    success = true;
-    return in.Finish();
+    return ReadStream(ar, temp_files_, [&](auto& in) { success = DescribeList(in, list); });
 }
 
 void CInterchangeStream::WriteList(CArchive& ar, const FvList& list) {
-    InterchangeRecordWriter out(&ar);
-    PutList(out, list);
-}
-
-void CInterchangeStream::PutList(InterchangeRecordWriter& out, const FvList& list) {
-    const FvData missing;  // stands for a position without a cell
-    out.Record([&](InterchangeRecordWriter& o) {
-        PutText(o, list);
-        o.Long(kListVersion);
-        o.Short(list.ListColumns);
-        o.Short(list.ListRows);
-        o.Long(list.FieldNumber);
-        for (int row = 0; row < list.ListRows; ++row) {
-            for (int column = 0; column < list.ListColumns; ++column) {
-                const FvData* cell = list.GetCell(column, row);
-                o.Long(kInterchangeData);
-                PutDataField(o, cell != nullptr ? *cell : missing);
-            }
-        }
-        o.String(list.URL);
-        o.Int64(list.Expire);
-    });
+    WriteStream(ar, temp_files_, [&](auto& out) { DescribeList(out, list); });
 }
 
 }  // namespace fv

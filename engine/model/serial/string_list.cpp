@@ -1,7 +1,7 @@
 #include "engine/model/serial/string_list.h"
 
-#include "platform/archive/utf16.h"
 #include "platform/text/cp932.h"
+#include "platform/text/utf16.h"
 
 namespace fv {
 
@@ -36,7 +36,7 @@ void SerializeStringList(CStringList& list, CArchive& ar) {
         const std::string bytes = ar.read_bytes(n);
         if (n >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFE && static_cast<unsigned char>(bytes[1]) == 0xFF) {
             std::string_view units = std::string_view(bytes).substr(2, (n - 2) / 2 * 2);
-            std::string text = platform::archive::utf16le_to_utf8(units);
+            std::string text = platform::text::utf16le_to_utf8(units);
             list.push_back(text.substr(0, text.find('\0')));
         } else {
             list.push_back(platform::text::from_cp932(bytes.substr(0, bytes.find('\0'))));

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/model/interchange/interchange_text.h"
+#include "platform/text/utf8.h"
 #include "testsupport/testsupport.h"
 
 namespace fv {
@@ -25,20 +26,7 @@ std::string Units(std::u16string_view units) {
     return out;
 }
 
-std::string Utf8(char32_t c) {
-    std::string out;
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    return out;
-}
+using platform::text::utf8_of;
 
 TEST(InterchangeText, LineBreaksTravelAsLineFeedAlone) {
     EXPECT_EQ(EncodeInterchangeString("A\r\nB"), Units(u"A\nB"));
@@ -69,13 +57,14 @@ TEST(InterchangeText, SubstitutionTableBothWays) {
     for (const Row& row : {Row{u'\u30FB', u"\u00B7\u2022\u2219\u22C5"}, Row{u'\uFF0D', u"\u2212"},
                            Row{u'\u2015', u"\u2012\u2013\u2014"}, Row{u'\uFF5E', u"\u301C\u223C\u223E"},
                            Row{u'\u2225', u"\u2016"}, Row{u'\uFF5C', u"\u2223"}, Row{u'\u25EF', u"\u20DD"}}) {
-        const std::string target = Utf8(row.target);
+        const std::string target = utf8_of(row.target);
         EXPECT_EQ(EncodeInterchangeString(target), Units(std::u16string(1, row.target)));
         EXPECT_EQ(DecodeInterchangeString(Units(std::u16string(1, row.target))), target);
         for (const char16_t alternate : row.alternates) {
             EXPECT_EQ(SubstituteInterchangeChar(alternate), row.target);
             EXPECT_EQ(DecodeInterchangeString(Units(std::u16string(1, alternate))), target) << int(alternate);
-            EXPECT_EQ(EncodeInterchangeString(Utf8(alternate)), Units(std::u16string(1, row.target))) << int(alternate);
+            EXPECT_EQ(EncodeInterchangeString(utf8_of(alternate)), Units(std::u16string(1, row.target)))
+                << int(alternate);
         }
     }
     EXPECT_EQ(SubstituteInterchangeChar(u'A'), u'A');
@@ -105,7 +94,7 @@ TEST(InterchangeText, CharactersOutsideTheCodePageBecomeItsSubstitute) {
 TEST(InterchangeText, UnitCountMatchesTheEncodingForEveryCharacter) {
     std::string all;
     for (char32_t c = 1; c < 0x10000; ++c)
-        if (c < 0xD800 || c > 0xDFFF) all += Utf8(c);
+        if (c < 0xD800 || c > 0xDFFF) all += utf8_of(c);
     for (const std::string& text :
          {all, std::string("\xF0\x9F\x8C\xB8\xF4\x90\x80\x80x"), std::string("\xC3\xFF\xED\xA0\x80\xE3\x81\r\n"),
           std::string("\xE0\x80\xAF\xC0\xAF")})
@@ -147,16 +136,10 @@ print('\n'.join(out))
     for (const char32_t c : tested) {
         std::string line;
         ASSERT_TRUE(std::getline(expected, line));
-        const std::string back = DecodeInterchangeString(EncodeInterchangeString(Utf8(c)));
+        const std::string back = DecodeInterchangeString(EncodeInterchangeString(utf8_of(c)));
         std::ostringstream got;
-        for (std::size_t pos = 0; pos < back.size();) {
-            const auto b = static_cast<unsigned char>(back[pos]);
-            const int length = b < 0x80 ? 1 : b < 0xE0 ? 2 : 3;
-            char32_t v = length == 1 ? b : length == 2 ? (b & 0x1F) : (b & 0x0F);
-            for (int i = 1; i < length; ++i) v = v << 6 | (static_cast<unsigned char>(back[pos + i]) & 0x3F);
-            got << (pos ? " " : "") << std::hex << static_cast<unsigned>(v);
-            pos += length;
-        }
+        for (std::size_t pos = 0; pos < back.size();)
+            got << (pos ? " " : "") << std::hex << static_cast<unsigned>(platform::text::next_code_point(back, pos));
         if (input_method_variants.count(c)) continue;
         if (got.str() != line && ++differences <= 20)
             ADD_FAILURE() << "U+" << std::hex << static_cast<unsigned>(c) << ": " << got.str() << " != " << line;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/text/cp932.h"
+#include "platform/text/utf8.h"
 #include "python_oracle.h"
 
 namespace platform::text {
@@ -87,26 +88,6 @@ private:
     std::vector<std::string> examples_;
     std::size_t count_ = 0;
 };
-
-std::string utf8_of(char32_t c) {
-    std::string s;
-    if (c < 0x80) {
-        s += static_cast<char>(c);
-    } else if (c < 0x800) {
-        s += static_cast<char>(0xC0 | (c >> 6));
-        s += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        s += static_cast<char>(0xE0 | (c >> 12));
-        s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        s += static_cast<char>(0xF0 | (c >> 18));
-        s += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    return s;
-}
 
 // Where Python rejects the bytes we show "・" as Windows does: one for an
 // undefined pair, one for a lone lead byte, and a trail byte that cannot be

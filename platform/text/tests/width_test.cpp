@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/text/cp932.h"
+#include "platform/text/utf8.h"
 #include "platform/text/width.h"
 #include "python_oracle.h"
 
@@ -70,21 +71,6 @@ TEST(Width, InvalidUtf8IsRejected) {
     EXPECT_THROW(to_narrow("ｱ\xe3\x81"), TextError);
     EXPECT_THROW(to_wide("\xed\xa0\x80"), TextError);
     EXPECT_THROW(to_wide("ｶ\xff"), TextError);  // the look-ahead for a mark checks too
-}
-
-std::string utf8_of(char32_t c) {
-    std::string s;
-    if (c < 0x80) {
-        s += static_cast<char>(c);
-    } else if (c < 0x800) {
-        s += static_cast<char>(0xC0 | (c >> 6));
-        s += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        s += static_cast<char>(0xE0 | (c >> 12));
-        s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    return s;
 }
 
 // Width conversion must never turn a storable text into one that the code
