@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -12,15 +13,25 @@
 
 namespace testsupport {
 
-TempDir::TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "orvane-test-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+namespace fs = std::filesystem;
+
+TempDir::TempDir(std::string_view prefix) {
+    std::string pattern = (fs::temp_directory_path() / ("orvane-" + std::string(prefix) + "-XXXXXX")).string();
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed for " + pattern);
     path_ = pattern;
 }
 
 TempDir::~TempDir() {
+    if (keep_) return;
     std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
+    fs::remove_all(path_, ec);
+}
+
+std::vector<std::string> TempDir::listing() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(path_)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 ScopedEnv::ScopedEnv(std::string name, std::optional<std::string> value) : name_(std::move(name)) {
@@ -100,6 +111,80 @@ void write_file(const std::filesystem::path& file, const std::string& bytes) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out << bytes;
     if (!out) throw std::runtime_error("cannot write " + file.string());
+}
+
+bool wait_for(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+}
+
+namespace {
+
+// The text in single quotes for the shell.
+std::string shell_quoted(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text) {
+        if (c == '\'')
+            quoted += "'\\''";
+        else
+            quoted += c;
+    }
+    return quoted + "'";
+}
+
+}  // namespace
+
+std::string shell_write_whole(const std::string& printf_arguments, const fs::path& file) {
+    fs::path partial = file;
+    partial += ".partial";
+    return "printf " + printf_arguments + " > " + shell_quoted(partial.string()) + " && mv " +
+           shell_quoted(partial.string()) + " " + shell_quoted(file.string());
+}
+
+fs::path pdf_queue_folder() {
+    const char* out = std::getenv("ORVANE_PDF_OUT");
+    return out && *out ? fs::path(out) : fs::path("/var/spool/cups-pdf/orvane");
+}
+
+bool print_job_finished(int job_id) {
+    // Every job not yet finished, of every queue and user, one a line:
+    // "<queue>-<id> <user> <size> <date>".
+    const ProcessResult r = run({"lpstat", "-W", "not-completed", "-o"});
+    if (r.exit_code != 0) return false;
+    const std::string id = "-" + std::to_string(job_id);
+    std::istringstream lines(r.out);
+    for (std::string line; std::getline(lines, line);) {
+        const std::string job = line.substr(0, line.find(' '));
+        if (job.size() > id.size() && job.ends_with(id)) return false;
+    }
+    return true;
+}
+
+std::optional<fs::path> take_printed_pdf(int job_id, const fs::path& into, fs::file_time_type submitted) {
+    if (!wait_for([&] { return print_job_finished(job_id); })) return std::nullopt;
+    // The file system stamps files from a coarser clock than the one that
+    // gave `submitted`.
+    const fs::file_time_type since = submitted - std::chrono::seconds(1);
+    const std::string suffix = "-job_" + std::to_string(job_id) + ".pdf";
+    std::optional<fs::path> found;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(pdf_queue_folder(), ec)) {
+        const std::string name = entry.path().filename().string();
+        if (!name.ends_with(suffix) || entry.last_write_time(ec) < since) continue;
+        if (!found || entry.last_write_time(ec) > fs::last_write_time(*found, ec)) found = entry.path();
+    }
+    if (!found) return std::nullopt;
+    const fs::path moved = into / found->filename();
+    fs::rename(*found, moved, ec);
+    if (ec) {  // another file system
+        fs::copy_file(*found, moved, fs::copy_options::overwrite_existing);
+        fs::remove(*found);
+    }
+    return moved;
 }
 
 }  // namespace testsupport

@@ -1,26 +1,39 @@
 #pragma once
-// Helpers shared by the test programs: temporary folders, scoped environment
-// variables and running an independent oracle program.
+// Helpers shared by the test programs and benchmarks: temporary folders,
+// scoped environment variables, running an independent oracle program,
+// waiting for something another process does, and reading back what the
+// local PDF printer queue printed.
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace testsupport {
 
-// A fresh folder under the system temp folder, removed with its contents.
+// A fresh folder under the system temp folder ("orvane-<prefix>-XXXXXX"),
+// removed with its contents unless kept. Every test and benchmark makes its
+// folders here, so a leftover folder's name tells what made it.
 class TempDir {
 public:
-    TempDir();
+    explicit TempDir(std::string_view prefix = "test");
     ~TempDir();
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
     const std::filesystem::path& path() const { return path_; }
     std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+    // The names of the entries in the folder, sorted.
+    std::vector<std::string> listing() const;
+    // Leaves the folder and its contents in place at the end (to look at
+    // what a run left).
+    void keep() { keep_ = true; }
 
 private:
     std::filesystem::path path_;
+    bool keep_ = false;
 };
 
 // Sets (or unsets, with nullopt) an environment variable for its lifetime.
@@ -61,5 +74,39 @@ ProcessResult run_python(const std::string& script, const std::vector<std::strin
 
 std::string read_file(const std::filesystem::path& file);
 void write_file(const std::filesystem::path& file, const std::string& bytes);
+
+// How long a test waits for something that must happen (another process
+// writing its answer, a print job ending). Far beyond what a slow, loaded
+// machine needs, so running out means it never happens; still below CTest's
+// limit for one test, so the failure comes with its message.
+inline constexpr std::chrono::seconds kPatience{240};
+
+// Checks `condition` every 50 milliseconds until it holds (true) or
+// `limit` has passed (false).
+bool wait_for(const std::function<bool()>& condition, std::chrono::milliseconds limit = kPatience);
+
+// A shell command that writes the text of `printf_arguments` (printf's
+// format and arguments, as the shell reads them) to `file` whole: into a
+// file beside it first, then renamed, so whoever waits for `file` to exist
+// never reads it half written. For scripts that stand in for a program and
+// record how they were called.
+std::string shell_write_whole(const std::string& printf_arguments, const std::filesystem::path& file);
+
+// The local PDF queue (scripts/test-services) writes each job as
+// "<title>-job_<id>.pdf" into one folder for every user: $ORVANE_PDF_OUT,
+// by default /var/spool/cups-pdf/orvane.
+std::filesystem::path pdf_queue_folder();
+
+// Whether the spooler has finished job `job_id` (printed, or ended
+// otherwise): until then the queue may still be writing its file.
+bool print_job_finished(int job_id);
+
+// Waits until the spooler has finished job `job_id`, then moves the PDF the
+// queue wrote for it into `into` and returns its path there; nullopt when
+// the job ended without one. Only a file written after `submitted` counts:
+// job ids start again when the spooler's history is cleared, and the queue's
+// folder keeps the files of earlier runs.
+std::optional<std::filesystem::path> take_printed_pdf(int job_id, const std::filesystem::path& into,
+                                                      std::filesystem::file_time_type submitted);
 
 }  // namespace testsupport

@@ -6,7 +6,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <chrono>
@@ -16,6 +15,7 @@
 
 #include "app/core/schema/database_files.h"
 #include "platform/db/database.h"
+#include "testsupport/testsupport.h"
 
 namespace {
 
@@ -27,11 +27,11 @@ constexpr int kSlips = 100'000;
 constexpr int kCustomers = 5'000;
 
 struct Shop {
-    fs::path root = fs::temp_directory_path() / ("bench_startup_" + std::to_string(::getpid()));
+    testsupport::TempDir dir{"bench-startup"};
+    fs::path root = dir.path();
     fs::path folder = root / "Orvane";
 
     Shop() {
-        fs::remove_all(root);
         fs::create_directories(folder / "DataBase");
         fs::create_directories(folder / "Folivra" / "Format");
         fs::create_directories(root / "home");
@@ -43,7 +43,6 @@ struct Shop {
         fill(folder / "DataBase" / "DATA.mdb");
         fs::copy_file(ORVANE_STARTUP_PROBE, folder / "Orvane");
     }
-    ~Shop() { fs::remove_all(root); }
 
     static void fill(const fs::path& data) {
         Database db(data);

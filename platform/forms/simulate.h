@@ -29,9 +29,13 @@ void commit_text(QWidget* target, std::string_view utf8);
 // default: the centre).
 void mouse_click(QWidget* target, Qt::MouseButton button = Qt::LeftButton, QPoint at = QPoint(-1, -1));
 
+// How long a wait gives up after by default: far beyond what a slow, loaded
+// machine needs, so running out means the awaited thing never happens.
+inline constexpr int kPatienceMs = 240'000;
+
 // Runs the event loop until the condition holds or the time is up.
-bool wait_until(const std::function<bool()>& condition, int timeout_ms = 5000);
+bool wait_until(const std::function<bool()>& condition, int timeout_ms = kPatienceMs);
 // Until the window is the active one (shown and given the keyboard).
-bool wait_active(QWidget* window, int timeout_ms = 5000);
+bool wait_active(QWidget* window, int timeout_ms = kPatienceMs);
 
 }  // namespace platform::forms::simulate

@@ -1,7 +1,6 @@
 // The program's registry values and the one-time start of the updater shell.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 
@@ -111,15 +110,16 @@ TEST_F(AppShell, TheSessionStartsTheShellOfAFolderWithAwkwardCharacters) {
     const fs::path folder = dir / "My Shop $HOME `x` \"q\" back\\slash";
     fs::create_directories(folder);
     const fs::path marker = dir / "shell-ran";
-    testsupport::write_file(folder / "OrvaneShell", "#!/bin/sh\necho \"$0\" > '" + marker.string() + "'\n");
+    testsupport::write_file(folder / "OrvaneShell",
+                            "#!/bin/sh\n" + testsupport::shell_write_whole("'%s\\n' \"$0\"", marker) + "\n");
     fs::permissions(folder / "OrvaneShell", fs::perms::owner_all);
     Set_Program_Folder(folder.string());
 
     SetAppShell();
     const auto launch = testsupport::run({"gio", "launch", Run_Once_Entry().string()});
     ASSERT_EQ(launch.exit_code, 0) << launch.out;
-    for (int i = 0; i < 100 && !fs::exists(marker); ++i) ::usleep(50'000);
-    ASSERT_TRUE(fs::exists(marker)) << "the shell was started";
+    // The launcher starts the shell and returns without waiting for it.
+    ASSERT_TRUE(testsupport::wait_for([&] { return fs::exists(marker); })) << "the shell was started";
     EXPECT_EQ(testsupport::read_file(marker), (folder / "OrvaneShell").string() + "\n");
 }
 

@@ -288,7 +288,7 @@ TEST(FatalError, EndsTheProcessAtOnceAfterShowingTheReport) {
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     child.setProcessEnvironment(env);
     child.start(QStringLiteral("/proc/self/exe"), {QStringLiteral("--gtest_filter=FatalErrorChild.SaveRoutineFails")});
-    ASSERT_TRUE(child.waitForFinished(60000));
+    ASSERT_TRUE(child.waitForFinished(pf::simulate::kPatienceMs));
     const std::string out = child.readAllStandardOutput().toStdString();
     const std::string err = child.readAllStandardError().toStdString();
 

@@ -87,6 +87,10 @@ TEST_F(ListRowSetTest, ScrollsToTheKeyWhenTheQueryIncludesIt) {
 }
 
 TEST_F(ListRowSetTest, FailingQueryEndsTheProgramThroughTheFatalErrorReport) {
+    // The dying run paints the grid. A forked copy of this process would
+    // inherit Qt's painting thread pool without its threads and wait for them
+    // forever once an earlier test had painted; a fresh process has none.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     data->Set_RecordSource("SELECT * FROM NO_TABLE");
     EXPECT_EXIT(
         {
@@ -123,13 +127,15 @@ protected:
 TEST_F(ExcelOpenTest, OpensTheFileWithTheConfiguredProgram) {
     const fs::path recorder = dir / "opener.sh";
     const fs::path log = dir / "opened.txt";
-    testsupport::write_file(recorder, "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > '" + log.string() + "'\n");
+    testsupport::write_file(recorder,
+                            "#!/bin/sh\n" + testsupport::shell_write_whole("'%s\\n' \"$#\" \"$1\"", log) + "\n");
     fs::permissions(recorder, fs::perms::owner_all);
     testsupport::ScopedEnv opener("ORVANE_FILE_OPENER", recorder.string());
 
     const std::string exported = (dir / "Orvane Shop" / "Temp" / "得意先一覧.xlsx").string();
     EXPECT_TRUE(orvane::Excel_Open(exported));
-    ASSERT_TRUE(pf::simulate::wait_until([&] { return fs::exists(log) && fs::file_size(log) > 0; }));
+    // The opener runs on its own; the log appears whole once it has run.
+    ASSERT_TRUE(testsupport::wait_for([&] { return fs::exists(log); }));
     EXPECT_EQ(testsupport::read_file(log), "1\n" + exported + "\n") << "one argument: the path, spaces and all";
 }
 

@@ -35,7 +35,7 @@ protected:
         QTimer watchdog;
         watchdog.setSingleShot(true);
         QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(99); });
-        watchdog.start(60000);
+        watchdog.start(pf::simulate::kPatienceMs);
         const int status = QCoreApplication::exec();
         EXPECT_EQ(script.unanswered(), 0u);
         return status;

@@ -35,34 +35,37 @@ TEST_F(RealProgram, StartsSwitchesAndEndsThroughTheExitButtonWithABackup) {
     const std::string slip_button = centre(30, 30, 1125, 435);
     const std::string exit_button = centre(14070, 30, 1095, 435);
     const std::string yes_button = centre(600, 1380, 1335, 495);
+    // Each step waits for what the click before it shows: the frame's
+    // caption names the screen in front, the exit asks in a window of its
+    // own. A step that never comes ends the run after the time a test may
+    // take; the program runs under the same limit.
     const std::string script =
         "set -u\n"
         "unset QT_QPA_PLATFORM\n"
+        "window() { timeout 240 xdotool search --sync --onlyvisible --name \"$1\" | head -n 1; }\n"
         "click() { eval $(xdotool getwindowgeometry --shell \"$1\"); "
-        "xdotool mousemove $((X + $2)) $((Y + $3)) click 1; sleep 0.3; }\n"
-        "\"$1\" & pid=$!\n"
-        // The frame's caption changes with the active screen.
-        "frame=$(timeout 30 xdotool search --sync --onlyvisible --name 'オルバ|売上入力' | head -n 1)\n"
-        "[ -n \"$frame\" ] || { echo NO-FRAME; kill $pid; exit 1; }\n"
-        "sleep 0.5\n"
+        "xdotool mousemove $((X + $2)) $((Y + $3)) click 1; }\n"
+        "timeout 240 \"$1\" & pid=$!\n"
+        "fail() { echo \"$1\"; kill $pid; exit 1; }\n"
+        "frame=$(window '売上入力')\n"
+        "[ -n \"$frame\" ] || fail NO-FRAME\n"
         "click $frame " +
         customers_button +
         "\n"
+        "[ -n \"$(window '得意先一覧')\" ] || fail NO-CUSTOMER-LIST\n"
         "click $frame " +
         slip_button +
         "\n"
+        "[ -n \"$(window '売上入力')\" ] || fail NO-SLIP-ENTRY\n"
         "click $frame " +
         exit_button +
         "\n"
-        "dialog=$(timeout 30 xdotool search --sync --onlyvisible --name '終了確認' | head -n 1)\n"
-        "[ -n \"$dialog\" ] || { echo NO-DIALOG; kill $pid; exit 1; }\n"
-        "sleep 0.3\n"
+        "dialog=$(window '終了確認')\n"
+        "[ -n \"$dialog\" ] || fail NO-DIALOG\n"
         "click $dialog " +
         yes_button +
         "\n"
-        "( sleep 60; kill $pid 2>/dev/null ) & watchdog=$!\n"
-        "wait $pid; echo \"EXIT=$?\"\n"
-        "kill $watchdog 2>/dev/null\n";
+        "wait $pid; echo \"EXIT=$?\"\n";
     const auto run = testsupport::run(
         {"xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", "/bin/sh", "-c", script, "sh", (pf / "Orvane").string()});
 

@@ -8,6 +8,7 @@
 
 #include "app/core/startup.h"
 #include "platform/forms/dialog_script.h"
+#include "platform/forms/simulate.h"
 #include "program_fixture.h"
 
 namespace {
@@ -209,7 +210,7 @@ TEST(DbConnectFatal, AWorkingFolderThatCannotBeMadeEndsTheProgramWithTheReport) 
     child.setProcessEnvironment(env);
     child.start(QStringLiteral("/proc/self/exe"),
                 {QStringLiteral("--gtest_filter=DbConnectFatalChild.WorkingFolderCannotBeMade")});
-    ASSERT_TRUE(child.waitForFinished(60000));
+    ASSERT_TRUE(child.waitForFinished(pf::simulate::kPatienceMs));
     const std::string out = child.readAllStandardOutput().toStdString();
     const std::string err = child.readAllStandardError().toStdString();
     EXPECT_EQ(child.exitCode(), 1);

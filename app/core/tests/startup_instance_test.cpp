@@ -57,26 +57,24 @@ TEST_F(SecondInstance, TheRealProgramRunningRefusesASecondStart) {
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     first.setProcessEnvironment(env);  // HOME, registry and lock folder of this test
     first.start(QString::fromStdString((pf / "Orvane").string()), {});
-    ASSERT_TRUE(first.waitForStarted(10000));
+    ASSERT_TRUE(first.waitForStarted(pf::simulate::kPatienceMs));
 
     // Up once it holds the lock and has stored the database folder.
     platform::lock::NamedLock probe(platform::lock::instance_lock_name("Orvane"));
-    const bool up = pf::simulate::wait_until(
-        [&] {
-            if (probe.try_lock()) {
-                probe.unlock();
-                return false;
-            }
-            return registry_value("DbPath").has_value();
-        },
-        30000);
+    const bool up = pf::simulate::wait_until([&] {
+        if (probe.try_lock()) {
+            probe.unlock();
+            return false;
+        }
+        return registry_value("DbPath").has_value();
+    });
     ASSERT_TRUE(up) << first.readAllStandardError().toStdString();
     EXPECT_EQ(registry_value("DbPath"), (pf / "DataBase").string()) << "the first start stored the folder";
 
     expect_refused();
     EXPECT_EQ(first.state(), QProcess::Running) << "the running copy is left alone";
     first.kill();
-    first.waitForFinished(10000);
+    first.waitForFinished(pf::simulate::kPatienceMs);
 }
 
 }  // namespace

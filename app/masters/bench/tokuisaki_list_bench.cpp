@@ -20,6 +20,7 @@
 #include "platform/forms/control_text.h"
 #include "platform/forms/grid.h"
 #include "platform/forms/grid_model.h"
+#include "testsupport/testsupport.h"
 
 namespace fs = std::filesystem;
 namespace db = platform::db;
@@ -72,11 +73,10 @@ void fill_data(const fs::path& data, const fs::path& old) {
 }
 
 struct Shop {
-    fs::path folder;
+    testsupport::TempDir folder{"bench-list"};
     B_Tokuisaki_List* list = nullptr;
 
     Shop() {
-        folder = fs::temp_directory_path() / ("orvane-list-bench-" + std::to_string(::getpid()));
         fs::create_directories(folder / "DataBase");
         fs::create_directories(folder / "Temp");
         for (schema::DatabaseFile f : schema::kAllDatabaseFiles)
@@ -94,8 +94,6 @@ struct Shop {
     ~Shop() {
         list->unload();
         Close_Databases();
-        std::error_code ec;
-        fs::remove_all(folder, ec);
     }
 };
 

@@ -26,6 +26,7 @@
 #include "app/masters/zip_lookup.h"
 #include "platform/db/database.h"
 #include "platform/forms/application.h"
+#include "testsupport/testsupport.h"
 
 namespace fs = std::filesystem;
 namespace db = platform::db;
@@ -101,21 +102,15 @@ std::vector<Address> build_dictionary(const fs::path& file) {
 }
 
 struct Dictionary {
-    fs::path folder;
+    testsupport::TempDir folder{"bench-zip"};
     std::vector<Address> samples;
 
     Dictionary() {
-        folder = fs::temp_directory_path() / ("orvane-zip-bench-" + std::to_string(::getpid()));
-        fs::create_directories(folder);
         Zip_Mdb_Path = (folder / "Zip.mdb").string();
         Ado_Conn_Zip = Zip_Mdb_Path;
         samples = build_dictionary(Zip_Mdb_Path);
     }
-    ~Dictionary() {
-        Close_Databases();
-        std::error_code ec;
-        fs::remove_all(folder, ec);
-    }
+    ~Dictionary() { Close_Databases(); }
 };
 
 Dictionary* dictionary = nullptr;

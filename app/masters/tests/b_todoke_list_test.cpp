@@ -179,7 +179,7 @@ TEST_F(BTodokeListTest, ExportWritesTheShownRowsToTheWorkbookAndOpensIt) {
     namespace fs = std::filesystem;
     const fs::path recorder = pf / "opener.sh";
     const fs::path log = pf / "opened.txt";
-    testsupport::write_file(recorder, "#!/bin/sh\nprintf '%s' \"$1\" > '" + log.string() + "'\n");
+    testsupport::write_file(recorder, "#!/bin/sh\n" + testsupport::shell_write_whole("'%s' \"$1\"", log) + "\n");
     fs::permissions(recorder, fs::perms::owner_all);
     testsupport::ScopedEnv opener("ORVANE_FILE_OPENER", recorder.string());
 
@@ -192,7 +192,8 @@ TEST_F(BTodokeListTest, ExportWritesTheShownRowsToTheWorkbookAndOpensIt) {
     sim::mouse_click(list->control("B5"));
     EXPECT_EQ(question, "EXCELﾌｧｲﾙを出力します。");
     const fs::path book = fs::path(Temp_Folder) / "届け先一覧.xlsx";
-    ASSERT_TRUE(sim::wait_until([&] { return fs::exists(log) && fs::file_size(log) > 0; }));
+    // The opener runs on its own; the log appears whole once it has run.
+    ASSERT_TRUE(testsupport::wait_for([&] { return fs::exists(log); }));
     EXPECT_EQ(testsupport::read_file(log), book.string());
 
     const auto read = testsupport::run_python(

@@ -8,9 +8,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QSignalSpy>
-#include <chrono>
 #include <set>
-#include <thread>
 
 #include "app/core/customer_records.h"
 #include "app/core/database_paths.h"
@@ -143,7 +141,8 @@ TEST_F(BTokuisakiListTest, ChangedTextFilterRunsTheQueryWhenLeftAndAnUnchangedOn
 
     focus(name);
     sim::key_click(nullptr, Qt::Key_Return);
-    sim::wait_until([] { return false; }, 200);
+    // Leaving the field is when a search would run.
+    ASSERT_TRUE(sim::wait_until([&] { return !static_cast<pf::BoxControl*>(name)->Input_Area()->hasFocus(); }));
     EXPECT_EQ(queries.count(), 1) << "moving through without a change does not search";
 
     focus(list->control("In_Tel1"));
@@ -292,7 +291,7 @@ TEST_F(BTokuisakiListTest, NewCustomerRegisteredFromTheListIsScrolledToTheTop) {
 TEST_F(BTokuisakiListTest, ExportWritesTheWorkbookAndOpensIt) {
     const fs::path recorder = pf / "opener.sh";
     const fs::path log = pf / "opened.txt";
-    testsupport::write_file(recorder, "#!/bin/sh\nprintf '%s' \"$1\" > '" + log.string() + "'\n");
+    testsupport::write_file(recorder, "#!/bin/sh\n" + testsupport::shell_write_whole("'%s' \"$1\"", log) + "\n");
     fs::permissions(recorder, fs::perms::owner_all);
     testsupport::ScopedEnv opener("ORVANE_FILE_OPENER", recorder.string());
 
@@ -304,7 +303,8 @@ TEST_F(BTokuisakiListTest, ExportWritesTheWorkbookAndOpensIt) {
     EXPECT_EQ(question, "EXCELﾌｧｲﾙを出力します。");
     const fs::path book = fs::path(Temp_Folder) / "得意先一覧.xlsx";
     ASSERT_TRUE(fs::exists(book));
-    ASSERT_TRUE(sim::wait_until([&] { return fs::exists(log) && fs::file_size(log) > 0; }));
+    // The opener runs on its own; the log appears whole once it has run.
+    ASSERT_TRUE(testsupport::wait_for([&] { return fs::exists(log); }));
     EXPECT_EQ(testsupport::read_file(log), book.string());
     EXPECT_TRUE(list->isEnabled());
 
@@ -364,23 +364,13 @@ TEST_F(BTokuisakiListTest, PrintAsksWithThePageCountAndPrintsThatManyPages) {
     EXPECT_EQ(list->vaSpread1()->Print_Job_Id(), 0);
 
     answer(script, 0);
+    const auto submitted = fs::file_time_type::clock::now();
     sim::mouse_click(list->control("B4"));
     const int job = list->vaSpread1()->Print_Job_Id();
     ASSERT_GT(job, 0);
-    const fs::path folder =
-        std::getenv("ORVANE_PDF_OUT") ? std::getenv("ORVANE_PDF_OUT") : "/var/spool/cups-pdf/orvane";
-    std::optional<fs::path> pdf;
-    sim::wait_until(
-        [&] {
-            for (const auto& e : fs::directory_iterator(folder))
-                if (e.path().filename().string().ends_with("-job_" + std::to_string(job) + ".pdf") &&
-                    testsupport::run({"pdfinfo", e.path().string()}).exit_code == 0)
-                    pdf = e.path();
-            return pdf.has_value();
-        },
-        60000);
-    ASSERT_TRUE(pdf) << "job " << job;
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const testsupport::TempDir printed("printed");
+    const std::optional<fs::path> pdf = testsupport::take_printed_pdf(job, printed.path(), submitted);
+    ASSERT_TRUE(pdf) << "the queue wrote no PDF for job " << job;
     const std::string info = testsupport::run({"pdfinfo", pdf->string()}).out;
     const auto at = info.find("Pages:");
     ASSERT_NE(at, std::string::npos) << info;

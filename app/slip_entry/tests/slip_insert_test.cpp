@@ -157,26 +157,44 @@ TEST_F(Slip_Insert_Test, FailureBeforeTheSlipRowLeavesNothing) {
     EXPECT_EQ(Slip_Insert(Own_Shop_Slip(), Own_Shop_Lines()), 110030001);  // the number was not used up
 }
 
-// Saves in a child process killed at random moments: every slip in the file
-// is whole (its lines, its masters), the counter never lags behind a stored
-// slip, and the file is intact.
+// Saves in a child process that is killed at random moments: after it has
+// stored at least one slip (it reports each), a random pause then lets the
+// kill fall anywhere in the saves that follow. No pause is timed against
+// the machine and nothing depends on where a kill lands: every slip in the
+// file is whole (its lines, its masters), the counter never lags behind a
+// stored slip, and the file is intact.
 TEST_F(Slip_Insert_Test, KilledDuringSavesNeverLeavesAPartialSlip) {
     std::mt19937 random(20100315);
     for (int round = 0; round < 25; ++round) {
+        int saved[2];
+        ASSERT_EQ(pipe(saved), 0);
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            Data_Mdb_Path = data_path;
-            Slip_Save_Rec.Todoke_Mode = 0;
-            Slip_Save_Rec.Tokuisaki_Mode = 0;
-            Meisai_Array lines = Own_Shop_Lines();
-            lines.resize(5, lines[0]);
-            for (;;) Slip_Insert(Own_Shop_Slip(), lines);
+            close(saved[0]);
+            try {
+                Data_Mdb_Path = data_path;
+                Slip_Save_Rec.Todoke_Mode = 0;
+                Slip_Save_Rec.Tokuisaki_Mode = 0;
+                Meisai_Array lines = Own_Shop_Lines();
+                lines.resize(5, lines[0]);
+                for (;;) {
+                    Slip_Insert(Own_Shop_Slip(), lines);
+                    if (write(saved[1], "s", 1) != 1) _exit(3);
+                }
+            } catch (...) {
+                _exit(2);
+            }
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<>(5000, 60000)(random)));
+        close(saved[1]);
+        char report = 0;
+        const bool one_saved = read(saved[0], &report, 1) == 1;
+        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<>(0, 20000)(random)));
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
+        close(saved[0]);
+        ASSERT_TRUE(one_saved) << "the saving process ended with status " << status;
         ASSERT_TRUE(WIFSIGNALED(status));
     }
     EXPECT_EQ(sql("PRAGMA integrity_check"), "ok");

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/db/database.h"
+#include "testsupport/testsupport.h"
 
 namespace {
 
@@ -39,8 +40,10 @@ void remove_files(const fs::path& file) {
     for (const char* suffix : {"", "-journal", "-lock"}) fs::remove(fs::path(file) += suffix);
 }
 
+// A file of this run's own folder, removed with it at the end.
 fs::path fresh_file(const char* name) {
-    const fs::path file = fs::temp_directory_path() / name;
+    static const testsupport::TempDir folder("bench-db");
+    const fs::path file = folder / name;
     remove_files(file);
     return file;
 }

@@ -12,8 +12,8 @@ namespace {
 
 using namespace platform::db;
 using dbtest::sqlite_cli;
-using dbtest::TempFolder;
 using ::testing::HasSubstr;
+using testsupport::TempDir;
 namespace fs = std::filesystem;
 
 class Attach : public ::testing::Test {
@@ -25,7 +25,7 @@ protected:
         Database(old_path, OpenMode::Create).execute("CREATE TABLE M_TOKUISAKI (CODE INTEGER PRIMARY KEY, NAME TEXT)");
     }
 
-    TempFolder dir;
+    TempDir dir;
     Database db{dir / "DATA.mdb", OpenMode::Create};
     // A file name with a quote and a space: it travels as a bound value.
     fs::path old_path = dir / "Old DATA's.mdb";

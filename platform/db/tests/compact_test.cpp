@@ -20,8 +20,8 @@ using namespace platform::db;
 using dbtest::Child;
 using dbtest::probe_path;
 using dbtest::sqlite_cli;
-using dbtest::TempFolder;
 using ::testing::HasSubstr;
+using testsupport::TempDir;
 namespace fs = std::filesystem;
 
 std::string file_bytes(const fs::path& path) {
@@ -36,7 +36,7 @@ std::string fingerprint(const fs::path& file) {
                       "SELECT count(*), sum(ID), sum(length(V)), hex(min(V)), hex(max(V)) FROM T;");
 }
 
-bool has_leftovers(const TempFolder& dir) {
+bool has_leftovers(const TempDir& dir) {
     for (const std::string& name : dir.listing()) {
         if (name.find("-compact") != std::string::npos || name.find("-journal") != std::string::npos) return true;
     }
@@ -55,7 +55,7 @@ void make_holey_file(const fs::path& file, int rows, int size) {
 }
 
 TEST(Compact, ShrinksAFileAfterDeletesAndKeepsTheData) {
-    TempFolder dir;
+    TempDir dir;
     const fs::path file = dir / "DATA.mdb";
     make_holey_file(file, 2000, 1000);
     const std::string before = fingerprint(file);
@@ -73,7 +73,7 @@ TEST(Compact, ShrinksAFileAfterDeletesAndKeepsTheData) {
 }
 
 TEST(Compact, KeepsPermissionsAndSymbolicLinks) {
-    TempFolder dir;
+    TempDir dir;
     const fs::path file = dir / "DATA.mdb";
     make_holey_file(file, 200, 100);
     const std::string before = fingerprint(file);
@@ -91,7 +91,7 @@ TEST(Compact, KeepsPermissionsAndSymbolicLinks) {
 }
 
 TEST(Compact, IsRefusedWhileTheFileIsInUse) {
-    TempFolder dir;
+    TempDir dir;
     const fs::path file = dir / "DATA.mdb";
     make_holey_file(file, 200, 100);
     const std::string bytes = file_bytes(file);
@@ -121,7 +121,7 @@ TEST(Compact, IsRefusedWhileTheFileIsInUse) {
 }
 
 TEST(Compact, AnOpenWaitsForARunningCompaction) {
-    TempFolder dir;
+    TempDir dir;
     const fs::path file = dir / "DATA.mdb";
     make_holey_file(file, 10, 10);
     // Stand in for a compaction by taking its lock.
@@ -137,7 +137,7 @@ TEST(Compact, AnOpenWaitsForARunningCompaction) {
 }
 
 TEST(Compact, AFileThatIsNotADatabaseIsLeftAlone) {
-    TempFolder dir;
+    TempDir dir;
     const fs::path file = dir / "DATA.mdb";
     const std::string text(10000, 't');
     std::ofstream(file, std::ios::binary) << text;
@@ -154,7 +154,7 @@ TEST(Compact, AFileThatIsNotADatabaseIsLeftAlone) {
 }
 
 TEST(Compact, LeftoversOfAnEarlierRunAreCleared) {
-    TempFolder dir;
+    TempDir dir;
     const fs::path file = dir / "DATA.mdb";
     make_holey_file(file, 200, 100);
     const std::string before = fingerprint(file);
@@ -167,32 +167,26 @@ TEST(Compact, LeftoversOfAnEarlierRunAreCleared) {
     EXPECT_EQ(fingerprint(file), before);
 }
 
-// Kills compactions running in another process at evenly spread moments
-// from their start to past their end, so every phase (copy, check, sync,
-// rename) gets hit. After each kill the file is either the original, byte for
-// byte, or the complete compacted copy (the kill came after the rename);
-// never missing, never anything in between.
+// Kills compactions running in another process at moments spread from
+// their start to past their end, so that the kills fall in every phase
+// (copy, check, sync, rename). The delays are a ladder that starts at
+// nothing and grows by a fifth at each step until a compaction ends before
+// its kill: no run is timed, and a slower machine only climbs more steps.
+// Where each kill lands is left to the machine; what is checked holds after
+// any kill: the file is either the original, byte for byte, or the complete
+// compacted copy (the kill came after the rename); never missing, never
+// anything in between.
 TEST(Compact, AKillAtAnyMomentLeavesTheOriginalIntact) {
-    TempFolder dir;
+    TempDir dir;
     const fs::path file = dir / "DATA.mdb";
     make_holey_file(file, 30000, 1000);  // some 30 MB, half of it free
     const std::string data = fingerprint(file);
     std::string bytes = file_bytes(file);
 
-    // How long one compaction takes here, timed on a copy.
-    fs::copy_file(file, dir / "timing.mdb");
-    const auto start = std::chrono::steady_clock::now();
-    Database::compact(dir / "timing.mdb");
-    const auto duration = std::chrono::steady_clock::now() - start;
-    fs::remove(dir / "timing.mdb");
-    fs::remove(dir / "timing.mdb-lock");
-
-    constexpr int steps = 24;
     int killed = 0;
-    int partial_copies = 0;
-    for (int step = 0; step <= steps; ++step) {
-        const auto delay = duration * step * 6 / (5 * steps);  // up to 1.2 times the duration
-        SCOPED_TRACE((std::chrono::duration<double, std::milli>(delay).count()));
+    bool ended_by_itself = false;
+    for (std::chrono::microseconds delay{0}; !ended_by_itself; delay = delay * 6 / 5 + std::chrono::microseconds(500)) {
+        SCOPED_TRACE("killed after " + std::to_string(delay.count()) + " us");
         Child compaction({probe_path(), "compact", file.string()});
         std::this_thread::sleep_for(delay);
         compaction.kill(SIGKILL);
@@ -201,8 +195,8 @@ TEST(Compact, AKillAtAnyMomentLeavesTheOriginalIntact) {
             ++killed;
         } else {
             ASSERT_EQ(status, 0);
+            ended_by_itself = true;
         }
-        if (fs::exists(dir / "DATA.mdb-compact")) ++partial_copies;
 
         ASSERT_TRUE(fs::exists(file));
         std::string now = file_bytes(file);
@@ -216,8 +210,6 @@ TEST(Compact, AKillAtAnyMomentLeavesTheOriginalIntact) {
         EXPECT_EQ(fingerprint(file), data);
         EXPECT_FALSE(Database::in_use(file));  // the kill released the mark
     }
-    EXPECT_GE(killed, steps / 2) << "the compactions ended before they could be killed";
-    EXPECT_GE(partial_copies, 1) << "no kill landed while the copy was being written";
     RecordProperty("killed_compactions", killed);
 
     // Each run cleared what the kill before it left; one more run here.

@@ -13,7 +13,7 @@ using namespace platform::db;
 using dbtest::Child;
 using dbtest::probe_path;
 using dbtest::run;
-using dbtest::TempFolder;
+using testsupport::TempDir;
 namespace fs = std::filesystem;
 
 // Database::in_use asked by another process: 0 in use, 1 not.
@@ -22,7 +22,7 @@ int in_use_elsewhere(const fs::path& file) { return run({probe_path(), "in_use",
 class InUse : public ::testing::Test {
 protected:
     void SetUp() override { Database(file, OpenMode::Create).execute("CREATE TABLE T (A)"); }
-    TempFolder dir;
+    TempDir dir;
     fs::path file = dir / "DATA.mdb";
 };
 

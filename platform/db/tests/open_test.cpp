@@ -15,8 +15,8 @@ namespace {
 using namespace platform::db;
 using dbtest::Child;
 using dbtest::sqlite_cli;
-using dbtest::TempFolder;
 using ::testing::HasSubstr;
+using testsupport::TempDir;
 namespace fs = std::filesystem;
 
 void write_file(const fs::path& path, const std::string& content) { std::ofstream(path, std::ios::binary) << content; }
@@ -33,7 +33,7 @@ DbError open_error(const fs::path& file, OpenMode mode = OpenMode::ReadWrite) {
 }
 
 TEST(Open, AMissingFileIsNamedAndNotCreated) {
-    TempFolder dir;
+    TempDir dir;
     for (OpenMode mode : {OpenMode::ReadWrite, OpenMode::ReadOnly}) {
         const DbError e = open_error(dir / "DATA.mdb", mode);
         EXPECT_EQ(e.file(), dir / "DATA.mdb");
@@ -44,7 +44,7 @@ TEST(Open, AMissingFileIsNamedAndNotCreated) {
 }
 
 TEST(Open, AFileThatIsNotADatabaseIsNamed) {
-    TempFolder dir;
+    TempDir dir;
     const std::pair<std::string, std::string> files[] = {
         {"short.mdb", "hello, not a database\n"},
         {"long.mdb", std::string(8192, 'x')},
@@ -70,7 +70,7 @@ TEST(Open, AFileThatIsNotADatabaseIsNamed) {
 }
 
 TEST(Open, AFileLockedByAnotherProcessIsNamed) {
-    TempFolder dir;
+    TempDir dir;
     Database(dir / "DATA.mdb", OpenMode::Create).execute("CREATE TABLE T (X)");
     Child shell({"sqlite3", (dir / "DATA.mdb").string()});
     shell.write_line("BEGIN EXCLUSIVE; INSERT INTO T VALUES (1);");
@@ -106,7 +106,7 @@ TEST(Open, AFileBeingCompactedIsBusy) {
 }
 
 TEST(Open, CreateMakesANewFileAndKeepsAnExistingOne) {
-    TempFolder dir;
+    TempDir dir;
     {
         Database db(dir / "Temp.Mdb", OpenMode::Create);
         EXPECT_TRUE(fs::exists(dir / "Temp.Mdb"));
@@ -119,7 +119,7 @@ TEST(Open, CreateMakesANewFileAndKeepsAnExistingOne) {
 }
 
 TEST(Open, CreateInAMissingFolderIsNamed) {
-    TempFolder dir;
+    TempDir dir;
     const fs::path file = dir / "no folder" / "DATA.mdb";
     const DbError e = open_error(file, OpenMode::Create);
     EXPECT_EQ(e.file(), file);
@@ -128,7 +128,7 @@ TEST(Open, CreateInAMissingFolderIsNamed) {
 }
 
 TEST(Open, ReadOnlyRefusesWrites) {
-    TempFolder dir;
+    TempDir dir;
     Database(dir / "Zip.mdb", OpenMode::Create).execute("CREATE TABLE Z (A)");
     Database db(dir / "Zip.mdb", OpenMode::ReadOnly);
     EXPECT_EQ(db.scalar("SELECT count(*) FROM Z"), Value(std::int64_t{0}));
@@ -142,7 +142,7 @@ TEST(Open, ReadOnlyRefusesWrites) {
 }
 
 TEST(Open, TheConnectionIsSetUpForSharing) {
-    TempFolder dir;
+    TempDir dir;
     Database db(dir / "DATA.mdb", OpenMode::Create);
     EXPECT_EQ(db.scalar("PRAGMA foreign_keys"), Value(std::int64_t{0}));
     EXPECT_EQ(db.scalar("PRAGMA busy_timeout"), Value(std::int64_t{Database::busy_timeout_ms}));
@@ -151,7 +151,7 @@ TEST(Open, TheConnectionIsSetUpForSharing) {
 }
 
 TEST(Open, APathIsAlwaysAFileNameNeverAUri) {
-    TempFolder dir;
+    TempDir dir;
     const fs::path before = fs::current_path();
     fs::current_path(dir.path());
     {
@@ -165,7 +165,7 @@ TEST(Open, APathIsAlwaysAFileNameNeverAUri) {
 }
 
 TEST(Open, AMovedDatabaseKeepsWorking) {
-    TempFolder dir;
+    TempDir dir;
     Database first(dir / "DATA.mdb", OpenMode::Create);
     first.execute("CREATE TABLE T (A)");
     Database second(std::move(first));

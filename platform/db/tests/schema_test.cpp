@@ -8,7 +8,7 @@
 namespace {
 
 using namespace platform::db;
-using dbtest::TempFolder;
+using testsupport::TempDir;
 
 class Schema : public ::testing::Test {
 protected:
@@ -21,7 +21,7 @@ protected:
         db.attach(dir / "Zip.mdb", "Zip");
     }
 
-    TempFolder dir;
+    TempDir dir;
     Database db{dir / "DATA.mdb", OpenMode::Create};
 };
 

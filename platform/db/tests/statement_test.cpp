@@ -12,8 +12,8 @@ namespace {
 
 using namespace platform::db;
 using dbtest::sqlite_cli;
-using dbtest::TempFolder;
 using ::testing::HasSubstr;
+using testsupport::TempDir;
 
 class Statements : public ::testing::Test {
 protected:
@@ -35,7 +35,7 @@ protected:
         return result;
     }
 
-    TempFolder dir;
+    TempDir dir;
     Database db{dir / "DATA.mdb", OpenMode::Create};
 };
 

@@ -1,7 +1,7 @@
 #pragma once
-// Shared helpers of the data-layer tests: a temporary folder, and other
-// processes (the sqlite3 command-line shell as an independent reader, the
-// db_probe helper as a second user of the layer).
+// Shared helpers of the data-layer tests: other processes (the sqlite3
+// command-line shell as an independent reader, the db_probe helper as a
+// second user of the layer). Temporary folders are testsupport::TempDir.
 
 #include <filesystem>
 #include <string>
@@ -9,22 +9,9 @@
 
 #include <sys/types.h>
 
+#include "testsupport/testsupport.h"
+
 namespace dbtest {
-
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-    // The names of the files in the folder, sorted.
-    std::vector<std::string> listing() const;
-
-private:
-    std::filesystem::path path_;
-};
 
 struct Result {
     int exit_code = -1;  // -1 when the process did not exit normally

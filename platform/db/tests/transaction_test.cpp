@@ -3,8 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
+#include <fstream>
+#include <iterator>
 
 #include "platform/db/database.h"
 #include "test_support.h"
@@ -14,8 +14,18 @@ namespace {
 using namespace platform::db;
 using dbtest::Child;
 using dbtest::sqlite_cli;
-using dbtest::TempFolder;
 using ::testing::HasSubstr;
+using testsupport::TempDir;
+
+// Whether a process is asleep (state "S" in /proc). The sqlite3 shell
+// waiting for a lock sleeps between its attempts; reading input that is
+// already there, writing a line or starting up it does not.
+bool asleep(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    const std::string text{std::istreambuf_iterator<char>(stat), {}};
+    const auto name_end = text.rfind(')');  // the state follows the program name
+    return name_end != std::string::npos && name_end + 2 < text.size() && text[name_end + 2] == 'S';
+}
 
 class Transactions : public ::testing::Test {
 protected:
@@ -32,7 +42,7 @@ protected:
         return sqlite_cli(db.file(), "SELECT * FROM SLIP ORDER BY DNO; SELECT * FROM COUNTER");
     }
 
-    TempFolder dir;
+    TempDir dir;
     Database db{dir / "DATA.mdb", OpenMode::Create};
     std::string before;
 };
@@ -101,11 +111,17 @@ TEST_F(Transactions, AnImmediateTransactionHoldsOffAWriterInAnotherProcess) {
     Transaction tx = db.begin(TxMode::Immediate);
     db.execute("UPDATE COUNTER SET NEXT = NEXT + 1");
 
-    // Another process increments the same counter, waiting up to 20 s.
-    Child writer({"sqlite3", "-cmd", ".timeout 20000", db.file().string(),
-                  "UPDATE COUNTER SET NEXT = NEXT + 10; INSERT INTO SLIP VALUES (3, 'other'); "
-                  "SELECT NEXT FROM COUNTER"});
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    // Another process increments the same counter, waiting for the lock as
+    // long as a test may take.
+    Child writer({"sqlite3", "-cmd", ".timeout 240000", db.file().string()});
+    writer.write_line(".print started");
+    writer.write_line(
+        "UPDATE COUNTER SET NEXT = NEXT + 10; INSERT INTO SLIP VALUES (3, 'other'); SELECT NEXT FROM COUNTER;");
+    writer.close_input();
+    ASSERT_EQ(writer.read_line(), "started");
+    // Its next step is the update: it either waits for our lock, asleep
+    // between attempts, or (wrongly) gets through and ends.
+    ASSERT_TRUE(testsupport::wait_for([&] { return asleep(writer.pid()) || !writer.running(); }));
     EXPECT_TRUE(writer.running()) << "the other writer did not wait";
     db.execute("INSERT INTO SLIP VALUES (2, 'ours')");
     tx.commit();

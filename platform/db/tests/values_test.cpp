@@ -14,8 +14,8 @@ namespace {
 
 using namespace platform::db;
 using dbtest::sqlite_cli;
-using dbtest::TempFolder;
 using ::testing::HasSubstr;
+using testsupport::TempDir;
 
 class Values : public ::testing::Test {
 protected:
@@ -28,7 +28,7 @@ protected:
         return rows;
     }
 
-    TempFolder dir;
+    TempDir dir;
     Database db{dir / "DATA.mdb", OpenMode::Create};
 };
 

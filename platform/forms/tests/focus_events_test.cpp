@@ -11,6 +11,7 @@
 #include "platform/forms/line_text_box.h"
 #include "platform/forms/message_box.h"
 #include "platform/forms/screen.h"
+#include "platform/forms/simulate.h"
 
 namespace pf = platform::forms;
 
@@ -34,7 +35,7 @@ protected:
         button = new QPushButton(QStringLiteral("B1"), screen);
         button->move(0, 100);
         screen->show_modeless();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(screen));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(screen, pf::simulate::kPatienceMs));
     }
     void TearDown() override {
         screen->unload();
@@ -69,7 +70,7 @@ TEST_F(FocusTest, DialogOverTheScreenRaisesNothingWhenItOpensOrCloses) {
     });
     pf::message_box("確認", pf::MsgButtons::Ok);
     pf::do_events();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(screen));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen, pf::simulate::kPatienceMs));
     EXPECT_TRUE(log.empty());
     EXPECT_EQ(QApplication::focusWidget(), boxes[1]);
 }
@@ -85,7 +86,7 @@ TEST_F(FocusTest, LostFocusHandlerMayOpenADialogWithoutBeingCalledAgain) {
     log.clear();
     QTest::keyClick(boxes[0], Qt::Key_Tab);
     pf::do_events();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(screen));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen, pf::simulate::kPatienceMs));
     EXPECT_EQ(lost_calls, 1);
     EXPECT_EQ(log, (std::vector<std::string>{"In_A.Lost", "In_B.Got"}));
     EXPECT_EQ(QApplication::focusWidget(), boxes[1]);
@@ -95,11 +96,11 @@ TEST_F(FocusTest, FocusMovedWhileTheScreenWasInactiveIsReportedWhenItReturns) {
     QWidget other;
     other.show();
     other.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other, pf::simulate::kPatienceMs));
     boxes[2]->setFocus(Qt::OtherFocusReason);
     log.clear();
     screen->activate();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(screen));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen, pf::simulate::kPatienceMs));
     EXPECT_EQ(log, (std::vector<std::string>{"In_A.Lost", "In_C.Got"}));
 }
 

@@ -3,14 +3,10 @@
 // pdftotext: page header and rows present, page count as announced.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <QPrinter>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <set>
 #include <string>
-#include <thread>
 
 #include "platform/db/database.h"
 #include "platform/forms/application.h"
@@ -36,50 +32,29 @@ std::string default_queue() {
     return name;
 }
 
-fs::path pdf_folder() {
-    const char* out = std::getenv("ORVANE_PDF_OUT");
-    return out && *out ? fs::path(out) : fs::path("/var/spool/cups-pdf/orvane");
-}
-
-std::set<fs::path> pdfs_in(const fs::path& folder) {
-    std::set<fs::path> found;
+// Whether the queue's folder holds a PDF whose name starts with `title`
+// (the queue names its files after the job's title).
+bool printed_with_title(const std::string& title) {
     std::error_code ec;
-    for (const auto& e : fs::directory_iterator(folder, ec))
-        if (e.path().extension() == ".pdf") found.insert(e.path());
-    return found;
-}
-
-// Whether the queue has finished writing the file: it reads as a whole PDF
-// and has stopped growing.
-bool finished_pdf(const fs::path& pdf) {
-    std::error_code ec;
-    const auto size = fs::file_size(pdf, ec);
-    if (ec || size == 0) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    return fs::file_size(pdf, ec) == size && testsupport::run({"pdfinfo", pdf.string()}).exit_code == 0;
-}
-
-// The PDF the queue wrote for a job: its file name ends in "-job_<id>.pdf".
-std::optional<fs::path> wait_for_job_pdf(int job_id, int seconds) {
-    const std::string suffix = "-job_" + std::to_string(job_id) + ".pdf";
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (std::chrono::steady_clock::now() < end) {
-        for (const fs::path& p : pdfs_in(pdf_folder()))
-            if (p.filename().string().ends_with(suffix) && finished_pdf(p)) return p;
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    }
-    return std::nullopt;
-}
-
-// Any PDF that appeared after `before` for a job of that name.
-bool new_pdf_named(const std::set<fs::path>& before, const std::string& job, int seconds) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (std::chrono::steady_clock::now() < end) {
-        for (const fs::path& p : pdfs_in(pdf_folder()))
-            if (!before.contains(p) && p.filename().string().starts_with(job)) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    }
+    for (const auto& e : fs::directory_iterator(testsupport::pdf_queue_folder(), ec))
+        if (e.path().filename().string().starts_with(title)) return true;
     return false;
+}
+
+// Prints a small file through the queue with lp and waits for it: the queue
+// prints its jobs one after the other, so whatever was sent to it before has
+// been printed too. Its PDF is moved into `into`.
+void print_marker_and_wait(const std::string& queue, const fs::path& into) {
+    const auto submitted = fs::file_time_type::clock::now();
+    testsupport::write_file(into / "marker.txt", "marker\n");
+    const testsupport::ProcessResult lp =
+        testsupport::run({"lp", "-d", queue, "-t", "marker", (into / "marker.txt").string()});
+    // "request id is <queue>-<id> (1 file(s))"
+    const auto dash = lp.out.find(queue + "-");
+    ASSERT_EQ(lp.exit_code, 0) << lp.out;
+    ASSERT_NE(dash, std::string::npos) << lp.out;
+    const int id = std::atoi(lp.out.c_str() + dash + queue.size() + 1);
+    ASSERT_TRUE(testsupport::take_printed_pdf(id, into, submitted)) << "the marker job " << id << " printed nothing";
 }
 
 int pdf_pages(const fs::path& pdf) {
@@ -123,7 +98,7 @@ protected:
         grid.Set_PrintHeader("得意先一覧表                    [2010/01/15 金]");
         // The queue names its files after the job: one name per test, so
         // that tests printing at the same time tell their files apart.
-        job = "gridprint" + std::to_string(::getpid());
+        job = "gridprint-" + dir.path().filename().string();
         grid.Set_PrintJobName(job);
     }
 
@@ -150,9 +125,10 @@ TEST_F(GridPrintTest, PrintsHeaderAndEveryRowOnTheAnnouncedNumberOfPages) {
     const int pages = grid.PrintPageCount();
     ASSERT_GE(pages, 2) << "150 rows do not fit one page";
 
+    const auto submitted = fs::file_time_type::clock::now();
     ASSERT_TRUE(grid.PrintSheet());
     ASSERT_GT(grid.Print_Job_Id(), 0);
-    const std::optional<fs::path> pdf = wait_for_job_pdf(grid.Print_Job_Id(), 60);
+    const std::optional<fs::path> pdf = testsupport::take_printed_pdf(grid.Print_Job_Id(), dir.path(), submitted);
     ASSERT_TRUE(pdf) << "the queue wrote no PDF for job " << grid.Print_Job_Id();
     EXPECT_EQ(pdf_pages(*pdf), pages);
 
@@ -174,8 +150,9 @@ TEST_F(GridPrintTest, PrintsHeaderAndEveryRowOnTheAnnouncedNumberOfPages) {
 TEST_F(GridPrintTest, EmptyGridPrintsOnePageWithTheHeaders) {
     data.Refresh();
     EXPECT_EQ(grid.PrintPageCount(), 1);
+    const auto submitted = fs::file_time_type::clock::now();
     ASSERT_TRUE(grid.PrintSheet());
-    const std::optional<fs::path> pdf = wait_for_job_pdf(grid.Print_Job_Id(), 60);
+    const std::optional<fs::path> pdf = testsupport::take_printed_pdf(grid.Print_Job_Id(), dir.path(), submitted);
     ASSERT_TRUE(pdf);
     EXPECT_EQ(pdf_pages(*pdf), 1);
     const std::string text = testsupport::run({"pdftotext", pdf->string(), "-"}).out;
@@ -190,11 +167,11 @@ TEST_F(GridPrintTest, StoppedPrintSendsNothingToThePrinter) {
         seen = page;
         grid.Print_Abort();
     });
-    const std::set<fs::path> before = pdfs_in(pdf_folder());
     EXPECT_FALSE(grid.PrintSheet());
     EXPECT_EQ(seen, 1) << "stopped after the first page";
     EXPECT_EQ(grid.Print_Job_Id(), 0);
-    EXPECT_FALSE(new_pdf_named(before, job, 4)) << "an abandoned job reaches no printer";
+    print_marker_and_wait(queue, dir.path());
+    EXPECT_FALSE(printed_with_title(job)) << "an abandoned job reaches no printer";
 }
 
 // The layout alone: rows per page follow the paper and the margins, and the

@@ -17,6 +17,7 @@
 #include "platform/forms/keys.h"
 #include "platform/forms/multi_line_text_box.h"
 #include "platform/forms/picture_button.h"
+#include "platform/forms/simulate.h"
 
 namespace pf = platform::forms;
 
@@ -93,7 +94,7 @@ TEST_F(RuntimeTest, ComboBoxDropsAListOfTheRequestedRowCount) {
     for (int i = 0; i < 30; ++i) combo.addItem(QString::number(i));
     combo.setMaxVisibleItems(5);
     combo.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&combo));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&combo, pf::simulate::kPatienceMs));
     combo.showPopup();
     QAbstractItemView* view = combo.view();
     const int row = view->sizeHintForRow(0);

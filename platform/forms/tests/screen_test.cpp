@@ -9,6 +9,7 @@
 #include "platform/forms/application.h"
 #include "platform/forms/dialog_script.h"
 #include "platform/forms/screen.h"
+#include "platform/forms/simulate.h"
 
 namespace pf = platform::forms;
 
@@ -100,7 +101,7 @@ TEST_F(ScreenTest, FormLoadRunsOnceBeforeTheFirstShowAndActivateFollows) {
     auto* s = new LoggingScreen("Header", &log);
     s->load();
     s->show_modeless();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(s));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(s, pf::simulate::kPatienceMs));
     s->hide();
     s->show_modeless();
     EXPECT_EQ(std::count(log.begin(), log.end(), "Header.Load"), 1);

@@ -13,6 +13,7 @@
 #include "platform/forms/keys.h"
 #include "platform/forms/line_text_box.h"
 #include "platform/forms/multi_line_text_box.h"
+#include "platform/forms/simulate.h"
 
 namespace pf = platform::forms;
 
@@ -27,7 +28,7 @@ protected:
         multi = new pf::MultiLineTextBox(window.get());
         multi->move(0, 40);
         window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), pf::simulate::kPatienceMs));
     }
 
     // Sends a drag of `text` over `target` and drops it.

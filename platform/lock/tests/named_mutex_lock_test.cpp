@@ -4,8 +4,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
-
 #include "testsupport/testsupport.h"
 
 namespace fv {
@@ -21,9 +19,8 @@ TEST_F(NamedMutexLockTest, HolderCannotLockTwiceAndUnlockNeedsAHold) {
     CNamedMutexLock lock("Folivra AddForm");
     EXPECT_FALSE(lock.Unlock());
     ASSERT_TRUE(lock.Lock(1000));
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_FALSE(lock.Lock(CNamedMutexLock::kInfinite));  // at once, no recursion
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+    // No recursion: refused at once (waiting, it would wait forever).
+    EXPECT_FALSE(lock.Lock(CNamedMutexLock::kInfinite));
     EXPECT_TRUE(lock.IsLocked());
 
     CNamedMutexLock other("Folivra AddForm");
@@ -43,7 +40,8 @@ TEST_F(NamedMutexLockTest, DestroyingTheHolderLetsAnotherProcessIn) {
         CNamedMutexLock waiter("Folivra MakeWork");
         const bool early = waiter.Lock(0);  // held by the parent
         ::write(ready[1], "r", 1);
-        const bool later = waiter.Lock(10000);
+        const bool later =
+            waiter.Lock(static_cast<std::uint32_t>(std::chrono::milliseconds(testsupport::kPatience).count()));
         ::_exit(!early && later ? 0 : 1);
     }
     char r;

@@ -5,13 +5,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
 #include <filesystem>
 #include <string>
 
 #include "app/core/schema/database_files.h"
 #include "app/core/schema/schema_upgrade.h"
 #include "platform/db/database.h"
+#include "testsupport/testsupport.h"
 
 namespace {
 
@@ -23,22 +23,17 @@ constexpr int kSlips = 100'000;
 constexpr int kCustomers = 5'000;
 
 struct Installation {
-    fs::path dir;
-    fs::path data, old_data, temp;
+    testsupport::TempDir dir{"bench-db-upgrade"};
+    fs::path data = dir / "DATA.mdb";
+    fs::path old_data = dir / "OldDATA.mdb";
+    fs::path temp = dir / "Temp.Mdb";
 
     Installation() {
-        dir = fs::temp_directory_path() / ("bench_db_upgrade_" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        data = dir / "DATA.mdb";
-        old_data = dir / "OldDATA.mdb";
-        temp = dir / "Temp.Mdb";
         orvane::schema::create_database_file(DatabaseFile::Data, data);
         orvane::schema::create_database_file(DatabaseFile::OldData, old_data);
         orvane::schema::create_database_file(DatabaseFile::Temp, temp);
         fill();
     }
-    ~Installation() { fs::remove_all(dir); }
 
     void fill() {
         Database db(data);
