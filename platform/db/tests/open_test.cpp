@@ -95,7 +95,7 @@ TEST(Open, AFileLockedByAnotherProcessIsNamed) {
 
 // Busy like a file another connection keeps locked: trying later may work.
 TEST(Open, AFileBeingCompactedIsBusy) {
-    TempFolder dir;
+    TempDir dir;
     Database(dir / "DATA.mdb", OpenMode::Create).execute("CREATE TABLE T (X)");
     FileLock compaction;
     ASSERT_EQ(compaction.acquire(dir / "DATA.mdb", FileLock::Kind::Exclusive), FileLock::Result::Held);
