@@ -63,6 +63,20 @@ std::optional<Date> Date_Make(const Value& year_value, const Value& month_value,
     return build_date(*y, *m, *d);
 }
 
+std::optional<Date> Calendar_Date(const Value& year_value, const Value& month_value, const Value& day_value) {
+    for (const Value* v : {&year_value, &month_value, &day_value})
+        if (Is_Blank(*v) || !Is_Numeric(*v)) return std::nullopt;
+    const std::optional<std::int64_t> y = rounded_leading(year_value, 2000);
+    const std::optional<std::int64_t> m = rounded_leading(month_value);
+    const std::optional<std::int64_t> d = rounded_leading(day_value);
+    if (!y || !m || !d) return std::nullopt;
+    const std::optional<Date> built = build_date(*y, *m, *d);
+    if (!built) return std::nullopt;
+    const bool same = static_cast<int>(built->year()) == *y && static_cast<unsigned>(built->month()) == *m &&
+                      static_cast<unsigned>(built->day()) == *d;
+    return same ? built : std::nullopt;
+}
+
 int Date_Check(const Value& year_value, const Value& month_value, const Value& day_value) {
     if (Is_Blank(year_value) && Is_Blank(month_value) && Is_Blank(day_value)) return 4;
     for (const Value* v : {&year_value, &month_value, &day_value})
@@ -70,14 +84,7 @@ int Date_Check(const Value& year_value, const Value& month_value, const Value& d
     const std::optional<std::int64_t> y = rounded_leading(year_value, 2000);
     if (!y) return 2;
     if (*y > static_cast<int>(Today().year()) + 1) return 3;
-    const std::optional<std::int64_t> m = rounded_leading(month_value);
-    const std::optional<std::int64_t> d = rounded_leading(day_value);
-    if (!m || !d) return 2;
-    const std::optional<Date> built = build_date(*y, *m, *d);
-    if (!built) return 2;
-    const bool same = static_cast<int>(built->year()) == *y && static_cast<unsigned>(built->month()) == *m &&
-                      static_cast<unsigned>(built->day()) == *d;
-    return same ? 1 : 2;
+    return Calendar_Date(year_value, month_value, day_value) ? 1 : 2;
 }
 
 }  // namespace orvane

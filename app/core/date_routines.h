@@ -25,7 +25,17 @@ std::optional<Date> Date_Make(const Value& year, const Value& month, const Value
 
 // Checks three typed fields, the year always as two digits (20yy):
 // 1 a valid date, 2 not numeric or no such date (30 February, month 13,
-// day 0), 3 a year after next year, 4 all three blank.
+// day 0), 3 a year after next year, 4 all three blank. The year is tested
+// before month and day: 3 does not say that the date exists.
 int Date_Check(const Value& year, const Value& month, const Value& day);
+
+// The message for Date_Check's result 3.
+inline constexpr const char* Date_Year_Message = "年は西暦の下２桁を指定します。";
+
+// The day the three typed fields name, read as Date_Check reads them (the
+// year as 20yy), when it is a real calendar day: no carry-over, so 30
+// February, month 13 or day 0 give nothing, as does a field that is blank
+// or not numeric. The year's range is not looked at.
+std::optional<Date> Calendar_Date(const Value& year, const Value& month, const Value& day);
 
 }  // namespace orvane

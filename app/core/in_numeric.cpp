@@ -1,6 +1,9 @@
 #include "app/core/in_numeric.h"
 
+#include <QEvent>
 #include <QRegularExpression>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <cfenv>
 #include <cmath>
 
@@ -21,6 +24,20 @@ constexpr int kCtrlV = 22;
 
 bool is_paste_key(int key_code, int shift) {
     return (shift == pf::kCtrlMask && key_code == 'V') || (shift == pf::kShiftMask && key_code == pf::vk::Insert);
+}
+
+// Where a line box draws its text: inside its frame and text margins. The
+// box keeps two pixels clear on each side while the text fits; a text that
+// does not is drawn up to the edges.
+constexpr int kTextMargin = 2;
+QRect text_area(const QLineEdit& box) {
+    QStyleOptionFrame option;
+    option.initFrom(&box);
+    option.rect = box.contentsRect();
+    option.lineWidth = box.hasFrame() ? box.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &box) : 0;
+    option.midLineWidth = 0;
+    option.state |= QStyle::State_Sunken;
+    return box.style()->subElementRect(QStyle::SE_LineEditContents, &option, &box).marginsRemoved(box.textMargins());
 }
 
 }  // namespace
@@ -61,8 +78,14 @@ In_Numeric::In_Numeric(QWidget* parent, bool is_double)
     connect(box, &pf::LineTextBox::KeyDown, this, &In_Numeric::Input_Area_KeyDown);
     connect(box, &pf::LineTextBox::KeyPress, this, &In_Numeric::Input_Area_KeyPress);
     connect(box, &pf::LineTextBox::KeyUp, this, &In_Numeric::Input_Area_KeyUp);
-    connect(box, &pf::LineTextBox::Change, this, [this] { emit Change(); });
+    connect(box, &pf::LineTextBox::Change, this, [this] {
+        Show_Cut_Text();
+        emit Change();
+    });
     connect(box, &pf::LineTextBox::Click, this, [this] { emit Click(); });
+    // Setting the text it already holds moves the caret to the end, and
+    // with it the view, without a change.
+    connect(box, &QLineEdit::cursorPositionChanged, this, [this] { Show_Cut_Text(); });
 
     auto* focus = pf::FocusEvents::of(box);
     connect(focus, &pf::FocusEvents::GotFocus, this, [this, box] {
@@ -70,6 +93,55 @@ In_Numeric::In_Numeric(QWidget* parent, bool is_double)
         paint_background(active_color_);
     });
     connect(focus, &pf::FocusEvents::LostFocus, this, [this] { paint_background(inactive_color_); });
+
+    cut_mark_ = new QLabel(QStringLiteral("…"), box);
+    cut_mark_->setObjectName(QStringLiteral("Cut_Mark"));
+    cut_mark_->setAlignment(Qt::AlignCenter);
+    cut_mark_->setAutoFillBackground(true);  // the box's colours, which it inherits
+    cut_mark_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    cut_mark_->hide();
+    box->installEventFilter(this);
+}
+
+bool In_Numeric::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == line_box()) {
+        switch (event->type()) {
+        case QEvent::FocusIn:
+        case QEvent::FocusOut:
+        case QEvent::Resize:
+        case QEvent::FontChange:
+        case QEvent::Show: Show_Cut_Text(); break;
+        default: break;
+        }
+    }
+    return BoxControl::eventFilter(watched, event);
+}
+
+// While the user types, the box scrolls as any box does. Otherwise a text it
+// cannot hold shows from its first character (the sign and the leading
+// digits, which give the size of a number), and the mark says there is more.
+void In_Numeric::Show_Cut_Text() {
+    if (!cut_mark_) return;  // still being made
+    auto* box = line_box();
+    const QRect area = text_area(*box);
+    const int width = box->fontMetrics().horizontalAdvance(box->text()) + 1;
+    text_cut_ = width > area.width() - 2 * kTextMargin;
+    const bool mark = text_cut_ && !box->hasFocus();
+    if (mark) {
+        box->setCursorPosition(0);
+        // The mark follows the last character shown whole and covers the
+        // rest, so that no half digit stands beside it.
+        cut_mark_->setFont(box->font());
+        const QFontMetrics metrics = box->fontMetrics();
+        const int room = area.width() - kTextMargin - cut_mark_->fontMetrics().horizontalAdvance(cut_mark_->text()) - 2;
+        const QString text = box->text();
+        qsizetype whole = 0;
+        while (whole < text.size() && metrics.horizontalAdvance(text.left(whole + 1)) <= room) ++whole;
+        const int left = area.left() + kTextMargin + metrics.horizontalAdvance(text.left(whole));
+        cut_mark_->setGeometry(left, area.top(), area.right() + 1 - left, area.height());
+        cut_mark_->raise();
+    }
+    cut_mark_->setVisible(mark);
 }
 
 // The right-click menu: every entry disabled, so nothing can be pasted (and

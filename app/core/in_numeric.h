@@ -4,8 +4,11 @@
 // IsDouble, commas, and a minus key that toggles the sign in front), refuses
 // every way of pasting, selects all and colours the field on focus, turns
 // Enter into a move to the next field (Shift+Enter: previous), and offers the
-// text as a number.
+// text as a number. A text wider than the box shows its beginning with a cut
+// mark at the right end while the field lacks the focus, never its end alone:
+// "99,999,999,999" must not read as "999,999,999".
 
+#include <QLabel>
 #include <QMenu>
 #include <cstdint>
 #include <optional>
@@ -48,6 +51,10 @@ public:
 
     QMenu* Menu_Dummy() const { return menu_dummy_; }
 
+    // Whether the text is wider than the box, so that it shows its beginning
+    // and the cut mark (only while the field lacks the focus).
+    bool Text_Cut() const { return text_cut_; }
+
     // Design-time load and save of the stored properties (IsDouble included).
     void ReadProperties(const platform::forms::PropertyBag& bag);
     void WriteProperties(platform::forms::PropertyBag& bag) const;
@@ -65,6 +72,9 @@ private:
     void Input_Area_KeyUp(int& key_code, int& shift);
     void Minus_Toggle();
     void make_menu_dummy();
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // Shows the beginning of a text too wide for the box, and the cut mark.
+    void Show_Cut_Text();
 
     std::string mask_;
     bool is_double_ = false;
@@ -72,6 +82,8 @@ private:
     platform::forms::OleColor inactive_color_ = platform::forms::kSystemWindow;
     std::int16_t appearance_ = 1;
     QMenu* menu_dummy_ = nullptr;
+    QLabel* cut_mark_ = nullptr;  // "…" over the right end of the box
+    bool text_cut_ = false;
 };
 
 // The character filter of In_Numeric for a typed character code: the code

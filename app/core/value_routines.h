@@ -10,7 +10,8 @@
 // its longest beginning that reads as a number without separators, so "1,234"
 // gives 1. Halves round to the even neighbour. Whole numbers are 64-bit, so
 // slip and invoice numbers of every shop fit; a value beyond that range
-// raises std::overflow_error.
+// raises std::overflow_error. Money taken from a screen is held to the
+// narrower range of money_range.h.
 
 #include <cstdint>
 #include <string>

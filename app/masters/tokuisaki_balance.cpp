@@ -5,8 +5,8 @@
 
 #include "app/core/database_paths.h"
 #include "app/core/dialogs.h"
+#include "app/core/messages_after_transaction.h"
 #include "app/core/value_routines.h"
-#include "platform/forms/message_box.h"
 
 namespace orvane {
 namespace db = platform::db;
@@ -69,8 +69,10 @@ bool Tokuisaki_Zan_Update(std::int64_t code) {
     } catch (...) {
         Fatal_Error("Tokuisaki_Zan_Update");
     }
-    platform::forms::message_box(Tokuisaki_Zan_Failure_Text(code, failure), platform::forms::MsgButtons::Ok, "売掛残",
-                                 platform::forms::MsgIcon::Exclamation);
+    // Inside a caller's transaction (a slip being saved) the message waits for
+    // its end, so that the file is not held locked while the user reads it.
+    Message_Box_After_Transaction(Tokuisaki_Zan_Failure_Text(code, failure), "売掛残",
+                                  platform::forms::MsgIcon::Exclamation);
     return false;
 }
 

@@ -19,7 +19,8 @@ std::optional<Currency> Tokuisaki_Zan_Calc(std::int64_t code, std::string* failu
 
 // Stores the computed balance in M_TOKUISAKI.ZAN (an unknown code changes
 // nothing). When the balance cannot be computed, the stored balance is kept,
-// a message box says so, and the result is false. Computing and storing run
+// a message box says so (once no transaction is open), and the result is
+// false. Computing and storing run
 // in one transaction of their own, or in the caller's when one is open on
 // DATA.mdb. Any other failure ends the program through the fatal-error
 // report ("Tokuisaki_Zan_Update").

@@ -5,9 +5,12 @@
 
 #include <QLabel>
 #include <QScrollBar>
+#include <QTimer>
 
+#include "app/core/dialogs.h"
 #include "app/core/ignore_failure.h"
 #include "app/core/master_lookup.h"
+#include "app/core/money_range.h"
 #include "app/core/screen_state.h"
 #include "app/core/value_routines.h"
 #include "app/slip_entry/b_slip_main.h"
@@ -65,42 +68,77 @@ void B_Slip_Main::Total_Calc(int row) {
         line.KIN = line.SU * line.TANKA;
         if (i >= top && i <= top + Rows - 1) In_KIN[static_cast<std::size_t>(i - top)]->Set_Text(amount_text(line.KIN));
     }
-    const Slip_Totals sum = Lines_Total(meisai_lines_, Terms());
+    Show_Totals(Lines_Total(meisai_lines_, Terms()));
+}
+
+void B_Slip_Main::Show_Totals(const Slip_Totals& sum) {
     In_SHOKEI->Set_Text(amount_text(sum.total - sum.tax));
     In_TAX->Set_Text(amount_text(sum.tax));
     In_TOTAL->Set_Text(amount_text(sum.total));
 }
 
 void B_Slip_Main::Total_Reverse_Calc() {
-    const Currency typed = To_Currency(In_TOTAL->Text());
-    const Typed_Total_Fit fit = Total_Reverse(meisai_lines_, typed, Terms());
-    Meisai_Rec& first = meisai_lines_.front();
-    first.SU = fit.su;
-    first.TANKA = fit.tanka;
-    first.KIN = fit.su * fit.tanka;
-    if (VScroll->value() == 0) {
-        In_SU[0]->Set_Text(std::to_string(first.SU));
-        In_TANKA[0]->Set_Text(amount_text(first.TANKA));
-        In_KIN[0]->Set_Text(amount_text(first.KIN));
-    }
-    In_SHOKEI->Set_Text(amount_text(typed - fit.tax));
-    In_TAX->Set_Text(amount_text(fit.tax));
+    Lines_Change(In_TOTAL, [this] {
+        const std::optional<Currency> typed = Money_Of(In_TOTAL->Text());
+        if (!typed) return false;
+        const Typed_Total_Fit fit = Total_Reverse(meisai_lines_, *typed, Terms());
+        Meisai_Rec& first = meisai_lines_.front();
+        first.SU = fit.su;
+        first.TANKA = fit.tanka;
+        first.KIN = fit.su * fit.tanka;
+        if (VScroll->value() == 0) {
+            In_SU[0]->Set_Text(std::to_string(first.SU));
+            In_TANKA[0]->Set_Text(amount_text(first.TANKA));
+            In_KIN[0]->Set_Text(amount_text(first.KIN));
+        }
+        In_SHOKEI->Set_Text(amount_text(*typed - fit.tax));
+        In_TAX->Set_Text(amount_text(fit.tax));
+        return Money_In_Range(fit.tax) && Money_In_Range(*typed - fit.tax);
+    });
 }
 
-void B_Slip_Main::JTotal_Calc(bool from_total) {
+void B_Slip_Main::Lines_Change(In_Numeric* field, const std::function<bool()>& change) {
+    const Meisai_Array before = meisai_lines_;
+    const bool in_range_before = Lines_In_Money_Range(before, Terms());
+    // A slip already beyond the range (an old slip copied) can still be
+    // edited back into it; the check before saving refuses it meanwhile.
+    if (change() && (Lines_In_Money_Range(meisai_lines_, Terms()) || !in_range_before)) return;
+    meisai_lines_ = before;
+    Row_Refresh(true);
+    Show_Totals(Lines_Total(meisai_lines_, Terms()));
+    Money_Refused(field);
+}
+
+void B_Slip_Main::Money_Refused(In_Numeric* field) {
+    money_refused_ = true;
+    // Told once the focus move under way has ended; then the field takes the
+    // focus again for another amount.
+    QTimer::singleShot(0, field, [field] {
+        std::string message = Money_Range_Message;
+        Err_Dialog_Show(message, field, Place_Above_Left_Aligned);
+        field->setFocus();
+    });
+}
+
+bool B_Slip_Main::JTotal_Calc(bool from_total) {
     const bool taxable = Relay_Taxable(terms_value(In_KSHOHO->Text()), terms_value(In_KZHOHO->Text()));
+    const std::optional<Currency> goods = Money_Of(In_JKIN->Text()), fee = Money_Of(In_JTESU->Text()),
+                                  expenses = Money_Of(In_JSHOKEIHI->Text()), total = Money_Of(In_JTOTAL->Text());
+    if (!goods || !fee || !expenses || !total) return false;
     Relay_Amounts amounts;
     amounts.quantity = To_Currency(In_JSU->Text());
-    amounts.goods = To_Currency(In_JKIN->Text());
-    amounts.fee = To_Currency(In_JTESU->Text());
-    amounts.expenses = To_Currency(In_JSHOKEIHI->Text());
-    amounts.total = To_Currency(In_JTOTAL->Text());
+    amounts.goods = *goods;
+    amounts.fee = *fee;
+    amounts.expenses = *expenses;
+    amounts.total = *total;
     const Relay_Amounts r = Relay_Calc(amounts, taxable, from_total);
+    if (!Relay_In_Money_Range(r)) return false;
     In_JSU->Set_Text(std::to_string(r.quantity));
     In_JKIN->Set_Text(amount_text(r.goods));
     In_JTESU->Set_Text(amount_text(r.fee));
     In_JTAX->Set_Text(amount_text(r.tax));
     In_JTOTAL->Set_Text(amount_text(r.total));
+    return true;
 }
 
 void B_Slip_Main::Hinmei_Set() {

@@ -167,8 +167,17 @@ private:
     Tax_Terms Terms() const;
     void Kingaku_Calc();
     void Total_Calc(int row);
+    void Show_Totals(const Slip_Totals& sum);
     void Total_Reverse_Calc();
-    void JTotal_Calc(bool from_total);
+    // False, changing nothing, when an amount typed or calculated would lie
+    // beyond the money range.
+    bool JTotal_Calc(bool from_total);
+    // Runs a typed change of the goods lines. A change that refuses itself
+    // (answers false: a typed amount beyond the money range) or that would
+    // take a price, a line amount or a total beyond the range is undone:
+    // lines, rows and totals as before, and `field` tells the user.
+    void Lines_Change(In_Numeric* field, const std::function<bool()>& change);
+    void Money_Refused(In_Numeric* field);
     void Hinmei_Set();
     // An amount field with the focus shows its amount as plain digits.
     void Show_Plain_Amount(In_Numeric* field);
@@ -191,6 +200,9 @@ private:
     void Default_Tax_Class_Fill(int row);
     void In_SHCD_GotFocus(int row);
     void In_SHCD_LostFocus(int row);
+    // The goods of the code typed in row `row` into its line; false when
+    // its price lies beyond the money range.
+    bool Goods_Take(int row);
     void In_SHNAME_LostFocus(int row);
     void In_SU_LostFocus(int row);
     void In_TANI_GotFocus(int row);
@@ -199,6 +211,8 @@ private:
     void In_TANKA_LostFocus(int row);
     void In_KZKBN_GotFocus(int row);
     void In_KZKBN_LostFocus(int row);
+    // The tax class typed in row `row` into its line, with its name.
+    void Tax_Class_Take(int row);
     void In_HINMEI_LostFocus();
     void Unit_Geometry(int row, bool focused);
     void Tax_Class_Geometry(int row, bool focused);
@@ -230,6 +244,11 @@ private:
     // The telephone search of both blocks (kind 1 the destination, 2 the
     // orderer).
     Tel_Search* tel_search_ = nullptr;
+    // Set when a field refused an amount beyond the money range; the save
+    // stops on it.
+    bool money_refused_ = false;
+    // The text the relay amount field with the focus had when it got it.
+    std::string relay_amount_before_;
 
     // ---- controls (named as designed) --------------------------------------
     // Slip line

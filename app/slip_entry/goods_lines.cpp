@@ -10,6 +10,7 @@
 #include "app/core/dialogs.h"
 #include "app/core/ignore_failure.h"
 #include "app/core/master_lookup.h"
+#include "app/core/money_range.h"
 #include "app/core/screen_state.h"
 #include "app/core/system_records.h"
 #include "app/core/value_routines.h"
@@ -180,13 +181,18 @@ void B_Slip_Main::In_SHCD_GotFocus(int row) {
 void B_Slip_Main::In_SHCD_LostFocus(int row) {
     const auto r = static_cast<std::size_t>(row);
     if (!changed_.is_set(In_SHCD[r])) return;
+    Lines_Change(In_SHCD[r], [this, row] { return Goods_Take(row); });
+}
+
+bool B_Slip_Main::Goods_Take(int row) {
+    const auto r = static_cast<std::size_t>(row);
     const std::int64_t n = Line_Of(row);
     const std::string code = trimmed(In_SHCD[r]->Text());
     auto line = [&]() -> Meisai_Rec& { return meisai_lines_[static_cast<std::size_t>(n)]; };
 
     if (code.empty()) {
         if (Meisai_Exists(meisai_lines_, n)) line().SHCD.clear();
-        return;
+        return true;
     }
     bool found = false;
     // The unit and tax-class names are cleared first: a goods whose unit or
@@ -196,12 +202,13 @@ void B_Slip_Main::In_SHCD_LostFocus(int row) {
     Ignore_Failure([&] { found = Master_Get("SHOHIN", To_Long(In_SHCD[r]->Text())); });
     if (!found) {
         if (Meisai_Exists(meisai_lines_, n)) line().SHCD = code;
-        return;
+        return true;
     }
     const std::string name = Value_Text(Master_Result[1]);
     const std::string unit = Value_Text(Master_Result[2]);
     const std::string unit_name = Value_Text(Master_Result[3]);
-    const Currency price = To_Currency(Master_Result[4]);
+    const std::optional<Currency> price = Money_Of(Master_Result[4]);
+    if (!price) return false;  // a master price beyond what a slip holds
     const std::string tax_class = Value_Text(Master_Result[5]);
     const std::string tax_class_name = Value_Text(Master_Result[6]);
 
@@ -212,7 +219,7 @@ void B_Slip_Main::In_SHCD_LostFocus(int row) {
     l.TANI = unit;
     l.TANINM = unit_name;
     if (l.SU == 0) l.SU = 1;
-    if (price != 0) l.TANKA = price;  // a goods without a price keeps the line's
+    if (*price != 0) l.TANKA = *price;  // a goods without a price keeps the line's
     l.KZKBN = tax_class;
     l.KZKBNNM = tax_class_name;
 
@@ -220,10 +227,11 @@ void B_Slip_Main::In_SHCD_LostFocus(int row) {
     In_TANI[r]->Set_Text(unit);
     L_TANI[r]->setText(qstr(unit_name));
     if (Num_Text(In_SU[r]->Text()).empty()) In_SU[r]->Set_Text("1");
-    if (price != 0) In_TANKA[r]->Set_Text(amount_text(price));
+    if (*price != 0) In_TANKA[r]->Set_Text(amount_text(*price));
     In_KZKBN[r]->Set_Text(tax_class);
     L_KZKBN[r]->setText(qstr(tax_class_name));
     Total_Calc(row);
+    return true;
 }
 
 void B_Slip_Main::In_SHNAME_LostFocus(int row) {
@@ -235,11 +243,14 @@ void B_Slip_Main::In_SHNAME_LostFocus(int row) {
 void B_Slip_Main::In_SU_LostFocus(int row) {
     const auto r = static_cast<std::size_t>(row);
     if (!changed_.is_set(In_SU[r])) return;
-    const std::int64_t n = Line_Of(row);
-    Meisai_Extend_To(meisai_lines_, n);
-    meisai_lines_[static_cast<std::size_t>(n)].SU = To_Long(In_SU[r]->Text());
-    Default_Tax_Class_Fill(row);
-    Total_Calc(row);
+    Lines_Change(In_SU[r], [this, row, r] {
+        const std::int64_t n = Line_Of(row);
+        Meisai_Extend_To(meisai_lines_, n);
+        meisai_lines_[static_cast<std::size_t>(n)].SU = To_Long(In_SU[r]->Text());
+        Default_Tax_Class_Fill(row);
+        Total_Calc(row);
+        return true;
+    });
 }
 
 void B_Slip_Main::Unit_Geometry(int row, bool focused) {
@@ -309,17 +320,22 @@ void B_Slip_Main::In_TANKA_GotFocus(int row) {
 void B_Slip_Main::In_TANKA_LostFocus(int row) {
     const auto r = static_cast<std::size_t>(row);
     if (changed_.is_set(In_TANKA[r])) {
-        const std::int64_t n = Line_Of(row);
-        Meisai_Extend_To(meisai_lines_, n);
-        // Read as the amount it shows: "1,500" is 1500 yen, as the field
-        // will display it.
-        meisai_lines_[static_cast<std::size_t>(n)].TANKA = To_Currency(In_TANKA[r]->Text());
-        if (Is_Blank(In_SU[r]->Text())) {
-            In_SU[r]->Set_Text("1");
-            meisai_lines_[static_cast<std::size_t>(n)].SU = 1;
-        }
-        Default_Tax_Class_Fill(row);
-        Total_Calc(row);
+        Lines_Change(In_TANKA[r], [this, row, r] {
+            // Read as the amount it shows: "1,500" is 1500 yen, as the field
+            // will display it.
+            const std::optional<Currency> price = Money_Of(In_TANKA[r]->Text());
+            if (!price) return false;
+            const std::int64_t n = Line_Of(row);
+            Meisai_Extend_To(meisai_lines_, n);
+            meisai_lines_[static_cast<std::size_t>(n)].TANKA = *price;
+            if (Is_Blank(In_SU[r]->Text())) {
+                In_SU[r]->Set_Text("1");
+                meisai_lines_[static_cast<std::size_t>(n)].SU = 1;
+            }
+            Default_Tax_Class_Fill(row);
+            Total_Calc(row);
+            return true;
+        });
     }
     In_TANKA[r]->Set_Text(amount_text(To_Currency(In_TANKA[r]->Text())));
 }
@@ -336,6 +352,16 @@ void B_Slip_Main::In_KZKBN_LostFocus(int row) {
     const auto r = static_cast<std::size_t>(row);
     Tax_Class_Geometry(row, false);
     if (!changed_.is_set(In_KZKBN[r])) return;
+    // A class that adds the tax on top can take the total past the range.
+    Lines_Change(In_KZKBN[r], [this, row] {
+        Tax_Class_Take(row);
+        Total_Calc(row);
+        return true;
+    });
+}
+
+void B_Slip_Main::Tax_Class_Take(int row) {
+    const auto r = static_cast<std::size_t>(row);
     const std::int64_t n = Line_Of(row);
     const std::string code = trimmed(In_KZKBN[r]->Text());
     if (code.empty()) {
@@ -344,25 +370,24 @@ void B_Slip_Main::In_KZKBN_LostFocus(int row) {
             meisai_lines_[static_cast<std::size_t>(n)].KZKBNNM.clear();
         }
         L_KZKBN[r]->clear();
-    } else {
-        bool found = false;
-        Ignore_Failure([&] { found = Master_Get("KZKBN", In_KZKBN[r]->Text()); });
-        if (found) {
-            Meisai_Extend_To(meisai_lines_, n);
-            Meisai_Rec& line = meisai_lines_[static_cast<std::size_t>(n)];
-            line.KZKBN = code;
-            line.KZKBNNM = Value_Text(Master_Result[0]);
-            In_KZKBN[r]->Set_Text(code);
-            L_KZKBN[r]->setText(qstr(line.KZKBNNM));
-        } else {
-            if (Meisai_Exists(meisai_lines_, n)) {
-                meisai_lines_[static_cast<std::size_t>(n)].KZKBN = code;
-                meisai_lines_[static_cast<std::size_t>(n)].KZKBNNM.clear();
-            }
-            L_KZKBN[r]->clear();
-        }
+        return;
     }
-    Total_Calc(row);
+    bool found = false;
+    Ignore_Failure([&] { found = Master_Get("KZKBN", In_KZKBN[r]->Text()); });
+    if (found) {
+        Meisai_Extend_To(meisai_lines_, n);
+        Meisai_Rec& line = meisai_lines_[static_cast<std::size_t>(n)];
+        line.KZKBN = code;
+        line.KZKBNNM = Value_Text(Master_Result[0]);
+        In_KZKBN[r]->Set_Text(code);
+        L_KZKBN[r]->setText(qstr(line.KZKBNNM));
+        return;
+    }
+    if (Meisai_Exists(meisai_lines_, n)) {
+        meisai_lines_[static_cast<std::size_t>(n)].KZKBN = code;
+        meisai_lines_[static_cast<std::size_t>(n)].KZKBNNM.clear();
+    }
+    L_KZKBN[r]->clear();
 }
 
 void B_Slip_Main::In_HINMEI_LostFocus() {

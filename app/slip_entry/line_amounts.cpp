@@ -1,5 +1,6 @@
 #include "app/slip_entry/line_amounts.h"
 
+#include "app/core/money_range.h"
 #include "app/core/tax.h"
 #include "app/core/value_routines.h"
 
@@ -26,6 +27,13 @@ Slip_Totals Lines_Total(const Meisai_Array& lines, const Tax_Terms& terms) {
         sum.tax += t.tax;
     }
     return sum;
+}
+
+bool Lines_In_Money_Range(const Meisai_Array& lines, const Tax_Terms& terms) {
+    for (const Meisai_Rec& line : lines)
+        if (!Money_In_Range(line.TANKA) || !Money_In_Range(line.KIN)) return false;
+    const Slip_Totals sum = Lines_Total(lines, terms);
+    return Money_In_Range(sum.total) && Money_In_Range(sum.tax) && Money_In_Range(sum.total - sum.tax);
 }
 
 namespace {
@@ -79,6 +87,12 @@ Relay_Amounts Relay_Calc(Relay_Amounts a, bool taxable, bool from_total) {
     a.tax = taxable ? Tax_Calc(a.fee, Tax_Inside_Gross) + Tax_Calc(a.goods, Tax_Inside_Gross) : 0;
     if (!from_total) a.total = a.goods + a.fee + a.expenses;
     return a;
+}
+
+bool Relay_In_Money_Range(const Relay_Amounts& a) {
+    for (const Currency amount : {a.goods, a.fee, a.expenses, a.tax, a.total})
+        if (!Money_In_Range(amount)) return false;
+    return true;
 }
 
 }  // namespace orvane

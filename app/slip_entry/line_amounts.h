@@ -44,6 +44,10 @@ struct Slip_Totals {
 };
 Slip_Totals Lines_Total(const Meisai_Array& lines, const Tax_Terms& terms);
 
+// Whether every price and amount of the lines, and the total, tax and
+// subtotal they make, lie within the money range.
+bool Lines_In_Money_Range(const Meisai_Array& lines, const Tax_Terms& terms);
+
 // A typed total taken over by the first line: the other lines keep their
 // amounts and the first line gets the rest, as its quantity times a unit
 // price when the rest divides evenly, else as quantity 1 at the whole rest.
@@ -72,5 +76,9 @@ bool Relay_Taxable(std::int64_t collection_method, std::int64_t tax_method);
 // From a typed total the goods amount is what remains after fee and
 // expenses; otherwise the total is the sum. A quantity of 0 becomes 1.
 Relay_Amounts Relay_Calc(Relay_Amounts amounts, bool taxable, bool from_total);
+
+// Whether the goods amount, fee, expenses, tax and total lie within the
+// money range.
+bool Relay_In_Money_Range(const Relay_Amounts& amounts);
 
 }  // namespace orvane

@@ -1,7 +1,8 @@
 // The relay detail of a relay order: quantity, unit, the goods amount with
 // its tax, the relay fee, the expenses and the total. Amounts are edited as
 // plain digits and shown with separators otherwise; leaving a changed
-// amount recalculates the others. The directory button opens the relay
+// amount recalculates the others, or is refused when it would take an
+// amount beyond the money range. The directory button opens the relay
 // member directory with the destination's area as a hint.
 
 #include <QLabel>
@@ -44,6 +45,7 @@ void B_Slip_Main::connect_relay_fields() {
         pf::on_got_focus(a.field, Guarded(a.field, [this, a] {
                              Show_Plain_Amount(a.field);
                              changed_.clear(a.field);
+                             relay_amount_before_ = a.field->Text();
                          }));
         pf::on_lost_focus(a.field, Guarded(a.field, [this, a] { Relay_Amount_LostFocus(a.field, a.from_total); }));
     }
@@ -58,7 +60,14 @@ void B_Slip_Main::connect_relay_fields() {
 }
 
 void B_Slip_Main::Relay_Amount_LostFocus(In_Numeric* field, bool from_total) {
-    if (changed_.is_set(field)) Ignore_Failure([&] { JTotal_Calc(from_total); });
+    if (changed_.is_set(field))
+        Ignore_Failure([&] {
+            // An amount beyond the money range, typed or resulting, leaves
+            // every field as it was.
+            if (JTotal_Calc(from_total)) return;
+            field->Set_Text(relay_amount_before_);
+            Money_Refused(field);
+        });
     Ignore_Failure([&] { format_amount(field); });
 }
 

@@ -7,6 +7,7 @@
 #include "app/core/database_paths.h"
 #include "app/core/date_routines.h"
 #include "app/core/master_lookup.h"
+#include "app/core/money_range.h"
 #include "app/core/slip_records.h"
 #include "app/core/system_records.h"
 #include "app/core/value_routines.h"
@@ -87,8 +88,17 @@ Slip_Check_Result line_fail(std::string message, std::string focus, std::int64_t
     return r;
 }
 
+// A stored amount beyond the money range is refused, whatever brought it
+// into the field; `focus` names where it can be typed.
+std::optional<Slip_Check_Result> Money_Rule(const Slip_Fields& f, std::string_view field, std::string_view focus) {
+    if (Money_Of(f.text(field))) return std::nullopt;
+    return fail(Money_Range_Message, std::string(focus));
+}
+
 std::optional<Slip_Check_Result> Own_Shop_Rules(const Slip_Fields& f, const Meisai_Array& lines, int top) {
     if (f.text("In_TOTAL").empty()) return fail("金額がありません。", "In_TOTAL");
+    for (std::string_view total : {"In_TOTAL", "In_SHOKEI", "In_TAX"})
+        if (auto r = Money_Rule(f, total, "In_TOTAL")) return r;
     if (lines.empty() || Trim_Text(lines[0].SHNAME).empty()) {
         Slip_Check_Result r = fail("明細１行目の品名がありません。", "In_SHNAME", 0);
         if (top > 0) r.scroll_to = 0;
@@ -97,6 +107,8 @@ std::optional<Slip_Check_Result> Own_Shop_Rules(const Slip_Fields& f, const Meis
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const Meisai_Rec& line = lines[i];
         const auto at = static_cast<std::int64_t>(i);
+        if (!Money_In_Range(line.TANKA) || !Money_In_Range(line.KIN))
+            return line_fail(Money_Range_Message, "In_TANKA", at, top, lines);
         if (!Is_Blank(line.TANI) && unknown("TANI", line.TANI))
             return line_fail("単位がｴﾗｰです。", "In_TANI", at, top, lines);
         if (line.KIN == 0) continue;
@@ -108,6 +120,12 @@ std::optional<Slip_Check_Result> Own_Shop_Rules(const Slip_Fields& f, const Meis
 
 std::optional<Slip_Check_Result> Relay_Rules(const Slip_Fields& f) {
     if (f.text("In_JTOTAL").empty()) return fail("総額がありません。", "In_JTOTAL");
+    // The tax and the subtotal are shown only; the total is where they come from.
+    static constexpr std::string_view amounts[][2] = {{"In_JKIN", "In_JKIN"},           {"In_JTESU", "In_JTESU"},
+                                                      {"In_JSHOKEIHI", "In_JSHOKEIHI"}, {"In_JTOTAL", "In_JTOTAL"},
+                                                      {"In_JTAX", "In_JTOTAL"},         {"In_JSHOKEI", "In_JTOTAL"}};
+    for (const auto& [field, focus] : amounts)
+        if (auto r = Money_Rule(f, field, focus)) return r;
     if (f.text("In_TDZIP").empty()) return fail("お届け先郵便番号は必須です。", "In_TDZIP");
     if (f.text("In_TDADDR").empty()) return fail("届け先住所は必須です。", "In_TDADDR");
     if (f.text("In_JSU").empty()) return fail("数量は必須です。", "In_JSU");
@@ -130,6 +148,15 @@ std::optional<Slip_Check_Result> Credit_Rules(const Slip_Fields& f) {
 
 }  // namespace
 
+std::optional<std::string> Delivery_Date_Error(const Slip_Fields& f) {
+    const std::string y = f.text("In_HTDATE", 0), m = f.text("In_HTDATE", 1), d = f.text("In_HTDATE", 2);
+    const int date = Date_Check(y, m, d);
+    if (date == 1) return std::nullopt;
+    if (date == 4) return "配達日は必須です。";
+    if (date == 3 && Calendar_Date(y, m, d)) return Date_Year_Message;
+    return "日付がｴﾗｰです。";
+}
+
 Line_View Line_Into_View(std::int64_t line, int scroll_top, std::int64_t last_line) {
     if (line >= scroll_top && line <= scroll_top + kRows - 1) return {static_cast<int>(line - scroll_top), -1};
     if (line + kRows - 1 <= last_line) return {0, static_cast<int>(line)};
@@ -141,9 +168,7 @@ Slip_Check_Result Slip_Check_Run(const Slip_Fields& f, const Meisai_Array& lines
     const std::string kind = f.text("In_DENKBN");
     if (kind.empty()) return fail("売上区分は必須入力です。", "In_DENKBN");
     if (unknown("URKBN", kind)) return fail("売上区分がｴﾗｰです。", "In_DENKBN");
-    const int date = Date_Check(f.text("In_HTDATE", 0), f.text("In_HTDATE", 1), f.text("In_HTDATE", 2));
-    if (date == 2) return fail("日付がｴﾗｰです。", "In_HTDATE", 0);
-    if (date == 4) return fail("配達日は必須です。", "In_HTDATE", 0);
+    if (const std::optional<std::string> error = Delivery_Date_Error(f)) return fail(*error, "In_HTDATE", 0);
 
     const bool credit = To_Long(f.text("In_KSHOHO")) == 1;
     Slip_Save_Rec.Todoke_Mode = Todoke_Mode_Of(f);

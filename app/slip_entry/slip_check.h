@@ -10,6 +10,7 @@
 // The check shows nothing and changes no field: the screen shows the
 // message, scrolls the goods rows and moves the focus.
 
+#include <optional>
 #include <string>
 
 #include "app/slip_entry/meisai_lines.h"
@@ -31,6 +32,13 @@ struct Slip_Check_Result {
 // `scroll_top` is the goods rows' current top line (VScroll's value).
 // Database failures raise platform::db::DbError.
 Slip_Check_Result Slip_Check_Run(const Slip_Fields& fields, const Meisai_Array& lines, int scroll_top);
+
+// What is wrong with the delivery date typed in In_HTDATE(0) to (2), or
+// nothing when it is a real calendar day within the years accepted. A day
+// that does not exist is a date error whatever its year (Date_Make would
+// roll it over into another day), an existing day beyond next year asks for
+// the year's last two digits, three blank fields ask for a date.
+std::optional<std::string> Delivery_Date_Error(const Slip_Fields& fields);
 
 // Where a failing goods line i comes into view among the five rows: the
 // row of its field and the new top line (-1: the view stays).

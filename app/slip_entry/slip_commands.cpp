@@ -54,8 +54,12 @@ bool B_Slip_Main::Slip_Check(QWidget*& focus) {
 
 void B_Slip_Main::B1_Click() {
     // Leaving the field being edited finishes its lookups and sums first.
+    money_refused_ = false;
     In_DENKBN->setFocus();
     pf::do_events();
+    // It refused an amount beyond the money range: the user is told, and
+    // the slip is not saved with the amount it kept instead.
+    if (money_refused_) return;
     setEnabled(false);
     Slip_Save_Rec_Clear();
 

@@ -6,12 +6,14 @@
 #include "app/core/database_paths.h"
 #include "app/core/date_routines.h"
 #include "app/core/dialogs.h"
+#include "app/core/money_range.h"
 #include "app/core/numbering.h"
 #include "app/core/slip_records.h"
 #include "app/core/value_routines.h"
 #include "app/masters/todoke_load.h"
 #include "app/masters/tokuisaki_balance.h"
 #include "app/masters/tokuisaki_load.h"
+#include "app/slip_entry/slip_check.h"
 #include "app/slip_entry/slip_master_update.h"
 
 namespace orvane {
@@ -90,6 +92,29 @@ struct Amounts {
 
 db::Value Date_Value(const std::optional<Date>& d) { return d ? db::Value(Date_Db_Text(*d)) : db::Value(db::Null{}); }
 
+// The amounts a slip of `kind` stores from its fields.
+std::vector<std::string_view> Stored_Amounts(std::int64_t kind) {
+    if (kind == 0) return {"In_SHOKEI", "In_TAX", "In_TOTAL"};
+    if (kind == 1 || kind == 2) return {"In_JSHOKEI", "In_JTAX", "In_JTOTAL", "In_JKIN", "In_JTESU", "In_JSHOKEIHI"};
+    return {};
+}
+
+// What the checks refuse is not stored even when they were passed by: an
+// amount beyond the money range, and a delivery date that Date_Make would
+// make into another day. A day that is not a number stores no date.
+void Refuse_Unstorable(const Slip_Fields& f, const Meisai_Array& lines) {
+    const std::int64_t kind = static_cast<std::int16_t>(To_Long(f.text("In_DENKBN")));
+    for (std::string_view field : Stored_Amounts(kind))
+        if (!Money_Of(f.text(field)))
+            throw Slip_Refused(std::string(Money_Range_Message) + " (" + std::string(field) + ")");
+    if (kind == 0)
+        for (const Meisai_Rec& m : lines)
+            if (!Money_In_Range(m.TANKA) || !Money_In_Range(m.KIN))
+                throw Slip_Refused(std::string(Money_Range_Message) + " (" + m.SHNAME + ")");
+    if (!Date_Make(f.text("In_HTDATE", 0), f.text("In_HTDATE", 1), f.text("In_HTDATE", 2))) return;
+    if (const std::optional<std::string> error = Delivery_Date_Error(f)) throw Slip_Refused(*error);
+}
+
 std::int64_t Insert_Slip(db::Database& data, const Slip_Fields& f, const Meisai_Array& lines, std::int64_t& customer) {
     const std::int64_t kind = static_cast<std::int16_t>(To_Long(f.text("In_DENKBN")));
     const std::int64_t dno = Dno_Next(data);
@@ -165,6 +190,7 @@ std::int64_t Insert_Slip(db::Database& data, const Slip_Fields& f, const Meisai_
 }  // namespace
 
 std::int64_t Slip_Insert(const Slip_Fields& fields, const Meisai_Array& lines) {
+    Refuse_Unstorable(fields, lines);
     db::Database& data = Data_Db();
     db::Transaction tx = data.begin(db::TxMode::Immediate);
     std::int64_t customer = 0;

@@ -9,6 +9,7 @@
 // changes nor a used slip number behind.
 
 #include <cstdint>
+#include <stdexcept>
 
 #include "app/slip_entry/meisai_lines.h"
 #include "app/slip_entry/slip_insert_fields.h"
@@ -17,10 +18,20 @@ class QWidget;
 
 namespace orvane {
 
+// A slip that the checks before saving would have refused: an amount beyond
+// the money range, or a delivery date that is no real calendar day (which
+// Date_Make would roll over into another) or lies beyond next year. The
+// message says which.
+class Slip_Refused : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // Stores the slip and returns its number. Reads Slip_Save_Rec.Todoke_Mode
 // and Tokuisaki_Mode as the save options left them (0 register, 1 change
 // the master, 2 not needed). `lines` are read for an own-shop slip only.
-// Failures raise (platform::db::DbError and the like); nothing is stored then.
+// Failures raise (Slip_Refused before anything is begun, then
+// platform::db::DbError and the like); nothing is stored then.
 std::int64_t Slip_Insert(const Slip_Fields& fields, const Meisai_Array& lines);
 
 // The screen's save: Slip_Insert on the fields of `form`, with the

@@ -1,5 +1,5 @@
-// Date_Check and Date_Make against Python's datetime on a table of typed
-// fields, with today fixed through the program's clock.
+// Date_Check, Calendar_Date and Date_Make against Python's datetime on a
+// table of typed fields, with today fixed through the program's clock.
 
 #include <gtest/gtest.h>
 
@@ -23,8 +23,9 @@ protected:
     void TearDown() override { platform::clock::set_now(std::nullopt); }
 };
 
-// For "year month day" (whole numbers as typed), prints Date_Check's code
-// and Date_Make's date ("-" for none), by the calendar of datetime.
+// For "year month day" (whole numbers as typed), prints Date_Check's code,
+// the day the fields name when it exists (20yy, any year; "-" for none) and
+// Date_Make's date ("-" for none), by the calendar of datetime.
 const char* const kOracle = R"(
 import sys, datetime
 CURRENT_YEAR = 2010
@@ -37,6 +38,11 @@ def check(y, m, d):
         return 1
     except ValueError:
         return 2
+def real(y, m, d):
+    try:
+        return datetime.date(y + 2000, m, d).isoformat()
+    except ValueError:
+        return '-'
 def make(y, m, d):
     if y < 100:
         y += 2000
@@ -47,7 +53,7 @@ def make(y, m, d):
         return '-'
 for line in sys.stdin:
     y, m, d = map(int, line.split())
-    print(check(y, m, d), make(y, m, d))
+    print(check(y, m, d), real(y, m, d), make(y, m, d))
 )";
 
 TEST_F(DateRoutines, AgreeWithPythonsCalendar) {
@@ -65,9 +71,11 @@ TEST_F(DateRoutines, AgreeWithPythonsCalendar) {
         for (const string& m : months)
             for (const string& d : days) {
                 int code = 0;
-                string made;
-                ASSERT_TRUE(out >> code >> made);
+                string real, made;
+                ASSERT_TRUE(out >> code >> real >> made);
                 EXPECT_EQ(Date_Check(y, m, d), code) << y << " " << m << " " << d;
+                const std::optional<Date> day = Calendar_Date(y, m, d);
+                EXPECT_EQ(day ? Date_Sql(*day) : "-", real) << y << " " << m << " " << d;
                 const std::optional<Date> date = Date_Make(y, m, d);
                 EXPECT_EQ(date ? Date_Sql(*date) : "-", made) << y << " " << m << " " << d;
             }
@@ -84,6 +92,20 @@ TEST_F(DateRoutines, DateCheckCases) {
     EXPECT_EQ(Date_Check(string("09"), string(""), string("1")), 2);
     EXPECT_EQ(Date_Check(string("09"), string("99999999999999999999"), string("1")), 2);
     EXPECT_EQ(Date_Check(string("9.6"), string("4"), string("1")), 1);  // rounds to 2010
+}
+
+// A real day that Date_Check refuses for its year is still a day; one that
+// does not exist is none, whatever its year; so is a field left blank.
+TEST_F(DateRoutines, CalendarDateCases) {
+    EXPECT_EQ(Calendar_Date(string("27"), string("2"), string("28")), Date(year(2027), month(2), day(28)));
+    EXPECT_EQ(Date_Check(string("27"), string("2"), string("28")), 3);
+    EXPECT_EQ(Calendar_Date(string("27"), string("2"), string("30")), std::nullopt);
+    EXPECT_EQ(Date_Check(string("27"), string("2"), string("30")), 3) << "the year is tested first";
+    EXPECT_EQ(Calendar_Date(string("99"), string("13"), string("1")), std::nullopt);
+    EXPECT_EQ(Calendar_Date(string("2009"), string("4"), string("1")), Date(year(4009), month(4), day(1)));
+    EXPECT_EQ(Calendar_Date(string("10"), string(""), string("1")), std::nullopt);
+    EXPECT_EQ(Calendar_Date(string("10"), string("4"), string("x")), std::nullopt);
+    EXPECT_EQ(Calendar_Date(string("10"), string("4"), string("1e300")), std::nullopt);
 }
 
 TEST_F(DateRoutines, DateMakeCases) {

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -186,6 +187,51 @@ TEST_F(InputControlsTest, FocusSelectsTheWholeTextAndPaintsTheFieldLightRed) {
         EXPECT_EQ(c.field->BackColor(), pf::kSystemWindow);
         EXPECT_EQ(painted(c.field), QApplication::palette().color(QPalette::Active, QPalette::Base));
     }
+}
+
+// A number wider than its field shows its sign and leading digits, with a
+// cut mark, while the field lacks the focus: its trailing digits alone
+// ("999,999,999" of "99,999,999,999") would read as a smaller amount.
+TEST_F(InputControlsTest, ANumberTooWideForItsFieldShowsItsBeginningAndACutMark) {
+    auto* n = new In_Numeric(screen);
+    pf::set_geometry_twips(n, 3200, 60, 1005, 330);
+    n->show();
+    auto* box = static_cast<QLineEdit*>(n->Input_Area());
+    auto* mark = n->findChild<QLabel*>(QStringLiteral("Cut_Mark"));
+    ASSERT_NE(mark, nullptr);
+    // The position of the first character the box shows at its left edge,
+    // once it has been drawn.
+    auto first_shown = [box] {
+        box->grab();
+        return box->cursorPositionAt(QPoint(0, box->height() / 2));
+    };
+
+    n->Set_Text("1,234");
+    EXPECT_FALSE(n->Text_Cut());
+    EXPECT_FALSE(mark->isVisible());
+
+    n->Set_Text("-99,999,999,999");
+    EXPECT_TRUE(n->Text_Cut());
+    EXPECT_TRUE(mark->isVisible());
+    EXPECT_EQ(first_shown(), 0) << "the sign and the leading digits";
+    EXPECT_GT(mark->x(), box->width() / 2) << "the mark stands at the right end";
+    EXPECT_LE(mark->geometry().right(), box->width());
+    n->Set_Text("-99,999,999,999");  // the same text again, as a recalculation sets it
+    EXPECT_EQ(first_shown(), 0);
+
+    // Typed into, it scrolls as any box; left, it shows its beginning again.
+    n->setFocus(Qt::TabFocusReason);
+    pf::do_events();
+    EXPECT_FALSE(mark->isVisible());
+    box->end(false);
+    screen->B1->setFocus(Qt::TabFocusReason);
+    pf::do_events();
+    EXPECT_TRUE(mark->isVisible());
+    EXPECT_EQ(first_shown(), 0);
+
+    n->Set_Text("5");
+    EXPECT_FALSE(n->Text_Cut());
+    EXPECT_FALSE(mark->isVisible());
 }
 
 TEST_F(InputControlsTest, ScreenBackColorIsNotRestoredWhenTheFocusLeaves) {

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
+#include "app/core/money_range.h"
 #include "app/core/value_routines.h"
 
 namespace {
@@ -81,6 +83,32 @@ TEST(ValueRoutines, ToCurrencyAcceptsThousandsSeparators) {
     EXPECT_EQ(Currency_Text(std::int64_t{0}), "0");
     EXPECT_EQ(Currency_Text(string("x")), "");
     EXPECT_EQ(Currency_Text(kNull), "");
+}
+
+// Money typed into a screen stays within 32 bits, either way; numbers as
+// large are still read (slip numbers), but are no amount.
+TEST(ValueRoutines, MoneyIsHeldToThe32BitRange) {
+    struct Case {
+        Value in;
+        std::optional<Currency> out;
+    };
+    const Case cases[] = {
+        {string("2,147,483,647"), 2'147'483'647},
+        {string("2147483648"), std::nullopt},
+        {string("-2147483647"), -2'147'483'647},
+        {string("-2,147,483,648"), std::nullopt},
+        {string("99999999999"), std::nullopt},
+        {string("1e30"), std::nullopt},  // beyond even 64 bits
+        {string("1,500"), 1500},
+        {string(""), 0},
+        {string("abc"), 0},
+        {std::int64_t{3'000'000'000}, std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Money_Of(c.in), c.out) << Value_Text(c.in);
+    EXPECT_TRUE(Money_In_Range(Money_Max));
+    EXPECT_FALSE(Money_In_Range(Money_Max + 1));
+    EXPECT_TRUE(Money_In_Range(-Money_Max));
+    EXPECT_FALSE(Money_In_Range(Money_Min - 1));
 }
 
 TEST(ValueRoutines, ZeroAndBlankToNull) {

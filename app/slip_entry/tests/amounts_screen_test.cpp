@@ -4,7 +4,13 @@
 // goods name made from the goods kind and the usage.
 #include "slip_fixture.h"
 
+#include <QLabel>
+#include <QLineEdit>
+
+#include "app/core/money_range.h"
+#include "platform/forms/control_names.h"
 #include "platform/forms/control_text.h"
+#include "platform/forms/dialog_script.h"
 
 namespace {
 
@@ -23,6 +29,15 @@ protected:
         EXPECT_EQ(text("In_TAX"), tax);
         EXPECT_EQ(text("In_TOTAL"), total);
     }
+    // Each error balloon is answered, its message kept in `balloons`.
+    void keep_balloons(pf::DialogScript& script, int count) {
+        for (int i = 0; i < count; ++i)
+            script.act([this](QWidget& dialog) {
+                balloons.push_back(pf::control_text(pf::find_control(&dialog, "lblMessageCaption")));
+                pf::click_control(dialog, "cmdButtons");
+            });
+    }
+    std::vector<std::string> balloons;
 };
 
 TEST_F(Slip_Amounts, ThreeAtOneThousandWithTaxAddedOnTop) {
@@ -75,12 +90,105 @@ TEST_F(Slip_Amounts, ATypedTotalIsPushedBackIntoTheFirstLine) {
     EXPECT_EQ(text("In_TAX"), "238");
 }
 
-TEST_F(Slip_Amounts, ATypedTotalBeyondTwoBillionYen) {
-    one_line("2", "", "1");
-    enter_field("In_TOTAL", -1, "3000000000");
-    EXPECT_EQ(text("In_TANKA", 0), "1,500,000,000");
-    EXPECT_EQ(text("In_KIN", 0), "3,000,000,000");
-    EXPECT_EQ(lines().at(0).KIN, 3'000'000'000);
+// Money is held to 32 bits. A typed amount beyond that, or a change that
+// would take a line amount or the slip's total beyond it, is refused with a
+// message: the lines and the totals stay as they were, and the field gets
+// the focus back for another amount.
+TEST_F(Slip_Amounts, AmountsBeyondTheMoneyRangeAreRefused) {
+    one_line("1", "1000", "2");
+    totals_are("1,000", "50", "1,050");
+    const orvane::Meisai_Array kept = lines();
+    struct Step {
+        const char* what;
+        const char* field;
+        int index;
+        const char* keys;
+    };
+    const Step steps[] = {
+        // 99,999,999,999 in an 11-character box: only "999,999,999" would show.
+        {"unit price of 11 digits", "In_TANKA", 0, "99999999999"},
+        {"unit price just beyond", "In_TANKA", 0, "2147483648"},
+        {"a typed total", "In_TOTAL", -1, "3000000000"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        pf::DialogScript script;
+        keep_balloons(script, 1);
+        balloons.clear();
+        enter_field(step.field, step.index, step.keys);
+        settle();
+        EXPECT_EQ(balloons, std::vector<std::string>{orvane::Money_Range_Message});
+        EXPECT_EQ(script.unanswered(), 0u);
+        EXPECT_EQ(lines(), kept);
+        EXPECT_EQ(focused(), std::string(step.field) + (step.index < 0 ? "" : "(0)"));
+        focus("In_HINMEI");
+        EXPECT_EQ(text("In_TANKA", 0), "1,000");
+        totals_are("1,000", "50", "1,050");
+    }
+
+    // A price within the range passes; quantity, tax class and another line
+    // would take the amount or the total past it: refused.
+    {
+        pf::DialogScript none;  // a balloon here fails the test instead of waiting
+        enter_field("In_KZKBN", 0, "1");
+        enter_field("In_TANKA", 0, "2100000000");
+        EXPECT_TRUE(none.shown().empty());
+    }
+    totals_are("2,100,000,000", "", "2,100,000,000");
+    const orvane::Meisai_Array large = lines();
+    const Step too_far[] = {
+        {"quantity 2: an amount of 4,200,000,000", "In_SU", 0, "2"},
+        {"tax added on top", "In_KZKBN", 0, "2"},
+        {"a second line past the total", "In_TANKA", 1, "200000000"},
+    };
+    for (const Step& step : too_far) {
+        SCOPED_TRACE(step.what);
+        pf::DialogScript script;
+        keep_balloons(script, 1);
+        balloons.clear();
+        enter_field(step.field, step.index, step.keys);
+        settle();
+        EXPECT_EQ(balloons.size(), 1u);
+        EXPECT_EQ(script.unanswered(), 0u);
+        focus("In_HINMEI");
+        EXPECT_EQ(lines(), large);
+        EXPECT_EQ(text("In_SU", 0), "1");
+        EXPECT_EQ(text("In_KZKBN", 0), "1");
+        EXPECT_EQ(text("In_TANKA", 1), "");
+        EXPECT_EQ(text("In_KIN", 1), "");
+        totals_are("2,100,000,000", "", "2,100,000,000");
+    }
+}
+
+// An amount field shows an amount whole, or, when the field is too narrow
+// for it, from its first character with the cut mark: never its trailing
+// digits alone. Each detail frame is looked at while it is shown.
+TEST_F(Slip_Amounts, AmountsShowWholeOrFromTheirBeginning) {
+    const std::pair<const char*, int> own_shop[] = {
+        {"In_TANKA", 0}, {"In_KIN", 0}, {"In_SHOKEI", -1}, {"In_TAX", -1}, {"In_TOTAL", -1}};
+    const std::pair<const char*, int> relay[] = {
+        {"In_JKIN", -1}, {"In_JTESU", -1}, {"In_JSHOKEIHI", -1}, {"In_JTAX", -1}, {"In_JTOTAL", -1}};
+    auto look_at = [this](const auto& fields) {
+        for (const auto& [name, index] : fields) {
+            for (const char* amount : {"12,345", "2,147,483,647", "-2,147,483,647", "-99,999,999,999"}) {
+                SCOPED_TRACE(std::string(name) + " " + amount);
+                orvane::In_Numeric* field = numeric(name, index);
+                pf::set_control_text(field, amount);
+                auto* box = static_cast<QLineEdit*>(field->Input_Area());
+                box->grab();
+                const int first_shown = box->cursorPositionAt(QPoint(0, box->height() / 2));
+                const bool marked = field->findChild<QLabel*>(QStringLiteral("Cut_Mark"))->isVisible();
+                EXPECT_EQ(first_shown, 0);
+                EXPECT_EQ(marked, field->Text_Cut());
+                if (std::string(amount) == "12,345") EXPECT_FALSE(marked);
+                if (std::string(amount) == "-99,999,999,999") EXPECT_TRUE(marked);
+            }
+        }
+    };
+    look_at(own_shop);
+    enter_field("In_DENKBN", -1, "1");
+    ASSERT_TRUE(control("J_Meisai")->isVisible());
+    look_at(relay);
 }
 
 TEST_F(Slip_Amounts, ATypedGrossTotalOfAnAddedTaxLine) {

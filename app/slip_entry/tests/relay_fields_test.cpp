@@ -4,10 +4,13 @@
 #include "slip_blocks_fixture.h"
 
 #include <QPushButton>
+#include "app/core/money_range.h"
 #include "app/core/relay_records.h"
 #include "app/slip_entry/meibo_directory.h"
 
+#include "platform/forms/control_names.h"
 #include "platform/forms/control_text.h"
+#include "platform/forms/dialog_script.h"
 #include "platform/forms/twips.h"
 
 namespace {
@@ -52,6 +55,43 @@ TEST_F(Relay_Fields, AmountsGiveTheIncludedTaxAndTheTotal) {
 
     enter_field("In_JSHOKEIHI", -1, "0");
     EXPECT_EQ(text("In_JSHOKEIHI"), "") << "0 shows as an empty field";
+}
+
+// A relay amount beyond the money range, typed or resulting from the
+// others, is refused with a message; every amount stays as it was.
+TEST_F(Relay_Fields, AmountsBeyondTheMoneyRangeAreRefused) {
+    enter_field("In_JKIN", -1, "10500");
+    enter_field("In_JTESU", -1, "1050");
+    struct Step {
+        const char* what;
+        const char* field;
+        const char* keys;
+    };
+    const Step steps[] = {
+        {"goods amount of 11 digits", "In_JKIN", "99999999999"},
+        {"expenses that take the total past", "In_JSHOKEIHI", "2147483000"},
+        {"a typed total", "In_JTOTAL", "2147483648"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        int balloons = 0;
+        pf::DialogScript script;
+        script.act([&balloons](QWidget& dialog) {
+            ++balloons;
+            EXPECT_EQ(pf::control_text(pf::find_control(&dialog, "lblMessageCaption")), orvane::Money_Range_Message);
+            pf::click_control(dialog, "cmdButtons");
+        });
+        enter_field(step.field, -1, step.keys);
+        settle();
+        EXPECT_EQ(balloons, 1);
+        EXPECT_EQ(focused(), step.field) << "back for another amount";
+        focus("In_JSU");
+        EXPECT_EQ(text("In_JKIN"), "10,500");
+        EXPECT_EQ(text("In_JTESU"), "1,050");
+        EXPECT_EQ(text("In_JSHOKEIHI"), "");
+        EXPECT_EQ(text("In_JTAX"), "550");
+        EXPECT_EQ(text("In_JTOTAL"), "11,550");
+    }
 }
 
 TEST_F(Relay_Fields, TheUnitOpensOverItsNameWhileItHasTheFocus) {

@@ -24,6 +24,14 @@ struct Rule_Case {
     int index;
 };
 
+constexpr const char* kMoney = "金額が大きすぎます。±2,147,483,647円以内にして下さい。";
+
+void set_date(Slip_Fields& f, const char* year, const char* month, const char* day) {
+    f.set("In_HTDATE", 0, year);
+    f.set("In_HTDATE", 1, month);
+    f.set("In_HTDATE", 2, day);
+}
+
 class Slip_Check_Rules : public Slip_Store {
 protected:
     void SetUp() override {
@@ -45,6 +53,17 @@ TEST_F(Slip_Check_Rules, EachRuleGivesItsMessageAndFocus) {
              f.set("In_HTDATE", 1, "2");
          },
          "日付がｴﾗｰです。", "In_HTDATE", 0},
+        // Impossible days whose year lies beyond next year: refused as dates,
+        // never rolled over into 2 March 2027 or 1 January 2100.
+        {"30 February beyond next year", false, [](F& f, L&) { set_date(f, "27", "2", "30"); }, "日付がｴﾗｰです。",
+         "In_HTDATE", 0},
+        {"month 13 of year 99", false, [](F& f, L&) { set_date(f, "99", "13", "1"); }, "日付がｴﾗｰです。", "In_HTDATE",
+         0},
+        {"day 0", false, [](F& f, L&) { set_date(f, "10", "3", "0"); }, "日付がｴﾗｰです。", "In_HTDATE", 0},
+        {"a real day beyond next year", false, [](F& f, L&) { set_date(f, "27", "2", "28"); },
+         "年は西暦の下２桁を指定します。", "In_HTDATE", 0},
+        {"a four-digit year", false, [](F& f, L&) { set_date(f, "2010", "3", "20"); }, "年は西暦の下２桁を指定します。",
+         "In_HTDATE", 0},
         {"date all blank", false,
          [](F& f, L&) {
              f.set("In_HTDATE", 0, "");
@@ -96,6 +115,17 @@ TEST_F(Slip_Check_Rules, EachRuleGivesItsMessageAndFocus) {
         {"goods name", false, [](F& f, L&) { f.set("In_HINMEI", ""); }, "品名は必須です。", "In_HINMEI", -1},
         {"total empty (0 shows empty)", false, [](F& f, L&) { f.set("In_TOTAL", ""); }, "金額がありません。",
          "In_TOTAL", -1},
+        {"total beyond the money range", false, [](F& f, L&) { f.set("In_TOTAL", "104,999,999,998"); }, kMoney,
+         "In_TOTAL", -1},
+        {"tax beyond the money range", false, [](F& f, L&) { f.set("In_TAX", "2,147,483,648"); }, kMoney, "In_TOTAL",
+         -1},
+        {"unit price of line 2 beyond the money range", false,
+         [](F&, L& l) {
+             l.push_back(l[0]);
+             l[1].TANKA = 99'999'999'999;
+             l[1].KIN = 99'999'999'999;
+         },
+         kMoney, "In_TANKA", 1},
         {"line 1 without name", false, [](F&, L& l) { l[0].SHNAME = " "; }, "明細１行目の品名がありません。",
          "In_SHNAME", 0},
         {"unknown unit on a line without amount", false,
@@ -113,6 +143,14 @@ TEST_F(Slip_Check_Rules, EachRuleGivesItsMessageAndFocus) {
          "課税区分は必須です。", "In_KZKBN", 1},
         {"tax class unknown", false, [](F&, L& l) { l[0].KZKBN = "9"; }, "課税区分がｴﾗｰです。", "In_KZKBN", 0},
         {"relay total", true, [](F& f, L&) { f.set("In_JTOTAL", ""); }, "総額がありません。", "In_JTOTAL", -1},
+        {"relay goods amount beyond the money range", true, [](F& f, L&) { f.set("In_JKIN", "99,999,999,999"); },
+         kMoney, "In_JKIN", -1},
+        {"relay fee beyond the money range", true, [](F& f, L&) { f.set("In_JTESU", "-2,147,483,648"); }, kMoney,
+         "In_JTESU", -1},
+        {"relay tax beyond the money range", true, [](F& f, L&) { f.set("In_JTAX", "3,000,000,000"); }, kMoney,
+         "In_JTOTAL", -1},
+        {"relay subtotal beyond the money range", true, [](F& f, L&) { f.set("In_JSHOKEI", "3,000,000,000"); }, kMoney,
+         "In_JTOTAL", -1},
         {"relay postal code", true, [](F& f, L&) { f.set("In_TDZIP", ""); }, "お届け先郵便番号は必須です。", "In_TDZIP",
          -1},
         {"relay address", true, [](F& f, L&) { f.set("In_TDADDR", ""); }, "届け先住所は必須です。", "In_TDADDR", -1},

@@ -6,11 +6,13 @@
 #include <QRadioButton>
 
 #include "app/core/database_paths.h"
+#include "app/core/money_range.h"
 #include "app/core/slip_records.h"
 #include "app/slip_entry/b_slip_popup.h"
 #include "app/slip_entry/slip_insert.h"
 #include "app/slip_entry/slip_services.h"
 #include "platform/forms/application.h"
+#include "platform/forms/control_names.h"
 #include "platform/forms/control_text.h"
 #include "platform/forms/dialog_script.h"
 #include "platform/forms/simulate.h"
@@ -173,6 +175,97 @@ TEST_F(Slip_Commands, FailedCheckStoresNothingAndFocusesTheField) {
     EXPECT_EQ(sql("SELECT COUNT(*) FROM T_URIAGE"), "0");
     EXPECT_EQ(focused(), "In_TDNAME");
     EXPECT_EQ(text("In_HINMEI"), "アレンジメント");
+}
+
+// The balance of the slip's customer cannot be computed (the archive file
+// is broken) while the slip is saved: the message waits until the save's
+// transaction has ended, so that another station can write DATA.mdb while
+// the user reads it, and the slip is stored all the same.
+TEST_F(Slip_Commands, TheBalanceMessageWaitsUntilTheSaveHasEnded) {
+    sql("INSERT INTO M_TOKUISAKI (TSCD, TSNAME, TSADDR, TSTEL1, TSTEL2, TSTEL3) VALUES (1, '鈴木一郎', '', '', '', '')");
+    Fill_One_Case_Slip();
+    fill("In_CNCD", "1");  // the customer as in the master: no master change
+    testsupport::write_file(dir / "OldDATA.mdb", "not a database file, only text standing in for a broken one");
+    OldData_Mdb_Path = (dir / "OldDATA.mdb").string();
+
+    testsupport::ProcessResult other;
+    {
+        pf::DialogScript script;
+        Confirm(script);
+        script.act([&](QWidget& box) {
+            // Another station stores a goods kind; the shell waits for no lock.
+            other = testsupport::run({"sqlite3", Data_Mdb_Path,
+                                      "INSERT INTO M_HINSHU (HINSHU, HINSHUNM) VALUES (77, '他の端末'); "
+                                      "SELECT COUNT(*) FROM T_URIAGE"});
+            pf::click_button_with_text(box, "OK");
+        });
+        pf::click_control(*slip, "B1");
+        settle();
+        ASSERT_EQ(script.shown().size(), 2u);
+        EXPECT_EQ(script.shown()[1].title, "売掛残");
+        EXPECT_EQ(script.unanswered(), 0u);
+    }
+    OldData_Mdb_Path.clear();
+    EXPECT_EQ(other.exit_code, 0) << "DATA.mdb was still locked while the message was up";
+    EXPECT_EQ(other.out, "1\n") << "the slip was already stored";
+    EXPECT_EQ(sql("SELECT CNCD FROM T_URIAGE"), "1");
+    EXPECT_EQ(sql("SELECT HINSHUNM FROM M_HINSHU WHERE HINSHU = 77"), "他の端末");
+}
+
+// The save leaves the field being edited first; when that field refuses an
+// amount beyond the money range, the user is told and nothing is saved.
+TEST_F(Slip_Commands, AnAmountRefusedOnTheWayToSavingStopsTheSave) {
+    Fill_One_Case_Slip();
+    type("In_JKIN", "99999999999");
+    pf::DialogScript script;
+    script.act([](QWidget& dialog) { pf::click_control(dialog, "cmdButtons"); });
+    pf::click_control(*slip, "B1");
+    settle();
+    ASSERT_EQ(script.shown().size(), 1u) << "the balloon, no save options";
+    EXPECT_EQ(script.shown()[0].text, "MSG_Err_Dialog");
+    EXPECT_EQ(sql("SELECT COUNT(*) FROM T_URIAGE"), "0");
+    EXPECT_EQ(focused(), "In_JKIN");
+    EXPECT_EQ(text("In_JKIN"), "5000");
+}
+
+// A slip stored before amounts were held to the money range: copied, its
+// amounts show from their leading digits with the cut mark, and it cannot
+// be saved again with them.
+TEST_F(Slip_Commands, AnOldSlipBeyondTheMoneyRangeShowsCutAndIsNotSavedAgain) {
+    sql("INSERT INTO T_URIAGE (DNO, URKBN, TDNAME, CNNAME, KSHOHO, HINSHU, YOTO, HINMEI, SHOKEI, TAX, TOTAL) "
+        "VALUES (110030001, 0, '山田花子', '鈴木一郎', 0, 1, 1, 'アレンジメント', 99999999999, 4999999999, "
+        "104999999998); "
+        "INSERT INTO T_URIAGES (DNO, EDA, SHCD, SHNAME, SU, TANI, TANKA, KIN, KZKBN) "
+        "VALUES (110030001, 1, 0, '花束', 1, 0, 99999999999, 99999999999, 2)");
+    {
+        pf::DialogScript script;
+        script.act([](QWidget& dialog) { pf::click_control(dialog, "cmdButtons(0)"); });  // はい
+        pf::click_control(*slip, "B4");
+        settle();
+    }
+    ASSERT_EQ(text("In_TOTAL"), "104,999,999,998");
+    const std::pair<const char*, int> amounts[] = {{"In_TOTAL", -1}, {"In_TANKA", 0}, {"In_KIN", 0}};
+    for (const auto& [name, index] : amounts) {
+        In_Numeric* field = numeric(name, index);
+        EXPECT_TRUE(field->Text_Cut()) << name;
+        EXPECT_TRUE(field->findChild<QLabel*>(QStringLiteral("Cut_Mark"))->isVisible()) << name;
+    }
+
+    fill("In_HTDATE", "20", 2);
+    std::string message;
+    {
+        pf::DialogScript script;
+        script.act([&message](QWidget& dialog) {
+            message = pf::control_text(pf::find_control(&dialog, "lblMessageCaption"));
+            pf::click_control(dialog, "cmdButtons");
+        });
+        pf::click_control(*slip, "B1");
+        settle();
+        EXPECT_EQ(script.shown().size(), 1u) << "refused by the checks, no save options";
+    }
+    EXPECT_EQ(message, Money_Range_Message);
+    EXPECT_EQ(focused(), "In_TOTAL");
+    EXPECT_EQ(sql("SELECT COUNT(*) FROM T_URIAGE"), "1");
 }
 
 TEST_F(Slip_Commands, CopyNewestSlipLoadsItsFieldsAndLines) {

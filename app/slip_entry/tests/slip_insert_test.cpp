@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <functional>
 #include <random>
 #include <thread>
 
@@ -135,6 +136,59 @@ TEST_F(Slip_Insert_Test, ChangingACustomerKeepsItsTermsAndLayoutPattern) {
     f.set("In_KSHOHO", "1");
     EXPECT_EQ(Tokuisaki_Save_From_Slip(f), 30);
     EXPECT_EQ(sql("SELECT KSHOHO, SKHOHO, PTNNO FROM M_TOKUISAKI WHERE TSCD = 30"), "0|0|1");
+}
+
+// What the checks refuse is not stored by an insert that was called
+// without them: a delivery date that Date_Make would roll over into another
+// day, or one beyond next year, and amounts beyond 32 bits. Nothing is
+// begun, not even the slip number.
+TEST_F(Slip_Insert_Test, RefusesWhatTheChecksRefuseAndStoresNothing) {
+    Masters_Not_Needed();
+    struct Case {
+        const char* what;
+        bool relay;
+        std::function<void(Slip_Fields&, Meisai_Array&)> change;
+    };
+    auto date = [](const char* y, const char* m, const char* d) {
+        return [=](Slip_Fields& f, Meisai_Array&) {
+            f.set("In_HTDATE", 0, y);
+            f.set("In_HTDATE", 1, m);
+            f.set("In_HTDATE", 2, d);
+        };
+    };
+    const Case cases[] = {
+        {"27/2/30 (would be 2027-03-02)", false, date("27", "2", "30")},
+        {"99/13/1 (would be 2100-01-01)", false, date("99", "13", "1")},
+        {"10/4/31 (would be 2010-05-01)", false, date("10", "4", "31")},
+        {"a real day beyond next year", false, date("30", "1", "1")},
+        {"a blank month (would be this month)", false, date("10", "", "20")},
+        {"total", false, [](Slip_Fields& f, Meisai_Array&) { f.set("In_TOTAL", "104,999,999,998"); }},
+        {"unit price", false, [](Slip_Fields&, Meisai_Array& l) { l[0].TANKA = 99'999'999'999; }},
+        {"line amount", false, [](Slip_Fields&, Meisai_Array& l) { l[0].KIN = 2'147'483'648; }},
+        {"relay goods amount", true, [](Slip_Fields& f, Meisai_Array&) { f.set("In_JKIN", "2,147,483,648"); }},
+        {"relay total", true, [](Slip_Fields& f, Meisai_Array&) { f.set("In_JTOTAL", "-3,000,000,000"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Slip_Fields f = c.relay ? Relay_Slip() : Own_Shop_Slip();
+        Meisai_Array lines = Own_Shop_Lines();
+        c.change(f, lines);
+        EXPECT_THROW(Slip_Insert(f, lines), Slip_Refused);
+    }
+    EXPECT_EQ(sql("SELECT (SELECT COUNT(*) FROM T_URIAGE) || '/' || (SELECT COUNT(*) FROM T_URIAGES) || '/' || "
+                  "(SELECT COUNT(*) FROM S_DNO)"),
+              "0/0/0");
+
+    // The largest amounts are stored; a day that is not a number stores
+    // no date at all.
+    Slip_Fields f = Own_Shop_Slip();
+    f.set("In_TOTAL", "2,147,483,647");
+    f.set("In_HTDATE", 2, "");
+    Meisai_Array lines = Own_Shop_Lines();
+    lines[0].TANKA = lines[0].KIN = -2'147'483'647;
+    const std::int64_t dno = Slip_Insert(f, lines);
+    EXPECT_EQ(sql("SELECT TOTAL, HTDATE IS NULL FROM T_URIAGE WHERE DNO = " + std::to_string(dno)), "2147483647|1");
+    EXPECT_EQ(sql("SELECT TANKA FROM T_URIAGES WHERE DNO = " + std::to_string(dno)), "-2147483647");
 }
 
 // A failure at the last statement (the slip row) undoes everything before

@@ -3,9 +3,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
 
+#include "platform/db/after_transactions.h"
 #include "platform/db/database.h"
 #include "test_support.h"
 
@@ -130,6 +136,69 @@ TEST_F(Transactions, AnImmediateTransactionHoldsOffAWriterInAnotherProcess) {
     EXPECT_EQ(writer.read_line(), "13");
     EXPECT_EQ(writer.wait(), 0);
     EXPECT_EQ(contents(), "1|first\n2|ours\n3|other\nDno_Next|13\n");
+}
+
+// Work held back while a transaction is open (a message for the user) runs
+// once the last open transaction of the thread has ended, however it ended,
+// and only then: another process can write the file while it runs.
+TEST_F(Transactions, HeldBackWorkRunsOnlyOnceNoTransactionIsOpen) {
+    std::vector<std::string> ran;
+    // The work writes through another process: with a lock still held, the
+    // shell fails at once (it waits for no lock) and so does the test.
+    auto note = [&](std::string what) {
+        return [&ran, what, this] {
+            sqlite_cli(db.file(), "INSERT INTO SLIP (NAME) VALUES ('" + what + "')");
+            ran.push_back(what);
+        };
+    };
+    run_after_transactions(note("none open"));
+    EXPECT_EQ(ran, std::vector<std::string>{"none open"}) << "no transaction: at once";
+    EXPECT_FALSE(transaction_open_in_thread());
+
+    {
+        Transaction tx = db.begin(TxMode::Immediate);
+        EXPECT_TRUE(transaction_open_in_thread());
+        db.execute("UPDATE COUNTER SET NEXT = NEXT + 1");
+        run_after_transactions(note("committed"));
+        run_after_transactions(note("in order"));
+        EXPECT_EQ(ran.size(), 1u) << "held back while the file is locked";
+        tx.commit();
+        EXPECT_EQ(ran, (std::vector<std::string>{"none open", "committed", "in order"}));
+    }
+
+    // Two files: the work waits for both.
+    Database other{dir / "OTHER.mdb", OpenMode::Create};
+    {
+        Transaction outer = db.begin(TxMode::Immediate);
+        {
+            Transaction inner = other.begin(TxMode::Immediate);
+            run_after_transactions(note("rolled back"));
+        }
+        EXPECT_EQ(ran.size(), 3u) << "the first file is still locked";
+        db.execute("UPDATE COUNTER SET NEXT = NEXT + 100");
+    }  // rolled back on leaving the scope
+    EXPECT_EQ(ran.back(), "rolled back");
+    EXPECT_EQ(sqlite_cli(db.file(), "SELECT NEXT FROM COUNTER"), "3\n");
+
+    // A commit of a transaction SQLite already ended releases the work too.
+    {
+        Transaction tx = db.begin();
+        run_after_transactions(note("ended by SQLite"));
+        db.execute("ROLLBACK");
+        EXPECT_THROW(tx.commit(), DbError);
+        EXPECT_EQ(ran.back(), "ended by SQLite");
+    }
+
+    // A step that throws is logged; the next one still runs.
+    {
+        Transaction tx = db.begin();
+        run_after_transactions([] { throw std::runtime_error("broken step"); });
+        run_after_transactions(note("after a failed step"));
+        tx.commit();
+    }
+    EXPECT_EQ(ran.back(), "after a failed step");
+    EXPECT_EQ(sqlite_cli(db.file(), "SELECT group_concat(NAME, ',') FROM SLIP WHERE DNO > 1"),
+              "none open,committed,in order,rolled back,ended by SQLite,after a failed step\n");
 }
 
 }  // namespace
