@@ -1,5 +1,6 @@
 #include "engine/barcode/oned/barcode1d_layout.h"
 
+#include <algorithm>
 #include <limits>
 #include <utility>
 
@@ -71,6 +72,44 @@ LayoutResult LayoutPattern(const BarcodePattern& pattern, const ElementSizes& si
     result.length = p >= origin.along ? p - origin.along : origin.along - p;
     if (!InRange(p)) result.fits = false;
     return result;
+}
+
+PatternCensus TakeCensus(const BarcodePattern& pattern) {
+    PatternCensus census;
+    for (const BarElement& e : pattern.elements) {
+        const auto w = static_cast<std::size_t>(e.width);
+        if (!e.isBar) {
+            ++census.spaces[w];
+            continue;
+        }
+        ++census.bars[w];
+        census.spans[static_cast<std::size_t>(e.span)] = true;
+        ++census.barCount;
+    }
+    return census;
+}
+
+LayoutResult MeasurePattern(const BarcodePattern& pattern, const PatternCensus& census, const ElementSizes& sizes,
+                            const LayoutOrigin& origin) {
+    LayoutResult result;
+    result.barCount = census.barCount;
+    std::int64_t widestBar = 0;
+    for (std::size_t w = 0; w < census.bars.size(); ++w) {
+        result.length += census.bars[w] * sizes.barAdvance[w] + census.spaces[w] * sizes.spaceAdvance[w];
+        if (census.bars[w] > 0) widestBar = std::max(widestBar, sizes.barDraw[w]);
+    }
+    // Advances never go backwards, so every coordinate along the symbol lies
+    // between the start and the end plus the widest bar; across it, between
+    // the offsets of the span kinds in use.
+    const std::int64_t sign = origin.direction == 3 || origin.direction == 4 ? -1 : 1;
+    bool inside = InRange(origin.along) && InRange(origin.along + sign * (result.length + widestBar));
+    for (std::size_t k = 0; k < census.spans.size(); ++k) {
+        if (!census.spans[k]) continue;
+        const WideRect r =
+            BarRect(origin.direction, origin.along, 0, origin.across, SpanOffsets(static_cast<BarSpan>(k), sizes));
+        inside = inside && r.Fits();
+    }
+    return inside ? result : LayoutPattern(pattern, sizes, origin, nullptr);
 }
 
 }  // namespace fv::barcode1d

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/barcode/oned/barcode1d_result.h"
+
 namespace fv {
 
 // Abstract width of one element.
@@ -33,6 +35,7 @@ enum class BarSpan : std::uint8_t {
     kLower = 3,   // postal: semi-long towards the bottom
     kTiming = 4,  // postal: the centred timing band
 };
+inline constexpr int kBarSpanKinds = 5;
 
 struct BarElement {
     bool isBar = false;
@@ -51,11 +54,11 @@ struct BarcodePattern {
     std::vector<std::int32_t> symbols;
 };
 
-// Validates `data` for the encoder type and builds its pattern: 0 or a
-// negative result (kBarcodeBadLength, kBarcodeBadCharacter; kBarcodeBadBlock
-// for a code that is no encoder type). Every symbology but Code 128 and
-// EAN-128 reads `data` only up to its first NUL byte.
-std::int32_t EncodeBarcodePattern(std::int32_t encoderType, std::string_view data, bool checkDigit,
-                                  BarcodePattern& pattern);
+// Validates `data` for the encoder type and builds its pattern: success or
+// the refusal (bad length, bad character; bad block for a code that is no
+// encoder type). Every symbology but Code 128 and EAN-128 reads `data` only
+// up to its first NUL byte.
+BarcodeResult EncodeBarcodePattern(std::int32_t encoderType, std::string_view data, bool checkDigit,
+                                   BarcodePattern& pattern);
 
 }  // namespace fv

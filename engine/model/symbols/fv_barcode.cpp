@@ -262,9 +262,9 @@ int FvBarcode::GetText(std::string& text, std::string_view data) {
     BarcodeEncodeBlock block;
     GetEncodeParams(block, kTextDpi, kTextDpi);
     block.data.assign(data);
-    const std::int32_t result = DrawBarcode1D(block);
+    const BarcodeResult result = DrawBarcode1D(block);
     text = std::move(block.text);
-    return result <= 0 ? result : 0;
+    return result.ok() ? 0 : BarcodeResultCode(result);
 }
 
 }  // namespace fv

@@ -99,7 +99,8 @@ public:
     // customer barcode of standard size first takes the standard height.
     void GetEncodeParams(BarcodeEncodeBlock& block, std::int32_t dpi_x, std::int32_t dpi_y);
     // The text printed under the bars of `data` (encoded at 300 × 300 dpi):
-    // 0, or the encoder's negative result (-4 for refused parameters).
+    // 0, or the numeric code of the encoder's refusal (BarcodeResultCode: -4
+    // for refused parameters), as the automation answers it.
     int GetText(std::string& text, std::string_view data);
 
     std::uint32_t GetDataLength() const { return static_cast<std::uint32_t>(Data.size()); }
