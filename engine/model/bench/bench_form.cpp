@@ -1,9 +1,12 @@
 // Loading and saving a form of 2,000 drawing objects (lines with arrow
 // heads, boxes, circles, arcs and polygons on two layers) through the
-// archive, in memory.
+// archive, in memory; saving into a file on disk beside it.
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <memory>
 
 #include "engine/model/files/model_classes.h"
@@ -13,6 +16,7 @@
 #include "engine/model/objects/fv_circle.h"
 #include "engine/model/objects/fv_line.h"
 #include "engine/model/objects/fv_polygon.h"
+#include "platform/archive/disk_file.h"
 #include "platform/archive/memory_file.h"
 
 namespace {
@@ -80,7 +84,7 @@ std::string Save(FvFedObject& form) {
     CArchive ar(file, CArchive::Mode::store);
     ar.write_object(&form);
     ar.close();
-    return std::string(file.view());
+    return file.release();
 }
 
 void BM_SaveForm(benchmark::State& state) {
@@ -92,6 +96,24 @@ void BM_SaveForm(benchmark::State& state) {
     state.counters["bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_SaveForm)->Unit(benchmark::kMillisecond);
+
+// The same save into a file (in the system's temporary folder): the memory
+// file should not trail it.
+void BM_SaveFormToFile(benchmark::State& state) {
+    RegisterModelClasses();
+    auto form = MakeForm();
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("bench_form." + std::to_string(::getpid()) + ".fvf");
+    for (auto _ : state) {
+        platform::archive::DiskFile file(path, platform::archive::DiskFile::Mode::create);
+        CArchive ar(file, CArchive::Mode::store);
+        ar.write_object(form.get());
+        ar.close();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * std::filesystem::file_size(path)));
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_SaveFormToFile)->Unit(benchmark::kMillisecond);
 
 void BM_LoadForm(benchmark::State& state) {
     RegisterModelClasses();
