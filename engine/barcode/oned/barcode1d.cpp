@@ -1,6 +1,7 @@
 #include "engine/barcode/oned/barcode1d.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/barcode/oned/barcode1d_layout.h"
 #include "engine/barcode/oned/barcode1d_pattern.h"
@@ -33,7 +34,6 @@ public:
         const BarcodeResult r = EncodeBarcodePattern(block_.encoderType, block_.data, block_.checkDigit == 1, pattern_);
         if (!r.ok()) return r;
         block_.text = pattern_.text;
-        census_ = barcode1d::TakeCensus(pattern_);
         return r;
     }
 
@@ -45,12 +45,13 @@ public:
     }
 
     // What Layout(width, false) answers and writes, without walking the
-    // elements.
+    // elements (but once, for the census).
     BarcodeResult Measure(std::int64_t width) {
-        return Finish(barcode1d::MeasurePattern(pattern_, census_, Sizes(width), origin_));
+        if (!census_) census_ = barcode1d::TakeCensus(pattern_);
+        return Finish(barcode1d::MeasurePattern(pattern_, *census_, Sizes(width), origin_));
     }
 
-private:
+    // The whole-pixel element sizes at a requested width.
     ElementSizes Sizes(std::int64_t width) const {
         barcode1d::SizingInput in;
         in.encoderType = block_.encoderType;
@@ -63,6 +64,7 @@ private:
         return barcode1d::SizeBarcode(in);
     }
 
+private:
     BarcodeResult Finish(const LayoutResult& result) {
         // Element widths from a width list can place bars beyond device
         // coordinates: such a block is refused rather than wrapped.
@@ -77,16 +79,39 @@ private:
     std::int64_t spanPixels_ = 0;  // bar length across the reading direction
     LayoutOrigin origin_;
     BarcodePattern pattern_;
-    barcode1d::PatternCensus census_;
+    std::optional<barcode1d::PatternCensus> census_;  // taken when first measured
 };
 
 constexpr std::int64_t kFitStep = 15000;  // 15 twips: one pixel at 96 dpi
 constexpr int kMaxFitSteps = 200;
 
-// Adjust modes 1 and 4: widen the request until the whole-pixel symbol lies
-// within one step below it; step back once when it overshoots. Each step
-// is only measured; the bars are laid out once, at the width settled on,
-// so bars and measuredWidth are those of that width.
+// How many of the next steps (at most `limit`) keep the element sizes of
+// `width`. In the fitted modes the sizes follow the request one way only (a
+// wider request never gives a narrower module or a return to an earlier
+// gap), so the steps that keep them form one run, whose end is found by
+// doubling and halving instead of step by step.
+int StepsKeepingSizes(const PreparedBarcode& prepared, std::int64_t width, int limit) {
+    const ElementSizes here = prepared.Sizes(width);
+    auto keeps = [&](int steps) { return prepared.Sizes(width + steps * kFitStep) == here; };
+    int kept = 0;
+    int probe = 1;
+    while (probe <= limit && keeps(probe)) {
+        kept = probe;
+        probe *= 2;
+    }
+    int changed = std::min(probe, limit + 1);  // the first step known to change them, or past the limit
+    while (changed - kept > 1) {
+        const int middle = kept + (changed - kept) / 2;
+        (keeps(middle) ? kept : changed) = middle;
+    }
+    return kept;
+}
+
+// Adjust modes 1 and 4: widen the request step by step until the
+// whole-pixel symbol lies within one step below it; step back once when it
+// overshoots. Steps that keep the element sizes measure and decide alike,
+// so a run of them is passed over at once (up to the step limit); the bars
+// are laid out once, at the width settled on.
 BarcodeResult FitToWidth(PreparedBarcode& prepared, BarcodeEncodeBlock& block) {
     const std::int64_t w0 = block.width;
     std::int64_t width = w0;
@@ -101,6 +126,10 @@ BarcodeResult FitToWidth(PreparedBarcode& prepared, BarcodeEncodeBlock& block) {
             break;
         }
         if (block.measuredWidth >= w0 - kFitStep || steps >= kMaxFitSteps) break;
+        const int same = StepsKeepingSizes(prepared, width, kMaxFitSteps - steps);
+        width += same * kFitStep;
+        steps += same;
+        if (steps >= kMaxFitSteps) break;
         width += kFitStep;
     }
     const BarcodeResult laid = prepared.Layout(width, true);

@@ -1,6 +1,7 @@
 #include "engine/barcode/oned/barcode1d_layout.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <limits>
 #include <utility>
 
@@ -78,13 +79,12 @@ PatternCensus TakeCensus(const BarcodePattern& pattern) {
     PatternCensus census;
     for (const BarElement& e : pattern.elements) {
         const auto w = static_cast<std::size_t>(e.width);
-        if (!e.isBar) {
+        if (e.isBar) {
+            ++census.bars[w];
+            ++census.barCount;
+        } else {
             ++census.spaces[w];
-            continue;
         }
-        ++census.bars[w];
-        census.spans[static_cast<std::size_t>(e.span)] = true;
-        ++census.barCount;
     }
     return census;
 }
@@ -99,16 +99,14 @@ LayoutResult MeasurePattern(const BarcodePattern& pattern, const PatternCensus& 
         if (census.bars[w] > 0) widestBar = std::max(widestBar, sizes.barDraw[w]);
     }
     // Advances never go backwards, so every coordinate along the symbol lies
-    // between the start and the end plus the widest bar; across it, between
-    // the offsets of the span kinds in use.
+    // between the start and the end plus the widest bar; across it, no
+    // farther from the top edge than the span or the timing band reaches.
     const std::int64_t sign = origin.direction == 3 || origin.direction == 4 ? -1 : 1;
-    bool inside = InRange(origin.along) && InRange(origin.along + sign * (result.length + widestBar));
-    for (std::size_t k = 0; k < census.spans.size(); ++k) {
-        if (!census.spans[k]) continue;
-        const WideRect r =
-            BarRect(origin.direction, origin.along, 0, origin.across, SpanOffsets(static_cast<BarSpan>(k), sizes));
-        inside = inside && r.Fits();
-    }
+    const std::int64_t timingTop = (sizes.span - sizes.timing) / 2;
+    const std::int64_t reach =
+        std::max({std::abs(sizes.span), std::abs(timingTop), std::abs(timingTop + sizes.timing)});
+    const bool inside = InRange(origin.along) && InRange(origin.along + sign * (result.length + widestBar)) &&
+                        InRange(origin.across - reach) && InRange(origin.across + reach);
     return inside ? result : LayoutPattern(pattern, sizes, origin, nullptr);
 }
 

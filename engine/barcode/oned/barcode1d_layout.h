@@ -35,13 +35,12 @@ LayoutResult LayoutPattern(const BarcodePattern& pattern, const ElementSizes& si
 struct PatternCensus {
     std::array<std::int64_t, kBarWidthKinds> bars{};
     std::array<std::int64_t, kBarWidthKinds> spaces{};
-    std::array<bool, kBarSpanKinds> spans{};  // the span kinds that bars use
     std::int32_t barCount = 0;
 };
 PatternCensus TakeCensus(const BarcodePattern& pattern);
 
 // What LayoutPattern answers without `bars`, from the census: the length in
-// a few multiplications. The fit is decided from the outermost coordinates
+// a few multiplications. The fit is decided from bounds of the coordinates
 // the bars can reach; only when those leave the 32-bit range are the
 // elements walked, so the answer is always LayoutPattern's.
 LayoutResult MeasurePattern(const BarcodePattern& pattern, const PatternCensus& census, const ElementSizes& sizes,

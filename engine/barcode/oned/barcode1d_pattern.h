@@ -35,7 +35,6 @@ enum class BarSpan : std::uint8_t {
     kLower = 3,   // postal: semi-long towards the bottom
     kTiming = 4,  // postal: the centred timing band
 };
-inline constexpr int kBarSpanKinds = 5;
 
 struct BarElement {
     bool isBar = false;

@@ -226,16 +226,20 @@ BarcodeEncodeBlock FitByLayouts(const BarcodeEncodeBlock& block, BarcodeResult& 
 }
 
 TEST(Barcode1dLayout, FittingSettlesWhereLayingOutEveryStepWould) {
+    // Short symbols reach the wide-module sizing of Code 39 and the narrower
+    // gaps of NW-7; the customer barcode's sizes never follow the width, so
+    // its fitting runs to the step limit.
     const std::pair<std::int32_t, std::string> symbols[] = {
-        {kBarcodeCode39, "ORV-20000007"}, {kBarcodeCode39FullAscii, "Orv-7"},     {kBarcodeNw7, "A0123456789B"},
-        {kBarcodeItf, "12345678"},        {kBarcodeJan13, "490123456789"},        {kBarcodeUpcE, "0123456"},
-        {kBarcodeCode128, "Ab1234"},      {kBarcodeCustomer, "1540023-16-4-205"},
+        {kBarcodeCode39, "ORV-20000007"},       {kBarcodeCode39, "A"},     {kBarcodeCode39FullAscii, "Orv-7"},
+        {kBarcodeNw7, "A0123456789B"},          {kBarcodeNw7, "A1B"},      {kBarcodeItf, "12345678"},
+        {kBarcodeJan13, "490123456789"},        {kBarcodeUpcE, "0123456"}, {kBarcodeCode128, "Ab1234"},
+        {kBarcodeCustomer, "1540023-16-4-205"},
     };
     int compared = 0;
     for (const auto& [type, data] : symbols) {
         for (const std::int32_t dpi : {96, 300, 600, 1200}) {
             for (const std::int32_t adjust : {kBarcodeAdjustDefault, kBarcodeAdjustResolution}) {
-                for (int mm = 3; mm <= 90; mm += 11) {
+                for (int mm = 3; mm <= 200; mm += 7) {
                     SCOPED_TRACE(::testing::Message() << type << " " << dpi << " dpi, mode " << adjust << ", " << mm);
                     BarcodeEncodeBlock block = MakeBlock(type, data, 1 + mm % 4);
                     block.dpiX = block.dpiY = dpi;
@@ -253,7 +257,7 @@ TEST(Barcode1dLayout, FittingSettlesWhereLayingOutEveryStepWould) {
             }
         }
     }
-    EXPECT_EQ(compared, 8 * 4 * 2 * 8);
+    EXPECT_EQ(compared, 10 * 4 * 2 * 29);
 }
 
 // Near the end of device coordinates a symbol that is only measured is

@@ -83,8 +83,9 @@ std::unique_ptr<FvFedObject> MakeForm() {
     return form;
 }
 
-std::string Save(FvFedObject& form) {
+std::string Save(FvFedObject& form, std::size_t size_hint = 0) {
     MemoryFile file;
+    file.reserve(size_hint);
     CArchive ar(file, CArchive::Mode::store);
     ar.write_object(&form);
     ar.close();
@@ -100,6 +101,15 @@ void BM_SaveForm(benchmark::State& state) {
     state.counters["bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_SaveForm)->Unit(benchmark::kMillisecond);
+
+// As a document saves a form it read: with the size it had as a hint.
+void BM_SaveFormWithSizeHint(benchmark::State& state) {
+    RegisterModelClasses();
+    auto form = MakeForm();
+    const std::size_t hint = Save(*form).size() * 9 / 8;
+    for (auto _ : state) benchmark::DoNotOptimize(Save(*form, hint).size());
+}
+BENCHMARK(BM_SaveFormWithSizeHint)->Unit(benchmark::kMillisecond);
 
 // The same save into a file (in the system's temporary folder): the memory
 // file should not trail it.
