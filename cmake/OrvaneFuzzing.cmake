@@ -1,17 +1,26 @@
 # libFuzzer targets, built (with clang) only when ORVANE_FUZZ is on.
 #
-#   orvane_fuzz(NAME SOURCES a.cpp LIBS x y CORPUS <seed corpus folder>)
+#   orvane_fuzz(NAME SOURCES a.cpp LIBS x y CORPUS <seed corpus folder>
+#               [MAX_LEN <bytes>])
 #
 # Every target is listed in <build>/fuzz_targets.txt as
-# "name<TAB>program<TAB>seed corpus", which scripts/fuzz runs.
+# "name<TAB>program<TAB>seed corpus<TAB>max_len", which scripts/fuzz runs.
+# MAX_LEN is the largest input the fuzzer makes or reads whole: libFuzzer
+# otherwise cuts every seed at 1 MB, so a target with larger seeds (a
+# crafted file only a few megabytes show a fault with) names their size.
+# 0, the default, leaves the choice to libFuzzer.
 
 function(orvane_fuzz name)
-  cmake_parse_arguments(F "" "CORPUS" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(F "" "CORPUS;MAX_LEN" "SOURCES;LIBS" ${ARGN})
+  if(NOT F_MAX_LEN)
+    set(F_MAX_LEN 0)
+  endif()
   add_executable(${name} ${F_SOURCES})
   target_link_libraries(${name} PRIVATE ${F_LIBS})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
-  set_property(GLOBAL APPEND PROPERTY ORVANE_FUZZ_TARGETS "${name}\t$<TARGET_FILE:${name}>\t${F_CORPUS}")
+  set_property(GLOBAL APPEND PROPERTY ORVANE_FUZZ_TARGETS
+    "${name}\t$<TARGET_FILE:${name}>\t${F_CORPUS}\t${F_MAX_LEN}")
 endfunction()
 
 # Instruments everything that follows for coverage and with AddressSanitizer

@@ -253,12 +253,19 @@ void Archive::skip(std::int64_t offset) {
 
 void Archive::patch_u32(std::uint64_t at, std::uint32_t value) {
     if (!is_storing()) fail(ArchiveException::Cause::generic);
+    const std::uint32_t le = to_little_endian(value);
+    // A field still in the buffer is patched there, so that the records of
+    // small objects go to the file in bulk rather than one at a time.
+    const std::uint64_t buffered_from = file_.position();
+    if (at >= buffered_from && at - buffered_from <= current_ && current_ - (at - buffered_from) >= sizeof le) {
+        std::memcpy(buffer_.data() + (at - buffered_from), &le, sizeof le);
+        return;
+    }
     flush();
     file_.flush();
     const std::uint64_t end = file_.position();
     if (at > end || end - at < 4) fail(ArchiveException::Cause::generic);
     file_.seek(static_cast<std::int64_t>(at), File::Origin::begin);
-    const std::uint32_t le = to_little_endian(value);
     file_.write(&le, sizeof le);
     file_.flush();
     file_.seek(static_cast<std::int64_t>(end), File::Origin::begin);

@@ -134,7 +134,8 @@ public:
     // A target outside the file raises end_of_file; nothing is read.
     void skip(std::int64_t offset);
     // Storing: writes `value` at the earlier position `at` and comes back to
-    // the end (the length fields of chunks are patched this way).
+    // the end (the length fields of chunks are patched this way). A field
+    // still in the buffer is patched there without writing the buffer out.
     void patch_u32(std::uint64_t at, std::uint32_t value);
 
     // Storing: writes the buffer into the file. Loading: gives back the

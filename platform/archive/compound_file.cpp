@@ -51,11 +51,16 @@ bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
 struct Reader {
     std::string_view file_name;
     std::uint64_t file_size;
+    std::uint64_t claimed = 0;  // bytes of the streams read so far
 
-    std::string ReadStream(GsfInput* input) const {
+    std::string ReadStream(GsfInput* input) {
         const gsf_off_t size = gsf_input_size(input);
-        // A stream cannot hold more than the file it lives in.
-        if (size < 0 || static_cast<std::uint64_t>(size) > file_size) Fail(std::string(file_name), "stream size");
+        // Streams occupy sectors of their own, so together they cannot hold
+        // more than the file. Directory entries that share sectors would
+        // otherwise have the same bytes read (and held) again and again.
+        if (size < 0 || static_cast<std::uint64_t>(size) > file_size - claimed)
+            Fail(std::string(file_name), "streams larger than the file");
+        claimed += static_cast<std::uint64_t>(size);
         std::string bytes(static_cast<std::size_t>(size), '\0');
         if (size > 0 &&
             gsf_input_read(input, static_cast<std::size_t>(size), reinterpret_cast<guint8*>(bytes.data())) == nullptr)
@@ -63,7 +68,7 @@ struct Reader {
         return bytes;
     }
 
-    void ReadStorage(GsfInfile* storage, CompoundEntry& entry, int depth) const {
+    void ReadStorage(GsfInfile* storage, CompoundEntry& entry, int depth) {
         if (depth > kMaxDepth) Fail(std::string(file_name), "storages nested too deep");
         entry.is_storage = true;
         gsf_infile_msole_get_class_id(GSF_INFILE_MSOLE(storage), entry.class_id.data());
@@ -124,7 +129,8 @@ CompoundEntry read_compound_file(std::string_view bytes, const std::string& file
         Fail(file_name, what);
     }
     CompoundEntry tree;
-    Reader{file_name, bytes.size()}.ReadStorage(root.get(), tree, 0);
+    Reader reader{file_name, bytes.size()};
+    reader.ReadStorage(root.get(), tree, 0);
     return tree;
 }
 

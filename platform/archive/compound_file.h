@@ -29,7 +29,8 @@ struct CompoundEntry {
 bool is_compound_file(std::string_view bytes);
 
 // The tree of a compound file held in `bytes`. A file that is no readable
-// compound file raises FileException (cause generic) naming `file_name`.
+// compound file raises FileException (cause generic) naming `file_name`; so
+// does one whose streams together claim more bytes than the file has.
 CompoundEntry read_compound_file(std::string_view bytes, const std::string& file_name);
 
 // The bytes of a compound file holding the children of `root` (and the

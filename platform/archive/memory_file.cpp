@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace platform::archive {
 
@@ -13,12 +14,17 @@ std::size_t MemoryFile::read(void* buffer, std::size_t size) {
     return n;
 }
 
+// Overwrites what lies under the position and appends the rest: appending
+// grows the string geometrically and copies only the new bytes.
 void MemoryFile::write(const void* data, std::size_t size) {
     if (size == 0) return;
-    const std::uint64_t end = position_ + size;
-    if (end > bytes_.size()) bytes_.resize(end);
-    std::memcpy(bytes_.data() + position_, data, size);
-    position_ = end;
+    if (position_ > bytes_.size()) bytes_.append(position_ - bytes_.size(), '\0');  // the gap of a seek past the end
+    const auto at = static_cast<std::size_t>(position_);
+    const std::size_t inside = std::min(size, bytes_.size() - at);
+    const auto* in = static_cast<const char*>(data);
+    std::memcpy(bytes_.data() + at, in, inside);
+    bytes_.append(in + inside, size - inside);
+    position_ = at + size;
 }
 
 std::uint64_t MemoryFile::seek(std::int64_t offset, Origin origin) {
@@ -29,6 +35,11 @@ std::uint64_t MemoryFile::seek(std::int64_t offset, Origin origin) {
         throw FileException(FileException::Cause::bad_seek, 0, {}, "seek before the start of a memory file");
     position_ = static_cast<std::uint64_t>(base + offset);
     return position_;
+}
+
+std::string MemoryFile::release() {
+    position_ = 0;
+    return std::exchange(bytes_, std::string());
 }
 
 }  // namespace platform::archive

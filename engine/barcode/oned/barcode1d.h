@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/barcode/oned/barcode1d_result.h"
 #include "engine/base/geometry.h"
 
 namespace fv {
@@ -29,14 +30,6 @@ enum BarcodeEncoderType : std::int32_t {
     kBarcodeUpcA = 13,
     kBarcodeEan128 = 15,
     kBarcodeCode39FullAscii = 16,
-};
-
-// Results of the encoders besides a bar count.
-enum BarcodeResult : std::int32_t {
-    kBarcodeOk = 0,
-    kBarcodeBadLength = -1,     // length refused
-    kBarcodeBadCharacter = -2,  // character or structure refused
-    kBarcodeBadBlock = -4,      // parameter block refused
 };
 
 // Directions of the reading axis.
@@ -93,29 +86,31 @@ bool IsBarcodeEncoderType(std::int32_t encoderType);
 std::vector<std::int32_t> MakeBarcodeWidthList(std::int32_t adjustMode, std::int32_t barAdjust, std::int32_t barWidth,
                                                std::int32_t barSizeCount, std::span<const std::int32_t> barSize);
 
-// 0, or kBarcodeBadBlock when a field of the block is out of its range or
+// Success, or a bad block when a field of the block is out of its range or
 // the width list does not suit the adjust mode and type.
-std::int32_t CheckBarcodeBlock(const BarcodeEncodeBlock& block);
+BarcodeResult CheckBarcodeBlock(const BarcodeEncodeBlock& block);
 
-// Checks the block and encodes without laying out: the number of bars or a
-// negative result. Writes text and measuredWidth; `bars` is left alone.
-std::int32_t CountBarcodeBars(BarcodeEncodeBlock& block);
+// Checks the block and encodes without laying out: the number of bars or
+// the refusal. Writes text and measuredWidth; `bars` is left alone.
+BarcodeResult CountBarcodeBars(BarcodeEncodeBlock& block);
 
-// Encodes and lays out once at the block's width: the number of bars or a
-// negative result; `bars` holds one rectangle per bar. A block that the
-// check refuses gives kBarcodeBadBlock here too, so that no entry reads a
-// width list that does not suit the mode.
-std::int32_t LayoutBarcodeBars(BarcodeEncodeBlock& block);
+// Encodes and lays out once at the block's width: the number of bars or
+// the refusal; `bars` holds one rectangle per bar. A block that the check
+// refuses is a bad block here too, so that no entry reads a width list that
+// does not suit the mode.
+BarcodeResult LayoutBarcodeBars(BarcodeEncodeBlock& block);
 
 // Checks the block and lays the bars out; in adjust modes 1 and 4 the width
 // is fitted so that the whole-pixel symbol lies within one 15-twip step
-// below the requested width. 0 or a negative result; `width` is unchanged.
-std::int32_t FitBarcodeWidth(BarcodeEncodeBlock& block);
+// below the requested width. Success (no count) or the refusal; `width` is
+// unchanged. The fitting measures each step without placing bars and lays
+// the bars out once, at the width it settles on.
+BarcodeResult FitBarcodeWidth(BarcodeEncodeBlock& block);
 
 // The encoder dispatch of a barcode object: checks the block, encodes and
-// lays out once at the block's width. The number of bars (> 0 success),
-// or 0 or a negative result. Writes text, bars and measuredWidth.
-std::int32_t DrawBarcode1D(BarcodeEncodeBlock& block);
+// lays out once at the block's width. The number of bars or the refusal.
+// Writes text, bars and measuredWidth.
+BarcodeResult DrawBarcode1D(BarcodeEncodeBlock& block);
 
 // Where the drawing of a barcode goes; the device-context layer implements
 // it with the pen and brush of the barcode's colour.
@@ -126,8 +121,8 @@ public:
     virtual void FillBar(const Rect& bar) = 0;
 };
 
-// Counts, fits and hands each bar to the sink. The number of bars drawn, or
-// 0 or a negative result when nothing was drawn.
-std::int32_t DrawBarcode1D(BarcodeEncodeBlock& block, BarSink& sink);
+// Counts, fits and hands each bar to the sink. The number of bars drawn
+// (0 when there were none), or the refusal.
+BarcodeResult DrawBarcode1D(BarcodeEncodeBlock& block, BarSink& sink);
 
 }  // namespace fv

@@ -76,8 +76,8 @@ public:
           manual_(!ean128 && !data.empty() && IsSelection(Byte(0))),
           cur_(ean128 ? kSetC : kSetB) {}
 
-    // 0 or a negative result; the symbols from the start to the stop.
-    std::int32_t Encode(std::vector<std::int32_t>& symbols) {
+    // Success or the refusal; the symbols from the start to the stop.
+    BarcodeResult Encode(std::vector<std::int32_t>& symbols) {
         std::size_t i = 0;
         while (i < data_.size()) {
             const unsigned char b = Byte(i);
@@ -87,12 +87,12 @@ public:
                 continue;
             }
             const auto set = SetFor(i);
-            if (!set) return kBarcodeBadCharacter;
-            const std::int32_t r = b == kShift ? EncodeShifted(*set, i) : EncodeCharacter(*set, i);
-            if (r != kBarcodeOk) return r;
+            if (!set) return BarcodeError::kBadCharacter;
+            const BarcodeResult r = b == kShift ? EncodeShifted(*set, i) : EncodeCharacter(*set, i);
+            if (!r.ok()) return r;
         }
         // Selection bytes alone encode nothing: no symbol without a start.
-        if (symbols_.empty()) return kBarcodeBadCharacter;
+        if (symbols_.empty()) return BarcodeError::kBadCharacter;
         std::int32_t sum = symbols_[0];
         for (std::size_t k = 1; k < symbols_.size(); ++k) {
             sum = (sum + static_cast<std::int32_t>(k) * symbols_[k]) % 103;
@@ -152,7 +152,7 @@ private:
         cur_ = set;
     }
 
-    std::int32_t EncodeCharacter(CodeSet set, std::size_t& i) {
+    BarcodeResult EncodeCharacter(CodeSet set, std::size_t& i) {
         const unsigned char b = Byte(i);
         Select(set);
         if (set == kSetC) {
@@ -161,27 +161,27 @@ private:
                 ++i;
                 return kBarcodeOk;
             }
-            if (i + 1 >= data_.size() || !IsDigit(b) || !IsDigit(Byte(i + 1))) return kBarcodeBadCharacter;
+            if (i + 1 >= data_.size() || !IsDigit(b) || !IsDigit(Byte(i + 1))) return BarcodeError::kBadCharacter;
             symbols_.push_back((b - '0') * 10 + (Byte(i + 1) - '0'));
             i += 2;
             return kBarcodeOk;
         }
         const std::int32_t value = ValueInSet(b, set);
-        if (value < 0) return kBarcodeBadCharacter;
+        if (value < 0) return BarcodeError::kBadCharacter;
         symbols_.push_back(value);
         ++i;
         return kBarcodeOk;
     }
 
     // SHIFT: the one character after it goes into the other of sets A and B.
-    std::int32_t EncodeShifted(CodeSet set, std::size_t& i) {
-        if (set == kSetC) return kBarcodeBadCharacter;
+    BarcodeResult EncodeShifted(CodeSet set, std::size_t& i) {
+        if (set == kSetC) return BarcodeError::kBadCharacter;
         Select(set);
         symbols_.push_back(kShiftValue);
         ++i;
-        if (i >= data_.size() || IsSelection(Byte(i)) || Byte(i) == kShift) return kBarcodeBadCharacter;
+        if (i >= data_.size() || IsSelection(Byte(i)) || Byte(i) == kShift) return BarcodeError::kBadCharacter;
         const std::int32_t value = ValueInSet(Byte(i), set == kSetA ? kSetB : kSetA);
-        if (value < 0) return kBarcodeBadCharacter;
+        if (value < 0) return BarcodeError::kBadCharacter;
         symbols_.push_back(value);
         ++i;
         return kBarcodeOk;
@@ -197,9 +197,9 @@ private:
 
 }  // namespace
 
-std::int32_t EncodeCode128(std::string_view data, bool ean128, BarcodePattern& pattern) {
+BarcodeResult EncodeCode128(std::string_view data, bool ean128, BarcodePattern& pattern) {
     // Empty data would give a symbol without a start character.
-    if (data.size() > kMaxCode128Data || data.empty()) return kBarcodeBadLength;
+    if (data.size() > kMaxCode128Data || data.empty()) return BarcodeError::kBadLength;
     pattern.text = std::string(data.substr(0, data.find('\0')));
 
     std::string withFnc1;
@@ -210,8 +210,8 @@ std::int32_t EncodeCode128(std::string_view data, bool ean128, BarcodePattern& p
         data = withFnc1;
     }
     std::vector<std::int32_t> symbols;
-    const std::int32_t r = Code128Encoder(data, ean128).Encode(symbols);
-    if (r != kBarcodeOk) return r;
+    const BarcodeResult r = Code128Encoder(data, ean128).Encode(symbols);
+    if (!r.ok()) return r;
 
     pattern.elements.reserve(symbols.size() * 6 + 1);
     for (const std::int32_t value : symbols) AppendElements(pattern, kCode128Patterns[value], true);

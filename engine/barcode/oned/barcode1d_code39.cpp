@@ -39,7 +39,7 @@ constexpr std::array<std::string_view, 128> kFullAscii = {
 };
 
 // Validated data (no start/stop inside) to text and bars.
-std::int32_t EncodeValidated(std::string_view data, bool checkDigit, BarcodePattern& pattern) {
+BarcodeResult EncodeValidated(std::string_view data, bool checkDigit, BarcodePattern& pattern) {
     std::string text = "*";
     text += data;
     if (checkDigit) {
@@ -59,22 +59,22 @@ std::int32_t EncodeValidated(std::string_view data, bool checkDigit, BarcodePatt
 
 }  // namespace
 
-std::int32_t EncodeCode39(std::string_view data, bool checkDigit, BarcodePattern& pattern) {
+BarcodeResult EncodeCode39(std::string_view data, bool checkDigit, BarcodePattern& pattern) {
     for (const char c : data) {
-        if (c == '*' || kCode39Chars.find(c) == std::string_view::npos) return kBarcodeBadCharacter;
+        if (c == '*' || kCode39Chars.find(c) == std::string_view::npos) return BarcodeError::kBadCharacter;
     }
-    if (data.size() > kMaxCode39Data) return kBarcodeBadLength;
+    if (data.size() > kMaxCode39Data) return BarcodeError::kBadLength;
     return EncodeValidated(data, checkDigit, pattern);
 }
 
-std::int32_t EncodeCode39FullAscii(std::string_view data, bool checkDigit, BarcodePattern& pattern) {
+BarcodeResult EncodeCode39FullAscii(std::string_view data, bool checkDigit, BarcodePattern& pattern) {
     std::string expanded;
     for (const char c : data) {
         const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 128) return kBarcodeBadCharacter;
+        if (byte >= 128) return BarcodeError::kBadCharacter;
         expanded += kFullAscii[byte];
     }
-    if (expanded.size() > kMaxCode39Data) return kBarcodeBadLength;
+    if (expanded.size() > kMaxCode39Data) return BarcodeError::kBadLength;
     return EncodeValidated(expanded, checkDigit, pattern);
 }
 

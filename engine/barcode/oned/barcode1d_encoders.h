@@ -9,15 +9,15 @@
 
 namespace fv::barcode1d {
 
-std::int32_t EncodeCode39(std::string_view data, bool checkDigit, BarcodePattern& pattern);
-std::int32_t EncodeCode39FullAscii(std::string_view data, bool checkDigit, BarcodePattern& pattern);
-std::int32_t EncodeNw7(std::string_view data, bool checkDigit, BarcodePattern& pattern);
-std::int32_t EncodeItf(std::string_view data, BarcodePattern& pattern);
+BarcodeResult EncodeCode39(std::string_view data, bool checkDigit, BarcodePattern& pattern);
+BarcodeResult EncodeCode39FullAscii(std::string_view data, bool checkDigit, BarcodePattern& pattern);
+BarcodeResult EncodeNw7(std::string_view data, bool checkDigit, BarcodePattern& pattern);
+BarcodeResult EncodeItf(std::string_view data, BarcodePattern& pattern);
 // JAN-13, JAN-8 and UPC-A.
-std::int32_t EncodeEanUpc(std::int32_t encoderType, std::string_view data, BarcodePattern& pattern);
-std::int32_t EncodeUpcE(std::string_view data, BarcodePattern& pattern);
-std::int32_t EncodeCode128(std::string_view data, bool ean128, BarcodePattern& pattern);
-std::int32_t EncodeCustomer(std::string_view data, BarcodePattern& pattern);
+BarcodeResult EncodeEanUpc(std::int32_t encoderType, std::string_view data, BarcodePattern& pattern);
+BarcodeResult EncodeUpcE(std::string_view data, BarcodePattern& pattern);
+BarcodeResult EncodeCode128(std::string_view data, bool ean128, BarcodePattern& pattern);
+BarcodeResult EncodeCustomer(std::string_view data, BarcodePattern& pattern);
 
 // Appends alternating elements, the first a bar when `firstIsBar`: 'n' and
 // 'w' give narrow and wide elements, '1'-'4' that many modules, '0' a

@@ -19,9 +19,9 @@ constexpr std::size_t kMaxItfData = 30;
 
 }  // namespace
 
-std::int32_t EncodeItf(std::string_view data, BarcodePattern& pattern) {
-    if (data.size() > kMaxItfData) return kBarcodeBadLength;
-    if (!IsAllDigits(data)) return kBarcodeBadCharacter;
+BarcodeResult EncodeItf(std::string_view data, BarcodePattern& pattern) {
+    if (data.size() > kMaxItfData) return BarcodeError::kBadLength;
+    if (!IsAllDigits(data)) return BarcodeError::kBadCharacter;
     std::string text(data);
     // Pairs need an even count: an odd one gets its check digit.
     if (text.size() % 2 != 0) text += Modulo10CheckDigit(text);

@@ -47,10 +47,10 @@ void AppendEanRightDigit(BarcodePattern& pattern, char digit) {
     AppendElements(pattern, kOddWidths[digit - '0'], true);
 }
 
-std::int32_t EncodeEanUpc(std::int32_t encoderType, std::string_view data, BarcodePattern& pattern) {
+BarcodeResult EncodeEanUpc(std::int32_t encoderType, std::string_view data, BarcodePattern& pattern) {
     const EanLayout layout = LayoutOf(encoderType);
-    if (data.size() != layout.fullLength && data.size() != layout.fullLength - 1) return kBarcodeBadLength;
-    if (!IsAllDigits(data)) return kBarcodeBadCharacter;
+    if (data.size() != layout.fullLength && data.size() != layout.fullLength - 1) return BarcodeError::kBadLength;
+    if (!IsAllDigits(data)) return BarcodeError::kBadCharacter;
     std::string text(data);
     // A given check digit is printed as it is, right or wrong.
     if (text.size() < layout.fullLength) text += Modulo10CheckDigit(text);

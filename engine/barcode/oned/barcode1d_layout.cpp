@@ -1,5 +1,7 @@
 #include "engine/barcode/oned/barcode1d_layout.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <limits>
 #include <utility>
 
@@ -71,6 +73,41 @@ LayoutResult LayoutPattern(const BarcodePattern& pattern, const ElementSizes& si
     result.length = p >= origin.along ? p - origin.along : origin.along - p;
     if (!InRange(p)) result.fits = false;
     return result;
+}
+
+PatternCensus TakeCensus(const BarcodePattern& pattern) {
+    PatternCensus census;
+    for (const BarElement& e : pattern.elements) {
+        const auto w = static_cast<std::size_t>(e.width);
+        if (e.isBar) {
+            ++census.bars[w];
+            ++census.barCount;
+        } else {
+            ++census.spaces[w];
+        }
+    }
+    return census;
+}
+
+LayoutResult MeasurePattern(const BarcodePattern& pattern, const PatternCensus& census, const ElementSizes& sizes,
+                            const LayoutOrigin& origin) {
+    LayoutResult result;
+    result.barCount = census.barCount;
+    std::int64_t widestBar = 0;
+    for (std::size_t w = 0; w < census.bars.size(); ++w) {
+        result.length += census.bars[w] * sizes.barAdvance[w] + census.spaces[w] * sizes.spaceAdvance[w];
+        if (census.bars[w] > 0) widestBar = std::max(widestBar, sizes.barDraw[w]);
+    }
+    // Advances never go backwards, so every coordinate along the symbol lies
+    // between the start and the end plus the widest bar; across it, no
+    // farther from the top edge than the span or the timing band reaches.
+    const std::int64_t sign = origin.direction == 3 || origin.direction == 4 ? -1 : 1;
+    const std::int64_t timingTop = (sizes.span - sizes.timing) / 2;
+    const std::int64_t reach =
+        std::max({std::abs(sizes.span), std::abs(timingTop), std::abs(timingTop + sizes.timing)});
+    const bool inside = InRange(origin.along) && InRange(origin.along + sign * (result.length + widestBar)) &&
+                        InRange(origin.across - reach) && InRange(origin.across + reach);
+    return inside ? result : LayoutPattern(pattern, sizes, origin, nullptr);
 }
 
 }  // namespace fv::barcode1d

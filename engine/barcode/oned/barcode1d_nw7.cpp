@@ -24,12 +24,12 @@ constexpr std::size_t kMaxNw7Data = 30;
 
 }  // namespace
 
-std::int32_t EncodeNw7(std::string_view data, bool checkDigit, BarcodePattern& pattern) {
-    if (data.size() > kMaxNw7Data) return kBarcodeBadLength;
+BarcodeResult EncodeNw7(std::string_view data, bool checkDigit, BarcodePattern& pattern) {
+    if (data.size() > kMaxNw7Data) return BarcodeError::kBadLength;
     std::size_t sum = 0;
     for (const char c : data) {
         const std::size_t value = kNw7Chars.find(c);
-        if (value == std::string_view::npos) return kBarcodeBadCharacter;
+        if (value == std::string_view::npos) return BarcodeError::kBadCharacter;
         sum += value;
     }
     std::string text(data);

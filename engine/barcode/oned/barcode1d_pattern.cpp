@@ -45,8 +45,8 @@ bool IsAllDigits(std::string_view text) {
 
 }  // namespace barcode1d
 
-std::int32_t EncodeBarcodePattern(std::int32_t encoderType, std::string_view data, bool checkDigit,
-                                  BarcodePattern& pattern) {
+BarcodeResult EncodeBarcodePattern(std::int32_t encoderType, std::string_view data, bool checkDigit,
+                                   BarcodePattern& pattern) {
     using namespace barcode1d;
     pattern = BarcodePattern{};
     // Only the Code 128 family carries bytes below 0x20, NUL included.
@@ -65,7 +65,7 @@ std::int32_t EncodeBarcodePattern(std::int32_t encoderType, std::string_view dat
     case kBarcodeCode128: return EncodeCode128(data, false, pattern);
     case kBarcodeEan128: return EncodeCode128(data, true, pattern);
     case kBarcodeCustomer: return EncodeCustomer(data, pattern);
-    default: return kBarcodeBadBlock;
+    default: return BarcodeError::kBadBlock;
     }
 }
 

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/barcode/oned/barcode1d_result.h"
+
 namespace fv {
 
 // Abstract width of one element.
@@ -51,11 +53,11 @@ struct BarcodePattern {
     std::vector<std::int32_t> symbols;
 };
 
-// Validates `data` for the encoder type and builds its pattern: 0 or a
-// negative result (kBarcodeBadLength, kBarcodeBadCharacter; kBarcodeBadBlock
-// for a code that is no encoder type). Every symbology but Code 128 and
-// EAN-128 reads `data` only up to its first NUL byte.
-std::int32_t EncodeBarcodePattern(std::int32_t encoderType, std::string_view data, bool checkDigit,
-                                  BarcodePattern& pattern);
+// Validates `data` for the encoder type and builds its pattern: success or
+// the refusal (bad length, bad character; bad block for a code that is no
+// encoder type). Every symbology but Code 128 and EAN-128 reads `data` only
+// up to its first NUL byte.
+BarcodeResult EncodeBarcodePattern(std::int32_t encoderType, std::string_view data, bool checkDigit,
+                                   BarcodePattern& pattern);
 
 }  // namespace fv

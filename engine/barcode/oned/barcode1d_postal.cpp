@@ -35,13 +35,13 @@ void AppendBars(BarcodePattern& pattern, std::string_view kinds) {
 
 }  // namespace
 
-std::int32_t EncodeCustomer(std::string_view data, BarcodePattern& pattern) {
+BarcodeResult EncodeCustomer(std::string_view data, BarcodePattern& pattern) {
     for (const char c : data) {
-        if (kCustomerChars.find(c) == std::string_view::npos) return kBarcodeBadCharacter;
+        if (kCustomerChars.find(c) == std::string_view::npos) return BarcodeError::kBadCharacter;
     }
     std::vector<std::int32_t> values;
     for (const char c : data) {
-        if (values.size() >= kDataPositions) return kBarcodeBadLength;
+        if (values.size() >= kDataPositions) return BarcodeError::kBadLength;
         if (c >= '0' && c <= '9') {
             values.push_back(c - '0');
         } else if (c == '-') {

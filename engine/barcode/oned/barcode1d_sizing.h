@@ -28,6 +28,7 @@ struct ElementSizes {
     std::array<std::int64_t, kBarWidthKinds> spaceAdvance{};
     std::int64_t span = 0;    // bar length across (the long bar of the postal code)
     std::int64_t timing = 0;  // postal: length of the timing band
+    bool operator==(const ElementSizes&) const = default;
 };
 
 // The sizes of every symbology but the postal customer barcode.

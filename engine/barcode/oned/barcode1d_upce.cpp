@@ -52,11 +52,11 @@ std::optional<std::string> Compress(std::string_view d) {
 
 }  // namespace
 
-std::int32_t EncodeUpcE(std::string_view data, BarcodePattern& pattern) {
+BarcodeResult EncodeUpcE(std::string_view data, BarcodePattern& pattern) {
     const std::size_t length = data.size();
-    if (length != 7 && length != 8 && length != 11 && length != 12) return kBarcodeBadLength;
-    if (!IsAllDigits(data)) return kBarcodeBadCharacter;
-    if (data[0] != '0' && data[0] != '1') return kBarcodeBadCharacter;
+    if (length != 7 && length != 8 && length != 11 && length != 12) return BarcodeError::kBadLength;
+    if (!IsAllDigits(data)) return BarcodeError::kBadCharacter;
+    if (data[0] != '0' && data[0] != '1') return BarcodeError::kBadCharacter;
 
     std::string text;  // number system, six digits, check digit
     if (length == 8) {
@@ -64,7 +64,7 @@ std::int32_t EncodeUpcE(std::string_view data, BarcodePattern& pattern) {
     } else {
         const std::string upcA = length == 7 ? Expand(data) : std::string(data.substr(0, 11));
         const auto six = Compress(upcA);
-        if (!six) return kBarcodeBadCharacter;
+        if (!six) return BarcodeError::kBadCharacter;
         const char check = length == 12 ? data[11] : Modulo10CheckDigit(upcA);
         text = upcA.substr(0, 1) + *six + check;
     }

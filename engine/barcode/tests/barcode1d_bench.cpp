@@ -41,7 +41,8 @@ void EngineCode128(benchmark::State& state) {
     for (auto _ : state) {
         for (const std::string& d : data) {
             block.data = d;
-            if (fv::CountBarcodeBars(block) <= 0 || fv::FitBarcodeWidth(block) != 0) state.SkipWithError("encode");
+            if (fv::CountBarcodeBars(block).count() <= 0 || !fv::FitBarcodeWidth(block).ok())
+                state.SkipWithError("encode");
             benchmark::DoNotOptimize(block.bars.data());
         }
     }
@@ -59,7 +60,7 @@ void EngineCode128CountOnly(benchmark::State& state) {
     for (auto _ : state) {
         for (const std::string& d : data) {
             block.data = d;
-            benchmark::DoNotOptimize(fv::CountBarcodeBars(block));
+            benchmark::DoNotOptimize(fv::CountBarcodeBars(block).count());
         }
     }
     state.SetItemsProcessed(state.iterations() * kSymbols);

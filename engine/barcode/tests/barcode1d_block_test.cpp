@@ -56,11 +56,11 @@ TEST(Barcode1dBlock, RefusedBlocksGiveMinusFourFromEveryEntry) {
         SCOPED_TRACE(c.what);
         BarcodeEncodeBlock block = MakeBlock(kBarcodeCode39, "ABC");
         c.spoil(block);
-        EXPECT_EQ(CheckBarcodeBlock(block), kBarcodeBadBlock);
-        EXPECT_EQ(CountBarcodeBars(block), kBarcodeBadBlock);
-        EXPECT_EQ(FitBarcodeWidth(block), kBarcodeBadBlock);
-        EXPECT_EQ(LayoutBarcodeBars(block), kBarcodeBadBlock);
-        EXPECT_EQ(DrawBarcode1D(block), kBarcodeBadBlock);
+        EXPECT_EQ(CheckBarcodeBlock(block), BarcodeError::kBadBlock);
+        EXPECT_EQ(CountBarcodeBars(block), BarcodeError::kBadBlock);
+        EXPECT_EQ(FitBarcodeWidth(block), BarcodeError::kBadBlock);
+        EXPECT_EQ(LayoutBarcodeBars(block), BarcodeError::kBadBlock);
+        EXPECT_EQ(DrawBarcode1D(block), BarcodeError::kBadBlock);
         EXPECT_TRUE(block.bars.empty());
         EXPECT_TRUE(block.text.empty());
     }
@@ -79,7 +79,7 @@ TEST(Barcode1dBlock, AcceptedBlocks) {
     block.widths = {2, 2, 5, 5, 6};
     EXPECT_EQ(CheckBarcodeBlock(block), kBarcodeOk);
     block.encoderType = kBarcodeCustomer;
-    EXPECT_EQ(CheckBarcodeBlock(block), kBarcodeBadBlock);  // the postal code takes four
+    EXPECT_EQ(CheckBarcodeBlock(block), BarcodeError::kBadBlock);  // the postal code takes four
     block.widths.pop_back();
     EXPECT_EQ(CheckBarcodeBlock(block), kBarcodeOk);
 }
@@ -126,7 +126,17 @@ TEST(Barcode1dBlock, WidthListNeverReadsPastTheBarSizeTable) {
     BarcodeEncodeBlock block = MakeBlock(kBarcodeCode39, "ABC");
     block.adjustMode = kBarcodeAdjustDetail;
     block.widths = MakeBarcodeWidthList(kBarcodeAdjustDetail, 0, 1, 300, table);
-    EXPECT_EQ(CountBarcodeBars(block), kBarcodeBadBlock);
+    EXPECT_EQ(CountBarcodeBars(block), BarcodeError::kBadBlock);
+}
+
+// Results turn into numbers only where they leave the engine.
+TEST(Barcode1dBlock, NumericCodesOfResults) {
+    EXPECT_EQ(BarcodeResultCode(BarcodeResult::Count(67)), 67);
+    EXPECT_EQ(BarcodeResultCode(kBarcodeOk), 0);
+    EXPECT_EQ(BarcodeResultCode(BarcodeError::kBadLength), -1);
+    EXPECT_EQ(BarcodeResultCode(BarcodeError::kBadCharacter), -2);
+    EXPECT_EQ(BarcodeResultCode(BarcodeError::kBadBlock), -4);
+    EXPECT_NE(BarcodeResult(BarcodeError::kBadBlock), BarcodeResult::Count(0));
 }
 
 class RecordingSink : public BarSink {
@@ -138,7 +148,7 @@ public:
 TEST(Barcode1dBlock, DrawingHandsTheFittedBarsToTheSink) {
     BarcodeEncodeBlock block = MakeBlock(kBarcodeJan13, "490123456789");
     RecordingSink sink;
-    EXPECT_EQ(DrawBarcode1D(block, sink), 30);
+    EXPECT_EQ(DrawBarcode1D(block, sink), BarcodeResult::Count(30));
     EXPECT_EQ(block.text, "4901234567894");
 
     BarcodeEncodeBlock fitted = MakeBlock(kBarcodeJan13, "490123456789");
@@ -150,7 +160,7 @@ TEST(Barcode1dBlock, DrawingHandsTheFittedBarsToTheSink) {
     // Refused data draws nothing.
     BarcodeEncodeBlock bad = MakeBlock(kBarcodeJan13, "49012345678X");
     RecordingSink none;
-    EXPECT_EQ(DrawBarcode1D(bad, none), kBarcodeBadCharacter);
+    EXPECT_EQ(DrawBarcode1D(bad, none), BarcodeError::kBadCharacter);
     EXPECT_TRUE(none.bars.empty());
 }
 
@@ -158,13 +168,13 @@ TEST(Barcode1dBlock, DrawingHandsTheFittedBarsToTheSink) {
 TEST(Barcode1dBlock, DispatchGivesCountTextAndBars) {
     BarcodeEncodeBlock block = MakeBlock(kBarcodeCode39, "ABC");
     block.checkDigit = 1;
-    EXPECT_EQ(DrawBarcode1D(block), 6 * 5);
+    EXPECT_EQ(DrawBarcode1D(block), BarcodeResult::Count(6 * 5));
     EXPECT_EQ(block.text, "*ABCX*");
     EXPECT_EQ(block.bars.size(), 30u);
     EXPECT_GT(block.measuredWidth, 0);
 
     BarcodeEncodeBlock postal = MakeBlock(kBarcodeCustomer, "1540023");
-    EXPECT_EQ(DrawBarcode1D(postal), 67);
+    EXPECT_EQ(DrawBarcode1D(postal), BarcodeResult::Count(67));
     EXPECT_EQ(postal.text, "");
 }
 

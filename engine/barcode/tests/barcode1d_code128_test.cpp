@@ -58,21 +58,21 @@ TEST(Barcode1dCode128, RefusedData) {
         const char* what;
         std::int32_t type;
         std::string data;
-        std::int32_t result;
+        BarcodeResult result;
     };
     const Case cases[] = {
-        {"empty Code 128", kBarcodeCode128, "", kBarcodeBadLength},
-        {"empty EAN-128", kBarcodeEan128, "", kBarcodeBadLength},
-        {"101 bytes", kBarcodeCode128, std::string(101, 'A'), kBarcodeBadLength},
-        {"101 bad bytes", kBarcodeCode128, std::string(101, '\x80'), kBarcodeBadLength},
-        {"selection bytes only", kBarcodeCode128, kB + kC, kBarcodeBadCharacter},
-        {"shift in set C", kBarcodeCode128, kC + "12" + kShift + "a", kBarcodeBadCharacter},
-        {"shift at the end", kBarcodeCode128, kB + "a" + kShift, kBarcodeBadCharacter},
-        {"odd digit in manual C", kBarcodeCode128, kC + "123", kBarcodeBadCharacter},
-        {"letter in manual C", kBarcodeCode128, kC + "1A", kBarcodeBadCharacter},
-        {"lower case in manual A", kBarcodeCode128, kA + "ab", kBarcodeBadCharacter},
-        {"control byte in manual B", kBarcodeCode128, kB + "a\x01", kBarcodeBadCharacter},
-        {"byte 0x80", kBarcodeCode128, "A\x80", kBarcodeBadCharacter},
+        {"empty Code 128", kBarcodeCode128, "", BarcodeError::kBadLength},
+        {"empty EAN-128", kBarcodeEan128, "", BarcodeError::kBadLength},
+        {"101 bytes", kBarcodeCode128, std::string(101, 'A'), BarcodeError::kBadLength},
+        {"101 bad bytes", kBarcodeCode128, std::string(101, '\x80'), BarcodeError::kBadLength},
+        {"selection bytes only", kBarcodeCode128, kB + kC, BarcodeError::kBadCharacter},
+        {"shift in set C", kBarcodeCode128, kC + "12" + kShift + "a", BarcodeError::kBadCharacter},
+        {"shift at the end", kBarcodeCode128, kB + "a" + kShift, BarcodeError::kBadCharacter},
+        {"odd digit in manual C", kBarcodeCode128, kC + "123", BarcodeError::kBadCharacter},
+        {"letter in manual C", kBarcodeCode128, kC + "1A", BarcodeError::kBadCharacter},
+        {"lower case in manual A", kBarcodeCode128, kA + "ab", BarcodeError::kBadCharacter},
+        {"control byte in manual B", kBarcodeCode128, kB + "a\x01", BarcodeError::kBadCharacter},
+        {"byte 0x80", kBarcodeCode128, "A\x80", BarcodeError::kBadCharacter},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -85,22 +85,22 @@ TEST(Barcode1dCode128, RefusedData) {
 
 TEST(Barcode1dCode128, TextAndTheLengthRefusalBeforeIt) {
     BarcodeEncodeBlock block = MakeBlock(kBarcodeEan128, "0104912345123459");
-    EXPECT_GT(CountBarcodeBars(block), 0);
+    EXPECT_GT(CountBarcodeBars(block).count(), 0);
     EXPECT_EQ(block.text, "0104912345123459");  // without the added FNC1
 
     block = MakeBlock(kBarcodeCode128, std::string("AB\0CD", 5));
-    EXPECT_GT(CountBarcodeBars(block), 0);
+    EXPECT_GT(CountBarcodeBars(block).count(), 0);
     EXPECT_EQ(block.text, "AB");
 
     block = MakeBlock(kBarcodeCode128, std::string(101, 'A'));
     block.text = "untouched";
-    EXPECT_EQ(CountBarcodeBars(block), kBarcodeBadLength);
+    EXPECT_EQ(CountBarcodeBars(block), BarcodeError::kBadLength);
     EXPECT_EQ(block.text, "untouched");
 
     // Empty data draws nothing instead of a symbol without a start character.
     block = MakeBlock(kBarcodeCode128, "");
-    EXPECT_EQ(CountBarcodeBars(block), kBarcodeBadLength);
-    EXPECT_EQ(FitBarcodeWidth(block), kBarcodeBadLength);
+    EXPECT_EQ(CountBarcodeBars(block), BarcodeError::kBadLength);
+    EXPECT_EQ(FitBarcodeWidth(block), BarcodeError::kBadLength);
     EXPECT_TRUE(block.bars.empty());
 }
 

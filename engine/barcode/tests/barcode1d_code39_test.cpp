@@ -17,8 +17,8 @@ struct TextCase {
     std::int32_t type;
     std::string data;
     bool check;
-    std::int32_t result;
-    std::string text;  // when the result is 0
+    BarcodeResult result;
+    std::string text;  // when accepted
 };
 
 std::string Repeat(const std::string& s, int times) {
@@ -40,29 +40,29 @@ void ExpectTexts(const std::vector<TextCase>& cases) {
 
 TEST(Barcode1dCode39, AcceptedInputAndCheckCharacter) {
     ExpectTexts({
-        {kBarcodeCode39, "ABC", true, 0, "*ABCX*"},  // 10 + 11 + 12 = 33 -> X
-        {kBarcodeCode39, "ABC", false, 0, "*ABC*"},
-        {kBarcodeCode39, "CODE 39", true, 0, "*CODE 39R*"},
-        {kBarcodeCode39, "-. $/+%", true, 0, "*-. $/+%F*"},  // 36 + ... + 42 = 273, mod 43 = 15
-        {kBarcodeCode39, "A*B", false, kBarcodeBadCharacter, ""},
-        {kBarcodeCode39, "abc", false, kBarcodeBadCharacter, ""},
-        {kBarcodeCode39, std::string(100, '7'), false, 0, "*" + std::string(100, '7') + "*"},
-        {kBarcodeCode39, std::string(101, '7'), false, kBarcodeBadLength, ""},
+        {kBarcodeCode39, "ABC", true, kBarcodeOk, "*ABCX*"},  // 10 + 11 + 12 = 33 -> X
+        {kBarcodeCode39, "ABC", false, kBarcodeOk, "*ABC*"},
+        {kBarcodeCode39, "CODE 39", true, kBarcodeOk, "*CODE 39R*"},
+        {kBarcodeCode39, "-. $/+%", true, kBarcodeOk, "*-. $/+%F*"},  // 36 + ... + 42 = 273, mod 43 = 15
+        {kBarcodeCode39, "A*B", false, BarcodeError::kBadCharacter, ""},
+        {kBarcodeCode39, "abc", false, BarcodeError::kBadCharacter, ""},
+        {kBarcodeCode39, std::string(100, '7'), false, kBarcodeOk, "*" + std::string(100, '7') + "*"},
+        {kBarcodeCode39, std::string(101, '7'), false, BarcodeError::kBadLength, ""},
         // The character test comes before the length test.
-        {kBarcodeCode39, std::string(101, 'a'), false, kBarcodeBadCharacter, ""},
-        {kBarcodeCode39, std::string("AB\0CD", 5), false, 0, "*AB*"},
+        {kBarcodeCode39, std::string(101, 'a'), false, BarcodeError::kBadCharacter, ""},
+        {kBarcodeCode39, std::string("AB\0CD", 5), false, kBarcodeOk, "*AB*"},
     });
 }
 
 TEST(Barcode1dCode39, FullAsciiExpansion) {
     ExpectTexts({
-        {kBarcodeCode39FullAscii, "abc", false, 0, "*+A+B+C*"},
-        {kBarcodeCode39FullAscii, "abc", true, 0, "*+A+B+CR*"},  // over the expanded text
-        {kBarcodeCode39FullAscii, "A-b.c/!", false, 0, "*A-+B.+C/O/A*"},
-        {kBarcodeCode39FullAscii, "\x01\x1f\x7f@`{", false, 0, "*$A%E%T%V%W%P*"},
-        {kBarcodeCode39FullAscii, std::string(50, 'z'), false, 0, "*" + Repeat("+Z", 50) + "*"},
-        {kBarcodeCode39FullAscii, std::string(51, 'z'), false, kBarcodeBadLength, ""},
-        {kBarcodeCode39FullAscii, "A\x80", false, kBarcodeBadCharacter, ""},
+        {kBarcodeCode39FullAscii, "abc", false, kBarcodeOk, "*+A+B+C*"},
+        {kBarcodeCode39FullAscii, "abc", true, kBarcodeOk, "*+A+B+CR*"},  // over the expanded text
+        {kBarcodeCode39FullAscii, "A-b.c/!", false, kBarcodeOk, "*A-+B.+C/O/A*"},
+        {kBarcodeCode39FullAscii, "\x01\x1f\x7f@`{", false, kBarcodeOk, "*$A%E%T%V%W%P*"},
+        {kBarcodeCode39FullAscii, std::string(50, 'z'), false, kBarcodeOk, "*" + Repeat("+Z", 50) + "*"},
+        {kBarcodeCode39FullAscii, std::string(51, 'z'), false, BarcodeError::kBadLength, ""},
+        {kBarcodeCode39FullAscii, "A\x80", false, BarcodeError::kBadCharacter, ""},
     });
 }
 
@@ -75,7 +75,7 @@ TEST(Barcode1dCode39, ZbarReadsEveryCharacterInEveryDirection) {
             block.width = barcode_test::Mm(120);
             block.checkDigit = 1;
             BarcodePattern pattern;
-            ASSERT_EQ(EncodeBarcodePattern(kBarcodeCode39, data, true, pattern), 0);
+            ASSERT_EQ(EncodeBarcodePattern(kBarcodeCode39, data, true, pattern), kBarcodeOk);
             // zbar gives the data with the check character, without the asterisks.
             EXPECT_EQ(FitAndDecode(block), "CODE-39:" + pattern.text.substr(1, pattern.text.size() - 2));
         }

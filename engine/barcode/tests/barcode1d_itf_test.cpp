@@ -17,21 +17,21 @@ TEST(Barcode1dItf, CheckDigitOnlyForAnOddCount) {
     struct Case {
         std::string data;
         bool check;
-        std::int32_t result;
+        BarcodeResult result;
         std::string text;
     };
     const Case cases[] = {
-        {"12345", false, 0, "123457"},  // 5*3 + 4 + 3*3 + 2 + 1*3 = 33
-        {"12345", true, 0, "123457"},
-        {"123456", true, 0, "123456"},
-        {"123456", false, 0, "123456"},
-        {"1", false, 0, "17"},
-        {std::string(29, '9'), false, 0, std::string(30, '9')},  // 29 nines: check 9
-        {std::string(30, '9'), false, 0, std::string(30, '9')},
-        {std::string(31, '9'), false, kBarcodeBadLength, ""},
-        {std::string(31, 'x'), false, kBarcodeBadLength, ""},  // length before characters
-        {"12a4", false, kBarcodeBadCharacter, ""},
-        {"-1234", false, kBarcodeBadCharacter, ""},
+        {"12345", false, kBarcodeOk, "123457"},  // 5*3 + 4 + 3*3 + 2 + 1*3 = 33
+        {"12345", true, kBarcodeOk, "123457"},
+        {"123456", true, kBarcodeOk, "123456"},
+        {"123456", false, kBarcodeOk, "123456"},
+        {"1", false, kBarcodeOk, "17"},
+        {std::string(29, '9'), false, kBarcodeOk, std::string(30, '9')},  // 29 nines: check 9
+        {std::string(30, '9'), false, kBarcodeOk, std::string(30, '9')},
+        {std::string(31, '9'), false, BarcodeError::kBadLength, ""},
+        {std::string(31, 'x'), false, BarcodeError::kBadLength, ""},  // length before characters
+        {"12a4", false, BarcodeError::kBadCharacter, ""},
+        {"-1234", false, BarcodeError::kBadCharacter, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.data);
@@ -45,7 +45,7 @@ TEST(Barcode1dItf, CheckDigitOnlyForAnOddCount) {
 
 TEST(Barcode1dItf, BarsOfStartPairsAndStop) {
     BarcodePattern pattern;
-    ASSERT_EQ(EncodeBarcodePattern(kBarcodeItf, "123457", false, pattern), 0);
+    ASSERT_EQ(EncodeBarcodePattern(kBarcodeItf, "123457", false, pattern), kBarcodeOk);
     // Start: 4 narrow elements; each pair: 10 interleaved; stop: wide bar, narrow space, narrow bar.
     EXPECT_EQ(pattern.elements.size(), 4u + 30u + 3u);
     EXPECT_EQ(pattern.elements.back().width, BarWidth::kNarrow);
@@ -60,7 +60,7 @@ TEST(Barcode1dItf, ZbarReadsItInEveryDirection) {
             BarcodeEncodeBlock block = MakeBlock(kBarcodeItf, data, direction);
             block.width = barcode_test::Mm(70);
             BarcodePattern pattern;
-            ASSERT_EQ(EncodeBarcodePattern(kBarcodeItf, data, false, pattern), 0);
+            ASSERT_EQ(EncodeBarcodePattern(kBarcodeItf, data, false, pattern), kBarcodeOk);
             EXPECT_EQ(FitAndDecode(block), "I2/5:" + pattern.text);
         }
     }

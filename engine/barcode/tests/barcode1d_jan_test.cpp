@@ -20,7 +20,7 @@ using barcode_test::MakeBlock;
 struct Case {
     std::int32_t type;
     std::string data;
-    std::int32_t result;
+    BarcodeResult result;
     std::string text;
 };
 
@@ -39,43 +39,43 @@ void ExpectTexts(const std::vector<Case>& cases) {
 
 TEST(Barcode1dJan, LengthsAndCheckDigits) {
     ExpectTexts({
-        {kBarcodeJan13, "490123456789", 0, "4901234567894"},
-        {kBarcodeJan13, "4901234567894", 0, "4901234567894"},
-        {kBarcodeJan13, "4901234567890", 0, "4901234567890"},  // a wrong check digit is kept
-        {kBarcodeJan13, "49012345678", kBarcodeBadLength, ""},
-        {kBarcodeJan13, "49012345678945", kBarcodeBadLength, ""},
-        {kBarcodeJan13, "49012345678A", kBarcodeBadCharacter, ""},
-        {kBarcodeJan13, "", kBarcodeBadLength, ""},
-        {kBarcodeJan8, "4901234", 0, "49012347"},
-        {kBarcodeJan8, "49012340", 0, "49012340"},
-        {kBarcodeJan8, "490123", kBarcodeBadLength, ""},
-        {kBarcodeJan8, "490123 ", kBarcodeBadCharacter, ""},
-        {kBarcodeUpcA, "01234567890", 0, "012345678905"},
-        {kBarcodeUpcA, "012345678909", 0, "012345678909"},
-        {kBarcodeUpcA, "0123456789", kBarcodeBadLength, ""},
-        {kBarcodeUpcA, "0123456789012", kBarcodeBadLength, ""},
+        {kBarcodeJan13, "490123456789", kBarcodeOk, "4901234567894"},
+        {kBarcodeJan13, "4901234567894", kBarcodeOk, "4901234567894"},
+        {kBarcodeJan13, "4901234567890", kBarcodeOk, "4901234567890"},  // a wrong check digit is kept
+        {kBarcodeJan13, "49012345678", BarcodeError::kBadLength, ""},
+        {kBarcodeJan13, "49012345678945", BarcodeError::kBadLength, ""},
+        {kBarcodeJan13, "49012345678A", BarcodeError::kBadCharacter, ""},
+        {kBarcodeJan13, "", BarcodeError::kBadLength, ""},
+        {kBarcodeJan8, "4901234", kBarcodeOk, "49012347"},
+        {kBarcodeJan8, "49012340", kBarcodeOk, "49012340"},
+        {kBarcodeJan8, "490123", BarcodeError::kBadLength, ""},
+        {kBarcodeJan8, "490123 ", BarcodeError::kBadCharacter, ""},
+        {kBarcodeUpcA, "01234567890", kBarcodeOk, "012345678905"},
+        {kBarcodeUpcA, "012345678909", kBarcodeOk, "012345678909"},
+        {kBarcodeUpcA, "0123456789", BarcodeError::kBadLength, ""},
+        {kBarcodeUpcA, "0123456789012", BarcodeError::kBadLength, ""},
     });
 }
 
 TEST(Barcode1dJan, UpcEInputForms) {
     ExpectTexts({
         // Seven digits and their UPC-A form give the same symbol.
-        {kBarcodeUpcE, "0123456", 0, "01234565"},
-        {kBarcodeUpcE, "01234500006", 0, "01234565"},
-        {kBarcodeUpcE, "012345000065", 0, "01234565"},
-        {kBarcodeUpcE, "012345000069", 0, "01234569"},  // twelfth digit unverified
-        {kBarcodeUpcE, "01234569", 0, "01234569"},      // eight digits unverified
+        {kBarcodeUpcE, "0123456", kBarcodeOk, "01234565"},
+        {kBarcodeUpcE, "01234500006", kBarcodeOk, "01234565"},
+        {kBarcodeUpcE, "012345000065", kBarcodeOk, "01234565"},
+        {kBarcodeUpcE, "012345000069", kBarcodeOk, "01234569"},  // twelfth digit unverified
+        {kBarcodeUpcE, "01234569", kBarcodeOk, "01234569"},      // eight digits unverified
         // One case per suppression rule.
-        {kBarcodeUpcE, "01200000345", 0, "01234505"},             // m3 0-2, m4 m5 p1 p2 zero
-        {kBarcodeUpcE, "01230000045", 0, "01234531"},             // m4 m5 p1 p2 p3 zero
-        {kBarcodeUpcE, "01234000005", 0, "01234543"},             // m5 p1-p4 zero
-        {kBarcodeUpcE, "01234500009", 0, "01234596"},             // p1-p4 zero, p5 5-9
-        {kBarcodeUpcE, "01234567890", kBarcodeBadCharacter, ""},  // cannot be suppressed
-        {kBarcodeUpcE, "2123456", kBarcodeBadCharacter, ""},      // number system 2
-        {kBarcodeUpcE, "21234565", kBarcodeBadCharacter, ""},
-        {kBarcodeUpcE, "012345", kBarcodeBadLength, ""},
-        {kBarcodeUpcE, "012345678", kBarcodeBadLength, ""},
-        {kBarcodeUpcE, "012345A", kBarcodeBadCharacter, ""},
+        {kBarcodeUpcE, "01200000345", kBarcodeOk, "01234505"},           // m3 0-2, m4 m5 p1 p2 zero
+        {kBarcodeUpcE, "01230000045", kBarcodeOk, "01234531"},           // m4 m5 p1 p2 p3 zero
+        {kBarcodeUpcE, "01234000005", kBarcodeOk, "01234543"},           // m5 p1-p4 zero
+        {kBarcodeUpcE, "01234500009", kBarcodeOk, "01234596"},           // p1-p4 zero, p5 5-9
+        {kBarcodeUpcE, "01234567890", BarcodeError::kBadCharacter, ""},  // cannot be suppressed
+        {kBarcodeUpcE, "2123456", BarcodeError::kBadCharacter, ""},      // number system 2
+        {kBarcodeUpcE, "21234565", BarcodeError::kBadCharacter, ""},
+        {kBarcodeUpcE, "012345", BarcodeError::kBadLength, ""},
+        {kBarcodeUpcE, "012345678", BarcodeError::kBadLength, ""},
+        {kBarcodeUpcE, "012345A", BarcodeError::kBadCharacter, ""},
     });
 }
 
@@ -129,7 +129,7 @@ TEST(Barcode1dJan, UpcENumberSystemOneTakesTheComplementParity) {
     for (const std::string data : {"1123456", "1654321", "1000015", "1234519", "1015383", "1012344"}) {
         SCOPED_TRACE(data);
         BarcodePattern pattern;
-        ASSERT_EQ(EncodeBarcodePattern(kBarcodeUpcE, data, false, pattern), 0);
+        ASSERT_EQ(EncodeBarcodePattern(kBarcodeUpcE, data, false, pattern), kBarcodeOk);
         const std::string bits = Modules(pattern);
         ASSERT_EQ(bits.size(), 51u);
         EXPECT_EQ(bits, ZintModules("UPCE", data, 51));
@@ -144,7 +144,7 @@ TEST(Barcode1dJan, ModuleCountsAndDrawnDigits) {
     const std::size_t modules[] = {95, 67, 95, 51};
     for (std::size_t i = 0; i < 4; ++i) {
         BarcodePattern pattern;
-        ASSERT_EQ(EncodeBarcodePattern(symbols[i].first, symbols[i].second, false, pattern), 0);
+        ASSERT_EQ(EncodeBarcodePattern(symbols[i].first, symbols[i].second, false, pattern), kBarcodeOk);
         EXPECT_EQ(Modules(pattern).size(), modules[i]);
         // The left guard begins with a zero-width space.
         EXPECT_EQ(pattern.elements[0], (BarElement{false, BarWidth::kZero, BarSpan::kFull}));

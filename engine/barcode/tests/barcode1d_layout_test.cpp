@@ -24,7 +24,7 @@ BarcodeEncodeBlock ForcedNarrow(std::int32_t type, const std::string& data, std:
     block.width = 1;
     block.adjustMode = kBarcodeAdjustEasy;
     block.widths = {c0, n};
-    EXPECT_GT(CountBarcodeBars(block), 0);
+    EXPECT_GT(CountBarcodeBars(block).count(), 0);
     EXPECT_EQ(FitBarcodeWidth(block), kBarcodeOk);
     return block;
 }
@@ -79,7 +79,7 @@ TEST(Barcode1dLayout, Nw7GapNarrowsWithTheModule) {
         BarcodeEncodeBlock b = MakeBlock(kBarcodeNw7, "00");  // x = W / (2 * 14 + 2)
         b.dpiX = b.dpiY = 254;
         b.width = Mm(mm);
-        ASSERT_EQ(LayoutBarcodeBars(b), 8);
+        ASSERT_EQ(LayoutBarcodeBars(b), BarcodeResult::Count(8));
         EXPECT_EQ(b.bars[0].Width(), n);
         EXPECT_EQ(Space(b, 3), gapFactor * n);
     }
@@ -135,8 +135,8 @@ TEST(Barcode1dLayout, DetailWidths) {
     // Without a first entry the widths are fitted as usual.
     b.widths = {0, 3, 5, 6, 4};
     BarcodeEncodeBlock fitted = MakeBlock(kBarcodeCode39, "");
-    ASSERT_EQ(LayoutBarcodeBars(b), 10);
-    ASSERT_EQ(LayoutBarcodeBars(fitted), 10);
+    ASSERT_EQ(LayoutBarcodeBars(b), BarcodeResult::Count(10));
+    ASSERT_EQ(LayoutBarcodeBars(fitted), BarcodeResult::Count(10));
     EXPECT_EQ(b.bars, fitted.bars);
 
     // Module symbologies: the zero-width guard edge takes the 1-module space.
@@ -156,7 +156,7 @@ TEST(Barcode1dLayout, MinimumModuleAndStepBack) {
     // Code 39 at 300 dpi: 0.19 mm gives n = 2 (27 pixels a character, gap 6).
     BarcodeEncodeBlock b = MakeBlock(kBarcodeCode39, "ABC");
     b.width = Mm(5);
-    ASSERT_EQ(CountBarcodeBars(b), 25);
+    ASSERT_EQ(CountBarcodeBars(b), BarcodeResult::Count(25));
     EXPECT_EQ(b.measuredWidth, 5 * 33 * 4800);
     ASSERT_EQ(FitBarcodeWidth(b), kBarcodeOk);
     EXPECT_EQ(b.measuredWidth, 5 * 33 * 4800);
@@ -178,7 +178,7 @@ TEST(Barcode1dLayout, FittingKeepsWhatFitsAndStepsBackFromOvershoot) {
         b.dpiX = b.dpiY = 96;
         b.width = w0;
         BarcodeEncodeBlock once = b;
-        ASSERT_EQ(LayoutBarcodeBars(once), 19);
+        ASSERT_EQ(LayoutBarcodeBars(once), BarcodeResult::Count(19));
         ASSERT_EQ(FitBarcodeWidth(b), kBarcodeOk);
         EXPECT_EQ(b.measuredWidth, threeModules);
         EXPECT_EQ(b.bars, once.bars);
@@ -201,6 +201,98 @@ TEST(Barcode1dLayout, FittingKeepsWhatFitsAndStepsBackFromOvershoot) {
     b.width = threeModules + 100000;
     ASSERT_EQ(FitBarcodeWidth(b), kBarcodeOk);
     EXPECT_EQ(b.measuredWidth, threeModules);
+}
+
+// The fitting as a rule over whole layouts: widen the request by 15 twips
+// until the symbol lies within one step below it, stepping back once from
+// an overshoot. The encoder only measures the steps and lays the bars out
+// once; what it settles on must be exactly what this rule gives.
+BarcodeEncodeBlock FitByLayouts(const BarcodeEncodeBlock& block, BarcodeResult& result) {
+    constexpr std::int32_t step = 15000;
+    for (int steps = 1;; ++steps) {
+        BarcodeEncodeBlock at = block;
+        at.width = block.width + (steps - 1) * step;
+        result = LayoutBarcodeBars(at);
+        if (!result.ok()) return at;
+        if (at.measuredWidth > block.width) {
+            at.width -= step;
+            result = LayoutBarcodeBars(at);
+        } else if (at.measuredWidth < block.width - step && steps < 200) {
+            continue;
+        }
+        at.width = block.width;
+        return at;
+    }
+}
+
+TEST(Barcode1dLayout, FittingSettlesWhereLayingOutEveryStepWould) {
+    // Short symbols reach the wide-module sizing of Code 39 and the narrower
+    // gaps of NW-7; the customer barcode's sizes never follow the width, so
+    // its fitting runs to the step limit.
+    const std::pair<std::int32_t, std::string> symbols[] = {
+        {kBarcodeCode39, "ORV-20000007"},       {kBarcodeCode39, "A"},     {kBarcodeCode39FullAscii, "Orv-7"},
+        {kBarcodeNw7, "A0123456789B"},          {kBarcodeNw7, "A1B"},      {kBarcodeItf, "12345678"},
+        {kBarcodeJan13, "490123456789"},        {kBarcodeUpcE, "0123456"}, {kBarcodeCode128, "Ab1234"},
+        {kBarcodeCustomer, "1540023-16-4-205"},
+    };
+    int compared = 0;
+    for (const auto& [type, data] : symbols) {
+        for (const std::int32_t dpi : {96, 300, 600, 1200}) {
+            for (const std::int32_t adjust : {kBarcodeAdjustDefault, kBarcodeAdjustResolution}) {
+                for (int mm = 3; mm <= 200; mm += 7) {
+                    SCOPED_TRACE(::testing::Message() << type << " " << dpi << " dpi, mode " << adjust << ", " << mm);
+                    BarcodeEncodeBlock block = MakeBlock(type, data, 1 + mm % 4);
+                    block.dpiX = block.dpiY = dpi;
+                    block.adjustMode = adjust;
+                    block.width = Mm(mm);
+                    BarcodeResult expected;
+                    const BarcodeEncodeBlock oracle = FitByLayouts(block, expected);
+                    ASSERT_TRUE(expected.ok());
+                    ASSERT_EQ(FitBarcodeWidth(block), kBarcodeOk);
+                    EXPECT_EQ(block.measuredWidth, oracle.measuredWidth);
+                    EXPECT_EQ(block.bars, oracle.bars);
+                    EXPECT_EQ(block.width, Mm(mm));
+                    ++compared;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(compared, 10 * 4 * 2 * 29);
+}
+
+// Near the end of device coordinates a symbol that is only measured is
+// refused exactly when its laid-out bars would leave the 32-bit range: the
+// margins run from inside the symbol to beyond its widest bar.
+TEST(Barcode1dLayout, MeasuringRefusesExactlyWhatLayingOutRefuses) {
+    for (const std::int32_t direction : {kBarcodeLeftToRight, kBarcodeBottomToTop}) {
+        BarcodeEncodeBlock block = MakeBlock(kBarcodeCode39, "AB", direction);
+        block.dpiX = block.dpiY = 1440000;  // one pixel a form unit
+        block.x = block.y = 0;
+        BarcodeEncodeBlock probe = block;
+        ASSERT_TRUE(FitBarcodeWidth(probe).ok());
+        const std::int64_t length = probe.measuredWidth;
+        std::int64_t widest = 0;
+        for (const Rect& r : probe.bars) widest = std::max<std::int64_t>(widest, std::max(r.Width(), r.Height()));
+        int refused = 0, accepted = 0;
+        for (std::int64_t margin = length - widest; margin <= length + 2 * widest; margin += widest / 16) {
+            SCOPED_TRACE(::testing::Message() << direction << " " << margin);
+            const std::int64_t edge = direction == kBarcodeLeftToRight ? INT_MAX - margin : INT_MIN + margin;
+            (direction == kBarcodeLeftToRight ? block.x : block.y) = static_cast<std::int32_t>(edge);
+            BarcodeEncodeBlock measured = block;
+            BarcodeEncodeBlock laid = block;
+            const BarcodeResult count = CountBarcodeBars(measured);
+            EXPECT_EQ(count, LayoutBarcodeBars(laid));
+            EXPECT_EQ(measured.measuredWidth, laid.measuredWidth);
+            BarcodeEncodeBlock fitted = block;
+            BarcodeResult expected;
+            const BarcodeEncodeBlock oracle = FitByLayouts(block, expected);
+            EXPECT_EQ(FitBarcodeWidth(fitted).ok(), expected.ok());
+            EXPECT_EQ(fitted.bars, expected.ok() ? oracle.bars : std::vector<Rect>{});
+            (count.ok() ? accepted : refused) += 1;
+        }
+        EXPECT_GT(refused, 0);
+        EXPECT_GT(accepted, 0);
+    }
 }
 
 // Each direction is direction 1 turned about the start point.
@@ -270,8 +362,8 @@ TEST(Barcode1dLayout, WidthsBeyondDeviceCoordinatesAreRefused) {
     BarcodeEncodeBlock b = MakeBlock(kBarcodeCode39, "ABC");
     b.adjustMode = kBarcodeAdjustDetail;
     b.widths = {INT_MAX, 1, INT_MAX, 1, 1};
-    EXPECT_EQ(CountBarcodeBars(b), kBarcodeBadBlock);
-    EXPECT_EQ(FitBarcodeWidth(b), kBarcodeBadBlock);
+    EXPECT_EQ(CountBarcodeBars(b), BarcodeError::kBadBlock);
+    EXPECT_EQ(FitBarcodeWidth(b), BarcodeError::kBadBlock);
 
     // A correction larger than the elements neither inverts bars nor runs
     // the symbol backwards.

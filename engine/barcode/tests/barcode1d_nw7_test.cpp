@@ -17,21 +17,21 @@ TEST(Barcode1dNw7, AcceptedInputAndCheckCharacter) {
     struct Case {
         std::string data;
         bool check;
-        std::int32_t result;
+        BarcodeResult result;
         std::string text;
     };
     const Case cases[] = {
-        {"A1234B", true, 0, "A12345B"},  // 16+1+2+3+4+17 = 43; (16 - 11) mod 16 = 5
-        {"A1234B", false, 0, "A1234B"},
-        {"A0123456789-$:/.+B", true, 0, "A0123456789-$:/.+7B"},
-        {"C0000D", true, 0, "C0000$D"},  // 18 + 19 = 37; 16 - 5 = 11 -> "$"
-        {"1234", false, 0, "1234"},      // start and stop are the data's business
-        {"A12a4B", false, kBarcodeBadCharacter, ""},
-        {"A12*4B", false, kBarcodeBadCharacter, ""},
-        {std::string(30, '1'), true, 0, std::string(29, '1') + "21"},  // 30 mod 16 = 14 -> 2
-        {std::string(31, '1'), false, kBarcodeBadLength, ""},
+        {"A1234B", true, kBarcodeOk, "A12345B"},  // 16+1+2+3+4+17 = 43; (16 - 11) mod 16 = 5
+        {"A1234B", false, kBarcodeOk, "A1234B"},
+        {"A0123456789-$:/.+B", true, kBarcodeOk, "A0123456789-$:/.+7B"},
+        {"C0000D", true, kBarcodeOk, "C0000$D"},  // 18 + 19 = 37; 16 - 5 = 11 -> "$"
+        {"1234", false, kBarcodeOk, "1234"},      // start and stop are the data's business
+        {"A12a4B", false, BarcodeError::kBadCharacter, ""},
+        {"A12*4B", false, BarcodeError::kBadCharacter, ""},
+        {std::string(30, '1'), true, kBarcodeOk, std::string(29, '1') + "21"},  // 30 mod 16 = 14 -> 2
+        {std::string(31, '1'), false, BarcodeError::kBadLength, ""},
         // The length test comes before the character test.
-        {std::string(31, 'x'), false, kBarcodeBadLength, ""},
+        {std::string(31, 'x'), false, BarcodeError::kBadLength, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.data);
@@ -51,7 +51,7 @@ TEST(Barcode1dNw7, ZbarReadsEveryCharacterInEveryDirection) {
             block.width = barcode_test::Mm(60);
             block.checkDigit = 1;
             BarcodePattern pattern;
-            ASSERT_EQ(EncodeBarcodePattern(kBarcodeNw7, data, true, pattern), 0);
+            ASSERT_EQ(EncodeBarcodePattern(kBarcodeNw7, data, true, pattern), kBarcodeOk);
             EXPECT_EQ(FitAndDecode(block), "Codabar:" + pattern.text);
         }
     }

@@ -88,12 +88,15 @@ TEST(Barcode1dPostal, BarKindsMatchZint) {
 }
 
 TEST(Barcode1dPostal, AcceptedInput) {
-    const std::pair<std::string, std::int32_t> cases[] = {
-        {"12345678901234567890", kBarcodeOk},         {"123456789012345678901", kBarcodeBadLength},
+    const std::pair<std::string, BarcodeResult> cases[] = {
+        {"12345678901234567890", kBarcodeOk},
+        {"123456789012345678901", BarcodeError::kBadLength},
         {"123456789012345678A", kBarcodeOk},   // letter on 19-20
         {"1234567890123456789A", kBarcodeOk},  // letter starting on the 20th position
-        {"1234567890123456789AB", kBarcodeBadLength}, {"1540023a", kBarcodeBadCharacter},
-        {"1540023 1", kBarcodeBadCharacter},          {"", kBarcodeOk},
+        {"1234567890123456789AB", BarcodeError::kBadLength},
+        {"1540023a", BarcodeError::kBadCharacter},
+        {"1540023 1", BarcodeError::kBadCharacter},
+        {"", kBarcodeOk},
     };
     for (const auto& [data, result] : cases) {
         SCOPED_TRACE(data);
@@ -120,7 +123,7 @@ TEST(Barcode1dPostal, LetterOnTheLastPositionKeepsOnlyItsControlCode) {
 TEST(Barcode1dPostal, BarGeometryAtStandardHeight) {
     BarcodeEncodeBlock block = MakeBlock(kBarcodeCustomer, "1540023");
     block.height = 204094;  // 3.6 mm: 42 pixels at 300 dpi
-    ASSERT_EQ(CountBarcodeBars(block), 67);
+    ASSERT_EQ(CountBarcodeBars(block), BarcodeResult::Count(67));
     ASSERT_EQ(FitBarcodeWidth(block), kBarcodeOk);
     const int x0 = 118, y0 = 118;  // 10 mm at 300 dpi
     // Span 42: timing 14 centred (14-28), bars 7 wide every 14 pixels.

@@ -112,10 +112,10 @@ std::string DecodeOne(const std::vector<Rect>& bars) {
 }
 
 std::string FitAndDecode(BarcodeEncodeBlock block) {
-    const std::int32_t count = CountBarcodeBars(block);
-    if (count <= 0) return "count " + std::to_string(count);
-    const std::int32_t fit = FitBarcodeWidth(block);
-    if (fit != kBarcodeOk) return "fit " + std::to_string(fit);
+    const BarcodeResult count = CountBarcodeBars(block);
+    if (count.count() <= 0) return "count " + std::to_string(BarcodeResultCode(count));
+    const BarcodeResult fit = FitBarcodeWidth(block);
+    if (!fit.ok()) return "fit " + std::to_string(BarcodeResultCode(fit));
     return DecodeOne(block.bars);
 }
 

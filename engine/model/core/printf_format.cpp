@@ -1,16 +1,35 @@
 #include "engine/model/core/printf_format.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 namespace fv {
 namespace {
+
+// Widths and precisions, from the format or from a "*" argument, are held
+// to ±4096: no message needs more, and a larger one (from a damaged text)
+// would only make the C library produce megabytes or fail.
+constexpr std::int64_t kMaxFieldWidth = 4096;
+
+// A double given to an integer conversion: truncated toward zero like a
+// cast, but saturated at the ends of the 64-bit range, and NaN as 0 (a
+// cast of those is undefined), as strtoll saturates a text.
+std::int64_t SaturatedInteger(double v) {
+    if (std::isnan(v)) return 0;
+    constexpr double kTwoTo63 = 9223372036854775808.0;
+    if (v >= kTwoTo63) return std::numeric_limits<std::int64_t>::max();
+    if (v < -kTwoTo63) return std::numeric_limits<std::int64_t>::min();
+    return static_cast<std::int64_t>(v);
+}
 
 std::int64_t AsSigned(const FormatArg* arg) {
     if (arg == nullptr) return 0;
     if (auto* v = std::get_if<std::int64_t>(arg)) return *v;
     if (auto* v = std::get_if<std::uint64_t>(arg)) return static_cast<std::int64_t>(*v);
-    if (auto* v = std::get_if<double>(arg)) return static_cast<std::int64_t>(*v);
+    if (auto* v = std::get_if<double>(arg)) return SaturatedInteger(*v);
     return std::strtoll(std::get<std::string>(*arg).c_str(), nullptr, 10);
 }
 
@@ -58,13 +77,17 @@ std::string FormatPrintf(std::string_view format, std::span<const FormatArg> arg
         while (j < format.size() && std::string_view("-+ #0").find(format[j]) != std::string_view::npos)
             directive += format[j++];
         auto number = [&] {
+            std::int64_t v = 0;
             if (j < format.size() && format[j] == '*') {
                 ++j;
-                const std::int64_t v = AsSigned(take());
-                directive += std::to_string(v < -4096 ? -4096 : v > 4096 ? 4096 : v);
-                return;
+                v = std::clamp(AsSigned(take()), -kMaxFieldWidth, kMaxFieldWidth);
+            } else if (j < format.size() && format[j] >= '0' && format[j] <= '9') {
+                while (j < format.size() && format[j] >= '0' && format[j] <= '9')
+                    v = std::min(v * 10 + (format[j++] - '0'), kMaxFieldWidth);
+            } else {
+                return;  // none given
             }
-            while (j < format.size() && format[j] >= '0' && format[j] <= '9') directive += format[j++];
+            directive += std::to_string(v);
         };
         number();
         if (j < format.size() && format[j] == '.') {

@@ -39,7 +39,10 @@ std::vector<FormatArg> MakeFormatArgs(const Args&... args) {
 
 // Conversions: d i u o x X c s f F e E g G and %%, with flags, width
 // ("*" too), precision and the length modifiers h, hh, l, ll, I64 (ignored:
-// every integer is formatted at 64 bits).
+// every integer is formatted at 64 bits). Bad values saturate rather than
+// fail: widths and precisions are held to ±4096, and a double given to an
+// integer conversion is truncated and saturated at the 64-bit range (NaN
+// gives 0).
 std::string FormatPrintf(std::string_view format, std::span<const FormatArg> args);
 
 }  // namespace fv

@@ -155,10 +155,12 @@ bool CFvDrawDoc::RefreshAutomaticLinks() {
 
 std::string CFvDrawDoc::SaveContents() {
     MemoryFile file;
+    // A form is written back about as large as it was read.
+    if (const CompoundEntry* contents = storage_.find(kContentsStream)) file.reserve(contents->data.size() * 9 / 8);
     CArchive ar(file, CArchive::Mode::store);
     Serialize(ar);
     ar.close();
-    return std::string(file.view());
+    return file.release();
 }
 
 std::string CFvDrawDoc::SaveCompoundBytes() {

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "engine/model/core/byte_buffer.h"
-#include "engine/model/form/turn_keeping_anchor.h"
 #include "engine/model/properties/change_operations.h"
 #include "engine/model/serial/record_fields.h"
 #include "engine/model/serial/save_mode.h"
@@ -94,10 +93,6 @@ void FvBarcode::SerializeData(CArchive& ar) {
 
 void FvBarcode::SerializeTagged(CArchive& ar) { SerializeTaggedAs<FvBarcode>(*this, ar); }
 
-Rect FvBarcode::GetRect(bool) const { return GetDirectedRect(Direction, Width, Height); }
-
-void FvBarcode::SetRect(const Rect& rect) { SetDirectedRect(Width, Height, Direction, rect); }
-
 void FvBarcode::ApplyChanges(const CPropertyMap& changes, CChangeDataList* records) {
     FvObject::ApplyChanges(changes, records);
     for (const auto& [code, value] : changes) {
@@ -112,7 +107,6 @@ void FvBarcode::ApplyChanges(const CPropertyMap& changes, CChangeDataList* recor
         // The type alone: the detail widths stay as they are.
         case kPropCodeBarcodeType: ApplyLongChange(records, code, BarcodeType, value); break;
         case kPropCodeCheckDigit: ApplyLongChange(records, code, CheckDigit, value); break;
-        case kPropCodeDirection: ApplyLongChange(records, code, Direction, value); break;
         case kPropCodeAdjustType: ApplyLongChange(records, code, AdjustType, value); break;
         case kPropCodeSupposeLength: ApplyLongChange(records, code, SupposeLength, value); break;
         case kPropCodeBarWidth: ApplyLongChange(records, code, BarWidth, value); break;
@@ -124,10 +118,8 @@ void FvBarcode::ApplyChanges(const CPropertyMap& changes, CChangeDataList* recor
             break;
         }
         case kPropCodeFieldNumber: ApplyLongChange(records, code, FieldNumber, value); break;
-        case kPropCodeURL: ApplyStringChange(records, code, URL, value); break;
-        case kPropCodeTurnKeepingAnchor: ApplyTurnKeepingAnchor(*this, Direction, Width, Height, value, records); break;
         case kPropCodeData: ApplyDataChange(value, records); break;
-        default: break;
+        default: ApplySymbolChange(code, value, records); break;
         }
     }
 }
@@ -140,33 +132,22 @@ void FvBarcode::ApplyDataChange(const PropertyValue& value, CChangeDataList* rec
 
 void FvBarcode::AssignDefaultName(FvFedObject& form) { MakeUniqueName(form, "Barcode"); }
 
-std::unique_ptr<FvObject> FvBarcode::Clone() const {
-    auto copy = std::make_unique<FvBarcode>();
-    copy->CopyFrom(*this);
-    return copy;
-}
+std::unique_ptr<FvObject> FvBarcode::Clone() const { return CloneSymbol(*this); }
 
 bool FvBarcode::HasProperty(std::uint16_t code) const {
+    if (FvSymbolObject::HasProperty(code)) return true;
     if (code >= kPropCodeBarSizeFirst && code <= kPropCodeBarSizeLast) return true;
     switch (code) {
-    case 4:
-    case 5:
-    case 6:
-    case 7:
     case 13:
     case 14:
     case 28:
     case 29:
-    case 31:
     case 35:
     case 92:
     case 105:
     case 106:
     case 107:
-    case 122:
-    case 200:
     case 201:
-    case 1000:
     case 1001:
     case 3050: return true;
     default: return false;
@@ -181,30 +162,16 @@ bool FvBarcode::GetPropertyPtr(std::uint16_t code, const void*& value, int& type
     }
     switch (code) {
     case kPropCodeBarcodeColor: value = &BarcodeColor; return true;
-    case kPropCodeWidth: value = &Width; return true;
-    case kPropCodeHeight: value = &Height; return true;
     case kPropCodeBarcodeType: value = &BarcodeType; return true;
     case kPropCodeCheckDigit: value = &CheckDigit; return true;
-    case kPropCodeDirection: value = &Direction; return true;
     case kPropCodeAdjustType: value = &AdjustType; return true;
     case kPropCodeSupposeLength: value = &SupposeLength; return true;
     case kPropCodeBarWidth: value = &BarWidth; return true;
     case kPropCodeBarAdjust: value = &BarAdjust; return true;
     case kPropCodeStandardSize: value = &StandardSize; return true;
     case kPropCodeBarSizeCount: value = &BarSizeCount; return true;
-    case kPropCodeFieldNumber:
-        if (FieldFlag == 0) break;
-        value = &FieldNumber;
-        return true;
-    case kPropCodeURL: value = &URL, type = kPropString; return true;
-    // A barcode has no background of its own.
-    case kPropCodeBackColor:
-    case kPropCodeTransparent: break;
-    default: return FvObject::GetPropertyPtr(code, value, type);
+    default: return FvSymbolObject::GetPropertyPtr(code, value, type);
     }
-    value = nullptr;
-    type = 0;
-    return false;
 }
 
 int FvBarcode::PrepareForLegacyFormat(int mode) {
@@ -262,9 +229,9 @@ int FvBarcode::GetText(std::string& text, std::string_view data) {
     BarcodeEncodeBlock block;
     GetEncodeParams(block, kTextDpi, kTextDpi);
     block.data.assign(data);
-    const std::int32_t result = DrawBarcode1D(block);
+    const BarcodeResult result = DrawBarcode1D(block);
     text = std::move(block.text);
-    return result <= 0 ? result : 0;
+    return result.ok() ? 0 : BarcodeResultCode(result);
 }
 
 }  // namespace fv

@@ -20,11 +20,11 @@
 #include <string_view>
 
 #include "engine/barcode/oned/barcode1d.h"
-#include "engine/model/form/fv_object.h"
+#include "engine/model/symbols/fv_symbol_object.h"
 
 namespace fv {
 
-class FvBarcode : public FvObject {
+class FvBarcode : public FvSymbolObject {
     FV_DECLARE_SERIAL(FvBarcode)
 public:
     // The property codes of barcodes (class-scoped: other objects give some
@@ -68,19 +68,12 @@ public:
     void Serialize(CArchive& ar) override;
     void SerializeTagged(CArchive& ar) override;
     std::uint32_t GetClassTag() const override { return kTagFvBarcode; }
-    // The directed box, never widened by a pen.
-    Rect GetRect(bool with_pen) const override;
-    Rect GetUpdateRect(bool with_pen) const override { return GetRect(with_pen); }
-    void SetRect(const Rect& rect) override;
     int GetObjectType() const override { return kObjectTypeBarcode; }
     void ApplyChanges(const CPropertyMap& changes, CChangeDataList* records) override;
     void AssignDefaultName(FvFedObject& form) override;
     int GetEditFlags() const override { return 96; }
     std::uint32_t GetForeColor() const override { return BarcodeColor; }
-    std::int32_t GetFieldNumber() const override { return FieldNumber; }
-    void SetFieldNumber(std::int32_t number) override { FieldNumber = number; }
     std::unique_ptr<FvObject> Clone() const override;
-    bool IsField() const override { return true; }
     bool HasProperty(std::uint16_t code) const override;
     bool GetPropertyPtr(std::uint16_t code, const void*& value, int& type) const override;
     // Legacy mode: Code 128, UPC-E, UPC-A, EAN-128 and Code 39 full ASCII
@@ -99,18 +92,17 @@ public:
     // customer barcode of standard size first takes the standard height.
     void GetEncodeParams(BarcodeEncodeBlock& block, std::int32_t dpi_x, std::int32_t dpi_y);
     // The text printed under the bars of `data` (encoded at 300 × 300 dpi):
-    // 0, or the encoder's negative result (-4 for refused parameters).
+    // 0, or the numeric code of the encoder's refusal (BarcodeResultCode: -4
+    // for refused parameters), as the automation answers it.
     int GetText(std::string& text, std::string_view data);
 
     std::uint32_t GetDataLength() const { return static_cast<std::uint32_t>(Data.size()); }
 
-    std::int32_t FieldFlag = 1;                  // the data comes from a field; FieldNumber is answered only then
-    std::int32_t Width = 0;                      // 13, along the reading direction
-    std::int32_t Height = 0;                     // 14, bar length
-    std::int32_t BarcodeType = kBarcodeCode39;   // 28, encoder type code
-    std::uint32_t BarcodeColor = 0;              // 7, 0x00BBGGRR
-    std::int32_t CheckDigit = 1;                 // 29
-    std::int32_t Direction = kDirectionUpright;  // 31
+    // FieldFlag, FieldNumber, Width (along the reading direction), Height
+    // (the bar length), Direction, URL and Expire are FvSymbolObject's.
+    std::int32_t BarcodeType = kBarcodeCode39;           // 28, encoder type code
+    std::uint32_t BarcodeColor = 0;                      // 7, 0x00BBGGRR
+    std::int32_t CheckDigit = 1;                         // 29
     std::int32_t AdjustType = kBarcodeAdjustResolution;  // 92
     std::int32_t BarWidth = 1;                           // 105, second value of the easy widths
     std::int32_t BarAdjust = 0;                          // 106, first value of the easy widths
@@ -118,15 +110,12 @@ public:
     // 108: entries of BarSize in use, never more than the table holds.
     std::int32_t BarSizeCount = 5;
     std::array<std::int32_t, kBarSizeTableSize> BarSize{};  // 109-116, detail widths in pixels
-    std::int32_t FieldNumber = 0;                           // 122
     std::string DummyData;                                  // sample data; neither stored nor copied
     std::int32_t StandardSize = 1;                          // 107
     // 3050: the data bytes (a NUL byte always follows them in memory); empty
     // is no data.
     std::string Data;
     std::int32_t DataKind = kDataKindNone;  // neither stored nor copied
-    std::string URL;                        // 200
-    std::int64_t Expire = 0;                // expiry of fetched data, ms since 1970-01-01
 
 private:
     void SerializeBarSizes(CArchive& ar);

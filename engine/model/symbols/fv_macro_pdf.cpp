@@ -54,11 +54,7 @@ void FvMacroPdf::ApplyChanges(const CPropertyMap& changes, CChangeDataList* reco
     }
 }
 
-std::unique_ptr<FvObject> FvMacroPdf::Clone() const {
-    auto copy = std::make_unique<FvMacroPdf>();
-    copy->CopyFrom(*this);
-    return copy;
-}
+std::unique_ptr<FvObject> FvMacroPdf::Clone() const { return CloneSymbol(*this); }
 
 bool FvMacroPdf::HasProperty(std::uint16_t code) const {
     return FvPdf417::HasProperty(code) || (code >= kPropCodeMacroFileID && code <= kPropCodeMacroDataDivide);

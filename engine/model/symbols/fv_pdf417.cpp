@@ -1,7 +1,6 @@
 #include "engine/model/symbols/fv_pdf417.h"
 
 #include "engine/model/form/fv_group.h"
-#include "engine/model/form/turn_keeping_anchor.h"
 #include "engine/model/properties/change_operations.h"
 #include "engine/model/serial/record_fields.h"
 #include "engine/model/symbols/barcode_modules_pdf.h"
@@ -111,10 +110,6 @@ void FvPdf417::SerializeGroup(CArchive& ar) {
 
 void FvPdf417::SerializeTagged(CArchive& ar) { SerializeTaggedAs<FvPdf417>(*this, ar); }
 
-Rect FvPdf417::GetRect(bool) const { return GetDirectedRect(Direction, Width, Height); }
-
-void FvPdf417::SetRect(const Rect& rect) { SetDirectedRect(Width, Height, Direction, rect); }
-
 namespace {
 
 // The 32-bit members by code, as both the change handling and the property
@@ -124,7 +119,6 @@ auto LongMember(Self& self, std::uint16_t code) -> decltype(&self.Width) {
     switch (code) {
     case kPropCodePdfWidth: return &self.Width;
     case kPropCodePdfHeight: return &self.Height;
-    case kPropCodePdfDirection: return &self.Direction;
     case kPropCodePdfEccSelect: return &self.EccSelect;
     case kPropCodePdfEccLevel: return &self.EccLevel;
     case kPropCodePdfEccPercent: return &self.EccPercent;
@@ -164,14 +158,15 @@ void FvPdf417::ApplyChanges(const CPropertyMap& changes, CChangeDataList* record
     for (const auto& [code, value] : changes) {
         switch (code) {
         case kPropCodePdfBarcodeColor: ApplyLongChange(records, code, BarcodeColor, value); break;
-        case kPropCodePdfURL: ApplyStringChange(records, code, URL, value); break;
         case kPropCodePdfDummyData: ApplyStringChange(records, code, DummyData, value); break;
         case kPropCodePdfParentMacroPdf: ApplyStringChange(records, code, ParentMacroPdf, value); break;
-        case kPropCodePdfTurn: ApplyTurnKeepingAnchor(*this, Direction, Width, Height, value, records); break;
         case kPropCodePdfData: ApplyBufferChange(records, code, Data, value); break;
         case kPropCodePdfReserved: break;  // readable, never changed
         default:
-            if (std::int32_t* member = LongMember(*this, code)) ApplyLongChange(records, code, *member, value);
+            if (std::int32_t* member = LongMember(*this, code))
+                ApplyLongChange(records, code, *member, value);
+            else
+                ApplySymbolChange(code, value, records);
             break;
         }
     }
@@ -179,42 +174,29 @@ void FvPdf417::ApplyChanges(const CPropertyMap& changes, CChangeDataList* record
 
 void FvPdf417::AssignDefaultName(FvFedObject& form) { MakeUniqueName(form, "Pdf"); }
 
-std::unique_ptr<FvObject> FvPdf417::Clone() const {
-    auto copy = std::make_unique<FvPdf417>();
-    copy->CopyFrom(*this);
-    return copy;
-}
+std::unique_ptr<FvObject> FvPdf417::Clone() const { return CloneSymbol(*this); }
 
 bool FvPdf417::HasProperty(std::uint16_t code) const {
-    return (code >= 4 && code <= 7) || code == kPropCodePdfDirection || code == kPropCodePdfFieldNumber ||
-           code == kPropCodePdfURL || code == kPropCodeVisible || (code >= 3000 && code <= 3007) ||
-           (code >= 3009 && code <= 3037);
+    return FvSymbolObject::HasProperty(code) || (code >= 3000 && code <= 3007) || (code >= 3009 && code <= 3037);
 }
 
 bool FvPdf417::GetPropertyPtr(std::uint16_t code, const void*& value, int& type) const {
     type = kPropLong;
     switch (code) {
     case kPropCodePdfBarcodeColor: value = &BarcodeColor; return true;
-    case kPropCodePdfFieldNumber:
-        if (FieldFlag == 0) break;
-        value = &FieldNumber;
-        return true;
     case kPropCodePdfDataLength:
         data_length_ = static_cast<std::int32_t>(Data.GetSize());
         value = &data_length_;
         return true;
-    case kPropCodePdfURL: value = &URL, type = kPropString; return true;
     case kPropCodePdfDummyData: value = &DummyData, type = kPropString; return true;
     case kPropCodePdfParentMacroPdf: value = &ParentMacroPdf, type = kPropString; return true;
     case kPropCodePdfDummyLength: break;  // set through the automation only
-    case kPropCodeBackColor:
-    case kPropCodeTransparent: break;  // a symbol has neither
     default:
         if (const std::int32_t* member = LongMember(*this, code)) {
             value = member;
             return true;
         }
-        return FvObject::GetPropertyPtr(code, value, type);
+        return FvSymbolObject::GetPropertyPtr(code, value, type);
     }
     value = nullptr;
     type = 0;

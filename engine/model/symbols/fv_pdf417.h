@@ -27,7 +27,7 @@
 
 #include "engine/barcode/barcode_modules_blocks.h"
 #include "engine/model/core/byte_buffer.h"
-#include "engine/model/form/fv_object.h"
+#include "engine/model/symbols/fv_symbol_object.h"
 
 namespace fv {
 
@@ -93,7 +93,7 @@ struct CPdfModuleWork {
     std::vector<CByteBuffer> ChildData;    // data read for the children
 };
 
-class FvPdf417 : public FvObject {
+class FvPdf417 : public FvSymbolObject {
     FV_DECLARE_SERIAL(FvPdf417)
 public:
     // Module defaults when the PDF417 module loads, else built-in ones that
@@ -104,19 +104,12 @@ public:
     void Serialize(CArchive& ar) override;
     void SerializeTagged(CArchive& ar) override;
     std::uint32_t GetClassTag() const override { return kTagFvPdf417; }
-    // GetDirectedRect with Direction, Width, Height; no pen widening.
-    Rect GetRect(bool with_pen) const override;
-    Rect GetUpdateRect(bool with_pen) const override { return GetRect(with_pen); }
-    void SetRect(const Rect& rect) override;
     int GetObjectType() const override { return kObjectTypePdf417; }
     void ApplyChanges(const CPropertyMap& changes, CChangeDataList* records) override;
     void AssignDefaultName(FvFedObject& form) override;
     int GetEditFlags() const override { return 32; }
     std::uint32_t GetForeColor() const override { return BarcodeColor; }
-    std::int32_t GetFieldNumber() const override { return FieldNumber; }
-    void SetFieldNumber(std::int32_t number) override { FieldNumber = number; }
     std::unique_ptr<FvObject> Clone() const override;
-    bool IsField() const override { return true; }
     bool HasProperty(std::uint16_t code) const override;
     bool GetPropertyPtr(std::uint16_t code, const void*& value, int& type) const override;
     // A PDF417 symbol cannot be stored in the legacy format.
@@ -133,46 +126,41 @@ public:
     // thrown) when there is no name or the file cannot be read.
     bool ReadDataFile(CByteBuffer& out) const;
 
-    std::string ParentMacroPdf;                  // 3036, the macro symbol this one belongs to
-    std::int32_t FieldFlag = 1;                  // 122 answers only while set
-    std::int32_t FieldNumber = 0;                // 122
-    std::int32_t Width = 0;                      // 13
-    std::int32_t Height = 0;                     // 14
-    std::uint32_t BarcodeColor = 0;              // 7
-    std::int32_t Direction = kDirectionUpright;  // 31
-    std::int32_t EccSelect = 1;                  // 3000: 1 percent, 2 level
-    std::int32_t EccLevel = 3;                   // 3001
-    std::int32_t EccPercent = 10;                // 3002
-    std::int32_t Flip = 0;                       // 3003
-    std::int32_t Invert = 0;                     // 3004
-    std::int32_t Truncate = 0;                   // 3005
-    std::int32_t FixedModule = 1;                // 3009
-    std::int32_t AutoRows = 1;                   // 3022
-    std::int32_t ModuleRows = 58;                // 3007
-    std::int32_t AutoCols = 1;                   // 3023
-    std::int32_t ModuleColumns = 16;             // 3006
-    std::int32_t AdjustType = 1;                 // 3010: 1 or 4
-    std::int32_t Reserved = 0;                   // 3008, former aspect value
-    std::int32_t FixedElement = 1;               // 3011
-    std::int32_t ElementWidth = 5;               // 3012
-    std::int32_t ElementHeight = 10;             // 3013
-    std::int32_t AspectHeight = 1;               // 3015
-    std::int32_t AspectWidth = 2;                // 3014
-    std::int32_t CorrectWidth = 0;               // 3016
-    std::int32_t CorrectHeight = 0;              // 3017
-    std::int32_t GroupFlag = 0;                  // 3024: ReservedWord names a group stored with the symbol
-    CByteBuffer Data;                            // 3019, length 3018
-    std::int32_t DataType = kPdfDataBytes;       // 3020
-    std::int32_t DummyInput = 1;                 // 3021
-    std::int32_t DummyDataType = 1;              // 3033
-    std::string DummyData;                       // 3032
-    std::int32_t DummyLength = 300;              // 3031
-    std::int32_t RatioWidth = 1;                 // 3034
-    std::int32_t RatioHeight = 2;                // 3035
-    CPdfModuleWork ModuleWork;                   // the module binding's
-    std::int32_t DummyCalcSize = 1;              // 3037
-    std::string URL;                             // 200
-    std::int64_t Expire = 0;                     // milliseconds since 1970
+    // FieldFlag, FieldNumber, Width, Height, Direction, URL and Expire are
+    // FvSymbolObject's.
+    std::string ParentMacroPdf;             // 3036, the macro symbol this one belongs to
+    std::uint32_t BarcodeColor = 0;         // 7
+    std::int32_t EccSelect = 1;             // 3000: 1 percent, 2 level
+    std::int32_t EccLevel = 3;              // 3001
+    std::int32_t EccPercent = 10;           // 3002
+    std::int32_t Flip = 0;                  // 3003
+    std::int32_t Invert = 0;                // 3004
+    std::int32_t Truncate = 0;              // 3005
+    std::int32_t FixedModule = 1;           // 3009
+    std::int32_t AutoRows = 1;              // 3022
+    std::int32_t ModuleRows = 58;           // 3007
+    std::int32_t AutoCols = 1;              // 3023
+    std::int32_t ModuleColumns = 16;        // 3006
+    std::int32_t AdjustType = 1;            // 3010: 1 or 4
+    std::int32_t Reserved = 0;              // 3008, former aspect value
+    std::int32_t FixedElement = 1;          // 3011
+    std::int32_t ElementWidth = 5;          // 3012
+    std::int32_t ElementHeight = 10;        // 3013
+    std::int32_t AspectHeight = 1;          // 3015
+    std::int32_t AspectWidth = 2;           // 3014
+    std::int32_t CorrectWidth = 0;          // 3016
+    std::int32_t CorrectHeight = 0;         // 3017
+    std::int32_t GroupFlag = 0;             // 3024: ReservedWord names a group stored with the symbol
+    CByteBuffer Data;                       // 3019, length 3018
+    std::int32_t DataType = kPdfDataBytes;  // 3020
+    std::int32_t DummyInput = 1;            // 3021
+    std::int32_t DummyDataType = 1;         // 3033
+    std::string DummyData;                  // 3032
+    std::int32_t DummyLength = 300;         // 3031
+    std::int32_t RatioWidth = 1;            // 3034
+    std::int32_t RatioHeight = 2;           // 3035
+    CPdfModuleWork ModuleWork;              // the module binding's
+    std::int32_t DummyCalcSize = 1;         // 3037
 
 private:
     void InitDefaults();

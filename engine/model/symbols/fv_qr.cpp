@@ -1,6 +1,5 @@
 #include "engine/model/symbols/fv_qr.h"
 
-#include "engine/model/form/turn_keeping_anchor.h"
 #include "engine/model/properties/change_operations.h"
 #include "engine/model/serial/record_fields.h"
 #include "engine/model/symbols/barcode_modules_qr.h"
@@ -44,16 +43,11 @@ void FvQR::Serialize(CArchive& ar) {
 
 void FvQR::SerializeTagged(CArchive& ar) { SerializeTaggedAs<FvQR>(*this, ar); }
 
-Rect FvQR::GetRect(bool) const { return GetDirectedRect(Direction, Width, Height); }
-
-void FvQR::SetRect(const Rect& rect) { SetDirectedRect(Width, Height, Direction, rect); }
-
 void FvQR::ApplyChanges(const CPropertyMap& changes, CChangeDataList* records) {
     FvObject::ApplyChanges(changes, records);
     for (const auto& [code, value] : changes) {
         switch (code) {
         case kPropCodeQRFillColor: ApplyLongChange(records, code, FillColor, value); break;
-        case kPropCodeQRDirection: ApplyLongChange(records, code, Direction, value); break;
         case kPropCodeQRModel: ApplyLongChange(records, code, Model, value); break;
         case kPropCodeQREccLevel: ApplyLongChange(records, code, EccLevel, value); break;
         case kPropCodeQRMask: ApplyLongChange(records, code, Mask, value); break;
@@ -77,39 +71,29 @@ void FvQR::ApplyChanges(const CPropertyMap& changes, CChangeDataList* records) {
             ApplyLongChange(records, kPropCodeQRWidth, Width, side);
             break;
         }
-        case kPropCodeQRTurn: ApplyTurnKeepingAnchor(*this, Direction, Width, Height, value, records); break;
-        case kPropCodeQRURL: ApplyStringChange(records, code, URL, value); break;
         case kPropCodeQRDummyData: ApplyStringChange(records, code, DummyData, value); break;
         case kPropCodeQRParentQR: ApplyStringChange(records, code, ParentQR, value); break;
         case kPropCodeQRData: ApplyBufferChange(records, code, Data, value); break;
         case kPropCodeQRChildList: ApplyStringListChange(records, code, ChildList, value); break;
-        default: break;  // 13 among them: a QR object's width travels as 14
+        case kPropCodeQRWidth: break;  // a QR object's width travels as 14
+        default: ApplySymbolChange(code, value, records); break;
         }
     }
 }
 
 void FvQR::AssignDefaultName(FvFedObject& form) { MakeUniqueName(form, "QR"); }
 
-std::unique_ptr<FvObject> FvQR::Clone() const {
-    auto copy = std::make_unique<FvQR>();
-    copy->CopyFrom(*this);
-    return copy;
-}
+std::unique_ptr<FvObject> FvQR::Clone() const { return CloneSymbol(*this); }
 
 bool FvQR::HasProperty(std::uint16_t code) const {
-    return (code >= 4 && code <= 7) || code == kPropCodeQRWidth || code == kPropCodeQRHeight ||
-           code == kPropCodeQRDirection || code == kPropCodeQRFieldNumber || code == kPropCodeQRURL ||
-           code == kPropCodeVisible || (code >= kPropCodeQRModel && code <= kPropCodeQRAnswered2) ||
-           code == kPropCodeQRDivide;
+    return FvSymbolObject::HasProperty(code) || code == kPropCodeQRWidth || code == kPropCodeQRHeight ||
+           (code >= kPropCodeQRModel && code <= kPropCodeQRAnswered2) || code == kPropCodeQRDivide;
 }
 
 bool FvQR::GetPropertyPtr(std::uint16_t code, const void*& value, int& type) const {
     type = kPropLong;
     switch (code) {
     case kPropCodeQRFillColor: value = &FillColor; return true;
-    case kPropCodeQRWidth: value = &Width; return true;
-    case kPropCodeQRHeight: value = &Height; return true;
-    case kPropCodeQRDirection: value = &Direction; return true;
     case kPropCodeQRModel: value = &Model; return true;
     case kPropCodeQREccLevel: value = &EccLevel; return true;
     case kPropCodeQRMask: value = &Mask; return true;
@@ -131,23 +115,13 @@ bool FvQR::GetPropertyPtr(std::uint16_t code, const void*& value, int& type) con
     case kPropCodeQRDummyCalcSize: value = &DummyCalcSize; return true;
     case kPropCodeQRDataDivide: value = &DataDivide; return true;
     case kPropCodeQRDivide: value = &Divide; return true;
-    case kPropCodeQRFieldNumber:
-        if (FieldFlag == 0) break;
-        value = &FieldNumber;
-        return true;
-    case kPropCodeQRURL: value = &URL, type = kPropString; return true;
     case kPropCodeQRDummyData: value = &DummyData, type = kPropString; return true;
     case kPropCodeQRParentQR: value = &ParentQR, type = kPropString; return true;
     case kPropCodeQRChildList: value = &ChildList, type = kPropStringList; return true;
     case kPropCodeQRAnswered1:
     case kPropCodeQRAnswered2: value = nullptr, type = 0; return true;
-    case kPropCodeBackColor:
-    case kPropCodeTransparent: break;  // a QR object has neither
-    default: return FvObject::GetPropertyPtr(code, value, type);
+    default: return FvSymbolObject::GetPropertyPtr(code, value, type);
     }
-    value = nullptr;
-    type = 0;
-    return false;
 }
 
 void FvQR::CopyFrom(const FvQR& source) {

@@ -22,8 +22,8 @@
 #include <string>
 
 #include "engine/model/core/byte_buffer.h"
-#include "engine/model/form/fv_object.h"
 #include "engine/model/serial/string_list.h"
+#include "engine/model/symbols/fv_symbol_object.h"
 
 namespace fv {
 
@@ -67,7 +67,7 @@ enum QRDataType : std::int32_t { kQRDataBytes = 0, kQRDataFile = 1 };
 // DataDivide: the parent's data cut over the set, or each symbol its own.
 enum QRDataDivide : std::int32_t { kQRDivideAuto = 0, kQRDivideOneByOne = 1 };
 
-class FvQR : public FvObject {
+class FvQR : public FvSymbolObject {
     FV_DECLARE_SERIAL(FvQR)
 public:
     static constexpr std::size_t kMaxChildren = 15;
@@ -80,19 +80,12 @@ public:
     void Serialize(CArchive& ar) override;
     void SerializeTagged(CArchive& ar) override;
     std::uint32_t GetClassTag() const override { return kTagFvQR; }
-    // GetDirectedRect with Direction, Width, Height; the pen changes nothing.
-    Rect GetRect(bool with_pen) const override;
-    Rect GetUpdateRect(bool with_pen) const override { return GetRect(with_pen); }
-    void SetRect(const Rect& rect) override;
     int GetObjectType() const override { return kObjectTypeQR; }
     void ApplyChanges(const CPropertyMap& changes, CChangeDataList* records) override;
     void AssignDefaultName(FvFedObject& form) override;
     int GetEditFlags() const override { return 32; }
     std::uint32_t GetForeColor() const override { return FillColor; }
-    std::int32_t GetFieldNumber() const override { return FieldNumber; }
-    void SetFieldNumber(std::int32_t number) override { FieldNumber = number; }
     std::unique_ptr<FvObject> Clone() const override;
-    bool IsField() const override { return true; }
     bool HasProperty(std::uint16_t code) const override;
     bool GetPropertyPtr(std::uint16_t code, const void*& value, int& type) const override;
     // A QR symbol cannot be stored in the legacy format.
@@ -115,39 +108,34 @@ public:
     bool IsDividedParent() const { return Divide != 0 && !ChildList.empty(); }
     bool IsInDividedSet() const { return IsDividedParent() || !ParentQR.empty(); }
 
-    std::int32_t FieldFlag = 1;                  // numbered as a field; 122 answers only while set
-    std::int32_t FieldNumber = 0;                // 122
-    std::int32_t Width = 0;                      // 13 (read only), symbol box before turning
-    std::int32_t Height = 0;                     // 14, sets Width too
-    std::uint32_t FillColor = 0;                 // 7, dark cells, 0x00BBGGRR
-    std::int32_t Direction = kDirectionUpright;  // 31
-    std::int32_t Divide = 1;                     // 3124 (read only), may head a divided set
-    std::int32_t Model = 1;                      // 3100: 0 model 1, 1 model 2
-    std::int32_t EccLevel = 2;                   // 3101: 0 L, 1 M, 2 Q, 3 H
-    std::int32_t Mask = -1;                      // 3102: -1 automatic, 0-7, 8 none
-    std::int32_t Version = 0;                    // 3103, 0 automatic
-    std::int32_t AdjustType = 1;                 // 3114
-    std::int32_t Reserved = 0;                   // 3116 (read only)
-    CByteBuffer Data;                            // 3106, length readable as 3104
-    std::int32_t DataType = kQRDataBytes;        // 3105
-    std::int32_t DummyInput = 1;                 // 3109: the size reference is generated
-    std::int32_t DummyDataType = 1;              // 3107
-    std::string DummyData;                       // 3108
-    std::int32_t DummyLength = 300;              // 3123 (set only); also each symbol's capacity in a set
-    std::int32_t FixedCell = 2;                  // 3115: 1 fixed cell size
-    std::int32_t CellWidth = 5;                  // 3110
-    std::int32_t CellHeight = 5;                 // 3111
-    std::int32_t CorrectWidth = 0;               // 3112
-    std::int32_t CorrectHeight = 0;              // 3113
-    std::int32_t DummyCalcSize = 1;              // 3117
-    std::string ParentQR;                        // 3118
-    std::int32_t DataDivide = kQRDivideAuto;     // 3119
-    std::int32_t DivideTotal = 0;                // symbols of the set, set before drawing
-    std::int32_t DivideIndex = 0;                // 1-based place in the set, set before drawing
-    CStringList ChildList;                       // 3120, at most 15 names
-    CByteBuffer DrawData;                        // the bytes this symbol encodes when drawn
-    std::string URL;                             // 200
-    std::int64_t Expire = 0;                     // milliseconds since 1970
+    // FieldFlag, FieldNumber, Width (13, read only here), Height (14, sets
+    // Width too), Direction, URL and Expire are FvSymbolObject's.
+    std::uint32_t FillColor = 0;              // 7, dark cells, 0x00BBGGRR
+    std::int32_t Divide = 1;                  // 3124 (read only), may head a divided set
+    std::int32_t Model = 1;                   // 3100: 0 model 1, 1 model 2
+    std::int32_t EccLevel = 2;                // 3101: 0 L, 1 M, 2 Q, 3 H
+    std::int32_t Mask = -1;                   // 3102: -1 automatic, 0-7, 8 none
+    std::int32_t Version = 0;                 // 3103, 0 automatic
+    std::int32_t AdjustType = 1;              // 3114
+    std::int32_t Reserved = 0;                // 3116 (read only)
+    CByteBuffer Data;                         // 3106, length readable as 3104
+    std::int32_t DataType = kQRDataBytes;     // 3105
+    std::int32_t DummyInput = 1;              // 3109: the size reference is generated
+    std::int32_t DummyDataType = 1;           // 3107
+    std::string DummyData;                    // 3108
+    std::int32_t DummyLength = 300;           // 3123 (set only); also each symbol's capacity in a set
+    std::int32_t FixedCell = 2;               // 3115: 1 fixed cell size
+    std::int32_t CellWidth = 5;               // 3110
+    std::int32_t CellHeight = 5;              // 3111
+    std::int32_t CorrectWidth = 0;            // 3112
+    std::int32_t CorrectHeight = 0;           // 3113
+    std::int32_t DummyCalcSize = 1;           // 3117
+    std::string ParentQR;                     // 3118
+    std::int32_t DataDivide = kQRDivideAuto;  // 3119
+    std::int32_t DivideTotal = 0;             // symbols of the set, set before drawing
+    std::int32_t DivideIndex = 0;             // 1-based place in the set, set before drawing
+    CStringList ChildList;                    // 3120, at most 15 names
+    CByteBuffer DrawData;                     // the bytes this symbol encodes when drawn
 
     // Set once the parent's data were divided for the page being drawn.
     bool DataDivided = false;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "engine/model/core/app_exception.h"
@@ -69,6 +70,23 @@ TEST(FormatPrintf, MismatchedOrMissingArgumentsAreHarmless) {
     EXPECT_EQ(FormatPrintf("50%", {}), "50%");
     EXPECT_EQ(FormatPrintf("%q %c", MakeFormatArgs('x')), "%q x");
     EXPECT_EQ(FormatPrintf("%s", MakeFormatArgs(static_cast<const char*>(nullptr))), "(null)");
+}
+
+// Values no conversion can hold saturate: doubles at the 64-bit range (NaN
+// as 0), widths and precisions, written or passed, at 4096.
+TEST(FormatPrintf, OutOfRangeValuesSaturate) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_EQ(FormatPrintf("%d|%d|%d|%d", MakeFormatArgs(1e300, -1e300, inf, nan)),
+              "9223372036854775807|-9223372036854775808|9223372036854775807|0");
+    EXPECT_EQ(FormatPrintf("%d|%x|%i", MakeFormatArgs(-2.75, 255.9, 9.2233720368547748e18)),
+              "-2|ff|9223372036854774784");
+    EXPECT_EQ(FormatPrintf("%*d", MakeFormatArgs(1e30, 7)), std::string(4095, ' ') + "7");
+
+    EXPECT_EQ(FormatPrintf("%5000d", MakeFormatArgs(1)), std::string(4095, ' ') + "1");
+    EXPECT_EQ(FormatPrintf("%-99999999999999999999s|", MakeFormatArgs("a")), "a" + std::string(4095, ' ') + "|");
+    EXPECT_EQ(FormatPrintf("%.99999999999f", MakeFormatArgs(0.5)).size(), 2u + 4096);
+    EXPECT_EQ(FormatPrintf("%07.2f|%.3s", MakeFormatArgs(3.14159, "abcdef")), "0003.14|abc");
 }
 
 TEST(AppException, ReportErrorShowsTheTextThroughTheInstalledMessageBox) {

@@ -182,6 +182,12 @@ TEST_F(FormFileDocument, FilesThatAreNoFormOpenAsFalse) {
         {"another root class", layer_record},
         {"compound signature only", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(600, '\0')},
         {"text", "not a form at all"},
+        // Forty directory entries claiming the sectors of "Contents".
+        {"streams sharing sectors",
+         testsupport::run({"/usr/bin/python3",
+                           std::string(ORVANE_SOURCE_DIR) + "/platform/archive/tests/data/make_shared_sector_file.py",
+                           "65536", "40"})
+             .out},
     };
     for (const Case& c : cases) {
         testsupport::write_file(Path("bad.FVF"), c.bytes);

@@ -103,7 +103,7 @@ TEST(BarcodeDecode, StandardCustomerBarcodeSpansThreePointSixMillimetres) {
         BarcodeEncodeBlock block;
         b.GetEncodeParams(block, 300, 300);
         block.data = b.Data;
-        ASSERT_GT(CountBarcodeBars(block), 0);
+        ASSERT_GT(CountBarcodeBars(block).count(), 0);
         ASSERT_EQ(FitBarcodeWidth(block), kBarcodeOk);
         EXPECT_EQ(block.bars.size(), 67u);  // start 2, 21 symbols of 3, stop 2
         const bool along_x = direction == 1 || direction == 3;

@@ -16,6 +16,7 @@
 #include "engine/model/serial/serialize_context.h"
 #include "object_record_helpers.h"
 #include "platform/archive/disk_file.h"
+#include "platform/clock/clock.h"
 #include "testsupport/testsupport.h"
 
 namespace fv {
@@ -244,8 +245,14 @@ TEST(EmbeddedPicture, ChangedFileOfAnEmbeddedPictureIsStoredFromTheNewFile) {
 
 // A picture of 2.5 MB embedded into a form file on disk, loaded into a work
 // file and saved again: both the work file and the second form file are
-// byte-identical to what went in.
+// byte-identical to what went in. The form stores its save time, which it
+// takes from the program's clock: fixed here, so that a slow machine
+// crossing a second between the saves changes nothing.
 TEST(EmbeddedPicture, LargePictureComesBackByteIdentical) {
+    struct FixedClock {
+        FixedClock() { platform::clock::set_now(platform::clock::DateTime{2025, 6, 7, 8, 9, 10}); }
+        ~FixedClock() { platform::clock::set_now(std::nullopt); }
+    } clock;
     PictureFiles files(2500000);
     auto form = testing::MakeSampleForm(false);
     auto image = std::make_unique<FvImage>();
@@ -289,7 +296,9 @@ TEST(EmbeddedPicture, LargePictureComesBackByteIdentical) {
 
     const auto second_path = files.dir / "second.fvf";
     save(*loaded, second_path);
-    EXPECT_EQ(testsupport::read_file(second_path), testsupport::read_file(first_path));
+    const std::string first = testsupport::read_file(first_path);
+    EXPECT_EQ(testsupport::read_file(second_path), first);
+    EXPECT_NE(first.find("2025/06/07 08:09:10"), std::string::npos) << "the save time";
     EXPECT_GT(std::filesystem::file_size(first_path), 2500000u);
 }
 

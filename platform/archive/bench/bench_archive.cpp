@@ -45,7 +45,7 @@ void BM_ReadNumbersAndStrings(benchmark::State& state) {
         }
     }
     for (auto _ : state) {
-        MemoryFile file(source.bytes());
+        MemoryFile file(source.view());
         Archive ar(file, Archive::Mode::load);
         for (int i = 0; i < 10000; ++i) {
             benchmark::DoNotOptimize(ar.read_u32());

@@ -215,9 +215,63 @@ TEST(ArchivePosition, CountsBufferedBytesAndPatchesInPlace) {
     ar.write_u16(7);
     ar.patch_u32(4, 0x01020304);
     EXPECT_EQ(ar.position(), 10u);
+    EXPECT_EQ(file.length(), 0u);  // patched in the buffer: nothing pushed to the file yet
     ar.write_u8(9);
     ar.close();
     EXPECT_EQ(file.view(), bytes({0xAA, 0xAA, 0xAA, 0xAA, 4, 3, 2, 1, 7, 0, 9}));
+}
+
+// With the smallest buffer the patched fields lie in the file, in the
+// buffer, and across the two.
+TEST(ArchivePosition, PatchesWhereverTheFieldLies) {
+    const std::string written = stored(
+        [](Archive& ar) {
+            for (std::uint32_t i = 0; i < 10; ++i) ar.write_u32(i);
+            ar.patch_u32(0, 0xA0A0A0A0);   // written out long ago
+            ar.patch_u32(14, 0xB1B1B1B1);  // across the last flush
+            ar.patch_u32(34, 0xC2C2C2C2);  // still buffered
+            EXPECT_THROW(ar.patch_u32(38, 1), ArchiveException);
+            ar.write_u8(0xEE);
+        },
+        16);
+    std::string expected;
+    for (int i = 0; i < 10; ++i) expected += bytes({i, 0, 0, 0});
+    expected.replace(0, 4, std::string(4, '\xA0'));
+    expected.replace(14, 4, std::string(4, '\xB1'));
+    expected.replace(34, 4, std::string(4, '\xC2'));
+    EXPECT_EQ(written, expected + "\xEE");
+}
+
+TEST(ArchiveFiles, MemoryFileOverwritesAppendsAndFillsGaps) {
+    pa::MemoryFile file;
+    file.reserve(1000);
+    EXPECT_EQ(file.length(), 0u);
+    file.write("abcdef", 6);
+    file.seek(2, pa::File::Origin::begin);
+    file.write("XY", 2);
+    EXPECT_EQ(file.position(), 4u);
+    EXPECT_EQ(file.view(), "abXYef");
+    file.seek(3, pa::File::Origin::end);
+    file.write("z", 1);
+    EXPECT_EQ(file.view(), std::string("abXYef\0\0\0z", 10));
+    file.seek(8, pa::File::Origin::begin);
+    file.write("1234", 4);  // over the end and beyond
+    EXPECT_EQ(file.view(), std::string("abXYef\0\0"
+                                       "1234",
+                                       12));
+    char read[5] = {};
+    file.seek(-2, pa::File::Origin::current);
+    EXPECT_EQ(file.read(read, 5), 2u);
+    EXPECT_EQ(std::string(read, 2), "34");
+    EXPECT_THROW(file.seek(-13, pa::File::Origin::end), pa::FileException);
+
+    EXPECT_EQ(file.release(), std::string("abXYef\0\0"
+                                          "1234",
+                                          12));
+    EXPECT_EQ(file.length(), 0u);
+    EXPECT_EQ(file.position(), 0u);
+    file.write("q", 1);
+    EXPECT_EQ(file.view(), "q");
 }
 
 TEST(ArchivePosition, FlushGivesBackUnreadBytesAndSkipStaysInsideTheFile) {

@@ -88,4 +88,34 @@ TEST(CompoundFile, DamagedFilesAreRefused) {
     }
 }
 
+// A compound file whose directory entries all name the same sectors, made
+// by an independent writer: one stream of `stream_bytes` and `copies` more
+// entries claiming it.
+std::string SharedSectorFile(int stream_bytes, int copies) {
+    return testsupport::run({"/usr/bin/python3", std::string(ORVANE_TEST_DATA) + "/data/make_shared_sector_file.py",
+                             std::to_string(stream_bytes), std::to_string(copies)})
+        .out;
+}
+
+// Each chain is valid on its own, but together the streams claim more than
+// the file holds: the file is refused rather than the same sectors read
+// again for every entry (a 2.3 MB file of this kind once took 3 GB).
+TEST(CompoundFile, StreamsClaimingMoreThanTheFileHoldsAreRefused) {
+    const std::string alone = SharedSectorFile(65536, 0);
+    EXPECT_EQ(Child(pa::read_compound_file(alone, "alone"), "Contents").data, std::string(65536, '\0'));
+
+    for (const int copies : {1, 40}) {
+        SCOPED_TRACE(copies);
+        const std::string bytes = SharedSectorFile(65536, copies);
+        ASSERT_LT(bytes.size(), 2u * 65536);
+        try {
+            pa::read_compound_file(bytes, "shared.fvf");
+            ADD_FAILURE() << "read";
+        } catch (const pa::FileException& e) {
+            EXPECT_EQ(e.cause(), pa::FileException::Cause::generic);
+            EXPECT_EQ(e.file(), "shared.fvf");
+        }
+    }
+}
+
 }  // namespace
