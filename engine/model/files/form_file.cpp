@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "engine/model/core/app_exception.h"
+#include "engine/base/app_exception.h"
 #include "engine/model/objects/fv_ole.h"
 #include "engine/model/serial/serialize_context.h"
 #include "platform/archive/disk_file.h"

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/model/core/app_exception.h"
+#include "engine/base/app_exception.h"
 #include "engine/model/files/model_classes.h"
 #include "engine/model/properties/change_data_list.h"
 #include "engine/model/serial/class_tags.h"

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/model/core/app_exception.h"
+#include "engine/base/app_exception.h"
 #include "engine/model/core/temp_file_list.h"
 #include "engine/model/files/form_file.h"
 #include "engine/model/files/model_classes.h"

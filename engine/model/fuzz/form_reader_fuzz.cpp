@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/model/core/app_exception.h"
+#include "engine/base/app_exception.h"
 #include "engine/model/files/model_classes.h"
 #include "engine/model/form/fv_fed_object.h"
 #include "engine/model/objects/fv_line.h"

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/model/core/app_exception.h"
+#include "engine/base/app_exception.h"
 #include "engine/model/core/temp_file_list.h"
 #include "engine/model/files/model_classes.h"
 #include "engine/model/form/fv_fed_object.h"

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "engine/model/core/app_exception.h"
+#include "engine/base/app_exception.h"
 #include "engine/model/form/fv_fed_object.h"
 #include "engine/model/interchange/interchange_describe.h"
 #include "engine/model/interchange/interchange_stream.h"

@@ -3,8 +3,8 @@
 
 #include <array>
 
-#include "engine/model/core/app_exception.h"
-#include "engine/model/core/engine_strings.h"
+#include "engine/base/app_exception.h"
+#include "engine/base/engine_strings.h"
 #include "engine/model/interchange/interchange_record.h"
 #include "engine/model/interchange/interchange_stream.h"
 #include "engine/model/interchange/interchange_text.h"

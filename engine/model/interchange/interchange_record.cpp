@@ -4,8 +4,8 @@
 #include <limits>
 #include <vector>
 
-#include "engine/model/core/app_exception.h"
-#include "engine/model/core/engine_strings.h"
+#include "engine/base/app_exception.h"
+#include "engine/base/engine_strings.h"
 #include "engine/model/interchange/interchange_text.h"
 #include "platform/archive/disk_file.h"
 

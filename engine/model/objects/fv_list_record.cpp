@@ -3,8 +3,8 @@
 
 #include <array>
 
-#include "engine/model/core/app_exception.h"
-#include "engine/model/core/engine_strings.h"
+#include "engine/base/app_exception.h"
+#include "engine/base/engine_strings.h"
 #include "engine/model/objects/fv_list.h"
 #include "engine/model/serial/record_fields.h"
 #include "engine/model/serial/save_mode.h"

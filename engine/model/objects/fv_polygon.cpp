@@ -2,9 +2,9 @@
 
 #include <limits>
 
-#include "engine/model/core/app_exception.h"
+#include "engine/base/app_exception.h"
+#include "engine/base/engine_strings.h"
 #include "engine/model/core/coord_math.h"
-#include "engine/model/core/engine_strings.h"
 #include "engine/model/properties/change_operations.h"
 #include "engine/model/serial/record_fields.h"
 #include "engine/model/serial/save_mode.h"

@@ -2,8 +2,8 @@
 
 #include <limits>
 
-#include "engine/model/core/app_exception.h"
-#include "engine/model/core/engine_strings.h"
+#include "engine/base/app_exception.h"
+#include "engine/base/engine_strings.h"
 
 namespace fv {
 

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/model/core/app_exception.h"
+#include "engine/base/app_exception.h"
 #include "engine/model/symbols/fv_barcode.h"
 #include "object_record_helpers.h"
 

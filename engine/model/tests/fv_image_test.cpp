@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <random>
 
-#include "engine/model/core/app_exception.h"
+#include "engine/base/app_exception.h"
 #include "engine/model/core/temp_file_list.h"
 #include "engine/model/objects/fv_image_field.h"
 #include "engine/model/objects/image_file_type.h"

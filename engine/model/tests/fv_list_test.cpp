@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/model/core/app_exception.h"
+#include "engine/base/app_exception.h"
 #include "engine/model/files/model_classes.h"
 #include "engine/model/form/fv_layer.h"
 #include "engine/model/objects/fv_list.h"

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/base/app_exception.h"
 #include "engine/base/engine_math.h"
-#include "engine/model/core/app_exception.h"
 #include "engine/model/files/model_classes.h"
 #include "form_test_support.h"
 #include "platform/archive/memory_file.h"

@@ -7,7 +7,7 @@
 #include <limits>
 #include <string_view>
 
-#include "engine/model/core/engine_strings.h"
+#include "engine/base/engine_strings.h"
 #include "engine/model/interchange/interchange_stream.h"
 #include "interchange_test_support.h"
 #include "platform/archive/memory_file.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/model/core/engine_strings.h"
+#include "engine/base/engine_strings.h"
 #include "engine/model/core/temp_file_list.h"
 #include "engine/model/interchange/interchange_stream.h"
 #include "engine/model/interchange/interchange_text.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/model/core/app_exception.h"
+#include "engine/base/app_exception.h"
 #include "engine/model/form/fv_fed_object.h"
 #include "engine/model/interchange/interchange_stream.h"
 #include "testsupport/testsupport.h"

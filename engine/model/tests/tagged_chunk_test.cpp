@@ -6,8 +6,8 @@
 #include <string>
 
 #include "chunk_test_classes.h"
-#include "engine/model/core/app_exception.h"
-#include "engine/model/core/engine_strings.h"
+#include "engine/base/app_exception.h"
+#include "engine/base/engine_strings.h"
 #include "platform/archive/memory_file.h"
 
 namespace fv {

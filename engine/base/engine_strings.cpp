@@ -1,4 +1,4 @@
-#include "engine/model/core/engine_strings.h"
+#include "engine/base/engine_strings.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "engine/model/core/printf_format.h"
+#include "engine/base/printf_format.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "engine/model/core/app_exception.h"
+#include "engine/base/app_exception.h"
 
-#include "engine/model/core/engine_strings.h"
+#include "engine/base/engine_strings.h"
 
 namespace fv {
 

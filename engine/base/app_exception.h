@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/model/core/message_box.h"
-#include "engine/model/core/printf_format.h"
+#include "engine/base/message_box.h"
+#include "engine/base/printf_format.h"
 
 namespace fv {
 

@@ -1,4 +1,4 @@
-#include "engine/model/core/message_box.h"
+#include "engine/base/message_box.h"
 
 #include <cstdio>
 #include <mutex>
