@@ -1,0 +1,251 @@
+#include "engine/barcode/qr/qr_painter.h"
+
+#include <cmath>
+
+#include "engine/base/units.h"
+
+namespace fv {
+namespace {
+
+constexpr int kDefaultDpi = 600;
+constexpr int kMaxExtentSteps = 50000;
+
+std::int32_t Pixels(std::int64_t form_units, int dpi) {
+    return CDeviceScale(dpi, dpi, 100).ToDeviceX(static_cast<std::int32_t>(form_units));
+}
+
+// The form-unit length that converts to exactly `pixels` at `dpi`: from the
+// exact quotient one form unit at a time; where no length converts exactly,
+// the last one that converted to more.
+std::int32_t FormUnitsFor(int pixels, int dpi) {
+    if (dpi <= 0) return 0;
+    std::int64_t length = std::int64_t{pixels} * 1440000 / dpi;
+    for (int step = 0; step < kMaxExtentSteps; ++step) {
+        const int converted = Pixels(length, dpi);
+        if (converted == pixels) break;
+        if (converted < pixels) {
+            ++length;
+        } else if (Pixels(length - 1, dpi) < pixels) {
+            break;
+        } else {
+            --length;
+        }
+    }
+    return static_cast<std::int32_t>(length);
+}
+
+int OrDefault(int dpi) { return dpi == 0 ? kDefaultDpi : dpi; }
+
+std::int32_t Scaled(std::int32_t edge, double factor) {
+    const double v = edge * factor;
+    return static_cast<std::int32_t>(v > 0 ? std::trunc(v + 0.5) : std::trunc(v - 0.5));
+}
+
+bool ModuleDark(std::span<const std::uint8_t> matrix, int n, int i, int j) {
+    if (i < 0 || j < 0 || i >= n || j >= n) return false;
+    return (matrix[static_cast<std::size_t>(i * ((n + 7) / 8) + j / 8)] >> (j % 8)) & 1;
+}
+
+// How rows (i) and columns (j) of the matrix run on the device.
+struct Axes {
+    int column_dx, column_dy;  // one column on
+    int row_dx, row_dy;        // one row on
+    int right_di, right_dj;    // the module on the device's right
+    int below_di, below_dj;    // the module below it
+};
+
+Axes AxesOf(std::int32_t direction) {
+    switch (direction) {
+    case 2: return {0, 1, -1, 0, -1, 0, 0, 1};
+    case 3: return {-1, 0, 0, -1, 0, -1, -1, 0};
+    case 4: return {0, -1, 1, 0, 1, 0, 0, -1};
+    default: return {1, 0, 0, 1, 0, 1, 1, 0};
+    }
+}
+
+}  // namespace
+
+struct CQRPainter::Geometry {
+    int cell_w = 1, cell_h = 1;
+    int extra_x = 0, extra_y = 0;  // pixels to spread in fill mode
+    bool fits = true;
+    int origin_x = 0, origin_y = 0;
+    int width_px = 0, height_px = 0;  // the block's rectangle
+};
+
+void CQRPainter::Begin(QRDrawBlock* block) {
+    block_ = block;
+    sink_ = block != nullptr ? static_cast<QRModuleSink*>(block->Dc) : nullptr;
+    saved_ = false;
+    convert_dpi_x_ = convert_dpi_y_ = device_dpi_x_ = device_dpi_y_ = 0;
+    if (sink_ == nullptr) return;
+    sink_->SaveState();
+    saved_ = true;
+    device_dpi_x_ = sink_->LogPixelsX();
+    device_dpi_y_ = sink_->LogPixelsY();
+    const bool block_dpi = block->ResolutionMode == 1;
+    convert_dpi_x_ = block_dpi ? OrDefault(block->DpiX) : device_dpi_x_;
+    convert_dpi_y_ = block_dpi ? OrDefault(block->DpiY) : device_dpi_y_;
+}
+
+void CQRPainter::End() {
+    if (saved_) sink_->RestoreState();
+    saved_ = false;
+}
+
+CQRPainter::Geometry CQRPainter::Measure(int n, bool fill_mode) {
+    if (fill_mode) {
+        convert_dpi_x_ = device_dpi_x_ = OrDefault(block_->DpiX);
+        convert_dpi_y_ = device_dpi_y_ = OrDefault(block_->DpiY);
+    }
+    Geometry g;
+    if (block_->CellMode == 2) {
+        g.cell_w = Pixels(block_->Width / n, convert_dpi_x_);
+        g.cell_h = Pixels(block_->Height / n, convert_dpi_y_);
+    } else {
+        g.cell_w = block_->CellWidth;
+        g.cell_h = block_->CellHeight;
+    }
+    if (g.cell_w <= 0) g.cell_w = 1;
+    if (g.cell_h <= 0) g.cell_h = 1;
+    block_->SymbolWidth = FormUnitsFor(n * g.cell_w, convert_dpi_x_);
+    block_->SymbolHeight = FormUnitsFor(n * g.cell_h, convert_dpi_y_);
+    if (fill_mode) {
+        g.extra_x = Pixels(std::int64_t{block_->Width} - block_->SymbolWidth, convert_dpi_x_);
+        g.extra_y = Pixels(std::int64_t{block_->Height} - block_->SymbolHeight, convert_dpi_y_);
+        if (g.extra_x < 0 || g.extra_y < 0) {
+            g.fits = false;
+            g.extra_x = g.extra_y = 0;
+        }
+    }
+    g.origin_x = Pixels(block_->X, device_dpi_x_);
+    g.origin_y = Pixels(block_->Y, device_dpi_y_);
+    g.width_px = Pixels(block_->Width, convert_dpi_x_);
+    g.height_px = Pixels(block_->Height, convert_dpi_y_);
+    return g;
+}
+
+int CQRPainter::PaintModules(std::span<const std::uint8_t> matrix, int n, bool fill_mode) {
+    if (sink_ == nullptr) return 4;
+    if (n <= 0 || matrix.size() < static_cast<std::size_t>(n * ((n + 7) / 8))) return 4;
+    const Geometry g = Measure(n, fill_mode);
+    if (!g.fits) {
+        PaintDoesNotFit(g);
+    } else {
+        Paint(matrix, n, g);
+    }
+    return 0;
+}
+
+void CQRPainter::Emit(Rect r) {
+    if (block_->Scale != 100) {
+        const double factor = block_->Scale * 0.01;
+        r = {Scaled(r.left, factor), Scaled(r.top, factor), Scaled(r.right, factor), Scaled(r.bottom, factor)};
+    }
+    if (r.Width() == 1 && r.Height() == 1) {
+        sink_->SetPixel(r.left, r.top, block_->Color);
+    } else if (r.Width() > 0 && r.Height() > 0) {
+        sink_->FillModule(r);
+    }
+}
+
+void CQRPainter::Paint(std::span<const std::uint8_t> matrix, int n, const Geometry& g) {
+    const Axes a = AxesOf(block_->Direction);
+    // Which index runs along the device's x axis.
+    const bool columns_along_x = a.column_dx != 0;
+    int row_x = g.origin_x, row_y = g.origin_y;
+    for (int i = 0; i < n; ++i) {
+        int x = row_x, y = row_y;
+        for (int j = 0; j < n; ++j) {
+            const int along_x = columns_along_x ? j : i;
+            const int along_y = columns_along_x ? i : j;
+            const int size_x = g.cell_w + (along_x < g.extra_x ? 1 : 0);
+            const int size_y = g.cell_h + (along_y < g.extra_y ? 1 : 0);
+            const bool x_forward = (columns_along_x ? a.column_dx : a.row_dx) > 0;
+            const bool y_forward = (columns_along_x ? a.row_dy : a.column_dy) > 0;
+            if (ModuleDark(matrix, n, i, j)) {
+                Rect r;
+                r.left = x_forward ? x : x - size_x;
+                r.right = r.left + size_x;
+                r.top = y_forward ? y : y - size_y;
+                r.bottom = r.top + size_y;
+                if (!ModuleDark(matrix, n, i + a.right_di, j + a.right_dj) && block_->CorrectWidth < g.cell_w)
+                    r.right -= block_->CorrectWidth;
+                if (!ModuleDark(matrix, n, i + a.below_di, j + a.below_dj) && block_->CorrectHeight < g.cell_h)
+                    r.bottom -= block_->CorrectHeight;
+                Emit(r);
+            }
+            x += a.column_dx * size_x;
+            y += a.column_dy * size_y;
+        }
+        const int row_size_x = g.cell_w + (!columns_along_x && i < g.extra_x ? 1 : 0);
+        const int row_size_y = g.cell_h + (columns_along_x && i < g.extra_y ? 1 : 0);
+        row_x += a.row_dx * row_size_x;
+        row_y += a.row_dy * row_size_y;
+    }
+}
+
+void CQRPainter::PaintDoesNotFit(const Geometry& g) {
+    const std::int32_t d = block_->Direction;
+    Rect area;
+    area.left = (d == 2 || d == 3) ? g.origin_x - g.width_px : g.origin_x;
+    area.top = (d == 3 || d == 4) ? g.origin_y - g.height_px : g.origin_y;
+    area.right = area.left + g.width_px;
+    area.bottom = area.top + g.height_px;
+    if (block_->Scale != 100) {
+        const double factor = block_->Scale * 0.01;
+        area = {Scaled(area.left, factor), Scaled(area.top, factor), Scaled(area.right, factor),
+                Scaled(area.bottom, factor)};
+    }
+    for (int y = area.top; y < area.bottom; y += 2)
+        for (int x = area.left; x < area.right; x += 2) sink_->SetPixel(x, y, block_->Color);
+    // Squares where the finder patterns of a symbol in this direction lie.
+    const int side = area.Width() / 3;
+    const Rect upper_left{area.left, area.top, area.left + side, area.top + side};
+    const Rect upper_right{area.right - side, area.top, area.right, area.top + side};
+    const Rect lower_left{area.left, area.bottom - side, area.left + side, area.bottom};
+    const Rect lower_right{area.right - side, area.bottom - side, area.right, area.bottom};
+    const Rect* corners[4][3] = {
+        {&upper_left, &upper_right, &lower_left},
+        {&upper_left, &upper_right, &lower_right},
+        {&upper_right, &lower_left, &lower_right},
+        {&upper_left, &lower_left, &lower_right},
+    };
+    const int index = d >= 1 && d <= 4 ? d - 1 : 0;
+    for (const Rect* corner : corners[index]) sink_->FrameRect(*corner, block_->Color);
+}
+
+CQRSample::CQRSample(const Rect& rect, std::int32_t direction, std::int32_t scale_percent, std::uint32_t color)
+    : rect_(rect), direction_(direction), scale_(scale_percent), color_(color) {}
+
+void CQRSample::Draw(QRModuleSink* device) const {
+    if (device == nullptr) return;
+    QRDrawBlock block{};
+    block.Dc = device;
+    block.DpiX = device->LogPixelsX();
+    block.DpiY = device->LogPixelsY();
+    block.Scale = scale_;
+    block.Color = color_;
+    block.Width = rect_.right - rect_.left;
+    block.Height = rect_.bottom - rect_.top;
+    block.CellMode = 2;
+    block.ResolutionMode = 4;
+    block.Direction = direction_;
+    block.X = (direction_ == 2 || direction_ == 3) ? rect_.right : rect_.left;
+    block.Y = (direction_ == 3 || direction_ == 4) ? rect_.bottom : rect_.top;
+    CQRPainter painter;
+    painter.Begin(&block);
+    (void)painter.PaintModules(Matrix(), kModules, true);
+    painter.End();
+}
+
+}  // namespace fv
+
+namespace fv {
+
+std::span<const std::uint8_t> CQRSample::Matrix() {
+    static const std::uint8_t kRows[21 * 3] = {};
+    return kRows;
+}
+
+}  // namespace fv
