@@ -212,8 +212,9 @@ std::vector<std::vector<WasmSymbol>> ZXingWasmRead(const std::vector<Raster>& ra
         std::istringstream fields(line);
         std::size_t index = 0;
         WasmSymbol s;
-        std::string valid, hex;
-        if (!(fields >> index >> s.format >> valid)) continue;
+        std::string how, valid, hex;
+        if (!(fields >> index >> how >> s.identifier >> s.version >> s.level >> valid)) continue;
+        s.detected = how == "detected";
         fields >> hex;
         s.valid = valid == "true";
         s.bytes = Unhex(hex);

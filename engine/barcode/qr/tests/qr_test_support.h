@@ -91,7 +91,10 @@ std::vector<std::string> ZXingPythonRead(const std::vector<Raster>& rasters);
 // when both are there.
 std::optional<std::filesystem::path> ZXingWasmFolder();
 struct WasmSymbol {
-    std::string format;  // "QRCodeModel1", "QRCode" ...
+    bool detected = false;   // found by the reader's detector, not only as a whole-image symbol
+    std::string identifier;  // "]Q0" Model 1, "]Q1" Model 2 ...
+    std::string version;
+    std::string level;  // "L", "M", "Q", "H"
     std::string bytes;
     bool valid = false;
 };
