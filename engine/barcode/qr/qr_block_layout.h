@@ -4,7 +4,7 @@
 // native. The int32 fields keep their order and width; only a pointer
 // widens, and every field after it moves on by the difference (a pointer
 // that is the last field leaves the others in place and only adds to the
-// size).
+// size); the size is rounded up to the alignment of a pointer.
 
 #include <cstddef>
 #include <cstdint>
@@ -66,11 +66,18 @@ constexpr std::size_t NativeOffset(int offset32, int pointers_before) {
     return static_cast<std::size_t>(offset32) + static_cast<std::size_t>(pointers_before) * kPointerGrowth;
 }
 
+// The native size of a block of `size32` bytes with `pointers` pointers:
+// grown by them and rounded up to the alignment of a pointer.
+constexpr std::size_t NativeSize(int size32, int pointers) {
+    const std::size_t align = alignof(void*);
+    return (NativeOffset(size32, pointers) + align - 1) / align * align;
+}
+
 static_assert(offsetof(QRParamBlock, DataLength) == NativeOffset(36, 0));
 static_assert(offsetof(QRParamBlock, Data) == NativeOffset(40, 0));
-static_assert(sizeof(QRParamBlock) == NativeOffset(kQRParamSize32, 1));
+static_assert(sizeof(QRParamBlock) == NativeSize(kQRParamSize32, 1));
 static_assert(offsetof(QRDrawBlock, DpiX) == NativeOffset(4, 1));
 static_assert(offsetof(QRDrawBlock, Direction) == NativeOffset(68, 1));
-static_assert(sizeof(QRDrawBlock) == NativeOffset(kQRDrawSize32, 1));
+static_assert(sizeof(QRDrawBlock) == NativeSize(kQRDrawSize32, 1));
 
 }  // namespace fv
