@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <mutex>
+#include <span>
 #include <string>
 
 namespace fv {
@@ -26,12 +27,16 @@ public:
     // (state 2; a file that loaded stays mapped). Loaded: refCount + 1.
     // Failed: nothing. Answers the state before the call.
     State Load();
-    // Loaded only: refCount - 1; at 0 the module is freed and the state
-    // goes back to not loaded.
+    // Binds entry points built into the program in place of a module file
+    // (in the order of the names): loaded, refCount + 1. Already loaded:
+    // refCount + 1, the bound entry points stay.
+    void MarkLoaded(std::span<void* const> entries);
+    // Loaded only: refCount - 1; at 0 the module is freed (a module file is
+    // closed) and the state goes back to not loaded.
     void Unload();
     bool IsLoaded() const;
     int GetRefCount() const;
-    // The dlopen handle of the bound module (null unless loaded).
+    // The dlopen handle of the bound module (null unless a file is loaded).
     void* GetHandle() const;
     // The bound entry point at that index of the names (null unless loaded).
     void* GetEntry(std::size_t index) const;
