@@ -15,6 +15,9 @@ public:
     // The device's own resolution (LOGPIXELSX, LOGPIXELSY).
     virtual int LogPixelsX() const = 0;
     virtual int LogPixelsY() const = 0;
+    // The part of the device that can be drawn on (right and bottom
+    // exclusive): the does-not-fit mark dots no more than that.
+    virtual Rect ClipBox() const = 0;
     // Keep and bring back the drawing state around one painting.
     virtual void SaveState() = 0;
     virtual void RestoreState() = 0;

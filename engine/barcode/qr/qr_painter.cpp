@@ -1,5 +1,7 @@
 #include "engine/barcode/qr/qr_painter.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "engine/base/units.h"
@@ -10,16 +12,20 @@ namespace {
 constexpr int kDefaultDpi = 600;
 constexpr int kMaxExtentSteps = 50000;
 
+std::int32_t Clamp32(std::int64_t v) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
+}
+
 std::int32_t Pixels(std::int64_t form_units, int dpi) {
-    return CDeviceScale(dpi, dpi, 100).ToDeviceX(static_cast<std::int32_t>(form_units));
+    return CDeviceScale(dpi, dpi, 100).ToDeviceX(Clamp32(form_units));
 }
 
 // The form-unit length that converts to exactly `pixels` at `dpi`: from the
 // exact quotient one form unit at a time; where no length converts exactly,
 // the last one that converted to more.
-std::int32_t FormUnitsFor(int pixels, int dpi) {
+std::int32_t FormUnitsFor(std::int64_t pixels, int dpi) {
     if (dpi <= 0) return 0;
-    std::int64_t length = std::int64_t{pixels} * 1440000 / dpi;
+    std::int64_t length = std::clamp<std::int64_t>(pixels * 1440000 / dpi, INT32_MIN, INT32_MAX);
     for (int step = 0; step < kMaxExtentSteps; ++step) {
         const int converted = Pixels(length, dpi);
         if (converted == pixels) break;
@@ -31,14 +37,15 @@ std::int32_t FormUnitsFor(int pixels, int dpi) {
             --length;
         }
     }
-    return static_cast<std::int32_t>(length);
+    return Clamp32(length);
 }
 
 int OrDefault(int dpi) { return dpi == 0 ? kDefaultDpi : dpi; }
 
-std::int32_t Scaled(std::int32_t edge, double factor) {
-    const double v = edge * factor;
-    return static_cast<std::int32_t>(v > 0 ? std::trunc(v + 0.5) : std::trunc(v - 0.5));
+std::int32_t Scaled(std::int64_t edge, double factor) {
+    const double v = static_cast<double>(edge) * factor;
+    return static_cast<std::int32_t>(
+        std::clamp(v > 0 ? std::trunc(v + 0.5) : std::trunc(v - 0.5), -2147483648.0, 2147483647.0));
 }
 
 bool ModuleDark(std::span<const std::uint8_t> matrix, int n, int i, int j) {
@@ -65,12 +72,14 @@ Axes AxesOf(std::int32_t direction) {
 
 }  // namespace
 
+// Positions are kept in 64 bits: cell sizes and places come from the
+// caller's block and may be anything.
 struct CQRPainter::Geometry {
-    int cell_w = 1, cell_h = 1;
-    int extra_x = 0, extra_y = 0;  // pixels to spread in fill mode
+    std::int64_t cell_w = 1, cell_h = 1;
+    std::int64_t extra_x = 0, extra_y = 0;  // pixels to spread in fill mode
     bool fits = true;
-    int origin_x = 0, origin_y = 0;
-    int width_px = 0, height_px = 0;  // the block's rectangle
+    std::int64_t origin_x = 0, origin_y = 0;
+    std::int64_t width_px = 0, height_px = 0;  // the block's rectangle
 };
 
 void CQRPainter::Begin(QRDrawBlock* block) {
@@ -137,14 +146,13 @@ int CQRPainter::PaintModules(std::span<const std::uint8_t> matrix, int n, bool f
     return 0;
 }
 
-void CQRPainter::Emit(Rect r) {
-    if (block_->Scale != 100) {
-        const double factor = block_->Scale * 0.01;
-        r = {Scaled(r.left, factor), Scaled(r.top, factor), Scaled(r.right, factor), Scaled(r.bottom, factor)};
-    }
-    if (r.Width() == 1 && r.Height() == 1) {
+void CQRPainter::Emit(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom) {
+    const double factor = block_->Scale == 100 ? 1.0 : block_->Scale * 0.01;
+    const Rect r{Scaled(left, factor), Scaled(top, factor), Scaled(right, factor), Scaled(bottom, factor)};
+    const std::int64_t width = std::int64_t{r.right} - r.left, height = std::int64_t{r.bottom} - r.top;
+    if (width == 1 && height == 1) {
         sink_->SetPixel(r.left, r.top, block_->Color);
-    } else if (r.Width() > 0 && r.Height() > 0) {
+    } else if (width > 0 && height > 0) {
         sink_->FillModule(r);
     }
 }
@@ -153,33 +161,31 @@ void CQRPainter::Paint(std::span<const std::uint8_t> matrix, int n, const Geomet
     const Axes a = AxesOf(block_->Direction);
     // Which index runs along the device's x axis.
     const bool columns_along_x = a.column_dx != 0;
-    int row_x = g.origin_x, row_y = g.origin_y;
+    const bool x_forward = (columns_along_x ? a.column_dx : a.row_dx) > 0;
+    const bool y_forward = (columns_along_x ? a.row_dy : a.column_dy) > 0;
+    std::int64_t row_x = g.origin_x, row_y = g.origin_y;
     for (int i = 0; i < n; ++i) {
-        int x = row_x, y = row_y;
+        std::int64_t x = row_x, y = row_y;
         for (int j = 0; j < n; ++j) {
             const int along_x = columns_along_x ? j : i;
             const int along_y = columns_along_x ? i : j;
-            const int size_x = g.cell_w + (along_x < g.extra_x ? 1 : 0);
-            const int size_y = g.cell_h + (along_y < g.extra_y ? 1 : 0);
-            const bool x_forward = (columns_along_x ? a.column_dx : a.row_dx) > 0;
-            const bool y_forward = (columns_along_x ? a.row_dy : a.column_dy) > 0;
+            const std::int64_t size_x = g.cell_w + (along_x < g.extra_x ? 1 : 0);
+            const std::int64_t size_y = g.cell_h + (along_y < g.extra_y ? 1 : 0);
             if (ModuleDark(matrix, n, i, j)) {
-                Rect r;
-                r.left = x_forward ? x : x - size_x;
-                r.right = r.left + size_x;
-                r.top = y_forward ? y : y - size_y;
-                r.bottom = r.top + size_y;
+                const std::int64_t left = x_forward ? x : x - size_x;
+                const std::int64_t top = y_forward ? y : y - size_y;
+                std::int64_t right = left + size_x, bottom = top + size_y;
                 if (!ModuleDark(matrix, n, i + a.right_di, j + a.right_dj) && block_->CorrectWidth < g.cell_w)
-                    r.right -= block_->CorrectWidth;
+                    right -= block_->CorrectWidth;
                 if (!ModuleDark(matrix, n, i + a.below_di, j + a.below_dj) && block_->CorrectHeight < g.cell_h)
-                    r.bottom -= block_->CorrectHeight;
-                Emit(r);
+                    bottom -= block_->CorrectHeight;
+                Emit(left, top, right, bottom);
             }
             x += a.column_dx * size_x;
             y += a.column_dy * size_y;
         }
-        const int row_size_x = g.cell_w + (!columns_along_x && i < g.extra_x ? 1 : 0);
-        const int row_size_y = g.cell_h + (columns_along_x && i < g.extra_y ? 1 : 0);
+        const std::int64_t row_size_x = g.cell_w + (!columns_along_x && i < g.extra_x ? 1 : 0);
+        const std::int64_t row_size_y = g.cell_h + (columns_along_x && i < g.extra_y ? 1 : 0);
         row_x += a.row_dx * row_size_x;
         row_y += a.row_dy * row_size_y;
     }
@@ -187,24 +193,31 @@ void CQRPainter::Paint(std::span<const std::uint8_t> matrix, int n, const Geomet
 
 void CQRPainter::PaintDoesNotFit(const Geometry& g) {
     const std::int32_t d = block_->Direction;
-    Rect area;
-    area.left = (d == 2 || d == 3) ? g.origin_x - g.width_px : g.origin_x;
-    area.top = (d == 3 || d == 4) ? g.origin_y - g.height_px : g.origin_y;
-    area.right = area.left + g.width_px;
-    area.bottom = area.top + g.height_px;
-    if (block_->Scale != 100) {
-        const double factor = block_->Scale * 0.01;
-        area = {Scaled(area.left, factor), Scaled(area.top, factor), Scaled(area.right, factor),
-                Scaled(area.bottom, factor)};
-    }
-    for (int y = area.top; y < area.bottom; y += 2)
-        for (int x = area.left; x < area.right; x += 2) sink_->SetPixel(x, y, block_->Color);
+    const std::int64_t left = (d == 2 || d == 3) ? g.origin_x - g.width_px : g.origin_x;
+    const std::int64_t top = (d == 3 || d == 4) ? g.origin_y - g.height_px : g.origin_y;
+    const double factor = block_->Scale == 100 ? 1.0 : block_->Scale * 0.01;
+    const Rect area{Scaled(left, factor), Scaled(top, factor), Scaled(left + g.width_px, factor),
+                    Scaled(top + g.height_px, factor)};
+    // Dots on every second pixel, counted from the area's corner, where the
+    // device can show them.
+    const Rect clip = sink_->ClipBox();
+    const auto first = [](std::int64_t from, std::int64_t clip_from) {
+        return from >= clip_from ? from : from + (clip_from - from + 1) / 2 * 2;
+    };
+    const std::int64_t y_end = std::min<std::int64_t>(area.bottom, clip.bottom);
+    const std::int64_t x_end = std::min<std::int64_t>(area.right, clip.right);
+    for (std::int64_t y = first(area.top, clip.top); y < y_end; y += 2)
+        for (std::int64_t x = first(area.left, clip.left); x < x_end; x += 2)
+            sink_->SetPixel(static_cast<int>(x), static_cast<int>(y), block_->Color);
     // Squares where the finder patterns of a symbol in this direction lie.
-    const int side = area.Width() / 3;
-    const Rect upper_left{area.left, area.top, area.left + side, area.top + side};
-    const Rect upper_right{area.right - side, area.top, area.right, area.top + side};
-    const Rect lower_left{area.left, area.bottom - side, area.left + side, area.bottom};
-    const Rect lower_right{area.right - side, area.bottom - side, area.right, area.bottom};
+    const std::int32_t side = Clamp32((std::int64_t{area.right} - area.left) / 3);
+    auto square = [&](std::int64_t left, std::int64_t top) {
+        return Rect{Clamp32(left), Clamp32(top), Clamp32(left + side), Clamp32(top + side)};
+    };
+    const Rect upper_left = square(area.left, area.top);
+    const Rect upper_right = square(std::int64_t{area.right} - side, area.top);
+    const Rect lower_left = square(area.left, std::int64_t{area.bottom} - side);
+    const Rect lower_right = square(std::int64_t{area.right} - side, std::int64_t{area.bottom} - side);
     const Rect* corners[4][3] = {
         {&upper_left, &upper_right, &lower_left},
         {&upper_left, &upper_right, &lower_right},

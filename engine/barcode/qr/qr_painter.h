@@ -32,7 +32,7 @@ private:
     Geometry Measure(int n, bool fill_mode);
     void PaintDoesNotFit(const Geometry& g);
     void Paint(std::span<const std::uint8_t> matrix, int n, const Geometry& g);
-    void Emit(Rect r);
+    void Emit(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom);
 
     QRDrawBlock* block_ = nullptr;
     QRModuleSink* sink_ = nullptr;

@@ -202,6 +202,25 @@ TEST(QRPainter, ASymbolLargerThanItsRectangleIsMarked) {
     }
 }
 
+// Cell sizes and places come from the caller: the largest ones neither
+// overflow nor keep the painter busy beyond the device.
+TEST(QRPainter, HugeCellsAndAreasStayWithinTheDevice) {
+    qr_test::RasterSink sink(50, 50);
+    QRDrawBlock block = FixedCells(sink, INT32_MAX, 100);
+    block.X = block.Y = INT32_MAX;
+    ASSERT_EQ(Paint(block, CQRSample::Matrix(), 21), 0);
+    EXPECT_EQ(sink.raster.BlackCount(), 0);
+    for (const Rect& r : sink.modules) EXPECT_LE(r.left, r.right);
+
+    qr_test::RasterSink marked(50, 50);
+    block = FixedCells(marked, INT32_MAX, 250);
+    block.DpiX = block.DpiY = 100;
+    block.Width = block.Height = INT32_MAX / 2;  // smaller than the symbol: the mark
+    ASSERT_EQ(Paint(block, CQRSample::Matrix(), 21, true), 0);
+    EXPECT_EQ(marked.pixels_set, 25 * 25) << "dots only where the device is";
+    EXPECT_EQ(marked.frames.size(), 3u);
+}
+
 TEST(QRPainter, WithoutADeviceNothingIsPainted) {
     QRDrawBlock block{};
     CQRPainter painter;

@@ -14,8 +14,8 @@ int Raster::BlackCount() const { return static_cast<int>(std::count(pixels.begin
 
 void RasterSink::FillModule(const Rect& r) {
     modules.push_back(r);
-    for (int y = r.top; y < r.bottom; ++y)
-        for (int x = r.left; x < r.right; ++x) raster.Set(x, y);
+    for (int y = std::max(r.top, 0); y < std::min(r.bottom, raster.height); ++y)
+        for (int x = std::max(r.left, 0); x < std::min(r.right, raster.width); ++x) raster.Set(x, y);
 }
 
 void RasterSink::SetPixel(int x, int y, std::uint32_t color) {
@@ -26,11 +26,11 @@ void RasterSink::SetPixel(int x, int y, std::uint32_t color) {
 
 void RasterSink::FrameRect(const Rect& r, std::uint32_t) {
     frames.push_back(r);
-    for (int x = r.left; x < r.right; ++x) {
+    for (int x = std::max(r.left, 0); x < std::min(r.right, raster.width); ++x) {
         raster.Set(x, r.top);
         raster.Set(x, r.bottom - 1);
     }
-    for (int y = r.top; y < r.bottom; ++y) {
+    for (int y = std::max(r.top, 0); y < std::min(r.bottom, raster.height); ++y) {
         raster.Set(r.left, y);
         raster.Set(r.right - 1, y);
     }

@@ -37,6 +37,7 @@ public:
 
     int LogPixelsX() const override { return dpi_x_; }
     int LogPixelsY() const override { return dpi_y_; }
+    Rect ClipBox() const override { return {0, 0, raster.width, raster.height}; }
     void SaveState() override {
         ++saves;
         ++depth;
