@@ -49,6 +49,8 @@ const std::vector<DataCase>& Cases() {
         {"alphanumeric", "ORDER NO. 2024-0501 $15.00 +TAX: 8%"},
         {"byte", std::string("binary \x00\x01\x7f\x80\xfe\xff lower-case", 26)},
         {"kanji", kKanji},
+        // Lead bytes inside Kanji text without a trail byte after them stay bytes.
+        {"kanji with stray lead bytes", kKanji + "\x82\x30" + kKanji + "\x89\x05" + kKanji + "\x81\x7f" + kKanji},
         {"mixed", "ORDER 20240501 " + kKanji + " tel 03-1234-5678 \xb1\xb2\xb3 0000000000"},
         {"long mixed", Repeat("Flowers 1234567890 ABCDEF " + kKanji, 900)},
     };
@@ -146,7 +148,7 @@ TEST_F(QRModel1Decode, ZXingWasmReadsModel1SymbolsOfEveryVersionAndLevel) {
     std::vector<std::string> names;
     for (int version = 1; version <= kQRMaxVersionModel1; ++version) {
         for (std::int32_t level = kQRLevelL; level <= kQRLevelH; ++level) {
-            const DataCase& c = Cases()[static_cast<std::size_t>(version + level) % 5];
+            const DataCase& c = Cases()[static_cast<std::size_t>(version + level) % Cases().size()];
             // As much of the case's data as the version holds at the level.
             const int capacity = QRDataCodewords(kQRModel1, GetQRCapacity(kQRModel1, version, level));
             std::string data = Repeat(c.data, static_cast<std::size_t>(capacity));
