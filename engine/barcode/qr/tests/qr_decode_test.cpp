@@ -176,7 +176,9 @@ TEST_F(QRModel1Decode, ZXingWasmReadsModel1SymbolsOfEveryVersionAndLevel) {
         EXPECT_EQ(read[i][0].identifier, "]Q0") << "read as a Model 1 symbol";
         // The reader's detector looks for version information from version
         // 7 on, which Model 1 symbols do not have; below it finds them.
-        if (i / 4 + 1 < 7) EXPECT_TRUE(read[i][0].detected);
+        if (i / 4 + 1 < 7) {
+            EXPECT_TRUE(read[i][0].detected);
+        }
         EXPECT_EQ(read[i][0].version, std::to_string(i / 4 + 1));
         EXPECT_EQ(read[i][0].level, std::string(1, "LMQH"[i % 4]));
         EXPECT_TRUE(read[i][0].valid);

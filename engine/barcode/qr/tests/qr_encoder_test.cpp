@@ -152,9 +152,9 @@ TEST(QREncoder, FormatInformationCarriesTheMask) {
             ASSERT_EQ(EncodeQRSymbol(Request("FORMAT 123", model, kQRLevelQ, 0, mask), symbol), QRError::kNone);
             const int data = (ReadFormatBits(symbol) ^ xor_mask) >> 10;
             EXPECT_EQ(data >> 3, 3) << "level Q";
-            if (mask == 3) EXPECT_EQ(data & 7, 3) << "the given mask, whatever the penalties";
-            if (mask == -1) EXPECT_EQ(data & 7, symbol.mask) << "the chosen one";
-            if (mask == 8) EXPECT_EQ(data & 7, 0) << "no mask is written as pattern 0";
+            const int expected = mask == -1 ? symbol.mask : mask == 8 ? 0 : mask;
+            // The given mask whatever the penalties, the chosen one, or pattern 0 for none.
+            EXPECT_EQ(data & 7, expected) << "mask " << mask;
             EXPECT_EQ(ReadFormatBits(symbol), QRFormatBits(model, kQRLevelQ, mask == 8 ? 0 : symbol.mask));
         }
     }
