@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <cstdio>
 #include <sstream>
 #include <stdexcept>
@@ -136,6 +137,12 @@ std::optional<GreyImage> DrawToImage(FvPdfParam& record, int* result, Size dpi) 
     if (result != nullptr) *result = drawn;
     if (drawn != 0) return std::nullopt;
     return RenderRects(sink.rects, 4 * record.ElementWidth);
+}
+
+void KeepWhenAsked(testsupport::TempDir& dir) {
+    if (std::getenv("PDF417_TEST_KEEP") == nullptr) return;
+    dir.keep();
+    std::printf("images in %s\n", dir.path().c_str());
 }
 
 std::filesystem::path CodewordScript() {

@@ -13,6 +13,7 @@
 
 #include "engine/barcode/barcode_modules_blocks.h"
 #include "engine/barcode/barcode_rect_sink.h"
+#include "testsupport/testsupport.h"
 
 namespace fv::pdf417_test {
 
@@ -69,6 +70,10 @@ std::vector<Decoded> DecodePdf417(const std::vector<std::filesystem::path>& file
 // quiet zone of four modules; nullopt (with the result in `result`) when the
 // draw fails.
 std::optional<GreyImage> DrawToImage(FvPdfParam& record, int* result = nullptr, Size dpi = {300, 300});
+
+// Keeps the folder (and says where) when PDF417_TEST_KEEP is set, to look
+// at the images a test painted.
+void KeepWhenAsked(testsupport::TempDir& dir);
 
 // The path of the Python reader of bar-pattern texts.
 std::filesystem::path CodewordScript();
