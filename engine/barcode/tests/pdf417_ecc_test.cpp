@@ -62,7 +62,8 @@ TEST(Pdf417ErrorCorrection, CorrectsUpToItsCapacityAndNoFurther) {
         ASSERT_GE(p.InfoEccLevel, level);
         // Two codewords of every level detect rather than correct.
         const int capacity = (p.InfoEccCodewords - 2) / 2;
-        for (const auto& [errors, readable] : {std::pair{capacity, true}, std::pair{p.InfoEccCodewords / 2 + 1, false}}) {
+        for (const auto& [errors, readable] :
+             {std::pair{capacity, true}, std::pair{p.InfoEccCodewords / 2 + 1, false}}) {
             const std::string text = Corrupt(context.job, p.InfoColumns, errors, random);
             RectRecorder sink;
             p.Dc = &sink;

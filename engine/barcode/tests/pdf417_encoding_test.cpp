@@ -171,8 +171,7 @@ TEST(Pdf417Sizing, PatternTextAndInfoOfNormalAndTruncatedSymbols) {
         EXPECT_EQ(job.text.substr(0, 8), "81111113");
         const std::string first_line = job.text.substr(0, job.text.find('\n'));
         EXPECT_EQ(first_line.substr(first_line.size() - (truncate ? 1 : 9)), truncate ? "1" : "711311121");
-        EXPECT_EQ(p.InfoDataCodewords + 1 + p.InfoPadCodewords + p.InfoEccCodewords,
-                  p.InfoRows * p.InfoColumns);
+        EXPECT_EQ(p.InfoDataCodewords + 1 + p.InfoPadCodewords + p.InfoEccCodewords, p.InfoRows * p.InfoColumns);
     }
 }
 

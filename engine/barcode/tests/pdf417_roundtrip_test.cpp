@@ -24,7 +24,6 @@ struct Case {
     int rotation = -1;  // the rotation zxing should report, -1 any
 };
 
-
 // Paints an inverted symbol: its spaces in light ink over the dark area of
 // the same symbol painted normally.
 std::optional<GreyImage> DrawInverted(FvPdfParam& p) {
@@ -73,7 +72,8 @@ std::string Random(std::mt19937& random, std::size_t length, int low, int high) 
 }
 
 std::string Cp932(const std::string& utf8) {
-    const auto run = testsupport::run_python("import sys; sys.stdout.buffer.write(sys.argv[1].encode('cp932'))", {utf8});
+    const auto run =
+        testsupport::run_python("import sys; sys.stdout.buffer.write(sys.argv[1].encode('cp932'))", {utf8});
     EXPECT_EQ(run.exit_code, 0);
     return run.out;
 }
@@ -129,8 +129,8 @@ TEST(Pdf417RoundTrip, LargestDataOfEachKindFillsASymbolAtLevelZero) {
     RoundTrip({
         {"1850-letters", Repeat("ABCDEFGHIJKLMNOPQRSTUVWXYZ", 1850), level0},
         {"2710-digits", Repeat("0123456789", 2710), level0},
-        {"1108-kana-bytes", Repeat("\x82\xa0\x82\xa2\x82\xa4\x82\xa6\x82\xa8\x82\xa9\x82\xab\x82\xad\x82\xaf\x82\xb1", 1108),
-         level0},
+        {"1108-kana-bytes",
+         Repeat("\x82\xa0\x82\xa2\x82\xa4\x82\xa6\x82\xa8\x82\xa9\x82\xab\x82\xad\x82\xaf\x82\xb1", 1108), level0},
     });
 }
 
@@ -179,34 +179,41 @@ TEST(Pdf417RoundTrip, SizesAndShapes) {
     const std::string data = Random(random, 300, 32, 126);
     RoundTrip({
         {"truncated", data, [](FvPdfParam& p) { p.Truncate = 1; }},
-        {"fixed-rows-columns", data, [](FvPdfParam& p) {
+        {"fixed-rows-columns", data,
+         [](FvPdfParam& p) {
              p.FixedModule = 0;
              p.ModuleRows = 60;
              p.ModuleColumns = 8;
          }},
-        {"auto-rows", data, [](FvPdfParam& p) {
+        {"auto-rows", data,
+         [](FvPdfParam& p) {
              p.AutoColumns = 0;
              p.ModuleColumns = 6;
          }},
-        {"auto-columns", data, [](FvPdfParam& p) {
+        {"auto-columns", data,
+         [](FvPdfParam& p) {
              p.AutoRows = 0;
              p.ModuleRows = 12;
          }},
-        {"tall-aspect", data, [](FvPdfParam& p) {
+        {"tall-aspect", data,
+         [](FvPdfParam& p) {
              p.AspectWidth = 1;
              p.AspectHeight = 3;
          }},
-        {"element-mode-2", data, [](FvPdfParam& p) {
+        {"element-mode-2", data,
+         [](FvPdfParam& p) {
              p.ElementMode = 2;
              p.Width = 1440000 * 2;  // two inches at 300 dpi
          }},
-        {"bar-width-correction", data, [](FvPdfParam& p) {
+        {"bar-width-correction", data,
+         [](FvPdfParam& p) {
              p.ElementWidth = 6;
              p.ElementHeight = 18;
              p.CorrectWidth = 1;
              p.CorrectHeight = 3;
          }},
-        {"scaled", data, [](FvPdfParam& p) {
+        {"scaled", data,
+         [](FvPdfParam& p) {
              p.ElementWidth = 2;
              p.Scale = 150;
          }},

@@ -113,8 +113,9 @@ TEST(Pdf417Table, ZintSymbolsReadBackWithTheTableAndCarryThisErrorCorrection) {
         std::string data(static_cast<std::size_t>(c.bytes), '\0');
         for (char& b : data) b = static_cast<char>(random());
         testsupport::write_file(dir / "data.bin", data);
-        const auto run = testsupport::run({"zint", "-b", "55", "--binary", "--dump", "--secure=" + std::to_string(c.level),
-                                           "--cols=" + std::to_string(c.columns), "-i", (dir / "data.bin").string()});
+        const auto run =
+            testsupport::run({"zint", "-b", "55", "--binary", "--dump", "--secure=" + std::to_string(c.level),
+                              "--cols=" + std::to_string(c.columns), "-i", (dir / "data.bin").string()});
         ASSERT_EQ(run.exit_code, 0) << run.out;
         std::istringstream lines(run.out);
         std::string line;

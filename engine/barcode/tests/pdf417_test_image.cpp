@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 #include <stdexcept>
 
@@ -88,7 +88,7 @@ std::string HexBytes(const std::string& hex) {
 
 }  // namespace
 
-std::vector<Decoded> DecodePdf417(const std::vector<std::filesystem::path>& files) {
+std::vector<Decoded> DecodePdf417(const std::vector<std::filesystem::path>& files, std::string* joined) {
     std::vector<std::string> argv{"ZXingReader", "-format", "PDF417"};
     for (const auto& f : files) argv.push_back(f.string());
     const testsupport::ProcessResult run = testsupport::run(argv);
@@ -96,7 +96,8 @@ std::vector<Decoded> DecodePdf417(const std::vector<std::filesystem::path>& file
     std::istringstream out(run.out);
     std::string line;
     int current = files.size() == 1 ? 0 : -1;
-    bool seen = false;  // the current file's first symbol was read
+    bool seen = false;    // the current file's first symbol was read
+    bool merged = false;  // the reader's join of a macro PDF417, after its parts
     while (std::getline(out, line)) {
         if (std::string file = After(line, "File:"); !file.empty()) {
             file = Trim(file);
@@ -105,6 +106,12 @@ std::vector<Decoded> DecodePdf417(const std::vector<std::filesystem::path>& file
             for (std::size_t i = 0; i < files.size(); ++i) {
                 if (files[i].string() == file) current = static_cast<int>(i);
             }
+            // A file named again heads the joined message.
+            merged = current >= 0 && results[static_cast<std::size_t>(current)].found;
+            continue;
+        }
+        if (merged) {
+            if (std::string v = After(line, "Bytes:"); !v.empty() && joined != nullptr) *joined = HexBytes(v);
             continue;
         }
         if (current < 0) continue;

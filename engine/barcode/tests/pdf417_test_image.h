@@ -63,8 +63,10 @@ struct Decoded {
     std::string fileId;  // zxing's "parity/id": the file id codewords, three digits each
 };
 
-// Reads every file with one run of ZXingReader (PDF417 only).
-std::vector<Decoded> DecodePdf417(const std::vector<std::filesystem::path>& files);
+// Reads every file with one run of ZXingReader (PDF417 only). The parts of
+// a macro PDF417 found in them are also joined by the reader: `joined`
+// receives the bytes of the whole message.
+std::vector<Decoded> DecodePdf417(const std::vector<std::filesystem::path>& files, std::string* joined = nullptr);
 
 // Paints the record with FvPdfDraw on a recorder and renders it with a
 // quiet zone of four modules; nullopt (with the result in `result`) when the
