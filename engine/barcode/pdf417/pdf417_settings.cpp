@@ -9,12 +9,13 @@ namespace {
 
 bool InRange(std::int64_t value, std::int64_t low, std::int64_t high) { return value >= low && value <= high; }
 
-// The module ratio from element sizes given in pixels: scaled down so that
-// the larger part is 25 when either is above it.
-int ElementRatio(std::int32_t height, std::int32_t width, PdfEncoderSettings& s) {
+// The module ratio, each part 1 to 25. Element sizes given in pixels
+// (`scaled`) are scaled down first so that the larger part is 25 when
+// either is above it.
+int ModuleRatio(std::int32_t height, std::int32_t width, bool scaled, PdfEncoderSettings& s) {
     std::int64_t h = height;
     std::int64_t w = width;
-    if (h > 25 || w > 25) {
+    if (scaled && (h > 25 || w > 25)) {
         const std::int64_t larger = std::max(h, w);
         const auto scale = [larger](std::int64_t part) {
             return std::max<std::int64_t>(1, (part * 25 * 2 + larger) / (2 * larger));
@@ -29,8 +30,8 @@ int ElementRatio(std::int32_t height, std::int32_t width, PdfEncoderSettings& s)
 }
 
 int ApplySize(PdfEncoderSettings& s, FvPdfParam& r) {
-    const int ratio = r.ElementMode == 2 ? ElementRatio(r.RatioHeight, r.RatioWidth, s)
-                                         : ElementRatio(r.ElementHeight, r.ElementWidth, s);
+    const int ratio = r.ElementMode == 2 ? ModuleRatio(r.RatioHeight, r.RatioWidth, false, s)
+                                         : ModuleRatio(r.ElementHeight, r.ElementWidth, true, s);
     if (ratio != 0) return ratio;
     if (r.FixedModule != 0 && r.AutoRows != 0 && r.AutoColumns != 0) {
         s.autoSize = true;

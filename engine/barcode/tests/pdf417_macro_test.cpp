@@ -196,6 +196,17 @@ TEST(Pdf417Macro, FailuresLeaveNoPatternOfTheSet) {
         EXPECT_EQ(set.First().MacroPattern, nullptr);
     }
     {
+        // A child sized on dummy data whose module ratio is out of range; a
+        // ratio of 0 must not be scaled into range (it divided by zero).
+        MacroSet set(2);
+        SetData(set.First(), data);
+        set.records[1].ElementMode = 2;
+        set.records[1].RatioHeight = 26;
+        set.records[1].RatioWidth = 0;
+        EXPECT_EQ(FvPdfMacroEncode(&set.First()), -13);
+        EXPECT_EQ(set.First().MacroPattern, nullptr);
+    }
+    {
         MacroSet set(2);
         EXPECT_EQ(FvPdfMacroEncode(&set.First()), 0) << "nothing to encode";
         EXPECT_EQ(set.First().MacroPattern, nullptr);
