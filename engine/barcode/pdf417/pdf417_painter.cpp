@@ -1,13 +1,14 @@
 #include "engine/barcode/pdf417/pdf417_painter.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/barcode/barcode_rect_sink.h"
 #include "engine/barcode/pdf417/pdf417_units.h"
-#include "engine/base/engine_math.h"
 
 namespace fv {
 namespace {
@@ -29,7 +30,7 @@ public:
     void Paint(const PdfPatternShape& shape) {
         lines_.clear();
         for (int r = 0; r < shape.rows; ++r)
-            lines_.emplace_back(shape.text.substr(static_cast<std::size_t>(r) * (shape.rowChars + 1), shape.rowChars));
+            lines_.push_back(shape.text.substr(static_cast<std::size_t>(r) * (shape.rowChars + 1), shape.rowChars));
         Flip();
         SetAxes();
         module_step_ = record_.ElementWidth;
@@ -45,7 +46,11 @@ private:
     void Flip() {
         if (record_.Flip == 1 || record_.Flip == 3) std::reverse(lines_.begin(), lines_.end());
         if (record_.Flip == 2 || record_.Flip == 3) {
-            for (std::string& line : lines_) std::reverse(line.begin(), line.end());
+            mirrored_.assign(lines_.begin(), lines_.end());
+            for (std::size_t r = 0; r < lines_.size(); ++r) {
+                std::reverse(mirrored_[r].begin(), mirrored_[r].end());
+                lines_[r] = mirrored_[r];
+            }
         }
     }
 
@@ -59,7 +64,7 @@ private:
         const Size device = sink_.Resolution();
         origin_x_ = PdfFormToPixels(record_.Left, device.cx);
         origin_y_ = PdfFormToPixels(record_.Top, device.cy);
-        scale_ = record_.Scale / 100.0;
+        scale_ = record_.Scale;
     }
 
     bool Painted(std::size_t element) const { return (element % 2 == 0) != (record_.Invert != 0); }
@@ -71,7 +76,9 @@ private:
         for (std::size_t r = 0; r < lines_.size(); ++r) {
             std::size_t m = 0;
             for (std::size_t e = 0; e < lines_[r].size(); ++e) {
-                const std::size_t w = static_cast<std::size_t>(lines_[r][e] - '0');
+                const int digit = lines_[r][e] - '0';
+                if (digit < 1 || digit > 9) break;
+                const std::size_t w = static_cast<std::size_t>(digit);
                 if (Painted(e)) {
                     for (std::size_t k = m; k < m + w && k < width_; ++k) matrix_[r * width_ + k] = 128;
                 }
@@ -87,10 +94,11 @@ private:
     void PaintLine(std::size_t r) {
         const std::int64_t top = static_cast<std::int64_t>(r) * row_step_;
         std::int64_t m = 0;
-        const std::string& line = lines_[r];
+        const std::string_view line = lines_[r];
         for (std::size_t e = 0; e < line.size(); ++e) {
             const int w = line[e] - '0';
-            if (w > 0 && Painted(e)) {
+            if (w < 1 || w > 9) return;  // not a width: the rest of the row is not painted
+            if (Painted(e)) {
                 if (row_height_ == row_step_) {
                     const std::int64_t begin = m * module_step_;
                     const std::int64_t length = std::int64_t{w - 1} * module_step_ + module_width_;
@@ -125,34 +133,35 @@ private:
     // not vanish.
     static std::int64_t Shortened(std::int64_t length) { return std::max<std::int64_t>(1, length - 1); }
 
-    std::int32_t Device(double value) const { return RoundToLong(value); }
+    // A device coordinate with the scale applied (percent, rounded half away
+    // from zero), kept within 32 bits.
+    std::int32_t Device(std::int64_t value) const {
+        if (scale_ != 100) {
+            const std::int64_t product = value * scale_;
+            value = (product + (product < 0 ? -50 : 50)) / 100;
+        }
+        return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
+    }
 
     void Emit(const AxisRect& a) {
-        const double x0 = static_cast<double>(origin_x_) + module_axis_.dx * static_cast<double>(a.a0) +
-                          row_axis_.dx * static_cast<double>(a.b0);
-        const double y0 = static_cast<double>(origin_y_) + module_axis_.dy * static_cast<double>(a.a0) +
-                          row_axis_.dy * static_cast<double>(a.b0);
-        const double x1 = static_cast<double>(origin_x_) + module_axis_.dx * static_cast<double>(a.a1) +
-                          row_axis_.dx * static_cast<double>(a.b1);
-        const double y1 = static_cast<double>(origin_y_) + module_axis_.dy * static_cast<double>(a.a1) +
-                          row_axis_.dy * static_cast<double>(a.b1);
-        Rect rect{Device(x0), Device(y0), Device(x1), Device(y1)};
-        rect.Normalize();
-        if (record_.Scale != 100) {
-            rect = {Device(rect.left * scale_), Device(rect.top * scale_), Device(rect.right * scale_),
-                    Device(rect.bottom * scale_)};
-        }
-        sink_.PaintRectangle(rect);
+        std::int64_t x0 = origin_x_ + module_axis_.dx * a.a0 + row_axis_.dx * a.b0;
+        std::int64_t y0 = origin_y_ + module_axis_.dy * a.a0 + row_axis_.dy * a.b0;
+        std::int64_t x1 = origin_x_ + module_axis_.dx * a.a1 + row_axis_.dx * a.b1;
+        std::int64_t y1 = origin_y_ + module_axis_.dy * a.a1 + row_axis_.dy * a.b1;
+        if (x0 > x1) std::swap(x0, x1);
+        if (y0 > y1) std::swap(y0, y1);
+        sink_.PaintRectangle({Device(x0), Device(y0), Device(x1), Device(y1)});
     }
 
     const FvPdfParam& record_;
     BarcodeRectSink& sink_;
-    std::vector<std::string> lines_;
+    std::vector<std::string_view> lines_;
+    std::vector<std::string> mirrored_;  // rows written backwards for a flip
     Axis module_axis_{1, 0};
     Axis row_axis_{0, 1};
     std::int32_t origin_x_ = 0;
     std::int32_t origin_y_ = 0;
-    double scale_ = 1.0;
+    std::int64_t scale_ = 100;
     std::int64_t module_step_ = 0;
     std::int64_t row_step_ = 0;
     std::int64_t module_width_ = 0;
@@ -161,17 +170,11 @@ private:
     std::vector<std::uint8_t> matrix_;
 };
 
-// Whether the text has the shape the record announces: lines of width
-// digits, each ended by a line feed.
+// Whether the text has the size the record announces (the painter stops a
+// row at a character that is no width).
 bool HasShape(const PdfPatternShape& s) {
     if (s.text.empty() || s.modules <= 0 || s.rows <= 0 || s.rowChars <= 0) return false;
-    const std::size_t line = static_cast<std::size_t>(s.rowChars) + 1;
-    if (s.text.size() != static_cast<std::size_t>(s.rows) * line) return false;
-    for (std::size_t i = 0; i < s.text.size(); ++i) {
-        const char c = s.text[i];
-        if (i % line == line - 1 ? c != '\n' : c < '1' || c > '9') return false;
-    }
-    return true;
+    return s.text.size() == static_cast<std::size_t>(s.rows) * (static_cast<std::size_t>(s.rowChars) + 1);
 }
 
 }  // namespace

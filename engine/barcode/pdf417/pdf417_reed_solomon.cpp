@@ -40,13 +40,16 @@ const Generators& GeneratorTable() {
 void PdfReedSolomon(std::span<const std::uint16_t> data, int level, std::span<std::uint16_t> ecc) {
     const std::vector<std::uint32_t>& g = GeneratorTable().coefficients[level];
     const std::size_t k = g.size();
-    std::array<std::uint32_t, 512> r{};
+    // The remainder register, reduced only where it feeds back: each entry
+    // sums at most 928 products below 929², far inside 64 bits.
+    std::array<std::int64_t, 512> r{};
+    const auto reduce = [](std::int64_t v) { return static_cast<std::int64_t>((v % kP + kP) % kP); };
     for (const std::uint16_t d : data) {
-        const std::uint32_t feedback = (d + r[k - 1]) % kP;
-        for (std::size_t j = k - 1; j > 0; --j) r[j] = (r[j - 1] + kP * kP - feedback * g[j]) % kP;
-        r[0] = (kP * kP - feedback * g[0]) % kP;
+        const std::int64_t feedback = reduce(d + r[k - 1]);
+        for (std::size_t j = k - 1; j > 0; --j) r[j] = r[j - 1] - feedback * g[j];
+        r[0] = -feedback * g[0];
     }
-    for (std::size_t j = 0; j < k; ++j) ecc[j] = static_cast<std::uint16_t>((kP - r[k - 1 - j]) % kP);
+    for (std::size_t j = 0; j < k; ++j) ecc[j] = static_cast<std::uint16_t>(reduce(-r[k - 1 - j]));
 }
 
 }  // namespace fv

@@ -117,7 +117,7 @@ TEST(Pdf417Paint, HeightCorrectionCutsBarsAboveLightModules) {
 TEST(Pdf417Paint, NothingIsPaintedForAnEmptyOrMisshapenText) {
     EXPECT_TRUE(Paint("", 0).rects.empty());
     EXPECT_TRUE(Paint("21111\n", 2).rects.empty()) << "fewer lines than announced";
-    EXPECT_TRUE(Paint("21x11\n", 1).rects.empty()) << "not a width";
+    EXPECT_EQ(Paint("21x11\n", 1).rects.size(), 1u) << "the row stops where a character is not a width";
     FvPdfVersionCheck();
     FvPdfParam p{};
     FvPdfInitialize(&p);
