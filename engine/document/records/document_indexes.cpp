@@ -11,9 +11,6 @@
 namespace fv {
 namespace {
 
-std::array<std::int32_t*, 3> Fields(CFormIndexEntry& e) { return {&e.Position, &e.FormId, &e.Length}; }
-std::array<std::int32_t*, 3> Fields(CPageIndexEntry& e) { return {&e.Position, &e.PageNumber, &e.FormId}; }
-
 // Magic, version, the entries and the trailing size of either index;
 // `size_of` is the size formula of the index.
 template <class Index>
@@ -23,7 +20,7 @@ void SerializeIndex(CArchive& ar, std::uint32_t magic, Index& index) {
         ar.write_u32(index.Version);
         ar.write_u32(static_cast<std::uint32_t>(index.Entries.size()));
         for (auto& entry : index.Entries)
-            for (const std::int32_t* field : Fields(entry)) ar.write_i32(*field);
+            for (const std::int32_t* field : entry.Fields()) ar.write_i32(*field);
         if (index.Version >= 2) ar.write_u32(index.GetSize());
         return;
     }
@@ -32,7 +29,7 @@ void SerializeIndex(CArchive& ar, std::uint32_t magic, Index& index) {
     const std::uint32_t count = ReadElementCount(ar, 12);
     index.Entries.assign(count, {});
     for (auto& entry : index.Entries)
-        for (std::int32_t* field : Fields(entry)) *field = ar.read_i32();
+        for (std::int32_t* field : entry.Fields()) *field = ar.read_i32();
     if (index.Version >= 2) SkipRecordSurplus(ar, ar.read_u32(), index.GetSize());
 }
 

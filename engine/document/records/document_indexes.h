@@ -14,6 +14,7 @@
 // magic (CAppException 22005), check the count against the rest of the file
 // before reading the entries, and discard surplus bytes the size announces.
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -25,12 +26,18 @@ struct CFormIndexEntry {
     std::int32_t Position = 0;
     std::int32_t FormId = -1;
     std::int32_t Length = 0;  // the form type of the interchange stream
+
+    // The fields in stored order.
+    std::array<std::int32_t*, 3> Fields() { return {&Position, &FormId, &Length}; }
 };
 
 struct CPageIndexEntry {
     std::int32_t Position = 0;
     std::int32_t PageNumber = -1;
     std::int32_t FormId = -1;
+
+    // The fields in stored order.
+    std::array<std::int32_t*, 3> Fields() { return {&Position, &PageNumber, &FormId}; }
 };
 
 class CFormIndex {

@@ -14,11 +14,8 @@ void CResourceDirectory::Serialize(CArchive& ar) {
         ar.write_u32(Version);
         ar.write_i32(FormId);
         ar.write_u32(static_cast<std::uint32_t>(Entries.size()));
-        for (const CResourceEntry& e : Entries) {
-            ar.write_i32(e.Type);
-            ar.write_i32(e.Length);
-            ar.write_i32(e.Position);
-        }
+        for (CResourceEntry e : Entries)
+            for (const std::int32_t* field : e.Fields()) ar.write_i32(*field);
         if (Version >= 2) ar.write_u32(GetSize());
         return;
     }
@@ -27,11 +24,8 @@ void CResourceDirectory::Serialize(CArchive& ar) {
     FormId = ar.read_i32();
     const std::uint32_t count = ReadElementCount(ar, 12);
     Entries.assign(count, {});
-    for (CResourceEntry& e : Entries) {
-        e.Type = ar.read_i32();
-        e.Length = ar.read_i32();
-        e.Position = ar.read_i32();
-    }
+    for (CResourceEntry& e : Entries)
+        for (std::int32_t* field : e.Fields()) *field = ar.read_i32();
     if (Version >= 2) SkipRecordSurplus(ar, ar.read_u32(), GetSize());
 }
 

@@ -9,6 +9,7 @@
 // checks the magic (CAppException 22006) and the count against the rest of
 // the stream.
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -28,6 +29,9 @@ struct CResourceEntry {
     std::int32_t Type = 0;
     std::int32_t Length = 0;
     std::int32_t Position = 0;
+
+    // The fields in stored order.
+    std::array<std::int32_t*, 3> Fields() { return {&Type, &Length, &Position}; }
 };
 
 class CResourceDirectory {
