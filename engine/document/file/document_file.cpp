@@ -37,6 +37,18 @@ std::string SystemMessage(const FileException& error) {
     return std::string(text).substr(0, 512);
 }
 
+// A native document's failure as the engine's error: a damaged file that
+// ends early or holds impossible counts is a bad document format.
+[[noreturn]] void RethrowAsDocumentError(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const CAppException&) {
+        throw;
+    } catch (const std::exception&) {
+        ThrowAppException(kMsgDocumentFormat);
+    }
+}
+
 // Temporary files that are deleted through the list when the work is done.
 class TempFiles {
 public:
@@ -244,7 +256,6 @@ int CDocumentFile::Create(const std::string& path) {
     }
     mode_ = Mode::writing;
     ReleaseData();
-    header_->SetKind(kind_);
     StartDataArchive(CArchive::Mode::store);
     open_ = true;
     return 1;
@@ -353,16 +364,33 @@ int CDocumentFile::Open(const std::string& path) {
             CArchive ar(*file, CArchive::Mode::load, kArchiveBuffer);
             CInterchangeDocumentStream stream;
             stream.SetTempFileList(GetTempFileList());
-            if (!stream.ReadDocument(ar, *this)) std::rethrow_exception(native);
+            bool read = false;
+            try {
+                read = stream.ReadDocument(ar, *this);
+            } catch (const CAppException&) {
+                throw;
+            } catch (const std::bad_alloc&) {
+                throw;
+            } catch (const std::exception&) {
+                ThrowAppException(kMsgUnexpectedFileFormat);
+            }
+            if (!read) RethrowAsDocumentError(native);
             interchange_ = true;
         }
         if (!interchange_ && header_->Version >= 6 && header_->GlyphMapPosition != 0) {
-            ext_char_map_ = std::make_unique<CExtCharMap>();
-            ext_char_map_->Serialize(SeekForReading(header_->GlyphMapPosition));
-            EndDataArchive();
+            try {
+                ext_char_map_ = std::make_unique<CExtCharMap>();
+                ext_char_map_->Serialize(SeekForReading(header_->GlyphMapPosition));
+                EndDataArchive();
+            } catch (const std::bad_alloc&) {
+                throw;
+            } catch (const std::exception&) {
+                RethrowAsDocumentError(std::current_exception());
+            }
         }
     } catch (...) {
         ResetRecords();
+        ext_char_map_.reset();
         mode_ = Mode::closed;
         throw;
     }

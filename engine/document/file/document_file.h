@@ -99,8 +99,10 @@ public:
 
     // 0 when a document is open; else reads the file as a native document or,
     // when that fails, as an interchange document: 1. A file that cannot be
-    // opened raises 22002; one that is neither kind of document raises the
-    // error of the reading that decided it.
+    // opened raises 22002; one that is neither kind of document raises
+    // CAppException: the native reading's error (22005 for a file that ends
+    // early or holds impossible counts, 22011 for another kind's header) when
+    // the file starts as a native document, else the interchange reading's.
     int Open(const std::string& path);
     // Fills the page's maps and object lists and gives it a copy of its
     // form; 22003 for a page number without entry, 22004 for a form id
@@ -131,6 +133,7 @@ public:
     const std::string& GetWorkDirectory() const { return work_directory_; }
     // The form of the page read last (null before any).
     const FvFedObject* GetCachedForm() const { return cached_form_.get(); }
+    std::int32_t GetCachedFormId() const { return cached_form_id_; }
 
     // The data archive: ended (flushed) and started again at the end of the
     // data stream for writing, answering that position; or at a position

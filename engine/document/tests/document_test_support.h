@@ -1,6 +1,8 @@
 #pragma once
 // Helpers of the document tests: records stored into and read from bytes,
-// and the message id of the engine exception an action raises.
+// values set and recorded as the drawing control does, and the comparison
+// of what pages change. (AppExceptionOf comes with the model's interchange
+// test helpers.)
 
 #include <cstdint>
 #include <functional>
@@ -9,6 +11,7 @@
 #include <string_view>
 
 #include "engine/model/serial/archive_types.h"
+#include "engine/model/tests/interchange_test_support.h"
 #include "platform/archive/memory_file.h"
 
 namespace fv::testing {
@@ -33,10 +36,6 @@ std::size_t Load(std::string_view bytes, Record& record) {
     record.Serialize(ar);
     return static_cast<std::size_t>(ar.remaining());
 }
-
-// The message id of the CAppException the action raises; nullopt when it
-// raises none (another exception fails the test).
-std::optional<std::uint32_t> AppExceptionOf(const std::function<void()>& action);
 
 // Bytes given as numbers.
 std::string Hex(std::initializer_list<int> values);
