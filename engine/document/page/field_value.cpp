@@ -31,6 +31,9 @@ void CFieldValue::AddToPropertyMap(CPropertyMap& map) {
             change.size = static_cast<std::uint32_t>(std::get<std::string>(change.value).size() + 1);
         }
     }
+    // A value read without its data (a record too short for its type) has
+    // nothing to apply.
+    if (!change.HasValue() && change.type != kPropBuffer) return;
     switch (change.type) {
     case kPropShort:
     case kPropLong:

@@ -52,7 +52,8 @@ public:
     // 1, 2, 3 and 10 as they are, 11 a copy of the list. An embedded file
     // (type 7) read from a document is first written into a new temporary
     // file of the list, and the value becomes that file's path (type 3).
-    // Types 4, 5, 6, 8 and 9 and list-cell texts are not added.
+    // Types 4, 5, 6, 8 and 9, list-cell texts and values read without their
+    // data are not added.
     void AddToPropertyMap(CPropertyMap& map);
 
     std::int32_t ObjectId = 0;
