@@ -143,6 +143,13 @@ public:
     CArchive& DataArchive() { return *archive_; }
     void EndDataArchive();
 
+    // The data stream as the last part of a file (of either form): read
+    // from the rest of the archive in blocks of 1,000,000 bytes and expanded
+    // when the header says compressed; written compressed first when it
+    // says so.
+    void ReadDataStream(CArchive& ar);
+    void WriteDataStream(CArchive& ar);
+
     // Huffman-expands (22009) or compresses (22010) the data stream in
     // place, through temporary files; the expansion reads a byte-swapped
     // length for an interchange document.
@@ -156,8 +163,6 @@ private:
     // stream, before a document is read.
     void ResetRecords();
     void ReadNative(platform::archive::DiskFile& file);
-    void ReadDataStream(CArchive& ar);
-    void WriteDataStream(CArchive& ar);
     void LoadPageForm(std::int32_t form_id);
     void ReadPageEntries(CDocumentPage& page, const CResourceDirectory& directory);
     void ReadObjectList(CDocumentPage& page, const CResourceEntry& entry);

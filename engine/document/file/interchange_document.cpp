@@ -12,6 +12,8 @@
 #include "engine/base/engine_strings.h"
 #include "engine/document/file/document_file.h"
 #include "engine/document/page/document_page.h"
+#include "engine/document/page/value_access.h"
+#include "engine/document/page/value_record.h"
 #include "engine/document/records/document_indexes.h"
 #include "engine/document/records/page_settings.h"
 #include "engine/document/records/resource_directory.h"
@@ -23,9 +25,6 @@
 
 namespace fv {
 namespace {
-
-using CS = CInterchangeStream;
-constexpr std::size_t kCopyBlock = 1000000;
 
 // The date as the stream carries it: the document's value truncated toward
 // zero (a value beyond 64 bits, or none at all, as 0).
@@ -142,33 +141,6 @@ void DescribeDirectory(Io& io, Described<Io, CResourceDirectory>& directory) {
     DescribeWholeLength(io, 20 + 12 * StreamBytes{count});
 }
 
-template <class T>
-T ValueOr(const PropertyValue& value, T fallback) {
-    if (const T* held = std::get_if<T>(&value)) return *held;
-    return fallback;
-}
-
-std::int32_t IntegerOf(const PropertyValue& value) {
-    if (const auto* v = std::get_if<std::int16_t>(&value)) return *v;
-    return ValueOr<std::int32_t>(value, 0);
-}
-
-// An embedded file's bytes: those read from a document, else the file the
-// value names ("" when it cannot be read).
-std::string EmbeddedBytes(const PropertyValue& value) {
-    if (const auto* held = std::get_if<CByteBuffer>(&value)) return std::string(held->View());
-    const auto* path = std::get_if<std::string>(&value);
-    if (!path) return {};
-    try {
-        platform::archive::DiskFile file(*path, platform::archive::DiskFile::Mode::read);
-        std::string bytes(static_cast<std::size_t>(file.length()), '\0');
-        bytes.resize(file.read(bytes.data(), bytes.size()));
-        return bytes;
-    } catch (const platform::archive::FileException&) {
-        return {};
-    }
-}
-
 // The value of a change in the stream's encoding of its type.
 void WriteValue(InterchangeRecordWriter& out, const CChangeData& change) {
     const PropertyValue& value = change.value;
@@ -196,7 +168,7 @@ void WriteValue(InterchangeRecordWriter& out, const CChangeData& change) {
     }
     case kPropDataSize: out.Long(IntegerOf(value)); break;
     case kPropFilePath: {
-        const std::string bytes = EmbeddedBytes(value);
+        const std::string bytes = EmbeddedFileBytes(value);
         out.RawBytes(bytes.data(), bytes.size());
         break;
     }
@@ -415,10 +387,7 @@ void CInterchangeDocumentStream::WriteDocument(CArchive& ar, CDocumentFile& docu
     WritePageSettings(ar, document.PageSettings());
     WriteFormIndex(ar, document.FormIndex());
     WritePageIndex(ar, document.PageIndex());
-    if (document.Header().Compressed) document.CompressData();
-    const std::string_view bytes = document.DataStream().view();
-    for (std::size_t at = 0; at < bytes.size(); at += kCopyBlock)
-        ar.write_bytes(bytes.data() + at, std::min(kCopyBlock, bytes.size() - at));
+    document.WriteDataStream(ar);
 }
 
 bool CInterchangeDocumentStream::ReadStreamBody(CArchive& ar, CDocumentFile& document) {
@@ -427,12 +396,7 @@ bool CInterchangeDocumentStream::ReadStreamBody(CArchive& ar, CDocumentFile& doc
     ApplyPrinterDefaults(document.PageSettings());
     ReadFormIndex(ar, document.FormIndex());
     ReadPageIndex(ar, document.PageIndex());
-    std::vector<char> block(kCopyBlock);
-    for (std::size_t got = kCopyBlock; got == kCopyBlock;) {
-        got = ar.read_some(block.data(), block.size());
-        document.DataStream().write(block.data(), got);
-    }
-    if (document.Header().Compressed) document.ExpandData();
+    document.ReadDataStream(ar);
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/document/buffers/file_image.h"
+#include "engine/document/page/value_access.h"
 #include "engine/model/properties/property_types.h"
 #include "platform/text/cp932.h"
 #include "platform/text/utf16.h"
@@ -11,18 +12,6 @@ namespace fv {
 namespace {
 
 namespace text = platform::text;
-
-template <class T>
-T ValueOr(const PropertyValue& value, T fallback) {
-    if (const T* held = std::get_if<T>(&value)) return *held;
-    return fallback;
-}
-
-// A 16-bit value may arrive as a 32-bit one and the other way round.
-std::int32_t IntegerOf(const PropertyValue& value) {
-    if (const auto* v = std::get_if<std::int16_t>(&value)) return *v;
-    return ValueOr<std::int32_t>(value, 0);
-}
 
 // The data of a record, and the length field written before it.
 struct RecordData {
@@ -35,15 +24,6 @@ std::string LittleEndian(std::initializer_list<std::int32_t> words) {
     for (std::int32_t word : words)
         for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<char>(static_cast<std::uint32_t>(word) >> (8 * i)));
     return bytes;
-}
-
-std::string FileBytes(const PropertyValue& value) {
-    if (const auto* held = std::get_if<CByteBuffer>(&value)) return std::string(held->View());
-    if (const auto* path = std::get_if<std::string>(&value)) {
-        const CFileImage image(*path);
-        if (image.GetData()) return std::string(reinterpret_cast<const char*>(image.GetData()), image.GetLength());
-    }
-    return {};
 }
 
 RecordData DataOf(std::uint16_t type, const PropertyValue& value) {
@@ -71,7 +51,7 @@ RecordData DataOf(std::uint16_t type, const PropertyValue& value) {
         data.bytes = LittleEndian({p.x, p.y});
         break;
     }
-    case kPropFilePath: data.bytes = FileBytes(value); break;
+    case kPropFilePath: data.bytes = EmbeddedFileBytes(value); break;
     case kPropBuffer: data.bytes = std::string(ValueOr<CByteBuffer>(value, {}).View()); break;
     case kPropVertex: {
         const CPolygonVertex v = ValueOr<CPolygonVertex>(value, {});
@@ -134,6 +114,15 @@ PropertyValue ValueOf(std::uint16_t type, const std::string& bytes, bool utf16, 
 }
 
 }  // namespace
+
+std::string EmbeddedFileBytes(const PropertyValue& value) {
+    if (const auto* held = std::get_if<CByteBuffer>(&value)) return std::string(held->View());
+    if (const auto* path = std::get_if<std::string>(&value)) {
+        const CFileImage image(*path);
+        if (image.GetData()) return std::string(reinterpret_cast<const char*>(image.GetData()), image.GetLength());
+    }
+    return {};
+}
 
 std::uint32_t WriteValueRecord(CArchive& ar, const CFieldValue& value) {
     const CChangeData& change = *value.Change;

@@ -11,11 +11,16 @@
 // A record's stored size is 12 + n (12 + the list's size for type 11).
 
 #include <cstdint>
+#include <string>
 
 #include "engine/document/page/field_value.h"
 #include "engine/model/serial/archive_types.h"
 
 namespace fv {
+
+// The bytes an embedded file's value carries: those read from a document,
+// else the whole file the value names ("" when it cannot be read).
+std::string EmbeddedFileBytes(const PropertyValue& value);
 
 // Writes the record; answers its stored size, which is exactly the bytes
 // written. An embedded file that cannot be read is written with length 0.

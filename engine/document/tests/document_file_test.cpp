@@ -106,8 +106,9 @@ TEST_F(DocumentFileTest, JobOfTwoFormsAndThreePagesInEveryForm) {
                 EXPECT_EQ(document.Header().Compressed, compress ? 1u : 0u) << where;
                 EXPECT_EQ(document.Header().Title, "納品書") << where;
                 EXPECT_EQ(document.Header().GlyphMapPosition, 0u) << where;
-                if (kind)
+                if (kind) {
                     EXPECT_EQ(static_cast<CSpoolDocUserHeader&>(*document.Header().UserHeader).Customer, "山田花店");
+                }
                 testing::ExpectDocumentJob(document, job, temp_files, where);
                 EXPECT_EQ(document.Close(), 0);
             }
