@@ -136,8 +136,9 @@ TEST(FieldValue, EmbeddedFileBecomesATemporaryFile) {
     temp_files.DeleteAll();
     EXPECT_FALSE(std::filesystem::exists(path));
 
+    // types without a form to apply, and values a short record left empty
     CPropertyMap skipped;
-    for (std::uint16_t code : {19, 65, 125, 180}) {
+    for (std::uint16_t code : {19, 65, 125, 180, 8, 35, 2}) {
         CFieldValue other(3, std::make_unique<CChangeData>(code, GetPropertyType(code), 0, PropertyValue()), nullptr);
         other.AddToPropertyMap(skipped);
     }
