@@ -63,14 +63,15 @@ J_Hachu_Upload::J_Hachu_Upload() : Relay_Screen("J_Hachu_Upload", " J注文一�
     pf::set_geometry_twips(vaSpread1, 50, Band_Height + 15, 15075, Bar_Top - Band_Height - 30);
     vaSpread1->Set_Columns({{"送信", "FLG", 4, pf::GridCellKind::CheckBox},
                             {"伝票番号", "ORDNO", 9, pf::GridCellKind::Number},
-                            {"配達日", "HTDATEF", 10},
+                            {"配達日", "HTDATEF", 11},
                             {"相手店", "YOUCD", 7},
                             {"届け先名", "TNAME", 20},
-                            {"届け先住所", "TADDR", 32},
+                            {"届け先住所", "TADDR", 40},
                             {"注文主名", "CNAME", 18},
                             {"数", "SU", 4, pf::GridCellKind::Number},
                             {"金額", "KIN", 9, pf::GridCellKind::Amount},
                             {"諸経費", "SHOKEIHI", 7, pf::GridCellKind::Amount}});
+    pf::set_background(vaSpread1, pf::kSystemWindow);  // rows are white unless coloured
     connect(vaSpread1, &pf::Grid::ButtonClicked, this, [this](int col, int row, bool on) {
         if (col == Tick_Column) Tick_Click(row, on);
     });

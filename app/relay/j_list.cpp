@@ -1,5 +1,6 @@
 #include "app/relay/j_list.h"
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <chrono>
@@ -35,11 +36,14 @@ constexpr pf::OleColor Saturday_Color = 0xFFF2DE;
 constexpr pf::OleColor Chosen_Day = 0x97FFD2;
 constexpr pf::OleColor Unsent = 0xC0FFFF;
 
-constexpr int Grid_Top = 1110;
+// The day grid shows a whole month (31 rows and the header) in rows of 16
+// pixels, and is as wide as its columns.
+constexpr int Day_Row_Pixels = 16;
+constexpr int Grid_Top = 795;
 constexpr int Grid_Height = 7860;
 constexpr int Day_Grid_Left = 60;
-constexpr int Day_Grid_Width = 5520;
-constexpr int Order_Grid_Left = 5700;
+constexpr int Day_Grid_Width = 3615;
+constexpr int Order_Grid_Left = 3810;
 
 QString qtext(const std::string& s) { return QString::fromStdString(s); }
 
@@ -112,11 +116,22 @@ J_List::J_List() : Relay_Screen("J_List", " J注文状況") {
 void J_List::build_grids() {
     vaSpread1 = new pf::Grid(this);
     pf::name_control(vaSpread1, "vaSpread1");
-    pf::set_geometry_twips(vaSpread1, Day_Grid_Left, Grid_Top - 360, Day_Grid_Width, Grid_Height + 360);
+    pf::set_geometry_twips(vaSpread1, Day_Grid_Left, Grid_Top, Day_Grid_Width, Grid_Height);
     vaSpread1->Set_Columns({{"日付", "", 6},
                             {"件数", "", 5, pf::GridCellKind::Number},
-                            {"金額", "", 10, pf::GridCellKind::Amount},
-                            {"料率額", "", 10, pf::GridCellKind::Number}});
+                            {"金額", "", 11, pf::GridCellKind::Amount},
+                            {"料率額", "", 11, pf::GridCellKind::Number}});
+    // Its own font first: a font change sets the grid's row height anew.
+    vaSpread1->setFont(pf::screen_font(QStringLiteral("ＭＳ ゴシック"), 9));
+    vaSpread1->verticalHeader()->setMinimumSectionSize(Day_Row_Pixels);
+    vaSpread1->verticalHeader()->setDefaultSectionSize(Day_Row_Pixels);
+    // Sized to a whole month and its columns, so that it never scrolls.
+    vaSpread1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    vaSpread1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    vaSpread1->resize(
+        2 * vaSpread1->frameWidth() + vaSpread1->fontMetrics().horizontalAdvance(QStringLiteral("000")) +
+            vaSpread1->horizontalHeader()->length(),
+        2 * vaSpread1->frameWidth() + vaSpread1->horizontalHeader()->sizeHint().height() + 31 * Day_Row_Pixels);
     // A click on a day (or Enter on it) shows its orders.
     auto day_pick = [this](int row) {
         if (row > 0 && row <= vaSpread1->MaxRows()) Day_Build(row);
@@ -124,34 +139,47 @@ void J_List::build_grids() {
     connect(vaSpread1, &QAbstractItemView::clicked, this, [day_pick](const QModelIndex& i) { day_pick(i.row() + 1); });
     connect(vaSpread1, &pf::Grid::RowPick, this, [day_pick](int, int row) { day_pick(row); });
 
-    L_Hachu_Date = caption_label(this, "L_Hachu_Date", "", Order_Grid_Left, Grid_Top - 360, 3000, 330);
+    L_Hachu_Date = caption_label(this, "L_Hachu_Date", "", Order_Grid_Left, Grid_Top, 3000, 330);
     L_Hachu_Date->setFont(pf::screen_font(QStringLiteral("ＭＳ ゴシック"), 11.25, true));
     vaSpread2 = new pf::Grid(this);
     pf::name_control(vaSpread2, "vaSpread2");
-    pf::set_geometry_twips(vaSpread2, Order_Grid_Left, Grid_Top, Width_Twips - Order_Grid_Left - 60, Grid_Height);
-    vaSpread2->Set_Columns({{"伝票番号", "", 10, pf::GridCellKind::Number},
-                            {"注文主名", "", 20},
-                            {"届け先名", "", 20},
-                            {"金額", "", 9, pf::GridCellKind::Amount},
-                            {"注文伝票番号", "", 13},
-                            {"開示ｷｰ", "", 10}});
+    pf::set_geometry_twips(vaSpread2, Order_Grid_Left, Grid_Top + 390, Width_Twips - Order_Grid_Left - 60,
+                           Grid_Height - 390);
+    vaSpread2->Set_Columns({{"伝票番号", "", 11, pf::GridCellKind::Number},
+                            {"注文主名", "", 26},
+                            {"届け先名", "", 26},
+                            {"金額", "", 10, pf::GridCellKind::Amount},
+                            {"注文伝票番号", "", 18},
+                            {"開示ｷｰ", "", 14}});
+    pf::set_background(vaSpread2, pf::kSystemWindow);  // sent orders are white
     connect(vaSpread2, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) { Order_Pick(i.row() + 1); });
     connect(vaSpread2, &pf::Grid::RowPick, this, [this](int, int row) { Order_Pick(row); });
 }
 
 void J_List::build_totals() {
-    const int top = Grid_Top + Grid_Height + 120;
+    const int top = pf::pixels_to_twips(vaSpread1->geometry().bottom()) + 90;
     const QFont bold = pf::screen_font(QStringLiteral("ＭＳ ゴシック"), 9, true);
     caption_label(this, "Label5", "合計", Day_Grid_Left, top, 900, 300)->setFont(bold);
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
-    HSU = caption_label(this, "HSU", "0", 1260, top, 900, 300, right);
-    HKIN = caption_label(this, "HKIN", "0", 2220, top, 1560, 300, right);
-    HEKI = caption_label(this, "HEKI", "0", 3840, top, 1560, 300, right);
+    HSU = caption_label(this, "HSU", "0", 0, top, 0, 300, right);
+    HKIN = caption_label(this, "HKIN", "0", 0, top, 0, 300, right);
+    HEKI = caption_label(this, "HEKI", "0", 0, top, 0, 300, right);
     for (QLabel* total : {HSU, HKIN, HEKI}) {
         total->setFont(bold);
         total->setAutoFillBackground(true);
         pf::set_background(total, White);
         total->setFrameShape(QFrame::Box);
+    }
+}
+
+// Each total stands under its column of the day grid.
+void J_List::place_totals() {
+    const int left = vaSpread1->x() + vaSpread1->frameWidth() + vaSpread1->verticalHeader()->sizeHint().width();
+    QLabel* totals[] = {HSU, HKIN, HEKI};
+    for (int col = 2; col <= 4; ++col) {
+        QLabel* total = totals[col - 2];
+        total->setGeometry(left + vaSpread1->columnViewportPosition(col - 1), total->y(),
+                           vaSpread1->columnWidth(col - 1), total->height());
     }
 }
 
@@ -172,6 +200,7 @@ void J_List::read_part(const char* which, Read read) {
         read();
     } catch (const std::exception& e) {
         platform::log::write("relay", std::string("J_List: ") + which + ": " + e.what());
+        if (!reported_.insert(which).second) return;
         pf::set_hourglass(false);
         pf::message_box(std::string("伝票を読めませんでした（") + which + "）。\r\n表示は読めた分だけです。",
                         pf::MsgButtons::Ok, "エラー", pf::MsgIcon::Exclamation);
@@ -179,6 +208,8 @@ void J_List::read_part(const char* which, Read read) {
 }
 
 void J_List::Month_Build() {
+    reported_.clear();
+    building_month_ = true;
     setEnabled(false);
     Hourglass(-1);
     month_ = J_Month_Empty(first_);
@@ -199,6 +230,7 @@ void J_List::Month_Build() {
         vaSpread1->SetText(4, row, J_Fee_Text(total.fee_hundredths));
     }
     vaSpread1->Set_ReDraw(true);
+    place_totals();
     HSU->setText(QString::number(month_.count));
     HKIN->setText(qtext(month_.amount == 0 ? "0" : Kingaku_Format(month_.amount)));
     HEKI->setText(qtext(J_Fee_Total_Text(month_.fee_hundredths)));
@@ -206,9 +238,11 @@ void J_List::Month_Build() {
     Hourglass(0);
     setEnabled(true);
     Day_Build(1);
+    building_month_ = false;
 }
 
 void J_List::Day_Build(int d) {
+    if (!building_month_) reported_.clear();
     setEnabled(false);
     Hourglass(-1);
     const Date day = Date(sys_days(first_) + days(d - 1));

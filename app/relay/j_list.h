@@ -4,6 +4,9 @@
 // orders of one chosen day beside it (unsent ones yellow), the months
 // before and after, and the day grid's export to a workbook.
 
+#include <set>
+#include <string>
+
 #include "app/core/value.h"
 #include "app/relay/j_list_data.h"
 #include "app/relay/relay_screen.h"
@@ -51,14 +54,18 @@ protected:
 private:
     void build_grids();
     void build_totals();
+    void place_totals();
     void Export_Click();
     void Order_Pick(int row);
     // Reads one database file's part; a file that cannot be read is
-    // reported and the screen shows the rest.
+    // reported (once for a month and its first day) and the screen shows
+    // the rest.
     template <class Read>
     void read_part(const char* which, Read read);
 
     Date first_{};
+    std::set<std::string> reported_;
+    bool building_month_ = false;
     J_Month_Totals month_;
 };
 

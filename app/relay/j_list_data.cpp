@@ -18,6 +18,15 @@ const char* const Order_From =
 
 Date next_day(const Date& d) { return Date(sys_days(d) + days(1)); }
 
+// Hundredths of a yen rounded to whole yen, halves to the even yen.
+std::int64_t whole_yen(std::int64_t hundredths) {
+    const std::int64_t magnitude = hundredths < 0 ? -hundredths : hundredths;
+    std::int64_t yen = magnitude / 100;
+    const std::int64_t rest = magnitude % 100;
+    if (rest > 50 || (rest == 50 && yen % 2 == 1)) ++yen;
+    return hundredths < 0 ? -yen : yen;
+}
+
 }  // namespace
 
 Date J_List_Start_Month(const Date& today) {
@@ -46,7 +55,10 @@ void J_Month_Add(db::Database& data, J_Month_Totals& totals) {
         J_Day_Total& day_total = totals.days[index];
         ++day_total.count;
         day_total.amount += amount;
-        day_total.fee_hundredths += fee;
+        // The day's fee cell is read back as whole yen before each fee is
+        // added, as the day grid has always summed: only the last order's
+        // fraction stays in it. The month's total is exact.
+        day_total.fee_hundredths = whole_yen(day_total.fee_hundredths) * 100 + fee;
         ++totals.count;
         totals.amount += amount;
         totals.fee_hundredths += fee;

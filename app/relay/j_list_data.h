@@ -6,8 +6,11 @@
 // line's amount. Live and archived slips count alike: each database file
 // is added in turn.
 //
-// Fees are summed exactly, in hundredths of a yen (3,999 yen at 12 percent
-// is 479.88 yen).
+// Fees are in hundredths of a yen (3,999 yen at 12 percent is 479.88 yen).
+// The month's total is their exact sum; a day's fee is summed as the day
+// grid has always done it, each earlier sum of the day rounded to whole yen
+// (halves to even) before the next fee is added, so that only the last
+// order's fraction remains (two orders of 3,999 yen give 959.88).
 
 #include <cstdint>
 #include <string>
