@@ -12,6 +12,7 @@
 #include "app/relay/jftd_formats.h"
 #include "app/relay/jftd_text_clean.h"
 #include "platform/db/database.h"
+#include "platform/forms/hourglass.h"
 #include "platform/text/width.h"
 
 namespace orvane {
@@ -131,13 +132,14 @@ bool select_into_work_table(std::int64_t n) {
                : std::string(Slip_Sql) + "WHERE T_URIAGE.URKBN <> 0 AND T_URIAGE.SSDATE IS NULL ORDER BY T_URIAGE.DNO";
     const std::vector<db::Value> params = n != 0 ? std::vector<db::Value>{n} : std::vector<db::Value>{};
     for (const db::Row& slip : data.query(sql, params)) {
-        if (!any) Hourglass(-1);
+        // No events are let through while the table is being rewritten.
+        if (!any) platform::forms::set_hourglass(true);
         any = true;
         const Line_Values lines = line_values(data, slip.integer("DNO"), slip.integer("SHOKEI"));
         temp.execute(Insert_Sql, upload_row(slip, lines, today));
     }
     work.commit();
-    if (any) Hourglass(0);
+    if (any) platform::forms::set_hourglass(false);
     return any;
 }
 
