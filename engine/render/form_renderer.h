@@ -15,6 +15,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -158,6 +159,8 @@ private:
     void SetFillColours(const FvObject& object, std::uint32_t fill_color);
     void FillBands(const Rect& box, int code, std::uint32_t start_color, std::uint32_t end_color);
     void StrokeOrNullPen(bool outline, const FvGraphic& object);
+    void FillAndFrame(const FvGraphic& object, bool fill, bool frame, const std::function<void()>& trace,
+                      const std::function<void()>& select_frame_pen);
     void DrawArrowHead(const FvLine& line, int which, const ArrowHead& head);
 
     int design_flag_;

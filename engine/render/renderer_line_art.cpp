@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
 
 #include "engine/model/objects/fv_arc.h"
@@ -17,6 +18,7 @@
 #include "engine/model/objects/fv_line.h"
 #include "engine/model/objects/fv_polygon.h"
 #include "engine/render/device_points.h"
+#include "engine/render/fill_brush.h"
 #include "engine/render/form_renderer.h"
 #include "engine/render/line_art_geometry.h"
 
@@ -131,6 +133,38 @@ void CFormRenderer::StrokeOrNullPen(bool outline, const FvGraphic& object) {
     }
 }
 
+// The fill goes first and the frame over it. A brush fill and a frame of
+// the same outline reach the device as one path (one path in a PDF, the
+// same pixels in an image); a gradient fills in a pass of its own.
+void CFormRenderer::FillAndFrame(const FvGraphic& object, bool fill, bool frame, const std::function<void()>& trace,
+                                 const std::function<void()>& select_frame_pen) {
+    const int code = object.FillPattern;
+    const bool brush_fill = fill && code > kFillNone && code <= kFillCodeLastHatch;
+    if (fill && !brush_fill) {
+        if (code == kFillNone) {
+            SelectFillBrush(kFillNone, object.FillColor);
+        } else {
+            dc_->BeginPath();
+            trace();
+            dc_->EndPath();
+            FillCurrentPath(object);
+        }
+    }
+    if (brush_fill) SelectFillBrush(code, object.FillColor);
+    select_frame_pen();
+    if (!brush_fill && !frame) return;
+    dc_->BeginPath();
+    trace();
+    dc_->EndPath();
+    if (brush_fill && frame) {
+        dc_->StrokeAndFillPath();
+    } else if (brush_fill) {
+        dc_->FillPath();
+    } else {
+        StrokeCurrentPath();
+    }
+}
+
 void CFormRenderer::DrawBox(FvBox& box) {
     Rect rect{box.StartX, box.StartY, Offset(box.StartX, box.Width), Offset(box.StartY, box.Height)};
     rect.Normalize();
@@ -154,50 +188,34 @@ void CFormRenderer::DrawBox(FvBox& box) {
         dc_->AbortPath();
         outline = RoundBoxOutline(FromGdi(flat), d, e, f);
     }
+    const std::vector<gdi::Point> device = ToGdi(outline);
 
     SetFillColours(box, box.FillColor);
-    const std::vector<gdi::Point> device = ToGdi(outline);
-    dc_->BeginPath();
-    dc_->Polygon(device.data(), static_cast<int>(device.size()));
-    dc_->EndPath();
-    FillCurrentPath(box);
-
-    if (box.Frame == 0 || box.LineStyle == kLineNone) {
-        SelectPen(kLineNone, 0, box.LineColor, box.EndCap, box.Join);
-        return;
-    }
-    if (box.LineStyle == kLineSolid && !round) {
-        // Sharp corners: square ends and mitred joins.
-        SelectPen(kLineSolid, scale_.ToDeviceX(box.LineWidth), box.LineColor, 256, 8192);
-    } else {
-        SelectPen(box.LineStyle, scale_.ToDeviceX(box.LineWidth), box.LineColor, box.EndCap, box.Join);
-    }
-    dc_->BeginPath();
-    dc_->Polygon(device.data(), static_cast<int>(device.size()));
-    dc_->EndPath();
-    StrokeCurrentPath();
+    const bool frame = box.Frame != 0 && box.LineStyle != kLineNone;
+    FillAndFrame(
+        box, true, frame, [&] { dc_->Polygon(device.data(), static_cast<int>(device.size())); },
+        [&] {
+            if (!frame) {
+                SelectPen(kLineNone, 0, box.LineColor, box.EndCap, box.Join);
+            } else if (box.LineStyle == kLineSolid && !round) {
+                // Sharp corners: square ends and mitred joins.
+                SelectPen(kLineSolid, scale_.ToDeviceX(box.LineWidth), box.LineColor, 256, 8192);
+            } else {
+                SelectPen(box.LineStyle, scale_.ToDeviceX(box.LineWidth), box.LineColor, box.EndCap, box.Join);
+            }
+        });
 }
 
 void CFormRenderer::DrawCircle(FvCircle& circle) {
     Rect rect{circle.StartX, circle.StartY, circle.EndX, circle.EndY};
     rect.Normalize();
     const std::vector<gdi::Point> curve = ToGdi(EllipseBezierPoints(scale_.ToDeviceRect(rect)));
-    const int count = static_cast<int>(curve.size());
     SetFillColours(circle, circle.FillColor);
-    if (circle.FillPattern != kFillNone) {
-        dc_->BeginPath();
-        dc_->PolyBezier(curve.data(), count);
-        dc_->EndPath();
-        FillCurrentPath(circle);
-    }
-    const bool outline = circle.Frame != 0 && circle.LineStyle != kLineNone;
-    StrokeOrNullPen(outline, circle);
-    if (outline) {
-        dc_->BeginPath();
-        dc_->PolyBezier(curve.data(), count);
-        dc_->EndPath();
-        StrokeCurrentPath();
-    }
+    const bool frame = circle.Frame != 0 && circle.LineStyle != kLineNone;
+    FillAndFrame(
+        circle, circle.FillPattern != kFillNone, frame,
+        [&] { dc_->PolyBezier(curve.data(), static_cast<int>(curve.size())); },
+        [&] { StrokeOrNullPen(frame, circle); });
 }
 
 void CFormRenderer::DrawArc(FvArc& arc) {
@@ -224,23 +242,14 @@ void CFormRenderer::DrawArc(FvArc& arc) {
     const int count = static_cast<int>(device.size());
 
     SetFillColours(arc, arc.FillColor);
-    if (arc.ArcType != kArcArc) {
-        dc_->BeginPath();
-        dc_->Polygon(device.data(), count);
-        dc_->EndPath();
-        FillCurrentPath(arc);
-    }
-    const bool outline = arc.Frame != 0 && arc.LineStyle != kLineNone;
-    StrokeOrNullPen(outline, arc);
-    if (outline) {
-        dc_->BeginPath();
-        if (arc.ArcType == kArcArc) {
-            dc_->Polyline(device.data(), count);
-        } else {
-            dc_->Polygon(device.data(), count);
-        }
-        dc_->EndPath();
-        StrokeCurrentPath();
+    const bool frame = arc.Frame != 0 && arc.LineStyle != kLineNone;
+    if (arc.ArcType == kArcArc) {
+        // An open curve: no fill, the points stroked as a polyline.
+        FillAndFrame(
+            arc, false, frame, [&] { dc_->Polyline(device.data(), count); }, [&] { StrokeOrNullPen(frame, arc); });
+    } else {
+        FillAndFrame(
+            arc, true, frame, [&] { dc_->Polygon(device.data(), count); }, [&] { StrokeOrNullPen(frame, arc); });
     }
 }
 
@@ -257,24 +266,17 @@ void CFormRenderer::DrawPolygon(FvPolygon& polygon) {
     if (count == 0) return;
 
     const bool closed = type == kPolyPolygon || type == kPolyClosedCurve;
-    if (closed) {
-        dc_->BeginPath();
-        dc_->Polygon(device.data(), count);
-        dc_->EndPath();
-        FillCurrentPath(polygon);
-    }
-    const bool outline = polygon.Frame != 0 && polygon.LineStyle != kLineNone;
-    StrokeOrNullPen(outline, polygon);
-    if (outline) {
-        dc_->BeginPath();
-        if (closed) {
-            dc_->Polygon(device.data(), count);
-        } else {
-            dc_->Polyline(device.data(), count);
-        }
-        dc_->EndPath();
-        StrokeCurrentPath();
-    }
+    const bool frame = polygon.Frame != 0 && polygon.LineStyle != kLineNone;
+    FillAndFrame(
+        polygon, closed, frame,
+        [&] {
+            if (closed) {
+                dc_->Polygon(device.data(), count);
+            } else {
+                dc_->Polyline(device.data(), count);
+            }
+        },
+        [&] { StrokeOrNullPen(frame, polygon); });
 }
 
 }  // namespace fv

@@ -95,9 +95,7 @@ void DeviceContext::Polygon(const Point* points, int count) {
         state_.path.MoveTo(here.x(), here.y());
         return;
     }
-    const QPainterPath path = PainterPathOf(points, count, true);
-    Fill(path, ResolvedBrush());
-    Stroke(path);
+    FillAndStroke(PainterPathOf(points, count, true));
 }
 
 void DeviceContext::PolyBezier(const Point* points, int count) {

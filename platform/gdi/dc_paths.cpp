@@ -77,9 +77,7 @@ bool DeviceContext::StrokePath() {
 
 bool DeviceContext::StrokeAndFillPath() {
     if (state_.path_mode != PathMode::kClosed) return false;
-    const QPainterPath path = TakeClosedPath(true);
-    Fill(path, ResolvedBrush());
-    Stroke(path);
+    FillAndStroke(TakeClosedPath(true));
     return true;
 }
 

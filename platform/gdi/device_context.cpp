@@ -47,19 +47,6 @@ Qt::PenJoinStyle JoinOf(std::uint32_t join) {
     }
 }
 
-// An 8 × 8 brush image: bits set take `ink`, bits clear `gap` (or stay
-// transparent when there is no gap colour).
-QImage PatternImage(const PatternBits& bits, QColor ink, std::optional<QColor> gap) {
-    QImage image(8, 8, QImage::Format_ARGB32_Premultiplied);
-    image.fill(gap ? gap->rgba() : 0u);
-    for (int y = 0; y < 8; ++y) {
-        for (int x = 0; x < 8; ++x) {
-            if (bits[y] & (0x80 >> x)) image.setPixel(x, y, ink.rgba());
-        }
-    }
-    return image;
-}
-
 }  // namespace
 
 DeviceContext::DeviceContext(Surface& surface) : surface_(surface), metrics_(surface.Metrics()) {
@@ -289,19 +276,19 @@ const QPen& DeviceContext::ResolvedPen(double dash_offset) {
     return resolved_pen_;
 }
 
-QBrush DeviceContext::MakeBrush(const LogBrush& brush) const {
+QBrush DeviceContext::MakeBrush(const LogBrush& brush) {
     QBrush result;
     switch (brush.style) {
     case BS_SOLID: return QBrush(ToQColor(brush.color));
     case BS_HATCHED: {
-        std::optional<QColor> gap;
-        if (state_.bk_mode == OPAQUE) gap = ToQColor(state_.bk_color);
-        result = QBrush(PatternImage(HatchBitsOf(brush.hatch), ToQColor(brush.color), gap));
+        const QRgb gap = state_.bk_mode == OPAQUE ? ToQColor(state_.bk_color).rgba() : 0;
+        result = QBrush(patterns_.Get(HatchBitsOf(brush.hatch), ToQColor(brush.color).rgba(), gap));
         break;
     }
     case BS_PATTERN: {
         // A set bit paints the background colour, a clear one the text colour.
-        result = QBrush(PatternImage(brush.pattern, ToQColor(state_.bk_color), ToQColor(state_.text_color)));
+        result =
+            QBrush(patterns_.Get(brush.pattern, ToQColor(state_.bk_color).rgba(), ToQColor(state_.text_color).rgba()));
         break;
     }
     default: return QBrush(Qt::NoBrush);
@@ -330,6 +317,22 @@ void DeviceContext::Stroke(const QPainterPath& path, double dash_offset) {
     ApplyClip();
     painter_.setPen(pen);
     painter_.setBrush(Qt::NoBrush);
+    painter_.drawPath(path);
+}
+
+void DeviceContext::FillAndStroke(const QPainterPath& path) {
+    if (!Painting()) return;
+    const QPen& pen = ResolvedPen(0);
+    const QBrush& brush = ResolvedBrush();
+    if (pen.style() == Qt::NoPen || brush.style() == Qt::NoBrush) {
+        Fill(path, brush);
+        Stroke(path);
+        return;
+    }
+    // One path filled and framed: fill first, pen over it.
+    ApplyClip();
+    painter_.setPen(pen);
+    painter_.setBrush(brush);
     painter_.drawPath(path);
 }
 

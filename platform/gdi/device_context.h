@@ -42,6 +42,7 @@
 #include "platform/gdi/device_caps.h"
 #include "platform/gdi/gdi_path.h"
 #include "platform/gdi/gdi_types.h"
+#include "platform/gdi/pattern_cache.h"
 #include "platform/gdi/pen.h"
 #include "platform/gdi/surface.h"
 
@@ -197,11 +198,11 @@ private:
     void SetUpPainter();
     const QPen& ResolvedPen(double dash_offset);
     const QBrush& ResolvedBrush();
-    QBrush MakeBrush(const LogBrush& brush) const;
+    QBrush MakeBrush(const LogBrush& brush);
     void ApplyClip();
     void Stroke(const QPainterPath& path, double dash_offset = 0);
     void Fill(const QPainterPath& path, const QBrush& brush);
-    void StrokeFigure(const QPainterPath& path) { Stroke(path); }
+    void FillAndStroke(const QPainterPath& path);
     void MarkAllDirty();
     int ClipKind() const;
     void CombineClip(const QPainterPath& area, int mode);
@@ -223,6 +224,7 @@ private:
     double resolved_dash_offset_ = 0;
     QBrush resolved_brush_;
     bool brush_dirty_ = true;
+    PatternCache patterns_;
     bool clip_dirty_ = true;
 };
 
