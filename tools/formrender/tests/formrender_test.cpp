@@ -141,6 +141,16 @@ TEST_F(FormRender, TheLineArtFormLooksAsReviewed) {
         0.002);
 }
 
+TEST_F(FormRender, HalfScaleAtTwiceTheResolutionDrawsTheSamePage) {
+    const auto r = Render({"--dpi", "200", "--scale", "50", "--png", Path("half.png"), kLineArt});
+    ASSERT_EQ(r.exit_code, 0) << r.out;
+    const QImage rendered(QString::fromStdString(Path("half.png")));
+    const QImage reference(QString::fromStdString(kReference));
+    EXPECT_LT(DifferingShare(rendered.convertToFormat(QImage::Format_RGB32),
+                             reference.convertToFormat(QImage::Format_RGB32)),
+              0.002);
+}
+
 TEST_F(FormRender, BadArgumentsAndUnreadableFormsAreRefused) {
     EXPECT_EQ(Render({}).exit_code, 2);
     EXPECT_EQ(Render({kLineArt}).exit_code, 2);  // nothing to write
