@@ -428,3 +428,41 @@ TEST_F(LineArtTest, ACurveRunsThroughItsVertices) {
 }
 
 }  // namespace
+
+namespace {
+
+// Objects at the far ends of the coordinate range (a damaged or hostile
+// form) are drawn as far as they reach the page, without harm.
+TEST_F(LineArtTest, ObjectsAtTheEndsOfTheCoordinateRangeDrawWithoutHarm) {
+    Page page(100, 100, 2400);
+    const std::int32_t far = 2147483647, near = -2147483647;
+    auto line = std::make_unique<FvLine>();
+    line->StartX = near, line->StartY = near, line->EndX = far, line->EndY = far;
+    line->LineStyle = 2;
+    line->EndArrowType = kArrowOval;
+    page.Add(std::move(line));
+    auto box = std::make_unique<FvBox>();
+    box->StartX = near, box->StartY = 0, box->Width = far, box->Height = far;
+    box->FillPattern = 100;
+    box->RoundSize = far;
+    page.Add(std::move(box));
+    auto arc = std::make_unique<FvArc>();
+    arc->SetRect(Rect{near, near, far, far});
+    arc->ArcType = kArcPie;
+    arc->StartAngle = 4500;
+    arc->EndAngle = 900000;
+    arc->FillPattern = 12;
+    page.Add(std::move(arc));
+    auto curve = std::make_unique<FvPolygon>();
+    curve->PolyType = kPolyClosedCurve;
+    for (Point p : {Point{near, near}, Point{far, 0}, Point{0, far}, Point{near, far}}) curve->AddPoint(p);
+    curve->FillPattern = 1;
+    page.Add(std::move(curve));
+    fv::PageRenderOptions options;
+    options.scale_percent = 1000;
+    options.rethrow_errors = true;
+    EXPECT_NO_THROW(page.Render(options));
+    EXPECT_LT(page.count(kWhite), 100 * 100);  // something reached the page
+}
+
+}  // namespace
