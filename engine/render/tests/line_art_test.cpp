@@ -466,3 +466,30 @@ TEST_F(LineArtTest, ObjectsAtTheEndsOfTheCoordinateRangeDrawWithoutHarm) {
 }
 
 }  // namespace
+
+namespace {
+
+// A start angle just past 180° lies above the left middle: the walk past
+// the start angle goes over the whole outline and must stop at its first
+// point instead of reading before it.
+TEST(ArcPoints, AStartJustPastTheLeftMiddleWalksTheOutlineOnceAround) {
+    std::vector<Point> outline;
+    for (int i = 0; i <= 64; ++i) {
+        const double a = 3.141592653589793 + i * 2 * 3.141592653589793 / 64;  // clockwise from the left
+        outline.push_back(Point{static_cast<std::int32_t>(std::lround(100 * std::cos(a))),
+                                static_cast<std::int32_t>(std::lround(100 * std::sin(a)))});
+    }
+    const Point start{-100, -1}, end{0, 100};
+    const std::vector<Point> arc = ArcPoints(outline, start, end, ArcAngleRadians(18010), ArcAngleRadians(9000), false);
+    ASSERT_GE(arc.size(), 3u);
+    EXPECT_EQ(arc.front(), start);
+    EXPECT_EQ(arc.back(), end);
+    // From the left middle down to the bottom: the lower-left quarter only.
+    for (std::size_t i = 1; i + 1 < arc.size(); ++i) {
+        EXPECT_LE(arc[i].x, 0) << i;
+        EXPECT_GE(arc[i].y, 0) << i;
+    }
+    EXPECT_EQ(arc.size(), 2u + 16u);
+}
+
+}  // namespace
