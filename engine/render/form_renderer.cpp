@@ -199,6 +199,7 @@ void CFormRenderer::Dispatch(FvObject& object) {
 // ---- Cached device attributes
 
 void CFormRenderer::SetBackgroundMode(int transparent) {
+    if (dc_ == nullptr) return;
     const int flag = transparent == 1 ? 1 : 0;
     if (flag == bk_transparent_) return;
     dc_->SetBkMode(flag == 1 ? gdi::TRANSPARENT : gdi::OPAQUE);
@@ -206,18 +207,21 @@ void CFormRenderer::SetBackgroundMode(int transparent) {
 }
 
 void CFormRenderer::SetBackgroundColor(std::uint32_t color) {
+    if (dc_ == nullptr) return;
     if (color == bk_color_) return;
     dc_->SetBkColor(color);
     bk_color_ = color;
 }
 
 void CFormRenderer::SetTextColor(std::uint32_t color) {
+    if (dc_ == nullptr) return;
     if (color == text_color_) return;
     dc_->SetTextColor(color);
     text_color_ = color;
 }
 
 void CFormRenderer::SetTextAlign(int align) {
+    if (dc_ == nullptr) return;
     if (align == text_align_) return;
     dc_->SetTextAlign(align);
     text_align_ = align;

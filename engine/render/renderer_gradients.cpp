@@ -191,6 +191,7 @@ private:
 }  // namespace
 
 void CFormRenderer::FillGradient(const FvObject& object, int code, std::uint32_t start_color, std::uint32_t end_color) {
+    if (dc_ == nullptr) return;
     dc_->SelectClipPath(gdi::RGN_AND);
     Rect rect = object.GetRect(false);
     rect.Normalize();

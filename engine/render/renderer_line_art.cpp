@@ -40,6 +40,7 @@ std::array<Point, 13> CFormRenderer::MakeEllipseBezier(const Rect& rect) { retur
 // ---- Lines
 
 void CFormRenderer::DrawLineObject(FvLine& line) {
+    if (dc_ == nullptr) return;  // not begun
     SetBackgroundMode(line.IsTransparent() ? 1 : 0);
     SetBackgroundColor(line.BackColor);
     if (line.LineStyle == kLineNone) return;  // heads included
@@ -47,6 +48,7 @@ void CFormRenderer::DrawLineObject(FvLine& line) {
 }
 
 void CFormRenderer::DrawLine(FvLine& line) {
+    if (dc_ == nullptr) return;  // not begun
     const std::int32_t width = scale_.ToDeviceX(line.LineWidth);
     SelectPen(line.LineStyle, width, line.LineColor, line.EndCap, 0);
     if (line.StartArrowType != kArrowNone || line.EndArrowType != kArrowNone) {
@@ -166,6 +168,7 @@ void CFormRenderer::FillAndFrame(const FvGraphic& object, bool fill, bool frame,
 }
 
 void CFormRenderer::DrawBox(FvBox& box) {
+    if (dc_ == nullptr) return;  // not begun
     Rect rect{box.StartX, box.StartY, Offset(box.StartX, box.Width), Offset(box.StartY, box.Height)};
     rect.Normalize();
     const Rect d = scale_.ToDeviceRect(rect);
@@ -207,6 +210,7 @@ void CFormRenderer::DrawBox(FvBox& box) {
 }
 
 void CFormRenderer::DrawCircle(FvCircle& circle) {
+    if (dc_ == nullptr) return;  // not begun
     Rect rect{circle.StartX, circle.StartY, circle.EndX, circle.EndY};
     rect.Normalize();
     const std::vector<gdi::Point> curve = ToGdi(EllipseBezierPoints(scale_.ToDeviceRect(rect)));
@@ -219,6 +223,7 @@ void CFormRenderer::DrawCircle(FvCircle& circle) {
 }
 
 void CFormRenderer::DrawArc(FvArc& arc) {
+    if (dc_ == nullptr) return;  // not begun
     if (arc.StartAngle == arc.EndAngle) {
         DrawCircle(arc);
         return;
@@ -254,6 +259,7 @@ void CFormRenderer::DrawArc(FvArc& arc) {
 }
 
 void CFormRenderer::DrawPolygon(FvPolygon& polygon) {
+    if (dc_ == nullptr) return;  // not begun
     SetFillColours(polygon, polygon.FillColor);
     StrokeOrNullPen(polygon.Frame != 0, polygon);
     SelectFillBrush(polygon.FillPattern, polygon.FillColor);

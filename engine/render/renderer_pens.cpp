@@ -32,6 +32,7 @@ std::uint32_t SystemStyleOf(int style) {
 
 void CFormRenderer::SelectPen(int style, std::int32_t width, std::uint32_t color, std::int32_t end_cap,
                               std::int32_t join) {
+    if (dc_ == nullptr) return;
     if (!IsKnownEndCap(end_cap)) end_cap = 0;
     if (!IsKnownJoin(join)) join = 0;
     if (width <= 0) width = 1;
@@ -57,13 +58,20 @@ void CFormRenderer::SelectPen(int style, std::int32_t width, std::uint32_t color
 
 // The device carries a dashed pen's pattern from one line to the next
 // until the next move, so lists' rules dash alike on every device.
-void CFormRenderer::StrokeMoveTo(std::int32_t x, std::int32_t y) { dc_->MoveTo(gdi::Point{x, y}); }
+void CFormRenderer::StrokeMoveTo(std::int32_t x, std::int32_t y) {
+    if (dc_ != nullptr) dc_->MoveTo(gdi::Point{x, y});
+}
 
-void CFormRenderer::StrokeLineTo(std::int32_t x, std::int32_t y) { dc_->LineTo(gdi::Point{x, y}); }
+void CFormRenderer::StrokeLineTo(std::int32_t x, std::int32_t y) {
+    if (dc_ != nullptr) dc_->LineTo(gdi::Point{x, y});
+}
 
-void CFormRenderer::StrokeCurrentPath() { dc_->StrokePath(); }
+void CFormRenderer::StrokeCurrentPath() {
+    if (dc_ != nullptr) dc_->StrokePath();
+}
 
 void CFormRenderer::SelectFillBrush(int code, std::uint32_t color, std::int32_t x, std::int32_t y) {
+    if (dc_ == nullptr) return;
     if (code == brush_code_ && color == brush_color_) return;
     const gdi::LogBrush brush = CreateFillBrush(code, color, patterns_);
     // Patterns line up with the viewport origin whatever its position.
@@ -75,6 +83,7 @@ void CFormRenderer::SelectFillBrush(int code, std::uint32_t color, std::int32_t 
 }
 
 void CFormRenderer::FillCurrentPath(const FvGraphic& object) {
+    if (dc_ == nullptr) return;
     const int code = object.FillPattern;
     if (code >= kFillCodeNone && code <= kFillCodeLastHatch) {
         SelectFillBrush(code, object.FillColor);

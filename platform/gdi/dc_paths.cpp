@@ -90,13 +90,16 @@ bool DeviceContext::SelectClipPath(int mode) {
 // ---- Clipping
 
 QPainterPath DeviceContext::DeviceAreaPath() const {
-    // The printable area, on whole pixels of the painter.
+    // The printable area, on whole pixels.
     QPainterPath path;
-    path.addRect(QRectF(metrics_.physical_offset_x, metrics_.physical_offset_y, metrics_.horz_res, metrics_.vert_res));
+    path.addRect(QRectF(0, 0, metrics_.horz_res, metrics_.vert_res));
     return path;
 }
 
-void DeviceContext::CombineClip(const QPainterPath& area, int mode) {
+// `painted` is in painter coordinates; the clipping keeps device pixels, so
+// that it stays where it is when the next page has other margins.
+void DeviceContext::CombineClip(const QPainterPath& painted, int mode) {
+    const QPainterPath area = painted.translated(-metrics_.physical_offset_x, -metrics_.physical_offset_y);
     const QPainterPath current = state_.clip ? *state_.clip : DeviceAreaPath();
     QPainterPath result;
     switch (mode) {
@@ -150,7 +153,8 @@ int DeviceContext::ClipKind() const {
 int DeviceContext::GetClipBox(Rect* box) const {
     QRectF bounds;
     if (state_.clip) {
-        bounds = state_.clip->boundingRect().translated(-offset_x_, -offset_y_);
+        const double bias = offset_x_ - metrics_.physical_offset_x;
+        bounds = state_.clip->boundingRect().translated(-bias, -bias);
     } else {
         bounds = QRectF(0, 0, metrics_.horz_res, metrics_.vert_res);
     }
@@ -172,7 +176,8 @@ int DeviceContext::GetClipBox(Rect* box) const {
 void DeviceContext::ApplyClip() {
     if (!clip_dirty_ || !Painting()) return;
     if (state_.clip) {
-        painter_.setClipPath(*state_.clip, Qt::ReplaceClip);
+        painter_.setClipPath(state_.clip->translated(metrics_.physical_offset_x, metrics_.physical_offset_y),
+                             Qt::ReplaceClip);
     } else if (metrics_.horz_res < metrics_.physical_width || metrics_.vert_res < metrics_.physical_height) {
         painter_.setClipRect(
             QRectF(metrics_.physical_offset_x, metrics_.physical_offset_y, metrics_.horz_res, metrics_.vert_res),

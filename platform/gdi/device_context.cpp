@@ -6,7 +6,9 @@
 #include <QColor>
 #include <QImage>
 #include <QTransform>
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 namespace platform::gdi {
@@ -49,14 +51,18 @@ Qt::PenJoinStyle JoinOf(std::uint32_t join) {
 
 }  // namespace
 
-DeviceContext::DeviceContext(Surface& surface) : surface_(surface), metrics_(surface.Metrics()) {
-    offset_x_ = metrics_.physical_offset_x;
-    offset_y_ = metrics_.physical_offset_y;
-    if (surface_.IsRaster()) {
-        offset_x_ += kRasterBias;
-        offset_y_ += kRasterBias;
-    }
+DeviceContext::DeviceContext(Surface& surface) : surface_(surface) {
+    TakeSurfaceMetrics();
     if (!surface_.IsPaged() && painter_.begin(surface_.PaintDevice())) SetUpPainter();
+}
+
+// Device pixels lie at the printable area's corner of the paper (and, on
+// images, where pixel centres sample them as the layer's rules say).
+void DeviceContext::TakeSurfaceMetrics() {
+    metrics_ = surface_.Metrics();
+    const double bias = surface_.IsRaster() ? kRasterBias : 0.0;
+    offset_x_ = metrics_.physical_offset_x + bias;
+    offset_y_ = metrics_.physical_offset_y + bias;
 }
 
 void DeviceContext::SetUpPainter() {
@@ -82,9 +88,7 @@ bool DeviceContext::StartPage() {
         SetUpPainter();
         has_pages_started_ = true;
     }
-    metrics_ = surface_.Metrics();
-    offset_x_ = metrics_.physical_offset_x;
-    offset_y_ = metrics_.physical_offset_y;
+    TakeSurfaceMetrics();
     MarkAllDirty();
     return true;
 }
@@ -134,7 +138,10 @@ Point DeviceContext::SetViewportOrg(Point origin) {
 
 Point DeviceContext::OffsetViewportOrg(int dx, int dy) {
     const Point previous = state_.viewport_org;
-    state_.viewport_org = Point{previous.x + dx, previous.y + dy};
+    auto add = [](std::int32_t a, int d) {
+        return static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{a} + d, INT32_MIN, INT32_MAX));
+    };
+    state_.viewport_org = Point{add(previous.x, dx), add(previous.y, dy)};
     return previous;
 }
 

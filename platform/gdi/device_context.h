@@ -179,7 +179,9 @@ private:
         Point brush_org;
         LogPen pen;
         LogBrush brush;
-        std::optional<QPainterPath> clip;  // painter coordinates; none: the device's area
+        // In device pixels as the painter samples them (with the raster
+        // bias, without the paper's margins); none: the device's area.
+        std::optional<QPainterPath> clip;
         Point position;
         double dash_phase = 0;  // pen widths of the pattern used by LineTo since the last move
         GdiPath path;
@@ -196,6 +198,7 @@ private:
 
     bool Painting() const { return painter_.isActive(); }
     void SetUpPainter();
+    void TakeSurfaceMetrics();
     const QPen& ResolvedPen(double dash_offset);
     const QBrush& ResolvedBrush();
     QBrush MakeBrush(const LogBrush& brush);

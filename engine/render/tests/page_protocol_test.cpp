@@ -219,6 +219,17 @@ TEST_F(PageProtocolTest, FailuresAreReportedOrPassedOnAsTheFlagsSay) {
     SetMessageBoxHandler(previous);
 }
 
+TEST_F(PageProtocolTest, ARendererThatHasNotBegunDrawsNothing) {
+    Page page;
+    auto box = SolidBox(page, 10, 10, 50, 50, kRed);
+    CFormRenderer renderer(0, false, true);
+    EXPECT_NO_THROW(renderer.DrawObject(*box));
+    EXPECT_NO_THROW(renderer.DrawBox(*box));
+    renderer.SetTextColor(kRed);
+    renderer.SelectPen(1, 3, kRed, 0, 0);
+    EXPECT_EQ(page.count(kWhite), 200 * 200);
+}
+
 TEST_F(PageProtocolTest, TheDeviceGetsItsPenAndBrushBackAfterThePage) {
     Page page;
     const platform::gdi::LogPen pen{platform::gdi::PS_DOT, 3, 0x123456, 0, 0};

@@ -95,17 +95,32 @@ TEST_F(PdfSurfaceTest, APrintingSurfaceStartsAtThePrintableAreaAndClipsToIt) {
         dc.FillRect({0, 0, 300, 300}, LogBrush::Solid(RGB(255, 0, 0)));
         dc.FillRect({300, 300, 600, 600}, LogBrush::Solid(RGB(0, 0, 255)));
         dc.EndPage();
+
+        // The next page has half-inch margins; the same drawing lands on the
+        // same places of the paper, and a clipping rectangle stays put on
+        // the device.
+        surface.SetPageLayout(PageLayout{100, 100, 12.7, 12.7, 0, 0});
+        ASSERT_TRUE(dc.StartPage());
+        EXPECT_EQ(dc.GetDeviceCaps(PHYSICALOFFSETX), 150);
+        dc.SetViewportOrg({-150, -150});
+        dc.IntersectClipRect(150, 150, 450, 450);  // device 0-300: one inch from the printable corner
+        dc.FillRect({0, 0, 300, 300}, LogBrush::Solid(RGB(255, 0, 0)));
+        dc.FillRect({300, 300, 600, 600}, LogBrush::Solid(RGB(0, 0, 255)));
+        dc.EndPage();
     }
     ExpectPdf(pdf, R"(
-page = doc[0]
-pix = page.get_pixmap(dpi=72)
-def rgb(x, y): return tuple(pix.pixel(x, y))
-# The red square from the paper's corner is cut at the printable area.
-assert rgb(10, 10) == (255, 255, 255), rgb(10, 10)
-assert rgb(30, 30) == (255, 0, 0), rgb(30, 30)
-# The blue one lies from one to two inches of the paper's corner.
-assert rgb(100, 100) == (0, 0, 255), rgb(100, 100)
-assert rgb(60, 100) == (255, 255, 255) and rgb(150, 100) == (255, 255, 255), rgb(60, 100)
+for number, cut in ((0, 18), (1, 36)):
+    page = doc[number]
+    pix = page.get_pixmap(dpi=72)
+    def rgb(x, y): return tuple(pix.pixel(x, y))
+    # The red square from the paper's corner is cut at the printable area.
+    assert rgb(cut - 4, cut - 4) == (255, 255, 255), (number, rgb(cut - 4, cut - 4))
+    assert rgb(cut + 4, cut + 4) == (255, 0, 0), (number, rgb(cut + 4, cut + 4))
+    # The blue one lies from one to two inches of the paper's corner (on
+    # the second page cut by the clipping at 1.5 inches).
+    assert rgb(100, 100) == (0, 0, 255), (number, rgb(100, 100))
+    assert rgb(60, 100) == (255, 255, 255) and rgb(150, 100) == (255, 255, 255), (number, rgb(60, 100))
+    assert (rgb(120, 120) == (0, 0, 255)) == (number == 0), (number, rgb(120, 120))
 )");
 }
 
