@@ -70,6 +70,7 @@ CBarcodeModuleBinding::State CBarcodeModuleBinding::Load() {
     return before;
 }
 
+<<<<<<< HEAD
 void CBarcodeModuleBinding::MarkLoaded(std::span<void* const> entries) {
     std::lock_guard lock(mutex_);
     if (state_ != kLoaded) {
@@ -80,6 +81,18 @@ void CBarcodeModuleBinding::MarkLoaded(std::span<void* const> entries) {
         state_ = kLoaded;
     }
     ++ref_count_;
+=======
+void CBarcodeModuleBinding::BindBuiltIn(const void* const* entries) {
+    std::lock_guard lock(mutex_);
+    if (state_ == kLoaded) {
+        ++ref_count_;
+        return;
+    }
+    for (std::size_t i = 0; i < entry_count_; ++i) entries_[i] = const_cast<void*>(entries[i]);
+    handle_ = nullptr;
+    ref_count_ = 1;
+    state_ = kLoaded;
+>>>>>>> main
 }
 
 void CBarcodeModuleBinding::Unload() {
