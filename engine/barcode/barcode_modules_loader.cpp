@@ -70,18 +70,6 @@ CBarcodeModuleBinding::State CBarcodeModuleBinding::Load() {
     return before;
 }
 
-<<<<<<< HEAD
-void CBarcodeModuleBinding::MarkLoaded(std::span<void* const> entries) {
-    std::lock_guard lock(mutex_);
-    if (state_ != kLoaded) {
-        entries_ = {};
-        for (std::size_t i = 0; i < entry_count_ && i < entries.size(); ++i) entries_[i] = entries[i];
-        handle_ = nullptr;
-        ref_count_ = 0;
-        state_ = kLoaded;
-    }
-    ++ref_count_;
-=======
 void CBarcodeModuleBinding::BindBuiltIn(const void* const* entries) {
     std::lock_guard lock(mutex_);
     if (state_ == kLoaded) {
@@ -92,7 +80,6 @@ void CBarcodeModuleBinding::BindBuiltIn(const void* const* entries) {
     handle_ = nullptr;
     ref_count_ = 1;
     state_ = kLoaded;
->>>>>>> main
 }
 
 void CBarcodeModuleBinding::Unload() {

@@ -27,14 +27,6 @@ public:
     // (state 2; a file that loaded stays mapped). Loaded: refCount + 1.
     // Failed: nothing. Answers the state before the call.
     State Load();
-<<<<<<< HEAD
-    // Binds entry points built into the program in place of a module file
-    // (in the order of the names): loaded, refCount + 1. Already loaded:
-    // refCount + 1, the bound entry points stay.
-    void MarkLoaded(std::span<void* const> entries);
-    // Loaded only: refCount - 1; at 0 the module is freed (a module file is
-    // closed) and the state goes back to not loaded.
-=======
     // Binds entry points the program carries itself in place of the module
     // file, in the order of the names: loaded, refCount + 1, no file. Any
     // state but loaded becomes loaded; a later Load adds references, and
@@ -43,7 +35,6 @@ public:
     void BindBuiltIn(const void* const* entries);
     // Loaded only: refCount - 1; at 0 the module is freed and the state
     // goes back to not loaded.
->>>>>>> main
     void Unload();
     bool IsLoaded() const;
     int GetRefCount() const;

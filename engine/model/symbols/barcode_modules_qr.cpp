@@ -114,11 +114,12 @@ int CFvBarQRModule::Load() {
 void CFvBarQRModule::MarkLoaded() {
     const QRModuleEntries& built_in = BuiltInQRModule();
     // In the order of kQREntryNames.
-    void* const entries[] = {reinterpret_cast<void*>(built_in.draw), reinterpret_cast<void*>(built_in.check_data),
-                             reinterpret_cast<void*>(built_in.dummy_calc_size),
-                             reinterpret_cast<void*>(built_in.default_struct),
-                             reinterpret_cast<void*>(built_in.check_parameter)};
-    Binding().MarkLoaded(entries);
+    const void* const entries[] = {
+        reinterpret_cast<const void*>(built_in.draw), reinterpret_cast<const void*>(built_in.check_data),
+        reinterpret_cast<const void*>(built_in.dummy_calc_size), reinterpret_cast<const void*>(built_in.default_struct),
+        reinterpret_cast<const void*>(built_in.check_parameter)};
+    static_assert(std::size(entries) == std::size(kQREntryNames));
+    Binding().BindBuiltIn(entries);
 }
 
 void CFvBarQRModule::Unload() { Binding().Unload(); }
