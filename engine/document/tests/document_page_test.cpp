@@ -43,16 +43,17 @@ TEST(PageValueMap, IteratesInTheClassLibrarysOrder) {
 
 TEST(PageValueMap, ListCellTextsAreKeptPerCell) {
     CPageValueMap map;
-    const auto cell = [&](int column, int row, const std::string& text) {
+    // A list cell's text names its column and row: "column:row:text".
+    const auto cell = [&](const std::string& text) {
         CObjectChanges changes;
         changes.ObjectId = 7;
         changes.Changes.AddTail(std::make_unique<CChangeData>(
             125, kPropString, static_cast<std::uint32_t>(text.size() + 1), PropertyValue(text)));
         map.AddChanges(changes);
     };
-    cell(0, 1, "0:1:first");
-    cell(2, 0, "2:0:second");
-    cell(0, 1, "0:1:again");
+    cell("0:1:first");
+    cell("2:0:second");
+    cell("0:1:again");
     EXPECT_EQ(map.GetCount(), 2u);
     EXPECT_EQ(std::get<std::string>(map.Lookup({7, 125, 0, 1})->Change->value), "0:1:again");
     EXPECT_EQ(std::get<std::string>(map.Lookup({7, 125, 2, 0})->Change->value), "2:0:second");

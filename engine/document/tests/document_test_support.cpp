@@ -138,19 +138,23 @@ void ExpectSamePageState(const FvFedObject& expected, const FvFedObject& actual,
                 EXPECT_EQ(et->Text, at_text.Text) << object_at;
                 EXPECT_EQ(et->TextColor, at_text.TextColor) << object_at;
             }
-            if (const auto* ef = dynamic_cast<const FvField*>(&e))
+            if (const auto* ef = dynamic_cast<const FvField*>(&e)) {
                 EXPECT_EQ(ef->Value, dynamic_cast<const FvField&>(a).Value) << object_at;
+            }
             if (const auto* elist = dynamic_cast<const FvList*>(&e)) {
                 const auto& alist = dynamic_cast<const FvList&>(a);
                 for (int c = 0; c < elist->ListColumns; ++c)
                     for (int r = 0; r < elist->ListRows; ++r)
-                        if (const FvData* cell = elist->GetCell(c, r))
+                        if (const FvData* cell = elist->GetCell(c, r)) {
                             EXPECT_EQ(cell->Value, alist.GetCell(c, r)->Value) << object_at << " " << c << ":" << r;
+                        }
             }
-            if (const auto* ei = dynamic_cast<const FvImage*>(&e))
-                if (std::filesystem::is_regular_file(ei->FileName))
+            if (const auto* ei = dynamic_cast<const FvImage*>(&e)) {
+                if (std::filesystem::is_regular_file(ei->FileName)) {
                     EXPECT_EQ(FileContent(ei->FileName), FileContent(dynamic_cast<const FvImage&>(a).FileName))
                         << object_at;
+                }
+            }
         }
     }
 }
