@@ -4,12 +4,14 @@
 
 #include "app/core/startup.h"
 #include "app/masters/masters_menu.h"
+#include "app/receivables/receivables_menu.h"
 #include "app/slip_entry/slip_entry_menu.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     orvane::Masters_Menu_Install();
     orvane::Slip_Entry_Menu_Install();
+    orvane::Receivables_Menu_Install();
     if (const std::optional<int> ended = orvane::Main()) return *ended;
     return app.exec();
 }
