@@ -179,6 +179,8 @@ Nyukin_List_Filters B_Nyukin_List::Filters() const {
 void B_Nyukin_List::In_Kin_GotFocus() {
     const QSignalBlocker quiet(In_Kin_);
     In_Kin_->Set_Text(Currency_Text(Value(In_Kin_->Text())));
+    In_Kin_->Set_SelStart(0);
+    In_Kin_->Set_SelLength(static_cast<std::int32_t>(QString::fromStdString(In_Kin_->Text()).size()));
 }
 
 void B_Nyukin_List::In_Kin_LostFocus() {

@@ -1,6 +1,7 @@
 #include "app/receivables/b_nyukin_ment.h"
 
 #include <QHeaderView>
+#include <QPalette>
 #include <exception>
 
 #include "app/core/code_list.h"
@@ -37,8 +38,8 @@ namespace db = platform::db;
 namespace {
 
 constexpr int kWidth = 7740, kHeight = 4755;
-constexpr int kCaptionLeft = 120, kCaptionWidth = 1080;
-constexpr int kFieldLeft = 1260;
+constexpr int kCaptionLeft = 90, kCaptionWidth = 1200;
+constexpr int kFieldLeft = 1320;
 constexpr int kRowHeight = 330;
 constexpr int kBarTop = 4290;
 constexpr int kListLeft = 4680, kListWidth = 2970;
@@ -137,7 +138,7 @@ void B_Nyukin_Ment::build_entry() {
     };
     auto yen = [this](int top) {
         auto* label = new QLabel(QStringLiteral("円"), this);
-        pf::set_geometry_twips(label, kFieldLeft + 1840, top, 300, kRowHeight);
+        pf::set_geometry_twips(label, kFieldLeft + 1720, top, 240, kRowHeight);
     };
 
     // The date: three borderless parts in one white box.
@@ -151,6 +152,7 @@ void B_Nyukin_Ment::build_entry() {
         In_Nydate[static_cast<std::size_t>(i)] = numeric("", kFieldLeft + 45 + i * 435, row_top(6) + 30, 330, 2);
         pf::name_control(In_Nydate[static_cast<std::size_t>(i)], "In_Nydate", i);
         In_Nydate[static_cast<std::size_t>(i)]->Set_BorderStyle(0);
+        In_Nydate[static_cast<std::size_t>(i)]->Set_Alignment(2);  // centred
         pf::resize_twips(In_Nydate[static_cast<std::size_t>(i)], 330, kRowHeight - 60);
     }
     for (int i = 0; i < 2; ++i) {
@@ -176,20 +178,20 @@ void B_Nyukin_Ment::build_entry() {
     list->horizontalHeader()->setStretchLastSection(true);
 
     caption("入 金 額", row_top(8), true);
-    In_KIN = numeric("In_KIN", kFieldLeft, row_top(8), 1800, 15);
+    In_KIN = numeric("In_KIN", kFieldLeft, row_top(8), 1700, 15);
     yen(row_top(8));
     Sgk = new pf::PictureButton(QStringLiteral("請求額"), this);
     pf::name_control(Sgk, "Sgk");
-    pf::set_geometry_twips(Sgk, kFieldLeft + 2160, row_top(8), 600, kRowHeight);
+    pf::set_geometry_twips(Sgk, kFieldLeft + 1980, row_top(8), 660, kRowHeight);
     Ugk = new pf::PictureButton(QStringLiteral("売掛残"), this);
     pf::name_control(Ugk, "Ugk");
-    pf::set_geometry_twips(Ugk, kFieldLeft + 2790, row_top(8), 600, kRowHeight);
+    pf::set_geometry_twips(Ugk, kFieldLeft + 2670, row_top(8), 660, kRowHeight);
 
     caption("差引手数料", row_top(9), false);
-    In_Nebiki = numeric("In_Nebiki", kFieldLeft, row_top(9), 1800, 15);
+    In_Nebiki = numeric("In_Nebiki", kFieldLeft, row_top(9), 1700, 15);
     yen(row_top(9));
     caption("入金合計", row_top(10), false);
-    In_TOTAL = numeric("In_TOTAL", kFieldLeft, row_top(10), 1800, 11);
+    In_TOTAL = numeric("In_TOTAL", kFieldLeft, row_top(10), 1700, 11);
     yen(row_top(10));
     for (In_Numeric* amount : {In_KIN, In_Nebiki, In_TOTAL}) amount->Set_Alignment(1);
 
@@ -282,22 +284,18 @@ void B_Nyukin_Ment::Form_Load() {
     Active_Code_Label = L_Nyhoho;
 
     if (Nyukin_Rec.Mode == 2) {
+        setWindowTitle(QStringLiteral(" 入金訂正"));
+        Sgk->hide();
+        Ugk->hide();
+        if (source_ == Nyukin_Source::Archive) make_read_only("請求済みの入金です。修正・削除はできません。");
         Ignore_Failure([this] { load_payment(); });
     } else {
+        setWindowTitle(QStringLiteral(" 入金入力"));
         Kyou_Click();
         B1->show();
     }
     Ignore_Failure([this] { load_customer(); });
     changed_ = Changed_Flags{};
-
-    if (Nyukin_Rec.Mode == 2) {
-        setWindowTitle(QStringLiteral(" 入金訂正"));
-        Sgk->hide();
-        Ugk->hide();
-    } else {
-        setWindowTitle(QStringLiteral(" 入金入力"));
-    }
-    if (source_ == Nyukin_Source::Archive) make_read_only("請求済みの入金です。修正・削除はできません。");
     setEnabled(true);
     if (read_only_)
         B4->setFocus();
@@ -357,13 +355,22 @@ void B_Nyukin_Ment::make_read_only(const char* reason) {
     for (QWidget* w : std::initializer_list<QWidget*>{B1, B2, B3, Sgk, Ugk}) w->hide();
     L_ReadOnly->setText(qtext(reason));
     L_ReadOnly->show();
+    // What is shown stays as legible as an entry, though nothing takes input.
+    QPalette shown = palette();
+    for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+        shown.setColor(QPalette::Disabled, role, Qt::black);
+    setPalette(shown);
 }
 
 // ---- amount, fee and total ------------------------------------------------
 
 void B_Nyukin_Ment::Amount_GotFocus(In_Numeric* field) {
     const Value typed(field->Text());
-    if (Is_Numeric(typed)) field->Set_Text(Currency_Text(typed));
+    if (!Is_Numeric(typed)) return;
+    field->Set_Text(Currency_Text(typed));
+    // Selected whole, as on every focus, so that typing replaces it.
+    field->Set_SelStart(0);
+    field->Set_SelLength(static_cast<std::int32_t>(QString::fromStdString(field->Text()).size()));
 }
 
 void B_Nyukin_Ment::Amount_LostFocus(In_Numeric* field) {

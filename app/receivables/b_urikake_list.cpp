@@ -1,5 +1,6 @@
 #include "app/receivables/b_urikake_list.h"
 
+#include <QHeaderView>
 #include <exception>
 
 #include "app/core/database_paths.h"
@@ -97,6 +98,7 @@ B_Urikake_List::B_Urikake_List() : Screen("B_Urikake_List", nullptr, Qt::Framele
     vaSpread1_ = new pf::Grid(this);
     pf::name_control(vaSpread1_, "vaSpread1");
     pf::set_geometry_twips(vaSpread1_, 60, 720, 15075, 8535);
+    vaSpread1_->setFont(pf::screen_font(QStringLiteral("ＭＳ ゴシック"), 9));
     vaSpread1_->Set_Columns(list_columns());
     vaSpread1_->Set_Data_Fill_Handler([this](int /*col*/, int row) { Row_Color(row); });
     build_totals();
@@ -137,7 +139,8 @@ void B_Urikake_List::build_band() {
 }
 
 void B_Urikake_List::build_totals() {
-    QLabel* caption = framed(this, "Label7", kPale, 5370, 9240, 1050, 315);
+    totals_caption_ = framed(this, "Label7", kPale, 5370, 9240, 1050, 315);
+    QLabel* caption = totals_caption_;
     caption->setText(QStringLiteral("合　　計"));
     caption->setAlignment(Qt::AlignCenter);
     const char* names[] = {"T_ZENZAN", "T_NYUKIN", "T_URIAGE", "T_TAX", "T_TOZAN", "T_MISEIKYU"};
@@ -171,9 +174,11 @@ void B_Urikake_List::build_bar() {
     pf::name_control(note, "Label3(1)");
     pf::set_foreground(note, kWhite);
     note->setFont(pf::screen_font(QStringLiteral("ＭＳ 明朝"), 9.75));
-    Data1_ = new pf::GridDataControl(bar);
+    // On the bar's right end, in the screen's own colours.
+    Data1_ = new pf::GridDataControl(this);
     pf::name_control(Data1_, "Data1");
-    pf::set_geometry_twips(Data1_, 12750, 0, 2415, 390);
+    pf::set_geometry_twips(Data1_, 12750, kBarTop, 2415, 390);
+    Data1_->raise();
 }
 
 QFrame* B_Urikake_List::build_panel(const char* name) {
@@ -340,6 +345,25 @@ void B_Urikake_List::Show_Rows(const List_Query& rows) {
     vaSpread1_->Set_MaxRows(static_cast<int>(Data1_->RecordCount()));
     vaSpread1_->Set_UserColAction(1);
     vaSpread1_->Set_ReDraw(true);
+    Place_Totals();
+}
+
+// The totals stand under the amount columns (3 to 8) as the grid draws
+// them, whatever the font makes of the columns' widths.
+void B_Urikake_List::Place_Totals() {
+    const int left = vaSpread1_->x() + vaSpread1_->frameWidth() + vaSpread1_->verticalHeader()->width();
+    const int top = totals_caption_->y();
+    for (std::size_t i = 0; i < totals_.size(); ++i) {
+        const int col = static_cast<int>(i) + 2;
+        totals_[i]->setGeometry(left + vaSpread1_->columnViewportPosition(col), top, vaSpread1_->columnWidth(col) - 3,
+                                totals_caption_->height());
+    }
+    totals_caption_->move(totals_[0]->x() - totals_caption_->width() - 6, top);
+}
+
+void B_Urikake_List::showEvent(QShowEvent* event) {
+    Screen::showEvent(event);
+    Place_Totals();
 }
 
 void B_Urikake_List::Month_Click() {

@@ -55,6 +55,7 @@ public:
 protected:
     void Form_Load() override;
     void Form_Activate() override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void build_band();
@@ -68,6 +69,7 @@ private:
     void Load_Months();
     void Month_Click();
     void Show_Rows(const List_Query& rows);
+    void Place_Totals();
     List_Query Current_Rows() const;
     void Row_Color(int row);
     void Row_Pick(int row);
@@ -82,6 +84,7 @@ private:
     Drop_Down_Filter* In_Gtdate = nullptr;
     platform::forms::Grid* vaSpread1_ = nullptr;
     platform::forms::GridDataControl* Data1_ = nullptr;
+    QLabel* totals_caption_ = nullptr;
     std::array<QLabel*, 6> totals_{};
     std::array<platform::forms::PictureButton*, 5> B_{};
     QFrame* Frame1 = nullptr;

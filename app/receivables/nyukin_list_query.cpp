@@ -34,7 +34,8 @@ std::string source_of(Nyukin_List_Rows rows) {
 }
 
 std::string select_of(Nyukin_List_Rows rows) {
-    return "SELECT P.*, replace(substr(P.NYDATE, 1, 10), '-', '/') AS NYDATE_TEXT, M_TOKUISAKI.TSNAME, "
+    // The date as yy/mm/dd, which the column is wide enough for.
+    return "SELECT P.*, replace(substr(P.NYDATE, 3, 8), '-', '/') AS NYDATE_TEXT, M_TOKUISAKI.TSNAME, "
            "M_TOKUISAKI.KOZA, M_NYHOHO.NYHOHONM FROM (" +
            source_of(rows) +
            ") AS P LEFT JOIN main.M_TOKUISAKI ON P.TSCD = M_TOKUISAKI.TSCD "
