@@ -144,11 +144,13 @@ void B_Nyukin_List::build_date_filter() {
 
 void B_Nyukin_List::Load_Filters() {
     // The archived payments are read through the list's own connection.
-    Attach_Archive_For_Reading(*Data1());
+    Ignore_Failure([this] { Attach_Archive_For_Reading(*Data1()); });
     In_Nyhoho_->clear();
     In_Nyhoho_->addItem(qtext(Filter_All));
-    for (const db::Row& r : Data_Db().query("SELECT NYHOHONM FROM M_NYHOHO"))
-        In_Nyhoho_->addItem(qtext(Value_Text(Null_Conv(From_Db(r.value("NYHOHONM")), std::string()))));
+    Ignore_Failure([this] {
+        for (const db::Row& r : Data_Db().query("SELECT NYHOHONM FROM M_NYHOHO"))
+            In_Nyhoho_->addItem(qtext(Value_Text(Null_Conv(From_Db(r.value("NYHOHONM")), std::string()))));
+    });
     In_Nyhoho_->setCurrentIndex(0);
 }
 
