@@ -10,7 +10,8 @@
 // pointer, so the blocks are laid out by the compiler rather than at fixed
 // byte offsets. PdfParamBlock::Size holds sizeof(PdfParamBlock), the layout
 // a module announces with FvPdfVersionCheck. Texts handed to a module are
-// code page 932 and NUL-terminated.
+// code page 932 and NUL-terminated. The device context a module paints on
+// is an engine BarcodeRectSink (engine/barcode/barcode_rect_sink.h).
 
 #include <stdint.h>
 
@@ -56,70 +57,89 @@ typedef struct QRDrawBlock {
 } QRDrawBlock;
 
 // One PDF417 symbol; a macro PDF417 hangs its children's blocks on its own.
+// The module's original interface fixed a 268-byte record of 32-bit fields
+// and addresses; the members keep its order, and the comment of each gives
+// its offset there (the encoder's field table in pdf417/pdf417_param.h holds
+// the same offsets and is checked by its tests). "out" fields are written by
+// the module. Lengths and positions in form units (1/1000 twip).
 typedef struct PdfParamBlock PdfParamBlock;
 struct PdfParamBlock {
-    int32_t Size;  // sizeof(PdfParamBlock)
-    void* Dc;
-    int32_t DpiX;
-    int32_t DpiY;
-    uint32_t Color;
-    int32_t Scale;  // percent
-    int32_t X;      // form units
-    int32_t Y;
-    int32_t Width;
-    int32_t Height;
-    int32_t Reserved40;
-    int32_t Reserved44;
-    const uint8_t* Data;
-    int32_t DataLength;
-    int32_t DummySource;  // 1 generate dummy data, 0 use DummyText
-    int32_t DummyKind;    // kind of generated dummy data (1-3)
-    int32_t DummyLength;
-    void* ModuleDummyBuffer;  // the module's own
-    const char* DummyText;
-    int32_t DummyCalcSize;  // sizes are worked out on the dummy data
-    int32_t FixedModule;
-    int32_t ModuleRows;
-    int32_t ModuleColumns;
-    int32_t ModuleAspect;
-    int32_t AdjustType;    // 1 or 4
-    int32_t FixedElement;  // the object's FixedElement + 1 (1 or 2)
-    int32_t ElementWidth;
-    int32_t ElementHeight;
-    int32_t AspectWidth;
-    int32_t AspectHeight;
-    int32_t CorrectWidth;
-    int32_t CorrectHeight;
-    int32_t EccSelect;  // 1 percent, 2 level
-    int32_t EccLevel;
-    int32_t EccPercent;
-    int32_t Flip;
-    int32_t Rotation;  // 0, 256, 512 or 768
-    int32_t Invert;
-    int32_t Truncate;
-    int32_t IsMacro;
-    int32_t AutoRows;
-    int32_t AutoColumns;
-    int32_t BlockCount;  // macro fields from here to AutoDivide
-    int32_t TimeStamp;   // seconds since 1970
-    int32_t TimestampField;
-    const char* SenderID;
-    const char* AddressID;
-    int32_t FileSizeField;
-    int32_t ChecksumField;
-    const char* FileID;
-    const char* FileName;
-    int32_t ChildCount;
-    PdfParamBlock** Children;  // ChildCount blocks, in child order, while encoding or drawing
-    int32_t Reserved212;
-    int32_t Zero216;
-    int32_t Zero220;
-    int32_t Reserved224;
-    int32_t AutoDivide;      // 1: the module cuts the parent's data over the set
-    uintptr_t ModuleOwn[7];  // the module's own
-    int32_t RatioWidth;
-    int32_t RatioHeight;
+    int32_t Size;                 // 0 out: sizeof(PdfParamBlock)
+    void* Dc;                     // 4: the BarcodeRectSink the symbol is painted on (null: none)
+    int32_t DpiX;                 // 8: resolution for sizing when AdjustType is 1
+    int32_t DpiY;                 // 12
+    uint32_t Color;               // 16: carried, not read (the sink paints in its own colour)
+    int32_t Scale;                // 20: percent applied to every painted coordinate
+    int32_t Left;                 // 24: origin of the symbol
+    int32_t Top;                  // 28
+    int32_t Width;                // 32: width of the object's area (ElementMode 2)
+    int32_t Height;               // 36: carried, not read
+    int32_t SymbolWidth;          // 40 out
+    int32_t SymbolHeight;         // 44 out
+    const uint8_t* Data;          // 48
+    int32_t DataLength;           // 52
+    int32_t DummyPattern;         // 56: nonzero dummy data from DummyKind, 0 the DummyText
+    int32_t DummyKind;            // 60: 1 letters, 2 digits, 3 kana
+    int32_t DummyLength;          // 64
+    char* DummyBuffer;            // 68 out: the module's dummy data, freed by FvPdfRelease
+    const char* DummyText;        // 72
+    int32_t DummyCalcSize;        // 76: element sizes from a symbol of dummy data
+    int32_t FixedModule;          // 80: AutoRows/AutoColumns may leave a count to the module
+    int32_t ModuleRows;           // 84: 3-90
+    int32_t ModuleColumns;        // 88: 1-30
+    int32_t ModuleAspect;         // 92: carried, not read
+    int32_t AdjustType;           // 96: 1 DpiX/DpiY, otherwise the device's resolution
+    int32_t ElementMode;          // 100: the object's FixedElement + 1; 1 element sizes as given, 2 from Width
+    int32_t ElementWidth;         // 104 in/out: pixels per module
+    int32_t ElementHeight;        // 108 in/out: pixels per row
+    int32_t AspectWidth;          // 112
+    int32_t AspectHeight;         // 116
+    int32_t CorrectWidth;         // 120: pixels off the far end of each bar
+    int32_t CorrectHeight;        // 124: pixels off a bar's edge above a light module
+    int32_t EccSelect;            // 128: 1 percent, 2 level
+    int32_t EccLevel;             // 132: 0-8
+    int32_t EccPercent;           // 136
+    int32_t Flip;                 // 140: 1 rows reversed, 2 rows mirrored, 3 both
+    int32_t Rotation;             // 144: 0, 256, 512 or 768
+    int32_t Invert;               // 148: the spaces are painted instead of the bars
+    int32_t Truncate;             // 152
+    int32_t Macro;                // 156: the symbol is the first of a macro PDF417
+    int32_t AutoRows;             // 160
+    int32_t AutoColumns;          // 164
+    int32_t BlockCount;           // 168: macro fields from here to DivideAuto
+    int32_t TimestampValue;       // 172: seconds since 1970
+    int32_t Timestamp;            // 176: the first segment carries the time stamp
+    const char* SenderID;         // 180
+    const char* AddressID;        // 184
+    int32_t FileSize;             // 188: the first segment carries the file size
+    int32_t Checksum;             // 192: the first segment carries the checksum
+    const char* FileID;           // 196
+    const char* FileName;         // 200
+    int32_t ChildCount;           // 204
+    PdfParamBlock** Children;     // 208: ChildCount blocks, in child order, while encoding or drawing
+    char* MacroPattern;           // 212 out: the segment's bar-pattern text, freed by FvPdfRelease
+    int32_t MacroModules;         // 216 out: modules per row of that text
+    int32_t MacroRows;            // 220 out
+    int32_t MacroRowChars;        // 224 out: digits per row of that text
+    int32_t DivideAuto;           // 228: 1 the parent's data are cut over the set
+    uint16_t InfoRows;            // 232 out: the symbol as last encoded, from here to InfoPatternSize
+    uint16_t InfoColumns;         // 234
+    uint16_t InfoPixelWidth;      // 236
+    uint16_t InfoPixelHeight;     // 238
+    int32_t InfoKind;             // 240: 0 normal, 1 truncated
+    uint16_t InfoEccLevel;        // 244
+    uint16_t InfoPadCodewords;    // 246
+    uint16_t InfoMacroCodewords;  // 248
+    uint16_t InfoDataCodewords;   // 250: without the length descriptor
+    uint16_t InfoEccCodewords;    // 252
+    uint16_t Reserved254;         // 254
+    int32_t InfoPatternSize;      // 256: bytes of the bar-pattern text
+    int32_t RatioWidth;           // 260: module ratio, 1-25
+    int32_t RatioHeight;          // 264
 };
+
+// The same record as the encoder's interface names it.
+typedef PdfParamBlock FvPdfParam;
 
 // Entry points of libFvBarQR.so.
 typedef int (*FvQRDrawProc)(QRParamBlock*, QRDrawBlock*);

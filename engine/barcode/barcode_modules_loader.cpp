@@ -70,11 +70,23 @@ CBarcodeModuleBinding::State CBarcodeModuleBinding::Load() {
     return before;
 }
 
+void CBarcodeModuleBinding::BindBuiltIn(const void* const* entries) {
+    std::lock_guard lock(mutex_);
+    if (state_ == kLoaded) {
+        ++ref_count_;
+        return;
+    }
+    for (std::size_t i = 0; i < entry_count_; ++i) entries_[i] = const_cast<void*>(entries[i]);
+    handle_ = nullptr;
+    ref_count_ = 1;
+    state_ = kLoaded;
+}
+
 void CBarcodeModuleBinding::Unload() {
     std::lock_guard lock(mutex_);
     if (state_ != kLoaded) return;
     if (--ref_count_ > 0) return;
-    ::dlclose(handle_);
+    if (handle_ != nullptr) ::dlclose(handle_);
     handle_ = nullptr;
     entries_ = {};
     ref_count_ = 0;

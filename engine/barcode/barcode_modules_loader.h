@@ -26,6 +26,12 @@ public:
     // (state 2; a file that loaded stays mapped). Loaded: refCount + 1.
     // Failed: nothing. Answers the state before the call.
     State Load();
+    // Binds entry points the program carries itself in place of the module
+    // file, in the order of the names: loaded, refCount + 1, no file. Any
+    // state but loaded becomes loaded; a later Load adds references, and
+    // when Unload brings the count to 0 the binding is not loaded again
+    // (the next Load looks for the file).
+    void BindBuiltIn(const void* const* entries);
     // Loaded only: refCount - 1; at 0 the module is freed and the state
     // goes back to not loaded.
     void Unload();

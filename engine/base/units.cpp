@@ -8,6 +8,7 @@
 
 #include "engine/base/app_exception.h"
 #include "engine/base/engine_strings.h"
+#include "platform/gdi/device_caps.h"
 
 namespace fv {
 namespace {
@@ -134,6 +135,11 @@ CDeviceScale::CDeviceScale(int resolution_x, int resolution_y, int scale_percent
 void CDeviceScale::SetResolution(int resolution_x, int resolution_y) {
     resolution_x_ = resolution_x;
     resolution_y_ = resolution_y;
+}
+
+void CDeviceScale::AttachDC(const platform::gdi::DeviceCapsSource& dc, int scale_percent) {
+    SetResolution(dc.GetDeviceCaps(platform::gdi::LOGPIXELSX), dc.GetDeviceCaps(platform::gdi::LOGPIXELSY));
+    SetScale(scale_percent);
 }
 
 // resolution × scale × form units × 1/1,440,000, in that order and in

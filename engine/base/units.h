@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <string_view>
 
+namespace platform::gdi {
+class DeviceCapsSource;
+}
+
 namespace fv {
 
 inline constexpr double kFormUnitsPerInch = 1440000.0;
@@ -80,6 +84,9 @@ public:
     virtual ~CDeviceScale() = default;
 
     void SetResolution(int resolution_x, int resolution_y);
+    // The resolution of the device context's attribute surface (LOGPIXELSX,
+    // LOGPIXELSY), then the scale as SetScale sets it.
+    void AttachDC(const platform::gdi::DeviceCapsSource& dc, int scale_percent);
     void SetScale(int scale_percent) { scale_ = scale_percent * 0.01; }
     // Any zoom, not only whole percents (a stored document prints at its own).
     void SetScaleFactor(double scale) { scale_ = scale; }

@@ -4,6 +4,8 @@
 
 #include "engine/base/app_exception.h"
 #include "engine/base/engine_strings.h"
+#include "platform/gdi/device_context.h"
+#include "platform/gdi/image_surface.h"
 
 namespace fv {
 namespace {
@@ -94,6 +96,22 @@ TEST(DeviceScale, PixelsAreTruncatedTowardZero) {
     EXPECT_EQ(p.x, 2400);
     EXPECT_EQ(p.y, 4800);
     EXPECT_EQ(CDeviceScale(0, 0, 100).ToFormUnitsX(5), 0);
+}
+
+TEST(DeviceScale, AttachTakesTheResolutionOfTheAttributeSurface) {
+    platform::gdi::ImageSurface image(10, 10, 200, 400);
+    platform::gdi::DeviceContext dc(image);
+    CDeviceScale scale;
+    scale.AttachDC(dc, 50);
+    EXPECT_EQ(scale.ResolutionX(), 200);
+    EXPECT_EQ(scale.ResolutionY(), 400);
+    EXPECT_EQ(scale.ToDeviceY(1440000), 200);
+
+    platform::gdi::DeviceMetrics printer;
+    printer.logpixels_x = printer.logpixels_y = 600;
+    dc.SetAttributeMetrics(printer);
+    scale.AttachDC(dc, 100);
+    EXPECT_EQ(scale.ToDeviceX(1440000), 600);
 }
 
 }  // namespace

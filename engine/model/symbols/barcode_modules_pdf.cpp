@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "engine/barcode/barcode_modules_loader.h"
+#include "engine/barcode/pdf417/pdf417_entry_points.h"
 #include "engine/model/form/fv_layer.h"
 #include "engine/model/symbols/fv_macro_pdf.h"
 #include "engine/model/symbols/fv_qr_set.h"
@@ -97,6 +98,22 @@ int CFvBarPdfModule::Load() {
     return before == CBarcodeModuleBinding::kLoadFailed ? 1 : 0;
 }
 
+int CFvBarPdfModule::MarkLoaded() {
+    const PdfModuleEntries& e = BuiltInPdfModule();
+    // In the order of kPdfEntryNames.
+    const void* const entries[] = {
+        reinterpret_cast<const void*>(e.Initialize),   reinterpret_cast<const void*>(e.Release),
+        reinterpret_cast<const void*>(e.Draw),         reinterpret_cast<const void*>(e.GetBarSize),
+        reinterpret_cast<const void*>(e.MakeDummy),    reinterpret_cast<const void*>(e.CheckParameter),
+        reinterpret_cast<const void*>(e.MacroEncode),  reinterpret_cast<const void*>(e.MacroDraw),
+        reinterpret_cast<const void*>(e.VersionCheck),
+    };
+    static_assert(std::size(entries) == std::size(kPdfEntryNames));
+    Binding().BindBuiltIn(entries);
+    const auto check = Entry<FvPdfVersionCheckProc>(kEntryVersionCheck);
+    return check != nullptr ? check() : 0;
+}
+
 void CFvBarPdfModule::Unload() { Binding().Unload(); }
 
 bool CFvBarPdfModule::IsLoaded() { return Binding().IsLoaded(); }
@@ -117,12 +134,12 @@ int CFvBarPdfModule::CheckParameter(int code, int value) const {
 void CFvBarPdfModule::FillParamBlock(PdfParamBlock& block, FvPdf417& pdf) const {
     CPdfModuleWork& work = pdf.ModuleWork;
     block.Color = pdf.BarcodeColor;
-    block.X = pdf.StartX;
-    block.Y = pdf.StartY;
+    block.Left = pdf.StartX;
+    block.Top = pdf.StartY;
     block.Width = pdf.Width;
     block.Height = pdf.Height;
     SetBlockData(block, pdf.Data);
-    block.DummySource = pdf.DummyInput;
+    block.DummyPattern = pdf.DummyInput;
     block.DummyKind = pdf.DummyDataType;
     block.DummyLength = pdf.DummyLength;
     block.DummyText = ModuleText(work.DummyText, pdf.DummyData);
@@ -132,7 +149,7 @@ void CFvBarPdfModule::FillParamBlock(PdfParamBlock& block, FvPdf417& pdf) const 
     block.ModuleColumns = pdf.ModuleColumns;
     block.ModuleAspect = pdf.Reserved;
     block.AdjustType = pdf.AdjustType;
-    block.FixedElement = pdf.FixedElement + 1;
+    block.ElementMode = pdf.FixedElement + 1;
     block.ElementWidth = pdf.ElementWidth;
     block.ElementHeight = pdf.ElementHeight;
     block.AspectWidth = pdf.AspectWidth;
@@ -146,7 +163,7 @@ void CFvBarPdfModule::FillParamBlock(PdfParamBlock& block, FvPdf417& pdf) const 
     block.Rotation = RotationOf(pdf.Direction);
     block.Invert = pdf.Invert;
     block.Truncate = pdf.Truncate;
-    block.IsMacro = pdf.IsMacroPdf() ? 1 : 0;
+    block.Macro = pdf.IsMacroPdf() ? 1 : 0;
     block.AutoRows = pdf.AutoRows;
     block.AutoColumns = pdf.AutoCols;
     block.RatioWidth = pdf.RatioWidth;
@@ -154,18 +171,18 @@ void CFvBarPdfModule::FillParamBlock(PdfParamBlock& block, FvPdf417& pdf) const 
     if (!pdf.IsMacroPdf()) return;
     const auto& macro = static_cast<const FvMacroPdf&>(pdf);
     block.BlockCount = macro.BlockCount;
-    block.TimeStamp = macro.TimeStampValue;
-    block.TimestampField = macro.Timestamp;
+    block.TimestampValue = macro.TimeStampValue;
+    block.Timestamp = macro.Timestamp;
     block.SenderID = ModuleText(work.SenderID, macro.SenderID);
     block.AddressID = ModuleText(work.AddressID, macro.AddressID);
-    block.FileSizeField = macro.FileSize;
-    block.ChecksumField = macro.Checksum;
+    block.FileSize = macro.FileSize;
+    block.Checksum = macro.Checksum;
     block.FileID = ModuleText(work.FileID, macro.FileID);
     block.FileName = ModuleText(work.FileName, macro.FileName);
     block.ChildCount = static_cast<std::int32_t>(macro.ChildList.size());
-    block.Zero216 = 0;
-    block.Zero220 = 0;
-    block.AutoDivide = macro.DataDivide == 0 ? 1 : 0;
+    block.MacroModules = 0;
+    block.MacroRows = 0;
+    block.DivideAuto = macro.DataDivide == 0 ? 1 : 0;
 }
 
 void CFvBarPdfModule::FillDrawBlock(PdfParamBlock& block, void* dc, int scale_percent, Size resolution) const {
@@ -177,13 +194,13 @@ void CFvBarPdfModule::FillDrawBlock(PdfParamBlock& block, void* dc, int scale_pe
 
 void CFvBarPdfModule::StoreParamBlock(FvPdf417& pdf, const PdfParamBlock& block) {
     pdf.BarcodeColor = block.Color;
-    pdf.StartX = block.X;
-    pdf.StartY = block.Y;
+    pdf.StartX = block.Left;
+    pdf.StartY = block.Top;
     pdf.Width = block.Width;
     pdf.Height = block.Height;
     pdf.Data =
         block.DataLength > 0 ? CByteBuffer(nullptr, static_cast<std::uint32_t>(block.DataLength)) : CByteBuffer();
-    pdf.DummyInput = block.DummySource;
+    pdf.DummyInput = block.DummyPattern;
     pdf.DummyDataType = block.DummyKind;
     pdf.DummyLength = block.DummyLength;
     pdf.DummyData = TextFromModule(block.DummyText);
@@ -193,7 +210,7 @@ void CFvBarPdfModule::StoreParamBlock(FvPdf417& pdf, const PdfParamBlock& block)
     pdf.ModuleColumns = block.ModuleColumns;
     pdf.Reserved = block.ModuleAspect;
     pdf.AdjustType = block.AdjustType;
-    pdf.FixedElement = block.FixedElement - 1;
+    pdf.FixedElement = block.ElementMode - 1;
     pdf.ElementWidth = block.ElementWidth;
     pdf.ElementHeight = block.ElementHeight;
     pdf.AspectWidth = block.AspectWidth;
@@ -214,14 +231,14 @@ void CFvBarPdfModule::StoreParamBlock(FvPdf417& pdf, const PdfParamBlock& block)
     if (!pdf.IsMacroPdf()) return;
     auto& macro = static_cast<FvMacroPdf&>(pdf);
     macro.BlockCount = block.BlockCount;
-    macro.Timestamp = block.TimestampField;
+    macro.Timestamp = block.Timestamp;
     macro.SenderID = TextFromModule(block.SenderID);
     macro.AddressID = TextFromModule(block.AddressID);
-    macro.FileSize = block.FileSizeField;
-    macro.Checksum = block.ChecksumField;
+    macro.FileSize = block.FileSize;
+    macro.Checksum = block.Checksum;
     macro.FileID = TextFromModule(block.FileID);
     macro.FileName = TextFromModule(block.FileName);
-    macro.DataDivide = block.AutoDivide != 0 ? 0 : 1;
+    macro.DataDivide = block.DivideAuto != 0 ? 0 : 1;
 }
 
 bool CFvBarPdfModule::FillBlockWithData(FvPdf417& pdf, PdfParamBlock& block, CByteBuffer& buffer) const {

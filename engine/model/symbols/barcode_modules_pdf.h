@@ -6,6 +6,9 @@
 // FvPdf417 and FvMacroPdf objects, prepares the children of a macro PDF417
 // and checks macro data before the automation accepts them.
 //
+// The viewer binds the engine's own encoder instead (MarkLoaded) and never
+// needs the module.
+//
 // Without the module nothing fails: IsLoaded is false, new FvPdf417
 // objects keep their built-in defaults, and the pass-through calls answer
 // kPdfModuleMissing without calling anything.
@@ -36,6 +39,11 @@ public:
     // of FvPdfVersionCheck. Otherwise 0 when the load failed now, 1 when it
     // failed before.
     static int Load();
+    // Binds the PDF417 encoder the engine carries itself in place of the
+    // module (the viewer's way): loaded, one more reference, then
+    // FvPdfVersionCheck on the calling thread, whose answer it returns.
+    // The module file is never looked for while this binding holds.
+    static int MarkLoaded();
     static void Unload();
     static bool IsLoaded();
     static void* GetModuleHandle();

@@ -293,14 +293,14 @@ TEST_F(BarcodeModules, PdfBlockIsFilledFromTheObjectAndReadBack) {
     PdfParamBlock block{};
     CFvBarPdfModule module;
     module.FillParamBlock(block, macro);
-    EXPECT_EQ(block.X, 10);
+    EXPECT_EQ(block.Left, 10);
     EXPECT_EQ(block.Width, 500);
     EXPECT_EQ(block.Color, 0xABCDEFu);
-    EXPECT_EQ(block.FixedElement, 1);
+    EXPECT_EQ(block.ElementMode, 1);
     EXPECT_EQ(block.Rotation, 768);
-    EXPECT_EQ(block.IsMacro, 1);
+    EXPECT_EQ(block.Macro, 1);
     EXPECT_EQ(block.ChildCount, 2);
-    EXPECT_EQ(block.AutoDivide, 1);
+    EXPECT_EQ(block.DivideAuto, 1);
     EXPECT_EQ(block.DataLength, 3);
     EXPECT_STREQ(block.DummyText, "\x83\x5f\x83\x7e\x81\x5b");
     EXPECT_STREQ(block.SenderID, "\x91\x97\x90\x4d\x8c\xb3");
@@ -355,7 +355,7 @@ TEST_F(BarcodeModules, MacroDataCheckEncodesTheGroupAndReleasesEveryBlock) {
         EXPECT_EQ(calls.macro_encode_calls, 1);
         EXPECT_EQ(calls.child_names, (std::vector<std::string>{"C1", "C2"}));
         EXPECT_EQ(calls.child_data_lengths, (std::vector<int>{0, 0})) << "the module cuts the parent's data";
-        EXPECT_NE(calls.last_block.TimeStamp, 0) << "stamped when checked";
+        EXPECT_NE(calls.last_block.TimestampValue, 0) << "stamped when checked";
         EXPECT_EQ(calls.initialized, 0) << "every block released";
 
         set.macro->Data = CByteBuffer(Repeat('m', 301));

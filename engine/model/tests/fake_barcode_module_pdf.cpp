@@ -23,8 +23,8 @@ FakePdfCalls* FakePdfModuleCalls() { return &calls; }
 int FvPdfVersionCheck() { return 1; }
 
 int FvPdfInitialize(PdfParamBlock* b) {
-    if (b->ModuleOwn[0] == 0) ++calls.initialized;  // a block initialised twice keeps its one allocation
-    delete reinterpret_cast<int*>(b->ModuleOwn[0]);
+    if (b->DummyBuffer == nullptr) ++calls.initialized;  // a block initialised twice keeps its one allocation
+    delete[] b->DummyBuffer;
     *b = PdfParamBlock{};
     b->Size = sizeof(PdfParamBlock);
     b->DpiX = b->DpiY = 300;
@@ -33,7 +33,7 @@ int FvPdfInitialize(PdfParamBlock* b) {
     b->ModuleRows = 40;
     b->ModuleColumns = 12;
     b->AdjustType = 4;
-    b->FixedElement = 2;
+    b->ElementMode = 2;
     b->ElementWidth = 6;
     b->ElementHeight = 11;
     b->AspectWidth = 2;
@@ -43,20 +43,20 @@ int FvPdfInitialize(PdfParamBlock* b) {
     b->EccPercent = 10;
     b->Rotation = 512;
     b->AutoRows = b->AutoColumns = 1;
-    b->DummySource = 1;
+    b->DummyPattern = 1;
     b->DummyKind = 2;
     b->DummyLength = 120;
     b->DummyCalcSize = 1;
     b->RatioWidth = 1;
     b->RatioHeight = 3;
-    b->ModuleOwn[0] = reinterpret_cast<uintptr_t>(new int(1));
+    b->DummyBuffer = new char[1]{};
     return 0;
 }
 
 int FvPdfRelease(PdfParamBlock* b) {
-    if (b->ModuleOwn[0] == 0) return -6;
-    delete reinterpret_cast<int*>(b->ModuleOwn[0]);
-    b->ModuleOwn[0] = 0;
+    if (b->DummyBuffer == nullptr) return -6;
+    delete[] b->DummyBuffer;
+    b->DummyBuffer = nullptr;
     --calls.initialized;
     return 0;
 }

@@ -1,0 +1,36 @@
+#pragma once
+// The relay site's answer written onto the slips that were sent: its slip
+// number into CDNO, the disclosure key into KAIJI and the day of sending
+// into SSDATE, all of one answer in one transaction.
+//
+// Only slips of this request are written: a result naming a slip number
+// that was not sent (or no number at all) changes nothing and is reported
+// back. The site's texts reach the database only as bound values.
+
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/core/value.h"
+#include "app/relay/hachu_reply.h"
+#include "platform/db/database.h"
+
+namespace orvane {
+
+struct Hachu_Write_Back {
+    int written = 0;                   // results stored on a slip
+    std::vector<std::string> ignored;  // the orderNum texts of results not stored
+};
+
+// DbError (with nothing written) when the transaction fails.
+Hachu_Write_Back Hachu_Write_Back_Run(platform::db::Database& data, const std::vector<Hachu_Order_Result>& results,
+                                      const std::set<std::int64_t>& sent, const Date& today);
+
+// A slip number as the site sends it back: decimal digits only, no sign,
+// no blanks; nothing otherwise.
+std::optional<std::int64_t> Order_Num_Of(std::string_view text);
+
+}  // namespace orvane

@@ -1,0 +1,165 @@
+#include "app/relay/j_hachu_upload.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+
+#include "app/core/database_paths.h"
+#include "app/core/dialogs.h"
+#include "app/core/ignore_failure.h"
+#include "app/core/system_records.h"
+#include "app/core/value_routines.h"
+#include "app/relay/j_list.h"
+#include "app/relay/jftd_hachu_upload.h"
+#include "app/relay/jftd_hachu_upload_select.h"
+#include "app/relay/relay_order_entry.h"
+#include "app/relay/relay_slip_view.h"
+#include "platform/forms/colors.h"
+#include "platform/forms/control_names.h"
+#include "platform/forms/fonts.h"
+#include "platform/forms/grid.h"
+#include "platform/forms/grid_column.h"
+#include "platform/forms/grid_data_control.h"
+#include "platform/forms/twips.h"
+
+namespace orvane {
+
+namespace pf = platform::forms;
+
+namespace {
+
+constexpr pf::OleColor White = 0xFFFFFF;
+constexpr int Tick_Column = 1;
+constexpr int Ordno_Column = 2;
+
+// A label that answers a click.
+class Click_Label : public QLabel {
+public:
+    Click_Label(QWidget* parent, std::function<void()> click) : QLabel(parent), click_(std::move(click)) {}
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton) click_();
+    }
+
+private:
+    std::function<void()> click_;
+};
+
+}  // namespace
+
+J_Hachu_Upload::J_Hachu_Upload() : Relay_Screen("J_Hachu_Upload", " J注文一括送信") {
+    QLabel* band = build_band();
+    auto* title = new QLabel(QStringLiteral("未送信のJ注文"), band);
+    pf::set_foreground(title, White);
+    title->setFont(pf::screen_font(QStringLiteral("ＭＳ ゴシック"), 11.25, true));
+    pf::set_geometry_twips(title, 240, 195, 4000, 360);
+    B6 = button("B6", "J注文入力へ", 11040, 180, 1935, 390);
+    B6->hide();
+    B7 = button("B7", "注文状況へ", 13080, 180, 1935, 390);
+
+    vaSpread1 = new pf::Grid(this);
+    pf::name_control(vaSpread1, "vaSpread1");
+    pf::set_geometry_twips(vaSpread1, 50, Band_Height + 15, 15075, Bar_Top - Band_Height - 30);
+    vaSpread1->Set_Columns({{"送信", "FLG", 4, pf::GridCellKind::CheckBox},
+                            {"伝票番号", "ORDNO", 9, pf::GridCellKind::Number},
+                            {"配達日", "HTDATEF", 11},
+                            {"相手店", "YOUCD", 7},
+                            {"届け先名", "TNAME", 20},
+                            {"届け先住所", "TADDR", 40},
+                            {"注文主名", "CNAME", 18},
+                            {"数", "SU", 4, pf::GridCellKind::Number},
+                            {"金額", "KIN", 9, pf::GridCellKind::Amount},
+                            {"諸経費", "SHOKEIHI", 7, pf::GridCellKind::Amount}});
+    pf::set_background(vaSpread1, pf::kSystemWindow);  // rows are white unless coloured
+    connect(vaSpread1, &pf::Grid::ButtonClicked, this, [this](int col, int row, bool on) {
+        if (col == Tick_Column) Tick_Click(row, on);
+    });
+    connect(vaSpread1, &QAbstractItemView::clicked, this,
+            [this](const QModelIndex& i) { Cell_Click(i.column() + 1, i.row() + 1); });
+    connect(vaSpread1, &pf::Grid::RowPick, this, [this](int col, int row) { Cell_Click(col, row); });
+
+    QWidget* bar = build_bar();
+    B1 = bar_button(bar, "B1", "送信", 0);
+    B1->setToolTip(QStringLiteral("WEBｼｽﾃﾑ宛にCSVﾃﾞｰﾀを出力します"));
+    bar_button(bar, "B2", "", 1);
+    B3 = bar_button(bar, "B3", "全選択", 2);
+    B3->setToolTip(QStringLiteral("表示している一覧全てを送信対象にします"));
+    B4 = bar_button(bar, "B4", "全解除", 3);
+    B4->setToolTip(QStringLiteral("送信対象のﾁｪｯｸを全て解除します"));
+    bar_button(bar, "B5", "", 4);
+    Label1 = new Click_Label(bar, [] { Relay_Order_Entry_Show(); });
+    pf::name_control(Label1, "Label1");
+    pf::set_geometry_twips(Label1, Width_Twips - 1500, 0, 1500, Height_Twips - Bar_Top);
+
+    Data1 = new pf::GridDataControl(this);
+    pf::name_control(Data1, "Data1");
+    Data1->hide();
+
+    connect(B1, &QPushButton::clicked, this, [this] { B1_Click(); });
+    connect(B3, &QPushButton::clicked, this, Guarded(B3, [this] { Tick_All(true); }));
+    connect(B4, &QPushButton::clicked, this, Guarded(B4, [this] { Tick_All(false); }));
+    connect(B6, &QPushButton::clicked, this, [this] {
+        if (unload()) Relay_Order_Entry_Show();
+    });
+    connect(B7, &QPushButton::clicked, this, [this] {
+        if (unload()) J_List_Show();
+    });
+}
+
+void J_Hachu_Upload::Form_Load() {
+    setEnabled(false);
+    place();
+    Data1->Set_ConnectionString(Ado_Conn_Temp);
+    Data1->Set_RecordSource("SELECT * FROM W_JFTD_UPLOAD ORDER BY rowid");
+    vaSpread1->Set_DataSource(Data1);
+    vaSpread1->Set_ReDraw(false);
+    JFTD_Hachu_Upload_Select(0);
+    try {
+        show_rows();
+    } catch (...) {
+        Fatal_Error("J_Hachu_Upload");
+    }
+    vaSpread1->Set_UserColAction(1);
+    vaSpread1->Set_ReDraw(true);
+    setEnabled(true);
+}
+
+void J_Hachu_Upload::show_rows() {
+    Data1->Refresh();
+    vaSpread1->Set_MaxRows(static_cast<int>(Data1->RecordCount()));
+}
+
+void J_Hachu_Upload::B1_Click() {
+    focus_dum();
+    JFTD_Hachu_Upload();
+}
+
+void J_Hachu_Upload::Tick_All(bool on) {
+    Hourglass(-1);
+    focus_dum();
+    Temp_Db().execute("UPDATE W_JFTD_UPLOAD SET FLG = ?", {std::int64_t{on ? -1 : 0}});
+    show_rows();
+    Hourglass(0);
+}
+
+void J_Hachu_Upload::Tick_Click(int row, bool on) {
+    // The tick is the row's send mark in the work table, which the send reads.
+    Ignore_Failure([&] {
+        const std::optional<std::string> ordno = vaSpread1->GetText(Ordno_Column, row);
+        if (!ordno) throw std::runtime_error("row " + std::to_string(row) + " cannot be read");
+        Temp_Db().execute("UPDATE W_JFTD_UPLOAD SET FLG = ? WHERE ORDNO = ?",
+                          {std::int64_t{on ? -1 : 0}, To_Long(Value(*ordno))});
+    });
+    vaSpread1->Set_Row_Color(row, on ? White : Color_Table[7]);
+}
+
+void J_Hachu_Upload::Cell_Click(int col, int row) {
+    if (row < 1 || col == Tick_Column) return;
+    const std::optional<std::string> ordno = vaSpread1->GetText(Ordno_Column, row);
+    if (ordno && Is_Numeric(Value(*ordno))) Relay_Slip_View_Open(To_Long(Value(*ordno)));
+}
+
+void J_Hachu_Upload_Show() { (new J_Hachu_Upload)->show_modeless(); }
+
+}  // namespace orvane

@@ -1,0 +1,45 @@
+#pragma once
+// The batch send J_Hachu_Upload: every relay slip not sent yet, one row a
+// slip from the upload work table, ticked for sending; the user unticks
+// what is to wait and sends the rest in one request.
+
+#include "app/relay/relay_screen.h"
+
+class QLabel;
+class QPushButton;
+
+namespace platform::forms {
+class Grid;
+class GridDataControl;
+}  // namespace platform::forms
+
+namespace orvane {
+
+class J_Hachu_Upload : public Relay_Screen {
+    Q_OBJECT
+public:
+    J_Hachu_Upload();
+
+    platform::forms::Grid* vaSpread1 = nullptr;
+    platform::forms::GridDataControl* Data1 = nullptr;
+    QPushButton* B1 = nullptr;  // send
+    QPushButton* B3 = nullptr;  // tick every row
+    QPushButton* B4 = nullptr;  // clear every tick
+    QPushButton* B6 = nullptr;  // to the relay order entry (not shown)
+    QPushButton* B7 = nullptr;  // to the monthly status
+    QLabel* Label1 = nullptr;   // the relay order entry, through a transparent spot of the bar
+
+protected:
+    void Form_Load() override;
+
+private:
+    void B1_Click();
+    void Tick_All(bool on);
+    void Tick_Click(int row, bool on);
+    void Cell_Click(int col, int row);
+    void show_rows();
+};
+
+void J_Hachu_Upload_Show();
+
+}  // namespace orvane

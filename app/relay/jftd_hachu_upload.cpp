@@ -1,0 +1,199 @@
+#include "app/relay/jftd_hachu_upload.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <stdexcept>
+
+#include "app/core/database_paths.h"
+#include "app/core/date_routines.h"
+#include "app/core/dialogs.h"
+#include "app/core/system_records.h"
+#include "app/relay/f_jftd_ansho.h"
+#include "app/relay/hachu_reply.h"
+#include "app/relay/hachu_request.h"
+#include "app/relay/hachu_write_back.h"
+#include "app/relay/relay_messages.h"
+#include "app/relay/xmlrpc_post.h"
+#include "platform/db/database.h"
+#include "platform/forms/hourglass.h"
+#include "platform/forms/message_box.h"
+#include "platform/log/log.h"
+#include "platform/net/http.h"
+
+namespace orvane {
+
+namespace fs = std::filesystem;
+namespace db = platform::db;
+namespace pf = platform::forms;
+
+namespace {
+
+constexpr const char* Place = "JFTD_Hachu_Upload";
+
+// The ticked rows as orders, and their slip numbers.
+struct Marked_Rows {
+    std::vector<Hachu_Members> orders;
+    std::set<std::int64_t> slips;
+};
+
+Marked_Rows marked_rows() {
+    Marked_Rows rows;
+    for (const db::Row& row : Temp_Db().query("SELECT * FROM W_JFTD_UPLOAD WHERE FLG <> 0 ORDER BY rowid")) {
+        rows.orders.push_back(Hachu_Order_Members(row));
+        rows.slips.insert(row.integer("ORDNO"));
+    }
+    return rows;
+}
+
+// The request file, made anew for the owner alone and removed when the
+// send is over, whatever its outcome.
+class Request_File {
+public:
+    Request_File(fs::path path, const std::string& bytes) : path_(std::move(path)) {
+        fs::create_directories(path_.parent_path());
+        std::error_code ignored;
+        fs::remove(path_, ignored);
+        const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0) throw std::runtime_error(path_.string() + ": " + std::strerror(errno));
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                const std::string error = std::strerror(errno);
+                ::close(fd);
+                remove();
+                throw std::runtime_error(path_.string() + ": " + error);
+            }
+            done += static_cast<std::size_t>(n);
+        }
+        if (::close(fd) != 0) {
+            remove();
+            throw std::runtime_error(path_.string() + ": " + std::strerror(errno));
+        }
+    }
+    ~Request_File() { remove(); }
+    Request_File(const Request_File&) = delete;
+    Request_File& operator=(const Request_File&) = delete;
+    const fs::path& path() const { return path_; }
+
+private:
+    void remove() {
+        std::error_code ignored;
+        fs::remove(path_, ignored);
+    }
+    fs::path path_;
+};
+
+void save_reply_copy(const fs::path& file, const std::string& body) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << body;
+    if (!out) platform::log::write("relay", "the reply could not be kept in " + file.string());
+}
+
+// Shows a failure and writes it to the log; the slips stay unsent.
+void report_failure(const std::string& message, const std::string& detail) {
+    platform::log::write("relay", "send failed: " + detail);
+    pf::set_hourglass(false);
+    pf::message_box(message, pf::MsgButtons::Ok, "エラー", pf::MsgIcon::Critical);
+}
+
+enum class Next { Stop, Again };
+
+void store_results(const Hachu_Reply& reply, const std::set<std::int64_t>& sent) {
+    Hachu_Write_Back done;
+    try {
+        done = Hachu_Write_Back_Run(Data_Db(), reply.orders, sent, Today());
+    } catch (const std::exception& e) {
+        std::string detail = e.what();
+        for (const Hachu_Order_Result& r : reply.orders)
+            detail += "; orderNum " + r.order_num + " orderSlipNo " + r.order_slip_no + " openKey " + r.open_key;
+        report_failure(Relay_Message_Not_Stored, detail);
+        return;
+    }
+    for (const std::string& ignored : done.ignored)
+        platform::log::write("relay", "a result for a slip not sent was ignored: orderNum \"" + ignored + "\"");
+    pf::set_hourglass(false);
+    pf::message_box(Relay_Message_Sent, pf::MsgButtons::Ok, "正常終了", pf::MsgIcon::Information);
+}
+
+// One attempt after the card was answered.
+Next send_once(const Marked_Rows& rows) {
+    pf::HourglassScope busy;
+    pf::set_hourglass(true);
+    const Hachu_Login login{System_Rec.JUid, System_Rec.JPass, Ansho_Position, Ansho_Number};
+    const fs::path request = fs::path(Jftd_Folder) / "hachu.xml";
+    const fs::path response = Hachu_Response_Name(request.string());
+
+    XmlRpc_Reply reply;
+    try {
+        const Request_File file(request, Hachu_Request_Text(login, rows.orders));
+        reply = XmlRpc_Post(file.path().string());
+    } catch (const platform::net::NetError& e) {
+        report_failure(Relay_Message_Network(e.failure()), e.what());
+        return Next::Stop;
+    } catch (const std::runtime_error& e) {
+        report_failure(Relay_Message_No_File, e.what());
+        return Next::Stop;
+    }
+    save_reply_copy(response, reply.body);
+
+    if (reply.status != 200) {
+        report_failure(Relay_Message_Http(reply.status), "HTTP status " + std::to_string(reply.status));
+        return Next::Stop;
+    }
+    if (!reply.document) {
+        report_failure(Relay_Message_Unreadable(""), "the reply is no XML document: " + reply.parse_error);
+        return Next::Stop;
+    }
+    const Hachu_Reply answer = Hachu_Reply_Read(reply.document->document_element());
+    switch (answer.result) {
+    case Hachu_Result::Ok: store_results(answer, rows.slips); return Next::Stop;
+    case Hachu_Result::Ng:
+        pf::set_hourglass(false);
+        pf::message_box(Relay_Message_Ng, pf::MsgButtons::Ok, "エラー", pf::MsgIcon::Critical);
+        return Next::Stop;
+    case Hachu_Result::Auth_Error:
+        pf::set_hourglass(false);
+        return pf::message_box(Relay_Message_Auth, pf::MsgButtons::YesNo, "認証エラー") == pf::MsgResult::Yes
+                   ? Next::Again
+                   : Next::Stop;
+    case Hachu_Result::Fault: report_failure(Relay_Message_Fault(answer.fault), "fault: " + answer.fault); break;
+    case Hachu_Result::No_Struct: report_failure(Relay_Message_Unreadable(""), "the reply holds no struct"); break;
+    case Hachu_Result::No_Orders: report_failure(Relay_Message_No_Orders, "\"OK\" without order results"); break;
+    case Hachu_Result::Unknown:
+        report_failure(Relay_Message_Unreadable(answer.result_text), "result \"" + answer.result_text + "\"");
+        break;
+    }
+    return Next::Stop;
+}
+
+}  // namespace
+
+std::string Hachu_Response_Name(const std::string& request_file) {
+    fs::path p(request_file);
+    return (p.parent_path() / (p.stem().string() + "-response.xml")).string();
+}
+
+void JFTD_Hachu_Upload() {
+    for (;;) {
+        F_JFTD_Ansho_Show();
+        if (Ansho_Ok == 0) return;
+        Marked_Rows rows;
+        try {
+            rows = marked_rows();
+        } catch (...) {
+            Fatal_Error(Place);
+        }
+        if (rows.orders.empty()) return;
+        if (send_once(rows) == Next::Stop) return;
+    }
+}
+
+}  // namespace orvane

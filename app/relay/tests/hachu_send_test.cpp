@@ -1,0 +1,296 @@
+// The relay send against a real XML-RPC peer over TLS on loopback (Python's
+// xmlrpc.server with a certificate made by the test): what arrives (body,
+// member order and values, headers, Content-Length), and every outcome the
+// site can give, each read back from the slips with the sqlite3 program.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include "app/core/database_paths.h"
+#include "app/relay/f_jftd_ansho.h"
+#include "app/relay/jftd_hachu_upload.h"
+#include "app/relay/jftd_hachu_upload_select.h"
+#include "app/relay/relay_messages.h"
+#include "app/relay/relay_site.h"
+#include "app/relay/tests/relay_fixture.h"
+#include "platform/forms/dialog_script.h"
+
+namespace relay_test {
+namespace {
+
+namespace pf = platform::forms;
+using namespace orvane;
+using pf::MsgResult;
+
+// The member names of an order, in the order they are sent.
+const char* const Order_Names =
+    "orderDeliveryFlg,orderShopCd,orderNum,orderControlNum,orderPersonName,acceptanceDay,tempDeliveryShopCd,"
+    "receiverPostalCd,receiverTel,receiverContact,receiverAddress,receiverNameKanji,receiverNameKana,"
+    "receiverMwcClassCd,receiverGenerationCd,reportHopeDateFrom,reportHopeDateTo,reportHopeTime,"
+    "receiverHouseholder,orderMasterPostalCd,orderMasterAddress,orderMasterNameKanji,orderMasterNameKana,"
+    "orderMasterTel,orderMasterTelContact,orderMasterMailAddress,mailRefuseFlg,orderMasterMwcClassCd,"
+    "orderMasterGenerationCd,slipReturnClassCd,goodsFormCd1,goodsName1,hopeGoodsNum1,goodsKindCd1,othersKind1,"
+    "goodsUseCd,concreteUse,goodsQuantity,money,unitCd,messageKindCd,message,note,orderShopDeliveryCharge,"
+    "variousExpense";
+
+class HachuSend : public RelayTest {
+protected:
+    void SetUp() override {
+        RelayTest::SetUp();
+        // Slip 1001 carries every kind of text the send must keep intact;
+        // 1002 is plain; 1003 waits (unticked) while the others are sent.
+        data_sql("UPDATE M_YOTO SET YOTONM = '開店祝 <\"R&D\">''s' WHERE YOTO = 3;");
+        add_relay_slip(1001, "2010-01-20", 5250,
+                       "TDNAME = 'Ann \"Q\" <B> & C', TDADDR = '札幌市' || char(10) || '北区1-1', "
+                       "TDZIP = '060-0001', TDTEL1 = '011', TDTEL2 = '222', TDTEL3 = '3333', CNNAME = '鈴木', "
+                       "CNMAIL = 'o''brien+\"x\"<y>&z@example.jp', FDBUN = 'A' || char(13, 10) || 'B', "
+                       "HTTIME = '10時', HINSHU = 5, YOTO = 3, YOUCD = '12-345', BIKO = ''");
+        add_relay_slip(1002, "2010-01-21", 3150);
+        add_relay_slip(1003, "2010-01-22", 2100);
+        ASSERT_TRUE(JFTD_Hachu_Upload_Select(0));
+        temp_sql("UPDATE W_JFTD_UPLOAD SET FLG = 0 WHERE ORDNO = 1003;");
+    }
+
+    std::vector<std::string> slips() {
+        return lines_of(data_sql("SELECT DNO, CDNO, KAIJI, SSDATE FROM T_URIAGE ORDER BY DNO;"));
+    }
+    std::vector<std::string> unsent_slips() { return {"1001|||", "1002|||", "1003|||"}; }
+
+    // The send with the card answered and the final message box seen.
+    std::vector<pf::ShownDialog> send(const std::function<void(pf::DialogScript&)>& more = {}) {
+        pf::DialogScript script;
+        answer_card(script);
+        if (more)
+            more(script);
+        else
+            script.answer(MsgResult::Ok);
+        JFTD_Hachu_Upload();
+        EXPECT_EQ(script.steps_left(), 0u);
+        return script.shown();
+    }
+
+    // The last message box's text.
+    static std::string last_message(const std::vector<pf::ShownDialog>& shown) {
+        return shown.empty() ? std::string() : shown.back().text;
+    }
+    // A message as the box shows it: its line breaks are CR LF in the
+    // program and LF on the screen.
+    static std::string shown_as(std::string text) {
+        for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;) text.erase(at, 1);
+        return text;
+    }
+};
+
+TEST_F(HachuSend, TheSiteReadsTheRequestAndTheSlipsReceiveItsAnswer) {
+    start_site({"ok+1003"});
+    const auto shown = send();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1].title, "正常終了");
+    EXPECT_EQ(shown[1].text, shown_as(Relay_Message_Sent));
+
+    const auto r = site_record(0);
+    ASSERT_EQ(r.count("parse_error"), 0u) << r.at("parse_error");
+    EXPECT_EQ(r.at("path"), "/sys/xmlrpc/OrderSlipImport");
+    EXPECT_EQ(r.at("method"), XmlRpc_Method);
+    // The four headers and no others; Host goes first, as HTTP/1.1 asks.
+    EXPECT_EQ(r.at("header.0"), std::string("Host:") + Site_Host);
+    EXPECT_EQ(r.at("header.1"), "Accept-Encoding:");
+    EXPECT_EQ(r.at("header.2"), "Content-Type:text/xml; charset=UTF-8");
+    EXPECT_EQ(r.at("header.3"), "Content-Length:" + r.at("body_length"));
+    EXPECT_EQ(r.count("header.4"), 0u);
+    // The request file holding the password was for the owner alone.
+    EXPECT_EQ(r.at("file_mode"), "600");
+
+    EXPECT_EQ(r.at("top.names"), "softwareId,userId,password,randomNumPosition,randomNum,totalDataCount,orders");
+    EXPECT_EQ(r.at("top.softwareId"), "Orvane");
+    EXPECT_EQ(r.at("top.userId"), User_Id);
+    EXPECT_EQ(r.at("top.password"), Password);
+    ASSERT_EQ(cards.size(), 1u);
+    EXPECT_EQ(r.at("top.randomNumPosition"), std::to_string(Ansho_Position_Of(cards[0])));
+    EXPECT_EQ(r.at("top.randomNum"), "7");  // typed as 07
+    EXPECT_EQ(r.at("top.totalDataCount"), "2");
+    EXPECT_EQ(r.at("orders.count"), "2");
+    EXPECT_EQ(r.at("order.0.names"), Order_Names);
+    EXPECT_EQ(r.at("order.1.names"), Order_Names);
+
+    const std::map<std::string, std::string> first{
+        {"orderDeliveryFlg", "1"},
+        {"orderShopCd", Member_Code},
+        {"orderNum", "1001"},
+        {"orderControlNum", "1001"},
+        {"orderPersonName", ""},
+        {"acceptanceDay", "2010/01/15"},
+        {"tempDeliveryShopCd", "12345"},
+        {"receiverPostalCd", "0600001"},
+        {"receiverTel", "011-222-3333"},
+        {"receiverAddress", "札幌市\n北区１－１"},
+        {"receiverNameKanji", "Ａｎｎ　＂Ｑ＂　＜Ｂ＞　＆　Ｃ"},
+        {"receiverMwcClassCd", "004"},
+        {"receiverGenerationCd", "999"},
+        {"reportHopeDateFrom", "2010/01/20"},
+        {"reportHopeDateTo", "2010/01/20"},
+        {"reportHopeTime", "１０時"},
+        {"orderMasterNameKanji", "鈴木"},
+        {"orderMasterMailAddress", "o'brien+\"x\"<y>&z@example.jp"},
+        {"mailRefuseFlg", "1"},
+        {"slipReturnClassCd", "999"},
+        {"goodsFormCd1", "001"},
+        {"goodsKindCd1", "005"},
+        {"goodsUseCd", "03"},
+        {"concreteUse", "開店祝 <\"R&D\">'s"},
+        {"goodsQuantity", "1"},
+        {"money", "5000"},  // 5,250 with 5 percent inside
+        {"unitCd", "001"},
+        {"messageKindCd", "999"},
+        {"message", "Ａ｜Ｂ"},
+        {"note", ""},
+        {"orderShopDeliveryCharge", "0"},
+        {"variousExpense", "0"},
+    };
+    for (const auto& [name, value] : first) {
+        EXPECT_EQ(r.at("order.0." + name), value) << name;
+        EXPECT_EQ(r.at("order.0." + name + ".type"), "str") << name;
+    }
+    EXPECT_EQ(r.at("order.1.orderNum"), "1002");
+    EXPECT_EQ(r.at("order.1.money"), "3000");
+
+    // The slips sent got the site's numbers and keys, stored as received;
+    // the result for 1003, which was not sent, changed nothing.
+    EXPECT_EQ(slips(), (std::vector<std::string>{
+                           "1001|J-1001|K'1001\"; DROP TABLE T_URIAGE;--|2010-01-15",
+                           "1002|J-1002|K'1002\"; DROP TABLE T_URIAGE;--|2010-01-15",
+                           "1003|||",
+                       }));
+    // The request is gone, the answer is kept.
+    EXPECT_FALSE(fs::exists(jftd_folder() / "hachu.xml"));
+    const std::string response = testsupport::read_file(jftd_folder() / "hachu-response.xml");
+    EXPECT_NE(response.find("<methodResponse>"), std::string::npos);
+    EXPECT_NE(response.find("J-1002"), std::string::npos);
+    EXPECT_EQ(site->wait_exit(), 0);
+}
+
+TEST_F(HachuSend, TheBodyIsTheRequestFileAsIndependentReadersSeeIt) {
+    start_site({"ok"});
+    send();
+    const fs::path body = site_body(0);
+    const std::string bytes = testsupport::read_file(body);
+    EXPECT_EQ(bytes.substr(0, 3), "\xEF\xBB\xBF");
+    EXPECT_EQ(bytes.find('\r'), std::string::npos);
+    EXPECT_EQ(bytes.back(), '\n');
+    EXPECT_EQ(testsupport::run({"xmllint", "--noout", body.string()}).exit_code, 0);
+    const auto read = testsupport::run_python(
+        "import sys, xmlrpc.client\n"
+        "params, method = xmlrpc.client.loads(open(sys.argv[1], 'rb').read())\n"
+        "top = params[0]\n"
+        "print(method, len(params), top['totalDataCount'], len(top['orders']), len(top['orders'][0]))\n",
+        {body.string()});
+    EXPECT_EQ(read.out, std::string(XmlRpc_Method) + " 1 2 2 45\n");
+}
+
+TEST_F(HachuSend, NgChangesNoSlip) {
+    start_site({"ng"});
+    const auto shown = send();
+    EXPECT_EQ(last_message(shown), Relay_Message_Ng);
+    EXPECT_EQ(shown.back().title, "エラー");
+    EXPECT_EQ(slips(), unsent_slips());
+    EXPECT_NE(testsupport::read_file(jftd_folder() / "hachu-response.xml").find("NG"), std::string::npos);
+}
+
+TEST_F(HachuSend, AnAuthenticationErrorSendsAgainWithANewCardWhenAskedTo) {
+    start_site({"auth", "auth", "ok"});
+    const auto shown = send([this](pf::DialogScript& s) {
+        s.answer(MsgResult::Yes);
+        answer_card(s);
+        s.answer(MsgResult::Yes);
+        answer_card(s);
+        s.answer(MsgResult::Ok);
+    });
+    ASSERT_EQ(shown.size(), 6u);
+    EXPECT_EQ(shown[1].title, "認証エラー");
+    EXPECT_EQ(shown[1].text, shown_as(Relay_Message_Auth));
+    EXPECT_EQ(shown[5].text, shown_as(Relay_Message_Sent));
+    // Each attempt sent the position of the card shown for it.
+    ASSERT_EQ(cards.size(), 3u);
+    for (int n = 0; n < 3; ++n)
+        EXPECT_EQ(site_record(n).at("top.randomNumPosition"), std::to_string(Ansho_Position_Of(cards[n]))) << n;
+    EXPECT_EQ(slips()[0], "1001|J-1001|K'1001\"; DROP TABLE T_URIAGE;--|2010-01-15");
+}
+
+TEST_F(HachuSend, AnAuthenticationErrorAnsweredNoOrACardClosedSendsNothingMore) {
+    start_site({"auth"});
+    send([](pf::DialogScript& s) { s.answer(MsgResult::No); });
+    EXPECT_EQ(slips(), unsent_slips());
+    EXPECT_TRUE(site_got(0));
+
+    // A card closed without an answer sends nothing at all.
+    pf::DialogScript script;
+    script.act([](QWidget& card) { card.close(); });
+    JFTD_Hachu_Upload();
+    EXPECT_EQ(Ansho_Ok, 0);
+    EXPECT_EQ(script.shown().size(), 1u);
+    EXPECT_FALSE(site_got(1));
+}
+
+struct Failure_Case {
+    const char* reply;
+    std::string message;
+};
+
+TEST_F(HachuSend, EveryFailureOfTheSiteOrItsReplyIsShownAndLeavesTheSlipsUnsent) {
+    const Failure_Case cases[] = {
+        {"fault", Relay_Message_Fault("userId is not registered (4)")},
+        {"status500", Relay_Message_Http(500)},
+        {"close", Relay_Message_Network(platform::net::NetFailure::Transfer)},
+        {"unknown", Relay_Message_Unreadable("Pending")},
+    };
+    std::vector<std::string> replies;
+    for (const Failure_Case& c : cases) replies.push_back(c.reply);
+    start_site(replies);
+    for (const Failure_Case& c : cases) {
+        SCOPED_TRACE(c.reply);
+        const auto shown = send();
+        EXPECT_EQ(last_message(shown), shown_as(c.message));
+        EXPECT_EQ(shown.back().title, "エラー");
+        EXPECT_EQ(slips(), unsent_slips());
+        EXPECT_FALSE(fs::exists(jftd_folder() / "hachu.xml"));
+    }
+    EXPECT_EQ(site->wait_exit(), 0);
+}
+
+TEST_F(HachuSend, ASiteThatDoesNotAnswerInTimeIsATimeOut) {
+    start_site({"slow"});
+    Relay_Site s = Relay_Site_In_Use();
+    // The site answers only after the release below, so the time-out comes
+    // first on any machine.
+    s.timeout = std::chrono::milliseconds(500);
+    Set_Relay_Site(s);
+    const auto shown = send();
+    release_site();
+    EXPECT_EQ(last_message(shown), shown_as(Relay_Message_Network(platform::net::NetFailure::Timeout)));
+    EXPECT_EQ(slips(), unsent_slips());
+}
+
+TEST_F(HachuSend, ASiteWhoseCertificateIsNotTrustedGetsNothing) {
+    start_site({"ok"});
+    Relay_Site s = Relay_Site_In_Use();
+    s.ca_file = testsupport::make_self_signed_certificate(site_dir.path(), Site_Host, "stranger").certificate.string();
+    Set_Relay_Site(s);
+    const auto shown = send();
+    EXPECT_EQ(last_message(shown), shown_as(Relay_Message_Network(platform::net::NetFailure::Tls)));
+    EXPECT_EQ(slips(), unsent_slips());
+    EXPECT_FALSE(site_got(0));
+    EXPECT_FALSE(fs::exists(jftd_folder() / "hachu.xml"));
+}
+
+TEST_F(HachuSend, NoTickedRowSendsNothingAfterTheCard) {
+    start_site({"ok"});
+    temp_sql("UPDATE W_JFTD_UPLOAD SET FLG = 0;");
+    pf::DialogScript script;
+    answer_card(script);
+    JFTD_Hachu_Upload();
+    EXPECT_EQ(script.shown().size(), 1u);
+    EXPECT_FALSE(site_got(0));
+}
+
+}  // namespace
+}  // namespace relay_test

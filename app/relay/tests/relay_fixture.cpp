@@ -1,0 +1,132 @@
+#include "app/relay/tests/relay_fixture.h"
+
+#include <sstream>
+
+#include "app/core/in_numeric.h"
+#include "app/core/settings.h"
+#include "app/core/startup.h"
+#include "app/core/system_records.h"
+#include "app/relay/f_jftd_ansho.h"
+#include "app/relay/relay_site.h"
+#include "app/relay/relay_slip_view.h"
+#include "app/slip_entry/slip_services.h"
+#include "platform/forms/control_names.h"
+#include "platform/forms/simulate.h"
+
+namespace relay_test {
+
+namespace pf = platform::forms;
+namespace sim = platform::forms::simulate;
+using namespace orvane;
+
+void RelayTest::SetUp() {
+    ProgramFolder::SetUp();
+    ASSERT_TRUE(DB_Connect());
+    System_Rec = System_Record{};
+    System_Rec.Tax = 0.05;
+    System_Rec.Taxkbn = 0;
+    System_Rec.MECD = Member_Code;
+    System_Rec.JUid = User_Id;
+    System_Rec.JPass = Password;
+    Color_Table_Init();
+}
+
+void RelayTest::TearDown() {
+    Set_Relay_Site({});
+    Set_Relay_Slip_View({});
+    Installed_Slip_Services() = Slip_Services{};
+    ProgramFolder::TearDown();
+}
+
+std::string RelayTest::data_sql(const std::string& script) {
+    Close_Databases();
+    return sql(data_mdb(), script);
+}
+
+std::string RelayTest::old_sql(const std::string& script) {
+    Close_Databases();
+    return sql(old_mdb(), script);
+}
+
+std::string RelayTest::temp_sql(const std::string& script) {
+    Close_Databases();
+    return sql(temp_mdb(), script);
+}
+
+void RelayTest::add_relay_slip(std::int64_t dno, const std::string& htdate, std::int64_t kin, const std::string& extra,
+                               const fs::path& db) {
+    const std::string n = std::to_string(dno);
+    std::string script = "INSERT INTO T_URIAGE (DNO, URKBN, UCHINO, HTDATE, SHOKEI) VALUES (" + n + ", 1, " + n +
+                         ", '" + htdate + "', " + std::to_string(kin) + ");";
+    if (!extra.empty()) script += "UPDATE T_URIAGE SET " + extra + " WHERE DNO = " + n + ";";
+    script +=
+        "INSERT INTO T_URIAGES (DNO, EDA, SU, KIN, TANI) VALUES (" + n + ", 1, 1, " + std::to_string(kin) + ", 1);";
+    Close_Databases();
+    sql(db.empty() ? data_mdb() : db, script);
+}
+
+void RelayTest::start_site(const std::vector<std::string>& replies) {
+    cert = testsupport::make_self_signed_certificate(site_dir.path(), Site_Host);
+    std::vector<std::string> args{site_dir.path().string(), cert.certificate.string(), cert.key.string(),
+                                  (jftd_folder() / "hachu.xml").string()};
+    args.insert(args.end(), replies.begin(), replies.end());
+    site.emplace(testsupport::python_command(fs::path(ORVANE_TEST_DATA) / "relay_peer.py", args),
+                 site_dir / "site.log");
+    const fs::path port_file = site_dir / "port";
+    ASSERT_TRUE(testsupport::wait_for([&] { return fs::exists(port_file) || site->ended(); }));
+    ASSERT_TRUE(fs::exists(port_file)) << testsupport::read_file(site_dir / "site.log");
+    Relay_Site s;
+    s.host = Site_Host;
+    s.port = std::stoi(testsupport::read_file(port_file));
+    s.address = "127.0.0.1";
+    s.ca_file = cert.certificate.string();
+    s.timeout = testsupport::kPatience;
+    Set_Relay_Site(s);
+}
+
+std::map<std::string, std::string> RelayTest::site_record(int n) const {
+    std::map<std::string, std::string> record;
+    const fs::path file = site_dir / ("record-" + std::to_string(n) + ".txt");
+    if (!fs::exists(file)) return record;
+    for (const std::string& line : lines_of(testsupport::read_file(file))) {
+        const std::size_t eq = line.find('=');
+        if (eq != std::string::npos) record[line.substr(0, eq)] = unescaped(line.substr(eq + 1));
+    }
+    return record;
+}
+
+void RelayTest::release_site() const { testsupport::write_file(site_dir / "release", ""); }
+
+void RelayTest::answer_card(pf::DialogScript& script, const std::string& answer) {
+    script.act([this, answer](QWidget& dialog) {
+        auto* card = qobject_cast<F_JFTD_Ansho*>(&dialog);
+        ASSERT_NE(card, nullptr) << dialog.objectName().toStdString();
+        cards.push_back(card->Ansho_Cell());
+        card->iAnsho->Set_Text(answer);
+        pf::click_control(dialog, "B1");
+    });
+}
+
+void RelayTest::answer_box(pf::DialogScript& script, pf::MsgResult result) { script.answer(result); }
+
+std::string unescaped(const std::string& value) {
+    std::string out;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        if (value[i] != '\\' || i + 1 == value.size()) {
+            out += value[i];
+            continue;
+        }
+        const char c = value[++i];
+        out += c == 'n' ? '\n' : c == 'r' ? '\r' : c == 't' ? '\t' : c;
+    }
+    return out;
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+}  // namespace relay_test

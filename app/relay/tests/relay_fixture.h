@@ -1,0 +1,80 @@
+#pragma once
+// A program folder for the relay tests: the installation's database files,
+// connected as at start-up, the shop's relay login and tax settings, and,
+// when a test starts it, the relay site played by Python's XML-RPC server
+// over TLS on loopback with a certificate made for the test. Rows are put
+// in and read back with the sqlite3 command-line program.
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/core/tests/program_fixture.h"
+#include "platform/forms/dialog_script.h"
+#include "testsupport/background_process.h"
+#include "testsupport/tls_certificate.h"
+
+namespace relay_test {
+
+namespace fs = std::filesystem;
+
+// The shop's relay login, with every character that must be escaped.
+inline constexpr const char* User_Id = "shop<&>'\"1";
+inline constexpr const char* Password = "p&ss<w>rd";
+inline constexpr const char* Member_Code = "01234";
+inline constexpr const char* Site_Host = "relay.test";
+
+class RelayTest : public program_fixture::ProgramFolder {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    fs::path data_mdb() const { return pf / "DataBase" / "DATA.mdb"; }
+    fs::path old_mdb() const { return pf / "DataBase" / "OldDATA.mdb"; }
+    fs::path temp_mdb() const { return pf / "DataBase" / "Temp.Mdb"; }
+    fs::path jftd_folder() const { return pf / "JFTD"; }
+
+    // Scripts and queries run by the sqlite3 program, the program's own
+    // connections closed first. Rows come one a line, columns joined by "|".
+    std::string data_sql(const std::string& script);
+    std::string old_sql(const std::string& script);
+    std::string temp_sql(const std::string& script);
+
+    // A relay slip (kind 1, its own group) delivered on `htdate`, with a
+    // goods line of `kin` yen; `extra` adds "COLUMN = value" assignments.
+    void add_relay_slip(std::int64_t dno, const std::string& htdate, std::int64_t kin, const std::string& extra = {},
+                        const fs::path& db = {});
+
+    // Starts the relay site with one reply per request (see relay_peer.py)
+    // and points the program at it.
+    void start_site(const std::vector<std::string>& replies);
+    // What the site recorded of request n (0 first).
+    std::map<std::string, std::string> site_record(int n) const;
+    fs::path site_body(int n) const { return site_dir.path() / ("body-" + std::to_string(n) + ".xml"); }
+    bool site_got(int n) const { return fs::exists(site_dir.path() / ("record-" + std::to_string(n) + ".txt")); }
+    void release_site() const;
+
+    // The matrix card answered with `answer` (cells drawn are kept).
+    void answer_card(platform::forms::DialogScript& script, const std::string& answer = "07");
+    // A message box answered with `result`, its text and title kept.
+    void answer_box(platform::forms::DialogScript& script,
+                    platform::forms::MsgResult result = platform::forms::MsgResult::Ok);
+
+    std::vector<int> cards;  // the marked cell of each card shown
+
+    testsupport::TempDir site_dir{"relay-site"};
+    testsupport::TlsCertificate cert;
+    std::optional<testsupport::BackgroundProcess> site;
+    testsupport::ScopedEnv no_proxy{"https_proxy", std::nullopt};
+    testsupport::ScopedEnv no_proxy_upper{"HTTPS_PROXY", std::nullopt};
+    testsupport::ScopedEnv no_all_proxy{"ALL_PROXY", std::nullopt};
+};
+
+// A recorded value with its escapes undone.
+std::string unescaped(const std::string& value);
+
+// The lines of a text.
+std::vector<std::string> lines_of(const std::string& text);
+
+}  // namespace relay_test

@@ -1,0 +1,72 @@
+// A relay slip saved on the sales-slip entry screen with the choice to send
+// goes to the relay site at once: the real screen, the real save, the real
+// peer over TLS; the stored slip read back with the sqlite3 program.
+#include <gtest/gtest.h>
+
+#include "app/relay/relay_menu.h"
+#include "app/relay/relay_messages.h"
+#include "app/relay/tests/relay_fixture.h"
+#include "app/slip_entry/b_slip_main.h"
+#include "platform/forms/control_text.h"
+#include "platform/forms/dialog_script.h"
+#include "platform/forms/simulate.h"
+
+namespace relay_test {
+namespace {
+
+namespace pf = platform::forms;
+using namespace orvane;
+
+class SlipEntrySend : public RelayTest {
+protected:
+    void fill(B_Slip_Main& slip, std::string_view name, const std::string& text, int index = -1) {
+        QWidget* field = index < 0 ? slip.control(name) : slip.control(name, index);
+        ASSERT_NE(field, nullptr) << name;
+        pf::set_control_text(field, text);
+    }
+};
+
+TEST_F(SlipEntrySend, ASavedRelaySlipIsSentAndReceivesTheSitesNumber) {
+    Relay_Menu_Install();
+    start_site({"ok"});
+    B_Slip_Main& slip = B_Slip_Main_Show();
+    ASSERT_TRUE(pf::simulate::wait_active(&slip));
+    settle();
+    fill(slip, "In_DENKBN", "1");
+    fill(slip, "In_HTDATE", "20", 2);
+    fill(slip, "In_TDNAME", "山田花子");
+    fill(slip, "In_TDZIP", "060-0001");
+    fill(slip, "In_TDADDR", "札幌市北区1-1");
+    fill(slip, "In_CNNAME", "鈴木一郎");
+    fill(slip, "In_HINSHU", "1");
+    fill(slip, "In_YOTO", "1");
+    fill(slip, "In_HINMEI", "アレンジメント");
+    fill(slip, "In_JSU", "1");
+    fill(slip, "In_JTANI", "1");
+    fill(slip, "In_JKIN", "5,250");
+    fill(slip, "In_JTOTAL", "5,250");
+
+    pf::DialogScript script;
+    // The save options offer sending for a relay slip; confirmed as offered.
+    script.act([](QWidget& options) { pf::click_control(options, "B1"); });
+    answer_card(script);
+    script.answer(pf::MsgResult::Ok);
+    pf::click_control(slip, "B1");
+    settle();
+    ASSERT_EQ(script.shown().size(), 3u);
+    EXPECT_EQ(script.shown()[1].text, "F_JFTD_Ansho");
+    EXPECT_EQ(script.shown()[2].title, "正常終了");
+    EXPECT_EQ(script.unanswered(), 0u);
+
+    const std::string dno = lines_of(data_sql("SELECT DNO FROM T_URIAGE;")).at(0);
+    const auto sent = site_record(0);
+    EXPECT_EQ(sent.at("orders.count"), "1");
+    EXPECT_EQ(sent.at("order.0.orderNum"), dno);
+    EXPECT_EQ(sent.at("order.0.receiverNameKanji"), "山田花子");
+    EXPECT_EQ(sent.at("order.0.money"), "5000");
+    EXPECT_EQ(lines_of(data_sql("SELECT URKBN, CDNO, SSDATE FROM T_URIAGE;")),
+              std::vector<std::string>{"1|J-" + dno + "|2010-01-15"});
+}
+
+}  // namespace
+}  // namespace relay_test

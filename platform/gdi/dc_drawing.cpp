@@ -1,0 +1,163 @@
+// The device context's lines, shapes and pixels. While a path is open they
+// record figures into it instead of painting.
+
+#include <QColor>
+#include <QLineF>
+#include <QPolygonF>
+#include <algorithm>
+#include <cmath>
+
+#include "platform/gdi/device_context.h"
+
+namespace platform::gdi {
+
+QPainterPath DeviceContext::PainterPathOf(const Point* points, int count, bool close) const {
+    QPainterPath path;
+    path.setFillRule(state_.poly_fill_mode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
+    if (count <= 0) return path;
+    path.moveTo(ToPainter(points[0]));
+    for (int i = 1; i < count; ++i) path.lineTo(ToPainter(points[i]));
+    if (close) path.closeSubpath();
+    return path;
+}
+
+Point DeviceContext::MoveTo(Point p) {
+    const Point previous = state_.position;
+    state_.position = p;
+    state_.dash_phase = 0;
+    if (Recording()) {
+        const QPointF d = ToDevice(p);
+        state_.path.MoveTo(d.x(), d.y());
+    }
+    return previous;
+}
+
+void DeviceContext::LineTo(Point p) {
+    const Point from = state_.position;
+    state_.position = p;
+    if (Recording()) {
+        const QPointF d = ToDevice(p);
+        state_.path.LineTo(d.x(), d.y());
+        return;
+    }
+    const QPointF a = ToPainter(from), b = ToPainter(p);
+    QPainterPath path(a);
+    path.lineTo(b);
+    Stroke(path, state_.dash_phase);
+    // The dash pattern goes on where this line left it.
+    state_.dash_phase += std::hypot(b.x() - a.x(), b.y() - a.y()) / PenWidthInPixels();
+}
+
+void DeviceContext::Polyline(const Point* points, int count) {
+    if (count < 2) return;
+    if (Recording()) {
+        const QPointF first = ToDevice(points[0]);
+        state_.path.MoveTo(first.x(), first.y());
+        for (int i = 1; i < count; ++i) {
+            const QPointF d = ToDevice(points[i]);
+            state_.path.LineTo(d.x(), d.y());
+        }
+        const QPointF here = ToDevice(state_.position);
+        state_.path.MoveTo(here.x(), here.y());
+        return;
+    }
+    Stroke(PainterPathOf(points, count, false));
+}
+
+void DeviceContext::PolylineTo(const Point* points, int count) {
+    if (count < 1) return;
+    std::vector<Point> all;
+    all.reserve(count + 1);
+    all.push_back(state_.position);
+    all.insert(all.end(), points, points + count);
+    state_.position = points[count - 1];
+    if (Recording()) {
+        for (int i = 0; i < count; ++i) {
+            const QPointF d = ToDevice(points[i]);
+            state_.path.LineTo(d.x(), d.y());
+        }
+        return;
+    }
+    Stroke(PainterPathOf(all.data(), static_cast<int>(all.size()), false));
+}
+
+void DeviceContext::Polygon(const Point* points, int count) {
+    if (count < 2) return;
+    if (Recording()) {
+        const QPointF first = ToDevice(points[0]);
+        state_.path.MoveTo(first.x(), first.y());
+        for (int i = 1; i < count; ++i) {
+            const QPointF d = ToDevice(points[i]);
+            state_.path.LineTo(d.x(), d.y());
+        }
+        state_.path.CloseFigure();
+        const QPointF here = ToDevice(state_.position);
+        state_.path.MoveTo(here.x(), here.y());
+        return;
+    }
+    FillAndStroke(PainterPathOf(points, count, true));
+}
+
+void DeviceContext::PolyBezier(const Point* points, int count) {
+    if (count < 4 || (count - 1) % 3 != 0) return;
+    if (Recording()) {
+        const QPointF first = ToDevice(points[0]);
+        state_.path.MoveTo(first.x(), first.y());
+        for (int i = 1; i + 2 < count; i += 3) {
+            const QPointF a = ToDevice(points[i]), b = ToDevice(points[i + 1]), c = ToDevice(points[i + 2]);
+            state_.path.BezierTo(a.x(), a.y(), b.x(), b.y(), c.x(), c.y());
+        }
+        const QPointF here = ToDevice(state_.position);
+        state_.path.MoveTo(here.x(), here.y());
+        return;
+    }
+    QPainterPath path(ToPainter(points[0]));
+    for (int i = 1; i + 2 < count; i += 3)
+        path.cubicTo(ToPainter(points[i]), ToPainter(points[i + 1]), ToPainter(points[i + 2]));
+    Stroke(path);
+}
+
+void DeviceContext::PolyBezierTo(const Point* points, int count) {
+    if (count < 3 || count % 3 != 0) return;
+    if (Recording()) {
+        for (int i = 0; i + 2 < count; i += 3) {
+            const QPointF a = ToDevice(points[i]), b = ToDevice(points[i + 1]), c = ToDevice(points[i + 2]);
+            state_.path.BezierTo(a.x(), a.y(), b.x(), b.y(), c.x(), c.y());
+        }
+        state_.position = points[count - 1];
+        return;
+    }
+    QPainterPath path(ToPainter(state_.position));
+    for (int i = 0; i + 2 < count; i += 3)
+        path.cubicTo(ToPainter(points[i]), ToPainter(points[i + 1]), ToPainter(points[i + 2]));
+    state_.position = points[count - 1];
+    Stroke(path);
+}
+
+void DeviceContext::Rectangle(int left, int top, int right, int bottom) {
+    if (left > right) std::swap(left, right);
+    if (top > bottom) std::swap(top, bottom);
+    // The frame runs through the last pixels inside the rectangle.
+    const Point corners[] = {{left, top}, {right - 1, top}, {right - 1, bottom - 1}, {left, bottom - 1}};
+    Polygon(corners, 4);
+}
+
+void DeviceContext::FillRect(const Rect& rect, const LogBrush& brush) {
+    if (!Painting()) return;
+    const QPointF a = ToPainter(Point{rect.left, rect.top});
+    const QPointF b = ToPainter(Point{rect.right, rect.bottom});
+    QPainterPath path;
+    path.addRect(QRectF(a, b).normalized());
+    Fill(path, brush == state_.brush ? ResolvedBrush() : MakeBrush(brush));
+}
+
+void DeviceContext::SetPixelV(Point p, ColorRef color) {
+    if (!Painting()) return;
+    const QPointF d = ToDevice(p);
+    const double x = std::floor(d.x() + 0.5) + metrics_.physical_offset_x;
+    const double y = std::floor(d.y() + 0.5) + metrics_.physical_offset_y;
+    ApplyClip();
+    painter_.fillRect(QRectF(x, y, 1, 1), QColor(GetRValue(color), GetGValue(color), GetBValue(color)));
+}
+
+}  // namespace platform::gdi

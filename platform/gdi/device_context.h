@@ -1,0 +1,234 @@
+#pragma once
+// DeviceContext: the report engine's device context, one layer over
+// QPainter that keeps the rules the engine's drawing code relies on:
+//
+// - Logical coordinates are integers. MM_TEXT maps one logical unit to one
+//   device pixel after the window and viewport origins; MM_ANISOTROPIC
+//   scales each axis by viewport extent / window extent.
+// - Filled areas take the device pixels whose centres lie inside them, so
+//   right and bottom edges are exclusive: Rectangle(0, 0, 10, 10) covers
+//   pixels 0-9 with its frame and, with the null pen, fills pixels 0-8;
+//   FillRect of the same rectangle fills pixels 0-9.
+// - Every pen is geometric (caps, joins, width in logical units) and never
+//   thinner than one device pixel; dashed styles draw the layer's dash
+//   patterns (pen.h), continued over consecutive LineTo calls until the next
+//   MoveTo, and along a whole figure of a stroked path.
+// - Hatches repeat every 8 device pixels and paint their gaps only in the
+//   opaque background mode; 8 × 8 patterns paint 0 bits in the text colour
+//   and 1 bits in the background colour; both start at the brush origin.
+// - Paths: between BeginPath and EndPath drawing calls record figures
+//   instead of painting; FlattenPath and GetPath read the flattened points
+//   back in logical coordinates; FillPath, StrokePath and SelectClipPath
+//   use the path up.
+// - SaveDC / RestoreDC keep and bring back the clipping, pen, brush, modes,
+//   colours, mapping, brush origin, current position and path.
+// - Colours are 0x00BBGGRR until the layer paints.
+//
+// The context paints on one output surface (an image, PDF pages, a
+// printer's pages) and answers GetDeviceCaps from its attribute surface,
+// which is the output surface unless other metrics are set. Fonts and text
+// output join this class as further state of the same kind: they are saved
+// and restored with the rest and paint through the same painter.
+
+#include <QBrush>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPen>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "platform/gdi/brush.h"
+#include "platform/gdi/device_caps.h"
+#include "platform/gdi/gdi_path.h"
+#include "platform/gdi/gdi_types.h"
+#include "platform/gdi/pattern_cache.h"
+#include "platform/gdi/pen.h"
+#include "platform/gdi/surface.h"
+
+namespace platform::gdi {
+
+class DeviceContext final : public DeviceCapsSource {
+public:
+    // Painting on a surface without pages starts at once; on a paged
+    // surface it starts with the first StartPage.
+    explicit DeviceContext(Surface& surface);
+    ~DeviceContext() override;
+    DeviceContext(const DeviceContext&) = delete;
+    DeviceContext& operator=(const DeviceContext&) = delete;
+
+    // ---- The device
+    int GetDeviceCaps(int index) const override;
+    // Metrics of another device that GetDeviceCaps answers instead of the
+    // output surface's (a work page measured as the printer it stands for);
+    // nullopt returns to the output surface.
+    void SetAttributeMetrics(std::optional<DeviceMetrics> metrics);
+    bool IsPrinting() const { return surface_.IsPrinting(); }
+    // Pages of a paged surface (on others both answer true and do
+    // nothing). False when the page cannot be made.
+    bool StartPage();
+    bool EndPage();
+    // Ends painting: the image is complete, the PDF written. The
+    // destructor ends it too; false when the surface could not be written.
+    bool EndDoc();
+
+    // ---- Saved states
+    // The new save level (1 for the first save).
+    int SaveDC();
+    // Back to a level SaveDC answered (dropping the later ones), or with a
+    // negative level to the state that many saves ago; false for a level
+    // not saved.
+    bool RestoreDC(int level);
+    int GetSaveLevel() const { return static_cast<int>(saved_.size()); }
+
+    // ---- Mapping
+    // Answers the previous mode, 0 for a mode the layer has not (nothing
+    // changes). MM_TEXT sets both extents back to 1.
+    int SetMapMode(int mode);
+    int GetMapMode() const { return state_.map_mode; }
+    // The setters answer the previous value.
+    Point SetViewportOrg(Point origin);
+    Point OffsetViewportOrg(int dx, int dy);
+    Point GetViewportOrg() const { return state_.viewport_org; }
+    Point SetWindowOrg(Point origin);
+    Point GetWindowOrg() const { return state_.window_org; }
+    // Only in MM_ANISOTROPIC; a zero extent is refused.
+    bool SetViewportExt(int cx, int cy);
+    bool SetWindowExt(int cx, int cy);
+    Size GetViewportExt() const { return state_.viewport_ext; }
+    Size GetWindowExt() const { return state_.window_ext; }
+    // Rounded half away from zero.
+    Point LPtoDP(Point logical) const;
+    Point DPtoLP(Point device) const;
+
+    // ---- Modes and colours (setters answer the previous value)
+    int SetBkMode(int mode);
+    int GetBkMode() const { return state_.bk_mode; }
+    ColorRef SetBkColor(ColorRef color);
+    ColorRef GetBkColor() const { return state_.bk_color; }
+    ColorRef SetTextColor(ColorRef color);
+    ColorRef GetTextColor() const { return state_.text_color; }
+    int SetTextAlign(int align);
+    int GetTextAlign() const { return state_.text_align; }
+    int SetPolyFillMode(int mode);
+    int GetPolyFillMode() const { return state_.poly_fill_mode; }
+    // In device pixels.
+    Point SetBrushOrg(Point origin);
+    Point GetBrushOrg() const { return state_.brush_org; }
+
+    // ---- Pen and brush (the previous one is answered)
+    LogPen SelectPen(const LogPen& pen);
+    const LogPen& GetPen() const { return state_.pen; }
+    LogBrush SelectBrush(const LogBrush& brush);
+    const LogBrush& GetBrush() const { return state_.brush; }
+
+    // ---- Lines and shapes (recorded instead while a path is open)
+    Point MoveTo(Point p);
+    Point GetCurrentPosition() const { return state_.position; }
+    void LineTo(Point p);
+    void Polyline(const Point* points, int count);
+    // From the current position, which ends on the last point.
+    void PolylineTo(const Point* points, int count);
+    // Closed, filled with the brush and framed with the pen.
+    void Polygon(const Point* points, int count);
+    // A start point and three points per curve; count 1 + 3n.
+    void PolyBezier(const Point* points, int count);
+    // Three points per curve from the current position.
+    void PolyBezierTo(const Point* points, int count);
+    // Framed (right and bottom edges exclusive) and filled.
+    void Rectangle(int left, int top, int right, int bottom);
+    // Fills [left, right) × [top, bottom) with the brush; no pen.
+    void FillRect(const Rect& rect, const LogBrush& brush);
+    void SetPixelV(Point p, ColorRef color);
+
+    // ---- Paths
+    bool BeginPath();
+    bool EndPath();
+    bool AbortPath();
+    bool CloseFigure();
+    bool FlattenPath();
+    // The closed path's points in logical coordinates with their types;
+    // answers the count, -1 when no path has been ended.
+    int GetPath(std::vector<Point>* points, std::vector<std::uint8_t>* types) const;
+    bool FillPath();
+    bool StrokePath();
+    bool StrokeAndFillPath();
+    // The path's area combined with the clipping (RegionMode).
+    bool SelectClipPath(int mode);
+
+    // ---- Clipping (answers the kind of the new clipping region)
+    int IntersectClipRect(int left, int top, int right, int bottom);
+    // The rectangle becomes the clipping; null removes the clipping.
+    int SelectClipRect(const Rect* rect);
+    // The bounds of the clipping in logical coordinates (the device's area
+    // when nothing clips).
+    int GetClipBox(Rect* box) const;
+
+private:
+    enum class PathMode { kNone, kOpen, kClosed };
+
+    struct State {
+        int map_mode = MM_TEXT;
+        Point window_org, viewport_org;
+        Size window_ext{1, 1}, viewport_ext{1, 1};
+        int bk_mode = OPAQUE;
+        ColorRef bk_color = RGB(255, 255, 255);
+        ColorRef text_color = 0;
+        int text_align = TA_TOP;
+        int poly_fill_mode = ALTERNATE;
+        Point brush_org;
+        LogPen pen;
+        LogBrush brush;
+        // In device pixels as the painter samples them (with the raster
+        // bias, without the paper's margins); none: the device's area.
+        std::optional<QPainterPath> clip;
+        Point position;
+        double dash_phase = 0;  // pen widths of the pattern used by LineTo since the last move
+        GdiPath path;
+        PathMode path_mode = PathMode::kNone;
+    };
+
+    // Logical to device coordinates (unrounded) and device to painter.
+    QPointF ToDevice(Point p) const;
+    QPointF ToPainter(Point p) const;
+    QPointF DeviceToPainter(QPointF d) const { return {d.x() + offset_x_, d.y() + offset_y_}; }
+    double PenWidthInPixels() const;
+    QPainterPath PainterPathOf(const Point* points, int count, bool close) const;
+    QPainterPath DeviceAreaPath() const;
+
+    bool Painting() const { return painter_.isActive(); }
+    void SetUpPainter();
+    void TakeSurfaceMetrics();
+    const QPen& ResolvedPen(double dash_offset);
+    const QBrush& ResolvedBrush();
+    QBrush MakeBrush(const LogBrush& brush);
+    void ApplyClip();
+    void Stroke(const QPainterPath& path, double dash_offset = 0);
+    void Fill(const QPainterPath& path, const QBrush& brush);
+    void FillAndStroke(const QPainterPath& path);
+    void MarkAllDirty();
+    int ClipKind() const;
+    void CombineClip(const QPainterPath& area, int mode);
+    bool Recording() const { return state_.path_mode == PathMode::kOpen; }
+    QPainterPath TakeClosedPath(bool close_figures);
+
+    Surface& surface_;
+    QPainter painter_;
+    std::optional<DeviceMetrics> attribute_metrics_;
+    DeviceMetrics metrics_;               // the output surface's, refreshed per page
+    double offset_x_ = 0, offset_y_ = 0;  // device to painter coordinates
+    bool has_pages_started_ = false;
+    State state_;
+    std::vector<State> saved_;
+
+    // What the painter holds, made again only when the state changed.
+    QPen resolved_pen_;
+    bool pen_dirty_ = true;
+    double resolved_dash_offset_ = 0;
+    QBrush resolved_brush_;
+    bool brush_dirty_ = true;
+    PatternCache patterns_;
+    bool clip_dirty_ = true;
+};
+
+}  // namespace platform::gdi

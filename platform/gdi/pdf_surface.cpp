@@ -1,0 +1,66 @@
+#include "platform/gdi/pdf_surface.h"
+
+#include <QPageLayout>
+#include <QPageSize>
+#include <QString>
+#include <algorithm>
+#include <cmath>
+
+namespace platform::gdi {
+namespace {
+
+int Dots(double mm, int dpi) { return static_cast<int>(std::lround(std::max(mm, 0.0) / 25.4 * dpi)); }
+
+}  // namespace
+
+PdfSurface::PdfSurface(const std::string& path, int dpi, bool printing)
+    : writer_(std::make_unique<QPdfWriter>(QString::fromStdString(path))), dpi_(std::max(dpi, 1)), printing_(printing) {
+    Init();
+}
+
+PdfSurface::PdfSurface(QIODevice* device, int dpi, bool printing)
+    : writer_(std::make_unique<QPdfWriter>(device)), dpi_(std::max(dpi, 1)), printing_(printing) {
+    Init();
+}
+
+PdfSurface::~PdfSurface() = default;
+
+void PdfSurface::Init() {
+    writer_->setResolution(dpi_);
+    writer_->setCreator(QStringLiteral("Orvane"));
+    ApplyLayout();
+}
+
+void PdfSurface::SetTitle(const std::string& title) { writer_->setTitle(QString::fromStdString(title)); }
+
+void PdfSurface::SetPageLayout(const PageLayout& layout) { layout_ = layout; }
+
+void PdfSurface::ApplyLayout() {
+    const QSizeF size(std::max(layout_.paper_width_mm, 1.0), std::max(layout_.paper_height_mm, 1.0));
+    writer_->setPageLayout(QPageLayout(QPageSize(size, QPageSize::Millimeter, QString(), QPageSize::ExactMatch),
+                                       QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+}
+
+bool PdfSurface::PreparePage(bool first) {
+    ApplyLayout();
+    return first || writer_->newPage();
+}
+
+DeviceMetrics PdfSurface::Metrics() const {
+    DeviceMetrics m;
+    m.logpixels_x = m.logpixels_y = dpi_;
+    m.physical_width = Dots(layout_.paper_width_mm, dpi_);
+    m.physical_height = Dots(layout_.paper_height_mm, dpi_);
+    if (printing_) {
+        m.physical_offset_x = Dots(layout_.margin_left_mm, dpi_);
+        m.physical_offset_y = Dots(layout_.margin_top_mm, dpi_);
+    }
+    const int right = printing_ ? Dots(layout_.margin_right_mm, dpi_) : 0;
+    const int bottom = printing_ ? Dots(layout_.margin_bottom_mm, dpi_) : 0;
+    m.horz_res = std::max(m.physical_width - m.physical_offset_x - right, 0);
+    m.vert_res = std::max(m.physical_height - m.physical_offset_y - bottom, 0);
+    m.technology = printing_ ? DT_RASPRINTER : DT_RASDISPLAY;
+    return m;
+}
+
+}  // namespace platform::gdi

@@ -1,0 +1,64 @@
+#pragma once
+// PDF pages as the output surface of a device context: the form renderer's
+// PDF output and the printer path (a print job renders its pages here and
+// the printing layer hands the file to the spooler). Each page has its own
+// paper size; device pixels are dots at the surface's resolution.
+//
+// A printing surface stands for a printer: the device's origin is the
+// corner of the printable area (the paper's edge lies at minus the physical
+// offsets), drawing is clipped to the printable area, and its device
+// contexts answer IsPrinting. The PDF page is always the whole paper.
+
+#include <QPdfWriter>
+#include <memory>
+#include <string>
+
+#include "platform/gdi/surface.h"
+
+class QIODevice;
+
+namespace platform::gdi {
+
+struct PageLayout {
+    double paper_width_mm = 210;
+    double paper_height_mm = 297;
+    // The unprintable margins of a printer; none on a plain PDF page.
+    double margin_left_mm = 0;
+    double margin_top_mm = 0;
+    double margin_right_mm = 0;
+    double margin_bottom_mm = 0;
+    bool operator==(const PageLayout&) const = default;
+};
+
+class PdfSurface final : public Surface {
+public:
+    // Into a file (created when painting starts) or into an open device.
+    PdfSurface(const std::string& path, int dpi, bool printing = false);
+    PdfSurface(QIODevice* device, int dpi, bool printing = false);
+    ~PdfSurface() override;
+
+    // The document's title and creator in the PDF's information.
+    void SetTitle(const std::string& title);
+    // The layout of the next page: set before StartPage of that page.
+    void SetPageLayout(const PageLayout& layout);
+    const PageLayout& GetPageLayout() const { return layout_; }
+    int Dpi() const { return dpi_; }
+
+    QPaintDevice* PaintDevice() override { return writer_.get(); }
+    DeviceMetrics Metrics() const override;
+    bool IsPrinting() const override { return printing_; }
+    bool IsRaster() const override { return false; }
+    bool IsPaged() const override { return true; }
+    bool PreparePage(bool first) override;
+
+private:
+    void Init();
+    void ApplyLayout();
+
+    std::unique_ptr<QPdfWriter> writer_;
+    int dpi_;
+    bool printing_;
+    PageLayout layout_;
+};
+
+}  // namespace platform::gdi

@@ -1,0 +1,32 @@
+#pragma once
+// Where a device context paints: its output surface. A surface knows its
+// metrics (what GetDeviceCaps answers), whether it is a printer, whether
+// its pixels are sampled (an image) or its coordinates kept exact (a PDF
+// page), and, when it has pages, how the next page begins.
+
+#include "platform/gdi/device_caps.h"
+
+class QPaintDevice;
+
+namespace platform::gdi {
+
+class Surface {
+public:
+    virtual ~Surface() = default;
+
+    virtual QPaintDevice* PaintDevice() = 0;
+    // The metrics of the surface, or of its current page.
+    virtual DeviceMetrics Metrics() const = 0;
+    // A printer's page: the engine draws some objects differently there.
+    virtual bool IsPrinting() const { return false; }
+    // Pixels are sampled at their centres: the layer places coordinates so
+    // that the pixels painted are those its rules name.
+    virtual bool IsRaster() const = 0;
+    // A surface of pages paints only between StartPage and EndPage.
+    virtual bool IsPaged() const { return false; }
+    // Readies the next page: before painting starts (first) or while it
+    // goes on. False when the page cannot be made.
+    virtual bool PreparePage(bool /*first*/) { return true; }
+};
+
+}  // namespace platform::gdi

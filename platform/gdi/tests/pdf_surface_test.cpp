@@ -1,0 +1,156 @@
+// PDF pages as a device context's surface, read back by independent tools:
+// PyMuPDF for page sizes, drawings, line widths, dashes and fill colours
+// (and its rasteriser for patterns), qpdf for the file's structure.
+
+#include <gtest/gtest.h>
+
+#include "platform/gdi/device_context.h"
+#include "platform/gdi/pdf_surface.h"
+#include "platform/gdi/tests/gdi_test_support.h"
+#include "testsupport/testsupport.h"
+
+namespace {
+
+using namespace platform::gdi;
+
+class PdfSurfaceTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { gditest::EnsureGuiApplication(); }
+    testsupport::TempDir dir_{"gdi-pdf"};
+};
+
+// Runs a PyMuPDF script on the file; the script raises on a mismatch.
+void ExpectPdf(const std::filesystem::path& pdf, const std::string& checks) {
+    const std::string script = "import sys, fitz\ndoc = fitz.open(sys.argv[1])\n" + checks + "\nprint('ok')\n";
+    const testsupport::ProcessResult r = testsupport::run_python(script, {pdf.string()});
+    EXPECT_EQ(r.exit_code, 0) << r.out;
+    const testsupport::ProcessResult q = testsupport::run({"qpdf", "--check", pdf.string()});
+    EXPECT_EQ(q.exit_code, 0) << q.out;
+}
+
+TEST_F(PdfSurfaceTest, PagesKeepTheirOwnSizesAndDrawingsLandInPoints) {
+    const auto pdf = dir_ / "pages.pdf";
+    {
+        PdfSurface surface(pdf.string(), 300);
+        DeviceContext dc(surface);
+        surface.SetPageLayout(PageLayout{210, 297});
+        ASSERT_TRUE(dc.StartPage());
+        EXPECT_EQ(dc.GetDeviceCaps(PHYSICALWIDTH), 2480);
+        EXPECT_EQ(dc.GetDeviceCaps(HORZRES), 2480);
+        // A dashed line, 6 dots wide, from one inch to three inches.
+        dc.SelectPen(LogPen{PS_DASH, 6, RGB(0, 0, 255), PS_ENDCAP_FLAT, PS_JOIN_MITER});
+        dc.MoveTo({300, 300});
+        dc.LineTo({900, 300});
+        dc.FillRect({600, 600, 1200, 900}, LogBrush::Solid(RGB(255, 0, 0)));
+        ASSERT_TRUE(dc.EndPage());
+
+        surface.SetPageLayout(PageLayout{148, 105});
+        ASSERT_TRUE(dc.StartPage());
+        EXPECT_EQ(dc.GetDeviceCaps(PHYSICALWIDTH), 1748);
+        dc.SelectPen(LogPen{PS_SOLID, 3, RGB(0, 128, 0), PS_ENDCAP_SQUARE, PS_JOIN_MITER});
+        dc.SelectBrush(LogBrush::Null());
+        dc.Rectangle(300, 300, 601, 451);
+        ASSERT_TRUE(dc.EndPage());
+        ASSERT_TRUE(dc.EndDoc());
+    }
+    ExpectPdf(pdf, R"(
+assert len(doc) == 2, len(doc)
+def near(a, b, tol=0.6): return abs(a - b) <= tol
+p1, p2 = doc[0], doc[1]
+assert near(p1.rect.width, 595.3, 1) and near(p1.rect.height, 841.9, 1), p1.rect
+assert near(p2.rect.width, 419.5, 1) and near(p2.rect.height, 297.6, 1), p2.rect
+d = p1.get_drawings()
+line = [x for x in d if x['type'] == 's'][0]
+(kind, a, b), = line['items']
+assert kind == 'l' and near(a.x, 72) and near(a.y, 72) and near(b.x, 216) and near(b.y, 72), line['items']
+assert near(line['width'], 1.44, 0.01), line['width']
+assert line['color'] == (0.0, 0.0, 1.0), line['color']
+dashes = [float(v) for v in line['dashes'].split(']')[0].strip('[ ').split()]
+assert len(dashes) == 2 and all(near(v, 2.88, 0.01) for v in dashes), line['dashes']
+fill = [x for x in d if x['type'] == 'f'][0]
+assert fill['fill'] == (1.0, 0.0, 0.0), fill['fill']
+r = fill['rect']
+assert near(r.x0, 144) and near(r.y0, 144) and near(r.x1, 288) and near(r.y1, 216), r
+box = p2.get_drawings()[0]
+assert box['color'][1] > 0.49 and box['fill'] is None, box
+r = box['rect']
+assert near(r.x0, 72) and near(r.y0, 72) and near(r.x1, 144) and near(r.y1, 108), r
+)");
+}
+
+TEST_F(PdfSurfaceTest, APrintingSurfaceStartsAtThePrintableAreaAndClipsToIt) {
+    const auto pdf = dir_ / "printer.pdf";
+    {
+        PdfSurface surface(pdf.string(), 300, true);
+        // Quarter-inch margins at the left and top, none at the right and bottom.
+        surface.SetPageLayout(PageLayout{100, 100, 6.35, 6.35, 0, 0});
+        DeviceContext dc(surface);
+        ASSERT_TRUE(dc.StartPage());
+        EXPECT_TRUE(dc.IsPrinting());
+        EXPECT_EQ(dc.GetDeviceCaps(PHYSICALOFFSETX), 75);
+        EXPECT_EQ(dc.GetDeviceCaps(PHYSICALOFFSETY), 75);
+        EXPECT_EQ(dc.GetDeviceCaps(HORZRES), 1181 - 75);
+        // The paper's edge lies at minus the offsets.
+        dc.SetViewportOrg({-75, -75});
+        dc.FillRect({0, 0, 300, 300}, LogBrush::Solid(RGB(255, 0, 0)));
+        dc.FillRect({300, 300, 600, 600}, LogBrush::Solid(RGB(0, 0, 255)));
+        dc.EndPage();
+
+        // The next page has half-inch margins; the same drawing lands on the
+        // same places of the paper, and a clipping rectangle stays put on
+        // the device.
+        surface.SetPageLayout(PageLayout{100, 100, 12.7, 12.7, 0, 0});
+        ASSERT_TRUE(dc.StartPage());
+        EXPECT_EQ(dc.GetDeviceCaps(PHYSICALOFFSETX), 150);
+        dc.SetViewportOrg({-150, -150});
+        dc.IntersectClipRect(150, 150, 450, 450);  // device 0-300: one inch from the printable corner
+        dc.FillRect({0, 0, 300, 300}, LogBrush::Solid(RGB(255, 0, 0)));
+        dc.FillRect({300, 300, 600, 600}, LogBrush::Solid(RGB(0, 0, 255)));
+        dc.EndPage();
+    }
+    ExpectPdf(pdf, R"(
+for number, cut in ((0, 18), (1, 36)):
+    page = doc[number]
+    pix = page.get_pixmap(dpi=72)
+    def rgb(x, y): return tuple(pix.pixel(x, y))
+    # The red square from the paper's corner is cut at the printable area.
+    assert rgb(cut - 4, cut - 4) == (255, 255, 255), (number, rgb(cut - 4, cut - 4))
+    assert rgb(cut + 4, cut + 4) == (255, 0, 0), (number, rgb(cut + 4, cut + 4))
+    # The blue one lies from one to two inches of the paper's corner (on
+    # the second page cut by the clipping at 1.5 inches).
+    assert rgb(100, 100) == (0, 0, 255), (number, rgb(100, 100))
+    assert rgb(60, 100) == (255, 255, 255) and rgb(150, 100) == (255, 255, 255), (number, rgb(60, 100))
+    assert (rgb(120, 120) == (0, 0, 255)) == (number == 0), (number, rgb(120, 120))
+)");
+}
+
+TEST_F(PdfSurfaceTest, HatchesAndPatternsKeepTheirEightDotPeriodInThePdf) {
+    const auto pdf = dir_ / "hatch.pdf";
+    {
+        PdfSurface surface(pdf.string(), 100);
+        surface.SetPageLayout(PageLayout{50.8, 50.8});
+        DeviceContext dc(surface);
+        ASSERT_TRUE(dc.StartPage());
+        dc.SetBkMode(OPAQUE);
+        dc.SetBkColor(RGB(0, 255, 0));
+        dc.FillRect({0, 0, 80, 80}, LogBrush::Hatch(HS_VERTICAL, RGB(255, 0, 0)));
+        dc.SetTextColor(RGB(0, 0, 255));
+        dc.FillRect({100, 0, 180, 80}, LogBrush::Pattern({0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55}));
+        dc.EndPage();
+    }
+    ExpectPdf(pdf, R"(
+pix = doc[0].get_pixmap(dpi=100)
+def rgb(x, y): return tuple(pix.pixel(x, y))
+cols = [rgb(x, 40) for x in range(8, 72)]
+reds = [i for i, c in enumerate(cols) if c[0] > 200 and c[1] < 80]
+assert len(reds) == 8, cols
+assert all(b - a == 8 for a, b in zip(reds, reds[1:])), reds
+assert all(c[1] > 200 and c[0] < 80 for i, c in enumerate(cols) if i not in reds), cols
+# The checkerboard: neighbours differ, every other pixel alike.
+row = [rgb(x, 40) for x in range(108, 172)]
+assert all(row[i] != row[i + 1] for i in range(len(row) - 1)), row
+assert set(row) == {(0, 0, 255), (0, 255, 0)}, set(row)
+)");
+}
+
+}  // namespace
