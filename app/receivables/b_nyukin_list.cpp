@@ -2,6 +2,7 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -109,6 +110,12 @@ void B_Nyukin_List::build_rows_choice() {
         auto* option = new QRadioButton(qtext(captions[i]), frame);
         pf::name_control(option, "In_Rd", i);
         pf::set_foreground(option, 0x00FFFFFF);
+        // White captions, but the round marks white with a black dot as
+        // anywhere else: on the band's blue they would not be seen.
+        QPalette mark = option->palette();
+        mark.setColor(QPalette::Base, Qt::white);
+        mark.setColor(QPalette::Text, Qt::black);
+        option->setPalette(mark);
         option->setToolTip(qtext(tips[i]));
         pf::set_geometry_twips(option, 30 + i * 1230, 0, 1155, 240);
         In_Rd_->addButton(option, i);
