@@ -75,6 +75,11 @@ int Code_List::default_row() const { return style_.always_current && Row_Count()
 
 void Code_List::Code_List_Show(const QWidget* field, std::string_view query) {
     Ignore_Failure([&] { fill(query); });
+    Code_List_Mark(field);
+    Show();
+}
+
+void Code_List::Code_List_Mark(const QWidget* field) {
     const int rows = Row_Count();
     const std::string text = Trim_Text(pf::control_text(field));
     // A field text that is not a number matches no row.
@@ -98,7 +103,6 @@ void Code_List::Code_List_Show(const QWidget* field, std::string_view query) {
     } else {
         Set_Current(last_match >= 1 ? last_match : default_row());
     }
-    Show();
 }
 
 void Code_List::Code_Key_Down(int key_code, int shift) {

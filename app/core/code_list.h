@@ -60,6 +60,10 @@ public:
     // (compared as whole numbers) and shows the grid. A list that cannot be
     // read shows empty; the field stays usable.
     void Code_List_Show(const QWidget* field, std::string_view query);
+    // The marking of Code_List_Show on the rows already loaded, for a code
+    // field whose list stays in view while its code is typed: the rows of
+    // the field's code highlighted, the last of them current.
+    void Code_List_Mark(const QWidget* field);
     // The code field's KeyDown: Up and Down move the current row, Enter
     // picks it, and a digit, Backspace or Delete searches for the text the
     // active code field will hold once the key is applied. The key itself

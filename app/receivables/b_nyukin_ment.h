@@ -1,0 +1,98 @@
+#pragma once
+// The payment dialog: one payment of a credit customer entered (mode 1),
+// or one stored payment corrected or deleted (mode 2), with the customer's
+// balance and latest invoice beside it. Amount, fee and total are kept
+// consistent as the fields are left; the method is typed as a code with
+// the list of methods beside it, searched as the code is typed. The input
+// is checked and each write confirmed; Nyukin_Rec.Done reports a write.
+//
+// A payment that may no longer change opens read-only: an invoiced one
+// (from the archive) and one dated in a closed month.
+
+#include <QLabel>
+#include <array>
+
+#include "app/core/changed_flags.h"
+#include "app/receivables/nyukin_records.h"
+#include "platform/forms/screen.h"
+
+namespace platform::forms {
+class PictureButton;
+}
+
+namespace orvane {
+
+class Code_List;
+class In_Numeric;
+class InText;
+
+class B_Nyukin_Ment : public platform::forms::Screen {
+    Q_OBJECT
+public:
+    // Opened by Nyukin_Show for Nyukin_Rec; `source` is where the payment to
+    // correct lives.
+    explicit B_Nyukin_Ment(Nyukin_Source source = Nyukin_Source::Current);
+
+    // The checks before a register or update, in order; the first that
+    // fails shows its message beside B1, focuses its field and gives false.
+    bool Nyukin_Check();
+
+    // Whether the payment is only shown (no command writes).
+    bool Read_Only() const { return read_only_; }
+    Code_List* Method_List() const { return method_list_; }
+
+    static constexpr const char* Closed_Month_Message =
+        "月締め済みの月の入金は登録・修正できません。月締めを取り消してから入力して下さい。";
+
+protected:
+    void Form_Load() override;
+
+private:
+    void build_customer();
+    void build_entry();
+    void build_buttons();
+    void connect_events();
+
+    void load_payment();
+    void load_customer();
+    void make_read_only(const char* reason);
+
+    void Amount_GotFocus(In_Numeric* field);
+    void Amount_LostFocus(In_Numeric* field);
+    void In_Nyhoho_LostFocus();
+    void Kyou_Click();
+    void Copy_To_Amount(const QLabel* from);
+    // A confirmed write: the routine's message, or Done and the dialog closes.
+    void Command(const char* title, const char* question, bool check, std::string (*write)(const QWidget&));
+    bool refuse(const char* message, QWidget* field);
+
+    Nyukin_Source source_;
+    bool read_only_ = false;
+
+    QLabel* o_Tscd = nullptr;
+    QLabel* o_Tsname = nullptr;
+    QLabel* o_Zan = nullptr;
+    QLabel* o_Skdate = nullptr;
+    QLabel* o_Skkin = nullptr;
+    std::array<In_Numeric*, 3> In_Nydate{};
+    platform::forms::PictureButton* Kyou = nullptr;
+    In_Numeric* In_Nyhoho = nullptr;
+    QLabel* L_Nyhoho = nullptr;
+    Code_List* method_list_ = nullptr;
+    In_Numeric* In_KIN = nullptr;
+    platform::forms::PictureButton* Sgk = nullptr;
+    platform::forms::PictureButton* Ugk = nullptr;
+    In_Numeric* In_Nebiki = nullptr;
+    In_Numeric* In_TOTAL = nullptr;
+    InText* In_BIKO = nullptr;
+    QLabel* L_ReadOnly = nullptr;
+    platform::forms::PictureButton* B1 = nullptr;
+    platform::forms::PictureButton* B2 = nullptr;
+    platform::forms::PictureButton* B3 = nullptr;
+    platform::forms::PictureButton* B4 = nullptr;
+
+    // The method, amount, fee and total fields changed since last left.
+    Changed_Flags changed_;
+};
+
+}  // namespace orvane

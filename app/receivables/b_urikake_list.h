@@ -1,0 +1,104 @@
+#pragma once
+// The receivables screen of the menu bar (month end): the balance rows of
+// one closed month with the customer's name, the month chosen among the
+// last closed month and the archived ones, narrowed by customer code and
+// name, with the six column totals and the rows coloured by their balance.
+// From here the month-end close and its cancel are started, each after its
+// own panel; the list is exported, the balance list printed and a
+// customer's detail opened view-only.
+
+#include <QFrame>
+#include <QLabel>
+#include <array>
+#include <vector>
+
+#include "app/core/changed_flags.h"
+#include "app/core/list_routines.h"
+#include "app/core/value.h"
+#include "platform/forms/screen.h"
+
+namespace platform::forms {
+class Grid;
+class GridDataControl;
+class PictureButton;
+}  // namespace platform::forms
+
+namespace orvane {
+
+class Drop_Down_Filter;
+class In_Numeric;
+class InText;
+
+class B_Urikake_List : public platform::forms::Screen {
+    Q_OBJECT
+public:
+    B_Urikake_List();
+
+    platform::forms::Grid* vaSpread1() const { return vaSpread1_; }
+    platform::forms::GridDataControl* Data1() const { return Data1_; }
+    // The months offered, first the last closed month (entry 0 here).
+    const std::vector<Date>& Gtdate_List() const { return gtdate_list_; }
+
+    // The search fields into the conditions, and the list and totals again.
+    void B_Urikake_List_Refresh();
+    void B_Urikake_List_Total();
+    // 1: every command usable; otherwise only a shown panel's buttons.
+    void B_Urikake_List_Enable(int mode);
+    void B_Urikake_List_Cancel_Enable();
+
+    // The month text of the month box: "2013年 6月分".
+    static std::string Month_Text(const Date& month);
+
+    static constexpr const char* Frame_Caption = " 月末処理";
+    static constexpr const char* Export_Title = "残高一覧";
+
+protected:
+    void Form_Load() override;
+    void Form_Activate() override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void build_band();
+    void build_totals();
+    void build_bar();
+    QFrame* build_panel(const char* name);
+    void build_close_panel();
+    void build_cancel_panel();
+    void connect_events();
+
+    void Load_Months();
+    void Month_Click();
+    void Show_Rows(const List_Query& rows);
+    void Place_Totals();
+    List_Query Current_Rows() const;
+    void Row_Color(int row);
+    void Row_Pick(int row);
+    void Open_Panel(QFrame* panel);
+    void Close_Panel(QFrame* panel);
+    // Runs the close or the cancel, then the screen is loaded anew.
+    void Run(std::string (*work)(), const char* title);
+    void Clear_Click();
+
+    In_Numeric* In_Tscd = nullptr;
+    InText* In_Name = nullptr;
+    Drop_Down_Filter* In_Gtdate = nullptr;
+    platform::forms::Grid* vaSpread1_ = nullptr;
+    platform::forms::GridDataControl* Data1_ = nullptr;
+    QLabel* totals_caption_ = nullptr;
+    std::array<QLabel*, 6> totals_{};
+    std::array<platform::forms::PictureButton*, 5> B_{};
+    QFrame* Frame1 = nullptr;
+    QFrame* Frame2 = nullptr;
+    QLabel* L_SIME = nullptr;
+    std::array<platform::forms::PictureButton*, 4> P_{};
+
+    std::vector<Date> gtdate_list_;
+    // The conditions as the last refresh left them.
+    List_Query where_;
+    Changed_Flags changed_;
+};
+
+// Opens the screen as a child of the frame (menu entry 6).
+void B_Urikake_List_Show();
+
+}  // namespace orvane

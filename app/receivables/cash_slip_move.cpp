@@ -1,0 +1,88 @@
+#include "app/receivables/cash_slip_move.h"
+
+#include <chrono>
+
+#include "app/core/attached_archive.h"
+#include "app/core/date_routines.h"
+#include "app/core/schema/schema_tables.h"
+#include "app/receivables/urikake_close.h"
+#include "platform/db/database.h"
+
+namespace orvane {
+namespace db = platform::db;
+namespace tables = schema::tables;
+
+namespace {
+
+constexpr const char* kMain = "main";
+
+// "a.DNO, a.EDA, ..." in the order of the table's definition.
+std::string columns_of(const schema::Table& table, std::string_view alias = {}) {
+    std::string out;
+    for (const schema::Column& c : table.columns) {
+        if (!out.empty()) out += ", ";
+        if (!alias.empty()) out += std::string(alias) + ".";
+        out += schema::quoted(c.name);
+    }
+    return out;
+}
+
+// The slips that move, as a condition on the header "u" of `from`.
+struct Move {
+    std::string from;
+    std::string to;
+    std::string when;  // "u.HTDATE < ?" and the like
+    db::Value bound;
+};
+
+std::string cash_headers(const Move& m) {
+    return "SELECT u.DNO FROM " + m.from + ".T_URIAGE u WHERE u.KSHOHO = 0 AND " + m.when;
+}
+
+// A slip or a line of a moving slip that the other file already holds.
+void refuse_conflicts(db::Database& live, const Move& m) {
+    const std::optional<db::Value> header = live.scalar(
+        cash_headers(m) + " AND u.DNO IN (SELECT DNO FROM " + m.to +
+            ".T_URIAGE) "
+            "UNION ALL SELECT s.DNO FROM " +
+            m.from + ".T_URIAGES s JOIN " + m.from + ".T_URIAGE u ON u.DNO = s.DNO WHERE u.KSHOHO = 0 AND " + m.when +
+            " AND EXISTS (SELECT 1 FROM " + m.to + ".T_URIAGES t WHERE t.DNO = s.DNO AND t.EDA = s.EDA) LIMIT 1",
+        {m.bound, m.bound});
+    if (!header) return;
+    const auto* dno = std::get_if<std::int64_t>(&*header);
+    const std::string number = dno ? std::to_string(*dno) : std::string("?");
+    const std::string where = m.to == kMain ? "DATA.mdb" : "OldDATA.mdb";
+    throw Urikake_Refusal("伝票番号 " + number + " の現金売上伝票が " + where +
+                          " にもあるため、伝票を移せません。処理を中止しました。");
+}
+
+void move_cash_slips(db::Database& live, const Move& m) {
+    refuse_conflicts(live, m);
+    const std::string lines = columns_of(tables::T_URIAGES);
+    const std::string headers = columns_of(tables::T_URIAGE);
+    // Lines are chosen through their header, so they go first.
+    live.execute("INSERT INTO " + m.to + ".T_URIAGES (" + lines + ") SELECT " + columns_of(tables::T_URIAGES, "s") +
+                     " FROM " + m.from + ".T_URIAGES s JOIN " + m.from +
+                     ".T_URIAGE u ON u.DNO = s.DNO WHERE u.KSHOHO = 0 AND " + m.when,
+                 {m.bound});
+    live.execute("INSERT INTO " + m.to + ".T_URIAGE (" + headers + ") SELECT " + columns_of(tables::T_URIAGE, "u") +
+                     " FROM " + m.from + ".T_URIAGE u WHERE u.KSHOHO = 0 AND " + m.when,
+                 {m.bound});
+    live.execute("DELETE FROM " + m.from + ".T_URIAGES WHERE DNO IN (" + cash_headers(m) + ")", {m.bound});
+    live.execute("DELETE FROM " + m.from + ".T_URIAGE WHERE DNO IN (" + cash_headers(m) + ")", {m.bound});
+}
+
+}  // namespace
+
+void Cash_Slips_To_Archive(db::Database& live, const Date& last_day) {
+    // Before the next day, so that a delivery date stored with a time of
+    // day counts to its day.
+    const Date next = Date{std::chrono::sys_days(last_day) + std::chrono::days(1)};
+    move_cash_slips(live, {kMain, Attached_Archive::Schema, "u.HTDATE < ?", Date_Sql(next)});
+}
+
+void Cash_Slips_From_Archive(db::Database& live, const Date& first_day) {
+    move_cash_slips(live, {Attached_Archive::Schema, kMain, "u.HTDATE >= ?", Date_Sql(first_day)});
+}
+
+}  // namespace orvane

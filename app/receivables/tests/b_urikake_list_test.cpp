@@ -1,0 +1,276 @@
+// The receivables screen offscreen: opened from the menu on the last closed
+// month, the month box with the archived months, rows with their names,
+// colours and six totals, the search fields, the cancel rule, the close and
+// cancel panels running the real close and cancel (read back with sqlite3),
+// a failed close reported with nothing changed, the export read back with
+// openpyxl, the print that is not there yet and the customer detail pick.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+
+#include "app/core/customer_records.h"
+#include "app/core/database_paths.h"
+#include "app/core/header.h"
+#include "app/core/main_frame.h"
+#include "app/core/startup.h"
+#include "app/core/system_records.h"
+#include "app/masters/tests/screen_helpers.h"
+#include "app/masters/tokuisaki_ment_open.h"
+#include "app/receivables/b_urikake_list.h"
+#include "app/receivables/receivables_menu.h"
+#include "app/receivables/tests/screen_fixture.h"
+#include "platform/forms/grid.h"
+#include "platform/forms/grid_data_control.h"
+#include "platform/forms/grid_model.h"
+
+using namespace orvane;
+using namespace masters_test::screen;
+namespace fs = std::filesystem;
+
+namespace {
+
+class BUrikakeList : public receivables_test::Screens {
+protected:
+    void SetUp() override {
+        Screens::SetUp();
+        data(R"(
+UPDATE M_SYSTEM SET INSTALL_DATE = '2009-06-10';
+UPDATE M_TOKUISAKI SET INITZANFLG = '200907';
+INSERT INTO T_URIKAKE (TSCD, GTDATE, ZENZAN, NYUKIN, URIAGE, TAX, TOZAN, MISEIKYU) VALUES
+  (1, '2009-12-01', 30000, 10000, 5000, 370, 25000, 5000),
+  (2, '2009-12-01', 3000, 3000, 0, 0, 0, 0),
+  (4, '2009-12-01', -300, 0, 0, 0, -300, 0);
+INSERT INTO T_URIAGE (DNO, CNCD, KSHOHO, HTDATE, TOTAL, TAX) VALUES (1, 1, 1, '2010-01-05', 2000, 100);
+INSERT INTO T_NYUKIN (TSCD, NYDATE, KIN, NEBIKI) VALUES (1, '2010-01-10', 20000, 0);)");
+        old(R"(
+INSERT INTO T_URIKAKE (TSCD, GTDATE, ZENZAN, NYUKIN, URIAGE, TAX, TOZAN, MISEIKYU) VALUES
+  (1, '2009-11-01', 20000, 0, 10000, 740, 30000, 0), (2, '2009-11-01', 3000, 0, 0, 0, 3000, 0),
+  (1, '2009-10-01', 20000, 0, 0, 0, 20000, 0), (1, '2010-01-01', 1, 1, 1, 1, 1, 1);)");
+        System_Rec.INSTALL_DATE = Date{std::chrono::year(2009), std::chrono::June, std::chrono::day(10)};
+        Receivables_Menu_Install();
+    }
+
+    B_Urikake_List* open_screen() {
+        B_Urikake_List_Show();
+        auto* screen = loaded();
+        EXPECT_NE(screen, nullptr);
+        EXPECT_TRUE(sim::wait_active(screen));
+        return screen;
+    }
+    static B_Urikake_List* loaded() { return dynamic_cast<B_Urikake_List*>(pf::Screen::find_screen("B_Urikake_List")); }
+    static std::vector<std::string> months(B_Urikake_List* s) {
+        std::vector<std::string> out;
+        auto* box = s->control_as<QComboBox>("In_Gtdate");
+        for (int i = 0; i < box->count(); ++i) out.push_back(box->itemText(i).toStdString());
+        return out;
+    }
+    static std::string totals(B_Urikake_List* s) {
+        std::string out;
+        for (const char* t : {"T_ZENZAN", "T_NYUKIN", "T_URIAGE", "T_TAX", "T_TOZAN", "T_MISEIKYU"})
+            out += (out.empty() ? "" : " ") + s->control_as<QLabel>(t)->text().toStdString();
+        return out;
+    }
+    static void choose_month(B_Urikake_List* s, int item) {
+        auto* box = s->control_as<QComboBox>("In_Gtdate");
+        box->setCurrentIndex(item);
+        emit box->activated(item);
+        settle();
+    }
+};
+
+TEST_F(BUrikakeList, MenuEntrySixShowsTheLastClosedMonthWithTotalsAndColours) {
+    ASSERT_EQ(Main(), std::nullopt);
+    ASSERT_TRUE(sim::wait_active(Main_Frame::Loaded()));
+    sim::mouse_click(Header::Loaded()->Menu_Button(6));
+    settle();
+    B_Urikake_List* s = loaded();
+    ASSERT_NE(s, nullptr);
+    EXPECT_TRUE(s->is_mdi_child());
+    EXPECT_TRUE(sim::wait_until([] { return Main_Frame::Loaded()->windowTitle() == " 月末処理"; }));
+    // The last closed month, then the archived months newest first, each
+    // once; a month left behind after the last closed one is not offered.
+    EXPECT_EQ(months(s), (std::vector<std::string>{"2009年 12月分", "2009年 11月分", "2009年 10月分"}));
+    EXPECT_EQ(column(s->vaSpread1(), 1), (std::vector<std::string>{"1", "2", "4"}));
+    EXPECT_EQ(column(s->vaSpread1(), 2), (std::vector<std::string>{"山田花店", "鈴木商店", "100%ﾌﾗﾜｰ"}));
+    EXPECT_EQ(column(s->vaSpread1(), 7), (std::vector<std::string>{"25,000", "0", "-300"}));
+    EXPECT_EQ(s->Data1()->Caption(), "3件");
+    EXPECT_EQ(totals(s), "32,700 13,000 5,000 370 24,700 5,000");
+    // White with business, blue when settled, yellow when only carried.
+    pf::GridModel* rows = s->vaSpread1()->grid_model();
+    EXPECT_EQ(rows->back_color(2, 1), 0x00FFFFFFu);
+    EXPECT_EQ(rows->back_color(2, 2), 0x00FFF2DEu);
+    EXPECT_EQ(rows->back_color(2, 3), 0x00C0FFFFu);
+    EXPECT_EQ(rows->back_color(1, 3), 0x00DFECFFu);
+    EXPECT_TRUE(s->control("B2")->isEnabled());
+    EXPECT_EQ(s->control_as<QLabel>("Label3(1)")->text().toStdString(),
+              "※ 黄色は繰越のみ、青は残高が無くなった得意先です。");
+}
+
+TEST_F(BUrikakeList, AnArchivedMonthAndTheSearchFieldsNarrowRowsAndTotalsAlike) {
+    B_Urikake_List* s = open_screen();
+    QSignalSpy queries(s->Data1(), &pf::GridDataControl::Refreshed);
+    focus(s->control("In_Name"));
+    type("花");
+    focus(s->control("In_Tscd"));
+    ASSERT_TRUE(sim::wait_until([&] { return queries.count() == 1; }));
+    EXPECT_EQ(column(s->vaSpread1(), 1), (std::vector<std::string>{"1"}));
+    EXPECT_EQ(totals(s), "30,000 10,000 5,000 370 25,000 5,000");
+    focus(s->control("In_Name"));
+    focus(s->control("In_Tscd"));
+    EXPECT_EQ(queries.count(), 1) << "leaving an unchanged field searches nothing";
+
+    choose_month(s, 1);  // November, from the archive, the condition kept
+    EXPECT_EQ(column(s->vaSpread1(), 7), (std::vector<std::string>{"30,000"}));
+    EXPECT_EQ(totals(s), "20,000 0 10,000 740 30,000 0");
+    EXPECT_EQ(s->vaSpread1()->GetText(2, 1), "山田花店") << "names from the live file";
+
+    struct Case {
+        const char* code;
+        const char* name;
+        std::vector<std::string> codes;
+    };
+    const Case cases[] = {{"", "", {"1", "2"}}, {"2", "", {"2"}},        {"", "%", {}},
+                          {"", "鈴木", {"2"}},  {"", "   ", {"1", "2"}}, {"", "鈴木 ", {}}};
+    for (const Case& c : cases) {
+        s->control_as<pf::BoxControl>("In_Tscd")->Set_Text(c.code);
+        s->control_as<pf::BoxControl>("In_Name")->Set_Text(c.name);
+        s->B_Urikake_List_Refresh();
+        EXPECT_EQ(column(s->vaSpread1(), 1), c.codes) << "'" << c.code << "' '" << c.name << "'";
+    }
+    s->control_as<pf::BoxControl>("In_Name")->Set_Text("%");
+    choose_month(s, 0);
+    s->B_Urikake_List_Refresh();
+    EXPECT_EQ(column(s->vaSpread1(), 1), (std::vector<std::string>{"4"})) << "a typed % is a percent sign";
+
+    sim::mouse_click(s->control("B4"));
+    settle();
+    EXPECT_EQ(s->control_as<pf::BoxControl>("In_Name")->Text(), "");
+    EXPECT_EQ(column(s->vaSpread1(), 1), (std::vector<std::string>{"1", "2", "4"}));
+    EXPECT_EQ(s->control_as<QComboBox>("In_Gtdate")->currentIndex(), 0);
+}
+
+TEST_F(BUrikakeList, TheCancelIsOfferedFromTheMonthOfInstallationOn) {
+    struct Case {
+        const char* install;
+        const char* closed;
+        bool offered;
+    } cases[] = {
+        {"2013-07-10", "2013-06-01", false},
+        {"2013-07-10", "2013-07-01", true},
+        {"2013-07-10", "2013-09-01", true},
+        {"2009-06-10", "2009-05-01", false},
+    };
+    for (const Case& c : cases) {
+        System_Rec.INSTALL_DATE = *Date_From_Db_Text(c.install);
+        set_closed_month(c.closed);
+        B_Urikake_List* s = open_screen();
+        EXPECT_EQ(s->control("B2")->isEnabled(), c.offered) << c.install << " " << c.closed;
+        s->unload();
+        settle();
+    }
+}
+
+TEST_F(BUrikakeList, ThePanelsHoldEveryOtherCommandAndTheCloseAndCancelReloadTheScreen) {
+    B_Urikake_List* s = open_screen();
+    sim::mouse_click(s->control("B1"));
+    settle();
+    EXPECT_TRUE(s->control("Frame1")->isVisible());
+    EXPECT_EQ(s->control_as<QLabel>("L_SIME")->text().toStdString(), "締対象月 10年 1月分");
+    for (const char* off : {"B1", "B2", "B3", "B4", "B5", "In_Tscd", "In_Name", "In_Gtdate", "vaSpread1"})
+        EXPECT_FALSE(s->control(off)->isEnabled()) << off;
+    sim::mouse_click(s->control("P2"));
+    settle();
+    EXPECT_FALSE(s->control("Frame1")->isVisible());
+    EXPECT_TRUE(s->control("B2")->isEnabled() && s->control("B5")->isEnabled());
+
+    sim::mouse_click(s->control("B1"));
+    sim::mouse_click(s->control("P1"));
+    settle();
+    B_Urikake_List* after = loaded();
+    ASSERT_NE(after, nullptr);
+    EXPECT_NE(after, s) << "loaded anew";
+    EXPECT_EQ(months(after).front(), "2010年 1月分");
+    EXPECT_EQ(data("SELECT GTDATE FROM M_SYSTEM;"), "2010-01-01");
+    EXPECT_EQ(column(after->vaSpread1(), 7), (std::vector<std::string>{"7,000", "-300"}))
+        << "January: 25,000 - 20,000 + 2,000 for customer 1; customer 2 had nothing left";
+    EXPECT_EQ(old("SELECT COUNT(*) FROM T_URIKAKE WHERE GTDATE = '2009-12-01';"), "3");
+
+    sim::mouse_click(after->control("B2"));
+    EXPECT_TRUE(after->control("Frame2")->isVisible());
+    sim::mouse_click(after->control("P3"));
+    settle();
+    B_Urikake_List* back = loaded();
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(months(back).front(), "2009年 12月分");
+    EXPECT_EQ(data("SELECT GTDATE FROM M_SYSTEM;"), "2009-12-01");
+    EXPECT_EQ(column(back->vaSpread1(), 1), (std::vector<std::string>{"1", "2", "4"}));
+}
+
+TEST_F(BUrikakeList, AFailedCloseIsReportedAndChangesNothing) {
+    data("CREATE TRIGGER fail_close BEFORE UPDATE OF GTDATE ON M_SYSTEM BEGIN SELECT RAISE(ABORT, 'disk full'); END;");
+    B_Urikake_List* s = open_screen();
+    pf::DialogScript script;
+    script.answer(pf::MsgResult::Ok);
+    sim::mouse_click(s->control("B1"));
+    sim::mouse_click(s->control("P1"));
+    settle();
+    ASSERT_EQ(script.shown().size(), 1u);
+    EXPECT_NE(script.shown()[0].text.find("月締め処理ができませんでした。"), std::string::npos)
+        << script.shown()[0].text;
+    EXPECT_EQ(data("SELECT GTDATE FROM M_SYSTEM;"), "2009-12-01");
+    EXPECT_EQ(data("SELECT COUNT(*) FROM T_URIKAKE WHERE GTDATE = '2009-12-01';"), "3");
+    ASSERT_NE(loaded(), nullptr);
+    EXPECT_EQ(months(loaded()).front(), "2009年 12月分");
+}
+
+TEST_F(BUrikakeList, ExportPrintAndTheCustomerDetail) {
+    const fs::path recorder = pf / "opener.sh";
+    testsupport::write_file(recorder, "#!/bin/sh\nexit 0\n");
+    fs::permissions(recorder, fs::perms::owner_all);
+    testsupport::ScopedEnv opener("ORVANE_FILE_OPENER", recorder.string());
+    B_Urikake_List* s = open_screen();
+
+    pf::DialogScript script;
+    std::string question;
+    answer(script, 0, &question);
+    sim::mouse_click(s->control("B5"));
+    EXPECT_EQ(question, "EXCELﾌｧｲﾙを出力します。");
+    const fs::path book = fs::path(Temp_Folder) / "残高一覧.xlsx";
+    ASSERT_TRUE(fs::exists(book));
+    const auto read = testsupport::run_python(
+        "import sys, openpyxl\n"
+        "wb = openpyxl.load_workbook(sys.argv[1])\n"
+        "ws = wb.worksheets[0]\n"
+        "print(wb.sheetnames[0], ws.max_row, ws.max_column)\n"
+        "for row in ws.iter_rows(values_only=True): print(*row)\n",
+        {book.string()});
+    EXPECT_EQ(read.out,
+              "残高一覧 4 8\n"
+              "コード 得意先名 前月末残高 当月入金額 当月売上額 (内消費税) 当月末残高 未請求額\n"
+              "1 山田花店 30000 10000 5000 370 25000 5000\n"
+              "2 鈴木商店 3000 3000 0 0 0 0\n"
+              "4 100%ﾌﾗﾜｰ -300 0 0 0 -300 0\n");
+
+    std::string message;
+    balloon(script, &message);
+    sim::mouse_click(s->control("B3"));
+    EXPECT_EQ(message, "印刷機能はまだ利用できません。");
+
+    // The detail screen of the picked customer, view-only, with its ledger.
+    std::vector<std::string> opened;
+    Set_Tokuisaki_Ment_Show([&] {
+        opened.push_back(std::to_string(Tokuisaki_Rec.TSCD) + " mode " + std::to_string(Tokuisaki_Rec.Edit_Mode));
+    });
+    emit s->vaSpread1()->RowPick(2, 0);
+    emit s->vaSpread1()->RowPick(2, 1);
+    settle();
+    EXPECT_EQ(opened, (std::vector<std::string>{"1 mode 0"}));
+    EXPECT_EQ(
+        temp("SELECT group_concat(Meisai, ' ') FROM (SELECT Meisai FROM W_MOTOCHO ORDER BY HIDUKE, RKBN, NO, Id);"),
+        "[請求] [自]  [入金]");
+}
+
+}  // namespace

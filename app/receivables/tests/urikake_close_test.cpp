@@ -1,0 +1,219 @@
+// The month-end close and its cancel on real files, read back with sqlite3:
+// the April 2009 example (balance rows, opening balances taken over, the
+// month's sales, unbilled sales and payments from both files, cash slips
+// archived up to 1 February), its cancel (March back, slips back from
+// 1 December), a second close giving the same rows; and a failure or a
+// refusal at any step leaving all three files as they were.
+#include <gtest/gtest.h>
+
+#include "app/core/date_routines.h"
+#include "app/core/system_records.h"
+#include "app/receivables/tests/store_fixture.h"
+#include "app/receivables/urikake_close.h"
+
+namespace {
+
+using namespace orvane;
+using receivables_test::Store;
+
+class UrikakeClose : public Store {
+protected:
+    void SetUp() override {
+        Store::SetUp();
+        data(R"(
+BEGIN;
+INSERT INTO M_TOKUISAKI (TSCD, TSNAME, KSHOHO, KZHOHO, INITZAN, INITZANFLG) VALUES
+  (1, 'a', 1, 0, 0, '200810'), (2, 'b', 1, 1, 7000, ''), (3, 'c', 1, 0, 9999, '200812'),
+  (4, 'd', 0, 0, 0, ''), (5, 'e', 1, 0, 0, NULL), (6, 'f', 1, 0, 0, '200801');
+INSERT INTO T_URIKAKE (TSCD, GTDATE, ZENZAN, NYUKIN, URIAGE, TAX, TOZAN, MISEIKYU) VALUES
+  (1, '2009-03-01', 15000, 0, 5000, 0, 20000, 0);
+INSERT INTO T_URIAGE (DNO, CNCD, KSHOHO, HTDATE, TOTAL, TAX, SNO) VALUES
+  (101, 1, 1, '2009-04-10', 10800, 800, 0), (102, 1, 1, '2009-03-31', 9999, 0, 0),
+  (103, 1, 1, '2009-05-01', 8888, 0, 0), (104, 2, 1, '2009-04-30', 3000, 200, 0),
+  (105, 4, 1, '2009-04-12', 7000, 0, 0), (106, 6, 1, '2009-04-05', 5000, 400, 0),
+  (107, 6, 1, '2009-04-06', -5000, 0, 0),
+  (901, 4, 0, '2009-02-01', 1000, 0, 0), (902, 4, 0, '2009-02-02', 1100, 0, 0),
+  (903, 4, 0, '2009-01-15', 1200, 0, 0), (904, 1, 1, '2009-01-10', 1300, 0, 0),
+  (908, 0, 0, '2009-04-01', 1400, 0, 0);
+INSERT INTO T_URIAGES (DNO, EDA, SHNAME, KIN) VALUES
+  (901, 1, 'x', 1000), (902, 1, 'y', 1100), (903, 1, 'z', 600), (903, 2, 'z2', 600), (101, 1, 'rose', 10800);
+INSERT INTO T_NYUKIN (NNO, TSCD, NYDATE, KIN, NEBIKI) VALUES
+  (1, 1, '2009-04-15', 10000, 500), (2, 3, '2009-04-01', 1000, 0), (3, 1, '2009-05-01', 777, 0);
+COMMIT;)");
+        old(R"(
+BEGIN;
+INSERT INTO T_URIKAKE (TSCD, GTDATE, ZENZAN, NYUKIN, URIAGE, TAX, TOZAN, MISEIKYU) VALUES
+  (1, '2009-02-01', 10000, 0, 5000, 0, 15000, 0);
+INSERT INTO T_URIAGE (DNO, CNCD, KSHOHO, HTDATE, TOTAL, TAX, SNO) VALUES
+  (201, 1, 1, '2009-04-20', 5400, 400, 77), (905, 4, 0, '2008-12-05', 1500, 0, 0),
+  (906, 4, 0, '2008-11-30', 1600, 0, 0);
+INSERT INTO T_URIAGES (DNO, EDA, SHNAME, KIN) VALUES (905, 1, 'v', 1500), (906, 1, 'w', 1600);
+INSERT INTO T_NYUKIN (NNO, TSCD, NYDATE, KIN, NEBIKI, SNO) VALUES (4, 1, '2009-04-30', 2000, 0, 77);
+COMMIT;)");
+        set_closed_month("2009-03-01");
+    }
+
+    std::string live_months() {
+        return data("SELECT TSCD, GTDATE, ZENZAN, NYUKIN, URIAGE, TAX, TOZAN, MISEIKYU FROM T_URIKAKE ORDER BY TSCD;");
+    }
+    std::string archived_months() {
+        return old(
+            "SELECT TSCD, GTDATE, ZENZAN, NYUKIN, URIAGE, TAX, TOZAN, MISEIKYU FROM T_URIKAKE "
+            "ORDER BY GTDATE, TSCD;");
+    }
+    std::string slips(bool archive) {
+        const std::string q =
+            "SELECT group_concat(DNO, ' ') FROM (SELECT DNO FROM T_URIAGE ORDER BY DNO); "
+            "SELECT group_concat(DNO || '.' || EDA, ' ') FROM (SELECT * FROM T_URIAGES ORDER BY DNO, "
+            "EDA);";
+        return archive ? old(q) : data(q);
+    }
+    std::string flags() { return data("SELECT group_concat(TSCD || '=' || quote(INITZANFLG), ' ') FROM M_TOKUISAKI;"); }
+    std::string closed_month() { return data("SELECT GTDATE FROM M_SYSTEM;"); }
+
+    // Everything the close and the cancel may touch, in all three files.
+    std::string snapshot(bool with_work = true) {
+        return all(std::string(with_work ? "SELECT 'work', * FROM work.W_URIKAKE ORDER BY rowid;" : "") + R"(
+SELECT 'live', * FROM main.T_URIKAKE ORDER BY TSCD, GTDATE;
+SELECT 'old', * FROM old.T_URIKAKE ORDER BY TSCD, GTDATE;
+SELECT 'gt', GTDATE FROM main.M_SYSTEM;
+SELECT 'cust', TSCD, quote(INITZANFLG) FROM main.M_TOKUISAKI ORDER BY TSCD;
+SELECT 'slip', DNO, HTDATE, TOTAL FROM main.T_URIAGE ORDER BY DNO;
+SELECT 'oldslip', DNO, HTDATE, TOTAL FROM old.T_URIAGE ORDER BY DNO;
+SELECT 'line', DNO, EDA, KIN FROM main.T_URIAGES ORDER BY DNO, EDA;
+SELECT 'oldline', DNO, EDA, KIN FROM old.T_URIAGES ORDER BY DNO, EDA;)");
+    }
+};
+
+constexpr const char* kApril =
+    "1|2009-04-01|20000|12500|16200|1200|23700|10800\n"
+    "2|2009-04-01|7000|0|3000|200|10000|3000\n"
+    "3|2009-04-01|0|1000|0|0|-1000|0";
+
+TEST_F(UrikakeClose, ClosingAprilMakesItsBalanceRowsArchivesMarchAndTheOldCashSlips) {
+    ASSERT_EQ(Urikake_Close(), "");
+    // Sales of April from both files (the invoiced one counts in the sales,
+    // not in the unbilled sales), payments with their fee from both files;
+    // customer 3 starts from 0 (its opening balance was taken over before),
+    // customer 2 from its opening balance; 5 and 6 come to nothing.
+    EXPECT_EQ(live_months(), kApril);
+    EXPECT_EQ(archived_months(),
+              "1|2009-02-01|10000|0|5000|0|15000|0\n"
+              "1|2009-03-01|15000|0|5000|0|20000|0");
+    EXPECT_EQ(closed_month(), "2009-04-01");
+    EXPECT_EQ(Date_Sql(System_Rec.GTDATE), "2009-04-01");
+    EXPECT_EQ(flags(), "1='200810' 2='200904' 3='200812' 4='' 5='200904' 6='200801'");
+    EXPECT_EQ(temp("SELECT TSCD, GTDATE, KZHOHO, ZENZAN, NYUKIN, URIAGE, TAX, MISEIKYU FROM W_URIKAKE ORDER BY rowid;"),
+              "1|2009-04-01|0|20000|12500|16200|1200|10800\n"
+              "2|2009-04-01|1|7000|0|3000|200|3000\n"
+              "3|2009-04-01|0|0|1000|0|0|0");
+    // Cash slips delivered up to 1 February 2009 are archived with their
+    // lines; 2 February stays, as do credit slips of any date.
+    EXPECT_EQ(slips(false), "101 102 103 104 105 106 107 902 904 908\n101.1 902.1");
+    EXPECT_EQ(slips(true), "201 901 903 905 906\n901.1 903.1 903.2 905.1 906.1");
+    EXPECT_EQ(old("SELECT SHNAME, KIN FROM T_URIAGES WHERE DNO = 903 ORDER BY EDA;"), "z|600\nz2|600");
+}
+
+TEST_F(UrikakeClose, CancelRestoresMarchAndReturnsTheSlipsAndClosingAgainGivesTheSameRows) {
+    ASSERT_EQ(Urikake_Close(), "");
+    ASSERT_EQ(Urikake_Cancel(), "");
+    EXPECT_EQ(live_months(), "1|2009-03-01|15000|0|5000|0|20000|0");
+    EXPECT_EQ(archived_months(), "1|2009-02-01|10000|0|5000|0|15000|0");
+    EXPECT_EQ(closed_month(), "2009-03-01");
+    EXPECT_EQ(Date_Sql(System_Rec.GTDATE), "2009-03-01");
+    EXPECT_EQ(flags(), "1='200810' 2=' ' 3='200812' 4='' 5=' ' 6='200801'");
+    // Cash slips from 1 December 2008 come back, also one archived by an
+    // earlier close; 30 November stays.
+    EXPECT_EQ(slips(false), "101 102 103 104 105 106 107 901 902 903 904 905 908\n101.1 901.1 902.1 903.1 903.2 905.1");
+    EXPECT_EQ(slips(true), "201 906\n906.1");
+
+    ASSERT_EQ(Urikake_Close(), "");
+    EXPECT_EQ(live_months(), kApril);
+    EXPECT_EQ(flags(), "1='200810' 2='200904' 3='200812' 4='' 5='200904' 6='200801'");
+    EXPECT_EQ(slips(true), "201 901 903 905 906\n901.1 903.1 903.2 905.1 906.1");
+}
+
+TEST_F(UrikakeClose, CancellingTheFirstCloseLeavesNoRowsAndTheNextCloseTakesTheOpeningBalancesAgain) {
+    data("DELETE FROM T_URIKAKE;");
+    old("DELETE FROM T_URIKAKE;");
+    data("UPDATE M_TOKUISAKI SET INITZANFLG = '', INITZAN = 100 * TSCD;");
+    set_closed_month("2009-03-01");
+    ASSERT_EQ(Urikake_Close(), "");
+    const std::string first = live_months();
+    EXPECT_EQ(data("SELECT group_concat(TSCD || ':' || ZENZAN, ' ') FROM T_URIKAKE;"), "1:100 2:200 3:300 5:500 6:600");
+    ASSERT_EQ(Urikake_Cancel(), "");
+    EXPECT_EQ(live_months(), "");
+    EXPECT_EQ(flags(), "1=' ' 2=' ' 3=' ' 4='' 5=' ' 6=' '");
+    ASSERT_EQ(Urikake_Close(), "");
+    EXPECT_EQ(live_months(), first);
+}
+
+TEST_F(UrikakeClose, WithoutCreditCustomersOnlyTheWorkTableIsEmptied) {
+    data("UPDATE M_TOKUISAKI SET KSHOHO = 0;");
+    temp("INSERT INTO W_URIKAKE (TSCD, GTDATE, ZENZAN) VALUES (42, '2009-03-01', 1);");
+    const std::string before = snapshot(false);
+    ASSERT_EQ(Urikake_Close(), "");
+    EXPECT_EQ(temp("SELECT COUNT(*) FROM W_URIKAKE;"), "0");
+    EXPECT_EQ(snapshot(false), before);
+    EXPECT_EQ(Date_Sql(System_Rec.GTDATE), "2009-03-01");
+}
+
+// Any failure, up to the very last step, leaves the three files as they
+// were and is reported; the month stays where it was.
+TEST_F(UrikakeClose, AFailureAtTheLastStepOfTheCloseLeavesAllThreeFilesAsTheyWere) {
+    temp("INSERT INTO W_URIKAKE (TSCD, GTDATE, ZENZAN) VALUES (42, '2009-03-01', 1);");
+    data(
+        "CREATE TRIGGER fail_flag BEFORE UPDATE OF INITZANFLG ON M_TOKUISAKI "
+        "BEGIN SELECT RAISE(ABORT, 'disk full'); END;");
+    const std::string before = snapshot();
+    const std::string message = Urikake_Close();
+    EXPECT_NE(message.find("月締め処理ができませんでした。"), std::string::npos) << message;
+    EXPECT_NE(message.find("disk full"), std::string::npos) << message;
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(Date_Sql(System_Rec.GTDATE), "2009-03-01");
+}
+
+TEST_F(UrikakeClose, AFailureAtTheLastStepOfTheCancelLeavesAllThreeFilesAsTheyWere) {
+    ASSERT_EQ(Urikake_Close(), "");
+    old("CREATE TRIGGER fail_return BEFORE DELETE ON T_URIAGE BEGIN SELECT RAISE(ABORT, 'locked'); END;");
+    const std::string before = snapshot();
+    const std::string message = Urikake_Cancel();
+    EXPECT_NE(message.find("月締めの取消しができませんでした。"), std::string::npos) << message;
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(Date_Sql(System_Rec.GTDATE), "2009-04-01");
+}
+
+// A slip the archive already holds under the same number is never deleted
+// from the live file for a copy that could not be made.
+TEST_F(UrikakeClose, ASlipNumberAlreadyInTheOtherFileStopsTheMoveAndLosesNothing) {
+    old("INSERT INTO T_URIAGE (DNO, CNCD, KSHOHO, HTDATE, TOTAL) VALUES (901, 9, 1, '2008-01-01', 5);");
+    const std::string before = snapshot();
+    const std::string message = Urikake_Close();
+    EXPECT_NE(message.find("901"), std::string::npos) << message;
+    EXPECT_EQ(snapshot(), before);
+
+    old("DELETE FROM T_URIAGE WHERE DNO = 901; INSERT INTO T_URIAGES (DNO, EDA, KIN) VALUES (903, 2, 1);");
+    EXPECT_NE(Urikake_Close().find("903"), std::string::npos) << "a line of the slip counts too";
+}
+
+TEST_F(UrikakeClose, AMonthClosedOrCancelledOnAnotherStationIsNotClosedAgain) {
+    // This station still has March as the last closed month; another one
+    // has closed April (or cancelled May) meanwhile.
+    data("UPDATE M_SYSTEM SET GTDATE = '2009-04-01';");
+    const std::string before = snapshot();
+    EXPECT_NE(Urikake_Close(), "");
+    EXPECT_EQ(Date_Sql(System_Rec.GTDATE), "2009-04-01") << "the screen reloads on the month as stored";
+    System_Rec.GTDATE = *Date_From_Db_Text("2009-03-01");
+    EXPECT_NE(Urikake_Cancel(), "");
+    EXPECT_EQ(snapshot(), before);
+}
+
+TEST_F(UrikakeClose, ABalanceBeyondThirtyTwoBitsStopsTheClose) {
+    data("UPDATE T_URIKAKE SET TOZAN = 3000000000;");
+    const std::string before = snapshot();
+    const std::string message = Urikake_Close();
+    EXPECT_NE(message.find("得意先コード 1 "), std::string::npos) << message;
+    EXPECT_EQ(snapshot(), before);
+}
+
+}  // namespace
