@@ -3,6 +3,8 @@
 // drawn in a face that has its glyphs, at its size, unclipped.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <QImage>
 #include <QPainter>
 #include <QPushButton>
@@ -34,6 +36,9 @@ QImage render(QWidget* widget, QRect area, int margin = 0) {
 }
 
 std::string ocr(const fs::path& png) {
+    // One thread: tesseract's worker threads spin on a loaded machine and
+    // made one line's reading take minutes.
+    setenv("OMP_THREAD_LIMIT", "1", 1);
     const auto r = testsupport::run({"tesseract", png.string(), "-", "-l", "jpn", "--psm", "7"});
     EXPECT_EQ(r.exit_code, 0);
     std::string text;
