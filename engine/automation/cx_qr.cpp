@@ -34,7 +34,7 @@ private:
 
 // A child of a divided set: a QR symbol that heads no set of its own.
 bool IsQrChildKind(const FvObject& object) {
-    return object.GetObjectType() == kObjectTypeQR && !static_cast<const FvQR&>(object).IsDividedParent();
+    return object.GetObjectType() == kObjectTypeQR && static_cast<const FvQR&>(object).Divide == 0;
 }
 
 const CXSymbolParams::GroupRules& QrGroup() {
@@ -155,7 +155,7 @@ void CXQr::SetCellWidth(std::int32_t value) {
 bool CXQr::FixedCell() { return ReadLong(kPropCodeQRFixedCell) == 1; }
 bool CXQr::Divide() { return Qr().Divide != 0; }
 std::string CXQr::ParentQR() {
-    RequireMember(!Qr().IsDividedParent());
+    RequireMember(Qr().Divide == 0);
     return ReadString(kPropCodeQRParentQR);
 }
 std::int32_t CXQr::Version() { return ReadLong(kPropCodeQRVersion); }
