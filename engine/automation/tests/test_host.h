@@ -1,11 +1,9 @@
 #pragma once
-// Helpers of the automation tests: a drawing control of the tests' own
-// (CFormHost) that keeps its open forms and writes each printed page into
-// an output document, the fixture form compiled from tests/forms, and the
-// automation error a call raised.
+// A drawing control of the tests' own (CFormHost): it opens form files as
+// the control does, keeps its open forms, resolves pictures in one folder,
+// keeps a font list, and writes each printed page into an output document.
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,18 +22,20 @@ public:
 
     int HostUnit() const override { return unit; }
     std::int32_t HostFlags() const override { return flags; }
-    // Faces of `system_fonts` join the control's list with ids -1, -2 …
+    // Faces of `system_fonts` join the control's list with ids -1, -2 …;
+    // any other face raises message 20018.
     std::int32_t FontIdOfFace(const std::string& face) override;
     std::string FaceOfFontId(std::int32_t id) const override;
     // Files of `image_directory` only.
     std::string ResolveImagePath(const std::string& name) override;
-    // Into `document` when one is open: the form once, then the page.
+    // Into `document` when one is set: the form once, then the page.
     std::int32_t PrintOutForm(CXForm& form) override;
     std::int32_t OverlappedPrintOutForm(CXForm& form, bool) override { return PrintOutForm(form); }
     bool RemoveForm(CXForm& form) override;
     CTempFileList* TempFiles() override { return &temp_files; }
 
-    // Opens a form file as the control's OpenForm does and keeps it open.
+    // Opens a form file as the control's OpenForm does (a work copy read
+    // into a form document) and keeps the form open.
     platform::automation::Ref<CXForm> OpenForm(const std::string& path);
 
     int unit;  // hundredths of a millimetre unless a test says otherwise
@@ -48,20 +48,5 @@ public:
     std::vector<platform::automation::Ref<CXForm>> forms;
     int pages_printed = 0;
 };
-
-// The compiled fixture form (tests/forms/Fixture.xml).
-std::string FixtureFormPath();
-
-// What a call raised: its result code and message id (0 and 0 when it
-// raised nothing). The message id is read back from the description text.
-struct RaisedError {
-    std::uint32_t scode = 0;
-    std::uint32_t message = 0;
-    std::string description;
-};
-RaisedError ErrorOf(const std::function<void()>& call);
-
-// The message id whose text the control's string table gives.
-std::uint32_t MessageIdOfText(const std::string& text);
 
 }  // namespace fv::testing
