@@ -97,6 +97,12 @@ public:
     // The layer wrapper of a layer id, or null.
     CXLayer* FindLayerWrapper(std::int32_t layer_id) const;
 
+    // The collections as the form holds them (no open check): the layers'
+    // wrappers, and the form's objects collection that the layers'
+    // collections add their wrappers to while the form is attached.
+    CXLayers* LayersCollection() const { return layers_.get(); }
+    CXObjects* ObjectsCollection() const { return objects_.get(); }
+
     CFormHost* Host() const { return host_; }
     FvFedObject* Root() const { return root_; }
     CDocumentPage& Page() { return *page_; }

@@ -7,11 +7,12 @@
 #include "engine/automation/object_error.h"
 #include "engine/base/units.h"
 #include "engine/model/files/form_file.h"
+#include "engine/model/files/model_classes.h"
 #include "engine/model/objects/image_file_type.h"
 
 namespace fv::testing {
 
-TestHost::TestHost() : unit(kUnitMm100) {}
+TestHost::TestHost() : unit(kUnitMm100) { RegisterModelClasses(); }
 
 TestHost::~TestHost() {
     // Forms the test left open go with the control.
@@ -71,6 +72,21 @@ platform::automation::Ref<CXForm> TestHost::OpenForm(const std::string& path) {
     if (!document->OnOpenDocument(work_copy, path) || !document->GetRoot())
         throw std::runtime_error("the form does not read: " + path);
     auto form = platform::automation::make_ref<CXForm>(std::move(document), work_copy, path);
+    form->Attach(*this);
+    forms.push_back(form);
+    return form;
+}
+
+}  // namespace fv::testing
+
+namespace fv::testing {
+
+platform::automation::Ref<CXForm> TestHost::OpenRoot(std::unique_ptr<FvFedObject> root) {
+    auto document = std::make_unique<CFvDrawDoc>();
+    document->SetTempFileList(&temp_files);
+    root->RebuildObjectMap(false);
+    document->SetRoot(std::move(root));
+    auto form = platform::automation::make_ref<CXForm>(std::move(document), std::string(), std::string());
     form->Attach(*this);
     forms.push_back(form);
     return form;

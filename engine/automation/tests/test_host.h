@@ -37,6 +37,8 @@ public:
     // Opens a form file as the control's OpenForm does (a work copy read
     // into a form document) and keeps the form open.
     platform::automation::Ref<CXForm> OpenForm(const std::string& path);
+    // The same for a form built in memory.
+    platform::automation::Ref<CXForm> OpenRoot(std::unique_ptr<FvFedObject> root);
 
     int unit;  // hundredths of a millimetre unless a test says otherwise
     std::int32_t flags = 0;
