@@ -39,8 +39,10 @@ struct IsRef : std::false_type {};
 template <typename U>
 struct IsRef<Ref<U>> : std::true_type {};
 
+// Parameters taken by reference receive a converted copy that lives for
+// the call.
 template <typename P>
-P from_variant(const Variant& v) {
+std::remove_cvref_t<P> from_variant(const Variant& v) {
     using D = std::remove_cvref_t<P>;
     if constexpr (std::is_same_v<D, Variant>) {
         return v;
@@ -90,7 +92,7 @@ constexpr std::size_t required_count() {
 }
 
 template <typename P>
-P arg_at(std::span<const Variant> args, std::size_t i) {
+std::remove_cvref_t<P> arg_at(std::span<const Variant> args, std::size_t i) {
     if (i < args.size()) return from_variant<P>(args[i]);
     return from_variant<P>(Variant::missing());
 }

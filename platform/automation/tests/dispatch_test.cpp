@@ -25,9 +25,9 @@ class Sheet : public Dispatch {
 public:
     std::int32_t GetCount() const { return static_cast<std::int32_t>(cells_.size()); }
     std::string GetName() const { return name_; }
-    void SetName(std::string name) {
+    void SetName(const std::string& name) {
         if (name.empty()) throw AutomationError(ctl_error(380), "empty name", 20003);
-        name_ = std::move(name);
+        name_ = name;
     }
     Variant GetCell(std::int32_t column, std::int32_t row) const {
         auto it = cells_.find({column, row});
