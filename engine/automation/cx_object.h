@@ -121,7 +121,7 @@ public:
     std::string ReplaceCharacter();
     void SetReplaceCharacter(const std::string& value);
     std::string ZenFontName();
-    void SetZenFontName(const std::string& value);
+    void SetZenFontName(std::string value);
     std::int32_t ZenFontHeight();
     void SetZenFontHeight(std::int32_t value);
     std::int32_t ZenFontWidth();
@@ -129,7 +129,7 @@ public:
     std::int32_t ZenCharacterPitch();
     void SetZenCharacterPitch(std::int32_t value);
     std::string HanFontName();
-    void SetHanFontName(const std::string& value);
+    void SetHanFontName(std::string value);
     std::int32_t HanFontHeight();
     void SetHanFontHeight(std::int32_t value);
     std::int32_t HanFontWidth();
@@ -171,9 +171,9 @@ public:
     Ref<platform::automation::Dispatch> OleObject();
     std::int32_t FieldNumber();
     std::string AfterString();
-    void SetAfterString(const std::string& value);
+    void SetAfterString(std::string value);
     std::string BeforeString();
-    void SetBeforeString(const std::string& value);
+    void SetBeforeString(std::string value);
     bool Comma();
     std::int32_t UnderLine();
     void SetUnderLine(std::int32_t value);
@@ -225,7 +225,7 @@ public:
     std::int32_t TextEffects();
     void SetTextEffects(std::int32_t value);
     std::string URL();
-    void SetURL(const std::string& value);
+    void SetURL(std::string value);
 
     // The field-value path of the form (form_changes.h), after the checks.
     void SetFieldValue(const std::string& text);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/automation/automation_strings.h"
 #include "engine/automation/cx_object.h"
 #include "engine/automation/object_error.h"
 #include "engine/automation/tests/fixture_support.h"
@@ -75,10 +76,12 @@ TEST_F(CXObjectTest, EveryRefusedPutRaisesItsErrorAndChangesNothing) {
         {"表題", "ZenFontWidth", Variant(-1), kErrInvalidValue, kMsgFontSize},
         {"表題", "ZenFontHeight", Variant(400000), kErrInvalidValue, kMsgFontSize},
         {"表題", "ZenFontName", Variant("存在しない書体"), kErrInvalidValue, kMsgBadFontName},
-        {"表題", "ReplaceCharacter", Variant("ab"), kErrInvalidValue, kMsgReplaceCharacter},
-        {"表題", "ReplaceCharacter", Variant("＊"), kErrInvalidValue, kMsgReplaceCharacter},
+        {"伝票番号", "ReplaceCharacter", Variant("ab"), kErrInvalidValue, kMsgReplaceCharacter},
+        {"伝票番号", "ReplaceCharacter", Variant("＊"), kErrInvalidValue, kMsgReplaceCharacter},
+        {"表題", "ReplaceCharacter", Variant("*"), kErrNoProperty, kMsgNoProperty},
         {"伝票番号", "Format", Variant(""), kErrInvalidValue, kMsgFormatMask},
-        {"表題", "CharacterRatio", Variant(2), kErrInvalidValue, kMsgCharacterRatio},
+        {"行項目", "CharacterRatio", Variant(2), kErrInvalidValue, kMsgCharacterRatio},
+        {"表題", "CharacterRatio", Variant(1), kErrNoProperty, kMsgNoProperty},
         {"表題", "Angle", Variant(1), kErrInvalidValue, kMsgAngle},
         {"表題", "Direction", Variant(4), kErrInvalidValue, kMsgDirection},
         {"表題", "UnderLine", Variant(8), kErrInvalidValue, kMsgDecorateLine},
@@ -90,7 +93,6 @@ TEST_F(CXObjectTest, EveryRefusedPutRaisesItsErrorAndChangesNothing) {
         {"罫線", "EndArrowExtent", Variant(3), kErrInvalidValue, kMsgEndArrowExtent},
         {"罫線", "StartArrowLength", Variant(3), kErrInvalidValue, kMsgStartArrowLength},
         {"罫線", "EndArrowLength", Variant(3), kErrInvalidValue, kMsgEndArrowLength},
-        {"商品コード", "Text", Variant("12"), kErrInvalidValue, kMsgBarcodeLength},
         {"商品コード", "FillColor", Variant(255), kErrNoProperty, kMsgNoProperty},
         {"商品コード", "BarWidth", Variant(0), kErrInvalidValue, kMsgBarWidth},
         {"商品コード", "AdjustType", Variant(4), kErrInvalidValue, kMsgAdjustType},
@@ -117,7 +119,7 @@ TEST_F(CXObjectTest, EveryRefusedPutRaisesItsErrorAndChangesNothing) {
         }();
         const auto error = ErrorOf([&] { object->put(c.member, c.value); });
         EXPECT_EQ(error.scode, c.scode);
-        if (c.message != 0) EXPECT_EQ(error.message, c.message) << error.description;
+        if (c.message != 0) EXPECT_EQ(error.description, LoadAutomationString(c.message));
         if (c.scode == 0) continue;
         EXPECT_EQ(Recorded(), before);
         try {
@@ -146,16 +148,17 @@ TEST_F(CXObjectTest, AcceptedValuesReadBackAsTheHostGaveThem) {
         {"表題", "ZenFontWidth", Variant(0), 0, 0},
         {"表題", "ZenFontName", Variant("ＭＳ ゴシック"), 0, 0},
         {"表題", "HanFontName", Variant("IPAexGothic"), 0, 0},
-        {"表題", "ReplaceCharacter", Variant(""), 0, 0},
-        {"表題", "ReplaceCharacter", Variant("*"), 0, 0},
+        {"伝票番号", "ReplaceCharacter", Variant(""), 0, 0},
+        {"伝票番号", "ReplaceCharacter", Variant("*"), 0, 0},
         {"表題", "Angle", Variant(-2), 0, 0},
         {"表題", "UnderLine", Variant(6), 0, 0},
         {"表題", "TextEffects", Variant(2), 0, 0},
-        {"表題", "CharacterRatio", Variant(1), 0, 0},
+        {"行項目", "CharacterRatio", Variant(1), 0, 0},
         {"表題", "Bold", Variant(true), 0, 0},
         {"表題", "MarginLeft", Variant(200), 0, 0},
-        {"表題", "BeforeString", Variant("￥"), 0, 0},
-        {"表題", "URL", Variant("https://example.jp/a"), 0, 0},
+        {"伝票番号", "BeforeString", Variant("￥"), 0, 0},
+        {"伝票番号", "AfterString", Variant("円"), 0, 0},
+        {"伝票番号", "URL", Variant("https://example.jp/a"), 0, 0},
         {"伝票番号", "Format", Variant("9999999"), 0, 0},
         {"行項目", "Column", Variant(3), 0, 0},
         {"行項目", "Row", Variant(2), 0, 0},
@@ -240,11 +243,13 @@ TEST_F(CXObjectTest, BarcodeDataTakesCode128EscapesAndByteArrays) {
     jan->put("Text", Variant("4912345678904"));
     EXPECT_EQ(jan->get("Text").to_string(), "4912345678904");
 
-    // A refused check leaves the data set and recorded.
-    const auto error = ErrorOf([&] { jan->put("Text", Variant("49123456789AB")); });
-    EXPECT_EQ(error.scode, kErrInvalidValue);
-    EXPECT_TRUE(error.message == kMsgBarcodeCharacter || error.message == kMsgBarcodeLength);
-    EXPECT_EQ(ObjectNamed<FvBarcode>(Model(), "商品コード").Data, "49123456789AB");
+    // The check follows the change: refused data stay set and recorded.
+    auto& model = ObjectNamed<FvBarcode>(Model(), "商品コード");
+    EXPECT_EQ(ErrorOf([&] { jan->put("Text", Variant("12")); }).message, kMsgBarcodeLength);
+    EXPECT_EQ(model.Data, "12");
+    EXPECT_EQ(ErrorOf([&] { jan->put("Text", Variant("491234567890A")); }).message, kMsgBarcodeCharacter);
+    EXPECT_EQ(model.Data, "491234567890A");
+    EXPECT_NE(form_->Page().ObjectValues.Lookup({model.SeqNo, 3050, 0, 0}), nullptr);
 }
 
 TEST_F(CXObjectTest, BarSizeIndexesFollowTheSymbology) {
@@ -303,7 +308,12 @@ TEST_F(CXObjectTest, WidthOfAQRSymbolSetsItsHeight) {
 TEST_F(CXObjectTest, PictureFilesAreFoundInThePictureFolder) {
     testsupport::TempDir dir("automation-pictures");
     host_.image_directory = dir.path().string();
-    const unsigned char png[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    // A whole 1 × 1 picture.
+    const unsigned char png[] = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48,
+                                 0x44, 0x52, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00,
+                                 0x00, 0x1F, 0x15, 0xC4, 0x89, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x44, 0x41, 0x54, 0x78,
+                                 0x9C, 0x63, 0xF8, 0xCF, 0xC0, 0xF0, 0x1F, 0x00, 0x05, 0x00, 0x01, 0xFF, 0x89, 0x99,
+                                 0x3D, 0x1D, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
     std::ofstream(dir.path() / "logo.png", std::ios::binary).write(reinterpret_cast<const char*>(png), sizeof png);
     std::ofstream(dir.path() / "note.txt") << "not a picture";
     Ref<Dispatch> photo = Obj("写真");

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/automation/automation_strings.h"
 #include "engine/automation/cx_object.h"
 #include "engine/automation/cx_pdf417.h"
 #include "engine/automation/cx_qr.h"
@@ -82,7 +83,7 @@ TEST_F(SymbolsAbsentTest, RefusedValuesRaiseTheirErrorsAndStoreNothing) {
         Ref<Dispatch> params = Params(c.object, kind);
         const auto error = ErrorOf([&] { params->put(c.member, c.value); });
         EXPECT_EQ(error.scode, c.scode) << error.description;
-        if (c.message) EXPECT_EQ(error.message, c.message) << error.description;
+        if (c.message) EXPECT_EQ(error.description, LoadAutomationString(c.message));
         EXPECT_EQ(Recorded(), 0u);
     }
     // Values that need no module are stored, through the change path.

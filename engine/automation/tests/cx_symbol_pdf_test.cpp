@@ -44,12 +44,18 @@ TEST_F(PdfParamsTest, TheEncoderJudgesValuesBeforeTheyAreStored) {
         std::uint32_t message;
     };
     const Case cases[] = {
-        {"EccLevel", 5, 9, kMsgEccLevel},          {"EccPercent", 40, 401, kMsgEccLevel},
-        {"Flip", 3, 4, kMsgFlip},                  {"ModuleColumns", 12, 31, kMsgModuleColumns},
-        {"ModuleRows", 20, 2, kMsgModuleRows},     {"AspectWidth", 3, 0, kMsgAspectWidth},
-        {"AspectHeight", 4, 11, kMsgAspectHeight}, {"ModuleAspect", 5, 11, kMsgModuleAspect},
-        {"CorrectWidth", 7, 100, kMsgCorrectWidth}, {"CorrectHeight", 8, -1, kMsgCorrectHeight},
-        {"RatioWidth", 2, 26, kMsgRatioWidth},     {"RatioHeight", 3, 0, kMsgRatioHeight},
+        {"EccLevel", 5, 9, kMsgEccLevel},
+        {"EccPercent", 40, 401, kMsgEccLevel},
+        {"Flip", 3, 4, kMsgFlip},
+        {"ModuleColumns", 12, 31, kMsgModuleColumns},
+        {"ModuleRows", 20, 2, kMsgModuleRows},
+        {"AspectWidth", 3, 0, kMsgAspectWidth},
+        {"AspectHeight", 4, 11, kMsgAspectHeight},
+        {"ModuleAspect", 5, 11, kMsgModuleAspect},
+        {"CorrectWidth", 7, 100, kMsgCorrectWidth},
+        {"CorrectHeight", 8, -1, kMsgCorrectHeight},
+        {"RatioWidth", 2, 26, kMsgRatioWidth},
+        {"RatioHeight", 3, 0, kMsgRatioHeight},
         {"DataType", 1, 2, kMsgDataType},
     };
     Ref<Dispatch> pdf = Pdf();
@@ -62,7 +68,7 @@ TEST_F(PdfParamsTest, TheEncoderJudgesValuesBeforeTheyAreStored) {
         EXPECT_EQ(error.message, c.message);
         EXPECT_EQ(pdf->get(c.member).to_i4(), c.good);
     }
-    EXPECT_EQ(Model().AspectHeight, 5);  // ModuleAspect reads and writes the aspect height
+    EXPECT_EQ(Model().AspectHeight, 5);    // ModuleAspect reads and writes the aspect height
     pdf->put("DummyLength", Variant(-7));  // not judged
     EXPECT_EQ(Model().DummyLength, -7);
 }
@@ -97,8 +103,7 @@ TEST_F(PdfParamsTest, DataFromAFileBecomeTheFilesBytes) {
     Ref<Dispatch> pdf = Pdf();
     pdf->put("DataType", Variant(1));
     EXPECT_EQ(ErrorOf([&] { pdf->put("Data", Variant("")); }).message, kMsgNoFileName);
-    EXPECT_EQ(ErrorOf([&] { pdf->put("Data", Variant((dir.path() / "無い.bin").string())); }).message,
-              kMsgDataFile);
+    EXPECT_EQ(ErrorOf([&] { pdf->put("Data", Variant((dir.path() / "無い.bin").string())); }).message, kMsgDataFile);
     EXPECT_EQ(ErrorOf([&] { pdf->put("Data", Variant(dir.path().string())); }).message, kMsgDataFile);
     pdf->put("Data", Variant(path));
     EXPECT_EQ(pdf->get("DataType").to_i4(), 0);

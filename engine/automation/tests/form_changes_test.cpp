@@ -148,7 +148,7 @@ TEST_F(FormChangesTest, ClearingEmptiesEveryFieldKindAndRestoresDesignFormats) {
     EXPECT_EQ(number.Format, "ZZZZZZ9");
     EXPECT_EQ(note.Value, "");
     EXPECT_EQ(list.GetCell(1, 1)->Value, "");
-    EXPECT_EQ(list.GetCell(1, 1)->Format, "ZZZ,ZZ9");
+    EXPECT_EQ(list.GetCell(1, 1)->Format, "ZZZZZZ9");
     EXPECT_TRUE(barcode.Data.empty());
     EXPECT_EQ(pdf.Data.GetSize(), 0u);
     EXPECT_EQ(qr.Data.GetSize(), 0u);

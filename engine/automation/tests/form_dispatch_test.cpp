@@ -8,6 +8,7 @@
 #include "engine/automation/object_error.h"
 #include "engine/automation/tests/fixture_support.h"
 #include "engine/automation/tests/test_host.h"
+#include "engine/base/units.h"
 #include "engine/document/tests/document_test_support.h"
 #include "engine/model/objects/fv_box.h"
 #include "engine/model/objects/fv_data.h"
@@ -66,8 +67,11 @@ TEST_F(FormDispatchTest, PagesFilledClearedAndChangedReadBackFromTheDocument) {
     Obj("罫線")->call("MoveTop");
     form_->put("OffsetX", Variant(-100));
     form_->put("KinsokuString", Variant("。"));
-    form_->get("FvLayers").to_dispatch()->get("Item", {Variant(1)}).to_dispatch()->put("VisibleAtPrint",
-                                                                                       Variant(false));
+    form_->get("FvLayers")
+        .to_dispatch()
+        ->get("Item", {Variant(1)})
+        .to_dispatch()
+        ->put("VisibleAtPrint", Variant(false));
     EXPECT_EQ(form_->call("PrintOut").to_i4(), 0);
     expected.push_back(form_->Root()->Clone());
 
