@@ -84,6 +84,18 @@ std::string BarcodeDataOf(const Variant& value, std::int32_t barcode_type, std::
     return bytes;
 }
 
+// The text of a field or a fixed text: a value that code page 932 cannot
+// hold could never be printed or stored in a document (message 20046).
+std::string FieldText(const Variant& value) {
+    std::string text = VariantToText(value, false);
+    try {
+        platform::text::to_cp932(text);
+    } catch (const std::exception&) {
+        RaiseObjectError(kErrInvalidValue, kMsgText);
+    }
+    return text;
+}
+
 // A value that its field's format cannot show is refused (message 20046).
 void CheckFormattable(const FvData& field, const std::string& text, bool null_blank) {
     std::string formatted;
@@ -113,12 +125,12 @@ void CXObject::SetText(const Variant& value) {
     CheckMember(spec::kText.validity);
     switch (object_->GetObjectType()) {
     case kObjectTypeData: {
-        const std::string text = VariantToText(value, false);
+        const std::string text = FieldText(value);
         CheckFormattable(static_cast<FvData&>(*object_), text, NullBlank());
         SetFieldValue(text);
         break;
     }
-    case kObjectTypeTextField: SetFieldValue(VariantToText(value, false)); break;
+    case kObjectTypeTextField: SetFieldValue(FieldText(value)); break;
     case kObjectTypeBarcode: {
         auto& barcode = static_cast<FvBarcode&>(*object_);
         std::int32_t kind = 0;
@@ -131,7 +143,7 @@ void CXObject::SetText(const Variant& value) {
         if (result < 0) RaiseObjectError(kErrInvalidValue, kMsgBarcodeCharacter);
         break;
     }
-    default: WriteProperty(spec::kText.code, CPropertyMap(spec::kText.code, VariantToText(value, false))); break;
+    default: WriteProperty(spec::kText.code, CPropertyMap(spec::kText.code, FieldText(value))); break;
     }
 }
 
@@ -284,7 +296,7 @@ std::string CXObject::ListText(std::int32_t column, std::int32_t row) {
 void CXObject::SetListText(std::int32_t column, std::int32_t row, const Variant& value) {
     CheckMember(spec::kListText.validity);
     CheckListIndex(column, row);
-    const std::string text = VariantToText(value, false);
+    const std::string text = FieldText(value);
     if (const FvData* cell = static_cast<FvList&>(*object_).GetCell(column, row))
         CheckFormattable(*cell, text, NullBlank());
     SetCellText(column, row, text);

@@ -2,17 +2,15 @@
 
 #include <string>
 
-#include "engine/automation/control_strings.h"
+#include "engine/automation/automation_strings.h"
 #include "platform/automation/automation_error.h"
 
 namespace fv {
 
-// The message id is the help context too, as the control's errors carry it.
+// The control's errors carry no help topic (help context -1).
 void RaiseObjectError(std::uint32_t scode, std::uint32_t message_id) {
-    std::string text(LoadControlString(message_id));
-    if (text.empty() && scode == kErrSetNotSupported) text = "Property is read-only";
-    throw platform::automation::AutomationError(static_cast<platform::automation::HRESULT>(scode), std::move(text),
-                                                static_cast<std::int32_t>(message_id));
+    throw platform::automation::AutomationError(static_cast<platform::automation::HRESULT>(scode),
+                                                std::string(LoadAutomationString(message_id)), -1);
 }
 
 }  // namespace fv

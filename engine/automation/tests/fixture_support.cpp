@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "engine/automation/control_strings.h"
+#include "engine/automation/automation_strings.h"
 #include "engine/model/core/temp_file_list.h"
 #include "engine/model/files/model_classes.h"
 #include "platform/automation/automation_error.h"
@@ -34,7 +34,7 @@ RaisedError ErrorOf(const std::function<void()>& call) {
     } catch (const platform::automation::AutomationError& error) {
         std::uint32_t message = 0;
         for (std::uint32_t id = 20000; id < 22000 && message == 0; ++id)
-            if (!error.description().empty() && LoadControlString(id) == error.description()) message = id;
+            if (!error.description().empty() && LoadAutomationString(id) == error.description()) message = id;
         return {static_cast<std::uint32_t>(error.code()), message, error.description()};
     }
     return {};

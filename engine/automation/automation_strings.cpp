@@ -1,21 +1,19 @@
-#include "engine/automation/control_strings.h"
+#include "engine/automation/automation_strings.h"
 
 #include <algorithm>
 #include <array>
-#include <iterator>
+#include <utility>
 
 namespace fv {
 
 namespace {
 
-struct ControlString {
-    std::uint32_t id;
-    std::string_view text;
-};
+// The address of the page from which the optional modules are fetched; the
+// installation names none, so the message's second line starts with its
+// instruction.
+#define MODULE_DOWNLOAD_LINE "から最新のﾓｼﾞｭｰﾙを取得して下さい。"
 
-// In ascending id order. Message 21000 names the page the optional barcode
-// modules are fetched from.
-constexpr ControlString kStrings[] = {
+constexpr std::pair<std::uint32_t, std::string_view> kStrings[] = {
     {20000, "ﾌｫｰﾑﾌｧｲﾙにｱｸｾｽできません。"},
     {20001, "不正なﾌｫｰﾑﾌｧｲﾙが指定されました。"},
     {20003, "有効なﾌﾟﾛﾊﾟﾃｨではありません。"},
@@ -65,9 +63,7 @@ constexpr ControlString kStrings[] = {
     {20051, "値が不正です。(StartAngle)"},
     {20052, "値が不正です。(EndAngle)"},
     {20053, "編集子が正しくありません。"},
-    {21000,
-     "ｵﾌﾟｼｮﾝに必要なﾓｼﾞｭｰﾙが存在しないか、ﾓｼﾞｭｰﾙが古いﾊﾞｰｼﾞｮﾝです。\n"
-     "https://www.example.jp/folivra/download/ から最新のﾓｼﾞｭｰﾙを取得して下さい。"},
+    {21000, "ｵﾌﾟｼｮﾝに必要なﾓｼﾞｭｰﾙが存在しないか、ﾓｼﾞｭｰﾙが古いﾊﾞｰｼﾞｮﾝです。\n" MODULE_DOWNLOAD_LINE},
     {21001, "値が不正です。(AdjustType)"},
     {21002, "値が不正です。(EccSelect)"},
     {21003, "値が不正です。(EccLevel)"},
@@ -121,10 +117,11 @@ constexpr ControlString kStrings[] = {
 
 }  // namespace
 
-std::string_view LoadControlString(std::uint32_t id) {
-    const auto it = std::lower_bound(std::begin(kStrings), std::end(kStrings), id,
-                                     [](const ControlString& s, std::uint32_t key) { return s.id < key; });
-    return it != std::end(kStrings) && it->id == id ? it->text : std::string_view();
+std::string_view LoadAutomationString(std::uint32_t id) {
+    const auto* end = std::end(kStrings);
+    const auto* it = std::lower_bound(std::begin(kStrings), end, id,
+                                      [](const auto& entry, std::uint32_t key) { return entry.first < key; });
+    return it != end && it->first == id ? it->second : std::string_view();
 }
 
 }  // namespace fv
