@@ -62,7 +62,6 @@ void CXForm::Attach(CFormHost& host) {
     page_ = std::make_unique<CDocumentPage>(host.TempFiles());
     layers_ = platform::automation::make_ref<CXLayers>();
     objects_ = platform::automation::make_ref<CXObjects>();
-    objects_->SetForm(this);
     if (root_) layers_->Attach(*this, *root_, *objects_);
     if (root_ && !root_->Layers.empty()) active_layer_ = Ref<CXLayer>(FindLayerWrapper(root_->Layers.back()->DrawSeq));
     open_ = true;
@@ -247,7 +246,7 @@ void CXForm::MoveObject(CXObject& object, std::uint16_t code) {
     FvObject* model = object.Object();
     if (model == nullptr) return;
     MoveObjectInLayer(*page_, *model, code == kObjectToTop, order_sequence_);
-    if (CXLayer* layer = object.Layer(); layer && layer->Objects()) layer->Objects()->RefreshOrder();
+    if (CXLayer* layer = object.Layer(); layer && layer->FvObjects()) layer->FvObjects()->RefreshOrder();
     objects_->RefreshOrder();
 }
 
