@@ -13,7 +13,9 @@
 #include "engine/automation/tests/fixture_support.h"
 #include "engine/automation/tests/test_host.h"
 #include "engine/base/units.h"
+#include "engine/model/objects/fv_arc.h"
 #include "engine/model/objects/fv_box.h"
+#include "engine/model/objects/fv_polygon.h"
 #include "engine/model/objects/fv_data.h"
 #include "engine/model/objects/fv_list.h"
 #include "engine/model/objects/fv_text.h"
@@ -101,6 +103,12 @@ TEST_F(CXObjectTest, EveryRefusedPutRaisesItsErrorAndChangesNothing) {
         {"明細", "Direction", Variant(0), kErrSetNotSupported, 0},
         {"写真", "FileName", Variant("無い.png"), kErrFileNotFound, kMsgImageNotFound},
         {"枠", "FileName", Variant(""), kErrNoProperty, kMsgNoProperty},
+        {"弧", "ArcType", Variant(3), kErrInvalidValue, kMsgArcType},
+        {"多角", "PolyType", Variant(4), kErrInvalidValue, kMsgPolyType},
+        {"円", "RadiusX", Variant(-1), kErrInvalidValue, kMsgLength},
+        {"円", "CenterX", Variant(-1.0e9), kErrInvalidValue, kMsgLength},
+        {"円", "ArcType", Variant(0), kErrNoProperty, kMsgNoProperty},
+        {"多角", "PolyCount", Variant(3), kErrSetNotSupported, 0},
         {"枠", "Name", Variant("新しい名前"), kErrSetNotSupported, 0},
         {"枠", "ObjectType", Variant(1), kErrSetNotSupported, 0},
         {"商品コード", "BarcodeType", Variant(1), kErrSetNotSupported, 0},
@@ -141,6 +149,11 @@ TEST_F(CXObjectTest, AcceptedValuesReadBackAsTheHostGaveThem) {
         {"枠", "Transparent", Variant(true), 0, 0},
         {"枠", "FillColor", Variant(0x00336699), 0, 0},
         {"枠", "LineColor", Variant(0x00FF0000), 0, 0},
+        {"弧", "ArcType", Variant(1), 0, 0},
+        {"弧", "StartAngle", Variant(4500), 0, 0},
+        {"多角", "PolyType", Variant(0), 0, 0},
+        {"円", "RadiusX", Variant(300), 0, 0},
+        {"円", "CenterY", Variant(-20), 0, 0},
         {"表題", "Alignment", Variant(3), 0, 0},
         {"表題", "VerticalAlignment", Variant(1), 0, 0},
         {"表題", "TextColor", Variant(0x000000FF), 0, 0},
@@ -190,6 +203,9 @@ TEST_F(CXObjectTest, AcceptedValuesReadBackAsTheHostGaveThem) {
     EXPECT_EQ(ObjectNamed<FvBox>(Model(), "枠").FillPattern, 121);
     EXPECT_EQ(ObjectNamed<FvBox>(Model(), "枠").Width, UnitToFormUnits(12345, kUnitMm100, true));
     EXPECT_EQ(ObjectNamed<FvText>(Model(), "表題").Alignment, 4);
+    EXPECT_EQ(ObjectNamed<FvArc>(Model(), "弧").ArcType, 2);
+    EXPECT_EQ(ObjectNamed<FvPolygon>(Model(), "多角").PolyType, 2);
+    EXPECT_EQ(Obj("多角")->get("PolyCount").to_i4(), 3);
     EXPECT_EQ(ObjectNamed<FvText>(Model(), "表題").ZenFontNo, 1);
     EXPECT_EQ(ObjectNamed<FvText>(Model(), "表題").HanFontNo, -1);
     EXPECT_EQ(ObjectNamed<FvText>(Model(), "表題").Angle, 18000);
