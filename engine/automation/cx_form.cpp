@@ -226,10 +226,11 @@ void CXForm::Close() {
     const Ref<CXForm> keep(this);  // the control may hold the last reference
     document_.reset();
     root_ = nullptr;
-    if (host_->RemoveForm(*this)) {
-        open_ = false;
-        closed_ = true;
-    }
+    // Once its model is gone the form is closed, whether or not the control
+    // still listed it: a member must never reach the deleted model.
+    open_ = false;
+    closed_ = true;
+    host_->RemoveForm(*this);
 }
 
 void CXForm::ApplyObjectChange(std::uint16_t code, FvObject& object, const CPropertyMap& changes) {
@@ -246,7 +247,7 @@ void CXForm::MoveObject(CXObject& object, std::uint16_t code) {
     FvObject* model = object.Object();
     if (model == nullptr) return;
     MoveObjectInLayer(*page_, *model, code == kObjectToTop, order_sequence_);
-    if (CXLayer* layer = object.Layer(); layer && layer->FvObjects()) layer->FvObjects()->RefreshOrder();
+    if (CXLayer* layer = object.Layer(); layer && layer->Objects()) layer->Objects()->RefreshOrder();
     objects_->RefreshOrder();
 }
 

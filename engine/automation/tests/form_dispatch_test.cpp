@@ -172,6 +172,16 @@ TEST_F(FormDispatchTest, AfterCloseEveryMemberRaises20008) {
     EXPECT_EQ(ErrorOf([&] { form_->call("PrintOut"); }).message, kMsgFormClosed);
 }
 
+// Close deletes the form's model even when the control no longer lists the
+// form; the form must then be closed, not open over a deleted model.
+TEST_F(FormDispatchTest, CloseOfAFormTheControlNoLongerListsStillCloses) {
+    Ref<Dispatch> box = Obj("枠");
+    host_.forms.clear();  // form_ holds the last reference
+    form_->call("Close");
+    EXPECT_EQ(ErrorOf([&] { form_->get("Name"); }).message, kMsgFormClosed);
+    EXPECT_EQ(ErrorOf([&] { box->get("StartX"); }).message, kMsgFormClosed);
+}
+
 TEST_F(FormDispatchTest, AFormatChangedByTheHostIsUndoneByClearing) {
     Ref<Dispatch> number = Obj("伝票番号");
     number->put("Format", Variant("9999999"));
