@@ -7,6 +7,7 @@
 #include "engine/automation/cx_form.h"
 #include "engine/automation/cx_object.h"
 #include "engine/automation/object_error.h"
+#include "engine/automation/variant_conversions.h"
 #include "engine/model/form/fv_fed_object.h"
 #include "engine/model/form/fv_object.h"
 #include "engine/model/properties/property_map.h"
@@ -59,21 +60,10 @@ Variant CXSymbolParams::DataVariant(const CByteBuffer& data) const {
 }
 
 CByteBuffer CXSymbolParams::DataBytes(const Variant& value) {
-    if (value.type() == VT_BSTR) {
-        try {
-            const std::string bytes = platform::text::to_cp932(value.raw_string());
-            data_kind_ = VT_BSTR;
-            return CByteBuffer(bytes);
-        } catch (const std::exception&) {
-            RaiseObjectError(kErrInvalidValue, kMsgData);
-        }
-    }
-    if (value.type() == (VT_ARRAY | VT_UI1) && value.array() && value.array()->dimensions() == 1) {
-        const auto& bytes = value.array()->bytes();
-        data_kind_ = VT_ARRAY | VT_UI1;
-        return CByteBuffer(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
-    }
-    RaiseObjectError(kErrInvalidValue, kMsgData);
+    CByteBuffer bytes;
+    if (!VariantToBytesStrict(bytes, value)) RaiseObjectError(kErrInvalidValue, kMsgData);
+    data_kind_ = value.type() == (VT_ARRAY | VT_UI1) ? static_cast<std::uint16_t>(VT_ARRAY | VT_UI1) : VT_BSTR;
+    return bytes;
 }
 
 std::uint32_t CXSymbolParams::DataFileLength(const CByteBuffer& name_bytes) {

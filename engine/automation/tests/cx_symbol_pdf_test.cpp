@@ -9,6 +9,7 @@
 #include "engine/automation/tests/fixture_support.h"
 #include "engine/automation/tests/test_host.h"
 #include "engine/model/symbols/barcode_modules_pdf.h"
+#include "engine/model/symbols/fv_macro_pdf.h"
 #include "engine/model/symbols/fv_pdf417.h"
 #include "platform/automation/safe_array.h"
 #include "testsupport/testsupport.h"
@@ -94,6 +95,19 @@ TEST_F(PdfParamsTest, DataReadBackAsTheKindWritten) {
         EXPECT_EQ(error.message, kMsgData);
     }
     EXPECT_EQ(Model().Data.GetSize(), 4u);
+}
+
+// A macro PDF417 that divides its data over its children itself takes only
+// data the whole group can carry.
+TEST_F(PdfParamsTest, DataOfAMacroPdf417DividingItselfMustFitTheGroup) {
+    ObjectNamed<FvMacroPdf>(*form_->Root(), "PDF親").DataDivide = 0;
+    Ref<Dispatch> macro = Pdf("PDF親");
+    macro->put("Data", Variant(std::string(100, 'A')));
+    EXPECT_EQ(Model("PDF親").Data.GetSize(), 100u);
+    const auto error = ErrorOf([&] { macro->put("Data", Variant(std::string(20000, 'A'))); });
+    EXPECT_EQ(error.scode, kErrCannotDivide);
+    EXPECT_EQ(error.message, kMsgCannotDivide);
+    EXPECT_EQ(Model("PDF親").Data.GetSize(), 100u);
 }
 
 TEST_F(PdfParamsTest, DataFromAFileBecomeTheFilesBytes) {
