@@ -1,6 +1,7 @@
 #include "engine/automation/cx_layer.h"
 
 #include "engine/automation/cx_form.h"
+#include "engine/automation/cx_object.h"
 #include "engine/automation/cx_objects.h"
 #include "engine/automation/enum_mappings.h"
 #include "engine/automation/host_units.h"
@@ -27,7 +28,11 @@ constexpr std::uint16_t kLayerToBottom = 1004;
 
 CXLayer::CXLayer(FvLayer* layer, CXForm* form) : layer_(layer), form_(form) {}
 
-CXLayer::~CXLayer() = default;
+// Object wrappers a host still holds must not reach this layer once it is gone.
+CXLayer::~CXLayer() {
+    if (objects_)
+        for (const auto& wrapper : objects_->Wrappers()) wrapper->Detach();
+}
 
 const platform::automation::DispatchTable& CXLayer::dispatch_table() const {
     using L = CXLayer;

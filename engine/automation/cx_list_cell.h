@@ -33,7 +33,10 @@ public:
     CXObject* List() const { return list_; }
     FvObject* Cell() const { return cell_; }
     // Drops the cell: every later member raises message 20017.
-    void Detach() { cell_ = nullptr; }
+    void Detach() {
+        cell_ = nullptr;
+        list_ = nullptr;
+    }
 
     // IFvListCell
     std::int32_t Column() const { return column_; }

@@ -27,7 +27,17 @@ CXObject::CXObject(FvObject* object, CXLayer* layer) : object_(object), layer_(l
     if (object_ && object_->GetObjectType() == kObjectTypeQR) qr_ = platform::automation::make_ref<CXQr>(this);
 }
 
-CXObject::~CXObject() = default;
+// The parameter objects and list cells a host may still hold must not
+// reach this wrapper once it is gone.
+CXObject::~CXObject() { Detach(); }
+
+void CXObject::Detach() {
+    object_ = nullptr;
+    layer_ = nullptr;
+    if (pdf417_) pdf417_->Detach();
+    if (qr_) qr_->Detach();
+    for (const auto& cell : cells_) cell->Detach();
+}
 
 CXForm* CXObject::Form() const { return layer_ ? layer_->Form() : nullptr; }
 

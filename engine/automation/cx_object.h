@@ -42,6 +42,11 @@ public:
 
     const platform::automation::DispatchTable& dispatch_table() const override;
 
+    // Drops the model and the layer (the layer wrapper is going): every
+    // later member raises message 20017, as do the wrapper's 2-D parameter
+    // objects and list cells.
+    void Detach();
+
     FvObject* Object() const { return object_; }
     CXLayer* Layer() const { return layer_; }
     // The form of the wrapper's layer, or null.

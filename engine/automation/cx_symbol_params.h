@@ -21,6 +21,9 @@ class CXSymbolParams : public platform::automation::Dispatch {
 public:
     explicit CXSymbolParams(CXObject* owner) : owner_(owner) {}
     CXObject* Owner() const { return owner_; }
+    // The drawing-object wrapper is going: every later member raises
+    // message 20017.
+    void Detach() { owner_ = nullptr; }
 
     // The messages and codes that tell the two kinds of groups apart.
     struct GroupRules {

@@ -182,6 +182,31 @@ TEST_F(FormDispatchTest, CloseOfAFormTheControlNoLongerListsStillCloses) {
     EXPECT_EQ(ErrorOf([&] { box->get("StartX"); }).message, kMsgFormClosed);
 }
 
+// A host may keep the objects it was handed after the form is gone; they
+// then report that they stand alone instead of reaching freed wrappers.
+TEST(FormLifetimeTest, ObjectsKeptByTheHostOutliveTheirForm) {
+    Ref<Dispatch> box, cell, pdf, qr;
+    {
+        testing::TestHost host;
+        Ref<CXForm> form = host.OpenForm(testing::FixtureFormPath());
+        Ref<Dispatch> objects = form->get("FvObjects").to_dispatch();
+        box = objects->get("Item", {Variant("枠")}).to_dispatch();
+        cell = objects->get("Item", {Variant("明細")})
+                   .to_dispatch()
+                   ->get("FvListCell", {Variant(0), Variant(0)})
+                   .to_dispatch();
+        pdf = objects->get("Item", {Variant("PDF1")}).to_dispatch()->get("FvPdf417").to_dispatch();
+        qr = objects->get("Item", {Variant("QR1")}).to_dispatch()->get("FvQR").to_dispatch();
+        form->call("Close");
+    }
+    for (const auto& [object, member] :
+         {std::pair{box, "StartX"}, {cell, "Text"}, {pdf, "EccSelect"}, {qr, "CellWidth"}}) {
+        const auto error = ErrorOf([&] { object->get(member); });
+        EXPECT_EQ(error.scode, kErrDetached) << member;
+        EXPECT_EQ(error.message, kMsgDetached) << member;
+    }
+}
+
 TEST_F(FormDispatchTest, AFormatChangedByTheHostIsUndoneByClearing) {
     Ref<Dispatch> number = Obj("伝票番号");
     number->put("Format", Variant("9999999"));
