@@ -78,16 +78,34 @@ void CXObjects::RefreshOrder() {
 
 std::int32_t CXObjects::Count() { return static_cast<std::int32_t>(wrappers_.size()); }
 
+namespace {
+
+bool AllDigits(const std::string& text) {
+    if (text.empty()) return false;
+    for (char c : text)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+}  // namespace
+
+CXObject* CXObjects::FindByName(const std::string& name) const {
+    if (layer_ == nullptr) {
+        auto it = by_name_.find(name);
+        return it == by_name_.end() ? nullptr : it->second;
+    }
+    for (const auto& wrapper : wrappers_)
+        if (wrapper->Object() && wrapper->Object()->Name == name) return wrapper.get();
+    return nullptr;
+}
+
+// A plain string index, the host's usual one, is looked at in place.
 CXObject* CXObjects::Find(const Variant& index) const {
-    if (VariantIsItemName(index)) {
-        const std::string name = VariantToString(index);
-        if (layer_ == nullptr) {
-            auto it = by_name_.find(name);
-            return it == by_name_.end() ? nullptr : it->second;
-        }
-        for (const auto& wrapper : wrappers_)
-            if (wrapper->Object() && wrapper->Object()->Name == name) return wrapper.get();
-        return nullptr;
+    if (index.type() == platform::automation::VT_BSTR && !AllDigits(index.raw_string())) {
+        return FindByName(index.raw_string());
+    }
+    if (index.type() != platform::automation::VT_BSTR && VariantIsItemName(index)) {
+        return FindByName(VariantToString(index));
     }
     const std::int32_t position = VariantToLong(index);
     if (position < 0 || position >= static_cast<std::int32_t>(wrappers_.size())) return nullptr;

@@ -10,7 +10,6 @@
 // order); in a layer's collection the first of that name.
 
 #include <cstdint>
-#include <map>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -58,12 +57,13 @@ public:
 private:
     void Add(Ref<CXObject> wrapper);
     CXObject* Find(const platform::automation::Variant& index) const;
+    CXObject* FindByName(const std::string& name) const;
 
     CXForm* form_ = nullptr;
     CXLayer* layer_ = nullptr;  // none for the form's collection
     std::vector<Ref<CXObject>> wrappers_;
     std::unordered_map<std::int32_t, CXObject*> by_id_;
-    std::map<std::string, CXObject*> by_name_;  // the form's collection: the last of each name
+    std::unordered_map<std::string, CXObject*> by_name_;  // the form's collection: the last of each name
 };
 
 }  // namespace fv

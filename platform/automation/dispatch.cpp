@@ -26,8 +26,10 @@ Variant Dispatch::invoke(DispId id, unsigned flags, std::span<const Variant> arg
     const Member* member = table.find(id);
     if (member == nullptr) throw AutomationError(DISP_E_MEMBERNOTFOUND, "member not found");
     // Keep this object alive while its member runs, even if the call drops
-    // the host's last reference to it.
-    Ref<Dispatch> self(this);
+    // the host's last reference to it. An object nobody counts references
+    // to (one on the stack) is left alone: taking and dropping a first
+    // reference would delete it.
+    Ref<Dispatch> self = ref_count() > 0 ? Ref<Dispatch>(this) : Ref<Dispatch>();
     if (flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) {
         if (!member->put) {
             if (member->get) throw AutomationError(table.read_only_code(), table.read_only_text());

@@ -181,6 +181,14 @@ TEST(Dispatch, NewEnumWalksASnapshot) {
     EXPECT_EQ(out[1], Variant("b"));
 }
 
+TEST(Dispatch, AnObjectWithoutReferencesSurvivesACall) {
+    Sheet sheet;  // on the stack: no reference is ever taken
+    EXPECT_EQ(sheet.get("Name"), Variant("Sheet1"));
+    sheet.put("Name", Variant("Sheet2"));
+    EXPECT_EQ(sheet.GetName(), "Sheet2");
+    EXPECT_EQ(sheet.ref_count(), 0u);
+}
+
 TEST(Dispatch, ObjectsLiveWhileReferenced) {
     Ref<Dispatch> sheet;
     {
