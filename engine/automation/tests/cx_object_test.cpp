@@ -36,14 +36,18 @@ using testing::ObjectNamed;
 
 class CXObjectTest : public ::testing::Test {
 protected:
-    CXObjectTest() : form_(host_.OpenForm(testing::FixtureFormPath())) {}
+    CXObjectTest()
+        : form_(host_.OpenForm(testing::FixtureFormPath())), shapes_(host_.OpenForm(testing::ShapesFormPath())) {}
 
-    Ref<Dispatch> Obj(const std::string& name) { return form_->get("FvObjects", {Variant(name)}).to_dispatch(); }
+    // The object of that name on the fixture form, else on the shapes form.
+    Ref<CXForm> FormOf(const std::string& name) { return testing::FindObject(*form_->Root(), name) ? form_ : shapes_; }
+    Ref<Dispatch> Obj(const std::string& name) { return FormOf(name)->get("FvObjects", {Variant(name)}).to_dispatch(); }
     FvFedObject& Model() { return *form_->Root(); }
-    std::size_t Recorded() { return form_->Page().ObjectValues.GetCount(); }
-
+    FvFedObject& Shapes() { return *shapes_->Root(); }
+    std::size_t Recorded() { return form_->Page().ObjectValues.GetCount() + shapes_->Page().ObjectValues.GetCount(); }
     testing::TestHost host_;
     Ref<CXForm> form_;
+    Ref<CXForm> shapes_;
 };
 
 struct PutCase {
@@ -203,8 +207,8 @@ TEST_F(CXObjectTest, AcceptedValuesReadBackAsTheHostGaveThem) {
     EXPECT_EQ(ObjectNamed<FvBox>(Model(), "枠").FillPattern, 121);
     EXPECT_EQ(ObjectNamed<FvBox>(Model(), "枠").Width, UnitToFormUnits(12345, kUnitMm100, true));
     EXPECT_EQ(ObjectNamed<FvText>(Model(), "表題").Alignment, 4);
-    EXPECT_EQ(ObjectNamed<FvArc>(Model(), "弧").ArcType, 2);
-    EXPECT_EQ(ObjectNamed<FvPolygon>(Model(), "多角").PolyType, 2);
+    EXPECT_EQ(ObjectNamed<FvArc>(Shapes(), "弧").ArcType, 2);
+    EXPECT_EQ(ObjectNamed<FvPolygon>(Shapes(), "多角").PolyType, 2);
     EXPECT_EQ(Obj("多角")->get("PolyCount").to_i4(), 3);
     EXPECT_EQ(ObjectNamed<FvText>(Model(), "表題").ZenFontNo, 1);
     EXPECT_EQ(ObjectNamed<FvText>(Model(), "表題").HanFontNo, -1);
@@ -235,8 +239,8 @@ TEST_F(CXObjectTest, WordlapAndWordwrapAreOneProperty) {
 
 TEST_F(CXObjectTest, ObjectTypeOfEveryKind) {
     const std::pair<const char*, int> kinds[] = {
-        {"罫線", 1},  {"枠", 2},         {"表題", 0},  {"伝票番号", 8}, {"備考", 12}, {"明細", 9},
-        {"写真", 10}, {"商品コード", 7}, {"PDF1", 13}, {"PDF親", 13},   {"QR1", 14},
+        {"罫線", 1},  {"枠", 2},         {"表題", 0},       {"伝票番号", 8}, {"備考", 12},  {"明細", 9},
+        {"写真", 10}, {"商品コード", 7}, {"部品コード", 7}, {"PDF1", 13},    {"PDF親", 13}, {"QR1", 14},
     };
     for (const auto& [name, type] : kinds) EXPECT_EQ(Obj(name)->get("ObjectType").to_i4(), type) << name;
 }
@@ -279,6 +283,10 @@ TEST_F(CXObjectTest, BarSizeIndexesFollowTheSymbology) {
         EXPECT_EQ(error.message, kMsgIndexRange) << bad;
     }
     EXPECT_EQ(ErrorOf([&] { Obj("枠")->get("BarSize", {Variant(0)}); }).message, kMsgNoProperty);
+    // Code 39 has five bar sizes, Code 128 eight.
+    EXPECT_EQ(ErrorOf([&] { Obj("部品コード")->get("BarSize", {Variant(5)}); }).message, kMsgIndexRange);
+    EXPECT_EQ(ErrorOf([&] { Obj("部品コード")->get("BarSize", {Variant(4)}); }).scode, 0u);
+    EXPECT_EQ(ErrorOf([&] { Obj("配送コード")->put("BarSize", {Variant(7)}, Variant(2)); }).scode, 0u);
 }
 
 TEST_F(CXObjectTest, ListTextAndCellsAreBoundByTheListSize) {

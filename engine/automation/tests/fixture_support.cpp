@@ -10,6 +10,7 @@
 namespace fv::testing {
 
 std::string FixtureFormPath() { return std::string(AUTOMATION_FORMS_DIR) + "/Fixture.FVF"; }
+std::string ShapesFormPath() { return std::string(AUTOMATION_FORMS_DIR) + "/Shapes.FVF"; }
 
 std::unique_ptr<CFvDrawDoc> LoadFixture() {
     RegisterModelClasses();

@@ -14,6 +14,8 @@
 namespace fv::testing {
 
 std::string FixtureFormPath();
+// A second form with circles, arcs, polygons and a Code 39 barcode.
+std::string ShapesFormPath();
 // The fixture read as the drawing control reads a form.
 std::unique_ptr<CFvDrawDoc> LoadFixture();
 
