@@ -1,6 +1,7 @@
 #include "engine/automation/cx_layer.h"
 
 #include "engine/automation/cx_form.h"
+#include "engine/automation/cx_object.h"
 #include "engine/automation/cx_objects.h"
 #include "engine/automation/enum_mappings.h"
 #include "engine/automation/host_units.h"
@@ -55,6 +56,7 @@ const platform::automation::DispatchTable& CXLayer::dispatch_table() const {
 void CXLayer::SetObjects(Ref<CXObjects> objects) { objects_ = std::move(objects); }
 
 void CXLayer::Detach() {
+    if (objects_) objects_->Detach();
     layer_ = nullptr;
     form_ = nullptr;
 }

@@ -32,8 +32,12 @@ public:
 
     CXObject* List() const { return list_; }
     FvObject* Cell() const { return cell_; }
-    // Drops the cell: every later member raises message 20017.
-    void Detach() { cell_ = nullptr; }
+    // Drops the list and the cell: every later member but Column and Row
+    // raises message 20017.
+    void Detach() {
+        list_ = nullptr;
+        cell_ = nullptr;
+    }
 
     // IFvListCell
     std::int32_t Column() const { return column_; }

@@ -27,7 +27,10 @@ CXObject::CXObject(FvObject* object, CXLayer* layer) : object_(object), layer_(l
     if (object_ && object_->GetObjectType() == kObjectTypeQR) qr_ = platform::automation::make_ref<CXQr>(this);
 }
 
-CXObject::~CXObject() = default;
+// Cells the host still holds must not reach back into this wrapper.
+CXObject::~CXObject() {
+    for (const auto& cell : cells_) cell->Detach();
+}
 
 CXForm* CXObject::Form() const { return layer_ ? layer_->Form() : nullptr; }
 
