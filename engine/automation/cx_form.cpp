@@ -48,6 +48,9 @@ CXForm::CXForm(std::unique_ptr<CFvDrawDoc> document, std::string work_copy, std:
 }
 
 CXForm::~CXForm() {
+    // Collections and wrappers the host still holds lose the form.
+    if (layers_) layers_->Detach();
+    if (objects_) objects_->Detach();
     layers_.reset();
     objects_.reset();
     active_layer_.reset();

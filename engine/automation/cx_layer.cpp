@@ -60,6 +60,7 @@ const platform::automation::DispatchTable& CXLayer::dispatch_table() const {
 void CXLayer::SetObjects(Ref<CXObjects> objects) { objects_ = std::move(objects); }
 
 void CXLayer::Detach() {
+    if (objects_) objects_->Detach();
     layer_ = nullptr;
     form_ = nullptr;
 }

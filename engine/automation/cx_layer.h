@@ -38,7 +38,8 @@ public:
     // form's own bookkeeping).
     CXObjects* Objects() const { return objects_.get(); }
     void SetObjects(Ref<CXObjects> objects);
-    // Drops the model: every later member raises message 20017.
+    // Drops the model, for this wrapper and its objects: every later member
+    // raises message 20017.
     void Detach();
     // The objects drawn on this layer for the current page only.
     std::vector<std::unique_ptr<FvObject>>& PageObjects() { return page_objects_; }

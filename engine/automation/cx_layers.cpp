@@ -21,8 +21,11 @@ CXLayers::CXLayers() = default;
 
 // The wrappers may outlive this collection in a host's hands: they lose
 // their layer and form with it.
-CXLayers::~CXLayers() {
+CXLayers::~CXLayers() { Detach(); }
+
+void CXLayers::Detach() {
     for (const auto& wrapper : wrappers_) wrapper->Detach();
+    form_ = nullptr;
 }
 
 const platform::automation::DispatchTable& CXLayers::dispatch_table() const {

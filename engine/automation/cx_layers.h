@@ -31,6 +31,9 @@ public:
     void Attach(CXForm& form, FvFedObject& root, CXObjects& form_objects);
 
     const std::vector<Ref<CXLayer>>& Wrappers() const { return wrappers_; }
+    // The form is going: the collection and its layer wrappers (with their
+    // objects) lose it.
+    void Detach();
 
     // IFvLayers
     std::int32_t Count();

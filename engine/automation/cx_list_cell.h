@@ -32,10 +32,11 @@ public:
 
     CXObject* List() const { return list_; }
     FvObject* Cell() const { return cell_; }
-    // Drops the cell: every later member raises message 20017.
+    // Drops the list and the cell: every later member but Column and Row
+    // raises message 20017.
     void Detach() {
-        cell_ = nullptr;
         list_ = nullptr;
+        cell_ = nullptr;
     }
 
     // IFvListCell

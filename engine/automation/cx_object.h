@@ -49,6 +49,8 @@ public:
 
     FvObject* Object() const { return object_; }
     CXLayer* Layer() const { return layer_; }
+    // Called when the layer wrapper goes: every later member raises 20017.
+    void DetachLayer() { layer_ = nullptr; }
     // The form of the wrapper's layer, or null.
     CXForm* Form() const;
 

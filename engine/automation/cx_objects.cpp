@@ -53,6 +53,12 @@ void CXObjects::Attach(CXLayer& layer, CXObjects& form_objects) {
     form_ = layer.Form();
 }
 
+void CXObjects::Detach() {
+    for (const auto& wrapper : wrappers_) wrapper->DetachLayer();
+    form_ = nullptr;
+    layer_ = nullptr;
+}
+
 void CXObjects::RefreshOrder() {
     by_id_.clear();
     for (const auto& wrapper : wrappers_)

@@ -38,6 +38,9 @@ public:
     void Attach(CXLayer& layer, CXObjects& form_objects);
     // Notes the form of the form's own collection.
     void SetForm(CXForm* form) { form_ = form; }
+    // The form or layer is going: the collection finds nothing more, and
+    // its wrappers lose their layer.
+    void Detach();
     // After an order move: the wrappers follow the layer's (or, for the
     // form's collection, the form's layers') current order.
     void RefreshOrder();

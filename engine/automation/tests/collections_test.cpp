@@ -187,6 +187,31 @@ TEST_F(CollectionsTest, ClosedAndDetachedWrappers) {
     EXPECT_EQ(detached.message, kMsgDetached);
 }
 
+// A host may hold any wrapper longer than the form: each then answers
+// message 20017 (or nothing, for a collection's Item) instead of reaching
+// into a form that is gone.
+TEST_F(CollectionsTest, WrappersHeldPastTheirFormAreDetached) {
+    Ref<CXForm> form = Open();
+    Ref<Dispatch> layers = form->get("FvLayers").to_dispatch();
+    Ref<Dispatch> objects = form->get("FvObjects").to_dispatch();
+    Ref<Dispatch> layer_objects = Item(layers, Variant(0))->get("FvObjects").to_dispatch();
+    Ref<Dispatch> field = Item(objects, Variant("お客様"));
+    Ref<Dispatch> list = Item(objects, Variant("明細"));
+    Ref<Dispatch> cell = list->get("FvListCell", {Variant(0), Variant(0)}).to_dispatch();
+    list.reset();
+    form->call("Close");
+    form.reset();
+
+    for (const Ref<Dispatch>& collection : {layers, objects, layer_objects}) {
+        EXPECT_FALSE(Item(collection, Variant(0)));
+        EXPECT_FALSE(Item(collection, Variant("お客様")));
+    }
+    EXPECT_EQ(ErrorOf([&] { field->get("Text"); }).message, kMsgDetached);
+    EXPECT_EQ(ErrorOf([&] { cell->put("Text", Variant("Rose")); }).message, kMsgDetached);
+    EXPECT_EQ(ErrorOf([&] { cell->get("BackColor"); }).message, kMsgDetached);
+    EXPECT_EQ(cell->get("Column").to_i4(), 0);
+}
+
 TEST_F(CollectionsTest, FormsCollectionByNameAndPositionClosesWhatIsLeft) {
     Ref<CXForm> first = Open();
     Ref<CXForm> second = Open();
