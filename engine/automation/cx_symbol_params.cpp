@@ -62,7 +62,7 @@ Variant CXSymbolParams::DataVariant(const CByteBuffer& data) const {
 CByteBuffer CXSymbolParams::DataBytes(const Variant& value) {
     CByteBuffer bytes;
     if (!VariantToBytesStrict(bytes, value)) RaiseObjectError(kErrInvalidValue, kMsgData);
-    data_kind_ = value.type() == (VT_ARRAY | VT_UI1) ? static_cast<std::uint16_t>(VT_ARRAY | VT_UI1) : VT_BSTR;
+    data_kind_ = static_cast<std::uint16_t>(value.type() == (VT_ARRAY | VT_UI1) ? VT_ARRAY | VT_UI1 : VT_BSTR);
     return bytes;
 }
 

@@ -131,7 +131,9 @@ TEST_F(CXObjectTest, EveryRefusedPutRaisesItsErrorAndChangesNothing) {
         }();
         const auto error = ErrorOf([&] { object->put(c.member, c.value); });
         EXPECT_EQ(error.scode, c.scode);
-        if (c.message != 0) EXPECT_EQ(error.description, LoadAutomationString(c.message));
+        if (c.message != 0) {
+            EXPECT_EQ(error.description, LoadAutomationString(c.message));
+        }
         if (c.scode == 0) continue;
         EXPECT_EQ(Recorded(), before);
         try {

@@ -83,7 +83,9 @@ TEST_F(SymbolsAbsentTest, RefusedValuesRaiseTheirErrorsAndStoreNothing) {
         Ref<Dispatch> params = Params(c.object, kind);
         const auto error = ErrorOf([&] { params->put(c.member, c.value); });
         EXPECT_EQ(error.scode, c.scode) << error.description;
-        if (c.message) EXPECT_EQ(error.description, LoadAutomationString(c.message));
+        if (c.message) {
+            EXPECT_EQ(error.description, LoadAutomationString(c.message));
+        }
         EXPECT_EQ(Recorded(), 0u);
     }
     // Values that need no module are stored, through the change path.
