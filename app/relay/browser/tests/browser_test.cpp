@@ -46,6 +46,8 @@ public:
         pf::name_control(In_Cdno, "In_Cdno");
         In_Kaiji = new InText(J_Meisai);
         pf::name_control(In_Kaiji, "In_Kaiji");
+        In_Cdno->Set_Text("");
+        In_Kaiji->Set_Text("");
         load();
         show_modeless();
     }
@@ -100,12 +102,14 @@ protected:
         return wait_until([&] { return std::count(done.begin(), done.end(), static_cast<int>(page)) > 0; });
     }
 
-    // The site's records so far, in order.
+    // The site's records so far, in order (the browser's own icon requests
+    // left out).
     std::vector<Record> records() const {
         std::vector<Record> out;
         for (int n = 0;; ++n) {
             const fs::path file = site_dir / ("record-" + std::to_string(n) + ".json");
             if (!fs::exists(file)) return out;
+            if (testsupport::read_file(file).find("favicon.ico") != std::string::npos) continue;
             const QJsonObject o =
                 QJsonDocument::fromJson(QByteArray::fromStdString(testsupport::read_file(file))).object();
             Record r{o["path"].toString().toStdString(), {}};
@@ -290,7 +294,8 @@ TEST_F(Browser, NewWindowsOpenInPopUps) {
     ASSERT_TRUE(site_asked_for("/popup.html?n=2"));
     std::vector<iSubBrowser*> two = popups();
     iSubBrowser* first = two[0];
-    ASSERT_TRUE(wait_until([&] { return first->WebBrowser1->url().path() == "/popup.html"; }));
+    ASSERT_TRUE(wait_until([&] { return script(first->page(), "typeof place").toString() == "function"; }));
+    EXPECT_EQ(first->width(), 600) << "the width the opener asked for";
     EXPECT_EQ(first->windowTitle(), " オルバ ブラウザ (ダイアログ)");
     EXPECT_EQ(first->y(), 0);
 
@@ -301,7 +306,9 @@ TEST_F(Browser, NewWindowsOpenInPopUps) {
     EXPECT_EQ(first->WebBrowser1->geometry(), first->rect());
     const int height = first->height();
     script(first->page(), "place();");
-    ASSERT_TRUE(wait_until([&] { return first->x() != 100 || first->width() != 600; }));
+    // The page moves the window to 100, 50 and makes it 640 wide and 480 high.
+    ASSERT_TRUE(wait_until([&] { return first->width() == 640; }));
+    EXPECT_EQ(first->x(), 100);
     EXPECT_EQ(first->y(), 0);
     EXPECT_EQ(first->height(), height) << "nor the height";
 
