@@ -167,6 +167,10 @@ TEST_F(Browser, AnInquiryLogsInSearchesAndWritesTheNumbersBack) {
     EXPECT_FALSE(b->WaitF->isVisible());
     EXPECT_TRUE(b->ESP->isVisible());
     EXPECT_TRUE(b->L_ESP->isVisible());
+    // A picture of the window on the random-number page, for a person to look at.
+    const fs::path shots = fs::path(ORVANE_BIN_DIR).parent_path() / "test-output";
+    fs::create_directories(shots);
+    EXPECT_TRUE(b->grab().save(QString::fromStdString((shots / "relay_i_browser.png").string())));
 
     // The user answers the challenge.
     script(b->WebBrowser1->page(),
