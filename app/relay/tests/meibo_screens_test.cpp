@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "app/core/database_paths.h"
 #include "app/core/in_text.h"
 #include "app/core/relay_records.h"
 #include "app/relay/j_meibo.h"
@@ -367,6 +368,39 @@ TEST_F(Meibo_Screens, ExitShowsTheCallingScreenAgain) {
     EXPECT_EQ(pf::Screen::find_screen("J_MEIBO"), nullptr);
     EXPECT_TRUE(slip.isVisible());
     EXPECT_EQ(pf::control_text(slip.control("In_Youcd")), "");
+}
+
+// The export writes the rows and columns the grid shows and opens the
+// workbook; read back with openpyxl.
+TEST_F(Meibo_Screens, ExportWritesTheListedMembers) {
+    const fs::path recorder = pf / "opener.sh";
+    const fs::path log = pf / "opened.txt";
+    testsupport::write_file(recorder, "#!/bin/sh\n" + testsupport::shell_write_whole("'%s' \"$1\"", log) + "\n");
+    fs::permissions(recorder, fs::perms::owner_all);
+    testsupport::ScopedEnv opener("ORVANE_FILE_OPENER", recorder.string());
+
+    J_MEIBO& d = open("530", "");
+    ASSERT_EQ(listed(d), (Codes{"10006", "10007"}));
+    pf::DialogScript script;
+    std::string question;
+    script.act([&question](QWidget& dialog) {
+        if (auto* label = dialog.findChild<QLabel*>(QStringLiteral("lblMessageCaption")))
+            question = label->text().toStdString();
+        pf::click_control(dialog, "cmdButtons(0)");
+    });
+    pf::click_control(d, "B5");
+    EXPECT_EQ(question, "EXCELﾌｧｲﾙを出力します。");
+    const fs::path book = fs::path(Temp_Folder) / "会員名簿.xlsx";
+    ASSERT_TRUE(testsupport::wait_for([&] { return fs::exists(log); }));
+    EXPECT_EQ(testsupport::read_file(log), book.string());
+    const auto read = testsupport::run_python(
+        "import sys, openpyxl\n"
+        "wb = openpyxl.load_workbook(sys.argv[1])\n"
+        "ws = wb.worksheets[0]\n"
+        "print(wb.sheetnames[0], ws.max_row)\n"
+        "for row in ws.iter_rows(min_row=2, values_only=True): print(*[v for v in row if v is not None][:3])\n",
+        {book.string()});
+    EXPECT_EQ(read.out, "会員名簿 3\n10006 100%花 大阪府大阪市北区6-6\n10007 花_屋 大阪府大阪市中央区7-7\n");
 }
 
 TEST_F(Meibo_Screens, Pictures) {
