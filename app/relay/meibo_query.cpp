@@ -18,11 +18,6 @@ std::string base_sql() {
 // The rows in the order the directory holds them.
 constexpr const char* Order = " ORDER BY M_JFTD_MEIBO.rowid";
 
-std::string like_prefix(std::string_view text) {
-    std::string pattern = Like_Contains(text);
-    return pattern.substr(1);  // "%text%" -> "text%"
-}
-
 bool blank(const std::string& s) { return QString::fromStdString(s).trimmed().isEmpty(); }
 
 }  // namespace
@@ -33,7 +28,7 @@ List_Query Meibo_Filter_Query(const Meibo_Filters& f) {
         q.sql += " AND (" + condition + ")";
         q.params.push_back(std::move(value));
     };
-    if (!blank(f.code)) add(Like_Condition("M_JFTD_MEIBO.\"会員店コード\""), like_prefix(f.code));
+    if (!blank(f.code)) add(Like_Condition("M_JFTD_MEIBO.\"会員店コード\""), Like_Prefix(f.code));
     if (!blank(f.name)) add(Like_Condition("M_JFTD_MEIBO.\"会員店名\""), Like_Contains(f.name));
     if (!blank(f.prefecture) && f.prefecture != "全て") add("M_JFTD_MEIBO.\"都道府県\" = ?", f.prefecture);
     if (!blank(f.address)) add(Like_Condition("M_JFTD_MEIBO.\"所在地住所\""), Like_Contains(f.address));
@@ -47,7 +42,7 @@ Meibo_Area_Result Meibo_Area_Query(int level, const Meibo_Area& area) {
     if (level >= 3) {
         const std::string prefix = QString::fromStdString(area.zip).left(level).toStdString();
         r.query.sql += " AND " + Like_Condition("M_JFTD_MEIBO.\"所在地郵便番号\"");
-        r.query.params.emplace_back(like_prefix(prefix));
+        r.query.params.emplace_back(Like_Prefix(prefix));
         r.kinrin = "郵便番号 = " + prefix;
     } else if (level == 2 && !blank(area.city)) {
         r.query.sql += " AND M_JFTD_MEIBO.\"都市名\" = ?";

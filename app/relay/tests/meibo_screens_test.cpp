@@ -5,12 +5,14 @@
 // sales-slip entry screen, and EXIT back to the calling screen.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 #include "app/core/database_paths.h"
 #include "app/core/in_text.h"
@@ -271,6 +273,32 @@ TEST_F(Meibo_Screens, LeavingAChangedFilterSearchesAndB4ShowsAll) {
     EXPECT_EQ(caption(d, "L_Kinrin"), "");
     EXPECT_TRUE(pink->isChecked());
     EXPECT_EQ(listed(d), (Codes{"10003", "10006"}));
+}
+
+// Enter and Shift+Enter walk the filter band.
+TEST_F(Meibo_Screens, EnterWalksTheFilters) {
+    J_MEIBO& d = open("", "");
+    ASSERT_TRUE(pf::simulate::wait_active(&d));
+    struct Step {
+        const char* from;
+        Qt::KeyboardModifiers modifiers;
+        const char* to;
+    };
+    const Step steps[] = {
+        {"In_CD", Qt::NoModifier, "In_Name"},        {"In_CD", Qt::ShiftModifier, "In_Addr"},
+        {"In_Addr", Qt::NoModifier, "In_CD"},        {"In_Addr", Qt::ShiftModifier, "In_Todofuken"},
+        {"In_Todofuken", Qt::NoModifier, "In_Addr"}, {"In_Todofuken", Qt::ShiftModifier, "In_Name"},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(std::string(s.from) + (s.modifiers ? " Shift+Enter" : " Enter"));
+        QWidget* from = d.control(s.from);
+        from->setFocus();
+        settle();
+        QTest::keyClick(from, Qt::Key_Return, s.modifiers);
+        settle();
+        QWidget* to = d.control(s.to);
+        EXPECT_TRUE(to == QApplication::focusWidget() || to->isAncestorOf(QApplication::focusWidget()));
+    }
 }
 
 TEST_F(Meibo_Screens, MarksAreSavedShownAndDeleted) {

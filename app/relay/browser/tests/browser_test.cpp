@@ -60,6 +60,14 @@ using Record = std::pair<std::string, std::map<std::string, std::string>>;
 
 class Browser : public RelayTest {
 protected:
+    // Before the engine starts: no sandbox (the tests may run as root, where
+    // the engine refuses its sandbox) and no graphics card.
+    static void SetUpTestSuite() {
+        RelayTest::SetUpTestSuite();
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
+    }
+
     void SetUp() override {
         RelayTest::SetUp();
         cert = testsupport::make_self_signed_certificate(site_dir.path(), Site_Host);
