@@ -9,6 +9,8 @@
 #include "app/slip_entry/slip_entry_menu.h"
 
 int main(int argc, char** argv) {
+    // The relay-site browser shares the application's drawing contexts.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     orvane::Masters_Menu_Install();
     orvane::Slip_Entry_Menu_Install();

@@ -2,8 +2,10 @@
 
 #include "app/core/menu_entries.h"
 #include "app/relay/j_list.h"
+#include "app/relay/j_meibo.h"
 #include "app/relay/jftd_hachu_upload.h"
 #include "app/relay/jftd_hachu_upload_select.h"
+#include "app/slip_entry/meibo_directory.h"
 #include "app/slip_entry/slip_services.h"
 
 namespace orvane {
@@ -17,6 +19,7 @@ void Relay_Menu_Install() {
     Slip_Services& slip = Installed_Slip_Services();
     slip.JFTD_Hachu_Upload_Select = JFTD_Hachu_Upload_Select;
     slip.JFTD_Hachu_Upload = JFTD_Hachu_Upload;
+    Set_Meibo_Directory_Show(J_MEIBO_Show);
 }
 
 }  // namespace orvane

@@ -24,6 +24,9 @@ QApplication& ensure_application() {
     static int argc = 1;
     static char name[] = "Orvane";
     static char* argv[] = {name, nullptr};
+    // The embedded web browser draws through contexts shared with the
+    // application's; that must be said before the application exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     static QApplication* app = new QApplication(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orvane"));
     init_runtime();

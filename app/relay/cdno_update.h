@@ -1,0 +1,22 @@
+#pragma once
+// The write-back of the relay-site browser: the relay slip number and the
+// open key read from the site's order-details page go into the inputs
+// In_Cdno and In_Kaiji of the open slip screens, which show them. Only the
+// shop's own orders are taken.
+
+#include <string>
+
+namespace orvane {
+
+// Writes into the read-only relay slip view B_Slip_Brows_JFTD when it is
+// loaded, and into the slip correction screen B_Slip_Ment when it is loaded
+// and shows its relay detail (J_Meisai). Nothing is written when the slip
+// number is blank or does not begin with the shop's member code (MECD), or
+// when the open key is not a number (digits only). A failure while writing
+// ends the program through the fatal-error report ("Cdno_Update").
+void Cdno_Update(const std::string& cdno, const std::string& kaiji);
+
+// Whether the values would be taken (the checks above).
+bool Cdno_Acceptable(const std::string& cdno, const std::string& kaiji);
+
+}  // namespace orvane

@@ -1,0 +1,40 @@
+#include "app/relay/j_memo.h"
+
+#include <QString>
+
+#include "app/core/database_paths.h"
+#include "app/core/value_routines.h"
+
+namespace orvane {
+
+namespace db = platform::db;
+
+namespace {
+constexpr int Comment_Characters = 100;
+}  // namespace
+
+J_Memo J_Memo_Read(const std::string& kcd) {
+    J_Memo memo;
+    db::Rows rows = Data_Db().query("SELECT COLOR, COMMENT FROM J_MEMO WHERE KCD = ?", {kcd});
+    if (rows.next()) {
+        memo.color = static_cast<int>(rows.row().integer("COLOR"));
+        memo.comment = Trim_Text(rows.row().text("COMMENT"));
+    }
+    return memo;
+}
+
+void J_Memo_Save(const std::string& kcd, const J_Memo& memo) {
+    const std::string comment =
+        QString::fromStdString(Trim_Text(memo.comment)).left(Comment_Characters).trimmed().toStdString();
+    db::Database& data = Data_Db();
+    if (memo.color == 0 && comment.empty()) {
+        data.execute("DELETE FROM J_MEMO WHERE KCD = ?", {kcd});
+        return;
+    }
+    data.execute(
+        "INSERT INTO J_MEMO (KCD, COLOR, COMMENT) VALUES (?, ?, ?) "
+        "ON CONFLICT (KCD) DO UPDATE SET COLOR = excluded.COLOR, COMMENT = excluded.COMMENT",
+        {kcd, std::int64_t{memo.color}, comment});
+}
+
+}  // namespace orvane
