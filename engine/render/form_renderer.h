@@ -233,9 +233,10 @@ private:
     std::uint32_t brush_color_ = 0;
     int pens_made_ = 0;
 
-    // The pen and brush the device had before Begin.
+    // The pen, brush and font the device had before Begin.
     platform::gdi::LogPen previous_pen_;
     platform::gdi::LogBrush previous_brush_;
+    platform::gdi::LogFont previous_font_;
     bool selected_own_ = false;
 
     int device_dpi_x_ = 0;

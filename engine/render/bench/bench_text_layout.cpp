@@ -1,11 +1,14 @@
 // A Japanese text object of 40 lines of 40 characters (mixed full-width
 // and half-width, kinsoku and word wrap on): laid out by CTextLayout, and
-// laid out and drawn by the renderer into a 600-dpi image, per character;
+// laid out and drawn by the renderer into a 600-dpi image and a 600-dpi
+// PDF page, per character (at 83 pixels the painting library draws glyphs
+// as paths on images);
 // beside it QTextLayout laying out the same text in a box of the same
 // width with the same font file, as a yardstick.
 
 #include <benchmark/benchmark.h>
 
+#include <QBuffer>
 #include <QFont>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -24,6 +27,7 @@
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/font_files.h"
 #include "platform/gdi/image_surface.h"
+#include "platform/gdi/pdf_surface.h"
 #include "platform/text/cp932.h"
 
 namespace {
@@ -108,6 +112,27 @@ void BM_TextDrawImage600(benchmark::State& state) {
 }
 BENCHMARK(BM_TextDrawImage600)->Unit(benchmark::kMillisecond);
 
+void BM_TextDrawPdf600(benchmark::State& state) {
+    Fixture f;
+    for (auto _ : state) {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        platform::gdi::PdfSurface surface(&buffer, 600);
+        platform::gdi::DeviceContext dc(surface);
+        dc.StartPage();
+        fv::CFormRenderer renderer(0, false, false);
+        renderer.Begin(dc, 0, &f.form, 100, 0);
+        renderer.SetCurrentLayer(f.layer);
+        renderer.DrawObject(f.text);
+        dc.EndPage();
+        dc.EndDoc();
+        benchmark::DoNotOptimize(buffer.size());
+    }
+    state.counters["per_char"] =
+        benchmark::Counter(kCharacters, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_TextDrawPdf600)->Unit(benchmark::kMillisecond);
+
 // The yardstick: Qt's own line breaking of the same text with the same
 // font file, in a line width of the same 400 points at 600 dpi.
 void BM_QTextLayout(benchmark::State& state) {
@@ -116,7 +141,8 @@ void BM_QTextLayout(benchmark::State& state) {
     const int id = QFontDatabase::addApplicationFont(QString::fromStdString(file.path));
     QFont font(QFontDatabase::applicationFontFamilies(id).value(0));
     font.setPixelSize(83);  // 10 points at 600 dpi
-    const QString text = QString::fromStdString(f.text.Text).replace("\r\n", QChar::LineSeparator);
+    const QString text =
+        QString::fromStdString(f.text.Text).replace(QStringLiteral("\r\n"), QString(QChar::LineSeparator));
     for (auto _ : state) {
         QTextLayout layout(text, font);
         QTextOption option;

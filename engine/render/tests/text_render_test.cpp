@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QPolygonF>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -21,6 +22,7 @@
 #include "engine/model/objects/fv_list.h"
 #include "engine/model/objects/fv_text.h"
 #include "engine/model/objects/fv_text_field.h"
+#include "engine/render/glyph_outline.h"
 #include "engine/render/page_protocol.h"
 #include "engine/render/tests/render_test_page.h"
 #include "engine/render/text_layout.h"
@@ -432,6 +434,213 @@ TEST_F(TextRenderTest, ExternalCharactersAreDrawnFromTheGlyphSource) {
     // in red; the "A" itself is drawn with the font.
     const int red = page.countIn(QRect(60, 10, 110, 90), qRgb(255, 0, 0));
     EXPECT_GT(red, 3000);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TextRenderTest, OnAPrintersPageShadowsAndReliefsKeepTheirDistances) {
+    // 10 points at 600 dpi: 83 pixels, a shadow 83 / 21 = 3 pixels off; the
+    // relief 15,000 form units = 6 pixels. Read back as the characters'
+    // origins in points (1 pixel = 0.12 points).
+    FvFedObject form;
+    AddFonts(form);
+    form.AppendLayer(std::make_unique<FvLayer>());
+    auto* shadow = form.Layers[0]->AppendObject(MakeText<FvText>(kInch, kInch, 3 * kInch, kInch, 1000, 1, "影"));
+    static_cast<FvText*>(shadow)->TextEffects = 1;
+    auto* emboss = form.Layers[0]->AppendObject(MakeText<FvText>(kInch, 3 * kInch, 3 * kInch, kInch, 1000, 1, "浮"));
+    static_cast<FvText*>(emboss)->TextEffects = 4;
+    const auto pdf = dir_ / "effects.pdf";
+    {
+        platform::gdi::PdfSurface surface(pdf.string(), 600, true);
+        platform::gdi::DeviceContext dc(surface);
+        surface.SetPageLayout(platform::gdi::PageLayout{210, 297});
+        ASSERT_TRUE(dc.StartPage());
+        ASSERT_TRUE(dc.IsPrinting());
+        DrawFormPage(dc, form);
+        ASSERT_TRUE(dc.EndPage());
+        ASSERT_TRUE(dc.EndDoc());
+    }
+    const auto r = testsupport::run_python(R"(
+import sys, fitz
+doc = fitz.open(sys.argv[1])
+page = doc[0]
+chars = {}
+for b in page.get_text("rawdict")["blocks"]:
+    for l in b.get("lines", []):
+        for s in l["spans"]:
+            for c in s["chars"]:
+                chars.setdefault(c["c"], []).append((s["color"], c["origin"]))
+px = 72 / 600
+def offsets(ch):
+    found = chars[ch]
+    plain = [o for col, o in found if col == 0][0]
+    return {col: (round((o[0] - plain[0]) / px), round((o[1] - plain[1]) / px)) for col, o in found}
+shadow = offsets("影")
+assert shadow == {0xC3C3C3: (3, 3), 0: (0, 0)}, shadow
+relief = offsets("浮")
+assert relief == {0x9B9B9B: (6, 6), 0xFFFFFF: (-6, -6), 0: (0, 0)}, relief
+print("ok")
+)",
+                                           {pdf.string()});
+    EXPECT_EQ(r.exit_code, 0) << r.out;
+}
+
+TEST_F(TextRenderTest, AFreeAngleTextIsClippedToItsTurnedInnerBox) {
+    Page page(300, 300, 150);
+    AddFonts(page.form());
+    auto& t = page.Add(MakeText<FvText>(page.px(60), page.px(100), page.px(200), page.px(60), 2400, 1,
+                                        "斜めに置いた長い長いテキストは箱の中だけに描かれる"));
+    t.Direction = -3000;
+    t.TextColor = 0xFF0000;
+    page.Render();
+    // The 200 x 60 box turned 30 degrees about its corner, centred on the
+    // upright rectangle's centre.
+    const double a = 30 * 3.14159265358979 / 180, w = 200, h = 60;
+    QPolygonF box;
+    for (QPointF c : {QPointF(0, 0), QPointF(w, 0), QPointF(w, h), QPointF(0, h)})
+        box << QPointF(c.x() * std::cos(a) + c.y() * std::sin(a), c.y() * std::cos(a) - c.x() * std::sin(a));
+    const QRectF bounds = box.boundingRect();
+    box.translate(QPointF(60 + w / 2, 100 + h / 2) - bounds.center());
+    int inside = 0, outside = 0;
+    const QImage& img = page.image();
+    for (int y = 0; y < img.height(); ++y) {
+        for (int x = 0; x < img.width(); ++x) {
+            if (qBlue(img.pixel(x, y)) < 128 || qRed(img.pixel(x, y)) > 128) continue;  // not the blue text
+            const QPointF p(x + 0.5, y + 0.5);
+            bool near_edge = false;
+            for (int dx = -2; dx <= 2 && !near_edge; ++dx)
+                for (int dy = -2; dy <= 2 && !near_edge; ++dy)
+                    near_edge = box.containsPoint(p + QPointF(dx, dy), Qt::OddEvenFill) !=
+                                box.containsPoint(p, Qt::OddEvenFill);
+            if (near_edge) continue;
+            (box.containsPoint(p, Qt::OddEvenFill) ? inside : outside)++;
+        }
+    }
+    EXPECT_GT(inside, 500);
+    EXPECT_EQ(outside, 0);
+}
+
+TEST_F(TextRenderTest, UnencodableCharactersShowAsTheSubstituteInTheirOwnCell) {
+    Page page(400, 80, 150);
+    AddFonts(page.form());
+    auto& t = page.Add(MakeText<FvText>(page.px(10), page.px(10), page.px(380), page.px(60), 1200, 1, ""));
+    t.Text = "花\xF0\x9F\x98\x80束";  // an emoji has no code-page-932 form
+    CFormRenderer renderer(0, false, true);
+    renderer.Begin(page.dc(), 0, &page.form(), 100, 0);
+    EXPECT_EQ(renderer.TextToShow(t), platform::text::to_cp932("花?束"));
+    CTextLayout layout;
+    layout.Prepare(&page.form(), t, nullptr, &page.layer());
+    layout.LayoutLines(renderer.TextToShow(t));
+    ASSERT_EQ(layout.Lines().size(), 1u);
+    const auto& chars = layout.Lines()[0]->Chars();
+    ASSERT_EQ(chars.size(), 3u);
+    // The neighbours keep their full cells: the substitute is half-width.
+    EXPECT_EQ(chars[2].Position.x - chars[0].Position.x, chars[0].Advance + chars[1].Advance);
+    EXPECT_EQ(chars[1].Advance * 2, chars[0].Advance);
+}
+
+TEST_F(TextRenderTest, AnEmptyValueWithNullBlankShowsNothingForANumericMask) {
+    for (int null_blank : {1, 0}) {
+        Page page(200, 60, 150);
+        AddFonts(page.form());
+        auto& d = page.Add(MakeText<FvData>(page.px(10), page.px(10), page.px(180), page.px(40), 1200, 1, ""));
+        d.Format = "ZZZ9";
+        d.Value = "";
+        PageRenderOptions options;
+        options.null_blank = null_blank;
+        page.Render(options);
+        const int ink = page.image().width() * page.image().height() - page.count(kWhite);
+        if (null_blank)
+            EXPECT_EQ(ink, 0);
+        else
+            EXPECT_GT(ink, 20);  // "0"
+    }
+}
+
+// Outline data that lies about its sizes draws what fits and nothing more.
+class LyingGlyphs : public CGlyphSource {
+public:
+    explicit LyingGlyphs(std::vector<std::uint8_t> data) : data_(std::move(data)) {}
+    const std::uint8_t* GetGlyph(std::uint32_t, std::uint32_t, const std::string&, GlyphInfo& info) override {
+        info = GlyphInfo{3, static_cast<std::uint32_t>(data_.size()), 1000, 1000};
+        return data_.data();
+    }
+    void GetGlyphSize(std::uint32_t, std::uint32_t, const std::string&, std::uint32_t& a, std::uint32_t& b) override {
+        a = b = 1000;
+    }
+    bool MustCopy() const override { return false; }
+
+private:
+    std::vector<std::uint8_t> data_;
+};
+
+TEST_F(TextRenderTest, GlyphOutlinesAreCheckedAgainstTheirData) {
+    auto u32 = [](std::vector<std::uint8_t>& d, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) d.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> data;
+    };
+    std::vector<Case> cases;
+    {
+        std::vector<std::uint8_t> d(20, 0);
+        u32(d, 0xFFFFFFF0);  // a polygon far larger than the data
+        u32(d, 24), u32(d, 0), u32(d, 0);
+        cases.push_back({"polygon size", d});
+    }
+    {
+        std::vector<std::uint8_t> d(20, 0);
+        u32(d, 16 + 4 + 8);
+        u32(d, 24), u32(d, 0), u32(d, 0);
+        d.push_back(1), d.push_back(0), d.push_back(0xFF), d.push_back(0xFF);  // 65,535 points announced
+        u32(d, 0), u32(d, 0);
+        cases.push_back({"point count", d});
+    }
+    cases.push_back({"shorter than its leading block", std::vector<std::uint8_t>(7, 0)});
+    for (Case& c : cases) {
+        Page page(50, 50, 150);
+        LyingGlyphs glyphs(c.data);
+        page.dc().BeginPath();
+        EXPECT_TRUE(DrawGlyph(page.dc(), glyphs, 0xE000, 0, "x", 0, 1, Rect{10, 40, 40, 10})) << c.name;
+        page.dc().EndPath();
+        std::vector<platform::gdi::Point> points;
+        page.dc().GetPath(&points, nullptr);
+        EXPECT_LE(points.size(), 3u) << c.name;
+        // The mapping is back as it was.
+        EXPECT_EQ(page.dc().GetMapMode(), platform::gdi::MM_TEXT) << c.name;
+        EXPECT_EQ(page.dc().GetViewportOrg(), (platform::gdi::Point{0, 0})) << c.name;
+    }
+}
+
+TEST(GlyphQuarterTurn, FollowsTheDirectionAndTheCharactersQuarter) {
+    struct Case {
+        std::int32_t direction, angle;
+        int q;
+    };
+    const Case cases[] = {{1, 0, 0}, {1, 9000, 1}, {1, -9000, 3}, {2, 0, 3},       {2, 9000, 0},
+                          {3, 0, 2}, {4, 0, 1},    {4, 27000, 0}, {-4500, 9000, 0}};
+    for (const Case& c : cases) EXPECT_EQ(GlyphQuarterTurn(c.direction, c.angle), c.q) << c.direction << " " << c.angle;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TextRenderTest, TheDeviceGetsItsFontBackAfterThePage) {
+    Page page(100, 60, 150);
+    AddFonts(page.form());
+    page.Add(MakeText<FvText>(page.px(10), page.px(10), page.px(80), page.px(40), 1200, 1, "字"));
+    platform::gdi::LogFont own;
+    own.face_name = "MS PMincho";
+    own.height = -7;
+    page.dc().SelectFont(own);
+    page.Render();
+    EXPECT_EQ(page.dc().GetFont().face_name, "MS PMincho");
+    EXPECT_EQ(page.dc().GetFont().height, -7);
+    EXPECT_GT(page.image().width() * page.image().height() - page.count(kWhite), 20);
 }
 
 }  // namespace
