@@ -218,11 +218,11 @@ void CTextLayout::LayoutLines(std::string_view text) {
     for (;;) {
         const int result = line->AddChar(text, pos);
         if (result & CTextLine::kBreak) {
-            if (text_->HasTextFlag(FvText::kTextReverse))
-                std::reverse(line->Characters.begin(), line->Characters.end());
-            const std::int32_t extra = line->PositionChars();
+            if (text_->HasTextFlag(FvText::kTextReverse)) line->Reverse();
+            // Positioning moves the baseline down by the extra depth; the
+            // next line starts a pitch below it.
+            line->PositionChars();
             y = line->Baseline + line_pitch_;
-            (void)extra;
             lines_.push_back(std::move(line));
             line = std::make_unique<CTextLine>(*this, y);
         }
@@ -281,6 +281,12 @@ bool CTextLine::IsKinsokuChar(std::string_view bytes) const {
         i += n;
     }
     return false;
+}
+
+void CTextLine::Reverse() {
+    std::reverse(Characters.begin(), Characters.end());
+    Text.clear();
+    for (const CTextChar& ch : Characters) Text += ch.Bytes;
 }
 
 void CTextLine::RemoveLast(std::size_t count) {

@@ -76,6 +76,8 @@ private:
     // Takes the character at `pos` (moving `pos` past what it consumed).
     int AddChar(std::string_view text, std::size_t& pos);
     bool IsKinsokuChar(std::string_view bytes) const;
+    // The characters, and the text, from the last to the first.
+    void Reverse();
     // Drops the last `count` characters (a break moved back).
     void RemoveLast(std::size_t count);
     // Aligns and places the characters; answers the extra depth.

@@ -20,18 +20,34 @@ constexpr double kDefaultEm = 12;
 // The slant of a synthesised italic: 1 in 5, about 11 degrees.
 constexpr double kItalicSlant = 0.2;
 
-// The font file registered with the painting library once, answered as
-// the family it registered: fonts made of that family come from that file,
-// and the painting library embeds and maps them in PDF pages as text
-// (fonts made straight from a file's bytes would not reach a PDF as text).
-QString FamilyOfFile(const std::string& path) {
+// A raw font of the family at 100 pixels, or an invalid one when the
+// painting library answers the family with another face.
+QRawFont RawFontOf(const QString& family) {
+    QFont font(family);
+    font.setPixelSize(100);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setStyleStrategy(QFont::NoFontMerging);
+    QRawFont raw = QRawFont::fromFont(font);
+    return raw.isValid() && raw.familyName() == family ? raw : QRawFont();
+}
+
+// The face of the file that fontconfig chose. The painting library finds
+// an installed family by itself (its fonts reach a PDF as text, in embedded
+// subsets); a file it does not know is registered with it once. (Fonts
+// made straight from a file's bytes would not reach a PDF as text.)
+QRawFont RawFontOfFile(const FontFileLocation& location) {
     static std::mutex mutex;
-    static std::map<std::string, QString> families;
+    static std::map<std::string, QString> registered;
+    const QString family = QString::fromStdString(location.family);
+    if (QRawFont raw = RawFontOf(family); raw.isValid()) return raw;
     std::lock_guard lock(mutex);
-    auto it = families.find(path);
-    if (it != families.end()) return it->second;
-    const int id = QFontDatabase::addApplicationFont(QString::fromStdString(path));
-    return families[path] = id < 0 ? QString() : QFontDatabase::applicationFontFamilies(id).value(0);
+    auto it = registered.find(location.path);
+    if (it == registered.end()) {
+        const int id = QFontDatabase::addApplicationFont(QString::fromStdString(location.path));
+        it = registered.emplace(location.path, id < 0 ? QString() : QFontDatabase::applicationFontFamilies(id).value(0))
+                 .first;
+    }
+    return it->second.isEmpty() ? QRawFont() : RawFontOf(it->second);
 }
 
 }  // namespace
@@ -59,8 +75,6 @@ std::shared_ptr<const DeviceFont> DeviceFont::MakeUncached(const LogFont& font, 
     auto made = std::make_shared<DeviceFont>();
     const FontFileLocation location = FindFontFile(font.face_name, font.char_set);
     if (location.path.empty()) return made;
-    const QString family = FamilyOfFile(location.path);
-    if (family.isEmpty()) return made;
 
     // Sizes in device pixels: the em from the height, the stretch from the
     // width against half the em.
@@ -68,11 +82,7 @@ std::shared_ptr<const DeviceFont> DeviceFont::MakeUncached(const LogFont& font, 
     double em = std::abs(font.height * scale_y);
     if (font.height == 0) em = kDefaultEm;
     made->em_ = em;
-    QFont qfont(family);
-    qfont.setPixelSize(100);
-    qfont.setHintingPreference(QFont::PreferNoHinting);
-    qfont.setStyleStrategy(QFont::NoFontMerging);
-    made->raw_ = QRawFont::fromFont(qfont);
+    made->raw_ = RawFontOfFile(location);
     if (made->raw_.isValid()) made->raw_.setPixelSize(em > 0 ? em : 1);
     const double width = std::abs(font.width * scale_x);
     made->stretch_ = font.width != 0 && em > 0 ? width / (em / 2) : 1.0;

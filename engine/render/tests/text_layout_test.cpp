@@ -150,7 +150,7 @@ TEST_F(TextLayoutTest, CharactersAdvanceByTheirPitchOnTheBaseline) {
 
 TEST_F(TextLayoutTest, ReverseLaysEachLineOutFromItsLastCharacter) {
     text_.SetTextFlag(FvText::kTextReverse, true);
-    ASSERT_EQ(Lines("ABC").size(), 1u);
+    ASSERT_EQ(Lines("ABC\rあい"), (Strings{"CBA", "いあ"}));
     const auto& chars = Line(0).Chars();
     EXPECT_EQ(chars[0].Bytes, "C");
     EXPECT_EQ(chars[2].Bytes, "A");

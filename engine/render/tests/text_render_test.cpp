@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/document/glyphs/ext_char_map.h"
 #include "engine/document/glyphs/glyph_source.h"
 #include "engine/model/form/fv_fed_object.h"
 #include "engine/model/form/fv_font_desc.h"
@@ -375,7 +376,8 @@ TEST_F(TextRenderTest, TheSearchHighlightInvertsTheHitsCharacters) {
 }
 
 // External characters: the code range F040-F9FC from the registry and one
-// square outline for every character.
+// square outline for every character, designed on the layout's measuring
+// size (3000 units to the em).
 class SquareGlyphs : public CEudcRanges, public CGlyphSource {
 public:
     SquareGlyphs() {
@@ -389,16 +391,16 @@ public:
         data_.assign(20, 0);
         u32(16 + 4 + 3 * 8);  // polygon size
         u32(24);
-        point(100, 100);
+        point(300, 300);
         data_.push_back(1), data_.push_back(0), data_.push_back(3), data_.push_back(0);  // lines, 3 points
-        point(900, 100);
-        point(900, 900);
-        point(100, 900);
+        point(2700, 300);
+        point(2700, 2700);
+        point(300, 2700);
     }
     const std::uint8_t* GetGlyph(std::uint32_t code, std::uint32_t, const std::string& face, GlyphInfo& info) override {
         asked_code = code;
         asked_face = face;
-        info = GlyphInfo{3, static_cast<std::uint32_t>(data_.size()), 1000, 1000};
+        info = GlyphInfo{3, static_cast<std::uint32_t>(data_.size()), 3000, 3000};
         return data_.data();
     }
     void GetGlyphSize(std::uint32_t, std::uint32_t, const std::string&, std::uint32_t& s1, std::uint32_t& s2) override {
@@ -434,6 +436,22 @@ TEST_F(TextRenderTest, ExternalCharactersAreDrawnFromTheGlyphSource) {
     // in red; the "A" itself is drawn with the font.
     const int red = page.countIn(QRect(60, 10, 110, 90), qRgb(255, 0, 0));
     EXPECT_GT(red, 3000);
+
+    // The same through a document's glyph map, filled from the source as
+    // pages are written and then the renderer's glyph source.
+    CExtCharMap map;
+    map.AddGlyph(0xE000, 0, "ＭＳ ゴシック", &glyphs);
+    Page second(200, 100, 300);
+    AddFonts(second.form());
+    auto& u =
+        second.Add(MakeText<FvText>(second.px(10), second.px(10), second.px(180), second.px(80), 2400, 1, user_char));
+    u.TextColor = 0x0000FF;
+    CFormRenderer from_map(0, false, true);
+    from_map.Begin(second.dc(), 0, &second.form(), 100, 0);
+    from_map.SetPageOrigin({});
+    from_map.SetGlyphSource(&map, &map);
+    DrawFormLayers(from_map, second.form());
+    EXPECT_GT(second.countIn(QRect(10, 10, 110, 90), qRgb(255, 0, 0)), 3000);
 }
 
 }  // namespace
@@ -564,7 +582,7 @@ class LyingGlyphs : public CGlyphSource {
 public:
     explicit LyingGlyphs(std::vector<std::uint8_t> data) : data_(std::move(data)) {}
     const std::uint8_t* GetGlyph(std::uint32_t, std::uint32_t, const std::string&, GlyphInfo& info) override {
-        info = GlyphInfo{3, static_cast<std::uint32_t>(data_.size()), 1000, 1000};
+        info = GlyphInfo{3, static_cast<std::uint32_t>(data_.size()), 3000, 3000};
         return data_.data();
     }
     void GetGlyphSize(std::uint32_t, std::uint32_t, const std::string&, std::uint32_t& a, std::uint32_t& b) override {
