@@ -662,3 +662,32 @@ TEST_F(TextRenderTest, TheDeviceGetsItsFontBackAfterThePage) {
 }
 
 }  // namespace
+
+namespace {
+
+// Sizes of zero divide in the stored design: the fit scales every size by
+// the full-width height, the layout by the largest size.
+TEST_F(TextRenderTest, ZeroFontSizesNeitherFitNorCrash) {
+    FvFedObject form;
+    AddFonts(form);
+    form.AppendLayer(std::make_unique<FvLayer>());
+    auto t = MakeText<FvText>(0, 0, 10 * kPoint, 10 * kPoint, 1200, 1, "あいうえおかきくけこ");
+    t->ZenFontHeight = 0;
+    Page page(10, 10, 300);
+    CFormRenderer renderer(0, false, true);
+    renderer.Begin(page.dc(), 0, &form, 100, 0);
+    renderer.FitTextToBox(*t);
+    EXPECT_EQ(t->HanFontHeight, 1200);
+    EXPECT_EQ(t->ZenFontHeight, 0);
+
+    t->HanFontHeight = t->HanFontWidth = t->ZenFontWidth = 0;
+    CTextLayout layout;
+    layout.Prepare(&form, *t, nullptr, form.Layers[0].get());
+    layout.LayoutLines(platform::text::to_cp932(t->Text));
+    std::size_t characters = 0;
+    for (const auto& line : layout.Lines()) characters += line->Chars().size();
+    EXPECT_EQ(characters, 10u);
+    renderer.DrawObject(*t);  // and drawing it does not fail
+}
+
+}  // namespace
