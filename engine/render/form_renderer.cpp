@@ -34,6 +34,7 @@ CFormRenderer::~CFormRenderer() {
     if (dc_ != nullptr && selected_own_) {
         dc_->SelectPen(previous_pen_);
         dc_->SelectBrush(previous_brush_);
+        dc_->SelectFont(previous_font_);
     }
 }
 
@@ -54,8 +55,11 @@ void CFormRenderer::Begin(gdi::DeviceContext& dc, int display_mode, FvFedObject*
     if (!selected_own_) {
         previous_pen_ = pen;
         previous_brush_ = brush;
+        previous_font_ = dc.GetFont();
         selected_own_ = true;
     }
+    text_fonts_[0] = text_fonts_[1] = TextFont{};
+    current_text_font_ = -1;
     pen_style_ = 0;
     pen_width_ = 0;
     pen_color_ = 0;

@@ -17,25 +17,31 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "engine/base/geometry.h"
 #include "engine/base/units.h"
 #include "engine/render/pattern_bitmaps.h"
+#include "engine/render/text_layout.h"
 #include "platform/gdi/device_context.h"
 
 namespace fv {
 
 struct ArrowHead;
+class CEudcRanges;
+class CGlyphSource;
 class FvArc;
 class FvBox;
 class FvCircle;
+class FvData;
 class FvFedObject;
 class FvGraphic;
 class FvLayer;
 class FvLine;
 class FvObject;
 class FvPolygon;
+class FvText;
 
 // What Begin's display mode shows in fields: their values, or (for a
 // designer's view) data fields as their masks and text fields by name.
@@ -99,9 +105,32 @@ public:
     // bottom back to the left middle.
     static std::array<Point, 13> MakeEllipseBezier(const Rect& rect);
 
-    // ---- The kinds drawn with texts, pictures and codes
+    // ---- Texts, fields and lists (renderer_text.cpp)
+    // The drawing control's fonts of negative ids; may stay unset.
+    void SetAddedFonts(const AddedFontList* fonts) { added_fonts_ = fonts; }
+    // A stored document's external characters: which codes they are and
+    // where their glyphs come from (usually one glyph map for both).
+    void SetGlyphSource(CGlyphSource* glyphs, const CEudcRanges* ranges) {
+        glyphs_ = glyphs;
+        glyph_ranges_ = ranges;
+    }
+    // The viewer's search hit: bytes [first, first + count) of the
+    // code-page-932 text shown by `object` are drawn inverted; null clears.
+    void SetHighlight(const FvObject* object, std::size_t first, std::size_t count);
     virtual void DrawTextObject(FvObject& object, bool with_text);
+    // Shrinks the font sizes of the object (a drawing copy) until its text
+    // fits its box, by half points, never below 3 points.
+    void FitTextToBox(FvText& text);
+    // Index 0 the half-width, 1 the full-width device font of the object.
+    void CreateTextFont(const FvText& text, int index);
+    virtual void SelectTextFont(int index);
+    // Paints the object's text inside the current clipping.
+    virtual void DrawTextContent(FvText& text);
     void DrawList(FvObject& list);
+    void FillListCell(FvData& cell);
+    void DrawListCellText(FvData& cell);
+    // The text an object shows on this page, in code page 932.
+    std::string TextToShow(const FvText& text) const;
     void DrawImageObject(FvObject& picture);
     void DrawBarcode(FvObject& barcode);
     void DrawOleObject(FvObject& ole);
@@ -133,6 +162,9 @@ public:
     void SetTextColor(std::uint32_t color);
     void SetTextAlign(int align);
 
+    // Called with every text font made; does nothing here.
+    virtual void OnTextFontCreated(const platform::gdi::LogFont& /*font*/) {}
+
     // How many pens the renderer has made (each change of attributes makes one).
     int GetPensMade() const { return pens_made_; }
     int GetDisplayMode() const { return display_mode_; }
@@ -162,6 +194,21 @@ private:
     void FillAndFrame(const FvGraphic& object, bool fill, bool frame, const std::function<void()>& trace,
                       const std::function<void()>& select_frame_pen);
     void DrawArrowHead(const FvLine& line, int which, const ArrowHead& head);
+    // Text helpers (renderer_text.cpp).
+    struct TextFont {
+        platform::gdi::LogFont font;
+        bool made = false;
+    };
+    void DrawTextBoxFrame(FvText& text, const CTextLayout& layout);
+    void ClipToInnerBox(FvText& text);
+    void DrawCharacter(const FvText& text, const CTextChar& ch, const Point& shift);
+    void DrawCharacterWithEffect(const FvText& text, int effect, const platform::gdi::Point& p,
+                                 const std::string& bytes, std::int32_t distance);
+    void DrawExternalCharacter(const FvText& text, int effect, const CTextChar& ch, const Point& at,
+                               std::int32_t distance);
+    void InvertHighlight(const FvText& text, const CTextLayout& layout, const Point& shift);
+    int SaveTextState();
+    void RestoreTextState(int level);
 
     int design_flag_;
     bool report_errors_;
@@ -186,9 +233,10 @@ private:
     std::uint32_t brush_color_ = 0;
     int pens_made_ = 0;
 
-    // The pen and brush the device had before Begin.
+    // The pen, brush and font the device had before Begin.
     platform::gdi::LogPen previous_pen_;
     platform::gdi::LogBrush previous_brush_;
+    platform::gdi::LogFont previous_font_;
     bool selected_own_ = false;
 
     int device_dpi_x_ = 0;
@@ -197,6 +245,16 @@ private:
     int layer_dpi_y_ = 0;
     bool placeholder_ = true;
     const CPatternBitmaps& patterns_;
+
+    const AddedFontList* added_fonts_ = nullptr;
+    CGlyphSource* glyphs_ = nullptr;
+    const CEudcRanges* glyph_ranges_ = nullptr;
+    TextFont text_fonts_[2];
+    int current_text_font_ = -1;
+    const FvObject* highlight_object_ = nullptr;
+    const FvObject* drawing_source_ = nullptr;  // the form's object whose copy is drawn
+    std::size_t highlight_first_ = 0;
+    std::size_t highlight_count_ = 0;
 };
 
 // Turns points about a centre by `angle` radians, clockwise in the

@@ -7,8 +7,6 @@
 
 namespace fv {
 
-void CFormRenderer::DrawTextObject(FvObject&, bool) {}
-void CFormRenderer::DrawList(FvObject&) {}
 void CFormRenderer::DrawImageObject(FvObject&) {}
 void CFormRenderer::DrawBarcode(FvObject&) {}
 void CFormRenderer::DrawOleObject(FvObject&) {}

@@ -160,4 +160,15 @@ void DeviceContext::SetPixelV(Point p, ColorRef color) {
     painter_.fillRect(QRectF(x, y, 1, 1), QColor(GetRValue(color), GetGValue(color), GetBValue(color)));
 }
 
+void DeviceContext::InvertPolygon(const Point* points, int count) {
+    if (!Painting() || count < 3) return;
+    ApplyClip();
+    painter_.save();
+    painter_.setCompositionMode(QPainter::CompositionMode_Difference);
+    painter_.setPen(Qt::NoPen);
+    painter_.setBrush(Qt::white);
+    painter_.drawPath(PainterPathOf(points, count, true));
+    painter_.restore();
+}
+
 }  // namespace platform::gdi

@@ -36,10 +36,12 @@
 #include <QPen>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "platform/gdi/brush.h"
 #include "platform/gdi/device_caps.h"
+#include "platform/gdi/font.h"
 #include "platform/gdi/gdi_path.h"
 #include "platform/gdi/gdi_types.h"
 #include "platform/gdi/pattern_cache.h"
@@ -140,6 +142,9 @@ public:
     // Fills [left, right) × [top, bottom) with the brush; no pen.
     void FillRect(const Rect& rect, const LogBrush& brush);
     void SetPixelV(Point p, ColorRef color);
+    // Inverts the colours inside the polygon (a search hit in a viewer's
+    // page); no pen, no brush, no path.
+    void InvertPolygon(const Point* points, int count);
 
     // ---- Paths
     bool BeginPath();
@@ -155,6 +160,20 @@ public:
     bool StrokeAndFillPath();
     // The path's area combined with the clipping (RegionMode).
     bool SelectClipPath(int mode);
+
+    // ---- Fonts and text (texts are code-page-932 bytes)
+    // The font used from now on; the previous one is answered.
+    LogFont SelectFont(const LogFont& font);
+    const LogFont& GetFont() const { return state_.font; }
+    // In logical units; false when no font file serves the face.
+    bool GetTextMetrics(TextMetrics* metrics);
+    // The advance width and the cell height of a text, in logical units.
+    bool GetTextExtentPoint32(std::string_view text, Size* size);
+    // The text at the reference point of the text alignment, in the text
+    // colour, over its cell in the background colour when the background
+    // mode is opaque. While a path is open the glyphs' outlines are
+    // recorded instead.
+    bool TextOut(int x, int y, std::string_view text);
 
     // ---- Clipping (answers the kind of the new clipping region)
     int IntersectClipRect(int left, int top, int right, int bottom);
@@ -186,6 +205,7 @@ private:
         double dash_phase = 0;  // pen widths of the pattern used by LineTo since the last move
         GdiPath path;
         PathMode path_mode = PathMode::kNone;
+        LogFont font;
     };
 
     // Logical to device coordinates (unrounded) and device to painter.
@@ -211,6 +231,10 @@ private:
     void CombineClip(const QPainterPath& area, int mode);
     bool Recording() const { return state_.path_mode == PathMode::kOpen; }
     QPainterPath TakeClosedPath(bool close_figures);
+    // The selected font made for the current mapping (made again only when
+    // the font or the mapping's scale changed).
+    const DeviceFont& CurrentDeviceFont();
+    void RecordOutline(const QPainterPath& device_outline);
 
     Surface& surface_;
     QPainter painter_;
@@ -229,6 +253,9 @@ private:
     bool brush_dirty_ = true;
     PatternCache patterns_;
     bool clip_dirty_ = true;
+    std::shared_ptr<const DeviceFont> device_font_;
+    LogFont device_font_for_;  // what device_font_ was made from
+    double device_font_sx_ = 0, device_font_sy_ = 0;
 };
 
 }  // namespace platform::gdi

@@ -60,7 +60,15 @@ enum RegionKind : int { ERROR_REGION = 0, NULLREGION = 1, SIMPLEREGION = 2, COMP
 // the last point of a closed figure.
 enum PathPointType : std::uint8_t { PT_CLOSEFIGURE = 1, PT_LINETO = 2, PT_BEZIERTO = 4, PT_MOVETO = 6 };
 
-// Text alignment flags (kept in the state for the text drawing).
-enum TextAlign : int { TA_TOP = 0, TA_LEFT = 0, TA_BASELINE = 24 };
+// Text alignment flags: where the reference point of a text output lies,
+// vertically (top, bottom or baseline) and along the text.
+enum TextAlign : int {
+    TA_TOP = 0,
+    TA_LEFT = 0,
+    TA_RIGHT = 2,
+    TA_CENTER = 6,
+    TA_BOTTOM = 8,
+    TA_BASELINE = 24,
+};
 
 }  // namespace platform::gdi

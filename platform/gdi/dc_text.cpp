@@ -1,0 +1,168 @@
+// The device context's fonts and text output: texts in code page 932
+// measured and drawn with the device font of the selected LOGFONT, glyph
+// by glyph from the font's own advances.
+
+#include <QColor>
+#include <QGlyphRun>
+#include <QPainterPath>
+#include <cmath>
+
+#include "platform/gdi/device_context.h"
+#include "platform/text/cp932.h"
+
+namespace platform::gdi {
+namespace {
+
+// A bold face is the regular outline widened by this share of the em.
+constexpr double kBoldWidening = 0.035;
+
+QString FromCp932(std::string_view bytes) {
+    const std::string utf8 = platform::text::from_cp932(bytes);
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+std::int32_t Round(double v) { return static_cast<std::int32_t>(std::lround(v)); }
+
+}  // namespace
+
+LogFont DeviceContext::SelectFont(const LogFont& font) {
+    LogFont previous = state_.font;
+    state_.font = font;
+    return previous;
+}
+
+const DeviceFont& DeviceContext::CurrentDeviceFont() {
+    double sx = 1, sy = 1;
+    if (state_.map_mode == MM_ANISOTROPIC) {
+        sx = std::abs(static_cast<double>(state_.viewport_ext.cx) / state_.window_ext.cx);
+        sy = std::abs(static_cast<double>(state_.viewport_ext.cy) / state_.window_ext.cy);
+    }
+    const LogFont& f = state_.font;
+    const LogFont& m = device_font_for_;
+    const bool same = device_font_ && sx == device_font_sx_ && sy == device_font_sy_ && f.height == m.height &&
+                      f.width == m.width && f.escapement == m.escapement && f.weight == m.weight &&
+                      f.italic == m.italic && f.char_set == m.char_set && f.face_name == m.face_name;
+    if (!same) {
+        device_font_ = DeviceFont::Make(f, sx, sy);
+        device_font_for_ = f;
+        device_font_sx_ = sx;
+        device_font_sy_ = sy;
+    }
+    return *device_font_;
+}
+
+bool DeviceContext::GetTextMetrics(TextMetrics* metrics) {
+    const DeviceFont& font = CurrentDeviceFont();
+    if (!font.IsValid()) return false;
+    if (metrics != nullptr) {
+        const double sy = state_.map_mode == MM_ANISOTROPIC
+                              ? std::abs(static_cast<double>(state_.window_ext.cy) / state_.viewport_ext.cy)
+                              : 1.0;
+        const double sx = state_.map_mode == MM_ANISOTROPIC
+                              ? std::abs(static_cast<double>(state_.window_ext.cx) / state_.viewport_ext.cx)
+                              : 1.0;
+        metrics->ascent = Round(font.Ascent() * sy);
+        metrics->descent = Round(font.Descent() * sy);
+        metrics->height = metrics->ascent + metrics->descent;
+        metrics->ave_char_width = Round(font.EmPixels() / 2 * font.Stretch() * sx);
+    }
+    return true;
+}
+
+bool DeviceContext::GetTextExtentPoint32(std::string_view text, Size* size) {
+    const DeviceFont& font = CurrentDeviceFont();
+    if (!font.IsValid()) return false;
+    double width = 0;
+    for (const QPointF& a : font.Advances(font.Glyphs(FromCp932(text)))) width += a.x();
+    width *= font.Stretch();
+    double height = font.Ascent() + font.Descent();
+    if (state_.map_mode == MM_ANISOTROPIC) {
+        width *= std::abs(static_cast<double>(state_.window_ext.cx) / state_.viewport_ext.cx);
+        height *= std::abs(static_cast<double>(state_.window_ext.cy) / state_.viewport_ext.cy);
+    }
+    if (size != nullptr) *size = Size{Round(width), Round(height)};
+    return true;
+}
+
+bool DeviceContext::TextOut(int x, int y, std::string_view text) {
+    if (!Painting() && !Recording()) return false;
+    const DeviceFont& font = CurrentDeviceFont();
+    if (!font.IsValid()) return false;
+    const QVector<quint32> glyphs = font.Glyphs(FromCp932(text));
+    const QVector<QPointF> advances = font.Advances(glyphs);
+    QVector<QPointF> positions(glyphs.size());
+    double pen_x = 0;
+    for (qsizetype i = 0; i < glyphs.size(); ++i) {
+        positions[i] = QPointF(pen_x, 0);
+        pen_x += advances[i].x();
+    }
+
+    // The reference point in the glyph frame (before the stretch).
+    double dx = 0, dy = 0;
+    const int horizontal = state_.text_align & TA_CENTER;
+    if (horizontal == TA_RIGHT) dx = -pen_x;
+    if (horizontal == TA_CENTER) dx = -pen_x / 2;
+    const int vertical = state_.text_align & TA_BASELINE;
+    if (vertical == TA_TOP) dy = font.Ascent();
+    if (vertical == TA_BOTTOM) dy = -font.Descent();
+    for (QPointF& p : positions) p += QPointF(dx, dy);
+    const QTransform to_device = font.GlyphTransform(ToDevice(Point{x, y}));
+
+    if (Recording()) {
+        for (qsizetype i = 0; i < glyphs.size(); ++i)
+            RecordOutline(to_device.map(font.Outline(glyphs[i]).translated(positions[i])));
+        return true;
+    }
+
+    ApplyClip();
+    painter_.save();
+    painter_.setTransform(to_device * QTransform::fromTranslate(offset_x_, offset_y_));
+    if (state_.bk_mode == OPAQUE) {
+        painter_.fillRect(QRectF(dx, dy - font.Ascent(), pen_x, font.Ascent() + font.Descent()),
+                          QColor(GetRValue(state_.bk_color), GetGValue(state_.bk_color), GetBValue(state_.bk_color)));
+    }
+    const QColor colour(GetRValue(state_.text_color), GetGValue(state_.text_color), GetBValue(state_.text_color));
+    painter_.setPen(colour);
+    QGlyphRun run;
+    run.setRawFont(font.Raw());
+    run.setGlyphIndexes(glyphs);
+    run.setPositions(positions);
+    painter_.drawGlyphRun(QPointF(0, 0), run);
+    if (font.IsBold()) {
+        QPainterPath outlines;
+        for (qsizetype i = 0; i < glyphs.size(); ++i)
+            outlines.addPath(font.Outline(glyphs[i]).translated(positions[i]));
+        painter_.setRenderHint(QPainter::Antialiasing, true);
+        painter_.strokePath(outlines, QPen(colour, font.EmPixels() * kBoldWidening));
+    }
+    painter_.restore();
+    return true;
+}
+
+// Glyph outlines go into the open path figure by figure, each closed.
+void DeviceContext::RecordOutline(const QPainterPath& outline) {
+    bool open = false;
+    for (int i = 0; i < outline.elementCount(); ++i) {
+        const QPainterPath::Element e = outline.elementAt(i);
+        switch (e.type) {
+        case QPainterPath::MoveToElement:
+            if (open) state_.path.CloseFigure();
+            state_.path.MoveTo(e.x, e.y);
+            open = true;
+            break;
+        case QPainterPath::LineToElement: state_.path.LineTo(e.x, e.y); break;
+        case QPainterPath::CurveToElement:
+            if (i + 2 < outline.elementCount()) {
+                const QPainterPath::Element c2 = outline.elementAt(i + 1);
+                const QPainterPath::Element end = outline.elementAt(i + 2);
+                state_.path.BezierTo(e.x, e.y, c2.x, c2.y, end.x, end.y);
+                i += 2;
+            }
+            break;
+        default: break;
+        }
+    }
+    if (open) state_.path.CloseFigure();
+}
+
+}  // namespace platform::gdi

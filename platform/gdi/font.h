@@ -1,0 +1,85 @@
+#pragma once
+// Fonts of the device-context layer. A font is asked for as a LOGFONT (the
+// description forms and the engine build): a negative height is the em
+// height, a positive one the cell height (ascent + descent); a non-zero
+// width is the average character width the glyphs are stretched to (the
+// average width of the Japanese faces is half their em, so a full-width
+// glyph of a font made with width w is 2w wide); the escapement turns the
+// baseline counter-clockwise in tenths of a degree; weight 600 and above
+// is bold and, as the Japanese faces have no bold or italic cuts, bold and
+// italic are made from the regular outlines (a widened outline, a slant).
+//
+// The cell of a character (ascent + descent) is its em, the ascent and
+// descent sharing it as the face's own do: the Japanese faces forms were
+// designed with have a cell of one em, and layouts count on it.
+//
+// DeviceFont is such a font made for one device size: the file chosen for
+// its face (font_files.h), its glyphs, advances and outlines, in device
+// pixels. Measuring and drawing use the same DeviceFont.
+
+#include <QRawFont>
+#include <QString>
+#include <QTransform>
+#include <QVector>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/system/font_list.h"
+
+class QPainterPath;
+
+namespace platform::gdi {
+
+using LogFont = fv::LogFont;
+
+enum FontWeight : int { FW_NORMAL = 400, FW_BOLD = 700 };
+
+struct TextMetrics {
+    std::int32_t height = 0;  // ascent + descent
+    std::int32_t ascent = 0;
+    std::int32_t descent = 0;
+    std::int32_t ave_char_width = 0;
+};
+
+class DeviceFont {
+public:
+    // `scale_x`, `scale_y`: device pixels per logical unit on each axis.
+    static std::shared_ptr<const DeviceFont> Make(const LogFont& font, double scale_x, double scale_y);
+
+    bool IsValid() const { return raw_.isValid(); }
+    double EmPixels() const { return em_; }
+    // The horizontal stretch of the glyphs (1 without a width).
+    double Stretch() const { return stretch_; }
+    bool IsBold() const { return bold_; }
+    // Ascent and descent in device pixels.
+    double Ascent() const;
+    double Descent() const;
+    // Counter-clockwise baseline angle in degrees.
+    double EscapementDegrees() const { return escapement_deg_; }
+
+    // Glyphs of a text (one per UTF-16 unit, surrogate pairs as one) and
+    // their advances in device pixels along the baseline, before the
+    // stretch (GlyphTransform applies it).
+    QVector<quint32> Glyphs(const QString& text) const;
+    QVector<QPointF> Advances(const QVector<quint32>& glyphs) const;
+
+    // From the glyph frame (origin on the baseline, x along it, y down) to
+    // device pixels for a reference point: rotation, stretch and slant.
+    QTransform GlyphTransform(QPointF device_origin) const;
+    // The outline of a glyph in the glyph frame (unstretched).
+    QPainterPath Outline(quint32 glyph) const;
+    const QRawFont& Raw() const { return raw_; }
+
+private:
+    static std::shared_ptr<const DeviceFont> MakeUncached(const LogFont& font, double scale_x, double scale_y);
+
+    QRawFont raw_;
+    double em_ = 0;
+    double stretch_ = 1;
+    double escapement_deg_ = 0;
+    bool bold_ = false;
+    bool italic_ = false;
+};
+
+}  // namespace platform::gdi

@@ -1,0 +1,217 @@
+// Fonts and text output of the device context: face names mapped through
+// the installation's fontconfig file (checked against fc-match), measuring
+// with the em height and the stretching width, drawing on images at the
+// reference point, turned baselines, glyph outlines in paths, and text in
+// PDF pages read back by pdftotext and pdffonts.
+
+#include <gtest/gtest.h>
+
+#include <QRect>
+#include <iterator>
+#include <sstream>
+#include <vector>
+
+#include "platform/gdi/device_context.h"
+#include "platform/gdi/font_files.h"
+#include "platform/gdi/pdf_surface.h"
+#include "platform/gdi/tests/gdi_test_support.h"
+#include "platform/text/cp932.h"
+#include "testsupport/testsupport.h"
+
+namespace {
+
+using namespace platform::gdi;
+
+class TextTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { gditest::EnsureGuiApplication(); }
+    testsupport::TempDir dir_{"gdi-text"};
+};
+
+LogFont Font(const std::string& face, int height, int width = 0, int escapement = 0) {
+    LogFont f;
+    f.face_name = face;
+    f.height = height;
+    f.width = width;
+    f.escapement = f.orientation = escapement;
+    f.char_set = 128;
+    f.weight = FW_NORMAL;
+    return f;
+}
+
+std::string Sjis(const std::string& utf8) { return platform::text::to_cp932(utf8); }
+
+TEST_F(TextTest, WindowsFaceNamesMapToTheJapaneseFontsAsFcMatchSeesThem) {
+    const std::string conf = FontConfigFilePath();
+    ASSERT_FALSE(conf.empty());
+    const struct {
+        const char* face;
+        const char* family;
+    } cases[] = {
+        {"ＭＳ 明朝", "IPAMincho"},        {"MS Mincho", "IPAMincho"},     {"ＭＳ Ｐ明朝", "IPAPMincho"},
+        {"MS PMincho", "IPAPMincho"},      {"ＭＳ ゴシック", "IPAGothic"}, {"MS Gothic", "IPAGothic"},
+        {"ＭＳ Ｐゴシック", "IPAPGothic"}, {"MS PGothic", "IPAPGothic"},   {"MS Sans Serif", "IPAPGothic"},
+        {"@ＭＳ 明朝", "IPAMincho"},
+    };
+    for (const auto& c : cases) {
+        const FontFileLocation found = FindFontFile(c.face, 128);
+        EXPECT_EQ(found.family, c.family) << c.face;
+        // The same answer from fontconfig's own tool with the same file.
+        std::string face = c.face;
+        if (face.front() == '@') face.erase(0, 1);
+        const auto r = testsupport::run({"env", "FONTCONFIG_FILE=" + conf, "fc-match", "-f", "%{file}", face});
+        EXPECT_EQ(r.out, found.path) << c.face;
+    }
+}
+
+TEST_F(TextTest, ExtentsFollowTheEmHeightAndTheAverageWidth) {
+    gditest::Canvas canvas(8, 8, 96);
+    DeviceContext& dc = canvas.dc();
+    // A full-width character of a fixed-pitch face is one em wide, a
+    // half-width one half an em; the width stretches both.
+    Size size;
+    dc.SelectFont(Font("ＭＳ ゴシック", -1000));
+    ASSERT_TRUE(dc.GetTextExtentPoint32(Sjis("あ"), &size));
+    EXPECT_EQ(size.cx, 1000);
+    ASSERT_TRUE(dc.GetTextExtentPoint32("A", &size));
+    EXPECT_EQ(size.cx, 500);
+    ASSERT_TRUE(dc.GetTextExtentPoint32(Sjis("ｱ") + "1", &size));
+    EXPECT_EQ(size.cx, 1000);
+    EXPECT_EQ(size.cy, 1000);  // the IPA faces' cell is their em
+    dc.SelectFont(Font("ＭＳ ゴシック", -1000, 250));
+    ASSERT_TRUE(dc.GetTextExtentPoint32(Sjis("あい"), &size));
+    EXPECT_EQ(size.cx, 1000);
+    // A proportional face: "i" narrower than "W".
+    dc.SelectFont(Font("ＭＳ Ｐゴシック", -1000));
+    Size i, w;
+    ASSERT_TRUE(dc.GetTextExtentPoint32("i", &i));
+    ASSERT_TRUE(dc.GetTextExtentPoint32("W", &w));
+    EXPECT_LT(i.cx * 2, w.cx);
+    TextMetrics tm;
+    ASSERT_TRUE(dc.GetTextMetrics(&tm));
+    EXPECT_EQ(tm.height, tm.ascent + tm.descent);
+    EXPECT_GT(tm.ascent, 800);
+}
+
+TEST_F(TextTest, TextSitsOnItsBaselineAndTurnsWithTheEscapement) {
+    {
+        gditest::Canvas canvas(200, 100, 96);
+        DeviceContext& dc = canvas.dc();
+        dc.SelectFont(Font("ＭＳ 明朝", -40));
+        dc.SetBkMode(TRANSPARENT);
+        dc.SetTextColor(RGB(0, 0, 255));
+        dc.SetTextAlign(TA_BASELINE);
+        ASSERT_TRUE(dc.TextOut(20, 60, Sjis("日本")));
+        const QRect ink = canvas.inkBounds();
+        // Two ideographs of 40 pixels from x 20, standing on y 60 with a
+        // little of them below it.
+        EXPECT_GE(ink.left(), 20);
+        EXPECT_LE(ink.right(), 100);
+        EXPECT_GT(ink.right(), 90);
+        EXPECT_GE(ink.top(), 60 - 40);
+        EXPECT_LE(ink.bottom(), 60 + 10);
+        EXPECT_GT(ink.bottom(), 60);
+    }
+    {
+        // Escapement 2700: the baseline runs down the page from the point.
+        gditest::Canvas canvas(100, 200, 96);
+        DeviceContext& dc = canvas.dc();
+        dc.SelectFont(Font("ＭＳ 明朝", -40, 0, 2700));
+        dc.SetBkMode(TRANSPARENT);
+        dc.SetTextAlign(TA_BASELINE);
+        ASSERT_TRUE(dc.TextOut(50, 20, Sjis("日本")));
+        const QRect ink = canvas.inkBounds();
+        EXPECT_GE(ink.top(), 20);
+        EXPECT_GT(ink.bottom(), 90);
+        EXPECT_LE(ink.bottom(), 100);
+        // Turned clockwise, the glyphs' tops face right: their bodies lie
+        // right of the baseline.
+        EXPECT_GE(ink.left(), 50 - 4);
+        EXPECT_LE(ink.right(), 50 + 40);
+    }
+}
+
+TEST_F(TextTest, AnOpaqueBackgroundFillsTheCellAndAPathTakesTheOutlines) {
+    gditest::Canvas canvas(100, 60, 96);
+    DeviceContext& dc = canvas.dc();
+    dc.SelectFont(Font("ＭＳ ゴシック", -40));
+    dc.SetBkMode(OPAQUE);
+    dc.SetBkColor(RGB(255, 0, 0));
+    dc.SetTextAlign(TA_TOP);
+    ASSERT_TRUE(dc.TextOut(10, 10, "-"));
+    EXPECT_EQ(canvas.at(12, 12), qRgb(255, 0, 0));  // the cell's corner is background
+    EXPECT_EQ(canvas.at(40, 12), gditest::kWhite);  // past the 20-pixel half-width cell
+
+    gditest::Canvas paths(100, 60, 96);
+    DeviceContext& p = paths.dc();
+    p.SelectFont(Font("ＭＳ ゴシック", -40));
+    p.SetTextAlign(TA_BASELINE);
+    ASSERT_TRUE(p.BeginPath());
+    ASSERT_TRUE(p.TextOut(10, 50, Sjis("口")));
+    ASSERT_TRUE(p.EndPath());
+    std::vector<Point> points;
+    std::vector<std::uint8_t> types;
+    ASSERT_GT(p.GetPath(&points, &types), 4);
+    int figures = 0;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        EXPECT_GE(points[i].x, 10);
+        EXPECT_LE(points[i].x, 50);
+        EXPECT_LE(points[i].y, 52);
+        figures += (types[i] & PT_CLOSEFIGURE) != 0;
+    }
+    EXPECT_EQ(figures, 2);  // the square's outer and inner outline
+    // Nothing was painted while the path was open.
+    EXPECT_EQ(paths.inkBounds(), QRect());
+}
+
+TEST_F(TextTest, PdfPagesCarryTheTextAsTextInEmbeddedJapaneseFonts) {
+    const auto pdf = dir_ / "text.pdf";
+    {
+        PdfSurface surface(pdf.string(), 600);
+        DeviceContext dc(surface);
+        surface.SetPageLayout(PageLayout{210, 297});
+        ASSERT_TRUE(dc.StartPage());
+        dc.SetBkMode(TRANSPARENT);
+        dc.SetTextAlign(TA_BASELINE);
+        dc.SelectFont(Font("ＭＳ 明朝", -200));
+        ASSERT_TRUE(dc.TextOut(600, 600, Sjis("花束の御届け")));
+        dc.SelectFont(Font("ＭＳ ゴシック", -100));
+        ASSERT_TRUE(dc.TextOut(600, 1200, Sjis("ｵｰﾀﾞｰ No.123")));
+        ASSERT_TRUE(dc.EndPage());
+        ASSERT_TRUE(dc.EndDoc());
+    }
+    const auto text = testsupport::run({"pdftotext", "-layout", pdf.string(), "-"});
+    EXPECT_NE(text.out.find("花束の御届け"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("ｵｰﾀﾞｰ No.123"), std::string::npos) << text.out;
+    const auto fonts = testsupport::run({"pdffonts", pdf.string()});
+    EXPECT_NE(fonts.out.find("IPAMincho"), std::string::npos) << fonts.out;
+    EXPECT_NE(fonts.out.find("IPAGothic"), std::string::npos) << fonts.out;
+    // Every font listed is embedded: the "emb" column, fifth from the end.
+    std::istringstream listing(fonts.out);
+    std::string line;
+    int listed = 0;
+    while (std::getline(listing, line)) {
+        std::istringstream words(line);
+        std::vector<std::string> w{std::istream_iterator<std::string>(words), {}};
+        if (line.rfind("IPA", 0) != 0 || w.size() < 5) continue;
+        EXPECT_EQ(w[w.size() - 5], "yes") << line;
+        ++listed;
+    }
+    EXPECT_EQ(listed, 2) << fonts.out;
+    // The first line's baseline at 1 inch (72 points) from the top.
+    const auto r = testsupport::run_python(R"(
+import sys, fitz
+doc = fitz.open(sys.argv[1])
+page = doc[0]
+spans = [s for b in page.get_text("rawdict")["blocks"] for l in b.get("lines", []) for s in l["spans"]]
+first = [s for s in spans if "".join(c["c"] for c in s["chars"]).startswith("花束")][0]
+assert abs(first["origin"][1] - 72) < 0.5, first["origin"]
+assert abs(first["origin"][0] - 72) < 0.5, first["origin"]
+assert abs(first["size"] - 24) < 0.5, first["size"]
+print("ok")
+)",
+                                           {pdf.string()});
+    EXPECT_EQ(r.exit_code, 0) << r.out;
+}
+
+}  // namespace
