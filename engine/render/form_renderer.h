@@ -16,11 +16,13 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <span>
 #include <vector>
 
 #include "engine/base/geometry.h"
 #include "engine/base/units.h"
+#include "engine/render/image_renderer.h"
 #include "engine/render/pattern_bitmaps.h"
 #include "platform/gdi/device_context.h"
 
@@ -32,6 +34,7 @@ class FvBox;
 class FvCircle;
 class FvFedObject;
 class FvGraphic;
+class FvImage;
 class FvLayer;
 class FvLine;
 class FvObject;
@@ -103,10 +106,18 @@ public:
     virtual void DrawTextObject(FvObject& object, bool with_text);
     void DrawList(FvObject& list);
     void DrawImageObject(FvObject& picture);
+    // A designer's stand-in for a picture field: the field icon of its
+    // direction stretched over the device box.
+    void DrawImageFieldPlaceholder(FvObject& field, const Rect& device_box);
     void DrawBarcode(FvObject& barcode);
+    void DrawBarcodePlaceholder(FvObject& barcode);
     void DrawOleObject(FvObject& ole);
     void DrawPdf417(FvObject& pdf417);
+    void DrawPdf417Placeholder(FvObject& pdf417);
     void DrawQR(FvObject& qr);
+    void DrawQRPlaceholder(FvObject& qr);
+    // The picture drawer (its picture directories are set by the caller).
+    CImageRenderer& GetImageRenderer() { return images_; }
 
     // ---- Pens and fills
     // Makes and selects a pen only when one of the five attributes changed.
@@ -162,6 +173,16 @@ private:
     void FillAndFrame(const FvGraphic& object, bool fill, bool frame, const std::function<void()>& trace,
                       const std::function<void()>& select_frame_pen);
     void DrawArrowHead(const FvLine& line, int which, const ArrowHead& head);
+    // The object's box (normalised) in device pixels.
+    Rect DeviceBox(const FvObject& object) const;
+    void DrawPictureField(FvImage& field, Rect& device_box);
+    // The frame of a picture or OLE object, drawn as a box without fill.
+    void DrawObjectFrame(const FvObject& object, const Rect& rect, std::int16_t line_style, std::int32_t line_width,
+                         std::uint32_t line_color);
+    // The bars of a 1-D symbol encoded at `dpi`, scaled to the device
+    // (and kept to at least one pixel) unless they are device pixels already.
+    void DrawBars(const std::vector<Rect>& bars, Size dpi, bool as_is, const Rect* only_inside, std::uint32_t color);
+    void SelectSymbolColours(const FvObject& object, std::uint32_t color);
 
     int design_flag_;
     bool report_errors_;
@@ -197,6 +218,10 @@ private:
     int layer_dpi_y_ = 0;
     bool placeholder_ = true;
     const CPatternBitmaps& patterns_;
+    CImageRenderer images_;
+    // Symbols of each macro PDF417 drawn on this page; the group's blocks
+    // are released when all of them are.
+    std::map<const FvObject*, std::size_t> macro_drawn_;
 };
 
 // Turns points about a centre by `angle` radians, clockwise in the

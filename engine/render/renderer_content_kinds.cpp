@@ -9,10 +9,5 @@ namespace fv {
 
 void CFormRenderer::DrawTextObject(FvObject&, bool) {}
 void CFormRenderer::DrawList(FvObject&) {}
-void CFormRenderer::DrawImageObject(FvObject&) {}
-void CFormRenderer::DrawBarcode(FvObject&) {}
-void CFormRenderer::DrawOleObject(FvObject&) {}
-void CFormRenderer::DrawPdf417(FvObject&) {}
-void CFormRenderer::DrawQR(FvObject&) {}
 
 }  // namespace fv

@@ -45,6 +45,7 @@
 #include "platform/gdi/pattern_cache.h"
 #include "platform/gdi/pen.h"
 #include "platform/gdi/surface.h"
+#include "platform/picture/dib.h"
 
 namespace platform::gdi {
 
@@ -140,6 +141,15 @@ public:
     // Fills [left, right) × [top, bottom) with the brush; no pen.
     void FillRect(const Rect& rect, const LogBrush& brush);
     void SetPixelV(Point p, ColorRef color);
+
+    // ---- Bitmaps
+    // The bitmap stretched over the destination (logical coordinates,
+    // right and bottom exclusive) by taking the nearest source pixel for
+    // each device pixel; a destination whose right lies left of its left
+    // (or bottom above its top) mirrors the bitmap on that axis. Opaque,
+    // like a copy of the bits, unless the bitmap uses alpha. False when
+    // nothing could be drawn (an empty bitmap or destination).
+    bool StretchDIBits(const Rect& dest, const picture::Dib& dib);
 
     // ---- Paths
     bool BeginPath();

@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/ usr / bin / env python3
 """Writes picture files of every kind the readers take into a folder, and
 beside each NAME the pixels Pillow decodes from it (NAME.rgb: width and
 height as two little-endian 32-bit numbers, then R G B per pixel, rows
@@ -21,10 +21,20 @@ def colourful(mode="RGB"):
     return im.convert(mode) if mode != "RGB" else im
 
 
+def write_rgb(path, im):
+    path.write_bytes(struct.pack("<II", im.width, im.height) + im.tobytes())
+
+#Directions 2 - 4 of the report engine : a quarter turn clockwise, a half
+#turn, a quarter turn counter - clockwise(Pillow turns counter - clockwise).
+TURNS = {2: Image.Transpose.ROTATE_270, 3: Image.Transpose.ROTATE_180, 4: Image.Transpose.ROTATE_90}
+
+
 def reference(name, im):
+    """NAME.rgb, and NAME.dirN.rgb turned by each direction."""
     im = im.convert("RGB")
-    data = struct.pack("<II", im.width, im.height) + im.tobytes()
-    (out / (name + ".rgb")).write_bytes(data)
+    write_rgb(out / (name + ".rgb"), im)
+    for direction, turn in TURNS.items():
+        write_rgb(out / (name + ".dir%d.rgb" % direction), im.transpose(turn))
 
 
 def save(name, im, **kw):
@@ -103,8 +113,7 @@ def png_with_chunks(name, im, extra):
     at = data.index(b"IDAT") - 4
     (out / name).write_bytes(data[:at] + b"".join(png_chunk(k, v) for k, v in extra) + data[at:])
 
-
-# BMP of every depth, both row orders, both headers.
+#BMP of every depth, both row orders, both headers.
 save("bmp1.bmp", colourful("1"))
 save("bmp8.bmp", colourful("P"))
 save("bmp8grey.bmp", colourful("L"))
@@ -119,7 +128,7 @@ hand_bmp("bmp32.bmp", 32)
 hand_bmp("bmp32_topdown.bmp", 32, top_down=True)
 hand_bmp("bmp32_fields.bmp", 32, bitfields=(0xFF0000, 0xFF00, 0xFF))
 
-# JPEG colour and grey; PNG of every colour type; TIFF.
+#JPEG colour and grey; PNG of every colour type; TIFF.
 save("colour.jpg", colourful(), quality=90)
 save("grey.jpg", colourful("L"), quality=90)
 save("rgb.png", colourful())
@@ -130,7 +139,7 @@ save("rgb.tif", colourful())
 save("lzw.tif", colourful(), compression="tiff_lzw")
 save("grey.tif", colourful("L"))
 
-# PNG with alpha and no background: the colour values, unblended.
+#PNG with alpha and no background : the colour values, unblended.
 rgba = colourful("RGBA")
 for y in range(H):
     for x in range(W):
@@ -138,7 +147,7 @@ for y in range(H):
         rgba.putpixel((x, y), (r, g, b, (x * 17) % 256))
 save("alpha.png", rgba)
 
-# PNG with alpha and a background chunk: composed against it.
+#PNG with alpha and a background chunk : composed against it.
 bkgd = (40, 200, 90)
 png_with_chunks("background.png", rgba, [(b"bKGD", struct.pack(">HHH", *bkgd))])
 comp = Image.new("RGB", (W, H))
@@ -148,7 +157,7 @@ for y in range(H):
         comp.putpixel((x, y), tuple((c * a + k * (255 - a) + 127) // 255 for c, k in zip((r, g, b), bkgd)))
 reference("background.png", comp)
 
-# PNG with a gamma chunk of 1.0: corrected for the screen gamma of 2.2.
+#PNG with a gamma chunk of 1.0 : corrected for the screen gamma of 2.2.
 png_with_chunks("gamma.png", colourful(), [(b"gAMA", struct.pack(">I", 100000))])
 corr = colourful().point(lambda v: round(255 * (v / 255) ** (1 / 2.2)))
 reference("gamma.png", corr)

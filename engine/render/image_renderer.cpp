@@ -1,0 +1,150 @@
+#include "engine/render/image_renderer.h"
+
+#include <cstring>
+#include <exception>
+
+#include "engine/base/app_exception.h"
+#include "engine/base/engine_strings.h"
+#include "engine/model/core/file_paths.h"
+#include "engine/model/objects/fv_image.h"
+#include "platform/log/log.h"
+#include "platform/picture/picture_error.h"
+#include "platform/picture/picture_reader.h"
+
+namespace fv {
+
+namespace gdi = platform::gdi;
+namespace pic = platform::picture;
+
+namespace {
+
+// Decoded JPEG, PNG and TIFF pictures are kept on the object as 32-bit
+// pixels (format word 4).
+constexpr std::uint32_t kCachedArgb = 4;
+
+void KeepDecoded(FvImage& picture, const pic::Dib& dib) {
+    FvImage::DecodedPicture& cache = picture.Decoded;
+    cache.PixelWidth = static_cast<std::uint32_t>(dib.Width);
+    cache.PixelHeight = static_cast<std::uint32_t>(dib.Height);
+    cache.Format = kCachedArgb;
+    cache.Pixels.resize(dib.Pixels.size() * 4);
+    std::memcpy(cache.Pixels.data(), dib.Pixels.data(), cache.Pixels.size());
+}
+
+bool HasDecoded(const FvImage& picture) {
+    const FvImage::DecodedPicture& cache = picture.Decoded;
+    return cache.Format == kCachedArgb &&
+           cache.Pixels.size() == std::size_t{cache.PixelWidth} * cache.PixelHeight * 4 && !cache.Pixels.empty();
+}
+
+pic::Dib FromDecoded(const FvImage& picture) {
+    pic::Dib dib;
+    dib.Width = static_cast<std::int32_t>(picture.Decoded.PixelWidth);
+    dib.Height = static_cast<std::int32_t>(picture.Decoded.PixelHeight);
+    dib.Pixels.resize(picture.Decoded.Pixels.size() / 4);
+    std::memcpy(dib.Pixels.data(), picture.Decoded.Pixels.data(), picture.Decoded.Pixels.size());
+    return dib;
+}
+
+Rect Normalised(Rect r) {
+    r.Normalize();
+    return r;
+}
+
+}  // namespace
+
+std::string CImageRenderer::PicturePath(const FvImage& picture) const {
+    if (picture.Embed != 0 && !picture.EmbedFile.empty()) return picture.EmbedFile;
+    if (picture.FileName.empty()) return {};
+    std::string resolved;
+    if (ResolveFilePath(resolved, directories_, picture.FileName, true) != kPathOk) return {};
+    return resolved;
+}
+
+pic::Dib CImageRenderer::DecodedBitmap(FvImage& picture, const std::vector<std::uint8_t>& bytes, int type) {
+    // A BMP is read on every drawing; the other formats once per object.
+    if (type == pic::kPictureBmp) return pic::ReadBitmap(bytes, type);
+    if (HasDecoded(picture)) return FromDecoded(picture);
+    pic::Dib dib = pic::ReadBitmap(bytes, type);
+    KeepDecoded(picture, dib);
+    return dib;
+}
+
+void CImageRenderer::Render(FvImage& picture, gdi::DeviceContext& dc, const Rect& dest) {
+    const std::string path = PicturePath(picture);
+    const std::vector<std::uint8_t> bytes = pic::ReadWholeFile(path);
+    if (bytes.empty()) return;
+    const int type = pic::PictureTypeOfBytes(bytes.data(), bytes.size());
+    picture.BitmapType = type;
+    switch (type) {
+    case pic::kPictureBmp:
+    case pic::kPictureJpeg:
+    case pic::kPicturePng:
+    case pic::kPictureTiff: {
+        const pic::Dib dib = DecodedBitmap(picture, bytes, type);
+        picture.BitmapWidth = static_cast<std::uint32_t>(dib.Width);
+        picture.BitmapHeight = static_cast<std::uint32_t>(dib.Height);
+        const pic::Dib turned = pic::TurnDib(dib, picture.Direction);
+        const Rect d = Normalised(dest);
+        if (d.left == d.right || d.top == d.bottom) return;  // nothing to cover
+        if (!dc.StretchDIBits(gdi::Rect{d.left, d.top, d.right, d.bottom}, turned))
+            throw pic::PictureError(pic::PictureFailure::kFormat, "the bitmap could not be drawn");
+        return;
+    }
+    default: return;  // unknown: nothing, successfully
+    }
+}
+
+void CImageRenderer::DrawImage(FvImage& picture, gdi::DeviceContext& dc, const Rect& dest) {
+    try {
+        Render(picture, dc, dest);
+        return;
+    } catch (const std::exception& e) {
+        if (pass_errors_) ThrowAppException(kMsgDrawImageObject);
+        platform::log::write("render", "picture \"" + picture.FileName + "\" not readable: " + e.what());
+    }
+    const Rect d = Normalised(dest);
+    dc.StretchDIBits(gdi::Rect{d.left, d.top, d.right, d.bottom}, PlaceholderBitmap());
+}
+
+pic::PictureSize CImageRenderer::GetImageSize(const FvImage& picture) const {
+    return GetImageSize(PicturePath(picture));
+}
+
+pic::PictureSize CImageRenderer::GetImageSize(const std::string& path) const {
+    try {
+        const std::vector<std::uint8_t> bytes = pic::ReadWholeFile(path);
+        const int type = pic::PictureTypeOfBytes(bytes.data(), bytes.size());
+        switch (type) {
+        case pic::kPictureBmp:
+        case pic::kPictureJpeg:
+        case pic::kPicturePng:
+        case pic::kPictureTiff: return pic::ReadBitmapSize(bytes, type);
+        default: return {};
+        }
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+// A grey tile with a dark frame and a red cross: unmistakably not the
+// picture, readable at any size.
+const pic::Dib& CImageRenderer::PlaceholderBitmap() {
+    static const pic::Dib placeholder = [] {
+        constexpr int n = 32;
+        pic::Dib dib = pic::Dib::Filled(n, n, 0xFFD4D0C8u);
+        for (int y = 0; y < n; ++y) {
+            for (int x = 0; x < n; ++x) {
+                std::uint32_t& p = dib.Pixels[static_cast<std::size_t>(y) * n + x];
+                if (x == 0 || y == 0 || x == n - 1 || y == n - 1)
+                    p = 0xFF404040u;
+                else if (std::abs(x - y) <= 1 || std::abs(x + y - (n - 1)) <= 1)
+                    p = 0xFFC00000u;
+            }
+        }
+        return dib;
+    }();
+    return placeholder;
+}
+
+}  // namespace fv
