@@ -35,6 +35,19 @@ std::int32_t RoundHalfAway(double v) {
 
 gdi::Rect ToGdiRect(const Rect& r) { return gdi::Rect{r.left, r.top, r.right, r.bottom}; }
 
+// The bars of a symbol counted and fitted to the requested width.
+struct CollectedBars final : BarSink {
+    std::vector<Rect> bars;
+    void FillBar(const Rect& bar) override { bars.push_back(bar); }
+};
+
+std::vector<Rect> EncodeBars(BarcodeEncodeBlock& block) {
+    CollectedBars sink;
+    const BarcodeResult result = DrawBarcode1D(block, sink);
+    if (!result.ok() || result.count() <= 0) return {};
+    return std::move(sink.bars);
+}
+
 }  // namespace
 
 void CFormRenderer::SelectSymbolColours(const FvObject& object, std::uint32_t color) {
@@ -86,12 +99,12 @@ void CFormRenderer::DrawBarcode(FvObject& object) {
     BarcodeEncodeBlock block;
     barcode->GetEncodeParams(block, r.cx, r.cy);
     block.data = barcode->Data;
-    const BarcodeResult result = DrawBarcode1D(block);
-    if (!result.ok() || result.count() <= 0) return;
+    const std::vector<Rect> bars = EncodeBars(block);
+    if (bars.empty()) return;
     // Bars built for the device's own dots are drawn as they are; any
     // other resolution is scaled to the device.
     const bool device_dots = printing && r.cx == device_dpi_x_ && r.cy == device_dpi_y_;
-    DrawBars(block.bars, r, device_dots, nullptr, barcode->BarcodeColor);
+    DrawBars(bars, r, device_dots, nullptr, barcode->BarcodeColor);
 }
 
 void CFormRenderer::DrawBarcodePlaceholder(FvObject& object) {
@@ -135,9 +148,8 @@ void CFormRenderer::DrawBarcodePlaceholder(FvObject& object) {
     BarcodeEncodeBlock block;
     copy->GetEncodeParams(block, kPlaceholderDpi, kPlaceholderDpi);
     block.data = digits;
-    const BarcodeResult result = DrawBarcode1D(block);
-    if (!result.ok() || result.count() <= 0) return;
-    DrawBars(block.bars, Size{kPlaceholderDpi, kPlaceholderDpi}, false, &box, barcode->BarcodeColor);
+    const std::vector<Rect> bars = EncodeBars(block);
+    DrawBars(bars, Size{kPlaceholderDpi, kPlaceholderDpi}, false, &box, barcode->BarcodeColor);
 }
 
 void CFormRenderer::DrawPdf417(FvObject& object) {
