@@ -19,7 +19,11 @@
 extern "C" {
 #endif
 
-// QR symbol parameters (one symbol, or one part of a divided set).
+// QR symbol parameters (one symbol, or one part of a divided set). The
+// 32-bit interface had 44 bytes: ten int32 fields at offsets 0 to 36 and
+// the data address at 40. Here the int32 fields keep their offsets and the
+// data address is a native pointer at 40 (8 bytes), so the block has 48
+// (engine/barcode/qr/qr_block_layout.h lists both layouts).
 typedef struct QRParamBlock {
     int32_t Model;     // 0 model 1, 1 model 2
     int32_t EccLevel;  // 0 L, 1 M, 2 Q, 3 H
@@ -29,14 +33,24 @@ typedef struct QRParamBlock {
     int32_t StructuredAppend;  // 1 when the symbol is one part of a divided set
     int32_t PartNumber;        // 1-16
     int32_t PartCount;         // 1-16
-    int32_t Reserved2;
+    // Reserved (0) in the 32-bit interface. kQRSetParityGiven | parity: the
+    // parity byte of the whole message of a divided set, the same in every
+    // symbol of the set; 0: the parity of this symbol's own data.
+    int32_t SetParity;
     int32_t DataLength;  // bytes to encode
     const uint8_t* Data;
 } QRParamBlock;
 
-// How one QR symbol is drawn.
+enum { kQRSetParityGiven = 0x100 };
+
+// How one QR symbol is drawn. The 32-bit interface had 72 bytes: the device
+// context handle at 0 and seventeen int32 fields at 4 to 68. Here the device
+// is a native pointer at 0 (8 bytes) and every int32 field lies 4 bytes
+// further on (8 to 72); the block has 80.
 typedef struct QRDrawBlock {
-    void* Dc;      // the device context the symbol is drawn on
+    // The device the symbol is painted on; the built-in encoder paints on a
+    // fv::QRModuleSink (engine/barcode/qr/qr_module_sink.h).
+    void* Dc;
     int32_t DpiX;  // resolution the symbol is built for
     int32_t DpiY;
     int32_t Scale;   // percent
@@ -45,8 +59,8 @@ typedef struct QRDrawBlock {
     int32_t Y;
     int32_t Width;
     int32_t Height;
-    int32_t Reserved1;
-    int32_t Reserved2;
+    int32_t SymbolWidth;  // out: the painted symbol's extent, form units
+    int32_t SymbolHeight;
     int32_t CellMode;   // 1 fixed cell size (CellWidth, CellHeight); 2 from Width and Height
     int32_t CellWidth;  // pixels
     int32_t CellHeight;

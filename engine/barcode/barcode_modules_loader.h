@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <mutex>
+#include <span>
 #include <string>
 
 namespace fv {
@@ -37,7 +38,7 @@ public:
     void Unload();
     bool IsLoaded() const;
     int GetRefCount() const;
-    // The dlopen handle of the bound module (null unless loaded).
+    // The dlopen handle of the bound module (null unless a file is loaded).
     void* GetHandle() const;
     // The bound entry point at that index of the names (null unless loaded).
     void* GetEntry(std::size_t index) const;

@@ -6,6 +6,7 @@
 
 #include "engine/barcode/barcode_modules_dummy_data.h"
 #include "engine/barcode/barcode_modules_loader.h"
+#include "engine/barcode/qr/qr_entry_points.h"
 #include "engine/model/symbols/fv_qr.h"
 #include "engine/model/symbols/fv_qr_pdf_data.h"
 #include "engine/model/symbols/fv_qr_set.h"
@@ -83,14 +84,20 @@ std::vector<CByteBuffer> CutIntoPieces(const CByteBuffer& data, const std::vecto
 }
 
 // Symbols with a piece are parts 1 … n of n; the others are not drawn.
+// Readers join the parts of one set by their parity byte, so every part
+// carries the parity of the whole message, not of its own piece.
 void NumberParts(const std::vector<FvQR*>& symbols) {
     const auto n = static_cast<std::int32_t>(
         std::count_if(symbols.begin(), symbols.end(), [](const FvQR* s) { return s->DrawData.GetSize() > 0; }));
+    std::uint8_t parity = 0;
+    for (const FvQR* symbol : symbols)
+        for (const char byte : symbol->DrawData.View()) parity ^= static_cast<std::uint8_t>(byte);
     std::int32_t next = 0;
     for (FvQR* symbol : symbols) {
         const bool has_piece = symbol->DrawData.GetSize() > 0;
         symbol->DivideIndex = has_piece ? ++next : 0;
         symbol->DivideTotal = has_piece ? n : 0;
+        symbol->DivideParity = has_piece ? parity : 0;
     }
 }
 
@@ -102,6 +109,17 @@ int CFvBarQRModule::Load() {
     case CBarcodeModuleBinding::kLoadFailed: return 1;
     default: return Binding().IsLoaded() ? Binding().GetRefCount() : 0;
     }
+}
+
+void CFvBarQRModule::MarkLoaded() {
+    const QRModuleEntries& built_in = BuiltInQRModule();
+    // In the order of kQREntryNames.
+    const void* const entries[] = {
+        reinterpret_cast<const void*>(built_in.draw), reinterpret_cast<const void*>(built_in.check_data),
+        reinterpret_cast<const void*>(built_in.dummy_calc_size), reinterpret_cast<const void*>(built_in.default_struct),
+        reinterpret_cast<const void*>(built_in.check_parameter)};
+    static_assert(std::size(entries) == std::size(kQREntryNames));
+    Binding().BindBuiltIn(entries);
 }
 
 void CFvBarQRModule::Unload() { Binding().Unload(); }
@@ -139,6 +157,7 @@ void CFvBarQRModule::FillParamBlock(QRParamBlock& param, const FvQR& qr) {
     param.StructuredAppend = qr.DivideTotal > 0 ? 1 : 0;
     param.PartNumber = qr.DivideIndex;
     param.PartCount = qr.DivideTotal;
+    if (qr.DivideTotal > 0) param.SetParity = kQRSetParityGiven | qr.DivideParity;
     param.DataLength = LengthOf(qr.DrawData);
     param.Data = BytesOf(qr.DrawData);
 }

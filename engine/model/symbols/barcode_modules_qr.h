@@ -8,7 +8,9 @@
 //
 // Without the module nothing fails: IsLoaded is false, new FvQR objects
 // keep their fallback defaults, and the pass-through calls answer
-// kQRModuleMissing without calling anything.
+// kQRModuleMissing without calling anything. A host that carries the
+// encoder itself binds the built-in entry points with MarkLoaded instead,
+// and no module file is looked for while they are bound.
 
 #include <cstdint>
 
@@ -32,6 +34,9 @@ public:
     // First load: 1 when it succeeded, 0 when it failed (for good). Later:
     // 0 while loaded (one more reference), 1 after a failed load.
     static int Load();
+    // Binds the engine's own QR encoder in place of the module file (when
+    // nothing is bound yet) and adds a reference, as Load does.
+    static void MarkLoaded();
     static void Unload();
     static bool IsLoaded();
     // The handle of the bound module (null unless loaded).
@@ -52,7 +57,8 @@ public:
 
     // Give every symbol of the set headed by `parent` its piece and part
     // numbers: the parent's data cut into consecutive pieces of each
-    // symbol's capacity, or each symbol its own data.
+    // symbol's capacity, or each symbol its own data. Every symbol of the
+    // set gets the parity of the whole message (all pieces in order).
     void DivideDataAuto(FvQR& parent, const FvFedObject& form) const;
     void DivideDataOneByOne(FvQR& parent, const FvFedObject& form) const;
 
@@ -66,7 +72,8 @@ public:
 
     // The module's defaults into the object.
     static void StoreParamBlocks(FvQR& qr, const QRParamBlock& param, const QRDrawBlock& draw);
-    // The blocks as the object gives them (data pointing at its DrawData).
+    // The blocks as the object gives them (data pointing at its DrawData; a
+    // symbol of a set carries the set's parity).
     static void FillParamBlock(QRParamBlock& param, const FvQR& qr);
     static void FillDrawBlock(QRDrawBlock& draw, const FvQR& qr, void* dc, int dpi_x, int dpi_y, int scale_percent);
 };

@@ -14,8 +14,8 @@
 // DummyInput, DummyDataType, DummyData, DummyLength, AdjustType, Reserved,
 // CellWidth, CellHeight, CorrectWidth, CorrectHeight, FixedCell,
 // DummyCalcSize, DataDivide, ParentQR, ChildList; from version 21 on URL
-// and Expire (8 bytes). DivideTotal, DivideIndex and DrawData are not
-// stored.
+// and Expire (8 bytes). DivideTotal, DivideIndex, DivideParity and
+// DrawData are not stored.
 
 #include <cstdint>
 #include <memory>
@@ -92,7 +92,7 @@ public:
     int PrepareForLegacyFormat(int) override { return kLegacyRemove; }
 
     // Every stored member but FieldFlag and FieldNumber, and the draw data;
-    // DivideTotal and DivideIndex stay the copy's own.
+    // DivideTotal, DivideIndex and DivideParity stay the copy's own.
     void CopyFrom(const FvQR& source);
 
     // With DataType 1: the data bytes as a file name (cut at the first NUL);
@@ -134,6 +134,7 @@ public:
     std::int32_t DataDivide = kQRDivideAuto;  // 3119
     std::int32_t DivideTotal = 0;             // symbols of the set, set before drawing
     std::int32_t DivideIndex = 0;             // 1-based place in the set, set before drawing
+    std::uint8_t DivideParity = 0;            // parity of the whole message of the set, set before drawing
     CStringList ChildList;                    // 3120, at most 15 names
     CByteBuffer DrawData;                     // the bytes this symbol encodes when drawn
 
