@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engine/barcode/oned/barcode1d.h"
+#include "engine/barcode/qr/qr_painter.h"
 #include "engine/model/core/byte_buffer.h"
 #include "engine/model/objects/fv_graphic.h"
 #include "engine/model/symbols/barcode_modules_pdf.h"
@@ -16,7 +17,7 @@
 #include "engine/model/symbols/fv_pdf417.h"
 #include "engine/model/symbols/fv_qr.h"
 #include "engine/model/symbols/fv_qr_set.h"
-#include "engine/render/dc_rect_sink.h"
+#include "engine/render/dc_symbol_sinks.h"
 #include "engine/render/device_points.h"
 #include "engine/render/form_renderer.h"
 
@@ -77,6 +78,9 @@ void CFormRenderer::DrawBars(const std::vector<Rect>& bars, Size dpi, bool as_is
             if (cx < only_inside->left || cx >= only_inside->right || cy < only_inside->top ||
                 cy >= only_inside->bottom)
                 continue;
+            // A bar whose centre is inside stays inside too.
+            d = Rect{std::max(d.left, only_inside->left), std::max(d.top, only_inside->top),
+                     std::min(d.right, only_inside->right), std::min(d.bottom, only_inside->bottom)};
         }
         dc_->FillRect(ToGdiRect(d), brush);
     }
@@ -267,7 +271,7 @@ void CFormRenderer::DrawQR(FvObject& object) {
         }
     }
     if (qr->DrawData.GetSize() == 0) return;
-    DcRectSink sink(*dc_);
+    DcQRSink sink(*dc_);
     const bool printing = dc_->IsPrinting();
     module.Draw(*qr, &sink, printing ? layer_dpi_x_ : device_dpi_x_, printing ? layer_dpi_y_ : device_dpi_y_,
                 scale_percent_);
@@ -276,26 +280,11 @@ void CFormRenderer::DrawQR(FvObject& object) {
 void CFormRenderer::DrawQRPlaceholder(FvObject& object) {
     auto* qr = dynamic_cast<FvQR*>(&object);
     if (dc_ == nullptr || qr == nullptr) return;
-    // Until the module painter is bound: the three finder squares of a
-    // version-1 symbol in the corners where the direction puts them.
-    const Rect box = DeviceBox(*qr);
-    const std::int32_t side = std::min(box.Width(), box.Height());
-    if (side <= 0) return;
-    const std::int32_t finder = std::max(1, side * 7 / 21), cell = std::max(1, side / 21);
-    const gdi::LogBrush ink = gdi::LogBrush::Solid(qr->FillColor);
-    const gdi::LogBrush paper = gdi::LogBrush::Solid(qr->BackColor);
-    auto finder_at = [&](std::int32_t x, std::int32_t y) {
-        dc_->FillRect(gdi::Rect{x, y, x + finder, y + finder}, ink);
-        dc_->FillRect(gdi::Rect{x + cell, y + cell, x + finder - cell, y + finder - cell}, paper);
-        dc_->FillRect(gdi::Rect{x + 2 * cell, y + 2 * cell, x + finder - 2 * cell, y + finder - 2 * cell}, ink);
-    };
-    const std::int32_t l = box.left, t = box.top, r = box.left + side - finder, b = box.top + side - finder;
-    switch (qr->Direction) {
-    case 2: finder_at(l, t), finder_at(r, t), finder_at(r, b); break;
-    case 3: finder_at(r, t), finder_at(r, b), finder_at(l, b); break;
-    case 4: finder_at(l, t), finder_at(l, b), finder_at(r, b); break;
-    default: finder_at(l, t), finder_at(r, t), finder_at(l, b); break;
-    }
+    // The sample symbol over the box, in the object's direction and colour.
+    Rect rect = qr->GetRect(false);
+    rect.Normalize();
+    DcQRSink sink(*dc_);
+    CQRSample(rect, qr->Direction, scale_percent_, qr->FillColor).Draw(&sink);
 }
 
 }  // namespace fv
