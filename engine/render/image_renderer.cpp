@@ -1,5 +1,6 @@
 #include "engine/render/image_renderer.h"
 
+#include <algorithm>
 #include <cstring>
 #include <exception>
 
@@ -7,7 +8,9 @@
 #include "engine/base/engine_strings.h"
 #include "engine/model/core/file_paths.h"
 #include "engine/model/objects/fv_image.h"
+#include "platform/gdi/metafile_player.h"
 #include "platform/log/log.h"
+#include "platform/picture/metafile.h"
 #include "platform/picture/picture_error.h"
 #include "platform/picture/picture_reader.h"
 
@@ -91,6 +94,15 @@ void CImageRenderer::Render(FvImage& picture, gdi::DeviceContext& dc, const Rect
             throw pic::PictureError(pic::PictureFailure::kFormat, "the bitmap could not be drawn");
         return;
     }
+    case pic::kPictureEmf:
+    case pic::kPictureWmf: {
+        const pic::Metafile metafile = type == pic::kPictureEmf ? pic::ReadEmf(bytes) : pic::ReadWmf(bytes);
+        const pic::PictureSize size = pic::MetafileSize(metafile);
+        picture.BitmapWidth = static_cast<std::uint32_t>(std::max(0, size.Width));
+        picture.BitmapHeight = static_cast<std::uint32_t>(std::max(0, size.Height));
+        gdi::PlayMetafile(dc, metafile, gdi::Rect{dest.left, dest.top, dest.right, dest.bottom}, picture.Direction);
+        return;
+    }
     default: return;  // unknown: nothing, successfully
     }
 }
@@ -120,6 +132,8 @@ pic::PictureSize CImageRenderer::GetImageSize(const std::string& path) const {
         case pic::kPictureJpeg:
         case pic::kPicturePng:
         case pic::kPictureTiff: return pic::ReadBitmapSize(bytes, type);
+        case pic::kPictureEmf: return pic::MetafileSize(pic::ReadEmf(bytes));
+        case pic::kPictureWmf: return pic::MetafileSize(pic::ReadWmf(bytes));
         default: return {};
         }
     } catch (const std::exception&) {
