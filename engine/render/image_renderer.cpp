@@ -1,7 +1,6 @@
 #include "engine/render/image_renderer.h"
 
 #include <algorithm>
-#include <cstring>
 #include <exception>
 
 #include "engine/base/app_exception.h"
@@ -22,31 +21,21 @@ namespace pic = platform::picture;
 namespace {
 
 // Decoded JPEG, PNG and TIFF pictures are kept on the object as 32-bit
-// pixels (format word 4).
+// pixels (format word 4), taken over from the decoder without a copy.
 constexpr std::uint32_t kCachedArgb = 4;
 
-void KeepDecoded(FvImage& picture, const pic::Dib& dib) {
+void KeepDecoded(FvImage& picture, pic::Dib&& dib) {
     FvImage::DecodedPicture& cache = picture.Decoded;
     cache.PixelWidth = static_cast<std::uint32_t>(dib.Width);
     cache.PixelHeight = static_cast<std::uint32_t>(dib.Height);
     cache.Format = kCachedArgb;
-    cache.Pixels.resize(dib.Pixels.size() * 4);
-    std::memcpy(cache.Pixels.data(), dib.Pixels.data(), cache.Pixels.size());
+    cache.Pixels = std::move(dib.Pixels);
 }
 
 bool HasDecoded(const FvImage& picture) {
     const FvImage::DecodedPicture& cache = picture.Decoded;
-    return cache.Format == kCachedArgb &&
-           cache.Pixels.size() == std::size_t{cache.PixelWidth} * cache.PixelHeight * 4 && !cache.Pixels.empty();
-}
-
-pic::Dib FromDecoded(const FvImage& picture) {
-    pic::Dib dib;
-    dib.Width = static_cast<std::int32_t>(picture.Decoded.PixelWidth);
-    dib.Height = static_cast<std::int32_t>(picture.Decoded.PixelHeight);
-    dib.Pixels.resize(picture.Decoded.Pixels.size() / 4);
-    std::memcpy(dib.Pixels.data(), picture.Decoded.Pixels.data(), picture.Decoded.Pixels.size());
-    return dib;
+    return cache.Format == kCachedArgb && cache.Pixels.size() == std::size_t{cache.PixelWidth} * cache.PixelHeight &&
+           !cache.Pixels.empty();
 }
 
 Rect Normalised(Rect r) {
@@ -64,38 +53,48 @@ std::string CImageRenderer::PicturePath(const FvImage& picture) const {
     return resolved;
 }
 
-pic::Dib CImageRenderer::DecodedBitmap(FvImage& picture, const std::vector<std::uint8_t>& bytes, int type) {
+void CImageRenderer::DrawBitmap(FvImage& picture, gdi::DeviceContext& dc, const Rect& dest, const std::string& path,
+                                int type) {
     // A BMP is read on every drawing; the other formats once per object.
-    if (type == pic::kPictureBmp) return pic::ReadBitmap(bytes, type);
-    if (HasDecoded(picture)) return FromDecoded(picture);
-    pic::Dib dib = pic::ReadBitmap(bytes, type);
-    KeepDecoded(picture, dib);
-    return dib;
+    pic::Dib read;
+    if (type == pic::kPictureBmp || !HasDecoded(picture)) read = pic::ReadBitmapFile(path, type);
+    if (type != pic::kPictureBmp && !HasDecoded(picture)) KeepDecoded(picture, std::move(read));
+    const bool cached = type != pic::kPictureBmp;
+    const std::uint32_t* pixels = cached ? picture.Decoded.Pixels.data() : read.Pixels.data();
+    const std::int32_t width = cached ? static_cast<std::int32_t>(picture.Decoded.PixelWidth) : read.Width;
+    const std::int32_t height = cached ? static_cast<std::int32_t>(picture.Decoded.PixelHeight) : read.Height;
+    picture.BitmapWidth = static_cast<std::uint32_t>(width);
+    picture.BitmapHeight = static_cast<std::uint32_t>(height);
+    const Rect d = Normalised(dest);
+    if (d.left == d.right || d.top == d.bottom) return;  // nothing to cover
+    const gdi::Rect device{d.left, d.top, d.right, d.bottom};
+    bool drawn;
+    if (picture.Direction >= 2 && picture.Direction <= 4) {
+        pic::Dib upright;
+        upright.Width = width;
+        upright.Height = height;
+        upright.Pixels.assign(pixels, pixels + std::size_t(width) * std::size_t(height));
+        drawn = dc.StretchDIBits(device, pic::TurnDib(upright, picture.Direction));
+    } else {
+        drawn = dc.StretchPixels(device, pixels, width, height, false);
+    }
+    if (!drawn) throw pic::PictureError(pic::PictureFailure::kFormat, "the bitmap could not be drawn");
 }
 
 void CImageRenderer::Render(FvImage& picture, gdi::DeviceContext& dc, const Rect& dest) {
     const std::string path = PicturePath(picture);
-    const std::vector<std::uint8_t> bytes = pic::ReadWholeFile(path);
-    if (bytes.empty()) return;
-    const int type = pic::PictureTypeOfBytes(bytes.data(), bytes.size());
+    const pic::PictureProbe probe = pic::ProbePictureFile(path);
+    if (probe.Length == 0) return;
+    const int type = probe.Type;
     picture.BitmapType = type;
     switch (type) {
     case pic::kPictureBmp:
     case pic::kPictureJpeg:
     case pic::kPicturePng:
-    case pic::kPictureTiff: {
-        const pic::Dib dib = DecodedBitmap(picture, bytes, type);
-        picture.BitmapWidth = static_cast<std::uint32_t>(dib.Width);
-        picture.BitmapHeight = static_cast<std::uint32_t>(dib.Height);
-        const pic::Dib turned = pic::TurnDib(dib, picture.Direction);
-        const Rect d = Normalised(dest);
-        if (d.left == d.right || d.top == d.bottom) return;  // nothing to cover
-        if (!dc.StretchDIBits(gdi::Rect{d.left, d.top, d.right, d.bottom}, turned))
-            throw pic::PictureError(pic::PictureFailure::kFormat, "the bitmap could not be drawn");
-        return;
-    }
+    case pic::kPictureTiff: DrawBitmap(picture, dc, dest, path, type); return;
     case pic::kPictureEmf:
     case pic::kPictureWmf: {
+        const std::vector<std::uint8_t> bytes = pic::ReadWholeFile(path);
         const pic::Metafile metafile = type == pic::kPictureEmf ? pic::ReadEmf(bytes) : pic::ReadWmf(bytes);
         const pic::PictureSize size = pic::MetafileSize(metafile);
         picture.BitmapWidth = static_cast<std::uint32_t>(std::max(0, size.Width));

@@ -51,7 +51,8 @@ private:
     // Throws for a file that cannot be read; draws nothing for an empty or
     // unknown one.
     void Render(FvImage& picture, platform::gdi::DeviceContext& dc, const Rect& dest);
-    platform::picture::Dib DecodedBitmap(FvImage& picture, const std::vector<std::uint8_t>& bytes, int type);
+    void DrawBitmap(FvImage& picture, platform::gdi::DeviceContext& dc, const Rect& dest, const std::string& path,
+                    int type);
 
     bool pass_errors_ = false;
     std::string directories_;

@@ -149,7 +149,11 @@ public:
     // (or bottom above its top) mirrors the bitmap on that axis. Opaque,
     // like a copy of the bits, unless the bitmap uses alpha. False when
     // nothing could be drawn (an empty bitmap or destination).
-    bool StretchDIBits(const Rect& dest, const picture::Dib& dib);
+    bool StretchDIBits(const Rect& dest, const picture::Dib& dib) {
+        return StretchPixels(dest, dib.Pixels.data(), dib.Width, dib.Height, dib.UsesAlpha);
+    }
+    // The same from pixels held elsewhere (0xAARRGGBB, rows top-down).
+    bool StretchPixels(const Rect& dest, const std::uint32_t* pixels, int width, int height, bool uses_alpha);
 
     // ---- Paths
     bool BeginPath();

@@ -43,35 +43,31 @@ struct Decompressor {
     throw PictureError(PictureFailure::kFormat, std::string("JPEG: ") + d.errors.message);
 }
 
-bool ReadHeaderOnly(Decompressor& d, std::span<const std::uint8_t> file) {
+// The source is the file's bytes in memory, or an open file.
+bool ReadHeaderOnly(Decompressor& d, std::span<const std::uint8_t> bytes, std::FILE* file) {
     if (setjmp(d.errors.jump) != 0) return false;
     jpeg_create_decompress(&d.info);
-    jpeg_mem_src(&d.info, file.data(), static_cast<unsigned long>(file.size()));
+    if (file != nullptr) {
+        jpeg_stdio_src(&d.info, file);
+    } else {
+        jpeg_mem_src(&d.info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    }
     jpeg_read_header(&d.info, TRUE);
     return true;
 }
 
-// `row` holds four samples per pixel of the picture's width, made before
-// the jump point so that a jump leaves nothing behind.
-bool Decode(Decompressor& d, Dib& dib, std::vector<JSAMPLE>& row) {
+// The rows are the bitmap's own: libjpeg-turbo writes blue, green, red
+// and an opaque alpha byte straight into them, for colour and grey alike.
+bool Decode(Decompressor& d, std::vector<JSAMPROW>& rows) {
     if (setjmp(d.errors.jump) != 0) return false;
-    // Greyscale stays one component and is widened below; every other
-    // colour space comes as RGB from the library.
-    if (d.info.jpeg_color_space != JCS_GRAYSCALE) d.info.out_color_space = JCS_RGB;
+    d.info.out_color_space = JCS_EXT_BGRA;
     jpeg_start_decompress(&d.info);
-    const int components = d.info.output_components;
-    if (components != 1 && components != 3) return false;
-    if (d.info.output_width != d.info.image_width) return false;
+    if (d.info.output_width != d.info.image_width || d.info.output_height != d.info.image_height ||
+        d.info.output_components != 4)
+        return false;
     while (d.info.output_scanline < d.info.output_height) {
-        JSAMPROW rows[1] = {row.data()};
         const JDIMENSION y = d.info.output_scanline;
-        jpeg_read_scanlines(&d.info, rows, 1);
-        std::uint32_t* dst = dib.Pixels.data() + static_cast<std::size_t>(y) * dib.Width;
-        for (JDIMENSION x = 0; x < d.info.output_width; ++x) {
-            const JSAMPLE* p = row.data() + static_cast<std::size_t>(x) * components;
-            const std::uint32_t r = p[0], g = components == 3 ? p[1] : p[0], b = components == 3 ? p[2] : p[0];
-            dst[x] = 0xFF000000u | r << 16 | g << 8 | b;
-        }
+        jpeg_read_scanlines(&d.info, rows.data() + y, d.info.output_height - y);
     }
     jpeg_finish_decompress(&d.info);
     // Corrupt or missing data is only a warning to the library, which
@@ -88,28 +84,38 @@ void CheckSize(std::uint64_t w, std::uint64_t h) {
         throw PictureError(PictureFailure::kFormat, "JPEG: picture size out of range");
 }
 
+Dib ReadJpegFrom(std::span<const std::uint8_t> bytes, std::FILE* file);
+
 }  // namespace
 
 PictureSize ReadJpegSize(std::span<const std::uint8_t> file) {
     Decompressor d;
-    if (!ReadHeaderOnly(d, file)) Fail(d);
+    if (!ReadHeaderOnly(d, file, nullptr)) Fail(d);
     CheckSize(d.info.image_width, d.info.image_height);
     return {static_cast<std::int32_t>(d.info.image_width), static_cast<std::int32_t>(d.info.image_height)};
 }
 
-Dib ReadJpeg(std::span<const std::uint8_t> file) {
+Dib ReadJpeg(std::span<const std::uint8_t> file) { return ReadJpegFrom(file, nullptr); }
+Dib ReadJpeg(std::FILE* file) { return ReadJpegFrom({}, file); }
+
+namespace {
+
+Dib ReadJpegFrom(std::span<const std::uint8_t> bytes, std::FILE* file) {
     Decompressor d;
-    if (!ReadHeaderOnly(d, file)) Fail(d);
+    if (!ReadHeaderOnly(d, bytes, file)) Fail(d);
     CheckSize(d.info.image_width, d.info.image_height);
     Dib dib = Dib::Filled(static_cast<std::int32_t>(d.info.image_width), static_cast<std::int32_t>(d.info.image_height),
                           0xFF000000u);
-    std::vector<JSAMPLE> row(static_cast<std::size_t>(dib.Width) * 4);
-    if (!Decode(d, dib, row)) {
-        if (d.errors.message[0] == 0)
-            std::snprintf(d.errors.message, sizeof d.errors.message, "unsupported components");
+    std::vector<JSAMPROW> rows(static_cast<std::size_t>(dib.Height));
+    for (std::size_t y = 0; y < rows.size(); ++y)
+        rows[y] = reinterpret_cast<JSAMPROW>(dib.Pixels.data() + y * static_cast<std::size_t>(dib.Width));
+    if (!Decode(d, rows)) {
+        if (d.errors.message[0] == 0) std::snprintf(d.errors.message, sizeof d.errors.message, "unsupported layout");
         Fail(d);
     }
     return dib;
 }
+
+}  // namespace
 
 }  // namespace platform::picture

@@ -4,6 +4,7 @@
 // nothing the file holds can end the process.
 
 #include <cstdint>
+#include <cstdio>
 #include <span>
 
 #include "platform/picture/dib.h"
@@ -12,6 +13,8 @@
 namespace platform::picture {
 
 Dib ReadJpeg(std::span<const std::uint8_t> file);
+// The same from an open file, read as the decoder goes.
+Dib ReadJpeg(std::FILE* file);
 // The size from the frame header alone.
 PictureSize ReadJpegSize(std::span<const std::uint8_t> file);
 

@@ -1,5 +1,7 @@
 #include "platform/picture/metafile.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 #include <string>
 
@@ -101,9 +103,19 @@ Metafile ReadWmf(std::span<const std::uint8_t> file) {
     return mf;
 }
 
+namespace {
+
+// The extent from one edge to the other, kept within 32 bits whatever the
+// header says.
+std::int32_t Extent(std::int32_t from, std::int32_t to) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{to} - from, INT32_MIN, INT32_MAX));
+}
+
+}  // namespace
+
 PictureSize MetafileSize(const Metafile& mf) {
-    if (mf.enhanced) return {mf.frame.right - mf.frame.left, mf.frame.bottom - mf.frame.top};
-    if (mf.placeable) return {mf.box.right - mf.box.left, mf.box.bottom - mf.box.top};
+    if (mf.enhanced) return {Extent(mf.frame.left, mf.frame.right), Extent(mf.frame.top, mf.frame.bottom)};
+    if (mf.placeable) return {Extent(mf.box.left, mf.box.right), Extent(mf.box.top, mf.box.bottom)};
     return {4800, 6400};
 }
 

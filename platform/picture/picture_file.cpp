@@ -1,7 +1,9 @@
 #include "platform/picture/picture_file.h"
 
+#include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <memory>
 
 #include "platform/picture/picture_error.h"
 
@@ -28,14 +30,26 @@ int GetImageFileType(const std::string& path) {
     return PictureTypeOfBytes(head, static_cast<std::size_t>(in.gcount()));
 }
 
+PictureProbe ProbePictureFile(const std::string& path) {
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
+    if (!file) throw PictureError(PictureFailure::kOpen, "cannot open " + path);
+    std::uint8_t head[51] = {};
+    const std::size_t got = std::fread(head, 1, sizeof head, file.get());
+    if (std::fseek(file.get(), 0, SEEK_END) != 0) throw PictureError(PictureFailure::kRead, "cannot size " + path);
+    const long length = std::ftell(file.get());
+    if (length < 0) throw PictureError(PictureFailure::kRead, "cannot size " + path);
+    return {static_cast<std::uint64_t>(length), PictureTypeOfBytes(head, got)};
+}
+
 std::vector<std::uint8_t> ReadWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) throw PictureError(PictureFailure::kOpen, "cannot open " + path);
-    const std::streamoff size = in.tellg();
-    if (size < 0) throw PictureError(PictureFailure::kRead, "cannot size " + path);
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
+    if (!file) throw PictureError(PictureFailure::kOpen, "cannot open " + path);
+    if (std::fseek(file.get(), 0, SEEK_END) != 0) throw PictureError(PictureFailure::kRead, "cannot size " + path);
+    const long size = std::ftell(file.get());
+    if (size < 0 || std::fseek(file.get(), 0, SEEK_SET) != 0)
+        throw PictureError(PictureFailure::kRead, "cannot size " + path);
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    in.seekg(0);
-    if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size))
+    if (!bytes.empty() && std::fread(bytes.data(), 1, bytes.size(), file.get()) != bytes.size())
         throw PictureError(PictureFailure::kRead, "cannot read " + path);
     return bytes;
 }

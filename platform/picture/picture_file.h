@@ -26,6 +26,14 @@ int PictureTypeOfBytes(const std::uint8_t* bytes, std::size_t size);
 // for a file that cannot be opened.
 int GetImageFileType(const std::string& path);
 
+// A file's length and type, from its first bytes; throws PictureError
+// (kOpen) when it cannot be opened.
+struct PictureProbe {
+    std::uint64_t Length = 0;
+    int Type = kPictureUnknown;
+};
+PictureProbe ProbePictureFile(const std::string& path);
+
 // The whole file; throws PictureError (kOpen, kRead).
 std::vector<std::uint8_t> ReadWholeFile(const std::string& path);
 

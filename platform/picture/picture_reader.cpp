@@ -1,5 +1,8 @@
 #include "platform/picture/picture_reader.h"
 
+#include <cstdio>
+#include <memory>
+
 #include "platform/picture/bmp_reader.h"
 #include "platform/picture/jpeg_reader.h"
 #include "platform/picture/picture_error.h"
@@ -16,6 +19,13 @@ Dib ReadBitmap(std::span<const std::uint8_t> file, int type) {
     case kPictureTiff: return ReadTiff(file);
     default: throw PictureError(PictureFailure::kFormat, "not a bitmap");
     }
+}
+
+Dib ReadBitmapFile(const std::string& path, int type) {
+    if (type != kPictureJpeg && type != kPicturePng) return ReadBitmap(ReadWholeFile(path), type);
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
+    if (!file) throw PictureError(PictureFailure::kOpen, "cannot open " + path);
+    return type == kPictureJpeg ? ReadJpeg(file.get()) : ReadPng(file.get());
 }
 
 PictureSize ReadBitmapSize(std::span<const std::uint8_t> file, int type) {

@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -13,14 +14,20 @@ namespace {
 
 constexpr double kScreenGamma = 2.2;
 
+// The file's bytes in memory, or an open file read as the library asks.
 struct Source {
     std::span<const std::uint8_t> bytes;
     std::size_t at = 0;
+    std::FILE* file = nullptr;
     std::string message;
 };
 
 void ReadData(png_structp png, png_bytep out, png_size_t length) {
     auto* source = static_cast<Source*>(png_get_io_ptr(png));
+    if (source->file != nullptr) {
+        if (std::fread(out, 1, length, source->file) != length) png_error(png, "file ends early");
+        return;
+    }
     if (length > source->bytes.size() - source->at) png_error(png, "file ends early");
     std::memcpy(out, source->bytes.data() + source->at, length);
     source->at += length;
@@ -42,6 +49,17 @@ struct Reader {
         source.bytes = file;
         if (file.size() < 8 || png_sig_cmp(file.data(), 0, 8) != 0)
             throw PictureError(PictureFailure::kFormat, "PNG: no signature");
+        Create();
+    }
+    explicit Reader(std::FILE* file) {
+        source.file = file;
+        png_byte signature[8];
+        if (std::fread(signature, 1, 8, file) != 8 || png_sig_cmp(signature, 0, 8) != 0)
+            throw PictureError(PictureFailure::kFormat, "PNG: no signature");
+        Create();
+        png_set_sig_bytes(png, 8);
+    }
+    void Create() {
         png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &source, OnError, OnWarning);
         if (png != nullptr) info = png_create_info_struct(png);
         if (png == nullptr || info == nullptr) throw PictureError(PictureFailure::kRead, "Visual PNG: out of memory");
@@ -71,6 +89,10 @@ bool SetTransforms(Reader& r, int& channels) {
     if (png_get_bKGD(png, info, &background)) png_set_background(png, background, PNG_BACKGROUND_GAMMA_FILE, 1, 1.0);
     double gamma = 0;
     if (png_get_gAMA(png, info, &gamma)) png_set_gamma(png, kScreenGamma, gamma);
+    // Blue, green, red and a fourth byte: the bitmap's own pixel layout.
+    png_set_bgr(png);
+    const bool alpha = png_get_valid(png, info, PNG_INFO_tRNS) != 0 || (colour & PNG_COLOR_MASK_ALPHA) != 0;
+    if (!alpha || background != nullptr) png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
     png_read_update_info(png, info);
     channels = png_get_channels(png, info);
     return true;
@@ -90,6 +112,8 @@ PictureSize CheckedSize(const Reader& r) {
     return {static_cast<std::int32_t>(w), static_cast<std::int32_t>(h)};
 }
 
+Dib Decode(Reader& r);
+
 }  // namespace
 
 PictureSize ReadPngSize(std::span<const std::uint8_t> file) {
@@ -100,23 +124,34 @@ PictureSize ReadPngSize(std::span<const std::uint8_t> file) {
 
 Dib ReadPng(std::span<const std::uint8_t> file) {
     Reader r(file);
+    return Decode(r);
+}
+
+Dib ReadPng(std::FILE* file) {
+    Reader r(file);
+    return Decode(r);
+}
+
+namespace {
+
+Dib Decode(Reader& r) {
     if (!ReadInfo(r)) r.Fail();
     const PictureSize size = CheckedSize(r);
     int channels = 0;
     if (!SetTransforms(r, channels)) r.Fail();
-    if (channels != 3 && channels != 4) throw PictureError(PictureFailure::kFormat, "PNG: unexpected channels");
-    const std::size_t row_bytes = static_cast<std::size_t>(size.Width) * channels;
-    std::vector<std::uint8_t> pixels(row_bytes * static_cast<std::size_t>(size.Height));
+    if (channels != 4) throw PictureError(PictureFailure::kFormat, "PNG: unexpected channels");
+    if (png_get_rowbytes(r.png, r.info) != static_cast<std::size_t>(size.Width) * 4)
+        throw PictureError(PictureFailure::kFormat, "PNG: unexpected row size");
+    Dib dib = Dib::Filled(size.Width, size.Height, 0);
     std::vector<png_bytep> rows(static_cast<std::size_t>(size.Height));
-    for (std::size_t y = 0; y < rows.size(); ++y) rows[y] = pixels.data() + y * row_bytes;
+    for (std::size_t y = 0; y < rows.size(); ++y)
+        rows[y] = reinterpret_cast<png_bytep>(dib.Pixels.data() + y * static_cast<std::size_t>(size.Width));
     if (!ReadRows(r, rows)) r.Fail();
-
-    Dib dib = Dib::Filled(size.Width, size.Height, 0xFF000000u);
-    for (std::size_t i = 0; i < dib.Pixels.size(); ++i) {
-        const std::uint8_t* p = pixels.data() + i * channels;
-        dib.Pixels[i] = 0xFF000000u | std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2];
-    }
+    // Alpha that is still there is dropped, not blended.
+    for (std::uint32_t& p : dib.Pixels) p |= 0xFF000000u;
     return dib;
 }
+
+}  // namespace
 
 }  // namespace platform::picture

@@ -8,6 +8,7 @@
 // colour values are drawn as they are.
 
 #include <cstdint>
+#include <cstdio>
 #include <span>
 
 #include "platform/picture/dib.h"
@@ -16,6 +17,8 @@
 namespace platform::picture {
 
 Dib ReadPng(std::span<const std::uint8_t> file);
+// The same from an open file, read as the decoder goes.
+Dib ReadPng(std::FILE* file);
 PictureSize ReadPngSize(std::span<const std::uint8_t> file);
 
 }  // namespace platform::picture

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -176,6 +177,12 @@ TEST_F(Metafiles, HostileMetafilesAreRefused) {
     auto odd_size = emf;  // sizes are whole 32-bit words
     odd_size[header + 4] = 13;
     EXPECT_THROW(platform::picture::ReadEmf(odd_size), PictureError);
+
+    // A frame from INT32_MIN: its width is kept to 32 bits, not wrapped.
+    auto wide = emf;
+    wide[8 + 16] = wide[8 + 17] = wide[8 + 18] = 0;
+    wide[8 + 19] = 0x80;
+    EXPECT_EQ(platform::picture::MetafileSize(platform::picture::ReadEmf(wide)).Width, INT32_MAX);
 
     auto cut = emf;
     cut.resize(60);

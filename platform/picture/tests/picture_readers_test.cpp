@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -89,6 +91,7 @@ TEST_F(PictureFiles, EveryFormatAndDepthDecodesAsPillowDoes) {
         ASSERT_EQ(GetImageFileType(path), c.type);
         const std::vector<std::uint8_t> bytes = ReadWholeFile(path);
         const Dib dib = ReadBitmap(bytes, c.type);
+        EXPECT_EQ(ReadBitmapFile(path, c.type).Pixels, dib.Pixels) << "read from the file as it is decoded";
         const Reference ref = ReadReference(File(std::string(c.name) + ".rgb"));
         ASSERT_EQ(dib.Width, ref.width);
         ASSERT_EQ(dib.Height, ref.height);
@@ -234,6 +237,11 @@ TEST(OtherReaders, TruncatedAndCorruptFilesAreRefused) {
         std::vector<std::uint8_t> half(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() / 2));
         if (type != kPictureTiff) {
             EXPECT_THROW(ReadBitmap(half, type), PictureError);
+            const std::string cut = (dir / (std::string("half-") + name)).string();
+            std::fwrite(
+                half.data(), 1, half.size(),
+                std::unique_ptr<std::FILE, int (*)(std::FILE*)>(std::fopen(cut.c_str(), "wb"), std::fclose).get());
+            EXPECT_THROW(ReadBitmapFile(cut, type), PictureError);
         }
         std::vector<std::uint8_t> head(bytes.begin(), bytes.begin() + 60);
         EXPECT_THROW(ReadBitmap(head, type), PictureError);
