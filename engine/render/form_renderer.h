@@ -183,6 +183,9 @@ private:
     // (and kept to at least one pixel) unless they are device pixels already.
     void DrawBars(const std::vector<Rect>& bars, Size dpi, bool as_is, const Rect* only_inside, std::uint32_t color);
     void SelectSymbolColours(const FvObject& object, std::uint32_t color);
+    // "MACRO" or "分割" over a placeholder's box, in "ＭＳ ゴシック" 14 pt.
+    void DrawPlaceholderText(const FvObject& object, std::int32_t direction, const char* text, bool bold, bool italic,
+                             std::uint32_t color);
 
     int design_flag_;
     bool report_errors_;

@@ -9,7 +9,10 @@
 #include "engine/barcode/oned/barcode1d.h"
 #include "engine/barcode/qr/qr_painter.h"
 #include "engine/model/core/byte_buffer.h"
+#include "engine/model/form/fv_fed_object.h"
+#include "engine/model/form/fv_font_desc.h"
 #include "engine/model/objects/fv_graphic.h"
+#include "engine/model/objects/fv_text.h"
 #include "engine/model/symbols/barcode_modules_pdf.h"
 #include "engine/model/symbols/barcode_modules_qr.h"
 #include "engine/model/symbols/fv_barcode.h"
@@ -57,6 +60,42 @@ void CFormRenderer::SelectSymbolColours(const FvObject& object, std::uint32_t co
     SetTextColor(color);
     SelectPen(kLineSolid, 1, color, 0, 0);
     SelectFillBrush(kFillSolid, color);
+}
+
+void CFormRenderer::DrawPlaceholderText(const FvObject& object, std::int32_t direction, const char* text, bool bold,
+                                        bool italic, std::uint32_t color) {
+    static constexpr char kGothic[] = "ＭＳ ゴシック";
+    if (form_ == nullptr) return;
+    // The face joins the form's font table when it is not there yet; its
+    // number is its place in the table.
+    std::int32_t font_no = -1;
+    for (const auto& font : form_->Fonts) {
+        if (font && font->FontName == kGothic) font_no = font->FontNo;
+    }
+    if (font_no < 0) {
+        auto font = std::make_unique<FvFontDesc>();
+        font->FontNo = static_cast<std::int32_t>(form_->Fonts.size());
+        font->FontName = kGothic;
+        font->CharacterSet = 128;
+        font->PitchAndFamily = 17;
+        font->FontType = 4;
+        font_no = font->FontNo;
+        form_->AppendFont(std::move(font));
+    }
+    FvText label;
+    label.Direction = direction;
+    Rect box = object.GetRect(false);
+    box.Normalize();
+    label.SetRect(box);
+    label.Text = text;
+    label.HanFontNo = label.ZenFontNo = font_no;
+    label.HanFontHeight = label.ZenFontHeight = 1400;
+    label.HanFontWidth = label.ZenFontWidth = 0;
+    label.TextColor = color ^ 0xFF;
+    label.SetTextFlag(FvText::kTextDefaultPitch, true);
+    label.SetTextFlag(FvText::kTextBold, bold);
+    label.SetTextFlag(FvText::kTextItalic, italic);
+    DrawObject(label);
 }
 
 void CFormRenderer::DrawBars(const std::vector<Rect>& bars, Size dpi, bool as_is, const Rect* only_inside,
@@ -224,18 +263,20 @@ void CFormRenderer::DrawPdf417Placeholder(FvObject& object) {
                                : Rect{rect.left + c, rect.top + a, rect.left + d, rect.top + b};
         dc_->FillRect(ToGdiRect(scale_.ToDeviceRect(r)), brush);
     };
-    if (length < 5 * mm) return;
-    fill(0, mm, 0, across);
-    fill(mm + half, 2 * mm, 0, across);
-    fill(length - 2 * mm, length - mm, 0, across);
-    fill(length - half, length, 0, across);
-    const std::int32_t start = 5 * half, end = length - 5 * half;
-    for (std::int32_t row = 0; (row + 1) * mm <= across; ++row) {
-        const int pattern = kRowPatterns[row % std::size(kRowPatterns)];
-        for (std::int32_t i = 0; start + (i + 1) * half <= end; ++i) {
-            if ((i & pattern) != 0) fill(start + i * half, start + (i + 1) * half, row * mm, (row + 1) * mm);
+    if (length >= 5 * mm) {
+        fill(0, mm, 0, across);
+        fill(mm + half, 2 * mm, 0, across);
+        fill(length - 2 * mm, length - mm, 0, across);
+        fill(length - half, length, 0, across);
+        const std::int32_t start = 5 * half, end = length - 5 * half;
+        for (std::int32_t row = 0; (row + 1) * mm <= across; ++row) {
+            const int pattern = kRowPatterns[row % std::size(kRowPatterns)];
+            for (std::int32_t i = 0; start + (i + 1) * half <= end; ++i) {
+                if ((i & pattern) != 0) fill(start + i * half, start + (i + 1) * half, row * mm, (row + 1) * mm);
+            }
         }
     }
+    if (pdf->IsMacroPdf()) DrawPlaceholderText(*pdf, pdf->Direction, "MACRO", false, true, pdf->BarcodeColor);
 }
 
 void CFormRenderer::DrawQR(FvObject& object) {
@@ -285,6 +326,7 @@ void CFormRenderer::DrawQRPlaceholder(FvObject& object) {
     rect.Normalize();
     DcQRSink sink(*dc_);
     CQRSample(rect, qr->Direction, scale_percent_, qr->FillColor).Draw(&sink);
+    if (qr->IsDividedParent()) DrawPlaceholderText(*qr, qr->Direction, "分割", true, false, qr->FillColor);
 }
 
 }  // namespace fv

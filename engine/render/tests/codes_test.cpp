@@ -11,9 +11,11 @@
 #include <vector>
 
 #include "engine/model/core/byte_buffer.h"
+#include "engine/model/form/fv_font_desc.h"
 #include "engine/model/symbols/barcode_modules_pdf.h"
 #include "engine/model/symbols/barcode_modules_qr.h"
 #include "engine/model/symbols/fv_barcode.h"
+#include "engine/model/symbols/fv_macro_pdf.h"
 #include "engine/model/symbols/fv_pdf417.h"
 #include "engine/model/symbols/fv_qr.h"
 #include "engine/render/form_renderer.h"
@@ -269,6 +271,33 @@ TEST_F(Codes, PlaceholdersStandInBeforeTheLayerResolutionIsKnown) {
         inside_total += page.countIn(box.adjusted(-1, -1, 1, 1), black);  // edges may round outwards
     }
     EXPECT_EQ(page.count(black), inside_total) << "nothing outside the boxes";
+}
+
+TEST_F(Codes, MacroAndDividedPlaceholdersBringTheirLabelFont) {
+    // The labels "MACRO" and "分割" are texts in "ＭＳ ゴシック", which joins
+    // the form's font table once, numbered by its place.
+    Page page(300, 300, 300);
+    auto macro = std::make_unique<fv::FvMacroPdf>();
+    macro->Width = page.px(200);
+    macro->Height = page.px(60);
+    auto divided = std::make_unique<fv::FvQR>();
+    divided->StartY = page.px(100);
+    divided->Width = divided->Height = page.px(90);
+    divided->Divide = 1;
+    divided->ChildList = {"Q2"};
+    fv::FvObject* objects[] = {&page.Add(std::move(macro)), &page.Add(std::move(divided))};
+    const std::size_t fonts_before = page.form().Fonts.size();
+    fv::CFormRenderer renderer(0, false, false);
+    renderer.Begin(page.dc(), fv::kDisplayValues, &page.form(), 100, 0);
+    renderer.SetPageOrigin(fv::Point{});
+    for (fv::FvObject* object : objects) renderer.DrawObject(*object);
+    ASSERT_EQ(page.form().Fonts.size(), fonts_before + 1);
+    const fv::FvFontDesc& font = *page.form().Fonts.back();
+    EXPECT_EQ(font.FontName, "ＭＳ ゴシック");
+    EXPECT_EQ(font.FontNo, static_cast<std::int32_t>(fonts_before));
+    EXPECT_EQ(font.CharacterSet, 128);
+    EXPECT_EQ(font.PitchAndFamily, 17);
+    EXPECT_EQ(page.count(rendertest::Rgb(0)) > 0, true) << "the placeholders themselves";
 }
 
 TEST_F(Codes, Pdf417AndQRObjectsAreRealSymbols) {
