@@ -28,7 +28,9 @@ CFormRenderer::CFormRenderer(int design_flag, bool report_errors, bool rethrow_e
     : design_flag_(design_flag),
       report_errors_(report_errors),
       rethrow_errors_(rethrow_errors),
-      patterns_(CPatternBitmaps::Instance()) {}
+      patterns_(CPatternBitmaps::Instance()) {
+    images_.SetPassErrors(rethrow_errors);
+}
 
 CFormRenderer::~CFormRenderer() {
     if (dc_ != nullptr && selected_own_) {

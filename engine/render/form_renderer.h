@@ -16,12 +16,14 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "engine/base/geometry.h"
 #include "engine/base/units.h"
+#include "engine/render/image_renderer.h"
 #include "engine/render/pattern_bitmaps.h"
 #include "engine/render/text_layout.h"
 #include "platform/gdi/device_context.h"
@@ -37,6 +39,7 @@ class FvCircle;
 class FvData;
 class FvFedObject;
 class FvGraphic;
+class FvImage;
 class FvLayer;
 class FvLine;
 class FvObject;
@@ -132,10 +135,18 @@ public:
     // The text an object shows on this page, in code page 932.
     std::string TextToShow(const FvText& text) const;
     void DrawImageObject(FvObject& picture);
+    // A designer's stand-in for a picture field: the field icon of its
+    // direction stretched over the device box.
+    void DrawImageFieldPlaceholder(FvObject& field, const Rect& device_box);
     void DrawBarcode(FvObject& barcode);
+    void DrawBarcodePlaceholder(FvObject& barcode);
     void DrawOleObject(FvObject& ole);
     void DrawPdf417(FvObject& pdf417);
+    void DrawPdf417Placeholder(FvObject& pdf417);
     void DrawQR(FvObject& qr);
+    void DrawQRPlaceholder(FvObject& qr);
+    // The picture drawer (its picture directories are set by the caller).
+    CImageRenderer& GetImageRenderer() { return images_; }
 
     // ---- Pens and fills
     // Makes and selects a pen only when one of the five attributes changed.
@@ -209,6 +220,19 @@ private:
     void InvertHighlight(const FvText& text, const CTextLayout& layout, const Point& shift);
     int SaveTextState();
     void RestoreTextState(int level);
+    // The object's box (normalised) in device pixels.
+    Rect DeviceBox(const FvObject& object) const;
+    void DrawPictureField(FvImage& field, Rect& device_box);
+    // The frame of a picture or OLE object, drawn as a box without fill.
+    void DrawObjectFrame(const FvObject& object, const Rect& rect, std::int16_t line_style, std::int32_t line_width,
+                         std::uint32_t line_color);
+    // The bars of a 1-D symbol encoded at `dpi`, scaled to the device
+    // (and kept to at least one pixel) unless they are device pixels already.
+    void DrawBars(const std::vector<Rect>& bars, Size dpi, bool as_is, const Rect* only_inside, std::uint32_t color);
+    void SelectSymbolColours(const FvObject& object, std::uint32_t color);
+    // "MACRO" or "分割" over a placeholder's box, in "ＭＳ ゴシック" 14 pt.
+    void DrawPlaceholderText(const FvObject& object, std::int32_t direction, const char* text, bool bold, bool italic,
+                             std::uint32_t color);
 
     int design_flag_;
     bool report_errors_;
@@ -255,6 +279,10 @@ private:
     const FvObject* drawing_source_ = nullptr;  // the form's object whose copy is drawn
     std::size_t highlight_first_ = 0;
     std::size_t highlight_count_ = 0;
+    CImageRenderer images_;
+    // Symbols of each macro PDF417 drawn on this page; the group's blocks
+    // are released when all of them are.
+    std::map<const FvObject*, std::size_t> macro_drawn_;
 };
 
 // Turns points about a centre by `angle` radians, clockwise in the

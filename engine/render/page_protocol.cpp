@@ -45,6 +45,7 @@ void DrawFormPage(platform::gdi::DeviceContext& dc, FvFedObject& form, const Pag
         renderer.SetPageOrigin(offset);
     }
     renderer.SetNullBlank(options.null_blank);
+    renderer.GetImageRenderer().SetPictureDirectories(options.picture_directories);
     DrawFormLayers(renderer, form, extras);
 }
 

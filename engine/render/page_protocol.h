@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/render/form_renderer.h"
@@ -37,6 +38,8 @@ struct PageRenderOptions {
     // neither they are written to the log and the page goes on.
     bool report_errors = false;
     bool rethrow_errors = false;
+    // Where pictures named without a full path are looked for (';' between).
+    std::string picture_directories;
 };
 
 // The whole page: a renderer begun on the device context at the form's

@@ -47,6 +47,7 @@
 #include "platform/gdi/pattern_cache.h"
 #include "platform/gdi/pen.h"
 #include "platform/gdi/surface.h"
+#include "platform/picture/dib.h"
 
 namespace platform::gdi {
 
@@ -145,6 +146,19 @@ public:
     // Inverts the colours inside the polygon (a search hit in a viewer's
     // page); no pen, no brush, no path.
     void InvertPolygon(const Point* points, int count);
+
+    // ---- Bitmaps
+    // The bitmap stretched over the destination (logical coordinates,
+    // right and bottom exclusive) by taking the nearest source pixel for
+    // each device pixel; a destination whose right lies left of its left
+    // (or bottom above its top) mirrors the bitmap on that axis. Opaque,
+    // like a copy of the bits, unless the bitmap uses alpha. False when
+    // nothing could be drawn (an empty bitmap or destination).
+    bool StretchDIBits(const Rect& dest, const picture::Dib& dib) {
+        return StretchPixels(dest, dib.Pixels.data(), dib.Width, dib.Height, dib.UsesAlpha);
+    }
+    // The same from pixels held elsewhere (0xAARRGGBB, rows top-down).
+    bool StretchPixels(const Rect& dest, const std::uint32_t* pixels, int width, int height, bool uses_alpha);
 
     // ---- Paths
     bool BeginPath();

@@ -37,6 +37,7 @@ std::string RenderToPng(fv::FvFedObject& form, const std::string& path, const Ou
         platform::gdi::DeviceContext dc(surface);
         fv::PageRenderOptions page;
         page.scale_percent = options.scale_percent;
+        page.picture_directories = options.picture_directories;
         fv::DrawFormPage(dc, form, page);
         dc.EndDoc();
     }
@@ -55,6 +56,7 @@ std::string RenderToPdf(fv::FvFedObject& form, const std::string& path, const Ou
     if (!dc.StartPage()) return "cannot write " + path;
     fv::PageRenderOptions page;
     page.scale_percent = options.scale_percent;
+    page.picture_directories = options.picture_directories;
     fv::DrawFormPage(dc, form, page);
     dc.EndPage();
     if (!dc.EndDoc()) return "cannot write " + path;

@@ -20,6 +20,8 @@ fv::Size FormPaperSize(const fv::FvFedObject& form);
 struct OutputOptions {
     int dpi = 300;
     int scale_percent = 100;
+    // Where pictures named without a full path are looked for.
+    std::string picture_directories;
 };
 
 // Each answers an empty text on success, else what failed.

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,8 @@ int main(int argc, char** argv) {
         }
     }
     if (form_path.empty() || (png.empty() && pdf.empty())) return Usage();
+    // A form's pictures lie beside it.
+    options.picture_directories = std::filesystem::path(form_path).parent_path().string();
 
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);

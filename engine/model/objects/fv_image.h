@@ -56,7 +56,7 @@ public:
     // The renderer's decoded copy of a TIFF, JPEG or PNG picture, kept so
     // that later drawings do not decode again.
     struct DecodedPicture {
-        std::vector<std::uint8_t> Pixels;
+        std::vector<std::uint32_t> Pixels;  // 0xAARRGGBB, rows top-down
         std::uint32_t PixelWidth = 0;
         std::uint32_t PixelHeight = 0;
         std::uint32_t Format = 0;  // a format word of the decoder (PNG: channels)

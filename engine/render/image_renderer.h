@@ -1,0 +1,61 @@
+#pragma once
+// CImageRenderer: draws the picture of a picture object or picture field
+// into a device rectangle. It finds the file (embedded pictures in their
+// temporary file, others through the picture directories), tells its
+// format by the first bytes, decodes bitmaps (BMP, JPEG, PNG, TIFF; the
+// last three kept decoded on the object), plays metafiles (EMF, WMF),
+// turns the result by the object's direction and stretches it over the
+// rectangle. A picture that cannot be read is replaced by the placeholder
+// bitmap, or the failure goes to the caller when errors are passed on.
+//
+// An empty file, or one of an unknown format, draws nothing and no
+// placeholder.
+
+#include <cstdint>
+#include <string>
+
+#include "engine/base/geometry.h"
+#include "platform/gdi/device_context.h"
+#include "platform/picture/dib.h"
+#include "platform/picture/picture_file.h"
+
+namespace fv {
+
+class FvImage;
+
+class CImageRenderer {
+public:
+    // Set: failures raise (CAppException 30003) instead of drawing the
+    // placeholder.
+    void SetPassErrors(bool on) { pass_errors_ = on; }
+    bool GetPassErrors() const { return pass_errors_; }
+    // The directories (separated by ';') a relative file name is looked for in.
+    void SetPictureDirectories(std::string list) { directories_ = std::move(list); }
+
+    // The picture of the object into the device rectangle (normalised here).
+    void DrawImage(FvImage& picture, platform::gdi::DeviceContext& dc, const Rect& dest);
+    // The natural size of the object's picture: bitmaps in pixels, EMF its
+    // frame in hundredths of a millimetre, WMF the placeable box in its
+    // units or 4800 × 6400 without one; (0, 0) for an empty, unknown or
+    // unreadable file.
+    platform::picture::PictureSize GetImageSize(const FvImage& picture) const;
+    platform::picture::PictureSize GetImageSize(const std::string& path) const;
+    // The file the object's picture is read from; empty when it cannot be
+    // found.
+    std::string PicturePath(const FvImage& picture) const;
+
+    // The bitmap drawn in place of a picture that cannot be read.
+    static const platform::picture::Dib& PlaceholderBitmap();
+
+private:
+    // Throws for a file that cannot be read; draws nothing for an empty or
+    // unknown one.
+    void Render(FvImage& picture, platform::gdi::DeviceContext& dc, const Rect& dest);
+    void DrawBitmap(FvImage& picture, platform::gdi::DeviceContext& dc, const Rect& dest, const std::string& path,
+                    int type);
+
+    bool pass_errors_ = false;
+    std::string directories_;
+};
+
+}  // namespace fv

@@ -1,0 +1,272 @@
+// Pictures, picture fields and OLE objects drawn through the page
+// protocol on images, read back pixel by pixel and compared with Pillow
+// decoding and turning the same files.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/model/objects/fv_image.h"
+#include "engine/model/objects/fv_image_field.h"
+#include "engine/model/objects/fv_ole.h"
+#include "engine/render/image_renderer.h"
+#include "engine/render/tests/render_test_page.h"
+#include "platform/picture/picture_file.h"
+#include "testsupport/testsupport.h"
+
+namespace {
+
+using rendertest::Page;
+
+struct Reference {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgb;
+    QRgb at(int x, int y) const {
+        const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 3;
+        return qRgb(rgb[i], rgb[i + 1], rgb[i + 2]);
+    }
+};
+
+Reference ReadReference(const std::filesystem::path& path) {
+    const std::vector<std::uint8_t> b = platform::picture::ReadWholeFile(path.string());
+    Reference r;
+    r.width = b[0] | b[1] << 8 | b[2] << 16 | b[3] << 24;
+    r.height = b[4] | b[5] << 8 | b[6] << 16 | b[7] << 24;
+    r.rgb.assign(b.begin() + 8, b.end());
+    return r;
+}
+
+int Difference(QRgb a, QRgb b) {
+    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+}
+
+class Pictures : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        rendertest::EnsureGuiApplication();
+        dir_ = new testsupport::TempDir("render-pictures");
+        const testsupport::ProcessResult r = testsupport::run(
+            {"/usr/bin/python3", ORVANE_SOURCE_DIR "/platform/picture/tests/make_pictures.py", dir_->path().string()});
+        ASSERT_EQ(r.exit_code, 0) << r.out;
+    }
+    static void TearDownTestSuite() {
+        delete dir_;
+        dir_ = nullptr;
+    }
+    static std::string File(const std::string& name) { return (*dir_ / name).string(); }
+    static std::string WriteFile(const std::string& name, const std::string& bytes) {
+        std::ofstream(File(name), std::ios::binary) << bytes;
+        return File(name);
+    }
+    static testsupport::TempDir* dir_;
+};
+testsupport::TempDir* Pictures::dir_ = nullptr;
+
+// A picture object of `w` × `h` pixels (before turning) at (10, 10) px.
+template <class T>
+T& AddPicture(Page& page, const std::string& path, int direction, double w, double h) {
+    auto object = std::make_unique<T>();
+    object->FileName = path;
+    object->Direction = direction;
+    object->StartX = page.px(10);
+    object->StartY = page.px(10);
+    object->Width = page.px(w);
+    object->Height = page.px(h);
+    return page.Add(std::move(object));
+}
+
+// The device box of an object as the renderer places it on this page.
+QRect DeviceBox(Page& page, const fv::FvObject& object) {
+    fv::Rect r = object.GetRect(false);
+    r.Normalize();
+    const double k = 300.0 / 1440000.0;
+    return QRect(QPoint(int(r.left * k), int(r.top * k)), QPoint(int(r.right * k) - 1, int(r.bottom * k) - 1));
+    (void)page;
+}
+
+TEST_F(Pictures, EveryFormatInEveryDirectionMatchesPillow) {
+    struct Case {
+        const char* name;
+        int tolerance;
+    };
+    const Case cases[] = {
+        {"bmp1.bmp", 0},   {"bmp4.bmp", 0},    {"bmp8.bmp", 0},      {"bmp16.bmp", 4},
+        {"bmp24.bmp", 0},  {"bmp32.bmp", 0},   {"bmp1_core.bmp", 0}, {"bmp8_topdown.bmp", 0},
+        {"colour.jpg", 3}, {"grey.jpg", 3},    {"alpha.png", 0},     {"background.png", 1},
+        {"gamma.png", 1},  {"palette.png", 0}, {"rgb.tif", 0},       {"grey.tif", 0},
+    };
+    for (const Case& c : cases) {
+        for (int direction = 1; direction <= 4; ++direction) {
+            SCOPED_TRACE(std::string(c.name) + " direction " + std::to_string(direction));
+            Page page(120, 120, 300);
+            page.layer().PrintDpiX = page.layer().PrintDpiY = 300;
+            auto& picture = AddPicture<fv::FvImage>(page, File(c.name), direction, 37, 23);
+            picture.StartX = picture.StartY = page.px(50);  // every direction's box on the page
+            page.Render();
+            const QRect box = DeviceBox(page, picture);
+            const Reference ref = ReadReference(
+                File(std::string(c.name) + (direction == 1 ? "" : ".dir" + std::to_string(direction)) + ".rgb"));
+            ASSERT_EQ(box.width(), ref.width);
+            ASSERT_EQ(box.height(), ref.height);
+            int worst = 0;
+            for (int y = 0; y < ref.height; ++y)
+                for (int x = 0; x < ref.width; ++x)
+                    worst = std::max(worst, Difference(page.at(box.left() + x, box.top() + y), ref.at(x, y)));
+            EXPECT_LE(worst, c.tolerance);
+            // Nothing outside the box.
+            EXPECT_EQ(page.at(box.left() - 1, box.top()), rendertest::kWhite);
+            EXPECT_EQ(page.at(box.right() + 1, box.bottom()), rendertest::kWhite);
+        }
+    }
+}
+
+TEST_F(Pictures, StretchedPicturesTakeTheNearestPixel) {
+    // 37 × 23 drawn three times as large: every 3 × 3 block is one pixel.
+    Page page(160, 120, 300);
+    page.layer().PrintDpiX = page.layer().PrintDpiY = 300;
+    auto& picture = AddPicture<fv::FvImage>(page, File("bmp24.bmp"), 1, 111, 69);
+    page.Render();
+    const QRect box = DeviceBox(page, picture);
+    const Reference ref = ReadReference(File("bmp24.bmp.rgb"));
+    int wrong = 0;
+    for (int y = 0; y < box.height(); ++y)
+        for (int x = 0; x < box.width(); ++x) wrong += page.at(box.left() + x, box.top() + y) != ref.at(x / 3, y / 3);
+    EXPECT_EQ(wrong, 0);
+}
+
+TEST_F(Pictures, UnreadableFilesDrawThePlaceholderEmptyAndUnknownOnesNothing) {
+    const std::string broken = WriteFile("broken.bmp", "BM" + std::string(100, '\x7f'));
+    const std::string empty = WriteFile("empty.png", "");
+    const std::string tiny = WriteFile("tiny.bmp", "BM1234");
+    const std::string unknown = WriteFile("unknown.dat", std::string(200, 'x'));
+    std::string jpeg = platform::picture::ReadWholeFile(File("colour.jpg")).size() > 0 ? File("colour.jpg") : "";
+    std::vector<std::uint8_t> jpeg_bytes = platform::picture::ReadWholeFile(jpeg);
+    jpeg_bytes.resize(jpeg_bytes.size() * 2 / 3);
+    const std::string cut_jpeg = WriteFile("cut.jpg", std::string(jpeg_bytes.begin(), jpeg_bytes.end()));
+    struct Case {
+        std::string path;
+        bool placeholder;
+    };
+    const Case cases[] = {{broken, true},  {File("missing.bmp"), true}, {cut_jpeg, true}, {empty, false}, {tiny, false},
+                          {unknown, false}};
+    const QRgb frame = qRgb(0x40, 0x40, 0x40);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        Page page(80, 80, 300);
+        auto& picture = AddPicture<fv::FvImage>(page, c.path, 1, 32, 32);
+        page.Render();
+        const QRect box = DeviceBox(page, picture);
+        EXPECT_EQ(page.at(box.left(), box.top()) == frame, c.placeholder);
+        if (!c.placeholder) {
+            EXPECT_EQ(page.countIn(box, rendertest::kWhite), box.width() * box.height());
+        }
+    }
+}
+
+TEST_F(Pictures, PassedOnErrorsReachTheCaller) {
+    Page page(80, 80, 300);
+    AddPicture<fv::FvImage>(page, File("missing.bmp"), 1, 32, 32);
+    fv::PageRenderOptions options;
+    options.rethrow_errors = true;
+    EXPECT_THROW(page.Render(options), std::exception);
+}
+
+TEST_F(Pictures, RelativeNamesAreFoundInThePictureDirectories) {
+    Page page(80, 80, 300);
+    auto& picture = AddPicture<fv::FvImage>(page, "bmp24.bmp", 1, 37, 23);
+    fv::PageRenderOptions options;
+    options.picture_directories = "/nonexistent;" + dir_->path().string();
+    page.Render(options);
+    const Reference ref = ReadReference(File("bmp24.bmp.rgb"));
+    const QRect box = DeviceBox(page, picture);
+    EXPECT_EQ(page.at(box.left() + 5, box.top() + 7), ref.at(5, 7));
+}
+
+TEST_F(Pictures, FieldFittedToThePicturesAspectAndGivenItsBoxBack) {
+    // A 40 × 20 picture in a square field of 60 px: drawn 60 × 30 in the top half.
+    Page page(100, 100, 300);
+    auto& field = AddPicture<fv::FvImageField>(page, File("wide.bmp"), 1, 60, 60);
+    // Pillow's 40 × 20 bitmap: left half red, right half blue.
+    const testsupport::ProcessResult made =
+        testsupport::run({"/usr/bin/python3", "-c",
+                          "import sys\nfrom PIL import Image\nim=Image.new('RGB',(40,20),(255,0,0))\n"
+                          "im.paste((0,0,255),(20,0,40,20))\nim.save(sys.argv[1])\n",
+                          File("wide.bmp")});
+    ASSERT_EQ(made.exit_code, 0);
+    field.KeepRatio = 1;
+    const fv::Rect before = field.GetRect(false);
+    page.Render();
+    EXPECT_EQ(field.GetRect(false), before) << "the object's rectangle is given back";
+    EXPECT_EQ(page.at(15, 15), qRgb(255, 0, 0));
+    EXPECT_EQ(page.at(65, 35), qRgb(0, 0, 255));
+    EXPECT_EQ(page.at(40, 45), rendertest::kWhite) << "the lower half stays empty";
+}
+
+TEST_F(Pictures, FieldAtNaturalSizeIsAnchoredAtItsDirectionsCorner) {
+    // 37 × 23 pixels at 150 dpi on a 300 dpi page: 74 × 46 device pixels,
+    // from the corner of the direction, in a box of 100 × 100.
+    struct Case {
+        int direction;
+        bool right, bottom;  // the corner of the box the picture keeps
+        QSize size;
+    };
+    const Case cases[] = {
+        {1, false, false, {74, 46}}, {2, true, false, {46, 74}}, {3, true, true, {74, 46}}, {4, false, true, {46, 74}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.direction);
+        Page page(260, 260, 300);
+        auto& field = AddPicture<fv::FvImageField>(page, File("bmp24.bmp"), c.direction, 100, 100);
+        field.StartX = field.StartY = page.px(120);
+        field.ImageAdjust = 0;
+        field.ImageDpi = 150;
+        const fv::Rect before = field.GetRect(false);
+        const QRect box = DeviceBox(page, field);
+        page.Render();
+        EXPECT_EQ(field.GetRect(false), before);
+        const QPoint corner(c.right ? box.right() + 1 - c.size.width() : box.left(),
+                            c.bottom ? box.bottom() + 1 - c.size.height() : box.top());
+        const QRect drawn(corner, c.size);
+        EXPECT_EQ(page.countIn(drawn, rendertest::kWhite), 0);
+        EXPECT_EQ(page.countIn(drawn.adjusted(-1, -1, 1, 1), rendertest::kWhite),
+                  2 * (c.size.width() + c.size.height()) + 4);
+    }
+}
+
+TEST_F(Pictures, FramedPictureGetsItsFrame) {
+    Page page(80, 80, 300);
+    auto& picture = AddPicture<fv::FvImage>(page, File("bmp24.bmp"), 1, 37, 23);
+    picture.Frame = 1;
+    picture.LineColor = 0x0000FF;  // red
+    picture.LineWidth = page.px(1);
+    page.Render();
+    EXPECT_EQ(page.at(10, 20), qRgb(255, 0, 0));
+    EXPECT_EQ(page.at(30, 10), qRgb(255, 0, 0));
+}
+
+TEST_F(Pictures, OleObjectsAreDrawnFromTheirStoredPicture) {
+    Page page(80, 80, 300);
+    auto ole = std::make_unique<fv::FvOle>();
+    ole->StartX = page.px(10);
+    ole->StartY = page.px(10);
+    ole->Width = page.px(37);
+    ole->Height = page.px(23);
+    ole->SnapshotFile = File("bmp24.bmp");
+    page.Add(std::move(ole));
+    page.Render();
+    const Reference ref = ReadReference(File("bmp24.bmp.rgb"));
+    EXPECT_EQ(page.at(10 + 20, 10 + 11), ref.at(20, 11));
+
+    Page without(80, 80, 300);
+    auto bare = std::make_unique<fv::FvOle>();
+    bare->Width = without.px(20);
+    bare->Height = without.px(20);
+    without.Add(std::move(bare));
+    fv::PageRenderOptions options;
+    options.rethrow_errors = true;
+    EXPECT_THROW(without.Render(options), std::exception) << "no stored picture to draw";
+}
+
+}  // namespace

@@ -1,0 +1,44 @@
+// Bitmaps on the device: a device-independent bitmap stretched over a
+// rectangle with nearest-pixel sampling, as COLORONCOLOR stretching does.
+
+#include <QImage>
+#include <QTransform>
+
+#include "platform/gdi/device_context.h"
+
+namespace platform::gdi {
+
+bool DeviceContext::StretchPixels(const Rect& dest, const std::uint32_t* pixels, int width, int height,
+                                  bool uses_alpha) {
+    if (!Painting() || pixels == nullptr || width <= 0 || height <= 0 || dest.left == dest.right ||
+        dest.top == dest.bottom)
+        return false;
+    // Pixel edges lie on whole device coordinates: no raster bias here.
+    const QPointF a = ToDevice(Point{dest.left, dest.top});
+    const QPointF b = ToDevice(Point{dest.right, dest.bottom});
+    const double dx = metrics_.physical_offset_x, dy = metrics_.physical_offset_y;
+    const QImage image(reinterpret_cast<const uchar*>(pixels), width, height, static_cast<qsizetype>(width) * 4,
+                       uses_alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    ApplyClip();
+    painter_.save();
+    painter_.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    const QRectF target = QRectF(QPointF(a.x() + dx, a.y() + dy), QPointF(b.x() + dx, b.y() + dy));
+    if (target.width() > 0 && target.height() > 0) {
+        // Qt's scaling blit.
+        painter_.drawImage(target, image, QRectF(0, 0, width, height));
+    } else {
+        // Mirrored on an axis: the bitmap's unit square mapped onto the
+        // corners as they are.
+        QTransform t;
+        t.translate(a.x() + dx, a.y() + dy);
+        t.scale((b.x() - a.x()) / width, (b.y() - a.y()) / height);
+        painter_.setWorldTransform(t, true);
+        painter_.drawImage(QPointF(0, 0), image);
+    }
+    painter_.restore();
+    MarkAllDirty();
+    return true;
+}
+
+}  // namespace platform::gdi

@@ -1,0 +1,27 @@
+#pragma once
+// The record player of Windows metafiles: each record of an EMF or WMF
+// becomes the device-context call it stands for, with the metafile's own
+// mapping (map mode, window and viewport, world transform) composed with
+// the mapping of its frame onto a destination rectangle, turned by a
+// direction. Turned pictures are played as vectors like upright ones, so
+// their background stays transparent without raster operations (which PDF
+// pages and printers do not have).
+//
+// Played: state (save, restore, modes, colours), pens, brushes and the
+// object table, lines, polylines, polygons, Bézier curves, rectangles,
+// ellipses, paths (fill, stroke, clip), clip rectangles, world transforms
+// and device-independent bitmaps. Text records are skipped. A record whose
+// parameters do not fit its size ends the playing with PictureError.
+
+#include "platform/gdi/device_context.h"
+#include "platform/picture/metafile.h"
+
+namespace platform::gdi {
+
+// Plays the metafile into `dest` (logical coordinates of `dc`; its
+// orientation does not matter) turned by `direction` (1 upright, 2 a
+// quarter turn clockwise, 3 a half turn, 4 counter-clockwise), clipped to
+// `dest`. The device's state is as before afterwards.
+void PlayMetafile(DeviceContext& dc, const picture::Metafile& metafile, const Rect& dest, int direction);
+
+}  // namespace platform::gdi

@@ -1,0 +1,121 @@
+#include "platform/picture/jpeg_reader.h"
+
+#include <csetjmp>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <jpeglib.h>
+
+#include "platform/picture/picture_error.h"
+
+namespace platform::picture {
+namespace {
+
+struct ErrorManager {
+    jpeg_error_mgr base;
+    std::jmp_buf jump;
+    char message[JMSG_LENGTH_MAX];
+};
+
+void ErrorExit(j_common_ptr info) {
+    auto* errors = reinterpret_cast<ErrorManager*>(info->err);
+    (*info->err->format_message)(info, errors->message);
+    std::longjmp(errors->jump, 1);
+}
+void SilentMessage(j_common_ptr) {}
+
+// A decompressor over the file's bytes, destroyed with the object. The
+// setjmp lives in the functions below, which touch no object with a
+// destructor between it and the library calls.
+struct Decompressor {
+    jpeg_decompress_struct info{};
+    ErrorManager errors{};
+    Decompressor() {
+        info.err = jpeg_std_error(&errors.base);
+        errors.base.error_exit = ErrorExit;
+        errors.base.output_message = SilentMessage;
+    }
+    ~Decompressor() { jpeg_destroy_decompress(&info); }
+};
+
+[[noreturn]] void Fail(const Decompressor& d) {
+    throw PictureError(PictureFailure::kFormat, std::string("JPEG: ") + d.errors.message);
+}
+
+// The source is the file's bytes in memory, or an open file.
+bool ReadHeaderOnly(Decompressor& d, std::span<const std::uint8_t> bytes, std::FILE* file) {
+    if (setjmp(d.errors.jump) != 0) return false;
+    jpeg_create_decompress(&d.info);
+    if (file != nullptr) {
+        jpeg_stdio_src(&d.info, file);
+    } else {
+        jpeg_mem_src(&d.info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    }
+    jpeg_read_header(&d.info, TRUE);
+    return true;
+}
+
+// The rows are the bitmap's own: libjpeg-turbo writes blue, green, red
+// and an opaque alpha byte straight into them, for colour and grey alike.
+bool Decode(Decompressor& d, std::vector<JSAMPROW>& rows) {
+    if (setjmp(d.errors.jump) != 0) return false;
+    d.info.out_color_space = JCS_EXT_BGRA;
+    jpeg_start_decompress(&d.info);
+    if (d.info.output_width != d.info.image_width || d.info.output_height != d.info.image_height ||
+        d.info.output_components != 4)
+        return false;
+    while (d.info.output_scanline < d.info.output_height) {
+        const JDIMENSION y = d.info.output_scanline;
+        jpeg_read_scanlines(&d.info, rows.data() + y, d.info.output_height - y);
+    }
+    jpeg_finish_decompress(&d.info);
+    // Corrupt or missing data is only a warning to the library, which
+    // fills the rest with grey; a picture of the form is refused instead.
+    if (d.errors.base.num_warnings > 0) {
+        std::snprintf(d.errors.message, sizeof d.errors.message, "corrupt data");
+        return false;
+    }
+    return true;
+}
+
+void CheckSize(std::uint64_t w, std::uint64_t h) {
+    if (w == 0 || h == 0 || w * h > kMaxDibPixels)
+        throw PictureError(PictureFailure::kFormat, "JPEG: picture size out of range");
+}
+
+Dib ReadJpegFrom(std::span<const std::uint8_t> bytes, std::FILE* file);
+
+}  // namespace
+
+PictureSize ReadJpegSize(std::span<const std::uint8_t> file) {
+    Decompressor d;
+    if (!ReadHeaderOnly(d, file, nullptr)) Fail(d);
+    CheckSize(d.info.image_width, d.info.image_height);
+    return {static_cast<std::int32_t>(d.info.image_width), static_cast<std::int32_t>(d.info.image_height)};
+}
+
+Dib ReadJpeg(std::span<const std::uint8_t> file) { return ReadJpegFrom(file, nullptr); }
+Dib ReadJpeg(std::FILE* file) { return ReadJpegFrom({}, file); }
+
+namespace {
+
+Dib ReadJpegFrom(std::span<const std::uint8_t> bytes, std::FILE* file) {
+    Decompressor d;
+    if (!ReadHeaderOnly(d, bytes, file)) Fail(d);
+    CheckSize(d.info.image_width, d.info.image_height);
+    Dib dib = Dib::Filled(static_cast<std::int32_t>(d.info.image_width), static_cast<std::int32_t>(d.info.image_height),
+                          0xFF000000u);
+    std::vector<JSAMPROW> rows(static_cast<std::size_t>(dib.Height));
+    for (std::size_t y = 0; y < rows.size(); ++y)
+        rows[y] = reinterpret_cast<JSAMPROW>(dib.Pixels.data() + y * static_cast<std::size_t>(dib.Width));
+    if (!Decode(d, rows)) {
+        if (d.errors.message[0] == 0) std::snprintf(d.errors.message, sizeof d.errors.message, "unsupported layout");
+        Fail(d);
+    }
+    return dib;
+}
+
+}  // namespace
+
+}  // namespace platform::picture

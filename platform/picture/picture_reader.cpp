@@ -1,0 +1,41 @@
+#include "platform/picture/picture_reader.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "platform/picture/bmp_reader.h"
+#include "platform/picture/jpeg_reader.h"
+#include "platform/picture/picture_error.h"
+#include "platform/picture/png_reader.h"
+#include "platform/picture/tiff_reader.h"
+
+namespace platform::picture {
+
+Dib ReadBitmap(std::span<const std::uint8_t> file, int type) {
+    switch (type) {
+    case kPictureBmp: return ReadBmp(file);
+    case kPictureJpeg: return ReadJpeg(file);
+    case kPicturePng: return ReadPng(file);
+    case kPictureTiff: return ReadTiff(file);
+    default: throw PictureError(PictureFailure::kFormat, "not a bitmap");
+    }
+}
+
+Dib ReadBitmapFile(const std::string& path, int type) {
+    if (type != kPictureJpeg && type != kPicturePng) return ReadBitmap(ReadWholeFile(path), type);
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
+    if (!file) throw PictureError(PictureFailure::kOpen, "cannot open " + path);
+    return type == kPictureJpeg ? ReadJpeg(file.get()) : ReadPng(file.get());
+}
+
+PictureSize ReadBitmapSize(std::span<const std::uint8_t> file, int type) {
+    switch (type) {
+    case kPictureBmp: return ReadBmpSize(file);
+    case kPictureJpeg: return ReadJpegSize(file);
+    case kPicturePng: return ReadPngSize(file);
+    case kPictureTiff: return ReadTiffSize(file);
+    default: throw PictureError(PictureFailure::kFormat, "not a bitmap");
+    }
+}
+
+}  // namespace platform::picture

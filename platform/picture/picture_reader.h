@@ -1,0 +1,25 @@
+#pragma once
+// One entry for the bitmap formats: a file's bytes decoded by the reader
+// of its type, and its natural size. Metafiles are not bitmaps; their
+// records are read by metafile.h.
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "platform/picture/dib.h"
+#include "platform/picture/picture_file.h"
+
+namespace platform::picture {
+
+// BMP, JPEG, PNG or TIFF by `type` (PictureFileType); throws PictureError,
+// kFormat for any other type.
+Dib ReadBitmap(std::span<const std::uint8_t> file, int type);
+// The same from the file at `path`; JPEG and PNG are read as they are
+// decoded, without a copy of the whole file. Throws PictureError (kOpen
+// when the file cannot be opened).
+Dib ReadBitmapFile(const std::string& path, int type);
+// The same formats' size from their headers.
+PictureSize ReadBitmapSize(std::span<const std::uint8_t> file, int type);
+
+}  // namespace platform::picture

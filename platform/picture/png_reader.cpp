@@ -1,0 +1,157 @@
+#include "platform/picture/png_reader.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/picture/picture_error.h"
+
+namespace platform::picture {
+namespace {
+
+constexpr double kScreenGamma = 2.2;
+
+// The file's bytes in memory, or an open file read as the library asks.
+struct Source {
+    std::span<const std::uint8_t> bytes;
+    std::size_t at = 0;
+    std::FILE* file = nullptr;
+    std::string message;
+};
+
+void ReadData(png_structp png, png_bytep out, png_size_t length) {
+    auto* source = static_cast<Source*>(png_get_io_ptr(png));
+    if (source->file != nullptr) {
+        if (std::fread(out, 1, length, source->file) != length) png_error(png, "file ends early");
+        return;
+    }
+    if (length > source->bytes.size() - source->at) png_error(png, "file ends early");
+    std::memcpy(out, source->bytes.data() + source->at, length);
+    source->at += length;
+}
+
+void OnError(png_structp png, png_const_charp message) {
+    auto* source = static_cast<Source*>(png_get_error_ptr(png));
+    source->message = message;
+    png_longjmp(png, 1);
+}
+void OnWarning(png_structp, png_const_charp) {}
+
+// The read and info structures of one file, destroyed with the object.
+struct Reader {
+    Source source;
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    explicit Reader(std::span<const std::uint8_t> file) {
+        source.bytes = file;
+        if (file.size() < 8 || png_sig_cmp(file.data(), 0, 8) != 0)
+            throw PictureError(PictureFailure::kFormat, "PNG: no signature");
+        Create();
+    }
+    explicit Reader(std::FILE* file) {
+        source.file = file;
+        png_byte signature[8];
+        if (std::fread(signature, 1, 8, file) != 8 || png_sig_cmp(signature, 0, 8) != 0)
+            throw PictureError(PictureFailure::kFormat, "PNG: no signature");
+        Create();
+        png_set_sig_bytes(png, 8);
+    }
+    void Create() {
+        png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &source, OnError, OnWarning);
+        if (png != nullptr) info = png_create_info_struct(png);
+        if (png == nullptr || info == nullptr) throw PictureError(PictureFailure::kRead, "Visual PNG: out of memory");
+        png_set_read_fn(png, &source, ReadData);
+    }
+    ~Reader() { png_destroy_read_struct(&png, &info, nullptr); }
+    [[noreturn]] void Fail() const { throw PictureError(PictureFailure::kFormat, "PNG: " + source.message); }
+};
+
+bool ReadInfo(Reader& r) {
+    if (setjmp(png_jmpbuf(r.png)) != 0) return false;
+    png_read_info(r.png, r.info);
+    return true;
+}
+
+bool SetTransforms(Reader& r, int& channels) {
+    if (setjmp(png_jmpbuf(r.png)) != 0) return false;
+    png_structp png = r.png;
+    png_infop info = r.info;
+    const int colour = png_get_color_type(png, info);
+    png_set_strip_16(png);
+    if (colour == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+    if (colour == PNG_COLOR_TYPE_GRAY && png_get_bit_depth(png, info) < 8) png_set_expand_gray_1_2_4_to_8(png);
+    if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
+    if (colour == PNG_COLOR_TYPE_GRAY || colour == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+    png_color_16p background = nullptr;
+    if (png_get_bKGD(png, info, &background)) png_set_background(png, background, PNG_BACKGROUND_GAMMA_FILE, 1, 1.0);
+    double gamma = 0;
+    if (png_get_gAMA(png, info, &gamma)) png_set_gamma(png, kScreenGamma, gamma);
+    // Blue, green, red and a fourth byte: the bitmap's own pixel layout.
+    png_set_bgr(png);
+    const bool alpha = png_get_valid(png, info, PNG_INFO_tRNS) != 0 || (colour & PNG_COLOR_MASK_ALPHA) != 0;
+    if (!alpha || background != nullptr) png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+    png_read_update_info(png, info);
+    channels = png_get_channels(png, info);
+    return true;
+}
+
+bool ReadRows(Reader& r, std::vector<png_bytep>& rows) {
+    if (setjmp(png_jmpbuf(r.png)) != 0) return false;
+    png_read_image(r.png, rows.data());
+    png_read_end(r.png, nullptr);
+    return true;
+}
+
+PictureSize CheckedSize(const Reader& r) {
+    const std::uint64_t w = png_get_image_width(r.png, r.info), h = png_get_image_height(r.png, r.info);
+    if (w == 0 || h == 0 || w * h > kMaxDibPixels)
+        throw PictureError(PictureFailure::kFormat, "PNG: size out of range");
+    return {static_cast<std::int32_t>(w), static_cast<std::int32_t>(h)};
+}
+
+Dib Decode(Reader& r);
+
+}  // namespace
+
+PictureSize ReadPngSize(std::span<const std::uint8_t> file) {
+    Reader r(file);
+    if (!ReadInfo(r)) r.Fail();
+    return CheckedSize(r);
+}
+
+Dib ReadPng(std::span<const std::uint8_t> file) {
+    Reader r(file);
+    return Decode(r);
+}
+
+Dib ReadPng(std::FILE* file) {
+    Reader r(file);
+    return Decode(r);
+}
+
+namespace {
+
+Dib Decode(Reader& r) {
+    if (!ReadInfo(r)) r.Fail();
+    const PictureSize size = CheckedSize(r);
+    int channels = 0;
+    if (!SetTransforms(r, channels)) r.Fail();
+    if (channels != 4) throw PictureError(PictureFailure::kFormat, "PNG: unexpected channels");
+    if (png_get_rowbytes(r.png, r.info) != static_cast<std::size_t>(size.Width) * 4)
+        throw PictureError(PictureFailure::kFormat, "PNG: unexpected row size");
+    Dib dib = Dib::Filled(size.Width, size.Height, 0);
+    std::vector<png_bytep> rows(static_cast<std::size_t>(size.Height));
+    for (std::size_t y = 0; y < rows.size(); ++y)
+        rows[y] = reinterpret_cast<png_bytep>(dib.Pixels.data() + y * static_cast<std::size_t>(size.Width));
+    if (!ReadRows(r, rows)) r.Fail();
+    // Alpha that is still there is dropped, not blended.
+    for (std::uint32_t& p : dib.Pixels) p |= 0xFF000000u;
+    return dib;
+}
+
+}  // namespace
+
+}  // namespace platform::picture

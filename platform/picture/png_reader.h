@@ -1,0 +1,24 @@
+#pragma once
+// PNG files through libpng. Every colour type comes out as 8-bit RGB:
+// 16-bit samples stripped, palettes, low depths and transparency chunks
+// expanded, grey widened. A file with a background chunk is composed
+// against that colour by the library (which removes alpha); a file with a
+// gamma chunk is corrected for a screen gamma of 2.2. Alpha still present
+// after that (alpha and no background chunk) is dropped, not blended: the
+// colour values are drawn as they are.
+
+#include <cstdint>
+#include <cstdio>
+#include <span>
+
+#include "platform/picture/dib.h"
+#include "platform/picture/picture_file.h"
+
+namespace platform::picture {
+
+Dib ReadPng(std::span<const std::uint8_t> file);
+// The same from an open file, read as the decoder goes.
+Dib ReadPng(std::FILE* file);
+PictureSize ReadPngSize(std::span<const std::uint8_t> file);
+
+}  // namespace platform::picture

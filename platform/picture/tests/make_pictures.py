@@ -1,0 +1,163 @@
+#!/ usr / bin / env python3
+"""Writes picture files of every kind the readers take into a folder, and
+beside each NAME the pixels Pillow decodes from it (NAME.rgb: width and
+height as two little-endian 32-bit numbers, then R G B per pixel, rows
+top-down). Where the reader composes or corrects what Pillow leaves alone
+(PNG background and gamma chunks), the .rgb holds that composition made
+here from Pillow's samples."""
+import io, struct, sys, zlib
+from pathlib import Path
+from PIL import Image
+
+out = Path(sys.argv[1])
+W, H = 37, 23  # odd sizes: row padding in every depth
+
+
+def colourful(mode="RGB"):
+    im = Image.new("RGB", (W, H))
+    for y in range(H):
+        for x in range(W):
+            im.putpixel((x, y), ((x * 7) % 256, (y * 11) % 256, ((x + y) * 5) % 256))
+    return im.convert(mode) if mode != "RGB" else im
+
+
+def write_rgb(path, im):
+    path.write_bytes(struct.pack("<II", im.width, im.height) + im.tobytes())
+
+#Directions 2 - 4 of the report engine : a quarter turn clockwise, a half
+#turn, a quarter turn counter - clockwise(Pillow turns counter - clockwise).
+TURNS = {2: Image.Transpose.ROTATE_270, 3: Image.Transpose.ROTATE_180, 4: Image.Transpose.ROTATE_90}
+
+
+def reference(name, im):
+    """NAME.rgb, and NAME.dirN.rgb turned by each direction."""
+    im = im.convert("RGB")
+    write_rgb(out / (name + ".rgb"), im)
+    for direction, turn in TURNS.items():
+        write_rgb(out / (name + ".dir%d.rgb" % direction), im.transpose(turn))
+
+
+def save(name, im, **kw):
+    im.save(out / name, **kw)
+    with Image.open(out / name) as back:
+        back.load()
+        reference(name, back)
+
+
+def bmp_file(header, palette, rows):
+    body = header + palette
+    off = 14 + len(body)
+    return b"BM" + struct.pack("<IHHI", off + len(rows), 0, 0, off) + body + rows
+
+
+def padded(row):
+    return row + b"\0" * (-len(row) % 4)
+
+
+def hand_bmp(name, bpp, top_down=False, core=False, bitfields=None):
+    """Bitmaps Pillow does not write: 4 and 16 bits, core headers,
+    top-down rows, bit-field masks."""
+    src = colourful()
+    palette = b""
+    if bpp <= 8:
+        pal = [((i * 53) % 256, (i * 97) % 256, (i * 29) % 256) for i in range(1 << bpp)]
+        palette = b"".join(bytes((b, g, r)) if core else bytes((b, g, r, 0)) for r, g, b in pal)
+    rows = []
+    for y in range(H):
+        bits = 0
+        nbits = 0
+        row = bytearray()
+        for x in range(W):
+            r, g, b = src.getpixel((x, y))
+            if bpp <= 8:
+                v = (x + 3 * y) % (1 << bpp)
+                bits = (bits << bpp) | v
+                nbits += bpp
+                while nbits >= 8:
+                    row.append((bits >> (nbits - 8)) & 0xFF)
+                    nbits -= 8
+            elif bpp == 16:
+                if bitfields:  # 5-6-5
+                    v = (r >> 3) << 11 | (g >> 2) << 5 | (b >> 3)
+                else:
+                    v = (r >> 3) << 10 | (g >> 3) << 5 | (b >> 3)
+                row += struct.pack("<H", v)
+            elif bpp == 32:
+                row += bytes((b, g, r, 0))
+        if nbits:
+            row.append((bits << (8 - nbits)) & 0xFF)
+        rows.append(padded(bytes(row)))
+    order = rows if top_down else rows[::-1]
+    if core:
+        header = struct.pack("<IHHHH", 12, W, H, 1, bpp)
+    else:
+        comp = 3 if bitfields else 0
+        header = struct.pack("<IiiHHIIiiII", 40, W, -H if top_down else H, 1, bpp, comp, 0, 2835, 2835, 0, 0)
+        if bitfields:
+            header += struct.pack("<III", *bitfields)
+    (out / name).write_bytes(bmp_file(header, palette, b"".join(order)))
+    with Image.open(out / name) as back:
+        back.load()
+        reference(name, back)
+
+
+def png_chunk(kind, data):
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+
+def png_with_chunks(name, im, extra):
+    """A PNG of Pillow's with chunks put before its first IDAT."""
+    buf = io.BytesIO()
+    im.save(buf, "PNG")
+    data = buf.getvalue()
+    at = data.index(b"IDAT") - 4
+    (out / name).write_bytes(data[:at] + b"".join(png_chunk(k, v) for k, v in extra) + data[at:])
+
+#BMP of every depth, both row orders, both headers.
+save("bmp1.bmp", colourful("1"))
+save("bmp8.bmp", colourful("P"))
+save("bmp8grey.bmp", colourful("L"))
+save("bmp24.bmp", colourful())
+hand_bmp("bmp1_core.bmp", 1, core=True)
+hand_bmp("bmp4.bmp", 4)
+hand_bmp("bmp4_core.bmp", 4, core=True)
+hand_bmp("bmp8_topdown.bmp", 8, top_down=True)
+hand_bmp("bmp16.bmp", 16)
+hand_bmp("bmp16_565.bmp", 16, bitfields=(0xF800, 0x07E0, 0x001F))
+hand_bmp("bmp32.bmp", 32)
+hand_bmp("bmp32_topdown.bmp", 32, top_down=True)
+hand_bmp("bmp32_fields.bmp", 32, bitfields=(0xFF0000, 0xFF00, 0xFF))
+
+#JPEG colour and grey; PNG of every colour type; TIFF.
+save("colour.jpg", colourful(), quality=90)
+save("grey.jpg", colourful("L"), quality=90)
+save("rgb.png", colourful())
+save("palette.png", colourful("P"))
+save("grey.png", colourful("L"))
+save("bilevel.png", colourful("1"))
+save("rgb.tif", colourful())
+save("lzw.tif", colourful(), compression="tiff_lzw")
+save("grey.tif", colourful("L"))
+
+#PNG with alpha and no background : the colour values, unblended.
+rgba = colourful("RGBA")
+for y in range(H):
+    for x in range(W):
+        r, g, b, _ = rgba.getpixel((x, y))
+        rgba.putpixel((x, y), (r, g, b, (x * 17) % 256))
+save("alpha.png", rgba)
+
+#PNG with alpha and a background chunk : composed against it.
+bkgd = (40, 200, 90)
+png_with_chunks("background.png", rgba, [(b"bKGD", struct.pack(">HHH", *bkgd))])
+comp = Image.new("RGB", (W, H))
+for y in range(H):
+    for x in range(W):
+        r, g, b, a = rgba.getpixel((x, y))
+        comp.putpixel((x, y), tuple((c * a + k * (255 - a) + 127) // 255 for c, k in zip((r, g, b), bkgd)))
+reference("background.png", comp)
+
+#PNG with a gamma chunk of 1.0 : corrected for the screen gamma of 2.2.
+png_with_chunks("gamma.png", colourful(), [(b"gAMA", struct.pack(">I", 100000))])
+corr = colourful().point(lambda v: round(255 * (v / 255) ** (1 / 2.2)))
+reference("gamma.png", corr)
