@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/log/log.h"
+#include "platform/printing/forms.h"
 #include "platform/printing/paper_table.h"
 
 namespace platform::printing {
@@ -40,6 +41,13 @@ std::optional<gdi::PageLayout> LayoutFor(const PrinterInfo& printer, const DevMo
     } else if (const PaperType* type = PaperByCode(dm.paper_size)) {
         width = type->width;
         length = type->length;
+    } else {
+        // A form added after the job read the printer's papers.
+        for (const Form& form : Forms())
+            if (form.code == dm.paper_size) {
+                width = form.width;
+                length = form.length;
+            }
     }
     if (width <= 0 || length <= 0) return std::nullopt;
     gdi::PageLayout layout;
