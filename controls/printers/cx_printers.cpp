@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "controls/printers/printer_error.h"
+#include "controls/printers/printer_setup_dialog.h"
 #include "engine/document/records/printer_defaults.h"
 #include "platform/printing/printers.h"
 
@@ -111,6 +112,20 @@ long CXPrinters::FindPrinter(CXPrinter** out, const std::string& name) {
     if (!p) return -10;
     if (out) *out = p;
     return 0;
+}
+
+long CXPrinters::ShowPrintSetupDialog(const std::string& name, QWidget* owner) {
+    CXPrinter* p = FindByName(name);
+    if (!p) return -10;
+    current_ = p;
+    return RunPrintSetupDialog(*this, *p, owner);
+}
+
+long CXPrinters::ShowPrintDialog(const std::string& name, QWidget* owner, long* first_page, long* last_page) {
+    CXPrinter* p = FindByName(name);
+    if (!p) return -10;
+    current_ = p;
+    return RunPrintDialog(*this, *p, owner, first_page, last_page);
 }
 
 long CXPrinters::LoadPrinterInfo(const std::string& name) {

@@ -17,6 +17,10 @@
 
 #include "controls/printers/cx_printer.h"
 
+class QWidget;
+
+class QWidget;
+
 namespace fvcore {
 
 // The host's settings. The host's dispatch interface is held without a
@@ -49,6 +53,7 @@ public:
     long InitPrinters(const void* host_dispatch, const void* host_control);            // 1
     CXPrinter* GetDefaultPrinter();                                                    // 2
     long FindPrinter(CXPrinter** out, const std::string& name);                        // 3
+    long ShowPrintSetupDialog(const std::string& name, QWidget* owner);                // 4
     CXPrinter* GetCurrentPrinter() const { return current_; }                          // 5
     long GetPrinterCount() const { return static_cast<long>(printers_.size()); }       // 6
     long LoadPrinterInfo(const std::string& name);                                     // 7
@@ -60,14 +65,15 @@ public:
     long CopyPrinterChanges(const std::string& name, fv::CPageValueMap& map);  // 12
     long EndPrinterDocument(const std::string&) { return 0; }                  // 13
     long StartPrinterDocument(const std::string& name, const std::string& document_name,
-                              platform::printing::PrintJob& job);                              // 14
-    long SetPrinterUnit(int unit_id);                                                          // 16
-    long GetModuleVersion(std::string* out) const;                                             // 17
-    long GetPrinterPort(const std::string& name, std::string* out);                            // 19
-    long GetPrinterDevMode(const std::string& name, const platform::printing::DevMode** out);  // 20
-    long SetSupportCheck(long flag);                                                           // 22
-    long SetHostOption(long value);                                                            // 23
-    const platform::printing::PrinterInfo* GetPrinterDriverInfo(const std::string& name);      // 24
+                              platform::printing::PrintJob& job);                                      // 14
+    long SetPrinterUnit(int unit_id);                                                                  // 16
+    long GetModuleVersion(std::string* out) const;                                                     // 17
+    long ShowPrintDialog(const std::string& name, QWidget* owner, long* first_page, long* last_page);  // 18
+    long GetPrinterPort(const std::string& name, std::string* out);                                    // 19
+    long GetPrinterDevMode(const std::string& name, const platform::printing::DevMode** out);          // 20
+    long SetSupportCheck(long flag);                                                                   // 22
+    long SetHostOption(long value);                                                                    // 23
+    const platform::printing::PrinterInfo* GetPrinterDriverInfo(const std::string& name);              // 24
 
     // ---- Shared with the printers and the dialogs
     bool IsBound() const { return bound_; }

@@ -3,6 +3,8 @@
 // every setting supported.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "controls/printers/cx_printers.h"
 #include "platform/printing/print_job.h"
 
@@ -10,6 +12,8 @@ namespace fvcore {
 namespace {
 
 TEST(Placeholder, StandsInForTheMissingPrinter) {
+    // Before the first question to the server: libcups reads it once.
+    setenv("CUPS_SERVER", "/nonexistent/orvane-cups.sock", 1);
     CXPrinters printers;
     EXPECT_EQ(printers.InitPrinters(nullptr, nullptr), 0);
     EXPECT_EQ(printers.Count(), 0);

@@ -33,6 +33,14 @@ std::vector<std::string> LpstatPrinters() {
     return names;
 }
 
+// Queues the dialog test adds and removes while other tests run.
+bool ShortLived(const std::string& name) { return name.starts_with("Orvane_Vanishing_"); }
+
+std::vector<std::string> Lasting(std::vector<std::string> names) {
+    names.erase(std::remove_if(names.begin(), names.end(), ShortLived), names.end());
+    return names;
+}
+
 TEST(Collection, UnboundRefusesAndNamesNothing) {
     CXPrinters printers;
     ExpectError([&] { printers.Count(); }, 1050, kMsgNotStandalone);
@@ -46,12 +54,14 @@ TEST(Collection, UnboundRefusesAndNamesNothing) {
 
 TEST(Collection, EnumeratesTheQueuesAndFindsThemByNameOrPosition) {
     CXPrinters printers;
-    const auto expected = LpstatPrinters();
-    EXPECT_EQ(printers.InitPrinters(nullptr, &host_control), static_cast<long>(expected.size()));
-    ASSERT_EQ(printers.Count(), static_cast<long>(expected.size()));
+    const auto expected = Lasting(LpstatPrinters());
+    // The result counts every entry of the spooler, hidden instances too.
+    const long entries = printers.InitPrinters(nullptr, &host_control);
+    EXPECT_GE(entries, printers.Count());
     ASSERT_GE(printers.Count(), 2);
     std::vector<std::string> names;
     for (CXPrinter* p : printers.NewEnum()) names.push_back(p->PrinterName());
+    names = Lasting(names);
     std::sort(names.begin(), names.end());
     auto sorted = expected;
     std::sort(sorted.begin(), sorted.end());

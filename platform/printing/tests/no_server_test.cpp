@@ -2,6 +2,8 @@
 // reports no printers and no default, and no job starts.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "platform/printing/print_job.h"
 #include "platform/printing/printers.h"
 
@@ -9,6 +11,8 @@ namespace platform::printing {
 namespace {
 
 TEST(NoServer, NoPrintersNoDefaultNoJob) {
+    // Before the first question to the server: libcups reads it once.
+    setenv("CUPS_SERVER", "/nonexistent/orvane-cups.sock", 1);
     EXPECT_FALSE(EnumeratePrinters());
     EXPECT_EQ(DefaultPrinterName(), "");
     EXPECT_FALSE(FindPrinter("Orvane_PDF"));
