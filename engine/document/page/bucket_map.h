@@ -35,6 +35,20 @@ public:
         return bucket.back().second;
     }
 
+    // Takes the key out; the other entries keep their order. False when the
+    // map does not hold it.
+    bool RemoveKey(const Key& key) {
+        auto& bucket = buckets_[BucketOf(key)];
+        for (auto it = bucket.begin(); it != bucket.end(); ++it) {
+            if (it->first == key) {
+                bucket.erase(it);
+                --count_;
+                return true;
+            }
+        }
+        return false;
+    }
+
     void RemoveAll() {
         for (auto& bucket : buckets_) bucket.clear();
         count_ = 0;
