@@ -68,6 +68,13 @@ std::vector<CXPrinter*> CXPrinters::NewEnum() const {
     return out;
 }
 
+std::shared_ptr<CXPrinter> CXPrinters::Share(const CXPrinter* printer) const {
+    if (placeholder_.get() == printer) return placeholder_;
+    for (const auto& p : printers_)
+        if (p.get() == printer) return p;
+    return nullptr;
+}
+
 CXPrinter* CXPrinters::FindByName(const std::string& name) const {
     for (const auto& p : printers_)
         if (SameName(p->Settings().PrinterName, name)) return p.get();
@@ -82,12 +89,12 @@ long CXPrinters::InitPrinters(const void* host_dispatch, const void* host_contro
     ReleaseAll();
     long result = 0;
     if (DefaultPrinterName().empty()) {
-        placeholder_ = std::make_unique<CXPrinter>(this, "", true);
+        placeholder_ = std::make_shared<CXPrinter>(this, "", true);
         fv::FillPageSettingsFromDefaultPrinter(placeholder_->Settings(), nullptr);
         placeholder_->MarkLoaded(0xFFFFFFFFu);
     } else if (const auto entries = pp::EnumeratePrinters()) {
         for (const pp::PrinterEntry& e : *entries)
-            if (!e.hidden) printers_.push_back(std::make_unique<CXPrinter>(this, e.name));
+            if (!e.hidden) printers_.push_back(std::make_shared<CXPrinter>(this, e.name));
         result = static_cast<long>(entries->size());
     }
     bound_ = true;
@@ -98,7 +105,7 @@ CXPrinter* CXPrinters::GetDefaultPrinter() {
     if (CXPrinter* p = FindByName(DefaultPrinterName()); p && !DefaultPrinterName().empty()) return p;
     if (!placeholder_) {
         // The default printer went away after the collection was bound.
-        placeholder_ = std::make_unique<CXPrinter>(this, "", true);
+        placeholder_ = std::make_shared<CXPrinter>(this, "", true);
         fv::FillPageSettingsFromDefaultPrinter(placeholder_->Settings(), nullptr);
         placeholder_->MarkLoaded(0xFFFFFFFFu);
     }

@@ -81,6 +81,9 @@ public:
     CXPrinter* FindByName(const std::string& name) const;
     void SetCurrentPrinter(CXPrinter* printer) { current_ = printer; }
     CXPrinter* Placeholder() const { return placeholder_.get(); }
+    // Shared ownership of a printer of the list (or the placeholder), so that
+    // an object handed to a host outlives a new binding; null for others.
+    std::shared_ptr<CXPrinter> Share(const CXPrinter* printer) const;
 
     // The default printer's name; empty when there is none.
     static std::string DefaultPrinterName();
@@ -89,10 +92,10 @@ private:
     void ReleaseAll();
     void RequireBound() const;
 
-    std::vector<std::unique_ptr<CXPrinter>> printers_;
+    std::vector<std::shared_ptr<CXPrinter>> printers_;
     CPrinterHostLink link_;
     CXPrinter* current_ = nullptr;
-    std::unique_ptr<CXPrinter> placeholder_;
+    std::shared_ptr<CXPrinter> placeholder_;
     bool bound_ = false;
 };
 
