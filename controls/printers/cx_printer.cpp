@@ -443,6 +443,12 @@ void CXPrinter::ApplyPageSettings(pp::PrintJob& job, const CPageSettings* record
         job.ResetDC(dm);
 }
 
+long CXPrinter::CreateDC(pp::InfoContext& context) {
+    Load();
+    if (!dev_mode_) return 0;
+    return context.Open(spooler_name_, *FillDevMode()) ? 1 : 0;
+}
+
 long CXPrinter::StartDoc(const std::string& document_name, pp::PrintJob& job) {
     Load();
     if (load_state_ != 1 || !FillDevMode()) return -11;

@@ -110,6 +110,9 @@ public:
     // Writes `record` (or the printer's own settings) into the device mode
     // and resets the job's context with it.
     void ApplyPageSettings(platform::printing::PrintJob& job, const fv::CPageSettings* record);
+    // An information context for the printer's settings: non-zero on
+    // success (a load that failed earlier is no error here).
+    long CreateDC(platform::printing::InfoContext& context);
     // Starts a job: its id; -11 no device context, -12 the spooler refused.
     long StartDoc(const std::string& document_name, platform::printing::PrintJob& job);
     // Takes over a device mode chosen in a dialog: no change is recorded.

@@ -189,6 +189,11 @@ long CXPrinters::StartPrinterDocument(const std::string& name, const std::string
     return p->StartDoc(document_name, job);
 }
 
+long CXPrinters::CreatePrinterDC(const std::string& name, pp::InfoContext& context) {
+    CXPrinter* p = FindByName(name);
+    return p ? p->CreateDC(context) : 0;
+}
+
 long CXPrinters::SetPrinterUnit(int unit_id) {
     link_.unit = unit_id;
     return 0;

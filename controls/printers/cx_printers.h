@@ -66,6 +66,7 @@ public:
     long EndPrinterDocument(const std::string&) { return 0; }                  // 13
     long StartPrinterDocument(const std::string& name, const std::string& document_name,
                               platform::printing::PrintJob& job);                                      // 14
+    long CreatePrinterDC(const std::string& name, platform::printing::InfoContext& context);           // 15
     long SetPrinterUnit(int unit_id);                                                                  // 16
     long GetModuleVersion(std::string* out) const;                                                     // 17
     long ShowPrintDialog(const std::string& name, QWidget* owner, long* first_page, long* last_page);  // 18

@@ -94,6 +94,10 @@ long CPrintersClient::StartPrinterDocument(const std::string& name, const std::s
     return Call([&](CXPrinters& p) { return p.StartPrinterDocument(name, document_name, job); });
 }
 
+long CPrintersClient::CreatePrinterDC(const std::string& name, platform::printing::InfoContext& context) {
+    return Call([&](CXPrinters& p) { return p.CreatePrinterDC(name, context); });
+}
+
 long CPrintersClient::SetPrinterUnit(int unit_id) {
     return Call([&](CXPrinters& p) { return p.SetPrinterUnit(unit_id); });
 }

@@ -37,6 +37,7 @@ public:
     long EndPrinterDocument(const std::string& name);
     long StartPrinterDocument(const std::string& name, const std::string& document_name,
                               platform::printing::PrintJob& job);
+    long CreatePrinterDC(const std::string& name, platform::printing::InfoContext& context);
     long SetPrinterUnit(int unit_id);
     long GetModuleVersion(std::string* out);
     long ShowPrintDialog(const std::string& name, QWidget* owner, long* first_page, long* last_page);

@@ -69,6 +69,19 @@ std::optional<gdi::PageLayout> LayoutFor(const PrinterInfo& printer, const DevMo
     return layout;
 }
 
+bool InfoContext::Open(const std::string& printer, const DevMode& dev_mode) {
+    dc_.reset();
+    surface_.reset();
+    const auto info = GetPrinterInfo(printer);
+    const auto layout = info ? LayoutFor(*info, dev_mode) : std::nullopt;
+    if (!layout) return false;
+    buffer_ = std::make_unique<QBuffer>(&sink_);
+    surface_ = std::make_unique<gdi::PdfSurface>(buffer_.get(), PrintJob::kDpi, true);
+    surface_->SetPageLayout(*layout);
+    dc_ = std::make_unique<gdi::DeviceContext>(*surface_);
+    return true;
+}
+
 PrintJob::PrintJob() = default;
 
 PrintJob::~PrintJob() {

@@ -28,6 +28,23 @@ namespace platform::printing {
 // the paper's unprintable margins. Nullopt when the paper has no size.
 std::optional<gdi::PageLayout> LayoutFor(const PrinterInfo& printer, const DevMode& dev_mode);
 
+// A printer's information context: a device context that measures the
+// printer's page (resolution, paper, printable area) for its current
+// settings and prints nothing.
+class InfoContext {
+public:
+    // False when the printer is unknown or the paper has no size.
+    bool Open(const std::string& printer, const DevMode& dev_mode);
+    bool IsOpen() const { return dc_ != nullptr; }
+    gdi::DeviceContext& DC() { return *dc_; }
+
+private:
+    QByteArray sink_;
+    std::unique_ptr<QBuffer> buffer_;
+    std::unique_ptr<gdi::PdfSurface> surface_;
+    std::unique_ptr<gdi::DeviceContext> dc_;
+};
+
 class PrintJob {
 public:
     // The resolution of the printer's device context.

@@ -190,6 +190,19 @@ TEST_F(PrinterObject, AcceptablePapers) {
         EXPECT_EQ(p.IsAcceptablePaper(c.code, c.width, c.length), c.ok) << c.code << " " << c.width << "x" << c.length;
 }
 
+TEST_F(PrinterObject, AnInformationContextMeasuresThePrintersPaper) {
+    A5().SetOrientation(2);
+    platform::printing::InfoContext context;
+    EXPECT_NE(printers.CreatePrinterDC("Orvane_A5", context), 0);
+    ASSERT_TRUE(context.IsOpen());
+    // A5 turned: 210 mm across at 600 dpi.
+    EXPECT_NEAR(context.DC().GetDeviceCaps(platform::gdi::PHYSICALWIDTH), 2099 / 254.0 * 600, 6);
+    EXPECT_EQ(context.DC().GetDeviceCaps(platform::gdi::LOGPIXELSY), 600);
+    platform::printing::InfoContext none;
+    EXPECT_EQ(printers.CreatePrinterDC("No Such Printer", none), 0);
+    EXPECT_FALSE(none.IsOpen());
+}
+
 TEST_F(PrinterObject, ChangesAreCopiedForDocuments) {
     CXPrinter& p = Full();
     p.SetCopies(3);
