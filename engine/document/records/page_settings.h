@@ -31,6 +31,8 @@
 namespace fv {
 
 class CDocFileHeader;
+class CPropertyMap;
+class CChangeDataList;
 
 class CPageSettings {
 public:
@@ -72,6 +74,34 @@ public:
     std::unique_ptr<CPageSettings> Clone() const;
     // 98 + the lengths of PrinterName, DeviceName and PaperName.
     std::uint32_t GetSize() const;
+
+    // Printer change codes, as printer objects and stored pages carry them.
+    enum ChangeCode : std::uint16_t {
+        kChangeOrientation = 1500,
+        kChangePaperSize,
+        kChangePaperLength,
+        kChangePaperWidth,
+        kChangePrintScale,
+        kChangeCopies,
+        kChangePrintQuality,
+        kChangeColor,
+        kChangeDuplex,
+        kChangeYResolution,
+        kChangeTTOption,
+        kChangeCollate,
+        kChangePaperName,
+        kChangeDefaultSource,
+        kChangeDirectPrint,
+    };
+    // Applies each printer change code of the map (other codes are
+    // skipped): the member takes the value, the code's ChangeFlag bit (0x1
+    // for 1500 up to 0x4000 for 1514) is set, and, with a list, the change
+    // is appended to it (the old value when the list records old values,
+    // else the new one). Unlike the model's setters a change is recorded
+    // even when the value is the one held: a printer's change record must
+    // carry every setting its host fixed. 16-bit members take 16- or 32-bit
+    // values; std::invalid_argument for a value of another type.
+    void ApplyChanges(const CPropertyMap& changes, CChangeDataList* records);
 
     std::uint32_t Version = kCurrentVersion;
     std::uint32_t Size = 0;

@@ -1,0 +1,187 @@
+#include "platform/printing/print_job.h"
+
+#include <cups/cups.h>
+
+#include <utility>
+
+#include "platform/log/log.h"
+#include "platform/printing/forms.h"
+#include "platform/printing/paper_table.h"
+
+namespace platform::printing {
+namespace {
+
+// A ready PDF: CUPS passes it to the device as it is.
+constexpr const char* kReadyPdf = "application/vnd.cups-pdf";
+
+struct DestDeleter {
+    void operator()(cups_dest_t* dest) const { cupsFreeDests(1, dest); }
+};
+struct InfoDeleter {
+    void operator()(cups_dinfo_t* info) const { cupsFreeDestInfo(info); }
+};
+struct OptionsDeleter {
+    int count;
+    void operator()(cups_option_t* options) const { cupsFreeOptions(count, options); }
+};
+
+bool IsUserSize(const DevMode& dm) { return dm.paper_size == kPaperUser || !(dm.fields & DM_PAPERSIZE); }
+
+}  // namespace
+
+std::optional<gdi::PageLayout> LayoutFor(const PrinterInfo& printer, const DevMode& dm) {
+    int width = 0, length = 0;
+    const Paper* paper = nullptr;
+    if (IsUserSize(dm)) {
+        width = dm.paper_width;
+        length = dm.paper_length;
+    } else if ((paper = FindPaperByCode(printer, dm.paper_size))) {
+        width = paper->width;
+        length = paper->length;
+    } else if (const PaperType* type = PaperByCode(dm.paper_size)) {
+        width = type->width;
+        length = type->length;
+    } else {
+        // A form added after the job read the printer's papers.
+        for (const Form& form : Forms())
+            if (form.code == dm.paper_size) {
+                width = form.width;
+                length = form.length;
+            }
+    }
+    if (width <= 0 || length <= 0) return std::nullopt;
+    gdi::PageLayout layout;
+    layout.paper_width_mm = width / 10.0;
+    layout.paper_height_mm = length / 10.0;
+    if (paper) {
+        layout.margin_left_mm = paper->margin_left / 10.0;
+        layout.margin_top_mm = paper->margin_top / 10.0;
+        layout.margin_right_mm = paper->margin_right / 10.0;
+        layout.margin_bottom_mm = paper->margin_bottom / 10.0;
+    }
+    if (dm.orientation == kOrientLandscape) {
+        // The sheet turned a quarter to the left: its top margin is now on
+        // the left side of the page.
+        std::swap(layout.paper_width_mm, layout.paper_height_mm);
+        layout = {layout.paper_width_mm,  layout.paper_height_mm,  layout.margin_top_mm,
+                  layout.margin_right_mm, layout.margin_bottom_mm, layout.margin_left_mm};
+    }
+    return layout;
+}
+
+bool InfoContext::Open(const std::string& printer, const DevMode& dev_mode) {
+    dc_.reset();
+    surface_.reset();
+    const auto info = GetPrinterInfo(printer);
+    const auto layout = info ? LayoutFor(*info, dev_mode) : std::nullopt;
+    if (!layout) return false;
+    buffer_ = std::make_unique<QBuffer>(&sink_);
+    surface_ = std::make_unique<gdi::PdfSurface>(buffer_.get(), PrintJob::kDpi, true);
+    surface_->SetPageLayout(*layout);
+    dc_ = std::make_unique<gdi::DeviceContext>(*surface_);
+    return true;
+}
+
+PrintJob::PrintJob() = default;
+
+PrintJob::~PrintJob() {
+    if (job_id_ > 0) Abort();
+}
+
+int PrintJob::Start(const std::string& printer, const std::string& document_name, const DevMode& dev_mode) {
+    if (job_id_ > 0) return 0;
+    printer_ = GetPrinterInfo(printer);
+    if (!printer_) return 0;
+    const auto layout = LayoutFor(*printer_, dev_mode);
+    if (!layout) return 0;
+
+    std::unique_ptr<cups_dest_t, DestDeleter> dest(
+        cupsGetNamedDest(CUPS_HTTP_DEFAULT, printer_->name.c_str(), nullptr));
+    if (!dest) return 0;
+    std::unique_ptr<cups_dinfo_t, InfoDeleter> info(cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest.get()));
+    if (!info) return 0;
+    cups_option_t* raw = nullptr;
+    int count = 0;
+    if ((dev_mode.fields & DM_COPIES) && dev_mode.copies > 1)
+        count = cupsAddOption(CUPS_COPIES, std::to_string(dev_mode.copies).c_str(), count, &raw);
+    if ((dev_mode.fields & DM_DUPLEX) && dev_mode.duplex >= 2)
+        count = cupsAddOption(CUPS_SIDES,
+                              dev_mode.duplex == 2 ? CUPS_SIDES_TWO_SIDED_PORTRAIT : CUPS_SIDES_TWO_SIDED_LANDSCAPE,
+                              count, &raw);
+    if (dev_mode.fields & DM_COLOR)
+        count = cupsAddOption(CUPS_PRINT_COLOR_MODE,
+                              dev_mode.color == 2 ? CUPS_PRINT_COLOR_MODE_COLOR : CUPS_PRINT_COLOR_MODE_MONOCHROME,
+                              count, &raw);
+    std::unique_ptr<cups_option_t, OptionsDeleter> options(raw, OptionsDeleter{count});
+    int id = 0;
+    const ipp_status_t status =
+        cupsCreateDestJob(CUPS_HTTP_DEFAULT, dest.get(), info.get(), &id, document_name.c_str(), count, raw);
+    if (status > IPP_STATUS_OK_EVENTS_COMPLETE || id <= 0) {
+        platform::log::write("printing", "job for " + printer_->name + " refused: " + cupsLastErrorString());
+        return 0;
+    }
+
+    job_id_ = id;
+    dev_mode_ = dev_mode;
+    buffer_ = std::make_unique<QBuffer>(&pdf_);
+    buffer_->open(QIODevice::WriteOnly);
+    surface_ = std::make_unique<gdi::PdfSurface>(buffer_.get(), kDpi, true);
+    surface_->SetTitle(document_name);
+    surface_->SetPageLayout(*layout);
+    dc_ = std::make_unique<gdi::DeviceContext>(*surface_);
+    return job_id_;
+}
+
+bool PrintJob::ResetDC(const DevMode& dev_mode) {
+    if (!surface_) return false;
+    const auto layout = LayoutFor(*printer_, dev_mode);
+    if (!layout) return false;
+    surface_->SetPageLayout(*layout);
+    dev_mode_ = dev_mode;
+    return true;
+}
+
+bool PrintJob::End() {
+    if (job_id_ <= 0) return false;
+    const bool written = dc_->EndDoc();
+    buffer_->close();
+    std::unique_ptr<cups_dest_t, DestDeleter> dest(
+        cupsGetNamedDest(CUPS_HTTP_DEFAULT, printer_->name.c_str(), nullptr));
+    std::unique_ptr<cups_dinfo_t, InfoDeleter> info(dest ? cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest.get()) : nullptr);
+    bool sent = false;
+    if (written && info &&
+        cupsStartDestDocument(CUPS_HTTP_DEFAULT, dest.get(), info.get(), job_id_, "pages", kReadyPdf, 0, nullptr, 1) ==
+            HTTP_STATUS_CONTINUE) {
+        sent = cupsWriteRequestData(CUPS_HTTP_DEFAULT, pdf_.constData(), static_cast<size_t>(pdf_.size())) ==
+               HTTP_STATUS_CONTINUE;
+        sent =
+            cupsFinishDestDocument(CUPS_HTTP_DEFAULT, dest.get(), info.get()) <= IPP_STATUS_OK_EVENTS_COMPLETE && sent;
+    }
+    if (!sent) {
+        platform::log::write("printing", "job " + std::to_string(job_id_) + " not delivered: " + cupsLastErrorString());
+        Cancel(printer_->name, job_id_);
+    }
+    job_id_ = 0;
+    Drop();
+    return sent;
+}
+
+void PrintJob::Abort() {
+    if (job_id_ > 0 && !Cancel(printer_->name, job_id_))
+        platform::log::write("printing", "job " + std::to_string(job_id_) + " not cancelled: " + cupsLastErrorString());
+    job_id_ = 0;
+    Drop();
+}
+
+void PrintJob::Drop() {
+    dc_.reset();
+    surface_.reset();
+    buffer_.reset();
+    pdf_.clear();
+}
+
+bool PrintJob::Cancel(const std::string& printer, int job_id) {
+    return cupsCancelJob2(CUPS_HTTP_DEFAULT, printer.c_str(), job_id, 0) <= IPP_STATUS_OK_EVENTS_COMPLETE;
+}
+
+}  // namespace platform::printing

@@ -1,0 +1,92 @@
+#pragma once
+// A print job: its pages are drawn on a printing device context over PDF
+// pages, each page with the paper size and orientation that the device
+// mode gave it when the page started (ResetDC between pages), and the whole
+// PDF goes to CUPS as one job when it ends. CUPS hands out the job's id when
+// the job starts, so a job that is aborted (or dropped unfinished) is
+// cancelled on the server and nothing is left queued.
+//
+// The PDF is submitted as ready for the printer, so that the server prints
+// each page on the paper it was drawn for instead of fitting every page to
+// the queue's default paper.
+
+#include <QBuffer>
+#include <QByteArray>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/gdi/device_context.h"
+#include "platform/gdi/pdf_surface.h"
+#include "platform/printing/dev_mode.h"
+#include "platform/printing/printers.h"
+
+namespace platform::printing {
+
+// The page a device mode asks for on a printer: its paper (a user size, a
+// paper of the printer, a paper of the table), turned for landscape, with
+// the paper's unprintable margins. Nullopt when the paper has no size.
+std::optional<gdi::PageLayout> LayoutFor(const PrinterInfo& printer, const DevMode& dev_mode);
+
+// A printer's information context: a device context that measures the
+// printer's page (resolution, paper, printable area) for its current
+// settings and prints nothing.
+class InfoContext {
+public:
+    // False when the printer is unknown or the paper has no size.
+    bool Open(const std::string& printer, const DevMode& dev_mode);
+    bool IsOpen() const { return dc_ != nullptr; }
+    gdi::DeviceContext& DC() { return *dc_; }
+
+private:
+    QByteArray sink_;
+    std::unique_ptr<QBuffer> buffer_;
+    std::unique_ptr<gdi::PdfSurface> surface_;
+    std::unique_ptr<gdi::DeviceContext> dc_;
+};
+
+class PrintJob {
+public:
+    // The resolution of the printer's device context.
+    static constexpr int kDpi = 600;
+
+    PrintJob();
+    // Cancels the job when it neither ended nor was aborted.
+    ~PrintJob();
+    PrintJob(const PrintJob&) = delete;
+    PrintJob& operator=(const PrintJob&) = delete;
+
+    // Makes the device context for the first page's settings and creates
+    // the job on the server: the job's id, or 0 when the printer is unknown,
+    // the paper has no size, or the server refuses the job.
+    int Start(const std::string& printer, const std::string& document_name, const DevMode& dev_mode);
+    // The settings of the pages that start from now on; false when the
+    // paper has no size (the pages keep the earlier settings).
+    bool ResetDC(const DevMode& dev_mode);
+    // Only between Start and End.
+    gdi::DeviceContext& DC() { return *dc_; }
+    const DevMode& CurrentDevMode() const { return dev_mode_; }
+    int JobId() const { return job_id_; }
+
+    // Finishes the PDF and hands it to the server; false (and the job
+    // cancelled) when that fails.
+    bool End();
+    // Cancels the job and drops its pages.
+    void Abort();
+
+    // Cancels a job of any printer by its id; false when the server refuses.
+    static bool Cancel(const std::string& printer, int job_id);
+
+private:
+    void Drop();
+
+    std::optional<PrinterInfo> printer_;
+    DevMode dev_mode_;
+    QByteArray pdf_;
+    std::unique_ptr<QBuffer> buffer_;
+    std::unique_ptr<gdi::PdfSurface> surface_;
+    std::unique_ptr<gdi::DeviceContext> dc_;
+    int job_id_ = 0;
+};
+
+}  // namespace platform::printing

@@ -1,0 +1,156 @@
+// Print jobs through the local CUPS queue "Orvane_PDF": the PDF the queue
+// writes is read back with pdfinfo once CUPS reports the job finished.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <regex>
+#include <sstream>
+
+#include "platform/gdi/brush.h"
+#include "platform/printing/paper_table.h"
+#include "platform/printing/print_job.h"
+#include "testsupport/testsupport.h"
+
+namespace platform::printing {
+namespace {
+
+constexpr const char* kQueue = "Orvane_PDF";
+
+struct PageSize {
+    double width, height;  // points, as the page is seen (rotation applied)
+};
+
+std::vector<PageSize> PdfPageSizes(const std::filesystem::path& pdf, int pages) {
+    const auto r = testsupport::run({"pdfinfo", "-f", "1", "-l", std::to_string(pages), pdf.string()});
+    std::vector<PageSize> sizes;
+    std::vector<int> rotations;
+    const std::regex size_line(R"(Page\s+\d+ size:\s+([\d.]+) x ([\d.]+) pts)");
+    const std::regex rot_line(R"(Page\s+\d+ rot:\s+(\d+))");
+    std::istringstream lines(r.out);
+    for (std::string line; std::getline(lines, line);) {
+        std::smatch m;
+        if (std::regex_search(line, m, size_line)) sizes.push_back({std::stod(m[1]), std::stod(m[2])});
+        if (std::regex_search(line, m, rot_line)) rotations.push_back(std::stoi(m[1]));
+    }
+    for (size_t i = 0; i < sizes.size() && i < rotations.size(); ++i)
+        if (rotations[i] % 180 == 90) std::swap(sizes[i].width, sizes[i].height);
+    return sizes;
+}
+
+DevMode PaperMode(int code, std::int16_t orientation, std::int16_t width = 0, std::int16_t length = 0) {
+    DevMode dm;
+    dm.fields = DM_ORIENTATION | DM_PAPERSIZE | DM_PAPERLENGTH | DM_PAPERWIDTH;
+    dm.paper_size = static_cast<std::int16_t>(code);
+    dm.orientation = orientation;
+    dm.paper_width = width;
+    dm.paper_length = length;
+    return dm;
+}
+
+void DrawFrame(gdi::DeviceContext& dc) {
+    const int w = dc.GetDeviceCaps(gdi::HORZRES), h = dc.GetDeviceCaps(gdi::VERTRES);
+    dc.Rectangle(100, 100, w - 100, h - 100);
+}
+
+double Points(int tenths_mm) { return tenths_mm / 254.0 * 72.0; }
+
+TEST(PrintJob, EachPageKeepsItsPaperAndOrientation) {
+    testsupport::TempDir dir;
+    PrintJob job;
+    const auto submitted = std::filesystem::file_time_type::clock::now();
+    const int id = job.Start(kQueue, "orvane mixed pages", PaperMode(9, kOrientPortrait));
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(job.JobId(), id);
+    struct Page {
+        DevMode dm;
+        PageSize expected;
+    };
+    // The queue's own A4 and A5 (its A5 is 421 × 595 points).
+    const auto printer = GetPrinterInfo(kQueue);
+    ASSERT_TRUE(printer);
+    const Paper* a4 = FindPaperByCode(*printer, 9);
+    const Paper* a5 = FindPaperByCode(*printer, 11);
+    ASSERT_TRUE(a4 && a5);
+    const Page pages[] = {
+        {PaperMode(9, kOrientPortrait), {Points(a4->width), Points(a4->length)}},
+        {PaperMode(11, kOrientLandscape), {Points(a5->length), Points(a5->width)}},
+        {PaperMode(kPaperUser, kOrientPortrait, 1000, 1500), {Points(1000), Points(1500)}},
+    };
+    for (const Page& page : pages) {
+        ASSERT_TRUE(job.ResetDC(page.dm));
+        ASSERT_TRUE(job.DC().StartPage());
+        // The device context measures the page it prints on.
+        EXPECT_NEAR(job.DC().GetDeviceCaps(gdi::PHYSICALWIDTH), page.expected.width / 72.0 * PrintJob::kDpi, 12);
+        DrawFrame(job.DC());
+        ASSERT_TRUE(job.DC().EndPage());
+    }
+    ASSERT_TRUE(job.End());
+
+    const auto pdf = testsupport::take_printed_pdf(id, dir.path(), submitted);
+    ASSERT_TRUE(pdf) << "no PDF for job " << id;
+    const auto sizes = PdfPageSizes(*pdf, 3);
+    ASSERT_EQ(sizes.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        // Page sizes are whole points.
+        EXPECT_NEAR(sizes[i].width, pages[i].expected.width, 1.0) << "page " << i + 1;
+        EXPECT_NEAR(sizes[i].height, pages[i].expected.height, 1.0) << "page " << i + 1;
+    }
+}
+
+TEST(PrintJob, AbortLeavesNoJobBehind) {
+    PrintJob job;
+    const int id = job.Start(kQueue, "orvane aborted", PaperMode(9, kOrientPortrait));
+    ASSERT_GT(id, 0);
+    ASSERT_TRUE(job.DC().StartPage());
+    DrawFrame(job.DC());
+    job.Abort();
+    EXPECT_EQ(job.JobId(), 0);
+    EXPECT_TRUE(testsupport::wait_for([&] { return testsupport::print_job_finished(id); }));
+    // Cancelled, not printed: the queue wrote no file for it.
+    const std::string suffix = "-job_" + std::to_string(id) + ".pdf";
+    for (const auto& entry : std::filesystem::directory_iterator(testsupport::pdf_queue_folder()))
+        EXPECT_FALSE(entry.path().filename().string().ends_with(suffix)) << entry.path();
+    EXPECT_FALSE(job.End());
+}
+
+TEST(PrintJob, ADroppedJobIsCancelled) {
+    int id = 0;
+    {
+        PrintJob job;
+        id = job.Start(kQueue, "orvane dropped", PaperMode(11, kOrientPortrait));
+        ASSERT_GT(id, 0);
+    }
+    EXPECT_TRUE(testsupport::wait_for([&] { return testsupport::print_job_finished(id); }));
+}
+
+TEST(PrintJob, RefusedStartsMakeNoJob) {
+    PrintJob job;
+    EXPECT_EQ(job.Start("No Such Printer", "x", PaperMode(9, kOrientPortrait)), 0);
+    // No size for a user paper, and a code nobody knows.
+    EXPECT_EQ(job.Start(kQueue, "x", PaperMode(kPaperUser, kOrientPortrait, 0, 1000)), 0);
+    EXPECT_EQ(job.Start(kQueue, "x", PaperMode(9999, kOrientPortrait)), 0);
+    EXPECT_EQ(job.JobId(), 0);
+    EXPECT_FALSE(job.ResetDC(PaperMode(9, kOrientPortrait)));
+    EXPECT_FALSE(job.End());
+}
+
+TEST(PrintJob, ABadPaperBetweenPagesKeepsTheEarlierOne) {
+    PrintJob job;
+    ASSERT_GT(job.Start(kQueue, "orvane bad reset", PaperMode(11, kOrientPortrait)), 0);
+    EXPECT_FALSE(job.ResetDC(PaperMode(kPaperUser, kOrientPortrait, -5, 100)));
+    EXPECT_EQ(job.CurrentDevMode().paper_size, 11);
+    job.Abort();
+}
+
+TEST(LayoutFor, TurnsLandscapeAndFallsBackToTheTable) {
+    PrinterInfo printer;  // knows no papers
+    const auto a4 = LayoutFor(printer, PaperMode(9, kOrientLandscape));
+    ASSERT_TRUE(a4);
+    EXPECT_DOUBLE_EQ(a4->paper_width_mm, 297);
+    EXPECT_DOUBLE_EQ(a4->paper_height_mm, 210);
+    EXPECT_FALSE(LayoutFor(printer, PaperMode(kPaperUser, kOrientPortrait, 100, 0)));
+}
+
+}  // namespace
+}  // namespace platform::printing
