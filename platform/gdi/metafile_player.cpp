@@ -224,6 +224,14 @@ private:
         dc_.SelectPen(device);
     }
 
+    // A font size on the device, kept to what a page can show so that a
+    // hostile record cannot ask for glyphs of a billion pixels.
+    static std::int32_t FontLength(double v) {
+        constexpr double kLargest = 100000;
+        if (!(std::abs(v) <= kLargest)) v = v < 0 ? -kLargest : kLargest;
+        return static_cast<std::int32_t>(std::lround(v));
+    }
+
     // The font's sizes follow the scale of the metafile's lengths, its
     // escapement the turn of its baseline (world transform and direction).
     void SelectFont(const LogFont& font) {
@@ -231,11 +239,12 @@ private:
         const Affine all = AllTransform();
         const double sx = std::hypot(all.m11, all.m12), sy = std::hypot(all.m21, all.m22);
         LogFont device = font;
-        device.height = static_cast<std::int32_t>(std::lround(font.height * sy));
-        device.width = static_cast<std::int32_t>(std::lround(font.width * sx));
+        device.height = FontLength(font.height * sy);
+        device.width = FontLength(font.width * sx);
         // Device y grows downwards: a counter-clockwise turn has a negative m12.
         const double turn = std::atan2(-all.m12, all.m11) * 1800 / 3.14159265358979323846;
-        int escapement = static_cast<int>(std::lround(font.escapement + turn)) % 3600;
+        const double angle = std::fmod(font.escapement + turn, 3600.0);
+        int escapement = std::isfinite(angle) ? static_cast<int>(std::lround(angle)) % 3600 : 0;
         if (escapement < 0) escapement += 3600;
         device.escapement = device.orientation = escapement;
         dc_.SelectFont(device);

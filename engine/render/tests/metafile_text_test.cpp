@@ -233,6 +233,12 @@ TEST_F(MetafileText, BrokenTextRecordsAreRefused) {
         EXPECT_THROW(play(c.enhanced ? platform::picture::ReadEmf(bytes) : platform::picture::ReadWmf(bytes)),
                      platform::picture::PictureError);
     }
+
+    // A font as high as the format allows is played at a size a page can
+    // hold, not made for two billion pixels.
+    std::vector<std::uint8_t> giant = emf;
+    for (int i = 0; i < 4; ++i) giant[font + 8 + 4 + i] = i == 3 ? 0x80 : 0;
+    EXPECT_NO_THROW(play(platform::picture::ReadEmf(giant)));
 }
 
 }  // namespace
