@@ -210,8 +210,11 @@ private:
         int text_align = TA_TOP;
         int poly_fill_mode = ALTERNATE;
         Point brush_org;
-        LogPen pen;
-        LogBrush brush;
+        // The stock black pen (one device pixel at any scale) and white brush
+        // of a new context: a shape drawn before anything is selected is
+        // framed, not filled black.
+        LogPen pen{PS_SOLID, 0, RGB(0, 0, 0)};
+        LogBrush brush = LogBrush::Solid(RGB(255, 255, 255));
         // In device pixels as the painter samples them (with the raster
         // bias, without the paper's margins); none: the device's area.
         std::optional<QPainterPath> clip;

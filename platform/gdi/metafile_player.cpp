@@ -1,13 +1,16 @@
 #include "platform/gdi/metafile_player.h"
 
+#include <QString>
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/picture/bmp_reader.h"
 #include "platform/picture/picture_error.h"
+#include "platform/text/cp932.h"
 
 namespace platform::gdi {
 namespace {
@@ -44,15 +47,17 @@ struct PageMapping {
 };
 
 struct GdiObject {
-    enum Kind { kPen, kBrush, kOther } kind = kOther;
+    enum Kind { kPen, kBrush, kFont, kOther } kind = kOther;
     LogPen pen;  // width in metafile units
     LogBrush brush;
+    LogFont font;  // height and width in metafile units
 };
 
 struct State {
     Affine world;
     PageMapping page;
-    LogPen pen;  // as selected, width in metafile units
+    LogPen pen;    // as selected, width in metafile units
+    LogFont font;  // as selected, sizes in metafile units
     int save_level = 0;
 };
 
@@ -60,15 +65,15 @@ struct State {
 std::optional<GdiObject> StockObject(std::uint32_t index) {
     GdiObject o;
     switch (index & 0x7FFFFFFF) {
-    case 0: o = {GdiObject::kBrush, {}, LogBrush::Solid(RGB(255, 255, 255))}; break;
-    case 1: o = {GdiObject::kBrush, {}, LogBrush::Solid(RGB(192, 192, 192))}; break;
-    case 2: o = {GdiObject::kBrush, {}, LogBrush::Solid(RGB(128, 128, 128))}; break;
-    case 3: o = {GdiObject::kBrush, {}, LogBrush::Solid(RGB(64, 64, 64))}; break;
-    case 4: o = {GdiObject::kBrush, {}, LogBrush::Solid(0)}; break;
-    case 5: o = {GdiObject::kBrush, {}, LogBrush::Null()}; break;
-    case 6: o = {GdiObject::kPen, LogPen{PS_SOLID, 0, RGB(255, 255, 255)}, {}}; break;
-    case 7: o = {GdiObject::kPen, LogPen{PS_SOLID, 0, 0}, {}}; break;
-    case 8: o = {GdiObject::kPen, LogPen{PS_NULL, 0, 0}, {}}; break;
+    case 0: o = {GdiObject::kBrush, {}, LogBrush::Solid(RGB(255, 255, 255)), {}}; break;
+    case 1: o = {GdiObject::kBrush, {}, LogBrush::Solid(RGB(192, 192, 192)), {}}; break;
+    case 2: o = {GdiObject::kBrush, {}, LogBrush::Solid(RGB(128, 128, 128)), {}}; break;
+    case 3: o = {GdiObject::kBrush, {}, LogBrush::Solid(RGB(64, 64, 64)), {}}; break;
+    case 4: o = {GdiObject::kBrush, {}, LogBrush::Solid(0), {}}; break;
+    case 5: o = {GdiObject::kBrush, {}, LogBrush::Null(), {}}; break;
+    case 6: o = {GdiObject::kPen, LogPen{PS_SOLID, 0, RGB(255, 255, 255)}, {}, {}}; break;
+    case 7: o = {GdiObject::kPen, LogPen{PS_SOLID, 0, 0}, {}, {}}; break;
+    case 8: o = {GdiObject::kPen, LogPen{PS_NULL, 0, 0}, {}, {}}; break;
     default: return std::nullopt;
     }
     return o;
@@ -90,6 +95,35 @@ LogBrush MakeBrush(std::uint32_t style, ColorRef color, std::uint32_t hatch) {
     if (style == BS_HATCHED) return LogBrush{BS_HATCHED, color & 0xFFFFFF, hatch <= HS_DIAGCROSS ? hatch : 0, {}};
     return LogBrush::Solid(color & 0xFFFFFF);
 }
+
+constexpr std::uint8_t kShiftJisCharset = 128;
+
+// UTF-16 code units (little-endian) up to the first NUL as UTF-8; lone
+// surrogates become U+FFFD.
+std::string Utf16ToUtf8(std::span<const std::uint8_t> bytes) {
+    std::u16string units;
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        const char16_t u = static_cast<char16_t>(bytes[i] | bytes[i + 1] << 8);
+        if (u == 0) break;
+        units.push_back(u);
+    }
+    const QString text = QString::fromUtf16(units.data(), static_cast<qsizetype>(units.size()));
+    const QByteArray utf8 = text.toUtf8();
+    return std::string(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+}
+
+// Bytes of a WMF text or face name in the font's character set as UTF-8:
+// code page 932 for the Japanese charset, Latin-1 for the others.
+std::string CharsetToUtf8(std::span<const std::uint8_t> bytes, std::uint8_t charset) {
+    const std::string_view view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (charset == kShiftJisCharset) return text::from_cp932(view);
+    const QByteArray utf8 = QString::fromLatin1(view.data(), static_cast<qsizetype>(view.size())).toUtf8();
+    return std::string(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+}
+
+// The device layer draws code-page-932 texts; what that code page lacks
+// is drawn as "?" rather than dropping the record.
+std::string ToDeviceText(std::string_view utf8) { return text::to_cp932(utf8, text::Unencodable::Substitute); }
 
 class Player {
 public:
@@ -169,12 +203,17 @@ private:
         return Point{static_cast<std::int32_t>(std::lround(x)), static_cast<std::int32_t>(std::lround(y))};
     }
 
-    // How much the metafile's lengths grow on the device.
-    double LengthScale() const {
+    // The linear part of metafile to device coordinates.
+    Affine AllTransform() const {
         Affine page{1, 0, 0, 1, 0, 0};
         if (state_.page.map_mode == 7 || state_.page.map_mode == 8)
             page = {state_.page.vex / state_.page.wex, 0, 0, state_.page.vey / state_.page.wey, 0, 0};
-        const Affine all = state_.world.Then(page).Then(to_dest_);
+        return state_.world.Then(page).Then(to_dest_);
+    }
+
+    // How much the metafile's lengths grow on the device.
+    double LengthScale() const {
+        const Affine all = AllTransform();
         return std::sqrt(std::abs(all.m11 * all.m22 - all.m12 * all.m21));
     }
 
@@ -183,6 +222,32 @@ private:
         LogPen device = pen;
         device.width = static_cast<std::int32_t>(std::lround(pen.width * LengthScale()));
         dc_.SelectPen(device);
+    }
+
+    // A font size on the device, kept to what a page can show so that a
+    // hostile record cannot ask for glyphs of a billion pixels.
+    static std::int32_t FontLength(double v) {
+        constexpr double kLargest = 100000;
+        if (!(std::abs(v) <= kLargest)) v = v < 0 ? -kLargest : kLargest;
+        return static_cast<std::int32_t>(std::lround(v));
+    }
+
+    // The font's sizes follow the scale of the metafile's lengths, its
+    // escapement the turn of its baseline (world transform and direction).
+    void SelectFont(const LogFont& font) {
+        state_.font = font;
+        const Affine all = AllTransform();
+        const double sx = std::hypot(all.m11, all.m12), sy = std::hypot(all.m21, all.m22);
+        LogFont device = font;
+        device.height = FontLength(font.height * sy);
+        device.width = FontLength(font.width * sx);
+        // Device y grows downwards: a counter-clockwise turn has a negative m12.
+        const double turn = std::atan2(-all.m12, all.m11) * 1800 / 3.14159265358979323846;
+        const double angle = std::fmod(font.escapement + turn, 3600.0);
+        int escapement = std::isfinite(angle) ? static_cast<int>(std::lround(angle)) % 3600 : 0;
+        if (escapement < 0) escapement += 3600;
+        device.escapement = device.orientation = escapement;
+        dc_.SelectFont(device);
     }
 
     // ---- Objects
@@ -211,6 +276,10 @@ private:
         if (!object) return;
         if (object->kind == GdiObject::kPen) SelectPen(object->pen);
         if (object->kind == GdiObject::kBrush) dc_.SelectBrush(object->brush);
+        if (object->kind == GdiObject::kFont) {
+            has_font_ = true;
+            SelectFont(object->font);
+        }
     }
     void Delete(std::uint32_t index) {
         if (index < objects_.size()) objects_[index].reset();
@@ -358,9 +427,9 @@ private:
         case 35: state_.world = Xform(p, 0); break;
         case 36: ModifyWorld(Xform(p, 0), p.U32(24)); break;
         case 37: Select(p.U32(0)); break;
-        case 38: Store(p.U32(0), {GdiObject::kPen, MakePen(p.U32(4), p.I32(8), p.U32(16)), {}}); break;
-        case 95: Store(p.U32(0), {GdiObject::kPen, MakePen(p.U32(20), p.I32(24), p.U32(32)), {}}); break;
-        case 39: Store(p.U32(0), {GdiObject::kBrush, {}, MakeBrush(p.U32(4), p.U32(8), p.U32(12))}); break;
+        case 38: Store(p.U32(0), {GdiObject::kPen, MakePen(p.U32(4), p.I32(8), p.U32(16)), {}, {}}); break;
+        case 95: Store(p.U32(0), {GdiObject::kPen, MakePen(p.U32(20), p.I32(24), p.U32(32)), {}, {}}); break;
+        case 39: Store(p.U32(0), {GdiObject::kBrush, {}, MakeBrush(p.U32(4), p.U32(8), p.U32(12)), {}}); break;
         case 40: Delete(p.U32(0)); break;
         case 42:
         case 43:
@@ -375,8 +444,53 @@ private:
         case 64: dc_.StrokePath(); break;
         case 67: dc_.SelectClipPath(p.I32(0)); break;
         case 81: StretchDibits(p, raw); break;
-        default: break;  // text, comments, palettes and the rest draw nothing here
+        case 22: dc_.SetTextAlign(TextAlignOf(p.U32(0))); break;
+        case 82: Store(p.U32(0), {GdiObject::kFont, {}, {}, EmfFont(p)}); break;
+        case 84: EmfText(p); break;
+        default: break;  // comments, palettes and the rest draw nothing here
         }
+    }
+
+    // Left, right or centre and top, bottom or baseline; updating the
+    // current position is not played.
+    static int TextAlignOf(std::uint32_t align) { return static_cast<int>(align & (TA_CENTER | TA_BASELINE)); }
+
+    // EMR_EXTCREATEFONTINDIRECTW: the object's index, then a LOGFONTW
+    // (an extended one only adds what is not drawn here).
+    static LogFont EmfFont(const ParamReader& p) {
+        p.Need(4, 1, 92);
+        LogFont f;
+        f.height = p.I32(4);
+        f.width = p.I32(8);
+        f.escapement = p.I32(12);
+        f.orientation = p.I32(16);
+        f.weight = p.I32(20);
+        const std::span<const std::uint8_t> b = p.Bytes();
+        f.italic = b[24];
+        f.underline = b[25];
+        f.strike_out = b[26];
+        f.char_set = b[27];
+        f.out_precision = b[28];
+        f.clip_precision = b[29];
+        f.quality = b[30];
+        f.pitch_and_family = b[31];
+        f.face_name = Utf16ToUtf8(b.subspan(32, 64));
+        return f;
+    }
+
+    // EMR_EXTTEXTOUTW: bounds, graphics mode, scales, then the text's
+    // reference point, its length in characters and its offset from the
+    // record's start (8 bytes before the parameters).
+    void EmfText(const ParamReader& p) {
+        p.Need(28, 1, 48);
+        const std::uint32_t chars = p.U32(36), offset = p.U32(40);
+        if (chars == 0) return;
+        if (offset < 8)
+            throw picture::PictureError(picture::PictureFailure::kFormat, "EMF: text offset inside the record head");
+        p.Need(offset - 8, chars, 2);
+        const std::string text = Utf16ToUtf8(p.Bytes().subspan(offset - 8, std::size_t{chars} * 2));
+        const Point at = Map(p.I32(28), p.I32(32));
+        dc_.TextOut(at.x, at.y, ToDeviceText(text));
     }
 
     void StretchDibits(const ParamReader& p, std::span<const std::uint8_t> raw) {
@@ -402,7 +516,8 @@ private:
         case 4: state_.world = x; break;
         default: break;
         }
-        SelectPen(state_.pen);  // the pen's width follows the scale
+        SelectPen(state_.pen);  // the pen's width and the font's size follow the scale
+        if (has_font_) SelectFont(state_.font);
     }
 
     void PlayWmf(std::uint32_t function, const ParamReader& p) {
@@ -444,11 +559,26 @@ private:
         case 0x416: ClipRect(p.I16(6), p.I16(4), p.I16(2), p.I16(0)); break;
         case 0x1E: SaveState(); break;
         case 0x127: RestoreState(p.I16(0)); break;
-        case 0x2FA: StoreWmf({GdiObject::kPen, MakePen(p.U16(0), p.I16(2), p.U32(6)), {}}); break;
-        case 0x2FC: StoreWmf({GdiObject::kBrush, {}, MakeBrush(p.U16(0), p.U32(2), p.U16(6))}); break;
+        case 0x2FA: StoreWmf({GdiObject::kPen, MakePen(p.U16(0), p.I16(2), p.U32(6)), {}, {}}); break;
+        case 0x2FC: StoreWmf({GdiObject::kBrush, {}, MakeBrush(p.U16(0), p.U32(2), p.U16(6)), {}}); break;
+        case 0x2FB: StoreWmf({GdiObject::kFont, {}, {}, WmfFont(p)}); break;
+        case 0x12E: dc_.SetTextAlign(TextAlignOf(p.U16(0))); break;
+        case 0x521: {  // TEXTOUT: length, the bytes (padded to a word), y, x
+            const std::uint16_t n = p.U16(0);
+            const std::size_t after = 2 + (std::size_t{n} + 1) / 2 * 2;
+            p.Need(after, 1, 4);
+            WmfText(p.Bytes().subspan(2, n), p.I16(after + 2), p.I16(after));
+            break;
+        }
+        case 0xA32: {  // EXTTEXTOUT: y, x, length, options, [rectangle], the bytes
+            const std::uint16_t n = p.U16(4), options = p.U16(6);
+            const std::size_t at = (options & (kEtoOpaque | kEtoClipped)) != 0 ? 16 : 8;
+            p.Need(at, n, 1);
+            WmfText(p.Bytes().subspan(at, n), p.I16(2), p.I16(0));
+            break;
+        }
         case 0x0F7:
         case 0x1F9:
-        case 0x2FB:
         case 0x6FF:
         case 0x142:
         case 0x2FD:
@@ -473,6 +603,46 @@ private:
         }
     }
 
+    static constexpr std::uint16_t kEtoOpaque = 2, kEtoClipped = 4;
+
+    // META_CREATEFONTINDIRECT: a LOGFONT with 16-bit sizes and a face name
+    // in the font's character set, as long as the record allows (32 bytes
+    // at most, up to its NUL).
+    static LogFont WmfFont(const ParamReader& p) {
+        p.Need(0, 1, 18);
+        LogFont f;
+        f.height = p.I16(0);
+        f.width = p.I16(2);
+        f.escapement = p.I16(4);
+        f.orientation = p.I16(6);
+        f.weight = p.I16(8);
+        const std::span<const std::uint8_t> b = p.Bytes();
+        f.italic = b[10];
+        f.underline = b[11];
+        f.strike_out = b[12];
+        f.char_set = b[13];
+        f.out_precision = b[14];
+        f.clip_precision = b[15];
+        f.quality = b[16];
+        f.pitch_and_family = b[17];
+        std::span<const std::uint8_t> name = b.subspan(18, std::min<std::size_t>(b.size() - 18, 32));
+        name = name.first(static_cast<std::size_t>(std::find(name.begin(), name.end(), 0) - name.begin()));
+        f.face_name = CharsetToUtf8(name, f.char_set);
+        return f;
+    }
+
+    // Bytes in the selected font's character set at a metafile point.
+    void WmfText(std::span<const std::uint8_t> bytes, double x, double y) {
+        if (bytes.empty()) return;
+        const Point at = Map(x, y);
+        const std::string_view raw(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        if (state_.font.char_set == kShiftJisCharset) {
+            dc_.TextOut(at.x, at.y, raw);
+        } else {
+            dc_.TextOut(at.x, at.y, ToDeviceText(CharsetToUtf8(bytes, state_.font.char_set)));
+        }
+    }
+
     DeviceContext& dc_;
     const picture::Metafile& mf_;
     int direction_;
@@ -480,6 +650,7 @@ private:
     mutable State state_;
     std::vector<State> saved_;
     std::vector<std::optional<GdiObject>> objects_;
+    bool has_font_ = false;
 };
 
 }  // namespace

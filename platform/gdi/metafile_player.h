@@ -10,7 +10,9 @@
 // Played: state (save, restore, modes, colours), pens, brushes and the
 // object table, lines, polylines, polygons, Bézier curves, rectangles,
 // ellipses, paths (fill, stroke, clip), clip rectangles, world transforms
-// and device-independent bitmaps. Text records are skipped. A record whose
+// and device-independent bitmaps, fonts (sized and turned with the rest),
+// text alignment and texts (EMF UTF-16, WMF bytes in the font's character
+// set: code page 932 for the Japanese charset, Latin-1 else). A record whose
 // parameters do not fit its size ends the playing with PictureError.
 
 #include "platform/gdi/device_context.h"

@@ -441,6 +441,32 @@ TEST_F(DeviceContextTest, SaveAndRestoreKeepEveryPartOfTheState) {
     EXPECT_FALSE(dc.RestoreDC(-1));
 }
 
+// ---- The state a new device context starts with
+
+TEST_F(DeviceContextTest, ANewContextStartsWithTheStandardState) {
+    Canvas c(40, 40);
+    DeviceContext& dc = c.dc();
+    EXPECT_EQ(dc.GetBrush(), LogBrush::Solid(RGB(255, 255, 255)));  // the white stock brush
+    EXPECT_EQ(dc.GetPen(), (LogPen{PS_SOLID, 0, 0}));               // the black stock pen: one pixel at any scale
+    EXPECT_EQ(dc.GetTextColor(), RGB(0, 0, 0));
+    EXPECT_EQ(dc.GetBkColor(), RGB(255, 255, 255));
+    EXPECT_EQ(dc.GetBkMode(), OPAQUE);
+    EXPECT_EQ(dc.GetTextAlign(), TA_LEFT | TA_TOP);
+    EXPECT_EQ(dc.GetMapMode(), MM_TEXT);
+    EXPECT_EQ(dc.GetPolyFillMode(), ALTERNATE);
+
+    // A rectangle drawn with nothing selected, over grey and scaled tenfold:
+    // a one-pixel black frame around white.
+    dc.FillRect(Rect{0, 0, 40, 40}, LogBrush::Solid(RGB(128, 128, 128)));
+    dc.SetMapMode(MM_ANISOTROPIC);
+    dc.SetWindowExt(1, 1);
+    dc.SetViewportExt(10, 10);
+    dc.Rectangle(1, 1, 3, 3);
+    EXPECT_EQ(c.row(15, 8, 18), "..#.......") << "the left frame, one pixel wide";
+    EXPECT_EQ(c.at(15, 15), gditest::kWhite) << "the fill";
+    EXPECT_EQ(c.at(5, 5), gditest::Rgb(RGB(128, 128, 128))) << "outside";
+}
+
 // ---- Device capabilities
 
 TEST_F(DeviceContextTest, CapabilitiesComeFromTheAttributeSurface) {
