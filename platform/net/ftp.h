@@ -80,6 +80,10 @@ public:
     // How long a server may stay silent (connecting included) before a
     // call fails with Timed_Out; applies to the next connect.
     void set_timeout(std::chrono::milliseconds timeout) { timeout_ = timeout; }
+    // The longest any one call may take, however slowly data trickles in
+    // (zero: no bound, for large files on slow lines); applies to the next
+    // connect. A call that runs out fails with Timed_Out.
+    void set_call_limit(std::chrono::milliseconds limit) { call_limit_ = limit; }
 
     // Drops the connection without a goodbye; never fails.
     void abort() noexcept;
@@ -106,6 +110,7 @@ private:
     std::unique_ptr<Session> session_;
     long mode_ = 1;
     std::chrono::milliseconds timeout_{std::chrono::seconds(30)};
+    std::chrono::milliseconds call_limit_{0};
     std::string folder_ = "/";
 };
 

@@ -4,11 +4,13 @@ ftp_peer.py DIR ROOT [--no-mlsd]: serves ROOT to user "update" with password
 "secret" (read and write) and writes its port to DIR/port.
 ftp_peer.py DIR --silent: accepts connections and never answers.
 ftp_peer.py DIR --rude: greets, then closes every connection after one line.
+ftp_peer.py DIR --trickle: sends its greeting one byte every 0.2 seconds, forever.
 """
 import os
 import socket
 import sys
 import threading
+import time
 
 
 def write_port(folder, port):
@@ -17,7 +19,16 @@ def write_port(folder, port):
     os.replace(os.path.join(folder, "port.tmp"), os.path.join(folder, "port"))
 
 
-def raw_server(folder, rude):
+def trickle(conn):
+    try:
+        while True:
+            conn.sendall(b"2")
+            time.sleep(0.2)
+    except OSError:
+        pass
+
+
+def raw_server(folder, mode):
     listener = socket.socket()
     listener.bind(("127.0.0.1", 0))
     listener.listen(8)
@@ -25,7 +36,9 @@ def raw_server(folder, rude):
     held = []
     while True:
         conn, _ = listener.accept()
-        if rude:
+        if mode == "--trickle":
+            threading.Thread(target=trickle, args=(conn,), daemon=True).start()
+        elif mode == "--rude":
             conn.sendall(b"220 ready\r\n")
             conn.recv(1024)
             conn.close()
@@ -35,8 +48,8 @@ def raw_server(folder, rude):
 
 def main():
     folder = sys.argv[1]
-    if sys.argv[2] in ("--silent", "--rude"):
-        raw_server(folder, sys.argv[2] == "--rude")
+    if sys.argv[2] in ("--silent", "--rude", "--trickle"):
+        raw_server(folder, sys.argv[2])
         return
     from pyftpdlib.authorizers import DummyAuthorizer
     from pyftpdlib.handlers import FTPHandler

@@ -29,7 +29,9 @@ protected:
 
     void start(const std::vector<std::string>& options = {}) {
         std::vector<std::string> args{dir.path().string()};
-        if (options.empty() || (options[0] != "--silent" && options[0] != "--rude")) args.push_back(root.string());
+        const bool raw =
+            !options.empty() && (options[0] == "--silent" || options[0] == "--rude" || options[0] == "--trickle");
+        if (!raw) args.push_back(root.string());
         args.insert(args.end(), options.begin(), options.end());
         peer.emplace(testsupport::python_command(fs::path(ORVANE_TEST_DATA) / "ftp_peer.py", args), dir / "peer.log");
         ASSERT_TRUE(testsupport::wait_for([&] { return fs::exists(dir / "port") || peer->ended(); }));
@@ -205,6 +207,14 @@ TEST_F(Ftp, ASilentServerTimesOutAndAHangUpIsAnAbortedConnection) {
     fs::remove(dir / "port");
     start({"--rude"});
     EXPECT_EQ(number_of([&] { connect(); }), ftp_error::Connection_Aborted);
+}
+
+TEST_F(Ftp, AServerThatTricklesIsCutOffAtTheCallLimit) {
+    // Bytes keep coming, so only the bound on the whole call can end it.
+    start({"--trickle"});
+    client.set_timeout(std::chrono::seconds(200));
+    client.set_call_limit(std::chrono::milliseconds(1500));
+    EXPECT_EQ(number_of([&] { connect(); }), ftp_error::Timed_Out);
 }
 
 TEST(FtpErrorNumber, SystemErrorsOfAFailedConnectionAreTold) {
