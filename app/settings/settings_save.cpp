@@ -1,0 +1,67 @@
+#include "app/settings/settings_save.h"
+
+#include <stdexcept>
+#include <vector>
+
+#include "app/core/database_paths.h"
+#include "app/core/settings.h"
+#include "app/core/value_routines.h"
+#include "platform/db/database.h"
+
+namespace orvane {
+namespace {
+
+std::string trimmed(const std::string& text) {
+    const Value v = Null_Conv(Value(text), Value(std::string()));
+    const std::string* s = std::get_if<std::string>(&v);
+    return s ? *s : std::string();
+}
+
+std::string right_trimmed(std::string text) {
+    const std::size_t last = text.find_last_not_of(' ');
+    text.erase(last == std::string::npos ? 0 : last + 1);
+    return text;
+}
+
+std::string printer_or_default(const std::string& text, const std::string& default_printer) {
+    return Is_Blank(Value(text)) ? default_printer : text;
+}
+
+}  // namespace
+
+std::optional<std::string> Settings_Entry_Problem(const Settings_Entry& entry) {
+    const std::int64_t kno = To_Long(Value(entry.Kno));
+    if (kno < 0 || kno > Kno_Max) return "店舗番号は0～" + std::to_string(Kno_Max) + "の範囲で入力して下さい";
+    return std::nullopt;
+}
+
+void Settings_Save(const Settings_Entry& entry, const std::string& default_printer) {
+    if (const auto problem = Settings_Entry_Problem(entry)) throw std::invalid_argument(*problem);
+    const std::string url = Is_Blank(Value(entry.JFTDurl)) ? std::string(Jftd_Login_Url) : trimmed(entry.JFTDurl);
+    std::vector<platform::db::Value> values{To_Long(Value(entry.Kno)),
+                                            static_cast<std::int64_t>(entry.Taxkbn),
+                                            static_cast<std::int64_t>(entry.INITKZKBN),
+                                            static_cast<std::int64_t>(entry.Urkbn),
+                                            static_cast<std::int64_t>(entry.Kshoho),
+                                            static_cast<std::int64_t>(entry.Skhoho),
+                                            static_cast<std::int64_t>(entry.NOHINSHO),
+                                            static_cast<std::int64_t>(entry.SEIKYUSHO)};
+    for (int i = 1; i <= 7; ++i) values.emplace_back(right_trimmed(entry.Logo[i]));
+    values.insert(
+        values.end(),
+        {platform::db::Value(To_Long(Value(entry.Tax))), platform::db::Value(To_Currency(Value(entry.JTESU))), url,
+         trimmed(entry.MECD), trimmed(entry.JTosi), trimmed(entry.JName), trimmed(entry.JUid), trimmed(entry.JPass)});
+    for (int i = 1; i <= 4; ++i) values.emplace_back(printer_or_default(entry.Printer[i], default_printer));
+    values.emplace_back(static_cast<std::int64_t>(entry.Autocheck));
+    const std::int64_t changed = Data_Db().execute(
+        "UPDATE M_SYSTEM SET Kno = ?, Taxkbn = ?, INITKZKBN = ?, Urkbn = ?, Kshoho = ?, Skhoho = ?, NOHINSHO = ?, "
+        "SEIKYUSHO = ?, UrMeisai = 0, Kzhoho = 0, Logo1 = ?, Logo2 = ?, Logo3 = ?, Logo4 = ?, Logo5 = ?, Logo6 = ?, "
+        "Logo7 = ?, Tax = ?, JTESU = ?, JFTDurl = ?, MECD = ?, JTosi = ?, JName = ?, JUid = ?, JPass = ?, "
+        "PRINTER1 = ?, PRINTER2 = ?, PRINTER3 = ?, PRINTER4 = ?, AUTOCHECK = ? "
+        "WHERE rowid = (SELECT min(rowid) FROM M_SYSTEM)",
+        values);
+    if (changed != 1) throw std::runtime_error("M_SYSTEM has no settings row");
+    System_Load();
+}
+
+}  // namespace orvane
