@@ -3,8 +3,13 @@
 #include <stdexcept>
 #include <vector>
 
+#include <cmath>
+#include <cstdio>
+
 #include "app/core/database_paths.h"
+#include "app/core/print_records.h"
 #include "app/core/settings.h"
+#include "app/core/system_records.h"
 #include "app/core/value_routines.h"
 #include "platform/db/database.h"
 
@@ -28,6 +33,25 @@ std::string printer_or_default(const std::string& text, const std::string& defau
 }
 
 }  // namespace
+
+Settings_Entry Settings_Entry_From_System() {
+    const System_Record& r = System_Rec;
+    Settings_Entry e;
+    e.Kno = std::to_string(r.Kno);
+    // The rate is held as a fraction; shown in percent without the binary
+    // noise of the multiplication (0.07 * 100 is not exactly 7).
+    char percent[32];
+    std::snprintf(percent, sizeof percent, "%.10g", std::round(r.Tax * 100 * 1e6) / 1e6);
+    e.Tax = percent;
+    e.JTESU = std::to_string(r.JTESU);
+    e.MECD = r.MECD, e.JFTDurl = r.JFTDurl, e.JTosi = r.JTosi, e.JName = r.JName, e.JUid = r.JUid, e.JPass = r.JPass;
+    e.Taxkbn = r.Taxkbn, e.INITKZKBN = r.INITKZKBN, e.Urkbn = r.Urkbn, e.Kshoho = r.Kshoho, e.Skhoho = r.Skhoho;
+    e.Autocheck = r.Autocheck;
+    e.NOHINSHO = r.NOHINSHO, e.SEIKYUSHO = r.SEIKYUSHO;
+    for (int i = 1; i <= 7; ++i) e.Logo[i] = r.Logo[i];
+    for (int i = 1; i <= 4; ++i) e.Printer[i] = Printer_Names[i];
+    return e;
+}
 
 std::optional<std::string> Settings_Entry_Problem(const Settings_Entry& entry) {
     const std::int64_t kno = To_Long(Value(entry.Kno));

@@ -19,6 +19,10 @@ struct Settings_Entry {
     std::array<std::string, 5> Printer;  // texts of printer lists 1 to 4
 };
 
+// The controls as the screen's load fills them from System_Rec and
+// Printer_Names: numbers as text, the tax rate in percent.
+Settings_Entry Settings_Entry_From_System();
+
 // The shop number leads every slip and invoice number and is kept as a
 // 16-bit number, so it must lie in 0..32767.
 inline constexpr long Kno_Max = 32767;

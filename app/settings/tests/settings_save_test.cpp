@@ -75,6 +75,23 @@ TEST_F(SettingsSave, EveryColumnIsWrittenWithItsConversionAndTheSettingsReload) 
     EXPECT_EQ(Printer_Names[2], "Default PDF");
 }
 
+TEST_F(SettingsSave, WhatTheLoadShowsSavesBackUnchanged) {
+    sql("UPDATE M_SYSTEM SET Kno = 7, Tax = 7, JTESU = 300, MECD = '54321', Logo3 = '  住所', AUTOCHECK = 1, "
+        "NOHINSHO = 0, PRINTER3 = 'Unused';");
+    System_Load();
+    const Settings_Entry shown = Settings_Entry_From_System();
+    EXPECT_EQ(shown.Kno, "7");
+    EXPECT_EQ(shown.Tax, "7");  // the fraction 0.07 shown in whole percent
+    EXPECT_EQ(shown.JTESU, "300");
+    EXPECT_EQ(shown.Logo[3], "  住所");
+    EXPECT_EQ(shown.Printer[3], "Unused");
+    EXPECT_EQ(shown.Autocheck, 1);
+    const string before = sql("SELECT * FROM M_SYSTEM;");
+    Settings_Save(shown, "Default PDF");
+    // Only the columns the screen always writes as fixed values may differ.
+    EXPECT_EQ(sql("SELECT * FROM M_SYSTEM;"), before);
+}
+
 TEST_F(SettingsSave, LettersOrNothingStoreZero) {
     Settings_Entry e;
     e.Tax = "abc";
