@@ -1,0 +1,36 @@
+#include "app/online/ftp_error_report.h"
+
+#include "app/core/dialogs.h"
+#include "platform/net/ftp.h"
+
+namespace orvane {
+
+namespace ftp_error = platform::net::ftp_error;
+
+std::string ftp_error_text(long number) {
+    switch (number) {
+    case ftp_error::Host_Not_Found:
+    case ftp_error::No_Address: return "サーバに接続できません";
+    case ftp_error::Login_Refused: return "サーバに接続する権限がありません";
+    case ftp_error::Connection_Aborted:
+    case ftp_error::Not_Connected:
+    case ftp_error::Timed_Out:
+    case ftp_error::Host_Unreachable: return "ダウンロードに失敗しました";
+    default: return {};
+    }
+}
+
+std::string ftp_error_message(long number, const std::string& description) {
+    if (number == 0) return {};
+    const std::string text = ftp_error_text(number);
+    const std::string head = "[" + std::to_string(number) + "]";
+    return text.empty() ? head + description : head + text + "\r\n" + description;
+}
+
+void Ftp_Error_Report(platform::net::FtpClient& ftp, long number, const std::string& description, QWidget* target) {
+    ftp.abort();
+    std::string message = ftp_error_message(number, description);
+    if (!message.empty()) Err_Dialog_Show(message, target, 28);
+}
+
+}  // namespace orvane

@@ -1,0 +1,25 @@
+#pragma once
+// The one report of a failed FTP procedure: the transfer is aborted and the
+// error box beside the pressed button shows the bracketed number, the text
+// of its group and the error's description.
+
+#include <string>
+
+class QWidget;
+
+namespace platform::net {
+class FtpClient;
+}
+
+namespace orvane {
+
+// The text of the number's group; empty for a number outside the groups.
+std::string ftp_error_text(long number);
+// "[n]text", a line break and the description; without a text "[n]" and the
+// description; nothing for 0.
+std::string ftp_error_message(long number, const std::string& description);
+
+// Aborts `ftp` and shows the message beside `target` (placement 28).
+void Ftp_Error_Report(platform::net::FtpClient& ftp, long number, const std::string& description, QWidget* target);
+
+}  // namespace orvane

@@ -1,0 +1,32 @@
+#pragma once
+// The news and the notes of the running version that the settings screen
+// shows: fetched from the update server when the screen opens, with every
+// failure ignored (and logged), and read into a text box.
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+namespace orvane {
+
+struct NewsFiles {
+    std::filesystem::path notes;  // <temp>/<major>_<minor>_<revision>.txt
+    std::filesystem::path news;   // <temp>/News.txt
+};
+NewsFiles news_files(const std::filesystem::path& temp_folder, int major, int minor, int revision);
+
+// Deletes both files, then fetches them anew from the update server with
+// the update account. Never fails and never takes longer than about
+// `limit` a step (connect and each get), so a silent or crawling server
+// cannot hold the screen: a file that did not arrive stays absent.
+void fetch_news_files(const NewsFiles& files, int major, int minor, int revision,
+                      std::chrono::milliseconds limit = std::chrono::seconds(10));
+
+// A downloaded text file (code page 932) as the box shows it: items end at
+// a comma or a line end; an item that starts with a double quote runs to
+// the next one (commas and line breaks included) and loses its quotes;
+// blanks around an unquoted item are dropped; the items are joined by
+// CR LF, and every LF inside an item becomes CR LF.
+std::string read_delimited_text(const std::string& bytes);
+
+}  // namespace orvane

@@ -1,0 +1,43 @@
+// Ftp_Error_Report in the real error balloon: the number, the group's text
+// and the description shown beside the button; nothing for 0.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPushButton>
+
+#include "app/online/ftp_error_report.h"
+#include "platform/forms/application.h"
+#include "platform/forms/control_names.h"
+#include "platform/forms/dialog_script.h"
+#include "platform/forms/screen.h"
+#include "platform/net/ftp.h"
+
+namespace {
+
+namespace pf = platform::forms;
+
+TEST(FtpErrorReport, TheBalloonShowsTheNumberTheTextAndTheDescription) {
+    pf::ensure_application();
+    QWidget window;
+    auto* button = new QPushButton("LIVE UPDATE", &window);
+    window.show();
+    platform::net::FtpClient ftp;
+
+    std::string shown;
+    pf::DialogScript script;
+    script.act([&](QWidget& dialog) {
+        shown = pf::find_control_as<QLabel>(&dialog, "lblMessageCaption")->text().toStdString();
+        dialog.close();
+    });
+    orvane::Ftp_Error_Report(ftp, 11101, "login denied", button);
+    EXPECT_NE(shown.find("[11101]サーバに接続する権限がありません"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("login denied"), std::string::npos) << shown;
+    EXPECT_EQ(ftp.state(), platform::net::FtpClient::State::Closed);
+
+    // Number 0: no balloon at all.
+    pf::DialogScript none;
+    orvane::Ftp_Error_Report(ftp, 0, "nothing", button);
+    EXPECT_TRUE(none.shown().empty());
+}
+
+}  // namespace

@@ -1,0 +1,59 @@
+#pragma once
+// The maker's update server: one host and port, one password, an update
+// account (everything but the support transfer) and a support account; the
+// folders and file names each transfer uses and the local file it reads or
+// writes.
+
+#include <string>
+
+namespace orvane {
+
+struct UpdateServer {
+    std::string host = "update.orvane.jp";
+    long port = 21;
+    std::string update_user = "orvupdate";
+    std::string support_user = "orvsupport";
+    std::string password = "Fl0wer-Upd8";
+};
+
+// The server every transfer uses; tests point it at a server of their own.
+const UpdateServer& update_server();
+void set_update_server(const UpdateServer& server);
+
+// What an entry of "/" is to the live update, by its name in any case.
+enum class UpdateFileKind {
+    None,             // anything else: text files, folders such as News
+    Postal_Archive,   // ken_all.lzh
+    Main_Program,     // orvane.exe
+    Related_Program,  // another name ending in exe
+    Form_File,        // a name ending in fvf
+    Database,         // a name ending in mdb, but not data.mdb or olddata.mdb
+};
+UpdateFileKind update_file_kind(const std::string& name, bool folder = false);
+
+// Server paths.
+inline constexpr const char* News_Path = "/News/News.txt";
+inline constexpr const char* Member_List_Path = "/member.csv";
+inline constexpr const char* Postal_Archive_Path = "/ken_all.lzh";
+inline constexpr const char* Main_Program_Path = "/Orvane.exe";
+// "/News/<major>_<minor>_<revision>.txt".
+std::string version_notes_path(int major, int minor, int revision);
+// "/User/<member code>.txt".
+std::string user_information_path(const std::string& member_code);
+// "/Upload/data<code>.mdb" or "/Upload/olddata<code>.mdb"; "/Download/..." likewise.
+std::string support_upload_path(bool old_data, const std::string& member_code);
+std::string support_download_path(bool old_data, const std::string& member_code);
+
+// Local files (folders without a trailing separator).
+// The file of a listed update file in the temporary folder, in the case
+// the listing gives, before it is moved into place.
+std::string update_temp_file(const std::string& temp_folder, const std::string& listed_name);
+// Where a listed update file goes at last: the program folder (related
+// programs), its Folivra/Format (forms) or its DataBase (databases); empty
+// for the others, which stay where they were fetched (the main program
+// waits in the temporary folder for the next start).
+std::string update_final_file(const std::string& program_folder, const std::string& listed_name);
+// The postal archive in the root of the program's drive ("/" here).
+std::string postal_archive_file(const std::string& drive_root);
+
+}  // namespace orvane

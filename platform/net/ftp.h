@@ -1,0 +1,117 @@
+#pragma once
+// An FTP client over libcurl for the maker's update server: connect and log
+// in, change the remote folder, list it, get and put files, quit.
+//
+// Each call returns when it is done. A failure throws FtpError with a
+// number the callers group into their messages: the socket error numbers
+// the program has always reported (host not found, connection aborted,
+// timed out, ...) and 11101 for a refused login. A get writes the local
+// file only when the whole file arrived, so a failed download never leaves
+// a cut-off program or database behind.
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace platform::net {
+
+// The error numbers an FTP call fails with.
+namespace ftp_error {
+inline constexpr long Host_Not_Found = 11001;      // the host name does not resolve
+inline constexpr long No_Address = 11004;          // the host name is unusable (empty, malformed)
+inline constexpr long Login_Refused = 11101;       // the server refused the user or password
+inline constexpr long Connection_Aborted = 10053;  // the connection broke during a call
+inline constexpr long Not_Connected = 10057;       // a transfer without a connection
+inline constexpr long Timed_Out = 10060;           // the server went quiet for the time-out
+inline constexpr long Refused = 10061;             // nothing listens on the port
+inline constexpr long Host_Unreachable = 10065;    // no route to the host
+inline constexpr long Remote_Refused = 12550;      // the server refused the file or folder
+inline constexpr long Local_File = 12075;          // the local file could not be read or written
+}  // namespace ftp_error
+
+class FtpError : public std::runtime_error {
+public:
+    FtpError(long number, const std::string& description) : std::runtime_error(description), number_(number) {}
+    long number() const { return number_; }
+
+private:
+    long number_;
+};
+
+// One entry of a folder listing.
+struct FtpEntry {
+    std::string name;
+    std::uint64_t size = 0;
+    bool folder = false;
+    // Local date and time "YYYY-MM-DD HH:MM:SS" (platform/clock's form);
+    // empty when the server gave none. A listing line without a year gets
+    // the year of the program's clock.
+    std::string date_text;
+    bool operator==(const FtpEntry&) const = default;
+};
+
+// Listing lines of the two kinds a server answers with.
+// MLSD ("type=file;size=12;modify=20261212143000; name"): the time is UTC
+// and is turned into local time.
+// LIST (the Unix "ls -l" form): the time is taken as the server wrote it.
+// Lines that are not entries ("total 3", ".", "..") give nothing.
+std::vector<FtpEntry> parse_mlsd(const std::string& text);
+std::vector<FtpEntry> parse_list(const std::string& text);
+
+// The number for a libcurl result and the system error behind it.
+long ftp_error_number(int curl_code, int os_errno);
+
+class FtpClient {
+public:
+    enum class State : long { Closed = 0, Busy = 1, Ready = 2 };
+
+    FtpClient();
+    ~FtpClient();
+    FtpClient(const FtpClient&) = delete;
+    FtpClient& operator=(const FtpClient&) = delete;
+
+    // 0: text (listings, the user information file), 1: binary, byte for byte.
+    void set_mode(long mode) { mode_ = mode; }
+    long mode() const { return mode_; }
+    // How long a server may stay silent (connecting included) before a
+    // call fails with Timed_Out; applies to the next connect.
+    void set_timeout(std::chrono::milliseconds timeout) { timeout_ = timeout; }
+    // The longest any one call may take, however slowly data trickles in
+    // (zero: no bound, for large files on slow lines); applies to the next
+    // connect. A call that runs out fails with Timed_Out.
+    void set_call_limit(std::chrono::milliseconds limit) { call_limit_ = limit; }
+
+    // Drops the connection without a goodbye; never fails.
+    void abort() noexcept;
+    // Connects and logs in; `account` is sent when the server asks for one.
+    void connect(const std::string& host, const std::string& user, const std::string& password,
+                 const std::string& account, long port);
+    // "/" and absolute paths from the server's root, or relative to the
+    // current folder.
+    void change_folder(const std::string& folder);
+    std::vector<FtpEntry> listing();
+    void get(const std::string& remote_path, const std::filesystem::path& local_path);
+    void put(const std::string& remote_path, const std::filesystem::path& local_path);
+    State state() const;
+    // Says goodbye and closes; never fails.
+    void quit() noexcept;
+
+private:
+    struct Session;
+    std::string url_of(const std::string& path, bool folder) const;
+    std::string resolved(const std::string& path) const;
+    Session& session();
+    void perform(const char* what);
+
+    std::unique_ptr<Session> session_;
+    long mode_ = 1;
+    std::chrono::milliseconds timeout_{std::chrono::seconds(30)};
+    std::chrono::milliseconds call_limit_{0};
+    std::string folder_ = "/";
+};
+
+}  // namespace platform::net
