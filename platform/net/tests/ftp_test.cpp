@@ -127,8 +127,14 @@ TEST_F(Ftp, ListingsGiveNamesSizesKindsAndLocalDates) {
         EXPECT_EQ(entries[1].name, "ORVANE.EXE");
         EXPECT_EQ(entries[1].size, 5u);
         EXPECT_FALSE(entries[1].folder);
-        // MLSD gives UTC to the second, turned local; pyftpdlib's LIST writes UTC to the minute.
-        EXPECT_EQ(entries[1].date_text, mlsd ? text(local, true) : text(utc, false));
+        // MLSD gives UTC to the second, turned local; pyftpdlib's LIST writes UTC to the minute
+        // without a year, which the client takes from the clock: in the hour after New Year that
+        // guess is a year late (the listing rules mend it), so LIST is compared without the year.
+        if (mlsd) {
+            EXPECT_EQ(entries[1].date_text, text(local, true));
+        } else {
+            EXPECT_EQ(entries[1].date_text.substr(5), text(utc, false).substr(5));
+        }
         EXPECT_EQ(entries[2].name, "ken_all.lzh");
         EXPECT_EQ(entries[2].size, 0u);
         client.quit();
