@@ -1,0 +1,213 @@
+// The control's output state: opening forms, starting, ending and aborting
+// documents, resetting the control, and writing a filled page into the
+// open document.
+#include <filesystem>
+
+#include "controls/draw/fv_draw_ctrl.h"
+#include "engine/automation/object_error.h"
+#include "engine/model/core/document_password.h"
+#include "engine/model/core/file_paths.h"
+#include "engine/model/core/work_file_name.h"
+#include "engine/model/files/form_file.h"
+#include "platform/log/log.h"
+
+namespace fv {
+namespace {
+
+namespace pa = platform::automation;
+
+constexpr std::uint32_t kMsgFormAccess = 20000;
+constexpr std::uint32_t kMsgBadForm = 20001;
+constexpr std::uint32_t kMsgFormNotFound = 20016;
+constexpr std::int32_t kFlagCompress = 1 << 0;
+constexpr std::int32_t kFlagNullBlank = 1 << 4;
+constexpr std::int32_t kFlagCrypto = 1 << 6;
+constexpr std::int32_t kFlagPrintNotPermitted = 1 << 7;
+
+}  // namespace
+
+pa::Ref<CXForm> CFvDrawCtrl::OpenForm(const std::string& form_file_name) {
+    std::string path;
+    const int status = ResolveFilePath(path, form_path_, form_file_name, false);
+    if (status == kPathNotFound) RaiseObjectError(kErrFileNotFound, kMsgFormNotFound);
+    if (status != kPathOk) RaiseObjectError(kErrPathAccess, kMsgFormAccess);
+    // The form works on a copy, so the file itself is never changed.
+    std::string work_copy;
+    if (!temp_files_.CreateTempFile(work_copy, work_path_.empty() ? nullptr : &work_path_))
+        RaiseObjectError(kErrPathAccess, kMsgFormAccess);
+    std::error_code error;
+    std::filesystem::copy_file(path, work_copy, std::filesystem::copy_options::overwrite_existing, error);
+    if (error) RaiseObjectError(kErrPathAccess, kMsgFormAccess);
+
+    auto document = std::make_unique<CFvDrawDoc>();
+    document->SetTempFileList(&temp_files_);
+    bool read = false;
+    try {
+        read = document->OnOpenDocument(work_copy, path) && document->GetRoot() != nullptr;
+    } catch (const std::exception& e) {
+        platform::log::write("FvDraw", "form " + path + " does not read: " + e.what());
+    }
+    if (!read) RaiseObjectError(kErrPathAccess, kMsgBadForm);
+    auto form = pa::make_ref<CXForm>(std::move(document), work_copy, path);
+    form->Attach(*this);
+    forms_->Add(form);
+    return form;
+}
+
+int CFvDrawCtrl::MakeDocumentFileName(std::string& result, const std::string& name) {
+    if (name.empty()) {
+        const char* extension = user_header_->Flags() == 1 ? "sld" : "cid";
+        return MakeWorkFileName(result, document_path_, "Fvdoc", extension, 0, false);
+    }
+    std::string directory;
+    const int status = PrepareDirectory(directory, document_path_, false);
+    if (status != kPathOk) return status;
+    AppendPath(result, document_path_, name);
+    // A relative name under no document path lands in the current folder;
+    // its folder must exist as well.
+    std::error_code error;
+    const auto parent = std::filesystem::absolute(result, error).parent_path();
+    return std::filesystem::is_directory(parent, error) ? kPathOk : kPathNoDirectory;
+}
+
+std::int32_t CFvDrawCtrl::StartDocument(const std::string& document_file_name, const std::string& document_name) {
+    if (document_open_) return folErrAlreadyOpenDocument;
+    if (printer_job_open_) return folErrAlreadyOpenPrinter;
+    if (option_job_open_) return folErrAlreadyOpenOption;
+    for (const auto& form : forms_->Forms()) form->document_flag = false;
+    ReleaseExtChar();
+    document_ = std::make_unique<CDocumentFile>();
+    document_->SetTempFileList(&temp_files_);
+    if (printers_ready_ && current_printer_) {
+        const std::string printer = CurrentPrinterName();
+        printers_.LoadPrinterInfo(printer);
+        if (const CPageSettings* settings = printers_.GetPrinterSettings(printer))
+            document_->PageSettings().CopyFrom(*settings);
+    }
+    std::string path;
+    if (MakeDocumentFileName(path, document_file_name) != kPathOk) return folErrCreateDocument;
+    document_->SetCompress(flags_ & kFlagCompress);
+    document_->SetHeaderKind(user_header_->Flags());
+    document_->SetBlankNulls(flags_ & kFlagNullBlank);
+    document_->SetWorkDirectory(work_path_);
+    if (flags_ & kFlagCrypto) {
+        DocumentPassword check;
+        if (!check.IsValid(password_)) return folErrNotPassword;
+        document_->SetEncrypt(true);
+        document_->SetPassword(password_);
+        document_->SetPrintNotPermitted(flags_ & kFlagPrintNotPermitted);
+    }
+    try {
+        if (!document_->Create(path)) return folErrCreateDocument;
+    } catch (const std::exception& e) {
+        platform::log::write("FvDraw", "document " + path + " could not be created: " + e.what());
+        return folErrCreateDocument;
+    } catch (...) {
+        platform::log::write("FvDraw", "document " + path + " could not be created");
+        return folErrCreateDocument;
+    }
+    page_ = 1;
+    output_ = folOutputDocument;
+    document_file_name_ = path;
+    document_name_ = document_name;
+    document_open_ = true;
+    return folNoError;
+}
+
+std::int32_t CFvDrawCtrl::EndDocument() {
+    if (!document_open_) return folErrNotOpenDocument;
+    std::int32_t result = folNoError;
+    try {
+        CDocFileHeader& header = document_->Header();
+        if (header.UserHeader) user_header_->WriteTo(*header.UserHeader, header.CreationDate);
+        header.Title = document_name_;
+        document_->WriteFontTable(CDocumentFonts());
+        document_->Close();
+    } catch (const std::exception& e) {
+        platform::log::write("FvDraw", "document " + document_file_name_ + " could not be written: " + e.what());
+        result = folErrWriteDocument;
+    } catch (...) {
+        platform::log::write("FvDraw", "document " + document_file_name_ + " could not be written");
+        result = folErrWriteDocument;
+    }
+    document_open_ = false;
+    output_ = folOutputNone;
+    ReleaseExtChar();
+    return result;
+}
+
+std::int32_t CFvDrawCtrl::AbortDocument() {
+    if (!document_open_) return folErrNotOpenDocument;
+    // Nothing of an abandoned document may look finished: the held data is
+    // dropped and the file removed.
+    try {
+        document_->Abort();
+    } catch (const std::exception& e) {
+        platform::log::write("FvDraw", std::string("aborting the document failed: ") + e.what());
+    }
+    document_open_ = false;
+    std::error_code error;
+    std::filesystem::remove(document_file_name_, error);
+    if (error) platform::log::write("FvDraw", "could not delete " + document_file_name_ + ": " + error.message());
+    ReleaseExtChar();
+    return folNoError;
+}
+
+std::int32_t CFvDrawCtrl::Initialize() {
+    std::int32_t result = folNoError;
+    if (printer_job_open_) {
+        printer_job_open_ = false;
+        result = folErrAlreadyOpenPrinter;
+    }
+    if (document_open_) {
+        AbortDocument();
+        result = folErrAlreadyOpenDocument;
+    }
+    if (option_job_open_) {
+        option_job_open_ = false;
+        result = folErrAlreadyOpenOption;
+    }
+    password_.clear();
+    for (const auto& form : std::vector<Ref<CXForm>>(forms_->Forms())) {
+        try {
+            form->Close();
+        } catch (const std::exception& e) {
+            platform::log::write("FvDraw", std::string("closing a form failed: ") + e.what());
+        }
+    }
+    output_ = folOutputNone;
+    document_file_name_.clear();
+    page_ = 0;
+    job_id_ = 0;
+    ReleaseExtChar();
+    if (!printers_ready_) return folErrNoPrinter;
+    current_printer_ = printers_.GetDefaultPrinter();
+    if (!current_printer_) return folErrNoPrinter;
+    printers_.ResetPrinterInfo(CurrentPrinterName());
+    return result;
+}
+
+std::int32_t CFvDrawCtrl::PrintOutForm(CXForm& form) {
+    if (output_ == folOutputNone) return folErrOutputNone;
+    if (output_ != folOutputDocument) return -23;  // folErrNotSupported until printers and contexts land
+    if (!document_open_) return folErrNotOpenDocument;
+    try {
+        // Each form goes into the document once, before its first page.
+        if (!form.document_flag) {
+            form.document_form_id = document_->WriteForm(*form.InitialRoot(), false, nullptr);
+            form.document_flag = true;
+        }
+        form.Page().FormId = form.document_form_id;
+        document_->WritePage(form.Page(), false, form.Root(), nullptr);
+        form.Page().PrinterValues.RemoveAll();
+    } catch (const std::exception& e) {
+        platform::log::write("FvDraw", std::string("writing a page failed: ") + e.what());
+        return folErrWriteDocument;
+    }
+    ++page_;
+    return folNoError;
+}
+
+std::int32_t CFvDrawCtrl::OverlappedPrintOutForm(CXForm& form, bool) { return PrintOutForm(form); }
+
+}  // namespace fv
