@@ -26,6 +26,8 @@ const platform::automation::DispatchTable& CFvDrawCtrl::dispatch_table() const {
             .method(16, "EndDocument", &C::EndDocument)
             .method(17, "AbortDocument", &C::AbortDocument)
             .method(23, "Initialize", &C::Initialize)
+            .method(28, "OpenDocumentNotDraw", &C::OpenDocumentNotDraw)
+            .method(29, "CloseDocumentNotDraw", &C::CloseDocumentNotDraw)
             .property(24, "Flags", &C::GetFlags, &C::SetFlags)
             .property(25, "UserHeader", &C::GetUserHeader)
             .property(26, "CsvDataPath", &C::GetCsvDataPath, &C::SetCsvDataPath)

@@ -111,11 +111,13 @@ std::int32_t CFvDrawCtrl::StartDocument(const std::string& document_file_name, c
     document_file_name_ = path;
     document_name_ = document_name;
     document_open_ = true;
+    document_written_ = true;
     return folNoError;
 }
 
 std::int32_t CFvDrawCtrl::EndDocument() {
     if (!document_open_) return folErrNotOpenDocument;
+    if (!document_written_) return CloseDocumentNotDraw();
     std::int32_t result = folNoError;
     try {
         CDocFileHeader& header = document_->Header();
@@ -131,6 +133,7 @@ std::int32_t CFvDrawCtrl::EndDocument() {
         result = folErrWriteDocument;
     }
     document_open_ = false;
+    document_written_ = false;
     output_ = folOutputNone;
     ReleaseExtChar();
     return result;
@@ -138,6 +141,8 @@ std::int32_t CFvDrawCtrl::EndDocument() {
 
 std::int32_t CFvDrawCtrl::AbortDocument() {
     if (!document_open_) return folErrNotOpenDocument;
+    // A stored document opened for reading is only let go, never deleted.
+    if (!document_written_) return CloseDocumentNotDraw();
     // Nothing of an abandoned document may look finished: the held data is
     // dropped and the file removed.
     try {
@@ -146,10 +151,52 @@ std::int32_t CFvDrawCtrl::AbortDocument() {
         platform::log::write("FvDraw", std::string("aborting the document failed: ") + e.what());
     }
     document_open_ = false;
+    document_written_ = false;
     std::error_code error;
     std::filesystem::remove(document_file_name_, error);
     if (error) platform::log::write("FvDraw", "could not delete " + document_file_name_ + ": " + error.message());
     ReleaseExtChar();
+    return folNoError;
+}
+
+bool CFvDrawCtrl::NoPrinter() { return !printers_ready_ || printers_.GetPrinterCount() <= 0; }
+
+std::int32_t CFvDrawCtrl::OpenDocumentNotDraw(const std::string& document_file_name) {
+    if (printer_job_open_) return folErrAlreadyOpenPrinter;
+    if (document_open_) return folErrAlreadyOpenDocument;
+    if (NoPrinter()) return folErrNoPrinter;
+    std::string path;
+    const int status = ResolveFilePath(path, document_path_, document_file_name, false);
+    if (status == kPathNotFound) return folErrOpenDocument;
+    if (status != kPathOk) return folErrReadDocument;
+    document_ = std::make_unique<CDocumentFile>();
+    document_->SetTempFileList(&temp_files_);
+    document_->SetHeaderKind(user_header_->Flags());
+    document_->SetWorkDirectory(work_path_);
+    try {
+        if (document_->Open(path) != 1) return folErrOpenDocument;
+    } catch (...) {
+        platform::log::write("FvDraw", "document " + path + " could not be opened");
+        document_.reset();
+        return folErrOpenDocument;
+    }
+    CDocFileHeader& header = document_->Header();
+    if (header.UserHeader) user_header_->ReadFrom(*header.UserHeader);
+    document_name_ = header.Title;
+    document_open_ = true;
+    document_written_ = false;
+    return folNoError;
+}
+
+std::int32_t CFvDrawCtrl::CloseDocumentNotDraw() {
+    if (!document_open_) return folErrNotOpenDocument;
+    try {
+        document_->Close();
+    } catch (...) {
+        platform::log::write("FvDraw", "closing the document failed");
+    }
+    document_open_ = false;
+    document_written_ = false;
     return folNoError;
 }
 
@@ -188,24 +235,43 @@ std::int32_t CFvDrawCtrl::Initialize() {
 }
 
 std::int32_t CFvDrawCtrl::PrintOutForm(CXForm& form) {
-    if (output_ == folOutputNone) return folErrOutputNone;
-    if (output_ != folOutputDocument) return -23;  // folErrNotSupported until printers and contexts land
+    switch (output_) {
+    case folOutputNone: return folErrOutputNone;
+    case folOutputDocument: return WriteDocumentPage(form);
+    default:
+        // Printer pages and device contexts are not drawn by this control yet.
+        return folErrNotSupported;
+    }
+}
+
+std::int32_t CFvDrawCtrl::WriteDocumentPage(CXForm& form) {
     if (!document_open_) return folErrNotOpenDocument;
-    try {
-        // Each form goes into the document once, before its first page.
-        if (!form.document_flag) {
+    CDocumentPage& page = form.Page();
+    // Each form goes into the document once, before its first page; its
+    // pages then store only what the host changed.
+    if (!form.document_flag) {
+        try {
             form.document_form_id = document_->WriteForm(*form.InitialRoot(), false, nullptr);
-            form.document_flag = true;
+        } catch (const std::exception& e) {
+            platform::log::write("FvDraw", std::string("writing a form failed: ") + e.what());
+            return folErrWriteDocument;
         }
-        form.Page().FormId = form.document_form_id;
-        document_->WritePage(form.Page(), false, form.Root(), nullptr);
-        form.Page().PrinterValues.RemoveAll();
+        form.document_flag = true;
+    }
+    page.FormId = form.document_form_id;
+    std::int32_t result = folNoError;
+    try {
+        // The page carries the printer settings the host changed since the
+        // last page, so printing it again uses them.
+        if (printers_ready_ && current_printer_) printers_.CopyPrinterChanges(CurrentPrinterName(), page.PrinterValues);
+        document_->WritePage(page, false, form.Root(), nullptr);
+        ++page_;
     } catch (const std::exception& e) {
         platform::log::write("FvDraw", std::string("writing a page failed: ") + e.what());
-        return folErrWriteDocument;
+        result = folErrWriteDocument;
     }
-    ++page_;
-    return folNoError;
+    page.PrinterValues.RemoveAll();
+    return result;
 }
 
 std::int32_t CFvDrawCtrl::OverlappedPrintOutForm(CXForm& form, bool) { return PrintOutForm(form); }

@@ -46,7 +46,7 @@ CFvDrawCtrl::~CFvDrawCtrl() {
     // Forms die with the control; a document still being written is left
     // unfinished rather than passed off as complete.
     for (const auto& form : std::vector<Ref<CXForm>>(forms_->Forms())) form->Close();
-    if (document_ && document_open_ && output_ == folOutputDocument) {
+    if (document_ && document_open_ && document_written_) {
         document_->Abort();
         std::error_code ignored;
         std::filesystem::remove(document_file_name_, ignored);

@@ -33,6 +33,7 @@ enum FolError : std::int32_t {
     folErrNoPrinter = -9,
     folErrPrinterNotExists = -10,
     folErrCreateDocument = -16,
+    folErrNotSupported = -23,
     folErrOutputNone = -19,
     folErrNotPassword = -37,
     folErrAlreadyOpenOption = -40,
@@ -94,6 +95,8 @@ public:
     std::int32_t StartDocument(const std::string& document_file_name, const std::string& document_name);
     std::int32_t EndDocument();
     std::int32_t AbortDocument();
+    std::int32_t OpenDocumentNotDraw(const std::string& document_file_name);
+    std::int32_t CloseDocumentNotDraw();
     std::int32_t Initialize();
     void Logging(std::int32_t, const platform::automation::Variant&) {}
 
@@ -119,9 +122,15 @@ private:
     // kPathOk or a failure status.
     int MakeDocumentFileName(std::string& result, const std::string& name);
     std::string CurrentPrinterName();
+    // One filled page into the open document: a folError value.
+    std::int32_t WriteDocumentPage(CXForm& form);
     void ReleaseExtChar() { ext_char_in_use_ = false; }
+    // No printer to work with: FvCore is missing or lists none.
+    bool NoPrinter();
 
     bool document_open_ = false;
+    // The open document is being written (StartDocument), not read.
+    bool document_written_ = false;
     std::string document_file_name_;
     bool printer_job_open_ = false;
     bool option_job_open_ = false;

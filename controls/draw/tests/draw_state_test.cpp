@@ -1,13 +1,14 @@
 // Every output member in every output state the control can be put in:
 // the result, the output kind afterwards and whether a document stays open.
 #include <filesystem>
+#include <fstream>
 
 #include "controls/draw/tests/draw_test_support.h"
 
 namespace fv::testing {
 namespace {
 
-enum class State { Idle, DocumentWritten, DocumentAborted };
+enum class State { Idle, DocumentWritten, DocumentAborted, DocumentRead };
 
 struct Case {
     State from;
@@ -31,11 +32,28 @@ const Case kCases[] = {
     {State::DocumentAborted, "EndDocument", folErrNotOpenDocument, folOutputDocument, false},
     {State::DocumentAborted, "AbortDocument", folErrNotOpenDocument, folOutputDocument, false},
     {State::DocumentAborted, "Initialize", folNoError, folOutputNone, false},
+    {State::Idle, "OpenDocumentNotDraw", folNoError, folOutputNone, true},
+    {State::Idle, "CloseDocumentNotDraw", folErrNotOpenDocument, folOutputNone, false},
+    {State::DocumentWritten, "OpenDocumentNotDraw", folErrAlreadyOpenDocument, folOutputDocument, true},
+    {State::DocumentWritten, "CloseDocumentNotDraw", folNoError, folOutputDocument, false},
+    {State::DocumentAborted, "OpenDocumentNotDraw", folNoError, folOutputDocument, true},
+    {State::DocumentAborted, "CloseDocumentNotDraw", folErrNotOpenDocument, folOutputDocument, false},
+    // A stored document opened for reading is never written nor deleted.
+    {State::DocumentRead, "StartDocument", folErrAlreadyOpenDocument, folOutputNone, true},
+    {State::DocumentRead, "EndDocument", folNoError, folOutputNone, false},
+    {State::DocumentRead, "AbortDocument", folNoError, folOutputNone, false},
+    {State::DocumentRead, "Initialize", folErrAlreadyOpenDocument, folOutputNone, false},
+    {State::DocumentRead, "OpenDocumentNotDraw", folErrAlreadyOpenDocument, folOutputNone, true},
+    {State::DocumentRead, "CloseDocumentNotDraw", folNoError, folOutputNone, false},
 };
 
 using DrawStateTest = DrawControlTest;
 
 TEST_F(DrawStateTest, EveryOutputCallInEveryState) {
+    // The stored document that the reading state opens.
+    ASSERT_EQ(Result("StartDocument", {pa::Variant("stored.cid"), pa::Variant("stored")}), 0);
+    ASSERT_EQ(Result("EndDocument"), 0);
+    const auto stored_size = std::filesystem::file_size(dir_.path() / "stored.cid");
     int number = 0;
     for (const Case& c : kCases) {
         SCOPED_TRACE(std::string(c.call) + " from state " + std::to_string(static_cast<int>(c.from)));
@@ -43,16 +61,20 @@ TEST_F(DrawStateTest, EveryOutputCallInEveryState) {
         host_ = control_.get();
         host_->put("DocumentPath", pa::Variant(dir_.path().string()));
         const std::string first = "first" + std::to_string(++number) + ".cid";
-        if (c.from != State::Idle) ASSERT_EQ(Result("StartDocument", {pa::Variant(first), pa::Variant("d")}), 0);
+        if (c.from == State::DocumentWritten || c.from == State::DocumentAborted)
+            ASSERT_EQ(Result("StartDocument", {pa::Variant(first), pa::Variant("d")}), 0);
         if (c.from == State::DocumentAborted) ASSERT_EQ(Result("AbortDocument"), 0);
+        if (c.from == State::DocumentRead) ASSERT_EQ(Result("OpenDocumentNotDraw", {pa::Variant("stored.cid")}), 0);
 
         std::vector<pa::Variant> args;
         if (std::string(c.call) == "StartDocument") args = {pa::Variant("second.cid"), pa::Variant("d")};
+        if (std::string(c.call) == "OpenDocumentNotDraw") args = {pa::Variant("stored.cid")};
         EXPECT_EQ(Result(c.call, args), c.result);
         EXPECT_EQ(host_->get("Output").to_i4(), c.output_after);
         EXPECT_EQ(control_->DocumentOpen(), c.document_open_after);
         // A document still open ends cleanly; an aborted one left no file.
         if (control_->DocumentOpen()) EXPECT_EQ(Result("EndDocument"), 0);
+        EXPECT_EQ(std::filesystem::file_size(dir_.path() / "stored.cid"), stored_size);
         if (c.from == State::DocumentAborted) EXPECT_FALSE(std::filesystem::exists(dir_.path() / first));
         std::filesystem::remove(dir_.path() / "second.cid");
     }
@@ -74,6 +96,22 @@ TEST_F(DrawStateTest, InitializeResetsThePageAndFormsButKeepsNamesAndPaths) {
     EXPECT_EQ(host_->get("DocumentPath").to_string(), dir_.path().string());
     // The abandoned document is gone.
     EXPECT_FALSE(std::filesystem::exists(dir_.path() / "x.cid"));
+}
+
+TEST_F(DrawStateTest, OpenDocumentNotDrawReadsTheHeaderAndRefusesBadFiles) {
+    host_->put("DocumentPath", pa::Variant(""));
+    EXPECT_EQ(Result("OpenDocumentNotDraw", {pa::Variant((dir_.path() / "none.cid").string())}), folErrOpenDocument);
+    const auto junk = dir_.path() / "junk.cid";
+    std::ofstream(junk) << "no document";
+    EXPECT_EQ(Result("OpenDocumentNotDraw", {pa::Variant(junk.string())}), folErrOpenDocument);
+    EXPECT_FALSE(control_->DocumentOpen());
+    host_->put("DocumentPath", pa::Variant(dir_.path().string()));
+    ASSERT_EQ(Result("StartDocument", {pa::Variant("titled.cid"), pa::Variant("請求書")}), 0);
+    ASSERT_EQ(Result("EndDocument"), 0);
+    host_->put("DocumentName", pa::Variant("other"));
+    ASSERT_EQ(Result("OpenDocumentNotDraw", {pa::Variant("titled.cid")}), 0);
+    EXPECT_EQ(host_->get("DocumentName").to_string(), "請求書");
+    EXPECT_EQ(Result("CloseDocumentNotDraw"), 0);
 }
 
 TEST(DrawWithoutFvCoreTest, DocumentsWorkAndPrinterMembersAnswerNoPrinter) {
