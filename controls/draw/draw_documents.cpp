@@ -203,7 +203,7 @@ std::int32_t CFvDrawCtrl::CloseDocumentNotDraw() {
 std::int32_t CFvDrawCtrl::Initialize() {
     std::int32_t result = folNoError;
     if (printer_job_open_) {
-        printer_job_open_ = false;
+        AbortPrinter();
         result = folErrAlreadyOpenPrinter;
     }
     if (document_open_) {

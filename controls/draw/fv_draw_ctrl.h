@@ -16,6 +16,7 @@
 #include "engine/document/file/document_file.h"
 #include "engine/model/core/temp_file_list.h"
 #include "platform/automation/dispatch.h"
+#include "platform/printing/print_job.h"
 
 namespace fv {
 
@@ -32,6 +33,7 @@ enum FolError : std::int32_t {
     folErrInvalidHdc = -8,
     folErrNoPrinter = -9,
     folErrPrinterNotExists = -10,
+    folErrEndDoc = -15,
     folErrCreateDocument = -16,
     folErrNotSupported = -23,
     folErrOutputNone = -19,
@@ -97,6 +99,9 @@ public:
     std::int32_t AbortDocument();
     std::int32_t OpenDocumentNotDraw(const std::string& document_file_name);
     std::int32_t CloseDocumentNotDraw();
+    std::int32_t StartPrinter(const std::string& printer_name, const std::string& document_name);
+    std::int32_t EndPrinter();
+    std::int32_t AbortPrinter();
     std::int32_t Initialize();
     void Logging(std::int32_t, const platform::automation::Variant&) {}
 
@@ -133,6 +138,8 @@ private:
     bool document_written_ = false;
     std::string document_file_name_;
     bool printer_job_open_ = false;
+    // The printer job's device context: FvCore starts the job on it.
+    std::unique_ptr<platform::printing::PrintJob> job_;
     bool option_job_open_ = false;
     std::unique_ptr<CDocumentFile> document_;
     std::string work_path_, image_path_, document_path_, form_path_;

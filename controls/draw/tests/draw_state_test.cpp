@@ -8,7 +8,10 @@
 namespace fv::testing {
 namespace {
 
-enum class State { Idle, DocumentWritten, DocumentAborted, DocumentRead };
+enum class State { Idle, DocumentWritten, DocumentAborted, DocumentRead, PrinterJob };
+
+// The result of ending a job without pages is the server's affair.
+constexpr std::int32_t kAnyResult = 1000;
 
 struct Case {
     State from;
@@ -45,6 +48,23 @@ const Case kCases[] = {
     {State::DocumentRead, "Initialize", folErrAlreadyOpenDocument, folOutputNone, false},
     {State::DocumentRead, "OpenDocumentNotDraw", folErrAlreadyOpenDocument, folOutputNone, true},
     {State::DocumentRead, "CloseDocumentNotDraw", folNoError, folOutputNone, false},
+    {State::DocumentRead, "StartPrinter", folErrAlreadyOpenDocument, folOutputNone, true},
+    {State::Idle, "StartPrinter", folNoError, folOutputPrinter, false},
+    {State::Idle, "EndPrinter", folErrNotOpenPrinter, folOutputNone, false},
+    {State::Idle, "AbortPrinter", folErrNotOpenPrinter, folOutputNone, false},
+    {State::DocumentWritten, "StartPrinter", folErrAlreadyOpenDocument, folOutputDocument, true},
+    {State::DocumentWritten, "EndPrinter", folErrNotOpenPrinter, folOutputDocument, true},
+    {State::DocumentWritten, "AbortPrinter", folErrNotOpenPrinter, folOutputDocument, true},
+    {State::PrinterJob, "StartDocument", folErrAlreadyOpenPrinter, folOutputPrinter, false},
+    {State::PrinterJob, "EndDocument", folErrNotOpenDocument, folOutputPrinter, false},
+    {State::PrinterJob, "AbortDocument", folErrNotOpenDocument, folOutputPrinter, false},
+    {State::PrinterJob, "Initialize", folErrAlreadyOpenPrinter, folOutputNone, false},
+    {State::PrinterJob, "OpenDocumentNotDraw", folErrAlreadyOpenPrinter, folOutputPrinter, false},
+    {State::PrinterJob, "CloseDocumentNotDraw", folErrNotOpenDocument, folOutputPrinter, false},
+    {State::PrinterJob, "StartPrinter", folErrAlreadyOpenPrinter, folOutputPrinter, false},
+    {State::PrinterJob, "EndPrinter", kAnyResult, folOutputNone, false},
+    // An abort leaves the output kind as it was.
+    {State::PrinterJob, "AbortPrinter", folNoError, folOutputPrinter, false},
 };
 
 using DrawStateTest = DrawControlTest;
@@ -65,15 +85,24 @@ TEST_F(DrawStateTest, EveryOutputCallInEveryState) {
             ASSERT_EQ(Result("StartDocument", {pa::Variant(first), pa::Variant("d")}), 0);
         if (c.from == State::DocumentAborted) ASSERT_EQ(Result("AbortDocument"), 0);
         if (c.from == State::DocumentRead) ASSERT_EQ(Result("OpenDocumentNotDraw", {pa::Variant("stored.cid")}), 0);
+        if (c.from == State::PrinterJob) ASSERT_EQ(Result("StartPrinter", {pa::Variant(""), pa::Variant("job")}), 0);
 
         std::vector<pa::Variant> args;
         if (std::string(c.call) == "StartDocument") args = {pa::Variant("second.cid"), pa::Variant("d")};
         if (std::string(c.call) == "OpenDocumentNotDraw") args = {pa::Variant("stored.cid")};
-        EXPECT_EQ(Result(c.call, args), c.result);
+        if (std::string(c.call) == "StartPrinter") args = {pa::Variant(""), pa::Variant("job")};
+        const std::int32_t result = Result(c.call, args);
+        if (c.result != kAnyResult) EXPECT_EQ(result, c.result);
         EXPECT_EQ(host_->get("Output").to_i4(), c.output_after);
         EXPECT_EQ(control_->DocumentOpen(), c.document_open_after);
         // A document still open ends cleanly; an aborted one left no file.
         if (control_->DocumentOpen()) EXPECT_EQ(Result("EndDocument"), 0);
+        const std::string call = c.call;
+        const bool job_ends = call == "Initialize" || call == "EndPrinter" || call == "AbortPrinter";
+        const bool job_open =
+            (call == "StartPrinter" && c.result == folNoError) || (c.from == State::PrinterJob && !job_ends);
+        EXPECT_EQ(control_->PrinterJobOpen(), job_open);
+        if (control_->PrinterJobOpen()) EXPECT_EQ(Result("AbortPrinter"), 0);
         EXPECT_EQ(std::filesystem::file_size(dir_.path() / "stored.cid"), stored_size);
         if (c.from == State::DocumentAborted) EXPECT_FALSE(std::filesystem::exists(dir_.path() / first));
         std::filesystem::remove(dir_.path() / "second.cid");
