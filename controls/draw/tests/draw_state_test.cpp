@@ -158,3 +158,24 @@ TEST(DrawWithoutFvCoreTest, DocumentsWorkAndPrinterMembersAnswerNoPrinter) {
 
 }  // namespace
 }  // namespace fv::testing
+
+namespace fv::testing {
+namespace {
+
+TEST_F(DrawStateTest, PrinterJobsByNameAndTheirJobId) {
+    EXPECT_EQ(Result("StartPrinter", {pa::Variant("no such printer"), pa::Variant("x")}), folErrPrinterNotExists);
+    EXPECT_FALSE(control_->PrinterJobOpen());
+    EXPECT_EQ(host_->get("Output").to_i4(), folOutputNone);
+    ASSERT_EQ(Result("StartPrinter", {pa::Variant(""), pa::Variant("出荷伝票")}), 0);
+    const std::int32_t job = host_->get("JobID").to_i4();
+    EXPECT_GT(job, 0);
+    EXPECT_EQ(host_->get("DocumentName").to_string(), "出荷伝票");
+    EXPECT_EQ(host_->get("Page").to_i4(), 1);
+    EXPECT_EQ(Result("AbortPrinter"), 0);
+    EXPECT_EQ(host_->get("JobID").to_i4(), job);
+    EXPECT_EQ(Result("Initialize"), 0);
+    EXPECT_EQ(host_->get("JobID").to_i4(), 0);
+}
+
+}  // namespace
+}  // namespace fv::testing
