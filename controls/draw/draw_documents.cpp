@@ -9,6 +9,7 @@
 #include "engine/model/core/file_paths.h"
 #include "engine/model/core/work_file_name.h"
 #include "engine/model/files/form_file.h"
+#include "engine/model/interchange/interchange_stream.h"
 #include "platform/log/log.h"
 
 namespace fv {
@@ -25,6 +26,24 @@ constexpr std::int32_t kFlagCrypto = 1 << 6;
 constexpr std::int32_t kFlagPrintNotPermitted = 1 << 7;
 
 }  // namespace
+
+bool CFvDrawCtrl::ReadInterchangeForm(CFvDrawDoc& document, const std::string& work_copy) {
+    try {
+        CInterchangeStream stream;
+        stream.SetTempFileList(&temp_files_);
+        FvFedObject read;
+        stream.ReadFormFile(read, work_copy);
+        read.SetTempFileList(&temp_files_);
+        // The form's objects are numbered afresh, as a compound-file form's are.
+        auto root = read.Clone();
+        root->RebuildObjectMap(true);
+        document.SetRoot(std::move(root));
+        return true;
+    } catch (...) {
+        platform::log::write("FvDraw", "form " + work_copy + " is no interchange form either");
+        return false;
+    }
+}
 
 pa::Ref<CXForm> CFvDrawCtrl::OpenForm(const std::string& form_file_name) {
     std::string path;
@@ -47,6 +66,7 @@ pa::Ref<CXForm> CFvDrawCtrl::OpenForm(const std::string& form_file_name) {
     } catch (const std::exception& e) {
         platform::log::write("FvDraw", "form " + path + " does not read: " + e.what());
     }
+    if (!read) read = ReadInterchangeForm(*document, work_copy);
     if (!read) RaiseObjectError(kErrPathAccess, kMsgBadForm);
     auto form = pa::make_ref<CXForm>(std::move(document), work_copy, path);
     form->Attach(*this);

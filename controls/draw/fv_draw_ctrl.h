@@ -127,6 +127,8 @@ private:
     // kPathOk or a failure status.
     int MakeDocumentFileName(std::string& result, const std::string& name);
     std::string CurrentPrinterName();
+    // Reads the work copy as an interchange form into the form document.
+    bool ReadInterchangeForm(CFvDrawDoc& document, const std::string& work_copy);
     // One filled page into the open document: a folError value.
     std::int32_t WriteDocumentPage(CXForm& form);
     void ReleaseExtChar() { ext_char_in_use_ = false; }

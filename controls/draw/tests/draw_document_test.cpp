@@ -8,6 +8,7 @@
 #include "engine/document/page/document_page.h"
 #include "engine/model/objects/fv_data.h"
 #include "engine/model/objects/fv_list.h"
+#include "engine/model/tests/interchange_test_support.h"
 
 namespace fv::testing {
 namespace {
@@ -129,6 +130,26 @@ TEST_F(DrawDocumentTest, EncryptionNeedsAValidPassword) {
     EXPECT_EQ(Result("EndDocument"), 0);
     CDocumentFile plain;
     EXPECT_ANY_THROW(plain.Open((dir_.path() / "locked.cid").string()));
+}
+
+TEST_F(DrawDocumentTest, AnInterchangeFormOpensAndWritesPages) {
+    auto fixture = LoadFixture();
+    const std::filesystem::path path = dir_.path() / "fixture.fvx";
+    testsupport::write_file(path, WriteFormStream(*fixture->GetRoot()));
+    ASSERT_EQ(Result("StartDocument", {pa::Variant("interchange.cid"), pa::Variant("x")}), 0);
+    auto form = Call("OpenForm", {pa::Variant(path.string())}).to_dispatch();
+    Object(*form, "お客様")->put("Text", pa::Variant("佐藤"));
+    EXPECT_EQ(form->call("PrintOut").to_i4(), 0);
+    ASSERT_EQ(Result("EndDocument"), 0);
+    CTempFileList temp_files;
+    CDocumentFile read;
+    read.SetTempFileList(&temp_files);
+    ASSERT_EQ(read.Open((dir_.path() / "interchange.cid").string()), 1);
+    CDocumentPage page(&temp_files);
+    read.ReadPage(page, 1);
+    ASSERT_NE(page.PageForm, nullptr);
+    page.ApplyValues();
+    EXPECT_EQ(ObjectNamed<FvData>(*page.PageForm, "お客様").Value, "佐藤");
 }
 
 TEST_F(DrawDocumentTest, BadFormFiles) {
