@@ -1,0 +1,133 @@
+#include "controls/draw/fv_draw_ctrl.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "engine/automation/enum_mappings.h"
+#include "engine/automation/object_error.h"
+#include "engine/model/core/document_password.h"
+#include "engine/model/core/file_paths.h"
+#include "engine/model/files/model_classes.h"
+#include "engine/model/objects/image_file_type.h"
+#include "platform/log/log.h"
+
+namespace fv {
+namespace {
+
+namespace pa = platform::automation;
+
+// Messages the control raises besides those of its objects.
+constexpr std::uint32_t kMsgBadUnit = 20011;
+constexpr std::uint32_t kMsgBadPassword = 21036;
+constexpr std::uint32_t kMsgBadPath = 21044;
+
+bool IsNull(const pa::Variant& value) { return value.type() == pa::VT_NULL || value.type() == pa::VT_EMPTY; }
+
+}  // namespace
+
+CFvDrawCtrl::CFvDrawCtrl() {
+    RegisterModelClasses();
+    forms_ = pa::make_ref<CXForms>(this);
+    user_header_ = pa::make_ref<CXUserHeader>([this] { return document_open_; });
+    // Without FvCore the control still works on documents; the members that
+    // need a printer answer folErrNoPrinter.
+    printers_ready_ = printers_.Create() == 1;
+    if (!printers_ready_) {
+        platform::log::write("FvDraw", "the printer collection of FvCore could not be created");
+        return;
+    }
+    printers_.InitPrinters(nullptr, this);
+    current_printer_ = printers_.GetDefaultPrinter();
+    printers_.SetPrinterUnit(unit_);
+    printers_.SetSupportCheck(0);
+}
+
+CFvDrawCtrl::~CFvDrawCtrl() {
+    // Forms die with the control; a document still being written is left
+    // unfinished rather than passed off as complete.
+    for (const auto& form : std::vector<Ref<CXForm>>(forms_->Forms())) form->Close();
+    if (document_ && document_open_ && document_written_) {
+        document_->Abort();
+        std::error_code ignored;
+        std::filesystem::remove(document_file_name_, ignored);
+    }
+    document_.reset();
+    temp_files_.DeleteAll();
+}
+
+void CFvDrawCtrl::SetWorkPath(const std::string& path) {
+    work_path_ = path;
+    if (document_) document_->SetWorkDirectory(path);
+}
+
+void CFvDrawCtrl::SetDocumentPath(const pa::Variant& path) {
+    document_path_ = IsNull(path) ? std::string() : path.to_string();
+}
+
+std::int32_t CFvDrawCtrl::GetUnit() { return UnitFromInternal(unit_); }
+
+void CFvDrawCtrl::SetUnit(std::int32_t value) {
+    const std::int32_t unit = UnitToInternal(value);
+    if (unit == kNotInEnumeration) RaiseObjectError(kErrInvalidValue, kMsgBadUnit);
+    unit_ = unit;
+    if (printers_ready_) printers_.SetPrinterUnit(unit_);
+}
+
+void CFvDrawCtrl::SetFlags(std::int32_t flags) {
+    flags_ = flags;
+    if (printers_ready_) printers_.SetSupportCheck((flags >> 1) & 1);
+}
+
+void CFvDrawCtrl::SetPassword(const pa::Variant& password) {
+    if (IsNull(password)) {
+        password_.clear();
+        return;
+    }
+    const std::string text = password.to_string();
+    DocumentPassword check;
+    if (!check.IsValid(text)) RaiseObjectError(kErrInvalidValue, kMsgBadPassword);
+    password_ = text;
+}
+
+void CFvDrawCtrl::SetExtCharFile(const pa::Variant& path) {
+    const std::string text = IsNull(path) ? std::string() : path.to_string();
+    if (text.empty()) {
+        ext_char_file_.clear();
+        return;
+    }
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(text, error)) RaiseObjectError(kErrFileNotFound, kMsgBadPath);
+    ext_char_file_ = std::filesystem::absolute(text, error).string();
+}
+
+std::int32_t CFvDrawCtrl::FontIdOfFace(const std::string& face) {
+    const auto known = std::find(run_time_fonts_.begin(), run_time_fonts_.end(), face);
+    if (known != run_time_fonts_.end()) return -static_cast<std::int32_t>(known - run_time_fonts_.begin()) - 1;
+    if (face.empty()) RaiseObjectError(kErrInvalidValue, kMsgBadFontName);
+    run_time_fonts_.push_back(face);
+    return -static_cast<std::int32_t>(run_time_fonts_.size());
+}
+
+std::string CFvDrawCtrl::FaceOfFontId(std::int32_t id) const {
+    const std::int64_t index = -static_cast<std::int64_t>(id) - 1;
+    if (index < 0 || index >= static_cast<std::int64_t>(run_time_fonts_.size())) return {};
+    return run_time_fonts_[static_cast<std::size_t>(index)];
+}
+
+std::string CFvDrawCtrl::ResolveImagePath(const std::string& name) {
+    const std::string& folders = (flags_ & 4) ? picture_path_ : image_path_;
+    std::string path;
+    const int status = ResolveFilePath(path, folders, name, false);
+    if (status == kPathNotFound) RaiseObjectError(kErrFileNotFound, kMsgImageNotFound);
+    if (status != kPathOk) RaiseObjectError(kErrPathAccess, kMsgImageAccess);
+    if (GetImageFileType(path) == 0) RaiseObjectError(kErrImageFormat, kMsgImageFormat);
+    return path;
+}
+
+bool CFvDrawCtrl::RemoveForm(CXForm& form) { return forms_->Remove(form); }
+
+std::string CFvDrawCtrl::CurrentPrinterName() {
+    return current_printer_ ? current_printer_->PrinterName() : std::string();
+}
+
+}  // namespace fv
