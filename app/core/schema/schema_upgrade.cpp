@@ -1,5 +1,6 @@
 #include "app/core/schema/schema_upgrade.h"
 
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -83,6 +84,24 @@ void upgrade_products(Database& db) {
     db.execute("UPDATE M_SHOHIN SET PRTFLG = 0 WHERE PRTFLG IS NULL");
 }
 
+// The relay order screen presets purpose 60 and kind 10 and offers kind 60
+// for goods of another kind; older installations lack them. A code already
+// in use keeps its row, whatever its name or relay flag.
+void insert_code_if_free(Database& db, std::string_view table, std::string_view code_column,
+                         std::string_view name_column, std::int64_t code, std::string_view name) {
+    if (!db.has_table(table)) return;
+    const std::string t(table), c(code_column);
+    db.execute("INSERT INTO " + t + " (" + c + ", " + std::string(name_column) + ", JFLG) SELECT ?, ?, -1 " +
+                   "WHERE NOT EXISTS (SELECT 1 FROM " + t + " WHERE " + c + " = ?)",
+               {code, std::string(name), code});
+}
+
+void ensure_relay_preset_codes(Database& db) {
+    insert_code_if_free(db, "M_YOTO", "YOTO", "YOTONM", 60, "その他");
+    insert_code_if_free(db, "M_HINSHU", "HINSHU", "HINSHUNM", 10, "生花");
+    insert_code_if_free(db, "M_HINSHU", "HINSHU", "HINSHUNM", 60, "その他");
+}
+
 }  // namespace
 
 void upgrade_data_file(Database& db) {
@@ -93,6 +112,7 @@ void upgrade_data_file(Database& db) {
     ensure_layout_patterns(db);
     upgrade_slips(db, true);
     upgrade_products(db);
+    ensure_relay_preset_codes(db);
     tx.commit();
 }
 

@@ -181,6 +181,9 @@ TEST_F(NewInstallation, CodeMastersShipWithTheRowsTheProgramRecognises) {
         EXPECT_NE(lines(data, std::string("SELECT count(*) FROM ") + table), Lines{"0"}) << table;
         EXPECT_EQ(lines(data, std::string("SELECT count(*) FROM ") + table + " WHERE JFLG <> -1"), Lines{"0"}) << table;
     }
+    // The relay order screen's presets: purpose 60, kinds 10 and 60.
+    EXPECT_EQ(lines(data, "SELECT YOTONM FROM M_YOTO WHERE YOTO = 60"), Lines{"その他"});
+    EXPECT_EQ(lines(data, "SELECT HINSHU FROM M_HINSHU WHERE HINSHU IN (10, 60) ORDER BY 1"), (Lines{"10", "60"}));
     // The settings row is made at the first start, with that day's date and
     // the default printer, not by the installation.
     EXPECT_EQ(lines(data, "SELECT count(*) FROM M_SYSTEM"), Lines{"0"});

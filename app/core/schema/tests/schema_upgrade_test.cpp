@@ -213,3 +213,25 @@ TEST(SchemaUpgrade, FilesOfANewInstallationAreAlreadyUpToDate) {
 }
 
 }  // namespace
+
+// The relay order screen presets purpose 60 and kind 10: an older file gets
+// them, and kind 60, only where the code is still free; a code in use keeps
+// its own name and relay flag.
+TEST(SchemaUpgrade, RelayPresetCodesAreAddedOnlyWhereTheCodeIsFree) {
+    testsupport::TempDir dir;
+    const auto data = dir / "DATA.mdb";
+    sqlite(data, std::string(kOlderData) + R"(
+        CREATE TABLE M_HINSHU (HINSHU INTEGER, HINSHUNM TEXT, JFLG INTEGER);
+        INSERT INTO M_HINSHU VALUES (1, 'アレンジメント', -1), (10, '自家製', 0), (99, 'その他', -1);
+        CREATE TABLE M_YOTO (YOTO INTEGER, YOTONM TEXT, JFLG INTEGER);
+        INSERT INTO M_YOTO VALUES (1, 'お誕生日', -1), (99, 'その他', -1);
+    )");
+    for (int run = 0; run < 2; ++run) {
+        Database db(data);
+        orvane::schema::upgrade_data_file(db);
+    }
+    EXPECT_EQ(lines(data, "SELECT * FROM M_HINSHU ORDER BY HINSHU"),
+              (Lines{"1|アレンジメント|-1", "10|自家製|0", "60|その他|-1", "99|その他|-1"}));
+    EXPECT_EQ(lines(data, "SELECT * FROM M_YOTO ORDER BY YOTO"),
+              (Lines{"1|お誕生日|-1", "60|その他|-1", "99|その他|-1"}));
+}
