@@ -16,6 +16,8 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 #include "app/core/in_text.h"
 #include "app/core/relay_records.h"
@@ -362,3 +364,14 @@ TEST_F(Browser, WriteBackTakesOnlyTheShopsOwnNumbersWithANumericKey) {
 
 }  // namespace
 }  // namespace relay_test
+
+// The browser engine tears its threads down at exit in an order that can
+// corrupt the heap while the never-destroyed application object still holds
+// them; the tests' results are final once they have run, so the process ends
+// there without running exit-time destructors.
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    const int result = RUN_ALL_TESTS();
+    std::fflush(nullptr);
+    std::_Exit(result);
+}
