@@ -3,7 +3,7 @@
 #include "engine/automation/cx_form.h"
 #include "engine/automation/cx_layer.h"
 #include "engine/automation/cx_list_cell.h"
-#include "engine/automation/cx_object_specs.h"
+#include "engine/automation/cx_object_properties.h"
 #include "engine/automation/cx_pdf417.h"
 #include "engine/automation/cx_qr.h"
 #include "engine/automation/form_changes.h"
@@ -19,7 +19,7 @@
 namespace fv {
 
 using platform::automation::Variant;
-namespace spec = object_specs;
+namespace spec = object_properties;
 
 CXObject::CXObject(FvObject* object, CXLayer* layer) : object_(object), layer_(layer) {
     if (object_ && object_->GetObjectType() == kObjectTypePdf417)

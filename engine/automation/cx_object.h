@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/automation/cx_object_specs.h"
+#include "engine/automation/cx_object_properties.h"
 #include "platform/automation/dispatch.h"
 
 namespace fv {

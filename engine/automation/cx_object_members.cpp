@@ -28,7 +28,7 @@ namespace fv {
 
 using platform::automation::Ref;
 using platform::automation::Variant;
-namespace spec = object_specs;
+namespace spec = object_properties;
 
 namespace {
 

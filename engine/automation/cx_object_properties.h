@@ -35,7 +35,7 @@ struct PropertySpec {
     std::uint32_t message = 0;
 };
 
-namespace object_specs {
+namespace object_properties {
 
 using C = Conversion;
 using E = FolEnum;
@@ -136,6 +136,6 @@ inline constexpr PropertySpec kEndArrowLength{95, 208, C::kEnum, E::kArrowExtent
 inline constexpr PropertySpec kTextEffects{96, 128, C::kEnum, E::kTextEffects, kMsgTextEffects};
 inline constexpr PropertySpec kURL{98, 200, C::kString};
 
-}  // namespace object_specs
+}  // namespace object_properties
 
 }  // namespace fv
