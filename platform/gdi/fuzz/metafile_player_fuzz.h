@@ -2,6 +2,7 @@
 // One input as a metafile: read, then played upright and turned onto a
 // small image. Refusals are PictureError; nothing may read out of bounds.
 
+#include <QGuiApplication>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -11,8 +12,25 @@
 #include "platform/gdi/metafile_player.h"
 #include "platform/picture/picture_error.h"
 
+// Text records choose fonts through Qt's font database, which exists only
+// with an application object: one offscreen for the whole run.
+inline void EnsureGuiApplication() {
+    if (QGuiApplication::instance() != nullptr) return;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "metafile_player_fuzz";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication* app = new QGuiApplication(argc, argv);
+    (void)app;
+}
+
+// fontconfig keeps its configuration for the life of the process; the leak
+// checker at exit would count it against the player.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 template <class Read>
 int FuzzMetafile(const std::uint8_t* data, std::size_t size, Read read) {
+    EnsureGuiApplication();
     try {
         const platform::picture::Metafile metafile = read(std::span<const std::uint8_t>(data, size));
         platform::picture::MetafileSize(metafile);
