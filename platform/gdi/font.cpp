@@ -1,4 +1,5 @@
 #include "platform/gdi/font.h"
+#include <algorithm>
 
 #include <QFont>
 #include <QFontDatabase>
@@ -83,9 +84,12 @@ std::shared_ptr<const DeviceFont> DeviceFont::MakeUncached(const LogFont& font, 
     if (font.height == 0) em = kDefaultEm;
     made->em_ = em;
     made->raw_ = RawFontOfFile(location);
-    if (made->raw_.isValid()) made->raw_.setPixelSize(em > 0 ? em : 1);
+    if (made->raw_.isValid()) made->raw_.setPixelSize(std::max(em, 1.0));
     const double width = std::abs(font.width * scale_x);
-    made->stretch_ = font.width != 0 && em > 0 ? width / (em / 2) : 1.0;
+    // Glyphs stretched beyond sixteen times either way are unreadable, and
+    // the glyph rasteriser fails on such extremes (read from stored pictures).
+    const double stretch = font.width != 0 && em > 0 ? width / (em / 2) : 1.0;
+    made->stretch_ = std::clamp(stretch, 1.0 / 16, 16.0);
     made->escapement_deg_ = font.escapement / 10.0;
     made->bold_ = font.weight >= 600;
     made->italic_ = font.italic != 0;
