@@ -279,6 +279,7 @@ std::int32_t CFvDrawCtrl::Initialize() {
     page_ = 0;
     printer_page_started_ = false;
     job_id_ = 0;
+    ReadExtCharPath();
     ReleaseExtChar();
     if (!printers_ready_) return folErrNoPrinter;
     current_printer_ = printers_.GetDefaultPrinter();

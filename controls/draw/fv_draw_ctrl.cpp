@@ -16,6 +16,7 @@
 #include "platform/gdi/dc_handles.h"
 #include "platform/gdi/font_files.h"
 #include "platform/log/log.h"
+#include "platform/registry/registry.h"
 
 namespace fv {
 namespace {
@@ -27,6 +28,8 @@ constexpr std::uint32_t kMsgBadUnit = 20011;
 constexpr std::uint32_t kMsgBadPassword = 21036;
 constexpr std::uint32_t kMsgBadPath = 21044;
 constexpr std::uint32_t kMsgNoFvCore = 20047;
+constexpr const char* kExtCharKey = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Kesmer\\Folivra\\8.0\\ExtChar";
+constexpr std::size_t kMaxPath = 260;
 
 std::atomic<int> live_controls{0};
 
@@ -41,6 +44,7 @@ CFvDrawCtrl::CFvDrawCtrl() {
     RegisterModelClasses();
     forms_ = pa::make_ref<CXForms>(this);
     user_header_ = pa::make_ref<CXUserHeader>([this] { return document_open_; });
+    ReadExtCharPath();
     // Without FvCore the control still works on documents; the members that
     // need a printer answer folErrNoPrinter. The error event of a missing
     // FvCore would fire before any host could listen: it goes to the log.
@@ -72,6 +76,13 @@ CFvDrawCtrl::~CFvDrawCtrl() {
     temp_files_.DeleteAll();
     delete window_.data();
     --live_controls;
+}
+
+void CFvDrawCtrl::ReadExtCharPath() {
+    // The installation's default; no job opens the file.
+    std::string path = platform::registry::get_string(kExtCharKey, "path").value_or(std::string());
+    if (path.size() >= kMaxPath) path.resize(kMaxPath - 1);
+    ext_char_file_ = path;
 }
 
 void CFvDrawCtrl::SetWorkPath(const std::string& path) {

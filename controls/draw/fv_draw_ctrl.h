@@ -204,6 +204,8 @@ private:
     // its file, or an empty name when it cannot be found.
     void ResolveFormImages(FvFedObject& form);
     void ReleaseExtChar() { ext_char_in_use_ = false; }
+    // ExtCharFile from the installation's registry value.
+    void ReadExtCharPath();
     // No printer to work with: FvCore is missing or lists none.
     bool NoPrinter();
     std::string CurrentPrinterName();
