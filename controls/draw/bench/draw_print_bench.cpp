@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -80,20 +81,31 @@ int Check(std::int32_t result, const char* what) {
     return result;
 }
 
-// Every page of the document drawn as orvane-render draws a form page.
-void RenderDocument(const std::string& document, const std::string& pdf) {
+// The document's pages, read and filled beforehand.
+struct FilledPages {
     fv::CTempFileList temp_files;
-    fv::CDocumentFile read;
-    read.SetTempFileList(&temp_files);
-    read.Open(document);
+    std::vector<std::unique_ptr<fv::CDocumentPage>> pages;
+
+    explicit FilledPages(const std::string& document) {
+        fv::CDocumentFile read;
+        read.SetTempFileList(&temp_files);
+        read.Open(document);
+        for (int number = 1; number <= read.GetPageCount(); ++number) {
+            pages.push_back(std::make_unique<fv::CDocumentPage>(&temp_files));
+            read.ReadPage(*pages.back(), number);
+            pages.back()->ApplyValues();
+        }
+    }
+};
+
+// Every page drawn as orvane-render draws a form page, into one PDF at the
+// printer's resolution.
+void RenderPages(FilledPages& filled, const std::string& pdf) {
     platform::gdi::PdfSurface surface(pdf, platform::printing::PrintJob::kDpi);
     platform::gdi::DeviceContext dc(surface);
-    for (int number = 1; number <= read.GetPageCount(); ++number) {
-        fv::CDocumentPage page(&temp_files);
-        read.ReadPage(page, number);
-        page.ApplyValues();
+    for (const auto& page : filled.pages) {
         dc.StartPage();
-        fv::DrawFormPage(dc, *page.PageForm);
+        fv::DrawFormPage(dc, *page->PageForm);
         dc.EndPage();
     }
     dc.EndDoc();
@@ -154,8 +166,9 @@ int main(int argc, char** argv) {
     const int job_id = control->get("JobID").to_i4();
     const double job_spooled = Seconds([&] { testsupport::take_printed_pdf(job_id, dir.path(), submitted); });
 
-    const double render =
-        Seconds([&] { RenderDocument((dir.path() / "bench.cid").string(), (dir.path() / "render.pdf").string()); });
+    std::unique_ptr<FilledPages> filled;
+    const double read = Seconds([&] { filled = std::make_unique<FilledPages>((dir.path() / "bench.cid").string()); });
+    const double render = Seconds([&] { RenderPages(*filled, (dir.path() / "render.pdf").string()); });
 
     std::printf("%d pages, 20 values a page\n", pages);
     std::printf("write document (host sequence)   %8.2f s  %6.2f ms/page\n", write, 1000 * write / pages);
@@ -165,6 +178,7 @@ int main(int argc, char** argv) {
     std::printf("printer job, same pages          %8.2f s  %6.2f ms/page  (ratio to render %.2f)\n", job,
                 1000 * job / pages, job / render);
     std::printf("  then until the queue's PDF      %8.2f s\n", job_spooled);
-    std::printf("page renderer to one PDF         %8.2f s  %6.2f ms/page\n", render, 1000 * render / pages);
+    std::printf("page renderer to one PDF         %8.2f s  %6.2f ms/page  (pages read before: %.2f s)\n", render,
+                1000 * render / pages, read);
     return 0;
 }
