@@ -14,6 +14,7 @@
 #include "engine/docprint/document_printer.h"
 #include "engine/docprint/printer_device_name.h"
 #include "engine/docprint/tests/slip_document.h"
+#include "engine/document/glyphs/ext_char_map.h"
 #include "engine/document/page/document_page.h"
 #include "engine/document/records/doc_user_header.h"
 #include "engine/model/core/temp_file_list.h"
@@ -23,6 +24,7 @@
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/image_surface.h"
 #include "platform/gdi/pdf_surface.h"
+#include "platform/registry/registry.h"
 #include "platform/system/file_version_info.h"
 #include "testsupport/testsupport.h"
 
@@ -56,6 +58,14 @@ void ExpectPdf(const std::string& pdf, const std::string& checks) {
     EXPECT_EQ(r.exit_code, 0) << r.out;
 }
 
+// Dark pixels inside the area.
+int Ink(const QImage& image, const QRect& area) {
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) n += qGray(image.pixel(x, y)) < 128;
+    return n;
+}
+
 class DocumentPrinterTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { docprinttest::EnsureGuiApplication(); }
@@ -65,7 +75,9 @@ protected:
     // A printer opened on a new slip document of the header kind.
     std::unique_ptr<CDocumentPrinter> OpenSlip(std::int32_t kind = kDocumentHeaderNormal) {
         const std::string path = Path(kind == kDocumentHeaderNormal ? "slip.cid" : "slip.sld");
-        docprinttest::WriteSlipDocument(path, kind, temp_files);
+        docprinttest::SlipOptions options;
+        options.kind = kind;
+        docprinttest::WriteSlipDocument(path, temp_files, options);
         auto printer = std::make_unique<CDocumentPrinter>();
         printer->SetHeaderKind(kind);
         printer->SetTempFileList(&temp_files);
@@ -197,12 +209,6 @@ TEST_F(DocumentPrinterTest, PagesOnAnImageAtTheScaleAskedFor) {
         }
         return surface.Image().convertToFormat(QImage::Format_RGB32);
     };
-    const auto ink_in = [](const QImage& image, const QRect& area) {
-        int n = 0;
-        for (int y = area.top(); y <= area.bottom(); ++y)
-            for (int x = area.left(); x <= area.right(); ++x) n += qGray(image.pixel(x, y)) < 128;
-        return n;
-    };
     const QImage first = draw(1, 100);
     // The frame's left edge at half an inch, its top at one inch.
     EXPECT_LT(qGray(first.pixel(50, 120)), 128);
@@ -215,11 +221,77 @@ TEST_F(DocumentPrinterTest, PagesOnAnImageAtTheScaleAskedFor) {
     EXPECT_LT(qGray(moved.pixel(100, 220)), 128);
     EXPECT_GT(qGray(moved.pixel(50, 120)), 128);
 
-    EXPECT_EQ(ink_in(draw(2, 100), first.rect()), 0) << "the layer rule leaves page 2 blank";
+    EXPECT_EQ(Ink(draw(2, 100), first.rect()), 0) << "the layer rule leaves page 2 blank";
     const QRect urgent(350, 50, 100, 40);  // where the page's own text stands
-    EXPECT_EQ(ink_in(first, urgent), 0);
+    EXPECT_EQ(Ink(first, urgent), 0);
     const QImage third = draw(3, 100);
-    EXPECT_GT(ink_in(third, urgent), 20);
+    EXPECT_GT(Ink(third, urgent), 20);
+}
+
+// An external character's glyph: a filled square inside the cell, as a
+// polygon of the glyph outline format (16.16 points, 3000 units to the em).
+class SquareGlyphs : public CGlyphSource {
+public:
+    SquareGlyphs() {
+        const auto u32 = [&](std::uint32_t v) {
+            for (int i = 0; i < 4; ++i) data_.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+        };
+        const auto point = [&](int x, int y) {
+            u32(static_cast<std::uint32_t>(x) << 16);
+            u32(static_cast<std::uint32_t>(y) << 16);
+        };
+        data_.assign(20, 0);
+        u32(16 + 4 + 3 * 8);  // the polygon's size
+        u32(24);
+        point(300, 300);
+        data_.insert(data_.end(), {1, 0, 3, 0});  // lines to 3 points
+        point(2700, 300);
+        point(2700, 2700);
+        point(300, 2700);
+    }
+    const std::uint8_t* GetGlyph(std::uint32_t, std::uint32_t, const std::string&, GlyphInfo& info) override {
+        info = GlyphInfo{3, static_cast<std::uint32_t>(data_.size()), 3000, 3000};
+        return data_.data();
+    }
+    void GetGlyphSize(std::uint32_t, std::uint32_t, const std::string&, std::uint32_t& s1, std::uint32_t& s2) override {
+        s1 = s2 = 3000;
+    }
+    bool MustCopy() const override { return true; }
+
+private:
+    std::vector<std::uint8_t> data_;
+};
+
+// The document's own settings reach the page: its NullBlank mode (the
+// quantity field, never filled, shows 0 or nothing) and its glyph map (the
+// external character at the end of page 4's address is drawn from it).
+TEST_F(DocumentPrinterTest, TheDocumentsNullBlankModeAndGlyphsReachThePage) {
+    testsupport::ScopedRegistry registry;
+    platform::registry::set_string(std::string(CEudcRanges::kRegistryKey), std::string(CEudcRanges::kValueName),
+                                   "F040-F9FC");
+    SquareGlyphs glyphs;
+    const QRect quantity(300, 125, 40, 25);   // the field at 100 dpi
+    const QRect last_char(133, 250, 20, 18);  // the sixth 12-point character of the address
+    for (const bool blank_nulls : {false, true}) {
+        const std::string path = Path("settings.cid");
+        docprinttest::SlipOptions options;
+        options.blank_nulls = blank_nulls;
+        options.glyphs = &glyphs;
+        docprinttest::WriteSlipDocument(path, temp_files, options);
+        CDocumentPrinter printer;
+        printer.SetTempFileList(&temp_files);
+        printer.Open(path);
+        ASSERT_NE(printer.GetDocument().GetExtCharMap(), nullptr);
+        gdi::ImageSurface surface(827, 1169, 100, 100);
+        {
+            gdi::DeviceContext dc(surface);
+            printer.DrawPage(dc, 4, Point{}, 100);
+            dc.EndDoc();
+        }
+        const QImage page = surface.Image().convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(Ink(page, quantity) == 0, blank_nulls) << "blank nulls " << blank_nulls;
+        EXPECT_GT(Ink(page, last_char), 130) << "the square glyph, filled (a missing glyph's box has half the ink)";
+    }
 }
 
 TEST_F(DocumentPrinterTest, OnePageIsKeptAndReadAgainOnlyAfterAnother) {

@@ -45,7 +45,7 @@ protected:
     static void SetUpTestSuite() { docprinttest::EnsureGuiApplication(); }
 
     void SetUp() override {
-        docprinttest::WriteSlipDocument(plain, kDocumentHeaderNormal, documents);
+        docprinttest::WriteSlipDocument(plain, documents);
         Encrypt(plain, locked, 0);
     }
 
@@ -135,7 +135,11 @@ TEST_F(DocumentUnlockerTest, PrintPermissionComesFromBitZeroOfTheFlags) {
 
     // The engine's own writer with printing forbidden.
     const std::string own = (dir / "own.sld").string();
-    docprinttest::WriteSlipDocument(own, kDocumentHeaderSpoolManager, documents, kPassword, true);
+    docprinttest::SlipOptions options;
+    options.kind = kDocumentHeaderSpoolManager;
+    options.password = kPassword;
+    options.print_not_permitted = true;
+    docprinttest::WriteSlipDocument(own, documents, options);
     std::string path = own;
     int permitted = -1;
     ASSERT_EQ(unlocker.Unlock(kPassword, path, permitted), CDocumentUnlocker::kReady);

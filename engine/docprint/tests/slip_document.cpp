@@ -32,8 +32,7 @@ FvObject& ObjectNamed(const FvFedObject& form, const std::string& name) {
     throw std::runtime_error("no object " + name);
 }
 
-void WriteSlipDocument(const std::string& path, std::int32_t kind, CTempFileList& temp_files,
-                       const std::string& password, bool print_not_permitted) {
+void WriteSlipDocument(const std::string& path, CTempFileList& temp_files, const SlipOptions& options) {
     std::unique_ptr<FvFedObject> form = LoadSlipForm(temp_files);
     auto& amount = dynamic_cast<FvField&>(ObjectNamed(*form, "金額"));
     auto& address = dynamic_cast<FvField&>(ObjectNamed(*form, "お届け先"));
@@ -42,16 +41,19 @@ void WriteSlipDocument(const std::string& path, std::int32_t kind, CTempFileList
 
     CDocumentFile document;
     document.SetTempFileList(&temp_files);
-    document.SetHeaderKind(kind);
-    if (!password.empty()) {
+    document.SetHeaderKind(options.kind);
+    if (!options.password.empty()) {
         document.SetEncrypt(true);
-        document.SetPassword(password);
-        document.SetPrintNotPermitted(print_not_permitted);
+        document.SetPassword(options.password);
+        document.SetPrintNotPermitted(options.print_not_permitted);
     }
+    document.SetBlankNulls(options.blank_nulls);
+    document.SetGlyphSource(options.glyphs);
+    const bool collect = options.glyphs != nullptr;
     if (document.Create(path) != 1) throw std::runtime_error("document not created: " + path);
     document.Header().Title = kSlipTitle;
     CDocumentFonts fonts;
-    const std::int32_t form_id = document.WriteForm(*form, false, &fonts);
+    const std::int32_t form_id = document.WriteForm(*form, collect, &fonts);
 
     FvText added;
     added.Name = "追加文字";
@@ -75,7 +77,7 @@ void WriteSlipDocument(const std::string& path, std::int32_t kind, CTempFileList
             record.Layer(stamp_layer, hidden);
         }
         if (i == 2) page.SetObjectList(main_layer.DrawSeq, {&added});
-        document.WritePage(page, false, form.get(), &fonts);
+        document.WritePage(page, collect, form.get(), &fonts);
         page.ReleaseObjectLists();
         stamp_layer.VisibleAtPrint = stamp_layer.TransparentAtPrint = 1;
     }

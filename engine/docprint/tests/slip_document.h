@@ -7,7 +7,8 @@
 //   2  the stamp layer made opaque and hidden for this page: the page
 //      below it is not printed, so the page is blank
 //   3  amount, address and an immediately drawn text "特急" on the main layer
-//   4  amount and address
+//   4  amount and an address ending in an external character (U+E000)
+// The quantity field is never filled.
 
 #include <QGuiApplication>
 #include <cstdint>
@@ -17,8 +18,9 @@
 #include "engine/model/form/fv_fed_object.h"
 
 namespace fv {
+class CGlyphSource;
 class CTempFileList;
-}
+}  // namespace fv
 
 namespace fv::docprinttest {
 
@@ -30,7 +32,7 @@ inline constexpr SlipPage kSlipPages[] = {
     {"12,800", "東京都港区芝公園\r\n山田花子 様"},
     {"3,300", "名古屋市"},
     {"55,000", "横浜市中区"},
-    {"7,700", "大阪市北区"},
+    {"7,700", "大阪市北区\uE000"},
 };
 inline constexpr const char* kSlipTitle = "納品書 四月分";
 inline constexpr const char* kImmediateText = "特急";
@@ -48,9 +50,17 @@ std::string SlipFormPath();
 std::unique_ptr<FvFedObject> LoadSlipForm(CTempFileList& temp_files);
 FvObject& ObjectNamed(const FvFedObject& form, const std::string& name);
 
-// Writes the four pages into a new document of the header kind; with a
-// password it is locked in the container (printing forbidden on request).
-void WriteSlipDocument(const std::string& path, std::int32_t kind, CTempFileList& temp_files,
-                       const std::string& password = "", bool print_not_permitted = false);
+struct SlipOptions {
+    std::int32_t kind = 0;  // the user-header kind
+    // With a password the document is locked in the container.
+    std::string password;
+    bool print_not_permitted = false;
+    bool blank_nulls = false;
+    // Collects the glyphs of external characters into the document's map.
+    CGlyphSource* glyphs = nullptr;
+};
+
+// Writes the four pages into a new document.
+void WriteSlipDocument(const std::string& path, CTempFileList& temp_files, const SlipOptions& options = {});
 
 }  // namespace fv::docprinttest
