@@ -51,6 +51,9 @@ CDocumentPrinter::CDocumentPrinter() = default;
 CDocumentPrinter::~CDocumentPrinter() = default;
 
 void CDocumentPrinter::Open(const std::string& path) {
+    cached_page_.reset();
+    cached_page_number_ = 0;
+    fonts_read_ = false;
     path_ = path;
     document_.Open(path);
     page_count_ = document_.GetPageCount();
