@@ -26,6 +26,7 @@ const platform::automation::DispatchTable& CFvDrawCtrl::dispatch_table() const {
             .method(15, "StartDocument", &C::StartDocument)
             .method(16, "EndDocument", &C::EndDocument)
             .method(17, "AbortDocument", &C::AbortDocument)
+            .method(18, "PrintDocument", &C::PrintDocument)
             .method(19, "StartPrinter", &C::StartPrinter)
             .method(20, "EndPrinter", &C::EndPrinter)
             .method(21, "SetOutputDC", &C::SetOutputDC)

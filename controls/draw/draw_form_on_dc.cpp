@@ -8,6 +8,7 @@
 
 #include "controls/draw/fv_draw_ctrl.h"
 #include "engine/automation/cx_layer.h"
+#include "engine/docprint/printer_device_name.h"
 #include "engine/model/form/fv_layer.h"
 #include "engine/model/objects/fv_image.h"
 #include "engine/render/form_renderer.h"
@@ -68,11 +69,15 @@ bool DrawOne(CFormRenderer& renderer, FvObject& object) {
 std::int32_t CFvDrawCtrl::DrawFormOnDC(CXForm& form) {
     gdi::DeviceContext* dc = OutputDC();
     if (dc == nullptr || form.Root() == nullptr) return folErrInvalidHdc;
-    if (printers_ready_ && current_printer_) printers_.LoadPrinterInfo(CurrentPrinterName());
+    FvFedObject& root = *form.Root();
+    if (printers_ready_ && current_printer_) {
+        printers_.LoadPrinterInfo(CurrentPrinterName());
+        SetPrinterDeviceNameField(root, user_header_->Flags(), current_printer_->DriverVersion(),
+                                  current_printer_->DeviceName(), current_printer_->DriverConfigName());
+    }
     const int saved = dc->SaveDC();
     if (saved == 0) return folErrInvalidHdc;
 
-    FvFedObject& root = *form.Root();
     std::int32_t result = folNoError;
     {
         CFormRenderer renderer(0, false, true);

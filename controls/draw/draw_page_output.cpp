@@ -5,6 +5,7 @@
 // step are in draw_output_hooks.cpp.
 #include "controls/draw/fv_draw_ctrl.h"
 #include "controls/draw/work_metafile.h"
+#include "engine/docprint/work_dc.h"
 #include "engine/model/objects/fv_ole.h"
 #include "engine/model/properties/property_map.h"
 #include "platform/log/log.h"
@@ -95,25 +96,21 @@ std::int32_t CFvDrawCtrl::WriteDocumentPage(CXForm& form) {
 
 std::int32_t CFvDrawCtrl::RenderOleObjects(CXForm& form, std::vector<std::string>& files) {
     std::int32_t result = folNoError;
-    bool reference_made = false;
-    platform::printing::InfoContext reference;
+    CWorkDC reference;
     for (const auto& layer : form.Root()->Layers) {
         for (const auto& object : layer->Objects) {
             if (object->GetObjectType() != kObjectTypeOle) continue;
             auto& ole = static_cast<FvOle&>(*object);
             // The metafiles are measured as the printer the page is meant for.
-            if (!reference_made) {
-                if (!printers_ready_ || !current_printer_ ||
-                    printers_.CreatePrinterDC(CurrentPrinterName(), reference) != 1 || !reference.IsOpen())
-                    return folErrCreateDc;
-                reference_made = true;
-            }
+            if (reference.GetDC() == nullptr &&
+                (!current_printer_ || reference.CreatePrinterDC("WINSPOOL", CurrentPrinterName()) != 1))
+                return folErrCreateDc;
             std::string file;
             Rect rect = ole.GetRect(false);
             rect = Rect{0, 0, rect.Width(), rect.Height()};
             CWorkMetafile metafile;
             bool made = temp_files_.CreateTempFile(file) &&
-                        metafile.Create(&reference.DC(), file, rect, kWorkMetafileDescription);
+                        metafile.Create(reference.GetDC(), file, rect, kWorkMetafileDescription);
             // A live item would draw itself into the metafile here; none runs
             // on this platform, so the object's page shows an empty picture.
             made = metafile.Close() && made;

@@ -140,6 +140,7 @@ public:
     std::int32_t StartDocument(const std::string& document_file_name, const std::string& document_name);
     std::int32_t EndDocument();
     std::int32_t AbortDocument();
+    std::int32_t PrintDocument(const std::string& document_file_name);
     std::int32_t OpenDocumentNotDraw(const std::string& document_file_name);
     std::int32_t CloseDocumentNotDraw();
     std::int32_t StartPrinter(const std::string& printer_name, const std::string& document_name);

@@ -68,6 +68,9 @@ const Case kCases[] = {
     {State::PrinterJob, "EndPrinter", kAnyResult, folOutputNone, false},
     // An abort leaves the output kind as it was.
     {State::PrinterJob, "AbortPrinter", folNoError, folOutputPrinter, false},
+    {State::DocumentWritten, "PrintDocument", folErrAlreadyOpenDocument, folOutputDocument, true},
+    {State::DocumentRead, "PrintDocument", folErrAlreadyOpenDocument, folOutputNone, true},
+    {State::PrinterJob, "PrintDocument", folErrAlreadyOpenPrinter, folOutputPrinter, false},
     {State::Idle, "SetOutputDC", folNoError, folOutputDC, false},
     {State::DocumentWritten, "SetOutputDC", folErrAlreadyOpenDocument, folOutputDocument, true},
     {State::DocumentAborted, "SetOutputDC", folNoError, folOutputDC, false},
@@ -110,7 +113,8 @@ TEST_F(DrawStateTest, EveryOutputCallInEveryState) {
 
         std::vector<pa::Variant> args;
         if (std::string(c.call) == "StartDocument") args = {pa::Variant("second.cid"), pa::Variant("d")};
-        if (std::string(c.call) == "OpenDocumentNotDraw") args = {pa::Variant("stored.cid")};
+        if (std::string(c.call) == "OpenDocumentNotDraw" || std::string(c.call) == "PrintDocument")
+            args = {pa::Variant("stored.cid")};
         if (std::string(c.call) == "StartPrinter") args = {pa::Variant(""), pa::Variant("job")};
         if (std::string(c.call) == "SetOutputDC") args = {pa::Variant(handle.Handle())};
         const std::int32_t result = Result(c.call, args);
@@ -179,6 +183,7 @@ TEST(DrawWithoutFvCoreTest, DocumentsWorkAndPrinterMembersAnswerNoPrinter) {
     EXPECT_EQ(control->call("ShowPrinterSetup", {pa::Variant("")}).to_i4(), folErrNoPrinter);
     EXPECT_EQ(control->call("ShowPrintDialogInternal", {pa::Variant("")}).to_i4(), folErrNoPrinter);
     EXPECT_EQ(control->call("StartPrinter", {pa::Variant(""), pa::Variant("x")}).to_i4(), folErrNoPrinter);
+    EXPECT_EQ(control->call("PrintDocument", {pa::Variant("a.cid")}).to_i4(), folErrNoPrinter);
     EXPECT_FALSE(control->get("Printer").to_dispatch());
     EXPECT_EQ(control->get("FvPrinters").type(), pa::VT_DISPATCH);
     control->put("DocumentPath", pa::Variant(dir.path().string()));

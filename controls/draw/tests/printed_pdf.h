@@ -3,6 +3,7 @@
 // the pages and their sizes, pdftotext for the text of each page, PyMuPDF
 // for the drawn shapes and pictures (rectangles in points from the top-left
 // corner of the page).
+#include <cups/cups.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -41,6 +42,18 @@ struct PrintedPdf {
 inline double Pt(double mm) { return mm / 25.4 * 72.0; }
 inline PdfBox PtBox(double x0_mm, double y0_mm, double x1_mm, double y1_mm) {
     return PdfBox{Pt(x0_mm), Pt(y0_mm), Pt(x1_mm), Pt(y1_mm)};
+}
+
+// The id of this user's latest job titled `title` on any queue; 0 for none.
+// A job the control starts by itself (PrintDocument) is known by its title.
+inline int LatestJobTitled(const std::string& title) {
+    cups_job_t* jobs = nullptr;
+    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 1, CUPS_WHICHJOBS_ALL);
+    int latest = 0;
+    for (int i = 0; i < count; ++i)
+        if (jobs[i].title != nullptr && title == jobs[i].title && jobs[i].id > latest) latest = jobs[i].id;
+    cupsFreeJobs(count, jobs);
+    return latest;
 }
 
 inline PrintedPdf ReadPrintedPdf(const std::filesystem::path& pdf) {
