@@ -13,6 +13,8 @@
 // Run with the local CUPS of scripts/test-services up:
 //   build/bench/fvdraw_print_bench [pages]
 
+#include <unistd.h>
+
 #include <QApplication>
 #include <chrono>
 #include <cstdio>
@@ -23,6 +25,7 @@
 #include <vector>
 
 #include "controls/draw/fv_draw_module.h"
+#include "controls/draw/tests/printed_pdf.h"
 #include "controls/draw/tests/test_bitmap.h"
 #include "controls/printers/fv_core_module.h"
 #include "engine/base/units.h"
@@ -126,11 +129,12 @@ int main(int argc, char** argv) {
     control->put("FormPath", pa::Variant(DRAW_FORMS_DIR));
     control->put("ImagePath", pa::Variant(dir.path().string()));
     fv::testing::WriteBmp(dir.path() / "logo.bmp", 8, 4, 0x000000FF);
+    // The document's title names the job PrintDocument starts.
+    const std::string title = "FvDraw bench " + std::to_string(getpid());
 
     const double write = Seconds([&] {
         control->call("Initialize");
-        Check(control->call("StartDocument", {pa::Variant("bench.cid"), pa::Variant("納品書")}).to_i4(),
-              "StartDocument");
+        Check(control->call("StartDocument", {pa::Variant("bench.cid"), pa::Variant(title)}).to_i4(), "StartDocument");
         auto form = control->call("OpenForm", {pa::Variant("Slip.FVF")}).to_dispatch();
         SlipFields fields(*form);
         for (int page = 1; page <= pages; ++page) {
@@ -145,7 +149,7 @@ int main(int argc, char** argv) {
     const auto submitted = std::filesystem::file_time_type::clock::now();
     const double print = Seconds([&] {
         Check(control->call("PrintDocument", {pa::Variant("bench.cid")}).to_i4(), "PrintDocument");
-        printed_job = control->get("JobID").to_i4();
+        printed_job = fv::testing::LatestJobTitled(title);
     });
     double spooled = 0;
     if (printed_job > 0) {

@@ -4,7 +4,6 @@
 // for the drawn shapes and pictures (rectangles in points from the top-left
 // corner of the page).
 #include <cups/cups.h>
-#include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
