@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "controls/draw/fv_draw_ctrl.h"
+#include "platform/automation/component_registration.h"
 #include "platform/automation/server_entry.h"
 #include "platform/registry/registry.h"
 #include "platform/system/file_version_info.h"
@@ -39,10 +40,10 @@ void RegisterTypeLib(const std::filesystem::path& library) {
 
 void RegisterControl(const std::filesystem::path& library) {
     const std::string key = ClassKey(kFvDrawClassId);
+    pa::RegisterCategory(kControlsCategoryId, "Controls");
+    pa::RegisterCategory(kAutomationObjectsCategoryId, "Automation Objects");
     for (const char* category : {kControlsCategoryId, kAutomationObjectsCategoryId})
-        reg::create_key(key + "\\Implemented Categories\\" + category);
-    reg::set_string(kRoot + "Component Categories\\" + kControlsCategoryId, "409", "Controls");
-    reg::set_string(kRoot + "Component Categories\\" + kAutomationObjectsCategoryId, "409", "Automation Objects");
+        pa::RegisterImplementedCategory(kFvDrawClassId, category);
     reg::set_string(kRoot + kFvDrawProgId, "", kControlTypeName);
     reg::set_string(kRoot + kFvDrawProgId + "\\CLSID", "", kFvDrawClassId);
     reg::set_string(key, "", kControlTypeName);
@@ -55,11 +56,8 @@ void RegisterControl(const std::filesystem::path& library) {
     reg::set_string(key + "\\TypeLib", "", kFvDrawTypeLibId);
     reg::set_string(key + "\\Version", "", "2.0");
     reg::create_key(key + "\\Control");
-    // The version-independent ProgID.
-    reg::set_string(kRoot + kFvDrawVersionIndependentProgId, "", kControlTypeName);
-    reg::set_string(kRoot + kFvDrawVersionIndependentProgId + "\\CLSID", "", kFvDrawClassId);
-    reg::set_string(kRoot + kFvDrawVersionIndependentProgId + "\\CurVer", "", kFvDrawProgId);
-    reg::set_string(key + "\\VersionIndependentProgID", "", kFvDrawVersionIndependentProgId);
+    pa::RegisterVersionIndependentProgID(kFvDrawClassId, kFvDrawProgId, kControlTypeName,
+                                         kFvDrawVersionIndependentProgId);
     // Where creation by ProgID finds the library.
     pa::register_class(kFvDrawProgId, library);
     pa::register_class(kFvDrawVersionIndependentProgId, library);
@@ -103,6 +101,8 @@ pa::HRESULT UnregisterFvDraw() {
     }
     try {
         // The categories stay: other classes may implement them.
+        for (const char* category : {kControlsCategoryId, kAutomationObjectsCategoryId})
+            pa::UnregisterImplementedCategory(kFvDrawClassId, category);
         pa::unregister_class(kFvDrawProgId);
         pa::unregister_class(kFvDrawVersionIndependentProgId);
         reg::delete_key(ClassKey(kFvDrawClassId));
