@@ -15,7 +15,6 @@
 // so every control carries its designed name.
 
 #include <QDate>
-#include <QPointer>
 #include <array>
 #include <string>
 #include <string_view>

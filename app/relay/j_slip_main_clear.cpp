@@ -1,18 +1,16 @@
 // The relay order screen back to its presets: the whole screen, or only
 // the destination or the orderer block.
 
-#include <QLabel>
+#include <stdexcept>
 
 #include "app/core/ignore_failure.h"
 #include "app/core/in_numeric.h"
-#include "app/core/in_text.h"
 #include "app/core/master_lookup.h"
 #include "app/core/screen_state.h"
 #include "app/core/system_records.h"
 #include "app/core/value_routines.h"
 #include "app/relay/j_slip_clear.h"
 #include "app/relay/j_slip_main.h"
-#include "app/slip_entry/name_label.h"
 #include "platform/forms/control_text.h"
 
 namespace orvane {

@@ -168,8 +168,11 @@ TEST_F(SlipMain, TheFieldsInTabOrderWithTheirLimitsAndInputModes) {
 
     // Enter walks the shown fields in this order; the last one returns to
     // the destination's code. Hidden fields (parent slip, mail, purpose
-    // name) are passed over.
+    // name) are passed over, the unit field, no wider than nothing once
+    // left, is not.
+    focus("In_JTANI");
     focus("In_TDCD");
+    ASSERT_EQ(pf::geometry_twips(control("In_JTANI")).width, 0);
     std::vector<std::string> walked{focused()};
     for (int i = 0; i < 60 && (walked.size() == 1 || walked.back() != "In_TDCD"); ++i) {
         press(Qt::Key_Return);
