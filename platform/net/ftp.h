@@ -82,8 +82,8 @@ public:
     // call fails with Timed_Out; applies to the next connect.
     void set_timeout(std::chrono::milliseconds timeout) { timeout_ = timeout; }
     // The longest any one call may take, however slowly data trickles in
-    // (zero: no bound, for large files on slow lines); applies to the next
-    // connect. A call that runs out fails with Timed_Out.
+    // (zero: no bound, for large files on slow lines); applies from the
+    // next call. A call that runs out fails with Timed_Out.
     void set_call_limit(std::chrono::milliseconds limit) { call_limit_ = limit; }
     // A moment that no call may run past, for a series of calls that must
     // not hold the user longer than one time-out altogether: each call's
