@@ -223,12 +223,12 @@ void F_System::build_database_box() {
 void F_System::build_maintenance_buttons() {
     const int top = Frames_Top + row(3) + 150 + row(7) + 210 + row(1) + 150;
     const int width = (Middle_Width - 120) / 3;
-    struct Spec {
+    struct Maintenance_Button {
         const char* name;
         const char* title;
         const char* tip;
     };
-    const Spec rows[2][3] = {
+    const Maintenance_Button rows[2][3] = {
         {{"S1", "ﾊﾞｯｸｱｯﾌﾟ", "ﾃﾞｰﾀのﾊﾞｯｸｱｯﾌﾟとﾃﾞｰﾀﾍﾞｰｽの最適化を行います"},
          {"S2", "ﾃﾞｰﾀ削除", "過去の不要なﾃﾞｰﾀを整理します"},
          {"S3", "ﾏｽﾀﾒﾝﾃ", "各ﾏｽﾀの追加や削除を行います"}},
@@ -238,9 +238,9 @@ void F_System::build_maintenance_buttons() {
     };
     for (int r = 0; r < 2; ++r)
         for (int c = 0; c < 3; ++c) {
-            const Spec& spec = rows[r][c];
-            auto* b = button(this, spec.name, spec.title, Middle_Column + c * (width + 60), top + r * 480, width);
-            if (spec.tip) b->setToolTip(qtext(spec.tip));
+            const Maintenance_Button& entry = rows[r][c];
+            auto* b = button(this, entry.name, entry.title, Middle_Column + c * (width + 60), top + r * 480, width);
+            if (entry.tip) b->setToolTip(qtext(entry.tip));
         }
 
     // The support transfer, which the maker must have agreed to first: the
