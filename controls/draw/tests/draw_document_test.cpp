@@ -223,6 +223,28 @@ TEST_F(DrawDocumentTest, FontsAddedAtRunTimeGoIntoTheFontTable) {
     EXPECT_EQ(ObjectNamed<FvData>(*page.PageForm, "お客様").ZenFontNo, -2);
 }
 
+TEST_F(DrawDocumentTest, APictureNotFoundLeavesItsPagesWrittenWithoutIt) {
+    host_->put("FormPath", pa::Variant(DrawFormsDir()));
+    host_->put("ImagePath", pa::Variant(dir_.path().string()));  // no logo.bmp there
+    ASSERT_EQ(Result("StartDocument", {pa::Variant("nopicture.cid"), pa::Variant("x")}), 0);
+    auto slip = Call("OpenForm", {pa::Variant("Slip.FVF")}).to_dispatch();
+    Object(*slip, "値01")->put("Text", pa::Variant("あります"));
+    EXPECT_EQ(slip->call("PrintOut").to_i4(), 0);
+    EXPECT_EQ(slip->call("PrintOut").to_i4(), 0);
+    ASSERT_EQ(Result("EndDocument"), 0);
+    CTempFileList temp_files;
+    CDocumentFile read;
+    read.SetTempFileList(&temp_files);
+    ASSERT_EQ(read.Open((dir_.path() / "nopicture.cid").string()), 1);
+    ASSERT_EQ(read.GetPageCount(), 2);
+    CDocumentPage page(&temp_files);
+    read.ReadPage(page, 2);
+    page.ApplyValues();
+    EXPECT_EQ(ObjectNamed<FvData>(*page.PageForm, "値01").Value, "あります");
+    EXPECT_EQ(ObjectNamed<FvImage>(*page.PageForm, "ロゴ").Embed, 0);
+    EXPECT_EQ(ObjectNamed<FvImage>(*page.PageForm, "ロゴ").FileName, "");
+}
+
 TEST_F(DrawDocumentTest, PicturesAndOleObjectsTravelInTheDocument) {
     const std::filesystem::path images = dir_.path() / "images";
     std::filesystem::create_directories(images);
