@@ -4,6 +4,7 @@
 
 #include "app/core/startup.h"
 #include "app/masters/masters_menu.h"
+#include "app/online/online_services.h"
 #include "app/receivables/receivables_menu.h"
 #include "app/relay/relay_menu.h"
 #include "app/slip_entry/slip_entry_menu.h"
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
     orvane::Slip_Entry_Menu_Install();
     orvane::Receivables_Menu_Install();
     orvane::Relay_Menu_Install();
+    orvane::Online_Install();
     if (const std::optional<int> ended = orvane::Main()) return *ended;
     return app.exec();
 }
