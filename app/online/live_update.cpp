@@ -71,9 +71,21 @@ bool database_wanted(const DateTime& date, const std::string& name) {
     return newer_than_file(date, Database_File_Path(name), true);
 }
 
+// A name that is not a plain file name of the folder listed (a server that
+// answers with a path) would be fetched and installed outside its folder.
+bool plain_name(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
+}
+
 void classify(const net::FtpEntry& entry, const DateTime& now, const DateTime& zip_version, Live_Update_Found& found) {
     const UpdateFileKind kind = update_file_kind(entry.name, entry.folder);
     if (kind == UpdateFileKind::None) return;
+    if (!plain_name(entry.name)) {
+        platform::log::write("online",
+                             "live update: the listed name \"" + entry.name + "\" is no file name; passed over");
+        return;
+    }
     const DateTime date = entry_date(entry, now);
     switch (kind) {
     case UpdateFileKind::Postal_Archive:
@@ -134,15 +146,19 @@ std::optional<DateTime> Zip_Dictionary_Version() {
     return std::nullopt;
 }
 
+Live_Update_Found Live_Update_Classify(const std::vector<net::FtpEntry>& entries, const DateTime& now,
+                                       const DateTime& zip_version) {
+    Live_Update_Found found;
+    for (const net::FtpEntry& entry : entries) classify(entry, now, zip_version, found);
+    return found;
+}
+
 Live_Update_Found Live_Update_Check(net::FtpClient& ftp, const DateTime& zip_version) {
     Connect_Update_Account(ftp, 0);
     ftp.change_folder("/");
     const std::vector<net::FtpEntry> entries = ftp.listing();
-    const DateTime now = platform::clock::now();
-    Live_Update_Found found;
-    for (const net::FtpEntry& entry : entries) classify(entry, now, zip_version, found);
     ftp.quit();
-    return found;
+    return Live_Update_Classify(entries, platform::clock::now(), zip_version);
 }
 
 void Live_Update_Run(QWidget& screen) {

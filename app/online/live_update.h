@@ -14,7 +14,8 @@ class QWidget;
 
 namespace platform::net {
 class FtpClient;
-}
+struct FtpEntry;
+}  // namespace platform::net
 
 namespace orvane {
 
@@ -42,10 +43,17 @@ inline constexpr std::size_t Update_List_Limit = 32767;
 // older than any archive. Raises DbError when Zip.mdb cannot be read.
 std::optional<platform::clock::DateTime> Zip_Dictionary_Version();
 
-// Lists "/" with the update account and classifies each entry by the
-// listing rules against the installed files (`zip_version` for the
-// dictionary). Failures raise FtpError (a date that does not convert, a
-// local file whose time cannot be read and an overflowing list included).
+// Classifies the entries of a listing of "/" by the listing rules against
+// the installed files (`zip_version` for the dictionary), at `now`. A name
+// that is no plain file name is passed over. Failures raise FtpError (a
+// date that does not convert, a local file whose time cannot be read, an
+// overflowing list).
+Live_Update_Found Live_Update_Classify(const std::vector<platform::net::FtpEntry>& entries,
+                                       const platform::clock::DateTime& now,
+                                       const platform::clock::DateTime& zip_version);
+
+// Lists "/" with the update account and classifies the entries at the
+// program's now; failures raise FtpError.
 Live_Update_Found Live_Update_Check(platform::net::FtpClient& ftp, const platform::clock::DateTime& zip_version);
 
 // The whole operation of S5, on the settings screen `screen`; questions

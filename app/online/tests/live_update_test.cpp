@@ -10,6 +10,7 @@
 #include "app/core/app_path.h"
 #include "app/online/live_update.h"
 #include "app/online/tests/online_fixture.h"
+#include "platform/net/ftp.h"
 #include "platform/registry/registry.h"
 
 namespace {
@@ -242,6 +243,38 @@ TEST_F(LiveUpdate, ATransferFailingHalfWayLeavesTheOldFileInPlace) {
     EXPECT_EQ(seen[4].text.rfind("[10053]ダウンロードに失敗しました", 0), 0u) << seen[4].text;
     EXPECT_EQ(testsupport::read_file(format / "Label.fvf"), "old form");
     EXPECT_FALSE(fs::exists(pf / "Temp" / "Label.fvf"));
+}
+
+// Listings the check cannot go by: a name with a path is passed over, a
+// date that is no date and a list past its count are failures with their
+// numbers; a date past now is a year earlier.
+TEST_F(LiveUpdate, ListingsAreJudgedByTheRules) {
+    using platform::net::FtpEntry;
+    const DateTime now{2010, 1, 15, 10, 0, 0};
+    const DateTime edition{2009, 6, 1, 0, 0, 0};
+    const std::string december = "2009-12-01 00:00:00";
+    const Live_Update_Found passed = Live_Update_Classify(
+        {{"../evil.exe", 1, false, december}, {"x/Slip.fvf", 1, false, december}, {"News", 0, true, december}}, now,
+        edition);
+    EXPECT_FALSE(passed.any());
+    EXPECT_FALSE(Live_Update_Classify({{"ken_all.lzh", 1, false, "2010-01-15 10:01:00"}}, now, edition).postal)
+        << "a minute past now is a year earlier, before the edition";
+    EXPECT_TRUE(Live_Update_Classify({{"KEN_ALL.LZH", 1, false, "2010-01-15 10:00:00"}}, now, edition).postal);
+
+    const auto number_of = [&](const std::vector<FtpEntry>& entries) -> long {
+        try {
+            Live_Update_Classify(entries, now, edition);
+        } catch (const platform::net::FtpError& e) {
+            return e.number();
+        }
+        return 0;
+    };
+    EXPECT_EQ(number_of({{"Slip.fvf", 1, false, ""}}), 13);
+    std::vector<FtpEntry> forms;
+    for (int i = 0; i <= 32767; ++i) forms.push_back({"f" + std::to_string(i) + ".fvf", 1, false, december});
+    EXPECT_EQ(number_of(forms), 6);
+    forms.pop_back();
+    EXPECT_EQ(Live_Update_Classify(forms, now, edition).Update_Forms.size(), 32767u);
 }
 
 TEST_F(LiveUpdate, AServerThatCannotBeReachedIsReportedOnce) {
