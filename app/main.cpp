@@ -12,6 +12,7 @@
 #include "app/settings/settings_actions.h"
 #include "app/settings/settings_menu.h"
 #include "app/slip_entry/slip_entry_menu.h"
+#include "app/slip_print/slip_print_install.h"
 #include "platform/forms/screen.h"
 
 namespace {
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     orvane::Masters_Menu_Install();
     orvane::Slip_Entry_Menu_Install();
+    orvane::Slip_Print_Install();
     orvane::Receivables_Menu_Install();
     orvane::Relay_Menu_Install();
     orvane::Settings_Menu_Install();

@@ -1,0 +1,22 @@
+#pragma once
+// The slip print request: the one routine through which the slip screens
+// print a stored slip, as the delivery slip in the form the settings choose
+// or as the relay order sheet.
+
+#include <string>
+
+namespace orvane {
+
+inline constexpr const char* Printer_Init_Failed_Text = "プリンタの初期化に失敗しました。";
+
+// Prints Slip_Save_Rec.Dno (from OldDATA.mdb when Slip_Save_Rec.Archived)
+// as Slip_Save_Rec.Print_Kind: 0 the delivery slip, 1 the relay order
+// sheet, anything else nothing. The paper is set by the printer preset of
+// the form (A4; the F1 note's half sheet), the pages written into
+// "slip.cid" (or "hachu.cid") and shown in the modal preview for PRINTER1
+// (PRINTER4). Returns "" when printed or when there was nothing to do,
+// otherwise the message to show; a failed document is abandoned and not
+// previewed.
+std::string Print_Slip();
+
+}  // namespace orvane
