@@ -72,6 +72,16 @@ std::string Order_Pages() {
 
 }  // namespace
 
+std::string Order_Sheet_Pages() {
+    try {
+        return Order_Pages();
+    } catch (const Print_Form_Error& e) {
+        platform::log::write("slip_print", std::string("Print_Slip (order sheet): ") + e.what());
+        Slip_Form_Close_Quietly();
+        return e.what();
+    }
+}
+
 bool Juhachu_Build(std::int64_t dno, bool archived) {
     db::Database& source = archived ? OldData_Db() : Data_Db();
     std::optional<Slip_Record> slip;
@@ -139,15 +149,7 @@ bool Juhachu_Build(std::int64_t dno, bool archived) {
 
 std::string Print_Order_Sheet(std::int64_t dno, bool archived) {
     if (!Juhachu_Build(dno, archived)) return Order_Sheet_No_Slip_Text;
-    const std::string result = Slip_Document_Write("hachu.cid", "J発注書", [] {
-        try {
-            return Order_Pages();
-        } catch (const Print_Form_Error& e) {
-            platform::log::write("slip_print", std::string("Print_Slip (order sheet): ") + e.what());
-            Slip_Form_Close_Quietly();
-            return std::string(e.what());
-        }
-    });
+    const std::string result = Slip_Document_Write("hachu.cid", "J発注書", Order_Sheet_Pages);
     if (!result.empty()) return result;
     return Slip_Document_Preview("hachu.cid", "J発注書", Printer_Names[4]);
 }

@@ -16,6 +16,11 @@ inline constexpr const char* Order_Sheet_No_Slip_Text = "印刷対象があり�
 // a missing line counts 0). False when the slip was not found.
 bool Juhachu_Build(std::int64_t dno, bool archived);
 
+// One page of the order-sheet form a row of W_JUHACHU, into the document
+// started on Report_Draw: "" or the message of a page that failed (no
+// further pages) or of a form that cannot be filled.
+std::string Order_Sheet_Pages();
+
 // The order-sheet branch of Print_Slip, after the A4 preset: the work
 // table, then the document and its preview for PRINTER4. "" or the message
 // to show.

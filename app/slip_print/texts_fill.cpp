@@ -105,8 +105,10 @@ std::array<std::string, 4> Card_Lines(const std::string& card_text) {
         const std::string head = LeftB_Text(rest, 51);
         const std::size_t line_break = head.find("\r\n");
         if (line_break != std::string::npos) {
+            // The CR goes; the LF leads the next line (the engine does not
+            // draw it).
             line = rest.substr(0, line_break);
-            rest.erase(0, line_break + 2);
+            rest.erase(0, line_break + 1);
         } else {
             line = LeftB_Text(rest, 50);
             rest.erase(0, line.size());

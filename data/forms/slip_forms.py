@@ -170,7 +170,7 @@ ITEM_ROW = 4.0
 FULL_WIDTH_TITLE = 0x808080  # the design colours; every print sets its own
 
 
-def colour_section(form, p, top, blank_paper, jftd):
+def colour_section(form, p, top, blank_paper):
     def y(mm):
         return top + mm
 
@@ -262,14 +262,12 @@ def colour_section(form, p, top, blank_paper, jftd):
     field(F, p + "SHOKEI", 113.5, y(92), 134.5, y(97.5), 9, 0, amount=True, align=RIGHT)
     field(F, p + "TAX", 148.5, y(92), 165.5, y(97.5), 9, 0, amount=True, align=RIGHT)
     field(F, p + "TOTAL", 178.5, y(92), 201.5, y(97.5), 9, 0, amount=True, align=RIGHT, bold=True)
-    if jftd:
-        label(F, p + "JFTD_L", 8, y(92.5), 40, y(97), 8, "ＪＦＴＤ加盟店")
 
 
-def colour_form(file_name, form_name, contents, blank_paper, jftd, description):
+def colour_form(file_name, form_name, contents, blank_paper, description):
     form = Form(form_name, contents, 210, 297, 2)
     for p, top in (("S_", 0.0), ("N_", SECTION_HEIGHT), ("J_", 2 * SECTION_HEIGHT)):
-        colour_section(form, p, top, blank_paper, jftd)
+        colour_section(form, p, top, blank_paper)
     if blank_paper:
         form.comment("cut lines between the copies")
         line(form, "切取線1", 4, SECTION_HEIGHT, 206, SECTION_HEIGHT, dashed=True)
@@ -354,8 +352,8 @@ def order_sheet_form():
     field(F, "CITY", 120, 25, 199, 32, 10, 40)
     label(F, "店名_L", 42, 32, 62, 39, 8, "店名")
     field(F, "TENMEI", 62, 32, 140, 39, 10, 60)
-    label(F, "オーダNo_L", 142, 32, 162, 39, 8, "オーダNo.")
-    field(F, "ORDER_NO", 162, 32, 199, 39, 10, 30)
+    label(F, "オーダNo_L", 140, 32, 160, 39, 8, "オーダNo.")
+    field(F, "ORDER_NO", 160, 32, 199, 39, 10, 30)
     # Destination.
     row("お届け先", 42, 30)
     label(F, "お届け先〒", 42, 42, 47, 48, 9, "〒")
@@ -379,14 +377,17 @@ def order_sheet_form():
     field(F, "CYU_NAME1", 42, 99, 199, 105, 11, 42)
     field(F, "CYU_NAME2", 42, 105, 199, 111, 11, 42)
     # Goods.
+    # The four 12-byte pieces of a name side by side, so that they read as
+    # one text (12 half-width characters of 10 points are 21.2 mm).
+    piece = 12 * 10 / 2 * 25.4 / 72
     row("品種", 114, 7)
     field(F, "HINSYU_CD", 42, 114, 58, 121, 10, 6, align=RIGHT)
     for i in range(4):
-        field(F, f"HINSYU{i + 1}", 60 + 35 * i, 114, 95 + 35 * i, 121, 10, 12)
+        field(F, f"HINSYU{i + 1}", 60 + piece * i, 114, 60 + piece * (i + 1), 121, 10, 12)
     row("用途", 121, 7)
     field(F, "YOTO_CD", 42, 121, 58, 128, 10, 6, align=RIGHT)
     for i in range(4):
-        field(F, f"YOTO{i + 1}", 60 + 35 * i, 121, 95 + 35 * i, 128, 10, 12)
+        field(F, f"YOTO{i + 1}", 60 + piece * i, 121, 60 + piece * (i + 1), 128, 10, 12)
     row("配達日時", 128, 7)
     field(F, "HAITATU_YMD", 42, 128, 90, 135, 10, 20)
     field(F, "HAITATU_TIME", 92, 128, 150, 135, 10, 30)
@@ -430,11 +431,11 @@ def order_sheet_form():
 
 
 if __name__ == "__main__":
-    colour_form("伝票Color枠.xml", "伝票Color枠", "カラー伝票 枠付き 白紙 A4 3連", True, False,
+    colour_form("伝票Color枠.xml", "伝票Color枠", "カラー伝票 枠付き 白紙 A4 3連", True,
                 "The colour slip with frame on blank A4 paper: three copies a sheet (S_, N_, J_).")
-    colour_form("伝票Color枠JFTD.xml", "伝票Color枠JFTD", "JFTD 3色伝票 白紙 A4 3連", True, True,
+    colour_form("伝票Color枠JFTD.xml", "伝票Color枠JFTD", "JFTD 3色伝票 白紙 A4 3連", True,
                 "The relay three-colour slip on blank A4 paper: three copies a sheet (S_, N_, J_).")
-    colour_form("伝票Color.xml", "伝票Color", "3枚複写伝票 印刷済み用紙 A4", False, False,
+    colour_form("伝票Color.xml", "伝票Color", "3枚複写伝票 印刷済み用紙 A4", False,
                 "The pre-printed three-part slip: the paper carries the frames and captions, the form the values.")
     f1_form()
     order_sheet_form()
