@@ -176,8 +176,8 @@ void Slip_Print::TearDown() {
     platform::clock::set_now(std::nullopt);
 }
 
-void Slip_Print::Store(const Slip& slip, bool archived) {
-    db::Database file(archived ? OldData_Mdb_Path : Data_Mdb_Path);
+void Slip_Print::Store(const Slip& slip, File where) {
+    db::Database file(where == File::Data ? Data_Mdb_Path : where == File::OldData ? OldData_Mdb_Path : Temp_Mdb_Path);
     Insert(file, "T_URIAGE", slip.header);
     for (const auto& line : slip.lines) Insert(file, "T_URIAGES", line);
 }
@@ -201,6 +201,10 @@ void Slip_Print::Customer(std::int64_t code, std::int64_t pattern) {
 
 std::string Slip_Print::Write_Slip(std::int64_t dno) {
     Slip_Print_Copy(dno, false);
+    return Write_Copy();
+}
+
+std::string Slip_Print::Write_Copy() {
     return Slip_Document_Write("slip.cid", "納品書",
                                [] { return System_Rec.NOHINSHO == 2 ? Print_Slip_Main_F1() : Print_Slip_Main(); });
 }

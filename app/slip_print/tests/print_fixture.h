@@ -57,8 +57,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Stores a slip in DATA.mdb (or OldDATA.mdb).
-    void Store(const Slip& slip, bool archived = false);
+    // Stores a slip in DATA.mdb, OldDATA.mdb or, as a print copy, Temp.Mdb.
+    enum class File { Data, OldData, Temp };
+    void Store(const Slip& slip, File file = File::Data);
     // A layout pattern of M_SYSTEM_NOHINSHO_N: per copy {DENSHU, TD, CN, KZ, PR_COLOR}.
     void Pattern(std::int64_t number, const std::vector<std::array<int, 5>>& copies);
     // A customer of M_TOKUISAKI with layout pattern `pattern`.
@@ -68,6 +69,8 @@ protected:
     // it, without the request's preset and preview: the print copy, the
     // document "slip.cid", the layout run. The run's result.
     std::string Write_Slip(std::int64_t dno);
+    // The same for whatever the print copy holds (slips stored in Temp.Mdb).
+    std::string Write_Copy();
     // The pages of a document of the report data folder.
     std::vector<Page> Read(const std::string& file) const;
     std::filesystem::path Document(const std::string& file) const { return data_folder / file; }
