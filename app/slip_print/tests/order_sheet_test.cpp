@@ -1,8 +1,8 @@
 // The relay order sheet: the work table W_JUHACHU read back with the sqlite3
 // program, and the sheet's fields from the written document.
+#include "app/slip_print/order_sheet.h"
 #include "app/core/database_paths.h"
 #include "app/core/system_records.h"
-#include "app/slip_print/order_sheet.h"
 #include "app/slip_print/slip_document.h"
 #include "print_fixture.h"
 
@@ -23,10 +23,10 @@ protected:
         s.header["TOTAL"] = std::int64_t{5925};
         s.lines[0]["SU"] = std::int64_t{2};
         s.lines[0]["KIN"] = std::int64_t{5000};
-        s.lines.push_back({{"DNO", dno}, {"EDA", std::int64_t{2}}, {"SHCD", std::int64_t{90996}},
-                           {"KIN", std::int64_t{525}}});
-        s.lines.push_back({{"DNO", dno}, {"EDA", std::int64_t{3}}, {"SHCD", std::int64_t{90997}},
-                           {"KIN", std::int64_t{300}}});
+        s.lines.push_back(
+            {{"DNO", dno}, {"EDA", std::int64_t{2}}, {"SHCD", std::int64_t{90996}}, {"KIN", std::int64_t{525}}});
+        s.lines.push_back(
+            {{"DNO", dno}, {"EDA", std::int64_t{3}}, {"SHCD", std::int64_t{90997}}, {"KIN", std::int64_t{300}}});
         return s;
     }
     std::string Row(const std::string& columns) const {
