@@ -19,17 +19,22 @@ constexpr int kOrderSheet = 1;
 constexpr int kF1Note = 2;
 
 std::string Print_Delivery_Slip() {
-    Slip_Print_Copy(Slip_Save_Rec.DNO, Slip_Save_Rec.Archived != 0);
-    // A slip without a known customer prints with the first pattern, not
-    // with the pattern of whichever slip was printed before it.
-    Layout_Ptnno = 1;
-    const std::string result = Slip_Document_Write(
-        "slip.cid", "納品書", [] { return System_Rec.NOHINSHO == kF1Note ? Print_Slip_Main_F1() : Print_Slip_Main(); });
+    const std::string result = Delivery_Slip_Write(Slip_Save_Rec.DNO, Slip_Save_Rec.Archived != 0);
     if (!result.empty()) return result;
     return Slip_Document_Preview("slip.cid", "納品書", Printer_Names[1]);
 }
 
 }  // namespace
+
+std::string Delivery_Slip_Write(std::int64_t dno, bool archived) {
+    Slip_Print_Copy(dno, archived);
+    // A slip without a known customer prints with the first pattern, not
+    // with the pattern of whichever slip was printed before it.
+    Layout_Ptnno = 1;
+    return Slip_Document_Write("slip.cid", "納品書", [] {
+        return System_Rec.NOHINSHO == kF1Note ? Print_Slip_Main_F1() : Print_Slip_Main();
+    });
+}
 
 std::string Print_Slip() {
     const int kind = Slip_Save_Rec.Print_Kind;

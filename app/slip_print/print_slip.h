@@ -3,6 +3,7 @@
 // print a stored slip, as the delivery slip in the form the settings choose
 // or as the relay order sheet.
 
+#include <cstdint>
 #include <string>
 
 namespace orvane {
@@ -18,5 +19,10 @@ inline constexpr const char* Printer_Init_Failed_Text = "プリンタの初期�
 // otherwise the message to show; a failed document is abandoned and not
 // previewed.
 std::string Print_Slip();
+
+// The delivery-slip part of Print_Slip after the printer preset and before
+// the preview: the print copy of slip `dno`, then "slip.cid" written by the
+// layout run of the slip-form setting. "" when the document was ended.
+std::string Delivery_Slip_Write(std::int64_t dno, bool archived);
 
 }  // namespace orvane
