@@ -6,6 +6,7 @@
 #include "app/masters/masters_menu.h"
 #include "app/receivables/receivables_menu.h"
 #include "app/relay/relay_menu.h"
+#include "app/settings/maintenance_actions.h"
 #include "app/settings/settings_menu.h"
 #include "app/slip_entry/slip_entry_menu.h"
 
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
     orvane::Receivables_Menu_Install();
     orvane::Relay_Menu_Install();
     orvane::Settings_Menu_Install();
+    orvane::Maintenance_Actions_Install();
     if (const std::optional<int> ended = orvane::Main()) return *ended;
     return app.exec();
 }

@@ -122,6 +122,8 @@ F_Ment::F_Ment(QWidget* owner)
     set_tab_order({In_Cd4, In_Name4});
 }
 
+F_Ment::~F_Ment() { *alive_ = false; }
+
 // ---- layout ---------------------------------------------------------------
 
 void F_Ment::build_choices() {
@@ -219,9 +221,17 @@ void F_Ment::connect_events() {
         connect(field, &In_Numeric::Change, this, [this, field] { changed_.set(field); });
         pf::on_got_focus(field, [this, field] { changed_.clear(field); });
     }
-    pf::on_lost_focus(In_Cd1, [this] { In_Cd1_LostFocus(); });
-    pf::on_lost_focus(In_Cd2, [this] { In_Cd2_LostFocus(); });
-    pf::on_lost_focus(In_Name1, [this] { In_Cd1->setFocus(); });
+    // Fields that lose the focus once the screen is closed, or while it is
+    // taken down (its fields go one by one, the focus passing among them),
+    // look nothing up and move nothing.
+    const auto while_open = [this, alive = alive_](void (F_Ment::*handler)()) {
+        return [this, alive, handler] {
+            if (*alive && !is_unloaded()) (this->*handler)();
+        };
+    };
+    pf::on_lost_focus(In_Cd1, while_open(&F_Ment::In_Cd1_LostFocus));
+    pf::on_lost_focus(In_Cd2, while_open(&F_Ment::In_Cd2_LostFocus));
+    pf::on_lost_focus(In_Name1, while_open(&F_Ment::In_Name1_LostFocus));
     In_Tani2->Set_Enter_Targets(In_Tanka2, In_Name2);
     In_Kzkbn2->Set_Enter_Targets(In_Cd2, In_Tanka2);
     connect(vaSpread1, &pf::Grid::RowPick, this, [this](int, int row) { vaSpread1_Pick(row); });
@@ -321,6 +331,8 @@ void F_Ment::tell_relay_code() {
     std::string text = Relay_Code_Message;
     Err_Dialog_Show(text, Frame1, Place_Right_Of_Top_Aligned);
 }
+
+void F_Ment::In_Name1_LostFocus() { In_Cd1->setFocus(); }
 
 void F_Ment::In_Cd1_LostFocus() {
     if (!changed_.is_set(In_Cd1)) return;

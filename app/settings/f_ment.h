@@ -13,6 +13,7 @@
 // screen stays open and shows what the files hold.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -39,6 +40,7 @@ class F_Ment : public platform::forms::Screen {
     Q_OBJECT
 public:
     explicit F_Ment(QWidget* owner = nullptr);
+    ~F_Ment() override;
 
     // The pick grids show at least this many rows, blank ones below the records.
     static constexpr int Min_Grid_Rows = 28;
@@ -57,6 +59,7 @@ private:
 
     void Option1_Click(int index);
     void In_Cd1_LostFocus();
+    void In_Name1_LostFocus();
     void In_Cd2_LostFocus();
     void vaSpread1_Pick(int row);
     void vaSpread2_Tick(int row, bool on);
@@ -77,6 +80,9 @@ private:
     bool db_step(const char* what, const char* message, QWidget* anchor, int placement, Step&& step);
 
     Code_Master master_ = Code_Master::Hinshu;
+    // False from the start of the destructor: the fields' focus handlers
+    // outlive the screen's own members while the fields are deleted.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     Changed_Flags changed_;
 
     QFrame* Frame1 = nullptr;  // the choice frame
