@@ -12,6 +12,7 @@
 
 namespace platform::automation {
 
+class Control;
 class Dispatch;
 class EnumVariant;
 
@@ -29,6 +30,7 @@ public:
     // The interfaces of the object; nullptr when it has none of that kind.
     virtual Dispatch* dispatch() { return nullptr; }
     virtual EnumVariant* enumerator() { return nullptr; }
+    virtual Control* control() { return nullptr; }
 
 private:
     std::atomic<std::uint32_t> refs_{0};
