@@ -43,7 +43,8 @@ CScaleComboBox::CScaleComboBox(CFvViewFrame* frame, QWidget* parent) : QComboBox
     setLineEdit(new CScaleEdit(this));
     setInsertPolicy(QComboBox::NoInsert);
     setCompleter(nullptr);
-    setFixedWidth(55);
+    // Room for "800%" beside the drop-down arrow.
+    setFixedWidth(64);
     setMaxVisibleItems(7);
 }
 

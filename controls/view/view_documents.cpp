@@ -24,8 +24,10 @@ std::int32_t CFvViewCtrl::OpenDocument(const std::string& document_file_name) {
         result = folViewErrOpenDocument;
     }
     if (document_->State() != CXDocument::kOpen) print_permitted_ = false;
+    // A cancelled password prompt answers 0 too, but opens nothing: the
+    // page stays as it was.
     if (result == folViewNoError) {
-        current_page_ = 1;
+        if (document_->IsOpen()) current_page_ = 1;
         UpdateAllViews(kHintFull);
     }
     return result;

@@ -26,7 +26,10 @@ constexpr int kPaneWidths[] = {200, 160, 100};
 }  // namespace
 
 CFvViewFrame::CFvViewFrame(CFvViewCtrl* control, CFvViewDoc* document, QWidget* parent)
-    : QMainWindow(parent, Qt::Widget), control_(control), document_(document) {
+    : QMainWindow(parent), control_(control), document_(document) {
+    // A main window makes itself a top-level window: this one is a child
+    // of the control's window.
+    setWindowFlags(Qt::Widget);
     setObjectName(QStringLiteral("FvViewFrame"));
     setWindowTitle(QStringLiteral("FvViewFrame"));
     CreateCommands();

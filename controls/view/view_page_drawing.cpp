@@ -97,8 +97,11 @@ void CFvViewView::DrawPage(gdi::DeviceContext& dc, std::int32_t page, double sca
     content.AttachDC(dc, 100);
     content.SetScaleFactor(scale / 100.0);
     ClipTo(dc, ToDevice(content, FormPrintableArea(*form->FormInfo)));
+    // The printer's own zoom; a printer that keeps none (0) draws the page
+    // at its size rather than not at all.
     fvcore::CXPrinter* current = control_->CurrentPrinter();
-    const double zoom = current ? current->PrintScale() : 100;
+    const int printer_scale = current ? current->PrintScale() : 100;
+    const double zoom = printer_scale > 0 ? printer_scale : 100;
     try {
         CDeviceScale& drawing = printer->GetDeviceScale();
         drawing.AttachDC(dc, 100);

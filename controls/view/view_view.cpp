@@ -35,11 +35,6 @@ QColor WorkspaceColor() {
     return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
 }
 
-gdi::Rect ToDevice(const CDeviceScale& scale, std::int32_t left, std::int32_t top, std::int32_t right,
-                   std::int32_t bottom) {
-    return gdi::Rect{scale.ToDeviceX(left), scale.ToDeviceY(top), scale.ToDeviceX(right), scale.ToDeviceY(bottom)};
-}
-
 constexpr int kLineStep = 10;
 
 }  // namespace
@@ -202,10 +197,13 @@ void CFvViewView::paintEvent(QPaintEvent* event) {
     surface.Image().fill(WorkspaceColor());
     {
         gdi::DeviceContext dc(surface);
+        // The page's corner is the logical origin. The scroll position and
+        // the centring move the window origin, since drawing the page's
+        // contents sets the viewport origin to the page's own offset.
         dc.SetMapMode(gdi::MM_TEXT);
-        dc.SetWindowOrg(gdi::Point{0, 0});
-        dc.SetViewportOrg(gdi::Point{origin_.x() - horizontalScrollBar()->value() - exposed.left(),
-                                     origin_.y() - verticalScrollBar()->value() - exposed.top()});
+        dc.SetViewportOrg(gdi::Point{0, 0});
+        dc.SetWindowOrg(gdi::Point{horizontalScrollBar()->value() - origin_.x() + exposed.left(),
+                                   verticalScrollBar()->value() - origin_.y() + exposed.top()});
         DrawPage(dc, control_->GetPage(), control_->GetViewScale() * setup_.PrintScale / 100.0);
         dc.EndDoc();
     }

@@ -43,6 +43,10 @@ bool CFvViewCtrl::CreateViewerWindow(QWidget* parent) {
     auto* frame = new CFvViewFrame(this, view_doc_.get(), host);
     frame->setGeometry(0, 0, host->width(), host->height());
     frame->show();
+    // The page view, not the zoom box at the head of the bars, takes the
+    // keys when the host's window becomes active (a zoom box losing the
+    // focus applies its value).
+    frame->View()->setFocus();
     frame->View()->OnInitialUpdate();
     return true;
 }

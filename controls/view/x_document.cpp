@@ -69,7 +69,7 @@ void CXDocument::OpenPersisted() {
     if (control_ == nullptr || IsOpen() || !control_->UserMode()) return;
     const std::string name = control_->GetDocumentFileName();
     if (name.empty() || state_ == kError) return;
-    if (Open(name) == 0) control_->SetCurrentPage(1);
+    if (Open(name) == 0 && IsOpen()) control_->SetCurrentPage(1);
 }
 
 std::int32_t CXDocument::OffsetXFormUnits(std::int32_t page) const {

@@ -53,7 +53,8 @@ protected:
         QWidget* window = Control().CreateControlWindow(host_window_.get());
         window->resize(host_window_->size());
         host_window_->show();
-        ASSERT_TRUE(sim::wait_active(host_window_.get()));
+        // No window manager on the display: shown is enough, active it is not.
+        ASSERT_TRUE(sim::wait_until([&] { return host_window_->windowHandle()->isExposed(); }));
         ASSERT_EQ(Result("OpenDocument", {pa::Variant(document_)}), 0);
         Control().Frame()->OnFrameTimer();
     }
@@ -80,7 +81,8 @@ protected:
         });
         EXPECT_TRUE(painted);
         const char* out = std::getenv("ORVANE_SCREENSHOT_DIR");
-        shot.save(QString::fromStdString((out ? std::filesystem::path(out) : dir_.path()) / (name + ".png")).string()));
+        const std::filesystem::path folder = out ? std::filesystem::path(out) : dir_.path();
+        shot.save(QString::fromStdString((folder / (name + ".png")).string()));
         return shot;
     }
     // A point of the page (form units) in the viewport: the page's origin,
@@ -107,7 +109,9 @@ protected:
         EXPECT_TRUE(Near(shot.pixel(centre), box.color)) << std::hex << shot.pixel(centre);
         const QPoint left = MmToScreen(box.left, box.top + box.height / 2);
         const QPoint outside = left - QPoint(3, 0);
-        if (shot.rect().contains(outside)) EXPECT_TRUE(Near(shot.pixel(outside), qRgb(255, 255, 255)));
+        if (shot.rect().contains(outside)) {
+            EXPECT_TRUE(Near(shot.pixel(outside), qRgb(255, 255, 255)));
+        }
         int edge = -1;
         for (int x = std::max(0, left.x() - 20); x <= left.x() + 20 && x < shot.width(); ++x) {
             if (!Near(shot.pixel(x, left.y()), qRgb(255, 255, 255))) {
@@ -161,6 +165,12 @@ TEST_F(ViewScreenTest, PagesShowTheirBoxesAndTextsWhereTheFormPutsThemAtEveryZoo
         ExpectBox(a5, kGreen, "green box");
         EXPECT_GT(DarkPixels(a5, 20, 20, 170, 40), 50);
     }
+    // The whole window with its bars, for a person to look at.
+    const char* out = std::getenv("ORVANE_SCREENSHOT_DIR");
+    if (out)
+        host_window_->screen()
+            ->grabWindow(host_window_->winId())
+            .save(QString::fromStdString((std::filesystem::path(out) / "window.png").string()));
 }
 
 TEST_F(ViewScreenTest, MarginsAndFrameShowInTheirColours) {

@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
 
@@ -76,7 +77,7 @@ protected:
         QWidget* window = Control().CreateControlWindow(host_window_.get());
         window->resize(host_window_->size());
         host_window_->show();
-        ASSERT_TRUE(sim::wait_until([&] { return Frame().View()->isVisible(); }));
+        ASSERT_TRUE(sim::wait_active(host_window_.get()));
     }
     void TearDown() override {
         host_.reset();
@@ -129,9 +130,10 @@ TEST_F(ViewWindowTest, TheFrameHasItsBarsAndAStatusThatFollowsTheDocument) {
     EXPECT_EQ(Frame().PaneText(1), "A5：横");
     EXPECT_EQ(Frame().PaneText(2), " 2/ 2ページ");
     EXPECT_FALSE(Frame().Command(kCmdLastPage)->isEnabled());
-    // The turned A5 page lies on its side: 210 mm wide, 148 mm high.
-    EXPECT_EQ(View().PrintSetup().PaperWidth, 11905512);
-    EXPECT_EQ(View().PrintSetup().PaperLength, 8390551);
+    // The turned A5 page lies on its side: 210 mm wide, 148 mm high (as the
+    // printer's paper list gives A5, within 1 %).
+    EXPECT_NEAR(View().PrintSetup().PaperWidth, 11905512, 119055);
+    EXPECT_NEAR(View().PrintSetup().PaperLength, 8390551, 83905);
 
     Result("CloseDocument");
     EXPECT_EQ(Frame().PaneText(0), "オープンしていません");
