@@ -30,6 +30,7 @@
 #include "controls/view/view_view.h"
 #include "engine/base/units.h"
 #include "platform/automation/dispatch_binding.h"
+#include "platform/automation/property_bag.h"
 #include "platform/forms/simulate.h"
 
 namespace fv::testing {
@@ -41,14 +42,19 @@ constexpr int kPages = 5;
 testsupport::TempDir* documents = nullptr;
 std::string five_pages, mixed_papers;
 
-// Takes the control's events: the ready states it was told.
+// Takes the control's events: the ready states and download statuses it
+// was told.
 class EventSink : public pa::Dispatch {
 public:
     std::vector<std::int32_t> ready_states;
+    std::vector<std::int32_t> downloads;
     void ReadyStateChange(std::int32_t state) { ready_states.push_back(state); }
+    void DownLoaded(std::int32_t status) { downloads.push_back(status); }
     const pa::DispatchTable& dispatch_table() const override {
-        static const pa::DispatchTable table =
-            pa::TableBuilder<EventSink>().method(-609, "ReadyStateChange", &EventSink::ReadyStateChange).build();
+        static const pa::DispatchTable table = pa::TableBuilder<EventSink>()
+                                                   .method(-609, "ReadyStateChange", &EventSink::ReadyStateChange)
+                                                   .method(2, "DownLoaded", &EventSink::DownLoaded)
+                                                   .build();
         return table;
     }
 };
@@ -146,6 +152,48 @@ TEST_F(ViewWindowTest, TheFirstUpdateTellsTheHostTheControlIsReady) {
     EXPECT_EQ(sink_->ready_states, std::vector<std::int32_t>{CFvViewCtrl::kReadyStateComplete});
     Frame().OnFrameTimer();
     EXPECT_EQ(sink_->ready_states.size(), 1u);
+}
+
+// A download's end reaches the control through the frame's timer: the
+// status by what the transfer and the opening answered.
+TEST_F(ViewWindowTest, AFinishedDownloadIsReportedOnTheWindowsThread) {
+    Frame().OnFrameTimer();
+    const struct {
+        int worker, open;
+        std::int32_t status;
+    } cases[] = {{0, 0, folDownLoadNoError},
+                 {0, -3, folDownLoadInvalidFile},
+                 {-1, 0, folDownLoadInvalidURL},
+                 {-2, 0, folDownLoadInvalidURL},
+                 {-5, 0, folDownLoadReadError}};
+    for (const auto& c : cases) {
+        Control().StoreDocumentFileName("earlier.cid");
+        Frame().SetDownloadResult(c.worker, c.open);
+        Frame().OnFrameTimer();
+        EXPECT_EQ(sink_->downloads.back(), c.status);
+        // Only a download that opened names its document (here none).
+        EXPECT_EQ(host_->get("DocumentFileName").to_string(), "");
+    }
+    EXPECT_EQ(sink_->downloads.size(), std::size(cases));
+    Frame().OnFrameTimer();
+    EXPECT_EQ(sink_->downloads.size(), std::size(cases));
+    EXPECT_EQ(sink_->ready_states, std::vector<std::int32_t>{CFvViewCtrl::kReadyStateComplete});
+}
+
+// A document name stored with the host's form opens when the window shows.
+TEST_F(ViewWindowTest, AStoredDocumentNameOpensWithTheWindow) {
+    pa::MemoryPropertyBag bag;
+    bag.Write("DocumentPath", pa::Variant(documents->path().string()));
+    bag.Write("DocumentFileName", pa::Variant("five.cid"));
+    auto control = NewControl();
+    control->control()->LoadPropertyBag(bag);
+    EXPECT_EQ(control->get("Document").to_dispatch(), nullptr);
+    QWidget host;
+    control->control()->CreateControlWindow(&host);
+    ASSERT_NE(control->get("Document").to_dispatch(), nullptr);
+    EXPECT_EQ(control->get("Document").to_dispatch()->get("AllPages").to_i4(), kPages);
+    EXPECT_EQ(control->get("Page").to_i4(), 1);
+    control.reset();  // the control takes its window down with it
 }
 
 TEST_F(ViewWindowTest, TheZoomBoxReadsWhatIsTypedAndHoldsItToItsRange) {
