@@ -71,8 +71,9 @@ public:
     const platform::automation::DispatchTable& dispatch_table() const override;
     platform::automation::Control* control() override { return this; }
 
-    // ---- Control (the host's side)
-    QWidget* CreateControlWindow(QWidget* parent) override;
+    // ---- The host's side: the window (made at the first call, named as
+    // the host names the control) and the Control interface.
+    QWidget* create_window(QWidget& parent, const std::string& name) override;
     void SetUserMode(bool user_mode) override;
     void FreezeEvents(bool freeze) override;
     void SetExtent(int cx, int cy) override;

@@ -9,6 +9,7 @@
 #include "engine/model/properties/property_types.h"
 #include "engine/model/symbols/barcode_modules_pdf.h"
 #include "engine/model/symbols/barcode_modules_qr.h"
+#include "platform/automation/component_registration.h"
 #include "platform/automation/server_entry.h"
 #include "platform/registry/registry.h"
 #include "platform/system/file_version_info.h"
@@ -74,8 +75,8 @@ void RegisterTypeLibrary(const std::string& library) {
 void RegisterControl(const std::string& library) {
     const std::string type_name = LoadViewString(kStrTypeName);
     for (const auto& category : kCategories) {
-        reg::set_string(kRoot + "Component Categories\\" + category.id, "409", category.description);
-        reg::create_key(ClassKey(kViewClassId) + "\\Implemented Categories\\" + category.id);
+        pa::RegisterCategory(category.id, category.description);
+        pa::RegisterImplementedCategory(kViewClassId, category.id);
     }
     RegisterClassKeys(kViewClassId, kViewProgId, type_name, library);
     const std::string key = ClassKey(kViewClassId);
@@ -85,11 +86,7 @@ void RegisterControl(const std::string& library) {
     reg::set_string(key + "\\MiscStatus\\1", "", std::to_string(kViewMiscStatus));
     reg::set_string(key + "\\TypeLib", "", kViewTypeLibId);
     reg::set_string(key + "\\Version", "", "2.0");
-    // The version-independent ProgID.
-    reg::set_string(kRoot + kViewVersionIndependentProgId, "", type_name);
-    reg::set_string(kRoot + kViewVersionIndependentProgId + "\\CLSID", "", kViewClassId);
-    reg::set_string(kRoot + kViewVersionIndependentProgId + "\\CurVer", "", kViewProgId);
-    reg::set_string(key + "\\VersionIndependentProgID", "", kViewVersionIndependentProgId);
+    pa::RegisterVersionIndependentProgID(kViewClassId, kViewProgId, type_name, kViewVersionIndependentProgId);
     // Where creation by ProgID finds the library.
     pa::register_class(kViewProgId, library);
     pa::register_class(kViewVersionIndependentProgId, library);
@@ -132,8 +129,8 @@ pa::HRESULT RegisterFvView() {
 
 pa::HRESULT UnregisterFvView() {
     try {
-        for (const auto& category : kCategories)
-            reg::delete_key(ClassKey(kViewClassId) + "\\Implemented Categories\\" + category.id);
+        // The categories stay: other classes may implement them.
+        for (const auto& category : kCategories) pa::UnregisterImplementedCategory(kViewClassId, category.id);
         pa::unregister_class(kViewProgId);
         pa::unregister_class(kViewVersionIndependentProgId);
         for (const char* id : {kViewClassId, kViewPropPageClassId, kViewDispPropPageClassId})

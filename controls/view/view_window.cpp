@@ -20,9 +20,10 @@ void CFvViewCtrlWindow::resizeEvent(QResizeEvent* event) {
     if (CFvViewFrame* frame = control_->Frame()) frame->setGeometry(0, 0, width(), height());
 }
 
-QWidget* CFvViewCtrl::CreateControlWindow(QWidget* parent) {
+QWidget* CFvViewCtrl::create_window(QWidget& parent, const std::string& name) {
     if (window_) return window_;
-    auto* window = new CFvViewCtrlWindow(this, parent);
+    auto* window = new CFvViewCtrlWindow(this, &parent);
+    window->setObjectName(QString::fromStdString(name));
     window->setEnabled(props_.Enabled != 0);
     window_ = window;
     if (props_.ExtentX > 0 && props_.ExtentY > 0)

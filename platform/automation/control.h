@@ -1,9 +1,9 @@
 #pragma once
 // Control: what a host asks of an automation object that is also a control
-// placed on its form: the control's window, the ambient state the host
-// keeps for it, its events and its stored properties. The object answers
-// through Object::control(), so a host that created it by ProgID reaches
-// it without knowing its class.
+// placed on its form, besides its window (Object::create_window): the
+// ambient state the host keeps for it, its events and its stored
+// properties. The object answers through Object::control(), so a host that
+// created it by ProgID reaches it without knowing its class.
 //
 // Events are method calls on the host's sinks: each event is invoked by its
 // dispatch id (DISPATCH_METHOD) on every sink advised, in the order the
@@ -14,8 +14,6 @@
 
 #include "platform/automation/object.h"
 
-class QWidget;
-
 namespace platform::automation {
 
 class Dispatch;
@@ -25,9 +23,6 @@ class Control {
 public:
     virtual ~Control() = default;
 
-    // The control's window as a child of `parent`, made at the first call;
-    // later calls give the same window.
-    virtual QWidget* CreateControlWindow(QWidget* parent) = 0;
     // Ambient user mode: false while the host's form is being designed.
     virtual void SetUserMode(bool user_mode) = 0;
     // While frozen the host takes no events.

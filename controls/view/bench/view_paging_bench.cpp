@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
     // Room for the whole page at 150 % (96 dpi: 1,190 × 1,684 pixels).
     QWidget window;
     window.resize(1300, 1850);
-    control.CreateControlWindow(&window)->resize(window.size());
+    control.create_window(window, "FvView1")->resize(window.size());
     window.show();
     QApplication::processEvents();
     fv::CFvViewView& view = *control.Frame()->View();

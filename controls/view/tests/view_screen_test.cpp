@@ -50,7 +50,7 @@ protected:
         host_window_ = std::make_unique<QWidget>();
         host_window_->setWindowTitle("FvView screenshots");
         host_window_->resize(1000, 760);
-        QWidget* window = Control().CreateControlWindow(host_window_.get());
+        QWidget* window = Control().create_window(*host_window_, "FvView1");
         window->resize(host_window_->size());
         host_window_->show();
         // No window manager on the display: shown is enough, active it is not.

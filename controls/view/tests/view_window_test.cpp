@@ -80,7 +80,7 @@ protected:
         Control().Advise(sink_);
         host_window_ = std::make_unique<QWidget>();
         host_window_->resize(900, 700);
-        QWidget* window = Control().CreateControlWindow(host_window_.get());
+        QWidget* window = Control().create_window(*host_window_, "FvView1");
         window->resize(host_window_->size());
         host_window_->show();
         ASSERT_TRUE(sim::wait_active(host_window_.get()));
@@ -189,7 +189,7 @@ TEST_F(ViewWindowTest, AStoredDocumentNameOpensWithTheWindow) {
     control->control()->LoadPropertyBag(bag);
     EXPECT_EQ(control->get("Document").to_dispatch(), nullptr);
     QWidget host;
-    control->control()->CreateControlWindow(&host);
+    control->create_window(host, "FvView1");
     ASSERT_NE(control->get("Document").to_dispatch(), nullptr);
     EXPECT_EQ(control->get("Document").to_dispatch()->get("AllPages").to_i4(), kPages);
     EXPECT_EQ(control->get("Page").to_i4(), 1);
