@@ -220,14 +220,15 @@ def colour_section(form, p, top, blank_paper):
     for i, (t, b) in enumerate([(36, 39.5), (39.5, 43), (43, 46.5)], start=5):
         field(F, p + f"LOGO{i}", 124, y(t), 202, y(b), 7.5, 60)
     # Work order: goods kind, card message, special notes.
-    label(F, p + "HINSHU_L", 124, y(18), 134, y(22.5), 8, "品種")
+    # The pre-printed slip prints none of these; its paper has the captions.
+    label(F, p + "HINSHU_L", 124, y(18), 134, y(22.5), 8, "品種", visible=blank_paper)
     field(F, p + "HINSHU", 135, y(18), 202, y(22.5), 9, 40)
-    label(F, p + "MSG_L", 124, y(23), 146, y(27), 8, "メッセージ")
-    box(F, p + "MSG_BOX", 124, y(27), 202, y(45))
+    label(F, p + "MSG_L", 124, y(23), 146, y(27), 8, "メッセージ", visible=blank_paper)
+    box(F, p + "MSG_BOX", 124, y(27), 202, y(45), visible=blank_paper)
     for i in range(1, 5):
         t = 27.5 + 4.3 * (i - 1)
         field(F, p + f"MSG{i}", 125.5, y(t), 201, y(t + 4.3), 8, 56)
-    label(F, p + "TOKI_L", 124, y(46), 140, y(50), 8, "特記事項")
+    label(F, p + "TOKI_L", 124, y(46), 140, y(50), 8, "特記事項", visible=blank_paper)
     for i in range(1, 4):
         t = 46 + 4 * (i - 1)
         field(F, p + f"TOKI{i}", 141, y(t), 202, y(t + 4), 8, 60)
@@ -238,8 +239,8 @@ def colour_section(form, p, top, blank_paper):
     field(F, p + "MOJI3", 102, y(79.5), 148, y(87.5), 8, 60, wrap=True, valign=TOP)
     field(F, p + "MOJI4", 102, y(87.5), 148, y(95.5), 8, 60, wrap=True, valign=TOP)
     # Receipt stamp.
-    label(F, p + "JYURYOIN", 102, y(88), 124, y(93), 9, "受領印", align=CENTRE)
-    box(F, p + "JYURYO", 126, y(84), 147, y(97))
+    label(F, p + "JYURYOIN", 102, y(88), 124, y(93), 9, "受領印", align=CENTRE, visible=blank_paper)
+    box(F, p + "JYURYO", 126, y(84), 147, y(97), visible=blank_paper)
     # Item lists, the no-price frame and the totals box.
     heading = FULL_WIDTH_TITLE if blank_paper else None
     rows = [5] + [ITEM_ROW] * 5

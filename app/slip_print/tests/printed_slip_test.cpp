@@ -4,9 +4,11 @@
 // each page, pdftoppm and Pillow for the colours of the title bands.
 #include <unistd.h>
 
+#include <cctype>
 #include <regex>
 #include <sstream>
 
+#include "app/core/database_paths.h"
 #include "app/core/print_records.h"
 #include "app/core/slip_records.h"
 #include "app/core/system_records.h"
@@ -185,6 +187,77 @@ TEST_F(Printed_Slip, TheOrderSheetPrintsItsRowOnA4) {
     for (const char* part : {"40123", "福岡市", "山田花子", "092-123-4567", "10年3月20日", "1,525", "525",
                              "お誕生日おめでとう", "玄関前に置く"})
         EXPECT_TRUE(Has(text, part)) << part << "\n" << text;
+}
+
+// One printed page of every form, rasterised by pdftoppm at 50 dpi, against
+// the picture reviewed when the form was made (tests/data/reviewed). A page
+// that differs, or a missing picture, keeps the test's folder and names the
+// rendered picture, to be looked at and taken as the new reviewed one.
+TEST_F(Printed_Slip, EveryFormLooksAsReviewed) {
+    const char* compare = R"(
+import sys, subprocess, io, os
+from PIL import Image, ImageChops
+pdf, out, reference = sys.argv[1:4]
+png = subprocess.run(["pdftoppm", "-r", "50", "-f", "1", "-l", "1", "-png", pdf],
+                     check=True, capture_output=True).stdout
+page = Image.open(io.BytesIO(png)).convert("RGB")
+page.save(out)
+if not os.path.exists(reference):
+    print("missing")
+    sys.exit()
+ref = Image.open(reference).convert("RGB")
+if ref.size != page.size:
+    print("size", page.size, ref.size)
+    sys.exit()
+diff = ImageChops.difference(page, ref).convert("L").point(lambda v: 255 if v > 64 else 0)
+print(f"{sum(1 for v in diff.getdata() if v) / (page.size[0] * page.size[1]):.5f}")
+)";
+    Customer(7, 2);
+    Slip slip = Sample_Slip(4321, 7);
+    slip.header["CNCD"] = std::int64_t{7};
+    slip.header["KSHOHO"] = std::int64_t{1};
+    slip.header["ONO"] = std::string("A-100");
+    Store(slip);
+    Slip relay = Sample_Slip(4322, 1);
+    relay.lines.push_back({{"DNO", std::int64_t{4322}},
+                           {"EDA", std::int64_t{2}},
+                           {"SHCD", std::int64_t{90996}},
+                           {"KIN", std::int64_t{525}}});
+    Store(relay);
+    {
+        db::Database data(Data_Mdb_Path);
+        data.execute("INSERT INTO M_SYSTEM_NOHINSHO DEFAULT VALUES");
+    }
+    struct Case {
+        const char* picture;
+        int nohinsho;
+    };
+    bool kept = false;
+    for (const Case& c : {Case{"伝票Color枠", -1}, Case{"伝票Color枠JFTD", 1}, Case{"伝票Color", 0},
+                          Case{"F1Nohinsho", 2}, Case{"発注書", -1}}) {
+        SCOPED_TRACE(c.picture);
+        System_Rec.NOHINSHO = c.nohinsho;
+        std::filesystem::path pdf;
+        if (std::string(c.picture) == "発注書") {
+            ASSERT_EQ(Printer_Set_A4(), 0);
+            ASSERT_TRUE(Juhachu_Build(4322, false));
+            pdf = Print("hachu.cid", "J発注書", Order_Sheet_Pages);
+        } else {
+            ASSERT_EQ(c.nohinsho == 2 ? Printer_Set_Half() : Printer_Set_A4(), 0);
+            pdf = Print_Slip_Of(4321);
+        }
+        const std::filesystem::path rendered = dir / (std::string(c.picture) + ".png");
+        const std::string reference = std::string(ORVANE_TEST_DATA) + "/data/reviewed/" + c.picture + ".png";
+        std::string answer = testsupport::run_python(compare, {pdf.string(), rendered.string(), reference}).out;
+        while (!answer.empty() && answer.back() == '\n') answer.pop_back();
+        const bool same =
+            !answer.empty() && std::isdigit(static_cast<unsigned char>(answer[0])) && std::stod(answer) < 0.01;
+        EXPECT_TRUE(same) << answer << ": look at " << rendered;
+        if (!same && !kept) {
+            dir.keep();
+            kept = true;
+        }
+    }
 }
 
 }  // namespace
