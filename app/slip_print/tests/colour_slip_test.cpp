@@ -132,6 +132,16 @@ TEST_F(Slip_Print, TheCustomersPatternIsKeptOnlyForItsOwnSlips) {
     EXPECT_EQ(Read("slip.cid")[0].Value("J_TITLE"), "受　領　書");  // pattern 1 of the installation
 }
 
+TEST_F(Slip_Print, ADocumentKindBeyondTheTitlesIsClampedToThem) {
+    Pattern(1, {{-3, 1, 1, 1, 11}, {9, 1, 1, 1, 11}});
+    Store(Sample_Slip(4, 1));
+    ASSERT_EQ(Write_Slip(4), "");
+    const Page p = std::move(Read("slip.cid").at(0));
+    EXPECT_EQ(p.Value("S_TITLE"), "（控え）");
+    EXPECT_EQ(p.Value("N_TITLE"), "作業指示書");
+    EXPECT_EQ(p.Value("N_MSG1"), "お誕生日おめでとう");
+}
+
 TEST_F(Slip_Print, EmptyCopyAndMissingPatternAreMessages) {
     EXPECT_EQ(Write_Slip(1), Slip_No_Data_Text);
     EXPECT_FALSE(std::filesystem::exists(Document("slip.cid")));
