@@ -21,7 +21,6 @@ namespace pf = platform::forms;
 namespace {
 
 constexpr int kYes = 1;
-constexpr int kNoMasterChange = 2;
 
 }  // namespace
 
@@ -53,12 +52,6 @@ void B_Slip_Ment::B1_Click() {
     Slip_Save_Rec.Send_Dno = send_dno_;
     if (!Slip_Check()) return;
 
-    // A master the options do not ask about (the block is as stored, or as
-    // its master holds it) is left alone: the slip's old texts never
-    // overwrite a master changed since, and a block without a code never
-    // registers a new one unasked.
-    const bool todoke_asked = Slip_Save_Rec.Todoke_Mode != 1;
-    const bool tokuisaki_asked = Slip_Save_Rec.Tokuisaki_Mode != 1;
     Slip_Save_Rec.Print_Kind = 1;
     Slip_Save_Rec.Uchiwake_Mode = 0;
     setEnabled(false);
@@ -67,8 +60,6 @@ void B_Slip_Ment::B1_Click() {
         setEnabled(true);
         return;
     }
-    if (!todoke_asked) Slip_Save_Rec.Todoke_Mode = kNoMasterChange;
-    if (!tokuisaki_asked) Slip_Save_Rec.Tokuisaki_Mode = kNoMasterChange;
 
     if (B_Slip_Ment_Update(this, meisai_lines_)) {
         Slip_Save_Rec.Archived = 0;
