@@ -51,7 +51,8 @@ TEST_F(Amounts_Test, TaxAddedAndTaxInsideOfALine) {
         SCOPED_TRACE(c.kzkbn);
         First_Line(2, 1500, c.kzkbn);
         screen()->Total_Calc(-1);
-        Expect_Texts({{"In_KIN", 0, c.kin}, {"In_TAX", -1, c.tax}, {"In_TOTAL", -1, c.total}, {"In_SHOKEI", -1, c.shokei}});
+        Expect_Texts(
+            {{"In_KIN", 0, c.kin}, {"In_TAX", -1, c.tax}, {"In_TOTAL", -1, c.total}, {"In_SHOKEI", -1, c.shokei}});
     }
     // Without lines every total is empty.
     screen()->Meisai_Lines() = Meisai_Array(1);
@@ -100,8 +101,8 @@ TEST_F(Amounts_Test, TypedTotalSplitsOverTheFirstLine) {
     };
     // The other two lines: 200 and 300 of class 2 (tax 10 and 15), 525 with it.
     const Case cases[] = {
-        {"6,525", "1", 3, 2000, "25"},  // 6,000 splits evenly over 3
-        {"6,526", "1", 1, 6001, "25"},  // 6,001 does not: quantity 1
+        {"6,525", "1", 3, 2000, "25"},   // 6,000 splits evenly over 3
+        {"6,526", "1", 1, 6001, "25"},   // 6,001 does not: quantity 1
         {"6,525", "0", 3, 2000, "310"},  // 25 + the tax inside 6,000
         {"6,825", "2", 3, 2000, "325"},  // 6,300 gross, 6,000 net, 300 added
     };

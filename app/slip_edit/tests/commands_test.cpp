@@ -185,8 +185,9 @@ TEST_F(Commands_Test, DeleteAsksAndRemovesTheSlipWithItsBalance) {
     settle();
     EXPECT_EQ(B_Slip_Ment::Loaded(), nullptr);
     EXPECT_EQ(refreshed, 1);
-    EXPECT_EQ(sql("SELECT group_concat(DNO) FROM T_URIAGE") + "/" + sql("SELECT group_concat(DISTINCT DNO) FROM T_URIAGES"),
-              std::to_string(other) + "/" + std::to_string(other));
+    EXPECT_EQ(
+        sql("SELECT group_concat(DNO) FROM T_URIAGE") + "/" + sql("SELECT group_concat(DISTINCT DNO) FROM T_URIAGES"),
+        std::to_string(other) + "/" + std::to_string(other));
     EXPECT_EQ(sql("SELECT ZAN FROM M_TOKUISAKI WHERE TSCD = 1"), "100");
 }
 

@@ -77,10 +77,9 @@ TEST_F(Slip_Check_Test, EachRuleGivesItsMessageAndFocusInOrder) {
         {"destination name", false, [](F& f, L&) { f.set("In_TDNAME", "  "); }, "届け先名は必須です。", "In_TDNAME",
          -1},
         {"orderer name", false, [](F& f, L&) { f.set("In_CNNAME", ""); }, "注文主名は必須です。", "In_CNNAME", -1},
-        {"collection blank", false, [](F& f, L&) { f.set("In_KSHOHO", ""); }, "回収方法は必須です。", "In_KSHOHO",
+        {"collection blank", false, [](F& f, L&) { f.set("In_KSHOHO", ""); }, "回収方法は必須です。", "In_KSHOHO", -1},
+        {"collection unknown", false, [](F& f, L&) { f.set("In_KSHOHO", "5"); }, "回収方法がｴﾗｰです。", "In_KSHOHO",
          -1},
-        {"collection unknown", false, [](F& f, L&) { f.set("In_KSHOHO", "5"); }, "回収方法がｴﾗｰです。",
-         "In_KSHOHO", -1},
         {"credit in a closed month", false,
          [](F& f, L&) {
              credit(f);
@@ -123,14 +122,14 @@ TEST_F(Slip_Check_Test, EachRuleGivesItsMessageAndFocusInOrder) {
         {"usage blank", false, [](F& f, L&) { f.set("In_YOTO", ""); }, "用途は必須です。", "In_YOTO", -1},
         {"usage unknown", false, [](F& f, L&) { f.set("In_YOTO", "55"); }, "用途がｴﾗｰです。", "In_YOTO", -1},
         {"goods name", true, [](F& f, L&) { f.set("In_HINMEI", ""); }, "品名は必須です。", "In_HINMEI", -1},
-        {"own total blank", false, [](F& f, L&) { f.set("In_TOTAL", " "); }, "金額の無い売上は無効です。",
-         "In_TOTAL", -1},
+        {"own total blank", false, [](F& f, L&) { f.set("In_TOTAL", " "); }, "金額の無い売上は無効です。", "In_TOTAL",
+         -1},
         {"own total 0", false, [](F& f, L&) { f.set("In_TOTAL", "0"); }, nullptr, "", -1},
         {"first line without name", false, [](F&, L& l) { l[0].SHNAME = " "; }, "明細１行目の品名がありません。",
          "In_SHNAME", 0},
         {"unit unknown", false, [](F&, L& l) { l[2].TANI = "99"; }, "単位がｴﾗｰです。", "In_TANI", 2},
-        {"class missing with an amount", false, [](F&, L& l) { l[1].KZKBN = ""; }, "課税区分は必須です。",
-         "In_KZKBN", 1},
+        {"class missing with an amount", false, [](F&, L& l) { l[1].KZKBN = ""; }, "課税区分は必須です。", "In_KZKBN",
+         1},
         {"class unknown", false, [](F&, L& l) { l[1].KZKBN = "7"; }, "課税区分がｴﾗｰです。", "In_KZKBN", 1},
         {"class missing without amount", false,
          [](F&, L& l) {
@@ -145,12 +144,10 @@ TEST_F(Slip_Check_Test, EachRuleGivesItsMessageAndFocusInOrder) {
              l[0].SHNAME = "";
          },
          nullptr, "", -1},
-        {"relay postal code", true, [](F& f, L&) { f.set("In_TDZIP", ""); }, "届け先の郵便番号は必須です。",
-         "In_TDZIP", -1},
-        {"relay total", true, [](F& f, L&) { f.set("In_JTOTAL", ""); }, "総額の無い売上は無効です。", "In_JTOTAL",
+        {"relay postal code", true, [](F& f, L&) { f.set("In_TDZIP", ""); }, "届け先の郵便番号は必須です。", "In_TDZIP",
          -1},
-        {"relay address", true, [](F& f, L&) { f.set("In_TDADDR", ""); }, "届け先住所は必須です。", "In_TDADDR",
-         -1},
+        {"relay total", true, [](F& f, L&) { f.set("In_JTOTAL", ""); }, "総額の無い売上は無効です。", "In_JTOTAL", -1},
+        {"relay address", true, [](F& f, L&) { f.set("In_TDADDR", ""); }, "届け先住所は必須です。", "In_TDADDR", -1},
         {"relay unit blank", true, [](F& f, L&) { f.set("In_JTANI", ""); }, "単位は必須です。", "In_JTANI", -1},
         {"relay unit unknown", true, [](F& f, L&) { f.set("In_JTANI", "99"); }, "単位がｴﾗｰです。", "In_JTANI", -1},
         {"relay quantity", true, [](F& f, L&) { f.set("In_JSU", ""); }, "数量は必須です。", "In_JSU", -1},
@@ -197,7 +194,8 @@ TEST_F(Slip_Check_Test, AFailingLineComesIntoView) {
         EXPECT_EQ(r.scroll_to, c.scroll_to);
     }
     // The first line's name is asked for with the rows back at the top.
-    const Slip_Check_Result r = Check(false, [](F&, L& l) { l[0].SHNAME = ""; }, 3);
+    const Slip_Check_Result r = Check(
+        false, [](F&, L& l) { l[0].SHNAME = ""; }, 3);
     EXPECT_EQ(r.scroll_to, 0);
     EXPECT_EQ(r.focus_index, 0);
 }

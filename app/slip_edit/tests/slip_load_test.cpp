@@ -30,25 +30,60 @@ TEST_F(Slip_Load_Test, OwnShopSlipFillsEveryFieldAndAllItsLines) {
     const std::int64_t dno = Store(Own_Shop_Slip(), Lines(7));
     ASSERT_NE(Open(dno), nullptr);
     const Field fields[] = {
-        {"L_DNO", -1, "110030001"},    {"In_HTDATE", 0, "10"},        {"In_HTDATE", 1, "3"},
-        {"In_HTDATE", 2, "20"},        {"In_HTTIME", -1, "午前中"},   {"In_TDCD", -1, ""},
-        {"In_TDTEL1", -1, "011"},      {"In_TDTEL2", -1, "777"},      {"In_TDTEL3", -1, "7777"},
-        {"In_TDZIP", -1, "060-0007"},  {"In_TDADDR", -1, "札幌市北区7"}, {"In_TDNAME", -1, "山田花子"},
-        {"In_TDBIKO", -1, "裏口"},     {"In_CNCD", -1, ""},           {"In_CNNAME", -1, "通りすがり"},
-        {"In_KSHOHO", -1, "0"},        {"L_KSHOHO", -1, "現金"},
+        {"L_DNO", -1, "110030001"},
+        {"In_HTDATE", 0, "10"},
+        {"In_HTDATE", 1, "3"},
+        {"In_HTDATE", 2, "20"},
+        {"In_HTTIME", -1, "午前中"},
+        {"In_TDCD", -1, ""},
+        {"In_TDTEL1", -1, "011"},
+        {"In_TDTEL2", -1, "777"},
+        {"In_TDTEL3", -1, "7777"},
+        {"In_TDZIP", -1, "060-0007"},
+        {"In_TDADDR", -1, "札幌市北区7"},
+        {"In_TDNAME", -1, "山田花子"},
+        {"In_TDBIKO", -1, "裏口"},
+        {"In_CNCD", -1, ""},
+        {"In_CNNAME", -1, "通りすがり"},
+        {"In_KSHOHO", -1, "0"},
+        {"L_KSHOHO", -1, "現金"},
         // The shop's terms, put there by the collection method's change.
-        {"In_SKHOHO", -1, "0"},        {"L_SKHOHO", -1, "繰越請求"},  {"In_KZHOHO", -1, "0"},
-        {"L_KZHOHO", -1, "伝票単位"},  {"In_SIME", -1, "0"},          {"L_SIME", -1, "なし"},
-        {"In_HINSHU", -1, "2"},        {"L_HINSHU", -1, "花束"},      {"In_YOTO", -1, "1"},
-        {"L_YOTO", -1, "お誕生日"},    {"In_HINMEI", -1, "お誕生日花束"}, {"In_ONO", -1, "A-1"},
-        {"In_FDBUN", -1, "おめでとう"}, {"In_TOKI", 0, "特記1"},      {"In_TOKI", 1, ""},
-        {"L_JCDATE", -1, "10/03/15"},  {"L_SSDATE", -1, ""},          {"L_KSDATE", -1, ""},
-        {"In_Biko", -1, "急ぎ"},       {"In_SHOKEI", -1, "1,500"},    {"In_TAX", -1, "75"},
-        {"In_TOTAL", -1, "1,575"},     {"In_SHCD", 0, "12"},          {"In_SHNAME", 0, "品1"},
-        {"In_SU", 0, "1"},             {"In_TANI", 0, "2"},           {"L_TANI", 0, "束"},
-        {"In_TANKA", 0, "100"},        {"In_KIN", 0, "100"},          {"In_KZKBN", 0, "2"},
-        {"L_KZKBN", 0, "外税"},        {"In_SHNAME", 4, "品5"},       {"In_KIN", 4, "500"},
-        {"L_Seq", 4, "5"},             {"In_JTANKA", -1, ""},         {"In_JSU", -1, ""},
+        {"In_SKHOHO", -1, "0"},
+        {"L_SKHOHO", -1, "繰越請求"},
+        {"In_KZHOHO", -1, "0"},
+        {"L_KZHOHO", -1, "伝票単位"},
+        {"In_SIME", -1, "0"},
+        {"L_SIME", -1, "なし"},
+        {"In_HINSHU", -1, "2"},
+        {"L_HINSHU", -1, "花束"},
+        {"In_YOTO", -1, "1"},
+        {"L_YOTO", -1, "お誕生日"},
+        {"In_HINMEI", -1, "お誕生日花束"},
+        {"In_ONO", -1, "A-1"},
+        {"In_FDBUN", -1, "おめでとう"},
+        {"In_TOKI", 0, "特記1"},
+        {"In_TOKI", 1, ""},
+        {"L_JCDATE", -1, "10/03/15"},
+        {"L_SSDATE", -1, ""},
+        {"L_KSDATE", -1, ""},
+        {"In_Biko", -1, "急ぎ"},
+        {"In_SHOKEI", -1, "1,500"},
+        {"In_TAX", -1, "75"},
+        {"In_TOTAL", -1, "1,575"},
+        {"In_SHCD", 0, "12"},
+        {"In_SHNAME", 0, "品1"},
+        {"In_SU", 0, "1"},
+        {"In_TANI", 0, "2"},
+        {"L_TANI", 0, "束"},
+        {"In_TANKA", 0, "100"},
+        {"In_KIN", 0, "100"},
+        {"In_KZKBN", 0, "2"},
+        {"L_KZKBN", 0, "外税"},
+        {"In_SHNAME", 4, "品5"},
+        {"In_KIN", 4, "500"},
+        {"L_Seq", 4, "5"},
+        {"In_JTANKA", -1, ""},
+        {"In_JSU", -1, ""},
     };
     for (const Field& f : fields) EXPECT_EQ(text(f.name, f.index), f.text) << f.name << "(" << f.index << ")";
 
@@ -97,9 +132,9 @@ TEST_F(Slip_Load_Test, ZerosShowByEachColumnsRule) {
     lines[0].SU = 0;
     const std::int64_t dno = Store(f, lines);
     ASSERT_NE(Open(dno), nullptr);
-    for (const Field& field : {Field{"In_TANKA", 0, ""}, Field{"In_KIN", 0, ""}, Field{"In_SU", 0, ""},
-                               Field{"In_SHOKEI", -1, "0"}, Field{"In_TAX", -1, "0"}, Field{"In_TOTAL", -1, "0"},
-                               Field{"In_HINSHU", -1, "0"}, Field{"In_TDCD", -1, ""}})
+    for (const Field& field :
+         {Field{"In_TANKA", 0, ""}, Field{"In_KIN", 0, ""}, Field{"In_SU", 0, ""}, Field{"In_SHOKEI", -1, "0"},
+          Field{"In_TAX", -1, "0"}, Field{"In_TOTAL", -1, "0"}, Field{"In_HINSHU", -1, "0"}, Field{"In_TDCD", -1, ""}})
         EXPECT_EQ(text(field.name, field.index), field.text) << field.name;
 }
 
@@ -113,10 +148,10 @@ TEST_F(Slip_Load_Test, CreditSlipShowsTheCustomersCurrentTerms) {
     const std::int64_t dno = Store(f, Lines(1));
     sql("UPDATE M_TOKUISAKI SET SKHOHO = 0, SIME = 25 WHERE TSCD = 1");
     ASSERT_NE(Open(dno), nullptr);
-    for (const Field& field : {Field{"In_CNCD", -1, "1"}, Field{"In_KSHOHO", -1, "1"}, Field{"L_KSHOHO", -1, "売掛"},
-                               Field{"In_SKHOHO", -1, "0"}, Field{"L_SKHOHO", -1, "繰越請求"},
-                               Field{"In_KZHOHO", -1, "1"}, Field{"L_KZHOHO", -1, "請求単位"},
-                               Field{"In_SIME", -1, "25"}, Field{"L_SIME", -1, "25日"}})
+    for (const Field& field :
+         {Field{"In_CNCD", -1, "1"}, Field{"In_KSHOHO", -1, "1"}, Field{"L_KSHOHO", -1, "売掛"},
+          Field{"In_SKHOHO", -1, "0"}, Field{"L_SKHOHO", -1, "繰越請求"}, Field{"In_KZHOHO", -1, "1"},
+          Field{"L_KZHOHO", -1, "請求単位"}, Field{"In_SIME", -1, "25"}, Field{"L_SIME", -1, "25日"}})
         EXPECT_EQ(text(field.name, field.index), field.text) << field.name;
     // Shown, and taken from the customer: not typed.
     EXPECT_TRUE(visible("In_SKHOHO"));
@@ -251,8 +286,8 @@ TEST_F(Slip_Load_Test, ReadOnlyOpeningFindsTheSlipInEitherFile) {
     };
     for (const Brows_Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string insert = "INSERT OR REPLACE INTO T_URIAGE (DNO, URKBN, UCHINO) VALUES (500, " +
-                                   std::to_string(c.urkbn) + ", 400)";
+        const std::string insert =
+            "INSERT OR REPLACE INTO T_URIAGE (DNO, URKBN, UCHINO) VALUES (500, " + std::to_string(c.urkbn) + ", 400)";
         sql("DELETE FROM T_URIAGE WHERE DNO = 500");
         sql_old("DELETE FROM T_URIAGE WHERE DNO = 500");
         if (c.live) sql(insert);

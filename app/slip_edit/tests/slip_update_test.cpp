@@ -43,9 +43,10 @@ protected:
         Slip_Update(f, lines);
     }
     std::string lines_of(std::int64_t dno) const {
-        return sql("SELECT group_concat(EDA || ':' || SHCD || ':' || SHNAME || ':' || SU || ':' || TANI || ':' || "
-                   "TANKA || ':' || KIN || ':' || KZKBN, ' ') FROM (SELECT * FROM T_URIAGES WHERE DNO = " +
-                   std::to_string(dno) + " ORDER BY EDA)");
+        return sql(
+            "SELECT group_concat(EDA || ':' || SHCD || ':' || SHNAME || ':' || SU || ':' || TANI || ':' || "
+            "TANKA || ':' || KIN || ':' || KZKBN, ' ') FROM (SELECT * FROM T_URIAGES WHERE DNO = " +
+            std::to_string(dno) + " ORDER BY EDA)");
     }
     std::string header(std::int64_t dno, const std::string& columns) const {
         return sql("SELECT " + columns + " FROM T_URIAGE WHERE DNO = " + std::to_string(dno));
@@ -77,9 +78,11 @@ TEST_F(Slip_Update_Test, OwnShopLinesRewrittenWithoutGapsAndHeaderColumns) {
     Update(dno, 0, f, lines);
 
     EXPECT_EQ(lines_of(dno), "1:12:品1:1:2:100:100:2 2:0:品3:1:2:300:0:2 3:0::1:2:400:400:1");
-    EXPECT_EQ(header(dno, "URKBN, TDNAME, HTDATE, HINMEI, BIKO, TOKI1, TOKI3, SHOKEI, KZGAKU, TAX, TOTAL, "
-                          "quote(YOUCD), UCHINO = DNO, KSDATE, JCDATE, SNO, NEN, SORT1 = DNO, CDNO, KAIJI, TDCD, CNCD"),
-              "0|山田太郎|2010-03-25|花束|訂正|特記1|特記3|2000|0|100|2100|''|1|2010-03-15|2010-03-01|42|2010|1|c|k|0|0");
+    EXPECT_EQ(
+        header(dno,
+               "URKBN, TDNAME, HTDATE, HINMEI, BIKO, TOKI1, TOKI3, SHOKEI, KZGAKU, TAX, TOTAL, "
+               "quote(YOUCD), UCHINO = DNO, KSDATE, JCDATE, SNO, NEN, SORT1 = DNO, CDNO, KAIJI, TDCD, CNCD"),
+        "0|山田太郎|2010-03-25|花束|訂正|特記1|特記3|2000|0|100|2100|''|1|2010-03-15|2010-03-01|42|2010|1|c|k|0|0");
     EXPECT_EQ(sql("PRAGMA integrity_check"), "ok");
 }
 
@@ -93,8 +96,9 @@ struct Relay_Case {
 
 TEST_F(Slip_Update_Test, RelayLinesKeepTheirNumbers) {
     const Relay_Case cases[] = {
-        {"fee and expenses", "525", "300", "1:0:お誕生日花束:3:1:10500:10500:0 2:90996:花ｷｭｰﾋﾟｯﾄ手数料:1:0:525:525:0 "
-                                          "3:90997:花ｷｭｰﾋﾟｯﾄ諸経費:1:0:300:300:1",
+        {"fee and expenses", "525", "300",
+         "1:0:お誕生日花束:3:1:10500:10500:0 2:90996:花ｷｭｰﾋﾟｯﾄ手数料:1:0:525:525:0 "
+         "3:90997:花ｷｭｰﾋﾟｯﾄ諸経費:1:0:300:300:1",
          "11025"},
         {"expenses only", "0", "500", "1:0:お誕生日花束:3:1:10500:10500:0 3:90997:花ｷｭｰﾋﾟｯﾄ諸経費:1:0:500:500:1",
          "10500"},
@@ -227,9 +231,10 @@ TEST_F(Slip_Update_Test, AVanishedSlipOrAFailureLeavesEverythingAsItWas) {
     const std::int64_t dno = Store(Own_Shop_Slip(), Lines(3));
     const std::string before = lines_of(dno);
     const auto counts = [this] {
-        return sql("SELECT (SELECT COUNT(*) FROM T_URIAGE) || '/' || (SELECT COUNT(*) FROM T_URIAGES) || '/' || "
-                   "(SELECT COUNT(*) FROM M_TODOKE) || '/' || (SELECT COUNT(*) FROM M_TOKUISAKI) || '/' || "
-                   "(SELECT NO FROM S_DNO)");
+        return sql(
+            "SELECT (SELECT COUNT(*) FROM T_URIAGE) || '/' || (SELECT COUNT(*) FROM T_URIAGES) || '/' || "
+            "(SELECT COUNT(*) FROM M_TODOKE) || '/' || (SELECT COUNT(*) FROM M_TOKUISAKI) || '/' || "
+            "(SELECT NO FROM S_DNO)");
     };
     const std::string stored = counts();
 
