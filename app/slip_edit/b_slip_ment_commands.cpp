@@ -47,6 +47,7 @@ void B_Slip_Ment::B1_Click() {
     // Leaving the field being edited finishes its lookups and sums first.
     In_TDCD->setFocus();
     pf::do_events();
+    // The slip this screen holds, whatever another screen left in the record.
     Slip_Save_Rec.DNO = dno_;
     Slip_Save_Rec.URKBN = urkbn_;
     Slip_Save_Rec.Send_Dno = send_dno_;
@@ -86,6 +87,7 @@ void B_Slip_Ment::B1_Click() {
 void B_Slip_Ment::B2_Click() {
     In_TDCD->setFocus();
     pf::do_events();
+    Slip_Save_Rec.DNO = dno_;
     // Only a plain yes deletes; closing the question deletes nothing.
     if (Msg_Dialog_Show("削除確認", "削除します。\nよろしいですか？", B2, Place_Above_Left_Aligned, "はい", "いいえ") !=
         kYes)
