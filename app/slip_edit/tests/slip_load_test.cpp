@@ -10,6 +10,8 @@
 
 #include "app/core/slip_records.h"
 #include "app/slip_edit/slip_ment.h"
+#include "app/slip_edit/slip_update.h"
+#include "platform/forms/dialog_script.h"
 #include "platform/forms/control_text.h"
 #include "slip_edit_fixture.h"
 
@@ -264,6 +266,22 @@ TEST_F(Slip_Load_Test, OnlyLiveSlipsAreOpenedForCorrection) {
     EXPECT_EQ(Slip_Save_Rec.Send_Dno, live);
     Open(live);
     EXPECT_EQ(Slip_Save_Rec.Send_Dno, live);
+}
+
+// A slip deleted at another station between its opening and the load: the
+// user is told, and no screen stays open with nothing on it.
+TEST_F(Slip_Load_Test, ASlipGoneBeforeItsLoadIsTold) {
+    const std::int64_t dno = Store(Own_Shop_Slip(), Lines(1));
+    Slip_Save_Rec_Clear();
+    Slip_Save_Rec.DNO = dno;
+    sql("DELETE FROM T_URIAGE WHERE DNO = " + std::to_string(dno));
+    platform::forms::DialogScript script;
+    script.answer(platform::forms::MsgResult::Ok);
+    B_Slip_Ment_Show(dno);
+    settle();
+    ASSERT_EQ(script.shown().size(), 1u);
+    EXPECT_EQ(script.shown()[0].text, Slip_Vanished_Message);
+    EXPECT_EQ(B_Slip_Ment::Loaded(), nullptr);
 }
 
 struct Brows_Case {
