@@ -1,0 +1,28 @@
+#include "app/online/inquiry_mail.h"
+
+#include <string>
+
+#include "app/core/dialogs.h"
+#include "app/core/program_folder.h"
+#include "app/online/program_mail.h"
+#include "app/online/support_mails.h"
+#include "platform/log/log.h"
+
+namespace orvane {
+
+namespace net = platform::net;
+
+void Inquiry_Mail(QWidget& button) {
+    try {
+        Mail_Send_With_Window(Inquiry_Mail_Message());
+    } catch (const net::MailError& e) {
+        if (e.number() != net::mail_error::User_Abort) {
+            platform::log::write("Inquiry_Mail", "[" + std::to_string(e.number()) + "] " + e.what());
+            std::string text = "メッセージの送信に失敗しました。\r\n" + std::string(e.what());
+            Err_Dialog_Show(text, &button, Place_Above_Right_Aligned);
+        }
+    }
+    App_Dir_Set();
+}
+
+}  // namespace orvane

@@ -1,0 +1,32 @@
+#pragma once
+// The databases a support download brings back. They are fetched beside the
+// live files under passing names, each checked to be a whole database, and
+// only then put in place together: a transfer never writes over a live
+// file, and a failure at any point leaves every live file as it was.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace orvane {
+
+// "<live file>-received": where the download of a live file lands.
+std::filesystem::path Received_Name(const std::filesystem::path& live);
+
+// Opens a received file read-only and checks it: a database that passes its
+// integrity check and holds the table `required` (the settings row's table
+// for DATA.mdb, which the program reloads at once). platform::db::DbError
+// otherwise, naming the file.
+void Check_Received_Database(const std::filesystem::path& received, const std::string& required);
+
+// Renames the received file of each live file over it, all or none: when
+// a rename fails, the files already replaced get their previous contents
+// back (kept meanwhile as "<live file>-previous", a hard link where the
+// file system has them, else a copy). std::filesystem::filesystem_error
+// when the swap could not be made; the received files stay then.
+void Swap_In_Received(const std::vector<std::filesystem::path>& live_files);
+
+// Removes what a failed download left: the received files and their marks.
+void Discard_Received(const std::vector<std::filesystem::path>& live_files) noexcept;
+
+}  // namespace orvane
