@@ -8,9 +8,10 @@ class QWidget;
 
 namespace orvane {
 
-// The click on S4 (`button`). Closing the window without sending shows
-// nothing; any other failure (no mail account set up) shows
-// "メッセージの送信に失敗しました。" and its description above the button.
-void Inquiry_Mail(QWidget& button);
+// The click on S4 of the settings screen `screen`. While the window is open
+// the screen's notice says that the screen waits for the mail. Closing the
+// window without sending shows nothing; any other failure (no mail account
+// set up) shows "メッセージの送信に失敗しました。" and its description above S4.
+void Inquiry_Mail(QWidget& screen);
 
 }  // namespace orvane

@@ -16,7 +16,6 @@ class QPushButton;
 namespace orvane {
 
 class Mail_Compose : public platform::forms::Screen {
-    Q_OBJECT
 public:
     // `sent` becomes true once the mail has gone.
     Mail_Compose(platform::net::MailAccount account, const platform::net::MailMessage& message, bool& sent);

@@ -23,7 +23,8 @@ std::string value_of(std::string_view name) {
 
 long port_of(const std::string& text) {
     if (text.empty()) return 0;
-    if (text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos) unusable("Port", "が正しくありません");
+    if (text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos)
+        unusable("Port", "が正しくありません");
     const long port = std::stol(text);
     if (port < 1 || port > 65535) unusable("Port", "が正しくありません");
     return port;

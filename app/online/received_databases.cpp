@@ -52,8 +52,7 @@ void Check_Received_Database(const fs::path& received, const std::string& requir
             report += row.text("integrity_check");
         }
         if (report != "ok") throw db::DbError("受信したファイルが壊れています: " + report, received);
-        if (!file.has_table(required))
-            throw db::DbError("受信したファイルに " + required + " がありません", received);
+        if (!file.has_table(required)) throw db::DbError("受信したファイルに " + required + " がありません", received);
     }
     // Nobody else knows the passing name: its in-use mark can go.
     std::error_code ignored;
@@ -64,7 +63,8 @@ void Swap_In_Received(const std::vector<fs::path>& live_files) {
     for (const fs::path& live : live_files) keep_previous(live);
     std::size_t swapped = 0;
     try {
-        for (; swapped < live_files.size(); ++swapped) fs::rename(Received_Name(live_files[swapped]), live_files[swapped]);
+        for (; swapped < live_files.size(); ++swapped)
+            fs::rename(Received_Name(live_files[swapped]), live_files[swapped]);
     } catch (...) {
         for (std::size_t i = 0; i < swapped; ++i) {
             std::error_code ec;

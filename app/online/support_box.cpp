@@ -42,8 +42,8 @@ struct Box_Text {
 
 struct Box_Layout {
     const char* name;
-    int width, height;      // twips
-    int su1_left, su2_left; // twips
+    int width, height;       // twips
+    int su1_left, su2_left;  // twips
     int buttons_top;
     std::vector<Box_Text> texts;
 };
@@ -51,35 +51,36 @@ struct Box_Layout {
 const Box_Text Heading{"Label9", -1, "＜＜　重要！！！　＞＞", pf::kSystemWindowText};
 
 Box_Layout upload_layout() {
-    return {"Upload_Box",
-            10335,
-            6915,
-            90,
-            8460,
-            6360,
-            {Heading,
-             {"Label20", 0,
-              "この処理は開発元に御店のデータを送信して直接サポートを受けるための機能です。以下をご確認の上行って下さい。",
-              Dark_Red},
-             {"Label20", 1, "【このサポートは原則有料ですのでご注意ください】", Red, 20.25},
-             {"Label30", 0, "１　送信する前に開発元の承認が必要です。", pf::kSystemWindowText},
-             {"Label30", 2,
-              "開発元の承諾なしに送信してもサポートは受けられません。事前にメール等で確認した場合のみ有効です。", Blue},
-             {"Label30", 6, "２　送信する前に開発元に確認メールを送信して下さい。", pf::kSystemWindowText},
-             {"Label30", 7,
-              "以下の内容をご承諾されて[承認する]ボタンをクリックするとメールソフトが起動します。必ず送信して下さい。"
-              "開発元がデータ送信を確認する為に必要です。",
-              Blue},
-             {"Label30", 1, "３　御店のデータが一時的に開発元に渡ります。", pf::kSystemWindowText},
-             {"Label30", 3,
-              "開発元ではサポート終了後、速やかにデータを削除いたしますが一時的にデータを開示することになります。"
-              "ご了承の上行うことをお勧めいたします。",
-              Blue},
-             {"Label30", 4, "４　万が一データが流出しても開発元は保証いたしかねます。", pf::kSystemWindowText},
-             {"Label30", 5,
-              "まことに勝手ではございますが、データの送信はインターネットを利用するため、暗号化などの手段を講じてはおりま"
-              "すが、万が一データが喪失しても保証いたしかねますのでご了承ください。",
-              Blue}}};
+    return {
+        "Upload_Box",
+        10335,
+        6915,
+        90,
+        8460,
+        6360,
+        {Heading,
+         {"Label20", 0,
+          "この処理は開発元に御店のデータを送信して直接サポートを受けるための機能です。以下をご確認の上行って下さい。",
+          Dark_Red},
+         {"Label20", 1, "【このサポートは原則有料ですのでご注意ください】", Red, 20.25},
+         {"Label30", 0, "１　送信する前に開発元の承認が必要です。", pf::kSystemWindowText},
+         {"Label30", 2,
+          "開発元の承諾なしに送信してもサポートは受けられません。事前にメール等で確認した場合のみ有効です。", Blue},
+         {"Label30", 6, "２　送信する前に開発元に確認メールを送信して下さい。", pf::kSystemWindowText},
+         {"Label30", 7,
+          "以下の内容をご承諾されて[承認する]ボタンをクリックするとメールソフトが起動します。必ず送信して下さい。"
+          "開発元がデータ送信を確認する為に必要です。",
+          Blue},
+         {"Label30", 1, "３　御店のデータが一時的に開発元に渡ります。", pf::kSystemWindowText},
+         {"Label30", 3,
+          "開発元ではサポート終了後、速やかにデータを削除いたしますが一時的にデータを開示することになります。"
+          "ご了承の上行うことをお勧めいたします。",
+          Blue},
+         {"Label30", 4, "４　万が一データが流出しても開発元は保証いたしかねます。", pf::kSystemWindowText},
+         {"Label30", 5,
+          "まことに勝手ではございますが、データの送信はインターネットを利用するため、暗号化などの手段を講じてはおりま"
+          "すが、万が一データが喪失しても保証いたしかねますのでご了承ください。",
+          Blue}}};
 }
 
 Box_Layout download_layout() {
@@ -138,16 +139,13 @@ Support_Box::Support_Box(Support_Direction direction)
     pf::set_background(sheet, White);
     sheet->setGeometry(0, 0, width() - 2, height() - 2);
 
-    // The texts top to bottom, each as high as its wrapped lines.
-    const int text_width = pf::twips_to_pixels(layout.width - 2 * Margin);
-    int top = pf::twips_to_pixels(Gap);
     for (const Box_Text& t : layout.texts) {
         auto* label = new QLabel(QString::fromUtf8(t.text), sheet);
         if (t.index >= 0)
             pf::name_control(label, t.name, t.index);
         else
             pf::name_control(label, t.name);
-        const bool heading = &t == &layout.texts.front();
+        const bool heading = texts_.empty();
         label->setFont(pf::screen_font(QString::fromUtf8(heading ? Gothic : Mincho), t.points));
         label->setWordWrap(true);
         pf::set_foreground(label, t.color);
@@ -156,13 +154,11 @@ Support_Box::Support_Box(Support_Direction direction)
             label->setAutoFillBackground(true);
             pf::set_background(label, Orange);
         }
-        const int height = std::string_view(t.text).empty() ? label->fontMetrics().height()
-                                                              : label->heightForWidth(text_width);
-        label->setGeometry(pf::twips_to_pixels(Margin), top, text_width, height);
-        top += height + pf::twips_to_pixels(Gap);
         if (std::string_view(t.name) == "L_Backup1") L_Backup1 = label;
         if (std::string_view(t.name) == "L_Backup2") L_Backup2 = label;
+        texts_.push_back(label);
     }
+    Stack_Texts();
 
     SU1 = agree_button(sheet, "SU1", "承諾する", layout.su1_left, layout.buttons_top);
     SU2 = agree_button(sheet, "SU2", "承諾しない", layout.su2_left, layout.buttons_top);
@@ -170,10 +166,22 @@ Support_Box::Support_Box(Support_Direction direction)
     connect(SU2, &QPushButton::clicked, this, [this] { unload(); });
 }
 
+void Support_Box::Stack_Texts() {
+    const int text_width = width() - 2 * pf::twips_to_pixels(Margin);
+    int top = pf::twips_to_pixels(Gap);
+    for (QLabel* label : texts_) {
+        const int height = label->text().isEmpty() ? label->fontMetrics().height() : label->heightForWidth(text_width);
+        label->setGeometry(pf::twips_to_pixels(Margin), top, text_width, height);
+        top += height + pf::twips_to_pixels(Gap);
+    }
+}
+
 void Support_Box::Form_Load() {
-    if (L_Backup1) L_Backup1->setText(QString::fromStdString("４　今現在のデータを " + Temp_Folder + " に退避します。"));
+    if (L_Backup1)
+        L_Backup1->setText(QString::fromStdString("４　今現在のデータを " + Temp_Folder + " に退避します。"));
     // The folder of the databases in use, where the copies go back by hand.
     if (L_Backup2) L_Backup2->setText(QString::fromStdString(Db_Folder));
+    Stack_Texts();
     Center_On_Owner(this);
 }
 

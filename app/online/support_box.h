@@ -6,6 +6,8 @@
 // buttons SU1 "承諾する" (runs the transfer, support_transfer.h) and SU2
 // "承諾しない" (closes the box).
 
+#include <vector>
+
 #include "app/online/support_mails.h"
 #include "platform/forms/screen.h"
 
@@ -15,7 +17,6 @@ class QPushButton;
 namespace orvane {
 
 class Support_Box : public platform::forms::Screen {
-    Q_OBJECT
 public:
     explicit Support_Box(Support_Direction direction);
 
@@ -28,7 +29,11 @@ protected:
     void Form_Load() override;
 
 private:
+    // Places the texts top to bottom, each as high as its wrapped lines.
+    void Stack_Texts();
+
     Support_Direction direction_;
+    std::vector<QLabel*> texts_;
     QLabel* L_Backup1 = nullptr;  // download only
     QLabel* L_Backup2 = nullptr;
 };

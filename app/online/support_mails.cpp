@@ -35,10 +35,9 @@ net::MailMessage Inquiry_Mail_Message() {
 
 net::MailMessage Support_Notice_Message(Support_Direction direction) {
     const bool upload = direction == Support_Direction::Upload;
-    return to_support_desk(
-        "オルバサポート (data" + System_Rec.MECD + ".mdb) " + (upload ? "送信" : "受信"),
-        std::string(upload ? "【サポートデータ送信】" : "【サポートデータ受信】") + "\r\n" + shop_facts() + "\r\n" +
-            "＊＊このまま送信して下さい＊＊");
+    return to_support_desk("オルバサポート (data" + System_Rec.MECD + ".mdb) " + (upload ? "送信" : "受信"),
+                           std::string(upload ? "【サポートデータ送信】" : "【サポートデータ受信】") + "\r\n" +
+                               shop_facts() + "\r\n" + "＊＊このまま送信して下さい＊＊");
 }
 
 }  // namespace orvane

@@ -15,6 +15,7 @@
 #include "app/online/database_hold.h"
 #include "app/online/program_mail.h"
 #include "app/online/received_databases.h"
+#include "app/online/settings_screen_parts.h"
 #include "app/online/support_box.h"
 #include "app/online/update_server.h"
 #include "platform/clock/clock.h"
@@ -57,16 +58,6 @@ void hold_databases(Database_Hold& hold) {
         throw Databases_Busy{hold.in_use() ? In_Use_Text : hold.failure()};
 }
 
-void connect_support_account(net::FtpClient& ftp) {
-    const UpdateServer& server = update_server();
-    ftp.abort();
-    ftp.set_timeout(std::chrono::seconds(10));
-    ftp.set_mode(1);
-    ftp.set_tls(server.support_tls);
-    ftp.set_ca_file(server.ca_file);
-    ftp.connect(server.host, server.support_user, server.password, "", server.port);
-}
-
 void upload(net::FtpClient& ftp) {
     const std::string& code = System_Rec.MECD;
     ftp.put(support_upload_path(false, code), Data_Mdb_Path);
@@ -102,7 +93,7 @@ void transfer(Support_Direction direction) {
         if (direction == Support_Direction::Download) keep_download_backups();
         Database_Hold hold;
         hold_databases(hold);
-        connect_support_account(ftp);
+        Connect_Support_Account(ftp);
         if (direction == Support_Direction::Upload)
             upload(ftp);
         else
@@ -124,8 +115,8 @@ void transfer(Support_Direction direction) {
         System_Load();  // the received settings, for every screen opened from now on
 }
 
-void ask_and_show(QWidget& button, const char* text, Support_Direction direction) {
-    if (Msg_Dialog_Show("重要！！！", text, &button, Place_Above_Left_Aligned, "はい", "いいえ", "") == 2) return;
+void ask_and_show(QWidget* button, const char* text, Support_Direction direction) {
+    if (Msg_Dialog_Show("重要！！！", text, button, Place_Above_Left_Aligned, "はい", "いいえ", "") == 2) return;
     Support_Box_Show(direction);
 }
 
@@ -138,23 +129,28 @@ std::string Support_Error_Message(Support_Direction direction, long number, cons
     switch (number) {
     case ftp_error::Host_Not_Found:
     case ftp_error::No_Address: text = "サーバに接続できません"; break;
-    case ftp_error::Login_Refused: text = upload ? "サーバに接続する権限がありません" : "ダウンロードファイルがありません"; break;
+    case ftp_error::Login_Refused:
+        text = upload ? "サーバに接続する権限がありません" : "ダウンロードファイルがありません";
+        break;
     case ftp_error::Timed_Out:
     case ftp_error::Host_Unreachable:
     case ftp_error::Not_Connected:
-    case ftp_error::Connection_Aborted: text = upload ? "アップロードに失敗しました" : "ダウンロードに失敗しました"; break;
+    case ftp_error::Connection_Aborted:
+        text = upload ? "アップロードに失敗しました" : "ダウンロードに失敗しました";
+        break;
     default: break;
     }
     const std::string head = "[" + std::to_string(number) + "]";
     return text.empty() ? head + description : head + text + "\r\n" + description;
 }
 
-void Support_Open(QWidget& bopen) {
-    if (QWidget* cover = bopen.parentWidget(); cover && cover != bopen.window()) cover->hide();
+void Support_Open(QWidget& screen) {
+    QWidget* bopen = Settings_Anchor(screen, "BOPEN");
+    if (QWidget* cover = bopen->parentWidget(); cover && cover != &screen) cover->hide();
 }
 
-void Support_Upload_Ask(QWidget& s8) {
-    ask_and_show(s8,
+void Support_Upload_Ask(QWidget& screen) {
+    ask_and_show(Settings_Anchor(screen, "S8"),
                  "【このサポートは原則有料です。ご注意下さい。】\r\n"
                  "開発元会社に御店のデータを送信してサポートします。\r\n"
                  "この操作は事前に開発元の確認が必要です。\r\n"
@@ -162,8 +158,8 @@ void Support_Upload_Ask(QWidget& s8) {
                  Support_Direction::Upload);
 }
 
-void Support_Download_Ask(QWidget& s9) {
-    ask_and_show(s9,
+void Support_Download_Ask(QWidget& screen) {
+    ask_and_show(Settings_Anchor(screen, "S9"),
                  "開発元会社に送信した御店のデータに入れ替えます。\r\n"
                  "この操作は事前に開発元の確認が必要です。\r\n"
                  "また、送信してから現時点までのデータが消失します。\r\n"
@@ -203,11 +199,11 @@ void Support_Transfer_Run(Support_Box& box) {
         Mail_Send_Without_Window(Support_Notice_Message(direction));
     } catch (const net::MailError& e) {
         platform::log::write("Support_Transfer", "notice [" + std::to_string(e.number()) + "] " + e.what());
-        show_error(std::string(e.number() == net::mail_error::User_Abort
-                                   ? "メール送信がキャンセルされたため処理を終了します。"
-                                   : "メッセージの送信に失敗しました。") +
-                       "\r\n" + e.what(),
-                   SU1, Place_Above_Left_Aligned);
+        show_error(
+            std::string(e.number() == net::mail_error::User_Abort ? "メール送信がキャンセルされたため処理を終了します。"
+                                                                  : "メッセージの送信に失敗しました。") +
+                "\r\n" + e.what(),
+            SU1, Place_Above_Left_Aligned);
         App_Dir_Set();
         box.unload();
         return;
@@ -227,8 +223,7 @@ void Support_Transfer_Run(Support_Box& box) {
         return;
     } catch (const Transfer_Failure& failure) {
         Hourglass(0);
-        platform::log::write("Support_Transfer",
-                             "[" + std::to_string(failure.number) + "] " + failure.description);
+        platform::log::write("Support_Transfer", "[" + std::to_string(failure.number) + "] " + failure.description);
         std::string text = Support_Error_Message(direction, failure.number, failure.description);
         if (!text.empty()) show_error(text, SU1, Place_Above_Left_Aligned);
         box.setEnabled(true);

@@ -24,14 +24,14 @@ namespace orvane {
 
 class Support_Box;
 
-// BOPEN: takes the cover off the support buttons for this showing of the
-// settings screen (the frame the button stands on is hidden).
-void Support_Open(QWidget& bopen);
+// BOPEN of the settings screen `screen`: takes the cover (the frame BOPEN
+// stands on) off the support buttons for this showing of the screen.
+void Support_Open(QWidget& screen);
 
 // S8 and S9: the warning question beside the button; unless the answer is
 // "いいえ", the box of that direction.
-void Support_Upload_Ask(QWidget& s8);
-void Support_Download_Ask(QWidget& s9);
+void Support_Upload_Ask(QWidget& screen);
+void Support_Download_Ask(QWidget& screen);
 
 // SU1 of a box: the transfer, from the final question to the closing of
 // the box.

@@ -234,7 +234,10 @@ void send_mail(const MailAccount& account, const MailMessage& message) {
 
     const CURLcode code = curl_easy_perform(easy);
     if (code == CURLE_OK) return;
-    const std::string detail = "メールサーバ " + where + ": " + (error[0] ? error : curl_easy_strerror(code));
+    std::string detail = "メールサーバ " + where + ": " + (error[0] ? error : curl_easy_strerror(code));
+    long reply = 0;
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &reply);
+    if (reply >= 400) detail += " (応答 " + std::to_string(reply) + ")";
     throw MailError(code == CURLE_LOGIN_DENIED ? mail_error::Login_Failure : mail_error::Failure, detail);
 }
 

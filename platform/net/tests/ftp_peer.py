@@ -7,8 +7,6 @@ ftp_peer.py DIR ROOT [options]: serves ROOT to user "update" with password
     --tls CERT KEY       takes nothing before AUTH TLS, and data only over TLS
     --commands FILE      appends "connect" for every connection and the name
                          of every command received to FILE
-    --short NAME=BYTES   serves the file NAME cut to its first BYTES bytes, as
-                         a whole transfer
     --break NAME=BYTES   drops the transfer of the file NAME after BYTES bytes
                          (the server answers 426), as a line that breaks
   It ends by itself after ten minutes.
@@ -174,16 +172,11 @@ def pyftpdlib_server(folder, root, args):
     tls = option(args, "--tls", 2)
     base = TLS_FTPHandler if tls else FTPHandler
     commands = option(args, "--commands")
-    short, breaking = cuts_of(args, "--short"), cuts_of(args, "--break")
+    breaking = cuts_of(args, "--break")
 
     class Files(AbstractedFS):
         def open(self, filename, mode):
             name = os.path.basename(filename)
-            if "r" in mode and name in short:
-                with open(filename, "rb") as f:
-                    data = io.BytesIO(f.read(short[name]))
-                data.name = filename
-                return data
             if "r" in mode and name in breaking:
                 return BreakingReader(filename, breaking[name])
             return super().open(filename, mode)
