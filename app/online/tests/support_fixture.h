@@ -30,7 +30,7 @@ protected:
         OnlineTest::SetUp();
         for (const char* name : {"S4", "S8", "S9"}) pf::name_control(new QPushButton(name, screen), name);
         cover = new QWidget(screen);
-        pf::name_control(cover, "Frame_Support_Open");
+        pf::name_control(cover, "Tobira");
         pf::name_control(new QPushButton("OPEN", cover), "BOPEN");
         orvane::System_Table_Create();
         sql(orvane::Data_Mdb_Path, "UPDATE M_SYSTEM SET MECD = '12345';");
