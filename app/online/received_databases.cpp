@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "app/online/database_install.h"
+#include "app/online/local_files.h"
 #include "platform/db/database.h"
 #include "platform/db/file_lock.h"
 #include "platform/log/log.h"
@@ -44,19 +46,16 @@ void sync_folder(const fs::path& folder) noexcept {
 fs::path Received_Name(const fs::path& live) { return with_suffix(live, "-received"); }
 
 void Check_Received_Database(const fs::path& received, const std::string& required) {
+    Require_Sound_Database(received);
+    bool found = false;
     {
         db::Database file(received, db::OpenMode::ReadOnly);
-        std::string report;
-        for (const db::Row& row : file.query("PRAGMA integrity_check")) {
-            if (!report.empty()) report += "; ";
-            report += row.text("integrity_check");
-        }
-        if (report != "ok") throw db::DbError("受信したファイルが壊れています: " + report, received);
-        if (!file.has_table(required)) throw db::DbError("受信したファイルに " + required + " がありません", received);
+        found = file.has_table(required);
     }
     // Nobody else knows the passing name: its in-use mark can go.
     std::error_code ignored;
     fs::remove(db::lock_path_for(received), ignored);
+    if (!found) Local_Failure(received.filename().string() + " に " + required + " がありません");
 }
 
 void Swap_In_Received(const std::vector<fs::path>& live_files) {

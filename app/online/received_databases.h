@@ -13,10 +13,9 @@ namespace orvane {
 // "<live file>-received": where the download of a live file lands.
 std::filesystem::path Received_Name(const std::filesystem::path& live);
 
-// Opens a received file read-only and checks it: a database that passes its
-// integrity check and holds the table `required` (the settings row's table
-// for DATA.mdb, which the program reloads at once). platform::db::DbError
-// otherwise, naming the file.
+// Checks a received file: a sound database (Require_Sound_Database) that
+// holds the table `required` (the settings row's table for DATA.mdb, which
+// the program loads again at once). Raised through Local_Failure otherwise.
 void Check_Received_Database(const std::filesystem::path& received, const std::string& required);
 
 // Renames the received file of each live file over it, all or none: when

@@ -13,6 +13,7 @@
 #include "app/core/system_records.h"
 #include "app/core/value_routines.h"
 #include "app/online/database_hold.h"
+#include "app/online/ftp_error_report.h"
 #include "app/online/program_mail.h"
 #include "app/online/received_databases.h"
 #include "app/online/settings_screen_parts.h"
@@ -86,33 +87,36 @@ void download(net::FtpClient& ftp) {
     }
 }
 
-// Steps 8 to 13: the transfer proper, under the hold.
+// The transfer proper: the download's backups, then both files under the
+// hold; afterwards the upload's date, or the received settings loaded.
 void transfer(Support_Direction direction) {
     net::FtpClient ftp;
     try {
         if (direction == Support_Direction::Download) keep_download_backups();
-        Database_Hold hold;
-        hold_databases(hold);
-        Connect_Support_Account(ftp);
+        {
+            Database_Hold hold;
+            hold_databases(hold);
+            Connect_Support_Account(ftp);
+            if (direction == Support_Direction::Upload)
+                upload(ftp);
+            else
+                download(ftp);
+            if (ftp.state() == net::FtpClient::State::Ready) ftp.quit();
+        }
         if (direction == Support_Direction::Upload)
-            upload(ftp);
+            SetAppPath(platform::clock::format(platform::clock::now()), "Support");
         else
-            download(ftp);
-        if (ftp.state() == net::FtpClient::State::Ready) ftp.quit();
+            System_Load();  // the received settings, for every screen opened from now on
     } catch (const net::FtpError& e) {
         ftp.abort();
         throw Transfer_Failure{e.number(), e.what()};
     } catch (const platform::db::DbError& e) {
         ftp.abort();
         throw Transfer_Failure{e.code() != 0 ? e.code() : ftp_error::Local_File, e.what()};
-    } catch (const fs::filesystem_error& e) {
+    } catch (const std::exception& e) {  // the file system, or settings that cannot be loaded
         ftp.abort();
         throw Transfer_Failure{ftp_error::Local_File, e.what()};
     }
-    if (direction == Support_Direction::Upload)
-        SetAppPath(platform::clock::format(platform::clock::now()), "Support");
-    else
-        System_Load();  // the received settings, for every screen opened from now on
 }
 
 void ask_and_show(QWidget* button, const char* text, Support_Direction direction) {
@@ -123,7 +127,6 @@ void ask_and_show(QWidget* button, const char* text, Support_Direction direction
 }  // namespace
 
 std::string Support_Error_Message(Support_Direction direction, long number, const std::string& description) {
-    if (number == 0) return {};
     const bool upload = direction == Support_Direction::Upload;
     std::string text;
     switch (number) {
@@ -140,8 +143,7 @@ std::string Support_Error_Message(Support_Direction direction, long number, cons
         break;
     default: break;
     }
-    const std::string head = "[" + std::to_string(number) + "]";
-    return text.empty() ? head + description : head + text + "\r\n" + description;
+    return numbered_error_message(number, text, description);
 }
 
 void Support_Open(QWidget& screen) {

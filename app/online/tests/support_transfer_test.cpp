@@ -73,6 +73,31 @@ protected:
     void download() { Support_Download_Ask(*screen); }
 };
 
+TEST(SupportErrorMessage, EachDirectionHasItsTexts) {
+    struct Case {
+        long number;
+        const char* upload;
+        const char* download;
+    };
+    const Case cases[] = {
+        {11001, "[11001]サーバに接続できません\r\nd", "[11001]サーバに接続できません\r\nd"},
+        {11004, "[11004]サーバに接続できません\r\nd", "[11004]サーバに接続できません\r\nd"},
+        {11101, "[11101]サーバに接続する権限がありません\r\nd", "[11101]ダウンロードファイルがありません\r\nd"},
+        {10053, "[10053]アップロードに失敗しました\r\nd", "[10053]ダウンロードに失敗しました\r\nd"},
+        {10057, "[10057]アップロードに失敗しました\r\nd", "[10057]ダウンロードに失敗しました\r\nd"},
+        {10060, "[10060]アップロードに失敗しました\r\nd", "[10060]ダウンロードに失敗しました\r\nd"},
+        {10065, "[10065]アップロードに失敗しました\r\nd", "[10065]ダウンロードに失敗しました\r\nd"},
+        {10061, "[10061]d", "[10061]d"},
+        {12035, "[12035]d", "[12035]d"},
+        {11, "[11]d", "[11]d"},
+        {0, "", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Support_Error_Message(Support_Direction::Upload, c.number, "d"), c.upload);
+        EXPECT_EQ(Support_Error_Message(Support_Direction::Download, c.number, "d"), c.download);
+    }
+}
+
 TEST_F(SupportTransfer, OpenUncoversTheSupportButtons) {
     cover->show();
     Support_Open(*screen);
@@ -183,7 +208,7 @@ TEST_F(SupportTransfer, AFailedDownloadLeavesTheLiveFilesAsTheyWere) {
          {"--break", "olddata12345.mdb=4096"},
          "secret",
          "[10053]ダウンロードに失敗しました"},
-        {"the second file on the server is damaged", {}, "secret", "[11]"},
+        {"the second file on the server is damaged", {}, "secret", "[12075]OldDATA.mdb-received"},
         {"the login is refused", {}, "wrong", "[11101]ダウンロードファイルがありません"},
     };
     start_mail_server();
