@@ -59,9 +59,9 @@ void Check_Received_Database(const fs::path& received, const std::string& requir
 }
 
 void Swap_In_Received(const std::vector<fs::path>& live_files) {
-    for (const fs::path& live : live_files) keep_previous(live);
-    std::size_t swapped = 0;
+    std::size_t kept = 0, swapped = 0;
     try {
+        for (; kept < live_files.size(); ++kept) keep_previous(live_files[kept]);
         for (; swapped < live_files.size(); ++swapped)
             fs::rename(Received_Name(live_files[swapped]), live_files[swapped]);
     } catch (...) {
@@ -72,7 +72,7 @@ void Swap_In_Received(const std::vector<fs::path>& live_files) {
                 platform::log::write("online", "could not put back " + live_files[i].string() + " from " +
                                                    previous_name(live_files[i]).string() + ": " + ec.message());
         }
-        for (std::size_t i = swapped; i < live_files.size(); ++i) {
+        for (std::size_t i = swapped; i < kept; ++i) {
             std::error_code ignored;
             fs::remove(previous_name(live_files[i]), ignored);
         }

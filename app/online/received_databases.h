@@ -22,7 +22,7 @@ void Check_Received_Database(const std::filesystem::path& received, const std::s
 // a rename fails, the files already replaced get their previous contents
 // back (kept meanwhile as "<live file>-previous", a hard link where the
 // file system has them, else a copy). std::filesystem::filesystem_error
-// when the swap could not be made; the received files stay then.
+// when the swap could not be made, every live file as it was.
 void Swap_In_Received(const std::vector<std::filesystem::path>& live_files);
 
 // Removes what a failed download left: the received files and their marks.
