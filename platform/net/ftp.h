@@ -114,6 +114,8 @@ public:
     void change_folder(const std::string& folder);
     std::vector<FtpEntry> listing();
     void get(const std::string& remote_path, const std::filesystem::path& local_path);
+    // In binary mode the upload counts only when the server then reports the
+    // size that was sent (Connection_Aborted otherwise).
     void put(const std::string& remote_path, const std::filesystem::path& local_path);
     State state() const;
     // Says goodbye and closes; never fails.
@@ -125,6 +127,7 @@ private:
     std::string resolved(const std::string& path) const;
     Session& session();
     void perform(const char* what);
+    void check_stored_size(const std::string& remote_path, std::uint64_t sent);
     // Bounds the next transfer by the call limit and the deadline.
     void bound_call(const char* what);
 

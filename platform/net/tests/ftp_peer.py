@@ -9,6 +9,9 @@ ftp_peer.py DIR ROOT [options]: serves ROOT to user "update" with password
                          of every command received to FILE
     --break NAME=BYTES   drops the transfer of the file NAME after BYTES bytes
                          (the server answers 426), as a line that breaks
+    --keep NAME=BYTES    keeps only the first BYTES bytes of an upload named
+                         NAME and still answers 226, as a server that took a
+                         reset for the end of the file
   It ends by itself after ten minutes.
 ftp_peer.py DIR ROOT --vsftpd: serves ROOT through vsftpd to anonymous users
 (read, and write in ROOT's folders; every other user is refused), one
@@ -161,6 +164,29 @@ class BreakingReader(io.RawIOBase):
         super().close()
 
 
+class ForgetfulWriter(io.RawIOBase):
+    """Writes a file up to a limit and drops the rest without a word."""
+
+    def __init__(self, path, limit):
+        super().__init__()
+        self._file = open(path, "wb")
+        self._left = limit
+        self.name = path
+
+    def writable(self):
+        return True
+
+    def write(self, data):
+        kept = bytes(data[: max(0, self._left)])
+        self._file.write(kept)
+        self._left -= len(kept)
+        return len(data)
+
+    def close(self):
+        self._file.close()
+        super().close()
+
+
 def pyftpdlib_server(folder, root, args):
     from pyftpdlib.authorizers import DummyAuthorizer
     from pyftpdlib.filesystems import AbstractedFS
@@ -172,13 +198,15 @@ def pyftpdlib_server(folder, root, args):
     tls = option(args, "--tls", 2)
     base = TLS_FTPHandler if tls else FTPHandler
     commands = option(args, "--commands")
-    breaking = cuts_of(args, "--break")
+    breaking, keeping = cuts_of(args, "--break"), cuts_of(args, "--keep")
 
     class Files(AbstractedFS):
         def open(self, filename, mode):
             name = os.path.basename(filename)
             if "r" in mode and name in breaking:
                 return BreakingReader(filename, breaking[name])
+            if "w" in mode and name in keeping:
+                return ForgetfulWriter(filename, keeping[name])
             return super().open(filename, mode)
 
     def note(line):
@@ -208,6 +236,14 @@ def pyftpdlib_server(folder, root, args):
 
         Handler.dtp_handler = DataHandler
         Handler.certfile, Handler.keyfile = tls
+        # TLS 1.2: a TLS 1.3 server sends session tickets after the data
+        # connection's handshake; the client closes an upload without reading
+        # them, the kernel answers the unread bytes with a reset, and
+        # pyftpdlib, losing what it had not read yet, still calls the upload
+        # complete.
+        from OpenSSL import SSL
+
+        Handler.ssl_options = Handler.ssl_options | SSL.OP_NO_TLSv1_3
         Handler.tls_control_required = Handler.tls_data_required = True
     if "--no-mlsd" in args:
         Handler.proto_cmds = {k: v for k, v in base.proto_cmds.items() if k not in ("MLSD", "MLST")}
