@@ -1,7 +1,8 @@
 """An FTP server on loopback for the FTP client's tests.
 
-ftp_peer.py DIR ROOT [--no-mlsd]: serves ROOT to user "update" with password
-"secret" (read and write) and writes its port to DIR/port.
+ftp_peer.py DIR ROOT [--no-mlsd] [--anonymous]: serves ROOT to user "update"
+with password "secret" (read and write), with --anonymous also to anonymous
+users (read only), and writes its port to DIR/port.
 ftp_peer.py DIR --silent: accepts connections and never answers.
 ftp_peer.py DIR --rude: greets, then closes every connection after one line.
 ftp_peer.py DIR --trickle: sends its greeting one byte every 0.2 seconds, forever.
@@ -57,6 +58,8 @@ def main():
 
     authorizer = DummyAuthorizer()
     authorizer.add_user("update", "secret", sys.argv[2], perm="elradfmwMT")
+    if "--anonymous" in sys.argv:
+        authorizer.add_anonymous(sys.argv[2], perm="elr")
     handler = FTPHandler
     handler.authorizer = authorizer
     if "--no-mlsd" in sys.argv:
