@@ -115,6 +115,7 @@ public:
     std::int32_t OverlappedPrintOutForm(CXForm& form, bool page_break) override;
     bool RemoveForm(CXForm& form) override;
     CTempFileList* TempFiles() override { return &temp_files_; }
+    std::string CsvDataPath() const override { return csv_data_path_; }
 
     // True while StartDocument's document is open (or one read for printing).
     bool DocumentOpen() const { return document_open_; }
