@@ -231,7 +231,7 @@ std::int32_t CFvDrawCtrl::Initialize() {
         result = folErrAlreadyOpenDocument;
     }
     if (option_job_open_) {
-        option_job_open_ = false;
+        AbortOption();
         result = folErrAlreadyOpenOption;
     }
     password_.clear();
@@ -245,6 +245,7 @@ std::int32_t CFvDrawCtrl::Initialize() {
     output_ = folOutputNone;
     document_file_name_.clear();
     page_ = 0;
+    plugin_host_.Unselect();
     job_id_ = 0;
     ReleaseExtChar();
     if (!printers_ready_) return folErrNoPrinter;
@@ -255,9 +256,15 @@ std::int32_t CFvDrawCtrl::Initialize() {
 }
 
 std::int32_t CFvDrawCtrl::PrintOutForm(CXForm& form) {
+    // The page's URL data live in files of this call only. A plug-in that
+    // takes URLs itself gets them as they are, unless they are to be embedded.
+    CTempFileList url_files(&work_path_);
+    if (url_embed_xml_ || output_ != folOutputOption || plugin_host_.GetOptionId() != kPluginTakesUrls)
+        LoadUrlData(form, url_files);
     switch (output_) {
     case folOutputNone: return folErrOutputNone;
     case folOutputDocument: return WriteDocumentPage(form);
+    case folOutputOption: return WritePluginPage(form, true);
     default:
         // Printer pages and device contexts are not drawn by this control yet.
         return folErrNotSupported;
@@ -284,6 +291,7 @@ std::int32_t CFvDrawCtrl::WriteDocumentPage(CXForm& form) {
         // The page carries the printer settings the host changed since the
         // last page, so printing it again uses them.
         if (printers_ready_ && current_printer_) printers_.CopyPrinterChanges(CurrentPrinterName(), page.PrinterValues);
+        form.AddPageObjectLists();
         document_->WritePage(page, false, form.Root(), nullptr);
         ++page_;
     } catch (const std::exception& e) {
@@ -291,9 +299,14 @@ std::int32_t CFvDrawCtrl::WriteDocumentPage(CXForm& form) {
         result = folErrWriteDocument;
     }
     page.PrinterValues.RemoveAll();
+    form.DeletePageObjects();
     return result;
 }
 
-std::int32_t CFvDrawCtrl::OverlappedPrintOutForm(CXForm& form, bool) { return PrintOutForm(form); }
+std::int32_t CFvDrawCtrl::OverlappedPrintOutForm(CXForm& form, bool) {
+    // Only a plug-in of option id 1 draws a page over the last one.
+    if (output_ == folOutputOption) return option_id_ == 1 ? WritePluginPage(form, false) : folErrNotSupported;
+    return PrintOutForm(form);
+}
 
 }  // namespace fv

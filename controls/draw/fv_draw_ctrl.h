@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/draw/plugin_host.h"
 #include "controls/printers/printers_client.h"
 #include "engine/automation/cx_form.h"
 #include "engine/automation/cx_forms.h"
@@ -38,11 +39,19 @@ enum FolError : std::int32_t {
     folErrNotSupported = -23,
     folErrOutputNone = -19,
     folErrNotPassword = -37,
+    folErrNotOpenOption = -39,
     folErrAlreadyOpenOption = -40,
+    folErrOptionNotRegistered = -41,
 };
 
 // folOutput: where pages go.
-enum FolOutput : std::int32_t { folOutputNone = 0, folOutputPrinter = 1, folOutputDocument = 2, folOutputDC = 3 };
+enum FolOutput : std::int32_t {
+    folOutputNone = 0,
+    folOutputPrinter = 1,
+    folOutputDocument = 2,
+    folOutputDC = 3,
+    folOutputOption = 4
+};
 
 class CFvDrawCtrl : public platform::automation::Dispatch, public CFormHost {
 public:
@@ -104,6 +113,12 @@ public:
     std::int32_t AbortPrinter();
     std::int32_t Initialize();
     void Logging(std::int32_t, const platform::automation::Variant&) {}
+    // Output plug-ins (draw_options.cpp).
+    std::int32_t StartOption(std::int32_t option_id, const std::string& file_name);
+    std::int32_t EndOption();
+    std::int32_t AbortOption();
+    platform::automation::Variant GetOptionValue(std::int32_t index);
+    void SetOptionValue(std::int32_t index, const platform::automation::Variant& value);
 
     // CFormHost.
     int HostUnit() const override { return unit_; }
@@ -133,6 +148,15 @@ private:
     // One filled page into the open document: a folError value.
     std::int32_t WriteDocumentPage(CXForm& form);
     void ReleaseExtChar() { ext_char_in_use_ = false; }
+    // The URL step of a page (url_data.cpp): each field object's URL is
+    // downloaded into a file of `temp_files` and its content put into the
+    // object; the URL is cleared either way.
+    void LoadUrlData(CXForm& form, CTempFileList& temp_files);
+    // A list's cells, row by row, from comma-separated text (CR LF counts
+    // as a comma).
+    void FillListFromCsvText(const std::string& text, CXObject& list);
+    // One filled page to the output plug-in's job (draw_options.cpp).
+    std::int32_t WritePluginPage(CXForm& form, bool new_page);
     // No printer to work with: FvCore is missing or lists none.
     bool NoPrinter();
 
@@ -163,6 +187,8 @@ private:
     std::int32_t job_id_ = 0;
     std::string ext_char_file_;
     bool url_embed_xml_ = false;
+    COutputPluginHost plugin_host_;
+    std::int32_t option_id_ = 0;  // of the running option job
 };
 
 }  // namespace fv
