@@ -26,9 +26,9 @@ std::int32_t CFvDrawCtrl::StartOption(std::int32_t option_id, const std::string&
     std::string output_file;
     const std::int32_t result = plugin_host_.StartJob(file_name, document_path_, work_path_, flags_, output_file);
     if (!output_file.empty()) document_file_name_ = output_file;
-    // A job that did not start leaves the output kind: its pages answer
-    // that no job runs.
-    option_job_open_ = plugin_host_.HasJob();
+    // The option job stands even when the plug-in did not start its job:
+    // its pages answer that the plug-in has none, until EndOption.
+    option_job_open_ = true;
     option_id_ = option_id;
     return result;
 }
@@ -37,6 +37,7 @@ std::int32_t CFvDrawCtrl::EndOption() {
     output_ = folOutputNone;
     const std::int32_t result = plugin_host_.EndJob();
     option_job_open_ = false;
+    option_id_ = 0;
     ReleaseExtChar();
     return result;
 }
@@ -45,6 +46,7 @@ std::int32_t CFvDrawCtrl::AbortOption() {
     output_ = folOutputNone;
     const std::int32_t result = plugin_host_.AbortJob();
     option_job_open_ = false;
+    option_id_ = 0;
     ReleaseExtChar();
     return result;
 }
@@ -60,7 +62,7 @@ void CFvDrawCtrl::SetOptionValue(std::int32_t index, const pa::Variant& value) {
 }
 
 std::int32_t CFvDrawCtrl::WritePluginPage(CXForm& form, bool new_page) {
-    if (!plugin_host_.HasJob()) return folErrNotOpenOption;
+    if (!option_job_open_) return folErrNotOpenOption;
     if (!plugin_host_.HasModule()) return folErrOptionNotRegistered;
     form.AddPageObjectLists();
     CDocumentPage& page = form.Page();
@@ -77,6 +79,7 @@ std::int32_t CFvDrawCtrl::WritePluginPage(CXForm& form, bool new_page) {
     const auto tenths_of_mm = [](int v) { return UnitToFormUnits(v, kUnitMm10, false); };
     if (printers_ready_ && current_printer_) {
         const std::string printer = CurrentPrinterName();
+        printers_.LoadPrinterInfo(printer);
         printers_.CopyPrinterChanges(printer, page.PrinterValues);
         int width = 0, length = 0;
         if (const CPageSettings* settings = printers_.GetPrinterSettings(printer)) {
