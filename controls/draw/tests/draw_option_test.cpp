@@ -9,6 +9,7 @@
 #include "controls/draw/plugin_host.h"
 #include "controls/draw/tests/draw_test_support.h"
 #include "platform/registry/registry.h"
+#include "platform/text/cp932.h"
 
 namespace fv::testing {
 namespace {
@@ -113,6 +114,27 @@ TEST_F(DrawOptionTest, ThePluginReceivesExactlyThePagesPrintedAndItsSettings) {
     EXPECT_EQ(Result("AbortOption"), folErrNotOpenOption);
     EXPECT_TRUE(host_->get("OptionValue", {pa::Variant(1)}).is_empty());
     EXPECT_EQ(form->call("PrintOut").to_i4(), folErrOutputNone);
+}
+
+TEST_F(DrawOptionTest, ACsvJoinSendsOnePagePerLine) {
+    host_->put("CsvDataPath", pa::Variant(dir_.path().string()));
+    std::string csv;
+    for (const char* line : {"101,午前中,ばら,かすみ草,赤,白,3,12,\"\",\"\",\"\",\"\"",
+                             "102,午後,ゆり,\"\",黄,\"\",1,\"\",\"\",\"\",\"\",\"\"",
+                             "103,夜間,菊,\"\",白,\"\",5,\"\",\"\",\"\",\"\",\"\""})
+        csv += platform::text::to_cp932(line) + "\r\n";
+    testsupport::write_file(dir_.path() / "orders.csv", csv);
+    ASSERT_EQ(Result("StartOption", {pa::Variant(kPlain), pa::Variant("joined.rec")}), 0);
+    auto form = Call("OpenForm", {pa::Variant("CsvJoin.FVF")}).to_dispatch();
+    EXPECT_EQ(form->call("JoinCSVData", {pa::Variant("orders.csv"), pa::Variant(1), pa::Variant(0)}).to_i4(), 0);
+    EXPECT_EQ(host_->get("Page").to_i4(), 4);
+    EXPECT_EQ(Result("EndOption"), 0);
+    const std::vector<std::string> lines = Lines(dir_.path() / "joined.rec");
+    ASSERT_EQ(lines.size(), 5u);
+    for (int n = 1; n <= 3; ++n) {
+        EXPECT_NE(lines[n].find("form=差込見本 number=" + std::to_string(100 + n)), std::string::npos) << lines[n];
+        EXPECT_EQ(lines[n].rfind("page new=1 kind=2", 0), 0u) << lines[n];
+    }
 }
 
 TEST_F(DrawOptionTest, PluginsThatCannotBeUsedAreRefused) {

@@ -41,13 +41,16 @@ struct Job {
 
 Job& JobOf(std::intptr_t job) { return *reinterpret_cast<Job*>(job); }
 
+// The text of the form's slip number field (named as in either form of
+// the tests).
 std::string SlipNumber(pa::Dispatch& form) {
-    try {
-        auto objects = form.get("FvObjects").to_dispatch();
-        return objects->get("Item", {pa::Variant("伝票番号")}).to_dispatch()->get("Text").to_string();
-    } catch (const std::exception&) {
-        return "?";
+    auto objects = form.get("FvObjects").to_dispatch();
+    for (const char* name : {"伝票番号", "番号"}) {
+        try {
+            return objects->get("Item", {pa::Variant(name)}).to_dispatch()->get("Text").to_string();
+        } catch (const std::exception&) {}
     }
+    return "?";
 }
 
 }  // namespace
