@@ -18,6 +18,12 @@ enum EngineMessage : std::uint32_t {
     kMsgUncompress = 22009,
     kMsgCompress = 22010,
     kMsgIllegalFormat = 22011,
+    // The document password dialog.
+    kMsgPasswordOk = 22012,
+    kMsgPasswordCancel = 22013,
+    kMsgPasswordLabel = 22014,
+    kMsgPasswordTitle = 22015,
+    kMsgPasswordError = 22016,
     kMsgBitmapInfo = 30000,
     kMsgDrawImageObject = 30003,
     kMsgReadImageFile = 30004,

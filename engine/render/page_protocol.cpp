@@ -13,7 +13,7 @@ bool IsLayerDrawnAtPrint(const FvFedObject& form, std::size_t index) {
     return true;
 }
 
-void DrawFormLayers(CFormRenderer& renderer, FvFedObject& form, const LayerExtras& extras) {
+void DrawFormLayers(CFormRenderer& renderer, FvFedObject& form, const LayerExtras& extras, const ObjectFilter& filter) {
     for (std::size_t i = 0; i < form.Layers.size(); ++i) {
         if (!IsLayerDrawnAtPrint(form, i)) continue;
         FvLayer& layer = *form.Layers[i];
@@ -22,7 +22,7 @@ void DrawFormLayers(CFormRenderer& renderer, FvFedObject& form, const LayerExtra
         Point saved;
         renderer.ApplyLayerOrigin(&saved, nullptr);
         for (const auto& object : layer.Objects) {
-            if (object && object->IsVisible()) renderer.DrawObject(*object);
+            if (object && object->IsVisible() && (!filter || filter(layer, *object))) renderer.DrawObject(*object);
         }
         if (extras) {
             for (FvObject* object : extras(layer)) {

@@ -26,9 +26,13 @@ bool IsLayerDrawnAtPrint(const FvFedObject& form, std::size_t index);
 
 // The objects immediate drawing added to a layer, drawn after its own.
 using LayerExtras = std::function<std::vector<FvObject*>(const FvLayer&)>;
+// Whether a visible object of a drawn layer is drawn; without a filter every
+// one is (a screen's page leaves out what lies outside its clip box).
+using ObjectFilter = std::function<bool(const FvLayer&, const FvObject&)>;
 
 // Steps 2 of the protocol: every layer, on a renderer that has begun.
-void DrawFormLayers(CFormRenderer& renderer, FvFedObject& form, const LayerExtras& extras = nullptr);
+void DrawFormLayers(CFormRenderer& renderer, FvFedObject& form, const LayerExtras& extras = nullptr,
+                    const ObjectFilter& filter = nullptr);
 
 struct PageRenderOptions {
     int scale_percent = 100;

@@ -1,0 +1,127 @@
+#include "engine/docprint/document_printer.h"
+
+#include <vector>
+
+#include "engine/docprint/printer_device_name.h"
+#include "engine/document/page/document_page.h"
+#include "engine/document/records/page_settings.h"
+#include "engine/model/form/fv_fed_object.h"
+#include "engine/render/form_renderer.h"
+#include "engine/render/page_protocol.h"
+#include "platform/gdi/device_context.h"
+
+namespace fv {
+namespace {
+
+namespace gdi = platform::gdi;
+
+// What screens leave out: objects drawn only where they reach into the
+// visible area, with some room for pens and rounding.
+constexpr std::int32_t kClipMarginPixels = 2;
+constexpr std::int32_t kObjectMargin = 5;
+
+Rect Inflated(Rect r, std::int32_t by) {
+    r.Normalize();
+    return {r.left - by, r.top - by, r.right + by, r.bottom + by};
+}
+
+// Overlapping with an area of their own on both sides (touching is not).
+bool Intersect(const Rect& a, const Rect& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// The device context's state from before the page, taken back however the
+// page ends.
+class SavedDeviceState {
+public:
+    explicit SavedDeviceState(gdi::DeviceContext& dc) : dc_(dc), level_(dc.SaveDC()) {}
+    ~SavedDeviceState() { dc_.RestoreDC(level_); }
+    SavedDeviceState(const SavedDeviceState&) = delete;
+    SavedDeviceState& operator=(const SavedDeviceState&) = delete;
+
+private:
+    gdi::DeviceContext& dc_;
+    int level_;
+};
+
+}  // namespace
+
+CDocumentPrinter::CDocumentPrinter() = default;
+
+CDocumentPrinter::~CDocumentPrinter() = default;
+
+void CDocumentPrinter::Open(const std::string& path) {
+    cached_page_.reset();
+    cached_page_number_ = 0;
+    fonts_read_ = false;
+    path_ = path;
+    document_.Open(path);
+    page_count_ = document_.GetPageCount();
+    page_settings_.clear();
+    for (std::int32_t n = 1; n <= page_count_; ++n) page_settings_[n] = document_.PageSettings().Clone();
+}
+
+CDocumentPage& CDocumentPrinter::GetPage(std::int32_t page_number) {
+    if (cached_page_ && cached_page_number_ == page_number) return *cached_page_;
+    cached_page_.reset();
+    cached_page_number_ = 0;
+    auto page = std::make_unique<CDocumentPage>(document_.GetTempFileList());
+    document_.ReadPage(*page, page_number);
+    page->ApplyValues();
+    cached_page_ = std::move(page);
+    cached_page_number_ = page_number;
+    return *cached_page_;
+}
+
+CPageSettings* CDocumentPrinter::GetPageSettings(std::int32_t page_number) const {
+    const auto it = page_settings_.find(page_number);
+    return it == page_settings_.end() ? nullptr : it->second.get();
+}
+
+void CDocumentPrinter::DrawPage(gdi::DeviceContext& dc, std::int32_t page_number, const Point& offset,
+                                int scale_percent) {
+    scale_.AttachDC(dc, scale_percent);
+    DrawPageContents(dc, page_number, offset);
+}
+
+void CDocumentPrinter::DrawPageContents(gdi::DeviceContext& dc, std::int32_t page_number, const Point& offset) {
+    SavedDeviceState saved(dc);
+    CDocumentPage& page = GetPage(page_number);
+    if (!page.PageForm) return;
+    FvFedObject& form = *page.PageForm;
+    SetPrinterDeviceNameField(form, document_.GetKind(), driver_version_, driver_name_, driver_config_name_);
+
+    if (!fonts_read_) {
+        document_.ReadFontTable();
+        fonts_read_ = true;
+    }
+    CFormRenderer renderer(0, false, false);
+    renderer.Begin(dc, kDisplayValues, &form, static_cast<int>(scale_.Scale() * 100), 0);
+    renderer.GetDeviceScale() = scale_;
+    renderer.SetAddedFonts(&document_.Fonts());
+    const Point page_offset = form.FormInfo ? Point{form.FormInfo->OffsetX, form.FormInfo->OffsetY} : Point{};
+    renderer.SetViewportOffset(Point{page_offset.x + offset.x, page_offset.y + offset.y});
+    renderer.SetNullBlank(document_.Header().BlankNulls != 0 ? 1 : 0);
+    if (CExtCharMap* glyphs = document_.GetExtCharMap()) renderer.SetGlyphSource(glyphs, glyphs);
+
+    ObjectFilter inside_clip;
+    if (!dc.IsPrinting()) {
+        gdi::Rect clip;
+        dc.GetClipBox(&clip);
+        Rect area = scale_.ToFormUnitsRect(Rect{clip.left - kClipMarginPixels, clip.top - kClipMarginPixels,
+                                                clip.right + kClipMarginPixels, clip.bottom + kClipMarginPixels});
+        area.Normalize();
+        inside_clip = [area](const FvLayer& layer, const FvObject& object) {
+            const Rect shifted{area.left - layer.OffsetX, area.top - layer.OffsetY, area.right - layer.OffsetX,
+                               area.bottom - layer.OffsetY};
+            return Intersect(Inflated(object.GetUpdateRect(true), kObjectMargin), shifted);
+        };
+    }
+    const LayerExtras page_objects = [&page](const FvLayer& layer) {
+        const CPageObjectList* list = page.ObjectLists.Lookup(layer.DrawSeq);
+        return list != nullptr ? list->Objects : std::vector<FvObject*>{};
+    };
+    DrawFormLayers(renderer, form, page_objects, inside_clip);
+}
+
+}  // namespace fv
