@@ -13,7 +13,9 @@
 #include "engine/automation/tests/fixture_support.h"
 #include "engine/automation/tests/test_host.h"
 #include "engine/base/units.h"
+#include "engine/docprint/document_printer.h"
 #include "engine/document/file/document_file.h"
+#include "engine/document/page/document_page.h"
 #include "engine/model/form/fv_layer.h"
 #include "engine/model/objects/fv_arc.h"
 #include "engine/model/objects/fv_box.h"
@@ -21,7 +23,6 @@
 #include "engine/model/objects/fv_polygon.h"
 #include "engine/model/objects/fv_text.h"
 #include "engine/model/symbols/fv_barcode.h"
-#include "engine/render/page_protocol.h"
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/pdf_surface.h"
 #include "testsupport/testsupport.h"
@@ -284,7 +285,7 @@ TEST_F(PageDrawing, EachCallAddsOneObjectMadeFromTheAttributes) {
 }
 
 // The page's drawings go into the document with it and are gone for the
-// next page; printed from the document they stand where the host put them.
+// next page; the document printed, they stand where the host put them.
 TEST_F(PageDrawing, DrawingsOfOnePageArePrintedWithItAndNoOther) {
     testsupport::TempDir dir("page-drawing");
     CDocumentFile document;
@@ -298,39 +299,43 @@ TEST_F(PageDrawing, DrawingsOfOnePageArePrintedWithItAndNoOther) {
     EXPECT_EQ(Call("PrintOut").to_i4(), 0);
     EXPECT_TRUE(Drawn().empty());
     EXPECT_EQ(Call("PrintOut").to_i4(), 0);
+    document.WriteFontTable(CDocumentFonts());  // as the control ends a document
     document.Close();
 
+    // The pages read back from the document: page 1 keeps its drawings.
     CTempFileList temp_files;
     CDocumentFile read;
     read.SetTempFileList(&temp_files);
     ASSERT_EQ(read.Open((dir / "drawn.cid").string()), 1);
     ASSERT_EQ(read.GetPageCount(), 2);
     const std::int32_t layer_id = form_->ActiveLayer()->Layer()->DrawSeq;
-    std::vector<std::string> pdfs;
     for (int number = 1; number <= 2; ++number) {
-        SCOPED_TRACE(number);
         CDocumentPage page(&temp_files);
         read.ReadPage(page, number);
-        ASSERT_NE(page.PageForm, nullptr);
-        page.ApplyValues();
         const CPageObjectList* drawn = page.ObjectLists.Lookup(layer_id);
-        if (number == 1) {
-            ASSERT_NE(drawn, nullptr);
-            ASSERT_EQ(drawn->Objects.size(), 3u);
-            EXPECT_EQ(drawn->Objects[1]->GetObjectType(), kObjectTypeBox);
-        } else {
+        if (number == 2) {
             EXPECT_EQ(drawn, nullptr);
+            continue;
         }
-        // The page printed on a PDF page of its paper.
+        ASSERT_NE(drawn, nullptr);
+        ASSERT_EQ(drawn->Objects.size(), 3u);
+        EXPECT_EQ(drawn->Objects[1]->GetObjectType(), kObjectTypeBox);
+    }
+    read.Close();
+
+    // The document printed as a printer job draws it: each page on a
+    // printing PDF surface of its own.
+    CDocumentPrinter printer;
+    printer.SetTempFileList(&temp_files);
+    printer.Open((dir / "drawn.cid").string());
+    std::vector<std::string> pdfs;
+    for (int number = 1; number <= 2; ++number) {
         const std::string pdf = (dir / ("page" + std::to_string(number) + ".pdf")).string();
         {
-            platform::gdi::PdfSurface surface(pdf, 300);
+            platform::gdi::PdfSurface surface(pdf, 300, true);
             platform::gdi::DeviceContext dc(surface);
             ASSERT_TRUE(dc.StartPage());
-            DrawFormPage(dc, *page.PageForm, {}, [&](const FvLayer& layer) {
-                const CPageObjectList* list = page.ObjectLists.Lookup(layer.DrawSeq);
-                return list ? list->Objects : std::vector<FvObject*>{};
-            });
+            printer.DrawPage(dc, number, Point{}, 100);
             dc.EndPage();
             ASSERT_TRUE(dc.EndDoc());
         }
