@@ -131,11 +131,6 @@ public:
     platform::automation::Variant GetJoinCSVError(std::int32_t type);
     std::int32_t GetCSVErrorData();
 
-    // The page output's use of the page-only objects: listed in the page
-    // record (for a document or plug-in page), then deleted after the page.
-    void AddPageObjectLists();
-    void DeletePageObjects();
-
     // Raises message 20008 when the form is not open and `raise`; answers
     // 0 when open, else 1.
     int CheckOpen(bool raise) const;
@@ -156,6 +151,11 @@ public:
     std::string FontNameOfId(std::int32_t id) const;
     // The layer wrapper of a layer id, or null.
     CXLayer* FindLayerWrapper(std::int32_t layer_id) const;
+    // The objects drawn for this page only: entered per layer into the page
+    // record before a page is written (borrowed from the layers), and
+    // deleted once the page is out.
+    void AddPageObjectLists();
+    void DeletePageObjects();
 
     // The collections as the form holds them (no open check): the layers'
     // wrappers, and the form's objects collection that the layers'

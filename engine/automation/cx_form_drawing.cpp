@@ -338,23 +338,4 @@ void CXForm::DrawFvPolygon() {
     AddPageObject(layer, std::move(polygon));
 }
 
-// ---- The page output's use of the page-only objects
-
-void CXForm::AddPageObjectLists() {
-    if (!layers_) return;
-    for (const auto& wrapper : layers_->Wrappers()) {
-        if (!wrapper || !wrapper->Layer() || wrapper->PageObjects().empty()) continue;
-        std::vector<FvObject*> objects;
-        for (const auto& object : wrapper->PageObjects()) objects.push_back(object.get());
-        page_->SetObjectList(wrapper->Layer()->DrawSeq, std::move(objects));
-    }
-}
-
-void CXForm::DeletePageObjects() {
-    if (page_) page_->ReleaseObjectLists();
-    if (!layers_) return;
-    for (const auto& wrapper : layers_->Wrappers())
-        if (wrapper) wrapper->PageObjects().clear();
-}
-
 }  // namespace fv
