@@ -6,6 +6,7 @@
 #include "app/masters/masters_menu.h"
 #include "app/receivables/receivables_menu.h"
 #include "app/relay/relay_menu.h"
+#include "app/settings/settings_menu.h"
 #include "app/slip_entry/slip_entry_menu.h"
 
 int main(int argc, char** argv) {
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
     orvane::Slip_Entry_Menu_Install();
     orvane::Receivables_Menu_Install();
     orvane::Relay_Menu_Install();
+    orvane::Settings_Menu_Install();
     if (const std::optional<int> ended = orvane::Main()) return *ended;
     return app.exec();
 }
