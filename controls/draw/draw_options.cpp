@@ -94,15 +94,25 @@ std::int32_t CFvDrawCtrl::WritePluginPage(CXForm& form, bool new_page) {
                 record.paper_width = tenths_of_mm(width);
             }
         }
-        const short scale = current_printer_->PrintScale();
-        record.print_scale = scale != 0 ? scale : 100;
+        record.print_scale = CurrentPrintScale();
     }
 
-    const std::int32_t result = plugin_host_.PageOut(record, new_page);
-    if (result == folNoError) ++page_;
+    // The page goes out only with every OLE object's picture.
+    std::vector<std::string> metafiles;
+    std::int32_t result = RenderOleObjects(form, metafiles);
+    if (result == folNoError) {
+        record.fonts = &document_fonts_;
+        result = plugin_host_.PageOut(record, new_page);
+        if (result == folNoError) ++page_;
+    }
     page.PrinterValues.RemoveAll();
     form.DeletePageObjects();
+    for (const std::string& file : metafiles) temp_files_.RemoveTempFile(file);
     return result;
+}
+
+std::int32_t CFvDrawCtrl::OverlappedPluginPage(CXForm& form, bool) {
+    return option_id_ == 1 ? WritePluginPage(form, false) : folErrNotSupported;
 }
 
 }  // namespace fv

@@ -26,7 +26,8 @@ struct PluginPageInfo {
     std::int32_t kind = 2;
     // The form's automation object (IFvForm), with the values the host set.
     platform::automation::Dispatch* form = nullptr;
-    // The control's document font list; null when it keeps none.
+    // The control's document font list (a CDocumentFonts: the fonts added
+    // at run time).
     const void* fonts = nullptr;
     std::int32_t orientation = 1;  // folOrientation: 1 portrait, 2 landscape
     std::int32_t paper_length = 0;

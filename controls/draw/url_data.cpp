@@ -102,6 +102,11 @@ void CFvDrawCtrl::FillListFromCsvText(const std::string& text, CXObject& list) {
             list.SetListText(column, row, pa::Variant(splitter.GetField(static_cast<std::size_t>(field)).text));
 }
 
+void CFvDrawCtrl::DownloadPageUrlData(CXForm& form, CTempFileList& files) {
+    if (!url_embed_xml_ && output_ == folOutputOption && plugin_host_.GetOptionId() == kPluginTakesUrls) return;
+    LoadUrlData(form, files);
+}
+
 void CFvDrawCtrl::LoadUrlData(CXForm& form, CTempFileList& temp_files) {
     CXObjects* objects = form.ObjectsCollection();
     if (objects == nullptr) return;

@@ -45,9 +45,6 @@ protected:
         RegisterPlugin("Partial", kPartial, Library("partial"));
         RegisterPlugin("Missing", kMissing, (dir_.path() / "none.so").string());
     }
-    pa::Ref<pa::Dispatch> Object(pa::Dispatch& form, const std::string& name) {
-        return form.get("FvObjects").to_dispatch()->get("Item", {pa::Variant(name)}).to_dispatch();
-    }
     std::vector<std::string> Lines(const fs::path& file) {
         std::vector<std::string> lines;
         std::istringstream in(testsupport::read_file(file));

@@ -1,7 +1,6 @@
 // Objects drawn for one page only, written by the control into its
 // document with that page and no other; the control's own fonts (added at
 // run time) serve the drawing calls.
-#include <QGuiApplication>
 #include <filesystem>
 
 #include "controls/draw/tests/draw_test_support.h"
@@ -12,19 +11,9 @@
 namespace fv::testing {
 namespace {
 
-// Texts are measured with the fonts of the host's application.
-void EnsureGuiApplication() {
-    if (QCoreApplication::instance() != nullptr) return;
-    static int argc = 1;
-    static char name[] = "fvdraw_test";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication app(argc, argv);
-}
-
 class DrawPageOnlyTest : public DrawControlTest {
 protected:
     void SetUp() override {
-        EnsureGuiApplication();
         DrawControlTest::SetUp();
         host_->put("FormPath", pa::Variant(std::filesystem::path(FixtureFormPath()).parent_path().string()));
     }
@@ -37,7 +26,7 @@ TEST_F(DrawPageOnlyTest, TheDocumentKeepsEachPagesDrawingsWithItsPage) {
     form->put("ActiveLayer", pa::Variant(body));
     form->call("SetFrame", {pa::Variant(true)});
     // A face neither the form nor the control knew yet: the control adds it.
-    form->call("SetFont", {pa::Variant(1000), pa::Variant(1000), pa::Variant(400), pa::Variant("IPAexGothic"),
+    form->call("SetFont", {pa::Variant(1000), pa::Variant(1000), pa::Variant(400), pa::Variant("ＭＳ Ｐゴシック"),
                            pa::Variant(false), pa::Variant(false), pa::Variant(0), pa::Variant(0)});
     form->call("DrawFvText",
                {pa::Variant(1000), pa::Variant(1000), pa::Variant(0), pa::Variant(0), pa::Variant("一枚目だけ")});

@@ -71,9 +71,6 @@ protected:
             n += entry.path().filename().string().rfind("request-", 0) == 0;
         return n;
     }
-    pa::Ref<pa::Dispatch> Object(pa::Dispatch& form, const std::string& name) {
-        return form.get("FvObjects").to_dispatch()->get("Item", {pa::Variant(name)}).to_dispatch();
-    }
     std::size_t WorkFiles() const {
         return static_cast<std::size_t>(std::distance(fs::directory_iterator(work_.path()), fs::directory_iterator()));
     }
