@@ -9,6 +9,7 @@
 #include "app/online/online_services.h"
 #include "app/receivables/receivables_menu.h"
 #include "app/relay/relay_menu.h"
+#include "app/settings/maintenance_actions.h"
 #include "app/settings/settings_actions.h"
 #include "app/settings/settings_menu.h"
 #include "app/slip_entry/slip_entry_menu.h"
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
     orvane::Receivables_Menu_Install();
     orvane::Relay_Menu_Install();
     orvane::Settings_Menu_Install();
+    orvane::Maintenance_Actions_Install();
     orvane::Online_Install();
     Settings_Online_Install();
     if (const std::optional<int> ended = orvane::Main()) return *ended;
