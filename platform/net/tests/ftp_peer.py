@@ -3,6 +3,7 @@
 ftp_peer.py DIR ROOT [options]: serves ROOT to user "update" with password
 "secret" (read and write) and writes its port to DIR/port. Options:
     --no-mlsd            answers MLSD and MLST as unknown commands
+    --anonymous          serves ROOT to anonymous users too (read only)
     --user NAME          the user is NAME (password still "secret")
     --tls CERT KEY       takes nothing before AUTH TLS, and data only over TLS
     --commands FILE      appends "connect" for every connection and the name
@@ -195,6 +196,8 @@ def pyftpdlib_server(folder, root, args):
 
     authorizer = DummyAuthorizer()
     authorizer.add_user((option(args, "--user") or ["update"])[0], "secret", root, perm="elradfmwMT")
+    if "--anonymous" in args:
+        authorizer.add_anonymous(root, perm="elr")
     tls = option(args, "--tls", 2)
     base = TLS_FTPHandler if tls else FTPHandler
     commands = option(args, "--commands")
