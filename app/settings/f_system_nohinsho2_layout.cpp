@@ -183,12 +183,13 @@ void F_System_Nohinsho2::build_work_instruction(Position& p, QWidget* page, int 
     p.L_TITLES->setFont(pf::screen_font(QStringLiteral("ＭＳ 明朝"), 11.25, true));
     label(f, " お届け先", 60, 510, 1800);
     label(f, " ご依頼主", 60, 840, 1800);
-    p.KEISEN_L1S = named_label(f, "KEISEN_L1S", k, 60, 1230, Copy_Width - 120, 1080);
+    p.KEISEN_L1S = named_label(f, "KEISEN_L1S", k, 60, 1230, Copy_Width - 120, 600);
     p.KEISEN_L2S = named_label(f, "KEISEN_L2S", k, 60, 1230, Copy_Width - 120, Row);
     p.KEISEN_FS = named_label(f, "KEISEN_FS", k, 60, 1230, Copy_Width - 120, Row);
+    p.KEISEN_FS->setText(QStringLiteral("品名　 　　　数量　　単価　金額　 備考"));
     label(f, " お誕生日ｱﾚﾝｼﾞﾒﾝﾄ 1個  3,000 3,000", 60, 1530, Copy_Width - 120);
-    label(f, " 品種／用途", 60, 1860, 1800);
-    label(f, " メッセージ／特記", 60, 2160, 1800);
+    label(f, " 品種／用途", 60, 1920, 1800);
+    label(f, " メッセージ／特記", 60, 2220, 1800);
     p.cmd_ColorS = button(f, "cmd_ColorS", "色指定", Copy_Width - 900, Copy_Height - 480, 840, 390, k);
 }
 

@@ -10,6 +10,9 @@ namespace pf = platform::forms;
 Switch_Box::Switch_Box(QWidget* parent) : QCheckBox(QStringLiteral("印刷"), parent) {
     setAutoFillBackground(true);
     pf::set_background(this, 0xFFFFFF);
+    QPalette white = palette();
+    white.setColor(QPalette::Button, Qt::white);
+    setPalette(white);
     pf::set_foreground(this, Switch_Grey);
 }
 
