@@ -2,12 +2,18 @@
 
 #include <QApplication>
 
+#include "app/core/engine_registration.h"
+#include "app/core/program_folder.h"
+#include "app/core/program_services.h"
+#include "app/core/report_draw.h"
+#include "app/core/settings.h"
 #include "app/core/startup.h"
 #include "app/masters/masters_menu.h"
 #include "app/receivables/receivables_menu.h"
 #include "app/relay/relay_menu.h"
 #include "app/settings/settings_menu.h"
 #include "app/slip_entry/slip_entry_menu.h"
+#include "platform/printing/printers.h"
 
 int main(int argc, char** argv) {
     // The relay-site browser shares the application's drawing contexts.
@@ -18,6 +24,14 @@ int main(int argc, char** argv) {
     orvane::Receivables_Menu_Install();
     orvane::Relay_Menu_Install();
     orvane::Settings_Menu_Install();
+    // Every print goes through the drawing control on the menu bar, made
+    // from the engine libraries beside the program: a new or moved program
+    // folder registers them when the menu bar is made.
+    orvane::Set_Report_Draw_Factory([](QWidget& host) {
+        orvane::Engine_Libraries_Register(orvane::Program_Folder());
+        return orvane::Report_Draw_Make(host);
+    });
+    orvane::Set_Default_Printer_Source([] { return platform::printing::DefaultPrinterName(); });
     if (const std::optional<int> ended = orvane::Main()) return *ended;
     return app.exec();
 }
