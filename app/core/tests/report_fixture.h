@@ -11,6 +11,8 @@
 #include <string>
 
 #include "app/core/engine_registration.h"
+#include "app/core/in_numeric.h"
+#include "app/core/in_text.h"
 #include "app/core/print_records.h"
 #include "app/core/report_draw.h"
 #include "app/core/startup.h"
@@ -35,6 +37,23 @@ inline void drop_engine() {
     orvane::Report_Form.reset();
     orvane::Report_Draw.reset();
     orvane::Printer_Names = {};
+}
+
+// A stand-in for the customer detail screen: the four fields the label
+// reads by name, filled.
+inline platform::forms::Screen* detail_screen(const std::string& code, const std::string& zip,
+                                              const std::string& address, const std::string& name) {
+    auto* screen = new platform::forms::Screen("B_Tokuisaki_Ment");
+    auto add = [screen](auto* field, const char* field_name, const std::string& text) {
+        platform::forms::name_control(field, field_name);
+        field->Set_Text(text);
+    };
+    add(new orvane::In_Numeric(screen), "In_TSCD", code);
+    add(new orvane::InText(screen), "In_TSZIP", zip);
+    add(new orvane::InText_Multi(screen), "In_TSADDR", address);
+    add(new orvane::InText_Multi(screen), "In_TSNAME", name);
+    screen->show_modeless();
+    return screen;
 }
 
 class ReportTest : public program_fixture::ProgramFolder {

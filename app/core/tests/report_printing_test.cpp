@@ -8,8 +8,6 @@
 #include <filesystem>
 
 #include "app/core/f_label.h"
-#include "app/core/in_numeric.h"
-#include "app/core/in_text.h"
 #include "app/core/printer_presets.h"
 #include "app/core/report_error_text.h"
 #include "platform/forms/dialog_script.h"
@@ -32,22 +30,6 @@ void read_balloon(pf::DialogScript& script, std::string* text) {
             *text = label->text().remove(QStringLiteral("\r\n")).toStdString();
         pf::click_control(dialog, "cmdButtons");
     });
-}
-
-// The fields of the customer detail screen that the label reads by name.
-pf::Screen* detail_screen(const std::string& code, const std::string& zip, const std::string& address,
-                          const std::string& name) {
-    auto* screen = new pf::Screen("B_Tokuisaki_Ment");
-    auto add = [screen](auto* field, const char* field_name, const std::string& text) {
-        pf::name_control(field, field_name);
-        field->Set_Text(text);
-    };
-    add(new In_Numeric(screen), "In_TSCD", code);
-    add(new InText(screen), "In_TSZIP", zip);
-    add(new InText_Multi(screen), "In_TSADDR", address);
-    add(new InText_Multi(screen), "In_TSNAME", name);
-    screen->show_modeless();
-    return screen;
 }
 
 TEST_F(PrintingTest, EachPresetResetsTheControlAndGivesItsPrinterThePaper) {
@@ -149,7 +131,7 @@ TEST_F(PrintingTest, AFormFileMissingDamagedOrWithoutAFieldIsToldAndTheDocumentA
         {"without SIMEI2_12", [&] { fs::copy_file(lacking, form, fs::copy_options::overwrite_existing); },
          "ｲﾝﾃﾞｯｸｽが有効範囲にありません。(SIMEI2_12)"},
     };
-    detail_screen("12", "100-0001", "東京都千代田区千代田1-1", "宮内 花子");
+    report_test::detail_screen("12", "100-0001", "東京都千代田区千代田1-1", "宮内 花子");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         c.make_form();
