@@ -76,7 +76,8 @@ Print_View::Print_View()
     pf::name_control(Print_Cap, "Print_Cap");
     Print_Cap->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Print_Cap->setFont(pf::screen_font(QStringLiteral("ＭＳ Ｐ明朝"), 11.25));
-    pf::set_geometry_twips(Print_Cap, 330, 60, 7005, 345);
+    // Right-aligned against the frame's right edge, inside it.
+    pf::set_geometry_twips(Print_Cap, 330, 60, 6825, 345);
     B2 = new pf::PictureButton(QStringLiteral("閉じる"), this);
     pf::name_control(B2, "B2");
     pf::set_geometry_twips(B2, 13950, 90, 1275, 405);

@@ -59,8 +59,9 @@ void paint_list(QComboBox* list, pf::OleColor color) {
 
 }  // namespace
 
-B_Print_Main::B_Print_Main() : Screen("B_Print_Main") {
+B_Print_Main::B_Print_Main() : Screen("B_Print_Main", nullptr, Qt::FramelessWindowHint) {
     set_mdi_child(true);
+    setWindowTitle(QStringLiteral(" 販促帳票"));
     pf::resize_twips(this, kWidth, kHeight);
     setAutoFillBackground(true);
     pf::set_background(this, 0x00E0E0E0);

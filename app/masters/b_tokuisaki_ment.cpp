@@ -42,7 +42,8 @@ constexpr int kWidth = 15175, kHeight = 10465;
 constexpr int kCaptionLeft = 120, kCaptionWidth = 1000;
 constexpr int kFieldLeft = 1200;
 constexpr int kRowHeight = 330;
-constexpr int kLedgerLeft = 7320;
+constexpr int kLedgerLeft = 6480;
+constexpr int kWideField = 5160;
 constexpr int kBarTop = 9825;
 constexpr pf::OleColor kRequired = 0x000000FF;
 constexpr pf::OleColor kBlack = 0x00000000;
@@ -70,8 +71,9 @@ std::string balance_text(Currency amount) { return amount == 0 ? "0" : Kingaku_F
 
 }  // namespace
 
-B_Tokuisaki_Ment::B_Tokuisaki_Ment() : Screen("B_Tokuisaki_Ment") {
+B_Tokuisaki_Ment::B_Tokuisaki_Ment() : Screen("B_Tokuisaki_Ment", nullptr, Qt::FramelessWindowHint) {
     set_mdi_child(true);
+    setWindowTitle(QStringLiteral(" 得意先詳細"));
     pf::resize_twips(this, kWidth, kHeight);
     setAutoFillBackground(true);
     pf::set_background(this, kDisplayGrey);
@@ -79,7 +81,7 @@ B_Tokuisaki_Ment::B_Tokuisaki_Ment() : Screen("B_Tokuisaki_Ment") {
     build_fields();
     build_ledger();
     build_buttons();
-    code_list_ = new Customer_Code_List(this, 4560, 2580, 2640, 3825);
+    code_list_ = new Customer_Code_List(this, 3960, 2580, 2400, 3825);
     // This screen's own grid is the ledger: the code list has the names of
     // the second grid.
     pf::name_control(code_list_->Grid(), "vaSpread3");
@@ -120,7 +122,7 @@ void B_Tokuisaki_Ment::build_fields() {
         pf::name_control(field, name);
         field->Set_MaxLength(120);
         field->Set_IMEMode(4);  // hiragana
-        pf::set_geometry_twips(field, kFieldLeft, top, 5880, 570);
+        pf::set_geometry_twips(field, kFieldLeft, top, kWideField, 570);
         return field;
     };
     auto name_label = [this](const char* name, int top) {
@@ -128,7 +130,7 @@ void B_Tokuisaki_Ment::build_fields() {
         pf::name_control(label, name);
         label->setFrameShape(QFrame::Panel);
         label->setFrameShadow(QFrame::Sunken);
-        pf::set_geometry_twips(label, kFieldLeft + 540, top, 2640, kRowHeight);
+        pf::set_geometry_twips(label, kFieldLeft + 540, top, 2160, kRowHeight);
         return label;
     };
     auto code = [&](const char* name, const char* label_name, const char* title, int top, int digits) {
@@ -180,7 +182,7 @@ void B_Tokuisaki_Ment::build_fields() {
     caption("口座名義", 4230);
     In_KOZA = text("In_KOZA", 4230, 3400, 20, 6);
     caption("ﾒｰﾙｱﾄﾞﾚｽ", 4620);
-    In_MAIL = text("In_MAIL", 4620, 5880, 0, 3);
+    In_MAIL = text("In_MAIL", 4620, kWideField, 0, 3);
 
     caption("導入時残", 5010);
     In_Initzan = numeric("In_Initzan", kFieldLeft, 5010, 2000, 12);
@@ -213,6 +215,7 @@ void B_Tokuisaki_Ment::build_ledger() {
     vaSpread1_ = new pf::Grid(this);
     pf::name_control(vaSpread1_, "vaSpread1");
     vaSpread1_->setFocusPolicy(Qt::NoFocus);
+    vaSpread1_->setFont(pf::screen_font(QStringLiteral("ＭＳ ゴシック"), 9));
     pf::set_geometry_twips(vaSpread1_, kLedgerLeft, 570, kWidth - kLedgerLeft - 120, kBarTop - 690);
     std::vector<pf::GridColumn> columns = {
         {"年", "YY", 2.75},
