@@ -9,6 +9,7 @@
 #include "app/core/settings.h"
 #include "app/core/startup.h"
 #include "app/masters/masters_menu.h"
+#include "app/masters/tokuisaki_ment_services.h"
 #include "app/online/live_update.h"
 #include "app/online/member_list_download.h"
 #include "app/online/online_services.h"
@@ -17,6 +18,7 @@
 #include "app/settings/maintenance_actions.h"
 #include "app/settings/settings_actions.h"
 #include "app/settings/settings_menu.h"
+#include "app/slip_edit/slip_ment.h"
 #include "app/slip_entry/slip_entry_menu.h"
 #include "platform/forms/screen.h"
 #include "platform/printing/printers.h"
@@ -45,6 +47,9 @@ int main(int argc, char** argv) {
     orvane::Slip_Entry_Menu_Install();
     orvane::Receivables_Menu_Install();
     orvane::Relay_Menu_Install();
+    orvane::Slip_Edit_Install();
+    // The customer detail screen's ledger opens the read-only slip view.
+    orvane::Set_Ment_Slip_View(orvane::Slip_Brows_Open);
     orvane::Settings_Menu_Install();
     // Every print goes through the drawing control on the menu bar, made
     // from the engine libraries beside the program: a new or moved program

@@ -546,13 +546,17 @@ void B_Tokuisaki_Ment::Ledger_Pick(int row) {
     const Value no(vaSpread1_->GetText(4, row).value_or(""));
     const Value kind(vaSpread1_->GetText(vaSpread1_->MaxCols(), row).value_or(""));
     if (Is_Blank(no) || Is_Blank(kind) || !Is_Numeric(no) || !Is_Numeric(kind) || To_Long(no) == 0) return;
-    switch (To_Long(kind)) {
-    case 11:
-    case 12: Ment_Slip_View(To_Long(no)); break;
-    case 31:
-    case 32: Ment_Invoice_View(To_Long(no), 0); break;
-    default: break;  // the opening balance and payments open nothing
-    }
+    // A view that cannot be opened (a database that cannot be read) leaves
+    // the ledger as it is; the log says why.
+    Ignore_Failure([&] {
+        switch (To_Long(kind)) {
+        case 11:
+        case 12: Ment_Slip_View(To_Long(no)); break;
+        case 31:
+        case 32: Ment_Invoice_View(To_Long(no), 0); break;
+        default: break;  // the opening balance and payments open nothing
+        }
+    });
 }
 
 void B_Tokuisaki_Ment_Show() { (new B_Tokuisaki_Ment)->show_modeless(); }

@@ -11,7 +11,7 @@
 namespace orvane {
 
 // Shows slip `dno` read-only, from DATA.mdb or else OldDATA.mdb
-// (Slip_Brows_Open).
+// (Slip_Brows_Open; the program installs it).
 void Set_Ment_Slip_View(std::function<void(std::int64_t dno)> open);
 // Shows invoice `sno`; mode 1 lets the view cancel the closing
 // (Seikyu_Show).
