@@ -2,10 +2,11 @@
 
 #include "app/core/dialogs.h"
 #include "app/core/print_records.h"
+#include "app/core/printer_presets.h"
+#include "app/core/report_draw.h"
 #include "app/core/slip_records.h"
 #include "app/core/system_records.h"
 #include "app/slip_print/order_sheet.h"
-#include "app/slip_print/pending_core.h"
 #include "app/slip_print/print_copy.h"
 #include "app/slip_print/slip_document.h"
 #include "app/slip_print/slip_main.h"
@@ -31,9 +32,8 @@ std::string Delivery_Slip_Write(std::int64_t dno, bool archived) {
     // A slip without a known customer prints with the first pattern, not
     // with the pattern of whichever slip was printed before it.
     Layout_Ptnno = 1;
-    return Slip_Document_Write("slip.cid", "納品書", [] {
-        return System_Rec.NOHINSHO == kF1Note ? Print_Slip_Main_F1() : Print_Slip_Main();
-    });
+    return Slip_Document_Write(
+        "slip.cid", "納品書", [] { return System_Rec.NOHINSHO == kF1Note ? Print_Slip_Main_F1() : Print_Slip_Main(); });
 }
 
 std::string Print_Slip() {

@@ -5,9 +5,12 @@
 #include <system_error>
 
 #include "app/core/database_paths.h"
+#include "app/core/file_lookup.h"
+#include "app/core/print_preview.h"
 #include "app/core/print_records.h"
 #include "app/core/program_folder.h"
-#include "app/slip_print/pending_core.h"
+#include "app/core/report_draw.h"
+#include "app/core/report_error_text.h"
 #include "platform/automation/variant.h"
 #include "platform/log/log.h"
 

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "app/core/database_paths.h"
-#include "app/slip_print/pending_core.h"
+#include "app/core/report_draw.h"
 #include "platform/automation/automation_error.h"
 #include "platform/log/log.h"
 

@@ -4,10 +4,11 @@
 
 #include "app/core/date_routines.h"
 #include "app/core/print_records.h"
+#include "app/core/report_draw.h"
+#include "app/core/report_error_text.h"
 #include "app/core/system_records.h"
 #include "app/core/text_routines.h"
 #include "app/core/value_routines.h"
-#include "app/slip_print/pending_core.h"
 #include "app/slip_print/slip_layout.h"
 #include "app/slip_print/slip_main.h"
 #include "app/slip_print/slip_queries.h"

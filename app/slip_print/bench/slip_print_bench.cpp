@@ -18,11 +18,11 @@
 
 #include "app/core/database_paths.h"
 #include "app/core/print_records.h"
+#include "app/core/printer_presets.h"
 #include "app/core/schema/database_files.h"
 #include "app/core/settings.h"
 #include "app/core/system_records.h"
 #include "app/slip_print/order_sheet.h"
-#include "app/slip_print/pending_core.h"
 #include "app/slip_print/print_slip.h"
 #include "app/slip_print/slip_document.h"
 #include "controls/draw/fv_draw_ctrl.h"

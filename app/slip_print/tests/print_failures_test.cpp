@@ -3,9 +3,10 @@
 // be output. The program goes on in every case, with a message.
 #include "app/core/database_paths.h"
 #include "app/core/print_records.h"
+#include "app/core/report_draw.h"
+#include "app/core/report_error_text.h"
 #include "app/core/system_records.h"
 #include "app/slip_print/order_sheet.h"
-#include "app/slip_print/pending_core.h"
 #include "app/slip_print/print_copy.h"
 #include "app/slip_print/slip_document.h"
 #include "app/slip_print/slip_main.h"

@@ -8,7 +8,6 @@
 #include "app/core/settings.h"
 #include "app/core/slip_records.h"
 #include "app/core/system_records.h"
-#include "app/slip_print/pending_core.h"
 #include "app/slip_print/print_copy.h"
 #include "app/slip_print/slip_document.h"
 #include "app/slip_print/slip_main.h"

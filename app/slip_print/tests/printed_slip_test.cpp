@@ -10,10 +10,11 @@
 
 #include "app/core/database_paths.h"
 #include "app/core/print_records.h"
+#include "app/core/printer_presets.h"
+#include "app/core/report_draw.h"
 #include "app/core/slip_records.h"
 #include "app/core/system_records.h"
 #include "app/slip_print/order_sheet.h"
-#include "app/slip_print/pending_core.h"
 #include "app/slip_print/print_copy.h"
 #include "app/slip_print/slip_document.h"
 #include "app/slip_print/slip_main.h"
