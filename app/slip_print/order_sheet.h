@@ -21,7 +21,7 @@ bool Juhachu_Build(std::int64_t dno, bool archived);
 // further pages) or of a form that cannot be filled.
 std::string Order_Sheet_Pages();
 
-// The order-sheet branch of Print_Slip, after the A4 preset: the work
+// The order-sheet branch of Print_Slip_Request, after the A4 preset: the work
 // table, then the document and its preview for PRINTER4. "" or the message
 // to show.
 std::string Print_Order_Sheet(std::int64_t dno, bool archived);

@@ -36,7 +36,7 @@ std::string Delivery_Slip_Write(std::int64_t dno, bool archived) {
         "slip.cid", "納品書", [] { return System_Rec.NOHINSHO == kF1Note ? Print_Slip_Main_F1() : Print_Slip_Main(); });
 }
 
-std::string Print_Slip() {
+std::string Print_Slip_Request() {
     const int kind = Slip_Save_Rec.Print_Kind;
     if (kind != kDeliverySlip && kind != kOrderSheet) return {};
     if (!Report_Draw) return Report_Draw_Missing_Text;

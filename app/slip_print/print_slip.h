@@ -17,10 +17,12 @@ inline constexpr const char* Printer_Init_Failed_Text = "プリンタの初期�
 // "slip.cid" (or "hachu.cid") and shown in the modal preview for PRINTER1
 // (PRINTER4). Returns "" when printed or when there was nothing to do,
 // otherwise the message to show; a failed document is abandoned and not
-// previewed.
-std::string Print_Slip();
+// previewed. The slip screens reach it as their Print_Slip (the print hook
+// Slip_Print_Install installs); it has a name of its own because that
+// forwarding routine already holds the name in this namespace.
+std::string Print_Slip_Request();
 
-// The delivery-slip part of Print_Slip after the printer preset and before
+// The delivery-slip part of Print_Slip_Request after the printer preset and before
 // the preview: the print copy of slip `dno`, then "slip.cid" written by the
 // layout run of the slip-form setting. "" when the document was ended.
 std::string Delivery_Slip_Write(std::int64_t dno, bool archived);

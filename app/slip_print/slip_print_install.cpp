@@ -5,8 +5,6 @@
 
 namespace orvane {
 
-void Slip_Print_Install() {
-    Installed_Slip_Services().Print_Slip = [] { return orvane::Print_Slip(); };
-}
+void Slip_Print_Install() { Installed_Slip_Services().Print_Slip = Print_Slip_Request; }
 
 }  // namespace orvane

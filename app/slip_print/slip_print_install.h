@@ -2,7 +2,8 @@
 
 namespace orvane {
 
-// Makes the slip screens print through Print_Slip (their print hook).
+// Makes the slip screens' Print_Slip (their print hook) run
+// Print_Slip_Request.
 void Slip_Print_Install();
 
 }  // namespace orvane

@@ -25,47 +25,6 @@ namespace slip_print_test {
 
 using namespace orvane;
 
-Slip Sample_Slip(std::int64_t dno, int lines) {
-    Slip s;
-    s.header = {{"DNO", dno},
-                {"URKBN", std::int64_t{0}},
-                {"TDCD", std::int64_t{0}},
-                {"TDNAME", std::string("山田花子")},
-                {"TDZIP", std::string("812-0011")},
-                {"TDADDR", std::string("福岡市博多区博多駅前1-1-1")},
-                {"TDTEL1", std::string("092")},
-                {"TDTEL2", std::string("123")},
-                {"TDTEL3", std::string("4567")},
-                {"CNCD", std::int64_t{0}},
-                {"CNNAME", std::string("鈴木一郎")},
-                {"CNZIP", std::string("060-0001")},
-                {"CNADDR", std::string("札幌市中央区北一条西2-3")},
-                {"CNTEL1", std::string("011")},
-                {"CNTEL2", std::string("222")},
-                {"CNTEL3", std::string("3333")},
-                {"KSHOHO", std::int64_t{0}},
-                {"HINSHU", std::int64_t{1}},
-                {"YOTO", std::int64_t{1}},
-                {"HINMEI", std::string("アレンジメント")},
-                {"SHOKEI", std::int64_t{1000 * lines}},
-                {"TAX", std::int64_t{50 * lines}},
-                {"TOTAL", std::int64_t{1050 * lines}},
-                {"HTDATE", std::string("2010-03-20")},
-                {"HTTIME", std::string("午前中")},
-                {"FDBUN", std::string("お誕生日おめでとう")},
-                {"BIKO", std::string("玄関前に置く")}};
-    for (int i = 1; i <= lines; ++i)
-        s.lines.push_back({{"DNO", dno},
-                           {"EDA", std::int64_t{i}},
-                           {"SHCD", std::int64_t{100 + i}},
-                           {"SHNAME", "品物" + std::to_string(i)},
-                           {"SU", std::int64_t{1}},
-                           {"TANI", std::int64_t{1}},
-                           {"TANKA", std::int64_t{1000}},
-                           {"KIN", std::int64_t{1000}}});
-    return s;
-}
-
 namespace {
 
 const fv::FvObject* Find(const fv::FvFedObject& form, const std::string& name) {
@@ -73,17 +32,6 @@ const fv::FvObject* Find(const fv::FvFedObject& form, const std::string& name) {
         for (const auto& object : layer->Objects)
             if (object->Name == name) return object.get();
     return nullptr;
-}
-
-void Insert(db::Database& file, const std::string& table, const std::map<std::string, db::Value>& row) {
-    std::string columns, marks;
-    std::vector<db::Value> values;
-    for (const auto& [column, value] : row) {
-        columns += (columns.empty() ? "" : ", ") + column;
-        marks += marks.empty() ? "?" : ", ?";
-        values.push_back(value);
-    }
-    file.execute("INSERT INTO " + table + " (" + columns + ") VALUES (" + marks + ")", values);
 }
 
 }  // namespace
@@ -176,9 +124,7 @@ void Slip_Print::TearDown() {
 }
 
 void Slip_Print::Store(const Slip& slip, File where) {
-    db::Database file(where == File::Data ? Data_Mdb_Path : where == File::OldData ? OldData_Mdb_Path : Temp_Mdb_Path);
-    Insert(file, "T_URIAGE", slip.header);
-    for (const auto& line : slip.lines) Insert(file, "T_URIAGES", line);
+    Store_Slip(where == File::Data ? Data_Mdb_Path : where == File::OldData ? OldData_Mdb_Path : Temp_Mdb_Path, slip);
 }
 
 void Slip_Print::Pattern(std::int64_t number, const std::vector<std::array<int, 5>>& copies) {

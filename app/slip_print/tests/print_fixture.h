@@ -17,21 +17,12 @@
 
 #include "engine/model/form/fv_fed_object.h"
 #include "platform/db/database.h"
+#include "sample_slip.h"
 #include "testsupport/testsupport.h"
 
 namespace slip_print_test {
 
 namespace db = platform::db;
-
-// A slip to store: header columns and lines (each a map of columns).
-struct Slip {
-    std::map<std::string, db::Value> header;
-    std::vector<std::map<std::string, db::Value>> lines;
-};
-
-// A shop slip: number `dno`, recipient 山田花子 (not the orderer 鈴木一郎),
-// delivery 20 March 2010, `lines` goods lines of 1,000 yen each.
-Slip Sample_Slip(std::int64_t dno, int lines);
 
 // One page of a written document, its values applied.
 class Page {
