@@ -2,7 +2,10 @@
 // written, as the print request does it after a save: the A4 preset, the
 // print copy in Temp.Mdb, the document with the six sheets of the
 // installation's two-sheet pattern (3 pages x 2 sheets), ended. Also the
-// F1 note (3 pages) and the relay order sheet (1 page) the same way.
+// F1 note (3 pages) and the relay order sheet (1 page) the same way. Then
+// the whole request after a save up to the first page of the preview drawn
+// (the preview closed again without printing). The engine's objects are
+// made by their ProgIDs from the built libraries, as the program makes them.
 //
 // Run in a build tree (the compiled forms of install-data), with the local
 // CUPS of scripts/test-services up:
@@ -16,20 +19,25 @@
 #include <string>
 #include <vector>
 
+#include <QWidget>
+
 #include "app/core/database_paths.h"
+#include "app/core/engine_registration.h"
+#include "app/core/print_preview.h"
 #include "app/core/print_records.h"
 #include "app/core/printer_presets.h"
+#include "app/core/report_draw.h"
 #include "app/core/schema/database_files.h"
 #include "app/core/settings.h"
+#include "app/core/slip_records.h"
 #include "app/core/system_records.h"
 #include "app/slip_print/order_sheet.h"
 #include "app/slip_print/print_slip.h"
 #include "app/slip_print/slip_document.h"
-#include "controls/draw/fv_draw_ctrl.h"
-#include "controls/printers/fv_core_module.h"
 #include "platform/clock/clock.h"
 #include "platform/db/database.h"
 #include "platform/forms/application.h"
+#include "platform/forms/dialog_script.h"
 #include "testsupport/testsupport.h"
 
 namespace {
@@ -83,8 +91,10 @@ int main(int argc, char** argv) {
     Store_Slip(Data_Mdb_Path);
     Denshu_Title_Init();
     System_Rec.Logo[1] = "花のアトリエ";
-    if (fvcore::RegisterFvCore() != platform::automation::S_OK) return 1;
-    Report_Draw = platform::automation::make_ref<fv::CFvDrawCtrl>();
+    Engine_Libraries_Register(ORVANE_BIN_DIR);
+    QWidget host;
+    Report_Draw = Report_Draw_Make(host);
+    Printer_Names[1] = "Orvane_PDF";
 
     auto time_slip = [&](int nohinsho, std::int32_t (*preset)()) {
         System_Rec.NOHINSHO = nohinsho;
@@ -105,6 +115,23 @@ int main(int argc, char** argv) {
                 std::exit(3);
         }));
     Report("relay order sheet, 1 page", order);
+
+    // The request of a saved slip, up to its first preview page drawn.
+    System_Rec.NOHINSHO = -1;
+    std::vector<double> preview;
+    for (int run = 0; run < runs; ++run) {
+        Slip_Save_Rec_Clear();
+        Slip_Save_Rec.DNO = 1;
+        const auto start = Clock::now();
+        platform::forms::DialogScript script;
+        script.act([&](QWidget& window) {
+            window.grab();  // paints the viewer's first page
+            preview.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+            platform::forms::click_control(window, "B2");
+        });
+        if (!Print_Slip_Request().empty() || script.unanswered() != 0) std::exit(4);
+    }
+    Report("colour slip, save to first preview page", preview);
     Report_Draw = Object_Ref();
     Close_Databases();
     return 0;
