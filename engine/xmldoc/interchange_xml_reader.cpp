@@ -27,8 +27,10 @@ using platform::archive::DiskFile;
 using platform::archive::File;
 
 constexpr std::string_view kRootName = "QuintavellgardDocument";
-// The character data held at once (a picture's base64 text is the largest).
+// The character data held at once (a picture's base64 text is the largest),
+// and the elements open at once (the format nests a dozen deep).
 constexpr std::size_t kMaxHeldText = 64 * 1024 * 1024;
+constexpr std::size_t kMaxDepth = 256;
 constexpr std::size_t kCopyBlock = 1000000;
 
 void Log(std::string_view text) { platform::log::write("XML document", text); }
@@ -114,6 +116,7 @@ void CInterchangeXmlReader::ParseFile(File& source) {
 }
 
 void CInterchangeXmlReader::StartElement(std::string_view name, const XmlAttributes& attributes) {
+    if (frames_.size() >= kMaxDepth) ThrowAppException(kMsgUnexpectedFileFormat);
     const Frame* parent = frames_.empty() ? nullptr : &frames_.back();
     Frame frame;
     frame.name = std::string(name);

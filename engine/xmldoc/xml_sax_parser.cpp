@@ -119,9 +119,12 @@ XmlParseResult ParseXml(platform::archive::File& file, XmlSaxHandler& handler) {
     if (!context) throw std::bad_alloc();
     state.context = context.get();
     context->_private = &state;
-    // No network, no entity substitution, no external subset, no
-    // attribute defaults, the usual size and depth limits.
-    xmlCtxtUseOptions(context.get(), XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NOCDATA);
+    // No network, no external subset, the usual size and depth limits.
+    // Entities are replaced so that attribute values arrive decoded: with
+    // the document type refused, only the predefined entities and
+    // character references exist.
+    xmlCtxtUseOptions(context.get(),
+                      XML_PARSE_NONET | XML_PARSE_NOENT | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NOCDATA);
     // The options may have changed the handler's callbacks: the error
     // callbacks stay silent.
     context->sax->serror = IgnoreError;

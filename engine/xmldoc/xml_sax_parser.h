@@ -6,8 +6,8 @@
 // over the network or from another file, and it refuses a document type
 // declaration altogether (so no entity of any kind is defined or
 // expanded; the five predefined ones and character references remain).
-// libxml2's own limits bound the nesting depth (256) and the length of
-// names and attribute values. Text of the code page 932 family
+// libxml2's own limits bound the length of names and attribute values
+// (the handler bounds what it keeps). Text of the code page 932 family
 // ("Shift_JIS", "CP932", "Windows-31J" ...) is read with the project's
 // code page 932 table, as the Windows reader does, so the characters that
 // code page adds to Shift_JIS arrive intact.
