@@ -4,9 +4,31 @@
 
 #include "app/core/startup.h"
 #include "app/masters/masters_menu.h"
+#include "app/online/live_update.h"
+#include "app/online/member_list_download.h"
+#include "app/online/online_services.h"
 #include "app/receivables/receivables_menu.h"
 #include "app/relay/relay_menu.h"
+#include "app/settings/settings_actions.h"
+#include "app/settings/settings_menu.h"
 #include "app/slip_entry/slip_entry_menu.h"
+#include "platform/forms/screen.h"
+
+namespace {
+
+// The settings screen a pressed button stands on.
+QWidget& settings_screen(QWidget& button) {
+    if (QWidget* screen = platform::forms::Screen::find_screen("F_System")) return *screen;
+    return *button.window();
+}
+
+// The settings screen's online buttons.
+void Settings_Online_Install() {
+    orvane::Set_Settings_Action("S5", [](QWidget& button) { orvane::Live_Update_Run(settings_screen(button)); });
+    orvane::Set_Settings_Action("S7", [](QWidget& button) { orvane::Member_List_Download(settings_screen(button)); });
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     // The relay-site browser shares the application's drawing contexts.
@@ -16,6 +38,9 @@ int main(int argc, char** argv) {
     orvane::Slip_Entry_Menu_Install();
     orvane::Receivables_Menu_Install();
     orvane::Relay_Menu_Install();
+    orvane::Settings_Menu_Install();
+    orvane::Online_Install();
+    Settings_Online_Install();
     if (const std::optional<int> ended = orvane::Main()) return *ended;
     return app.exec();
 }

@@ -22,8 +22,6 @@ namespace vk = platform::forms::vk;
 
 namespace {
 
-constexpr pf::OleColor Highlight_Back = 0x00FF8080;
-constexpr pf::OleColor Highlight_Text = 0x00FFFFFF;
 constexpr pf::OleColor Normal_Back = 0x00FFFFFF;
 constexpr pf::OleColor Normal_Text = pf::kSystemButtonText;
 
@@ -57,8 +55,24 @@ void Code_List::Connect(const std::string& database_file, std::string_view query
     fill(query);
 }
 
+void Code_List::Load(std::string_view query) {
+    Ignore_Failure([&] { fill(query); });
+}
+
+void Code_List::Load_Rows(const std::vector<std::pair<std::string, std::string>>& rows) {
+    current_ = 0;
+    grid_->Set_DataSource(nullptr);
+    grid_->Set_MaxRows(static_cast<int>(rows.size()));
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        grid_->SetText(1, static_cast<int>(r) + 1, rows[r].first);
+        grid_->SetText(2, static_cast<int>(r) + 1, rows[r].second);
+    }
+}
+
 void Code_List::fill(std::string_view query) {
     current_ = 0;
+    // Fixed rows may have taken the list off its data control.
+    if (grid_->DataSource() != data_) grid_->Set_DataSource(data_);
     data_->Set_RecordSource(std::string(query));
     try {
         data_->Refresh();
@@ -74,7 +88,7 @@ int Code_List::default_row() const { return style_.always_current && Row_Count()
 // ---- the routines of the code fields --------------------------------------
 
 void Code_List::Code_List_Show(const QWidget* field, std::string_view query) {
-    Ignore_Failure([&] { fill(query); });
+    Load(query);
     Code_List_Mark(field);
     Show();
 }
@@ -173,11 +187,13 @@ void Code_List::Move_Current(int row) {
     }
 }
 
-void Code_List::Highlight(int row) { grid_->Set_Row_Color(row, Highlight_Back, Highlight_Text); }
+void Code_List::Highlight(int row) { grid_->Set_Row_Color(row, style_.highlight_back, style_.highlight_text); }
 
 void Code_List::Normal(int row) { grid_->Set_Row_Color(row, Normal_Back, Normal_Text); }
 
-bool Code_List::Is_Highlighted(int row) const { return grid_->grid_model()->back_color(1, row) == Highlight_Back; }
+bool Code_List::Is_Highlighted(int row) const {
+    return grid_->grid_model()->back_color(1, row) == style_.highlight_back;
+}
 
 std::optional<std::string> Code_List::Text(int col, int row) const { return grid_->GetText(col, row); }
 

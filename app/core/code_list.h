@@ -23,6 +23,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/forms/colors.h"
 
 class QWidget;
 
@@ -40,6 +44,10 @@ struct Code_List_Style {
     bool always_current = false;
     // Whether a single click on a row picks it; a double click always does.
     bool single_click_pick = false;
+    // The colours of the highlighted row (white on blue unless a screen
+    // marks its rows otherwise).
+    platform::forms::OleColor highlight_back = 0x00FF8080;
+    platform::forms::OleColor highlight_text = 0x00FFFFFF;
 };
 
 class Code_List : public QObject {
@@ -55,6 +63,13 @@ public:
     // The database file of the lists, with `query` read at once (DbError
     // when it cannot be read: the list is then empty).
     void Connect(const std::string& database_file, std::string_view query);
+
+    // The rows of `query` over the connected file, no row current; a list
+    // that cannot be read is empty (and the failure logged).
+    void Load(std::string_view query);
+    // Fixed rows (code, name) written by the program, no row current; the
+    // list is no longer bound to its data control until the next query.
+    void Load_Rows(const std::vector<std::pair<std::string, std::string>>& rows);
 
     // Loads the list of `query`, highlights the rows of the field's code
     // (compared as whole numbers) and shows the grid. A list that cannot be

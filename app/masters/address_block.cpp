@@ -10,6 +10,7 @@
 #include "app/core/value_routines.h"
 #include "app/core/zip_records.h"
 #include "app/masters/zip_lookup.h"
+#include "platform/forms/box_control.h"
 #include "platform/forms/focus_events.h"
 #include "platform/forms/keys.h"
 #include "platform/forms/screen.h"
@@ -36,9 +37,9 @@ void set_text(pf::BoxControl* field, const std::string& text) {
 Address_Block::Address_Block(pf::Screen* screen, const Address_Block_Names& names, Address_Block_Options options)
     : QObject(screen), screen_(screen), options_(options) {
     code_ = find<In_Numeric>(names.code);
-    name_ = find<InText_Multi>(names.name);
+    name_ = find<pf::BoxControl>(names.name);
     zip_ = find<InText>(names.zip);
-    addr_ = find<InText_Multi>(names.addr);
+    addr_ = find<pf::BoxControl>(names.addr);
     for (std::size_t i = 0; i < tel_.size(); ++i) tel_[i] = find<In_Numeric>(names.tel[i]);
     zip_search_ = find<QPushButton>(names.zip_search);
 
@@ -120,26 +121,36 @@ void Address_Block::Zip_LostFocus() {
     // The office name of an earlier lookup must not reach this block.
     Zip_Rec.Office_Name.clear();
     Ignore_Failure([&] { addr_->Set_Text(Zip_To_Addr(zip_->Text(), current(addr_))); });
-    Ignore_Failure([&] {
-        if (!Zip_Rec.Office_Name.empty() && name_) name_->Set_Text(Zip_Rec.Office_Name);
-    });
+    if (options_.office_name)
+        Ignore_Failure([&] {
+            if (!Zip_Rec.Office_Name.empty() && name_) name_->Set_Text(Zip_Rec.Office_Name);
+        });
+    // The caret key is queued: it reaches the address once the focus is there.
+    if (options_.zip_moves_to_address) Ignore_Failure([&] { addr_->setFocus(); });
     Ignore_Failure([] { caret_to_end(); });
 }
 
 void Address_Block::Addr_LostFocus() {
     if (closing() || !changed_.is_set(addr_)) return;
+    if (options_.keep_zip && !Is_Blank(zip_->Text())) return;
     Ignore_Failure([&] { zip_->Set_Text(Addr_To_Zip(addr_->Text(), current(zip_))); });
 }
 
 void Address_Block::Zip_Search_Click() {
-    (options_.browser_focus == Address_Block_Options::Browser_Focus::Zip ? static_cast<QWidget*>(zip_) : addr_)
-        ->setFocus();
+    using Browser_Focus = Address_Block_Options::Browser_Focus;
+    if (options_.browser_focus != Browser_Focus::None)
+        (options_.browser_focus == Browser_Focus::Zip ? static_cast<QWidget*>(zip_) : addr_)->setFocus();
     Disabled_While busy(zip_search_);
     Zip_List_Open();
     // The picked entry is the last of the candidates; a count outside the
     // lists picks nothing.
     const std::int64_t at = Zip_Rec.Count - 1;
-    if (!Zip_Rec.Chosen || at < 0 || at >= static_cast<std::int64_t>(Zip_Rec.Zip_List.size())) return;
+    if (!Zip_Rec.Chosen || at < 0 || at >= static_cast<std::int64_t>(Zip_Rec.Zip_List.size())) {
+        if (options_.browser_focus == Browser_Focus::None) zip_->setFocus();
+        return;
+    }
+    if (options_.browser_focus == Browser_Focus::None && !Is_Blank(Zip_Rec.Office_Name) && name_)
+        name_->Set_Text(Zip_Rec.Office_Name);
     zip_->Set_Text(Zip_Rec.Zip_List[static_cast<std::size_t>(at)]);
     addr_->Set_Text(Zip_Rec.Addr_List[static_cast<std::size_t>(at)]);
     addr_->setFocus();

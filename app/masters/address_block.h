@@ -39,14 +39,14 @@
 class QPushButton;
 
 namespace platform::forms {
+class BoxControl;
 class Screen;
-}
+}  // namespace platform::forms
 
 namespace orvane {
 
 class In_Numeric;
 class InText;
-class InText_Multi;
 
 // The names of a block's controls on its screen; an empty name for a
 // control the screen does not have.
@@ -62,10 +62,22 @@ struct Address_Block_Names {
 // What a screen chooses where the blocks differ.
 struct Address_Block_Options {
     // The field that has the focus while the postal-code browser is open.
-    enum class Browser_Focus { Zip, Address } browser_focus = Browser_Focus::Zip;
+    // None: the browser opens without moving the focus; a pick that names
+    // a large office puts its name into the name field, and a browser
+    // closed without a pick leaves the focus in the postal code.
+    enum class Browser_Focus { Zip, Address, None } browser_focus = Browser_Focus::Zip;
     // Whether the lookups get the current address or postal code (which
     // they give back when they find nothing) trimmed or as it stands.
     bool trim_current = false;
+    // Whether a large office's name found for a postal code goes into the
+    // name field.
+    bool office_name = true;
+    // Whether leaving a looked-up postal code moves the focus into the
+    // address (caret at its end) rather than leaving it where it went.
+    bool zip_moves_to_address = false;
+    // Whether an address fills only a blank postal code, never replacing
+    // one that is there.
+    bool keep_zip = false;
 };
 
 // The texts of a block, as a fill writes them.
@@ -85,9 +97,10 @@ public:
                   Address_Block_Options options = {});
 
     In_Numeric* Code() const { return code_; }
-    InText_Multi* Name() const { return name_; }
+    // The name and the address are one-line or multi-line text fields.
+    platform::forms::BoxControl* Name() const { return name_; }
     InText* Zip() const { return zip_; }
-    InText_Multi* Addr() const { return addr_; }
+    platform::forms::BoxControl* Addr() const { return addr_; }
     In_Numeric* Tel(int part) const { return tel_.at(static_cast<std::size_t>(part)); }
     QPushButton* Zip_Search() const { return zip_search_; }
     // Whether `field` is one of the block's telephone parts.
@@ -126,9 +139,9 @@ private:
     platform::forms::Screen* screen_;
     Address_Block_Options options_;
     In_Numeric* code_ = nullptr;
-    InText_Multi* name_ = nullptr;
+    platform::forms::BoxControl* name_ = nullptr;
     InText* zip_ = nullptr;
-    InText_Multi* addr_ = nullptr;
+    platform::forms::BoxControl* addr_ = nullptr;
     std::array<In_Numeric*, 3> tel_{};
     QPushButton* zip_search_ = nullptr;
     Changed_Flags changed_;

@@ -9,6 +9,7 @@
 
 #include "app/masters/zip_address_text.h"
 #include "platform/db/database.h"
+#include "platform/text/width.h"
 
 namespace orvane {
 
@@ -48,6 +49,7 @@ Dictionary_State state_of(db::Database& d) {
 
 struct Entry {
     Zip_City city;
+    std::string match;   // SHI in the compared form
     std::size_t length;  // of SHI, in characters
 };
 
@@ -64,7 +66,8 @@ Kept_List& kept() {
 std::vector<Entry> read_cities(db::Database& d) {
     std::vector<Entry> entries;
     for (const db::Row& r : d.query("SELECT KEN, SHI FROM M_ZIP GROUP BY KEN, SHI")) {
-        Entry e{{r.text("KEN"), r.text("SHI")}, 0};
+        Entry e{{r.text("KEN"), r.text("SHI")}, {}, 0};
+        e.match = Zip_Match_Form(e.city.SHI);
         e.length = Char_Length(e.city.SHI);
         entries.push_back(std::move(e));
     }
@@ -86,14 +89,28 @@ const std::vector<Entry>& cities_of(db::Database& d) {
 
 }  // namespace
 
-std::optional<Zip_City> Zip_City_Find(db::Database& zip_db, std::string_view text, std::string_view prefecture) {
+std::string Zip_Match_Form(std::string_view text) { return platform::text::to_narrow(text); }
+
+std::vector<Zip_City> Zip_City_Find(db::Database& zip_db, std::string_view text, std::string_view prefecture) {
+    const std::string typed = Zip_Match_Form(text);
+    std::vector<Zip_City> found;
+    const Entry* first = nullptr;
     for (const Entry& e : cities_of(zip_db)) {
         if (!prefecture.empty() && e.city.KEN != prefecture) continue;
         // A city without a name would occur in every text.
         if (e.length == 0) continue;
-        if (text.find(e.city.SHI) != std::string_view::npos) return e.city;
+        if (!first) {
+            if (typed.find(e.match) == std::string::npos) continue;
+            first = &e;
+            found.push_back(e.city);
+            if (!prefecture.empty()) break;  // one prefecture has a name once
+            continue;
+        }
+        // The namesakes of other prefectures are among the names of equal length.
+        if (e.length != first->length) break;
+        if (e.city.SHI == first->city.SHI) found.push_back(e.city);
     }
-    return std::nullopt;
+    return found;
 }
 
 void Zip_Cities_Forget() { kept() = Kept_List{}; }

@@ -22,7 +22,11 @@ struct Too_Many_Candidates : std::exception {
     const char* what() const noexcept override { return "too many postal-code candidates"; }
 };
 
+// A candidate identical to one offered already (rows that differ only in
+// what the dictionary cut off, such as the remarks of a town) is offered once.
 void add_candidate(const std::string& zip, const std::string& addr) {
+    for (std::size_t i = 0; i < static_cast<std::size_t>(Zip_Rec.Count); ++i)
+        if (Zip_Rec.Zip_List[i] == zip && Zip_Rec.Addr_List[i] == addr) return;
     if (Zip_Rec.Count >= Zip_Max_Candidates) throw Too_Many_Candidates{};
     const auto at = static_cast<std::size_t>(Zip_Rec.Count);
     Zip_Rec.Zip_List[at] = zip;
@@ -55,14 +59,15 @@ private:
     bool on_ = true;
 };
 
-// The town areas of the city that the address names after the city's name.
-void collect_towns(db::Database& d, const std::string& address, const Zip_City& city) {
+// The town areas of the city that the address names after the city's name,
+// both compared in the one width form (`typed` is the address in it).
+void collect_towns(db::Database& d, const std::string& typed, const Zip_City& city) {
     db::Rows rows = d.query(
         "SELECT ZIP, MACHI, ADDR FROM M_ZIP WHERE KEN = ? AND SHI = ? AND MACHI <> '' "
         "GROUP BY ZIP, MACHI, ADDR, M ORDER BY length(MACHI) DESC, M",
         {city.KEN, city.SHI});
     for (const db::Row& r : rows) {
-        if (address.find(city.SHI + r.text("MACHI")) == std::string::npos) continue;
+        if (typed.find(Zip_Match_Form(city.SHI + r.text("MACHI"))) == std::string::npos) continue;
         add_candidate(r.text("ZIP"), r.text("ADDR"));
         if (Zip_Rec.Count == 1) Zip_Rec.Mark_Row = 1;
     }
@@ -109,10 +114,11 @@ std::string Addr_To_Zip(const Value& addr, const std::string& current) {
     try {
         Hourglass_On hourglass;
         db::Database& d = Zip_Db();
-        const std::optional<Zip_City> city = Zip_City_Find(d, address, prefecture.name);
-        if (!city) return current;
+        const std::vector<Zip_City> cities = Zip_City_Find(d, address, prefecture.name);
+        if (cities.empty()) return current;
         Zip_Rec_Clear();
-        collect_towns(d, address, *city);
+        const std::string typed = Zip_Match_Form(address);
+        for (const Zip_City& city : cities) collect_towns(d, typed, city);
         hourglass.off();
 
         if (Zip_Rec.Count == 1) return Zip_Rec.Zip_List[0];

@@ -29,10 +29,14 @@ std::string Zip_To_Addr(const Value& zip, const std::string& current);
 
 // The postal code of an address typed as free text (line breaks ignored,
 // at least 6 characters): the city with the longest name that the address
-// contains (within the prefecture it names, if it names one), then the
-// town areas of that city whose city-and-town name the address contains,
-// longest first (the user's choice among several). Shows the hourglass
-// while it searches.
+// contains (within the prefecture it names, if it names one; without one,
+// every city of that name), then the town areas of that city whose
+// city-and-town name the address contains, longest first (the user's
+// choice among several). Names are compared in half-width form on both
+// sides, so "袖ケ浦市" typed full-width finds the dictionary's "袖ｹ浦市".
+// Shows the hourglass while it searches.
+//
+// In both lookups candidates of the same code and address are offered once.
 std::string Addr_To_Zip(const Value& addr, const std::string& current);
 
 // Clears Zip_Rec and shows the postal-code browser B_Zip_List modally.

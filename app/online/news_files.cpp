@@ -1,5 +1,8 @@
 #include "app/online/news_files.h"
 
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
 #include <system_error>
 #include <vector>
 
@@ -43,7 +46,7 @@ void fetch_news_files(const NewsFiles& files, int major, int minor, int revision
     const UpdateServer& server = update_server();
     platform::net::FtpClient ftp;
     ftp.set_timeout(limit);
-    ftp.set_call_limit(limit);
+    ftp.set_deadline(std::chrono::steady_clock::now() + limit);
     ftp.set_mode(1);
     try {
         ftp.connect(server.host, server.update_user, server.password, "", server.port);
@@ -96,6 +99,14 @@ std::string read_delimited_text(const std::string& bytes) {
     std::string joined;
     for (std::size_t k = 0; k < items.size(); ++k) joined += (k ? "\r\n" : "") + items[k];
     return joined;
+}
+
+std::optional<std::string> read_news_file(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return std::nullopt;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + file.string());
+    return read_delimited_text(std::string(std::istreambuf_iterator<char>(in), {}));
 }
 
 }  // namespace orvane

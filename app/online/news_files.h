@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace orvane {
@@ -16,9 +17,9 @@ struct NewsFiles {
 NewsFiles news_files(const std::filesystem::path& temp_folder, int major, int minor, int revision);
 
 // Deletes both files, then fetches them anew from the update server with
-// the update account. Never fails and never takes longer than about
-// `limit` a step (connect and each get), so a silent or crawling server
-// cannot hold the screen: a file that did not arrive stays absent.
+// the update account. Never fails, and the whole fetch (connect, both gets,
+// goodbye) ends within about `limit`, so a silent or crawling server cannot
+// hold the screen: a file that did not arrive stays absent.
 void fetch_news_files(const NewsFiles& files, int major, int minor, int revision,
                       std::chrono::milliseconds limit = std::chrono::seconds(10));
 
@@ -28,5 +29,9 @@ void fetch_news_files(const NewsFiles& files, int major, int minor, int revision
 // blanks around an unquoted item are dropped; the items are joined by
 // CR LF, and every LF inside an item becomes CR LF.
 std::string read_delimited_text(const std::string& bytes);
+
+// The text a box shows for a downloaded file; nothing when it is absent.
+// A file that is there but cannot be read raises std::runtime_error.
+std::optional<std::string> read_news_file(const std::filesystem::path& file);
 
 }  // namespace orvane

@@ -1,6 +1,7 @@
 #include "app/online/update_server.h"
 
 #include "app/online/listing_rules.h"
+#include "platform/net/ftp.h"
 
 namespace orvane {
 namespace {
@@ -19,6 +20,13 @@ std::string joined(const std::string& folder, const std::string& name) {
 
 const UpdateServer& update_server() { return current(); }
 void set_update_server(const UpdateServer& server) { current() = server; }
+
+void Connect_Update_Account(platform::net::FtpClient& ftp, long mode) {
+    ftp.abort();
+    ftp.set_mode(mode);
+    const UpdateServer& server = update_server();
+    ftp.connect(server.host, server.update_user, server.password, "", server.port);
+}
 
 UpdateFileKind update_file_kind(const std::string& name, bool folder) {
     if (folder) return UpdateFileKind::None;

@@ -6,6 +6,10 @@
 
 #include <string>
 
+namespace platform::net {
+class FtpClient;
+}
+
 namespace orvane {
 
 struct UpdateServer {
@@ -19,6 +23,10 @@ struct UpdateServer {
 // The server every transfer uses; tests point it at a server of their own.
 const UpdateServer& update_server();
 void set_update_server(const UpdateServer& server);
+
+// Aborts whatever `ftp` was doing, sets its mode (0 listings and the user
+// file, 1 files byte for byte) and connects with the update account.
+void Connect_Update_Account(platform::net::FtpClient& ftp, long mode);
 
 // What an entry of "/" is to the live update, by its name in any case.
 enum class UpdateFileKind {

@@ -4,13 +4,16 @@
 
 namespace orvane::relay {
 
-int J_Code_List_Mark(const std::vector<std::string>& codes, std::string_view field_text) {
+bool J_Code_Equal(std::string_view code, std::string_view field_text) {
     const Value text{std::string(field_text)};
-    if (Is_Blank(text)) return 0;
-    const std::int64_t wanted = To_Long(text);
+    if (Is_Blank(text)) return false;
+    return To_Long(Value{std::string(code)}) == To_Long(text);
+}
+
+int J_Code_List_Mark(const std::vector<std::string>& codes, std::string_view field_text) {
     int marked = 0;
     for (std::size_t r = 0; r < codes.size(); ++r)
-        if (To_Long(Value{codes[r]}) == wanted) marked = static_cast<int>(r) + 1;
+        if (J_Code_Equal(codes[r], field_text)) marked = static_cast<int>(r) + 1;
     return marked;
 }
 

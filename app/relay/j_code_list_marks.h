@@ -9,9 +9,12 @@
 
 namespace orvane::relay {
 
-// The row whose code equals the field's text, both read as whole numbers
-// (a text that is no number counts as 0); 0 for a blank text or no match.
-// Where several rows match, the last one is current.
+// Whether a row's code is the field's code, both read as whole numbers (a
+// text that is no number counts as 0); a blank field text marks no row.
+bool J_Code_Equal(std::string_view code, std::string_view field_text);
+
+// The row whose code equals the field's text (J_Code_Equal); 0 for a blank
+// text or no match. Where several rows match, the last one is current.
 int J_Code_List_Mark(const std::vector<std::string>& codes, std::string_view field_text);
 
 // The current row after Down (forward) or Up; at either end it stays, and

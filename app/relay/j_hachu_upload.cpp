@@ -10,9 +10,9 @@
 #include "app/core/system_records.h"
 #include "app/core/value_routines.h"
 #include "app/relay/j_list.h"
+#include "app/relay/j_slip_main.h"
 #include "app/relay/jftd_hachu_upload.h"
 #include "app/relay/jftd_hachu_upload_select.h"
-#include "app/relay/relay_order_entry.h"
 #include "app/relay/relay_slip_view.h"
 #include "platform/forms/colors.h"
 #include "platform/forms/control_names.h"
@@ -88,7 +88,7 @@ J_Hachu_Upload::J_Hachu_Upload() : Relay_Screen("J_Hachu_Upload", " J注文一�
     B4 = bar_button(bar, "B4", "全解除", 3);
     B4->setToolTip(QStringLiteral("送信対象のﾁｪｯｸを全て解除します"));
     bar_button(bar, "B5", "", 4);
-    Label1 = new Click_Label(bar, [] { Relay_Order_Entry_Show(); });
+    Label1 = new Click_Label(bar, [] { J_Slip_Main_Show(); });
     pf::name_control(Label1, "Label1");
     pf::set_geometry_twips(Label1, Width_Twips - 1500, 0, 1500, Height_Twips - Bar_Top);
 
@@ -100,7 +100,7 @@ J_Hachu_Upload::J_Hachu_Upload() : Relay_Screen("J_Hachu_Upload", " J注文一�
     connect(B3, &QPushButton::clicked, this, Guarded(B3, [this] { Tick_All(true); }));
     connect(B4, &QPushButton::clicked, this, Guarded(B4, [this] { Tick_All(false); }));
     connect(B6, &QPushButton::clicked, this, [this] {
-        if (unload()) Relay_Order_Entry_Show();
+        if (unload()) J_Slip_Main_Show();
     });
     connect(B7, &QPushButton::clicked, this, [this] {
         if (unload()) J_List_Show();
@@ -160,6 +160,15 @@ void J_Hachu_Upload::Cell_Click(int col, int row) {
     if (ordno && Is_Numeric(Value(*ordno))) Relay_Slip_View_Open(To_Long(Value(*ordno)));
 }
 
-void J_Hachu_Upload_Show() { (new J_Hachu_Upload)->show_modeless(); }
+void J_Hachu_Upload_Show() {
+    // The relay screens open each other; one already loaded comes to the
+    // front instead of a second copy.
+    if (auto* loaded = qobject_cast<J_Hachu_Upload*>(platform::forms::Screen::find_screen("J_Hachu_Upload"))) {
+        loaded->show_modeless();
+        loaded->activate();
+        return;
+    }
+    (new J_Hachu_Upload)->show_modeless();
+}
 
 }  // namespace orvane

@@ -40,6 +40,7 @@ private:
     void show_rows();
 };
 
+// Opens the screen non-modally in the frame (a loaded one comes to the front).
 void J_Hachu_Upload_Show();
 
 }  // namespace orvane

@@ -11,7 +11,7 @@
 #include "app/core/list_routines.h"
 #include "app/core/value_routines.h"
 #include "app/relay/j_hachu_upload.h"
-#include "app/relay/relay_order_entry.h"
+#include "app/relay/j_slip_main.h"
 #include "app/relay/relay_slip_view.h"
 #include "platform/forms/colors.h"
 #include "platform/forms/control_names.h"
@@ -109,7 +109,7 @@ J_List::J_List() : Relay_Screen("J_List", " J注文状況") {
         if (unload()) J_Hachu_Upload_Show();
     });
     connect(B7, &QPushButton::clicked, this, [this] {
-        if (unload()) Relay_Order_Entry_Show();
+        if (unload()) J_Slip_Main_Show();
     });
 }
 
@@ -298,6 +298,15 @@ void J_List::Order_Pick(int row) {
     if (number && Is_Numeric(Value(*number))) Relay_Slip_View_Open(To_Long(Value(*number)));
 }
 
-void J_List_Show() { (new J_List)->show_modeless(); }
+void J_List_Show() {
+    // The relay screens open each other; one already loaded comes to the
+    // front instead of a second copy.
+    if (auto* loaded = qobject_cast<J_List*>(platform::forms::Screen::find_screen("J_List"))) {
+        loaded->show_modeless();
+        loaded->activate();
+        return;
+    }
+    (new J_List)->show_modeless();
+}
 
 }  // namespace orvane

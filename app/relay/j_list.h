@@ -69,7 +69,7 @@ private:
     J_Month_Totals month_;
 };
 
-// Opens the screen non-modally in the frame.
+// Opens the screen non-modally in the frame (a loaded one comes to the front).
 void J_List_Show();
 
 }  // namespace orvane

@@ -1,9 +1,10 @@
 #pragma once
-// What the relay business screens (the monthly status J_List and the batch
-// send J_Hachu_Upload) share: their place below the menu bar, the dark band
-// across the top, the black bar of buttons at the bottom, the small box
-// Dum that takes the focus away from a grid before a button works, and the
-// frame's caption while the screen is active.
+// What the relay business screens (the monthly status J_List, the batch
+// send J_Hachu_Upload and the order entry J_Slip_Main) share: their place
+// below the menu bar, the dark band across the top, the black bar of
+// buttons at the bottom, the small box Dum that takes the focus away from a
+// grid before a button works, and the frame's caption while the screen is
+// active.
 
 #include <string>
 

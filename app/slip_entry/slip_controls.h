@@ -23,7 +23,7 @@ using platform::forms::TwipsRect;
 inline constexpr int No_Index = -1;
 
 // Input-method modes of the text fields.
-enum class Ime : std::int16_t { On = 1, Disabled = 3, Hiragana = 4 };
+enum class Ime : std::int16_t { On = 1, Disabled = 3, Hiragana = 4, Katakana = 5 };
 
 // The red of the captions of required fields.
 inline constexpr platform::forms::OleColor Caption_Red = 0x000000FF;

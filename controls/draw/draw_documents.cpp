@@ -10,6 +10,7 @@
 #include "engine/model/core/work_file_name.h"
 #include "engine/model/files/form_file.h"
 #include "engine/model/interchange/interchange_stream.h"
+#include "engine/model/objects/fv_image.h"
 #include "engine/xmldoc/xml_document_reader.h"
 #include "platform/log/log.h"
 
@@ -53,8 +54,7 @@ pa::Ref<CXForm> CFvDrawCtrl::OpenForm(const std::string& form_file_name) {
     if (status != kPathOk) RaiseObjectError(kErrPathAccess, kMsgFormAccess);
     // The form works on a copy, so the file itself is never changed.
     std::string work_copy;
-    if (!temp_files_.CreateTempFile(work_copy, work_path_.empty() ? nullptr : &work_path_))
-        RaiseObjectError(kErrPathAccess, kMsgFormAccess);
+    if (!temp_files_.CreateTempFile(work_copy)) RaiseObjectError(kErrPathAccess, kMsgFormAccess);
     std::error_code error;
     std::filesystem::copy_file(path, work_copy, std::filesystem::copy_options::overwrite_existing, error);
     if (error) RaiseObjectError(kErrPathAccess, kMsgFormAccess);
@@ -69,10 +69,40 @@ pa::Ref<CXForm> CFvDrawCtrl::OpenForm(const std::string& form_file_name) {
     }
     if (!read) read = ReadInterchangeForm(*document, work_copy);
     if (!read) RaiseObjectError(kErrPathAccess, kMsgBadForm);
-    auto form = pa::make_ref<CXForm>(std::move(document), work_copy, path);
+    // The pristine copy (made by the form object from the root as read)
+    // restores values between pages and is what a document stores of the
+    // form; its pictures name the files found for them now.
+    FvFedObject& root = *document->GetRoot();
+    pa::Ref<CXForm> form;
+    try {
+        root.SetEmbedData(true);
+        form = pa::make_ref<CXForm>(std::move(document), work_copy, path);
+        root.SetEmbedData(false);
+        if (form->InitialRoot() == nullptr) RaiseObjectError(kErrPathAccess, kMsgBadForm);
+        ResolveFormImages(*form->InitialRoot());
+    } catch (const std::exception& e) {
+        platform::log::write("FvDraw", "form " + path + " could not be prepared: " + e.what());
+        RaiseObjectError(kErrPathAccess, kMsgBadForm);
+    }
     form->Attach(*this);
     forms_->Add(form);
     return form;
+}
+
+void CFvDrawCtrl::ResolveFormImages(FvFedObject& form) {
+    for (const auto& layer : form.Layers) {
+        for (const auto& object : layer->Objects) {
+            if (object->GetObjectType() != kObjectTypeImage) continue;
+            auto& picture = static_cast<FvImage&>(*object);
+            if (picture.Embed != 0) continue;
+            try {
+                picture.FileName = ResolveImagePath(picture.FileName, true);
+            } catch (const platform::automation::AutomationError&) {
+                platform::log::write("FvDraw", "picture " + picture.FileName + " of " + object->Name + " not found");
+                picture.FileName.clear();
+            }
+        }
+    }
 }
 
 int CFvDrawCtrl::MakeDocumentFileName(std::string& result, const std::string& name) {
@@ -127,6 +157,7 @@ std::int32_t CFvDrawCtrl::StartDocument(const std::string& document_file_name, c
         platform::log::write("FvDraw", "document " + path + " could not be created");
         return folErrCreateDocument;
     }
+    SetUpDevice();
     page_ = 1;
     output_ = folOutputDocument;
     document_file_name_ = path;
@@ -144,7 +175,7 @@ std::int32_t CFvDrawCtrl::EndDocument() {
         CDocFileHeader& header = document_->Header();
         if (header.UserHeader) user_header_->WriteTo(*header.UserHeader, header.CreationDate);
         header.Title = document_name_;
-        document_->WriteFontTable(CDocumentFonts());
+        document_->WriteFontTable(document_fonts_);
         document_->Close();
     } catch (const std::exception& e) {
         platform::log::write("FvDraw", "document " + document_file_name_ + " could not be written: " + e.what());
@@ -245,9 +276,12 @@ std::int32_t CFvDrawCtrl::Initialize() {
         }
     }
     output_ = folOutputNone;
+    DetachDC();
     document_file_name_.clear();
     page_ = 0;
+    printer_page_started_ = false;
     job_id_ = 0;
+    ReadExtCharPath();
     ReleaseExtChar();
     if (!printers_ready_) return folErrNoPrinter;
     current_printer_ = printers_.GetDefaultPrinter();
@@ -255,47 +289,5 @@ std::int32_t CFvDrawCtrl::Initialize() {
     printers_.ResetPrinterInfo(CurrentPrinterName());
     return result;
 }
-
-std::int32_t CFvDrawCtrl::PrintOutForm(CXForm& form) {
-    switch (output_) {
-    case folOutputNone: return folErrOutputNone;
-    case folOutputDocument: return WriteDocumentPage(form);
-    default:
-        // Printer pages and device contexts are not drawn by this control yet.
-        return folErrNotSupported;
-    }
-}
-
-std::int32_t CFvDrawCtrl::WriteDocumentPage(CXForm& form) {
-    if (!document_open_) return folErrNotOpenDocument;
-    CDocumentPage& page = form.Page();
-    // Each form goes into the document once, before its first page; its
-    // pages then store only what the host changed.
-    if (!form.document_flag) {
-        try {
-            form.document_form_id = document_->WriteForm(*form.InitialRoot(), false, nullptr);
-        } catch (const std::exception& e) {
-            platform::log::write("FvDraw", std::string("writing a form failed: ") + e.what());
-            return folErrWriteDocument;
-        }
-        form.document_flag = true;
-    }
-    page.FormId = form.document_form_id;
-    std::int32_t result = folNoError;
-    try {
-        // The page carries the printer settings the host changed since the
-        // last page, so printing it again uses them.
-        if (printers_ready_ && current_printer_) printers_.CopyPrinterChanges(CurrentPrinterName(), page.PrinterValues);
-        document_->WritePage(page, false, form.Root(), nullptr);
-        ++page_;
-    } catch (const std::exception& e) {
-        platform::log::write("FvDraw", std::string("writing a page failed: ") + e.what());
-        result = folErrWriteDocument;
-    }
-    page.PrinterValues.RemoveAll();
-    return result;
-}
-
-std::int32_t CFvDrawCtrl::OverlappedPrintOutForm(CXForm& form, bool) { return PrintOutForm(form); }
 
 }  // namespace fv

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "controls/printers/fv_printers_dispatch.h"
+#include "platform/automation/component_registration.h"
 #include "platform/automation/server_entry.h"
 #include "platform/registry/registry.h"
 
@@ -27,8 +28,8 @@ pa::HRESULT RegisterFvCore() {
     try {
         const auto library = pa::library_of(reinterpret_cast<const void*>(&RegisterFvCore));
         // The category and the class's mark of it.
-        reg::set_string(kRoot + "Component Categories\\" + kCategoryId, "409", "Automation Objects");
-        reg::create_key(ClassKey() + "\\Implemented Categories\\" + kCategoryId);
+        pa::RegisterCategory(kCategoryId, "Automation Objects");
+        pa::RegisterImplementedCategory(kClassId, kCategoryId);
         // The class keys and the versioned ProgID.
         reg::set_string(kRoot + kProgId, "", kModuleDescription);
         reg::set_string(kRoot + kProgId + "\\CLSID", "", kClassId);
@@ -38,11 +39,7 @@ pa::HRESULT RegisterFvCore() {
         reg::set_string(ClassKey() + "\\InprocServer32", "ThreadingModel", "Apartment");
         reg::set_string(ClassKey() + "\\TypeLib", "", kTypeLibId);
         reg::set_string(ClassKey() + "\\Version", "", "2.0");
-        // The version-independent ProgID.
-        reg::set_string(kRoot + kVersionIndependentProgId, "", kModuleDescription);
-        reg::set_string(kRoot + kVersionIndependentProgId + "\\CLSID", "", kClassId);
-        reg::set_string(kRoot + kVersionIndependentProgId + "\\CurVer", "", kProgId);
-        reg::set_string(ClassKey() + "\\VersionIndependentProgID", "", kVersionIndependentProgId);
+        pa::RegisterVersionIndependentProgID(kClassId, kProgId, kModuleDescription, kVersionIndependentProgId);
         // Where creation by ProgID finds the library.
         pa::register_class(kProgId, library);
         pa::register_class(kVersionIndependentProgId, library);
@@ -54,7 +51,7 @@ pa::HRESULT RegisterFvCore() {
 
 pa::HRESULT UnregisterFvCore() {
     try {
-        reg::delete_key(ClassKey() + "\\Implemented Categories\\" + kCategoryId);
+        pa::UnregisterImplementedCategory(kClassId, kCategoryId);
         pa::unregister_class(kProgId);
         pa::unregister_class(kVersionIndependentProgId);
         reg::delete_key(ClassKey());

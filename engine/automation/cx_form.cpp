@@ -278,4 +278,22 @@ CXLayer* CXForm::FindLayerWrapper(std::int32_t layer_id) const {
     return nullptr;
 }
 
+void CXForm::AddPageObjectLists() {
+    if (!layers_) return;
+    for (const auto& wrapper : layers_->Wrappers()) {
+        if (!wrapper || !wrapper->Layer() || wrapper->PageObjects().empty()) continue;
+        std::vector<FvObject*> objects;
+        for (const auto& object : wrapper->PageObjects()) objects.push_back(object.get());
+        page_->SetObjectList(wrapper->Layer()->DrawSeq, std::move(objects));
+    }
+}
+
+void CXForm::DeletePageObjects() {
+    if (!layers_) return;
+    // The page record borrows the objects: it lets go of them first.
+    page_->ReleaseObjectLists();
+    for (const auto& wrapper : layers_->Wrappers())
+        if (wrapper) wrapper->PageObjects().clear();
+}
+
 }  // namespace fv

@@ -96,6 +96,11 @@ public:
     std::string FontNameOfId(std::int32_t id) const;
     // The layer wrapper of a layer id, or null.
     CXLayer* FindLayerWrapper(std::int32_t layer_id) const;
+    // The objects drawn for this page only: entered per layer into the page
+    // record before a page is written (borrowed from the layers), and
+    // deleted once the page is out.
+    void AddPageObjectLists();
+    void DeletePageObjects();
 
     // The collections as the form holds them (no open check): the layers'
     // wrappers, and the form's objects collection that the layers'

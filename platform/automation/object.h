@@ -8,7 +8,12 @@
 
 #include <atomic>
 #include <cstdint>
+#include <string>
 #include <utility>
+
+// A control's window is a widget of the host's user interface; this layer
+// only hands it over and needs no more than the name.
+class QWidget;
 
 namespace platform::automation {
 
@@ -29,6 +34,10 @@ public:
     // The interfaces of the object; nullptr when it has none of that kind.
     virtual Dispatch* dispatch() { return nullptr; }
     virtual EnumVariant* enumerator() { return nullptr; }
+    // A control's window, made on the host's form `parent` with `name` as its
+    // object name (the control name the host gives it); the window belongs
+    // to `parent`. Null for objects that are no controls.
+    virtual QWidget* create_window(QWidget& /*parent*/, const std::string& /*name*/) { return nullptr; }
 
 private:
     std::atomic<std::uint32_t> refs_{0};

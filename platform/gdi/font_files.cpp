@@ -53,6 +53,20 @@ public:
 
     const std::string& Path() const { return path_; }
 
+    std::string Substitute(std::string_view face_name) {
+        std::lock_guard lock(mutex_);
+        const std::string name(face_name);
+        FcPattern* pattern = FcPatternCreate();
+        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
+        FcConfigSubstitute(config_, pattern, FcMatchPattern);
+        std::string family;
+        FcChar8* first = nullptr;
+        if (FcPatternGetString(pattern, FC_FAMILY, 0, &first) == FcResultMatch && first != nullptr)
+            family = reinterpret_cast<const char*>(first);
+        FcPatternDestroy(pattern);
+        return family == name ? std::string() : family;
+    }
+
 private:
     FontConfig() : path_(LocateConfigFile()) {
         FcInit();
@@ -103,5 +117,7 @@ FontFileLocation FindFontFile(std::string_view face_name, int char_set) {
 }
 
 std::string FontConfigFilePath() { return FontConfig::Instance().Path(); }
+
+std::string SubstitutedFamily(std::string_view face_name) { return FontConfig::Instance().Substitute(face_name); }
 
 }  // namespace platform::gdi

@@ -25,6 +25,11 @@ struct FontFileLocation {
 // name itself matches nothing. Answers are kept per name and set.
 FontFileLocation FindFontFile(std::string_view face_name, int char_set);
 
+// The family a rule of the configuration puts in place of a face name (the
+// Windows faces forms name: "ＭＳ 明朝" -> "IPAMincho"); empty when no rule
+// renames it.
+std::string SubstitutedFamily(std::string_view face_name);
+
 // The configuration file in use, empty when the system's alone answers.
 std::string FontConfigFilePath();
 

@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
@@ -180,7 +181,16 @@ void FtpClient::abort() noexcept {
     session_.reset();
 }
 
-void FtpClient::quit() noexcept { session_.reset(); }
+void FtpClient::quit() noexcept {
+    // The goodbye waits for the server's answer for the silence time-out;
+    // past a deadline for about a second only.
+    if (session_ && deadline_) {
+        const auto left = std::chrono::ceil<std::chrono::seconds>(*deadline_ - std::chrono::steady_clock::now());
+        const long seconds = std::max<long>(1, static_cast<long>(left.count()));
+        curl_easy_setopt(session_->easy.get(), CURLOPT_SERVER_RESPONSE_TIMEOUT, seconds);
+    }
+    session_.reset();
+}
 
 FtpClient::State FtpClient::state() const { return session_ ? State::Ready : State::Closed; }
 
@@ -212,7 +222,22 @@ std::string FtpClient::url_of(const std::string& path, bool folder) const {
     return url;
 }
 
+void FtpClient::bound_call(const char* what) {
+    using namespace std::chrono;
+    milliseconds bound = call_limit_;
+    if (deadline_) {
+        const auto left = duration_cast<milliseconds>(*deadline_ - steady_clock::now());
+        if (left <= milliseconds::zero()) {
+            abort();
+            throw FtpError(ftp_error::Timed_Out, std::string(what) + ": the time allowed has run out");
+        }
+        if (bound == milliseconds::zero() || left < bound) bound = left;
+    }
+    curl_easy_setopt(session_->easy.get(), CURLOPT_TIMEOUT_MS, static_cast<long>(bound.count()));
+}
+
 void FtpClient::perform(const char* what) {
+    bound_call(what);
     CURL* easy = session_->easy.get();
     session_->error[0] = '\0';
     const CURLcode code = curl_easy_perform(easy);
@@ -249,7 +274,6 @@ void FtpClient::connect(const std::string& host, const std::string& user, const 
     // A transfer that moves nothing for the time-out has stalled.
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, seconds);
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(call_limit_.count()));
     curl_easy_setopt(easy, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_SINGLECWD));
     curl_easy_setopt(easy, CURLOPT_PROXY, "");
     session_ = std::move(s);
@@ -303,6 +327,7 @@ std::vector<FtpEntry> FtpClient::listing() {
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, to_string);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &text);
     curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, "MLSD");
+    bound_call("list");
     session_->error[0] = '\0';
     const CURLcode code = curl_easy_perform(easy);
     curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, nullptr);

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -81,9 +82,17 @@ public:
     // call fails with Timed_Out; applies to the next connect.
     void set_timeout(std::chrono::milliseconds timeout) { timeout_ = timeout; }
     // The longest any one call may take, however slowly data trickles in
-    // (zero: no bound, for large files on slow lines); applies to the next
-    // connect. A call that runs out fails with Timed_Out.
+    // (zero: no bound, for large files on slow lines); applies from the
+    // next call. A call that runs out fails with Timed_Out.
     void set_call_limit(std::chrono::milliseconds limit) { call_limit_ = limit; }
+    // A moment that no call may run past, for a series of calls that must
+    // not hold the user longer than one time-out altogether: each call's
+    // bound is cut to what is left, a call begun after it fails with
+    // Timed_Out at once (and closes the connection), and quit waits for the
+    // server's goodbye at most about a second past it. Nothing: no such
+    // moment. Applies from the next call.
+    using Deadline = std::optional<std::chrono::steady_clock::time_point>;
+    void set_deadline(Deadline deadline) { deadline_ = deadline; }
 
     // Drops the connection without a goodbye; never fails.
     void abort() noexcept;
@@ -106,11 +115,14 @@ private:
     std::string resolved(const std::string& path) const;
     Session& session();
     void perform(const char* what);
+    // Bounds the next transfer by the call limit and the deadline.
+    void bound_call(const char* what);
 
     std::unique_ptr<Session> session_;
     long mode_ = 1;
     std::chrono::milliseconds timeout_{std::chrono::seconds(30)};
     std::chrono::milliseconds call_limit_{0};
+    Deadline deadline_;
     std::string folder_ = "/";
 };
 

@@ -25,9 +25,9 @@ void insert_default_rows(Database& db, DatabaseFile which) {
         insert_layout_patterns(db);
         break;
     case DatabaseFile::Jftd: insert_prefectures(db); break;
+    case DatabaseFile::Zip: insert_dictionary_edition(db); break;
     case DatabaseFile::OldData:
-    case DatabaseFile::Temp:
-    case DatabaseFile::Zip: break;
+    case DatabaseFile::Temp: break;
     }
 }
 

@@ -128,4 +128,8 @@ void insert_prefectures(Database& db) {
                    {std::string(p.code), std::string(p.name)});
 }
 
+void insert_dictionary_edition(Database& db) {
+    db.execute("INSERT INTO VER (Version) VALUES (?)", {std::string(Shipped_Dictionary_Edition)});
+}
+
 }  // namespace orvane::schema

@@ -21,4 +21,13 @@ void insert_layout_patterns(platform::db::Database& data_db);
 // The 47 prefectures of M_TODOFUKEN in JFTD.mdb, by their two-digit codes.
 void insert_prefectures(platform::db::Database& jftd_db);
 
+// The edition of the postal dictionary a new installation ships with, older
+// than any postal-code file, so that the first live update offers the
+// dictionary (an empty VER would end the live update before it asks the
+// server anything).
+inline constexpr const char* Shipped_Dictionary_Edition = "1998-01-01 00:00:00";
+
+// The one row of VER in Zip.mdb, holding that edition.
+void insert_dictionary_edition(platform::db::Database& zip_db);
+
 }  // namespace orvane::schema

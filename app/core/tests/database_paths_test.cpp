@@ -48,11 +48,12 @@ TEST_F(DatabaseFiles, AChangedPathOpensTheOtherFile) {
     const auto zip = create(schema::DatabaseFile::Zip);
     const auto other = dir_ / "other.mdb";
     std::filesystem::copy_file(zip, other);
-    sql(other, "INSERT INTO VER VALUES ('2010-01-01');");
+    sql(other, "UPDATE VER SET Version = '2010-01-01';");
+    const auto version = [] { return Zip_Db().scalar("SELECT Version FROM VER"); };
     Zip_Mdb_Path = zip.string();
-    EXPECT_FALSE(Zip_Db().scalar("SELECT Version FROM VER").has_value());
+    EXPECT_NE(version(), platform::db::Value(std::string("2010-01-01")));
     Zip_Mdb_Path = other.string();
-    EXPECT_TRUE(Zip_Db().scalar("SELECT Version FROM VER").has_value());
+    EXPECT_EQ(version(), platform::db::Value(std::string("2010-01-01")));
     EXPECT_FALSE(Database::in_use(zip));
 }
 

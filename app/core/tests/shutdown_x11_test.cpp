@@ -4,6 +4,8 @@
 // a dated backup and nothing lost.
 #include <gtest/gtest.h>
 
+#include "app/core/settings.h"
+#include "app/core/startup.h"
 #include "platform/forms/twips.h"
 #include "program_fixture.h"
 
@@ -27,6 +29,12 @@ TEST_F(RealProgram, StartsSwitchesAndEndsThroughTheExitButtonWithABackup) {
     }
     fs::copy_file(fs::path(ORVANE_BIN_DIR) / "Orvane", pf / "Orvane");
     sql(pf / "DataBase" / "DATA.mdb", "INSERT INTO M_TOKUISAKI (TSCD, TSNAME) VALUES (3, '花子');");
+    // The shop has the start-up version check off: the maker's server is
+    // not there for a test.
+    ASSERT_TRUE(orvane::DB_Connect());
+    orvane::System_Table_Create();
+    orvane::Close_Databases();
+    sql(pf / "DataBase" / "DATA.mdb", "UPDATE M_SYSTEM SET AUTOCHECK = 1;");
     sql(pf / "DataBase" / "Temp.Mdb", "INSERT INTO W_SEIKYU DEFAULT VALUES;");
 
     // The menu bar stands at the client area's top left; its buttons and the

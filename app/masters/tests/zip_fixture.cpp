@@ -41,7 +41,7 @@ INSERT INTO M_ZIP (ZIP, KEN, SHI, MACHI, ADDR, S, M, K)
 INSERT INTO M_JIGYOSHO (ZIP, ADDR, NAME) VALUES
  ('163-8001', '東京都新宿区西新宿２丁目８－１', '東京都庁'),
  ('163-8001', '東京都新宿区西新宿２丁目８－２', '東京都庁第二');
-INSERT INTO VER (Version) VALUES ('2009-04-30 00:00:00');
+UPDATE VER SET Version = '2009-04-30 00:00:00';
 )";
 
 }  // namespace

@@ -11,7 +11,7 @@
 // - 山形県 東村山郡山辺町: three town areas under one code, 990-0301;
 // - 999-9999: 71 rows of one code;
 // - the large office 163-8001 (東京都庁) in M_JIGYOSHO;
-// - the edition 2009-04-30 in VER.
+// - the edition 2009-04-30 in VER (in place of the shipped one).
 
 #include <filesystem>
 #include <string>

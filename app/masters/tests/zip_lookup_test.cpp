@@ -171,12 +171,63 @@ TEST_F(ZipLookupTest, AddressGivesThePostalCodeOfItsTownArea) {
 
 TEST_F(ZipLookupTest, AnAddressWithoutAPrefectureTakesThePrefectureOfItsCity) {
     // 府中市 is a city of both 広島県 and 東京都. Without a prefecture the
-    // first of the names of equal length (by prefecture) is taken, and its
-    // town areas alone are searched.
+    // town areas of both are searched; here each town is in one of them.
     EXPECT_EQ(Addr_To_Zip(std::string("府中市鵜飼町5"), "いま"), "726-0002");
     EXPECT_EQ(Zip_Rec.Addr_List[0], "広島県府中市鵜飼町");
-    EXPECT_EQ(Addr_To_Zip(std::string("府中市浅間町1"), "いま"), "いま");
+    EXPECT_EQ(Addr_To_Zip(std::string("府中市浅間町1"), "いま"), "183-0001");
     EXPECT_EQ(Addr_To_Zip(std::string("東京都府中市浅間町1"), "いま"), "183-0001");
+    EXPECT_EQ(Addr_To_Zip(std::string("広島県府中市浅間町1"), "いま"), "いま") << "not a town of 広島県's 府中市";
+}
+
+// The dictionary as the postal update writes it: city and town half-width,
+// the address with the town as Japan Post writes it.
+constexpr const char* Dictionary_Rows = R"(
+INSERT INTO M_ZIP (ZIP, KEN, SHI, MACHI, ADDR, S, M, K) VALUES
+ ('299-0251', '千葉県', '袖ｹ浦市', '長浦', '千葉県袖ｹ浦市長浦', 'ｿﾃﾞｶﾞｳﾗｼ', 'ﾅｶﾞｳﾗ', 'ﾅ'),
+ ('163-0890', '東京都', '新宿区', '西新宿新宿NSﾋﾞﾙ', '東京都新宿区西新宿新宿ＮＳビル', 'ｼﾝｼﾞｭｸｸ', 'ﾆｼｼﾝｼﾞｭｸｼﾝｼﾞｭｸｴﾇｴｽﾋﾞ', 'ﾆ'),
+ ('183-0055', '東京都', '府中市', '府中町', '東京都府中市府中町', 'ﾌﾁｭｳｼ', 'ﾌﾁｭｳﾁｮｳ', 'ﾌ'),
+ ('726-0005', '広島県', '府中市', '府中町', '広島県府中市府中町', 'ﾌﾁｭｳｼ', 'ﾌﾁｭｳﾁｮｳ', 'ﾌ'),
+ ('060-0042', '北海道', '札幌市中央区', '大通西', '北海道札幌市中央区大通西', 'ｻｯﾎﾟﾛｼﾁｭｳｵｳｸ', 'ｵｵﾄﾞｵﾘﾆｼ(1-19ﾁｮｳﾒ)', 'ｵ'),
+ ('060-0042', '北海道', '札幌市中央区', '大通西', '北海道札幌市中央区大通西', 'ｻｯﾎﾟﾛｼﾁｭｳｵｳｸ', 'ｵｵﾄﾞｵﾘﾆｼ(20ﾁｮｳﾒ)', 'ｵ');
+)";
+
+TEST_F(ZipLookupTest, AddressesTypedFullWidthFindTheHalfWidthDictionary) {
+    zip_sql(Dictionary_Rows);
+    pf::DialogScript script;  // no case asks the user
+    struct Case {
+        const char* address;
+        const char* expected;
+    } cases[] = {
+        {"千葉県袖ケ浦市長浦１－２", "299-0251"},
+        {"袖ケ浦市長浦1", "299-0251"},
+        {"袖ｹ浦市長浦1", "299-0251"},
+        {"東京都新宿区西新宿新宿ＮＳビル１階", "163-0890"},
+        {"東京都新宿区西新宿新宿NSビル", "163-0890"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Addr_To_Zip(std::string(c.address), "いま"), c.expected) << c.address;
+    EXPECT_TRUE(script.shown().empty());
+    EXPECT_EQ(Zip_Rec.Addr_List[0], "東京都新宿区西新宿新宿ＮＳビル") << "the address as the dictionary keeps it";
+}
+
+TEST_F(ZipLookupTest, ACityOfSeveralPrefecturesTypedWithoutOneOffersEach) {
+    zip_sql(Dictionary_Rows);
+    pf::DialogScript script;
+    Popup_Seen seen;
+    pick(script, 2, &seen);
+    EXPECT_EQ(Addr_To_Zip(std::string("府中市府中町1-2"), "いま"), "183-0055");
+    EXPECT_EQ(seen.codes, (std::vector<std::string>{"726-0005", "183-0055"}));
+    EXPECT_EQ(seen.addresses, (std::vector<std::string>{"広島県府中市府中町", "東京都府中市府中町"}));
+    EXPECT_EQ(Addr_To_Zip(std::string("東京都府中市府中町1-2"), "いま"), "183-0055") << "no choice with the prefecture";
+}
+
+TEST_F(ZipLookupTest, CandidatesThatAreTheSameAreOfferedOnce) {
+    zip_sql(Dictionary_Rows);
+    pf::DialogScript script;  // one candidate left: no choice
+    EXPECT_EQ(Zip_To_Addr(std::string("060-0042"), "いま"), "北海道札幌市中央区大通西");
+    EXPECT_EQ(Zip_Rec.Count, 1);
+    EXPECT_EQ(Addr_To_Zip(std::string("北海道札幌市中央区大通西5丁目"), "いま"), "060-0042");
+    EXPECT_EQ(Zip_Rec.Count, 1);
+    EXPECT_TRUE(script.shown().empty());
 }
 
 TEST_F(ZipLookupTest, SeveralTownAreasAreOfferedLongestFirst) {

@@ -81,6 +81,9 @@ TEST_F(NewsFetch, BothFilesArriveByteForByte) {
     EXPECT_EQ(files.notes, temp / "1_0_5.txt");
     EXPECT_EQ(testsupport::read_file(files.news), news);
     EXPECT_EQ(testsupport::read_file(files.notes), "notes\r\n");
+    // As the boxes show them.
+    EXPECT_EQ(read_news_file(files.news), "臨時休業のお知らせ");
+    EXPECT_EQ(read_news_file(files.notes), "notes");
 }
 
 TEST_F(NewsFetch, MissingNotesDoNotKeepTheNewsAway) {
@@ -89,6 +92,7 @@ TEST_F(NewsFetch, MissingNotesDoNotKeepTheNewsAway) {
     leave_old_files();
     fetch_news_files(files, 1, 0, 5);
     EXPECT_FALSE(fs::exists(files.notes));
+    EXPECT_EQ(read_news_file(files.notes), std::nullopt);
     EXPECT_EQ(testsupport::read_file(files.news), "n");
 }
 

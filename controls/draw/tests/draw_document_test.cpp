@@ -7,7 +7,9 @@
 #include "controls/draw/tests/draw_test_support.h"
 #include "engine/document/page/document_page.h"
 #include "engine/model/objects/fv_data.h"
+#include "engine/model/objects/fv_image.h"
 #include "engine/model/objects/fv_list.h"
+#include "engine/model/objects/fv_ole.h"
 #include "engine/model/tests/interchange_test_support.h"
 
 namespace fv::testing {
@@ -18,9 +20,6 @@ protected:
     void SetUp() override {
         DrawControlTest::SetUp();
         host_->put("FormPath", pa::Variant(std::filesystem::path(FixtureFormPath()).parent_path().string()));
-    }
-    pa::Ref<pa::Dispatch> Object(pa::Dispatch& form, const std::string& name) {
-        return form.get("FvObjects").to_dispatch()->get("Item", {pa::Variant(name)}).to_dispatch();
     }
     // Three pages of slips: number, customer and one list cell each.
     void WriteSlips(pa::Dispatch& form) {
@@ -167,6 +166,134 @@ TEST_F(DrawDocumentTest, BadFormFiles) {
     std::filesystem::resize_file(cut, std::filesystem::file_size(cut) / 2);
     EXPECT_EQ(ErrorOf([&] { Call("OpenForm", {pa::Variant(cut.string())}); }).message, 20001u);
     EXPECT_EQ(host_->get("FvForms").to_dispatch()->get("Count").to_i4(), 0);
+}
+
+TEST_F(DrawDocumentTest, AnUnknownObjectNameRaisesAndTheDocumentGoesOn) {
+    ASSERT_EQ(Result("StartDocument", {pa::Variant("names.cid"), pa::Variant("x")}), 0);
+    auto form = Call("OpenForm", {pa::Variant("Fixture.FVF")}).to_dispatch();
+    const RaisedError unknown = ErrorOf([&] { Object(*form, "存在しない欄"); });
+    EXPECT_EQ(unknown.scode, 0x800A017Du);
+    EXPECT_EQ(unknown.message, 20027u);
+    EXPECT_EQ(form->call("PrintOut").to_i4(), 0);
+    EXPECT_EQ(Result("EndDocument"), 0);
+    CDocumentFile read;
+    ASSERT_EQ(read.Open((dir_.path() / "names.cid").string()), 1);
+    EXPECT_EQ(read.GetPageCount(), 1);
+}
+
+TEST_F(DrawDocumentTest, AControlGoneMidDocumentLeavesNoDocument) {
+    ASSERT_EQ(Result("StartDocument", {pa::Variant("unfinished.cid"), pa::Variant("x")}), 0);
+    auto form = Call("OpenForm", {pa::Variant("Fixture.FVF")}).to_dispatch();
+    EXPECT_EQ(form->call("PrintOut").to_i4(), 0);
+    form.reset();
+    control_.reset();
+    host_ = nullptr;
+    EXPECT_FALSE(std::filesystem::exists(dir_.path() / "unfinished.cid"));
+}
+
+TEST_F(DrawDocumentTest, FontsAddedAtRunTimeGoIntoTheFontTable) {
+    ASSERT_EQ(Result("StartDocument", {pa::Variant("fonts.cid"), pa::Variant("x")}), 0);
+    auto form = Call("OpenForm", {pa::Variant("Fixture.FVF")}).to_dispatch();
+    // A face of the device, a Windows face the installation draws with its
+    // own fonts, the device face again (its id is kept), an unknown face.
+    Object(*form, "お客様")->put("HanFontName", pa::Variant("IPAゴシック"));
+    Object(*form, "お客様")->put("ZenFontName", pa::Variant("ＭＳ Ｐ明朝"));
+    Object(*form, "伝票番号")->put("HanFontName", pa::Variant("IPAゴシック"));
+    EXPECT_EQ(ErrorOf([&] { Object(*form, "伝票番号")->put("ZenFontName", pa::Variant("No Such Face 99")); }).message,
+              20018u);
+    EXPECT_EQ(Object(*form, "伝票番号")->get("HanFontName").to_string(), "IPAゴシック");
+    EXPECT_EQ(form->call("PrintOut").to_i4(), 0);
+    ASSERT_EQ(Result("EndDocument"), 0);
+
+    CTempFileList temp_files;
+    CDocumentFile read;
+    read.SetTempFileList(&temp_files);
+    ASSERT_EQ(read.Open((dir_.path() / "fonts.cid").string()), 1);
+    read.ReadFontTable();
+    ASSERT_EQ(read.Fonts().size(), 2u);
+    EXPECT_EQ(read.Fonts()[0]->FontNo, -1);
+    EXPECT_EQ(read.Fonts()[0]->FontName, "IPAゴシック");
+    EXPECT_EQ(read.Fonts()[1]->FontNo, -2);
+    EXPECT_EQ(read.Fonts()[1]->FontName, "ＭＳ Ｐ明朝");
+    EXPECT_EQ(read.Fonts()[1]->CharacterSet, 128);
+    CDocumentPage page(&temp_files);
+    read.ReadPage(page, 1);
+    page.ApplyValues();
+    EXPECT_EQ(ObjectNamed<FvData>(*page.PageForm, "お客様").HanFontNo, -1);
+    EXPECT_EQ(ObjectNamed<FvData>(*page.PageForm, "お客様").ZenFontNo, -2);
+}
+
+TEST_F(DrawDocumentTest, APictureNotFoundLeavesItsPagesWrittenWithoutIt) {
+    host_->put("FormPath", pa::Variant(DrawFormsDir()));
+    host_->put("ImagePath", pa::Variant(dir_.path().string()));  // no logo.bmp there
+    ASSERT_EQ(Result("StartDocument", {pa::Variant("nopicture.cid"), pa::Variant("x")}), 0);
+    auto slip = Call("OpenForm", {pa::Variant("Slip.FVF")}).to_dispatch();
+    Object(*slip, "値01")->put("Text", pa::Variant("あります"));
+    EXPECT_EQ(slip->call("PrintOut").to_i4(), 0);
+    EXPECT_EQ(slip->call("PrintOut").to_i4(), 0);
+    ASSERT_EQ(Result("EndDocument"), 0);
+    CTempFileList temp_files;
+    CDocumentFile read;
+    read.SetTempFileList(&temp_files);
+    ASSERT_EQ(read.Open((dir_.path() / "nopicture.cid").string()), 1);
+    ASSERT_EQ(read.GetPageCount(), 2);
+    CDocumentPage page(&temp_files);
+    read.ReadPage(page, 2);
+    page.ApplyValues();
+    EXPECT_EQ(ObjectNamed<FvData>(*page.PageForm, "値01").Value, "あります");
+    EXPECT_EQ(ObjectNamed<FvImage>(*page.PageForm, "ロゴ").Embed, 0);
+    EXPECT_EQ(ObjectNamed<FvImage>(*page.PageForm, "ロゴ").FileName, "");
+}
+
+TEST_F(DrawDocumentTest, PicturesAndOleObjectsTravelInTheDocument) {
+    const std::filesystem::path images = dir_.path() / "images";
+    std::filesystem::create_directories(images);
+    WriteBmp(images / "logo.bmp", 8, 4, 0x000000FF);
+    host_->put("FormPath", pa::Variant(DrawFormsDir()));
+    host_->put("ImagePath", pa::Variant(images.string()));
+    ASSERT_EQ(Result("StartDocument", {pa::Variant("pictures.cid"), pa::Variant("x")}), 0);
+    auto slip = Call("OpenForm", {pa::Variant("Slip.FVF")}).to_dispatch();
+    EXPECT_EQ(slip->call("PrintOut").to_i4(), 0);
+    // The picture's file may go once the form is open.
+    std::filesystem::remove_all(images);
+    const pa::Ref<CXForm> ole = control_->OpenForm("Ole.FVF");
+    Object(*ole, "品名")->put("Text", pa::Variant("花束"));
+    EXPECT_EQ(ole->PrintOut(), 0);
+    const std::string metafile = ObjectNamed<FvOle>(*ole->Root(), "貼付").SnapshotFile;
+    EXPECT_FALSE(metafile.empty());
+    EXPECT_FALSE(std::filesystem::exists(metafile)) << "the page's metafile goes once the page is written";
+    ASSERT_EQ(Result("EndDocument"), 0);
+
+    CTempFileList temp_files;
+    CDocumentFile read;
+    read.SetTempFileList(&temp_files);
+    ASSERT_EQ(read.Open((dir_.path() / "pictures.cid").string()), 1);
+    ASSERT_EQ(read.GetPageCount(), 2);
+    CDocumentPage first(&temp_files);
+    read.ReadPage(first, 1);
+    const auto& logo = ObjectNamed<FvImage>(*first.PageForm, "ロゴ");
+    ASSERT_EQ(logo.Embed, 1);
+    EXPECT_EQ(std::filesystem::file_size(logo.EmbedFile), 54u + 4 * 24);
+
+    CDocumentPage second(&temp_files);
+    read.ReadPage(second, 2);
+    second.ApplyValues();
+    const std::string stored = ObjectNamed<FvOle>(*second.PageForm, "貼付").SnapshotFile;
+    ASSERT_FALSE(stored.empty());
+    // An enhanced metafile of the object's 50 × 25 mm, read field by field.
+    const auto header = testsupport::run_python(R"(
+import struct, sys
+data = open(sys.argv[1], "rb").read()
+kind, size = struct.unpack_from("<II", data, 0)
+frame = struct.unpack_from("<4i", data, 24)
+signature, version, length = struct.unpack_from("<III", data, 40)
+count, offset = struct.unpack_from("<II", data, 60)
+text = data[offset:offset + 2 * count].decode("utf-16-le").split("\0")[0]
+end_kind, end_size = struct.unpack_from("<II", data, len(data) - 20)
+print(kind, hex(signature), length == len(data), frame, text, end_kind, end_size)
+)",
+                                                {stored});
+    EXPECT_EQ(header.out, "1 0x464d4520 True (0, 0, 5000, 2500) Folivra Work EMF 14 20\n");
 }
 
 }  // namespace

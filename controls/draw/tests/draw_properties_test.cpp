@@ -2,6 +2,7 @@
 #include <filesystem>
 
 #include "controls/draw/tests/draw_test_support.h"
+#include "platform/registry/registry.h"
 
 namespace fv::testing {
 namespace {
@@ -45,6 +46,16 @@ TEST_F(DrawPropertiesTest, PathsPasswordAndExtCharFile) {
     EXPECT_EQ(host_->get("ExtCharFile").to_string(), FixtureFormPath());
     host_->put("ExtCharFile", pa::Variant(""));
     EXPECT_EQ(host_->get("ExtCharFile").to_string(), "");
+}
+
+TEST_F(DrawPropertiesTest, TheInstallationsExternalCharacterFileIsTheDefault) {
+    platform::registry::set_string("HKEY_LOCAL_MACHINE\\SOFTWARE\\Kesmer\\Folivra\\8.0\\ExtChar", "path",
+                                   "/usr/share/orvane/EUDC.TTE");
+    auto control = pa::make_ref<CFvDrawCtrl>();
+    EXPECT_EQ(control->get("ExtCharFile").to_string(), "/usr/share/orvane/EUDC.TTE");
+    control->put("ExtCharFile", pa::Variant(""));
+    control->call("Initialize");
+    EXPECT_EQ(control->get("ExtCharFile").to_string(), "/usr/share/orvane/EUDC.TTE");
 }
 
 TEST_F(DrawPropertiesTest, MembersByNameAndId) {

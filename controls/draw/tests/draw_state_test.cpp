@@ -4,11 +4,14 @@
 #include <fstream>
 
 #include "controls/draw/tests/draw_test_support.h"
+#include "platform/gdi/dc_handles.h"
+#include "platform/gdi/device_context.h"
+#include "platform/gdi/image_surface.h"
 
 namespace fv::testing {
 namespace {
 
-enum class State { Idle, DocumentWritten, DocumentAborted, DocumentRead, PrinterJob };
+enum class State { Idle, DocumentWritten, DocumentAborted, DocumentRead, PrinterJob, HostDC };
 
 // The result of ending a job without pages is the server's affair.
 constexpr std::int32_t kAnyResult = 1000;
@@ -65,11 +68,31 @@ const Case kCases[] = {
     {State::PrinterJob, "EndPrinter", kAnyResult, folOutputNone, false},
     // An abort leaves the output kind as it was.
     {State::PrinterJob, "AbortPrinter", folNoError, folOutputPrinter, false},
+    {State::DocumentWritten, "PrintDocument", folErrAlreadyOpenDocument, folOutputDocument, true},
+    {State::DocumentRead, "PrintDocument", folErrAlreadyOpenDocument, folOutputNone, true},
+    {State::PrinterJob, "PrintDocument", folErrAlreadyOpenPrinter, folOutputPrinter, false},
+    {State::Idle, "SetOutputDC", folNoError, folOutputDC, false},
+    {State::DocumentWritten, "SetOutputDC", folErrAlreadyOpenDocument, folOutputDocument, true},
+    {State::DocumentAborted, "SetOutputDC", folNoError, folOutputDC, false},
+    {State::DocumentRead, "SetOutputDC", folErrAlreadyOpenDocument, folOutputNone, true},
+    {State::PrinterJob, "SetOutputDC", folErrAlreadyOpenPrinter, folOutputPrinter, false},
+    {State::HostDC, "SetOutputDC", folNoError, folOutputDC, false},
+    {State::HostDC, "StartDocument", folNoError, folOutputDocument, true},
+    {State::HostDC, "EndDocument", folErrNotOpenDocument, folOutputDC, false},
+    {State::HostDC, "OpenDocumentNotDraw", folNoError, folOutputDC, true},
+    {State::HostDC, "StartPrinter", folNoError, folOutputPrinter, false},
+    {State::HostDC, "EndPrinter", folErrNotOpenPrinter, folOutputDC, false},
+    {State::HostDC, "AbortPrinter", folErrNotOpenPrinter, folOutputDC, false},
+    {State::HostDC, "Initialize", folNoError, folOutputNone, false},
 };
 
 using DrawStateTest = DrawControlTest;
 
 TEST_F(DrawStateTest, EveryOutputCallInEveryState) {
+    // The host's device context that SetOutputDC lends the control.
+    platform::gdi::ImageSurface surface(100, 100, 96, 96);
+    platform::gdi::DeviceContext host_dc(surface);
+    const platform::gdi::ScopedDCHandle handle(host_dc);
     // The stored document that the reading state opens.
     ASSERT_EQ(Result("StartDocument", {pa::Variant("stored.cid"), pa::Variant("stored")}), 0);
     ASSERT_EQ(Result("EndDocument"), 0);
@@ -86,15 +109,23 @@ TEST_F(DrawStateTest, EveryOutputCallInEveryState) {
         if (c.from == State::DocumentAborted) ASSERT_EQ(Result("AbortDocument"), 0);
         if (c.from == State::DocumentRead) ASSERT_EQ(Result("OpenDocumentNotDraw", {pa::Variant("stored.cid")}), 0);
         if (c.from == State::PrinterJob) ASSERT_EQ(Result("StartPrinter", {pa::Variant(""), pa::Variant("job")}), 0);
+        if (c.from == State::HostDC) ASSERT_EQ(Result("SetOutputDC", {pa::Variant(handle.Handle())}), 0);
 
         std::vector<pa::Variant> args;
         if (std::string(c.call) == "StartDocument") args = {pa::Variant("second.cid"), pa::Variant("d")};
-        if (std::string(c.call) == "OpenDocumentNotDraw") args = {pa::Variant("stored.cid")};
+        if (std::string(c.call) == "OpenDocumentNotDraw" || std::string(c.call) == "PrintDocument")
+            args = {pa::Variant("stored.cid")};
         if (std::string(c.call) == "StartPrinter") args = {pa::Variant(""), pa::Variant("job")};
+        if (std::string(c.call) == "SetOutputDC") args = {pa::Variant(handle.Handle())};
         const std::int32_t result = Result(c.call, args);
         if (c.result != kAnyResult) EXPECT_EQ(result, c.result);
         EXPECT_EQ(host_->get("Output").to_i4(), c.output_after);
         EXPECT_EQ(control_->DocumentOpen(), c.document_open_after);
+        // The host's context is lent until a printer job or Initialize.
+        const bool lent = (c.from == State::HostDC || (std::string(c.call) == "SetOutputDC" && c.result == 0)) &&
+                          std::string(c.call) != "Initialize" &&
+                          !(std::string(c.call) == "StartPrinter" && c.result == 0);
+        if (!control_->PrinterJobOpen()) EXPECT_EQ(host_->get("hDC").to_i4(), lent ? handle.Handle() : 0);
         // A document still open ends cleanly; an aborted one left no file.
         if (control_->DocumentOpen()) EXPECT_EQ(Result("EndDocument"), 0);
         const std::string call = c.call;
@@ -149,6 +180,11 @@ TEST(DrawWithoutFvCoreTest, DocumentsWorkAndPrinterMembersAnswerNoPrinter) {
     auto control = pa::make_ref<CFvDrawCtrl>();
     EXPECT_FALSE(control->HasPrinters());
     EXPECT_EQ(control->call("Initialize").to_i4(), folErrNoPrinter);
+    EXPECT_EQ(control->call("ShowPrinterSetup", {pa::Variant("")}).to_i4(), folErrNoPrinter);
+    EXPECT_EQ(control->call("ShowPrintDialogInternal", {pa::Variant("")}).to_i4(), folErrNoPrinter);
+    EXPECT_EQ(control->call("StartPrinter", {pa::Variant(""), pa::Variant("x")}).to_i4(), folErrNoPrinter);
+    EXPECT_EQ(control->call("PrintDocument", {pa::Variant("a.cid")}).to_i4(), folErrNoPrinter);
+    EXPECT_FALSE(control->get("Printer").to_dispatch());
     EXPECT_EQ(control->get("FvPrinters").type(), pa::VT_DISPATCH);
     control->put("DocumentPath", pa::Variant(dir.path().string()));
     EXPECT_EQ(control->call("StartDocument", {pa::Variant("a.cid"), pa::Variant("a")}).to_i4(), 0);

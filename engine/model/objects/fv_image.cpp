@@ -38,8 +38,9 @@ void FvImage::Serialize(CArchive& ar) {
     if (ar.is_storing() || version > kLegacyRecordVersion) SerializeField(ar, DocumentFlag);
     SerializeFields(ar, Width, Height, Extra66, Extra67, FileName, Extra68, Frame, LineStyle, LineWidth, LineColor);
 
-    // A fixed picture asked to carry its file is stored as embedded.
-    std::int32_t embed = DocumentFlag != 0 && GetObjectType() == kObjectTypeImage ? 1 : Embed;
+    // A fixed picture asked to carry its file is stored as embedded; one
+    // whose file was never found has nothing to carry.
+    std::int32_t embed = CarriesItsFile() ? 1 : Embed;
     SerializeField(ar, embed);
     if (ar.is_loading()) Embed = embed;
     SerializeFields(ar, BitmapWidth, BitmapHeight, KeepRatio, BitmapType);
@@ -52,9 +53,11 @@ void FvImage::Serialize(CArchive& ar) {
 
 void FvImage::SerializeTagged(CArchive& ar) { SerializeTaggedAs<FvImage>(*this, ar); }
 
-bool FvImage::StoresEmbeddedData() const {
-    return Embed != 0 || (DocumentFlag != 0 && GetObjectType() == kObjectTypeImage);
+bool FvImage::CarriesItsFile() const {
+    return DocumentFlag != 0 && GetObjectType() == kObjectTypeImage && !FileName.empty();
 }
+
+bool FvImage::StoresEmbeddedData() const { return Embed != 0 || CarriesItsFile(); }
 
 void FvImage::SerializeEmbeddedData(CArchive& ar) {
     if (ar.is_storing()) {

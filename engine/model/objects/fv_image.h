@@ -92,6 +92,8 @@ public:
     void FreeDecodedPicture() { Decoded = DecodedPicture{}; }
     // Whether the next store carries the picture's bytes.
     bool StoresEmbeddedData() const;
+    // A fixed picture asked to carry the bytes of its (named) file.
+    bool CarriesItsFile() const;
 
     std::int32_t Width = 0;    // 13, before turning
     std::int32_t Height = 0;   // 14

@@ -1,9 +1,11 @@
-// The FTP client against a real FTP server on loopback (pyftpdlib), and
-// against peers that stay silent or hang up: files byte for byte both ways,
-// both listing forms, and the number each failure carries.
+// The FTP client against real FTP servers on loopback (pyftpdlib, and
+// vsftpd serving anonymous users), and against peers that stay silent or
+// hang up: files byte for byte both ways, both listing forms, and the number
+// each failure carries.
 #include <gtest/gtest.h>
 
 #include <curl/curl.h>
+#include <unistd.h>
 #include <utime.h>
 
 #include <cerrno>
@@ -23,11 +25,29 @@ namespace fs = std::filesystem;
 using namespace platform::net;
 using testsupport::BackgroundProcess;
 
-class Ftp : public ::testing::Test {
+// A server the client is run against: an account that may read and write,
+// and a login the server refuses.
+struct Server {
+    std::string name;
+    std::vector<std::string> options;  // of ftp_peer.py, after the served folder
+    std::string user, password;
+    std::string refused_user, refused_password;
+    bool mlsd;  // whether it answers MLSD; LIST otherwise
+};
+void PrintTo(const Server& server, std::ostream* out) { *out << server.name; }
+
+const Server Pyftpdlib{"pyftpdlib", {}, "update", "secret", "update", "wrong", true};
+const Server Pyftpdlib_List{"pyftpdlib_without_MLSD", {"--no-mlsd"}, "update", "secret", "update", "wrong", false};
+// Anonymous only: any other user is refused, whatever the password.
+const Server Vsftpd{"vsftpd", {"--vsftpd"}, "anonymous", "guest@", "update", "secret", false};
+
+class FtpPeer : public ::testing::Test {
 protected:
     void SetUp() override { fs::create_directories(root / "News"); }
 
+    // A peer of ftp_peer.py: a server of `root`, or a raw peer (--silent ...).
     void start(const std::vector<std::string>& options = {}) {
+        fs::remove(dir / "port");
         std::vector<std::string> args{dir.path().string()};
         const bool raw =
             !options.empty() && (options[0] == "--silent" || options[0] == "--rude" || options[0] == "--trickle");
@@ -38,8 +58,10 @@ protected:
         ASSERT_TRUE(fs::exists(dir / "port")) << testsupport::read_file(dir / "peer.log");
         port = std::stol(testsupport::read_file(dir / "port"));
     }
+    void serve(const Server& server) { start(server.options); }
 
-    void connect(const std::string& password = "secret") { client.connect("127.0.0.1", "update", password, "", port); }
+    void connect(const Server& server) { client.connect("127.0.0.1", server.user, server.password, "", port); }
+    void connect() { connect(Pyftpdlib); }
 
     long number_of(const std::function<void()>& call) {
         try {
@@ -72,11 +94,24 @@ protected:
     FtpClient client;
 };
 
-TEST_F(Ftp, GetAndPutAreByteExactAndAFailedGetLeavesTheLocalFileAlone) {
+// The tests every real server must pass.
+class Ftp : public FtpPeer, public ::testing::WithParamInterface<Server> {
+protected:
+    void SetUp() override {
+        if (GetParam().name == Vsftpd.name && ::geteuid() != 0)
+            GTEST_SKIP() << "vsftpd shuts anonymous users into the served folder only when started by root";
+        FtpPeer::SetUp();
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Servers, Ftp, ::testing::Values(Pyftpdlib, Vsftpd),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_P(Ftp, GetAndPutAreByteExactAndAFailedGetLeavesTheLocalFileAlone) {
     const std::string bytes = every_byte();
     write(root / "Orvane.exe", bytes);
-    start();
-    connect();
+    serve(GetParam());
+    connect(GetParam());
     EXPECT_EQ(client.state(), FtpClient::State::Ready);
     client.set_mode(1);
     client.get("/Orvane.exe", dir / "got.exe");
@@ -98,7 +133,7 @@ TEST_F(Ftp, GetAndPutAreByteExactAndAFailedGetLeavesTheLocalFileAlone) {
     EXPECT_EQ(client.state(), FtpClient::State::Closed);
 }
 
-TEST_F(Ftp, ListingsGiveNamesSizesKindsAndLocalDates) {
+TEST_F(FtpPeer, ListingsGiveNamesSizesKindsAndLocalDates) {
     write(root / "ORVANE.EXE", "12345");
     write(root / "ken_all.lzh", "");
     const std::time_t when = std::time(nullptr) - 3600;  // recent: LIST shows the time, not the year
@@ -112,11 +147,12 @@ TEST_F(Ftp, ListingsGiveNamesSizesKindsAndLocalDates) {
             {t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, seconds ? t.tm_sec : 0});
     };
 
-    for (bool mlsd : {true, false}) {
-        SCOPED_TRACE(mlsd ? "MLSD" : "LIST");
-        fs::remove(dir / "port");
-        start(mlsd ? std::vector<std::string>{} : std::vector<std::string>{"--no-mlsd"});
-        connect();
+    for (const Server& server : {Pyftpdlib, Pyftpdlib_List, Vsftpd}) {
+        SCOPED_TRACE(server.name);
+        if (server.name == Vsftpd.name && ::geteuid() != 0) continue;  // see Ftp::SetUp
+        const bool mlsd = server.mlsd;
+        serve(server);
+        connect(server);
         client.set_mode(0);
         client.change_folder("/");
         std::vector<FtpEntry> entries = client.listing();
@@ -127,7 +163,7 @@ TEST_F(Ftp, ListingsGiveNamesSizesKindsAndLocalDates) {
         EXPECT_EQ(entries[1].name, "ORVANE.EXE");
         EXPECT_EQ(entries[1].size, 5u);
         EXPECT_FALSE(entries[1].folder);
-        // MLSD gives UTC to the second, turned local; pyftpdlib's LIST writes UTC to the minute
+        // MLSD gives UTC to the second, turned local; both servers' LIST writes UTC to the minute
         // without a year, which the client takes from the clock: in the hour after New Year that
         // guess is a year late (the listing rules mend it), so LIST is compared without the year.
         if (mlsd) {
@@ -184,42 +220,56 @@ TEST(FtpListing, LinesAreReadCheckedAndTheYearComesFromTheProgramClock) {
     platform::clock::set_now(std::nullopt);
 }
 
-TEST_F(Ftp, EachFailureCarriesItsNumber) {
-    start();
+TEST_P(Ftp, EachFailureCarriesItsNumber) {
+    const Server& server = GetParam();
+    serve(server);
     // A transfer before any connection, and after quitting.
     EXPECT_EQ(number_of([&] { client.get("/a", dir / "a"); }), ftp_error::Not_Connected);
-    EXPECT_EQ(number_of([&] { connect("wrong"); }), ftp_error::Login_Refused);
+    EXPECT_EQ(number_of([&] { client.connect("127.0.0.1", server.refused_user, server.refused_password, "", port); }),
+              ftp_error::Login_Refused);
     EXPECT_EQ(client.state(), FtpClient::State::Closed);
     EXPECT_EQ(number_of([&] { client.listing(); }), ftp_error::Not_Connected);
-    EXPECT_EQ(number_of([&] { client.connect("", "update", "secret", "", port); }), ftp_error::No_Address);
-    EXPECT_EQ(number_of([&] { client.connect("no-such-host.invalid", "update", "secret", "", port); }),
+    EXPECT_EQ(number_of([&] { client.connect("", server.user, server.password, "", port); }), ftp_error::No_Address);
+    EXPECT_EQ(number_of([&] { client.connect("no-such-host.invalid", server.user, server.password, "", port); }),
               ftp_error::Host_Not_Found);
-    connect();
+    connect(server);
     EXPECT_EQ(number_of([&] { client.change_folder("/Missing"); }), ftp_error::Remote_Refused);
     EXPECT_EQ(number_of([&] { client.put("/x.txt", dir / "no-such-file"); }), ftp_error::Local_File);
     client.quit();
     EXPECT_EQ(number_of([&] { client.put("/x.txt", dir / "no-such-file"); }), ftp_error::Not_Connected);
 
+    // A call begun after the deadline does not start, and ends the connection.
+    write(root / "News" / "News.txt", "news");
+    connect(server);
+    client.set_deadline(std::chrono::steady_clock::now() - std::chrono::milliseconds(1));
+    EXPECT_EQ(number_of([&] { client.get("/News/News.txt", dir / "News.txt"); }), ftp_error::Timed_Out);
+    EXPECT_FALSE(fs::exists(dir / "News.txt"));
+    EXPECT_EQ(client.state(), FtpClient::State::Closed);
+    client.set_deadline(std::nullopt);
+
     // Nothing listens on the port any more.
     peer.reset();
-    EXPECT_EQ(number_of([&] { connect(); }), ftp_error::Refused);
+    EXPECT_EQ(number_of([&] { connect(server); }), ftp_error::Refused);
 }
 
-TEST_F(Ftp, ASilentServerTimesOutAndAHangUpIsAnAbortedConnection) {
+TEST_F(FtpPeer, ASilentServerTimesOutAndAHangUpIsAnAbortedConnection) {
     start({"--silent"});
     client.set_timeout(std::chrono::milliseconds(1500));
     EXPECT_EQ(number_of([&] { connect(); }), ftp_error::Timed_Out);
     peer.reset();
-    fs::remove(dir / "port");
     start({"--rude"});
     EXPECT_EQ(number_of([&] { connect(); }), ftp_error::Connection_Aborted);
 }
 
-TEST_F(Ftp, AServerThatTricklesIsCutOffAtTheCallLimit) {
-    // Bytes keep coming, so only the bound on the whole call can end it.
+TEST_F(FtpPeer, AServerThatTricklesIsCutOffAtTheCallLimitOrTheDeadline) {
+    // Bytes keep coming, so only a bound on the whole call can end it.
     start({"--trickle"});
     client.set_timeout(std::chrono::seconds(200));
     client.set_call_limit(std::chrono::milliseconds(1500));
+    EXPECT_EQ(number_of([&] { connect(); }), ftp_error::Timed_Out);
+
+    client.set_call_limit(std::chrono::milliseconds::zero());
+    client.set_deadline(std::chrono::steady_clock::now() + std::chrono::milliseconds(1500));
     EXPECT_EQ(number_of([&] { connect(); }), ftp_error::Timed_Out);
 }
 

@@ -209,6 +209,15 @@ TEST_F(NewInstallation, RelayDirectoryShipsThe47Prefectures) {
     EXPECT_EQ(lines(jftd, "SELECT count(*) FROM M_JFTD_MEIBO"), Lines{"0"});
 }
 
+// One edition older than any postal-code file, so that the first live
+// update offers the dictionary; its tables empty until then.
+TEST_F(NewInstallation, PostalDictionaryShipsOneOldEditionAndItsEmptyTables) {
+    const auto zip = path(DatabaseFile::Zip);
+    EXPECT_EQ(lines(zip, "SELECT Version FROM VER"), Lines{"1998-01-01 00:00:00"});
+    EXPECT_EQ(lines(zip, "SELECT (SELECT count(*) FROM M_ZIP), (SELECT count(*) FROM M_JIGYOSHO)"), Lines{"0|0"});
+    EXPECT_EQ(columns(zip, "M_JIGYOSHO"), (Lines{"ZIP", "ADDR", "NAME"}));
+}
+
 TEST_F(NewInstallation, NothingButTheFiveFilesIsLeftInTheFolder) {
     std::set<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(dir_.path()))

@@ -1,0 +1,58 @@
+#include "app/online/database_install.h"
+
+#include <string>
+#include <system_error>
+
+#include "app/core/database_paths.h"
+#include "app/online/file_install.h"
+#include "app/online/local_files.h"
+#include "platform/db/database.h"
+#include "platform/db/file_lock.h"
+
+namespace orvane {
+namespace fs = std::filesystem;
+namespace db = platform::db;
+
+namespace {
+
+void require_sound_database(const fs::path& file) {
+    std::string report;
+    try {
+        db::Database checked(file, db::OpenMode::ReadOnly);
+        for (const db::Row& row : checked.query("PRAGMA quick_check")) {
+            if (!report.empty()) report += "; ";
+            report += row.text("quick_check");
+        }
+    } catch (const db::DbError& e) {
+        report = e.what();
+    }
+    Remove_Quietly(db::lock_path_for(file), "online");  // the check's in-use mark
+    if (report != "ok") Local_Failure(file.filename().string() + " はデータベースとして読めません: " + report);
+}
+
+}  // namespace
+
+void Install_Database(const fs::path& from, const fs::path& to) {
+    require_sound_database(from);
+    Close_Databases();
+    db::FileLock mark;
+    std::error_code ec;
+    if (fs::exists(to, ec)) {
+        switch (mark.acquire(to, db::FileLock::Kind::Exclusive)) {
+        case db::FileLock::Result::Held: break;
+        case db::FileLock::Result::Busy: Local_Failure("ﾃﾞｰﾀﾍﾞｰｽが使用中です: " + to.string());
+        case db::FileLock::Result::Unavailable:
+            Local_Failure("ﾃﾞｰﾀﾍﾞｰｽが使用中でないことを確かめられません: " + to.string());
+        }
+    }
+    // A journal left by a crash belongs to the old file; beside the new one
+    // it would be played into it.
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+        fs::path journal = to;
+        journal += suffix;
+        Remove_Quietly(journal, "online");
+    }
+    Install_File(from, to);
+}
+
+}  // namespace orvane

@@ -1,0 +1,58 @@
+#include "app/online/member_list_download.h"
+
+#include <QWidget>
+#include <filesystem>
+
+#include "app/core/database_paths.h"
+#include "app/core/dialogs.h"
+#include "app/online/ftp_error_report.h"
+#include "app/online/local_files.h"
+#include "app/online/settings_screen_parts.h"
+#include "app/online/update_server.h"
+#include "app/relay/jftd_meibo_import.h"
+#include "platform/forms/control_names.h"
+#include "platform/forms/control_text.h"
+#include "platform/net/ftp.h"
+
+namespace orvane {
+namespace fs = std::filesystem;
+namespace net = platform::net;
+
+std::string Date_Slashed(const Date& date) {
+    return std::to_string(static_cast<int>(date.year())) + "/" + std::to_string(static_cast<unsigned>(date.month())) +
+           "/" + std::to_string(static_cast<unsigned>(date.day()));
+}
+
+std::optional<Date> Member_List_Download(QWidget& screen) {
+    QWidget* anchor = Settings_Anchor(screen, "S7");
+    Hourglass(-1);
+    const fs::path local = fs::path(Temp_Folder) / "member.csv";
+    net::FtpClient ftp;
+    try {
+        // A list left by an earlier run never reaches the import.
+        std::error_code ec;
+        fs::remove(local, ec);
+        if (ec) Local_Failure("member.csv を削除できません: " + ec.message());
+        Connect_Update_Account(ftp, 1);
+        ftp.get(Member_List_Path, local);
+        ftp.quit();
+    } catch (const net::FtpError& e) {
+        Ftp_Error_Report(ftp, e.number(), e.what(), anchor);
+        Hourglass(0);
+        return std::nullopt;
+    }
+
+    const Date imported = Jftd_Meibo_Import(local.string());
+    // The zero date: the import failed and has said why.
+    if (imported == Meibo_Zero_Date) {
+        Hourglass(0);
+        return std::nullopt;
+    }
+    if (QWidget* box = platform::forms::find_control(&screen, "JFTDVER"))
+        platform::forms::set_control_text(box, Date_Slashed(imported));
+    Hourglass(0);
+    Msg_Dialog_Show("確認", "最新の名簿に更新されました", anchor, Place_Above_Right_Aligned, "ＯＫ");
+    return imported;
+}
+
+}  // namespace orvane

@@ -1,0 +1,289 @@
+// The live update against the maker's server played by pyftpdlib on
+// loopback: which kinds are offered and in which order, what each worker
+// puts in place (compared byte for byte with cmp), the dictionary rebuilt
+// from an archive made with jlha and compared with a reference conversion
+// in Python, the next-logon entry checked with desktop-file-validate, and
+// transfers that fail half-way.
+#include <filesystem>
+#include <fstream>
+
+#include "app/core/app_path.h"
+#include "app/online/live_update.h"
+#include "app/online/tests/online_fixture.h"
+#include "platform/net/ftp.h"
+#include "platform/registry/registry.h"
+
+namespace {
+
+using namespace online_test;
+using namespace orvane;
+
+// The program's clock stands at 2010-01-15 10:00 (the fixture's); the
+// server's files are of December 2009.
+constexpr DateTime Served{2009, 12, 1, 9, 30, 0};
+constexpr DateTime Older{2009, 6, 1, 8, 0, 0};
+constexpr DateTime Newer{2009, 12, 31, 8, 0, 0};
+
+const std::string Connect_Question = "開発元会社のサーバに接続して更新情報を取得します。";
+const std::string Postal_Question =
+    "郵便番号ﾃﾞｰﾀの最新版がｻｰﾊﾞにあります。更新しますか？処理に数分掛かることがあります。";
+const std::string Program_Question = "Orvaneの最新版がｻｰﾊﾞにあります。更新しますか？";
+const std::string Related_Question = "Orvane関連の最新ﾌﾟﾛｸﾞﾗﾑがｻｰﾊﾞにあります。更新しますか？";
+const std::string Forms_Question = "Orvaneの最新帳票がｻｰﾊﾞにあります。更新しますか？";
+const std::string Databases_Question = "Orvane関連の最新ﾃﾞｰﾀﾍﾞｰｽがｻｰﾊﾞにあります。更新しますか？";
+const std::string Postal_Done = "郵便番号辞書を最新版に更新しました。";
+const std::string Program_Done = "最新版にはＰＣ再起動後入替わります。";
+const std::string Related_Done = "Orvane関連のﾌﾟﾛｸﾞﾗﾑを最新版に更新しました。";
+const std::string Forms_Done = "Orvaneの帳票を最新版に更新しました。";
+const std::string Databases_Done = "Orvane関連のﾃﾞｰﾀﾍﾞｰｽを最新版に更新しました。";
+
+class LiveUpdate : public OnlineTest {
+protected:
+    void SetUp() override {
+        OnlineTest::SetUp();
+        fs::create_directories(server_root / "News");
+        format = fs::path(Format_Folder);
+    }
+
+    // A file on the server with its listing date.
+    void serve(const std::string& name, const std::string& bytes, const DateTime& date = Served) {
+        testsupport::write_file(server_root / name, bytes);
+        set_written(server_root / name, date);
+    }
+
+    // A local file with its last-written time.
+    static void local(const fs::path& file, const std::string& bytes, const DateTime& date) {
+        fs::create_directories(file.parent_path());
+        testsupport::write_file(file, bytes);
+        set_written(file, date);
+    }
+
+    // ken_all.lzh on the server: the sample KEN_ALL.CSV in code page 932
+    // with CR LF, packed by jlha. Returns the CSV as served.
+    fs::path serve_postal_archive() {
+        const fs::path work = root.path() / "archive";
+        fs::create_directories(work);
+        const fs::path csv = work / "KEN_ALL.CSV";
+        const auto encoded = testsupport::run_python(
+            "import sys\n"
+            "text = open(sys.argv[1], encoding='utf-8').read().replace('\\n', '\\r\\n')\n"
+            "open(sys.argv[2], 'wb').write(text.encode('cp932'))\n",
+            {(fs::path(ORVANE_TEST_DATA) / "data" / "ken_all_sample.csv").string(), csv.string()});
+        EXPECT_EQ(encoded.exit_code, 0) << encoded.out;
+        const auto packed =
+            testsupport::run({"/bin/sh", "-c", "cd \"$1\" && jlha a ken_all.lzh KEN_ALL.CSV", "sh", work.string()});
+        EXPECT_EQ(packed.exit_code, 0) << packed.out;
+        fs::copy_file(work / "ken_all.lzh", server_root / "ken_all.lzh");
+        set_written(server_root / "ken_all.lzh", Served);
+        return csv;
+    }
+
+    static bool same_bytes(const fs::path& a, const fs::path& b) {
+        return testsupport::run({"cmp", a.string(), b.string()}).exit_code == 0;
+    }
+
+    std::string zip_rows() const {
+        return sql(Zip_Mdb_Path, "SELECT Id, ZIP, KEN, SHI, MACHI, ADDR, S, M, K FROM M_ZIP ORDER BY Id;");
+    }
+
+    void run_live_update() {
+        Live_Update_Run(*screen);
+        settle();
+    }
+
+    fs::path format;
+};
+
+TEST_F(LiveUpdate, EveryKindIsOfferedInItsOrderAndPutInPlace) {
+    const fs::path csv = serve_postal_archive();
+    serve("Orvane.exe", "new main program");
+    serve("Tool.exe", "new related program");      // missing locally
+    serve("Old.EXE", "older than the local one");  // local is newer
+    serve("Slip.FVF", "new form");                 // missing locally
+    serve("Label.fvf", "newer form");              // local is older
+    serve("DATA.MDB", "never offered");
+    serve("readme.txt", "ignored");
+    local(pf / "Orvane", "installed program", Older);
+    local(pf / "Old.exe", "kept", Newer);
+    local(format / "Label.fvf", "old form", Older);
+    // A database never installed is offered; a real one, as it is checked before it is installed.
+    sql(server_root / "Extra.mdb", "CREATE TABLE T (x TEXT); INSERT INTO T VALUES ('served');");
+    set_written(server_root / "Extra.mdb", Served);
+    sql(Zip_Mdb_Path,
+        "INSERT INTO M_JIGYOSHO (ZIP, ADDR, NAME) VALUES ('100-8111', '東京都千代田区千代田１－１', '宮内庁');");
+    start_server();
+
+    pf::DialogScript script;
+    answer_all(script, yes_to_all);
+    run_live_update();
+
+    EXPECT_EQ(seen_texts(), (std::vector<std::string>{Connect_Question, Postal_Question, Postal_Done, Program_Question,
+                                                      Program_Done, Related_Question, Related_Done, Forms_Question,
+                                                      Forms_Done, Databases_Question, Databases_Done}));
+    for (const Seen& s : seen) EXPECT_TRUE(s.title == "確認" || s.title == "ｲﾝﾀｰﾈｯﾄ接続確認") << s.title;
+
+    // The main program waits in Temp for the updater shell; the installed one is untouched.
+    EXPECT_TRUE(same_bytes(server_root / "Orvane.exe", pf / "Temp" / "Orvane"));
+    EXPECT_EQ(testsupport::read_file(pf / "Orvane"), "installed program");
+    EXPECT_TRUE(same_bytes(server_root / "Tool.exe", pf / "Tool.exe"));
+    EXPECT_NE(fs::status(pf / "Tool.exe").permissions() & fs::perms::owner_exec, fs::perms::none);
+    EXPECT_EQ(testsupport::read_file(pf / "Old.exe"), "kept");
+    EXPECT_TRUE(same_bytes(server_root / "Slip.FVF", format / "Slip.FVF"));
+    EXPECT_TRUE(same_bytes(server_root / "Label.fvf", format / "Label.fvf"));
+    EXPECT_TRUE(same_bytes(server_root / "Extra.mdb", pf / "DataBase" / "Extra.mdb"));
+    EXPECT_FALSE(fs::exists(pf / "DataBase" / "DATA.MDB"));
+    EXPECT_EQ(GetAppPath("extra.mdb"), "2010-01-15 10:00:00") << "the time of the installation";
+    for (const char* fetched : {"Tool.exe", "Slip.FVF", "Extra.mdb", "ken_all.lzh", "KEN_ALL.CSV", "Zip.mdb"})
+        EXPECT_FALSE(fs::exists(pf / "Temp" / fetched)) << fetched << " is left in Temp";
+
+    // The next-logon entry names the shell in the program folder and is a valid entry.
+    const fs::path entry = Run_Once_Entry();
+    ASSERT_TRUE(fs::exists(entry));
+    const auto valid = testsupport::run({"desktop-file-validate", entry.string()});
+    EXPECT_EQ(valid.exit_code, 0) << valid.out;
+    EXPECT_NE(testsupport::read_file(entry).find((pf / "OrvaneShell").string()), std::string::npos);
+
+    // The dictionary: rows as the reference conversion makes them, the
+    // archive's date in VER, the large offices kept, the file sound.
+    const auto reference = testsupport::run(
+        {"/usr/bin/python3", (fs::path(ORVANE_TEST_DATA) / "ken_all_reference.py").string(), csv.string()});
+    ASSERT_EQ(reference.exit_code, 0);
+    EXPECT_EQ(zip_rows(), reference.out);
+    EXPECT_EQ(sql(Zip_Mdb_Path, "SELECT Version FROM VER;"), "2009-12-01 09:30:00\n");
+    EXPECT_EQ(sql(Zip_Mdb_Path, "SELECT NAME FROM M_JIGYOSHO;"), "宮内庁\n");
+    EXPECT_EQ(sql(Zip_Mdb_Path, "PRAGMA integrity_check;"), "ok\n");
+    EXPECT_EQ(sql(Zip_Mdb_Path, "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND tbl_name = 'M_ZIP';"),
+              "3\n");
+}
+
+TEST_F(LiveUpdate, TheDictionaryOfTheArchivesDateAndNothingElseIsNotOffered) {
+    serve_postal_archive();
+    sql(Zip_Mdb_Path, "UPDATE VER SET Version = '2009-12-01 09:30:00';");
+    serve("Tool.exe", "same age", Older);
+    local(pf / "Tool.exe", "local", Older);
+    serve("News/News.txt", "not an update file");
+    start_server();
+
+    pf::DialogScript script;
+    answer_all(script, yes_to_all);
+    run_live_update();
+    EXPECT_EQ(seen_texts(), (std::vector<std::string>{Connect_Question, "更新対象はありませんでした。"}));
+}
+
+TEST_F(LiveUpdate, NoAtEachOfferGoesOnToTheNextAndChangesNothing) {
+    serve_postal_archive();
+    serve("Slip.FVF", "new form");
+    serve("Tool.exe", "new related program");
+    start_server();
+    const std::string before = zip_rows();
+
+    pf::DialogScript script;
+    answer_all(script, [](const std::string& text) { return text == Connect_Question ? "はい" : "いいえ"; });
+    run_live_update();
+    EXPECT_EQ(seen_texts(),
+              (std::vector<std::string>{Connect_Question, Postal_Question, Related_Question, Forms_Question}));
+    EXPECT_FALSE(fs::exists(format / "Slip.FVF"));
+    EXPECT_FALSE(fs::exists(pf / "Tool.exe"));
+    EXPECT_EQ(zip_rows(), before);
+}
+
+TEST_F(LiveUpdate, ADictionaryWithoutEditionEndsSilentlyAfterTheFirstQuestion) {
+    sql(Zip_Mdb_Path, "DELETE FROM VER;");
+    serve("Slip.FVF", "new form");
+    start_server();
+    pf::DialogScript script;
+    answer_all(script, yes_to_all);
+    run_live_update();
+    EXPECT_EQ(seen_texts(), std::vector<std::string>{Connect_Question});
+}
+
+// A database file's registry value holds its installation: with it the
+// dates count; without it the file is offered however new the local copy.
+// The file compared is the one the program opens (Zip.mdb in its work
+// folder), and that is the file replaced.
+TEST_F(LiveUpdate, DatabasesAreComparedAndReplacedWhereTheProgramKeepsThem) {
+    sql(server_root / "ZIP.MDB", "CREATE TABLE VER (Version TEXT); INSERT INTO VER VALUES ('2009-11-11 00:00:00');");
+    set_written(server_root / "ZIP.MDB", Served);
+    set_written(Zip_Mdb_Path, Newer);
+    SetAppPath("2009-12-31 08:00:00", "zip.mdb");
+    start_server();
+    {
+        pf::DialogScript script;
+        answer_all(script, yes_to_all);
+        run_live_update();
+        EXPECT_EQ(seen_texts(), (std::vector<std::string>{Connect_Question, "更新対象はありませんでした。"}));
+    }
+    seen.clear();
+    SetAppPath("", "zip.mdb");
+    pf::DialogScript script;
+    answer_all(script, yes_to_all);
+    run_live_update();
+    EXPECT_EQ(seen_texts(), (std::vector<std::string>{Connect_Question, Databases_Question, Databases_Done}));
+    EXPECT_TRUE(same_bytes(server_root / "ZIP.MDB", Zip_Mdb_Path)) << "the file the program opens";
+    EXPECT_FALSE(fs::exists(pf / "DataBase" / "ZIP.MDB")) << "no second file beside it";
+}
+
+// A line that breaks off half-way: the file in place stays as it was, the
+// worker's error is shown, its "updated" message is not, and the offers
+// after it are still made.
+TEST_F(LiveUpdate, ATransferFailingHalfWayLeavesTheOldFileInPlace) {
+    const std::string big(200000, 'n');
+    serve("Label.fvf", big);
+    serve("Tool.exe", "new related program");
+    local(format / "Label.fvf", "old form", Older);
+    start_server({"--cut", "Label.fvf=65536"});
+
+    pf::DialogScript script;
+    answer_all(script, yes_to_all);
+    run_live_update();
+    ASSERT_EQ(seen.size(), 5u) << ::testing::PrintToString(seen_texts());
+    EXPECT_EQ(seen[1].text, Related_Question);
+    EXPECT_EQ(seen[2].text, Related_Done);
+    EXPECT_EQ(seen[3].text, Forms_Question);
+    EXPECT_EQ(seen[4].text.rfind("[10053]ダウンロードに失敗しました", 0), 0u) << seen[4].text;
+    EXPECT_EQ(testsupport::read_file(format / "Label.fvf"), "old form");
+    EXPECT_FALSE(fs::exists(pf / "Temp" / "Label.fvf"));
+}
+
+// Listings the check cannot go by: a name with a path is passed over, a
+// date that is no date and a list past its count are failures with their
+// numbers; a date past now is a year earlier.
+TEST_F(LiveUpdate, ListingsAreJudgedByTheRules) {
+    using platform::net::FtpEntry;
+    const DateTime now{2010, 1, 15, 10, 0, 0};
+    const DateTime edition{2009, 6, 1, 0, 0, 0};
+    const std::string december = "2009-12-01 00:00:00";
+    const Live_Update_Found passed = Live_Update_Classify(
+        {{"../evil.exe", 1, false, december}, {"x/Slip.fvf", 1, false, december}, {"News", 0, true, december}}, now,
+        edition);
+    EXPECT_FALSE(passed.any());
+    EXPECT_FALSE(Live_Update_Classify({{"ken_all.lzh", 1, false, "2010-01-15 10:01:00"}}, now, edition).postal)
+        << "a minute past now is a year earlier, before the edition";
+    EXPECT_TRUE(Live_Update_Classify({{"KEN_ALL.LZH", 1, false, "2010-01-15 10:00:00"}}, now, edition).postal);
+
+    const auto number_of = [&](const std::vector<FtpEntry>& entries) -> long {
+        try {
+            Live_Update_Classify(entries, now, edition);
+        } catch (const platform::net::FtpError& e) {
+            return e.number();
+        }
+        return 0;
+    };
+    EXPECT_EQ(number_of({{"Slip.fvf", 1, false, ""}}), 13);
+    std::vector<FtpEntry> forms;
+    for (int i = 0; i <= 32767; ++i) forms.push_back({"f" + std::to_string(i) + ".fvf", 1, false, december});
+    EXPECT_EQ(number_of(forms), 6);
+    forms.pop_back();
+    EXPECT_EQ(Live_Update_Classify(forms, now, edition).Update_Forms.size(), 32767u);
+}
+
+TEST_F(LiveUpdate, AServerThatCannotBeReachedIsReportedOnce) {
+    server_down();
+    pf::DialogScript script;
+    answer_all(script, yes_to_all);
+    run_live_update();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[1].text.rfind("[11001]サーバに接続できません", 0), 0u) << seen[1].text;
+}
+
+}  // namespace

@@ -1,0 +1,95 @@
+#pragma once
+// What the PDF queue printed, read back with independent tools: pdfinfo for
+// the pages and their sizes, pdftotext for the text of each page, PyMuPDF
+// for the drawn shapes and pictures (rectangles in points from the top-left
+// corner of the page).
+#include <cups/cups.h>
+
+#include <cmath>
+#include <filesystem>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "testsupport/testsupport.h"
+
+namespace fv::testing {
+
+struct PdfBox {
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+struct PrintedPdf {
+    std::vector<PdfBox> sizes;                  // width, height of each page as x1, y1
+    std::vector<std::string> texts;             // per page
+    std::vector<std::vector<PdfBox>> drawings;  // per page: the bounds of each drawn path
+    std::vector<std::vector<PdfBox>> images;    // per page: where pictures were placed
+
+    // Whether page `page` (0-based) has a drawing or picture within `tolerance`
+    // points of `box`.
+    static bool Has(const std::vector<PdfBox>& boxes, const PdfBox& box, double tolerance = 2.0) {
+        for (const PdfBox& b : boxes)
+            if (std::abs(b.x0 - box.x0) <= tolerance && std::abs(b.y0 - box.y0) <= tolerance &&
+                std::abs(b.x1 - box.x1) <= tolerance && std::abs(b.y1 - box.y1) <= tolerance)
+                return true;
+        return false;
+    }
+};
+
+// Millimetres on the paper in PDF points.
+inline double Pt(double mm) { return mm / 25.4 * 72.0; }
+inline PdfBox PtBox(double x0_mm, double y0_mm, double x1_mm, double y1_mm) {
+    return PdfBox{Pt(x0_mm), Pt(y0_mm), Pt(x1_mm), Pt(y1_mm)};
+}
+
+// The id of this user's latest job titled `title` on any queue; 0 for none.
+// A job the control starts by itself (PrintDocument) is known by its title.
+inline int LatestJobTitled(const std::string& title) {
+    cups_job_t* jobs = nullptr;
+    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 1, CUPS_WHICHJOBS_ALL);
+    int latest = 0;
+    for (int i = 0; i < count; ++i)
+        if (jobs[i].title != nullptr && title == jobs[i].title && jobs[i].id > latest) latest = jobs[i].id;
+    cupsFreeJobs(count, jobs);
+    return latest;
+}
+
+inline PrintedPdf ReadPrintedPdf(const std::filesystem::path& pdf) {
+    PrintedPdf result;
+    const auto info = testsupport::run({"pdfinfo", "-f", "1", "-l", "100000", pdf.string()});
+    const std::regex size_line(R"(Page\s+\d+ size:\s+([\d.]+) x ([\d.]+) pts)");
+    std::istringstream lines(info.out);
+    for (std::string line; std::getline(lines, line);) {
+        std::smatch m;
+        if (std::regex_search(line, m, size_line)) result.sizes.push_back({0, 0, std::stod(m[1]), std::stod(m[2])});
+    }
+    for (std::size_t page = 1; page <= result.sizes.size(); ++page) {
+        const auto text = testsupport::run(
+            {"pdftotext", "-f", std::to_string(page), "-l", std::to_string(page), "-layout", pdf.string(), "-"});
+        result.texts.push_back(text.out);
+    }
+    const char* script = R"(
+import sys, fitz
+for number, page in enumerate(fitz.open(sys.argv[1])):
+    for d in page.get_drawings():
+        r = d["rect"]
+        print("draw", number, r.x0, r.y0, r.x1, r.y1)
+    for i in page.get_image_info():
+        b = i["bbox"]
+        print("image", number, b[0], b[1], b[2], b[3])
+)";
+    result.drawings.resize(result.sizes.size());
+    result.images.resize(result.sizes.size());
+    std::istringstream shapes(testsupport::run_python(script, {pdf.string()}).out);
+    std::string kind;
+    std::size_t page = 0;
+    PdfBox box;
+    while (shapes >> kind >> page >> box.x0 >> box.y0 >> box.x1 >> box.y1) {
+        if (page >= result.sizes.size()) continue;
+        (kind == "draw" ? result.drawings : result.images)[page].push_back(box);
+    }
+    return result;
+}
+
+}  // namespace fv::testing
