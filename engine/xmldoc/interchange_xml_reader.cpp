@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 
 #include "engine/base/app_exception.h"
 #include "engine/base/engine_strings.h"
@@ -66,6 +67,16 @@ void CopyRest(File& source, const std::string& path) {
     }
 }
 
+// The most a compressed body may expand to: a code of one value alone costs
+// no bit per byte, so its length is bounded here, as the document file
+// bounds its data stream (the body's bits at one byte each, and room).
+std::uint64_t ExpansionLimit(const std::string& compressed) {
+    constexpr std::uint64_t kSlack = 1 << 20;
+    std::error_code error;
+    const std::uint64_t size = std::filesystem::file_size(compressed, error);
+    return error ? 0 : std::min<std::uint64_t>(8 * size + kSlack, CHuffmanCodec::kNoLimit);
+}
+
 }  // namespace
 
 CInterchangeXmlReader::CInterchangeXmlReader() = default;
@@ -95,7 +106,8 @@ void CInterchangeXmlReader::ParseFile(File& source) {
             std::string compressed, plain;
             if (!temp_files_->CreateTempFile(compressed) || !temp_files_->CreateTempFile(plain)) return;
             CopyRest(source, compressed);
-            if (CHuffmanCodec().ExpandFile(plain, compressed, true) != CHuffmanCodec::kDone) {
+            if (CHuffmanCodec().ExpandFile(plain, compressed, true, ExpansionLimit(compressed)) !=
+                CHuffmanCodec::kDone) {
                 Log("the compressed body of " + source.name() + " does not expand");
                 return;
             }

@@ -22,6 +22,7 @@
 #include "engine/xmldoc/xml_document_reader.h"
 #include "platform/archive/disk_file.h"
 #include "platform/clock/clock.h"
+#include "platform/log/log.h"
 
 namespace fv {
 namespace {
@@ -34,6 +35,9 @@ struct Setup {
         RegisterModelClasses();
         char pattern[] = "/tmp/xml-document-fuzz-XXXXXX";
         if (mkdtemp(pattern) != nullptr) directory = pattern;
+        // What the reader logs about refused documents stays out of the
+        // fuzzer's output.
+        if (!directory.empty()) platform::log::open(directory + "/log/xml.log", {64 * 1024, 1});
     }
     ~Setup() {
         std::error_code ignored;
