@@ -93,6 +93,10 @@ TEST_F(XmlHostileTest, RefusedDocumentsRaiseTheReadError) {
         {"list too wide", InLayer("<ListField Name=\"l\"><Columns>300</Columns><Rows>1</Rows></ListField>")},
         {"wrapped, no length", "Quintavellgard XML Document"},
         {"wrapped, damaged body", std::string("Quintavellgard XML Document\0\0\0\x10\0\0\0\x10\xFF", 36)},
+        // A code of one byte value costs no bits: four gigabytes of "a"
+        // from two bytes.
+        {"wrapped, expanding without end",
+         std::string("Quintavellgard XML Document\0\0\0\0\xFF\xFF\xFF\xFF\x30\x80", 37)},
     };
     for (const Case& c : cases) {
         const std::string path = Path("hostile.xml");
