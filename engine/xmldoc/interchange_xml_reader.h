@@ -84,27 +84,7 @@ public:
     void Characters(std::string_view text) override;
     void EndElement(std::string_view name) override;
 
-    // How an object's URL data is used (the fetch modes of the format).
-    enum UrlMode : int {
-        kUrlForm = 1,
-        kUrlBarcodeData = 2,
-        kUrlBarcodeValue = 3,
-        kUrlDataFieldData = 4,
-        kUrlDataFieldValue = 5,
-        kUrlPictureFieldData = 6,
-        kUrlPictureFieldValue = 7,
-        kUrlListData = 8,
-        kUrlListValue = 9,
-        kUrlTextFieldData = 10,
-        kUrlTextFieldValue = 11,
-        kUrlQrData = 12,
-        kUrlQrValue = 13,
-        kUrlPdf417Data = 14,
-        kUrlPdf417Value = 15,
-        kUrlMacroPdfData = 16,
-        kUrlMacroPdfValue = 17,
-    };
-    // Fetches the URL and uses it by the mode (2-17) for the object: as its
+    // Fetches the URL and uses it by the mode (2-17, UrlDataMode) for the object: as its
     // data while a form is defined, as its page value in an update. False,
     // and the object and the page as they were, when nothing was fetched.
     // (Mode 1, a form, is FetchForm's.)

@@ -62,17 +62,27 @@ struct ObjectProperty {
 };
 using PropertyTable = std::span<const ObjectProperty>;
 
-// The update mode of "URL" data fetched while a form is defined (0: none).
-enum DefinitionUrlMode : int {
+// How "URL" data is used: a form (1); an object's data while its form is
+// defined (even modes); its page value in "UpdateObject" (odd modes from 3).
+enum UrlDataMode : int {
     kUrlNone = 0,
+    kUrlForm = 1,
     kUrlBarcodeData = 2,
+    kUrlBarcodeValue = 3,
     kUrlDataField = 4,
+    kUrlDataFieldValue = 5,
     kUrlPictureField = 6,
+    kUrlPictureFieldValue = 7,
     kUrlList = 8,
+    kUrlListValue = 9,
     kUrlTextField = 10,
+    kUrlTextFieldValue = 11,
     kUrlQr = 12,
+    kUrlQrValue = 13,
     kUrlPdf417 = 14,
+    kUrlPdf417Value = 15,
     kUrlMacroPdf = 16,
+    kUrlMacroPdfValue = 17,
 };
 
 struct ObjectElement {

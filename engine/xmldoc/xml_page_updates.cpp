@@ -74,14 +74,14 @@ std::string_view FontPropertyName(std::string_view name, int font_side) {
 // class takes no URL data).
 int UpdateUrlMode(std::uint32_t class_tag) {
     switch (class_tag) {
-    case kTagFvData: return CInterchangeXmlReader::kUrlDataFieldValue;
-    case kTagFvList: return CInterchangeXmlReader::kUrlListValue;
-    case kTagFvBarcode: return CInterchangeXmlReader::kUrlBarcodeValue;
-    case kTagFvPdf417: return CInterchangeXmlReader::kUrlPdf417Value;
-    case kTagFvQR: return CInterchangeXmlReader::kUrlQrValue;
-    case kTagFvTextField: return CInterchangeXmlReader::kUrlTextFieldValue;
-    case kTagFvImageField: return CInterchangeXmlReader::kUrlPictureFieldValue;
-    case kTagFvMacroPdf: return CInterchangeXmlReader::kUrlMacroPdfValue;
+    case kTagFvData: return kUrlDataFieldValue;
+    case kTagFvList: return kUrlListValue;
+    case kTagFvBarcode: return kUrlBarcodeValue;
+    case kTagFvPdf417: return kUrlPdf417Value;
+    case kTagFvQR: return kUrlQrValue;
+    case kTagFvTextField: return kUrlTextFieldValue;
+    case kTagFvImageField: return kUrlPictureFieldValue;
+    case kTagFvMacroPdf: return kUrlMacroPdfValue;
     default: return 0;
     }
 }

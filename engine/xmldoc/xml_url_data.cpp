@@ -69,30 +69,30 @@ bool CInterchangeXmlReader::LoadUrlData(const std::string& url, int mode, FvObje
     const std::int32_t key = target.SeqNo;
     switch (mode) {
     case kUrlBarcodeData: static_cast<FvBarcode&>(target).Data = *bytes; break;
-    case kUrlPictureFieldData: {
+    case kUrlPictureField: {
         auto& field = static_cast<FvImageField&>(target);
         field.DataSize = static_cast<std::uint32_t>(bytes->size());
         field.FileName = path;
         break;
     }
-    case kUrlQrData: {
+    case kUrlQr: {
         auto& qr = static_cast<FvQR&>(target);
         qr.Data = CByteBuffer(std::string_view(*bytes));
         qr.DataType = kDataTypeBytes;
         break;
     }
-    case kUrlPdf417Data:
-    case kUrlMacroPdfData: {
+    case kUrlPdf417:
+    case kUrlMacroPdf: {
         auto& pdf = static_cast<FvPdf417&>(target);
         pdf.Data = CByteBuffer(std::string_view(*bytes));
         pdf.DataType = kDataTypeBytes;
         break;
     }
-    case kUrlListData:
+    case kUrlList:
     case kUrlListValue: ApplyListData(TextOf(*bytes), static_cast<FvList&>(target)); break;
-    case kUrlDataFieldData:
+    case kUrlDataField:
     case kUrlDataFieldValue:
-    case kUrlTextFieldData:
+    case kUrlTextField:
     case kUrlTextFieldValue: StoreObjectText(key, FvText::kPropCodeValue, TextOf(*bytes)); break;
     case kUrlBarcodeValue:
         if (page_) StoreChange(page_->ObjectValues, key, BytesChange(3050, *bytes));
