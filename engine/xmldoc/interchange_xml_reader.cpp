@@ -94,37 +94,50 @@ void CInterchangeXmlReader::ParseFile(File& source) {
     result_path_.clear();
     error_text_.clear();
     if (temp_files_ == nullptr) return;
-    std::unique_ptr<DiskFile> expanded;
-    File* xml = &source;
     try {
         source.seek(0, File::Origin::begin);
         std::string head(kWrappedXmlHeader.size(), '\0');
         head.resize(source.read(head.data(), head.size()));
-        if (head == kWrappedXmlHeader) {
-            char length[4];
-            if (source.read(length, sizeof length) != sizeof length) return;
-            std::string compressed, plain;
-            if (!temp_files_->CreateTempFile(compressed) || !temp_files_->CreateTempFile(plain)) return;
-            CopyRest(source, compressed);
-            if (CHuffmanCodec().ExpandFile(plain, compressed, true, ExpansionLimit(compressed)) !=
-                CHuffmanCodec::kDone) {
-                Log("the compressed body of " + source.name() + " does not expand");
-                return;
-            }
-            expanded = std::make_unique<DiskFile>(plain, DiskFile::Mode::read);
-            xml = expanded.get();
-        } else {
+        if (head != kWrappedXmlHeader) {
             source.seek(0, File::Origin::begin);
+            Parse(source, source.name());
+        } else if (const std::string plain = ExpandWrapped(source); !plain.empty()) {
+            {
+                DiskFile xml(plain, DiskFile::Mode::read);
+                Parse(xml, source.name());
+            }
+            temp_files_->RemoveTempFile(plain);
         }
-        const XmlParseResult parsed = ParseXml(*xml, *this);
-        if (parsed == XmlParseResult::kDocumentType) Log(source.name() + ": a document type declaration is refused");
-        if (parsed == XmlParseResult::kMalformed) Log(source.name() + ": not well-formed XML");
     } catch (const std::bad_alloc&) {
         throw;
     } catch (const std::exception& e) {
         Log(source.name() + ": " + e.what());
     }
     if (result_path_.empty() && root_begun_) Log(source.name() + ": the document ended before its root element");
+}
+
+// After the header: a length (not used; the compressed data hold their
+// own), then the compressed XML, expanded into a work file whose path is
+// answered ("" when it does not expand).
+std::string CInterchangeXmlReader::ExpandWrapped(File& source) {
+    char length[4];
+    if (source.read(length, sizeof length) != sizeof length) return {};
+    std::string compressed, plain;
+    if (!temp_files_->CreateTempFile(compressed) || !temp_files_->CreateTempFile(plain)) return {};
+    CopyRest(source, compressed);
+    const bool expanded =
+        CHuffmanCodec().ExpandFile(plain, compressed, true, ExpansionLimit(compressed)) == CHuffmanCodec::kDone;
+    temp_files_->RemoveTempFile(compressed);
+    if (expanded) return plain;
+    Log("the compressed body of " + source.name() + " does not expand");
+    temp_files_->RemoveTempFile(plain);
+    return {};
+}
+
+void CInterchangeXmlReader::Parse(File& xml, const std::string& name) {
+    const XmlParseResult parsed = ParseXml(xml, *this);
+    if (parsed == XmlParseResult::kDocumentType) Log(name + ": a document type declaration is refused");
+    if (parsed == XmlParseResult::kMalformed) Log(name + ": not well-formed XML");
 }
 
 void CInterchangeXmlReader::StartElement(std::string_view name, const XmlAttributes& attributes) {

@@ -135,6 +135,8 @@ private:
         std::vector<std::pair<std::int32_t, std::unique_ptr<CChangeData>>> values;
     };
 
+    std::string ExpandWrapped(platform::archive::File& source);
+    void Parse(platform::archive::File& xml, const std::string& name);
     Role RouteStart(const Frame* parent, std::string_view name, const XmlAttributes& attributes, Frame& frame);
     void FinishElement(Frame& frame, const Frame* parent);
 
