@@ -17,6 +17,7 @@ class QWidget;
 
 namespace platform::automation {
 
+class Control;
 class Dispatch;
 class EnumVariant;
 
@@ -38,6 +39,9 @@ public:
     // object name (the control name the host gives it); the window belongs
     // to `parent`. Null for objects that are no controls.
     virtual QWidget* create_window(QWidget& /*parent*/, const std::string& /*name*/) { return nullptr; }
+    // What a host asks of a control besides its window (control.h); null
+    // for objects that are no controls.
+    virtual Control* control() { return nullptr; }
 
 private:
     std::atomic<std::uint32_t> refs_{0};

@@ -1,0 +1,64 @@
+#include "controls/view/tests/fixture_documents.h"
+
+#include <map>
+#include <stdexcept>
+
+#include "controls/draw/fv_draw_ctrl.h"
+#include "platform/printing/printers.h"
+
+namespace fv::testing {
+namespace {
+
+namespace pa = platform::automation;
+
+void Expect(std::int32_t result, const char* step) {
+    if (result != 0) throw std::runtime_error(std::string(step) + " answered " + std::to_string(result));
+}
+
+}  // namespace
+
+DocumentSpec Pages(int count) {
+    DocumentSpec spec;
+    for (int page = 1; page <= count; ++page) spec.pages.push_back(PageSpec{.number = std::to_string(page)});
+    return spec;
+}
+
+std::string WriteDocument(const std::filesystem::path& dir, const std::string& file, const DocumentSpec& spec) {
+    auto draw = pa::make_ref<CFvDrawCtrl>();
+    draw->put("FormPath", pa::Variant(std::string(FVVIEW_FORMS_DIR)));
+    draw->put("DocumentPath", pa::Variant(dir.string()));
+    draw->put("Unit", pa::Variant(std::int32_t{0}));  // millimetres
+    if (!spec.password.empty()) {
+        draw->put("Password", pa::Variant(spec.password));
+        draw->put("Flags", pa::Variant(std::int32_t{64 | (spec.no_print ? 128 : 0)}));
+    }
+    Expect(draw->call("StartDocument", {pa::Variant(file), pa::Variant(spec.title)}).to_i4(), "StartDocument");
+    std::map<std::string, pa::Ref<pa::Dispatch>> forms;
+    // The drawing control's printer is the system's default printer.
+    pa::Ref<pa::Dispatch> printer;
+    const std::string printer_name = platform::printing::DefaultPrinterName();
+    if (!printer_name.empty())
+        printer = draw->get("FvPrinters").to_dispatch()->get("Item", {pa::Variant(printer_name)}).to_dispatch();
+    for (const PageSpec& page : spec.pages) {
+        auto& form = forms[page.form];
+        if (!form) form = draw->call("OpenForm", {pa::Variant(page.form)}).to_dispatch();
+        form->call("ClearAllFields");
+        form->get("FvObjects")
+            .to_dispatch()
+            ->get("Item", {pa::Variant("頁")})
+            .to_dispatch()
+            ->put("Text", pa::Variant(page.number));
+        form->put("OffsetX", pa::Variant(page.offset_x_mm));
+        form->put("OffsetY", pa::Variant(page.offset_y_mm));
+        if (printer && page.paper_size != 0) {
+            printer->put("PaperSize", pa::Variant(page.paper_size));
+            printer->put("Orientation", pa::Variant(page.orientation));
+        }
+        Expect(form->call("PrintOut").to_i4(), "PrintOut");
+    }
+    for (auto& [name, form] : forms) form->call("Close");
+    Expect(draw->call("EndDocument").to_i4(), "EndDocument");
+    return (dir / file).string();
+}
+
+}  // namespace fv::testing

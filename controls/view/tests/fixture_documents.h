@@ -1,0 +1,37 @@
+#pragma once
+// Output documents for the viewer's tests and benchmark, written by a real
+// drawing control from the forms in tests/forms, driven by name as a host
+// drives it: "ViewPage.FVF" (A4 upright) and "ViewWide.FVF" (A5 turned).
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace fv::testing {
+
+// One page: its form, the printer's paper for it (code and orientation; 0
+// keeps the printer's), its page-number text and its offsets in mm.
+struct PageSpec {
+    std::string form = "ViewPage.FVF";
+    std::int32_t paper_size = 0;
+    std::int32_t orientation = 0;
+    std::string number;
+    std::int32_t offset_x_mm = 0;
+    std::int32_t offset_y_mm = 0;
+};
+
+struct DocumentSpec {
+    std::string title = "見本";
+    std::vector<PageSpec> pages;
+    std::string password;  // locked when not empty
+    bool no_print = false;
+};
+
+// Writes the document into `dir` (FvCore must be registered); answers its
+// full path. std::runtime_error when the drawing control refuses a step.
+std::string WriteDocument(const std::filesystem::path& dir, const std::string& file, const DocumentSpec& spec);
+// n upright A4 pages numbered "1".."n".
+DocumentSpec Pages(int count);
+
+}  // namespace fv::testing

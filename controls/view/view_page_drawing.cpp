@@ -1,0 +1,128 @@
+// The page view's drawing of one page: paper, background, unprintable
+// margins, the page's contents through the document printer, and the
+// outline of the document's paper.
+#include <exception>
+
+#include "controls/printers/cx_printer.h"
+#include "controls/view/fv_view_ctrl.h"
+#include "controls/view/page_settings_builder.h"
+#include "controls/view/view_view.h"
+#include "controls/view/x_document.h"
+#include "engine/docprint/document_printer.h"
+#include "engine/document/page/document_page.h"
+#include "engine/document/records/page_settings.h"
+#include "engine/model/form/fv_fed_object.h"
+#include "engine/model/form/fv_form_info.h"
+#include "platform/gdi/device_caps.h"
+#include "platform/gdi/device_context.h"
+#include "platform/log/log.h"
+
+namespace fv {
+namespace {
+
+namespace gdi = platform::gdi;
+
+constexpr gdi::ColorRef kWhite = 0xFFFFFF;
+
+gdi::Rect ToDevice(const CDeviceScale& scale, const Rect& r) {
+    return gdi::Rect{scale.ToDeviceX(r.left), scale.ToDeviceY(r.top), scale.ToDeviceX(r.right),
+                     scale.ToDeviceY(r.bottom)};
+}
+
+void ClipTo(gdi::DeviceContext& dc, const gdi::Rect& r) { dc.IntersectClipRect(r.left, r.top, r.right, r.bottom); }
+
+// The form's own printable area: its paper (turned for a landscape form)
+// less its four margins.
+Rect FormPrintableArea(const FvFormInfo& info) {
+    const bool turned = IsTurned(info.Orientation);
+    const std::int32_t width = turned ? info.PaperLength : info.PaperWidth;
+    const std::int32_t length = turned ? info.PaperWidth : info.PaperLength;
+    return Rect{info.MarginLeft, info.MarginTop, width - info.MarginRight, length - info.MarginBottom};
+}
+
+}  // namespace
+
+CFvViewView::~CFvViewView() = default;
+
+const CPageSettings* CFvViewView::CurrentPageSettings() {
+    page_settings_.reset();
+    try {
+        page_settings_ = BuildPageSettings(*control_->Document().Printer(), control_->GetPage());
+    } catch (const std::exception& e) {
+        platform::log::write("FvView",
+                             "page settings of page " + std::to_string(control_->GetPage()) + " not read: " + e.what());
+    }
+    return page_settings_.get();
+}
+
+void CFvViewView::DrawPage(gdi::DeviceContext& dc, std::int32_t page, double scale) {
+    CXDocument& document = control_->Document();
+    CDocumentPrinter* printer = document.Printer();
+    if (printer == nullptr) return;
+    const bool printing = dc.IsPrinting();
+    const Rect paper{0, 0, setup_.PaperWidth, setup_.PaperLength};
+    const Rect printable{setup_.MarginLeft, setup_.MarginTop, setup_.PaperWidth - setup_.MarginRight,
+                         setup_.PaperLength - setup_.MarginBottom};
+    FvFedObject* form = nullptr;
+    std::int64_t back_color = -1;
+    try {
+        form = printer->GetPage(page).PageForm.get();
+        if (form == nullptr || !form->FormInfo) return;
+        form->FormInfo->OffsetX = document.OffsetXFormUnits(page);
+        form->FormInfo->OffsetY = document.OffsetYFormUnits(page);
+        back_color = GetPageBackColor(page);
+    } catch (const std::exception& e) {
+        platform::log::write("FvView", "page " + std::to_string(page) + " not drawn: " + e.what());
+        return;
+    }
+    const CViewProperties& props = control_->Properties();
+    const int view_scale = printing ? 100 : props.ViewScale;
+    CDeviceScale device;
+    device.AttachDC(dc, view_scale);
+    if (printing) {
+        if (back_color >= 0)
+            dc.FillRect(ToDevice(device, paper), gdi::LogBrush::Solid(static_cast<gdi::ColorRef>(back_color)));
+    } else {
+        Rect area = paper;
+        if (props.ShowHardwareOffset) {
+            dc.FillRect(ToDevice(device, paper), gdi::LogBrush::Solid(props.HardwareOffsetColor));
+            area = printable;
+        }
+        const auto background = back_color >= 0 ? static_cast<gdi::ColorRef>(back_color) : kWhite;
+        dc.FillRect(ToDevice(device, area), gdi::LogBrush::Solid(background));
+        ClipTo(dc, ToDevice(device, printable));
+    }
+
+    CDeviceScale content;
+    content.AttachDC(dc, 100);
+    content.SetScaleFactor(scale / 100.0);
+    ClipTo(dc, ToDevice(content, FormPrintableArea(*form->FormInfo)));
+    // The printer's own zoom; a printer that keeps none (0) draws the page
+    // at its size rather than not at all.
+    fvcore::CXPrinter* current = control_->CurrentPrinter();
+    const int printer_scale = current ? current->PrintScale() : 100;
+    const double zoom = printer_scale > 0 ? printer_scale : 100;
+    try {
+        CDeviceScale& drawing = printer->GetDeviceScale();
+        drawing.AttachDC(dc, 100);
+        drawing.SetScaleFactor(zoom * scale / 100.0 / 100.0);
+        printer->DrawPageContents(dc, page, Point{0, 0});
+    } catch (const std::exception& e) {
+        platform::log::write("FvView", "page " + std::to_string(page) + " drawn in part: " + e.what());
+    }
+
+    if (!printing && props.ShowFormFrame) {
+        dc.SelectClipRect(nullptr);
+        const bool turned = IsTurned(setup_.DocumentOrientation);
+        const Rect outline{0, 0, turned ? setup_.DocumentPaperLength : setup_.DocumentPaperWidth,
+                           turned ? setup_.DocumentPaperWidth : setup_.DocumentPaperLength};
+        const gdi::Rect r = ToDevice(device, outline);
+        const gdi::LogPen old_pen = dc.SelectPen(gdi::LogPen{gdi::PS_SOLID, 1, props.FormFrameColor});
+        const gdi::LogBrush old_brush = dc.SelectBrush(gdi::LogBrush::Null());
+        dc.Rectangle(r.left, r.top, r.right, r.bottom);
+        dc.SelectPen(old_pen);
+        dc.SelectBrush(old_brush);
+    }
+}
+
+}  // namespace fv
