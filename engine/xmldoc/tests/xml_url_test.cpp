@@ -92,9 +92,11 @@ protected:
         fs::create_directories(root_);
         testsupport::write_file(root_ / "form.bin", FetchedForm());
         // Texts are code page 932 and end at a zero byte.
-        testsupport::write_file(root_ / "customer.txt", platform::text::to_cp932("山田花子") + std::string("\0junk", 5));
+        testsupport::write_file(root_ / "customer.txt",
+                                platform::text::to_cp932("山田花子") + std::string("\0junk", 5));
         testsupport::write_file(root_ / "remark.txt", platform::text::to_cp932("午前中\r\n玄関先"));
-        testsupport::write_file(root_ / "items.csv", platform::text::to_cp932("ばら,1200\r\nゆり,\"8,00\"\r\nきく,300,おまけ"));
+        testsupport::write_file(root_ / "items.csv",
+                                platform::text::to_cp932("ばら,1200\r\nゆり,\"8,00\"\r\nきく,300,おまけ"));
         testsupport::write_file(root_ / "number.txt", "4711");
         testsupport::write_file(root_ / "code.txt", "4912345678904");
         testsupport::write_file(root_ / "photo.bmp", photo_);
@@ -111,6 +113,14 @@ protected:
     void TearDown() override {
         testsupport::write_file(dir_.path() / "http" / "stop", "");
         if (server_) EXPECT_EQ(server_->wait_exit(), 0);
+    }
+
+    // The requests the server received.
+    std::size_t HttpRequests() const {
+        std::size_t n = 0;
+        for (const auto& entry : fs::directory_iterator(dir_.path() / "http"))
+            n += entry.path().filename().string().rfind("request-", 0) == 0;
+        return n;
     }
 
     // The fixture with the server's and the local files' places.
@@ -132,6 +142,9 @@ TEST_F(XmlUrlTest, EveryFetchModeReachesItsObject) {
     CDocumentFile document;
     Open(document, Fixture("url_fetch.xml"));
     ASSERT_EQ(document.GetPageCount(), 3);
+    // Page 1 asks 11 times (a redirect twice), page 2 nine times; the label
+    // takes no URL data and page 3 fetches nothing again.
+    EXPECT_EQ(HttpRequests(), 20u);
 
     // Page 1: the form from its URL, its objects' page values from theirs.
     const auto first = AppliedPage(document, 1);
@@ -159,12 +172,14 @@ TEST_F(XmlUrlTest, EveryFetchModeReachesItsObject) {
         EXPECT_EQ(Named<FvField>(form, "未着").Value, "") << where;
         EXPECT_EQ(Named<FvField>(form, "装置").Value, "") << where;
         EXPECT_EQ(Named<FvField>(form, "備考").Value, "午前中\r\n玄関先") << where;
-        const std::vector<std::string> defined = {"ばら", "1200", "4711", "8,00", "きく", "300"};
-        for (int i = 0; i < 6; ++i) EXPECT_EQ(CellValue(form, "明細", i % 3, i / 3), defined[i]) << where << " cell " << i;
+        // The list's data follow its cells' own (and so win where both
+        // give a value); the seven fields leave two cells to the last one.
+        const std::vector<std::string> defined = {"ばら", "1200", "ゆり", "8,00", "きく", "300", "おまけ", "", "4711"};
+        for (int i = 0; i < 9; ++i)
+            EXPECT_EQ(CellValue(form, "明細", i % 3, i / 3), defined[i]) << where << " cell " << i;
         EXPECT_EQ(Named<FvBarcode>(form, "コード").Data, "4912345678904") << where;
-        const auto& photo = Named<FvImageField>(form, "写真");
-        EXPECT_EQ(FileContent(photo.FileName), photo_) << where;
-        EXPECT_EQ(photo.DataSize, photo_.size()) << where;
+        // A picture field carries no bytes of its own: it names the file.
+        EXPECT_EQ(FileContent(Named<FvImageField>(form, "写真").FileName), photo_) << where;
         const auto& qr = Named<FvQR>(form, "QR");
         EXPECT_EQ(qr.Data.View(), std::string_view("QR\0\xFFdata", 8)) << where;
         EXPECT_EQ(qr.DataType, 0) << where;
@@ -189,15 +204,15 @@ std::string OpenFailure(const std::string& path, CTempFileList& temp_files) {
 TEST_F(XmlUrlTest, FormThatCannotBeFetchedEndsTheReadingWithItsUrl) {
     for (const std::string url : {base_ + "/file/missing-form.bin", base_ + "/file/code.txt"}) {
         // Not there, and there but no form.
-        const std::string path = WriteXml(
-            "form_url.xml",
-            "<QuintavellgardDocument><Page><Form No=\"1\"><URL>" + url + "</URL></Form></Page></QuintavellgardDocument>");
+        const std::string path = WriteXml("form_url.xml", "<QuintavellgardDocument><Page><Form No=\"1\"><URL>" + url +
+                                                              "</URL></Form></Page></QuintavellgardDocument>");
         EXPECT_EQ(OpenFailure(path, temp_files_), "URLのﾌｫｰﾑを読み込めません: " + url);
     }
     // Text that is no URL at all leaves the page with an empty form.
-    const std::string no_url = WriteXml(
-        "no_url.xml", "<QuintavellgardDocument><Page><Form No=\"1\"><URL>nothing here</URL></Form></Page>"
-                      "</QuintavellgardDocument>");
+    const std::string no_url =
+        WriteXml("no_url.xml",
+                 "<QuintavellgardDocument><Page><Form No=\"1\"><URL>nothing here</URL></Form></Page>"
+                 "</QuintavellgardDocument>");
     CDocumentFile empty;
     Open(empty, no_url);
     const auto page = AppliedPage(empty, 1);
