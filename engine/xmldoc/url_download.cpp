@@ -56,11 +56,14 @@ UrlFetch DownloadUrl(const std::string& url, CTempFileList& temp_files, std::str
     if (!local && !StartsWithNoCase(url, "http://") && !StartsWithNoCase(url, "https://") &&
         !StartsWithNoCase(url, "ftp://"))
         return UrlFetch::kNotOpened;
-    // A device or a pipe would be read without end.
-    std::error_code error;
-    if (local && !std::filesystem::is_regular_file(FilePathOf(url), error)) {
-        Log(url + ": no regular file");
-        return UrlFetch::kFailed;
+    if (local) {
+        const std::string path = FilePathOf(url);
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(path, error) ||
+            std::filesystem::file_size(path, error) > kMaxUrlDataBytes || error) {
+            Log(url + ": no regular file of a size that can be used");
+            return UrlFetch::kFailed;
+        }
     }
     if (local_path.empty() && !temp_files.CreateTempFile(local_path)) {
         Log(url + ": no work file for the download");

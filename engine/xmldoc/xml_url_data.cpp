@@ -25,16 +25,13 @@
 namespace fv {
 namespace {
 
-// The most of a fetched file that is taken into memory.
-constexpr std::uintmax_t kMaxFetchedBytes = 64 * 1024 * 1024;
-
 constexpr std::int32_t kDataTypeBytes = 0;
 
 // The fetched file's bytes; nothing when it cannot be read or is too large.
 std::optional<std::string> ReadFetched(const std::string& path) {
     std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (error || size > kMaxFetchedBytes) return std::nullopt;
+    if (error || size > kMaxUrlDataBytes) return std::nullopt;
     std::ifstream in(path, std::ios::binary);
     std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     if (in.bad() || bytes.size() != size) return std::nullopt;
