@@ -51,16 +51,16 @@ void CInterchangeXmlReader::FetchForm(const std::string& url) {
     page_->PageForm = std::make_unique<FvFedObject>();
     current_form_ = page_->PageForm.get();
     std::string path;
-    switch (DownloadUrl(url, *temp_files_, path)) {
-    case UrlFetch::kNotOpened: break;
-    case UrlFetch::kFailed: FailFormUrl(url);
-    case UrlFetch::kFetched: try { stream_.ReadFormFile(*current_form_, path);
+    const UrlFetch fetched = DownloadUrl(url, *temp_files_, path);
+    if (fetched == UrlFetch::kFailed) FailFormUrl(url);
+    if (fetched == UrlFetch::kFetched) {
+        try {
+            stream_.ReadFormFile(*current_form_, path);
         } catch (const std::bad_alloc&) {
             throw;
         } catch (const std::exception&) {
             FailFormUrl(url);
         }
-        break;
     }
     FinishForm();
 }
