@@ -138,8 +138,9 @@ def framed_list(form, name, x, y, columns, rows, row_height, pt):
         left = x
         top = y + r * row_height
         for c, (width, align, mask) in enumerate(columns):
-            a = text_attributes(left + 0.8, top, left + width - 0.8, top + row_height, pt, align=align)
-            a["StartX"], a["Width"] = u(left), u(width)
+            a = text_attributes(left, top, left + width, top + row_height, pt, align=align)
+            # The text keeps clear of the rules.
+            a["MarginLeft"] = a["MarginRight"] = u(0.8)
             a["Format"] = "X" * mask
             if r == 0 and c == 0:
                 a["Frame"] = 1
@@ -213,7 +214,7 @@ def totals_row(F, p, left, right, top, caption_height=5.5, value_height=8):
 # ---- 明細請求書: A4 portrait.
 
 MEISAI_COLUMNS = [  # caption, width mm, alignment, mask bytes
-    ("日付", 12, CENTRE, 8), ("伝票番号", 18, RIGHT, W_NUMBER), ("品名・お届け先", 66, LEFT, W_TEXT),
+    ("日付", 12, CENTRE, 8), ("伝票番号", 18, CENTRE, W_NUMBER), ("品名・お届け先", 66, LEFT, W_TEXT),
     ("数量", 16, RIGHT, W_AMOUNT), ("単位", 12, CENTRE, 20), ("単価", 20, RIGHT, W_AMOUNT),
     ("金額", 26, RIGHT, W_AMOUNT + 4), ("消費税", 20, RIGHT, W_AMOUNT),
 ]
@@ -237,7 +238,7 @@ def meisai_form():
 # ---- 請求書: A4 portrait, main part above the cut line, copy part below.
 
 STANDARD_LINES = [  # caption, prefix, width mm, alignment, mask bytes
-    ("日付", "DATE_", 16, CENTRE, 8), ("伝票番号", "DENPYOU_", 22, RIGHT, W_NUMBER),
+    ("日付", "DATE_", 16, CENTRE, 8), ("伝票番号", "DENPYOU_", 22, CENTRE, W_NUMBER),
     ("品名", "HINMEI_", 62, LEFT, W_TEXT), ("お届け先", "TODOKESAKI_", 62, LEFT, W_TEXT),
     ("金額", "KINGAKU_", 28, RIGHT, W_AMOUNT),
 ]
@@ -280,7 +281,7 @@ def standard_form():
 # ---- F1Seikyusho: a sheet 228.6 mm square.
 
 F1_COLUMNS = [
-    ("日付", 14, CENTRE, 8), ("伝票番号", 20, RIGHT, W_NUMBER), ("品名・お届け先", 78, LEFT, W_TEXT),
+    ("日付", 14, CENTRE, 8), ("伝票番号", 20, CENTRE, W_NUMBER), ("品名・お届け先", 78, LEFT, W_TEXT),
     ("数量", 18, RIGHT, W_AMOUNT), ("単位", 14, CENTRE, 20), ("単価", 24, RIGHT, W_AMOUNT),
     ("金額", 40.6, RIGHT, W_AMOUNT + 4),
 ]
