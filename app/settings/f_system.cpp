@@ -17,6 +17,7 @@
 #include "app/settings/drop_down_list.h"
 #include "app/settings/option_group.h"
 #include "app/settings/settings_actions.h"
+#include "app/settings/table_count.h"
 #include "platform/forms/colors.h"
 #include "platform/forms/focus_events.h"
 #include "platform/forms/fonts.h"
@@ -163,6 +164,7 @@ void F_System::Form_Load() {
         Show_Settings();
         Fill_Printer_Lists();
         Fill_Form_Lists();
+        Table_Count(*this);
         lblVer->setText(qtext(App_Version_Text()));
         TabStrip1->setCurrentIndex(0);
         Show_Page(0);
