@@ -349,7 +349,7 @@ void B_Seikyu::B1_Click() {
 void B_Seikyu::B2_Click() {
     In_Sime->setFocus();
     setEnabled(false);
-    Ignore_Failure([this] { Seikyu_Commit(*this, B_[1]); });
+    Ignore_Failure([this] { Seikyu_Commit_Start(*this, B_[1]); });
     if (is_unloaded()) return;
     B_Seikyu_Refresh();
     setEnabled(true);
