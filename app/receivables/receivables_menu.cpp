@@ -5,6 +5,7 @@
 #include "app/masters/tokuisaki_ment_open.h"
 #include "app/receivables/b_nyukin.h"
 #include "app/receivables/b_urikake_list.h"
+#include "app/receivables/collection_lists.h"
 #include "app/receivables/motocho.h"
 #include "platform/forms/message_box.h"
 
@@ -13,11 +14,13 @@ namespace orvane {
 namespace {
 constexpr int Menu_Payments = 5;
 constexpr int Menu_Month_End = 6;
+constexpr int Menu_Collections = 7;
 }  // namespace
 
 void Receivables_Menu_Install() {
     Set_Menu_Opener(Menu_Payments, B_Nyukin_Show);
     Set_Menu_Opener(Menu_Month_End, B_Urikake_List_Show);
+    Set_Menu_Opener(Menu_Collections, Mikaishu_Show);
     Set_Motocho_Data_Create([](std::int64_t code) {
         Hourglass(-1);
         const std::string failure = Motocho_Data_Create(code);
