@@ -77,6 +77,7 @@ F_System::F_System() : Screen("F_System", nullptr, Qt::FramelessWindowHint) {
     build_database_box();
     build_maintenance_buttons();
     build_information_pages();
+    build_notice_box();
     connect_events();
     set_tab_order({In_Kno,     In_Tax,          In_Taxkbn,  In_Kzkbn,        In_Urkbn,        In_Kshoho,    In_Skhoho,
                    In_MECD,    In_JTesu,        In_JFTDurl, In_JTosi,        In_JName,        In_JUid,      In_JPass,
