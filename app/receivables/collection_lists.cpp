@@ -1,5 +1,6 @@
 #include "app/receivables/collection_lists.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <string>
 
@@ -96,6 +97,13 @@ Collection_List::Collection_List(const Collection_List_Kind& kind)
     set_tab_order({In_Tscd, In_Tsname, In_Sno});
 }
 
+// A field that still has the focus loses it while the screen's members
+// are alive.
+Collection_List::~Collection_List() {
+    closing_ = true;
+    if (QWidget* focus = QApplication::focusWidget(); focus && isAncestorOf(focus)) focus->clearFocus();
+}
+
 // ---- layout ---------------------------------------------------------------
 
 void Collection_List::build_band() {
@@ -184,7 +192,7 @@ void Collection_List::connect_events() {
         pf::on_got_focus(field, [this, field] { changed_.clear(field); });
         pf::on_lost_focus(field, Guarded(field, [this, field] {
                               // Closing the screen takes the focus away too.
-                              if (changed_.is_set(field) && !is_unloaded()) List_Refresh();
+                              if (!closing_ && changed_.is_set(field) && !is_unloaded()) List_Refresh();
                           }));
     }
     connect(In_Tscd, &In_Numeric::Change, this, [this] { changed_.set(In_Tscd); });

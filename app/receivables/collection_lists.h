@@ -50,6 +50,8 @@ public:
     platform::forms::Grid* vaSpread1() const { return vaSpread1_; }
     platform::forms::GridDataControl* Data1() const { return Data1_; }
 
+    ~Collection_List() override;
+
     // The statement from the three search fields, and the grid reloaded.
     void List_Refresh();
 
@@ -83,6 +85,9 @@ private:
     platform::forms::GridDataControl* Data1_ = nullptr;
     std::array<platform::forms::PictureButton*, 5> B_{};
     Changed_Flags changed_;
+    // Set while the screen is destroyed: the focus that leaves a field then
+    // searches nothing.
+    bool closing_ = false;
 };
 
 class B_MiKaishu_List : public Collection_List {

@@ -120,7 +120,7 @@ def list_form(name, title, contents, columns, month_field, description):
     form.comment("heading: the title, the month, the creation date and the page")
     label(form, "TITLE", LEFT_EDGE, 12, right - LEFT_EDGE, 10, 16, title, align=CENTRE, bold=True)
     if month_field:
-        field(form, "H_NENGETU", LEFT_EDGE, 26, 60, 6, 11, 16)
+        field(form, "H_NENGETU", LEFT_EDGE, 26, 60, 6, 9, 16)
     label(form, "SAKUSEI_L", right - 76, 26, 16, 6, 9, "作成日", align=RIGHT)
     field(form, "H_SAKUSEI_YMD", right - 58, 26, 24, 6, 9, 10)
     field(form, "H_PAGE", right - 32, 26, 18, 6, 9, 6, align=RIGHT)
@@ -135,7 +135,7 @@ def list_form(name, title, contents, columns, month_field, description):
         form.comment(f"line {n}")
         x = LEFT_EDGE
         for c in columns:
-            field(form, f"{c.prefix}{n}", x + 0.8, top, c.width - 1.6, LINE_HEIGHT, 9, c.mask, align=c.align)
+            field(form, f"{c.prefix}{n}", x + 1.5, top, c.width - 3, LINE_HEIGHT, 9, c.mask, align=c.align)
             x += c.width
         rule(form, f"Line{n}", LEFT_EDGE, top + LINE_HEIGHT, right)
     form.write(description)
