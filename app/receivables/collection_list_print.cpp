@@ -19,7 +19,8 @@ namespace {
 struct Collection_Print {
     const char* form;
     const char* document;
-    const char* title;
+    const char* document_name;
+    const char* title;  // of the preview
     const char* order;
     bool unpaid;  // the unpaid amount on every line and its total after the last
 };
@@ -63,7 +64,7 @@ std::vector<Collection_Line> read_rows(const Collection_Print& p) {
 }
 
 void print(const Collection_Print& p, QWidget* button) {
-    const Report_Job job{Printer_Set_A4, p.document, p.title, p.form, Printer_Names[4]};
+    const Report_Job job{Printer_Set_A4, p.document, p.title, p.form, Printer_Names[4], p.document_name};
     Report_Print(job, button, [&p](Report_Pages& pages) {
         Report_Lines lines(pages, [](const Object_Ref& form, int page) {
             Form_Set_Text(form, "H_PAGE", std::to_string(page));
@@ -82,13 +83,12 @@ void print(const Collection_Print& p, QWidget* button) {
 
 }  // namespace
 
-// The document is titled like its preview, "未回収一覧表".
 void Mikaishu_List_Print(QWidget* button) {
-    print({"未回収一覧.FVF", "mikaishu.cid", "未回収一覧表", "KYDATE, TSCD", true}, button);
+    print({"未回収一覧.FVF", "mikaishu.cid", "未回収一覧", "未回収一覧表", "KYDATE, TSCD", true}, button);
 }
 
 void KaishuYotei_List_Print(QWidget* button) {
-    print({"回収予定.FVF", "kaishuyotei.cid", "回収予定", "TSCD, KYDATE, TSCD", false}, button);
+    print({"回収予定.FVF", "kaishuyotei.cid", "回収予定", "回収予定", "TSCD, KYDATE", false}, button);
 }
 
 }  // namespace orvane

@@ -3,10 +3,15 @@
 // the print preview, printed from it to the local PDF queue and read back
 // with pdfinfo (pages), pdftotext (the lines, the page fields and the count
 // and total line) and PyMuPDF (the rules left visible on each page); the
-// first page of each list against its reviewed picture (Pillow).
+// first page of each list against its reviewed picture (Pillow); a
+// document that cannot be stored (the file size limit of the process) is
+// told and not previewed.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <QLabel>
+#include <csignal>
 #include <filesystem>
 #include <regex>
 
@@ -70,32 +75,39 @@ protected:
             std::to_string(count) + ";");
     }
 
-    // Runs `print`, prints from the preview that opens and reads back what
-    // the queue wrote for the job titled `title`.
-    // With `reviewed`, its first page is compared with the reviewed picture
-    // of that name.
+    // Runs `print`, prints from the preview titled `title` that opens and
+    // reads back what the queue wrote; the document file is `document`,
+    // named `name` inside. With `reviewed`, its first page is
+    // compared with the reviewed picture of that title.
     fv::testing::PrintedPdf printed(const std::function<void()>& print, const std::string& title,
-                                    const std::string& document, bool reviewed = false) {
+                                    const std::string& document, const std::string& name, bool reviewed = false) {
         pf::DialogScript script;
         int pages = 0;
-        std::string caption;
+        std::string caption, stored_name;
         script.act([&](QWidget& window) {
             auto& view = static_cast<Print_View&>(window);
             caption = view.windowTitle().toStdString();
-            pages = view.FvView()->get("FvDocument").to_dispatch()->get("AllPages").to_i4();
+            const Object_Ref shown = view.FvView()->get("FvDocument").to_dispatch();
+            pages = shown->get("AllPages").to_i4();
+            stored_name = shown->get("DocumentName").to_string();
             pf::click_control(view, "B1");
         });
         const auto submitted = fs::file_time_type::clock::now();
         print();
         EXPECT_EQ(script.unanswered(), 0u);
         EXPECT_EQ(caption, " 印刷ﾌﾟﾚﾋﾞｭｰ -- " + title + " --");
+        EXPECT_EQ(stored_name, name);
         EXPECT_EQ(Preview_Rec.Printer, "Orvane_PDF");
         EXPECT_TRUE(fs::exists(pf / "Folivra" / "Data" / document));
-        const int job = fv::testing::LatestJobTitled(title);
+        // The spooler names the job by the preview's title, or by the
+        // document's name where the drawing control prints for the viewer.
+        const int job = std::max(fv::testing::LatestJobTitled(title), fv::testing::LatestJobTitled(name));
         const auto pdf = testsupport::take_printed_pdf(job, root.path(), submitted);
         EXPECT_TRUE(pdf) << "job " << job << " printed nothing";
         if (!pdf) return {};
-        if (reviewed) EXPECT_TRUE(looks_as_reviewed(*pdf, title));
+        if (reviewed) {
+            EXPECT_TRUE(looks_as_reviewed(*pdf, title));
+        }
         fv::testing::PrintedPdf read = fv::testing::ReadPrintedPdf(*pdf);
         EXPECT_EQ(static_cast<int>(read.texts.size()), pages) << "the preview's pages";
         return read;
@@ -167,8 +179,8 @@ TEST_F(ListPrints, TheBalanceListFillsPagesOf39LinesAndEndsWithTheCountAndTotals
         B_Urikake_List_Show();
         auto* screen = pf::Screen::find_screen("B_Urikake_List");
         ASSERT_NE(screen, nullptr);
-        const auto pdf =
-            printed([&] { sim::mouse_click(screen->control("B3")); }, "残高一覧表", "Zandaka.cid", c.rows == 40);
+        const auto pdf = printed([&] { sim::mouse_click(screen->control("B3")); }, "残高一覧表", "Zandaka.cid",
+                                 "残高一覧表", c.rows == 40);
         screen->unload();
         settle();
         ASSERT_EQ(pdf.texts.size(), c.rules.size());
@@ -196,7 +208,8 @@ TEST_F(ListPrints, TheOverdueListPrintsTheWholeTableByDateWithItsTotal) {
         SCOPED_TRACE(c.rows);
         rows(c.rows);
         QWidget button;
-        const auto pdf = printed([&] { Mikaishu_List_Print(&button); }, "未回収一覧表", "mikaishu.cid", c.rows == 40);
+        const auto pdf =
+            printed([&] { Mikaishu_List_Print(&button); }, "未回収一覧表", "mikaishu.cid", "未回収一覧", c.rows == 40);
         ASSERT_EQ(pdf.texts.size(), c.rules.size());
         for (std::size_t page = 0; page < pdf.texts.size(); ++page) {
             EXPECT_EQ(rules(pdf.drawings[page]), c.rules[page]) << "page " << page + 1;
@@ -220,7 +233,8 @@ TEST_F(ListPrints, TheExpectedListPrintsByCustomerWithoutATotal) {
         SCOPED_TRACE(c.rows);
         rows(c.rows);
         QWidget button;
-        const auto pdf = printed([&] { KaishuYotei_List_Print(&button); }, "回収予定", "kaishuyotei.cid", c.rows == 40);
+        const auto pdf =
+            printed([&] { KaishuYotei_List_Print(&button); }, "回収予定", "kaishuyotei.cid", "回収予定", c.rows == 40);
         ASSERT_EQ(pdf.texts.size(), c.rules.size());
         for (std::size_t page = 0; page < pdf.texts.size(); ++page)
             EXPECT_EQ(rules(pdf.drawings[page]), c.rules[page]) << "page " << page + 1;
@@ -252,7 +266,8 @@ INSERT INTO T_SEIKYU (SNO, TSCD, SMDATE, CNNAME, TOTAL, SKHOHO) VALUES
     focus(screen->control("In_Tsname"));
     type("遅延");
     focus(screen->control("In_Tscd"));
-    const auto pdf = printed([&] { sim::mouse_click(screen->control("B4")); }, "未回収一覧表", "mikaishu.cid");
+    const auto pdf =
+        printed([&] { sim::mouse_click(screen->control("B4")); }, "未回収一覧表", "mikaishu.cid", "未回収一覧");
     ASSERT_EQ(pdf.texts.size(), 1u);
     const std::string& text = pdf.texts[0];
     EXPECT_LT(at(text, "6 遅延商会 2009/11/30 12 2,000 繰越請求 0 2009/11/30 2,000"),
@@ -260,6 +275,54 @@ INSERT INTO T_SEIKYU (SNO, TSCD, SMDATE, CNNAME, TOTAL, SKHOHO) VALUES
         << text;
     EXPECT_TRUE(line_is(text, "3,000")) << "the total of both";
     EXPECT_NE(testsupport::read_file(pf / "Folivra" / "Data" / "mikaishu.cid"), "an earlier document");
+}
+
+// While it lives, no file of this process can grow beyond `bytes`: a write
+// past it fails instead of ending the process.
+class File_Size_Limit {
+public:
+    explicit File_Size_Limit(std::uintmax_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &before_);
+        signal_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = before_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~File_Size_Limit() {
+        setrlimit(RLIMIT_FSIZE, &before_);
+        std::signal(SIGXFSZ, signal_);
+    }
+
+private:
+    rlimit before_{};
+    void (*signal_)(int) = nullptr;
+};
+
+// The document of 80 rows is larger than that of 40, and the engine writes
+// the file when the document ends: the write error is told above the
+// button, no preview shows a broken document, and the next print works.
+TEST_F(ListPrints, ADocumentThatCannotBeStoredIsToldAndNotPreviewed) {
+    rows(40);
+    QWidget button;
+    const fs::path document = pf / "Folivra" / "Data" / "mikaishu.cid";
+    ASSERT_EQ(printed([&] { Mikaishu_List_Print(&button); }, "未回収一覧表", "mikaishu.cid", "未回収一覧").texts.size(),
+              2u);
+    const std::uintmax_t size_of_40 = fs::file_size(document);
+
+    rows(80);
+    pf::DialogScript script;
+    std::string message;
+    balloon(script, &message);
+    {
+        File_Size_Limit limit(size_of_40);
+        Mikaishu_List_Print(&button);
+    }
+    EXPECT_EQ(message, "フォリブラドキュメントファイルライトエラー");
+    ASSERT_EQ(script.shown().size(), 1u) << "no preview after the message";
+
+    const auto pdf = printed([&] { Mikaishu_List_Print(&button); }, "未回収一覧表", "mikaishu.cid", "未回収一覧");
+    ASSERT_EQ(pdf.texts.size(), 3u);
+    EXPECT_TRUE(line_is(pdf.texts[2], Kingaku_Format(1234567LL * 80))) << pdf.texts[2];
 }
 
 }  // namespace
