@@ -29,8 +29,12 @@ std::int64_t Sample_Slip_Number(int kno, const Date& today);
 // five lines, all under one number) in one transaction.
 void Sample_Slip_Write(platform::db::Database& temp, Sample_Slip_Kind kind, int kno, const Date& today);
 
-// The test print. Returns "" when the preview was shown or nothing could be
-// started, otherwise the text to show above the test print button.
+// The test print, with the layout in force (the pattern in Layout_Ptnno,
+// or the stored switches of the pre-printed slip) chosen by the slip print.
+// Returns "" when the preview was shown, otherwise the text to show above
+// the test print button; a document that could not be finished (a refused
+// start included) is abandoned and not previewed.
+// Unexpected failures end the program through Fatal_Error.
 std::string Print_Slip_Nohinsho(Sample_Slip_Kind kind);
 
 }  // namespace orvane
