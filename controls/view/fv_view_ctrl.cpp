@@ -42,6 +42,8 @@ void CFindState::ClearHit() {
     HitObject = nullptr;
     HitRow = -1;
     HitColumn = -1;
+    HitObjectIndex = -1;
+    HitLength = 0;
 }
 
 CFvViewCtrl::CFvViewCtrl() {
@@ -93,7 +95,9 @@ void CFvViewCtrl::NewDocument() {
     document_->SetWorkDirectory(props_.WorkPath);
 }
 
+// The find hit belongs to the document going; a download of it stops.
 void CFvViewCtrl::ReleaseDocument() {
+    find_.ClearHit();
     if (document_) document_->Detach();
     document_.reset();
 }
@@ -273,6 +277,27 @@ void CFvViewCtrl::FireEvent(std::int32_t id, std::vector<pa::Variant> args) {
         if (pa::failed(hr) && hr != pa::DISP_E_MEMBERNOTFOUND)
             platform::log::write("FvView", "event " + std::to_string(id) + " handler failed: " + info.description);
     }
+}
+
+bool CFvViewCtrl::FireCancellableEvent(std::int32_t id, std::vector<pa::Variant> args) {
+    bool cancelled = false;
+    const auto sinks = sinks_;
+    for (const auto& sink : sinks) {
+        pa::ExceptionInfo info;
+        pa::Variant result;
+        const pa::HRESULT hr = sink->invoke_hr(id, pa::DISPATCH_METHOD, args, &result, &info);
+        if (pa::failed(hr)) {
+            if (hr != pa::DISP_E_MEMBERNOTFOUND)
+                platform::log::write("FvView", "event " + std::to_string(id) + " handler failed: " + info.description);
+            continue;
+        }
+        try {
+            if (!result.is_empty() && result.to_bool()) cancelled = true;
+        } catch (const std::exception&) {
+            // An answer that is no truth value cancels nothing.
+        }
+    }
+    return cancelled;
 }
 
 void CFvViewCtrl::ChangeReadyState(std::int32_t state) {

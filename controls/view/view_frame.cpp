@@ -1,6 +1,7 @@
 #include "controls/view/view_frame.h"
 
 #include <QAction>
+#include <QKeySequence>
 #include <QLabel>
 #include <QStatusBar>
 #include <QTimerEvent>
@@ -17,8 +18,18 @@
 namespace fv {
 namespace {
 
-constexpr int kCommands[] = {kCmdPrint,    kCmdPrinterSetup, kCmdFind,      kCmdFirstPage, kCmdPreviousPage,
-                             kCmdNextPage, kCmdLastPage,     kCmdFitHeight, kCmdFitWidth,  kCmdFitWindow};
+constexpr int kCommands[] = {kCmdPrint,        kCmdPrinterSetup, kCmdFind,         kCmdFindNext,
+                             kCmdFindPrevious, kCmdFirstPage,    kCmdPreviousPage, kCmdNextPage,
+                             kCmdLastPage,     kCmdFitHeight,    kCmdFitWidth,     kCmdFitWindow};
+
+// The keys of the find commands, within the viewer window.
+struct CommandKey {
+    int id;
+    QKeySequence key;
+};
+const CommandKey kCommandKeys[] = {{kCmdFind, QKeySequence(Qt::CTRL | Qt::Key_F)},
+                                   {kCmdFindNext, QKeySequence(Qt::Key_F3)},
+                                   {kCmdFindPrevious, QKeySequence(Qt::SHIFT | Qt::Key_F3)}};
 
 // The status-bar panes: the first stretches (200 pixels at least).
 constexpr int kPaneWidths[] = {200, 160, 100};
@@ -88,6 +99,12 @@ void CFvViewFrame::CreateCommands() {
             if (view_) view_->OnCommand(id);
         });
         commands_.emplace(id, action);
+    }
+    for (const CommandKey& key : kCommandKeys) {
+        QAction* action = Command(key.id);
+        action->setShortcut(key.key);
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        addAction(action);
     }
 }
 
