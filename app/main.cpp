@@ -9,8 +9,10 @@
 #include "app/online/online_services.h"
 #include "app/receivables/receivables_menu.h"
 #include "app/relay/relay_menu.h"
+#include "app/settings/maintenance_actions.h"
 #include "app/settings/settings_actions.h"
 #include "app/settings/settings_menu.h"
+#include "app/slip_edit/slip_ment.h"
 #include "app/slip_entry/slip_entry_menu.h"
 #include "platform/forms/screen.h"
 
@@ -38,7 +40,9 @@ int main(int argc, char** argv) {
     orvane::Slip_Entry_Menu_Install();
     orvane::Receivables_Menu_Install();
     orvane::Relay_Menu_Install();
+    orvane::Slip_Edit_Install();
     orvane::Settings_Menu_Install();
+    orvane::Maintenance_Actions_Install();
     orvane::Online_Install();
     Settings_Online_Install();
     if (const std::optional<int> ended = orvane::Main()) return *ended;

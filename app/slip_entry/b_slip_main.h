@@ -25,6 +25,7 @@
 #include "app/core/changed_flags.h"
 #include "app/core/in_numeric.h"
 #include "app/core/in_text.h"
+#include "app/slip_entry/customer_terms_block.h"
 #include "app/slip_entry/line_amounts.h"
 #include "app/slip_entry/meisai_lines.h"
 #include "app/slip_entry/name_label.h"
@@ -119,6 +120,7 @@ private:
     void In_SIME_LostFocus();
     // The shop's billing and tax methods and no closing day.
     void Terms_Defaults();
+    Customer_Terms_Block Terms_Block() const;
 
     // ---- relay detail fields (relay_fields.cpp) ----------------------------
     void connect_relay_fields();
@@ -157,7 +159,6 @@ private:
     void B4_Click();
     // Slip copy's steps (slip_copy.cpp).
     void Copy_Terms(std::int64_t customer);
-    void Copy_Partner_Shop(const std::string& youcd);
 
     // ---- the screen's clear (slip_clear.cpp) -------------------------------
     void Slip_Clear();

@@ -19,6 +19,7 @@
 #include "app/slip_entry/b_slip_main.h"
 #include "app/slip_entry/code_list_queries.h"
 #include "app/slip_entry/jftd_meibo_name.h"
+#include "app/slip_entry/partner_shop_labels.h"
 #include "platform/forms/colors.h"
 #include "platform/forms/control_text.h"
 #include "platform/forms/focus_events.h"
@@ -129,14 +130,7 @@ void B_Slip_Main::Calendar_Click(const QDate& date) {
 
 void B_Slip_Main::In_Youcd_LostFocus() {
     if (!changed_.is_set(In_Youcd)) return;
-    Ignore_Failure([] { Meibo_Rec_Clear(); });
-    std::string name;
-    Ignore_Failure([&] { name = Jftd_Meibo_Name(Value_Text(Null_Conv(In_Youcd->Text(), ""))); });
-    const bool found = !name.empty();
-    o_Younm->setText(found ? QString::fromStdString(Meibo_Rec.Younm) : QString());
-    o_Youaddr->setText(found ? QString::fromStdString(Meibo_Rec.Youaddr) : QString());
-    o_Youtel->setText(found ? QString::fromStdString(Meibo_Rec.Youtel) : QString());
-    o_Youfax->setText(found ? QString::fromStdString(Meibo_Rec.Youfax) : QString());
+    Partner_Shop_Show({o_Younm, o_Youaddr, o_Youtel, o_Youfax}, Value_Text(Null_Conv(In_Youcd->Text(), "")));
 }
 
 }  // namespace orvane

@@ -14,6 +14,7 @@
 #include "app/core/value_routines.h"
 #include "app/masters/tokuisaki_load.h"
 #include "app/slip_entry/b_slip_main.h"
+#include "app/slip_entry/customer_terms_block.h"
 #include "platform/forms/focus_events.h"
 
 namespace orvane {
@@ -41,14 +42,11 @@ void B_Slip_Main::connect_customer_terms() {
     pf::on_lost_focus(In_SIME, Guarded(In_SIME, [this] { In_SIME_LostFocus(); }));
 }
 
-void B_Slip_Main::Terms_Defaults() {
-    In_SKHOHO->Set_Text(std::to_string(System_Rec.Skhoho));
-    L_SKHOHO->setText(qstr(System_Rec.SkhohoNm));
-    In_KZHOHO->Set_Text(std::to_string(System_Rec.Kzhoho));
-    L_KZHOHO->setText(qstr(System_Rec.KzhohoNm));
-    In_SIME->Set_Text("0");
-    L_SIME->setText(QStringLiteral("なし"));
+Customer_Terms_Block B_Slip_Main::Terms_Block() const {
+    return {In_CNCD, In_KSHOHO, L_KSHOHO, C_SKHOHO, In_SKHOHO, L_SKHOHO, In_KZHOHO, L_KZHOHO, C_SIME, In_SIME, L_SIME};
 }
+
+void B_Slip_Main::Terms_Defaults() { orvane::Terms_Defaults(Terms_Block()); }
 
 void B_Slip_Main::Kshoho_Change() {
     const std::string text = In_KSHOHO->Text();
@@ -61,12 +59,7 @@ void B_Slip_Main::Kshoho_Change() {
         } else if (Tokuisaki_Rec.Found) {
             const Tokuisaki_Record customer = Tokuisaki_Rec;
             L_KSHOHO->setText(qstr(customer.KSHOHONM));
-            In_SKHOHO->Set_Text(std::to_string(customer.SKHOHO));
-            L_SKHOHO->setText(qstr(customer.SKHOHONM));
-            In_KZHOHO->Set_Text(std::to_string(customer.KZHOHO));
-            L_KZHOHO->setText(qstr(customer.KZHOHONM));
-            In_SIME->Set_Text(std::to_string(customer.SIME));
-            L_SIME->setText(qstr(customer.SIME_BIKO));
+            Terms_Of_Customer(Terms_Block(), customer);
         } else {
             // Typed terms of a customer without a code stay.
             L_KSHOHO->setText(qstr(master_name("KSHOHO", text)));
@@ -85,29 +78,7 @@ void B_Slip_Main::Kshoho_Change() {
     Kingaku_Calc();
 }
 
-void B_Slip_Main::Tokuisaki_Item_Visible() {
-    const Value code = Zero_To_Null(In_CNCD->Text());
-    if (!Is_Null(code))
-        Tokuisaki_Load(To_Long(code));
-    else
-        Tokuisaki_Rec.Found = 0;
-
-    In_KSHOHO->setEnabled(true);
-    const bool billed = To_Long(In_KSHOHO->Text()) != Cash;
-    if (!billed && Tokuisaki_Rec.Found && Tokuisaki_Rec.KSHOHO == Cash) {
-        // A cash customer stays cash.
-        In_KSHOHO->setEnabled(false);
-    }
-    for (QWidget* w : std::initializer_list<QWidget*>{C_SKHOHO, In_SKHOHO, L_SKHOHO, C_SIME, In_SIME, L_SIME})
-        w->setVisible(billed);
-    if (billed) {
-        // Typed only for a credit slip without a customer code; otherwise
-        // they come from the customer master.
-        const bool no_code = Is_Blank(In_CNCD->Text());
-        In_SKHOHO->setEnabled(no_code);
-        In_SIME->setEnabled(no_code);
-    }
-}
+void B_Slip_Main::Tokuisaki_Item_Visible() { orvane::Tokuisaki_Item_Visible(Terms_Block()); }
 
 void B_Slip_Main::In_KSHOHO_LostFocus() {
     if (!changed_.is_set(In_KSHOHO)) return;

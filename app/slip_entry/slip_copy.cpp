@@ -18,16 +18,15 @@
 #include "app/core/value_routines.h"
 #include "app/masters/tokuisaki_load.h"
 #include "app/slip_entry/b_slip_main.h"
-#include "app/slip_entry/jftd_meibo_name.h"
+#include "app/slip_entry/customer_terms_block.h"
+#include "app/slip_entry/partner_shop_labels.h"
+#include "app/slip_entry/relay_line_codes.h"
 
 namespace orvane {
 
 namespace db = platform::db;
 
 namespace {
-
-constexpr std::int64_t kRelayFeeCode = 90996;
-constexpr std::int64_t kRelayExpensesCode = 90997;
 
 struct Copy_Line {
     std::int64_t EDA = 0, SHCD = 0;
@@ -91,21 +90,7 @@ void B_Slip_Main::Copy_Terms(std::int64_t customer) {
         Terms_Defaults();
         return;
     }
-    In_SKHOHO->Set_Text(std::to_string(Tokuisaki_Rec.SKHOHO));
-    L_SKHOHO->setText(qstr(Tokuisaki_Rec.SKHOHONM));
-    In_KZHOHO->Set_Text(std::to_string(Tokuisaki_Rec.KZHOHO));
-    L_KZHOHO->setText(qstr(Tokuisaki_Rec.KZHOHONM));
-    In_SIME->Set_Text(std::to_string(Tokuisaki_Rec.SIME));
-    L_SIME->setText(qstr(Tokuisaki_Rec.SIME_BIKO));
-}
-
-void B_Slip_Main::Copy_Partner_Shop(const std::string& youcd) {
-    Meibo_Rec_Clear();
-    const bool found = !Jftd_Meibo_Name(Trim_Text(youcd)).empty();
-    o_Younm->setText(found ? qstr(Meibo_Rec.Younm) : QString());
-    o_Youaddr->setText(found ? qstr(Meibo_Rec.Youaddr) : QString());
-    o_Youtel->setText(found ? qstr(Meibo_Rec.Youtel) : QString());
-    o_Youfax->setText(found ? qstr(Meibo_Rec.Youfax) : QString());
+    Terms_Of_Customer(Terms_Block(), Tokuisaki_Rec);
 }
 
 void B_Slip_Main::Slip_Copy(std::int64_t number) {
@@ -151,7 +136,7 @@ void B_Slip_Main::Slip_Copy(std::int64_t number) {
     In_TOKI[2]->Set_Text(conv(s["TOKI3"]));
     In_BIKO->Set_Text(conv(s["BIKO"]));
     In_Youcd->Set_Text(conv(s["YOUCD"]));
-    Copy_Partner_Shop(conv(s["YOUCD"]));
+    Partner_Shop_Show({o_Younm, o_Youaddr, o_Youtel, o_Youfax}, conv(s["YOUCD"]));
 
     if (!Is_Relay_Slip()) {
         In_SHOKEI->Set_Text(Kingaku_Format(To_Currency(s["SHOKEI"])));
@@ -162,9 +147,9 @@ void B_Slip_Main::Slip_Copy(std::int64_t number) {
     if (Is_Relay_Slip()) {
         Currency quantity = 0, amount = 0;
         for (const Copy_Line& l : s.lines) {
-            if (l.SHCD == kRelayFeeCode) {
+            if (l.SHCD == Relay_Fee_Code) {
                 In_JTESU->Set_Text(Kingaku_Format(l.KIN));
-            } else if (l.SHCD == kRelayExpensesCode) {
+            } else if (l.SHCD == Relay_Expenses_Code) {
                 In_JSHOKEIHI->Set_Text(Kingaku_Format(l.KIN));
             } else {
                 quantity += l.SU;

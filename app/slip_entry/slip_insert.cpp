@@ -13,6 +13,7 @@
 #include "app/masters/todoke_load.h"
 #include "app/masters/tokuisaki_balance.h"
 #include "app/masters/tokuisaki_load.h"
+#include "app/slip_entry/relay_line_codes.h"
 #include "app/slip_entry/slip_check.h"
 #include "app/slip_entry/slip_master_update.h"
 
@@ -21,10 +22,6 @@ namespace orvane {
 namespace db = platform::db;
 
 namespace {
-
-// Line codes of a relay slip's fee and expenses lines.
-constexpr std::int64_t kRelayFeeCode = 90996;
-constexpr std::int64_t kRelayExpensesCode = 90997;
 
 std::string conv(const Slip_Fields& f, std::string_view name, int index = -1) { return Trim_Text(f.text(name, index)); }
 
@@ -78,11 +75,11 @@ void Insert_Relay_Lines(db::Database& data, std::int64_t dno, const Slip_Fields&
                  To_Currency(f.text("In_JKIN")), 0});
     if (!Is_Blank(f.text("In_JTESU"))) {
         const Currency fee = To_Currency(f.text("In_JTESU"));
-        Insert_Line(data, dno, {2, kRelayFeeCode, "花ｷｭｰﾋﾟｯﾄ手数料", 1, 0, fee, fee, 0});
+        Insert_Line(data, dno, {2, Relay_Fee_Code, Relay_Fee_Name, 1, 0, fee, fee, 0});
     }
     if (!Is_Blank(f.text("In_JSHOKEIHI"))) {
         const Currency expenses = To_Currency(f.text("In_JSHOKEIHI"));
-        Insert_Line(data, dno, {3, kRelayExpensesCode, "花ｷｭｰﾋﾟｯﾄ諸経費", 1, 0, expenses, expenses, 1});
+        Insert_Line(data, dno, {3, Relay_Expenses_Code, Relay_Expenses_Name, 1, 0, expenses, expenses, 1});
     }
 }
 

@@ -1,5 +1,6 @@
 // Compaction: VACUUM INTO a file beside the database, check the copy, make it
-// durable, then rename it over the original.
+// durable, then rename it over the original; or, for a backup, the same into
+// a file beside a target elsewhere.
 //
 // The original is only ever read, and rename() replaces it in one step, so
 // whatever stops the work (an error, a kill, a power cut before the rename)
@@ -118,6 +119,32 @@ void Database::compact(const fs::path& file) {
     // The rename is done and the compaction with it; making the folder entry
     // durable at once is best effort.
     sync_folder(real.parent_path());
+}
+
+void Database::compact_copy(const fs::path& source, const fs::path& target) {
+    require_existing_file(source);
+    std::error_code ec;
+    if (fs::equivalent(source, target, ec)) throw DbError("a compacted copy cannot replace its own source", source);
+    fs::path copy = target;
+    copy += "-copy";
+    remove_leftovers(copy);
+    try {
+        {
+            // Marked as in use like any reader: an in-place compaction of the
+            // source waits until the copy has been read.
+            Database from(source, OpenMode::ReadOnly);
+            from.execute("VACUUM INTO ?", {copy.string()});
+        }
+        check_integrity(copy);
+        sync_file(copy, target);
+        if (::rename(copy.c_str(), target.c_str()) != 0)
+            throw DbError("cannot put the compacted copy in place as " + target.string() + ": " + errno_text(errno),
+                          source);
+    } catch (...) {
+        fs::remove(copy, ec);
+        throw;
+    }
+    sync_folder(target.parent_path());
 }
 
 }  // namespace platform::db

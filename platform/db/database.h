@@ -210,6 +210,14 @@ public:
     // while the file is in use.
     static void compact(const std::filesystem::path& file);
 
+    // Writes a compacted copy of the database file `source` to `target`
+    // (a backup elsewhere): VACUUM INTO a file beside the target, checked and
+    // synced, then renamed onto the target. The source is only read, and may
+    // be open meanwhile (the copy is one consistent state of it). The target
+    // name never holds a half-written copy: a failure at any point leaves
+    // there what was there before (an earlier copy, or nothing).
+    static void compact_copy(const std::filesystem::path& source, const std::filesystem::path& target);
+
     // True when some open Database (in this or another process) holds the file.
     // The mark is a shared flock on the sidecar "<file>-lock" (see file_lock.h);
     // programs outside this layer, such as the sqlite3 shell, do not set it.

@@ -59,7 +59,7 @@ std::size_t DialogScript::unanswered() const {
 bool DialogScript::fits(const Entry& entry, DialogKind kind) {
     switch (entry.kind) {
     case Entry::Answer: return kind == DialogKind::MessageBox;
-    case Entry::File: return kind == DialogKind::OpenFile;
+    case Entry::File: return kind == DialogKind::OpenFile || kind == DialogKind::ChooseFolder;
     case Entry::Act: return true;
     }
     return false;

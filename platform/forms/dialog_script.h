@@ -6,7 +6,8 @@
 //
 //   DialogScript script;
 //   script.answer(MsgResult::Yes)                 // a message box answers Yes, unseen
-//         .choose_file("/data/DATA.mdb")          // an open-file dialog returns this path
+//         .choose_file("/data/DATA.mdb")          // an open-file (or choose-folder) dialog
+//                                                 // returns this path
 //         .act([](QWidget& w) { ... click ... });  // the next dialog opens for real and
 //                                                 // this runs once it is up
 //
@@ -27,7 +28,7 @@
 
 namespace platform::forms {
 
-enum class DialogKind { MessageBox, OpenFile, Window };
+enum class DialogKind { MessageBox, OpenFile, ChooseFolder, Window };
 
 struct ShownDialog {
     DialogKind kind;

@@ -79,4 +79,28 @@ std::optional<std::string> open_file_dialog(const OpenFileOptions& options) {
     return dialog.selectedFiles().first().toStdString();
 }
 
+std::optional<std::string> choose_folder_dialog(const std::string& title, const std::string& folder) {
+    init_runtime();
+    DialogScript::Action action;
+    if (auto* script = DialogScript::active()) {
+        const DialogScript::Step step = script->take(DialogKind::ChooseFolder, title, folder);
+        if (step.file) return *step.file;
+        if (!step.action) return std::nullopt;
+        action = step.action;
+    }
+
+    ActivationKeeper keeper;
+    QFileDialog dialog(nullptr, qstring(title), qstring(folder));
+    dialog.setObjectName(QStringLiteral("ChooseFolderDialog"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    dialog.setFileMode(QFileDialog::Directory);
+    if (action) {
+        QTimer::singleShot(0, &dialog, [&dialog, action] { action(dialog); });
+        DialogScript::arm_watchdog(dialog);
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return dialog.selectedFiles().first().toStdString();
+}
+
 }  // namespace platform::forms

@@ -1,5 +1,5 @@
 #pragma once
-// The open-file dialog.
+// The open-file dialog and the choose-folder dialog.
 
 #include <optional>
 #include <string>
@@ -18,6 +18,11 @@ struct OpenFileOptions {
 // The chosen file's path, or nothing when the user cancelled. File-name
 // patterns match regardless of case ("*.MDB" finds "data.mdb").
 std::optional<std::string> open_file_dialog(const OpenFileOptions& options);
+
+// The chosen folder's path (an existing folder, where a drive would be
+// chosen on other systems), or nothing when the user cancelled. Starts in
+// `folder` (empty: the current folder).
+std::optional<std::string> choose_folder_dialog(const std::string& title, const std::string& folder);
 
 // A pattern that matches regardless of case ("*.MDB" -> "*.[mM][dD][bB]").
 std::string case_blind_pattern(const std::string& pattern);

@@ -37,6 +37,8 @@ struct GridColumn {
     // The background of the whole column, unless a row or cell colour is set.
     std::optional<OleColor> back_color;
     bool hidden = false;
+    // The user cannot tick or clear the column's check boxes (code can).
+    bool locked = false;
     // Whether filling a cell of this column from the data control raises the
     // grid's data-fill event.
     bool fill_event = true;

@@ -404,7 +404,8 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
 
 bool GridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
     if (!index.isValid() || role != Qt::CheckStateRole) return false;
-    if (columns_[static_cast<std::size_t>(index.column())].kind != GridCellKind::CheckBox) return false;
+    const GridColumn& column = columns_[static_cast<std::size_t>(index.column())];
+    if (column.kind != GridCellKind::CheckBox || column.locked) return false;
     const bool on = value.toInt() == Qt::Checked;
     set_checked(index.column() + 1, index.row() + 1, on);
     emit check_clicked(index.column() + 1, index.row() + 1, on);
@@ -421,7 +422,8 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
 Qt::ItemFlags GridModel::flags(const QModelIndex& index) const {
     if (!index.isValid()) return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (columns_[static_cast<std::size_t>(index.column())].kind == GridCellKind::CheckBox) f |= Qt::ItemIsUserCheckable;
+    const GridColumn& column = columns_[static_cast<std::size_t>(index.column())];
+    if (column.kind == GridCellKind::CheckBox && !column.locked) f |= Qt::ItemIsUserCheckable;
     return f;
 }
 

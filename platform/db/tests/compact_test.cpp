@@ -167,6 +167,28 @@ TEST(Compact, LeftoversOfAnEarlierRunAreCleared) {
     EXPECT_EQ(fingerprint(file), before);
 }
 
+TEST(CompactCopy, WritesACheckedCompactedCopyElsewhereAndOnlyReadsTheSource) {
+    TempDir dir, elsewhere;
+    const fs::path file = dir / "DATA.mdb";
+    make_holey_file(file, 2000, 1000);
+    const std::string bytes = file_bytes(file);
+    const fs::path copy = elsewhere / "DATA.mdb";
+    std::ofstream(copy, std::ios::binary) << "an older copy";
+
+    {
+        Database in_use(file);  // the shop may be working meanwhile
+        Database::compact_copy(file, copy);
+    }
+    EXPECT_EQ(file_bytes(file), bytes);
+    EXPECT_EQ(fingerprint(copy), fingerprint(file));
+    EXPECT_EQ(sqlite_cli(copy, "PRAGMA integrity_check"), "ok\n");
+    EXPECT_LT(fs::file_size(copy), bytes.size() * 2 / 3);
+    EXPECT_EQ(elsewhere.listing(), std::vector<std::string>{"DATA.mdb"});
+
+    EXPECT_THROW(Database::compact_copy(file, dir / "." / "DATA.mdb"), DbError) << "never over its own source";
+    EXPECT_EQ(file_bytes(file), bytes);
+}
+
 // Kills compactions running in another process at moments spread from
 // their start to past their end, so that the kills fall in every phase
 // (copy, check, sync, rename). The delays are a ladder that starts at

@@ -246,6 +246,17 @@ TEST_F(GridTest, CheckBoxClickRaisesButtonClickedAndKeepsTheTick) {
     grid->Set_Cell_Checked(4, 1, false);
     EXPECT_EQ(grid->GetText(4, 1), "0");
     EXPECT_EQ(clicked.count(), 1) << "code that sets a tick raises no click";
+
+    // A locked column only shows its ticks.
+    std::vector<pf::GridColumn> columns = item_columns();
+    columns[3].locked = true;
+    grid->Set_Columns(columns);
+    QApplication::processEvents();
+    const bool before = grid->Cell_Checked(4, 2);
+    pf::simulate::mouse_click(grid->viewport(), Qt::LeftButton, grid->visualRect(grid->model()->index(1, 3)).center());
+    QApplication::processEvents();
+    EXPECT_EQ(clicked.count(), 1);
+    EXPECT_EQ(grid->Cell_Checked(4, 2), before);
 }
 
 // A double click as the window system delivers it: press, release, press,

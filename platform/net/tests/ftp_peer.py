@@ -1,7 +1,8 @@
 """An FTP server on loopback for the FTP client's tests.
 
-ftp_peer.py DIR ROOT [--no-mlsd]: serves ROOT to user "update" with password
-"secret" (read and write) and writes its port to DIR/port.
+ftp_peer.py DIR ROOT [--no-mlsd] [--anonymous]: serves ROOT to user "update"
+with password "secret" (read and write), with --anonymous also to anonymous
+users (read only), and writes its port to DIR/port.
 ftp_peer.py DIR ROOT --vsftpd: serves ROOT through vsftpd to anonymous users
 (read, and write in ROOT's folders; every other user is refused), one
 vsftpd for each connection as inetd starts it, with a configuration of its
@@ -115,6 +116,8 @@ def main():
 
     authorizer = DummyAuthorizer()
     authorizer.add_user("update", "secret", sys.argv[2], perm="elradfmwMT")
+    if "--anonymous" in sys.argv:
+        authorizer.add_anonymous(sys.argv[2], perm="elr")
     handler = FTPHandler
     handler.authorizer = authorizer
     if "--no-mlsd" in sys.argv:

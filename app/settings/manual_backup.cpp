@@ -1,0 +1,44 @@
+#include "app/settings/manual_backup.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <stdexcept>
+#include <system_error>
+
+#include "app/core/database_paths.h"
+#include "platform/db/database.h"
+
+namespace orvane {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void make_folder(const fs::path& folder) {
+    std::error_code ec;
+    if (fs::is_directory(folder, ec)) return;
+    if (!fs::create_directory(folder, ec) && !fs::is_directory(folder))
+        throw std::runtime_error(folder.string() + ": " + (ec ? ec.message() : std::string("not a folder")));
+}
+
+}  // namespace
+
+std::string Manual_Backup_Folder(const std::string& chosen, const Date& day) {
+    char dated[16];
+    std::snprintf(dated, sizeof dated, "%04d%02u%02u", static_cast<int>(day.year()), static_cast<unsigned>(day.month()),
+                  static_cast<unsigned>(day.day()));
+    return (fs::path(chosen) / "Orvane" / dated).string();
+}
+
+void Manual_Backup(const std::string& chosen, const Date& day) {
+    const fs::path folder = Manual_Backup_Folder(chosen, day);
+    std::error_code ec;
+    if (!fs::is_directory(chosen, ec))
+        throw std::runtime_error(chosen + ": " + std::make_error_code(std::errc::no_such_file_or_directory).message());
+    make_folder(folder.parent_path());
+    make_folder(folder);
+    platform::db::Database::compact_copy(Data_Mdb_Path, folder / "DATA.mdb");
+    platform::db::Database::compact_copy(OldData_Mdb_Path, folder / "OldDATA.mdb");
+}
+
+}  // namespace orvane

@@ -1,0 +1,345 @@
+// The code-master screen offscreen on the installation's files: register,
+// overwrite and delete in each master with the grid re-sorted, the relay
+// network's rows refused for editing, the closing days ticked in place, and
+// the question before deleting a code that slips still use. What the files
+// hold is read with the sqlite3 program.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+#include <QComboBox>
+#include <QImage>
+#include <QRadioButton>
+
+#include "app/masters/tests/masters_fixture.h"
+#include "app/masters/tests/screen_helpers.h"
+#include "app/settings/f_ment.h"
+#include "platform/forms/grid.h"
+#include "platform/forms/grid_data_control.h"
+#include "platform/forms/twips.h"
+
+using namespace orvane;
+using namespace masters_test::screen;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+class FMentTest : public masters_test::MastersTest {
+protected:
+    void open() {
+        Close_Databases();
+        screen_ = new F_Ment;
+        screen_->show_modeless();
+        ASSERT_TRUE(sim::wait_active(screen_));
+        settle();
+    }
+
+    pf::BoxControl* box(const std::string& name) const { return screen_->control_as<pf::BoxControl>(name); }
+    pf::Grid* grid(const char* name) const { return screen_->control_as<pf::Grid>(name); }
+    QComboBox* list(const char* name) const { return screen_->control_as<QComboBox>(name); }
+    void choose(int option) {
+        sim::mouse_click(screen_->control("Option1", option));
+        settle();
+    }
+    void click(const char* button) {
+        sim::mouse_click(screen_->control(button));
+        settle();
+    }
+    // Types a code into the emptied field and leaves it, as a user does.
+    void type_code(const std::string& field, const std::string& code, const std::string& next) {
+        box(field)->Set_Text("");
+        focus(box(field));
+        type(code);
+        focus(box(next));
+    }
+
+    // The texts of a grid column over its record rows, top to bottom.
+    Lines column(pf::Grid* g, int col) const {
+        Lines texts;
+        for (int row = 1; row <= static_cast<int>(g->DataSource()->RecordCount()); ++row)
+            texts.push_back(g->GetText(col, row).value_or("?"));
+        return texts;
+    }
+
+    F_Ment* screen_ = nullptr;
+};
+
+struct NamedMaster {
+    int option;
+    const char* table;
+    const char* code;
+    const char* name;
+    const char* code_field;
+    const char* name_field;
+    const char* grid;
+};
+
+TEST_F(FMentTest, EachCodeMasterRegistersOverwritesAndDeletesWithItsGridSortedByCode) {
+    const NamedMaster masters[] = {
+        {0, "M_HINSHU", "HINSHU", "HINSHUNM", "In_Cd1", "In_Name1", "vaSpread1"},
+        {1, "M_YOTO", "YOTO", "YOTONM", "In_Cd1", "In_Name1", "vaSpread1"},
+        {2, "M_TANI", "TANI", "TANINM", "In_Cd1", "In_Name1", "vaSpread1"},
+        {5, "M_NYHOHO", "NYHOHO", "NYHOHONM", "In_Cd4", "In_Name4", "vaSpread4"},
+    };
+    open();
+    pf::DialogScript script;  // nothing here may ask or complain
+    for (const NamedMaster& m : masters) {
+        SCOPED_TRACE(m.table);
+        const std::string table = m.table, code = m.code, name = m.name;
+        const std::string codes_sql = "SELECT " + code + " FROM " + table + " ORDER BY " + code + ";";
+        choose(m.option);
+        EXPECT_EQ(focused(screen_), m.code_field);
+        const auto enter = [&](const char* code, const char* text) {
+            type_code(m.code_field, code, m.name_field);
+            box(m.name_field)->Set_Text(text);
+            click("B1");
+            EXPECT_EQ(box(m.code_field)->Text(), "");
+            EXPECT_EQ(box(m.name_field)->Text(), "");
+            EXPECT_EQ(focused(screen_), m.code_field);
+        };
+
+        // New codes between and after the others, then one overwritten.
+        enter("11", "十一");
+        enter("55", " 五十五 ");
+        enter("11", "上書き");
+        EXPECT_EQ(data_rows("SELECT quote(" + name + ") FROM " + table + " WHERE " + code + " IN (11, 55) ORDER BY " +
+                            code + ";"),
+                  (Lines{"'上書き'", "' 五十五 '"}))
+            << "the name is stored as typed";
+        const Lines stored = data_rows(codes_sql);
+        EXPECT_EQ(column(grid(m.grid), 1), stored);
+        const auto at = std::find(stored.begin(), stored.end(), "11") - stored.begin() + 1;
+        EXPECT_EQ(grid(m.grid)->GetText(2, static_cast<int>(at)), "上書き");
+        EXPECT_EQ(grid(m.grid)->MaxRows(), F_Ment::Min_Grid_Rows) << "fewer records than a page: blank rows below";
+
+        box(m.code_field)->Set_Text("11");
+        click("B2");
+        EXPECT_EQ(data_rows("SELECT count(*) FROM " + table + " WHERE " + code + " IN (11, 55);"), Lines{"1"});
+        EXPECT_EQ(column(grid(m.grid), 1), data_rows(codes_sql));
+        box(m.code_field)->Set_Text("0");
+        click("B2");  // 0 is no code: nothing goes
+        EXPECT_EQ(column(grid(m.grid), 1), data_rows(codes_sql));
+    }
+    EXPECT_TRUE(script.shown().empty());
+}
+
+TEST_F(FMentTest, APickGridHoldsEveryRecordBeyondItsMinimum) {
+    std::string rows;
+    for (int code = 100; code < 140; ++code) rows += "(" + std::to_string(code) + ", 'p" + std::to_string(code) + "'),";
+    rows.back() = ';';
+    data_sql("INSERT INTO M_NYHOHO (NYHOHO, NYHOHONM) VALUES " + rows);
+    open();
+    choose(5);
+    EXPECT_EQ(grid("vaSpread4")->MaxRows(), 46);
+    EXPECT_EQ(grid("vaSpread4")->GetText(1, 46), "139");
+}
+
+TEST_F(FMentTest, ProductsRegisterWithUnitPriceAndTaxClassAndTheListsFollowTheEntry) {
+    data_sql("INSERT INTO M_SHOHIN (SHCD, SHNAME, TANI, TANKA, KZKBN) VALUES (20, 'バラ', 5, 300, 0);");
+    open();
+    choose(4);
+    EXPECT_EQ(focused(screen_), "In_Cd2");
+    EXPECT_EQ(list("In_Tani2")->count(), 7);
+    EXPECT_EQ(list("In_Kzkbn2")->itemText(2).toStdString(), "外税");
+
+    // An unchosen unit stops the register at the unit list.
+    box("In_Cd2")->Set_Text("15");
+    box("In_Name2")->Set_Text("カーネーション");
+    click("B1");
+    EXPECT_EQ(screen_->focusWidget(), list("In_Tani2"));
+    list("In_Tani2")->setCurrentIndex(1);   // 束
+    list("In_Kzkbn2")->setCurrentIndex(2);  // 外税
+    box("In_Tanka2")->Set_Text("1,050");
+    click("B1");
+    EXPECT_EQ(data_rows("SELECT SHCD, SHNAME, TANI, TANKA, KZKBN, PRTFLG FROM M_SHOHIN ORDER BY SHCD;"),
+              (Lines{"15|カーネーション|2|1050|2|0", "20|バラ|5|300|0|0"}));
+    EXPECT_EQ(column(grid("vaSpread3"), 1), (Lines{"15", "20"}));
+    EXPECT_EQ(grid("vaSpread3")->GetText(3, 1), "束");
+    EXPECT_EQ(grid("vaSpread3")->GetText(4, 1), "1,050");
+    EXPECT_EQ(grid("vaSpread3")->GetText(5, 1), "外税");
+    EXPECT_EQ(list("In_Tani2")->currentIndex(), 0) << "after a register both lists show their first entries";
+    EXPECT_EQ(list("In_Kzkbn2")->currentIndex(), 0);
+    EXPECT_EQ(box("In_Tanka2")->Text(), "");
+
+    // Typing a known code and leaving the field loads the product; the
+    // register then overwrites it, and a blank price is 0.
+    type_code("In_Cd2", "20", "In_Name2");
+    EXPECT_EQ(box("In_Name2")->Text(), "バラ");
+    EXPECT_EQ(list("In_Tani2")->currentText().toStdString(), "本");
+    EXPECT_EQ(box("In_Tanka2")->Text(), "300");
+    box("In_Tanka2")->Set_Text("");
+    click("B1");
+    EXPECT_EQ(data_rows("SELECT TANKA FROM M_SHOHIN WHERE SHCD = 20;"), Lines{"0"});
+
+    // Picking a row loads it; the delete empties the entry and the lists.
+    emit grid("vaSpread3")->RowPick(1, 1);
+    settle();
+    EXPECT_EQ(box("In_Cd2")->Text(), "15");
+    EXPECT_EQ(focused(screen_), "In_Name2");
+    click("B2");
+    EXPECT_EQ(data_rows("SELECT SHCD FROM M_SHOHIN;"), Lines{"20"});
+    EXPECT_EQ(column(grid("vaSpread3"), 1), Lines{"20"});
+    EXPECT_EQ(list("In_Tani2")->currentIndex(), -1);
+    EXPECT_EQ(list("In_Kzkbn2")->currentIndex(), -1);
+}
+
+TEST_F(FMentTest, APriceBeyondTheMoneyRangeIsRefused) {
+    open();
+    choose(4);
+    box("In_Cd2")->Set_Text("1");
+    box("In_Name2")->Set_Text("高い");
+    list("In_Tani2")->setCurrentIndex(0);
+    list("In_Kzkbn2")->setCurrentIndex(0);
+    box("In_Tanka2")->Set_Text("99999999999");
+    pf::DialogScript script;
+    std::string message;
+    balloon(script, &message);
+    click("B1");
+    EXPECT_EQ(message.substr(0, message.find("\r")), "金額が大きすぎます。±2,147,483,647円以内にして下さい。");
+    EXPECT_EQ(data_rows("SELECT count(*) FROM M_SHOHIN;"), Lines{"0"});
+}
+
+TEST_F(FMentTest, RowsOfTheRelayCodeSetAreNotLoadedForEditing) {
+    data_sql("INSERT INTO M_HINSHU (HINSHU, HINSHUNM) VALUES (70, '  自店の品種 ');");
+    open();
+    box("In_Name1")->Set_Text("入力中");
+
+    struct Attempt {
+        const char* what;
+        std::function<void()> act;
+    };
+    const Attempt refused[] = {
+        {"typed code", [&] { type_code("In_Cd1", "10", "In_Name1"); }},
+        {"picked row",
+         [&] {
+             emit grid("vaSpread1")->RowPick(1, 8);  // code 10, a relay row
+         }},
+    };
+    for (const Attempt& a : refused) {
+        SCOPED_TRACE(a.what);
+        pf::DialogScript script;
+        std::string message;
+        balloon(script, &message);
+        a.act();
+        settle();
+        EXPECT_EQ(message, "JFTDｺｰﾄﾞは修正できません。");
+        EXPECT_EQ(box("In_Name1")->Text(), "入力中");
+    }
+
+    // The register itself does not ask: the name in the field goes over
+    // the relay row of the code in the field.
+    click("B1");
+    EXPECT_EQ(data_rows("SELECT HINSHUNM, JFLG FROM M_HINSHU WHERE HINSHU = 10;"), Lines{"入力中|-1"});
+
+    // The shop's own rows load (the name trimmed); blank rows and the
+    // header pick nothing.
+    type_code("In_Cd1", "70", "In_Name1");
+    EXPECT_EQ(box("In_Name1")->Text(), "自店の品種");
+    box("In_Name1")->Set_Text("");
+    {
+        pf::DialogScript script;
+        emit grid("vaSpread1")->RowPick(1, 0);
+        emit grid("vaSpread1")->RowPick(1, 27);
+        settle();
+        EXPECT_TRUE(script.shown().empty());
+        EXPECT_EQ(box("In_Name1")->Text(), "");
+    }
+    const int row = grid("vaSpread1")->SearchCol(1, 1, 28, "70");
+    emit grid("vaSpread1")->RowPick(2, row);
+    settle();
+    EXPECT_EQ(box("In_Cd1")->Text(), "70");
+    EXPECT_EQ(box("In_Name1")->Text(), "自店の品種");
+    EXPECT_EQ(focused(screen_), "In_Name1");
+
+    // Leaving a code field unchanged since it got the focus looks nothing up.
+    box("In_Name1")->Set_Text("");
+    focus(box("In_Cd1"));
+    focus(box("In_Name1"));
+    EXPECT_EQ(box("In_Name1")->Text(), "");
+}
+
+TEST_F(FMentTest, ClosingDaysAreTickedInPlaceAndStoredAtOnce) {
+    open();
+    choose(3);
+    EXPECT_FALSE(screen_->control("B1")->isEnabled());
+    EXPECT_FALSE(screen_->control("B2")->isEnabled());
+    pf::Grid* days = grid("vaSpread2");
+    EXPECT_EQ(days->MaxRows(), 7) << "exactly the closing days: none can be added";
+    EXPECT_EQ(column(days, 2), (Lines{"なし", "5日", "10日", "15日", "20日", "25日", "末日"}));
+
+    // A click on the box, which stands at the cell's left.
+    const auto tick = [&](int row) {
+        const QRect cell = days->visualRect(days->model()->index(row - 1, 0));
+        sim::mouse_click(days->viewport(), Qt::LeftButton, QPoint(cell.left() + 10, cell.center().y()));
+        settle();
+    };
+    tick(2);
+    EXPECT_FALSE(days->Cell_Checked(1, 2));
+    tick(7);
+    tick(7);
+    EXPECT_EQ(data_rows(R"(SELECT SIME, "CHECK" FROM M_SIME ORDER BY SIME;)"),
+              (Lines{"0|-1", "5|0", "10|-1", "15|-1", "20|-1", "25|-1", "99|-1"}));
+
+    choose(0);
+    EXPECT_TRUE(screen_->control("B1")->isEnabled());
+    EXPECT_FALSE(days->isVisible());
+}
+
+TEST_F(FMentTest, ACodeStillUsedIsDeletedOnlyAfterTheUserSaysSo) {
+    data_sql(
+        "INSERT INTO M_HINSHU (HINSHU, HINSHUNM) VALUES (70, '自店');"
+        "INSERT INTO M_TANI (TANI, TANINM) VALUES (30, 'ケース'), (31, '箱');"
+        "INSERT INTO M_SHOHIN (SHCD, SHNAME, TANI) VALUES (5, 'ユリ', 30);");
+    old_sql("INSERT INTO T_URIAGE (DNO, HINSHU) VALUES (9001, 70);");
+    open();
+
+    struct Case {
+        int option;
+        const char* code;
+        const char* table;
+        const char* column;
+        const char* question;  // "" when nothing uses the code
+    };
+    const Case cases[] = {
+        {0, "70", "M_HINSHU", "HINSHU", "このｺｰﾄﾞは売上伝票で使用されています。\n削除しますか？"},
+        {2, "30", "M_TANI", "TANI", "このｺｰﾄﾞは商品ﾏｽﾀで使用されています。\n削除しますか？"},
+        {2, "31", "M_TANI", "TANI", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        const std::string count =
+            std::string("SELECT count(*) FROM ") + c.table + " WHERE " + c.column + " = " + c.code + ";";
+        choose(c.option);
+        // Answered with いいえ, then with はい; a code nothing uses goes unasked.
+        for (const int button : {1, 0}) {
+            if (!*c.question && button == 1) continue;
+            pf::DialogScript script;
+            std::string question;
+            if (*c.question) answer(script, button, &question);
+            box("In_Cd1")->Set_Text(c.code);
+            click("B2");
+            EXPECT_EQ(question, c.question);
+            EXPECT_EQ(script.shown().size(), *c.question ? 1u : 0u);
+            EXPECT_EQ(data_rows(count), Lines{button == 1 ? "1" : "0"});
+            if (button == 1) {
+                EXPECT_EQ(box("In_Cd1")->Text(), c.code) << "the entry row stays for another try";
+            }
+        }
+    }
+}
+
+TEST_F(FMentTest, Screenshot) {
+    open();
+    const std::filesystem::path shots = std::filesystem::path(ORVANE_BIN_DIR).parent_path() / "test-output";
+    std::filesystem::create_directories(shots);
+    for (int option : {0, 3, 4}) {
+        choose(option);
+        const QImage image = screen_->grab().toImage();
+        EXPECT_NEAR(pf::pixels_to_twips(image.width()), 9405, 15);
+        EXPECT_TRUE(
+            image.save(QString::fromStdString((shots / ("f_ment_" + std::to_string(option) + ".png")).string())));
+    }
+}
+
+}  // namespace

@@ -1,0 +1,189 @@
+// The manual backup into "<chosen folder>/Orvane/yyyymmdd": copies that pass
+// the sqlite3 program's integrity check and hold the sources' rows, a
+// second run of the day replacing them, failures that leave no half-written
+// file under a database's name, and the backup screen's folder choice,
+// question and messages.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "app/core/database_paths.h"
+#include "app/masters/tests/masters_fixture.h"
+#include "app/masters/tests/screen_helpers.h"
+#include "app/settings/f_backup.h"
+#include "app/settings/manual_backup.h"
+
+using namespace orvane;
+using namespace masters_test::screen;
+namespace fs = std::filesystem;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+const Date Day{std::chrono::year(2010), std::chrono::month(1), std::chrono::day(15)};
+
+class ManualBackupTest : public masters_test::MastersTest {
+protected:
+    void SetUp() override {
+        MastersTest::SetUp();
+        data_sql(
+            "INSERT INTO M_TODOKE (TDCD, TDNAME) VALUES (1, '花子'), (2, '太郎');"
+            "INSERT INTO T_URIAGE (DNO, TDNAME, HTDATE) VALUES (1001, '花子', '2010-01-10');");
+        old_sql("INSERT INTO T_URIAGE (DNO, TDNAME, HTDATE) VALUES (901, '古い', '2008-01-10');");
+    }
+
+    // Everything a file holds, as the sqlite3 program writes it out.
+    static std::string dump(const fs::path& file) { return sql(file, ".dump"); }
+    static std::string integrity(const fs::path& file) { return sql(file, "PRAGMA integrity_check;"); }
+    static Lines listing(const fs::path& folder) {
+        Lines names;
+        for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    testsupport::TempDir medium{"medium"};
+    fs::path dated() const { return medium.path() / "Orvane" / "20100115"; }
+};
+
+TEST_F(ManualBackupTest, TheFolderIsTheChosenOneThenOrvaneThenTheDate) {
+    const Date april{std::chrono::year(2010), std::chrono::month(4), std::chrono::day(5)};
+    EXPECT_EQ(Manual_Backup_Folder("/media/stick", april), "/media/stick/Orvane/20100405");
+    EXPECT_EQ(Manual_Backup_Folder("/", Day), "/Orvane/20100115");
+}
+
+TEST_F(ManualBackupTest, CopiesPassTheIntegrityCheckHoldTheSourcesRowsAndAreReplacedTheSameDay) {
+    Close_Databases();
+    const Lines database_folder = listing(data_mdb().parent_path());
+    Manual_Backup(medium.path().string(), Day);
+
+    EXPECT_EQ(listing(dated()), (Lines{"DATA.mdb", "OldDATA.mdb"}));
+    for (const char* name : {"DATA.mdb", "OldDATA.mdb"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(integrity(dated() / name), "ok\n");
+        EXPECT_EQ(dump(dated() / name), dump(data_mdb().parent_path() / name));
+    }
+
+    data_sql("INSERT INTO M_TODOKE (TDCD, TDNAME) VALUES (3, '次郎');");
+    old_sql("DELETE FROM T_URIAGE;");
+    Manual_Backup(medium.path().string(), Day);
+    EXPECT_EQ(sql(dated() / "DATA.mdb", "SELECT TDNAME FROM M_TODOKE ORDER BY TDCD;"), "花子\n太郎\n次郎\n");
+    EXPECT_EQ(sql(dated() / "OldDATA.mdb", "SELECT count(*) FROM T_URIAGE;"), "0\n");
+    EXPECT_EQ(listing(dated()), (Lines{"DATA.mdb", "OldDATA.mdb"}));
+    EXPECT_EQ(listing(medium.path() / "Orvane"), Lines{"20100115"});
+    // Opening a file marks it in use with a sidecar beside it; nothing else
+    // appears there.
+    Lines after = listing(data_mdb().parent_path());
+    std::erase_if(after, [](const std::string& name) { return name.ends_with("-lock"); });
+    EXPECT_EQ(after, database_folder) << "the database folder is only read";
+}
+
+TEST_F(ManualBackupTest, AFailedCopyLeavesNoHalfFileUnderADatabasesName) {
+    Close_Databases();
+    Manual_Backup(medium.path().string(), Day);
+    const std::string earlier_archive = dump(dated() / "OldDATA.mdb");
+    data_sql("INSERT INTO M_TODOKE (TDCD, TDNAME) VALUES (3, '次郎');");
+
+    // The archive is damaged: DATA.mdb is copied anew, the earlier copy of
+    // the archive stays as it was.
+    const fs::path archive = old_mdb();
+    fs::rename(archive, archive.string() + ".kept");
+    testsupport::write_file(archive, std::string(8192, 'x'));
+    EXPECT_ANY_THROW(Manual_Backup(medium.path().string(), Day));
+    EXPECT_EQ(listing(dated()), (Lines{"DATA.mdb", "OldDATA.mdb"}));
+    EXPECT_EQ(sql(dated() / "DATA.mdb", "SELECT count(*) FROM M_TODOKE;"), "3\n");
+    EXPECT_EQ(dump(dated() / "OldDATA.mdb"), earlier_archive);
+    fs::remove(archive);
+    fs::rename(archive.string() + ".kept", archive);
+
+    // The last step, putting the checked copy in place, fails: the copy
+    // goes, nothing lies under the name but what was there.
+    const testsupport::TempDir other("medium");
+    const fs::path blocked = other.path() / "Orvane" / "20100115" / "OldDATA.mdb";
+    fs::create_directories(blocked / "in the way");
+    EXPECT_ANY_THROW(Manual_Backup(other.path().string(), Day));
+    EXPECT_EQ(listing(blocked.parent_path()), (Lines{"DATA.mdb", "OldDATA.mdb"}));
+    EXPECT_TRUE(fs::is_directory(blocked / "in the way"));
+    EXPECT_EQ(integrity(blocked.parent_path() / "DATA.mdb"), "ok\n");
+
+    // A medium that is not there: nothing is made in its place.
+    const fs::path missing = medium.path() / "not mounted";
+    EXPECT_ANY_THROW(Manual_Backup(missing.string(), Day));
+    EXPECT_FALSE(fs::exists(missing));
+}
+
+class FBackupTest : public ManualBackupTest {
+protected:
+    void open() {
+        Close_Databases();
+        screen_ = new F_Backup;
+        screen_->show_modeless();
+        ASSERT_TRUE(sim::wait_active(screen_));
+        settle();
+    }
+    std::string folder_text() const { return screen_->control_as<QLineEdit>("Drive1")->text().toStdString(); }
+    std::string note() const { return screen_->control_as<QLabel>("o_Cap")->text().toStdString(); }
+    void choose(const fs::path& folder) {
+        pf::DialogScript script;
+        script.choose_file(folder.string());
+        sim::mouse_click(screen_->control("Drive1_Choose"));
+        settle();
+        EXPECT_EQ(script.steps_left(), 0u);
+    }
+    // Runs the backup with the question answered (0 "はい", 1 "いいえ").
+    std::string run(int button, std::string* error = nullptr) {
+        pf::DialogScript script;
+        std::string question;
+        answer(script, button, &question);
+        if (error) balloon(script, error);
+        sim::mouse_click(screen_->control("Command2"));
+        settle();
+        EXPECT_EQ(script.unanswered(), 0u);
+        EXPECT_EQ(script.steps_left(), 0u);
+        return question;
+    }
+
+    F_Backup* screen_ = nullptr;
+};
+
+TEST_F(FBackupTest, TheChosenFolderGetsTheDatedCopiesAfterTheQuestion) {
+    open();
+    EXPECT_EQ(folder_text(), pf.parent_path().string())
+        << "starts beside the program folder, where the program's drive was";
+    EXPECT_EQ(note(), "※　実行中はＰＣの操作をしないで下さい。");
+
+    choose(medium.path());
+    EXPECT_EQ(folder_text(), medium.path().string());
+    EXPECT_EQ(run(1), "ﾃﾞｰﾀをﾊﾞｯｸｱｯﾌﾟします。\nﾊﾞｯｸｱｯﾌﾟ先は [" + dated().string() + "] ﾌｫﾙﾀﾞ内です。");
+    EXPECT_TRUE(listing(medium.path()).empty()) << "いいえ makes nothing";
+
+    run(0);
+    EXPECT_EQ(note(), "正常終了しました。");
+    EXPECT_TRUE(screen_->isEnabled());
+    EXPECT_EQ(integrity(dated() / "DATA.mdb"), "ok\n");
+    EXPECT_EQ(dump(dated() / "OldDATA.mdb"), dump(old_mdb()));
+
+    const fs::path shots = fs::path(ORVANE_BIN_DIR).parent_path() / "test-output";
+    fs::create_directories(shots);
+    EXPECT_TRUE(screen_->grab().toImage().save(QString::fromStdString((shots / "f_backup.png").string())));
+}
+
+TEST_F(FBackupTest, AFailureIsToldAndTheScreenStaysUsable) {
+    open();
+    const fs::path missing = medium.path() / "not mounted";
+    choose(missing);
+    std::string error;
+    run(0, &error);
+    std::erase(error, '\r');
+    std::erase(error, '\n');
+    EXPECT_NE(error.find("not mounted"), std::string::npos) << error;
+    EXPECT_EQ(note(), "※　実行中はＰＣの操作をしないで下さい。");
+    EXPECT_TRUE(screen_->isEnabled());
+    EXPECT_FALSE(fs::exists(missing));
+}
+
+}  // namespace

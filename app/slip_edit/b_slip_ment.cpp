@@ -1,0 +1,165 @@
+#include "app/slip_edit/b_slip_ment.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
+#include <QScrollBar>
+
+#include "app/core/ignore_failure.h"
+#include "app/core/main_frame.h"
+#include "app/core/slip_records.h"
+#include "app/core/value_routines.h"
+#include "app/slip_entry/slip_controls.h"
+#include "platform/forms/colors.h"
+#include "platform/forms/focus_events.h"
+#include "platform/forms/fonts.h"
+#include "platform/forms/picture_button.h"
+
+namespace orvane {
+
+namespace pf = platform::forms;
+
+namespace {
+
+constexpr pf::OleColor Screen_Grey = pf::rgb(224, 224, 224);
+constexpr pf::OleColor Red = 0x000000FF;
+
+QString qstr(const std::string& text) { return QString::fromStdString(text); }
+
+}  // namespace
+
+B_Slip_Ment::B_Slip_Ment() : Screen("B_Slip_Ment", nullptr, Qt::FramelessWindowHint) {
+    set_mdi_child(true);
+    setAutoFillBackground(true);
+    QPalette grey = palette();
+    grey.setColor(QPalette::Window, pf::to_qcolor(Screen_Grey));
+    setPalette(grey);
+    setFont(pf::screen_font(QStringLiteral("ＭＳ 明朝"), 11.25));
+    set_window_twips(0, 0, Width_Twips, Height_Twips);
+
+    build_slip_line();
+    build_destination_block();
+    build_orderer_block();
+    build_goods_header();
+    build_goods_frame();
+    build_relay_frame();
+    build_button_bar();
+    // Both start hidden; the load shows the parent number of a one-case
+    // relay slip.
+    L_UCHINO->hide();
+    In_UCHINO->hide();
+    connect_fields();
+    Meisai_Reset(meisai_lines_);
+}
+
+B_Slip_Ment::~B_Slip_Ment() = default;
+
+B_Slip_Ment* B_Slip_Ment::Loaded() { return qobject_cast<B_Slip_Ment*>(Screen::find_screen("B_Slip_Ment")); }
+
+Customer_Terms_Block B_Slip_Ment::Terms_Block() const {
+    return {In_CNCD, In_KSHOHO, L_KSHOHO, C_SKHOHO, In_SKHOHO, L_SKHOHO, In_KZHOHO, L_KZHOHO, C_SIME, In_SIME, L_SIME};
+}
+
+void B_Slip_Ment::connect_fields() {
+    // Every write of another collection method, typed or by the program,
+    // changes the terms at once.
+    connect(In_KSHOHO, &In_Numeric::Change, this, Guarded(In_KSHOHO, [this] {
+                changed_.set(In_KSHOHO);
+                Kshoho_Change();
+            }));
+    connect(In_HINMEI, &InText::Change, this, [this] { hinmei_changed_ = true; });
+    pf::on_got_focus(In_HINMEI, [this] { hinmei_changed_ = false; });
+    pf::on_lost_focus(In_HINMEI, Guarded(In_HINMEI, [this] { In_HINMEI_LostFocus(); }));
+    connect(VScroll, &QScrollBar::valueChanged, this, Guarded(VScroll, [this] { VScroll_Change(); }));
+    connect(B1, &QPushButton::clicked, this, Guarded(B1, [this] { B1_Click(); }));
+    connect(B2, &QPushButton::clicked, this, Guarded(B2, [this] { B2_Click(); }));
+    connect(EXIT, &QPushButton::clicked, this, [this] { unload(); });
+}
+
+void B_Slip_Ment::Form_Load() {
+    setEnabled(false);
+    set_window_twips(0, 0, Width_Twips, Height_Twips);
+    // The slip the screen holds, whatever later opens or saves leave in
+    // Slip_Save_Rec.
+    dno_ = Slip_Save_Rec.DNO;
+    urkbn_ = Slip_Save_Rec.URKBN;
+    send_dno_ = Slip_Save_Rec.Send_Dno;
+    scroll_refresh_on_ = true;
+    slip_loaded_ = Slip_Load();
+    Tokuisaki_Item_Visible();
+    if (urkbn_ != 0) {
+        if (Is_Blank(In_Kaiji->Text()) || Is_Blank(In_Cdno->Text())) B5->setEnabled(false);
+    } else {
+        B4->setEnabled(false);
+        B5->setEnabled(false);
+    }
+    setEnabled(true);
+}
+
+void B_Slip_Ment::Form_Activate() {
+    static const char* const captions[] = {" 売上訂正（自店）", " 売上訂正（Ｊ注文）",
+                                           " 売上訂正（Ｊ注文 - １件扱い）"};
+    if (urkbn_ < 0 || urkbn_ > 2) return;
+    if (Main_Frame* frame = Main_Frame::Loaded()) frame->setWindowTitle(QString::fromUtf8(captions[urkbn_]));
+    if (urkbn_ != 0) {
+        pf::set_foreground(L_Tdzip, Red);
+        pf::set_foreground(L_Tdaddr, Red);
+        In_SSchk->show();
+    }
+}
+
+// ---- goods rows ----------------------------------------------------------
+
+void B_Slip_Ment::Row_Show(int row, std::int64_t line) {
+    const auto r = static_cast<std::size_t>(row);
+    const Meisai_Rec& m = meisai_lines_[static_cast<std::size_t>(line)];
+    L_Seq[r]->setText(QString::number(line + 1));
+    In_SHCD[r]->Set_Text(Num_Text(m.SHCD));
+    In_SHNAME[r]->Set_Text(m.SHNAME);
+    In_SU[r]->Set_Text(Num_Text(m.SU));
+    In_TANI[r]->Set_Text(Num_Text(m.TANI));
+    L_TANI[r]->setText(qstr(m.TANINM));
+    In_TANKA[r]->Set_Text(Kingaku_Format(m.TANKA));
+    In_KIN[r]->Set_Text(Kingaku_Format(m.KIN));
+    In_KZKBN[r]->Set_Text(m.KZKBN);
+    L_KZKBN[r]->setText(qstr(m.KZKBNNM));
+}
+
+void B_Slip_Ment::VScroll_Change() {
+    if (!scroll_refresh_on_) return;
+    // Rows past the last line keep what they show.
+    for (int r = 0; r < Rows && Meisai_Exists(meisai_lines_, VScroll->value() + r); ++r)
+        Row_Show(r, VScroll->value() + r);
+}
+
+void B_Slip_Ment::First_Line_Name(const std::string& name) {
+    meisai_lines_.front().SHNAME = name;
+    if (VScroll->value() == 0) In_SHNAME[0]->Set_Text(name);
+}
+
+void B_Slip_Ment::In_HINMEI_LostFocus() {
+    if (!hinmei_changed_ || urkbn_ != 0) return;
+    First_Line_Name(Trim_Text(In_HINMEI->Text()));
+}
+
+void B_Slip_Ment_Show(std::int64_t dno) {
+    B_Slip_Ment* screen = B_Slip_Ment::Loaded();
+    if (screen && screen->Slip_Dno() == dno && screen->Slip_Loaded()) {
+        screen->show_modeless();
+        screen->activate();
+        return;
+    }
+    // Another slip is never shown under this one's number: the screen is
+    // built anew for it.
+    if (screen) screen->unload();
+    screen = new B_Slip_Ment;
+    screen->load();
+    if (!screen->Slip_Loaded()) {
+        screen->unload();
+        return;
+    }
+    screen->show_modeless();
+    screen->activate();
+}
+
+}  // namespace orvane

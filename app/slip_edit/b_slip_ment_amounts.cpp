@@ -1,0 +1,150 @@
+// The orderer's terms and the amounts of the correction screen: the
+// collection method's change, which terms are shown, the line amounts with
+// tax and totals, a typed total taken over by the first line, the relay
+// detail, and the goods name. The arithmetic is the entry screen's
+// (line_amounts.h); this file reads and writes the correction screen's
+// fields around it.
+
+#include <QLabel>
+#include <QScrollBar>
+#include <optional>
+
+#include "app/core/customer_records.h"
+#include "app/core/ignore_failure.h"
+#include "app/core/master_lookup.h"
+#include "app/core/money_range.h"
+#include "app/core/screen_state.h"
+#include "app/core/value_routines.h"
+#include "app/masters/tokuisaki_load.h"
+#include "app/slip_edit/b_slip_ment.h"
+
+namespace orvane {
+
+namespace {
+
+QString qstr(const std::string& text) { return QString::fromStdString(text); }
+
+// The name a code master gives a code, "" when it has none.
+std::string master_name(std::string_view kind, const std::string& code) {
+    return Master_Get(kind, code) ? Value_Text(Master_Result[0]) : std::string();
+}
+
+std::string caption(const QLabel* label) { return Trim_Text(label->text().toStdString()); }
+
+constexpr std::int64_t Cash = 0;
+constexpr std::int64_t Credit = 1;
+
+}  // namespace
+
+// ---- terms ----------------------------------------------------------------
+
+void B_Slip_Ment::Kshoho_Change() {
+    const std::string text = In_KSHOHO->Text();
+    const std::int64_t method = To_Long(text);
+    if (method == Credit) {
+        Ignore_Failure([&] {
+            Tokuisaki_Load(To_Long(In_CNCD->Text()));
+            if (Tokuisaki_Rec.Found) {
+                // Also when the customer's own method is cash: the name
+                // beside the code is the customer's.
+                const Tokuisaki_Record customer = Tokuisaki_Rec;
+                L_KSHOHO->setText(qstr(customer.KSHOHONM));
+                Terms_Of_Customer(Terms_Block(), customer);
+            } else {
+                // No customer to take them from: the terms stay as typed.
+                L_KSHOHO->setText(qstr(master_name("KSHOHO", text)));
+            }
+        });
+    } else {
+        Ignore_Failure([&] {
+            L_KSHOHO->setText(method == Cash && !Trim_Text(text).empty() ? qstr(master_name("KSHOHO", text))
+                                                                         : QString());
+        });
+        Ignore_Failure([&] { Terms_Defaults(Terms_Block()); });
+    }
+    Tokuisaki_Item_Visible();
+    Ignore_Failure([&] { Kingaku_Calc(); });
+}
+
+void B_Slip_Ment::Tokuisaki_Item_Visible() {
+    Ignore_Failure([&] { orvane::Tokuisaki_Item_Visible(Terms_Block()); });
+}
+
+// ---- amounts --------------------------------------------------------------
+
+Tax_Terms B_Slip_Ment::Terms() const { return {To_Long(In_KSHOHO->Text()) == 1, To_Long(In_KZHOHO->Text())}; }
+
+void B_Slip_Ment::Kingaku_Calc() {
+    if (urkbn_ == 0)
+        Total_Calc(-1);
+    else
+        JTotal_Calc(false);
+}
+
+void B_Slip_Ment::Total_Calc(int row) {
+    const int top = VScroll->value();
+    for (std::int64_t i = 0; i <= Meisai_Last(meisai_lines_); ++i) {
+        if (row != -1 && i != top + row) continue;
+        Meisai_Rec& line = meisai_lines_[static_cast<std::size_t>(i)];
+        line.KIN = line.SU * line.TANKA;
+        if (i >= top && i <= top + Rows - 1)
+            In_KIN[static_cast<std::size_t>(i - top)]->Set_Text(Kingaku_Format(line.KIN));
+    }
+    Show_Totals(Lines_Total(meisai_lines_, Terms()));
+}
+
+void B_Slip_Ment::Show_Totals(const Slip_Totals& sum) {
+    In_SHOKEI->Set_Text(Kingaku_Format(sum.total - sum.tax));
+    In_TAX->Set_Text(Kingaku_Format(sum.tax));
+    In_TOTAL->Set_Text(Kingaku_Format(sum.total));
+}
+
+void B_Slip_Ment::Total_Reverse_Calc() {
+    // A total beyond the money range is left as typed; the check refuses it.
+    const std::optional<Currency> typed = Money_Of(In_TOTAL->Text());
+    if (!typed) return;
+    // Unlike the line totals, a credit customer taxed by invoice (tax method
+    // 1) gets no tax here at all, also not on class-0 lines.
+    const Typed_Total_Fit fit = Total_Reverse(meisai_lines_, *typed, Terms());
+    Meisai_Rec& first = meisai_lines_.front();
+    first.SU = fit.su;
+    first.TANKA = fit.tanka;
+    first.KIN = fit.su * fit.tanka;
+    if (VScroll->value() == 0) {
+        In_SU[0]->Set_Text(Kingaku_Format(first.SU));
+        In_TANKA[0]->Set_Text(Kingaku_Format(first.TANKA));
+        In_KIN[0]->Set_Text(Kingaku_Format(first.KIN));
+    }
+    In_SHOKEI->Set_Text(Kingaku_Format(*typed - fit.tax));
+    In_TAX->Set_Text(Kingaku_Format(fit.tax));
+}
+
+bool B_Slip_Ment::JTotal_Calc(bool reverse) {
+    const bool taxable = Relay_Taxable(To_Long(In_KSHOHO->Text()), To_Long(In_KZHOHO->Text()));
+    const std::optional<Currency> goods = Money_Of(In_JTANKA->Text()), fee = Money_Of(In_JTESU->Text()),
+                                  expenses = Money_Of(In_JSHOKEIHI->Text()), total = Money_Of(In_JTOTAL->Text());
+    if (!goods || !fee || !expenses || !total) return false;
+    Relay_Amounts amounts;
+    amounts.quantity = To_Currency(In_JSU->Text());
+    amounts.goods = *goods;
+    amounts.fee = *fee;
+    amounts.expenses = *expenses;
+    amounts.total = *total;
+    const Relay_Amounts r = Relay_Calc(amounts, taxable, reverse);
+    if (!Relay_In_Money_Range(r)) return false;
+    In_JSU->Set_Text(std::to_string(r.quantity));
+    In_JTANKA->Set_Text(Kingaku_Format(r.goods));
+    In_JTESU->Set_Text(Kingaku_Format(r.fee));
+    In_JTAX->Set_Text(Kingaku_Format(r.tax));
+    In_JTOTAL->Set_Text(Kingaku_Format(r.total));
+    return true;
+}
+
+void B_Slip_Ment::Hinmei_Set() {
+    // Usage first, then kind: "お誕生日" and "花束" make "お誕生日花束".
+    const std::string usage = caption(L_YOTO), kind = caption(L_HINSHU);
+    In_HINMEI->Set_Text(usage == kind ? usage : Trim_Text(usage + kind));
+    if (urkbn_ == 0) First_Line_Name(Trim_Text(In_HINMEI->Text()));
+}
+
+}  // namespace orvane

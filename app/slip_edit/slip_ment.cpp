@@ -1,0 +1,93 @@
+#include "app/slip_edit/slip_ment.h"
+
+#include <exception>
+#include <optional>
+#include <string>
+
+#include "app/core/database_paths.h"
+#include "app/core/messages_after_transaction.h"
+#include "app/core/screen_routines.h"
+#include "app/core/slip_records.h"
+#include "app/relay/relay_slip_view.h"
+#include "app/slip_edit/b_slip_ment.h"
+#include "platform/db/database.h"
+#include "platform/forms/screen.h"
+#include "platform/log/log.h"
+
+namespace orvane {
+
+namespace db = platform::db;
+namespace pf = platform::forms;
+
+namespace {
+
+struct Slip_Key {
+    std::int64_t dno = 0;
+    int urkbn = 0;
+    std::int64_t uchino = 0;
+};
+
+std::optional<Slip_Key> Key_Of(db::Database& file, std::int64_t n) {
+    for (const db::Row& row : file.query("SELECT DNO, URKBN, UCHINO FROM T_URIAGE WHERE DNO = ?", {n}))
+        return Slip_Key{row.integer("DNO"), static_cast<int>(row.integer("URKBN")), row.integer("UCHINO")};
+    return std::nullopt;
+}
+
+std::function<void(bool)>& brows_view() {
+    static std::function<void(bool)> show;
+    return show;
+}
+
+void Unload_If_Loaded(const char* name) {
+    if (pf::Screen* screen = pf::Screen::find_screen(name)) screen->unload();
+}
+
+}  // namespace
+
+void Slip_Brows_Open(std::int64_t n) {
+    Slip_Brows_Rec_Clear();
+    if (n == 0) return;
+    std::optional<Slip_Key> key = Key_Of(Data_Db(), n);
+    if (!key && !OldData_Mdb_Path.empty()) {
+        key = Key_Of(OldData_Db(), n);
+        if (key) Slip_Brows_Rec.Archived = 1;
+    }
+    if (!key) return;
+    Slip_Brows_Rec.DNO = key->dno;
+    Slip_Brows_Rec.URKBN = key->urkbn;
+    Slip_Brows_Rec.UCHINO = key->uchino;
+    Slip_Brows_Rec.Send_Locked = Form_Loaded("J_Hachu_Upload") && key->urkbn != 0 ? 0 : -1;
+    // The view is always built anew.
+    Unload_If_Loaded("B_Slip_Brows_Jiten");
+    Unload_If_Loaded("B_Slip_Brows_JFTD");
+    if (brows_view())
+        brows_view()(Slip_Brows_Rec.URKBN != 0);
+    else
+        platform::log::write("slip_edit", "Slip_Brows_Open: no slip view to show slip " + std::to_string(n));
+}
+
+void Slip_Ment_Open(std::int64_t n) {
+    if (n == 0) return;
+    Slip_Save_Rec_Clear();
+    Slip_Save_Rec.DNO = n;
+    std::optional<Slip_Key> key;
+    try {
+        key = Key_Of(Data_Db(), n);
+    } catch (const std::exception& e) {
+        Message_Box_After_Transaction("伝票を読み込めませんでした。\r\n\r\n" + std::string(e.what()), "伝票修正",
+                                      pf::MsgIcon::Exclamation);
+        return;
+    }
+    if (!key) return;
+    Slip_Save_Rec.URKBN = key->urkbn;
+    Slip_Save_Rec.Send_Dno = key->uchino == 0 ? key->dno : key->uchino;
+    B_Slip_Ment_Show(n);
+}
+
+void Set_Slip_Brows_View(std::function<void(bool relay)> show) { brows_view() = std::move(show); }
+
+void Slip_Edit_Install() {
+    Set_Relay_Slip_View([](std::int64_t dno) { Slip_Brows_Open(dno); });
+}
+
+}  // namespace orvane

@@ -1,0 +1,253 @@
+#include "app/slip_edit/slip_update.h"
+
+#include <QWidget>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/core/database_paths.h"
+#include "app/core/date_routines.h"
+#include "app/core/dialogs.h"
+#include "app/core/money_range.h"
+#include "app/core/slip_records.h"
+#include "app/core/value_routines.h"
+#include "app/masters/todoke_load.h"
+#include "app/masters/tokuisaki_balance.h"
+#include "app/masters/tokuisaki_load.h"
+#include "app/slip_entry/relay_line_codes.h"
+#include "app/slip_entry/slip_master_update.h"
+#include "platform/forms/control_names.h"
+#include "platform/forms/control_text.h"
+
+namespace orvane {
+
+namespace db = platform::db;
+
+namespace {
+
+// A control's text as stored: trimmed, "" when blank.
+std::string conv(const Slip_Fields& f, std::string_view name, int index = -1) { return Trim_Text(f.text(name, index)); }
+
+Currency amount(const Slip_Fields& f, std::string_view name) { return To_Currency(f.text(name)); }
+
+bool Is_Relay(int kind) { return kind != 0; }
+
+// What the checks refuse is not stored even when they were passed by: an
+// amount beyond the money range, and a delivery date that is no real day.
+void Refuse_Unstorable(const Slip_Fields& f, const Meisai_Array& lines, int kind) {
+    const std::vector<std::string_view> amounts =
+        Is_Relay(kind) ? std::vector<std::string_view>{"In_JTANKA", "In_JTESU", "In_JSHOKEIHI", "In_JTAX", "In_JTOTAL"}
+                       : std::vector<std::string_view>{"In_SHOKEI", "In_TAX", "In_TOTAL"};
+    for (std::string_view field : amounts)
+        if (!Money_Of(f.text(field)))
+            throw Slip_Refused(std::string(Money_Range_Message) + " (" + std::string(field) + ")");
+    if (Is_Relay(kind) && !Money_In_Range(amount(f, "In_JTANKA") + amount(f, "In_JTESU")))
+        throw Slip_Refused(std::string(Money_Range_Message) + " (In_JTANKA + In_JTESU)");
+    if (!Is_Relay(kind))
+        for (const Meisai_Rec& m : lines)
+            if (!Money_In_Range(m.TANKA) || !Money_In_Range(m.KIN))
+                throw Slip_Refused(std::string(Money_Range_Message) + " (" + m.SHNAME + ")");
+    if (Date_Check(f.text("In_HTDATE", 0), f.text("In_HTDATE", 1), f.text("In_HTDATE", 2)) != 1)
+        throw Slip_Refused("日付がｴﾗｰです。");
+}
+
+void Insert_Line(db::Database& data, std::int64_t dno, std::int64_t eda, std::int64_t shcd, const std::string& shname,
+                 std::int64_t su, std::int64_t tani, Currency tanka, Currency kin, std::int64_t kzkbn) {
+    data.execute(
+        "INSERT INTO T_URIAGES (DNO, EDA, SHCD, SHNAME, SU, TANI, TANKA, KIN, KZKBN) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        {dno, eda, shcd, shname, su, tani, tanka, kin, kzkbn});
+}
+
+// Every line with an amount or a name, numbered from 1 without gaps for the
+// lines left out.
+void Write_Own_Shop_Lines(db::Database& data, std::int64_t dno, const Meisai_Array& lines) {
+    std::int64_t eda = 0;
+    for (const Meisai_Rec& m : lines) {
+        if (m.KIN == 0 && Is_Blank(m.SHNAME)) continue;
+        const std::string kzkbn = Trim_Text(m.KZKBN);
+        Insert_Line(data, dno, ++eda, To_Long(m.SHCD), Trim_Text(m.SHNAME), m.SU, To_Long(m.TANI), m.TANKA, m.KIN,
+                    kzkbn.empty() ? 1 : To_Long(kzkbn));
+    }
+}
+
+// The goods line always, the fee and expenses lines at their own numbers
+// when they are not 0.
+void Write_Relay_Lines(db::Database& data, std::int64_t dno, const Slip_Fields& f) {
+    const Currency goods = amount(f, "In_JTANKA"), fee = amount(f, "In_JTESU"), expenses = amount(f, "In_JSHOKEIHI");
+    Insert_Line(data, dno, Relay_Goods_Line, 0, conv(f, "In_HINMEI"), To_Long(f.text("In_JSU")),
+                To_Long(f.text("In_JTANI")), goods, goods, 0);
+    if (fee != 0) Insert_Line(data, dno, Relay_Fee_Line, Relay_Fee_Code, Relay_Fee_Name, 1, 0, fee, fee, 0);
+    if (expenses != 0)
+        Insert_Line(data, dno, Relay_Expenses_Line, Relay_Expenses_Code, Relay_Expenses_Name, 1, 0, expenses, expenses,
+                    1);
+}
+
+// The destination code the slip refers to: the master written from the
+// slip, or, when the master is not to be touched, the typed code only while
+// that destination exists.
+std::int64_t Todoke_Code(const Slip_Fields& f) {
+    if (Slip_Save_Rec.Todoke_Mode != 2) return Todoke_Save_From_Slip(f);
+    const std::int64_t typed = To_Long(f.text("In_TDCD"));
+    return Todoke_Is_Free(typed) ? 0 : typed;
+}
+
+std::int64_t Tokuisaki_Code(const Slip_Fields& f) {
+    if (Slip_Save_Rec.Tokuisaki_Mode != 2) return Tokuisaki_Save_From_Slip(f);
+    const std::int64_t typed = To_Long(f.text("In_CNCD"));
+    return Tokuisaki_Is_Free(typed) ? 0 : typed;
+}
+
+db::Value Date_Value(const std::optional<Date>& d) { return d ? db::Value(Date_Db_Text(*d)) : db::Value(db::Null{}); }
+
+struct Stored_State {
+    std::int64_t customer = 0;  // CNCD before the update
+    bool sent = false;          // SSDATE holds a date
+};
+
+// The header row as it is before the update, inside the transaction;
+// refused when it has gone.
+Stored_State Stored_Before(db::Database& data, std::int64_t dno) {
+    for (const db::Row& row : data.query("SELECT CNCD, SSDATE FROM T_URIAGE WHERE DNO = ?", {dno}))
+        return {row.integer("CNCD"), !Trim_Text(row.text("SSDATE")).empty()};
+    throw Slip_Refused(Slip_Vanished_Message);
+}
+
+void Write_Header(db::Database& data, const Slip_Fields& f, std::int64_t dno, int kind, const Stored_State& before,
+                  std::int64_t tdcd, std::int64_t cncd) {
+    const bool relay = Is_Relay(kind);
+    const Currency shokei = relay ? amount(f, "In_JTANKA") + amount(f, "In_JTESU") : amount(f, "In_SHOKEI");
+    const Currency tax = amount(f, relay ? "In_JTAX" : "In_TAX");
+    const Currency total = amount(f, relay ? "In_JTOTAL" : "In_TOTAL");
+    const std::optional<Date> htdate =
+        Date_Make(f.text("In_HTDATE", 0), f.text("In_HTDATE", 1), f.text("In_HTDATE", 2));
+    const Date today = Today();
+    std::int64_t uchino = dno;
+    if (kind == 2 && !conv(f, "In_UCHINO").empty()) uchino = To_Long(f.text("In_UCHINO"));
+
+    std::vector<std::pair<const char*, db::Value>> columns = {
+        {"URKBN", std::int64_t{kind}},
+        {"TDCD", tdcd},
+        {"TDNAME", conv(f, "In_TDNAME")},
+        {"TDZIP", conv(f, "In_TDZIP")},
+        {"TDADDR", conv(f, "In_TDADDR")},
+        {"TDTEL1", conv(f, "In_TDTEL1")},
+        {"TDTEL2", conv(f, "In_TDTEL2")},
+        {"TDTEL3", conv(f, "In_TDTEL3")},
+        {"TDBIKO", conv(f, "In_TDBIKO")},
+        {"CNCD", cncd},
+        {"CNNAME", conv(f, "In_CNNAME")},
+        {"CNZIP", conv(f, "In_CNZIP")},
+        {"CNADDR", conv(f, "In_CNADDR")},
+        {"CNTEL1", conv(f, "In_CNTEL1")},
+        {"CNTEL2", conv(f, "In_CNTEL2")},
+        {"CNTEL3", conv(f, "In_CNTEL3")},
+        {"KSHOHO", To_Long(f.text("In_KSHOHO"))},
+        {"HINSHU", To_Long(f.text("In_HINSHU"))},
+        {"YOTO", To_Long(f.text("In_YOTO"))},
+        {"HINMEI", conv(f, "In_HINMEI")},
+        {"SHOKEI", shokei},
+        {"KZGAKU", std::int64_t{0}},
+        {"TAX", tax},
+        {"TOTAL", total},
+        {"HTDATE", Date_Value(htdate)},
+    };
+    // A delivery still to come is not delivered; a past one keeps its flag.
+    if (htdate && *htdate > today) columns.emplace_back("HTFLG", std::int64_t{0});
+    columns.insert(columns.end(), {{"HTTIME", conv(f, "In_HTTIME")},
+                                   {"KSDATE", Date_Db_Text(today)},
+                                   {"ONO", conv(f, "In_ONO")},
+                                   {"FDBUN", conv(f, "In_FDBUN")},
+                                   {"BIKO", conv(f, relay ? "In_JBiko" : "In_Biko")},
+                                   {"YOUCD", relay ? conv(f, "In_Youcd") : std::string()},
+                                   {"TOKI1", conv(f, "In_TOKI", 0)},
+                                   {"TOKI2", conv(f, "In_TOKI", 1)},
+                                   {"TOKI3", conv(f, "In_TOKI", 2)},
+                                   {"UCHINO", uchino}});
+    // The ticked box turns a sent slip into an unsent one and the other way.
+    if (f.text("In_SSchk") == "1")
+        columns.emplace_back("SSDATE", before.sent ? db::Value(db::Null{}) : db::Value(Date_Db_Text(today)));
+
+    std::string sql = "UPDATE T_URIAGE SET ";
+    std::vector<db::Value> values;
+    for (const auto& [column, value] : columns) {
+        if (!values.empty()) sql += ", ";
+        sql.append(column).append(" = ?");
+        values.push_back(value);
+    }
+    sql += " WHERE DNO = ?";
+    values.emplace_back(dno);
+    data.execute(sql, values);
+}
+
+std::function<void()>& list_refresh() {
+    static std::function<void()> refresh;
+    return refresh;
+}
+
+}  // namespace
+
+void Slip_Update(const Slip_Fields& fields, const Meisai_Array& lines) {
+    const std::int64_t dno = Slip_Save_Rec.DNO;
+    const int kind = Slip_Save_Rec.URKBN;
+    Refuse_Unstorable(fields, lines, kind);
+
+    db::Database& data = Data_Db();
+    db::Transaction tx = data.begin(db::TxMode::Immediate);
+    const Stored_State before = Stored_Before(data, dno);
+    data.execute("DELETE FROM T_URIAGES WHERE DNO = ?", {dno});
+    if (Is_Relay(kind))
+        Write_Relay_Lines(data, dno, fields);
+    else
+        Write_Own_Shop_Lines(data, dno, lines);
+    const std::int64_t tdcd = Todoke_Code(fields);
+    const std::int64_t cncd = Tokuisaki_Code(fields);
+    Write_Header(data, fields, dno, kind, before, tdcd, cncd);
+    // Both balances, inside the transaction: a slip moved from one customer
+    // to another leaves neither balance counting it wrongly.
+    if (cncd != 0) Tokuisaki_Zan_Update(cncd);
+    if (before.customer != 0 && before.customer != cncd) Tokuisaki_Zan_Update(before.customer);
+    tx.commit();
+}
+
+bool B_Slip_Ment_Update(QWidget* form, const Meisai_Array& lines) {
+    Hourglass(-1);
+    try {
+        Slip_Fields fields = Slip_Fields::From_Form(form);
+        if (const QWidget* box = platform::forms::find_control(form, "In_SSchk"))
+            fields.set("In_SSchk", box->property("checked").toBool() ? "1" : "0");
+        Slip_Update(fields, lines);
+    } catch (const Slip_Refused& e) {
+        Hourglass(0);
+        std::string message = e.what();
+        Err_Dialog_Show(message, platform::forms::find_control(form, "B1"), Place_Above_Left_Aligned);
+        return false;
+    } catch (...) {
+        Fatal_Error("B_Slip_Ment_Update");
+    }
+    Slip_List_Refresh();
+    Hourglass(0);
+    return true;
+}
+
+std::int64_t Slip_Delete(std::int64_t dno) {
+    db::Database& data = Data_Db();
+    db::Transaction tx = data.begin(db::TxMode::Immediate);
+    const std::optional<db::Value> stored = data.scalar("SELECT CNCD FROM T_URIAGE WHERE DNO = ?", {dno});
+    if (!stored) return 0;
+    const std::int64_t customer = To_Long(From_Db(*stored));
+    data.execute("DELETE FROM T_URIAGES WHERE DNO = ?", {dno});
+    data.execute("DELETE FROM T_URIAGE WHERE DNO = ?", {dno});
+    if (customer != 0) Tokuisaki_Zan_Update(customer);
+    tx.commit();
+    return customer;
+}
+
+void Set_Slip_List_Refresh(std::function<void()> refresh) { list_refresh() = std::move(refresh); }
+
+void Slip_List_Refresh() {
+    if (list_refresh()) list_refresh()();
+}
+
+}  // namespace orvane

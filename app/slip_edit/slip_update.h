@@ -1,0 +1,55 @@
+#pragma once
+// Writing a corrected slip back, and deleting a slip, on DATA.mdb.
+//
+// The update keeps the slip's number and kind, rewrites all its lines,
+// edits its header row in place, registers or changes the destination and
+// customer masters as the save options chose, and recomputes the balance of
+// the customer now on the slip and of the one it had before. The delete
+// removes the header row and every line and recomputes the customer's
+// balance. Each runs in one immediate transaction: a failure at any point,
+// or the process dying, leaves the slip, its lines, the masters and the
+// balances as they were.
+
+#include <cstdint>
+#include <functional>
+
+#include "app/slip_entry/meisai_lines.h"
+#include "app/slip_entry/slip_insert.h"
+#include "app/slip_entry/slip_insert_fields.h"
+
+class QWidget;
+
+namespace orvane {
+
+// The message of a slip whose header row has gone (deleted at another
+// station) by the time it is saved.
+inline constexpr const char* Slip_Vanished_Message = "この伝票は削除されているため、更新できません。";
+
+// Writes slip Slip_Save_Rec.DNO of kind Slip_Save_Rec.URKBN from the field
+// texts (the correction screen's names; "In_SSchk" "1" when the sent-state
+// box is ticked) and, for an own-shop slip, `lines`. Reads
+// Slip_Save_Rec.Todoke_Mode and Tokuisaki_Mode (2: leave the master alone).
+// Raises Slip_Refused, before anything is written, for amounts beyond the
+// money range or a delivery date that is no real day, and for a slip whose
+// header row is gone (Slip_Vanished_Message; nothing is written then);
+// database failures raise platform::db::DbError.
+void Slip_Update(const Slip_Fields& fields, const Meisai_Array& lines);
+
+// The screen's save: Slip_Update on the fields of `form` with the hourglass.
+// True when the slip was written. A refused slip is told beside the form's
+// B1 and answers false; any other failure ends the program through the
+// fatal-error report ("B_Slip_Ment_Update").
+bool B_Slip_Ment_Update(QWidget* form, const Meisai_Array& lines);
+
+// Deletes slip `dno` with its lines and recomputes the balance of its
+// customer; returns that customer's code (0 for a walk-in orderer or when
+// the slip had gone already, which deletes nothing). Database failures
+// raise platform::db::DbError.
+std::int64_t Slip_Delete(std::int64_t dno);
+
+// The slip list's refresh after a slip was changed or deleted (installed by
+// the slip list; until then nothing is refreshed).
+void Set_Slip_List_Refresh(std::function<void()> refresh);
+void Slip_List_Refresh();
+
+}  // namespace orvane
