@@ -208,6 +208,10 @@ public:
     // a click, a new search text).
     void ClearFindHit();
 
+    // The frame's timer: a download's progress to the status bar, and its
+    // end (held while the host has frozen events) opened as the document
+    // and handed to the frame's result slot.
+    void PollDownload();
     // A download ended (the frame's timer calls it on the window's thread).
     void OnDownloadFinished(int worker_status, int open_result);
     std::int32_t ReadyState() const { return ready_state_; }

@@ -6,6 +6,7 @@
 #include <QStatusBar>
 #include <QTimerEvent>
 
+#include "controls/view/document_downloader.h"
 #include "controls/view/fv_view_ctrl.h"
 #include "controls/view/page_tool_bar.h"
 #include "controls/view/scale_tool_bar.h"
@@ -174,7 +175,10 @@ void CFvViewFrame::UpdateCommands() {
 
 void CFvViewFrame::OnFrameTimer() {
     UpdateCommands();
-    if (download_pending_.exchange(false)) control_->OnDownloadFinished(download_status_, download_open_result_);
+    control_->PollDownload();
+    // While the host has frozen events its DownLoaded waits.
+    if (CDownloadGate::Instance().IsOpen() && download_pending_.exchange(false))
+        control_->OnDownloadFinished(download_status_, download_open_result_);
     if (ready_pending_) {
         ready_pending_ = false;
         if (ready_state_ != control_->ReadyState()) control_->ChangeReadyState(ready_state_);
