@@ -64,7 +64,7 @@ bool CPagePrintSetup::Prepare(CPageSettings* settings, CFvViewCtrl& control, con
             client->GetPrinterDevMode(name, &printer_mode);
             if (printer_mode != nullptr && (job != nullptr || info.IsOpen())) {
                 DevMode = *printer_mode;
-                if (ApplyPrintMode(name, job, info)) {
+                if (ApplyPrintMode(*printer, job, info)) {
                     ReadDeviceMetrics(job != nullptr ? job->DC() : info.DC());
                     ComputeFitScale();
                     return true;
@@ -98,11 +98,19 @@ void CPagePrintSetup::CopyFromPageSettings(const CPageSettings* settings) {
     DocumentPrintScale = settings->PrintScale > 0 ? settings->PrintScale : 100;
 }
 
-bool CPagePrintSetup::ApplyPrintMode(const std::string& printer_name, pp::PrintJob* job, pp::InfoContext& info) {
+bool CPagePrintSetup::ApplyPrintMode(fvcore::CXPrinter& printer, pp::PrintJob* job, pp::InfoContext& info) {
     pp::DevMode& dm = *DevMode;
+    const std::string printer_name = printer.PrinterName();
     std::string port;
     control_->PrintersClient()->GetPrinterPort(printer_name, &port);
-    ResolvePaper(printer_name, port);
+    // The papers as the printer object read them: a page asks the spooler
+    // nothing unless a form is to be added. The page set-up registers a
+    // form for a paper the printer lacks whatever the host's switch says.
+    const std::optional<pp::PrinterInfo>& read = printer.DriverInfo();
+    if (!read) return false;
+    const std::unique_ptr<fvcore::CPrinterPapers> papers = printer.Papers();
+    papers->AutoForm = 1;
+    ResolvePaper(*papers);
 
     const std::int32_t mode = control_->GetPrintMode();
     const bool documents_paper = mode == folPrintDocumentSetting || mode == folPrintAllReflectSetting;
@@ -116,8 +124,7 @@ bool CPagePrintSetup::ApplyPrintMode(const std::string& printer_name, pp::PrintJ
         PaperCode = dm.paper_size;
         Orientation = mode == folPrintJustFitToDriverSetting ? DocumentOrientation : dm.orientation;
         std::string own_name;
-        if (fvcore::CPrinterPapers(printer_name, port).FindPaper(PaperCode, nullptr, nullptr, &own_name))
-            PaperNameText = own_name;
+        if (papers->FindPaper(PaperCode, nullptr, nullptr, &own_name)) PaperNameText = own_name;
     }
 
     dm.paper_size = static_cast<std::int16_t>(PaperCode);
@@ -146,12 +153,10 @@ bool CPagePrintSetup::ApplyPrintMode(const std::string& printer_name, pp::PrintJ
             platform::log::write("FvView", "the printer's page was not set for paper " + std::to_string(PaperCode));
         return true;
     }
-    return info.Open(printer_name, dm);
+    return info.Open(*read, dm);
 }
 
-void CPagePrintSetup::ResolvePaper(const std::string& printer_name, const std::string& port) {
-    fvcore::CPrinterPapers papers(printer_name, port);
-    papers.AutoForm = control_->GetAutoAddForm() ? 1 : 0;
+void CPagePrintSetup::ResolvePaper(fvcore::CPrinterPapers& papers) {
     const int code = static_cast<int>(settings_->PaperSize);
     const int width = settings_->PaperWidth;
     const int length = settings_->PaperLength;

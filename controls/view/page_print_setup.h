@@ -27,6 +27,11 @@ class InfoContext;
 class PrintJob;
 }  // namespace platform::printing
 
+namespace fvcore {
+class CPrinterPapers;
+class CXPrinter;
+}  // namespace fvcore
+
 namespace fv {
 
 class CFvViewCtrl;
@@ -72,9 +77,9 @@ private:
     // The document paper matched to the printer's papers and the device
     // mode set by PrintMode; the device context (the job's, else `info`'s)
     // is reset with it. False when the context cannot take it.
-    bool ApplyPrintMode(const std::string& printer_name, platform::printing::PrintJob* job,
+    bool ApplyPrintMode(fvcore::CXPrinter& printer, platform::printing::PrintJob* job,
                         platform::printing::InfoContext& info);
-    void ResolvePaper(const std::string& printer_name, const std::string& port);
+    void ResolvePaper(fvcore::CPrinterPapers& papers);
     void ReadDeviceMetrics(platform::gdi::DeviceContext& dc);
     void ComputeFitScale();
 
