@@ -8,6 +8,7 @@
 // matched to on a printer.
 #include <unistd.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -25,8 +26,10 @@
 #include "controls/view/printing_dialog.h"
 #include "controls/view/tests/view_test_support.h"
 #include "controls/view/view_frame.h"
+#include "controls/view/view_ids.h"
 #include "controls/view/view_view.h"
 #include "platform/automation/dispatch_binding.h"
+#include "platform/forms/dialog_script.h"
 
 namespace fv::testing {
 namespace {
@@ -344,6 +347,39 @@ TEST_F(ViewPrintTest, ThePrinterChosenInTheSetupPrintsTheNextJob) {
     pdf = Printed(title);
     ASSERT_TRUE(pdf);
     ExpectSizes(*pdf, {kA4, kA5Turned, kB5, kUser, kA4});
+}
+
+// The first paint hands the page's paper to the current printer, the
+// window's printer set-up that of the page shown; lengths go in the
+// control's unit (hundredths of a millimetre, then millimetres).
+TEST_F(ViewPrintTest, ThePagesPaperReachesThePrinterInTheControlsUnit) {
+    Open(mixed);
+    const auto printer = host_->get("Printer").to_dispatch();
+    EXPECT_EQ(printer->get("PaperSize").to_i4(), 9);
+    EXPECT_NEAR(printer->get("PaperWidth").to_i4(), 21000, 10);
+    EXPECT_NEAR(printer->get("PaperLength").to_i4(), 29700, 10);
+
+    host_->put("Page", pa::Variant(std::int32_t{2}));
+    host_->put("Unit", pa::Variant(std::int32_t{0}));  // millimetres
+    WhenDialogShows([](QDialog& dialog) { dialog.reject(); });
+    Control().Frame()->Command(kCmdPrinterSetup)->trigger();
+    EXPECT_EQ(printer->get("PaperSize").to_i4(), 11);
+    EXPECT_EQ(printer->get("Orientation").to_i4(), 2);
+    EXPECT_NEAR(printer->get("PaperWidth").to_i4(), 148, 1);
+    EXPECT_NEAR(printer->get("PaperLength").to_i4(), 210, 1);
+    EXPECT_FALSE(Control().PrinterChosen());
+}
+
+// The window's print command tells why nothing was printed.
+TEST_F(ViewPrintTest, ThePrintCommandTellsWhyNothingPrinted) {
+    Open(mixed);
+    for (std::int32_t page = 1; page <= kMixedPages; ++page)
+        Document()->put("PrintPage", {pa::Variant(page)}, pa::Variant(false));
+    platform::forms::DialogScript script;
+    script.answer(platform::forms::MsgResult::Ok);
+    Control().Frame()->Command(kCmdPrint)->trigger();
+    ASSERT_EQ(script.shown().size(), 1u);
+    EXPECT_EQ(script.shown()[0].text, "印刷対象ページがありません。");
 }
 
 // What PrintOut answers before a job starts.
