@@ -49,6 +49,9 @@ struct CFindState {
     std::string HitLayerName;
     std::string HitObjectName;
     std::int32_t HitPosition = -1;
+    // The object as the search met it. Only the document printer's last
+    // page is kept, so this is never followed: the hit is found again on
+    // its page by layer, name and place.
     FvObject* HitObject = nullptr;
     std::int32_t HitRow = -1;
     std::int32_t HitColumn = -1;

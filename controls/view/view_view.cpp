@@ -275,7 +275,7 @@ void CFvViewView::ScrollTo(int x, int y) {
 
 // A click takes away the highlight of the last find hit.
 void CFvViewView::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && control_ != nullptr && control_->FindState().HitObject != nullptr) {
+    if (event->button() == Qt::LeftButton && control_ != nullptr && control_->FindState().HitLength > 0) {
         control_->ClearFindHit();
         control_->UpdateAllViews(kHintFull);
     }

@@ -200,6 +200,7 @@ TEST_F(ViewDownloadTest, HttpDownloadsReportEveryEnd) {
     EXPECT_EQ(OpenPages(), kPages);
     EXPECT_EQ(host_->get("Page").to_i4(), 1);
     EXPECT_EQ(host_->get("DocumentFileName").to_string(), url);
+    EXPECT_EQ(Control().GetDocumentTitle(), "doc.cid");
     // The control was ready before; the download changes nothing there.
     EXPECT_TRUE(sink_->ready_states.empty());
     EXPECT_EQ(testsupport::read_file(peer_dir_ / "http" / "accept-0"), "application/x-fvviwer, */*");

@@ -377,6 +377,7 @@ TEST_F(ViewPrintTest, ThePrintCommandTellsWhyNothingPrinted) {
         Document()->put("PrintPage", {pa::Variant(page)}, pa::Variant(false));
     platform::forms::DialogScript script;
     script.answer(platform::forms::MsgResult::Ok);
+    EXPECT_EQ(Control().GetDocumentTitle(), "mixed.cid");
     Control().Frame()->Command(kCmdPrint)->trigger();
     ASSERT_EQ(script.shown().size(), 1u);
     EXPECT_EQ(script.shown()[0].text, "印刷対象ページがありません。");
