@@ -4,9 +4,11 @@
 
 #include "app/core/startup.h"
 #include "app/masters/masters_menu.h"
+#include "app/online/inquiry_mail.h"
 #include "app/online/live_update.h"
 #include "app/online/member_list_download.h"
 #include "app/online/online_services.h"
+#include "app/online/support_transfer.h"
 #include "app/receivables/receivables_menu.h"
 #include "app/relay/relay_menu.h"
 #include "app/settings/maintenance_actions.h"
@@ -28,6 +30,10 @@ QWidget& settings_screen(QWidget& button) {
 void Settings_Online_Install() {
     orvane::Set_Settings_Action("S5", [](QWidget& button) { orvane::Live_Update_Run(settings_screen(button)); });
     orvane::Set_Settings_Action("S7", [](QWidget& button) { orvane::Member_List_Download(settings_screen(button)); });
+    orvane::Set_Settings_Action("S4", [](QWidget& button) { orvane::Inquiry_Mail(settings_screen(button)); });
+    orvane::Set_Settings_Action("BOPEN", [](QWidget& button) { orvane::Support_Open(settings_screen(button)); });
+    orvane::Set_Settings_Action("S8", [](QWidget& button) { orvane::Support_Upload_Ask(settings_screen(button)); });
+    orvane::Set_Settings_Action("S9", [](QWidget& button) { orvane::Support_Download_Ask(settings_screen(button)); });
 }
 
 }  // namespace
