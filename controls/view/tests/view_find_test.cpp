@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -206,6 +207,31 @@ TEST_F(ViewFindTest, APageChangeOrAClosedDocumentEndsTheLastHit) {
         EXPECT_EQ(Result(method), folViewErrNotOpenDocument) << method;
     // The search text stays for the next document.
     EXPECT_EQ(Control().FindState().SearchText, "花束");
+}
+
+// The search shows the document's file and the page it reads in its
+// progress dialog; Cancel there, between pages 1 and 2, ends the step as a
+// miss though page 2 holds the text; the next step finds it.
+TEST_F(ViewFindTest, ACancelledSearchIsAMiss) {
+    Search("無し");
+    std::string shown_file, shown_page;
+    const auto progress = [this] { return Control().WindowWidget()->findChild<QDialog*>("SearchProgress"); };
+    // Events run before each page is read: the first time before page 1,
+    // the second before page 2.
+    QTimer::singleShot(0, [&] {
+        ASSERT_NE(progress(), nullptr);
+        EXPECT_TRUE(progress()->isVisible());
+        shown_file = progress()->findChild<QLabel*>("5000")->text().toStdString();
+        QTimer::singleShot(0, [&] {
+            shown_page = progress()->findChild<QLabel*>("5001")->text().toStdString();
+            progress()->findChild<QPushButton*>("2")->click();
+        });
+    });
+    EXPECT_EQ(Step("FindNext"), kMiss);
+    EXPECT_EQ(shown_file, searched);
+    EXPECT_EQ(shown_page, "1/2");
+    EXPECT_EQ(progress(), nullptr);
+    EXPECT_EQ(Step("FindNext"), (Hit{2, "下題", -1, -1, 0}));
 }
 
 // Without a search text FindNext opens the dialog; Next searches with what
