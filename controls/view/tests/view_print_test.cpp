@@ -14,6 +14,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTimer>
 #include <functional>
 #include <optional>
@@ -347,6 +348,42 @@ TEST_F(ViewPrintTest, ThePrinterChosenInTheSetupPrintsTheNextJob) {
     pdf = Printed(title);
     ASSERT_TRUE(pdf);
     ExpectSizes(*pdf, {kA4, kA5Turned, kB5, kUser, kA4});
+}
+
+// An empty printer name prints on the current printer; the print dialog
+// prints the pages chosen in it on the printer chosen in it, which stays
+// the current printer, and leaves the host's marks as they were.
+TEST_F(ViewPrintTest, ThePrintDialogChoosesThePrinterAndThePages) {
+    Open(mixed);
+    host_->put("PrintMode", pa::Variant(std::int32_t{folPrintDriverSetting}));
+    UsePrinter("Orvane_A5");
+    std::string title = Title("current");
+    ASSERT_EQ(PrintOut("", title), 0);
+    auto pdf = Printed(title);
+    ASSERT_TRUE(pdf);
+    ExpectSizes(*pdf, {kA5, kA5, kA5, kA5, kA5});
+
+    WhenDialogShows([](QDialog& dialog) {
+        auto* list = dialog.findChild<QComboBox*>(fvcore::CPrinterSetupDialog::kPrinterListPrint);
+        const int a4 = list->findText("Orvane_PDF");
+        list->setCurrentIndex(a4);
+        emit list->activated(a4);
+        dialog.findChild<QSpinBox*>(fvcore::CPrinterSetupDialog::kFromPage)->setValue(2);
+        dialog.findChild<QSpinBox*>(fvcore::CPrinterSetupDialog::kToPage)->setValue(3);
+        dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    sink_->events.clear();
+    title = Title("dialog");
+    ASSERT_EQ(PrintOut("", title, 1), 0);
+    EXPECT_EQ(sink_->events, EveryPage(kMixedPages));
+    pdf = Printed(title);
+    ASSERT_TRUE(pdf);
+    ExpectSizes(*pdf, {kA4, kA4});
+    EXPECT_NE(pdf->texts[0].find("横長の頁"), std::string::npos);
+    EXPECT_NE(pdf->texts[1].find('3'), std::string::npos);
+    EXPECT_EQ(host_->get("Printer").to_dispatch()->get("PrinterName").to_string(), "Orvane_PDF");
+    for (std::int32_t page = 1; page <= kMixedPages; ++page)
+        EXPECT_TRUE(Document()->get("PrintPage", {pa::Variant(page)}).to_bool()) << page;
 }
 
 // The first paint hands the page's paper to the current printer, the
