@@ -81,6 +81,8 @@ void CFvViewView::DrawPage(gdi::DeviceContext& dc, std::int32_t page, double sca
         back_color = GetPageBackColor(page);
     } catch (const std::exception& e) {
         platform::log::write("FvView", "page " + std::to_string(page) + " not drawn: " + e.what());
+        // A print job must not pass a page it could not draw as printed.
+        if (printing) throw;
         return;
     }
     const CViewProperties& props = control_->Properties();
@@ -118,6 +120,7 @@ void CFvViewView::DrawPage(gdi::DeviceContext& dc, std::int32_t page, double sca
         printer->DrawPageContents(dc, page, Point{0, 0});
     } catch (const std::exception& e) {
         platform::log::write("FvView", "page " + std::to_string(page) + " drawn in part: " + e.what());
+        if (printing) throw;
     }
 
     if (!printing && props.ShowFormFrame) {

@@ -17,6 +17,7 @@
 #include <QSpinBox>
 #include <QTimer>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <sstream>
 
@@ -29,6 +30,9 @@
 #include "controls/view/view_frame.h"
 #include "controls/view/view_ids.h"
 #include "controls/view/view_view.h"
+#include "controls/view/x_document.h"
+#include "engine/docprint/document_printer.h"
+#include "engine/document/file/document_file.h"
 #include "platform/automation/dispatch_binding.h"
 #include "platform/forms/dialog_script.h"
 
@@ -433,6 +437,21 @@ TEST_F(ViewPrintTest, PrintOutRefusesWhatItCannotPrint) {
     Control().SetPrintPermitted(false);
     EXPECT_EQ(PrintOut("", Title("forbidden")), folViewErrPrintNotPermitted);
     EXPECT_TRUE(sink_->events.empty());
+}
+
+// A page that cannot be read while the job runs (its place in the
+// document's data lost) ends the job with nothing printed; the pages
+// before it are not passed on, and the document stays open.
+TEST_F(ViewPrintTest, APageThatCannotBeReadEndsTheJob) {
+    Open(mixed);
+    CDocumentFile& file = Control().Document().Printer()->GetDocument();
+    file.PageIndex().Entries[2].Position = std::numeric_limits<std::int32_t>::max();
+    const std::string title = Title("unreadable");
+    EXPECT_EQ(PrintOut("Orvane_PDF", title), folViewErrReadDocument);
+    EXPECT_EQ(sink_->events, EveryPage(2));
+    EXPECT_FALSE(Printed(title));
+    EXPECT_EQ(Control().Document().State(), CXDocument::kOpen);
+    EXPECT_EQ(Document()->get("AllPages").to_i4(), kMixedPages);
 }
 
 // How each page's paper is matched to a printer's papers, as the page view
