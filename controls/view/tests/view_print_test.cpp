@@ -439,19 +439,36 @@ TEST_F(ViewPrintTest, PrintOutRefusesWhatItCannotPrint) {
     EXPECT_TRUE(sink_->events.empty());
 }
 
-// A page that cannot be read while the job runs (its place in the
-// document's data lost) ends the job with nothing printed; the pages
-// before it are not passed on, and the document stays open.
-TEST_F(ViewPrintTest, APageThatCannotBeReadEndsTheJob) {
-    Open(mixed);
-    CDocumentFile& file = Control().Document().Printer()->GetDocument();
-    file.PageIndex().Entries[2].Position = std::numeric_limits<std::int32_t>::max();
-    const std::string title = Title("unreadable");
-    EXPECT_EQ(PrintOut("Orvane_PDF", title), folViewErrReadDocument);
-    EXPECT_EQ(sink_->events, EveryPage(2));
-    EXPECT_FALSE(Printed(title));
-    EXPECT_EQ(Control().Document().State(), CXDocument::kOpen);
-    EXPECT_EQ(Document()->get("AllPages").to_i4(), kMixedPages);
+// Data of the document that cannot be read while the job runs ends the
+// job with nothing printed, and the document stays open: a page whose place
+// is lost (the job stops at it), and the font table the first drawing of a
+// page reads (the job stops at page 1).
+TEST_F(ViewPrintTest, DataThatCannotBeReadEndsTheJob) {
+    const struct {
+        const char* what;
+        std::function<void(CDocumentFile&)> damage;
+        int pages_done;
+    } cases[] = {
+        {"page 3",
+         [](CDocumentFile& file) { file.PageIndex().Entries[2].Position = std::numeric_limits<std::int32_t>::max(); },
+         2},
+        {"font table",
+         [](CDocumentFile& file) { file.Header().FontTablePosition = std::numeric_limits<std::uint32_t>::max(); }, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Opened without a paint: nothing of the document drawn yet.
+        Result("CloseDocument");
+        ASSERT_EQ(Result("OpenDocument", {pa::Variant(mixed)}), 0);
+        c.damage(Control().Document().Printer()->GetDocument());
+        sink_->events.clear();
+        const std::string title = Title("unreadable");
+        EXPECT_EQ(PrintOut("Orvane_PDF", title), folViewErrReadDocument);
+        EXPECT_EQ(sink_->events, EveryPage(c.pages_done));
+        EXPECT_FALSE(Printed(title));
+        EXPECT_EQ(Control().Document().State(), CXDocument::kOpen);
+        EXPECT_EQ(Document()->get("AllPages").to_i4(), kMixedPages);
+    }
 }
 
 // How each page's paper is matched to a printer's papers, as the page view
