@@ -150,4 +150,6 @@ const Table T_NYUKIN_ARCHIVE{"T_NYUKIN", kNyukinArchive};
 const Table T_URIKAKE{"T_URIKAKE", kUrikake};
 const Table T_TEIKI{"T_TEIKI", kTeiki};
 
+const Index T_URIAGE_SORT1{"T_URIAGE_SORT1", "T_URIAGE", "SORT1 DESC, DNO"};
+
 }  // namespace orvane::schema::tables

@@ -95,6 +95,12 @@ TEST_F(OlderFiles, SlipsSortUnderTheirOwnNumberOrTheirGroupsParent) {
               (Lines{"18120001|18120001", "18120002|18120001"}));
     // The print copy gets the column but no fill.
     EXPECT_EQ(lines(temp_, "SELECT quote(SORT1) FROM T_URIAGE"), Lines{"NULL"});
+    // The slip list's order has its index in the live file and the archive.
+    for (const auto& file : {data_, old_})
+        EXPECT_EQ(lines(file, "SELECT name || ' ' || \"desc\" FROM pragma_index_xinfo('T_URIAGE_SORT1') WHERE key"),
+                  (Lines{"SORT1 1", "DNO 0"}))
+            << file;
+    EXPECT_EQ(lines(temp_, "SELECT count(*) FROM pragma_index_list('T_URIAGE')"), Lines{"0"});
 }
 
 TEST_F(OlderFiles, TaxClassesAndLayoutPatternsAreEstablished) {
