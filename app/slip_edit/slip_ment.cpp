@@ -5,11 +5,14 @@
 #include <string>
 
 #include "app/core/database_paths.h"
+#include "app/core/menu_entries.h"
 #include "app/core/messages_after_transaction.h"
 #include "app/core/screen_routines.h"
 #include "app/core/slip_records.h"
 #include "app/relay/relay_slip_view.h"
+#include "app/slip_edit/b_slip_list.h"
 #include "app/slip_edit/b_slip_ment.h"
+#include "app/slip_edit/slip_update.h"
 #include "platform/db/database.h"
 #include "platform/forms/screen.h"
 #include "platform/log/log.h"
@@ -88,6 +91,10 @@ void Set_Slip_Brows_View(std::function<void(bool relay)> show) { brows_view() = 
 
 void Slip_Edit_Install() {
     Set_Relay_Slip_View([](std::int64_t dno) { Slip_Brows_Open(dno); });
+    Set_Menu_Opener(Menu_Slip_List, B_Slip_List_Show);
+    Set_Slip_List_Refresh([] {
+        if (B_Slip_List* list = B_Slip_List::Loaded()) list->Refresh_In_Place();
+    });
 }
 
 }  // namespace orvane

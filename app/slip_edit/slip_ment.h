@@ -9,6 +9,9 @@
 
 namespace orvane {
 
+// The menu bar's entry of the slip list.
+inline constexpr int Menu_Slip_List = 2;
+
 // Shows slip n read-only: Slip_Brows_Rec is filled from DATA.mdb, else from
 // OldDATA.mdb (Archived 1), and the relay view (a relay slip) or the
 // own-shop view is shown anew. A relay slip may be sent from its view only
@@ -31,7 +34,8 @@ void Slip_Ment_Open(std::int64_t n);
 // B_Slip_Brows_Jiten.
 void Set_Slip_Brows_View(std::function<void(bool relay)> show);
 
-// Hooks the slip correction into the program: the relay screens' slip
+// Hooks the slip correction into the program: the menu's slip list (entry
+// 2), refreshed after a correction or a delete; the relay screens' slip
 // views open through Slip_Brows_Open.
 void Slip_Edit_Install();
 
