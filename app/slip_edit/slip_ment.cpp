@@ -10,6 +10,8 @@
 #include "app/core/screen_routines.h"
 #include "app/core/slip_records.h"
 #include "app/relay/relay_slip_view.h"
+#include "app/slip_edit/b_slip_brows_jftd.h"
+#include "app/slip_edit/b_slip_brows_jiten.h"
 #include "app/slip_edit/b_slip_list.h"
 #include "app/slip_edit/b_slip_ment.h"
 #include "app/slip_edit/slip_update.h"
@@ -63,10 +65,15 @@ void Slip_Brows_Open(std::int64_t n) {
     // The view is always built anew.
     Unload_If_Loaded("B_Slip_Brows_Jiten");
     Unload_If_Loaded("B_Slip_Brows_JFTD");
-    if (brows_view())
-        brows_view()(Slip_Brows_Rec.URKBN != 0);
-    else
-        platform::log::write("slip_edit", "Slip_Brows_Open: no slip view to show slip " + std::to_string(n));
+    const bool relay = Slip_Brows_Rec.URKBN != 0;
+    if (brows_view()) {
+        brows_view()(relay);
+        return;
+    }
+    pf::Screen* view = relay ? static_cast<pf::Screen*>(new B_Slip_Brows_JFTD) : new B_Slip_Brows_Jiten;
+    view->load();
+    view->show_modeless();
+    view->activate();
 }
 
 void Slip_Ment_Open(std::int64_t n) {

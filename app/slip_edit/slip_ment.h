@@ -28,10 +28,8 @@ void Slip_Brows_Open(std::int64_t n);
 // nothing. A database that cannot be read is told in a message box.
 void Slip_Ment_Open(std::int64_t n);
 
-// The read-only views' show (installed by the slip views; until then
-// Slip_Brows_Open fills Slip_Brows_Rec and writes to the log that no view
-// could be shown). `relay` chooses B_Slip_Brows_JFTD over
-// B_Slip_Brows_Jiten.
+// Another show of the read-only views in place of B_Slip_Brows_JFTD (a relay
+// slip) and B_Slip_Brows_Jiten; empty: those two again.
 void Set_Slip_Brows_View(std::function<void(bool relay)> show);
 
 // Hooks the slip correction into the program: the menu's slip list (entry
