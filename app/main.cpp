@@ -8,10 +8,12 @@
 #include "app/online/member_list_download.h"
 #include "app/online/online_services.h"
 #include "app/receivables/receivables_menu.h"
+#include "app/relay/browser/i_browser.h"
 #include "app/relay/relay_menu.h"
 #include "app/settings/maintenance_actions.h"
 #include "app/settings/settings_actions.h"
 #include "app/settings/settings_menu.h"
+#include "app/slip_edit/relay_inquiry.h"
 #include "app/slip_edit/slip_ment.h"
 #include "app/slip_entry/slip_entry_menu.h"
 #include "platform/forms/screen.h"
@@ -41,6 +43,7 @@ int main(int argc, char** argv) {
     orvane::Receivables_Menu_Install();
     orvane::Relay_Menu_Install();
     orvane::Slip_Edit_Install();
+    orvane::Set_Relay_Inquiry_Show(orvane::i_Browser_Show);
     orvane::Settings_Menu_Install();
     orvane::Maintenance_Actions_Install();
     orvane::Online_Install();

@@ -41,8 +41,10 @@ Filter_Conditions conditions_of(const Slip_List_Filters& f) {
 
 // The rows of one file. The live file's credit slips of a closed month may
 // no longer change; nothing in the archive may.
-std::string rows_of(const std::string& file, bool archive, const Filter_Conditions& c) {
-    const std::string rd = archive ? "1" : "CASE WHEN T.KSHOHO = 1 AND substr(T.HTDATE, 1, 7) <= ? THEN 1 ELSE 0 END";
+std::string rows_of(const std::string& file, bool archive, bool with_state, const Filter_Conditions& c) {
+    const std::string rd = archive      ? "1"
+                           : with_state ? "CASE WHEN T.KSHOHO = 1 AND substr(T.HTDATE, 1, 7) <= ? THEN 1 ELSE 0 END"
+                                        : "0";
     return "SELECT T.DNO, K.URKBNNM, replace(substr(T.HTDATE, 1, 10), '-', '/') AS HTDATE_TEXT, T.CNCD, T.CNNAME, "
            "T.TDNAME, T.HINMEI, T.TOTAL, T.URKBN, " +
            rd + " AS RD, T.SORT1 FROM " + file + ".T_URIAGE AS T LEFT JOIN main.M_URKBN AS K ON K.URKBN = T.URKBN" +
@@ -59,31 +61,34 @@ void append(std::vector<db::Value>& to, const std::vector<db::Value>& from) {
 
 }  // namespace
 
-List_Query Slip_List_Query(const Slip_List_Filters& filters, Date closed_month) {
+List_Query Slip_List_Query(const Slip_List_Filters& filters, std::optional<Date> closed_month) {
     const Filter_Conditions c = conditions_of(filters);
     const std::string archive = Attached_Archive::Schema;
-    // "yyyy-mm" of the closed month, compared with the delivery date's.
-    const std::string closed = Date_Db_Text(closed_month).substr(0, 7);
+    const bool with_state = closed_month.has_value();
     List_Query q;
+    const auto add_live = [&] {
+        // "yyyy-mm" of the closed month, compared with the delivery date's.
+        if (with_state) q.params.push_back(Date_Db_Text(*closed_month).substr(0, 7));
+        append(q.params, c.params());
+    };
     switch (filters.Rows) {
     case Slip_List_Rows::Current:
-        q.sql = rows_of("main", false, c) + " ORDER BY T.SORT1 DESC, T.DNO";
-        q.params.push_back(closed);
-        append(q.params, c.params());
+        q.sql = rows_of("main", false, with_state, c) + " ORDER BY T.SORT1 DESC, T.DNO";
+        add_live();
         q.count_sql = "SELECT " + count_of("main", c);
         q.count_params = c.params();
         break;
     case Slip_List_Rows::Archive:
-        q.sql = rows_of(archive, true, c) + " ORDER BY T.SORT1 DESC, T.DNO";
+        q.sql = rows_of(archive, true, with_state, c) + " ORDER BY T.SORT1 DESC, T.DNO";
         q.params = c.params();
         q.count_sql = "SELECT " + count_of(archive, c);
         q.count_params = c.params();
         break;
     case Slip_List_Rows::All:
         // Each file in the list's order, merged: no sort of the whole.
-        q.sql = rows_of("main", false, c) + " UNION ALL " + rows_of(archive, true, c) + " ORDER BY SORT1 DESC, DNO";
-        q.params.push_back(closed);
-        append(q.params, c.params());
+        q.sql = rows_of("main", false, with_state, c) + " UNION ALL " + rows_of(archive, true, with_state, c) +
+                " ORDER BY SORT1 DESC, DNO";
+        add_live();
         append(q.params, c.params());
         q.count_sql = "SELECT " + count_of("main", c) + " + " + count_of(archive, c);
         q.count_params = c.params();

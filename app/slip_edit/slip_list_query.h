@@ -12,6 +12,7 @@
 // The rows come with a count statement of their own: counting the sorted
 // union of both files would read every row in order.
 
+#include <optional>
 #include <string>
 
 #include "app/core/value.h"
@@ -40,6 +41,7 @@ struct Slip_List_Filters {
 
 // `closed_month` is the last month the month-end close has closed
 // (System_Rec.GTDATE): live credit slips delivered in it or before get RD 1.
-List_Query Slip_List_Query(const Slip_List_Filters& filters, Date closed_month);
+// Without it (the copy picker, which offers every slip) live slips get 0.
+List_Query Slip_List_Query(const Slip_List_Filters& filters, std::optional<Date> closed_month);
 
 }  // namespace orvane

@@ -10,11 +10,13 @@
 #include "app/core/screen_routines.h"
 #include "app/core/slip_records.h"
 #include "app/relay/relay_slip_view.h"
+#include "app/slip_edit/b_copy_list.h"
 #include "app/slip_edit/b_slip_brows_jftd.h"
 #include "app/slip_edit/b_slip_brows_jiten.h"
 #include "app/slip_edit/b_slip_list.h"
 #include "app/slip_edit/b_slip_ment.h"
 #include "app/slip_edit/slip_update.h"
+#include "app/slip_entry/slip_services.h"
 #include "platform/db/database.h"
 #include "platform/forms/screen.h"
 #include "platform/log/log.h"
@@ -99,6 +101,7 @@ void Set_Slip_Brows_View(std::function<void(bool relay)> show) { brows_view() = 
 void Slip_Edit_Install() {
     Set_Relay_Slip_View([](std::int64_t dno) { Slip_Brows_Open(dno); });
     Set_Menu_Opener(Menu_Slip_List, B_Slip_List_Show);
+    Installed_Slip_Services().B_Copy_List = B_Copy_List::Show;
     Set_Slip_List_Refresh([] {
         if (B_Slip_List* list = B_Slip_List::Loaded()) list->Refresh_In_Place();
     });

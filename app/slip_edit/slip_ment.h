@@ -33,8 +33,8 @@ void Slip_Ment_Open(std::int64_t n);
 void Set_Slip_Brows_View(std::function<void(bool relay)> show);
 
 // Hooks the slip correction into the program: the menu's slip list (entry
-// 2), refreshed after a correction or a delete; the relay screens' slip
-// views open through Slip_Brows_Open.
+// 2), refreshed after a correction or a delete; the slip entry's copy
+// picker; the relay screens' slip views open through Slip_Brows_Open.
 void Slip_Edit_Install();
 
 }  // namespace orvane
