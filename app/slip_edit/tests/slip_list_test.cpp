@@ -6,14 +6,21 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QLabel>
 #include <QRadioButton>
+#include <algorithm>
 
 #include "app/core/database_paths.h"
 #include "app/core/menu_entries.h"
+#include "app/core/slip_records.h"
 #include "app/masters/tests/screen_helpers.h"
 #include "app/receivables/tests/screen_fixture.h"
+#include "app/slip_edit/b_copy_list.h"
 #include "app/slip_edit/b_slip_list.h"
+#include "app/slip_edit/b_slip_ment.h"
 #include "app/slip_edit/slip_ment.h"
+#include "app/slip_entry/b_slip_main.h"
+#include "app/slip_entry/slip_services.h"
 #include "platform/forms/box_control.h"
 #include "platform/forms/control_text.h"
 #include "platform/forms/grid.h"
@@ -281,6 +288,131 @@ TEST_F(SlipList, PrintAsksWithThePageCountAndPrintsEveryRowUnderItsHeader) {
         EXPECT_TRUE(found) << cells[0] << " " << cells[1] << "\n" << text;
         if (found) from = line_start;
     }
+}
+
+// The road of a correction: the list's row opens the correction screen, the
+// save without print closes it, and the list shows the change at once in
+// the rows it showed.
+TEST_F(SlipList, APickedRowIsCorrectedSavedAndTheListFollows) {
+    data(
+        "UPDATE T_URIAGE SET HINSHU = 2, YOTO = 1, TDADDR = '東京都港区2', HTDATE = '2010-01-25' "
+        "WHERE DNO = 110010002;"
+        "INSERT INTO T_URIAGES (DNO, EDA, SHNAME, SU, TANI, TANKA, KIN, KZKBN) VALUES "
+        "(110010002, 1, 'アレンジ', 1, 1, 3000, 3000, 0);");
+    B_Slip_List* list = open_list();
+    ASSERT_NE(list, nullptr);
+    pf::Grid* grid = list->vaSpread1();
+    const int row = grid->SearchCol(1, 1, grid->MaxRows(), "110010002");
+    ASSERT_GT(row, 0);
+    emit grid->RowPick(2, row);
+    settle();
+    B_Slip_Ment* ment = B_Slip_Ment::Loaded();
+    ASSERT_NE(ment, nullptr) << "a slip that may change opens for correction";
+    EXPECT_EQ(ment->Slip_Dno(), 110010002);
+    pf::set_control_text(ment->control("In_TDNAME"), "田中一郎");
+    {
+        pf::DialogScript script;
+        std::vector<std::string> told;
+        script.act([&](QWidget& dialog) {
+            if (QWidget* balloon = dialog.findChild<QLabel*>(QStringLiteral("lblMessageCaption")))
+                told.push_back(pf::control_text(balloon));
+            pf::click_control(dialog, "B1");  // the save options as offered: no print
+        });
+        pf::click_control(*ment, "B1");
+        settle();
+        EXPECT_TRUE(told.empty()) << told.front();
+        EXPECT_EQ(script.unanswered(), 0u);
+    }
+    settle();
+    EXPECT_EQ(B_Slip_Ment::Loaded(), nullptr) << "saved without print: the screen closes";
+    EXPECT_EQ(data("SELECT TDNAME FROM T_URIAGE WHERE DNO = 110010002;"), "田中一郎");
+    EXPECT_EQ(B_Slip_List::Loaded(), list);
+    EXPECT_EQ(grid->GetText(6, row), "田中一郎") << "the list shows the change at once";
+}
+
+TEST_F(SlipList, YellowRowsOpenTheReadOnlyViewOfTheirKind) {
+    struct Case {
+        const char* number;
+        int rows;
+        const char* view;
+        std::vector<const char*> captions;
+    };
+    const Case cases[] = {
+        {"110010001", 0, "B_Slip_Brows_Jiten", {"o_Tukisime"}},
+        {"109040002", 1, "B_Slip_Brows_JFTD", {"o_Kako"}},
+        {"108120001", 2, "B_Slip_Brows_JFTD", {"o_Tukisime", "o_Ikenatukai"}},
+    };
+    B_Slip_List* list = open_list();
+    ASSERT_NE(list, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.number);
+        list->control_as<QRadioButton>("In_Rd", c.rows)->click();
+        settle();
+        pf::Grid* grid = list->vaSpread1();
+        const int row = grid->SearchCol(1, 1, grid->MaxRows(), c.number);
+        ASSERT_GT(row, 0);
+        emit grid->RowPick(1, row);
+        settle();
+        EXPECT_EQ(B_Slip_Ment::Loaded(), nullptr);
+        pf::Screen* view = pf::Screen::find_screen(c.view);
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(pf::control_text(view->control("In_Dno")), c.number);
+        for (const char* caption : {"o_Tukisime", "o_Seikyusumi", "o_Kako", "o_Ikenatukai"}) {
+            const bool expected = std::find_if(c.captions.begin(), c.captions.end(), [&](const char* e) {
+                                      return std::string_view(e) == caption;
+                                  }) != c.captions.end();
+            QWidget* label = view->control(caption);
+            EXPECT_EQ(label && label->isVisibleTo(view), expected) << caption;
+        }
+        if (std::string_view(c.view) == "B_Slip_Brows_JFTD")
+            EXPECT_FALSE(view->control("B1")->isEnabled()) << "opened from the list: no send";
+        view->unload();
+        settle();
+    }
+}
+
+// The copy picker of the slip entry: the orderer's history from the name
+// typed on the entry screen, over both files, newest first; a pick (here an
+// archived slip) hands its number to the entry screen, which copies it.
+TEST_F(SlipList, TheCopyPickerFindsTheOrderersHistoryAndHandsThePickToTheEntry) {
+    B_Slip_Main& entry = B_Slip_Main_Show();
+    settle();
+    pf::set_control_text(entry.control("In_CNNAME"), " 花店 ");
+    std::vector<std::string> listed;
+    {
+        pf::DialogScript script;
+        script.act([&](QWidget& window) {
+            auto* picker = qobject_cast<B_Copy_List*>(&window);
+            ASSERT_NE(picker, nullptr);
+            EXPECT_EQ(Copy_Dno, 0);
+            picker->control_as<QRadioButton>("In_Rd", 2)->click();
+            pf::click_control(window, "B4");
+            settle();
+            EXPECT_EQ(pf::control_text(picker->control("In_CName")), "花店");
+            listed = column(picker->vaSpread1(), 1);
+            const int row = picker->vaSpread1()->SearchCol(1, 1, picker->vaSpread1()->MaxRows(), "109040001");
+            emit picker->vaSpread1()->RowPick(1, 0);  // the header picks nothing
+            emit picker->vaSpread1()->RowPick(1, row);
+        });
+        pf::click_control(entry, "B3");
+        settle();
+        EXPECT_EQ(script.unanswered(), 0u);
+    }
+    EXPECT_EQ(listed, (std::vector<std::string>{"110010003", "110010001", "109040001"}));
+    EXPECT_EQ(Copy_Dno, 109040001);
+    EXPECT_EQ(pf::control_text(entry.control("In_TDNAME")), "佐藤様") << "the archived slip copied";
+    EXPECT_EQ(pf::control_text(entry.control("In_HINMEI")), "お供え");
+
+    // Closed without a pick: nothing is handed over, the entry keeps its text.
+    pf::set_control_text(entry.control("In_TDNAME"), "入力中");
+    {
+        pf::DialogScript script;
+        script.act([](QWidget& window) { pf::click_control(window, "EXIT"); });
+        pf::click_control(entry, "B3");
+        settle();
+    }
+    EXPECT_EQ(Copy_Dno, 0);
+    EXPECT_EQ(pf::control_text(entry.control("In_TDNAME")), "入力中");
 }
 
 }  // namespace
