@@ -12,7 +12,7 @@
 #include "app/receivables/archive_reader.h"
 #include "app/receivables/drop_down_filter.h"
 #include "app/receivables/list_screen_parts.h"
-#include "app/slip_edit/slip_list_colors.h"
+#include "app/slip_edit/slip_list_grid.h"
 #include "app/slip_entry/b_slip_main.h"
 #include "platform/db/database.h"
 #include "platform/forms/control_names.h"
@@ -36,17 +36,7 @@ constexpr int kKindCol = 2;
 QString qtext(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 std::vector<pf::GridColumn> columns() {
-    using K = pf::GridCellKind;
-    std::vector<pf::GridColumn> c = {
-        {"伝票番号", "DNO", 10.5, K::Number},
-        {"区分", "URKBNNM", 12},
-        {"配達日", "HTDATE_TEXT", 10.5},
-        {"ｺｰﾄﾞ", "CNCD", 7.5, K::Number},
-        {"ご注文主", "CNNAME", 23.5},
-        {"お届け先", "TDNAME", 23.5},
-        {"品名", "HINMEI", 21},
-        {"総額", "TOTAL", 11, K::Amount},
-    };
+    std::vector<pf::GridColumn> c = Slip_List_Columns();
     for (std::size_t i = 0; i < c.size(); ++i) c[i].fill_event = i + 1 == kKindCol;
     return c;
 }
@@ -54,6 +44,8 @@ std::vector<pf::GridColumn> columns() {
 }  // namespace
 
 B_Copy_List::B_Copy_List() : Picker_Window("B_Copy_List", " ｺﾋﾟｰ一覧", 9420, columns()) {
+    // The list's face, so that the columns stand under their filters.
+    vaSpread1()->setFont(pf::screen_font(QStringLiteral("ＭＳ ゴシック"), 9));
     In_Rd_ = Rows_Choice(this, 1230, 30);
     connect(In_Rd_, &QButtonGroup::idClicked, this, [this](int) {
         Ignore_Failure([this] { B_Copy_List_Refresh(); });

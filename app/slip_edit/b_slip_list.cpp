@@ -13,7 +13,7 @@
 #include "app/receivables/archive_reader.h"
 #include "app/receivables/drop_down_filter.h"
 #include "app/receivables/list_screen_parts.h"
-#include "app/slip_edit/slip_list_colors.h"
+#include "app/slip_edit/slip_list_grid.h"
 #include "app/slip_edit/slip_ment.h"
 #include "platform/db/database.h"
 #include "platform/forms/colors.h"
@@ -37,19 +37,9 @@ QString qtext(std::string_view s) { return QString::fromUtf8(s.data(), static_ca
 // The columns stand under the filters of the same field, whose captions
 // they are. URKBN and RD are read by the colours and the pick, not shown.
 std::vector<pf::GridColumn> list_columns() {
-    using K = pf::GridCellKind;
-    std::vector<pf::GridColumn> columns = {
-        {"伝票番号", "DNO", 10.5, K::Number},
-        {"区分", "URKBNNM", 12},
-        {"配達日", "HTDATE_TEXT", 10.5},
-        {"ｺｰﾄﾞ", "CNCD", 7.5, K::Number},
-        {"ご注文主", "CNNAME", 23.5},
-        {"お届け先", "TDNAME", 23.5},
-        {"品名", "HINMEI", 21},
-        {"総額", "TOTAL", 11, K::Amount},
-        {"", "URKBN", 0, K::Number},
-        {"", "RD", 0, K::Number},
-    };
+    std::vector<pf::GridColumn> columns = Slip_List_Columns();
+    columns.push_back({"", "URKBN", 0, pf::GridCellKind::Number});
+    columns.push_back({"", "RD", 0, pf::GridCellKind::Number});
     for (std::size_t c = 0; c < columns.size(); ++c) {
         columns[c].hidden = c + 1 >= static_cast<std::size_t>(B_Slip_List::Urkbn_Col);
         columns[c].fill_event = c + 1 == static_cast<std::size_t>(B_Slip_List::Rd_Col);

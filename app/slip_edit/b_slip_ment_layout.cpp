@@ -96,15 +96,15 @@ void B_Slip_Ment::build_slip_line() {
     In_UCHINO = Numeric(this, "In_UCHINO", No_Index, {9840, Y, 1440, H}, 10);
 
     constexpr int Y2 = 495;
-    Caption(this, "Label1", 3, "登　録　日", {60, Y2, 870, H});
-    L_JCDATE = value_box(this, "L_JCDATE", {960, Y2, 1050, H});
-    Caption(this, "Label1", 4, "更　新　日", {2610, Y2, 870, H});
-    L_KSDATE = value_box(this, "L_KSDATE", {3495, Y2, 1050, H});
-    Caption(this, "Label1", 5, "送　信　日", {5220, Y2, 870, H});
-    L_SSDATE = value_box(this, "L_SSDATE", {6120, Y2, 1050, H});
+    Caption(this, "Label1", 3, "登　録　日", {60, Y2, 1020, H});
+    L_JCDATE = value_box(this, "L_JCDATE", {1110, Y2, 1050, H});
+    Caption(this, "Label1", 4, "更　新　日", {2610, Y2, 1020, H});
+    L_KSDATE = value_box(this, "L_KSDATE", {3645, Y2, 1050, H});
+    Caption(this, "Label1", 5, "送　信　日", {5220, Y2, 1020, H});
+    L_SSDATE = value_box(this, "L_SSDATE", {6270, Y2, 1050, H});
     In_SSchk = new QCheckBox(this);
     pf::name_control(In_SSchk, "In_SSchk");
-    pf::set_geometry_twips(In_SSchk, 7320, Y2, 2400, H);
+    pf::set_geometry_twips(In_SSchk, 7470, Y2, 2400, H);
     In_SSchk->setFont(pf::screen_font(QStringLiteral("ＭＳ ゴシック"), 9.75));
     In_SSchk->setFocusPolicy(Qt::ClickFocus);
     In_SSchk->hide();

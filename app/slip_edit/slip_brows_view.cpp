@@ -129,12 +129,12 @@ void Slip_Brows_View::build_header() {
     Show_Only(In_Httime);
 
     constexpr int Y2 = 495;
-    Caption(this, "Label1", 3, "登　録　日", {60, Y2, 870, H});
-    L_JCDATE = value_box(this, "L_JCDATE", {960, Y2, 1050, H});
-    Caption(this, "Label1", 4, "請　求　日", {2610, Y2, 870, H});
-    L_SKDATE = value_box(this, "L_SKDATE", {3495, Y2, 1050, H});
-    Caption(this, "Label1", 5, "更　新　日", {5760, Y2, 870, H});
-    L_KSDATE = value_box(this, "L_KSDATE", {6660, Y2, 1050, H});
+    Caption(this, "Label1", 3, "登　録　日", {60, Y2, 1020, H});
+    L_JCDATE = value_box(this, "L_JCDATE", {1110, Y2, 1050, H});
+    Caption(this, "Label1", 4, "請　求　日", {2610, Y2, 1020, H});
+    L_SKDATE = value_box(this, "L_SKDATE", {3645, Y2, 1050, H});
+    Caption(this, "Label1", 5, "更　新　日", {5760, Y2, 1020, H});
+    L_KSDATE = value_box(this, "L_KSDATE", {6810, Y2, 1050, H});
 }
 
 void Slip_Brows_View::build_blocks() {
