@@ -175,6 +175,12 @@ void B_Slip_List::Row_Pick(int row) {
 
 void B_Slip_List::Open_Fresh() { B_Slip_List_Show(); }
 
+void Slip_List_Front_When_Closed(pf::Screen* screen) {
+    QObject::connect(screen, &pf::Screen::Unloaded, [] {
+        if (B_Slip_List* list = B_Slip_List::Loaded()) list->activate();
+    });
+}
+
 void B_Slip_List_Show() {
     auto* list = new B_Slip_List;
     list->load();

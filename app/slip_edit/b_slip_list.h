@@ -67,4 +67,9 @@ private:
 // Opens the list as a child of the frame: what menu entry 2 opens.
 void B_Slip_List_Show();
 
+// A screen opened over the list (the correction screen, a slip view) gives
+// the front back to the list when it closes, and the list names itself in
+// the frame's caption again.
+void Slip_List_Front_When_Closed(platform::forms::Screen* screen);
+
 }  // namespace orvane

@@ -11,6 +11,7 @@
 #include "app/core/main_frame.h"
 #include "app/core/slip_records.h"
 #include "app/core/value_routines.h"
+#include "app/slip_edit/b_slip_list.h"
 #include "app/slip_entry/slip_controls.h"
 #include "platform/forms/colors.h"
 #include "platform/forms/focus_events.h"
@@ -160,6 +161,7 @@ void B_Slip_Ment_Show(std::int64_t dno) {
     // built anew for it.
     if (screen) screen->unload();
     screen = new B_Slip_Ment;
+    Slip_List_Front_When_Closed(screen);
     screen->load();
     if (!screen->Slip_Loaded()) {
         screen->unload();

@@ -73,6 +73,7 @@ void Slip_Brows_Open(std::int64_t n) {
         return;
     }
     pf::Screen* view = relay ? static_cast<pf::Screen*>(new B_Slip_Brows_JFTD) : new B_Slip_Brows_Jiten;
+    Slip_List_Front_When_Closed(view);
     view->load();
     view->show_modeless();
     view->activate();
