@@ -2,11 +2,19 @@
 
 #include <QApplication>
 
+#include "app/core/engine_registration.h"
+#include "app/core/program_folder.h"
+#include "app/core/program_services.h"
+#include "app/core/report_draw.h"
+#include "app/core/settings.h"
 #include "app/core/startup.h"
 #include "app/masters/masters_menu.h"
+#include "app/masters/tokuisaki_ment_services.h"
+#include "app/online/inquiry_mail.h"
 #include "app/online/live_update.h"
 #include "app/online/member_list_download.h"
 #include "app/online/online_services.h"
+#include "app/online/support_transfer.h"
 #include "app/receivables/receivables_menu.h"
 #include "app/relay/browser/i_browser.h"
 #include "app/relay/relay_menu.h"
@@ -17,6 +25,7 @@
 #include "app/slip_edit/slip_ment.h"
 #include "app/slip_entry/slip_entry_menu.h"
 #include "platform/forms/screen.h"
+#include "platform/printing/printers.h"
 
 namespace {
 
@@ -30,6 +39,10 @@ QWidget& settings_screen(QWidget& button) {
 void Settings_Online_Install() {
     orvane::Set_Settings_Action("S5", [](QWidget& button) { orvane::Live_Update_Run(settings_screen(button)); });
     orvane::Set_Settings_Action("S7", [](QWidget& button) { orvane::Member_List_Download(settings_screen(button)); });
+    orvane::Set_Settings_Action("S4", [](QWidget& button) { orvane::Inquiry_Mail(settings_screen(button)); });
+    orvane::Set_Settings_Action("BOPEN", [](QWidget& button) { orvane::Support_Open(settings_screen(button)); });
+    orvane::Set_Settings_Action("S8", [](QWidget& button) { orvane::Support_Upload_Ask(settings_screen(button)); });
+    orvane::Set_Settings_Action("S9", [](QWidget& button) { orvane::Support_Download_Ask(settings_screen(button)); });
 }
 
 }  // namespace
@@ -44,7 +57,17 @@ int main(int argc, char** argv) {
     orvane::Relay_Menu_Install();
     orvane::Slip_Edit_Install();
     orvane::Set_Relay_Inquiry_Show(orvane::i_Browser_Show);
+    // The customer detail screen's ledger opens the read-only slip view.
+    orvane::Set_Ment_Slip_View(orvane::Slip_Brows_Open);
     orvane::Settings_Menu_Install();
+    // Every print goes through the drawing control on the menu bar, made
+    // from the engine libraries beside the program: a new or moved program
+    // folder registers them when the menu bar is made.
+    orvane::Set_Report_Draw_Factory([](QWidget& host) {
+        orvane::Engine_Libraries_Register(orvane::Program_Folder());
+        return orvane::Report_Draw_Make(host);
+    });
+    orvane::Set_Default_Printer_Source([] { return platform::printing::DefaultPrinterName(); });
     orvane::Maintenance_Actions_Install();
     orvane::Online_Install();
     Settings_Online_Install();

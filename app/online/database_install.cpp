@@ -13,9 +13,7 @@ namespace orvane {
 namespace fs = std::filesystem;
 namespace db = platform::db;
 
-namespace {
-
-void require_sound_database(const fs::path& file) {
+void Require_Sound_Database(const fs::path& file) {
     std::string report;
     try {
         db::Database checked(file, db::OpenMode::ReadOnly);
@@ -30,10 +28,8 @@ void require_sound_database(const fs::path& file) {
     if (report != "ok") Local_Failure(file.filename().string() + " はデータベースとして読めません: " + report);
 }
 
-}  // namespace
-
 void Install_Database(const fs::path& from, const fs::path& to) {
-    require_sound_database(from);
+    Require_Sound_Database(from);
     Close_Databases();
     db::FileLock mark;
     std::error_code ec;

@@ -6,6 +6,10 @@
 
 namespace orvane {
 
+// Raises Local_Failure unless `file` opens as a database and passes SQLite's
+// quick check (a download cut short, or no database at all, does not).
+void Require_Sound_Database(const std::filesystem::path& file);
+
 // Replaces the database file `to` with `from` (Install_File), but only when
 // `from` is a sound database and no one has `to` open: the program's own
 // connections are closed first, and the file's in-use mark is held while it

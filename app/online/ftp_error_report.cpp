@@ -21,8 +21,11 @@ std::string ftp_error_text(long number) {
 }
 
 std::string ftp_error_message(long number, const std::string& description) {
+    return numbered_error_message(number, ftp_error_text(number), description);
+}
+
+std::string numbered_error_message(long number, const std::string& text, const std::string& description) {
     if (number == 0) return {};
-    const std::string text = ftp_error_text(number);
     const std::string head = "[" + std::to_string(number) + "]";
     return text.empty() ? head + description : head + text + "\r\n" + description;
 }

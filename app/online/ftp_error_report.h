@@ -18,6 +18,8 @@ std::string ftp_error_text(long number);
 // "[n]text", a line break and the description; without a text "[n]" and the
 // description; nothing for 0.
 std::string ftp_error_message(long number, const std::string& description);
+// The same with a text of the caller's own table.
+std::string numbered_error_message(long number, const std::string& text, const std::string& description);
 
 // Aborts `ftp` and shows the message beside `target` (placement 28).
 void Ftp_Error_Report(platform::net::FtpClient& ftp, long number, const std::string& description, QWidget* target);

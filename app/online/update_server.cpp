@@ -28,6 +28,16 @@ void Connect_Update_Account(platform::net::FtpClient& ftp, long mode) {
     ftp.connect(server.host, server.update_user, server.password, "", server.port);
 }
 
+void Connect_Support_Account(platform::net::FtpClient& ftp) {
+    ftp.abort();
+    ftp.set_timeout(std::chrono::seconds(10));
+    ftp.set_mode(1);
+    const UpdateServer& server = update_server();
+    ftp.set_tls(server.support_tls);
+    ftp.set_ca_file(server.ca_file);
+    ftp.connect(server.host, server.support_user, server.password, "", server.port);
+}
+
 UpdateFileKind update_file_kind(const std::string& name, bool folder) {
     if (folder) return UpdateFileKind::None;
     const std::string lowered = listing_name(name);

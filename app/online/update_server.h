@@ -6,9 +6,7 @@
 
 #include <string>
 
-namespace platform::net {
-class FtpClient;
-}
+#include "platform/net/ftp.h"
 
 namespace orvane {
 
@@ -18,6 +16,11 @@ struct UpdateServer {
     std::string update_user = "orvupdate";
     std::string support_user = "orvsupport";
     std::string password = "Fl0wer-Upd8";
+    // The support account carries the shop's databases: only over TLS,
+    // which the maker's server offers, with its certificate checked against
+    // the trusted authorities (a file of them, or the system's when empty).
+    platform::net::FtpClient::Tls support_tls = platform::net::FtpClient::Tls::Required;
+    std::string ca_file;
 };
 
 // The server every transfer uses; tests point it at a server of their own.
@@ -27,6 +30,11 @@ void set_update_server(const UpdateServer& server);
 // Aborts whatever `ftp` was doing, sets its mode (0 listings and the user
 // file, 1 files byte for byte) and connects with the update account.
 void Connect_Update_Account(platform::net::FtpClient& ftp, long mode);
+
+// Aborts whatever `ftp` was doing and connects with the support account:
+// files byte for byte, over TLS as the server's settings say, a silent
+// server given up after ten seconds.
+void Connect_Support_Account(platform::net::FtpClient& ftp);
 
 // What an entry of "/" is to the live update, by its name in any case.
 enum class UpdateFileKind {

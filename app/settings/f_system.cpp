@@ -17,6 +17,7 @@
 #include "app/settings/drop_down_list.h"
 #include "app/settings/option_group.h"
 #include "app/settings/settings_actions.h"
+#include "app/settings/table_count.h"
 #include "platform/forms/colors.h"
 #include "platform/forms/focus_events.h"
 #include "platform/forms/fonts.h"
@@ -76,6 +77,7 @@ F_System::F_System() : Screen("F_System", nullptr, Qt::FramelessWindowHint) {
     build_database_box();
     build_maintenance_buttons();
     build_information_pages();
+    build_notice_box();
     connect_events();
     set_tab_order({In_Kno,     In_Tax,          In_Taxkbn,  In_Kzkbn,        In_Urkbn,        In_Kshoho,    In_Skhoho,
                    In_MECD,    In_JTesu,        In_JFTDurl, In_JTosi,        In_JName,        In_JUid,      In_JPass,
@@ -163,6 +165,7 @@ void F_System::Form_Load() {
         Show_Settings();
         Fill_Printer_Lists();
         Fill_Form_Lists();
+        Table_Count(*this);
         lblVer->setText(qtext(App_Version_Text()));
         TabStrip1->setCurrentIndex(0);
         Show_Page(0);

@@ -65,6 +65,7 @@ private:
     void build_database_box();
     void build_maintenance_buttons();
     void build_information_pages();
+    void build_notice_box();
     void connect_events();
 
     // Load steps.

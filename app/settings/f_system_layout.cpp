@@ -244,11 +244,13 @@ void F_System::build_maintenance_buttons() {
         }
 
     // The support transfer, which the maker must have agreed to first: the
-    // two transfers in one frame, OPEN in another of the same caption.
+    // two transfers in one frame, and over it a cover of the same caption
+    // holding OPEN, which takes the cover off for this showing.
     const char* support_title = "ｵﾝﾗｲﾝｻﾎﾟｰﾄ (事前に開発元の承認が必要です)";
     const int support_top = top + 2 * 480 + 60;
+    const int support_height = row(4) + 30;
     QGroupBox* transfer =
-        frame(this, "Frame_Support", support_title, Middle_Column, support_top, Middle_Width, row(4) + 30);
+        frame(this, "Frame10", support_title, Middle_Column, support_top, Middle_Width, support_height);
     const std::pair<const char*, const char*> transfers[] = {
         {"ﾃﾞｰﾀ ｱｯﾌﾟﾛｰﾄﾞ", "･･･開発元にﾃﾞｰﾀを送信してｻﾎﾟｰﾄを受ける時に使用します"},
         {"ﾃﾞｰﾀ ﾀﾞｳﾝﾛｰﾄﾞ", "･･･開発元に送信したﾃﾞｰﾀを回収します"}};
@@ -258,9 +260,31 @@ void F_System::build_maintenance_buttons() {
         line->setWordWrap(true);
         line->resize(line->width(), pf::twips_to_pixels(2 * Row_Step));
     }
-    // Under the database folder, where the left column has room.
-    QGroupBox* open = frame(this, "Frame_Support_Open", support_title, Left_Column, 8250, 3900, row(1) + 150);
-    button(open, "BOPEN", "OPEN", 90, row(0), 1260, Row_Height + 90);
+    QGroupBox* cover =
+        frame(this, "Tobira", support_title, Middle_Column, support_top, Middle_Width, support_height + 30);
+    cover->setAutoFillBackground(true);  // the transfers do not show through
+    button(cover, "BOPEN", "OPEN", Middle_Width - 1260 - 120, support_height - Row_Height - 210, 1260, Row_Height + 90);
+    cover->raise();
+}
+
+// The notice that the online procedures fill and show while the screen
+// waits for them (the postal dictionary update, the inquiry mail); they
+// place it themselves.
+void F_System::build_notice_box() {
+    auto* box = new QFrame(this);
+    pf::name_control(box, "MSG_Box");
+    box->setFrameShape(QFrame::Box);
+    box->setAutoFillBackground(true);
+    pf::set_background(box, pf::rgb(255, 255, 192));
+    pf::resize_twips(box, 5700, 1200);
+    QLabel* title = caption(box, "", 120, 120, 5460);
+    pf::name_control(title, "MSG_Title");
+    title->setFont(pf::screen_font(QStringLiteral("ＭＳ ゴシック"), 12, true));
+    QLabel* detail = caption(box, "", 120, 540, 5460);
+    pf::name_control(detail, "MSG_Detail");
+    detail->setWordWrap(true);
+    detail->resize(detail->width(), pf::twips_to_pixels(600));
+    box->hide();
 }
 
 // The tab strip and its three pages; only the selected tab's page shows.

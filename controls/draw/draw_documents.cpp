@@ -262,7 +262,7 @@ std::int32_t CFvDrawCtrl::Initialize() {
         result = folErrAlreadyOpenDocument;
     }
     if (option_job_open_) {
-        option_job_open_ = false;
+        AbortOption();
         result = folErrAlreadyOpenOption;
     }
     password_.clear();
@@ -277,6 +277,7 @@ std::int32_t CFvDrawCtrl::Initialize() {
     DetachDC();
     document_file_name_.clear();
     page_ = 0;
+    plugin_host_.Unselect();
     printer_page_started_ = false;
     job_id_ = 0;
     ReadExtCharPath();

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "controls/draw/plugin_host.h"
 #include "controls/printers/printers_client.h"
 #include "engine/automation/cx_form.h"
 #include "engine/automation/cx_forms.h"
@@ -58,7 +59,9 @@ enum FolError : std::int32_t {
     folErrNotSupported = -23,
     folErrNotPassword = -37,
     folErrPrintNotPermitted = -38,
+    folErrNotOpenOption = -39,
     folErrAlreadyOpenOption = -40,
+    folErrOptionNotRegistered = -41,
     folIdOk = 1,
     folIdCancel = 2,
 };
@@ -151,6 +154,12 @@ public:
     std::int32_t ShowPrinterSetup(const std::string& printer_name);
     std::int32_t ShowPrintDialogInternal(const std::string& printer_name);
     void Logging(std::int32_t, const platform::automation::Variant&) {}
+    // Output plug-ins (draw_options.cpp).
+    std::int32_t StartOption(std::int32_t option_id, const std::string& file_name);
+    std::int32_t EndOption();
+    std::int32_t AbortOption();
+    platform::automation::Variant GetOptionValue(std::int32_t index);
+    void SetOptionValue(std::int32_t index, const platform::automation::Variant& value);
     void AboutBox();
 
     // The property page (the control's Properties verb): modal, OK takes
@@ -180,6 +189,7 @@ public:
     }
     bool RemoveForm(CXForm& form) override;
     CTempFileList* TempFiles() override { return &temp_files_; }
+    std::string CsvDataPath() const override { return csv_data_path_; }
 
     // The fonts added at run time, with ids -1, -2, ...: the id of a face
     // (added when the device knows it; message 20018 otherwise), and the
@@ -205,6 +215,13 @@ private:
     // its file, or an empty name when it cannot be found.
     void ResolveFormImages(FvFedObject& form);
     void ReleaseExtChar() { ext_char_in_use_ = false; }
+    // The URL step of a page (url_data.cpp): each field object's URL is
+    // downloaded into a file of `temp_files` and its content put into the
+    // object; the URL is cleared either way.
+    void LoadUrlData(CXForm& form, CTempFileList& temp_files);
+    // A list's cells, row by row, from comma-separated text (CR LF counts
+    // as a comma).
+    void FillListFromCsvText(const std::string& text, CXObject& list);
     // ExtCharFile from the installation's registry value.
     void ReadExtCharPath();
     // No printer to work with: FvCore is missing or lists none.
@@ -232,11 +249,13 @@ private:
     // The print scale of the current printer in percent (100 without one).
     int CurrentPrintScale();
 
-    // ---- Output kinds built elsewhere (draw_output_hooks.cpp)
+    // ---- URL data and plug-in pages (url_data.cpp, draw_options.cpp)
     // The URL data of the form's objects, fetched into `files` before a page
-    // goes out (the caller deletes them afterwards).
+    // goes out (the caller deletes them afterwards); not for a plug-in that
+    // takes URLs itself, unless URLEmbedXML asks for them.
     void DownloadPageUrlData(CXForm& form, CTempFileList& files);
-    // A page for the running option job's plug-in.
+    // A page for the running option job's plug-in; drawn over the last page
+    // only by a plug-in of option id 1.
     std::int32_t WritePluginPage(CXForm& form, bool new_page);
     std::int32_t OverlappedPluginPage(CXForm& form, bool page_break);
 
@@ -277,6 +296,8 @@ private:
     std::int32_t job_id_ = 0;
     std::string ext_char_file_;
     bool url_embed_xml_ = false;
+    COutputPluginHost plugin_host_;
+    std::int32_t option_id_ = 0;  // of the running option job
     QPointer<FvDrawWindow> window_;
 };
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/automation/code128_escapes.h"
+#include "engine/automation/barcode_data.h"
 #include "engine/automation/cx_form.h"
 #include "engine/automation/cx_layer.h"
 #include "engine/automation/cx_list_cell.h"
@@ -63,27 +63,6 @@ int BarSizeCount(std::int32_t barcode_type) {
     }
 }
 
-// The bytes of barcode data given as a VARIANT, and their kind: a byte
-// array as it is, anything else as text in code page 932 (Code 128 and
-// EAN-128 with their escapes decoded). Refused: message 21006.
-std::string BarcodeDataOf(const Variant& value, std::int32_t barcode_type, std::int32_t& kind) {
-    if (value.type() == (platform::automation::VT_ARRAY | platform::automation::VT_UI1) && value.array() &&
-        value.array()->dimensions() == 1) {
-        kind = FvBarcode::kDataKindBytes;
-        const auto& bytes = value.array()->bytes();
-        return std::string(bytes.begin(), bytes.end());
-    }
-    std::string bytes;
-    try {
-        bytes = platform::text::to_cp932(value.to_string());
-    } catch (const std::exception&) {
-        RaiseObjectError(kErrInvalidValue, kMsgData);
-    }
-    kind = FvBarcode::kDataKindString;
-    if (barcode_type == kBarcodeCode128 || barcode_type == kBarcodeEan128) return DecodeCode128Escapes(bytes);
-    return bytes;
-}
-
 // The text of a field or a fixed text: a value that code page 932 cannot
 // hold could never be printed or stored in a document (message 20046).
 std::string FieldText(const Variant& value) {
@@ -134,7 +113,7 @@ void CXObject::SetText(const Variant& value) {
     case kObjectTypeBarcode: {
         auto& barcode = static_cast<FvBarcode&>(*object_);
         std::int32_t kind = 0;
-        const std::string bytes = BarcodeDataOf(value, barcode.BarcodeType, kind);
+        const std::string bytes = BarcodeDataOfVariant(value, barcode.BarcodeType, kind);
         barcode.DataKind = kind;
         WriteProperty(FvBarcode::kPropCodeData, CPropertyMap(FvBarcode::kPropCodeData, CByteBuffer(bytes)));
         std::string shown;

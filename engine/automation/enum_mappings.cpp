@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/automation/object_error.h"
 #include "engine/base/units.h"
 
 namespace fv {
@@ -44,6 +45,11 @@ std::int32_t FillPatternTable(std::int32_t value) {
 }
 
 }  // namespace
+
+std::int32_t InternalOrRaise(std::int32_t internal, std::uint32_t scode, std::uint32_t message_id) {
+    if (internal == kNotInEnumeration) RaiseObjectError(scode, message_id);
+    return internal;
+}
 
 std::int32_t UnitToInternal(std::int32_t value) { return UnitIdOfFolUnit(value); }
 std::int32_t UnitFromInternal(std::int32_t unit_id) { return FolUnitOfUnitId(unit_id); }

@@ -11,6 +11,10 @@ namespace fv {
 
 inline constexpr std::int32_t kNotInEnumeration = -999;
 
+// The internal code a ...ToInternal gave; for kNotInEnumeration the
+// automation error `scode` with the message `message_id` is raised.
+std::int32_t InternalOrRaise(std::int32_t internal, std::uint32_t scode, std::uint32_t message_id);
+
 std::int32_t UnitToInternal(std::int32_t value);  // folUnit -> unit id
 std::int32_t UnitFromInternal(std::int32_t unit_id);
 std::int32_t BarcodeTypeToInternal(std::int32_t value);

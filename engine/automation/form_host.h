@@ -1,7 +1,8 @@
 #pragma once
 // CFormHost: what the automation objects of an opened form ask of the
 // drawing control that opened it: the host's unit and flags, its font list,
-// its picture folders, its page output, and the list of open forms. The
+// its picture folders, its page output, the list of open forms, and the
+// folders of CSV data. The
 // control implements it; tests give a small one of their own.
 
 #include <cstdint>
@@ -37,6 +38,9 @@ public:
     virtual bool RemoveForm(CXForm& form) = 0;
     // The control's temporary files (work copies, embedded pictures).
     virtual CTempFileList* TempFiles() = 0;
+    // The folders (";" between) where the CSV join finds its files and the
+    // files its 2-D codes name.
+    virtual std::string CsvDataPath() const = 0;
 };
 
 }  // namespace fv

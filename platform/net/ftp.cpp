@@ -157,6 +157,13 @@ long ftp_error_number(int curl_code, int os_errno) {
     case CURLE_FTP_COULDNT_RETR_FILE:
     case CURLE_UPLOAD_FAILED:
     case CURLE_QUOTE_ERROR: return ftp_error::Remote_Refused;
+    case CURLE_USE_SSL_FAILED:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_ISSUER_ERROR: return ftp_error::Secure_Channel;
     case CURLE_WRITE_ERROR:
     case CURLE_READ_ERROR:
     case CURLE_FILE_COULDNT_READ_FILE: return ftp_error::Local_File;
@@ -276,6 +283,14 @@ void FtpClient::connect(const std::string& host, const std::string& user, const 
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, seconds);
     curl_easy_setopt(easy, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_SINGLECWD));
     curl_easy_setopt(easy, CURLOPT_PROXY, "");
+    if (tls_ == Tls::Required) {
+        // Never falls back to clear text; the certificate is always checked.
+        curl_easy_setopt(easy, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
+        curl_easy_setopt(easy, CURLOPT_FTPSSLAUTH, static_cast<long>(CURLFTPAUTH_TLS));
+        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+        if (!ca_file_.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, ca_file_.c_str());
+    }
     session_ = std::move(s);
     folder_ = "/";
     // Logging in and reaching the root, with nothing transferred.
@@ -304,6 +319,8 @@ std::size_t to_string(char* data, std::size_t size, std::size_t count, void* use
 std::size_t to_file(char* data, std::size_t size, std::size_t count, void* user) {
     return std::fwrite(data, size, count, static_cast<std::FILE*>(user)) * size;
 }
+
+std::size_t discard(char*, std::size_t size, std::size_t count, void*) { return size * count; }
 
 std::size_t from_file(char* data, std::size_t size, std::size_t count, void* user) {
     return std::fread(data, size, count, static_cast<std::FILE*>(user));
@@ -395,6 +412,27 @@ void FtpClient::put(const std::string& remote_path, const std::filesystem::path&
         throw;
     }
     curl_easy_setopt(easy, CURLOPT_UPLOAD, 0L);
+    if (mode_ != 0) check_stored_size(remote_path, static_cast<std::uint64_t>(::ftello(file.get())));
+}
+
+// A server can take a data connection that ended early (a reset, a line
+// that broke) for the end of the file and still answer that the upload is
+// complete: a binary put counts only when the server holds every byte sent.
+// A server that does not tell the size is taken at its word.
+void FtpClient::check_stored_size(const std::string& remote_path, std::uint64_t sent) {
+    CURL* easy = session().easy.get();
+    curl_easy_setopt(easy, CURLOPT_URL, url_of(remote_path, false).c_str());
+    curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+    // The size comes back as header lines; nothing is written anywhere.
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, discard);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, nullptr);
+    perform("put");
+    curl_off_t stored = -1;
+    curl_easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &stored);
+    if (stored < 0 || static_cast<std::uint64_t>(stored) == sent) return;
+    abort();
+    throw FtpError(ftp_error::Connection_Aborted, "put: the server holds " + std::to_string(stored) + " of the " +
+                                                      std::to_string(sent) + " bytes sent");
 }
 
 }  // namespace platform::net

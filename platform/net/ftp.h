@@ -32,6 +32,7 @@ inline constexpr long Refused = 10061;             // nothing listens on the por
 inline constexpr long Host_Unreachable = 10065;    // no route to the host
 inline constexpr long Remote_Refused = 12550;      // the server refused the file or folder
 inline constexpr long Local_File = 12075;          // the local file could not be read or written
+inline constexpr long Secure_Channel = 12035;      // TLS not offered, refused, or the certificate failed its check
 }  // namespace ftp_error
 
 class FtpError : public std::runtime_error {
@@ -93,6 +94,15 @@ public:
     // moment. Applies from the next call.
     using Deadline = std::optional<std::chrono::steady_clock::time_point>;
     void set_deadline(Deadline deadline) { deadline_ = deadline; }
+    // TLS on the control and data connections (explicit, AUTH TLS). When
+    // required, the server must offer it and its certificate must be valid
+    // for the host name; otherwise the connect fails with Secure_Channel
+    // before the user name or password is sent. Applies to the next connect.
+    enum class Tls { Off, Required };
+    void set_tls(Tls tls) { tls_ = tls; }
+    // A file of trusted certificate authorities (PEM) for TLS; empty: the
+    // system's. Applies to the next connect.
+    void set_ca_file(std::string file) { ca_file_ = std::move(file); }
 
     // Drops the connection without a goodbye; never fails.
     void abort() noexcept;
@@ -104,6 +114,8 @@ public:
     void change_folder(const std::string& folder);
     std::vector<FtpEntry> listing();
     void get(const std::string& remote_path, const std::filesystem::path& local_path);
+    // In binary mode the upload counts only when the server then reports the
+    // size that was sent (Connection_Aborted otherwise).
     void put(const std::string& remote_path, const std::filesystem::path& local_path);
     State state() const;
     // Says goodbye and closes; never fails.
@@ -115,6 +127,7 @@ private:
     std::string resolved(const std::string& path) const;
     Session& session();
     void perform(const char* what);
+    void check_stored_size(const std::string& remote_path, std::uint64_t sent);
     // Bounds the next transfer by the call limit and the deadline.
     void bound_call(const char* what);
 
@@ -123,6 +136,8 @@ private:
     std::chrono::milliseconds timeout_{std::chrono::seconds(30)};
     std::chrono::milliseconds call_limit_{0};
     Deadline deadline_;
+    Tls tls_ = Tls::Off;
+    std::string ca_file_;
     std::string folder_ = "/";
 };
 

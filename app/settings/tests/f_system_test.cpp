@@ -30,6 +30,9 @@
 #include "app/core/system_records.h"
 #include "app/core/tests/program_fixture.h"
 #include "app/masters/tests/screen_helpers.h"
+#include "app/online/inquiry_mail.h"
+#include "app/online/program_mail.h"
+#include "app/online/support_transfer.h"
 #include "app/online/update_server.h"
 #include "app/settings/f_system.h"
 #include "app/settings/settings_actions.h"
@@ -38,6 +41,7 @@
 #include "platform/forms/line_text_box.h"
 #include "platform/forms/multi_line_text_box.h"
 #include "platform/printing/printers.h"
+#include "platform/registry/registry.h"
 #include "platform/text/cp932.h"
 #include "testsupport/background_process.h"
 
@@ -521,6 +525,57 @@ TEST_F(FSystem, Screenshots) {
     save("F_System_versions");
     s->control_as<QTabBar>("TabStrip1")->setCurrentIndex(0);
     save("F_System_data");
+}
+
+// The support transfers lie under a cover until OPEN takes it off, for
+// that showing of the screen only: a click where S8 stands hits the cover.
+TEST_F(FSystem, TheSupportTransfersStayCoveredUntilOpen) {
+    Set_Settings_Action("BOPEN", [](QWidget& button) { Support_Open(*button.window()); });
+    auto under_click = [](F_System* s, const char* name) {
+        QWidget* control = s->control(name);
+        return s->childAt(control->mapTo(s, control->rect().center()));
+    };
+    F_System* s = open();
+    for (const char* name : {"S8", "S9"}) EXPECT_NE(under_click(s, name), s->control(name)) << name;
+    sim::mouse_click(s->control("BOPEN"));
+    settle();
+    for (const char* name : {"S8", "S9"}) EXPECT_EQ(under_click(s, name), s->control(name)) << name;
+
+    s->unload();
+    settle();
+    s = open();
+    EXPECT_NE(under_click(s, "S8"), s->control("S8")) << "covered again at the next opening";
+}
+
+// While the inquiry mail's compose window is open, the screen's notice says
+// why the screen does not react; it goes with the window. A picture of the
+// screen with the notice goes to the build's test-output folder.
+TEST_F(FSystem, TheInquiryNoticeShowsWhileTheMailIsWritten) {
+    platform::registry::set_string(Mail_Key, "Server", "127.0.0.1");
+    platform::registry::set_string(Mail_Key, "From", "shop@example.jp");
+    F_System* s = open();
+    QWidget* notice = s->control("MSG_Box");
+    bool shown = false;
+    std::string title, detail;
+    pf::DialogScript script;
+    script.act([&](QWidget& window) {
+        shown = notice->isVisible();
+        title = pf::find_control_as<QLabel>(notice, "MSG_Title")->text().toStdString();
+        detail = pf::find_control_as<QLabel>(notice, "MSG_Detail")->text().toStdString();
+        const fs::path shots = fs::path(ORVANE_BIN_DIR).parent_path() / "test-output";
+        fs::create_directories(shots);
+        EXPECT_TRUE(s->grab().toImage().save(QString::fromStdString((shots / "F_System_mail.png").string())));
+        EXPECT_TRUE(window.grab().toImage().save(QString::fromStdString((shots / "Mail_Compose.png").string())));
+        pf::click_control(window, "Cancel_Button");
+    });
+    Inquiry_Mail(*s);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(title, "メール作成中");
+    EXPECT_EQ(detail, "メール作成中は画面操作できません。メールを閉じて下さい。");
+    EXPECT_EQ(pf::geometry_twips(notice).left, 8760);
+    EXPECT_EQ(pf::geometry_twips(notice).top, 6990);
+    EXPECT_FALSE(notice->isVisible());
+    EXPECT_EQ(script.shown().size(), 1u) << "a cancel shows nothing more";
 }
 
 }  // namespace

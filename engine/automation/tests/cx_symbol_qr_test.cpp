@@ -104,5 +104,23 @@ TEST_F(QRParamsTest, TheDataOfADividedSetMustFitItsSymbols) {
     EXPECT_EQ(ObjectNamed<FvQR>(*form->Root(), "Q0").Data.GetSize(), 500u);
 }
 
+// A CSV value names the file of a QR field, found in the CSV data folders;
+// the symbol takes the file's content. A file that is not there fails the
+// join with the QR field's code.
+TEST_F(QRParamsTest, ACsvJoinGivesAQrFieldTheFileItNames) {
+    testsupport::TempDir dir("csv-qr");
+    host_.csv_data_path = dir.path().string();
+    testsupport::write_file(dir / "qr.txt", "ORVANE-QR-1");
+    auto form = host_.OpenForm(testing::CsvJoinFormPath());
+    std::string content;
+    host_.on_page = [&](CXForm& printed) { content = ObjectNamed<FvQR>(*printed.Root(), "QR").Data.View(); };
+    testsupport::write_file(dir / "ok.csv", "1,a,b,c,d,e,1,2,\"\",\"\",\"\",qr.txt\r\n");
+    EXPECT_EQ(form->call("JoinCSVData", {Variant("ok.csv"), Variant(1), Variant(0)}).to_i4(), 0);
+    EXPECT_EQ(content, "ORVANE-QR-1");
+    testsupport::write_file(dir / "missing.csv", "1,a,b,c,d,e,1,2,\"\",\"\",\"\",none.txt\r\n");
+    EXPECT_EQ(form->call("JoinCSVData", {Variant("missing.csv"), Variant(1), Variant(0)}).to_i4(), -35);
+    EXPECT_EQ(form->call("GetJoinCSVError", {Variant(2)}).to_i4(), 7);
+}
+
 }  // namespace
 }  // namespace fv

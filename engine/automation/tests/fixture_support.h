@@ -16,6 +16,9 @@ namespace fv::testing {
 std::string FixtureFormPath();
 // A second form with circles, arcs, polygons and a Code 39 barcode.
 std::string ShapesFormPath();
+// A form for the CSV join: fields numbered 0 to 6 (data, text, a 3 × 2 list,
+// picture, JAN-13 barcode, PDF417, QR) in another order than in its layer.
+std::string CsvJoinFormPath();
 // The fixture read as the drawing control reads a form.
 std::unique_ptr<CFvDrawDoc> LoadFixture();
 

@@ -45,14 +45,20 @@ std::string TestHost::ResolveImagePath(const std::string& name) {
 
 std::int32_t TestHost::PrintOutForm(CXForm& form) {
     ++pages_printed;
-    if (document == nullptr) return 0;
+    if (on_page) on_page(form);
+    if (document == nullptr) {
+        form.DeletePageObjects();
+        return 0;
+    }
     if (!form.document_flag) {
         form.document_form_id = document->WriteForm(*form.InitialRoot(), false, nullptr);
         form.document_flag = true;
     }
     form.Page().FormId = form.document_form_id;
+    form.AddPageObjectLists();
     document->WritePage(form.Page(), false, form.Root(), nullptr);
     form.Page().PrinterValues.RemoveAll();
+    form.DeletePageObjects();
     return 0;
 }
 

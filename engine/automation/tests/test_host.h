@@ -1,9 +1,11 @@
 #pragma once
 // A drawing control of the tests' own (CFormHost): it opens form files as
 // the control does, keeps its open forms, resolves pictures in one folder,
-// keeps a font list, and writes each printed page into an output document.
+// keeps a font list, and writes each printed page into an output document
+// (with the objects drawn for that page only).
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +35,7 @@ public:
     std::int32_t OverlappedPrintOutForm(CXForm& form, bool) override { return PrintOutForm(form); }
     bool RemoveForm(CXForm& form) override;
     CTempFileList* TempFiles() override { return &temp_files; }
+    std::string CsvDataPath() const override { return csv_data_path; }
 
     // Opens a form file as the control's OpenForm does (a work copy read
     // into a form document) and keeps the form open.
@@ -45,10 +48,13 @@ public:
     std::vector<std::string> system_fonts{"ＭＳ 明朝", "ＭＳ ゴシック", "ＭＳ Ｐゴシック", "IPAexGothic"};
     std::vector<std::string> control_fonts;
     std::string image_directory;
+    std::string csv_data_path;
     CTempFileList temp_files;
     CDocumentFile* document = nullptr;
     std::vector<platform::automation::Ref<CXForm>> forms;
     int pages_printed = 0;
+    // Called with the form as each page is printed (before it is written).
+    std::function<void(CXForm&)> on_page;
 };
 
 }  // namespace fv::testing

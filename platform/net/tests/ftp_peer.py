@@ -1,7 +1,19 @@
 """An FTP server on loopback for the FTP client's tests.
 
-ftp_peer.py DIR ROOT [--no-mlsd]: serves ROOT to user "update" with password
-"secret" (read and write) and writes its port to DIR/port.
+ftp_peer.py DIR ROOT [options]: serves ROOT to user "update" with password
+"secret" (read and write) and writes its port to DIR/port. Options:
+    --no-mlsd            answers MLSD and MLST as unknown commands
+    --anonymous          serves ROOT to anonymous users too (read only)
+    --user NAME          the user is NAME (password still "secret")
+    --tls CERT KEY       takes nothing before AUTH TLS, and data only over TLS
+    --commands FILE      appends "connect" for every connection and the name
+                         of every command received to FILE
+    --break NAME=BYTES   drops the transfer of the file NAME after BYTES bytes
+                         (the server answers 426), as a line that breaks
+    --keep NAME=BYTES    keeps only the first BYTES bytes of an upload named
+                         NAME and still answers 226, as a server that took a
+                         reset for the end of the file
+  It ends by itself after ten minutes.
 ftp_peer.py DIR ROOT --vsftpd: serves ROOT through vsftpd to anonymous users
 (read, and write in ROOT's folders; every other user is refused), one
 vsftpd for each connection as inetd starts it, with a configuration of its
@@ -12,6 +24,7 @@ ftp_peer.py DIR --silent: accepts connections and never answers.
 ftp_peer.py DIR --rude: greets, then closes every connection after one line.
 ftp_peer.py DIR --trickle: sends its greeting one byte every 0.2 seconds, forever.
 """
+import io
 import os
 import shutil
 import signal
@@ -109,18 +122,137 @@ def main():
     if "--vsftpd" in sys.argv:
         vsftpd_server(folder, sys.argv[2])
         return
+    pyftpdlib_server(folder, sys.argv[2], sys.argv[3:])
+
+
+def option(args, name, count=1):
+    if name not in args:
+        return None
+    i = args.index(name)
+    return args[i + 1 : i + 1 + count]
+
+
+def cuts_of(args, name):
+    cuts = {}
+    for i, arg in enumerate(args):
+        if arg == name:
+            file, size = args[i + 1].rsplit("=", 1)
+            cuts[file] = int(size)
+    return cuts
+
+
+class BreakingReader(io.RawIOBase):
+    """Reads a file up to a limit, then fails as a dropped line does."""
+
+    def __init__(self, path, limit):
+        super().__init__()
+        self._file = open(path, "rb")
+        self._left = limit
+        self.name = path
+
+    def readable(self):
+        return True
+
+    def readinto(self, buffer):
+        if self._left <= 0:
+            raise ConnectionResetError("the line dropped")
+        n = self._file.readinto(memoryview(buffer)[: self._left])
+        self._left -= n
+        return n
+
+    def close(self):
+        self._file.close()
+        super().close()
+
+
+class ForgetfulWriter(io.RawIOBase):
+    """Writes a file up to a limit and drops the rest without a word."""
+
+    def __init__(self, path, limit):
+        super().__init__()
+        self._file = open(path, "wb")
+        self._left = limit
+        self.name = path
+
+    def writable(self):
+        return True
+
+    def write(self, data):
+        kept = bytes(data[: max(0, self._left)])
+        self._file.write(kept)
+        self._left -= len(kept)
+        return len(data)
+
+    def close(self):
+        self._file.close()
+        super().close()
+
+
+def pyftpdlib_server(folder, root, args):
     from pyftpdlib.authorizers import DummyAuthorizer
-    from pyftpdlib.handlers import FTPHandler
+    from pyftpdlib.filesystems import AbstractedFS
+    from pyftpdlib.handlers import FTPHandler, TLS_FTPHandler
     from pyftpdlib.servers import FTPServer
 
     authorizer = DummyAuthorizer()
-    authorizer.add_user("update", "secret", sys.argv[2], perm="elradfmwMT")
-    handler = FTPHandler
-    handler.authorizer = authorizer
-    if "--no-mlsd" in sys.argv:
-        handler.proto_cmds = {k: v for k, v in FTPHandler.proto_cmds.items() if k not in ("MLSD", "MLST")}
-    server = FTPServer(("127.0.0.1", 0), handler)
+    authorizer.add_user((option(args, "--user") or ["update"])[0], "secret", root, perm="elradfmwMT")
+    if "--anonymous" in args:
+        authorizer.add_anonymous(root, perm="elr")
+    tls = option(args, "--tls", 2)
+    base = TLS_FTPHandler if tls else FTPHandler
+    commands = option(args, "--commands")
+    breaking, keeping = cuts_of(args, "--break"), cuts_of(args, "--keep")
+
+    class Files(AbstractedFS):
+        def open(self, filename, mode):
+            name = os.path.basename(filename)
+            if "r" in mode and name in breaking:
+                return BreakingReader(filename, breaking[name])
+            if "w" in mode and name in keeping:
+                return ForgetfulWriter(filename, keeping[name])
+            return super().open(filename, mode)
+
+    def note(line):
+        if commands:
+            with open(commands[0], "a") as f:
+                f.write(line + "\n")
+
+    class Handler(base):
+        def on_connect(self):
+            note("connect")
+
+        def pre_process_command(self, line, cmd, arg):
+            note(cmd)
+            super().pre_process_command(line, cmd, arg)
+
+    Handler.authorizer = authorizer
+    Handler.abstracted_fs = Files
+    if tls:
+        from pyftpdlib.handlers import TLS_DTPHandler
+
+        class DataHandler(TLS_DTPHandler):
+            # A client may start the data connection's handshake before it
+            # sends the transfer command (curl does); pyftpdlib would take
+            # those early bytes for a hang-up and close the connection.
+            def readable(self):
+                return True if self._ssl_accepting else super().readable()
+
+        Handler.dtp_handler = DataHandler
+        Handler.certfile, Handler.keyfile = tls
+        # TLS 1.2: a TLS 1.3 server sends session tickets after the data
+        # connection's handshake; the client closes an upload without reading
+        # them, the kernel answers the unread bytes with a reset, and
+        # pyftpdlib, losing what it had not read yet, still calls the upload
+        # complete.
+        from OpenSSL import SSL
+
+        Handler.ssl_options = Handler.ssl_options | SSL.OP_NO_TLSv1_3
+        Handler.tls_control_required = Handler.tls_data_required = True
+    if "--no-mlsd" in args:
+        Handler.proto_cmds = {k: v for k, v in base.proto_cmds.items() if k not in ("MLSD", "MLST")}
+    server = FTPServer(("127.0.0.1", 0), Handler)
     write_port(folder, server.address[1])
+    threading.Timer(600, lambda: os._exit(0)).start()
     server.serve_forever()
 
 

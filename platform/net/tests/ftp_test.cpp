@@ -133,6 +133,25 @@ TEST_P(Ftp, GetAndPutAreByteExactAndAFailedGetLeavesTheLocalFileAlone) {
     EXPECT_EQ(client.state(), FtpClient::State::Closed);
 }
 
+// A server that keeps only part of an upload and still calls it complete:
+// the put fails, so the caller never takes a cut-off file on the server for
+// a sent one. A text-mode put is not measured (its line ends may change).
+TEST_F(FtpPeer, AnUploadTheServerKeepsOnlyInPartFails) {
+    const std::string bytes = every_byte();
+    write(dir / "send.mdb", bytes);
+    start({"--keep", "data.mdb=4096", "--keep", "user.txt=10"});
+    connect();
+    client.set_mode(1);
+    EXPECT_EQ(number_of([&] { client.put("/News/data.mdb", dir / "send.mdb"); }), ftp_error::Connection_Aborted);
+    EXPECT_EQ(fs::file_size(root / "News" / "data.mdb"), 4096u);
+    connect();
+    client.put("/News/whole.mdb", dir / "send.mdb");
+    EXPECT_EQ(testsupport::read_file(root / "News" / "whole.mdb"), bytes);
+    client.set_mode(0);
+    write(dir / "user.txt", "line one\nline two\n");
+    EXPECT_NO_THROW(client.put("/News/user.txt", dir / "user.txt"));
+}
+
 TEST_F(FtpPeer, ListingsGiveNamesSizesKindsAndLocalDates) {
     write(root / "ORVANE.EXE", "12345");
     write(root / "ken_all.lzh", "");

@@ -1,0 +1,31 @@
+#include "app/online/inquiry_mail.h"
+
+#include <string>
+
+#include "app/core/dialogs.h"
+#include "app/core/program_folder.h"
+#include "app/online/program_mail.h"
+#include "app/online/settings_screen_parts.h"
+#include "app/online/support_mails.h"
+#include "platform/log/log.h"
+
+namespace orvane {
+
+namespace net = platform::net;
+
+void Inquiry_Mail(QWidget& screen) {
+    Settings_Notice_Show(screen, "メール作成中", "メール作成中は画面操作できません。メールを閉じて下さい。");
+    try {
+        Mail_Send_With_Window(Inquiry_Mail_Message());
+    } catch (const net::MailError& e) {
+        if (e.number() != net::mail_error::User_Abort) {
+            platform::log::write("Inquiry_Mail", "[" + std::to_string(e.number()) + "] " + e.what());
+            std::string text = "メッセージの送信に失敗しました。\r\n" + std::string(e.what());
+            Err_Dialog_Show(text, Settings_Anchor(screen, "S4"), Place_Above_Right_Aligned);
+        }
+    }
+    Settings_Notice_Hide(screen);
+    App_Dir_Set();
+}
+
+}  // namespace orvane

@@ -1,0 +1,339 @@
+// The support transfer against the support desk on loopback: the notice
+// mail seen by the SMTP server, both databases over FTP with TLS (compared
+// with cmp on the server's folder), a download that replaces both files and
+// leaves compacted copies, and failures that leave the live files as they
+// were and stop before anything goes out where they must.
+#include <QLabel>
+#include <QPushButton>
+
+#include "app/core/app_path.h"
+#include "app/core/program_version.h"
+#include "app/core/screen_routines.h"
+#include "app/online/support_transfer.h"
+#include "app/online/tests/support_fixture.h"
+#include "platform/db/database.h"
+
+namespace {
+
+using namespace support_test;
+using namespace orvane;
+
+const std::string Upload_Question =
+    "【このサポートは原則有料です。ご注意下さい。】開発元会社に御店のデータを送信してサポートします。"
+    "この操作は事前に開発元の確認が必要です。また、御店のデータが一時的に開発元に引き渡される事をご了承の上行って"
+    "下さい。";
+const std::string Download_Question =
+    "開発元会社に送信した御店のデータに入れ替えます。この操作は事前に開発元の確認が必要です。"
+    "また、送信してから現時点までのデータが消失します。以上を踏まえた上で行って下さい。";
+const std::string Final_Question = "本当に宜しいですか？";
+
+class SupportTransfer : public SupportTest {
+protected:
+    void SetUp() override {
+        SupportTest::SetUp();
+        // Something of the shop's in each file, to tell the files apart.
+        sql(Data_Mdb_Path, "UPDATE M_SYSTEM SET JName = '本日のデータ';");
+        sql(OldData_Mdb_Path, "CREATE TABLE Kept (what TEXT); INSERT INTO Kept VALUES ('去年の伝票');");
+        System_Load();
+    }
+
+    static bool same_file(const fs::path& a, const fs::path& b) {
+        return testsupport::run({"cmp", a.string(), b.string()}).exit_code == 0;
+    }
+
+    // The databases the support desk returns: the shop's files with a mark.
+    void prepare_download() {
+        const fs::path data = support_root / "Download" / "data12345.mdb";
+        const fs::path old = support_root / "Download" / "olddata12345.mdb";
+        fs::copy_file(Data_Mdb_Path, data);
+        fs::copy_file(OldData_Mdb_Path, old);
+        sql(data, "UPDATE M_SYSTEM SET JName = 'サポート済';");
+        sql(old, "UPDATE Kept SET what = '修正済';");
+    }
+
+    // Bytes of both live files, to show that they did not change.
+    std::pair<std::string, std::string> live_bytes() const {
+        return {testsupport::read_file(Data_Mdb_Path), testsupport::read_file(OldData_Mdb_Path)};
+    }
+
+    // Nothing a transfer leaves beside the live files.
+    std::vector<std::string> database_folder() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(Db_Folder)) {
+            const std::string name = entry.path().filename().string();
+            if (name.find("-received") != std::string::npos || name.find("-previous") != std::string::npos ||
+                name.ends_with(".part"))
+                names.push_back(name);
+        }
+        return names;
+    }
+
+    void press(const char* button) { pf::click_control(*screen, button); }
+    void upload() { Support_Upload_Ask(*screen); }
+    void download() { Support_Download_Ask(*screen); }
+};
+
+TEST(SupportErrorMessage, EachDirectionHasItsTexts) {
+    struct Case {
+        long number;
+        const char* upload;
+        const char* download;
+    };
+    const Case cases[] = {
+        {11001, "[11001]サーバに接続できません\r\nd", "[11001]サーバに接続できません\r\nd"},
+        {11004, "[11004]サーバに接続できません\r\nd", "[11004]サーバに接続できません\r\nd"},
+        {11101, "[11101]サーバに接続する権限がありません\r\nd", "[11101]ダウンロードファイルがありません\r\nd"},
+        {10053, "[10053]アップロードに失敗しました\r\nd", "[10053]ダウンロードに失敗しました\r\nd"},
+        {10057, "[10057]アップロードに失敗しました\r\nd", "[10057]ダウンロードに失敗しました\r\nd"},
+        {10060, "[10060]アップロードに失敗しました\r\nd", "[10060]ダウンロードに失敗しました\r\nd"},
+        {10065, "[10065]アップロードに失敗しました\r\nd", "[10065]ダウンロードに失敗しました\r\nd"},
+        {10061, "[10061]d", "[10061]d"},
+        {12035, "[12035]d", "[12035]d"},
+        {11, "[11]d", "[11]d"},
+        {0, "", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Support_Error_Message(Support_Direction::Upload, c.number, "d"), c.upload);
+        EXPECT_EQ(Support_Error_Message(Support_Direction::Download, c.number, "d"), c.download);
+    }
+}
+
+TEST_F(SupportTransfer, OpenUncoversTheSupportButtons) {
+    cover->show();
+    Support_Open(*screen);
+    EXPECT_FALSE(cover->isVisible());
+    EXPECT_TRUE(screen->isVisible());
+}
+
+// Every text of both boxes lies whole inside the white sheet and above the
+// buttons; pictures of the boxes go to the build's test-output folder.
+TEST_F(SupportTransfer, TheBoxesShowEveryTextInFull) {
+    const fs::path shots = fs::path(ORVANE_BIN_DIR).parent_path() / "test-output";
+    fs::create_directories(shots);
+    for (const char* name : {"Upload_Box", "Download_Box"}) {
+        SCOPED_TRACE(name);
+        on_box = [&](QWidget& box) {
+            settle();
+            const QWidget* sheet = pf::find_control(&box, "Shape1");
+            const int buttons_top = pf::find_control(&box, "SU1")->geometry().top();
+            for (const QLabel* label : sheet->findChildren<QLabel*>()) {
+                SCOPED_TRACE(label->objectName().toStdString());
+                EXPECT_FALSE(label->text().isEmpty());
+                EXPECT_LE(label->geometry().bottom(), buttons_top);
+                EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+            }
+            EXPECT_TRUE(
+                box.grab().toImage().save(QString::fromStdString((shots / (std::string(name) + ".png")).string())));
+            pf::click_control(box, "SU2");
+        };
+        pf::DialogScript script;
+        user(script, 2);
+        std::string(name) == "Upload_Box" ? upload() : download();
+        EXPECT_EQ(seen.size(), 2u);
+        seen.clear();
+    }
+}
+
+TEST_F(SupportTransfer, UploadSendsTheNoticeThenBothFilesOverTls) {
+    start_mail_server();
+    start_support_server();
+    const auto before = live_bytes();
+    pf::DialogScript script;
+    user(script);
+    upload();
+
+    EXPECT_EQ(seen_titles(), (std::vector<std::string>{"重要！！！", "Upload_Box", "最終確認", "確認"}));
+    EXPECT_EQ(seen[0].text, Upload_Question);
+    EXPECT_EQ(seen[2].text, Final_Question);
+    EXPECT_EQ(seen[3].text, "開発元会社にデータを送信しました。サポート終了の連絡をお待ち下さい。");
+
+    const QJsonObject notice = mail(1);
+    EXPECT_EQ(text(notice, "subject"), "オルバサポート (data12345.mdb) 送信");
+    EXPECT_EQ(text(notice, "body"),
+              "【サポートデータ送信】\r\n貴店会員コード=12345\r\nバージョン= " + App_Version_Text() +
+                  "\r\nインストール日=2010/01/15\r\n\r\n＊＊このまま送信して下さい＊＊");
+    EXPECT_EQ(text(notice, "to_address"), "support@orvane.jp");
+
+    EXPECT_TRUE(same_file(Data_Mdb_Path, support_root / "Upload" / "data12345.mdb"));
+    EXPECT_TRUE(same_file(OldData_Mdb_Path, support_root / "Upload" / "olddata12345.mdb"));
+    EXPECT_EQ(live_bytes(), before);
+    const std::string commands = ftp_commands();
+    EXPECT_EQ(commands.substr(0, commands.find("USER")), "connect\nAUTH\n") << commands;
+    EXPECT_LT(commands.find("STOR"), commands.rfind("STOR"));
+    EXPECT_EQ(registry_value("Support"), "2010-01-15 10:00:00");
+}
+
+TEST_F(SupportTransfer, DownloadReplacesBothFilesAndKeepsCompactedCopies) {
+    start_mail_server();
+    prepare_download();
+    start_support_server();
+    fs::create_directories(Temp_Folder);
+    testsupport::write_file(fs::path(Temp_Folder) / "DATA.mdb", "a copy of an earlier download");
+    const auto before = live_bytes();
+    pf::DialogScript script;
+    user(script);
+    download();
+
+    EXPECT_EQ(seen_titles(), (std::vector<std::string>{"重要！！！", "Download_Box", "最終確認", "確認"}));
+    EXPECT_EQ(seen[0].text, Download_Question);
+    EXPECT_EQ(seen[3].text, "開発元からデータを受信しました。");
+    EXPECT_EQ(text(mail(1), "subject"), "オルバサポート (data12345.mdb) 受信");
+    EXPECT_EQ(text(mail(1), "body").substr(0, std::string("【サポートデータ受信】\r\n").size()),
+              "【サポートデータ受信】\r\n");
+
+    EXPECT_TRUE(same_file(Data_Mdb_Path, support_root / "Download" / "data12345.mdb"));
+    EXPECT_TRUE(same_file(OldData_Mdb_Path, support_root / "Download" / "olddata12345.mdb"));
+    EXPECT_EQ(System_Rec.JName, "サポート済") << "the received settings are in force";
+    EXPECT_TRUE(database_folder().empty()) << ::testing::PrintToString(database_folder());
+
+    // The copies in Temp hold what the shop had, compacted and whole.
+    const fs::path data_copy = fs::path(Temp_Folder) / "DATA.mdb";
+    const fs::path old_copy = fs::path(Temp_Folder) / "OldDATA.mdb";
+    EXPECT_EQ(sql(data_copy, "PRAGMA integrity_check; SELECT JName FROM M_SYSTEM;"), "ok\n本日のデータ\n");
+    EXPECT_EQ(sql(old_copy, "PRAGMA integrity_check; SELECT what FROM Kept;"), "ok\n去年の伝票\n");
+    EXPECT_LE(fs::file_size(data_copy), before.first.size());
+    const std::string commands = ftp_commands();
+    EXPECT_LT(commands.find("RETR"), commands.rfind("RETR"));
+}
+
+TEST_F(SupportTransfer, AFailedDownloadLeavesTheLiveFilesAsTheyWere) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> server;
+        std::string password;
+        std::string shown;  // how the error box begins
+    };
+    const Case cases[] = {
+        {"the line drops half-way through the second file",
+         {"--break", "olddata12345.mdb=4096"},
+         "secret",
+         "[10053]ダウンロードに失敗しました"},
+        {"the second file on the server is damaged", {}, "secret", "[12075]OldDATA.mdb-received"},
+        {"the login is refused", {}, "wrong", "[11101]ダウンロードファイルがありません"},
+    };
+    start_mail_server();
+    prepare_download();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto before = live_bytes();
+        const fs::path old = support_root / "Download" / "olddata12345.mdb";
+        if (std::string(c.what).ends_with("damaged")) fs::resize_file(old, 4096);
+        start_support_server(c.server);
+        UpdateServer server = update_server();
+        server.password = c.password;
+        set_update_server(server);
+        seen.clear();
+        pf::DialogScript script;
+        user(script);
+        download();
+
+        ASSERT_EQ(seen_titles(), (std::vector<std::string>{"重要！！！", "Download_Box", "最終確認", "error"}));
+        EXPECT_EQ(seen[3].text.rfind(c.shown, 0), 0u) << seen[3].text;
+        EXPECT_EQ(live_bytes(), before);
+        EXPECT_TRUE(database_folder().empty()) << ::testing::PrintToString(database_folder());
+        EXPECT_EQ(System_Rec.JName, "本日のデータ");
+        EXPECT_EQ(sql(fs::path(Temp_Folder) / "DATA.mdb", "SELECT JName FROM M_SYSTEM;"), "本日のデータ\n");
+        fs::remove(ftp_dir / "commands.log");
+    }
+}
+
+TEST_F(SupportTransfer, NothingGoesOutWhenTheNoticeOrTheMemberCodeIsMissing) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> mail_server;
+        std::string member_code;
+        std::string shown;
+        bool mail_contacted;
+    };
+    const Case cases[] = {
+        {"the mail server refuses the notice", {"--reject-rcpt"}, "12345", "メッセージの送信に失敗しました。", true},
+        {"no member code", {}, "  ", "店ｺｰﾄﾞが入力されていません。運用環境画面で設定して下さい。", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        start_mail_server(c.mail_server);
+        start_support_server();
+        System_Rec.MECD = c.member_code;
+        const auto before = live_bytes();
+        seen.clear();
+        pf::DialogScript script;
+        user(script);
+        upload();
+
+        ASSERT_EQ(seen_titles(), (std::vector<std::string>{"重要！！！", "Upload_Box", "最終確認", "error"}));
+        EXPECT_EQ(seen[3].text.rfind(c.shown, 0), 0u) << seen[3].text;
+        EXPECT_EQ(ftp_commands(), "") << "not even a connection";
+        smtp.reset();
+        EXPECT_EQ(mail_server_contacted(), c.mail_contacted);
+        EXPECT_FALSE(fs::exists(mail_dir / "mail-1.eml"));
+        EXPECT_EQ(live_bytes(), before);
+        EXPECT_EQ(registry_value("Support"), std::nullopt);
+        fs::remove_all(mail_dir);
+        fs::remove(ftp_dir / "commands.log");
+    }
+}
+
+TEST_F(SupportTransfer, ATransferWaitsForTheFilesAndRefusesThemInUse) {
+    start_mail_server();
+    start_support_server();
+    {
+        // Another user keeps OldDATA.mdb open.
+        platform::db::Database other(OldData_Mdb_Path);
+        pf::DialogScript script;
+        user(script);
+        upload();
+        ASSERT_EQ(seen_titles(), (std::vector<std::string>{"重要！！！", "Upload_Box", "最終確認", "error"}));
+        EXPECT_EQ(seen[3].text, "ﾃﾞｰﾀﾍﾞｰｽが使用中です。");
+    }
+    EXPECT_EQ(ftp_commands(), "");
+    smtp.reset();
+    EXPECT_FALSE(mail_server_contacted());
+
+    // The sales-slip screen holding DATA.mdb is closed first, and then the
+    // files are free.
+    start_mail_server();
+    start_support_server();
+    auto* slips = new pf::Screen("B_Slip_Main");
+    auto* held = new platform::db::Database(Data_Mdb_Path);
+    QObject::connect(slips, &pf::Screen::Unloaded, [held] { delete held; });
+    slips->load();
+    seen.clear();
+    pf::DialogScript script;
+    user(script);
+    upload();
+    EXPECT_EQ(seen_titles(), (std::vector<std::string>{"重要！！！", "Upload_Box", "最終確認", "確認"}));
+    EXPECT_FALSE(Form_Loaded("B_Slip_Main"));
+    EXPECT_TRUE(same_file(Data_Mdb_Path, support_root / "Upload" / "data12345.mdb"));
+}
+
+TEST_F(SupportTransfer, DecliningSendsNothing) {
+    start_mail_server();
+    start_support_server();
+    // "いいえ" at the warning: no box.
+    reply = [](const std::string&) { return "いいえ"; };
+    pf::DialogScript first;
+    user(first);
+    download();
+    EXPECT_EQ(seen_titles(), std::vector<std::string>{"重要！！！"});
+
+    // "いいえ" at the final question keeps the box; "承諾しない" closes it.
+    seen.clear();
+    reply = [](const std::string& text) { return text == Final_Question ? "いいえ" : "はい"; };
+    bool open_after_no = false;
+    on_box = [&](QWidget& box) {
+        pf::click_control(box, "SU1");
+        open_after_no = box.isVisible();
+        pf::click_control(box, "SU2");
+    };
+    pf::DialogScript second;
+    user(second);
+    download();
+    EXPECT_EQ(seen_titles(), (std::vector<std::string>{"重要！！！", "Download_Box", "最終確認"}));
+    EXPECT_TRUE(open_after_no);
+    EXPECT_FALSE(Form_Loaded("Download_Box"));
+    EXPECT_EQ(ftp_commands(), "");
+    smtp.reset();
+    EXPECT_FALSE(mail_server_contacted());
+}
+
+}  // namespace
