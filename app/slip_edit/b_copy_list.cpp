@@ -9,10 +9,10 @@
 #include "app/core/in_text.h"
 #include "app/core/slip_records.h"
 #include "app/core/value_routines.h"
-#include "app/receivables/archive_reader.h"
 #include "app/receivables/drop_down_filter.h"
 #include "app/receivables/list_screen_parts.h"
 #include "app/slip_edit/slip_list_grid.h"
+#include "app/slip_edit/slip_list_query.h"
 #include "app/slip_entry/b_slip_main.h"
 #include "platform/db/database.h"
 #include "platform/forms/control_names.h"
@@ -120,7 +120,7 @@ void B_Copy_List::Form_Load() {
 
 void B_Copy_List::Load_Lists() {
     // The archived slips are read through the picker's own connection.
-    Ignore_Failure([this] { Attach_Archive_For_Reading(*Data1()); });
+    Ignore_Failure([this] { Slip_List_Connection_Prepare(*Data1()); });
     In_Urkbn_->clear();
     In_Urkbn_->addItem(qtext(Filter_All));
     Ignore_Failure([this] {

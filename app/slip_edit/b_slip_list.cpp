@@ -10,10 +10,10 @@
 #include "app/core/messages_after_transaction.h"
 #include "app/core/system_records.h"
 #include "app/core/value_routines.h"
-#include "app/receivables/archive_reader.h"
 #include "app/receivables/drop_down_filter.h"
 #include "app/receivables/list_screen_parts.h"
 #include "app/slip_edit/slip_list_grid.h"
+#include "app/slip_edit/slip_list_query.h"
 #include "app/slip_edit/slip_ment.h"
 #include "platform/db/database.h"
 #include "platform/forms/colors.h"
@@ -110,7 +110,7 @@ void B_Slip_List::build_date_filter() {
 
 void B_Slip_List::Load_Filters() {
     // The archived slips are read through the list's own connection.
-    Ignore_Failure([this] { Attach_Archive_For_Reading(*Data1()); });
+    Ignore_Failure([this] { Slip_List_Connection_Prepare(*Data1()); });
     In_Urkbn_->clear();
     In_Urkbn_->addItem(qtext(Filter_All));
     Ignore_Failure([this] {

@@ -5,7 +5,10 @@
 #include "app/core/attached_archive.h"
 #include "app/core/value_routines.h"
 #include "app/masters/like_pattern.h"
+#include "app/receivables/archive_reader.h"
 #include "app/receivables/filter_conditions.h"
+#include "platform/db/database.h"
+#include "platform/forms/grid_data_control.h"
 
 namespace orvane {
 
@@ -96,6 +99,15 @@ List_Query Slip_List_Query(const Slip_List_Filters& filters, std::optional<Date>
         break;
     }
     return q;
+}
+
+void Slip_List_Connection_Prepare(platform::forms::GridDataControl& data) {
+    // 64 MiB a file at most, taken only as pages are read: the list's index
+    // of some hundred thousand slips fits whole.
+    const std::string cache = ".cache_size = -65536";
+    data.database().execute_script("PRAGMA main" + cache);
+    Attach_Archive_For_Reading(data);
+    data.database().execute_script("PRAGMA " + std::string(Attached_Archive::Schema) + cache);
 }
 
 }  // namespace orvane

@@ -18,6 +18,10 @@
 #include "app/core/value.h"
 #include "app/masters/tokuisaki_list_query.h"
 
+namespace platform::forms {
+class GridDataControl;
+}
+
 namespace orvane {
 
 enum class Slip_List_Rows { Current = 0, Archive = 1, All = 2 };
@@ -43,5 +47,11 @@ struct Slip_List_Filters {
 // (System_Rec.GTDATE): live credit slips delivered in it or before get RD 1.
 // Without it (the copy picker, which offers every slip) live slips get 0.
 List_Query Slip_List_Query(const Slip_List_Filters& filters, std::optional<Date> closed_month);
+
+// Readies the own connection of the list's data control for the query: the
+// archive attached (DbError when it cannot be), and a page cache that holds
+// what a filter reads of both files, so that the count and the rows shown
+// after it read the disk once.
+void Slip_List_Connection_Prepare(platform::forms::GridDataControl& data);
 
 }  // namespace orvane
