@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "app/billing/billing_menu.h"
 #include "app/core/engine_registration.h"
 #include "app/core/program_folder.h"
 #include "app/core/program_services.h"
@@ -24,6 +25,7 @@
 #include "app/slip_edit/relay_inquiry.h"
 #include "app/slip_edit/slip_ment.h"
 #include "app/slip_entry/slip_entry_menu.h"
+#include "app/slip_print/slip_print_install.h"
 #include "platform/forms/screen.h"
 #include "platform/printing/printers.h"
 
@@ -53,7 +55,9 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     orvane::Masters_Menu_Install();
     orvane::Slip_Entry_Menu_Install();
+    orvane::Slip_Print_Install();
     orvane::Receivables_Menu_Install();
+    orvane::Billing_Menu_Install();
     orvane::Relay_Menu_Install();
     orvane::Slip_Edit_Install();
     orvane::Set_Relay_Inquiry_Show(orvane::i_Browser_Show);
