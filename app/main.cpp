@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "app/billing/billing_menu.h"
 #include "app/core/startup.h"
 #include "app/masters/masters_menu.h"
 #include "app/online/inquiry_mail.h"
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
     orvane::Masters_Menu_Install();
     orvane::Slip_Entry_Menu_Install();
     orvane::Receivables_Menu_Install();
+    orvane::Billing_Menu_Install();
     orvane::Relay_Menu_Install();
     orvane::Slip_Edit_Install();
     orvane::Settings_Menu_Install();
