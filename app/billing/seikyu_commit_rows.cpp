@@ -219,6 +219,26 @@ Seikyu_Commit_Outcome Seikyu_Commit_Candidates() {
     return outcome;
 }
 
+std::vector<std::int64_t> Seikyu_Hold_Uncommitted() {
+    db::Database& temp = Temp_Db();
+    db::Transaction tx = temp.begin(db::TxMode::Immediate);
+    std::vector<std::int64_t> held;
+    for (const db::Row& r :
+         temp.query("SELECT rowid AS ROW_ID FROM W_SEIKYU WHERE SIMEFLG <> 0 AND IFNULL(SNO, 0) = 0"))
+        held.push_back(r.integer("ROW_ID"));
+    for (std::int64_t row_id : held) temp.execute("UPDATE W_SEIKYU SET SIMEFLG = 0 WHERE rowid = ?", {row_id});
+    tx.commit();
+    return held;
+}
+
+void Seikyu_Commit_Cleanup(const std::vector<std::int64_t>& held) {
+    db::Database& temp = Temp_Db();
+    db::Transaction tx = temp.begin(db::TxMode::Immediate);
+    temp.execute("DELETE FROM W_SEIKYU WHERE SIMEFLG <> 0 AND IFNULL(SNO, 0) <> 0");
+    for (std::int64_t row_id : held) temp.execute("UPDATE W_SEIKYU SET SIMEFLG = -1 WHERE rowid = ?", {row_id});
+    tx.commit();
+}
+
 std::string Seikyu_Commit_Failure_Text(const std::vector<Seikyu_Commit_Failure>& failures) {
     std::string text;
     for (const Seikyu_Commit_Failure& f : failures)

@@ -52,6 +52,17 @@ bool Seikyu_Any_Close_Ticked();
 // listed, and the others go on.
 Seikyu_Commit_Outcome Seikyu_Commit_Candidates();
 
+// Before the committed invoices are printed: candidates still ticked for
+// closing but not committed (a failed commit) are unticked, so that the
+// print, which takes the rows ticked for closing and printing, leaves them
+// out. Returns them, for the clean-up to tick again.
+std::vector<std::int64_t> Seikyu_Hold_Uncommitted();
+
+// The clean-up after the print: the committed candidates leave W_SEIKYU;
+// the held ones are ticked for closing again. Candidates not ticked for
+// closing stay as they are.
+void Seikyu_Commit_Cleanup(const std::vector<std::int64_t>& held);
+
 // The message telling the user which candidates were left as they were.
 std::string Seikyu_Commit_Failure_Text(const std::vector<Seikyu_Commit_Failure>& failures);
 

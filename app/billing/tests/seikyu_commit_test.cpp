@@ -227,6 +227,13 @@ TEST_F(Commit, AFailedCandidateLeavesItsCustomerAsItWas) {
         EXPECT_EQ(temp("SELECT TSCD, SNO, SIMEFLG FROM W_SEIKYU WHERE TSCD < 3 ORDER BY TSCD;"),
                   "1|0|-1\n2|19040001|-1");
         EXPECT_EQ(data("SELECT YYMM, NO FROM S_SNO;"), "904|1");
+
+        // The print leaves the failed candidate out; afterwards the
+        // committed one is gone and the failed one is ticked again.
+        const std::vector<std::int64_t> held = Seikyu_Hold_Uncommitted();
+        EXPECT_EQ(temp("SELECT TSCD FROM W_SEIKYU WHERE SIMEFLG <> 0 AND PRINTFLG <> 0;"), "2");
+        Seikyu_Commit_Cleanup(held);
+        EXPECT_EQ(temp("SELECT TSCD, SIMEFLG, PRINTFLG FROM W_SEIKYU ORDER BY TSCD;"), "1|-1|-1\n3|0|-1");
     }
 }
 
