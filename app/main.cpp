@@ -3,8 +3,14 @@
 #include <QApplication>
 
 #include "app/billing/billing_menu.h"
+#include "app/core/engine_registration.h"
+#include "app/core/program_folder.h"
+#include "app/core/program_services.h"
+#include "app/core/report_draw.h"
+#include "app/core/settings.h"
 #include "app/core/startup.h"
 #include "app/masters/masters_menu.h"
+#include "app/masters/tokuisaki_ment_services.h"
 #include "app/online/inquiry_mail.h"
 #include "app/online/live_update.h"
 #include "app/online/member_list_download.h"
@@ -18,6 +24,7 @@
 #include "app/slip_edit/slip_ment.h"
 #include "app/slip_entry/slip_entry_menu.h"
 #include "platform/forms/screen.h"
+#include "platform/printing/printers.h"
 
 namespace {
 
@@ -49,7 +56,17 @@ int main(int argc, char** argv) {
     orvane::Billing_Menu_Install();
     orvane::Relay_Menu_Install();
     orvane::Slip_Edit_Install();
+    // The customer detail screen's ledger opens the read-only slip view.
+    orvane::Set_Ment_Slip_View(orvane::Slip_Brows_Open);
     orvane::Settings_Menu_Install();
+    // Every print goes through the drawing control on the menu bar, made
+    // from the engine libraries beside the program: a new or moved program
+    // folder registers them when the menu bar is made.
+    orvane::Set_Report_Draw_Factory([](QWidget& host) {
+        orvane::Engine_Libraries_Register(orvane::Program_Folder());
+        return orvane::Report_Draw_Make(host);
+    });
+    orvane::Set_Default_Printer_Source([] { return platform::printing::DefaultPrinterName(); });
     orvane::Maintenance_Actions_Install();
     orvane::Online_Install();
     Settings_Online_Install();

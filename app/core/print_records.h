@@ -4,8 +4,9 @@
 
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <string>
+
+#include "platform/automation/dispatch.h"
 
 namespace orvane {
 
@@ -22,8 +23,8 @@ struct Preview_Record {
 extern Preview_Record Preview_Rec;
 
 // A reference to an object of the report engine (the drawing control and
-// the form it opened), reached late-bound.
-using Object_Ref = std::shared_ptr<void>;
+// the form it opened), reached late-bound through its dispatch interface.
+using Object_Ref = platform::automation::Ref<platform::automation::Dispatch>;
 
 // The report-drawing control on the menu bar, and the form opened last.
 extern Object_Ref Report_Draw;

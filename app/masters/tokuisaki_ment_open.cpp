@@ -25,6 +25,10 @@ void Set_Tokuisaki_Ment_Show(std::function<void()> show) { ment_show() = std::mo
 
 void Set_Motocho_Data_Create(std::function<void(std::int64_t code)> build) { motocho_build() = std::move(build); }
 
+void Motocho_Rebuild(std::int64_t code) {
+    if (motocho_build()) motocho_build()(code);
+}
+
 void Tokuisaki_Ment_Open(std::int64_t code, int mode) {
     if (code == 0) return;
     Tokuisaki_Load(code);
@@ -32,7 +36,7 @@ void Tokuisaki_Ment_Open(std::int64_t code, int mode) {
     // One detail screen at a time, always started afresh for the customer.
     if (platform::forms::Screen* open = platform::forms::Screen::find_screen("B_Tokuisaki_Ment")) open->unload();
     Tokuisaki_Rec.Edit_Mode = mode;
-    if (motocho_build()) motocho_build()(code);
+    Motocho_Rebuild(code);
     if (ment_show()) {
         ment_show()();
     } else {

@@ -23,4 +23,8 @@ void Set_Tokuisaki_Ment_Show(std::function<void()> show);
 // Rebuilds the ledger work table W_MOTOCHO for a customer code.
 void Set_Motocho_Data_Create(std::function<void(std::int64_t code)> build);
 
+// Runs the installed ledger build (the detail screen, after a payment);
+// without one the ledger is left as it is.
+void Motocho_Rebuild(std::int64_t code);
+
 }  // namespace orvane

@@ -3,9 +3,11 @@
 #include "app/core/dialogs.h"
 #include "app/core/menu_entries.h"
 #include "app/masters/tokuisaki_ment_open.h"
+#include "app/masters/tokuisaki_ment_services.h"
 #include "app/receivables/b_nyukin.h"
 #include "app/receivables/b_urikake_list.h"
 #include "app/receivables/motocho.h"
+#include "app/receivables/nyukin_show.h"
 #include "platform/forms/message_box.h"
 
 namespace orvane {
@@ -18,6 +20,7 @@ constexpr int Menu_Month_End = 6;
 void Receivables_Menu_Install() {
     Set_Menu_Opener(Menu_Payments, B_Nyukin_Show);
     Set_Menu_Opener(Menu_Month_End, B_Urikake_List_Show);
+    Set_Ment_Payment_Entry([](int mode, std::int64_t tscd, std::int64_t nno) { Nyukin_Show(mode, tscd, nno); });
     Set_Motocho_Data_Create([](std::int64_t code) {
         Hourglass(-1);
         const std::string failure = Motocho_Data_Create(code);

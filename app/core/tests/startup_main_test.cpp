@@ -58,6 +58,20 @@ TEST_F(Startup, AFreshProgramFolderStartsWithFrameMenuBarAndSlipEntry) {
     EXPECT_EQ(Program_End_Status(), std::nullopt);
 }
 
+// A stand-in for the drawing control, known by the value it was made with.
+class Made_Control : public platform::automation::Dispatch {
+public:
+    explicit Made_Control(int id) : id_(id) {}
+    int id() const { return id_; }
+    const platform::automation::DispatchTable& dispatch_table() const override {
+        static const platform::automation::DispatchTable table;
+        return table;
+    }
+
+private:
+    int id_;
+};
+
 TEST_F(Startup, TheInstalledSlipEntryScreenIsShownAndTheServicesAreCalled) {
     int checks = 0;
     QWidget* drawing_host = nullptr;
@@ -68,7 +82,7 @@ TEST_F(Startup, TheInstalledSlipEntryScreenIsShownAndTheServicesAreCalled) {
     });
     Set_Report_Draw_Factory([&](QWidget& host) {
         drawing_host = &host;
-        return std::make_shared<int>(42);
+        return Object_Ref(new Made_Control(42));
     });
     Set_Menu_Opener(0, [] {
         auto* s = new pf::Screen("B_Slip_Main");
@@ -80,7 +94,7 @@ TEST_F(Startup, TheInstalledSlipEntryScreenIsShownAndTheServicesAreCalled) {
     EXPECT_EQ(checks, 1);
     EXPECT_EQ(drawing_host, Header::Loaded()) << "the drawing control lives on the menu bar";
     ASSERT_TRUE(Report_Draw);
-    EXPECT_EQ(*std::static_pointer_cast<int>(Report_Draw), 42);
+    EXPECT_EQ(static_cast<Made_Control*>(Report_Draw.get())->id(), 42);
     pf::Screen* slip = pf::Screen::find_screen("B_Slip_Main");
     ASSERT_NE(slip, nullptr);
     EXPECT_EQ(dynamic_cast<Pending_Screen*>(slip), nullptr) << "the real screen, not the pending one";

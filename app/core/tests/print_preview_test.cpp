@@ -1,0 +1,100 @@
+// The print preview on the real viewer control: the document written by the
+// drawing control shown in the modal window, its caption and printer, the
+// close button, a print that fails (the message below the print button,
+// the window kept open), the title-bar close, and a document that cannot
+// be shown.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <filesystem>
+
+#include "app/core/label_sheet.h"
+#include "app/core/print_preview.h"
+#include "app/core/printer_presets.h"
+#include "app/core/report_print.h"
+#include "platform/forms/dialog_script.h"
+#include "report_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace pa = platform::automation;
+namespace pf = platform::forms;
+using namespace orvane;
+
+using PreviewTest = report_test::ReportTest;
+
+// The preview that opens next, worked by `in_preview`.
+void in_preview(pf::DialogScript& script, std::function<void(Print_View&)> work) {
+    script.act([work](QWidget& window) { work(static_cast<Print_View&>(window)); });
+}
+
+// Writes a two-page label document and opens it in the preview for `printer`.
+bool print_two_pages(const std::string& printer, QWidget* button) {
+    return Report_Print({Printer_Set_A4, "preview.cid", "見本の帳票", Label_Sheet_Form, printer}, button,
+                        [](Report_Pages& pages) {
+                            Label_Fill(pages.Form(), 1, {"1", "〒100-0001", "東京都", "一の客"});
+                            pages.Next_Page();
+                            Label_Fill(pages.Form(), 12, {"2", "", "大阪府", "二の客"});
+                        });
+}
+
+TEST_F(PreviewTest, ThePreviewShowsTheWrittenDocumentAndClosingItPrintsNothing) {
+    pf::DialogScript script;
+    Preview_Rec.Result = 5;
+    std::string caption, printer_caption;
+    int pages = 0;
+    std::string shown;
+    in_preview(script, [&](Print_View& view) {
+        caption = view.windowTitle().toStdString();
+        printer_caption = view.findChild<QLabel*>(QStringLiteral("Print_Cap"))->text().toStdString();
+        shown = view.FvView()->get("DocumentFileName").to_string();
+        pages = view.FvView()->get("FvDocument").to_dispatch()->get("AllPages").to_i4();
+        EXPECT_NE(view.findChild<QWidget*>(QStringLiteral("FvView")), nullptr);
+        pf::click_control(view, "B2");
+    });
+    EXPECT_TRUE(print_two_pages("Orvane_PDF", &host_));
+    EXPECT_EQ(script.unanswered(), 0u);
+    EXPECT_EQ(caption, " 印刷ﾌﾟﾚﾋﾞｭｰ -- 見本の帳票 --");
+    EXPECT_EQ(printer_caption, "印刷先ﾌﾟﾘﾝﾀは Orvane_PDFです。");
+    EXPECT_EQ(shown, "preview.cid");
+    EXPECT_EQ(pages, 2);
+    EXPECT_EQ(Preview_Rec.Result, 0);
+    EXPECT_EQ(Preview_Rec.Doc_File, "preview.cid");
+    EXPECT_EQ(Preview_Rec.Flag, -1);
+    EXPECT_TRUE(fs::exists(data_folder() / "preview.cid")) << "the document stays";
+    EXPECT_EQ(pf::Screen::find_screen("Print_View"), nullptr);
+}
+
+TEST_F(PreviewTest, AFailedPrintIsToldBelowTheButtonAndThePreviewStaysUntilClosed) {
+    pf::DialogScript script;
+    Preview_Rec.Result = 5;
+    std::string told;
+    bool still_open = false;
+    in_preview(script, [&](Print_View& view) {
+        pf::click_control(view, "B1");
+        still_open = view.isVisible();
+        EXPECT_EQ(Preview_Rec.Result, 5) << "a failed print changes no result";
+        // The title bar's close box: the window goes, the result stays.
+        view.close();
+    });
+    script.act([&](QWidget& balloon) {
+        if (auto* label = balloon.findChild<QLabel*>(QStringLiteral("lblMessageCaption")))
+            told = label->text().toStdString();
+        pf::click_control(balloon, "cmdButtons");
+    });
+    EXPECT_TRUE(print_two_pages("存在しないプリンタ", &host_));
+    EXPECT_EQ(script.unanswered(), 0u);
+    EXPECT_TRUE(still_open);
+    EXPECT_EQ(told, "指定されたプリンタが見つかりません");
+    EXPECT_EQ(Preview_Rec.Result, 5);
+}
+
+TEST_F(PreviewTest, ADocumentTheViewerCannotOpenRaisesToTheCallerAndNoWindowStays) {
+    pf::DialogScript script;
+    EXPECT_THROW(Print_Preview("無い.cid", -1, "無い帳票", "Orvane_PDF"), pa::AutomationError);
+    EXPECT_EQ(pf::Screen::find_screen("Print_View"), nullptr);
+    EXPECT_TRUE(script.shown().empty()) << "the caller tells it";
+}
+
+}  // namespace

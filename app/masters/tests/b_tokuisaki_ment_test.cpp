@@ -1,0 +1,414 @@
+// The customer detail screen on fixture database files: its modes and locks,
+// the delete guards and the delete, the save read back with the sqlite3
+// program, the ledger's colours and picks, the payment button, the postal
+// lookups, the code list, the export and the label button.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <filesystem>
+
+#include "app/core/customer_records.h"
+#include "app/core/database_paths.h"
+#include "app/core/payment_records.h"
+#include "app/core/screen_state.h"
+#include "app/core/system_records.h"
+#include "app/masters/b_tokuisaki_list.h"
+#include "app/masters/b_tokuisaki_ment.h"
+#include "app/masters/masters_menu.h"
+#include "app/masters/tests/screen_helpers.h"
+#include "app/masters/tests/zip_fixture.h"
+#include "app/masters/tokuisaki_ment_open.h"
+#include "app/masters/tokuisaki_ment_services.h"
+#include "platform/forms/grid.h"
+#include "platform/forms/grid_data_control.h"
+
+using namespace orvane;
+using namespace masters_test::screen;
+namespace fs = std::filesystem;
+
+namespace {
+
+class BTokuisakiMentTest : public masters_test::ZipTest {
+protected:
+    void SetUp() override {
+        ZipTest::SetUp();
+        Masters_Menu_Install();
+        System_Rec.Kshoho = 1;
+        System_Rec.Skhoho = 1;
+        System_Rec.NOHINSHO = -1;
+        Set_Ment_Slip_View([this](std::int64_t dno) { opened.push_back("slip " + std::to_string(dno)); });
+        Set_Ment_Invoice_View([this](std::int64_t sno, int mode) {
+            opened.push_back("invoice " + std::to_string(sno) + " mode " + std::to_string(mode));
+        });
+    }
+    void TearDown() override {
+        for (int i = 0; i < Menu_Count; ++i) Set_Menu_Opener(i, {});
+        Set_Ment_Slip_View({});
+        Set_Ment_Invoice_View({});
+        Set_Ment_Payment_Entry({});
+        Tokuisaki_Rec_Clear();
+        Active_Code_Field = nullptr;
+        Active_Code_Label = nullptr;
+        ZipTest::TearDown();
+    }
+
+    // A credit customer with its methods, closing day and pattern.
+    void add_credit_customer(std::int64_t code, std::string_view name, std::int64_t zan = 0,
+                             std::string_view more_columns = {}, std::string_view more_values = {}) {
+        std::string columns = "KSHOHO, SKHOHO, KZHOHO, SIME, PTNNO, ZAN, TSKANA";
+        std::string values = "1, 1, 1, 99, 2, " + std::to_string(zan) + ", 'ﾀﾅｶ'";
+        if (!more_columns.empty()) {
+            columns += ", " + std::string(more_columns);
+            values += ", " + std::string(more_values);
+        }
+        add_customer(code, name, columns, values);
+    }
+    static std::string credit_slip(std::int64_t dno, std::int64_t orderer, std::int64_t total) {
+        return "INSERT INTO T_URIAGE (DNO, CNCD, KSHOHO, TOTAL, HTDATE) VALUES (" + std::to_string(dno) + ", " +
+               std::to_string(orderer) + ", 1, " + std::to_string(total) + ", '2009-12-01');";
+    }
+
+    B_Tokuisaki_Ment* open(std::int64_t code, int mode) {
+        Close_Databases();
+        Tokuisaki_Ment_Open(code, mode);
+        screen_ = dynamic_cast<B_Tokuisaki_Ment*>(pf::Screen::find_screen("B_Tokuisaki_Ment"));
+        EXPECT_NE(screen_, nullptr);
+        if (screen_) EXPECT_TRUE(sim::wait_active(screen_));
+        settle();
+        return screen_;
+    }
+    bool closed() {
+        settle();
+        return pf::Screen::find_screen("B_Tokuisaki_Ment") == nullptr;
+    }
+
+    pf::BoxControl* box(const char* name) const { return screen_->control_as<pf::BoxControl>(name); }
+    std::string text(const char* name) const { return box(name)->Text(); }
+    bool enabled(const char* name) const { return screen_->control(name)->isEnabled(); }
+    void click(const char* name) { sim::mouse_click(screen_->control(name)); }
+
+    // Presses a button whose refusal shows in the error balloon; its text.
+    std::string refusal_of(const char* button) {
+        pf::DialogScript script;
+        std::string message;
+        balloon(script, &message);
+        click(button);
+        settle();
+        EXPECT_EQ(script.unanswered(), 0u);
+        return message;
+    }
+    // Presses a button and answers its question (0 "はい", 1 "いいえ").
+    std::string question_of(const char* button, int reply) {
+        pf::DialogScript script;
+        std::string message;
+        answer(script, reply, &message);
+        click(button);
+        EXPECT_EQ(script.unanswered(), 0u);
+        return message;
+    }
+
+    void ledger_sql(const std::string& script) {
+        Close_Databases();
+        sql(Temp_Mdb_Path, script);
+    }
+
+    B_Tokuisaki_Ment* screen_ = nullptr;
+    std::vector<std::string> opened;
+};
+
+TEST_F(BTokuisakiMentTest, ViewOnlyDisablesTheEntriesAndAClosedOpeningBalanceLocksOnlyItself) {
+    add_credit_customer(1, "山田", 0, "INITZANFLG", "'2009/12'");
+    const char* entries[] = {"In_TSNAME", "In_TSZIP",   "In_TSADDR", "In_TSTEL1", "In_TSTEL2",
+                             "In_TSTEL3", "In_KSHOHO",  "In_SKHOHO", "In_SIME",   "In_KOZA",
+                             "In_MAIL",   "In_Comment", "In_Ksite",  "In_Initzan"};
+
+    open(1, 0);
+    for (const char* name : entries) EXPECT_FALSE(enabled(name)) << name;
+    EXPECT_FALSE(enabled("B1"));
+    EXPECT_FALSE(enabled("B2"));
+    EXPECT_FALSE(screen_->control("B_Zancalc")->isVisible());
+    EXPECT_FALSE(screen_->control("TZsrc")->isVisible());
+    for (const char* name : {"B3", "B4", "B5", "EXIT"}) EXPECT_TRUE(enabled(name)) << name;
+    EXPECT_EQ(text("In_TSNAME"), "山田");
+    EXPECT_EQ(text("In_TSCD"), "1");
+
+    open(1, 1);
+    EXPECT_FALSE(enabled("In_Initzan")) << "the month-end close took the opening balance over";
+    for (const char* name : entries)
+        if (std::string_view(name) != "In_Initzan") EXPECT_TRUE(enabled(name)) << name;
+    EXPECT_TRUE(screen_->control("B_Zancalc")->isVisible());
+    EXPECT_EQ(Tokuisaki_Rec.Found, 0);
+}
+
+TEST_F(BTokuisakiMentTest, TheCollectionMethodIsLockedByLiveCreditSlipsOrABalance) {
+    struct Case {
+        const char* name;
+        int kshoho;
+        std::int64_t zan;
+        bool live_slip, archived_slip;
+        bool unlocked;
+    };
+    const Case cases[] = {
+        {"cash", 0, 1500, true, false, true},
+        {"a live credit slip", 1, 0, true, false, false},
+        {"all invoiced and archived, balance 0", 1, 0, false, true, true},
+        {"no slip, balance 1,500", 1, 1500, false, false, false},
+    };
+    std::int64_t code = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ++code;
+        add_credit_customer(code, "客", c.zan);
+        data_sql("UPDATE M_TOKUISAKI SET KSHOHO = " + std::to_string(c.kshoho) +
+                 " WHERE TSCD = " + std::to_string(code));
+        if (c.live_slip) data_sql(credit_slip(100 + code, code, 1000));
+        if (c.archived_slip) old_sql(credit_slip(200 + code, code, 1000));
+        open(code, 1);
+        EXPECT_EQ(enabled("In_KSHOHO"), c.unlocked);
+        EXPECT_TRUE(enabled("In_SKHOHO"));
+    }
+}
+
+TEST_F(BTokuisakiMentTest, DeleteIsRefusedWhileSomethingIsOpenAndRemovesArchivedRowsOtherwise) {
+    add_credit_customer(1, "残あり", 1500);
+    data_sql(credit_slip(11, 1, 1500));
+    add_credit_customer(2, "入金あり");
+    data_sql("INSERT INTO T_NYUKIN (TSCD, NYDATE, KIN) VALUES (2, '2009-12-10', 500);");
+    add_credit_customer(3, "売上あり");
+    data_sql(credit_slip(13, 3, 800));
+    const std::pair<std::int64_t, const char*> refused[] = {
+        {1, "売掛残があるため削除できません。売掛残高分の入金処理を行ってから削除して下さい。"},
+        {2, "未処理の入金があるため削除できません。入金を削除してから行って下さい。"},
+        {3, "未請求の売上があるため削除できません。売上を削除してから行って下さい。"},
+    };
+    for (const auto& [code, message] : refused) {
+        SCOPED_TRACE(code);
+        open(code, 1);
+        std::string told = refusal_of("B2");
+        told.erase(std::remove(told.begin(), told.end(), '\r'), told.end());
+        told.erase(std::remove(told.begin(), told.end(), '\n'), told.end());
+        EXPECT_EQ(told, message);
+        EXPECT_FALSE(closed());
+    }
+    EXPECT_EQ(data_rows("SELECT count(*) FROM M_TOKUISAKI;"), std::vector<std::string>{"3"});
+
+    // Only archived slips, invoices and payments: asked, and "いいえ" keeps all.
+    add_credit_customer(4, "過去のみ");
+    old_sql(credit_slip(14, 4, 700) +
+            "INSERT INTO T_SEIKYU (SNO, TSCD, SMDATE) VALUES (40, 4, '2009-11-30');"
+            "INSERT INTO T_NYUKIN (NNO, TSCD, NYDATE, KIN) VALUES (41, 4, '2009-12-05', 700);");
+    B_Tokuisaki_List_Show();
+    open(4, 1);
+    EXPECT_EQ(question_of("B2", 1), "削除します。\nよろしいですか？");
+    EXPECT_FALSE(closed());
+    EXPECT_EQ(question_of("B2", 0), "削除します。\nよろしいですか？");
+    EXPECT_TRUE(closed());
+    EXPECT_EQ(Tokuisaki_Rec.Found, -1);
+    EXPECT_EQ(data_rows("SELECT TSCD FROM M_TOKUISAKI ORDER BY TSCD;"), (std::vector<std::string>{"1", "2", "3"}));
+    EXPECT_EQ(old_rows("SELECT (SELECT count(*) FROM T_URIAGE WHERE CNCD = 4) || '/' || "
+                       "(SELECT count(*) FROM T_SEIKYU WHERE TSCD = 4) || '/' || "
+                       "(SELECT count(*) FROM T_NYUKIN WHERE TSCD = 4);"),
+              std::vector<std::string>{"0/0/0"});
+    auto* list = dynamic_cast<B_Tokuisaki_List*>(pf::Screen::find_screen("B_Tokuisaki_List"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->Data1()->RecordCount(), 3) << "the list was refreshed";
+}
+
+TEST_F(BTokuisakiMentTest, SaveChecksItsRulesInOrderAndKeepsTheScreen) {
+    add_credit_customer(1, "山田");
+    data_sql(R"(UPDATE M_SIME SET "CHECK" = 0 WHERE SIME = 25;)");
+    open(1, 1);
+    box("In_TSNAME")->Set_Text("  ");
+    EXPECT_EQ(refusal_of("B1"), "ご注文主氏名は必須です。");
+    EXPECT_EQ(focused(screen_), "In_TSNAME");
+
+    box("In_TSNAME")->Set_Text("山田");
+    box("In_SIME")->Set_Text("25");  // a day that is not offered
+    EXPECT_EQ(refusal_of("B1"), "締日がｴﾗｰです。");
+    EXPECT_EQ(focused(screen_), "In_SIME");
+    EXPECT_FALSE(closed());
+    EXPECT_EQ(data_rows("SELECT SIME FROM M_TOKUISAKI;"), std::vector<std::string>{"99"});
+}
+
+TEST_F(BTokuisakiMentTest, SaveWritesTheRowWithItsNullsAndTheRecomputedBalance) {
+    struct Case {
+        const char* typed_opening;
+        const char* shown_opening;
+        std::int64_t stored_opening;
+    };
+    const Case cases[] = {{"1200000", "1,200,000", 1200000}, {"", "", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed_opening);
+        data_sql("DELETE FROM M_TOKUISAKI; DELETE FROM T_URIAGE; DELETE FROM T_NYUKIN;");
+        add_credit_customer(1, "山田", 999, "TSADDR, MAIL, COMMENT, SMDATE, INITZANFLG",
+                            "'東京都', 'a@example.jp', '古い備考', '2009-11-30', ''");
+        data_sql(credit_slip(21, 1, 3000) +
+                 "INSERT INTO T_NYUKIN (TSCD, NYDATE, KIN, NEBIKI) VALUES (1, '2009-12-10', 800, 200);");
+        System_Rec.NOHINSHO = 0;  // the pre-printed slip: no pattern field
+        B_Tokuisaki_List_Show();
+        open(1, 1);
+        EXPECT_FALSE(screen_->control("In_NOHINSHO")->isVisible());
+
+        box("In_TSNAME")->Set_Text("山田 花子");
+        box("In_TSADDR")->Set_Text("");
+        box("In_MAIL")->Set_Text("");
+        box("In_Comment")->Set_Text(" ");
+        focus(box("In_Initzan"));
+        box("In_Initzan")->Set_Text("");
+        type(c.typed_opening);
+        focus(box("In_Comment"));
+        EXPECT_EQ(text("In_Initzan"), c.shown_opening);
+        EXPECT_EQ(question_of("B1", 0), "登録します。\nよろしいですか？");
+        EXPECT_TRUE(closed());
+        EXPECT_EQ(Tokuisaki_Rec.Found, -1);
+
+        const std::int64_t balance = c.stored_opening + 3000 - 800 - 200;
+        EXPECT_EQ(data_rows("SELECT TSNAME, quote(TSADDR), quote(Mail), quote(Comment), InitZan, ZAN, PTNNO, TSKANA, "
+                            "SMDATE, quote(INITZANFLG), KSHOHO, SKHOHO, KZHOHO, SIME FROM M_TOKUISAKI;"),
+                  std::vector<std::string>{"山田 花子|''|''|NULL|" + std::to_string(c.stored_opening) + "|" +
+                                           std::to_string(balance) + "|2|ﾀﾅｶ|2009-11-30|''|1|1|1|99"});
+        auto* list = dynamic_cast<B_Tokuisaki_List*>(pf::Screen::find_screen("B_Tokuisaki_List"));
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->vaSpread1()->GetText(2, 1).value_or(""), "山田 花子") << "the list was refreshed";
+        list->unload();
+        settle();
+    }
+}
+
+TEST_F(BTokuisakiMentTest, LedgerRowsAreColouredByKindAndAPickOpensTheSlipOrInvoice) {
+    add_credit_customer(1, "山田", 0, "INITZAN", "5000");
+    ledger_sql(
+        "INSERT INTO W_MOTOCHO (Id, HIDUKE, RKBN, NO, Meisai, KIN4) VALUES (NULL, NULL, 0, 0, '【導入時残高】', '5,000');"
+        "INSERT INTO W_MOTOCHO (Id, HIDUKE, RKBN, NO, Meisai, KIN12, KIN4) VALUES (1, '2009-10-02', 11, 55, '[自]', '1,000', '6,000');"
+        "INSERT INTO W_MOTOCHO (Id, HIDUKE, RKBN, NO, Meisai, KIN6, KIN4) VALUES (2, '2009-10-31', 31, 7, '[請求]', '6,000', '6,000');"
+        "INSERT INTO W_MOTOCHO (Id, HIDUKE, RKBN, NO, Meisai, KIN6, KIN4) VALUES (3, '2009-11-05', 22, NULL, '[入金]現金', '6,000', '0');"
+        "INSERT INTO W_MOTOCHO (Id, HIDUKE, RKBN, NO, Meisai, KIN12, KIN4) VALUES (4, '2009-12-01', 12, 101, '[自]', '2,000', '2,000');"
+        "INSERT INTO W_MOTOCHO (Id, HIDUKE, RKBN, NO, Meisai, KIN6, KIN4) VALUES (5, '2009-12-31', 32, 8, '[請求]', '2,000', '2,000');");
+    open(1, 0);  // view only: the ledger still works
+    pf::Grid* grid = screen_->vaSpread1();
+    EXPECT_EQ(screen_->Data1()->Caption(), "6件");
+    ASSERT_EQ(grid->MaxRows(), 6);
+    const unsigned expected[] = {0x00FFFFFF,
+                                 0x00FFFFFF,
+                                 B_Tokuisaki_Ment::Invoice_Color,
+                                 B_Tokuisaki_Ment::Payment_Color,
+                                 0x00FFFFFF,
+                                 B_Tokuisaki_Ment::Invoice_Color};
+    for (int row = 1; row <= 6; ++row) {
+        SCOPED_TRACE(row);
+        const QColor back = grid->model()->index(row - 1, 1).data(Qt::BackgroundRole).value<QColor>();
+        EXPECT_EQ(back, pf::to_qcolor(expected[row - 1]));
+    }
+    for (int row = 1; row <= 6; ++row) emit grid->RowPick(2, row);
+    EXPECT_EQ(opened, (std::vector<std::string>{"slip 55", "invoice 7 mode 0", "slip 101", "invoice 8 mode 0"}));
+}
+
+TEST_F(BTokuisakiMentTest, ASavedPaymentShowsTheNewBalanceAndLedgerAndAnUnsavedOneChangesNothing) {
+    add_credit_customer(1, "山田", 3000);
+    for (const bool saved : {false, true}) {
+        SCOPED_TRACE(saved);
+        Set_Ment_Payment_Entry([this, saved](int mode, std::int64_t code, std::int64_t nno) {
+            EXPECT_EQ(mode, 1);
+            EXPECT_EQ(code, 1);
+            EXPECT_EQ(nno, 0);
+            Nyukin_Rec_Clear();
+            if (!saved) return;
+            data_sql(
+                "INSERT INTO T_NYUKIN (TSCD, NYDATE, KIN) VALUES (1, '2010-01-15', 1000);"
+                "UPDATE M_TOKUISAKI SET ZAN = 2000 WHERE TSCD = 1;");
+            Nyukin_Rec.Done = -1;
+        });
+        Set_Motocho_Data_Create([this](std::int64_t code) {
+            ledger_sql("INSERT INTO W_MOTOCHO (Id, HIDUKE, RKBN, Meisai, KIN6, KIN4) VALUES (" + std::to_string(code) +
+                       ", '2010-01-15', 22, '[入金]', '1,000', '2,000');");
+        });
+        ledger_sql("DELETE FROM W_MOTOCHO;");
+        Set_Motocho_Data_Create({});
+        open(1, 0);
+        Set_Motocho_Data_Create([this](std::int64_t code) {
+            ledger_sql("INSERT INTO W_MOTOCHO (Id, HIDUKE, RKBN, Meisai, KIN6, KIN4) VALUES (" + std::to_string(code) +
+                       ", '2010-01-15', 22, '[入金]', '1,000', '2,000');");
+        });
+        click("B4");
+        settle();
+        EXPECT_EQ(text("In_Zan"), saved ? "2,000" : "3,000");
+        EXPECT_EQ(screen_->Data1()->Caption(), saved ? "1件" : "0件");
+        EXPECT_EQ(screen_->vaSpread1()->MaxRows(), saved ? 1 : 0);
+    }
+}
+
+TEST_F(BTokuisakiMentTest, APostalCodeFillsTheAddressAndAnOfficesNameAndTheBalanceButtonShowsTheComputedOne) {
+    add_credit_customer(1, "山田", 0, "INITZAN", "500");
+    data_sql(credit_slip(31, 1, 2500));
+    open(1, 1);
+    focus(box("In_TSZIP"));
+    box("In_TSZIP")->Set_Text("");
+    type("163-8001");
+    focus(box("In_Comment"));
+    EXPECT_EQ(text("In_TSADDR"), "東京都新宿区西新宿２丁目８－１");
+    EXPECT_EQ(text("In_TSNAME"), "東京都庁");
+
+    focus(box("In_TSZIP"));
+    box("In_TSZIP")->Set_Text("");
+    type("1600022");
+    focus(box("In_Comment"));
+    EXPECT_EQ(text("In_TSADDR"), "東京都新宿区西新宿２丁目８－１") << "a code without its hyphen finds nothing";
+    EXPECT_EQ(text("In_TSNAME"), "東京都庁");
+
+    EXPECT_EQ(text("In_Zan"), "0");
+    click("B_Zancalc");
+    EXPECT_EQ(text("In_Zan"), "3,000");
+    EXPECT_EQ(focused(screen_), "In_TSNAME");
+    EXPECT_EQ(data_rows("SELECT ZAN FROM M_TOKUISAKI;"), std::vector<std::string>{"0"}) << "nothing stored";
+}
+
+TEST_F(BTokuisakiMentTest, TheCodeListOfACodeFieldPicksCodeAndName) {
+    add_credit_customer(1, "山田");
+    open(1, 1);
+    focus(box("In_SKHOHO"));
+    auto* list = screen_->control_as<pf::Grid>("vaSpread3");
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->isVisible());
+    emit list->RowPick(1, 1);
+    EXPECT_EQ(text("In_SKHOHO"), "0");
+    EXPECT_EQ(screen_->control_as<QLabel>("L_SKHOHO")->text().toStdString(), "繰越請求");
+    focus(box("In_KOZA"));
+    EXPECT_FALSE(list->isVisible());
+}
+
+TEST_F(BTokuisakiMentTest, TheLedgerIsExportedAndTheLabelButtonOpensThePickerWithTheFocusMoved) {
+    const fs::path log = root.path() / "opened.txt";
+    const fs::path recorder = root.path() / "opener.sh";
+    testsupport::write_file(recorder, "#!/bin/sh\n" + testsupport::shell_write_whole("'%s' \"$1\"", log) + "\n");
+    fs::permissions(recorder, fs::perms::owner_all);
+    testsupport::ScopedEnv opener("ORVANE_FILE_OPENER", recorder.string());
+    add_credit_customer(1, "山田");
+    ledger_sql(
+        "INSERT INTO W_MOTOCHO (Id, HIDUKE, RKBN, NO, Meisai, KIN12, KIN4) VALUES "
+        "(1, '2009-12-01', 12, 101, '[自]ﾊﾞﾗ ﾔﾏﾀﾞ', '2,000', '2,000');");
+    open(1, 0);
+    EXPECT_EQ(question_of("B5", 0), "EXCELﾌｧｲﾙを出力します。");
+    const fs::path book = fs::path(Temp_Folder) / "得意先元帳.xlsx";
+    ASSERT_TRUE(testsupport::wait_for([&] { return fs::exists(log); }));
+    EXPECT_EQ(testsupport::read_file(log), book.string());
+    const auto read = testsupport::run_python(
+        "import sys, openpyxl\n"
+        "ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
+        "print(ws.title, ws.max_row, ws.cell(2, 5).value)\n",
+        {book.string()});
+    EXPECT_EQ(read.out, "得意先元帳 2 [自]ﾊﾞﾗ ﾔﾏﾀﾞ\n");
+
+    pf::DialogScript script;
+    std::string focus_at_open;
+    script.act([&](QWidget& picker) {
+        const QWidget* at = screen_->focusWidget();
+        focus_at_open = at ? at->objectName().toStdString() : "";
+        EXPECT_EQ(picker.objectName(), "F_Label");
+        pf::click_control(picker, "CancelBtn");
+    });
+    click("B3");
+    EXPECT_EQ(script.unanswered(), 0u);
+    EXPECT_EQ(focus_at_open, "EXIT") << "view only: the name field is disabled";
+}
+
+}  // namespace

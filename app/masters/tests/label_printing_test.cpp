@@ -1,0 +1,272 @@
+// From the running screens to the PDF queue: the single address label at
+// position 12 from the customer detail screen, and a promotion label sheet
+// of 13 customers, each printed from the print preview and read back from
+// the PDF the queue wrote: the words with pdftotext -bbox, every glyph's
+// place with PyMuPDF.
+#include <gtest/gtest.h>
+
+#include <QRadioButton>
+#include <filesystem>
+#include <regex>
+
+#include "app/core/customer_records.h"
+#include "app/core/database_paths.h"
+#include "app/core/print_preview.h"
+#include "app/core/system_records.h"
+#include "app/core/tests/report_fixture.h"
+#include "app/masters/b_print_main.h"
+#include "app/masters/masters_menu.h"
+#include "app/masters/tests/masters_fixture.h"
+#include "app/masters/tests/screen_helpers.h"
+#include "app/masters/tokuisaki_ment_open.h"
+#include "controls/draw/tests/printed_pdf.h"
+#include "platform/forms/grid.h"
+#include "platform/forms/grid_data_control.h"
+
+using namespace orvane;
+using namespace masters_test::screen;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A word of a printed page with its box in millimetres from the top left.
+struct Word {
+    std::string text;
+    double x0, y0, x1, y1;
+};
+
+std::vector<std::vector<Word>> words_of(const fs::path& pdf) {
+    const std::string html = testsupport::run({"pdftotext", "-bbox", pdf.string(), "-"}).out;
+    const std::regex page_tag("<page ");
+    const std::regex word_tag(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
+    std::vector<std::vector<Word>> pages;
+    std::istringstream lines(html);
+    const double mm = 25.4 / 72.0;
+    for (std::string line; std::getline(lines, line);) {
+        std::smatch m;
+        if (std::regex_search(line, page_tag)) pages.emplace_back();
+        if (std::regex_search(line, m, word_tag) && !pages.empty())
+            pages.back().push_back(
+                {m[5], std::stod(m[1]) * mm, std::stod(m[2]) * mm, std::stod(m[3]) * mm, std::stod(m[4]) * mm});
+    }
+    return pages;
+}
+
+// Every glyph a printed page draws, by its origin (left end of its
+// baseline) in millimetres: PyMuPDF reads it from every font, also from the
+// ones that keep no characters.
+struct Glyph {
+    double x, y;
+};
+
+std::vector<std::vector<Glyph>> glyphs_of(const fs::path& pdf) {
+    const char* script = R"(
+import sys, fitz
+mm = 25.4 / 72
+for number, page in enumerate(fitz.open(sys.argv[1])):
+    print("page")
+    for block in page.get_text("rawdict")["blocks"]:
+        for line in block.get("lines", []):
+            for span in line["spans"]:
+                for c in span["chars"]:
+                    print(c["origin"][0] * mm, c["origin"][1] * mm)
+)";
+    std::vector<std::vector<Glyph>> pages;
+    std::istringstream lines(testsupport::run_python(script, {pdf.string()}).out);
+    for (std::string line; std::getline(lines, line);) {
+        if (line == "page") {
+            pages.emplace_back();
+            continue;
+        }
+        std::istringstream at(line);
+        Glyph g{};
+        if (at >> g.x >> g.y && !pages.empty()) pages.back().push_back(g);
+    }
+    return pages;
+}
+
+// Label n of the sheet, in millimetres: 83.8 x 42.3, two columns, six rows.
+struct Box {
+    double x0, y0, x1, y1;
+    bool holds(const Word& w) const { return w.x0 >= x0 && w.x1 <= x1 && w.y0 >= y0 && w.y1 <= y1; }
+    bool holds(const Glyph& g) const { return g.x >= x0 && g.x <= x1 && g.y >= y0 && g.y <= y1; }
+};
+Box label_box(int n) {
+    const double left = (n - 1) % 2 == 0 ? 14.1 : 112.0, top = 21.6 + 42.3 * ((n - 1) / 2);
+    return {left, top, left + 83.8, top + 42.3};
+}
+
+// The first word of `words` that holds `part`; nullptr when none does.
+const Word* find_word(const std::vector<Word>& words, std::string_view part) {
+    for (const Word& w : words)
+        if (w.text.find(part) != std::string::npos) return &w;
+    return nullptr;
+}
+
+bool near(const Word& w, const Box& label, double dx, double dy) {
+    return std::abs(w.x0 - (label.x0 + dx)) <= 1.5 && std::abs(w.y0 - (label.y0 + dy)) <= 1.5;
+}
+
+// Whether the word holding `part` starts where a field of the label does
+// (millimetres right of and below the label's top-left corner).
+void expect_at(const std::vector<Word>& words, std::string_view part, const Box& label, double dx, double dy) {
+    const Word* w = find_word(words, part);
+    ASSERT_NE(w, nullptr) << part;
+    EXPECT_TRUE(near(*w, label, dx, dy)) << part << " at " << w->x0 << "," << w->y0 << " mm";
+}
+
+// A field of a label: where it starts from the label's top-left corner, and
+// its height (mm), as the sheet's form has them.
+struct Field_Start {
+    const char* field;
+    double dx, dy, height;
+};
+constexpr Field_Start Field_Starts[] = {
+    {"YUBIN", 5, 4, 5},       {"CD", 56, 4, 4.5},    {"JYUSHO1_", 5, 10, 5},
+    {"JYUSHO2_", 5, 15.5, 5}, {"SIMEI1_", 5, 23, 6}, {"SIMEI2_", 5, 29.5, 6},
+};
+
+// Whether a glyph stands at the start of the field: at its left edge, on a
+// baseline within its height.
+bool text_starts_at(const std::vector<Glyph>& glyphs, const Box& label, const Field_Start& f) {
+    const double left = label.x0 + f.dx, top = label.y0 + f.dy;
+    return std::any_of(glyphs.begin(), glyphs.end(), [&](const Glyph& g) {
+        return std::abs(g.x - left) <= 1.0 && g.y > top && g.y <= top + f.height;
+    });
+}
+
+class LabelPrintingTest : public masters_test::MastersTest {
+protected:
+    void SetUp() override {
+        MastersTest::SetUp();
+        report_test::use_engine(pf / "Folivra" / "Format", host_);
+        ASSERT_TRUE(Report_Draw);
+        Masters_Menu_Install();
+        System_Rec.NOHINSHO = -1;
+    }
+    void TearDown() override {
+        report_test::drop_engine();
+        for (int i = 0; i < Menu_Count; ++i) Set_Menu_Opener(i, {});
+        Tokuisaki_Rec_Clear();
+        MastersTest::TearDown();
+    }
+
+    // The PDF the queue wrote for the latest job of the label sheet's title.
+    fs::path printed(fs::file_time_type submitted) {
+        const int job = fv::testing::LatestJobTitled("ラベルシート");
+        EXPECT_GT(job, 0);
+        const auto pdf = testsupport::take_printed_pdf(job, root.path(), submitted);
+        EXPECT_TRUE(pdf) << "job " << job << " printed nothing";
+        return pdf.value_or(fs::path());
+    }
+
+    QWidget host_;
+};
+
+TEST_F(LabelPrintingTest, ALabelAndAPromotionSheetArePrintedFromThePreviewWhereTheSheetHasThem) {
+    // The label at position 12 (bottom right), every one of its six fields filled.
+    add_customer(123456, "株式会社フラワーショップ花みずき本店営業部", "TSZIP, TSADDR, KSHOHO, SKHOHO, SIME",
+                 "' 100-0001', '東京都千代田区丸の内１－１' || char(13, 10) || '丸の内ビル２０階', 1, 1, 99");
+    Tokuisaki_Ment_Open(123456, 1);
+    pf::Screen* detail = pf::Screen::find_screen("B_Tokuisaki_Ment");
+    ASSERT_NE(detail, nullptr);
+    ASSERT_TRUE(sim::wait_active(detail));
+
+    int label_pages = 0;
+    auto submitted = fs::file_time_type::clock::now();
+    {
+        pf::DialogScript script;
+        script.act([](QWidget& picker) {
+            sim::mouse_click(static_cast<pf::Screen&>(picker).control("Ichi", 11));
+            pf::click_control(picker, "Okbtn");
+            pf::click_control(picker, "CancelBtn");
+        });
+        script.act([&](QWidget& window) {
+            auto& view = static_cast<Print_View&>(window);
+            label_pages = view.FvView()->get("FvDocument").to_dispatch()->get("AllPages").to_i4();
+            pf::click_control(view, "B1");
+        });
+        sim::mouse_click(detail->control("B3"));
+        EXPECT_EQ(script.unanswered(), 0u);
+    }
+    EXPECT_EQ(label_pages, 1);
+    EXPECT_EQ(Preview_Rec.Result, -1);
+    const fs::path label_pdf = printed(submitted);
+    const auto label_words = words_of(label_pdf);
+    const auto label_glyphs = glyphs_of(label_pdf);
+    ASSERT_EQ(label_words.size(), 1u);
+    ASSERT_EQ(label_glyphs.size(), 1u);
+    const Box twelve = label_box(12);
+    for (const Glyph& g : label_glyphs[0])
+        EXPECT_TRUE(twelve.holds(g)) << "a glyph at " << g.x << "," << g.y << " mm lies outside label 12";
+    // Each of the six fields starts where the sheet has it. (The PDF queue's
+    // conversion leaves some glyphs without their characters, so the text is
+    // checked on the words it keeps.)
+    for (const Field_Start& f : Field_Starts)
+        EXPECT_TRUE(text_starts_at(label_glyphs[0], twelve, f)) << f.field << "12";
+    expect_at(label_words[0], "〒", twelve, 5, 4);
+    expect_at(label_words[0], "丸の内ビル２０階", twelve, 5, 15.5);
+    expect_at(label_words[0], "株式会社フラワーショップ花みずき本店", twelve, 5, 23);
+    expect_at(label_words[0], "営業部", twelve, 5, 29.5);
+    EXPECT_NE(find_word(label_words[0], "様"), nullptr);
+    detail->unload();
+
+    // The promotion sheet: 13 customers give two sheets, the second with one
+    // label at position 1.
+    std::string slips;
+    for (int i = 1; i <= 13; ++i)
+        slips += "INSERT INTO T_URIAGE (DNO, CNCD, CNNAME, CNADDR, TOTAL, HTDATE) VALUES (" + std::to_string(i) + ", " +
+                 std::to_string(i) + ", '客" + std::to_string(i) + "', '住所" + std::to_string(i) + "', " +
+                 std::to_string(1000 * i) + ", '2009-12-01');";
+    data_sql(slips);
+    Close_Databases();
+    B_Print_Main_Show();
+    auto* sheet = dynamic_cast<B_Print_Main*>(pf::Screen::find_screen("B_Print_Main"));
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(sim::wait_active(sheet));
+    sim::mouse_click(sheet->control("B1"));
+    ASSERT_EQ(sheet->Data1()->RecordCount(), 13);
+
+    // Twelve marked: one sheet (looked at and closed).
+    sheet->vaSpread1()->Set_Cell_Checked(1, 13, false);
+    emit sheet->vaSpread1()->ButtonClicked(1, 13, false);
+    int pages = 0;
+    {
+        pf::DialogScript script;
+        script.act([&](QWidget& window) {
+            pages = static_cast<Print_View&>(window).FvView()->get("FvDocument").to_dispatch()->get("AllPages").to_i4();
+            pf::click_control(window, "B2");
+        });
+        sim::mouse_click(sheet->control("B2"));
+        EXPECT_EQ(script.unanswered(), 0u);
+    }
+    EXPECT_EQ(pages, 1);
+
+    // Thirteen marked: two sheets, printed.
+    sheet->vaSpread1()->Set_Cell_Checked(1, 13, true);
+    emit sheet->vaSpread1()->ButtonClicked(1, 13, true);
+    submitted = fs::file_time_type::clock::now();
+    {
+        pf::DialogScript script;
+        script.act([&](QWidget& window) {
+            pages = static_cast<Print_View&>(window).FvView()->get("FvDocument").to_dispatch()->get("AllPages").to_i4();
+            pf::click_control(window, "B1");
+        });
+        sim::mouse_click(sheet->control("B2"));
+        EXPECT_EQ(script.unanswered(), 0u);
+    }
+    EXPECT_EQ(pages, 2);
+    const auto sheet_glyphs = glyphs_of(printed(submitted));
+    ASSERT_EQ(sheet_glyphs.size(), 2u);
+    // Twelve labels on the first sheet, one at position 1 on the second:
+    // each with its code, address and name lines where the sheet has them.
+    for (int n = 1; n <= 12; ++n)
+        for (const Field_Start& f : {Field_Starts[1], Field_Starts[2], Field_Starts[4]})
+            EXPECT_TRUE(text_starts_at(sheet_glyphs[0], label_box(n), f)) << f.field << n;
+    for (const Glyph& g : sheet_glyphs[1]) EXPECT_TRUE(label_box(1).holds(g)) << g.x << "," << g.y;
+    for (const Field_Start& f : {Field_Starts[1], Field_Starts[2], Field_Starts[4]})
+        EXPECT_TRUE(text_starts_at(sheet_glyphs[1], label_box(1), f)) << f.field << 1;
+}
+
+}  // namespace

@@ -1,0 +1,38 @@
+#pragma once
+// The correction of a stored customer in M_TOKUISAKI, as the customer
+// detail screen saves it.
+
+#include <cstdint>
+#include <string>
+
+#include "app/core/value.h"
+
+namespace orvane {
+
+// The columns the detail screen writes. TSKANA, SMDATE and INITZANFLG are
+// never touched.
+struct Tokuisaki_Changes {
+    std::string TSNAME;
+    std::string TSZIP;
+    std::string TSADDR;
+    std::string TSTEL1;
+    std::string TSTEL2;
+    std::string TSTEL3;
+    std::int64_t SKHOHO = 0;
+    std::int64_t KSHOHO = 0;
+    std::int64_t KZHOHO = 0;
+    std::int64_t SIME = 0;
+    std::string KOZA;
+    std::string MAIL;
+    Currency INITZAN = 0;
+    Currency ZAN = 0;
+    std::int64_t PTNNO = 0;
+    Value COMMENT = Null{};
+    std::int64_t KSITE = 0;
+};
+
+// Writes the customer's row in one statement; false when no customer has
+// the code (nothing is written). Database errors (DbError) go to the caller.
+bool Tokuisaki_Save(std::int64_t code, const Tokuisaki_Changes& changes);
+
+}  // namespace orvane
