@@ -3,7 +3,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <exception>
-#include <filesystem>
 
 #include "app/billing/billing_services.h"
 #include "app/billing/seikyu_data_create.h"
@@ -13,6 +12,7 @@
 #include "app/core/database_paths.h"
 #include "app/core/date_routines.h"
 #include "app/core/dialogs.h"
+#include "app/core/file_lookup.h"
 #include "app/core/ignore_failure.h"
 #include "app/core/in_numeric.h"
 #include "app/core/in_text.h"
@@ -349,7 +349,7 @@ void B_Seikyu::B1_Click() {
 void B_Seikyu::B2_Click() {
     In_Sime->setFocus();
     setEnabled(false);
-    Ignore_Failure([this] { Seikyu_Commit(*this, B_[1]); });
+    Ignore_Failure([this] { Seikyu_Commit_Start(*this, B_[1]); });
     if (is_unloaded()) return;
     B_Seikyu_Refresh();
     setEnabled(true);
@@ -357,15 +357,7 @@ void B_Seikyu::B2_Click() {
 
 void B_Seikyu::B4_Click() {
     In_Sime->setFocus();
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(Report_Data_Folder, ec)) {
-        std::string name = entry.path().filename().string();
-        for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (name == "seikyu.cid") {
-            Seikyu_Reprint_Show(B_[3]);
-            return;
-        }
-    }
+    if (Find_File_Any_Case(Report_Data_Folder, "Seikyu.cid")) Seikyu_Reprint_Show(B_[3]);
 }
 
 void Seikyu_Open() {

@@ -32,7 +32,7 @@ std::string Seikyu_Pending_Text(std::string_view command) {
 
 void Set_Seikyu_Commit(Seikyu_Commit_Entry entry) { commit_entry() = std::move(entry); }
 
-void Seikyu_Commit(QWidget& screen, QWidget* button) {
+void Seikyu_Commit_Start(QWidget& screen, QWidget* button) {
     if (commit_entry())
         commit_entry()(screen);
     else

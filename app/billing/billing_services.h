@@ -17,7 +17,7 @@ namespace orvane {
 // are its own). `screen` is the invoice-run screen it places them on.
 using Seikyu_Commit_Entry = std::function<void(QWidget& screen)>;
 void Set_Seikyu_Commit(Seikyu_Commit_Entry entry);
-void Seikyu_Commit(QWidget& screen, QWidget* button);
+void Seikyu_Commit_Start(QWidget& screen, QWidget* button);
 
 // Shows the invoice list (after the invoice-run screen has gone).
 void Set_Seikyu_List_Show(std::function<void()> entry);

@@ -1,0 +1,37 @@
+#pragma once
+// One invoice form opened on the program's drawing control for the pages of
+// a print: it stands in Report_Form from the opening until the end of the
+// print, and is closed however the print ends. Its fields are set by name,
+// its list cells by column and row; a page is output into the document the
+// caller started.
+
+#include <cstdint>
+#include <string>
+
+namespace orvane {
+
+// A page the engine did not output: its PrintOut result.
+struct Seikyu_Page_Failed {
+    std::int32_t result;
+};
+
+class Seikyu_Form {
+public:
+    // Opens `file` of Format_Folder (found in any letter case). What the
+    // control raises passes on (a missing file: "ﾌｫｰﾑﾌｧｲﾙが見つかりません。").
+    explicit Seikyu_Form(const std::string& file);
+    // Closes the form and lets Report_Form go.
+    ~Seikyu_Form();
+    Seikyu_Form(const Seikyu_Form&) = delete;
+    Seikyu_Form& operator=(const Seikyu_Form&) = delete;
+
+    void clear_all_fields();
+    // An unknown name raises the engine's error with the name added.
+    void set(const std::string& name, const std::string& text);
+    // A cell of the list `list`, column and row from 0.
+    void cell(const char* list, int column, int row, const std::string& text);
+    // Outputs the page; a result other than 0 throws Seikyu_Page_Failed.
+    void print_out();
+};
+
+}  // namespace orvane

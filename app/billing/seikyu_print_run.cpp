@@ -1,0 +1,71 @@
+#include "app/billing/seikyu_print_run.h"
+
+#include <exception>
+#include <optional>
+
+#include "app/core/dialogs.h"
+#include "app/core/report_draw.h"
+#include "app/core/report_error_text.h"
+#include "platform/forms/screen.h"
+#include "platform/log/log.h"
+
+namespace orvane {
+
+std::int64_t Seikyu_View_Sno = 0;
+
+namespace {
+
+// Runs `print`, turning what stops it into the result.
+Seikyu_Print_Result guarded(const char* form_file, const std::function<Seikyu_Print_Result()>& print) {
+    Seikyu_Print_Result result;
+    try {
+        result = print();
+    } catch (const Seikyu_Page_Failed& failed) {
+        result = {Seikyu_Print_Result::Page_Failed, failed.result, Report_Error_Text(failed.result)};
+        platform::log::write(
+            "billing", std::string(form_file) + ": a page was not output (" + std::to_string(failed.result) + ")");
+    } catch (const std::exception& e) {
+        result = {Seikyu_Print_Result::Failed, 0, Report_Failure_Text(e)};
+        platform::log::write("billing", std::string(form_file) + ": the invoice print stopped: " + e.what());
+    }
+    return result;
+}
+
+}  // namespace
+
+Seikyu_Print_Result Seikyu_Run_Print(const char* form_file, const Seikyu_Invoice_Pages& pages) {
+    return guarded(form_file, [&] {
+        // The form is opened also when there is nothing to print.
+        Seikyu_Form form(form_file);
+        for (const Seikyu_Invoice& invoice : Seikyu_Run_Invoices())
+            pages(form, invoice, Seikyu_Run_Slips(invoice.tscd));
+        return Seikyu_Print_Result{};
+    });
+}
+
+Seikyu_Print_Result Seikyu_Reissue_Print(const char* form_file, const Seikyu_Invoice_Pages& pages) {
+    return guarded(form_file, [&] {
+        const std::optional<Seikyu_Invoice> invoice = Seikyu_Stored_Invoice(Seikyu_View_Sno);
+        if (!invoice) {
+            // Gone since the view showed it: the view goes too, without a word.
+            if (platform::forms::Screen* view = platform::forms::Screen::find_screen("B_Seikyu_Ment")) view->unload();
+            return Seikyu_Print_Result{Seikyu_Print_Result::Not_Found, 0, {}};
+        }
+        const std::vector<Seikyu_Slip> slips = Seikyu_Billed_Slips(Seikyu_View_Sno);
+        Seikyu_Form form(form_file);
+        pages(form, *invoice, slips);
+        return Seikyu_Print_Result{};
+    });
+}
+
+bool Seikyu_Print_Failure_Tell(const Seikyu_Print_Result& result, QWidget* button) {
+    if (result.outcome == Seikyu_Print_Result::Printed || result.outcome == Seikyu_Print_Result::Not_Found) return true;
+    std::string message = result.text;
+    Err_Dialog_Show(message, button, Place_Above_Left_Aligned);
+    Draw_Call_Quietly("AbortPrinter");
+    if (result.outcome == Seikyu_Print_Result::Page_Failed) return true;
+    Draw_Call_Quietly("AbortDocument");
+    return false;
+}
+
+}  // namespace orvane
