@@ -46,11 +46,11 @@ B_Seikyu_List::B_Seikyu_List()
     build_band();
     Band_Caption_Above_Filters(this);
     // Each field stands above the column it filters.
-    In_Sno_ = add_numeric_filter("In_Sno", 60, 1245, 8);
-    In_SkDate_ = date_filter("In_SkDate", 1320);
-    In_SmDate_ = date_filter("In_SmDate", 2520);
-    In_Tscd_ = add_numeric_filter("In_Tscd", 3720, 1170, 7);
-    In_Tskana_ = add_text_filter("In_Tskana", 4905, 4560, 20);
+    In_Sno_ = add_numeric_filter("In_Sno", 60, 990, 8);
+    In_SkDate_ = date_filter("In_SkDate", 1080);
+    In_SmDate_ = date_filter("In_SmDate", 1965);
+    In_Tscd_ = add_numeric_filter("In_Tscd", 2850, 870, 7);
+    In_Tskana_ = add_text_filter("In_Tskana", 3735, 3120, 20);
     connect(Switch_Button(this, "請求処理へ"), &QPushButton::clicked, this, [this] {
         if (unload()) Seikyu_Open();
     });
@@ -75,19 +75,19 @@ std::array<In_Numeric*, 3> B_Seikyu_List::date_filter(const char* name, int left
     box->setFrameShape(QFrame::Box);
     box->setAutoFillBackground(true);
     pf::set_background(box, 0x00FFFFFF);
-    pf::set_geometry_twips(box, left, Filter_Top, 1185, Filter_Height);
+    pf::set_geometry_twips(box, left, Filter_Top, 870, Filter_Height);
     std::array<In_Numeric*, 3> parts{};
     for (int i = 0; i < 3; ++i) {
-        In_Numeric* part = add_numeric_filter(name, left + 30 + i * 390, 285, 2);
+        In_Numeric* part = add_numeric_filter(name, left + 15 + i * 285, 240, 2);
         pf::name_control(part, name, i + 1);
         part->Set_BorderStyle(0);
-        pf::set_geometry_twips(part, left + 30 + i * 390, Filter_Top + 30, 285, Filter_Height - 60);
+        pf::set_geometry_twips(part, left + 15 + i * 285, Filter_Top + 30, 240, Filter_Height - 60);
         parts[static_cast<std::size_t>(i)] = part;
     }
     for (int i = 0; i < 2; ++i) {
         auto* slash = new QLabel(QStringLiteral("/"), this);
         slash->setAlignment(Qt::AlignCenter);
-        pf::set_geometry_twips(slash, left + 315 + i * 390, Filter_Top + 30, 105, Filter_Height - 60);
+        pf::set_geometry_twips(slash, left + 255 + i * 285, Filter_Top + 30, 45, Filter_Height - 60);
     }
     return parts;
 }

@@ -8,10 +8,11 @@ namespace orvane {
 
 namespace {
 
-// The dates shown as yyyy/mm/dd; the row order is the table's own.
+// The dates shown as yy/mm/dd, which their columns are wide enough for;
+// the row order is the table's own.
 constexpr const char* kSelect =
-    "SELECT SNO, replace(substr(SKDATE, 1, 10), '-', '/') AS SKDATE_TEXT, "
-    "replace(substr(SMDATE, 1, 10), '-', '/') AS SMDATE_TEXT, TSCD, CNNAME, ZENZAN, NYUKIN, KAIAGE, TAX, TOTAL "
+    "SELECT SNO, replace(substr(SKDATE, 3, 8), '-', '/') AS SKDATE_TEXT, "
+    "replace(substr(SMDATE, 3, 8), '-', '/') AS SMDATE_TEXT, TSCD, CNNAME, ZENZAN, NYUKIN, KAIAGE, TAX, TOTAL "
     "FROM T_SEIKYU";
 
 bool typed(const std::string& text) { return !Is_Blank(Value(text)); }

@@ -82,7 +82,7 @@ TEST_F(History_Query, TheListShowsTheDatesWithSlashes) {
     std::string shown;
     for (const auto& r : Data_Db().query(Seikyu_History_Base_Sql() + " WHERE SNO = 10030001"))
         shown = r.text("SKDATE_TEXT") + " " + r.text("SMDATE_TEXT");
-    EXPECT_EQ(shown, "2010/04/02 2010/03/31");
+    EXPECT_EQ(shown, "10/04/02 10/03/31");
 }
 
 }  // namespace
