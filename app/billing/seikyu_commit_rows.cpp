@@ -25,6 +25,8 @@ namespace {
 
 // Slips are named in the statements by bound lists of this many numbers.
 constexpr std::size_t kSlipChunk = 400;
+// Candidates made durable together.
+constexpr std::size_t kBatch = 50;
 
 // "?3, ?4, ..." for `count` numbers whose first parameter index is `first`.
 std::string numbered_list(std::size_t first, std::size_t count) {
@@ -169,7 +171,6 @@ void archive_slips(db::Database& live, std::int64_t sno, const Candidate& c, con
 // longer a candidate ticked for closing and not yet committed.
 std::int64_t commit_candidate(db::Database& live, std::int64_t row_id,
                               const std::map<std::int64_t, std::vector<std::int64_t>>& slips) {
-    db::Transaction tx = live.begin(db::TxMode::Immediate);
     const std::optional<Candidate> c = read_candidate(live, row_id);
     if (!c) return 0;
     const std::int64_t sno = Sno_Next(live, c->smdate);
@@ -179,7 +180,6 @@ std::int64_t commit_candidate(db::Database& live, std::int64_t row_id,
     archive_payments(live, sno, *c);
     if (const auto it = slips.find(c->tscd); it != slips.end()) archive_slips(live, sno, *c, it->second);
     live.execute("UPDATE main.M_TOKUISAKI SET SMDATE = ? WHERE TSCD = ?", {c->smdate_text, c->tscd});
-    tx.commit();
     return sno;
 }
 
@@ -188,6 +188,43 @@ std::string reason_of(const std::exception& e) {
     if (const auto* d = dynamic_cast<const db::DbError*>(&e); d && d->busy()) return "他の端末がデータを使用中です。";
     if (dynamic_cast<const std::overflow_error*>(&e)) return "請求書番号を採番できません。";
     return "データを移せませんでした。";
+}
+
+void fail(Seikyu_Commit_Outcome& outcome, std::int64_t tscd, const std::exception& e) {
+    platform::log::write("billing",
+                         "the invoice of customer " + std::to_string(tscd) + " was not committed: " + e.what());
+    outcome.failures.push_back({tscd, reason_of(e)});
+}
+
+// Candidates are made durable a batch at a time: each is committed inside a
+// savepoint of its own, so a failure takes back that candidate alone, and
+// the batch's one transaction costs the disk one synchronisation instead
+// of one per customer. A kill before the batch's end leaves all of its
+// candidates as they were, each wholly.
+void commit_batch(db::Database& live, std::span<const std::pair<std::int64_t, std::int64_t>> batch,
+                  const std::map<std::int64_t, std::vector<std::int64_t>>& slips, Seikyu_Commit_Outcome& outcome) {
+    std::vector<std::pair<std::int64_t, std::int64_t>> done;  // invoice number, TSCD
+    try {
+        db::Transaction tx = live.begin(db::TxMode::Immediate);
+        for (const auto& [row_id, tscd] : batch) {
+            live.execute("SAVEPOINT candidate");
+            try {
+                if (const std::int64_t sno = commit_candidate(live, row_id, slips)) done.emplace_back(sno, tscd);
+                live.execute("RELEASE candidate");
+            } catch (const std::exception& e) {
+                fail(outcome, tscd, e);
+                live.execute("ROLLBACK TO candidate");
+                live.execute("RELEASE candidate");
+            }
+        }
+        tx.commit();
+    } catch (const std::exception& e) {
+        // The batch could not be made durable: every candidate of it is as
+        // it was.
+        for (const auto& [sno, tscd] : done) fail(outcome, tscd, e);
+        return;
+    }
+    for (const auto& [sno, tscd] : done) outcome.committed.push_back(sno);
 }
 
 }  // namespace
@@ -207,15 +244,8 @@ Seikyu_Commit_Outcome Seikyu_Commit_Candidates() {
          live.query("SELECT rowid AS ROW_ID, TSCD FROM Work.W_SEIKYU WHERE SIMEFLG <> 0 AND IFNULL(SNO, 0) = 0 "
                     "ORDER BY rowid"))
         rows.emplace_back(r.integer("ROW_ID"), r.integer("TSCD"));
-    for (const auto& [row_id, tscd] : rows) {
-        try {
-            if (const std::int64_t sno = commit_candidate(live, row_id, slips)) outcome.committed.push_back(sno);
-        } catch (const std::exception& e) {
-            platform::log::write("billing",
-                                 "the invoice of customer " + std::to_string(tscd) + " was not committed: " + e.what());
-            outcome.failures.push_back({tscd, reason_of(e)});
-        }
-    }
+    for (std::size_t at = 0; at < rows.size(); at += kBatch)
+        commit_batch(live, std::span(rows).subspan(at, std::min(kBatch, rows.size() - at)), slips, outcome);
     return outcome;
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 // The database half of the invoice commit: every candidate of W_SEIKYU
 // ticked for closing becomes a numbered invoice. Each candidate is committed
-// in one transaction over DATA.mdb with the archive OldDATA.mdb and the work
-// file Temp.Mdb attached, so that it is either wholly committed or, after
-// any failure (a refused statement, a slip that is no longer there, a kill
-// of the program), exactly as before:
+// as one unit (a savepoint inside a transaction over DATA.mdb with the
+// archive OldDATA.mdb and the work file Temp.Mdb attached, the transaction
+// made durable every few candidates), so that it is either wholly committed
+// or, after any failure (a refused statement, a slip that is no longer
+// there, a kill of the program), exactly as before:
 //
 // - the next invoice number of the closing date's month (S_SNO), written
 //   into the candidate's SNO, which also marks it as committed;

@@ -247,6 +247,19 @@ TEST_F(Invoice_Screens, TheReprintPagesWithinTheDocumentAndPrintsFromTheStartPag
     EXPECT_NE(info.find("Pages:           2"), std::string::npos) << info;
 }
 
+// A document left damaged (an interrupted print): the reprint screen says
+// so beside the button and does not open.
+TEST_F(Invoice_Screens, ADocumentTheReprintCannotOpenIsToldAndTheScreenStaysClosed) {
+    testsupport::write_file(document(), "not a document");
+    pf::DialogScript script;
+    std::string told;
+    balloon(script, &told);
+    B_Seikyu_Reprint_Show(&host_);
+    EXPECT_EQ(reprint(), nullptr);
+    EXPECT_EQ(script.unanswered(), 0u);
+    EXPECT_FALSE(told.empty());
+}
+
 TEST_F(Invoice_Screens, TheViewShowsAnInvoiceWhereverItLiesAndCancelsTheLatest) {
     Candidates();
     ASSERT_EQ(Commit(), 6);
