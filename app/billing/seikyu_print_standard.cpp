@@ -56,7 +56,7 @@ void standard_pages(Seikyu_Form& form, const Seikyu_Invoice& invoice, const std:
     pages.begin();
     for (const Seikyu_Slip& slip : slips) {
         pages.row([&](int r) {
-            char number[4];
+            char number[12];
             std::snprintf(number, sizeof number, "%02d", r + 1);
             for (const char* p : kParts) {
                 form.set(std::string(p) + "DATE_" + number, Seikyu_Slip_Date(slip));

@@ -125,7 +125,9 @@ TEST_F(Form_Test, EveryFieldAndCellTakesItsLongestText) {
         for (const std::string& name : c.names) {
             if (name == "List1") continue;
             EXPECT_NO_THROW(Form_Set_Text(form, name, Longest(name))) << name;
-            if (name.find("KONKAI") != std::string::npos) EXPECT_NO_THROW(Form_Set_Text(form, name, "******"));
+            if (name.find("KONKAI") != std::string::npos) {
+                EXPECT_NO_THROW(Form_Set_Text(form, name, "******"));
+            }
         }
         if (!c.columns.empty()) {
             const Object_Ref list =
@@ -148,7 +150,9 @@ TEST_F(Form_Test, EveryFieldAndCellTakesItsLongestText) {
         ASSERT_EQ(pages.size(), 1u);
         // No mask cuts a text short.
         for (const std::string& name : c.names)
-            if (name != "List1") EXPECT_EQ(pages[0].Shown(name), pages[0].Value(name)) << name;
+            if (name != "List1") {
+                EXPECT_EQ(pages[0].Shown(name), pages[0].Value(name)) << name;
+            }
         for (std::size_t col = 0; col < c.columns.size(); ++col)
             EXPECT_EQ(pages[0].Shown_Cell("List1", static_cast<int>(col), 27), c.columns[col]) << col;
     }

@@ -1,10 +1,9 @@
 #include "app/billing/tests/print_fixture.h"
 
 #include "app/core/database_paths.h"
+#include "app/core/engine_registration.h"
 #include "app/core/print_records.h"
 #include "app/core/report_draw.h"
-#include "controls/draw/fv_draw_ctrl.h"
-#include "controls/printers/fv_core_module.h"
 #include "engine/document/file/document_file.h"
 #include "engine/document/page/document_page.h"
 #include "engine/model/form/fv_layer.h"
@@ -73,8 +72,11 @@ void Print_Test::SetUp() {
     data(
         "INSERT INTO M_TANI (TANI, TANINM) VALUES (1, '本'), (999, 'なし') ON CONFLICT(TANI) DO UPDATE SET TANINM = "
         "excluded.TANINM;");
-    ASSERT_EQ(fvcore::RegisterFvCore(), pa::S_OK);
-    Report_Draw = pa::make_ref<fv::CFvDrawCtrl>();
+    // The engine libraries of the build, made by their ProgIDs as the
+    // program makes them: the drawing control and, for the preview, the
+    // viewer.
+    Engine_Libraries_Register(ORVANE_BIN_DIR);
+    Report_Draw = Report_Draw_Make(host);
 }
 
 void Print_Test::TearDown() {

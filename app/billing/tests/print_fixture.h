@@ -1,13 +1,14 @@
 #pragma once
 // Invoice printing on real parts: the database files of a new installation
 // (Store), the installation's compiled invoice forms, a real drawing control
-// (FvCore registered in a test registry, the local CUPS queues as its
-// printers). Invoices are stored both as committed candidates of a run
+// (the build's engine libraries registered in a test registry, the local
+// CUPS queues as its printers). Invoices are stored both as committed candidates of a run
 // (W_SEIKYU ticked, W_SEIKYUS) and as the invoices they became (T_SEIKYU in
 // DATA.mdb, the billed slips and their goods lines in OldDATA.mdb), so that
 // the run print and the reissue print the same invoice. Documents are read
 // back page by page with the engine's document reader.
 
+#include <QWidget>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -73,6 +74,7 @@ protected:
 
     testsupport::ScopedRegistry registry;
     std::filesystem::path data_folder;
+    QWidget host;  // the menu bar stand-in that holds the drawing control
 };
 
 }  // namespace billing_test

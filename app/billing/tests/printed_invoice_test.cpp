@@ -1,5 +1,5 @@
-// Invoices printed for real: the document a run print wrote, printed on
-// the local PDF queue with the drawing control's PrintDocument, read back
+// Invoices printed for real: the document a run print wrote, shown in the
+// print preview and printed from it on the local PDF queue, read back
 // with independent tools (pdfinfo for the paper, pdftotext for the text of
 // each page), and one page of every form against the picture reviewed when
 // the form was made.
@@ -11,17 +11,18 @@
 
 #include "app/billing/seikyu_print.h"
 #include "app/billing/tests/print_fixture.h"
+#include "app/core/print_preview.h"
 #include "app/core/print_records.h"
 #include "app/core/printer_presets.h"
 #include "app/core/report_draw.h"
 #include "controls/draw/tests/printed_pdf.h"
+#include "platform/forms/dialog_script.h"
 
 namespace billing_test {
 namespace {
 
 using namespace orvane;
 namespace fs = std::filesystem;
-namespace pa = platform::automation;
 
 class Printed_Test : public Print_Test {
 protected:
@@ -31,7 +32,20 @@ protected:
         const std::string title = "請求書 " + std::to_string(::getpid()) + "-" + std::to_string(++count_);
         EXPECT_TRUE(Write(run, preset, title).ok());
         const auto submitted = fs::file_time_type::clock::now();
-        EXPECT_EQ(Draw_Call("PrintDocument", {pa::Variant(Document().string())}), 0);
+        // The user's road: the preview of the document, its print button.
+        int pages = 0;
+        {
+            platform::forms::DialogScript script;
+            script.act([&](QWidget& window) {
+                auto& view = static_cast<Print_View&>(window);
+                pages = view.FvView()->get("FvDocument").to_dispatch()->get("AllPages").to_i4();
+                platform::forms::click_control(view, "B1");
+            });
+            Print_Preview(Document().filename().string(), -1, title, "Orvane_PDF");
+            EXPECT_EQ(script.unanswered(), 0u);
+        }
+        EXPECT_EQ(pages, 2);
+        EXPECT_EQ(Preview_Rec.Result, -1) << "printed from the preview";
         const int job = fv::testing::LatestJobTitled(title);
         EXPECT_GT(job, 0);
         const auto pdf = testsupport::take_printed_pdf(job, dir.path(), submitted);
