@@ -24,6 +24,7 @@
 #include "app/settings/settings_menu.h"
 #include "app/slip_edit/slip_ment.h"
 #include "app/slip_entry/slip_entry_menu.h"
+#include "app/slip_print/slip_print_install.h"
 #include "platform/forms/screen.h"
 #include "platform/printing/printers.h"
 
@@ -53,6 +54,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     orvane::Masters_Menu_Install();
     orvane::Slip_Entry_Menu_Install();
+    orvane::Slip_Print_Install();
     orvane::Receivables_Menu_Install();
     orvane::Billing_Menu_Install();
     orvane::Seikyu_Install();

@@ -49,7 +49,8 @@ void release_form() {
 bool write_document(const Report_Job& job, const std::string& form_file, QWidget* button,
                     const std::function<void(Report_Pages&)>& fill) {
     const std::string path = Path_Join(Report_Data_Folder, job.document);
-    if (const std::int32_t r = Draw_Call("StartDocument", {pa::Variant(path), pa::Variant(job.title)})) {
+    const std::string& name = job.document_name.empty() ? job.title : job.document_name;
+    if (const std::int32_t r = Draw_Call("StartDocument", {pa::Variant(path), pa::Variant(name)})) {
         tell(Report_Error_Text(r), button);
         Draw_Call_Quietly("AbortPrinter");
         return false;

@@ -29,11 +29,12 @@ class QWidget;
 namespace orvane {
 
 struct Report_Job {
-    std::int32_t (*preset)();  // Printer_Set_A4 ...
-    std::string document;      // file name in Report_Data_Folder
-    std::string title;         // document title and preview title
-    std::string form;          // file name in Format_Folder (any case)
-    std::string printer;       // the printer the preview prints on
+    std::int32_t (*preset)();        // Printer_Set_A4 ...
+    std::string document;            // file name in Report_Data_Folder
+    std::string title;               // preview title, and document name unless given
+    std::string form;                // file name in Format_Folder (any case)
+    std::string printer;             // the printer the preview prints on
+    std::string document_name = {};  // the name stored in the document, when not the title
 };
 
 // The pages of the document being written.

@@ -136,7 +136,14 @@ void System_Table_Create() {
     }
 }
 
+namespace {
+unsigned system_loads = 0;
+}  // namespace
+
+unsigned System_Load_Count() { return system_loads; }
+
 void System_Load() {
+    ++system_loads;
     System_Rec_Clear();
     {
         auto rows = Data_Db().query("SELECT * FROM M_SYSTEM ORDER BY rowid LIMIT 1");

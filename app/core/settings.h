@@ -21,6 +21,12 @@ void System_Table_Create();
 // raises std::runtime_error naming it.
 void System_Load();
 
+// Counts the loads of the settings row: a screen that shows the settings
+// notes it, and after something else has loaded them again (a received
+// database, another screen's confirm) shows them afresh instead of writing
+// what it still shows over them.
+unsigned System_Load_Count();
+
 // The pale row colours and the document titles of the layouts.
 void Color_Table_Init();
 void Denshu_Title_Init();

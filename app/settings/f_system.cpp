@@ -1,5 +1,7 @@
 #include "app/settings/f_system.h"
 
+#include <QPointer>
+
 #include <QLabel>
 #include <QTabBar>
 #include <exception>
@@ -12,6 +14,7 @@
 #include "app/core/main_frame.h"
 #include "app/core/print_records.h"
 #include "app/core/program_version.h"
+#include "app/core/settings.h"
 #include "app/core/system_records.h"
 #include "app/online/news_files.h"
 #include "app/settings/drop_down_list.h"
@@ -128,7 +131,9 @@ void F_System::connect_events() {
             std::string_view(name) == "N1" || std::string_view(name) == "DbBtn" || std::string_view(name) == "S2";
         connect(b, &QPushButton::clicked, this, Guarded(b, [this, b, focus_first] {
                     if (focus_first) In_MECD->setFocus();
+                    const QPointer<F_System> self(this);
                     Settings_Action_Run(*b);
+                    if (self) Show_Settings_If_Reloaded();
                 }));
     }
 }
@@ -210,6 +215,15 @@ void F_System::Show_Settings() {
     In_JPass->setText(qtext(e.JPass));
     for (int i = 1; i <= 7; ++i) In_Logo[i]->Set_Text(e.Logo[i]);
     DBpath->setText(qtext(Data_Mdb_Path));
+    shown_load_ = System_Load_Count();
+}
+
+void F_System::Show_Settings_If_Reloaded() {
+    if (shown_load_ == System_Load_Count()) return;
+    Show_Settings();
+    Fill_Printer_Lists();
+    Fill_Form_Lists();
+    Table_Count(*this);
 }
 
 void F_System::Fill_Printer_Lists() {
@@ -276,6 +290,7 @@ void F_System::B1_Click() {
         Err_Dialog_Show(message, B1, Place_Above_Left_Aligned);
         return;
     }
+    shown_load_ = System_Load_Count();  // the fields are what was just loaded
     Hourglass(0);
     Msg_Dialog_Show("確認", "内容を変更しました。", B1, Place_Above_Left_Aligned, "閉じる");
 }

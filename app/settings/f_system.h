@@ -73,6 +73,9 @@ private:
     void Fill_Form_Lists();
     void Fill_Printer_Lists();
     void Show_News();
+    // After a button's action loaded the settings again (a received
+    // database), the fields show the loaded row, not the old one.
+    void Show_Settings_If_Reloaded();
 
     void TabStrip1_Click();
     void Show_Page(int tab);
@@ -114,6 +117,8 @@ private:
     // The entries of the form lists as the load offered them.
     std::vector<Form_Entry> nohin_entries_;
     std::vector<Form_Entry> seikyu_entries_;
+    // The settings load the fields show (System_Load_Count).
+    unsigned shown_load_ = 0;
 };
 
 // Opens the settings screen as a child of the frame (menu entry 11).

@@ -11,6 +11,7 @@
 #include "engine/model/files/form_file.h"
 #include "engine/model/interchange/interchange_stream.h"
 #include "engine/model/objects/fv_image.h"
+#include "engine/xmldoc/xml_document_reader.h"
 #include "platform/log/log.h"
 
 namespace fv {
@@ -224,6 +225,7 @@ std::int32_t CFvDrawCtrl::OpenDocumentNotDraw(const std::string& document_file_n
     document_->SetTempFileList(&temp_files_);
     document_->SetHeaderKind(user_header_->Flags());
     document_->SetWorkDirectory(work_path_);
+    document_->SetXmlReader(ReadInterchangeXml);
     try {
         if (document_->Open(path) != 1) return folErrOpenDocument;
     } catch (...) {

@@ -27,6 +27,7 @@ constexpr std::pair<std::uint32_t, std::string_view> kStrings[] = {
     {kMsgReadImageFile, "ｲﾒｰｼﾞﾌｧｲﾙの読込ができません"},
     {kMsgOpenImageFile, "ｲﾒｰｼﾞﾌｧｲﾙが開けません"},
     {kMsgOverflow, "ｵｰﾊﾞｰﾌﾛｰもしくはｱﾝﾀﾞｰﾌﾛｰが発生しました。"},
+    {kMsgFormUrl, "URLのﾌｫｰﾑを読み込めません: %s"},
     {kMsgUnexpectedFileFormat, "予期しないﾌｧｲﾙ形式です。"},
 };
 

@@ -29,6 +29,7 @@ enum EngineMessage : std::uint32_t {
     kMsgReadImageFile = 30004,
     kMsgOpenImageFile = 30005,
     kMsgOverflow = 30008,
+    kMsgFormUrl = 30015,  // URL
     kMsgUnexpectedFileFormat = 61728,
 };
 

@@ -8,6 +8,7 @@
 #include "engine/model/form/fv_fed_object.h"
 #include "engine/render/form_renderer.h"
 #include "engine/render/page_protocol.h"
+#include "engine/xmldoc/xml_document_reader.h"
 #include "platform/gdi/device_context.h"
 
 namespace fv {
@@ -55,6 +56,8 @@ void CDocumentPrinter::Open(const std::string& path) {
     cached_page_number_ = 0;
     fonts_read_ = false;
     path_ = path;
+    // Stored documents include XML interchange documents.
+    document_.SetXmlReader(ReadInterchangeXml);
     document_.Open(path);
     page_count_ = document_.GetPageCount();
     page_settings_.clear();

@@ -2,8 +2,10 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -19,6 +21,9 @@ namespace fs = std::filesystem;
 struct KeyPath {
     fs::path file;
     std::string sub;  // path below the root, without leading or trailing '\'
+    // The user's hive holds secrets (the mail password among them), so only
+    // its owner may read it; the machine hive stays readable by everyone.
+    mode_t mode = 0644;
 };
 
 std::string trim_backslashes(std::string_view s) {
@@ -47,10 +52,10 @@ KeyPath resolve(std::string_view key) {
     std::size_t sep = key.find('\\');
     std::string_view root = key.substr(0, sep);
     std::string rest = sep == std::string_view::npos ? std::string{} : trim_backslashes(key.substr(sep + 1));
-    if (iequals(root, "HKEY_CURRENT_USER") || iequals(root, "HKCU")) return {user_file(), rest};
-    if (iequals(root, "HKEY_LOCAL_MACHINE") || iequals(root, "HKLM")) return {machine_file(), rest};
+    if (iequals(root, "HKEY_CURRENT_USER") || iequals(root, "HKCU")) return {user_file(), rest, 0600};
+    if (iequals(root, "HKEY_LOCAL_MACHINE") || iequals(root, "HKLM")) return {machine_file(), rest, 0644};
     if (iequals(root, "HKEY_CLASSES_ROOT") || iequals(root, "HKCR"))
-        return {user_file(), rest.empty() ? "Software\\Classes" : "Software\\Classes\\" + rest};
+        return {user_file(), rest.empty() ? "Software\\Classes" : "Software\\Classes\\" + rest, 0600};
     throw RegistryError("unknown registry root in key \"" + std::string(key) + "\"");
 }
 
@@ -112,11 +117,32 @@ bool is_same_or_below(std::string_view section, std::string_view key) {
            (section.size() > key.size() && section[key.size()] == '\\' && iequals(section.substr(0, key.size()), key));
 }
 
+// Writes `text` to a new file with exactly `mode` (whatever the umask allows
+// more) so a private hive is never readable by others, not even briefly.
+void write_new_file(const fs::path& path, const std::string& text, mode_t mode) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+    if (fd < 0) throw RegistryError("cannot write registry file " + path.string());
+    bool ok = ::fchmod(fd, mode) == 0;
+    for (std::size_t done = 0; ok && done < text.size();) {
+        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) done += static_cast<std::size_t>(n);
+    }
+    ok = ::close(fd) == 0 && ok;
+    if (!ok) {
+        std::error_code ec;
+        fs::remove(path, ec);
+        throw RegistryError("cannot write registry file " + path.string());
+    }
+}
+
 // Runs `change` on the hive file under an exclusive lock and replaces the file
 // atomically, so concurrent writers in other processes are serialised and a
 // reader never sees half a file.
 template <typename Change>
-void modify(const fs::path& file, Change change) {
+void modify(const KeyPath& kp, Change change) {
+    const fs::path& file = kp.file;
     std::error_code ec;
     fs::create_directories(file.parent_path(), ec);
     fs::path lock_path = file;
@@ -129,12 +155,7 @@ void modify(const fs::path& file, Change change) {
         change(ini);
         fs::path tmp = file;
         tmp += ".tmp" + std::to_string(::getpid());
-        {
-            std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-            out << ini.serialise();
-            out.flush();
-            if (!out) throw RegistryError("cannot write registry file " + tmp.string());
-        }
+        write_new_file(tmp, ini.serialise(), kp.mode);
         fs::rename(tmp, file, ec);
         if (ec) {
             fs::remove(tmp);
@@ -155,7 +176,7 @@ void create_parents(IniFile& ini, const std::string& sub) {
 
 void set_raw(std::string_view key, std::string_view name, std::string raw) {
     KeyPath kp = resolve(key);
-    modify(kp.file, [&](IniFile& ini) {
+    modify(kp, [&](IniFile& ini) {
         create_parents(ini, kp.sub);
         IniSection& s = *ini.find(kp.sub);
         for (IniValue& v : s.values) {
@@ -215,13 +236,13 @@ bool key_exists(std::string_view key) {
 void create_key(std::string_view key) {
     KeyPath kp = resolve(key);
     if (kp.sub.empty()) return;
-    modify(kp.file, [&](IniFile& ini) { create_parents(ini, kp.sub); });
+    modify(kp, [&](IniFile& ini) { create_parents(ini, kp.sub); });
 }
 
 void delete_value(std::string_view key, std::string_view name) {
     KeyPath kp = resolve(key);
     if (!key_exists(key)) return;
-    modify(kp.file, [&](IniFile& ini) {
+    modify(kp, [&](IniFile& ini) {
         if (IniSection* s = ini.find(kp.sub))
             std::erase_if(s->values, [&](const IniValue& v) { return iequals(decode_name(v.name), name); });
     });
@@ -231,7 +252,7 @@ void delete_key(std::string_view key) {
     KeyPath kp = resolve(key);
     if (kp.sub.empty()) throw RegistryError("a registry root cannot be deleted");
     if (!key_exists(key)) return;
-    modify(kp.file, [&](IniFile& ini) { ini.erase_if(is_same_or_below, kp.sub); });
+    modify(kp, [&](IniFile& ini) { ini.erase_if(is_same_or_below, kp.sub); });
 }
 
 std::vector<std::string> value_names(std::string_view key) {

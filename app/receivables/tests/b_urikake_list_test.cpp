@@ -3,7 +3,7 @@
 // colours and six totals, the search fields, the cancel rule, the close and
 // cancel panels running the real close and cancel (read back with sqlite3),
 // a failed close reported with nothing changed, the export read back with
-// openpyxl, the print that is not there yet and the customer detail pick.
+// openpyxl, the print command and the customer detail pick.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -257,7 +257,9 @@ TEST_F(BUrikakeList, ExportPrintAndTheCustomerDetail) {
     std::string message;
     balloon(script, &message);
     sim::mouse_click(s->control("B3"));
-    EXPECT_EQ(message, "印刷機能はまだ利用できません。");
+    // The balance list print (printed for real in list_prints_test) is
+    // reached; this program folder has no forms.
+    EXPECT_EQ(message, "ﾌｫｰﾑﾌｧｲﾙが見つかりません。(売掛残高一覧表.FVF)");
 
     // The detail screen of the picked customer, view-only, with its ledger.
     std::vector<std::string> opened;

@@ -3,6 +3,7 @@
 // number matching nothing, LIKE patterns matching the user's text literally.
 #include <gtest/gtest.h>
 
+#include "app/receivables/mikaishu_list_query.h"
 #include "app/receivables/nyukin_customer_query.h"
 #include "app/receivables/nyukin_list_query.h"
 #include "app/receivables/urikake_list_query.h"
@@ -44,6 +45,49 @@ TEST(ListQueries, TypedNumbersAreReadWholeAndTextsGoInAsParameters) {
     EXPECT_EQ(archived.params[0], db::Value(std::string("2009-04-01")));
     EXPECT_EQ(archived.params[1], db::Value(std::string("2009-05-01")));
     EXPECT_EQ(Urikake_List_Totals(archived).params.size(), 4u);
+}
+
+TEST(ListQueries, CollectionListsBindTheirFiltersAndOrderOnlyTheExpectedList) {
+    const List_Query overdue = Mikaishu_List_Query({"1,234", "  O'Brien\"% ", "12x"}, false);
+    ASSERT_EQ(overdue.params.size(), 3u);
+    EXPECT_EQ(overdue.params[0], db::Value(std::int64_t{1234}));
+    EXPECT_EQ(overdue.params[1], db::Value(std::string("%O'Brien\"\\%%"))) << "trimmed, escaped";
+    EXPECT_EQ(overdue.params[2], db::Value(db::Null{}));
+    EXPECT_EQ(overdue.sql.find("Brien"), std::string::npos);
+    EXPECT_EQ(overdue.sql.find("ORDER BY"), std::string::npos) << "the table's own order";
+
+    const List_Query only_name = Mikaishu_List_Query({"", "花", " "}, true);
+    EXPECT_EQ(only_name.params.size(), 1u) << "blank fields set no condition";
+    EXPECT_NE(only_name.sql.find(" WHERE (TSNAME LIKE ? ESCAPE"), std::string::npos) << only_name.sql;
+    EXPECT_NE(only_name.sql.find("ORDER BY TSCD"), std::string::npos);
+    EXPECT_TRUE(Mikaishu_List_Query({" ", "", ""}, false).params.empty());
+}
+
+TEST(ListQueries, CollectionRowsTurnYellowByStrictDateRules) {
+    using std::chrono::day;
+    using std::chrono::year;
+    auto d = [](int y, unsigned m, unsigned dd) { return Date{year(y), std::chrono::month(m), day(dd)}; };
+    const struct {
+        Date kydate, today;
+        bool overdue_yellow;
+    } overdue[] = {
+        {d(2009, 2, 15), d(2009, 3, 15), false},                                           // exactly one month back
+        {d(2009, 2, 14), d(2009, 3, 15), true},  {d(2009, 1, 31), d(2009, 2, 28), false},  // + 1 month is 28 February
+        {d(2009, 1, 31), d(2009, 3, 1), true},   {d(2008, 1, 31), d(2008, 2, 29), false},  // leap year
+        {d(2008, 1, 31), d(2008, 3, 1), true},
+    };
+    for (const auto& c : overdue)
+        EXPECT_EQ(Mikaishu_Row_Yellow(c.kydate, c.today), c.overdue_yellow)
+            << static_cast<unsigned>(c.kydate.day()) << "/" << static_cast<unsigned>(c.today.month());
+    const struct {
+        Date kydate;
+        bool yellow;
+    } expected[] = {
+        {d(2009, 3, 7), true},  {d(2009, 3, 8), false}, {d(2009, 3, 1), true},
+        {d(2009, 2, 20), true}, {d(2009, 4, 1), false},
+    };
+    for (const auto& c : expected)
+        EXPECT_EQ(KaishuYotei_Row_Yellow(c.kydate, d(2009, 3, 1)), c.yellow) << static_cast<unsigned>(c.kydate.day());
 }
 
 }  // namespace

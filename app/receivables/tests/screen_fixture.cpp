@@ -7,7 +7,6 @@
 #include "app/core/startup.h"
 #include "app/core/system_records.h"
 #include "app/masters/tokuisaki_ment_open.h"
-#include "app/receivables/receivables_services.h"
 #include "platform/forms/grid.h"
 
 namespace receivables_test {
@@ -37,7 +36,6 @@ COMMIT;)");
 void Screens::TearDown() {
     Set_Tokuisaki_Ment_Show({});
     Set_Motocho_Data_Create({});
-    Set_Zandaka_List_Print({});
     ProgramFolder::TearDown();
 }
 

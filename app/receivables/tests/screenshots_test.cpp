@@ -1,7 +1,8 @@
 // Pictures of the receivables screens, rendered offscreen at their real
 // size into the build's test-output folder for a person to look at: the
 // payment dialog (new and read-only), the payment-entry customer list, the
-// payment list and the receivables screen with its close panel.
+// payment list, the receivables screen with its close panel, and the two
+// collection lists.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -12,6 +13,7 @@
 #include "app/receivables/b_nyukin_list.h"
 #include "app/receivables/b_nyukin_ment.h"
 #include "app/receivables/b_urikake_list.h"
+#include "app/receivables/collection_lists.h"
 #include "app/receivables/tests/screen_fixture.h"
 #include "platform/forms/twips.h"
 
@@ -91,6 +93,22 @@ TEST_F(Screenshots, ReceivablesScreen) {
     save(screen, "B_Urikake_List", 15175, 9975);
     sim::mouse_click(screen->control("B1"));
     save(screen, "B_Urikake_List_close_panel", 15175, 9975);
+}
+
+TEST_F(Screenshots, CollectionLists) {
+    data(
+        "INSERT INTO M_TOKUISAKI (TSCD, TSNAME, KSHOHO, SKHOHO, ZAN, KSITE) VALUES (6, '遅延商会', 1, 1, 2000, 0);"
+        "INSERT INTO T_SEIKYU (SNO, TSCD, SMDATE, CNNAME, TOTAL, SKHOHO) VALUES "
+        "(12, 6, '2009-11-30', '遅延商会', 2000, 1), (13, 2, '2010-01-20', '鈴木商店', 3000, 0);");
+    Mikaishu_Show();
+    auto* overdue = pf::Screen::find_screen("B_MiKaishu_List");
+    ASSERT_TRUE(sim::wait_active(overdue));
+    save(overdue, "B_MiKaishu_List", 15175, 9975);
+    sim::mouse_click(overdue->control("B6"));
+    settle();
+    auto* expected = pf::Screen::find_screen("B_KaishuYotei_List");
+    ASSERT_TRUE(sim::wait_active(expected));
+    save(expected, "B_KaishuYotei_List", 15175, 9975);
 }
 
 }  // namespace

@@ -495,6 +495,38 @@ TEST_F(FSystem, TabsShowTheirPageAndTheButtonsOfOtherScreensRunWhatWasInstalled)
     EXPECT_EQ(script.shown().size(), 1u) << "only the button without an action spoke";
 }
 
+// A button whose action loads the settings again (the support download
+// swaps in received databases) leaves the fields showing the loaded row, so
+// a later confirm cannot write the old values over it; an action that loads
+// nothing leaves the user's unconfirmed typing alone.
+TEST_F(FSystem, FieldsFollowSettingsAnActionLoadedAgain) {
+    F_System* s = open();
+    focus(s->control("In_JName"));
+    press(Qt::Key_Delete);
+    type("打ちかけ");
+    Set_Settings_Action("S4", [](QWidget&) {});
+    sim::mouse_click(s->control("S4"));
+    settle();
+    EXPECT_EQ(text(s->control("In_JName")), "打ちかけ");
+
+    Set_Settings_Action("S9", [this](QWidget&) {
+        data("UPDATE M_SYSTEM SET JName = '受け取った店', Tax = 10;");
+        System_Load();
+    });
+    sim::mouse_click(s->control("S9"));
+    settle();
+    EXPECT_EQ(text(s->control("In_JName")), "受け取った店");
+    EXPECT_EQ(text(s->control("In_Tax")), "10");
+
+    pf::DialogScript script;
+    std::string message;
+    answer(script, 0, &message);
+    sim::mouse_click(s->control("B1"));
+    settle();
+    EXPECT_EQ(message, "内容を変更しました。");
+    EXPECT_EQ(data("SELECT JName, Tax FROM M_SYSTEM;"), "受け取った店|10");
+}
+
 }  // namespace
 
 namespace {

@@ -1,5 +1,5 @@
-// Opening, closing and paging the documents a drawing control wrote, and
-// the document object the host reads them through.
+// Opening, closing and paging the documents a drawing control wrote (and
+// one written as XML), and the document object the host reads them through.
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -20,7 +20,7 @@ namespace {
 struct Fixtures {
     testsupport::ScopedRegistry registry;
     testsupport::TempDir dir{"fvview-docs"};
-    std::string one_page, many_pages, mixed_papers, locked, locked_no_print, empty;
+    std::string one_page, many_pages, mixed_papers, locked, locked_no_print, empty, xml;
 };
 Fixtures* fixtures = nullptr;
 
@@ -56,6 +56,18 @@ protected:
         locked.no_print = true;
         fixtures->locked_no_print = WriteDocument(dir, "noprint.cid", locked);
         fixtures->empty = WriteDocument(dir, "empty.cid", DocumentSpec{});
+        // A document written as XML: one form defined on page 1 and used
+        // again by number on page 2.
+        fixtures->xml = (dir / "order.xml").string();
+        testsupport::write_file(
+            fixtures->xml,
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?><QuintavellgardDocument>"
+            "<Document-Header><Name>花の注文</Name></Document-Header>"
+            "<Page><Form No=\"1\"><QuintavellgardForm><Information><Name>注文</Name><FormSizeX>2100000</FormSizeX>"
+            "<FormSizeY>2970000</FormSizeY></Information><Layers><Layer Name=\"本文\"><Label Name=\"題\">"
+            "<StartX>100000</StartX><StartY>100000</StartY><Width>800000</Width><Height>100000</Height>"
+            "<Text>ご注文</Text></Label></Layer></Layers></QuintavellgardForm></Form></Page>"
+            "<Page><Form>1</Form></Page></QuintavellgardDocument>");
     }
     static void TearDownTestSuite() {
         delete fixtures;
@@ -72,7 +84,8 @@ TEST_F(ViewDocumentTest, FixtureDocumentsOpenWithTheirPagesTitlesAndPaths) {
         const char* title;
     } documents[] = {{fixtures->one_page, 1, "見本"},
                      {fixtures->many_pages, kManyPages, "請求書"},
-                     {fixtures->mixed_papers, 4, "見本"}};
+                     {fixtures->mixed_papers, 4, "見本"},
+                     {fixtures->xml, 2, "花の注文"}};
     for (const auto& d : documents) {
         SCOPED_TRACE(d.path);
         auto control = NewControl();

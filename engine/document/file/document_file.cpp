@@ -364,6 +364,7 @@ int CDocumentFile::Open(const std::string& path) {
             CArchive ar(*file, CArchive::Mode::load, kArchiveBuffer);
             CInterchangeDocumentStream stream;
             stream.SetTempFileList(GetTempFileList());
+            stream.SetXmlReader(xml_reader_);
             bool read = false;
             try {
                 read = stream.ReadDocument(ar, *this);

@@ -33,6 +33,7 @@
 #include <string_view>
 
 #include "engine/document/buffers/doc_mem_file.h"
+#include "engine/document/file/interchange_document.h"
 #include "engine/document/glyphs/ext_char_map.h"
 #include "engine/document/page/document_page.h"
 #include "engine/document/page/ext_char_collector.h"
@@ -73,6 +74,10 @@ public:
     void SetPrintNotPermitted(bool not_permitted) { print_not_permitted_ = not_permitted; }
     // The job's source of external-character glyphs (not owned).
     void SetGlyphSource(CGlyphSource* source) { glyph_source_ = source; }
+    // The reader of XML interchange documents that Open tries on a file
+    // that is neither kind of document (engine/xmldoc); without one such a
+    // file is refused.
+    void SetXmlReader(InterchangeXmlReader reader) { xml_reader_ = std::move(reader); }
 
     // 0 when a document is open (or the header kind is unknown); else the
     // target is created (or truncated) and an empty document started: 1.
@@ -191,6 +196,7 @@ private:
     bool print_not_permitted_ = false;
     std::unique_ptr<CExtCharMap> ext_char_map_;
     CGlyphSource* glyph_source_ = nullptr;
+    InterchangeXmlReader xml_reader_;
     std::int32_t cached_form_id_ = -1;
     std::unique_ptr<FvFedObject> cached_form_;
     CDocumentFonts fonts_;

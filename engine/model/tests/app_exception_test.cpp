@@ -19,7 +19,8 @@ TEST(EngineStrings, MessageIdsGiveTheirTexts) {
     EXPECT_EQ(LoadEngineString(kMsgOverflow), "ｵｰﾊﾞｰﾌﾛｰもしくはｱﾝﾀﾞｰﾌﾛｰが発生しました。");
     EXPECT_EQ(LoadEngineString(kMsgIllegalFormat), "Error Illigal Format");
     EXPECT_FALSE(LoadEngineString(kMsgUnexpectedFileFormat).empty());
-    EXPECT_EQ(LoadEngineString(30015), "");
+    EXPECT_EQ(LoadEngineString(kMsgFormUrl), "URLのﾌｫｰﾑを読み込めません: %s");
+    EXPECT_EQ(LoadEngineString(30001), "");
 }
 
 TEST(AppException, CarriesTheIdAndTheFormattedText) {
@@ -39,9 +40,9 @@ TEST(AppException, CarriesTheIdAndTheFormattedText) {
         EXPECT_EQ(e.GetText(), "Error Create Documentfile (/data/Fvdoc1.cid)\n\nディスクがいっぱいです");
     }
     try {
-        ThrowAppException(30015);
+        ThrowAppException(30001);
     } catch (const CAppException& e) {
-        EXPECT_EQ(e.GetMessageId(), 30015u);
+        EXPECT_EQ(e.GetMessageId(), 30001u);
         EXPECT_EQ(e.GetText(), "");
     }
     EXPECT_EQ(CAppException().GetMessageId(), 0u);

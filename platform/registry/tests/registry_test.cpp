@@ -1,6 +1,7 @@
 #include "platform/registry/registry.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -43,6 +44,24 @@ TEST_F(RegistryTest, WriteCreatesParentKeysAndNamesAreCaseInsensitive) {
     EXPECT_EQ(reg::subkey_names("HKEY_CURRENT_USER\\Software"), std::vector<std::string>{"Nadrel"});
     reg::set_string(kProgramKey, "ver", "3.1.26");  // same value, other spelling
     EXPECT_EQ(reg::value_names(kProgramKey), std::vector<std::string>{"Ver"});
+}
+
+// The user's hive holds the mail password: only its owner may read it,
+// whatever the umask; the machine hive is for everyone.
+TEST_F(RegistryTest, UserHiveIsPrivateMachineHiveIsNot) {
+    mode_t old_umask = ::umask(0);
+    reg::set_string(kProgramKey, "Pass", "secret");
+    reg::set_string("HKEY_LOCAL_MACHINE\\Software\\Nadrel", "Path", "/opt");
+    reg::set_string(kProgramKey, "Pass", "changed");  // a rewrite keeps it private
+    ::umask(old_umask);
+    auto mode_of = [](const char* var) {
+        struct stat st {};
+        std::string dir = std::getenv(var);
+        EXPECT_EQ(::stat((dir + "/orvane/registry.ini").c_str(), &st), 0) << var;
+        return st.st_mode & 0777;
+    };
+    EXPECT_EQ(mode_of("XDG_CONFIG_HOME"), 0600u);
+    EXPECT_EQ(mode_of("XDG_CONFIG_DIRS"), 0644u);
 }
 
 TEST_F(RegistryTest, DwordsAndTypesDoNotMix) {

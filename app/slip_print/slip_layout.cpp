@@ -1,0 +1,56 @@
+#include "app/slip_print/slip_layout.h"
+
+#include <strings.h>
+#include <stdexcept>
+
+#include "app/core/value_routines.h"
+#include "platform/db/database.h"
+#include "platform/log/log.h"
+
+namespace orvane {
+
+std::vector<Layout_Row> Layout_Rows;
+std::vector<Print_Line> Print_Lines;
+
+namespace {
+
+bool Same_Name(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && ::strncasecmp(a.data(), b.data(), a.size()) == 0;
+}
+
+}  // namespace
+
+Slip_Record::Slip_Record(const platform::db::Row& row) {
+    const int count = row.column_count();
+    columns_.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) columns_.emplace_back(row.column_name(i), From_Db(row.value(i)));
+}
+
+const Value& Slip_Record::operator[](std::string_view column) const {
+    for (const auto& [name, value] : columns_)
+        if (Same_Name(name, column)) return value;
+    throw std::logic_error("the slip query has no column " + std::string(column));
+}
+
+void Slip_Record::Set(std::string column, Value value) {
+    for (auto& [name, old] : columns_)
+        if (Same_Name(name, column)) {
+            old = std::move(value);
+            return;
+        }
+    columns_.emplace_back(std::move(column), std::move(value));
+}
+
+std::string Text_Of(const Slip_Record& slip, std::string_view column) {
+    return Value_Text(Null_Conv(slip[column], std::string()));
+}
+
+std::optional<Date> Date_Of(const Slip_Record& slip, std::string_view column) {
+    const std::string text = Text_Of(slip, column);
+    if (text.empty()) return std::nullopt;
+    const std::optional<Date> date = Date_From_Db_Text(text);
+    if (!date) platform::log::write("slip_print", std::string(column) + " holds no date: " + text);
+    return date;
+}
+
+}  // namespace orvane

@@ -1,0 +1,132 @@
+#include "app/slip_print/slip_main.h"
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include "app/core/database_paths.h"
+#include "app/core/dialogs.h"
+#include "app/core/print_records.h"
+#include "app/core/report_draw.h"
+#include "app/core/report_error_text.h"
+#include "app/core/system_records.h"
+#include "app/core/value_routines.h"
+#include "app/slip_print/slip_layout.h"
+#include "app/slip_print/slip_queries.h"
+#include "platform/db/database.h"
+#include "platform/log/log.h"
+
+namespace orvane {
+
+namespace {
+
+namespace db = platform::db;
+
+int Column_Int(const db::Row& row, const char* column) { return static_cast<int>(To_Long(From_Db(row.value(column)))); }
+
+// A document kind outside the seven titles would index past them.
+int Document_Kind(const db::Row& row) { return std::clamp(Column_Int(row, "DENSHU"), 0, 6); }
+
+// The layout rows of the pattern Layout_Ptnno, after the slip's customer
+// has chosen it; false when the pattern has no rows.
+bool Pattern_Rows(const Slip_Record& first) {
+    const Value customer = Null_Conv(first["CNCD"], std::string("0"));
+    if (Value_Text(customer) != "0") {
+        auto rows = Data_Db().query("SELECT PTNNO FROM M_TOKUISAKI WHERE TSCD = ?", {To_Db(customer)});
+        if (rows.next()) {
+            const Value pattern = From_Db(rows.row().value("PTNNO"));
+            Layout_Ptnno = Is_Blank(pattern) ? 1 : To_Long(pattern);
+        }
+    }
+    auto rows = Data_Db().query("SELECT * FROM M_SYSTEM_NOHINSHO_N WHERE PTNNO = ? ORDER BY SEQNO", {Layout_Ptnno});
+    for (const db::Row& row : rows)
+        Layout_Rows.push_back(Layout_Row{Document_Kind(row), Column_Int(row, "TD_PRINT"), Column_Int(row, "CN_PRINT"),
+                                         0, Column_Int(row, "KZ_PRINT"), 0, Column_Int(row, "PR_COLOR")});
+    return !Layout_Rows.empty();
+}
+
+// The three fixed copies of the pre-printed slip from its stored switches
+// (0 = print); the third copy carries the receipt stamp, not the amounts.
+bool Pre_Printed_Rows() {
+    auto rows = Data_Db().query("SELECT * FROM M_SYSTEM_NOHINSHO ORDER BY rowid LIMIT 1");
+    if (!rows.next()) return false;
+    const db::Row& row = rows.row();
+    for (int r = 1; r <= 3; ++r) {
+        auto flag = [&](const char* name) {
+            return Flag_Invert(Column_Int(row, (std::string(name) + std::to_string(r)).c_str()));
+        };
+        Layout_Rows.push_back(Layout_Row{0, flag("TD_PRINT"), flag("CN_PRINT"), flag("TM_PRINT"), flag("KZ_PRINT"),
+                                         r < 3 ? flag("KN_PRINT") : 0, 0});
+    }
+    return true;
+}
+
+// One sheet: clear, colour, fill every block, output.
+std::int32_t Print_Sheet(const Sheet_Context& sheet) {
+    Form_Clear_All_Fields(sheet.form.form());
+    if (sheet.mode != 0) Slip_Color_Apply(sheet);
+    Slip_Title_Fill(sheet);
+    if (!Slip_Destination_Fill(sheet)) Slip_Orderer_Fill(sheet);
+    Slip_Heading_Fill(sheet);
+    Slip_Texts_Fill(sheet);
+    Slip_Amounts_Fill(sheet);
+    Slip_Lines_Fill(sheet);
+    return Form_Print_Out(sheet.form.form());
+}
+
+// Every page of every slip record; "" or the message of a failed page.
+std::string Print_Sheets(const Slip_Form& form, const std::vector<Slip_Record>& slips, int mode) {
+    for (const Slip_Record& slip : slips) {
+        Print_Lines = Slip_Print_Lines(slip["DNO"]);
+        const int pages = Page_Count(Print_Lines.size());
+        for (int j = 1; j <= pages; ++j)
+            for (int k = 1; Layout_Row_Exists(k); k += 3) {
+                const std::int32_t result = Print_Sheet(Sheet_Context{form, slip, k, j, mode});
+                if (result != 0) return Report_Error_Text(result);
+            }
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string Slip_Form_File(int nohinsho) {
+    switch (nohinsho) {
+    case -1: return "伝票Color枠.FVF";
+    case 0: return "伝票Color.FVF";
+    default: return "伝票Color枠JFTD.FVF";
+    }
+}
+
+std::string Layout_Run(const char* place, const std::function<std::string(const std::vector<Slip_Record>&)>& body) {
+    Hourglass(-1);
+    const std::vector<Slip_Record> slips = Slip_Print_Records();
+    if (slips.empty()) {
+        Hourglass(0);
+        return Slip_No_Data_Text;
+    }
+    std::string result;
+    Report_Form = Object_Ref();
+    try {
+        result = body(slips);
+    } catch (const Print_Form_Error& e) {
+        platform::log::write("slip_print", std::string(place) + ": " + e.what());
+        result = e.what();
+    } catch (...) {
+        Fatal_Error(place);
+    }
+    Slip_Form_Close_Quietly();
+    Hourglass(0);
+    return result;
+}
+
+std::string Print_Slip_Main() {
+    return Layout_Run("Print_Slip_Main", [](const std::vector<Slip_Record>& slips) -> std::string {
+        const int mode = System_Rec.NOHINSHO;
+        Layout_Rows.clear();
+        if (!(mode != 0 ? Pattern_Rows(slips.front()) : Pre_Printed_Rows())) return Slip_No_Layout_Text;
+        return Print_Sheets(Slip_Form_Open(Slip_Form_File(mode)), slips, mode);
+    });
+}
+
+}  // namespace orvane

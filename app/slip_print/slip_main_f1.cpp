@@ -1,0 +1,93 @@
+// The F1 delivery note: one copy of the slip on 228.6 mm x 114.3 mm paper,
+// with both parties, the delivery date, the shop lines, the totals on the
+// first page and five item lines a page.
+
+#include "app/core/date_routines.h"
+#include "app/core/print_records.h"
+#include "app/core/report_draw.h"
+#include "app/core/report_error_text.h"
+#include "app/core/system_records.h"
+#include "app/core/text_routines.h"
+#include "app/core/value_routines.h"
+#include "app/slip_print/slip_layout.h"
+#include "app/slip_print/slip_main.h"
+#include "app/slip_print/slip_queries.h"
+
+namespace orvane {
+
+namespace {
+
+constexpr int kLineWidth = 44;
+
+std::string Telephone(const Slip_Record& slip, const char* tel1, const char* tel2, const char* tel3) {
+    const std::string t = Tel_Join(slip[tel1], slip[tel2], slip[tel3]);
+    return t.empty() ? t : "TEL " + t;
+}
+
+void Two_Lines(const Slip_Form& form, const std::string& base, const std::string& text) {
+    std::string line1, line2;
+    Text_Split2(text, line1, line2, kLineWidth);
+    form.Text(base + "1", line1);
+    form.Text(base + "2", line2);
+}
+
+std::string Name_Text(const Value& name) { return Is_Blank(name) ? std::string() : Value_Text(name) + " 様"; }
+
+std::string Delivery_Date(const Slip_Record& slip) {
+    const Date d = Date_Of(slip, "HTDATE").value_or(Today());
+    return std::to_string(static_cast<int>(d.year())) + "年" + std::to_string(static_cast<unsigned>(d.month())) + "月" +
+           std::to_string(static_cast<unsigned>(d.day())) + "日" + "  " + Value_Text(slip["HTTIME"]);
+}
+
+void Page_Fill(const Slip_Form& form, const Slip_Record& slip, int page) {
+    form.Text("TDTEL", Telephone(slip, "TDTEL1", "TDTEL2", "TDTEL3"));
+    Two_Lines(form, "TDADDR", Text_Of(slip, "TDADDR"));
+    Two_Lines(form, "TDNAME", Name_Text(slip["TDNAME"]));
+    form.Text("CNTEL", Telephone(slip, "CNTEL1", "CNTEL2", "CNTEL3"));
+    Two_Lines(form, "CNADDR", Text_Of(slip, "CNADDR"));
+    Two_Lines(form, "CNNAME", Name_Text(slip["CNNAME"]));
+    form.Text("HTDATE", Delivery_Date(slip));
+    form.Text("DNO", "No." + Value_Text(Null_Conv(slip["DNO"], std::int64_t{0})));
+    form.Text("PAGE", std::to_string(page) + " 頁");
+    form.Text("YOTO", Text_Of(slip, "YOTONM"));
+    for (int i = 1; i <= 7; ++i) form.Text("LOGO" + std::to_string(i), System_Rec.Logo[static_cast<std::size_t>(i)]);
+    if (page == 1)
+        for (const char* column : {"SHOKEI", "TAX", "TOTAL"})
+            form.Text(column, Value_Text(Null_Conv(slip[column], std::int64_t{0})));
+    form.Text("BIKO", Text_Of(slip, "BIKO"));
+    for (int i = 1; i <= Lines_Per_Page; ++i) {
+        const std::size_t m = static_cast<std::size_t>((page - 1) * Lines_Per_Page + i);
+        if (m > Print_Lines.size()) break;
+        const Print_Line& line = Print_Lines[m - 1];
+        const std::string n = std::to_string(i);
+        form.Text("SHNM" + n, line.SHNAME);
+        form.Text("SU" + n, Num_Text(Value(line.SU)));
+        form.Text("TANINM" + n, line.TANINM);
+        form.Text("TANKA" + n, Num_Text(Value(line.TANKA)));
+        form.Text("KIN" + n, Num_Text(Value(line.KIN)));
+    }
+}
+
+std::string Print_Pages(const Slip_Form& form, const std::vector<Slip_Record>& slips) {
+    for (const Slip_Record& slip : slips) {
+        Print_Lines = Slip_Print_Lines(slip["DNO"]);
+        const int pages = Page_Count(Print_Lines.size());
+        for (int page = 1; page <= pages; ++page) {
+            Form_Clear_All_Fields(form.form());
+            Page_Fill(form, slip, page);
+            const std::int32_t result = Form_Print_Out(form.form());
+            if (result != 0) return Report_Error_Text(result);
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string Print_Slip_Main_F1() {
+    return Layout_Run("Print_Slip_Main_F1", [](const std::vector<Slip_Record>& slips) {
+        return Print_Pages(Slip_Form_Open("F1Nohinsho.FVF"), slips);
+    });
+}
+
+}  // namespace orvane

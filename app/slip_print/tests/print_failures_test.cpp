@@ -1,0 +1,106 @@
+// What stops a slip print, and what is left afterwards: a form or object
+// that is missing, a document that cannot be started, a page that cannot
+// be output. The program goes on in every case, with a message.
+#include "app/core/database_paths.h"
+#include "app/core/print_records.h"
+#include "app/core/report_draw.h"
+#include "app/core/report_error_text.h"
+#include "app/core/system_records.h"
+#include "app/slip_print/order_sheet.h"
+#include "app/slip_print/print_copy.h"
+#include "app/slip_print/slip_document.h"
+#include "app/slip_print/slip_main.h"
+#include "print_fixture.h"
+
+namespace slip_print_test {
+namespace {
+
+using namespace orvane;
+namespace pa = platform::automation;
+
+class Print_Failures : public Slip_Print {
+protected:
+    // A form folder whose colour slip form is in truth the F1 note, and
+    // which has no order-sheet form at all.
+    void Broken_Forms() {
+        const std::filesystem::path folder = dir / "Format";
+        std::filesystem::create_directories(folder);
+        std::filesystem::copy_file(std::filesystem::path(SLIP_FORMS_DIR) / "F1Nohinsho.FVF",
+                                   folder / "伝票Color枠.FVF");
+        Format_Folder = folder.string() + "/";
+    }
+    static int Open_Forms() { return Report_Draw->get("FvForms").to_dispatch()->get("Count").to_i4(); }
+};
+
+TEST_F(Print_Failures, AMissingObjectOrFormAbandonsTheDocumentWithItsName) {
+    Store(Sample_Slip(1, 2));
+    Broken_Forms();
+    const std::string missing_object = Write_Slip(1);
+    EXPECT_NE(missing_object.find("帳票「伝票Color枠.FVF」に項目「S_"), std::string::npos) << missing_object;
+    EXPECT_FALSE(std::filesystem::exists(Document("slip.cid")));
+    EXPECT_EQ(Open_Forms(), 0);  // closed again
+
+    ASSERT_TRUE(Juhachu_Build(1, false));
+    const std::string missing_form = Slip_Document_Write("hachu.cid", "J発注書", Order_Sheet_Pages);
+    EXPECT_EQ(missing_form, "帳票「発注書.FVF」を開けません。（ﾌｫｰﾑﾌｧｲﾙが見つかりません。）");
+    EXPECT_FALSE(std::filesystem::exists(Document("hachu.cid")));
+
+    // The control is fine afterwards: the next slip prints.
+    Format_Folder = std::string(SLIP_FORMS_DIR) + "/";
+    EXPECT_EQ(Write_Slip(1), "");
+    EXPECT_EQ(Read("slip.cid").size(), 1u);
+}
+
+TEST_F(Print_Failures, ARefusedStartIsReportedAndNothingIsWritten) {
+    // A document still open on the control refuses the next one.
+    ASSERT_EQ(Draw_Call("StartDocument", {pa::Variant((dir / "other.cid").string()), pa::Variant("x")}), 0);
+    Store(Sample_Slip(1, 1));
+    bool ran = false;
+    const std::string result = Slip_Document_Write("slip.cid", "納品書", [&] {
+        ran = true;
+        return std::string();
+    });
+    EXPECT_EQ(result, Report_Error_Text(-2));
+    EXPECT_FALSE(result.empty());
+    EXPECT_FALSE(ran);
+    EXPECT_FALSE(std::filesystem::exists(Document("slip.cid")));
+    EXPECT_EQ(Draw_Call("AbortDocument"), 0);  // the other document is still the control's
+}
+
+TEST_F(Print_Failures, AFailedPageStopsTheRunAndClosesTheForm) {
+    Store(Sample_Slip(1, 12));
+    Slip_Print_Copy(1, false);
+    // No output started: the first PrintOut fails, no further sheet runs.
+    constexpr std::int32_t kNoOutput = -19;
+    EXPECT_EQ(Print_Slip_Main(), Report_Error_Text(kNoOutput));
+    EXPECT_EQ(Open_Forms(), 0);
+    EXPECT_EQ(Print_Slip_Main_F1(), Report_Error_Text(kNoOutput));
+    ASSERT_TRUE(Juhachu_Build(1, false));
+    EXPECT_EQ(Order_Sheet_Pages(), Report_Error_Text(kNoOutput));
+    EXPECT_EQ(Open_Forms(), 0);
+}
+
+TEST_F(Print_Failures, AnEarlierDocumentOfAnyCaseIsReplaced) {
+    testsupport::write_file(Document("SLIP.CID"), "an old document");
+    Store(Sample_Slip(2, 1));
+    ASSERT_EQ(Write_Slip(2), "");
+    EXPECT_FALSE(std::filesystem::exists(Document("SLIP.CID")));
+    EXPECT_EQ(Read("slip.cid").size(), 1u);
+}
+
+TEST_F(Print_Failures, AnArchivedSlipIsCopiedFromTheArchiveOnly) {
+    Slip live = Sample_Slip(9, 1);
+    Store(live);
+    Slip old = Sample_Slip(9, 3);
+    old.header["TDNAME"] = std::string("古い届け先");
+    Store(old, File::OldData);
+    Slip_Print_Copy(9, true);
+    EXPECT_EQ(sql(Temp_Mdb_Path, "SELECT COUNT(*), MAX(TDNAME) FROM T_URIAGE"), "1|古い届け先");
+    EXPECT_EQ(sql(Temp_Mdb_Path, "SELECT COUNT(*) FROM T_URIAGES"), "3");
+    // A number no file holds leaves the copy empty.
+    Slip_Print_Copy(404, false);
+    EXPECT_EQ(sql(Temp_Mdb_Path, "SELECT (SELECT COUNT(*) FROM T_URIAGE) + (SELECT COUNT(*) FROM T_URIAGES)"), "0");
+}
+
+}  // namespace
+}  // namespace slip_print_test

@@ -1,0 +1,265 @@
+// Slips printed for real: the written document printed on the local PDF
+// queue with the drawing control's PrintDocument, and the PDF read back
+// with independent tools: pdfinfo for the paper, pdftotext for the text of
+// each page, pdftoppm and Pillow for the colours of the title bands.
+#include <unistd.h>
+
+#include <cctype>
+#include <regex>
+#include <sstream>
+
+#include "app/core/database_paths.h"
+#include "app/core/print_records.h"
+#include "app/core/printer_presets.h"
+#include "app/core/report_draw.h"
+#include "app/core/slip_records.h"
+#include "app/core/system_records.h"
+#include "app/slip_print/order_sheet.h"
+#include "app/slip_print/print_copy.h"
+#include "app/slip_print/slip_document.h"
+#include "app/slip_print/slip_main.h"
+#include "controls/draw/tests/printed_pdf.h"
+#include "print_fixture.h"
+
+namespace slip_print_test {
+namespace {
+
+using namespace orvane;
+namespace pa = platform::automation;
+
+class Printed_Slip : public Slip_Print {
+protected:
+    // The document written under a title of this run only, printed, and
+    // the PDF the queue made of it.
+    std::filesystem::path Print(const std::string& file, const std::string& title,
+                                const std::function<std::string()>& pages) {
+        const std::string unique = title + " " + std::to_string(::getpid()) + "-" + std::to_string(++count_);
+        EXPECT_EQ(Slip_Document_Write(file, unique, pages), "");
+        const auto submitted = std::filesystem::file_time_type::clock::now();
+        EXPECT_EQ(Draw_Call("PrintDocument", {pa::Variant(Document(file).string())}), 0);
+        const int job = fv::testing::LatestJobTitled(unique);
+        EXPECT_GT(job, 0);
+        const auto pdf = testsupport::take_printed_pdf(job, dir.path(), submitted);
+        EXPECT_TRUE(pdf) << "job " << job << " printed nothing";
+        return pdf.value_or(std::filesystem::path());
+    }
+    std::filesystem::path Print_Slip_Of(std::int64_t dno) {
+        Slip_Print_Copy(dno, false);
+        return Print("slip.cid", "納品書",
+                     [] { return System_Rec.NOHINSHO == 2 ? Print_Slip_Main_F1() : Print_Slip_Main(); });
+    }
+    // Shares of pixels of the page inside a box (mm from the top left):
+    // white, and near each of `colours` (0xRRGGBB), as "white share share ...".
+    static std::vector<double> Shares(const std::filesystem::path& pdf, int page, double x0, double y0, double x1,
+                                      double y1, const std::vector<std::uint32_t>& colours) {
+        const char* script = R"(
+import sys, subprocess, io
+from PIL import Image
+pdf, page, x0, y0, x1, y1 = sys.argv[1], sys.argv[2], *map(float, sys.argv[3:7])
+colours = [int(c, 16) for c in sys.argv[7:]]
+png = subprocess.run(["pdftoppm", "-r", "100", "-f", page, "-l", page, "-png", pdf],
+                     check=True, capture_output=True).stdout
+img = Image.open(io.BytesIO(png)).convert("RGB")
+mm = 100 / 25.4
+box = img.crop((round(x0 * mm), round(y0 * mm), round(x1 * mm), round(y1 * mm)))
+pixels = list(box.getdata())
+near = lambda p, c: all(abs(p[i] - ((c >> (16 - 8 * i)) & 255)) <= 60 for i in range(3))
+shares = [sum(1 for p in pixels if near(p, 0xFFFFFF)) / len(pixels)]
+shares += [sum(1 for p in pixels if near(p, c)) / len(pixels) for c in colours]
+print(" ".join(f"{s:.4f}" for s in shares))
+)";
+        std::vector<std::string> args{pdf.string(),       std::to_string(page), std::to_string(x0),
+                                      std::to_string(y0), std::to_string(x1),   std::to_string(y1)};
+        for (std::uint32_t c : colours) {
+            char hex[16];
+            std::snprintf(hex, sizeof hex, "%06X", c);
+            args.push_back(hex);
+        }
+        std::istringstream out(testsupport::run_python(script, args).out);
+        std::vector<double> shares;
+        for (double s; out >> s;) shares.push_back(s);
+        return shares;
+    }
+    int count_ = 0;
+};
+
+bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// Each page's size as shown (pdfinfo's size turned by the page's rotation),
+// in points: a sheet wider than long may be stored upright and turned.
+std::vector<std::pair<double, double>> Shown_Sizes(const std::filesystem::path& pdf) {
+    const std::string info = testsupport::run({"pdfinfo", "-f", "1", "-l", "1000", pdf.string()}).out;
+    const std::regex size(R"(Page\s+\d+ size:\s+([\d.]+) x ([\d.]+) pts)"), rot(R"(Page\s+\d+ rot:\s+(\d+))");
+    std::vector<std::pair<double, double>> sizes;
+    std::istringstream lines(info);
+    for (std::string line; std::getline(lines, line);) {
+        std::smatch m;
+        if (std::regex_search(line, m, size)) sizes.emplace_back(std::stod(m[1]), std::stod(m[2]));
+        if (std::regex_search(line, m, rot) && !sizes.empty() && std::stoi(m[1]) % 180 == 90)
+            std::swap(sizes.back().first, sizes.back().second);
+    }
+    return sizes;
+}
+
+TEST_F(Printed_Slip, TwelveLinesPrintOnA4WithTheirTextsAndTotalsOnPageOneOnly) {
+    Customer(7, 2);  // the installation's six-copy pattern
+    Slip slip = Sample_Slip(4321, 12);
+    slip.header["CNCD"] = std::int64_t{7};
+    Store(slip);
+    ASSERT_EQ(Printer_Set_A4(), 0);
+    const fv::testing::PrintedPdf pdf = fv::testing::ReadPrintedPdf(Print_Slip_Of(4321));
+    ASSERT_EQ(pdf.sizes.size(), 6u);
+    for (std::size_t i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(pdf.sizes[i].x1, 595.3, 1.5);
+        EXPECT_NEAR(pdf.sizes[i].y1, 841.9, 1.5);
+        const std::string& text = pdf.texts[i];
+        EXPECT_TRUE(Has(text, "[お届け先]"));
+        EXPECT_TRUE(Has(text, "[ご依頼主]"));
+        EXPECT_TRUE(Has(text, "No."));
+        EXPECT_TRUE(Has(text, "4321"));
+        EXPECT_TRUE(Has(text, std::to_string(i / 2 + 1) + " 頁"));
+        EXPECT_EQ(Has(text, "12,600"), i < 2) << text;  // the total, on the sheets of page 1
+        EXPECT_TRUE(Has(text, "品物" + std::to_string(5 * (i / 2) + 1)));
+    }
+    EXPECT_TRUE(Has(pdf.texts[0], "受領印"));
+    EXPECT_TRUE(Has(pdf.texts[1], "作業指示書"));
+    EXPECT_TRUE(Has(pdf.texts[5], "品物12"));
+}
+
+TEST_F(Printed_Slip, FilledAndOutlinedSchemesShowOnThePaper) {
+    Pattern(1, {{1, 1, 1, 1, 11}, {1, 1, 1, 1, 42}, {1, 1, 1, 1, 51}});
+    Store(Sample_Slip(12, 2));
+    ASSERT_EQ(Printer_Set_A4(), 0);
+    const std::filesystem::path pdf = Print_Slip_Of(12);
+    // Inside each title band (72-138 mm across, 3-10.5 mm down its section).
+    const std::vector<std::uint32_t> colours{0x0000FF, 0xFF8000, 0x000000};
+    const std::vector<double> blue = Shares(pdf, 1, 74, 4, 136, 9.5, colours);
+    const std::vector<double> orange = Shares(pdf, 1, 74, 99 + 4, 136, 99 + 9.5, colours);
+    const std::vector<double> black = Shares(pdf, 1, 74, 198 + 4, 136, 198 + 9.5, colours);
+    ASSERT_EQ(blue.size(), 4u);
+    ASSERT_EQ(orange.size(), 4u);
+    ASSERT_EQ(black.size(), 4u);
+    EXPECT_GT(blue[1], 0.6);  // a blue band, with white text on it
+    EXPECT_GT(blue[0], 0.02);
+    EXPECT_GT(orange[0], 0.6);  // white, with orange text
+    EXPECT_GT(orange[2], 0.02);
+    EXPECT_LT(orange[1], 0.01);
+    EXPECT_GT(black[3], 0.6);
+}
+
+TEST_F(Printed_Slip, TheF1NotePrintsOnItsHalfSheet) {
+    System_Rec.NOHINSHO = 2;
+    Store(Sample_Slip(55, 6));
+    ASSERT_EQ(Printer_Set_Half(), 0);
+    const std::filesystem::path file = Print_Slip_Of(55);
+    const auto sizes = Shown_Sizes(file);
+    const fv::testing::PrintedPdf pdf = fv::testing::ReadPrintedPdf(file);
+    ASSERT_EQ(sizes.size(), 2u);
+    ASSERT_EQ(pdf.texts.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(sizes[i].first, 648.0, 1.5);   // 228.6 mm across
+        EXPECT_NEAR(sizes[i].second, 324.0, 1.5);  // 114.3 mm down
+        EXPECT_TRUE(Has(pdf.texts[i], "No.55"));
+        EXPECT_TRUE(Has(pdf.texts[i], "山田花子 様"));
+        EXPECT_TRUE(Has(pdf.texts[i], "午前中"));
+        EXPECT_EQ(Has(pdf.texts[i], "6,300"), i == 0);
+    }
+    EXPECT_TRUE(Has(pdf.texts[1], "品物6"));
+    EXPECT_FALSE(Has(pdf.texts[1], "品物5"));
+}
+
+TEST_F(Printed_Slip, TheOrderSheetPrintsItsRowOnA4) {
+    Slip slip = Sample_Slip(77, 1);
+    slip.lines.push_back({{"DNO", std::int64_t{77}},
+                          {"EDA", std::int64_t{2}},
+                          {"SHCD", std::int64_t{90996}},
+                          {"SHNAME", std::string("手数料")},
+                          {"KIN", std::int64_t{525}}});
+    Store(slip);
+    ASSERT_TRUE(Juhachu_Build(77, false));
+    ASSERT_EQ(Printer_Set_A4(), 0);
+    const fv::testing::PrintedPdf pdf = fv::testing::ReadPrintedPdf(Print("hachu.cid", "J発注書", Order_Sheet_Pages));
+    ASSERT_EQ(pdf.sizes.size(), 1u);
+    EXPECT_NEAR(pdf.sizes[0].x1, 595.3, 1.5);
+    EXPECT_NEAR(pdf.sizes[0].y1, 841.9, 1.5);
+    const std::string& text = pdf.texts[0];
+    for (const char* part : {"40123", "福岡市", "山田花子", "092-123-4567", "10年3月20日", "1,525", "525",
+                             "お誕生日おめでとう", "玄関前に置く"})
+        EXPECT_TRUE(Has(text, part)) << part << "\n" << text;
+}
+
+// One printed page of every form, rasterised by pdftoppm at 50 dpi, against
+// the picture reviewed when the form was made (tests/data/reviewed). A page
+// that differs, or a missing picture, keeps the test's folder and names the
+// rendered picture, to be looked at and taken as the new reviewed one.
+TEST_F(Printed_Slip, EveryFormLooksAsReviewed) {
+    const char* compare = R"(
+import sys, subprocess, io, os
+from PIL import Image, ImageChops
+pdf, out, reference = sys.argv[1:4]
+png = subprocess.run(["pdftoppm", "-r", "50", "-f", "1", "-l", "1", "-png", pdf],
+                     check=True, capture_output=True).stdout
+page = Image.open(io.BytesIO(png)).convert("RGB")
+page.save(out)
+if not os.path.exists(reference):
+    print("missing")
+    sys.exit()
+ref = Image.open(reference).convert("RGB")
+if ref.size != page.size:
+    print("size", page.size, ref.size)
+    sys.exit()
+diff = ImageChops.difference(page, ref).convert("L").point(lambda v: 255 if v > 64 else 0)
+print(f"{sum(1 for v in diff.getdata() if v) / (page.size[0] * page.size[1]):.5f}")
+)";
+    Customer(7, 2);
+    Slip slip = Sample_Slip(4321, 7);
+    slip.header["CNCD"] = std::int64_t{7};
+    slip.header["KSHOHO"] = std::int64_t{1};
+    slip.header["ONO"] = std::string("A-100");
+    Store(slip);
+    Slip relay = Sample_Slip(4322, 1);
+    relay.lines.push_back({{"DNO", std::int64_t{4322}},
+                           {"EDA", std::int64_t{2}},
+                           {"SHCD", std::int64_t{90996}},
+                           {"KIN", std::int64_t{525}}});
+    Store(relay);
+    {
+        db::Database data(Data_Mdb_Path);
+        data.execute("INSERT INTO M_SYSTEM_NOHINSHO DEFAULT VALUES");
+    }
+    struct Case {
+        const char* picture;
+        int nohinsho;
+    };
+    bool kept = false;
+    for (const Case& c : {Case{"伝票Color枠", -1}, Case{"伝票Color枠JFTD", 1}, Case{"伝票Color", 0},
+                          Case{"F1Nohinsho", 2}, Case{"発注書", -1}}) {
+        SCOPED_TRACE(c.picture);
+        System_Rec.NOHINSHO = c.nohinsho;
+        std::filesystem::path pdf;
+        if (std::string(c.picture) == "発注書") {
+            ASSERT_EQ(Printer_Set_A4(), 0);
+            ASSERT_TRUE(Juhachu_Build(4322, false));
+            pdf = Print("hachu.cid", "J発注書", Order_Sheet_Pages);
+        } else {
+            ASSERT_EQ(c.nohinsho == 2 ? Printer_Set_Half() : Printer_Set_A4(), 0);
+            pdf = Print_Slip_Of(4321);
+        }
+        const std::filesystem::path rendered = dir / (std::string(c.picture) + ".png");
+        const std::string reference = std::string(ORVANE_TEST_DATA) + "/data/reviewed/" + c.picture + ".png";
+        std::string answer = testsupport::run_python(compare, {pdf.string(), rendered.string(), reference}).out;
+        while (!answer.empty() && answer.back() == '\n') answer.pop_back();
+        const bool same =
+            !answer.empty() && std::isdigit(static_cast<unsigned char>(answer[0])) && std::stod(answer) < 0.01;
+        EXPECT_TRUE(same) << answer << ": look at " << rendered;
+        if (!same && !kept) {
+            dir.keep();
+            kept = true;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace slip_print_test

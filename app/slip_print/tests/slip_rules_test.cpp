@@ -1,0 +1,120 @@
+// The pure rules of slip printing: colours of the schemes, the card lines,
+// the byte pieces of the order sheet (checked against Python's cp932
+// codec) and the page count.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/slip_print/shoguchi_fill.h"
+#include "app/slip_print/slip_colors.h"
+#include "app/slip_print/slip_layout.h"
+#include "app/slip_print/texts_fill.h"
+#include "testsupport/testsupport.h"
+
+namespace {
+
+using namespace orvane;
+
+TEST(Slip_Colors, EveryKindOfEveryValidCode) {
+    struct Case {
+        int code;
+        std::uint32_t fill, title, frame, list, caption;
+    };
+    for (const Case& c : {Case{11, 0xFF0000, 0xFFFFFF, 0xFF0000, 0xFFFFFF, 0xFF0000},
+                          Case{12, 0xFFFFFF, 0xFF0000, 0xFF0000, 0xFFFFFF, 0xFF0000},
+                          Case{21, 0x008000, 0xFFFFFF, 0x008000, 0xFFFFFF, 0x008000},
+                          Case{32, 0xFFFFFF, 0x004080, 0x004080, 0xFFFFFF, 0x004080},
+                          Case{41, 0x0080FF, 0xFFFFFF, 0x0080FF, 0xFFFFFF, 0x0080FF},
+                          Case{42, 0xFFFFFF, 0x0080FF, 0x0080FF, 0xFFFFFF, 0x0080FF},
+                          Case{51, 0x000000, 0xFFFFFF, 0x000000, 0xFFFFFF, 0x000000},
+                          Case{52, 0xFFFFFF, 0x000000, 0x000000, 0xFFFFFF, 0x000000}}) {
+        SCOPED_TRACE(c.code);
+        EXPECT_EQ(Slip_Color_Value(c.code, Title_Fill), c.fill);
+        EXPECT_EQ(Slip_Color_Value(c.code, Title_Text), c.title);
+        EXPECT_EQ(Slip_Color_Value(c.code, Title_Frame), c.frame);
+        EXPECT_EQ(Slip_Color_Value(c.code, List_Text), c.list);
+        EXPECT_EQ(Slip_Color_Value(c.code, Caption), c.caption);
+        EXPECT_EQ(Slip_Color_Value(c.code, 6), 0u);
+        EXPECT_EQ(Slip_Color_Code(c.code), c.code);
+    }
+    // An invalid code is black throughout, and a copy carrying one is
+    // printed in the black filled scheme, whose list text stays readable.
+    for (int code : {0, 10, 13, 61, -11, 20, 53}) {
+        SCOPED_TRACE(code);
+        for (int kind = 1; kind <= 5; ++kind) EXPECT_EQ(Slip_Color_Value(code, kind), 0u);
+        EXPECT_EQ(Slip_Color_Code(code), 51);
+    }
+}
+
+TEST(Card_Lines, BreaksWidthsAndTheRestDropped) {
+    const std::string w25 = "あいうえおかきくけこさしすせそたちつてとなにぬねの";  // 25 full-width, 50 bytes
+    const std::string w30 = w25 + "はひふへほ";
+    struct Case {
+        const char* what;
+        std::string text;
+        std::array<std::string, 4> lines;
+    };
+    const Case cases[] = {
+        {"empty", "", {"", "", "", ""}},
+        {"short", "おめでとう", {"おめでとう", "", "", ""}},
+        {"30 full-width", w30, {w25, "はひふへほ", "", ""}},
+        {"break: the LF leads line 2", "a\r\nb", {"a", "\nb", "", ""}},
+        {"break first", "\r\nあとの文", {"", "\nあとの文", "", ""}},
+        // The CR is byte 51: not within the first 51 bytes' pair, so line 2
+        // is the empty text before it and line 3 starts with its LF.
+        {"break after 50 bytes", w25 + "\r\n続き", {w25, "", "\n続き", ""}},
+        {"six lines", "1\r\n2\r\n3\r\n4\r\n5\r\n6", {"1", "\n2", "\n3", "\n4"}},
+        {"lone CR and LF stay", "a\rb\nc", {"a\rb\nc", "", "", ""}},
+        {"no split of a double-byte character", std::string(49, 'x') + "あい", {std::string(49, 'x'), "あい", "", ""}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Card_Lines(c.text), c.lines) << c.what;
+}
+
+// Python's cp932 codec cuts the same texts: each piece at most `width`
+// bytes, never half a character, the pieces together the text's head.
+TEST(Byte_Pieces, CutsAsPythonsCodecCountsThem) {
+    const char* script = R"(
+import sys
+text, count, width = sys.stdin.read(), int(sys.argv[1]), int(sys.argv[2])
+rest, out = text.encode("cp932"), []
+for _ in range(count):
+    piece = b""
+    for ch in rest.decode("cp932"):
+        b = ch.encode("cp932")
+        if len(piece) + len(b) > width:
+            break
+        piece += b
+    rest = rest[len(piece):]
+    out.append(piece.decode("cp932"))
+print("\x1f".join(out), end="")
+)";
+    struct Case {
+        std::string text;
+        int count, width;
+    };
+    const std::string name42 = std::string(41, 'A') + "山田";  // the 42nd byte begins 山
+    const Case cases[] = {{"山田花子", 2, 42},
+                          {name42, 2, 42},
+                          {std::string(100, 'z'), 2, 42},
+                          {"ｶﾀｶﾅと漢字が混ざった長い住所の文字列です１２３４５６７８９０", 2, 42},
+                          {"アレンジメント", 4, 12},
+                          {"お誕生日おめでとうございます。これからも元気でね。ずっと応援しています。", 11, 24},
+                          {"", 4, 12}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::vector<std::string> pieces = Byte_Pieces(c.text, c.count, c.width);
+        const std::string oracle =
+            testsupport::run_python(script, {std::to_string(c.count), std::to_string(c.width)}, c.text).out;
+        std::string joined;
+        for (std::size_t i = 0; i < pieces.size(); ++i) joined += (i ? "\x1f" : "") + pieces[i];
+        EXPECT_EQ(joined, oracle);
+    }
+    EXPECT_EQ(Byte_Pieces(name42, 2, 42)[1], "山田");
+}
+
+TEST(Page_Count, FiveLinesAPageAndAlwaysOne) {
+    const std::pair<std::size_t, int> cases[] = {{0, 1}, {1, 1}, {5, 1}, {6, 2}, {10, 2}, {11, 3}, {12, 3}, {15, 3}};
+    for (const auto& [lines, pages] : cases) EXPECT_EQ(Page_Count(lines), pages) << lines;
+}
+
+}  // namespace

@@ -1,0 +1,67 @@
+// A stored XML document printed by the document printer, as the drawing
+// control's PrintDocument and the viewer print it: each page draws exactly
+// as the same page of its native twin.
+
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QImage>
+
+#include "engine/docprint/document_printer.h"
+#include "engine/xmldoc/tests/twin_document.h"
+#include "engine/xmldoc/tests/xml_test_support.h"
+#include "platform/gdi/device_context.h"
+#include "platform/gdi/image_surface.h"
+
+namespace fv::testing {
+namespace {
+
+namespace gdi = platform::gdi;
+
+// Pixels that are not white.
+int Ink(const QImage& image) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) n += image.pixel(x, y) != 0xFFFFFFFF;
+    return n;
+}
+
+class XmlPrintTest : public XmlDocumentTest {
+protected:
+    static void SetUpTestSuite() {
+        if (QCoreApplication::instance() != nullptr) return;
+        static int argc = 1;
+        static char name[] = "xmldoc_test";
+        static char* argv[] = {name, nullptr};
+        static QGuiApplication app(argc, argv);
+    }
+
+    // The page on an A4 image at 100 dpi.
+    QImage Draw(CDocumentPrinter& printer, std::int32_t page) {
+        gdi::ImageSurface surface(827, 1169, 100, 100);
+        {
+            gdi::DeviceContext dc(surface);
+            printer.DrawPage(dc, page, Point{}, 100);
+            dc.EndDoc();
+        }
+        return surface.Image().convertToFormat(QImage::Format_RGB32);
+    }
+};
+
+TEST_F(XmlPrintTest, PagesDrawAsTheNativeTwinsPages) {
+    WriteEveryElementTwin(Path("twin.cid"), temp_files_);
+    CDocumentPrinter xml, twin;
+    for (auto* printer : {&xml, &twin}) printer->SetTempFileList(&temp_files_);
+    xml.Open(FixturePath("every_element.xml"));
+    twin.Open(Path("twin.cid"));
+    ASSERT_EQ(xml.GetPageCount(), 3);
+    for (std::int32_t page = 1; page <= 3; ++page) {
+        const QImage drawn = Draw(xml, page);
+        const QImage expected = Draw(twin, page);
+        EXPECT_TRUE(drawn == expected) << "page " << page;
+        EXPECT_GT(Ink(drawn), 10) << "page " << page << " is blank";
+    }
+}
+
+}  // namespace
+}  // namespace fv::testing

@@ -1,0 +1,56 @@
+#pragma once
+// A SAX reader of XML text over libxml2: start tags with their local names
+// and attributes, character data and end tags, in document order.
+//
+// The reader is made for documents from outside: it never loads anything
+// over the network or from another file, and it refuses a document type
+// declaration altogether (so no entity of any kind is defined or
+// expanded; the five predefined ones and character references remain).
+// libxml2's own limits bound the length of names and attribute values
+// (the handler bounds what it keeps). Text of the code page 932 family
+// ("Shift_JIS", "CP932", "Windows-31J" ...) is read with the project's
+// code page 932 table, as the Windows reader does, so the characters that
+// code page adds to Shift_JIS arrive intact.
+//
+// Character data may arrive in several pieces (at entity references, at
+// the ends of the blocks the file is read in); the handler joins them.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::archive {
+class File;
+}
+
+namespace fv {
+
+struct XmlAttribute {
+    std::string name;  // local name
+    std::string value;
+};
+using XmlAttributes = std::vector<XmlAttribute>;
+
+// The value of the attribute with that local name, or null.
+const std::string* FindXmlAttribute(const XmlAttributes& attributes, std::string_view name);
+
+class XmlSaxHandler {
+public:
+    virtual ~XmlSaxHandler() = default;
+    virtual void StartElement(std::string_view name, const XmlAttributes& attributes) = 0;
+    virtual void Characters(std::string_view text) = 0;
+    virtual void EndElement(std::string_view name) = 0;
+};
+
+enum class XmlParseResult {
+    kWellFormed,
+    kMalformed,     // stopped at the first fault (the events before it were delivered)
+    kDocumentType,  // a document type declaration: stopped there
+};
+
+// Reads the file from its current position to its end in blocks and
+// delivers the events. An exception of the handler stops the reading and
+// passes to the caller.
+XmlParseResult ParseXml(platform::archive::File& file, XmlSaxHandler& handler);
+
+}  // namespace fv
