@@ -15,8 +15,10 @@
 #include "app/billing/b_seikyu_list.h"
 #include "app/billing/b_seikyu_ment.h"
 #include "app/billing/b_seikyu_reprint.h"
+#include "app/billing/billing_services.h"
 #include "app/billing/seikyu_commit.h"
 #include "app/billing/seikyu_data_create.h"
+#include "app/billing/seikyu_install.h"
 #include "app/billing/seikyu_print.h"
 #include "app/billing/seikyu_show.h"
 #include "app/core/engine_registration.h"
@@ -29,6 +31,7 @@
 #include "app/core/system_records.h"
 #include "app/core/tests/program_fixture.h"
 #include "app/masters/tests/screen_helpers.h"
+#include "app/masters/tokuisaki_ment_services.h"
 #include "controls/draw/tests/printed_pdf.h"
 #include "platform/forms/grid.h"
 #include "platform/forms/grid_data_control.h"
@@ -78,6 +81,10 @@ INSERT INTO T_NYUKIN (TSCD, NYDATE, KIN, NEBIKI) VALUES (1, '2009-12-31', 3000, 
 
     void TearDown() override {
         for (pf::Screen* s : pf::Screen::loaded_screens()) s->unload();
+        Set_Seikyu_Commit({});
+        Set_Seikyu_List_Show({});
+        Set_Seikyu_Reprint_Show({});
+        Set_Ment_Invoice_View({});
         Report_Form.reset();
         Report_Draw.reset();
         Printer_Names = {};
@@ -273,7 +280,8 @@ TEST_F(Invoice_Screens, TheViewShowsAnInvoiceWhereverItLiesAndCancelsTheLatest) 
     ASSERT_EQ(data("SELECT SNO FROM T_SEIKYU WHERE TSCD = 1;"), "10010001");
 
     // The archived first invoice, from the customer ledger: no cancel.
-    Seikyu_Show(9120001, 0);
+    Seikyu_Install();
+    Ment_Invoice_View(9120001, 0);
     ASSERT_NE(view(), nullptr);
     EXPECT_EQ(shown("SNO"), "9120001");
     EXPECT_EQ(shown("SMDATE"), "(2009年12月31日締切)");
@@ -304,7 +312,7 @@ TEST_F(Invoice_Screens, TheViewShowsAnInvoiceWhereverItLiesAndCancelsTheLatest) 
     // balance boxes hidden for a customer billed by the slip.
     data("UPDATE T_SEIKYU SET SKHOHO = 1 WHERE SNO = 10010001;");
     System_Rec.SEIKYUSHO = 0;
-    B_Seikyu_List_Show();
+    Seikyu_List_Show();
     Seikyu_Show(10010001, 1);
     ASSERT_NE(view(), nullptr);
     EXPECT_EQ(view()->vaSpread1(0)->MaxRows(), B_Seikyu_Ment::Min_Rows);
