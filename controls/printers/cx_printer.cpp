@@ -10,6 +10,7 @@
 #include "engine/base/units.h"
 #include "engine/model/form/fv_form_info.h"
 #include "engine/model/properties/property_map.h"
+#include "platform/printing/forms.h"
 #include "platform/printing/paper_table.h"
 
 namespace fvcore {
@@ -45,9 +46,11 @@ CXPrinter::~CXPrinter() = default;
 void CXPrinter::Load() {
     if (!owner_ || !owner_->IsBound()) Raise(1050, kMsgNotStandalone);
     if (load_state_ != 0) return;
+    const int forms_generation = pp::FormsGeneration();
     auto info = pp::GetPrinterInfo(settings_.PrinterName);
     if (!info) Raise(482, kMsgNoPrinterInfo);
     info_ = std::move(info);
+    forms_generation_ = forms_generation;
     settings_.DeviceName = info_->driver;
     settings_.FurtherNames[0] = info_->comment;
     settings_.FurtherNames[1] = info_->location;
@@ -187,7 +190,9 @@ long CXPrinter::PaperSize() {
 }
 
 std::unique_ptr<CPrinterPapers> CXPrinter::Papers() {
-    auto papers = std::make_unique<CPrinterPapers>(settings_.PrinterName, port_);
+    auto papers = info_ && forms_generation_ == pp::FormsGeneration()
+                      ? std::make_unique<CPrinterPapers>(settings_.PrinterName, port_, *info_)
+                      : std::make_unique<CPrinterPapers>(settings_.PrinterName, port_);
     papers->AutoForm = owner_ ? owner_->HostLink().auto_form : 1;
     return papers;
 }
@@ -445,8 +450,8 @@ void CXPrinter::ApplyPageSettings(pp::PrintJob& job, const CPageSettings* record
 
 long CXPrinter::CreateDC(pp::InfoContext& context) {
     Load();
-    if (!dev_mode_) return 0;
-    return context.Open(spooler_name_, *FillDevMode()) ? 1 : 0;
+    if (!dev_mode_ || !info_) return 0;
+    return context.Open(*info_, *FillDevMode()) ? 1 : 0;
 }
 
 long CXPrinter::StartDoc(const std::string& document_name, pp::PrintJob& job) {

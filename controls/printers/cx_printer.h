@@ -119,6 +119,9 @@ public:
     void TakeDevMode(const platform::printing::DevMode& dev_mode);
     void SetOwner(CXPrinters* owner) { owner_ = owner; }
     void MarkLoaded(std::uint32_t field_mask);
+    // The printer's papers with the host's automatic-form switch: as read
+    // at loading while no form was added or deleted since, else read anew.
+    std::unique_ptr<CPrinterPapers> Papers();
 
 private:
     void EnsureLoaded();
@@ -128,7 +131,6 @@ private:
     void Record(std::uint16_t code, fv::PropertyValue value);
     void WriteSettingsToDevMode();
     void FillFromDevMode(const platform::printing::DevMode& dm);
-    std::unique_ptr<CPrinterPapers> Papers();
     long ToHostUnit(int tenths) const;
     std::int16_t FromHostUnit(long value) const;
 
@@ -140,6 +142,7 @@ private:
     fv::CPageValueMap change_record_;
     CXPrinters* owner_;
     std::optional<platform::printing::PrinterInfo> info_;
+    int forms_generation_ = 0;  // of the papers in info_
     std::unique_ptr<CDevModeCache> dev_mode_cache_;
     std::string driver_config_name_;
     bool placeholder_;

@@ -22,6 +22,9 @@ constexpr double kFormUnitsPerTenthMm = 5669.291338582677;
 CPrinterPapers::CPrinterPapers(std::string device_name, std::string port)
     : device_name_(std::move(device_name)), port_(std::move(port)) {}
 
+CPrinterPapers::CPrinterPapers(std::string device_name, std::string port, const pp::PrinterInfo& info)
+    : device_name_(std::move(device_name)), port_(std::move(port)), read_(true), info_(info) {}
+
 const std::optional<pp::PrinterInfo>& CPrinterPapers::Info() {
     if (!read_) {
         info_ = pp::GetPrinterInfo(device_name_);

@@ -31,6 +31,9 @@ public:
     // The DEVMODE the original queries took changes nothing on CUPS: a
     // queue's paper list does not depend on its settings.
     CPrinterPapers(std::string device_name, std::string port);
+    // With the printer as its object read it already: the list is asked
+    // for again only once a form was added.
+    CPrinterPapers(std::string device_name, std::string port, const platform::printing::PrinterInfo& info);
     virtual ~CPrinterPapers() = default;
 
     // Switch for FindOrAddForm: 0 never registers a form.

@@ -6,6 +6,7 @@
 
 #include "controls/printers/fv_printers_dispatch.h"
 #include "controls/printers/printers_client.h"
+#include "controls/view/document_downloader.h"
 #include "controls/view/fol_view_enums.h"
 #include "controls/view/fv_view_module.h"
 #include "controls/view/view_doc.h"
@@ -42,6 +43,8 @@ void CFindState::ClearHit() {
     HitObject = nullptr;
     HitRow = -1;
     HitColumn = -1;
+    HitObjectIndex = -1;
+    HitLength = 0;
 }
 
 CFvViewCtrl::CFvViewCtrl() {
@@ -93,7 +96,9 @@ void CFvViewCtrl::NewDocument() {
     document_->SetWorkDirectory(props_.WorkPath);
 }
 
+// The find hit belongs to the document going; a download of it stops.
 void CFvViewCtrl::ReleaseDocument() {
+    find_.ClearHit();
     if (document_) document_->Detach();
     document_.reset();
 }
@@ -275,17 +280,66 @@ void CFvViewCtrl::FireEvent(std::int32_t id, std::vector<pa::Variant> args) {
     }
 }
 
+bool CFvViewCtrl::FireCancellableEvent(std::int32_t id, std::vector<pa::Variant> args) {
+    bool cancelled = false;
+    const auto sinks = sinks_;
+    for (const auto& sink : sinks) {
+        pa::ExceptionInfo info;
+        pa::Variant result;
+        const pa::HRESULT hr = sink->invoke_hr(id, pa::DISPATCH_METHOD, args, &result, &info);
+        if (pa::failed(hr)) {
+            if (hr != pa::DISP_E_MEMBERNOTFOUND)
+                platform::log::write("FvView", "event " + std::to_string(id) + " handler failed: " + info.description);
+            continue;
+        }
+        try {
+            if (!result.is_empty() && result.to_bool()) cancelled = true;
+        } catch (const std::exception&) {
+            // An answer that is no truth value cancels nothing.
+        }
+    }
+    return cancelled;
+}
+
 void CFvViewCtrl::ChangeReadyState(std::int32_t state) {
     ready_state_ = state;
     FireEvent(kEventReadyStateChange, {pa::Variant(state)});
 }
 
-void CFvViewCtrl::FreezeEvents(bool freeze) { events_frozen_ = freeze; }
+// The download gate is shared by every viewer control of the process.
+void CFvViewCtrl::FreezeEvents(bool freeze) {
+    events_frozen_ = freeze;
+    if (freeze)
+        CDownloadGate::Instance().Close();
+    else
+        CDownloadGate::Instance().Open();
+}
 
 void CFvViewCtrl::SetUserMode(bool user_mode) { user_mode_ = user_mode; }
 
-// ---- A download's end (the download itself comes with the document's
-// downloader)
+// ---- A download's end
+
+void CFvViewCtrl::PollDownload() {
+    CDocumentDownloader& downloader = document_->Downloader();
+    if (downloader.TakeProgress()) document_->NotifyFrame();
+    if (!CDownloadGate::Instance().IsOpen()) return;
+    int exit_code = 0;
+    if (!downloader.TakeFinished(exit_code)) return;
+    document_->SetState(CXDocument::kError);
+    int open_result = 0;
+    if (exit_code == 0) {
+        try {
+            open_result = document_->OpenFile(downloader.WorkFile());
+        } catch (const std::exception& e) {
+            platform::log::write("FvView", std::string("downloaded document not opened: ") + e.what());
+            open_result = folViewErrOpenDocument;
+        }
+        if (open_result == folViewNoError) document_->SetState(CXDocument::kOpen);
+        current_page_ = 1;
+        UpdateAllViews(kHintFull);
+    }
+    if (CFvViewFrame* frame = Frame()) frame->SetDownloadResult(exit_code, open_result);
+}
 
 void CFvViewCtrl::OnDownloadFinished(int worker_status, int open_result) {
     if (!user_mode_) return;

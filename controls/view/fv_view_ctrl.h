@@ -19,16 +19,23 @@
 #include "platform/automation/dispatch.h"
 
 namespace fvcore {
+class CDevModeCache;
 class CPrintersClient;
 class CXPrinter;
 class FvPrinterObject;
 }  // namespace fvcore
+
+namespace platform::printing {
+class PrintJob;
+}
 
 namespace fv {
 
 class CFvViewDoc;
 class CFvViewFrame;
 class CFvViewView;
+class CPageSettings;
+class CPrintingDialog;
 class FvObject;
 
 // The last find hit and the search it belongs to.
@@ -42,9 +49,17 @@ struct CFindState {
     std::string HitLayerName;
     std::string HitObjectName;
     std::int32_t HitPosition = -1;
+    // The object as the search met it. Only the document printer's last
+    // page is kept, so this is never followed: the hit is found again on
+    // its page by layer, name and place.
     FvObject* HitObject = nullptr;
     std::int32_t HitRow = -1;
     std::int32_t HitColumn = -1;
+    // The hit object's place in its layer and the hit's length in bytes;
+    // the length is 0 while the hit is not highlighted (a step that found
+    // nothing keeps its place but shows no highlight).
+    std::int32_t HitObjectIndex = -1;
+    std::int32_t HitLength = 0;
 
     // No hit any more: page 0, names empty, positions -1, no object.
     void ClearHit();
@@ -134,6 +149,11 @@ public:
     std::int32_t CloseDocument();
     void Refresh();
     void AboutBox();
+    std::int32_t PrintOut(const std::string& printer_name, const std::string& spool_name, std::int32_t print_flags);
+    std::int32_t ShowPrinterSetup(const std::string& printer_name);
+    std::int32_t ShowFindDialog();
+    std::int32_t FindNext();
+    std::int32_t FindPrev();
 
     // ---- The viewer window's and the document object's side
     // Directions of CanMovePage: 1 first, 2 previous, 3 next, 4 last.
@@ -165,6 +185,36 @@ public:
     // The printer collection's client; null when FvCore could not be made.
     fvcore::CPrintersClient* PrintersClient() const { return printers_ready_ ? printers_.get() : nullptr; }
     fvcore::CXPrinter* CurrentPrinter() const;
+    fvcore::CDevModeCache& DevModeCache();
+    bool PrinterChosen() const { return printer_chosen_; }
+    bool Printing() const { return printing_; }
+    // The spool name of the window's own print command: the document file
+    // name, for a download the part of the URL behind its last "/" or "\",
+    // else the file's name and extension.
+    std::string GetDocumentTitle();
+    // The Printing event (nothing with the progress dialog's flag): false
+    // when a handler cancelled the job.
+    bool FirePrinting(std::int32_t status, std::int32_t page);
+    // The page's printer settings written into the current printer object
+    // (PrintMode 0 and 4 only; 4 with the copies, quality and the like).
+    void ApplyPageSettingsToPrinter(const CPageSettings& settings);
+    // Makes the collection's printer the current printer.
+    void SetCurrentPrinter(fvcore::CXPrinter* printer);
+
+    // ---- Find
+    // The find dialog when forced or without a search text, else one
+    // search step.
+    void ShowFind(bool force_dialog, bool backwards);
+    // One search step from the last hit (or the page shown).
+    void FindFrom(bool backwards);
+    // The hit's highlight goes with the hit (a document closed or replaced,
+    // a click, a new search text).
+    void ClearFindHit();
+
+    // The frame's timer: a download's progress to the status bar, and its
+    // end (held while the host has frozen events) opened as the document
+    // and handed to the frame's result slot.
+    void PollDownload();
     // A download ended (the frame's timer calls it on the window's thread).
     void OnDownloadFinished(int worker_status, int open_result);
     std::int32_t ReadyState() const { return ready_state_; }
@@ -200,6 +250,16 @@ private:
     void PassSettingsToPrinters();
     void CreatePrinters();
     std::int32_t MovePage(bool allowed, std::int32_t target, std::int32_t refusal);
+    // Printing (view_printing.cpp)
+    std::int32_t ChoosePrinterAndPages(const std::string& printer_name, std::int32_t& first, std::int32_t& last);
+    std::int32_t StartPrintJob(const std::string& spool_name, platform::printing::PrintJob& job);
+    void EndPrintJob();
+    std::int32_t PrintPages(platform::printing::PrintJob& job, std::int32_t first, std::int32_t last);
+    // The chosen printer's settings written into a page's settings.
+    void WritePrinterSettings(CPageSettings& settings);
+    // Fires an event whose handler may cancel: true when one did (its
+    // result is true, as the Cancel argument it set).
+    bool FireCancellableEvent(std::int32_t id, std::vector<platform::automation::Variant> args);
 
     CViewModuleLock lock_;
     CViewProperties props_;
@@ -211,9 +271,13 @@ private:
     std::unique_ptr<CFvViewDoc> view_doc_;
     std::int32_t current_page_ = 0;
     CFindState find_;
+    // No document, no permission: set by every opening.
     bool print_permitted_ = false;
     bool printer_chosen_ = false;
     bool printing_ = false;
+    std::unique_ptr<fvcore::CDevModeCache> dev_mode_cache_;
+    CPrintingDialog* printing_dialog_ = nullptr;
+    std::int32_t job_print_flags_ = 0;
     bool window_created_ = false;
     std::string chosen_printer_name_;
     int document_users_ = 0;

@@ -1,5 +1,5 @@
 // IFvView: the control's members as the host reaches them by name or
-// dispatch id. Printing and find join the table with their own work.
+// dispatch id.
 #include "controls/view/fv_view_ctrl.h"
 #include "platform/automation/dispatch_binding.h"
 
@@ -32,9 +32,14 @@ const platform::automation::DispatchTable& CFvViewCtrl::dispatch_table() const {
             .method(21, "LastPage", &T::LastPage)
             .method(22, "NextPage", &T::NextPage)
             .method(23, "PreviousPage", &T::PreviousPage)
+            .method(24, "PrintOut", &T::PrintOut)
             .method(25, "OpenDocument", &T::OpenDocument)
             .method(26, "CloseDocument", &T::CloseDocument)
+            .method(27, "ShowPrinterSetup", &T::ShowPrinterSetup)
             .method(28, "Refresh", &T::Refresh)
+            .method(29, "ShowFindDialog", &T::ShowFindDialog)
+            .method(30, "FindNext", &T::FindNext)
+            .method(31, "FindPrev", &T::FindPrev)
             .property(32, "FvDocument", &T::GetDocument)
             .property(-514, "Enabled", &T::GetEnabled, &T::SetEnabled)
             .method(-552, "AboutBox", &T::AboutBox)

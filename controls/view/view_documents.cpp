@@ -68,6 +68,7 @@ std::int32_t CFvViewCtrl::GoToPage(std::int32_t page) {
         find_.HitObject = nullptr;
         find_.HitPage = 0;
         find_.HitObjectName.clear();
+        find_.HitLength = 0;
     }
     UpdateAllViews(kHintFull);
     return folViewNoError;

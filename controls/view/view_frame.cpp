@@ -1,10 +1,12 @@
 #include "controls/view/view_frame.h"
 
 #include <QAction>
+#include <QKeySequence>
 #include <QLabel>
 #include <QStatusBar>
 #include <QTimerEvent>
 
+#include "controls/view/document_downloader.h"
 #include "controls/view/fv_view_ctrl.h"
 #include "controls/view/page_tool_bar.h"
 #include "controls/view/scale_tool_bar.h"
@@ -17,8 +19,18 @@
 namespace fv {
 namespace {
 
-constexpr int kCommands[] = {kCmdPrint,    kCmdPrinterSetup, kCmdFind,      kCmdFirstPage, kCmdPreviousPage,
-                             kCmdNextPage, kCmdLastPage,     kCmdFitHeight, kCmdFitWidth,  kCmdFitWindow};
+constexpr int kCommands[] = {kCmdPrint,        kCmdPrinterSetup, kCmdFind,         kCmdFindNext,
+                             kCmdFindPrevious, kCmdFirstPage,    kCmdPreviousPage, kCmdNextPage,
+                             kCmdLastPage,     kCmdFitHeight,    kCmdFitWidth,     kCmdFitWindow};
+
+// The keys of the find commands, within the viewer window.
+struct CommandKey {
+    int id;
+    QKeySequence key;
+};
+const CommandKey kCommandKeys[] = {{kCmdFind, QKeySequence(Qt::CTRL | Qt::Key_F)},
+                                   {kCmdFindNext, QKeySequence(Qt::Key_F3)},
+                                   {kCmdFindPrevious, QKeySequence(Qt::SHIFT | Qt::Key_F3)}};
 
 // The status-bar panes: the first stretches (200 pixels at least).
 constexpr int kPaneWidths[] = {200, 160, 100};
@@ -89,6 +101,12 @@ void CFvViewFrame::CreateCommands() {
         });
         commands_.emplace(id, action);
     }
+    for (const CommandKey& key : kCommandKeys) {
+        QAction* action = Command(key.id);
+        action->setShortcut(key.key);
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        addAction(action);
+    }
 }
 
 QAction* CFvViewFrame::Command(int id) const {
@@ -157,7 +175,10 @@ void CFvViewFrame::UpdateCommands() {
 
 void CFvViewFrame::OnFrameTimer() {
     UpdateCommands();
-    if (download_pending_.exchange(false)) control_->OnDownloadFinished(download_status_, download_open_result_);
+    control_->PollDownload();
+    // While the host has frozen events its DownLoaded waits.
+    if (CDownloadGate::Instance().IsOpen() && download_pending_.exchange(false))
+        control_->OnDownloadFinished(download_status_, download_open_result_);
     if (ready_pending_) {
         ready_pending_ = false;
         if (ready_state_ != control_->ReadyState()) control_->ChangeReadyState(ready_state_);

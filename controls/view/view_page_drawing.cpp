@@ -44,7 +44,7 @@ Rect FormPrintableArea(const FvFormInfo& info) {
 
 CFvViewView::~CFvViewView() = default;
 
-const CPageSettings* CFvViewView::CurrentPageSettings() {
+CPageSettings* CFvViewView::CurrentPageSettings() {
     page_settings_.reset();
     try {
         page_settings_ = BuildPageSettings(*control_->Document().Printer(), control_->GetPage());
@@ -55,14 +55,22 @@ const CPageSettings* CFvViewView::CurrentPageSettings() {
     return page_settings_.get();
 }
 
-void CFvViewView::DrawPage(gdi::DeviceContext& dc, std::int32_t page, double scale) {
+void CFvViewView::PreparePrintingDC(gdi::DeviceContext& dc) {
+    dc.SetMapMode(gdi::MM_TEXT);
+    dc.SetViewportOrg(gdi::Point{0, 0});
+    // The context's origin is the printable area; the page is drawn from
+    // the paper's corner.
+    dc.SetWindowOrg(gdi::Point{dc.GetDeviceCaps(gdi::PHYSICALOFFSETX), dc.GetDeviceCaps(gdi::PHYSICALOFFSETY)});
+}
+
+void CFvViewView::DrawPage(gdi::DeviceContext& dc, std::int32_t page, double scale, const CPagePrintSetup& setup) {
     CXDocument& document = control_->Document();
     CDocumentPrinter* printer = document.Printer();
     if (printer == nullptr) return;
     const bool printing = dc.IsPrinting();
-    const Rect paper{0, 0, setup_.PaperWidth, setup_.PaperLength};
-    const Rect printable{setup_.MarginLeft, setup_.MarginTop, setup_.PaperWidth - setup_.MarginRight,
-                         setup_.PaperLength - setup_.MarginBottom};
+    const Rect paper{0, 0, setup.PaperWidth, setup.PaperLength};
+    const Rect printable{setup.MarginLeft, setup.MarginTop, setup.PaperWidth - setup.MarginRight,
+                         setup.PaperLength - setup.MarginBottom};
     FvFedObject* form = nullptr;
     std::int64_t back_color = -1;
     try {
@@ -73,6 +81,8 @@ void CFvViewView::DrawPage(gdi::DeviceContext& dc, std::int32_t page, double sca
         back_color = GetPageBackColor(page);
     } catch (const std::exception& e) {
         platform::log::write("FvView", "page " + std::to_string(page) + " not drawn: " + e.what());
+        // A print job must not pass a page it could not draw as printed.
+        if (printing) throw;
         return;
     }
     const CViewProperties& props = control_->Properties();
@@ -106,16 +116,18 @@ void CFvViewView::DrawPage(gdi::DeviceContext& dc, std::int32_t page, double sca
         CDeviceScale& drawing = printer->GetDeviceScale();
         drawing.AttachDC(dc, 100);
         drawing.SetScaleFactor(zoom * scale / 100.0 / 100.0);
+        PassFindHighlight(page, printing);
         printer->DrawPageContents(dc, page, Point{0, 0});
     } catch (const std::exception& e) {
         platform::log::write("FvView", "page " + std::to_string(page) + " drawn in part: " + e.what());
+        if (printing) throw;
     }
 
     if (!printing && props.ShowFormFrame) {
         dc.SelectClipRect(nullptr);
-        const bool turned = IsTurned(setup_.DocumentOrientation);
-        const Rect outline{0, 0, turned ? setup_.DocumentPaperLength : setup_.DocumentPaperWidth,
-                           turned ? setup_.DocumentPaperWidth : setup_.DocumentPaperLength};
+        const bool turned = IsTurned(setup.DocumentOrientation);
+        const Rect outline{0, 0, turned ? setup.DocumentPaperLength : setup.DocumentPaperWidth,
+                           turned ? setup.DocumentPaperWidth : setup.DocumentPaperLength};
         const gdi::Rect r = ToDevice(device, outline);
         const gdi::LogPen old_pen = dc.SelectPen(gdi::LogPen{gdi::PS_SOLID, 1, props.FormFrameColor});
         const gdi::LogBrush old_brush = dc.SelectBrush(gdi::LogBrush::Null());

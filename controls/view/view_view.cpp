@@ -8,6 +8,7 @@
 #include <QStyle>
 #include <algorithm>
 
+#include "controls/printers/printers_client.h"
 #include "controls/view/fol_view_enums.h"
 #include "controls/view/fv_view_ctrl.h"
 #include "controls/view/page_tool_bar.h"
@@ -20,6 +21,7 @@
 #include "engine/docprint/document_printer.h"
 #include "engine/document/page/document_page.h"
 #include "platform/automation/ole_color.h"
+#include "platform/forms/message_box.h"
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/image_surface.h"
 
@@ -95,7 +97,7 @@ void CFvViewView::RecalcLayout() {
         origin_ = QPoint();
         return;
     }
-    const CPageSettings* settings = CurrentPageSettings();
+    CPageSettings* settings = CurrentPageSettings();
     const FvFedObject* form = nullptr;
     try {
         form = control_->Document().Printer()->GetPage(control_->GetPage()).PageForm.get();
@@ -204,11 +206,22 @@ void CFvViewView::paintEvent(QPaintEvent* event) {
         dc.SetViewportOrg(gdi::Point{0, 0});
         dc.SetWindowOrg(gdi::Point{horizontalScrollBar()->value() - origin_.x() + exposed.left(),
                                    verticalScrollBar()->value() - origin_.y() + exposed.top()});
-        DrawPage(dc, control_->GetPage(), control_->GetViewScale() * setup_.PrintScale / 100.0);
+        DrawPage(dc, control_->GetPage(), control_->GetViewScale() * setup_.PrintScale / 100.0, setup_);
         dc.EndDoc();
     }
     painter.drawImage(exposed.topLeft(), surface.Image());
+    if (first_paint_) ApplyFirstPaintSettings();
     first_paint_ = false;
+}
+
+void CFvViewView::ApplyFirstPaintSettings() {
+    if (!page_settings_) return;
+    control_->ApplyPageSettingsToPrinter(*page_settings_);
+    if (control_->GetPrintMode() != folPrintAllReflectSetting) return;
+    fvcore::CXPrinter* named = nullptr;
+    if (fvcore::CPrintersClient* client = control_->PrintersClient();
+        client != nullptr && client->FindPrinter(&named, page_settings_->PrinterName) == 0 && named != nullptr)
+        control_->SetCurrentPrinter(named);
 }
 
 std::int64_t CFvViewView::GetPageBackColor(std::int32_t page) const {
@@ -251,6 +264,10 @@ void CFvViewView::keyPressEvent(QKeyEvent* event) {
     QAbstractScrollArea::keyPressEvent(event);
 }
 
+void CFvViewView::ScrollToHit(const Rect& rect) {
+    ScrollTo(scale_.ToDeviceX(std::min(rect.left, rect.right)), scale_.ToDeviceY(std::min(rect.top, rect.bottom)));
+}
+
 void CFvViewView::ScrollTo(int x, int y) {
     horizontalScrollBar()->setValue(x);
     verticalScrollBar()->setValue(y);
@@ -258,8 +275,8 @@ void CFvViewView::ScrollTo(int x, int y) {
 
 // A click takes away the highlight of the last find hit.
 void CFvViewView::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && control_ != nullptr && control_->FindState().HitObject != nullptr) {
-        control_->FindState().ClearHit();
+    if (event->button() == Qt::LeftButton && control_ != nullptr && control_->FindState().HitLength > 0) {
+        control_->ClearFindHit();
         control_->UpdateAllViews(kHintFull);
     }
     QAbstractScrollArea::mousePressEvent(event);
@@ -286,12 +303,41 @@ void CFvViewView::OnCommand(int id) {
     case kCmdFitWidth: control_->SetViewScaleMode(folViewScaleWidth); break;
     case kCmdFitHeight: control_->SetViewScaleMode(folViewScaleHeight); break;
     case kCmdFitWindow: control_->SetViewScaleMode(folViewScaleWindow); break;
+    case kCmdPrint: OnPrint(); break;
+    case kCmdPrinterSetup: OnPrinterSetup(); break;
+    case kCmdFind: control_->ShowFind(true, false); break;
+    case kCmdFindNext: control_->ShowFind(false, false); break;
+    case kCmdFindPrevious: control_->ShowFind(false, true); break;
     default: break;
     }
 }
 
-// The commands' states, as the idle update sets them. A command the view
-// does not handle (printing and find, so far) stays disabled.
+void CFvViewView::OnPrint() {
+    if (!control_->PrintPermitted()) return;
+    const std::int32_t result = control_->PrintOut(printer_name_, control_->GetDocumentTitle(), 2);
+    if (result == folViewNoError || result == folViewErrUserCancel) return;
+    const std::uint32_t message = result == folViewErrNoPrintPages       ? kStrNoPrintablePage
+                                  : result == folViewErrPrinterNotExists ? kStrInvalidPrinter
+                                  : result == folViewErrNoPrinter        ? kStrNoPrinterInstalled
+                                                                         : kStrPrintError;
+    platform::forms::message_box(LoadViewString(message));
+}
+
+void CFvViewView::OnPrinterSetup() {
+    if (page_settings_) control_->ApplyPageSettingsToPrinter(*page_settings_);
+    std::string name;
+    if (control_->GetPrintMode() == folPrintAllReflectSetting && !control_->PrinterChosen() && page_settings_)
+        name = page_settings_->PrinterName;
+    std::int32_t result = control_->ShowPrinterSetup(name);
+    if (result == folViewErrPrinterNotExists && !name.empty()) result = control_->ShowPrinterSetup("");
+    if (result == folViewErrPrinterControl || result == folViewErrNoPrinter)
+        platform::forms::message_box(LoadViewString(kStrNoPrinterInstalled));
+    else if (result == folViewErrPrinterNotExists)
+        platform::forms::message_box(LoadViewString(kStrInvalidPrinter));
+    if (DocumentOpen()) OnUpdate(kHintFull);
+}
+
+// The commands' states, as the idle update sets them.
 void CFvViewView::UpdateCommand(int id, QAction& action) {
     if (control_ == nullptr) return;
     const bool open = control_->Document().IsOpen();
@@ -313,6 +359,13 @@ void CFvViewView::UpdateCommand(int id, QAction& action) {
         action.setEnabled(open);
         action.setChecked(mode == folViewScaleWindow);
         break;
+    case kCmdPrint:
+        action.setEnabled(control_->Document().State() == CXDocument::kOpen && control_->PrintPermitted());
+        break;
+    case kCmdPrinterSetup:
+    case kCmdFind:
+    case kCmdFindNext:
+    case kCmdFindPrevious: action.setEnabled(open); break;
     default: action.setEnabled(false); break;
     }
 }

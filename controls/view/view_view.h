@@ -13,6 +13,7 @@
 #include <string>
 
 #include "controls/view/page_print_setup.h"
+#include "engine/base/geometry.h"
 #include "engine/base/units.h"
 
 class QAction;
@@ -45,9 +46,12 @@ public:
     void UpdateCommand(int id, QAction& action);
 
     // Draws one page on a device context at `scale` percent (the view's
-    // zoom times the page's print scale); the screen's background, margins
-    // and frame are drawn only when the context is not printing.
-    void DrawPage(platform::gdi::DeviceContext& dc, std::int32_t page, double scale);
+    // zoom times the page's print scale) with the page's set-up; the
+    // screen's background, margins and frame are drawn only when the
+    // context is not printing, the find hit only on the screen.
+    void DrawPage(platform::gdi::DeviceContext& dc, std::int32_t page, double scale, const CPagePrintSetup& setup);
+    // A printer's page: drawn from the paper's corner at 100 %.
+    void PreparePrintingDC(platform::gdi::DeviceContext& dc);
 
     void RecalcLayout();
     void UpdateStatusBar();
@@ -59,6 +63,9 @@ public:
     QSize PageExtent() const;
     const CPagePrintSetup& PrintSetup() const { return setup_; }
     const CDeviceScale& DeviceScale() const { return scale_; }
+    // Scrolls so that the top-left corner of a rectangle of the page (form
+    // units) is shown.
+    void ScrollToHit(const Rect& rect);
     int ScreenDpiX() const;
     int ScreenDpiY() const;
 
@@ -76,7 +83,15 @@ private:
     std::int64_t GetPageBackColor(std::int32_t page) const;
     // The page settings of the current page (null when the document has
     // none) and its form, for the page set-up.
-    const CPageSettings* CurrentPageSettings();
+    CPageSettings* CurrentPageSettings();
+    // The window's print and printer set-up commands, with their messages.
+    void OnPrint();
+    void OnPrinterSetup();
+    // On the first paint the page's settings go to the current printer.
+    void ApplyFirstPaintSettings();
+    // The find hit of this page for the renderer (nothing when the hit is
+    // elsewhere or printing).
+    void PassFindHighlight(std::int32_t page, bool printing);
     // Sets the scroll size; the scroll bars shown follow it.
     void SetScrollSize(const QSize& size, bool horizontal_bar, bool vertical_bar);
     QSize AreaSize() const;

@@ -1,5 +1,6 @@
 #include "controls/view/x_document.h"
 
+#include "controls/view/document_downloader.h"
 #include "controls/view/fol_view_enums.h"
 #include "controls/view/fv_view_ctrl.h"
 #include "controls/view/view_error.h"
@@ -54,7 +55,9 @@ std::int32_t CXDocument::IsPrintPage(std::int32_t page) const {
 std::string CXDocument::GetStateText() const {
     switch (state_) {
     case kClosed: return LoadViewString(kStrStateClosed);
-    case kDownloading: return LoadViewString(kStrStatePreparing);
+    case kDownloading:
+        if (!downloader_) return LoadViewString(kStrStatePreparing);
+        return FormatViewString(kStrStateDownloading, downloader_->GetPercent());
     case kError: return LoadViewString(kStrStateError);
     default: return {};
     }

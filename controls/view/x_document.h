@@ -19,6 +19,7 @@
 
 namespace fv {
 
+class CDocumentDownloader;
 class CDocumentPrinter;
 class CDocumentUnlocker;
 class CFvViewCtrl;
@@ -83,9 +84,12 @@ public:
     std::int32_t OffsetYFormUnits(std::int32_t page) const;
     // The print flags, saved and put back around a print job.
     std::vector<std::int32_t>& PrintFlags() { return print_flags_; }
-    // The control lets go of the object; a host may still hold it.
-    void Detach() { control_ = nullptr; }
+    // The control lets go of the object (a host may still hold it); its
+    // download stops.
+    void Detach();
     CFvViewCtrl* Control() const { return control_; }
+    CDocumentDownloader& Downloader() { return *downloader_; }
+    CTempFileList& TempFiles() { return temp_files_; }
 
 private:
     void ClearPages();
@@ -108,6 +112,7 @@ private:
     std::string work_directory_;
     CTempFileList temp_files_{&work_directory_};
     std::string opened_path_;
+    std::unique_ptr<CDocumentDownloader> downloader_;
 };
 
 }  // namespace fv

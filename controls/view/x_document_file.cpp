@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "controls/common/password_dialog_prompt.h"
+#include "controls/view/document_downloader.h"
 #include "controls/view/fol_view_enums.h"
 #include "controls/view/fv_view_ctrl.h"
 #include "controls/view/view_strings.h"
@@ -26,13 +27,21 @@ void ShowOpenMessage(std::uint32_t id) { platform::forms::message_box(LoadViewSt
 
 }  // namespace
 
-CXDocument::CXDocument(CFvViewCtrl* control) : control_(control) {}
+CXDocument::CXDocument(CFvViewCtrl* control)
+    : control_(control), downloader_(std::make_unique<CDocumentDownloader>(*this)) {}
 
-// The document (and the work copy it was read from) goes before the list
-// that deletes the work files.
+// A download stops first; the document (and the work copy it was read
+// from) goes before the list that deletes the work files.
 CXDocument::~CXDocument() {
+    downloader_->StopThreads();
     printer_.reset();
     unlocker_.reset();
+    downloader_.reset();
+}
+
+void CXDocument::Detach() {
+    control_ = nullptr;
+    downloader_->StopThreads();
 }
 
 std::string CXDocument::GetDocumentName() {
@@ -43,6 +52,19 @@ std::string CXDocument::GetDocumentName() {
 std::int32_t CXDocument::Open(const std::string& name) {
     if (control_ == nullptr || !control_->UserMode()) return folViewNoError;
     file_name_.clear();
+    // A name to download: the document opens when it has arrived.
+    if (CDocumentDownloader::ResolveLocation(file_name_, control_->GetDocumentPath(), name)) {
+        state_ = kError;
+        const int started = downloader_->Start(file_name_);
+        if (started == 0) {
+            state_ = kDownloading;
+            return folViewNoError;
+        }
+        control_->StoreDocumentFileName({});
+        return started;
+    }
+    // A new request replaces a download still running.
+    downloader_->StopThreads();
     const std::int32_t result = OpenFile(name);
     if (result == folViewNoError) {
         state_ = kOpen;

@@ -66,6 +66,8 @@ void CDocumentPrinter::Open(const std::string& path) {
 
 CDocumentPage& CDocumentPrinter::GetPage(std::int32_t page_number) {
     if (cached_page_ && cached_page_number_ == page_number) return *cached_page_;
+    // The highlighted object goes with the page it belongs to.
+    highlight_object_ = nullptr;
     cached_page_.reset();
     cached_page_number_ = 0;
     auto page = std::make_unique<CDocumentPage>(document_.GetTempFileList());
@@ -106,6 +108,7 @@ void CDocumentPrinter::DrawPageContents(gdi::DeviceContext& dc, std::int32_t pag
     renderer.SetViewportOffset(Point{page_offset.x + offset.x, page_offset.y + offset.y});
     renderer.SetNullBlank(document_.Header().BlankNulls != 0 ? 1 : 0);
     if (CExtCharMap* glyphs = document_.GetExtCharMap()) renderer.SetGlyphSource(glyphs, glyphs);
+    renderer.SetHighlight(highlight_object_, highlight_first_, highlight_count_);
 
     ObjectFilter inside_clip;
     if (!dc.IsPrinting()) {

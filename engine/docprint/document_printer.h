@@ -15,6 +15,7 @@
 // GetPageSettings and DrawPage in any order. Reading errors are
 // CAppException (and the archive's exceptions) and pass to the caller.
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -32,6 +33,7 @@ namespace fv {
 
 class CDocumentPage;
 class CPageSettings;
+class FvObject;
 class CTempFileList;
 
 class CDocumentPrinter {
@@ -74,6 +76,15 @@ public:
     // saved first and restored afterwards, also when an exception passes.
     void DrawPageContents(platform::gdi::DeviceContext& dc, std::int32_t page_number, const Point& offset);
 
+    // The viewer's search hit, drawn inverted by the renderer: bytes
+    // [first, first + count) of the code-page-932 text `object` shows (an
+    // object of the kept page, or one of its list cells); null draws none.
+    void SetHighlight(const FvObject* object, std::size_t first, std::size_t count) {
+        highlight_object_ = object;
+        highlight_first_ = first;
+        highlight_count_ = count;
+    }
+
     const std::string& GetPath() const { return path_; }
     std::int32_t GetPageCount() const { return page_count_; }
     // The number of the page kept, 0 when none.
@@ -94,6 +105,9 @@ private:
     std::unique_ptr<CDocumentPage> cached_page_;
     std::int32_t cached_page_number_ = 0;
     bool fonts_read_ = false;
+    const FvObject* highlight_object_ = nullptr;
+    std::size_t highlight_first_ = 0;
+    std::size_t highlight_count_ = 0;
 };
 
 }  // namespace fv

@@ -54,6 +54,14 @@ struct Sink {
     bool failed = false;
 };
 
+int report_progress(void* user, curl_off_t total, curl_off_t received, curl_off_t, curl_off_t) {
+    const auto& progress = *static_cast<const std::function<bool(std::uint64_t, std::uint64_t)>*>(user);
+    return progress(static_cast<std::uint64_t>(std::max<curl_off_t>(0, total)),
+                    static_cast<std::uint64_t>(std::max<curl_off_t>(0, received)))
+               ? 0
+               : 1;
+}
+
 std::size_t write_to_file(char* data, std::size_t size, std::size_t count, void* user) {
     auto* sink = static_cast<Sink*>(user);
     const std::size_t bytes = size * count;
@@ -67,6 +75,7 @@ std::size_t write_to_file(char* data, std::size_t size, std::size_t count, void*
 DownloadFailure failure_of(CURLcode code, bool local_failed) {
     if (local_failed) return DownloadFailure::Local_File;
     switch (code) {
+    case CURLE_ABORTED_BY_CALLBACK: return DownloadFailure::Cancelled;
     case CURLE_UNSUPPORTED_PROTOCOL:
     case CURLE_URL_MALFORMAT:
     case CURLE_COULDNT_RESOLVE_PROXY:
@@ -126,13 +135,18 @@ void download_to_file(const DownloadRequest& request, const std::filesystem::pat
         std::filesystem::remove(part, ignored);
     };
 
-    std::unique_ptr<curl_slist, SlistFree> resolve;
-    for (const std::string& entry : request.resolve) {
-        curl_slist* grown = curl_slist_append(resolve.get(), entry.c_str());
-        if (!grown) throw std::bad_alloc();
-        (void)resolve.release();
-        resolve.reset(grown);
-    }
+    const auto list_of = [](const std::vector<std::string>& entries) {
+        std::unique_ptr<curl_slist, SlistFree> list;
+        for (const std::string& entry : entries) {
+            curl_slist* grown = curl_slist_append(list.get(), entry.c_str());
+            if (!grown) throw std::bad_alloc();
+            (void)list.release();
+            list.reset(grown);
+        }
+        return list;
+    };
+    const std::unique_ptr<curl_slist, SlistFree> resolve = list_of(request.resolve);
+    const std::unique_ptr<curl_slist, SlistFree> headers = list_of(request.headers);
     char error[CURL_ERROR_SIZE] = {};
     CURLcode code = CURLE_OK;
     try {
@@ -152,6 +166,14 @@ void download_to_file(const DownloadRequest& request, const std::filesystem::pat
             set(e, CURLOPT_CAPATH, static_cast<const char*>(nullptr));
         }
         if (resolve) set(e, CURLOPT_RESOLVE, resolve.get());
+        if (headers) set(e, CURLOPT_HTTPHEADER, headers.get());
+        if (request.user) set(e, CURLOPT_USERNAME, request.user->c_str());
+        if (request.password) set(e, CURLOPT_PASSWORD, request.password->c_str());
+        if (request.progress) {
+            set(e, CURLOPT_NOPROGRESS, 0L);
+            set(e, CURLOPT_XFERINFOFUNCTION, report_progress);
+            set(e, CURLOPT_XFERINFODATA, const_cast<void*>(static_cast<const void*>(&request.progress)));
+        }
         if (request.connect_timeout.count() > 0)
             set(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connect_timeout.count()));
         if (request.silence_timeout.count() > 0) {

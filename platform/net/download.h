@@ -15,7 +15,10 @@
 // only say where the trusted authorities come from.
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -33,6 +36,17 @@ struct DownloadRequest {
     // Entries "host:port:address" that send a host name to a fixed address
     // while the certificate is still checked against the name.
     std::vector<std::string> resolve;
+    // Header lines ("Name: value") an HTTP request sends.
+    std::vector<std::string> headers;
+    // A user and password that take the place of those in the URL; without
+    // them the URL's count (FTP without any: anonymous).
+    std::optional<std::string> user;
+    std::optional<std::string> password;
+    // Told, as the content arrives, the bytes the source announced (0 when
+    // it gave no length) and the bytes received so far; answering false
+    // stops the transfer (DownloadFailure::Cancelled), so that a caller on
+    // another thread can end a download between two pieces.
+    std::function<bool(std::uint64_t total, std::uint64_t received)> progress;
 };
 
 // Why a download failed.
@@ -44,6 +58,7 @@ enum class DownloadFailure {
     Transfer,    // the connection broke, or the content ended before its announced length
     Refused,     // the source answered with an error: an HTTP status outside 2xx, an FTP refusal, no such file
     Local_File,  // the local file could not be written
+    Cancelled,   // the progress hook stopped the transfer
 };
 
 class DownloadError : public std::runtime_error {

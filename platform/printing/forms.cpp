@@ -11,6 +11,7 @@ struct Store {
     std::mutex mutex;
     std::vector<Form> forms;
     int next_code = kFirstFormCode;
+    int generation = 0;
 };
 
 Store& TheStore() {
@@ -29,6 +30,7 @@ AddFormResult AddForm(const std::string& name, int width, int length) {
     if (std::any_of(s.forms.begin(), s.forms.end(), [&](const Form& f) { return SameName(f.name, name); }))
         return AddFormResult::kNameExists;
     s.forms.push_back({name, width, length, s.next_code++});
+    ++s.generation;
     return AddFormResult::kAdded;
 }
 
@@ -38,7 +40,14 @@ bool DeleteForm(const std::string& name) {
     const auto it = std::find_if(s.forms.begin(), s.forms.end(), [&](const Form& f) { return SameName(f.name, name); });
     if (it == s.forms.end()) return false;
     s.forms.erase(it);
+    ++s.generation;
     return true;
+}
+
+int FormsGeneration() {
+    Store& s = TheStore();
+    std::lock_guard lock(s.mutex);
+    return s.generation;
 }
 
 std::vector<Form> Forms() {

@@ -27,5 +27,8 @@ AddFormResult AddForm(const std::string& name, int width, int length);
 bool DeleteForm(const std::string& name);
 // Every form in the order of adding.
 std::vector<Form> Forms();
+// Changes with every form added or deleted: papers read at one generation
+// stay true while it lasts.
+int FormsGeneration();
 
 }  // namespace platform::printing

@@ -70,10 +70,19 @@ std::optional<gdi::PageLayout> LayoutFor(const PrinterInfo& printer, const DevMo
 }
 
 bool InfoContext::Open(const std::string& printer, const DevMode& dev_mode) {
+    const auto info = GetPrinterInfo(printer);
+    if (!info) {
+        dc_.reset();
+        surface_.reset();
+        return false;
+    }
+    return Open(*info, dev_mode);
+}
+
+bool InfoContext::Open(const PrinterInfo& printer, const DevMode& dev_mode) {
     dc_.reset();
     surface_.reset();
-    const auto info = GetPrinterInfo(printer);
-    const auto layout = info ? LayoutFor(*info, dev_mode) : std::nullopt;
+    const auto layout = LayoutFor(printer, dev_mode);
     if (!layout) return false;
     buffer_ = std::make_unique<QBuffer>(&sink_);
     surface_ = std::make_unique<gdi::PdfSurface>(buffer_.get(), PrintJob::kDpi, true);

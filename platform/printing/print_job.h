@@ -35,6 +35,8 @@ class InfoContext {
 public:
     // False when the printer is unknown or the paper has no size.
     bool Open(const std::string& printer, const DevMode& dev_mode);
+    // The same for a printer already read (no question to the server).
+    bool Open(const PrinterInfo& printer, const DevMode& dev_mode);
     bool IsOpen() const { return dc_ != nullptr; }
     gdi::DeviceContext& DC() { return *dc_; }
 

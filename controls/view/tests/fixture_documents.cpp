@@ -34,6 +34,7 @@ std::string WriteDocument(const std::filesystem::path& dir, const std::string& f
     }
     Expect(draw->call("StartDocument", {pa::Variant(file), pa::Variant(spec.title)}).to_i4(), "StartDocument");
     std::map<std::string, pa::Ref<pa::Dispatch>> forms;
+    std::map<std::string, std::vector<std::string>> hidden_by_form;
     // The drawing control's printer is the system's default printer.
     pa::Ref<pa::Dispatch> printer;
     const std::string printer_name = platform::printing::DefaultPrinterName();
@@ -43,16 +44,31 @@ std::string WriteDocument(const std::filesystem::path& dir, const std::string& f
         auto& form = forms[page.form];
         if (!form) form = draw->call("OpenForm", {pa::Variant(page.form)}).to_dispatch();
         form->call("ClearAllFields");
-        form->get("FvObjects")
-            .to_dispatch()
-            ->get("Item", {pa::Variant("頁")})
-            .to_dispatch()
-            ->put("Text", pa::Variant(page.number));
+        const auto object = [&](const std::string& name) {
+            return form->get("FvObjects").to_dispatch()->get("Item", {pa::Variant(name)}).to_dispatch();
+        };
+        if (!page.number.empty()) object("頁")->put("Text", pa::Variant(page.number));
+        for (const PageSpec::Text& t : page.texts) {
+            if (t.column < 0)
+                object(t.object)->put("Text", pa::Variant(t.text));
+            else
+                object(t.object)
+                    ->get("FvListCell", {pa::Variant(t.column), pa::Variant(t.row)})
+                    .to_dispatch()
+                    ->put("Text", pa::Variant(t.text));
+        }
+        // An object hidden on an earlier page of the form shows again.
+        auto& hidden = hidden_by_form[page.form];
+        for (const std::string& name : hidden) object(name)->put("Visible", pa::Variant(true));
+        for (const std::string& name : page.hidden) object(name)->put("Visible", pa::Variant(false));
+        hidden = page.hidden;
         form->put("OffsetX", pa::Variant(page.offset_x_mm));
         form->put("OffsetY", pa::Variant(page.offset_y_mm));
         if (printer && page.paper_size != 0) {
             printer->put("PaperSize", pa::Variant(page.paper_size));
             printer->put("Orientation", pa::Variant(page.orientation));
+            if (page.paper_width_mm > 0) printer->put("PaperWidth", pa::Variant(page.paper_width_mm));
+            if (page.paper_length_mm > 0) printer->put("PaperLength", pa::Variant(page.paper_length_mm));
         }
         Expect(form->call("PrintOut").to_i4(), "PrintOut");
     }

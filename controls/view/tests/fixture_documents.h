@@ -1,7 +1,8 @@
 #pragma once
 // Output documents for the viewer's tests and benchmark, written by a real
 // drawing control from the forms in tests/forms, driven by name as a host
-// drives it: "ViewPage.FVF" (A4 upright) and "ViewWide.FVF" (A5 turned).
+// drives it: "ViewPage.FVF" (A4 upright), "ViewWide.FVF" (A5 turned) and
+// "ViewFind.FVF" (texts, a field, a list and a text field to search).
 
 #include <cstdint>
 #include <filesystem>
@@ -16,9 +17,22 @@ struct PageSpec {
     std::string form = "ViewPage.FVF";
     std::int32_t paper_size = 0;
     std::int32_t orientation = 0;
+    // A paper size of its own (mm; with paper_size 256 a user size, with a
+    // paper code a size that differs from the paper's); 0 keeps the code's.
+    std::int32_t paper_width_mm = 0;
+    std::int32_t paper_length_mm = 0;
     std::string number;
     std::int32_t offset_x_mm = 0;
     std::int32_t offset_y_mm = 0;
+    // Further texts of the page (a list cell by its column and row) and
+    // the objects the page hides.
+    struct Text {
+        std::string object;
+        std::string text;
+        std::int32_t column = -1, row = -1;
+    };
+    std::vector<Text> texts;
+    std::vector<std::string> hidden;
 };
 
 struct DocumentSpec {

@@ -58,11 +58,6 @@ protected:
         ASSERT_EQ(Result("OpenDocument", {pa::Variant(document_)}), 0);
         Control().Frame()->OnFrameTimer();
     }
-    void TearDown() override {
-        host_.reset();
-        host_window_.reset();
-        ViewTest::TearDown();
-    }
     CFvViewView& View() { return *Control().Frame()->View(); }
 
     // The view's client area as the X server shows it, once it shows what
@@ -132,7 +127,6 @@ protected:
     }
 
     std::string document_;
-    std::unique_ptr<QWidget> host_window_;
 };
 
 TEST_F(ViewScreenTest, PagesShowTheirBoxesAndTextsWhereTheFormPutsThemAtEveryZoom) {
@@ -183,6 +177,32 @@ TEST_F(ViewScreenTest, MarginsAndFrameShowInTheirColours) {
     EXPECT_TRUE(Near(shot.pixel(corner), qRgb(255, 0, 255)));
     EXPECT_TRUE(Near(shot.pixel(right_edge), qRgb(255, 0, 255)));
     EXPECT_TRUE(Near(shot.pixel(corner + QPoint(3, 3)), qRgb(255, 255, 255)));
+}
+
+// A find hit is drawn inverted: the cells of "見本" in the title "ページ見本"
+// turn dark, the characters before them stay as they were; a click in the
+// page takes the highlight away.
+TEST_F(ViewScreenTest, AFindHitIsDrawnInverted) {
+    host_->put("ViewScaleMode", pa::Variant(std::int32_t{folViewScaleWindow}));
+    // The title's characters are 24 points (8.47 mm) wide from 20 mm on.
+    const double cell = 24 * kMmPerInch / 72;
+    const auto hit_cells = [&](const QImage& shot) { return DarkPixels(shot, 20 + 3 * cell, 60, 20 + 5 * cell, 80); };
+    const auto other_cells = [&](const QImage& shot) { return DarkPixels(shot, 20, 60, 20 + 3 * cell, 80); };
+    const QImage before = Screenshot("find-before");
+
+    Control().FindState().SearchText = "見本";
+    ASSERT_EQ(Result("FindNext"), 0);
+    ASSERT_EQ(Control().FindState().HitObjectName, "表題");
+    const QImage hit = Screenshot("find-hit");
+    const QPoint a = MmToScreen(20 + 3 * cell, 60), b = MmToScreen(20 + 5 * cell, 60 + cell);
+    const int area = (b.x() - a.x()) * (b.y() - a.y());
+    EXPECT_GT(hit_cells(hit), hit_cells(before) + area / 2);
+    EXPECT_NEAR(other_cells(hit), other_cells(before), other_cells(before) / 10 + 5);
+
+    sim::mouse_click(View().viewport(), Qt::LeftButton, MmToScreen(100, 150));
+    EXPECT_EQ(Control().FindState().HitLength, 0);
+    const QImage cleared = Screenshot("find-cleared");
+    EXPECT_NEAR(hit_cells(cleared), hit_cells(before), hit_cells(before) / 10 + 5);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "controls/view/view_strings.h"
 #include "platform/automation/class_factory.h"
 #include "platform/forms/application.h"
+#include "platform/forms/simulate.h"
 
 namespace fv::testing {
 
@@ -34,6 +35,16 @@ void ViewTest::SetUp() {
 void ViewTest::TearDown() {
     control_ = nullptr;
     host_.reset();
+    host_window_.reset();
+}
+
+void ViewTest::ShowWindow() {
+    host_window_ = std::make_unique<QWidget>();
+    host_window_->resize(900, 700);
+    QWidget* window = Control().create_window(*host_window_, "FvView1");
+    window->resize(host_window_->size());
+    host_window_->show();
+    ASSERT_TRUE(platform::forms::simulate::wait_active(host_window_.get()));
 }
 
 pa::Ref<pa::Dispatch> ViewTest::NewControl() { return pa::create_object(kViewProgId); }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,11 @@ protected:
         return host_->call(name, args).to_i4();
     }
     CFvViewCtrl& Control() { return *control_; }
+    // The control's window on a host window of 900 x 700 pixels, shown
+    // and active, with the viewer window inside it.
+    void ShowWindow();
+
+    std::unique_ptr<QWidget> host_window_;
 
     testsupport::ScopedRegistry registry_;
     testsupport::TempDir dir_{"fvview"};

@@ -78,17 +78,7 @@ protected:
         ViewTest::SetUp();
         sink_ = pa::make_ref<EventSink>();
         Control().Advise(sink_);
-        host_window_ = std::make_unique<QWidget>();
-        host_window_->resize(900, 700);
-        QWidget* window = Control().create_window(*host_window_, "FvView1");
-        window->resize(host_window_->size());
-        host_window_->show();
-        ASSERT_TRUE(sim::wait_active(host_window_.get()));
-    }
-    void TearDown() override {
-        host_.reset();
-        host_window_.reset();
-        ViewTest::TearDown();
+        ShowWindow();
     }
     CFvViewFrame& Frame() { return *Control().Frame(); }
     CFvViewView& View() { return *Frame().View(); }
@@ -105,7 +95,6 @@ protected:
     }
 
     pa::Ref<EventSink> sink_;
-    std::unique_ptr<QWidget> host_window_;
 };
 
 TEST_F(ViewWindowTest, TheFrameHasItsBarsAndAStatusThatFollowsTheDocument) {
@@ -127,8 +116,8 @@ TEST_F(ViewWindowTest, TheFrameHasItsBarsAndAStatusThatFollowsTheDocument) {
     EXPECT_TRUE(Frame().Command(kCmdNextPage)->isEnabled());
     EXPECT_TRUE(Frame().Command(kCmdFitWidth)->isEnabled());
     EXPECT_TRUE(Frame().Command(kCmdFitHeight)->isEnabled());
-    // Printing and find are not offered yet.
-    EXPECT_FALSE(Frame().Command(kCmdPrint)->isEnabled());
+    for (int id : {kCmdPrint, kCmdPrinterSetup, kCmdFind, kCmdFindNext, kCmdFindPrevious})
+        EXPECT_TRUE(Frame().Command(id)->isEnabled()) << id;
 
     Frame().Command(kCmdNextPage)->trigger();
     Frame().OnFrameTimer();

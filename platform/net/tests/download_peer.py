@@ -14,7 +14,8 @@ on the first part of the path:
     /silent/NAME     200 with Content-Length, then nothing until FOLDER/stop exists
     anything else    404 with an HTML page (also for a NAME that ROOT lacks)
 
-Each request's path is recorded whole in FOLDER/request-<n>. The server ends
+Each request's path is recorded whole in FOLDER/request-<n>, its Accept
+header in FOLDER/accept-<n>. The server ends
 by itself when FOLDER/stop exists, or after ten minutes.
 """
 import http.server
@@ -54,6 +55,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
         with lock:
             n = served[0]
             served[0] += 1
+        write_whole("accept-%d" % n, (self.headers.get("Accept") or "").encode("utf-8"))
         write_whole("request-%d" % n, self.path.encode("utf-8"))
         parts = self.path.split("/", 2)
         kind, name = (parts[1], urllib.parse.unquote(parts[2])) if len(parts) == 3 else ("", "")

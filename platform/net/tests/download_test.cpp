@@ -190,6 +190,60 @@ TEST_F(Download, AServerThatFallsSilentIsGivenUp) {
     EXPECT_FALSE(fs::exists(dir / "silent.bin"));
 }
 
+// The progress hook hears every piece (the announced length, or 0 without
+// one) and can stop the transfer; header lines and a user given apart from
+// the URL go with the request.
+TEST_F(Download, TheCallerFollowsAndStopsATransferAndAddsToTheRequest) {
+    start_http();
+    start_ftp();
+    for (const char* kind : {"trickle", "nolength"}) {
+        SCOPED_TRACE(kind);
+        std::uint64_t last_total = 1, last_received = 0;
+        int calls = 0;
+        DownloadRequest request;
+        request.url = http_url(std::string("/") + kind + "/data.bin");
+        request.progress = [&](std::uint64_t total, std::uint64_t received) {
+            last_total = total;
+            last_received = received;
+            ++calls;
+            return true;
+        };
+        EXPECT_EQ(failure_of(request, dir / "followed.bin"), std::nullopt);
+        EXPECT_GT(calls, 1);
+        EXPECT_EQ(last_received, content.size());
+        EXPECT_EQ(last_total, std::string(kind) == "trickle" ? content.size() : 0u);
+    }
+
+    DownloadRequest stopped;
+    stopped.url = http_url("/trickle/data.bin");
+    std::uint64_t received_when_stopped = 0;
+    stopped.progress = [&](std::uint64_t, std::uint64_t received) {
+        received_when_stopped = received;
+        return received == 0;
+    };
+    testsupport::write_file(dir / "stopped.bin", "earlier");
+    EXPECT_EQ(failure_of(stopped, dir / "stopped.bin"), DownloadFailure::Cancelled);
+    EXPECT_LT(received_when_stopped, content.size());
+    EXPECT_EQ(testsupport::read_file(dir / "stopped.bin"), "earlier");
+    EXPECT_FALSE(fs::exists(dir / "stopped.bin.part"));
+
+    DownloadRequest accept;
+    accept.url = http_url("/file/data.bin");
+    accept.headers = {"Accept: application/x-test, */*"};
+    EXPECT_EQ(failure_of(accept, dir / "accept.bin"), std::nullopt);
+    EXPECT_EQ(testsupport::read_file(dir / "http" / "accept-3"), "application/x-test, */*");
+
+    const std::string ftp_url = "ftp://127.0.0.1:" + std::to_string(ftp_port) + "/data.bin";
+    DownloadRequest user;
+    user.url = ftp_url;
+    user.user = "update";
+    user.password = "wrong";
+    EXPECT_EQ(failure_of(user, dir / "user.bin"), DownloadFailure::Refused);
+    user.password = "secret";
+    EXPECT_EQ(failure_of(user, dir / "user.bin"), std::nullopt);
+    EXPECT_EQ(testsupport::read_file(dir / "user.bin"), content);
+}
+
 TEST_F(Download, HttpsVerifiesTheServersCertificate) {
     start_https();
     DownloadRequest request;
