@@ -231,7 +231,7 @@ void B_Seikyu_Reprint_Show(QWidget* button) {
     } catch (const std::exception& e) {
         log_line(std::string("the invoice document could not be opened: ") + e.what());
         screen->unload();
-        std::string text = Report_Failure_Text(e);
+        std::string text = Seikyu_Document_Unreadable_Text;
         Err_Dialog_Show(text, button, Place_Above_Left_Aligned);
         return;
     }

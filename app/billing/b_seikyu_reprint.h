@@ -65,6 +65,9 @@ private:
 // The document the screen shows, in Report_Data_Folder.
 inline constexpr const char* Seikyu_Document = "Seikyu.cid";
 
+// What the user is told of a document the viewer cannot open.
+inline constexpr const char* Seikyu_Document_Unreadable_Text = "フォリブラドキュメントが開けません";
+
 // Opens the screen, not modal; a document that cannot be opened is told
 // beside `button` and the screen is not shown.
 void B_Seikyu_Reprint_Show(QWidget* button);

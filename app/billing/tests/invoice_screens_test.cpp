@@ -239,7 +239,6 @@ TEST_F(Invoice_Screens, TheReprintPagesWithinTheDocumentAndPrintsFromTheStartPag
     EXPECT_EQ(data("SELECT COUNT(*) FROM T_SEIKYU;"), "3");
     EXPECT_EQ(screen->FvView()->get("FvDocument").to_dispatch()->get("AllPages").to_i4(), 4);
 
-    if (!screen->FvView()->dispatch_table().find_name("PrintOut")) GTEST_SKIP() << "the viewer cannot print yet";
     screen->In_Page()->Set_Text("3");
     const auto submitted = fs::file_time_type::clock::now();
     const std::string job_name = (fs::path(Report_Data_Folder) / "Seikyu.cid").string();
@@ -252,6 +251,15 @@ TEST_F(Invoice_Screens, TheReprintPagesWithinTheDocumentAndPrintsFromTheStartPag
     ASSERT_TRUE(pdf);
     const std::string info = testsupport::run({"pdfinfo", pdf->string()}).out;
     EXPECT_NE(info.find("Pages:           2"), std::string::npos) << info;
+
+    // A print that fails is told beside the button.
+    Printer_Names[2] = "No_Such_Printer";
+    pf::DialogScript failed;
+    std::string told;
+    balloon(failed, &told);
+    screen->B2_Click();
+    EXPECT_EQ(failed.unanswered(), 0u);
+    EXPECT_EQ(told, "指定されたプリンタが見つかりません");
 }
 
 // A document left damaged (an interrupted print): the reprint screen says
@@ -264,7 +272,7 @@ TEST_F(Invoice_Screens, ADocumentTheReprintCannotOpenIsToldAndTheScreenStaysClos
     B_Seikyu_Reprint_Show(&host_);
     EXPECT_EQ(reprint(), nullptr);
     EXPECT_EQ(script.unanswered(), 0u);
-    EXPECT_FALSE(told.empty());
+    EXPECT_EQ(told, Seikyu_Document_Unreadable_Text);
 }
 
 TEST_F(Invoice_Screens, TheViewShowsAnInvoiceWhereverItLiesAndCancelsTheLatest) {
