@@ -170,6 +170,9 @@ void B_Seikyu_Ment::build_grids() {
     for (int i = 0; i < 2; ++i) {
         auto* grid = new pf::Grid(this);
         pf::name_control(grid, "vaSpread1", i);
+        // The column widths count characters of the grid's font: in the
+        // lists' font every column fits the paper's width.
+        grid->setFont(pf::screen_font(QStringLiteral("ＭＳ ゴシック"), 9));
         pf::set_geometry_twips(grid, 1500, 4110, 11145, 5385);
         grid->Set_Columns(i == 0 ? standard : detailed);
         grid->hide();
@@ -264,7 +267,8 @@ int B_Seikyu_Ment::fill_standard(const Seikyu_View_Invoice& v) {
         grid->SetText(2, n, slip_number(s.dno));
         grid->SetText(3, n, text_or_empty(s.hinmei));
         grid->SetText(4, n, Value_Text(Null_Conv(s.tdname, std::string())) + "様");
-        grid->SetText(5, n, std::to_string(To_Currency(s.total)));
+        const Currency total = To_Currency(s.total);
+        grid->SetText(5, n, total == 0 ? std::string("0") : Kingaku_Format(total));
     }
     return n;
 }
