@@ -115,7 +115,8 @@ void Code_List::Code_List_Mark(const QWidget* field) {
         Set_Current(default_row());
         if (current_ >= 1) Highlight(current_);
     } else {
-        Set_Current(last_match >= 1 ? last_match : default_row());
+        const int unlisted = style_.first_row_when_unlisted && rows >= 1 ? 1 : default_row();
+        Set_Current(last_match >= 1 ? last_match : unlisted);
     }
 }
 

@@ -42,6 +42,10 @@ struct Code_List_Style {
     // a blank field and plain when the field's code is not listed (the
     // customer screens), or none in both cases (the slip screen).
     bool always_current = false;
+    // Whether a field's code that is not listed leaves row 1 current, kept
+    // plain (the correction screen), rather than no row (always_current
+    // decides then).
+    bool first_row_when_unlisted = false;
     // Whether a single click on a row picks it; a double click always does.
     bool single_click_pick = false;
     // The colours of the highlighted row (white on blue unless a screen

@@ -18,6 +18,11 @@
 namespace orvane {
 namespace pf = platform::forms;
 
+void List_Query_Set(pf::GridDataControl& data, const List_Query& query) {
+    data.Set_RecordSource(query.sql, query.params);
+    if (!query.count_sql.empty()) data.Set_CountSource(query.count_sql, query.count_params);
+}
+
 void List_RowSet(pf::GridDataControl& data, pf::Grid& grid, std::int64_t key) {
     try {
         Hourglass(-1);

@@ -20,11 +20,18 @@ class GridDataControl;
 namespace orvane {
 
 // A list's statement with its bound parameters (every filter text goes in
-// as a parameter, never into the statement).
+// as a parameter, never into the statement), and, for a list whose own
+// count would be slow, a statement that counts the same rows.
 struct List_Query {
     std::string sql;
     std::vector<platform::db::Value> params;
+    std::string count_sql = {};
+    std::vector<platform::db::Value> count_params = {};
 };
+
+// Makes the query the data control's record source (and its count source,
+// when it has one); the next Refresh runs it.
+void List_Query_Set(platform::forms::GridDataControl& data, const List_Query& query);
 
 // Runs the data control's query again and shows the result in the grid:
 // the grid keeps its top row, or, when `key` is not 0 and column 1 holds

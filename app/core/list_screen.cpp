@@ -143,7 +143,7 @@ void List_Screen::Form_Load() {
     setEnabled(false);
     set_window_twips(0, 490, Width_Twips, Height_Twips);
     Data1_->Set_ConnectionString(Ado_Conn_Data);
-    Data1_->Set_RecordSource(Base_Sql());
+    List_Query_Set(*Data1_, Base_Query());
     vaSpread1_->Set_DataSource(Data1_);
     Data1_->Refresh();
     vaSpread1_->Set_MaxRows(static_cast<int>(Data1_->RecordCount()));
@@ -165,7 +165,7 @@ void List_Screen::List_Sql_Create() {
         Hourglass(-1);
         const List_Query query = Filtered_Query();
         vaSpread1_->Set_ReDraw(false);
-        Data1_->Set_RecordSource(query.sql, query.params);
+        List_Query_Set(*Data1_, query);
         Data1_->Refresh();
         vaSpread1_->Set_MaxRows(static_cast<int>(Data1_->RecordCount()));
         vaSpread1_->Set_UserColAction(1);

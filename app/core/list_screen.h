@@ -73,6 +73,9 @@ protected:
     // The statement of the unfiltered list and the statement of the filters.
     virtual std::string Base_Sql() const = 0;
     virtual List_Query Filtered_Query() const = 0;
+    // The first fill's query: Base_Sql without parameters, unless a list
+    // needs parameters (or a count of its own) already for its first fill.
+    virtual List_Query Base_Query() const { return {Base_Sql(), {}}; }
     // A row picked in the grid (row 0: the header).
     virtual void Row_Pick(int row) = 0;
     // B1: a new record in the screen's registration screen.

@@ -29,7 +29,6 @@ constexpr int Width_Twips = 15270, Height_Twips = 10560;
 constexpr pf::OleColor Back_Color = 0x00E0E0E0;
 constexpr pf::OleColor Button_Color = 0x00C0C0C0;
 constexpr std::int32_t Print_No_Option = 0;  // folPrintOutNoOption: no dialogs
-constexpr std::int32_t Printer_Not_Found = -10;
 
 QString qtext(const std::string& s) { return QString::fromStdString(s); }
 
@@ -119,20 +118,7 @@ void Print_View::Form_Unload(int& /*cancel*/) {
 
 std::int32_t Print_View::print_document() {
     const pa::Variant printer(Preview_Rec.Printer), title(Preview_Rec.Title), flags(Print_No_Option);
-    if (viewer_->dispatch_table().find_name("PrintOut"))
-        return viewer_->call("PrintOut", {printer, title, flags}).to_i4();
-    // A viewer that cannot print yet: the drawing control prints the same
-    // stored document with the page settings stored in it, on the printer
-    // of the preview.
-    try {
-        const Object_Ref printers = Report_Draw ? Report_Draw->get("FvPrinters").to_dispatch() : nullptr;
-        if (!printers || Preview_Rec.Printer.empty()) return Printer_Not_Found;
-        Report_Draw->put("Printer", pa::Variant(printers->get("Item", {printer}).to_dispatch()));
-    } catch (const pa::AutomationError& e) {
-        log_line("no printer " + Preview_Rec.Printer + ": " + e.description());
-        return Printer_Not_Found;
-    }
-    return Draw_Call("PrintDocument", {pa::Variant(Path_Join(Report_Data_Folder, Preview_Rec.Doc_File))});
+    return viewer_->call("PrintOut", {printer, title, flags}).to_i4();
 }
 
 void Print_View::B1_Click() {

@@ -1,10 +1,7 @@
 #include "app/receivables/b_nyukin_list.h"
 
-#include <QFrame>
 #include <QLabel>
-#include <QPalette>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QSignalBlocker>
 
 #include "app/core/database_paths.h"
@@ -98,55 +95,20 @@ B_Nyukin_List::B_Nyukin_List()
 // ---- layout ---------------------------------------------------------------
 
 void B_Nyukin_List::build_rows_choice() {
-    auto* frame = new QFrame(this);
-    frame->setAutoFillBackground(true);
-    pf::set_background(frame, pf::rgb(0, 0, 128));
-    pf::set_geometry_twips(frame, 1230, 0, 3735, 240);
-    In_Rd_ = new QButtonGroup(this);
-    const char* captions[] = {"現在分", "過去分", "全て"};
-    const char* tips[] = {"[現在分]は未請求で修正可能な一覧です。", "[過去分]は請求済みで修正不可能な一覧です。",
-                          "[全て]は文字通りすべての一覧です。"};
-    for (int i = 0; i < 3; ++i) {
-        auto* option = new QRadioButton(qtext(captions[i]), frame);
-        pf::name_control(option, "In_Rd", i);
-        pf::set_foreground(option, 0x00FFFFFF);
-        // White captions, but the round marks white with a black dot as
-        // anywhere else: on the band's blue they would not be seen.
-        QPalette mark = option->palette();
-        mark.setColor(QPalette::Base, Qt::white);
-        mark.setColor(QPalette::Text, Qt::black);
-        option->setPalette(mark);
-        option->setToolTip(qtext(tips[i]));
-        pf::set_geometry_twips(option, 30 + i * 1230, 0, 1155, 240);
-        In_Rd_->addButton(option, i);
-    }
-    In_Rd_->button(0)->setChecked(true);
+    In_Rd_ = Rows_Choice(this, 1230, 0);
     connect(In_Rd_, &QButtonGroup::idClicked, this, [this](int) {
         List_Sql_Create();
         Ignore_Failure([this] { In_Nydate_[0]->setFocus(); });
     });
 }
 
-// Year, month and day in one white box, separated by slashes.
 void B_Nyukin_List::build_date_filter() {
-    auto* box = new QLabel(this);
-    box->setFrameShape(QFrame::Box);
-    box->setAutoFillBackground(true);
-    pf::set_background(box, 0x00FFFFFF);
-    pf::set_geometry_twips(box, 60, Filter_Top, 1185, Filter_Height);
-    const int lefts[] = {90, 480, 870};
     for (int i = 0; i < 3; ++i) {
-        In_Numeric* part = add_numeric_filter("In_Nydate", lefts[i], 285, 2);
+        In_Numeric* part = add_numeric_filter("In_Nydate", 0, 285, 2);
         pf::name_control(part, "In_Nydate", i + 1);
-        part->Set_BorderStyle(0);
-        pf::set_geometry_twips(part, lefts[i], Filter_Top + 30, 285, Filter_Height - 60);
         In_Nydate_[static_cast<std::size_t>(i)] = part;
     }
-    for (int i = 0; i < 2; ++i) {
-        auto* slash = new QLabel(QStringLiteral("/"), this);
-        slash->setAlignment(Qt::AlignCenter);
-        pf::set_geometry_twips(slash, 375 + i * 390, Filter_Top + 30, 105, Filter_Height - 60);
-    }
+    Date_Filter_Box(this, In_Nydate_, 60, Filter_Top, Filter_Height);
 }
 
 void B_Nyukin_List::Load_Filters() {

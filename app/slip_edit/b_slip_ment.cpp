@@ -5,14 +5,18 @@
 #include <QLabel>
 #include <QScrollBar>
 
+#include "app/core/code_list.h"
+#include "app/core/database_paths.h"
 #include "app/core/ignore_failure.h"
 #include "app/core/main_frame.h"
 #include "app/core/slip_records.h"
 #include "app/core/value_routines.h"
+#include "app/slip_edit/b_slip_list.h"
 #include "app/slip_entry/slip_controls.h"
 #include "platform/forms/colors.h"
 #include "platform/forms/focus_events.h"
 #include "platform/forms/fonts.h"
+#include "platform/forms/grid_data_control.h"
 #include "platform/forms/picture_button.h"
 
 namespace orvane {
@@ -44,6 +48,8 @@ B_Slip_Ment::B_Slip_Ment() : Screen("B_Slip_Ment", nullptr, Qt::FramelessWindowH
     build_goods_frame();
     build_relay_frame();
     build_button_bar();
+    build_side_panel();
+    set_enter_order();
     // Both start hidden; the load shows the parent number of a one-case
     // relay slip.
     L_UCHINO->hide();
@@ -68,17 +74,22 @@ void B_Slip_Ment::connect_fields() {
                 Kshoho_Change();
             }));
     connect(In_HINMEI, &InText::Change, this, [this] { hinmei_changed_ = true; });
-    pf::on_got_focus(In_HINMEI, [this] { hinmei_changed_ = false; });
+    pf::on_got_focus(In_HINMEI, Guarded(In_HINMEI, [this] {
+                         code_list_->Hide();
+                         hinmei_changed_ = false;
+                     }));
     pf::on_lost_focus(In_HINMEI, Guarded(In_HINMEI, [this] { In_HINMEI_LostFocus(); }));
-    connect(VScroll, &QScrollBar::valueChanged, this, Guarded(VScroll, [this] { VScroll_Change(); }));
-    connect(B1, &QPushButton::clicked, this, Guarded(B1, [this] { B1_Click(); }));
-    connect(B2, &QPushButton::clicked, this, Guarded(B2, [this] { B2_Click(); }));
-    connect(EXIT, &QPushButton::clicked, this, [this] { unload(); });
+    connect_header_fields();
+    connect_relay_fields();
+    connect_goods_rows();
+    connect_code_list();
+    connect_commands();
 }
 
 void B_Slip_Ment::Form_Load() {
     setEnabled(false);
     set_window_twips(0, 0, Width_Twips, Height_Twips);
+    Ignore_Failure([this] { code_list_->Data()->Set_ConnectionString(Ado_Conn_Data); });
     // The slip the screen holds, whatever later opens or saves leave in
     // Slip_Save_Rec.
     dno_ = Slip_Save_Rec.DNO;
@@ -126,10 +137,7 @@ void B_Slip_Ment::Row_Show(int row, std::int64_t line) {
 }
 
 void B_Slip_Ment::VScroll_Change() {
-    if (!scroll_refresh_on_) return;
-    // Rows past the last line keep what they show.
-    for (int r = 0; r < Rows && Meisai_Exists(meisai_lines_, VScroll->value() + r); ++r)
-        Row_Show(r, VScroll->value() + r);
+    if (scroll_refresh_on_) Rows_Show(false);
 }
 
 void B_Slip_Ment::First_Line_Name(const std::string& name) {
@@ -153,6 +161,7 @@ void B_Slip_Ment_Show(std::int64_t dno) {
     // built anew for it.
     if (screen) screen->unload();
     screen = new B_Slip_Ment;
+    Slip_List_Front_When_Closed(screen);
     screen->load();
     if (!screen->Slip_Loaded()) {
         screen->unload();

@@ -1,6 +1,7 @@
 #pragma once
 // B_Slip_Ment ("伝票修正"): the screen on which one stored sales slip of
-// DATA.mdb is corrected or deleted.
+// DATA.mdb is corrected, deleted, printed again, sent to the relay site or
+// looked up there.
 //
 // It is the entry screen's twin: its input controls carry the entry
 // screen's names, so that the checks, the master updates and the slip
@@ -13,6 +14,13 @@
 // Setting a field's text from code fires its change handler, as typing
 // would: the load's write of the collection method runs Kshoho_Change in
 // the middle of the load, with the orderer's code already in place.
+//
+// While the user corrects the slip, leaving a changed field looks its code
+// up and shows the name (nothing is asked: an unknown code gives an empty
+// name, a default or 0, and the save's check says what is wrong), fills a
+// party from its master or an address from its postal code, and
+// recomputes the amounts; the code fields show their lists in the side
+// panel.
 
 #include <QString>
 #include <array>
@@ -28,6 +36,9 @@
 #include "app/slip_entry/name_label.h"
 #include "platform/forms/screen.h"
 
+#include <memory>
+#include <string_view>
+
 class QCheckBox;
 class QFrame;
 class QLabel;
@@ -35,11 +46,14 @@ class QPushButton;
 class QScrollBar;
 
 namespace platform::forms {
+class Grid;
 class PictureButton;
-}
+}  // namespace platform::forms
 
 namespace orvane {
 
+class Address_Block;
+class Code_List;
 struct Stored_Slip;
 
 class B_Slip_Ment : public platform::forms::Screen {
@@ -91,6 +105,16 @@ public:
     void B1_Click();
     void B2_Click();
 
+    // The code list: the code field with the focus shows its master's codes
+    // (the list follows its keys); a pick takes the code into the field.
+    Code_List& Code_List_Of() { return *code_list_; }
+
+    // The goods rows: all lines cleared, the line of row `row` deleted,
+    // five empty lines added.
+    void Sclr_Click();
+    void Sclr_S_Click(int row);
+    void Sins_Click();
+
 protected:
     void Form_Load() override;
     void Form_Activate() override;
@@ -107,7 +131,67 @@ private:
     void build_goods_frame();
     void build_relay_frame();
     void build_button_bar();
+    void build_side_panel();
+    void set_enter_order();
     void connect_fields();
+    void connect_commands();
+
+    // ---- field handling (b_slip_ment_fields.cpp) --------------------------
+    void connect_header_fields();
+    void connect_relay_fields();
+    void track(QWidget* field);
+    void Hide_List_On_Focus(QWidget* field);
+    // A code field got the focus: its changed flag cleared, its list shown
+    // with `label` for the picked code's name.
+    void Code_Field_Focus(In_Numeric* field, QWidget* label, std::string_view query);
+    void In_TDCD_Left();
+    void In_CNCD_Left();
+    void In_KSHOHO_LostFocus();
+    void In_SKHOHO_LostFocus();
+    void In_SIME_LostFocus();
+    void Kind_Name_LostFocus(In_Numeric* field, QLabel* label, std::string_view master);
+    void In_Youcd_LostFocus();
+    void Relay_Unit_Geometry(bool focused);
+    void In_JTANI_LostFocus();
+    void Relay_Amount_GotFocus(In_Numeric* field);
+    void Relay_Amount_LostFocus(In_Numeric* field, bool from_total);
+    void In_TOTAL_GotFocus();
+    void In_TOTAL_LostFocus();
+
+    // ---- goods rows (b_slip_ment_rows.cpp) --------------------------------
+    void connect_goods_rows();
+    std::int64_t Line_Of(int row) const;
+    // Row `row` empty but for its number.
+    void Row_Clear(int row, std::int64_t number);
+    // Rows from VScroll's value: lines shown, rows past the last line
+    // emptied (numbered on) when `empty_past_last`, else left as they are.
+    void Rows_Show(bool empty_past_last);
+    void Set_Scroll(int value, int maximum);
+    void In_SHCD_LostFocus(int row);
+    void In_SHNAME_LostFocus(int row);
+    void In_SU_LostFocus(int row);
+    void In_TANI_LostFocus(int row);
+    void In_TANKA_GotFocus(int row);
+    void In_TANKA_LostFocus(int row);
+    void In_KZKBN_LostFocus(int row);
+    void Unit_Geometry(int row, bool focused);
+    void Tax_Class_Geometry(int row, bool focused);
+
+    // ---- code list (b_slip_ment_code_list.cpp) ------------------------------
+    void connect_code_list();
+    void Code_List_Picked(QWidget* field, const std::string& name);
+
+    // ---- commands (b_slip_ment_commands.cpp) --------------------------------
+    void Print_Click(int kind);
+    void B5_Click();
+    void Tsrc_Click();
+    void Csrc_Click();
+    void Tclr_Click();
+    void Cclr_Click();
+    void Crireki_Click();
+    void Jsrc_Click();
+    void Todoke_Fill();
+    void Tokuisaki_Fill();
 
     // ---- the load (b_slip_ment_load.cpp) ---------------------------------------
     bool Slip_Load();
@@ -137,6 +221,9 @@ private:
     bool slip_loaded_ = false;
     Meisai_Array meisai_lines_;
     Changed_Flags changed_;
+    std::unique_ptr<Code_List> code_list_;
+    Address_Block* destination_ = nullptr;
+    Address_Block* orderer_ = nullptr;
     // While off, a change of VScroll's value does not refill the rows.
     bool scroll_refresh_on_ = false;
     // Set by a change of In_HINMEI since it got the focus.
@@ -253,6 +340,9 @@ private:
     platform::forms::PictureButton* B4 = nullptr;
     platform::forms::PictureButton* B5 = nullptr;
     QPushButton* EXIT = nullptr;
+
+    // Code list
+    platform::forms::Grid* vaSpread1 = nullptr;
 };
 
 // Shows the correction screen for slip `dno` (Slip_Save_Rec holds its

@@ -1,14 +1,29 @@
-// The correction screen's save and delete: the check, the save options,
-// the update and then print, send or close; the delete after a question.
+// The correction screen's buttons: the save (the check, the save options,
+// the update and then print, send or close), the delete after a question,
+// the prints of the slip as stored, the relay site's inquiry, and the small
+// buttons of the blocks (pickers, clears, the customer's history, the
+// partner-shop directory).
 
 #include <QScrollBar>
+#include <algorithm>
 
+#include "app/core/customer_records.h"
 #include "app/core/dialogs.h"
+#include "app/core/disabled_while.h"
+#include "app/core/ignore_failure.h"
+#include "app/core/relay_records.h"
 #include "app/core/slip_records.h"
+#include "app/core/value_routines.h"
+#include "app/masters/address_block.h"
+#include "app/masters/tokuisaki_ment_open.h"
 #include "app/slip_edit/b_slip_ment.h"
+#include "app/slip_edit/relay_inquiry.h"
 #include "app/slip_edit/slip_ment_check.h"
 #include "app/slip_edit/slip_update.h"
 #include "app/slip_entry/b_slip_popup.h"
+#include "app/slip_entry/b_slip_todoke.h"
+#include "app/slip_entry/b_slip_tokuisaki.h"
+#include "app/slip_entry/meibo_directory.h"
 #include "app/slip_entry/slip_services.h"
 #include "platform/db/database.h"
 #include "platform/forms/application.h"
@@ -23,6 +38,21 @@ namespace {
 constexpr int kYes = 1;
 
 }  // namespace
+
+void B_Slip_Ment::connect_commands() {
+    connect(B1, &QPushButton::clicked, this, Guarded(B1, [this] { B1_Click(); }));
+    connect(B2, &QPushButton::clicked, this, Guarded(B2, [this] { B2_Click(); }));
+    connect(B3, &QPushButton::clicked, this, Guarded(B3, [this] { Print_Click(0); }));
+    connect(B4, &QPushButton::clicked, this, Guarded(B4, [this] { Print_Click(1); }));
+    connect(B5, &QPushButton::clicked, this, Guarded(B5, [this] { B5_Click(); }));
+    connect(EXIT, &QPushButton::clicked, this, [this] { unload(); });
+    connect(Tsrc, &QPushButton::clicked, this, Guarded(Tsrc, [this] { Tsrc_Click(); }));
+    connect(Csrc, &QPushButton::clicked, this, Guarded(Csrc, [this] { Csrc_Click(); }));
+    connect(Tclr, &QPushButton::clicked, this, Guarded(Tclr, [this] { Tclr_Click(); }));
+    connect(Cclr, &QPushButton::clicked, this, Guarded(Cclr, [this] { Cclr_Click(); }));
+    connect(Crireki, &QPushButton::clicked, this, Guarded(Crireki, [this] { Crireki_Click(); }));
+    connect(Jsrc, &QPushButton::clicked, this, Guarded(Jsrc, [this] { Jsrc_Click(); }));
+}
 
 bool B_Slip_Ment::Slip_Check() {
     Slip_Check_Result r;
@@ -103,6 +133,75 @@ void B_Slip_Ment::B2_Click() {
     Hourglass(0);
     setEnabled(true);
     unload();
+}
+
+void B_Slip_Ment::Print_Click(int kind) {
+    // Leaving the field being edited finishes its handling; what was not
+    // saved is not printed: the print reads the stored slip.
+    EXIT->setFocus();
+    pf::do_events();
+    setEnabled(false);
+    Slip_Save_Rec.DNO = dno_;
+    Slip_Save_Rec.Archived = 0;
+    Slip_Save_Rec.Print_Kind = kind;
+    std::string error = Print_Slip();
+    if (!error.empty()) Err_Dialog_Show(error, B3, Place_Above_Left_Aligned);
+    setEnabled(true);
+}
+
+void B_Slip_Ment::B5_Click() {
+    Browser_Rec_Clear();
+    Browser_Rec.Mode = 4;
+    Browser_Rec.Order_No = dno_;
+    std::string cdno = In_Cdno->Text();
+    cdno.erase(std::remove(cdno.begin(), cdno.end(), '-'), cdno.end());
+    Browser_Rec.Relay_Order_No = cdno;
+    Relay_Inquiry_Show(B5);
+}
+
+void B_Slip_Ment::Tsrc_Click() {
+    In_TDCD->setFocus();
+    Disabled_While busy(Tsrc);
+    // Only a pick fills the block: the shared record may still hold a
+    // destination of an earlier lookup.
+    if (B_Slip_Todoke::Pick() && Todoke_Rec.Found) Todoke_Fill();
+}
+
+void B_Slip_Ment::Csrc_Click() {
+    In_CNCD->setFocus();
+    Disabled_While busy(Csrc);
+    if (B_Slip_Tokuisaki::Pick() && Tokuisaki_Rec.Found) Tokuisaki_Fill();
+    Tokuisaki_Item_Visible();
+    Ignore_Failure([this] { Kingaku_Calc(); });
+}
+
+void B_Slip_Ment::Tclr_Click() {
+    // The destination's remark stays.
+    destination_->Clear();
+    In_TDCD->setFocus();
+}
+
+void B_Slip_Ment::Cclr_Click() {
+    // The collection method and the terms stay; what of them shows follows
+    // the now empty code.
+    orderer_->Clear();
+    In_CNCD->setFocus();
+    Tokuisaki_Item_Visible();
+}
+
+void B_Slip_Ment::Crireki_Click() {
+    In_CNCD->setFocus();
+    const std::int64_t code = To_Long(In_CNCD->Text());
+    if (code >= 1) Tokuisaki_Ment_Open(code, 0);
+}
+
+void B_Slip_Ment::Jsrc_Click() {
+    In_Youcd->setFocus();
+    Meibo_Rec_Clear();
+    Meibo_Rec.Caller_Form = this;
+    Meibo_Rec.Todoke_Zip = Value_Text(Null_Conv(In_TDZIP->Text(), std::string()));
+    Meibo_Rec.Todoke_Addr = Value_Text(Null_Conv(In_TDADDR->Text(), std::string()));
+    Meibo_Directory_Show();
 }
 
 }  // namespace orvane

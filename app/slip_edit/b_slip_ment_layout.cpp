@@ -1,18 +1,23 @@
 // The controls of the correction screen, each with its designed name, in
-// their groups: the slip line, the destination and orderer blocks with the
-// orderer's terms, the goods header and notes, the own-shop goods rows, the
-// relay detail and the button bar. Places are in twips, relative to the
-// screen unless a control stands in a frame.
+// the entry screen's arrangement: the slip line with the dates, the
+// destination and orderer blocks with the orderer's terms, the goods
+// header, the own-shop goods rows or the relay detail, the special notes,
+// the button bar, and the side panel with the code list. Places are in
+// twips, relative to the screen unless a control stands in a frame.
 
 #include <QCheckBox>
 #include <QFrame>
+#include <QHeaderView>
 #include <QLabel>
 #include <QScrollBar>
 
+#include "app/core/code_list.h"
 #include "app/slip_edit/b_slip_ment.h"
+#include "app/slip_edit/ment_row_geometry.h"
 #include "app/slip_entry/slip_controls.h"
 #include "platform/forms/control_names.h"
 #include "platform/forms/fonts.h"
+#include "platform/forms/grid.h"
 #include "platform/forms/picture_button.h"
 
 namespace orvane {
@@ -22,218 +27,370 @@ using namespace slip_controls;
 
 namespace {
 
-constexpr int H = 330;  // one line of a field
+constexpr pf::OleColor White = pf::rgb(255, 255, 255);
+constexpr pf::OleColor Side_Panel_Grey = pf::rgb(128, 128, 128);
+constexpr pf::OleColor Bar_Black = pf::rgb(0, 0, 0);
+constexpr pf::OleColor Heading_Back = pf::rgb(64, 64, 64);
+constexpr int H = 315;
 
-QFrame* frame(QWidget* parent, std::string_view name, TwipsRect r) {
-    auto* f = new QFrame(parent);
-    pf::name_control(f, name);
-    pf::set_geometry_twips(f, r.left, r.top, r.width, r.height);
-    f->setFrameShape(QFrame::Box);
-    return f;
+// The blocks stand this much lower than on the entry screen: the slip's
+// dates take a line of their own above them.
+constexpr int Dy = 330;
+
+QFrame* detail_frame(QWidget* parent, std::string_view name, TwipsRect r) {
+    auto* frame = new QFrame(parent);
+    pf::name_control(frame, name);
+    pf::set_geometry_twips(frame, r.left, r.top, r.width, r.height);
+    frame->setFrameShape(QFrame::Panel);
+    frame->setFrameShadow(QFrame::Sunken);
+    return frame;
 }
 
-// The three parts of a telephone number with "-" between them.
-void telephone(QWidget* parent, int left, int top, std::array<In_Numeric**, 3> parts,
-               std::array<std::string_view, 3> names) {
-    for (std::size_t i = 0; i < 3; ++i) {
-        *parts[i] = Numeric(parent, names[i], No_Index, {left + static_cast<int>(i) * 1005, top, 825, H}, 5);
-        (*parts[i])->Set_Alignment(0);
-    }
+void column_heading(QWidget* parent, int index, std::string_view text, int left, int width) {
+    QLabel* label = Caption(parent, "Label5", index, text, {left, 45, width, 270});
+    label->setAlignment(Qt::AlignCenter);
+    label->setAutoFillBackground(true);
+    pf::set_background(label, Heading_Back);
+    pf::set_foreground(label, White);
+}
+
+// A label showing a stored value: a sunken white box.
+QLabel* value_box(QWidget* parent, std::string_view name, TwipsRect r) {
+    QLabel* label = Caption(parent, name, No_Index, "", r);
+    label->setFrameShape(QFrame::Panel);
+    label->setFrameShadow(QFrame::Sunken);
+    label->setAutoFillBackground(true);
+    pf::set_background(label, White);
+    label->setIndent(4);
+    return label;
 }
 
 }  // namespace
 
 void B_Slip_Ment::build_slip_line() {
-    Caption(this, "Label1", 0, "伝票番号", {60, 60, 900, H});
-    L_DNO = Name_Box(this, "L_DNO", No_Index, {990, 60, 1400, H});
-    Caption(this, "Label1", 1, "登　録　日", {2500, 60, 1000, H});
-    L_JCDATE = Name_Box(this, "L_JCDATE", No_Index, {3530, 60, 1000, H});
-    Caption(this, "Label1", 2, "更　新　日", {4640, 60, 1000, H});
-    L_KSDATE = Name_Box(this, "L_KSDATE", No_Index, {5670, 60, 1000, H});
-    Caption(this, "Label1", 3, "送　信　日", {6780, 60, 1000, H});
-    L_SSDATE = Name_Box(this, "L_SSDATE", No_Index, {7810, 60, 1000, H});
-    L_UCHINO = Caption(this, "L_UCHINO", No_Index, "親伝票番号", {8920, 60, 1100, H});
-    In_UCHINO = Numeric(this, "In_UCHINO", No_Index, {10050, 60, 1400, H}, 10);
+    constexpr int Y = 90;
+    Caption(this, "Label1", 0, "伝票番号", {60, Y, 870, H}, true);
+    L_DNO = value_box(this, "L_DNO", {960, Y, 1500, H});
+    L_DNO->setFont(pf::screen_font(QStringLiteral("ＭＳ ゴシック"), 9.75, true));
 
-    Caption(this, "Label1", 4, "配 達 日", {60, 450, 900, H}, true);
-    for (int i = 0; i < 3; ++i)
-        In_HTDATE[static_cast<std::size_t>(i)] = Numeric(this, "In_HTDATE", i, {990 + i * 500, 450, 400, H}, 2);
-    Caption(this, "Label1", 5, "配達時間", {2600, 450, 900, H});
-    In_HTTIME = Text(this, "In_HTTIME", No_Index, {3530, 450, 2000, H}, 20, Ime::On);
-}
-
-void B_Slip_Ment::build_destination_block() {
-    Caption(this, "Label2", 0, "お届け先", {60, 870, 1200, H}, true);
-    Caption(this, "Label2", 1, "コ ー ド", {60, 1230, 900, H});
-    In_TDCD = Numeric(this, "In_TDCD", No_Index, {990, 1230, 1000, H}, 8);
-    Tsrc = Small_Button(this, "Tsrc", No_Index, "検索", "お届け先を検索します", {2050, 1230, 600, H});
-    Tclr = Small_Button(this, "Tclr", No_Index, "消去", "お届け先を消去します", {2680, 1230, 600, H});
-    Caption(this, "Label2", 2, "T E L", {60, 1590, 900, H});
-    telephone(this, 990, 1590, {&In_TDTEL1, &In_TDTEL2, &In_TDTEL3}, {"In_TDTEL1", "In_TDTEL2", "In_TDTEL3"});
-    L_Tdzip = Caption(this, "L_Tdzip", No_Index, "〒", {60, 1950, 900, H});
-    In_TDZIP = Text(this, "In_TDZIP", No_Index, {990, 1950, 1200, H}, 8, Ime::Disabled);
-    TZsrc = Small_Button(this, "TZsrc", No_Index, "〒", "郵便番号を検索します", {2250, 1950, 500, H});
-    L_Tdaddr = Caption(this, "L_Tdaddr", No_Index, "住    所", {60, 2310, 900, H});
-    In_TDADDR = Multi(this, "In_TDADDR", {990, 2310, 4200, 700}, 120, Ime::On);
-    Caption(this, "Label2", 3, "氏　　名", {60, 3060, 900, H});
-    In_TDNAME = Multi(this, "In_TDNAME", {990, 3060, 4200, 500}, 60, Ime::On);
-    Caption(this, "Label2", 4, "備　　考", {60, 3610, 900, H});
-    In_TDBIKO = Multi(this, "In_TDBIKO", {990, 3610, 4200, 500}, 60, Ime::On);
-}
-
-void B_Slip_Ment::build_orderer_block() {
-    constexpr int X = 5400;
-    Caption(this, "Label3", 0, "ご注文主", {X, 870, 1200, H}, true);
-    Caption(this, "Label3", 1, "コ ー ド", {X, 1230, 900, H});
-    In_CNCD = Numeric(this, "In_CNCD", No_Index, {X + 930, 1230, 1000, H}, 8);
-    Csrc = Small_Button(this, "Csrc", No_Index, "検索", "ご注文主を検索します", {X + 1990, 1230, 600, H});
-    Cclr = Small_Button(this, "Cclr", No_Index, "消去", "ご注文主を消去します", {X + 2620, 1230, 600, H});
-    Crireki = Small_Button(this, "Crireki", No_Index, "履歴", "得意先の履歴を表示します", {X + 3250, 1230, 600, H});
-    Caption(this, "Label3", 2, "T E L", {X, 1590, 900, H});
-    telephone(this, X + 930, 1590, {&In_CNTEL1, &In_CNTEL2, &In_CNTEL3}, {"In_CNTEL1", "In_CNTEL2", "In_CNTEL3"});
-    Caption(this, "Label3", 3, "〒", {X, 1950, 900, H});
-    In_CNZIP = Text(this, "In_CNZIP", No_Index, {X + 930, 1950, 1200, H}, 8, Ime::Disabled);
-    CZsrc = Small_Button(this, "CZsrc", No_Index, "〒", "郵便番号を検索します", {X + 2190, 1950, 500, H});
-    Caption(this, "Label3", 4, "住    所", {X, 2310, 900, H});
-    In_CNADDR = Multi(this, "In_CNADDR", {X + 930, 2310, 4200, 700}, 120, Ime::On);
-    Caption(this, "Label3", 5, "氏　　名", {X, 3060, 900, H});
-    In_CNNAME = Multi(this, "In_CNNAME", {X + 930, 3060, 4200, 500}, 60, Ime::On);
-
-    constexpr int T = 10700;
-    Caption(this, "Label3", 6, "回収方法", {T, 1230, 900, H}, true);
-    In_KSHOHO = Numeric(this, "In_KSHOHO", No_Index, {T + 930, 1230, 400, H}, 1);
-    L_KSHOHO = Name_Box(this, "L_KSHOHO", No_Index, {T + 1360, 1230, 1500, H});
-    C_SKHOHO = Caption(this, "C_SKHOHO", No_Index, "請求方法", {T, 1590, 900, H}, true);
-    In_SKHOHO = Numeric(this, "In_SKHOHO", No_Index, {T + 930, 1590, 400, H}, 1);
-    L_SKHOHO = Name_Box(this, "L_SKHOHO", No_Index, {T + 1360, 1590, 1500, H});
-    C_SIME = Caption(this, "C_SIME", No_Index, "締　　日", {T, 1950, 900, H}, true);
-    In_SIME = Numeric(this, "In_SIME", No_Index, {T + 930, 1950, 400, H}, 2);
-    L_SIME = Name_Box(this, "L_SIME", No_Index, {T + 1360, 1950, 1500, H});
-    // The tax method is read by the amounts, never shown.
-    C_KZHOHO = Caption(this, "C_KZHOHO", No_Index, "課税方法", {T, 2310, 900, H});
-    In_KZHOHO = Numeric(this, "In_KZHOHO", No_Index, {T + 930, 2310, 400, H}, 1);
-    L_KZHOHO = Name_Box(this, "L_KZHOHO", No_Index, {T + 1360, 2310, 1500, H});
-    for (QWidget* w : std::initializer_list<QWidget*>{C_KZHOHO, In_KZHOHO, L_KZHOHO}) w->hide();
-}
-
-void B_Slip_Ment::build_goods_header() {
-    constexpr int Y = 4200;
-    Caption(this, "Label4", 0, "品　　種", {60, Y, 900, H}, true);
-    In_HINSHU = Numeric(this, "In_HINSHU", No_Index, {990, Y, 500, H}, 2);
-    L_HINSHU = Name_Box(this, "L_HINSHU", No_Index, {1520, Y, 1800, H});
-    Caption(this, "Label4", 1, "用　　途", {3450, Y, 900, H}, true);
-    In_YOTO = Numeric(this, "In_YOTO", No_Index, {4380, Y, 500, H}, 2);
-    L_YOTO = Name_Box(this, "L_YOTO", No_Index, {4910, Y, 1800, H});
-    Caption(this, "Label4", 2, "品　　名", {6850, Y, 900, H}, true);
-    In_HINMEI = Text(this, "In_HINMEI", No_Index, {7780, Y, 3000, H}, 40, Ime::On);
-    Caption(this, "Label4", 3, "オーダNo", {10900, Y, 900, H});
-    In_ONO = Text(this, "In_ONO", No_Index, {11830, Y, 1500, H}, 20, Ime::Disabled);
-    Caption(this, "Label4", 4, "ﾒｯｾｰｼﾞ", {60, Y + 360, 900, H});
-    In_FDBUN = Multi(this, "In_FDBUN", {990, Y + 360, 5700, 600}, 200, Ime::On);
-    Caption(this, "Label4", 5, "特記事項", {6850, Y + 360, 900, H});
-    for (int i = 0; i < 3; ++i)
-        In_TOKI[static_cast<std::size_t>(i)] =
-            Text(this, "In_TOKI", i, {7780 + i * 1800, Y + 360, 1750, H}, 20, Ime::On);
-    L_BIKO = Caption(this, "L_BIKO", No_Index, "備　　考", {6850, Y + 720, 900, H});
-    In_Biko = Multi(this, "In_Biko", {7780, Y + 720, 5350, 500}, 100, Ime::On);
-}
-
-void B_Slip_Ment::build_goods_frame() {
-    P_Meisai = frame(this, "P_Meisai", {30, 5650, 13200, 2500});
-    P_Meisai->hide();
-    const char* headings[] = {"ｺｰﾄﾞ", "品　　名", "数量", "単　　位", "単　　価", "金　　額", "課税"};
-    const int heading_left[] = {450, 1400, 4700, 5500, 7900, 9400, 10900};
-    for (int i = 0; i < 7; ++i) Caption(P_Meisai, "Label5", i, headings[i], {heading_left[i], 30, 1200, 300});
-    for (int j = 0; j < Rows; ++j) {
-        const auto r = static_cast<std::size_t>(j);
-        const int y = 360 + j * 360;
-        L_Seq[r] = Caption(P_Meisai, "L_Seq", j, std::to_string(j + 1), {60, y, 360, H});
-        In_SHCD[r] = Numeric(P_Meisai, "In_SHCD", j, {450, y, 900, H}, 8);
-        In_SHNAME[r] = Text(P_Meisai, "In_SHNAME", j, {1400, y, 3250, H}, 40, Ime::On);
-        In_SU[r] = Numeric(P_Meisai, "In_SU", j, {4700, y, 750, H}, 6);
-        // The unit and tax-class codes have no width until they get the focus.
-        In_TANI[r] = Numeric(P_Meisai, "In_TANI", j, {5500, y, 0, H}, 3);
-        L_TANI[r] = Name_Box(P_Meisai, "L_TANI", j, {5500, y, 1440, H});
-        In_TANKA[r] = Numeric(P_Meisai, "In_TANKA", j, {7000, y, 1400, H}, 11);
-        In_KIN[r] = Numeric(P_Meisai, "In_KIN", j, {8450, y, 1600, H}, 13);
-        In_KZKBN[r] = Numeric(P_Meisai, "In_KZKBN", j, {10100, y, 0, H}, 1);
-        L_KZKBN[r] = Name_Box(P_Meisai, "L_KZKBN", j, {10100, y, 1140, H});
-        Sclr_S[r] = Small_Button(P_Meisai, "Sclr_S", j, "×", "この行を削除します", {11300, y, 400, H});
+    Caption(this, "Label1", 1, "配 達 日", {2610, Y, 870, H}, true);
+    // The date parts are flat and borderless on one white box.
+    QLabel* date_box = Caption(this, "Label9", No_Index, "", {3495, Y, 1500, H});
+    date_box->setAutoFillBackground(true);
+    date_box->setFrameShape(QFrame::Box);
+    pf::set_background(date_box, White);
+    const int date_left[3] = {3540, 4095, 4650};
+    for (int i = 0; i < 3; ++i) {
+        In_Numeric* part = Numeric(this, "In_HTDATE", i, {date_left[i], Y + 30, 330, H - 60}, 2);
+        part->Set_Appearance(0);
+        part->Set_BorderStyle(0);
+        In_HTDATE[static_cast<std::size_t>(i)] = part;
     }
-    VScroll = new QScrollBar(Qt::Vertical, P_Meisai);
-    pf::name_control(VScroll, "VScroll");
-    pf::set_geometry_twips(VScroll, 11750, 360, 300, 360 * Rows - 30);
-    VScroll->setRange(0, 0);
-    VScroll->setPageStep(Rows);
-    VScroll->setFocusPolicy(Qt::ClickFocus);
-    Sclr = Small_Button(P_Meisai, "Sclr", No_Index, "全消去", "明細を全て消去します", {12150, 360, 900, H});
-    Sins = Small_Button(P_Meisai, "Sins", No_Index, "行追加", "明細を５行追加します", {12150, 720, 900, H});
-    const char* totals[] = {"合　計", "消費税", "総　額"};
-    for (int i = 0; i < 3; ++i) Caption(P_Meisai, "Label6", i, totals[i], {450 + i * 3300, 2160, 900, H});
-    In_SHOKEI = Numeric(P_Meisai, "In_SHOKEI", No_Index, {1400, 2160, 1800, H}, 14);
-    In_TAX = Numeric(P_Meisai, "In_TAX", No_Index, {4700, 2160, 1800, H}, 14);
-    In_TOTAL = Numeric(P_Meisai, "In_TOTAL", No_Index, {8000, 2160, 1800, H}, 14);
-}
+    Caption(this, "Label10", 0, "/", {3915, Y + 30, 165, H - 60})->setAlignment(Qt::AlignCenter);
+    Caption(this, "Label10", 1, "/", {4470, Y + 30, 165, H - 60})->setAlignment(Qt::AlignCenter);
 
-void B_Slip_Ment::build_relay_frame() {
-    J_Meisai = frame(this, "J_Meisai", {30, 5650, 13200, 2500});
-    J_Meisai->hide();
-    Caption(J_Meisai, "Label7", 0, "税込金額", {60, 60, 1000, H});
-    In_JTANKA = Numeric(J_Meisai, "In_JTANKA", No_Index, {1090, 60, 1500, H}, 13);
-    Caption(J_Meisai, "Label7", 1, "数　　量", {2700, 60, 900, H});
-    In_JSU = Numeric(J_Meisai, "In_JSU", No_Index, {3630, 60, 1455, H}, 6);
-    In_JTANI = Numeric(J_Meisai, "In_JTANI", No_Index, {5100, 60, 0, H}, 3);
-    L_JTANI = Name_Box(J_Meisai, "L_JTANI", No_Index, {5100, 60, 1200, H});
-    Caption(J_Meisai, "Label7", 2, "手 数 料", {60, 420, 1000, H});
-    In_JTESU = Numeric(J_Meisai, "In_JTESU", No_Index, {1090, 420, 1500, H}, 13);
-    Caption(J_Meisai, "Label7", 3, "諸 経 費", {2700, 420, 900, H});
-    In_JSHOKEIHI = Numeric(J_Meisai, "In_JSHOKEIHI", No_Index, {3630, 420, 1500, H}, 13);
-    Caption(J_Meisai, "Label7", 4, "(内消費税)", {60, 780, 1000, H});
-    In_JTAX = Numeric(J_Meisai, "In_JTAX", No_Index, {1090, 780, 1500, H}, 13);
-    Caption(J_Meisai, "Label7", 5, "総　　額", {2700, 780, 900, H});
-    In_JTOTAL = Numeric(J_Meisai, "In_JTOTAL", No_Index, {3630, 780, 1500, H}, 13);
+    Caption(this, "Label1", 2, "配達時間", {5220, Y, 870, H});
+    In_HTTIME = Text(this, "In_HTTIME", No_Index, {6120, Y, 2400, H}, 13, Ime::Hiragana);
 
-    Caption(J_Meisai, "Label7", 6, "配 達 店", {6500, 60, 900, H});
-    In_Youcd = Text(J_Meisai, "In_Youcd", No_Index, {7430, 60, 1200, H}, 8, Ime::Disabled);
-    Jsrc = Small_Button(J_Meisai, "Jsrc", No_Index, "検索", "配達店を検索します", {8680, 60, 600, H});
-    o_Younm = Name_Box(J_Meisai, "o_Younm", No_Index, {9330, 60, 3700, H});
-    Caption(J_Meisai, "Label7", 7, "住所", {6500, 420, 900, H});
-    o_Youaddr = Name_Box(J_Meisai, "o_Youaddr", No_Index, {7430, 420, 5600, H});
-    Caption(J_Meisai, "Label7", 8, "TEL", {6500, 780, 900, H});
-    o_Youtel = Name_Box(J_Meisai, "o_Youtel", No_Index, {7430, 780, 2000, H});
-    Caption(J_Meisai, "Label7", 9, "FAX", {9500, 780, 600, H});
-    o_Youfax = Name_Box(J_Meisai, "o_Youfax", No_Index, {10130, 780, 2000, H});
-    Caption(J_Meisai, "Label7", 10, "備　　考", {60, 1140, 1000, H});
-    In_JBiko = Multi(J_Meisai, "In_JBiko", {1090, 1140, 5300, 600}, 100, Ime::On);
-    Caption(J_Meisai, "Label7", 11, "統合基幹伝票番号", {6500, 1140, 1700, H});
-    In_Cdno = Text(J_Meisai, "In_Cdno", No_Index, {8230, 1140, 2200, H}, 20, Ime::Disabled);
-    Caption(J_Meisai, "Label7", 12, "開示ｷｰ", {6500, 1500, 1700, H});
-    In_Kaiji = Text(J_Meisai, "In_Kaiji", No_Index, {8230, 1500, 2200, H}, 20, Ime::Disabled);
-    In_SSchk = new QCheckBox(J_Meisai);
+    L_UCHINO = Caption(this, "L_UCHINO", No_Index, "親伝票番号", {8730, Y, 1080, H});
+    In_UCHINO = Numeric(this, "In_UCHINO", No_Index, {9840, Y, 1440, H}, 10);
+
+    constexpr int Y2 = 495;
+    Caption(this, "Label1", 3, "登　録　日", {60, Y2, 1020, H});
+    L_JCDATE = value_box(this, "L_JCDATE", {1110, Y2, 1050, H});
+    Caption(this, "Label1", 4, "更　新　日", {2610, Y2, 1020, H});
+    L_KSDATE = value_box(this, "L_KSDATE", {3645, Y2, 1050, H});
+    Caption(this, "Label1", 5, "送　信　日", {5220, Y2, 1020, H});
+    L_SSDATE = value_box(this, "L_SSDATE", {6270, Y2, 1050, H});
+    In_SSchk = new QCheckBox(this);
     pf::name_control(In_SSchk, "In_SSchk");
-    pf::set_geometry_twips(In_SSchk, 6500, 1900, 2500, H);
+    pf::set_geometry_twips(In_SSchk, 7470, Y2, 2400, H);
+    In_SSchk->setFont(pf::screen_font(QStringLiteral("ＭＳ ゴシック"), 9.75));
+    In_SSchk->setFocusPolicy(Qt::ClickFocus);
     In_SSchk->hide();
 }
 
+void B_Slip_Ment::build_destination_block() {
+    Block_Box(this, "Shape1", 0, {60, 630 + Dy, 5985, 3540}, Todoke_Box_Back, Todoke_Box_Border);
+    Block_Heading(this, 0, "お届け先", {60, 630 + Dy, 5985, 300}, Todoke_Box_Heading);
+    Tclr = Small_Button(this, "Tclr", No_Index, "クリア", "届け先内容を初期化します", {5340, 660 + Dy, 660, 240});
+
+    constexpr int Cap = 150;
+    constexpr int Field = 1080;
+    Caption(this, "Label2", 0, "コ ー ド", {Cap, 975 + Dy, 900, H});
+    In_TDCD = Numeric(this, "In_TDCD", No_Index, {Field, 975 + Dy, 1020, H}, 6);
+    Tsrc = Small_Button(this, "Tsrc", No_Index, "検索", "届け先を検索します", {2130, 975 + Dy, 600, H});
+
+    Caption(this, "Label2", 1, "T E L", {Cap, 1335 + Dy, 900, H});
+    Telephone_Row(this, 1335 + Dy, Field, {&In_TDTEL1, &In_TDTEL2, &In_TDTEL3},
+                  {{{"Label8", No_Index}, {"Label7", No_Index}}}, {"In_TDTEL1", "In_TDTEL2", "In_TDTEL3"});
+
+    L_Tdzip = Caption(this, "L_Tdzip", No_Index, "〒", {Cap, 1695 + Dy, 900, H});
+    In_TDZIP = Text(this, "In_TDZIP", No_Index, {Field, 1695 + Dy, 1200, H}, 8, Ime::Disabled);
+    TZsrc = Small_Button(this, "TZsrc", No_Index, "〒検索", "住所を検索します", {2310, 1695 + Dy, 750, H});
+
+    L_Tdaddr = Caption(this, "L_Tdaddr", No_Index, "住    所", {Cap, 2055 + Dy, 900, H});
+    In_TDADDR = Multi(this, "In_TDADDR", {Field, 2055 + Dy, 4875, 600}, 120, Ime::Hiragana);
+    Caption(this, "Label2", 2, "氏　　名", {Cap, 2700 + Dy, 900, H}, true);
+    In_TDNAME = Multi(this, "In_TDNAME", {Field, 2700 + Dy, 4875, 600}, 120, Ime::Hiragana);
+    Caption(this, "Label2", 3, "備　　考", {Cap, 3345 + Dy, 900, H});
+    In_TDBIKO = Multi(this, "In_TDBIKO", {Field, 3345 + Dy, 4875, 780}, 120, Ime::Hiragana);
+}
+
+void B_Slip_Ment::build_orderer_block() {
+    Block_Box(this, "Shape1", 1, {6120, 630 + Dy, 5985, 3540}, Tokuisaki_Box_Back, Tokuisaki_Box_Border);
+    Block_Heading(this, 1, "ご注文主", {6120, 630 + Dy, 5985, 300}, Tokuisaki_Box_Heading);
+    Crireki =
+        Small_Button(this, "Crireki", No_Index, "履歴", "得意先の取引履歴を表示します", {10740, 660 + Dy, 660, 240});
+    Cclr = Small_Button(this, "Cclr", No_Index, "クリア", "注文主内容を初期化します", {11430, 660 + Dy, 630, 240});
+
+    constexpr int Cap = 6210;
+    constexpr int Field = 7140;
+    Caption(this, "Label3", 0, "コ ー ド", {Cap, 975 + Dy, 900, H});
+    In_CNCD = Numeric(this, "In_CNCD", No_Index, {Field, 975 + Dy, 1020, H}, 6);
+    Csrc = Small_Button(this, "Csrc", No_Index, "検索", "注文主を検索します", {8190, 975 + Dy, 600, H});
+
+    Caption(this, "Label3", 1, "T E L", {Cap, 1335 + Dy, 900, H});
+    Telephone_Row(this, 1335 + Dy, Field, {&In_CNTEL1, &In_CNTEL2, &In_CNTEL3}, {{{"Label6", 0}, {"Label6", 1}}},
+                  {"In_CNTEL1", "In_CNTEL2", "In_CNTEL3"});
+
+    Caption(this, "Label3", 2, "〒", {Cap, 1695 + Dy, 900, H});
+    In_CNZIP = Text(this, "In_CNZIP", No_Index, {Field, 1695 + Dy, 1200, H}, 8, Ime::Disabled);
+    CZsrc = Small_Button(this, "CZsrc", No_Index, "〒検索", "住所を検索します", {8370, 1695 + Dy, 750, H});
+
+    Caption(this, "Label3", 3, "住    所", {Cap, 2055 + Dy, 900, H});
+    In_CNADDR = Multi(this, "In_CNADDR", {Field, 2055 + Dy, 4875, 600}, 120, Ime::Hiragana);
+    Caption(this, "Label3", 4, "氏　　名", {Cap, 2700 + Dy, 900, H}, true);
+    In_CNNAME = Multi(this, "In_CNNAME", {Field, 2700 + Dy, 4875, 600}, 120, Ime::Hiragana);
+
+    // The customer's terms, two to a row.
+    constexpr int Row1 = 3345 + Dy;
+    constexpr int Row2 = 3750 + Dy;
+    constexpr int Cap2 = 9060;
+    constexpr int Field2 = 9990;
+    Caption(this, "Label3", 5, "回収方法", {Cap, Row1, 900, H}, true);
+    In_KSHOHO = Numeric(this, "In_KSHOHO", No_Index, {Field, Row1, 345, H}, 1);
+    L_KSHOHO = Name_Box(this, "L_KSHOHO", No_Index, {7515, Row1, 1395, H});
+
+    C_SKHOHO = Caption(this, "C_SKHOHO", No_Index, "請求方法", {Cap2, Row1, 900, H}, true);
+    In_SKHOHO = Numeric(this, "In_SKHOHO", No_Index, {Field2, Row1, 420, H}, 2);
+    L_SKHOHO = Name_Box(this, "L_SKHOHO", No_Index, {10440, Row1, 1560, H});
+
+    // The tax method is read by the amounts, never shown.
+    C_KZHOHO = Caption(this, "C_KZHOHO", No_Index, "課税方法", {Cap, Row2, 900, H}, true);
+    In_KZHOHO = Numeric(this, "In_KZHOHO", No_Index, {Field, Row2, 420, H}, 2);
+    L_KZHOHO = Name_Box(this, "L_KZHOHO", No_Index, {7590, Row2, 1320, H});
+    for (QWidget* w : std::initializer_list<QWidget*>{C_KZHOHO, In_KZHOHO, L_KZHOHO}) w->hide();
+
+    C_SIME = Caption(this, "C_SIME", No_Index, "締　　日", {Cap2, Row2, 900, H}, true);
+    In_SIME = Numeric(this, "In_SIME", No_Index, {Field2, Row2, 420, H}, 2);
+    L_SIME = Name_Box(this, "L_SIME", No_Index, {10440, Row2, 1560, H});
+}
+
+void B_Slip_Ment::build_goods_header() {
+    constexpr int H2 = 330;
+    constexpr int Y = 4350 + Dy;
+    Caption(this, "Label4", 0, "品　　種", {60, Y, 900, H2}, true);
+    In_HINSHU = Numeric(this, "In_HINSHU", No_Index, {990, Y, 450, H2}, 3);
+    L_HINSHU = Name_Box(this, "L_HINSHU", No_Index, {1470, Y, 1530, H2});
+    Caption(this, "Label4", 1, "用　　途", {3090, Y, 900, H2}, true);
+    In_YOTO = Numeric(this, "In_YOTO", No_Index, {4020, Y, 450, H2}, 3);
+    L_YOTO = Name_Box(this, "L_YOTO", No_Index, {4500, Y, 1545, H2});
+
+    Caption(this, "Label4", 2, "品　　名", {60, Y + 420, 900, H2}, true);
+    In_HINMEI = Text(this, "In_HINMEI", No_Index, {990, Y + 420, 5055, H2}, 50, Ime::On);
+    Caption(this, "Label4", 3, "オーダNo", {60, Y + 840, 900, H2});
+    In_ONO = Text(this, "In_ONO", No_Index, {990, Y + 840, 1800, H2}, 10, Ime::Disabled);
+
+    Caption(this, "Label4", 4, "ﾒｯｾｰｼﾞ", {6120, Y, 900, H2});
+    In_FDBUN = Multi(this, "In_FDBUN", {7050, Y, 5055, 795}, 255, Ime::Hiragana);
+    // A smaller face, so that about four lines of a card message show.
+    In_FDBUN->Set_Font(pf::screen_font(QStringLiteral("ＭＳ 明朝"), 9));
+    L_BIKO = Caption(this, "L_BIKO", No_Index, "備　　考", {6120, Y + 840, 900, H2});
+    In_Biko = Multi(this, "In_Biko", {7050, Y + 840, 5055, H}, 150, Ime::Hiragana);
+
+    // The special notes, under the detail frames.
+    Caption(this, "Label4", 5, "特記事項", {60, 8835, 900, 720});
+    for (int i = 0; i < 3; ++i) {
+        InText* note = Text(this, "In_TOKI", i, {990, 8835 + 240 * i, 11115, 240}, 100, Ime::Hiragana);
+        note->Set_Font(pf::screen_font(QStringLiteral("ＭＳ 明朝"), 9));
+        In_TOKI[static_cast<std::size_t>(i)] = note;
+    }
+}
+
+void B_Slip_Ment::build_goods_frame() {
+    using namespace ment_row;
+    P_Meisai = detail_frame(this, "P_Meisai", {30, 6360, 12120, 2420});
+    P_Meisai->hide();
+
+    column_heading(P_Meisai, 1, "ｺｰﾄﾞ", Code_Left, Code_Width);
+    column_heading(P_Meisai, 2, "品　　名", Name_Left, Name_Width);
+    column_heading(P_Meisai, 3, "数量", Quantity_Left, Quantity_Width);
+    column_heading(P_Meisai, 4, "単　　位", Unit_Left, Unit_Label_Width);
+    column_heading(P_Meisai, 5, "単　　価", Price_Left, Price_Width);
+    column_heading(P_Meisai, 6, "金　　額", Amount_Left, Amount_Width);
+    column_heading(P_Meisai, 7, "課税", Tax_Left, Tax_Label_Width);
+    Sclr = Small_Button(P_Meisai, "Sclr", No_Index, "全消去", "商品明細内容を初期化します", {60, 45, 660, 270});
+
+    for (int j = 0; j < Rows; ++j) {
+        const auto r = static_cast<std::size_t>(j);
+        const int y = Top(j);
+        Sclr_S[r] = Small_Button(P_Meisai, "Sclr_S", j, "×", "この行の商品明細内容を削除します",
+                                 {Delete_Left, y, Delete_Width, Height});
+        QLabel* seq = Caption(P_Meisai, "L_Seq", j, std::to_string(j + 1), {Seq_Left, y, Seq_Width, Height});
+        seq->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        L_Seq[r] = seq;
+        In_SHCD[r] = Numeric(P_Meisai, "In_SHCD", j, {Code_Left, y, Code_Width, Height}, 5);
+        In_SHNAME[r] = Text(P_Meisai, "In_SHNAME", j, {Name_Left, y, Name_Width, Height}, 40, Ime::Hiragana);
+        In_SU[r] = Numeric(P_Meisai, "In_SU", j, {Quantity_Left, y, Quantity_Width, Height}, 4);
+        // The unit and tax-class codes open over the left edge of their
+        // names while they have the focus.
+        L_TANI[r] = Name_Box(P_Meisai, "L_TANI", j, {Unit_Left, y, Unit_Label_Width, Height});
+        In_TANI[r] = Numeric(P_Meisai, "In_TANI", j, {Unit_Left, y, 0, Height}, 3);
+        In_TANKA[r] = Numeric(P_Meisai, "In_TANKA", j, {Price_Left, y, Price_Width, Height}, 11);
+        In_KIN[r] = Numeric(P_Meisai, "In_KIN", j, {Amount_Left, y, Amount_Width, Height}, 11);
+        Make_Display_Only(In_KIN[r]);
+        L_KZKBN[r] = Name_Box(P_Meisai, "L_KZKBN", j, {Tax_Left, y, Tax_Label_Width, Height});
+        In_KZKBN[r] = Numeric(P_Meisai, "In_KZKBN", j, {Tax_Left, y, 0, Height}, 1);
+    }
+
+    VScroll = new QScrollBar(Qt::Vertical, P_Meisai);
+    pf::name_control(VScroll, "VScroll");
+    pf::set_geometry_twips(VScroll, Scroll_Left, Top(0), Scroll_Width, Top(Rows) - Top(0) - Row_Step + Height);
+    VScroll->setRange(0, 0);
+    VScroll->setSingleStep(1);
+    VScroll->setPageStep(Rows);
+    // Clicked, it takes the focus like a button, so the field being left
+    // finishes before the rows change under it.
+    VScroll->setFocusPolicy(Qt::ClickFocus);
+
+    Sins = Small_Button(P_Meisai, "Sins", No_Index, "追加", "明細行を５行追加します", {60, Totals_Top, 660, 300});
+    Caption(P_Meisai, "Label5", 8, "合　計", {5580, Totals_Top, 690, 330});
+    In_SHOKEI = Numeric(P_Meisai, "In_SHOKEI", No_Index, {6285, Totals_Top, 1365, 330}, 11);
+    Make_Display_Only(In_SHOKEI);
+    Caption(P_Meisai, "Label5", 9, "消費税", {7680, Totals_Top, 690, 330});
+    In_TAX = Numeric(P_Meisai, "In_TAX", No_Index, {8385, Totals_Top, 1365, 330}, 11);
+    Make_Display_Only(In_TAX);
+    Caption(P_Meisai, "Label5", 10, "総　額", {9780, Totals_Top, 690, 330});
+    In_TOTAL = Numeric(P_Meisai, "In_TOTAL", No_Index, {10485, Totals_Top, 1305, 330}, 11);
+}
+
+void B_Slip_Ment::build_relay_frame() {
+    using namespace ment_row;
+    J_Meisai = detail_frame(this, "J_Meisai", {30, 6360, 12120, 2420});
+    J_Meisai->hide();
+
+    constexpr int Cap = 120;
+    constexpr int Field = Relay_Quantity_Left;
+    Caption(J_Meisai, "Label7", 0, "数　　量", {Cap, 120, 1035, H}, true);
+    In_JSU = Numeric(J_Meisai, "In_JSU", No_Index, {Field, 120, Relay_Quantity_Width, H}, 3);
+    In_JTANI = Numeric(J_Meisai, "In_JTANI", No_Index, {Relay_Unit_Left, 120, 0, H}, 3);
+    L_JTANI = Name_Box(J_Meisai, "L_JTANI", No_Index, {Relay_Unit_Left + 30, 120, 900, H});
+    Caption(J_Meisai, "Label7", 1, "税込金額", {Cap, 480, 1035, H}, true);
+    In_JTANKA = Numeric(J_Meisai, "In_JTANKA", No_Index, {Field, 480, 1545, H}, 11);
+    Caption(J_Meisai, "Label7", 2, "手 数 料", {Cap, 840, 1035, H});
+    In_JTESU = Numeric(J_Meisai, "In_JTESU", No_Index, {Field, 840, 1545, H}, 11);
+    Caption(J_Meisai, "Label7", 3, "諸 経 費", {Cap, 1200, 1035, H});
+    In_JSHOKEIHI = Numeric(J_Meisai, "In_JSHOKEIHI", No_Index, {Field, 1200, 1545, H}, 11);
+    Caption(J_Meisai, "Label7", 4, "総　　額", {Cap, 1560, 1035, H});
+    In_JTOTAL = Numeric(J_Meisai, "In_JTOTAL", No_Index, {Field, 1560, 1545, H}, 11);
+    Caption(J_Meisai, "Label7", 5, "(内消費税)", {2820, 1560, 1050, H});
+    In_JTAX = Numeric(J_Meisai, "In_JTAX", No_Index, {3900, 1560, 1545, H}, 11);
+    Make_Display_Only(In_JTAX);
+    Caption(J_Meisai, "Label7", 6, "備　　考", {Cap, 1965, 1035, H});
+    In_JBiko = Multi(J_Meisai, "In_JBiko", {Field, 1965, 4260, 375}, 150, Ime::Hiragana);
+
+    constexpr int Shop_Cap = 6000;
+    constexpr int Shop_Field = 6930;
+    Caption(J_Meisai, "Label7", 7, "配 達 店", {Shop_Cap, 120, 900, H});
+    In_Youcd = Text(J_Meisai, "In_Youcd", No_Index, {Shop_Field, 120, 1200, H}, 8, Ime::Disabled);
+    Jsrc = Small_Button(J_Meisai, "Jsrc", No_Index, "検索", "配達店を検索します", {8160, 120, 600, H});
+    o_Younm = Name_Box(J_Meisai, "o_Younm", No_Index, {8790, 120, 3195, H});
+    Caption(J_Meisai, "Label7", 8, "住所", {Shop_Cap, 480, 900, H});
+    o_Youaddr = Name_Box(J_Meisai, "o_Youaddr", No_Index, {Shop_Field, 480, 5055, 675});
+    o_Youaddr->setWordWrap(true);
+    o_Youaddr->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Caption(J_Meisai, "Label7", 9, "TEL", {Shop_Cap, 1200, 900, H});
+    o_Youtel = Name_Box(J_Meisai, "o_Youtel", No_Index, {Shop_Field, 1200, 1995, H});
+    Caption(J_Meisai, "Label7", 10, "FAX", {9000, 1200, 600, H});
+    o_Youfax = Name_Box(J_Meisai, "o_Youfax", No_Index, {9630, 1200, 2355, H});
+    Caption(J_Meisai, "Label7", 11, "統合基幹伝票番号", {Shop_Cap, 1560, 1650, H});
+    In_Cdno = Text(J_Meisai, "In_Cdno", No_Index, {7680, 1560, 2100, H}, 20, Ime::Disabled);
+    Caption(J_Meisai, "Label7", 12, "開示ｷｰ", {Shop_Cap, 1965, 1650, H});
+    In_Kaiji = Text(J_Meisai, "In_Kaiji", No_Index, {7680, 1965, 2100, H}, 20, Ime::Disabled);
+}
+
 void B_Slip_Ment::build_button_bar() {
-    Frame1 = frame(this, "Frame1", {0, 9900, 15175, 495});
+    Frame1 = new QFrame(this);
+    pf::name_control(Frame1, "Frame1");
+    pf::set_geometry_twips(Frame1, 0, 9930, Width_Twips, 495);
+    Frame1->setAutoFillBackground(true);
+    pf::set_background(Frame1, Bar_Black);
+
     struct Bar_Button {
         pf::PictureButton** button;
         const char* name;
         const char* caption;
+        const char* tooltip;
     };
     const Bar_Button buttons[] = {
-        {&B1, "B1", "更新"}, {&B2, "B2", "削除"}, {&B3, "B3", "納品書"}, {&B4, "B4", "発注書"}, {&B5, "B5", "照会"}};
+        {&B1, "B1", "更新", "売上を更新します"},           {&B2, "B2", "削除", "売上を削除します"},
+        {&B3, "B3", "納品書", "納品書を印刷します"},       {&B4, "B4", "発注書", "JFTD発注書を印刷します"},
+        {&B5, "B5", "照会", "JFTDの受注照会を表示します"},
+    };
+    const QFont face = pf::screen_font(QStringLiteral("ＭＳ ゴシック"), 9.75, true);
     int x = 30;
     for (const Bar_Button& b : buttons) {
         auto* button = new pf::PictureButton(qtext(b.caption), Frame1);
         pf::name_control(button, b.name);
         pf::set_geometry_twips(button, x, 60, 1365, 360);
+        button->setToolTip(qtext(b.tooltip));
+        button->setCursor(Qt::PointingHandCursor);
         button->setFocusPolicy(Qt::ClickFocus);
+        button->setFont(face);
         *b.button = button;
         x += 1365;
     }
-    EXIT = Small_Button(Frame1, "EXIT", No_Index, "閉じる", "画面を閉じます", {13700, 60, 1365, 360});
+    EXIT = new pf::PictureButton(QStringLiteral("閉じる"), Frame1);
+    pf::name_control(EXIT, "EXIT");
+    pf::set_geometry_twips(EXIT, 13740, 60, 1365, 360);
+    EXIT->setToolTip(QStringLiteral("画面を閉じます"));
+    EXIT->setCursor(Qt::PointingHandCursor);
+    EXIT->setFocusPolicy(Qt::ClickFocus);
+    EXIT->setFont(face);
+}
+
+void B_Slip_Ment::build_side_panel() {
+    QLabel* panel = Caption(this, "Label12", No_Index, "", {12150, 0, 3025, 9930});
+    panel->setAutoFillBackground(true);
+    pf::set_background(panel, Side_Panel_Grey);
+
+    Code_List_Style style;
+    style.first_row_when_unlisted = true;
+    code_list_ = std::make_unique<Code_List>(this, style);
+    vaSpread1 = code_list_->Grid();
+    pf::set_geometry_twips(vaSpread1, 12180, 60, 2965, 9810);
+    vaSpread1->Set_Columns({{"ｺｰﾄﾞ", "CD", 5, pf::GridCellKind::Number}, {"名称", "NM", 10}});
+    vaSpread1->horizontalHeader()->setStretchLastSection(true);
+    QPalette palette = vaSpread1->palette();
+    palette.setColor(QPalette::Base, pf::to_qcolor(White));
+    palette.setColor(QPalette::Text, pf::to_qcolor(pf::kSystemButtonText));
+    vaSpread1->setPalette(palette);
+}
+
+void B_Slip_Ment::set_enter_order() {
+    std::vector<QWidget*> order = {
+        In_HTDATE[0], In_HTDATE[1], In_HTDATE[2], In_HTTIME, In_UCHINO,                                   //
+        In_TDCD,      In_TDTEL1,    In_TDTEL2,    In_TDTEL3, In_TDZIP,  In_TDADDR, In_TDNAME, In_TDBIKO,  //
+        In_CNCD,      In_CNTEL1,    In_CNTEL2,    In_CNTEL3, In_CNZIP,  In_CNADDR, In_CNNAME,             //
+        In_KSHOHO,    In_SKHOHO,    In_KZHOHO,    In_SIME,                                                //
+        In_HINSHU,    In_YOTO,      In_HINMEI,    In_ONO,    In_FDBUN,  In_Biko,                          //
+    };
+    for (std::size_t j = 0; j < Rows; ++j)
+        order.insert(order.end(), {In_SHCD[j], In_SHNAME[j], In_SU[j], In_TANI[j], In_TANKA[j], In_KZKBN[j]});
+    order.insert(order.end(), {In_TOTAL, In_JSU, In_JTANI, In_JTANKA, In_JTESU, In_JSHOKEIHI, In_JTOTAL, In_JBiko,
+                               In_Youcd, In_Cdno, In_Kaiji, In_TOKI[0], In_TOKI[1], In_TOKI[2]});
+    for (std::size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
 }  // namespace orvane

@@ -5,11 +5,18 @@
 #include <string>
 
 #include "app/core/database_paths.h"
+#include "app/core/menu_entries.h"
 #include "app/core/messages_after_transaction.h"
 #include "app/core/screen_routines.h"
 #include "app/core/slip_records.h"
 #include "app/relay/relay_slip_view.h"
+#include "app/slip_edit/b_copy_list.h"
+#include "app/slip_edit/b_slip_brows_jftd.h"
+#include "app/slip_edit/b_slip_brows_jiten.h"
+#include "app/slip_edit/b_slip_list.h"
 #include "app/slip_edit/b_slip_ment.h"
+#include "app/slip_edit/slip_update.h"
+#include "app/slip_entry/slip_services.h"
 #include "platform/db/database.h"
 #include "platform/forms/screen.h"
 #include "platform/log/log.h"
@@ -60,10 +67,16 @@ void Slip_Brows_Open(std::int64_t n) {
     // The view is always built anew.
     Unload_If_Loaded("B_Slip_Brows_Jiten");
     Unload_If_Loaded("B_Slip_Brows_JFTD");
-    if (brows_view())
-        brows_view()(Slip_Brows_Rec.URKBN != 0);
-    else
-        platform::log::write("slip_edit", "Slip_Brows_Open: no slip view to show slip " + std::to_string(n));
+    const bool relay = Slip_Brows_Rec.URKBN != 0;
+    if (brows_view()) {
+        brows_view()(relay);
+        return;
+    }
+    pf::Screen* view = relay ? static_cast<pf::Screen*>(new B_Slip_Brows_JFTD) : new B_Slip_Brows_Jiten;
+    Slip_List_Front_When_Closed(view);
+    view->load();
+    view->show_modeless();
+    view->activate();
 }
 
 void Slip_Ment_Open(std::int64_t n) {
@@ -88,6 +101,11 @@ void Set_Slip_Brows_View(std::function<void(bool relay)> show) { brows_view() = 
 
 void Slip_Edit_Install() {
     Set_Relay_Slip_View([](std::int64_t dno) { Slip_Brows_Open(dno); });
+    Set_Menu_Opener(Menu_Slip_List, B_Slip_List_Show);
+    Installed_Slip_Services().B_Copy_List = B_Copy_List::Show;
+    Set_Slip_List_Refresh([] {
+        if (B_Slip_List* list = B_Slip_List::Loaded()) list->Refresh_In_Place();
+    });
 }
 
 }  // namespace orvane

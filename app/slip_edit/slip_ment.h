@@ -9,6 +9,9 @@
 
 namespace orvane {
 
+// The menu bar's entry of the slip list.
+inline constexpr int Menu_Slip_List = 2;
+
 // Shows slip n read-only: Slip_Brows_Rec is filled from DATA.mdb, else from
 // OldDATA.mdb (Archived 1), and the relay view (a relay slip) or the
 // own-shop view is shown anew. A relay slip may be sent from its view only
@@ -25,14 +28,13 @@ void Slip_Brows_Open(std::int64_t n);
 // nothing. A database that cannot be read is told in a message box.
 void Slip_Ment_Open(std::int64_t n);
 
-// The read-only views' show (installed by the slip views; until then
-// Slip_Brows_Open fills Slip_Brows_Rec and writes to the log that no view
-// could be shown). `relay` chooses B_Slip_Brows_JFTD over
-// B_Slip_Brows_Jiten.
+// Another show of the read-only views in place of B_Slip_Brows_JFTD (a relay
+// slip) and B_Slip_Brows_Jiten; empty: those two again.
 void Set_Slip_Brows_View(std::function<void(bool relay)> show);
 
-// Hooks the slip correction into the program: the relay screens' slip
-// views open through Slip_Brows_Open.
+// Hooks the slip correction into the program: the menu's slip list (entry
+// 2), refreshed after a correction or a delete; the slip entry's copy
+// picker; the relay screens' slip views open through Slip_Brows_Open.
 void Slip_Edit_Install();
 
 }  // namespace orvane

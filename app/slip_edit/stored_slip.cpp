@@ -45,21 +45,38 @@ const Value& Stored_Slip::operator[](std::string_view column) const {
     return it == header.end() ? none : it->second;
 }
 
-std::optional<Stored_Slip> Stored_Slip_Read(db::Database& data, std::int64_t dno) {
+namespace {
+
+std::optional<Stored_Slip> read(db::Database& file, std::int64_t dno, const char* header_sql, const char* lines_sql) {
     std::optional<Stored_Slip> slip;
-    for (const db::Row& row : data.query(kHeaderSql, {dno})) {
+    for (const db::Row& row : file.query(header_sql, {dno})) {
         slip.emplace();
         // The first of two columns of one name is the slip's own.
         for (int i = 0; i < row.column_count(); ++i)
             slip->header.emplace(upper(row.column_name(i)), From_Db(row.value(i)));
     }
     if (!slip) return slip;
-    for (const db::Row& row : data.query(kLinesSql, {dno})) {
-        const auto v = [&row](const char* column) { return From_Db(row.value(column)); };
+    for (const db::Row& row : file.query(lines_sql, {dno})) {
+        const auto v = [&row](const char* column) {
+            for (int i = 0; i < row.column_count(); ++i)
+                if (upper(row.column_name(i)) == column) return From_Db(row.value(i));
+            return Value(Null{});
+        };
         slip->lines.push_back({v("EDA"), v("SHCD"), v("SHNAME"), v("SU"), v("TANI"), v("TANINM"), v("TANKA"), v("KIN"),
                                v("KZKBN"), v("KZKBNNM")});
     }
     return slip;
+}
+
+}  // namespace
+
+std::optional<Stored_Slip> Stored_Slip_Read(db::Database& data, std::int64_t dno) {
+    return read(data, dno, kHeaderSql, kLinesSql);
+}
+
+std::optional<Stored_Slip> Stored_Slip_Read_Plain(db::Database& file, std::int64_t dno) {
+    return read(file, dno, "SELECT * FROM T_URIAGE WHERE DNO = ?",
+                "SELECT * FROM T_URIAGES WHERE DNO = ? ORDER BY EDA");
 }
 
 }  // namespace orvane

@@ -40,4 +40,8 @@ struct Stored_Slip {
 // failures raise platform::db::DbError.
 std::optional<Stored_Slip> Stored_Slip_Read(platform::db::Database& data, std::int64_t dno);
 
+// The same without any name: the slip's own columns and lines only, from a
+// file that may hold no masters (the archive).
+std::optional<Stored_Slip> Stored_Slip_Read_Plain(platform::db::Database& file, std::int64_t dno);
+
 }  // namespace orvane

@@ -26,65 +26,8 @@ namespace {
 
 // Colours of the screen (0x00BBGGRR through rgb()).
 constexpr pf::OleColor White = pf::rgb(255, 255, 255);
-constexpr pf::OleColor Todoke_Back = pf::rgb(204, 255, 204);
-constexpr pf::OleColor Todoke_Border = pf::rgb(0, 100, 0);
-constexpr pf::OleColor Todoke_Heading = pf::rgb(0, 128, 0);
-constexpr pf::OleColor Tokuisaki_Back = pf::rgb(255, 222, 190);
-constexpr pf::OleColor Tokuisaki_Border = pf::rgb(128, 64, 0);
-constexpr pf::OleColor Tokuisaki_Heading = pf::rgb(255, 128, 0);
 constexpr pf::OleColor Side_Panel_Grey = pf::rgb(128, 128, 128);
 constexpr pf::OleColor Bar_Black = pf::rgb(0, 0, 0);
-
-// A coloured box with a border under a block's controls.
-QFrame* block_box(QWidget* parent, std::string_view name, int index, TwipsRect r, pf::OleColor back,
-                  pf::OleColor border) {
-    auto* box = new QFrame(parent);
-    pf::name_control(box, name, index);
-    pf::set_geometry_twips(box, r.left, r.top, r.width, r.height);
-    box->setFrameShape(QFrame::Box);
-    box->setFrameShadow(QFrame::Plain);
-    box->setLineWidth(2);
-    box->setAutoFillBackground(true);
-    pf::set_background(box, back);
-    pf::set_foreground(box, border);
-    return box;
-}
-
-// The heading bar of a block: white text on the block's colour.
-QLabel* heading(QWidget* parent, int index, std::string_view text, TwipsRect r, pf::OleColor back) {
-    QLabel* label = Caption(parent, "Label13", index, text, r);
-    label->setAutoFillBackground(true);
-    pf::set_background(label, back);
-    pf::set_foreground(label, White);
-    label->setFont(pf::screen_font(QStringLiteral("ＭＳ ゴシック"), 11.25, true));
-    label->setIndent(6);
-    return label;
-}
-
-QLabel* dash(QWidget* parent, std::string_view name, int index, TwipsRect r) {
-    QLabel* label = Caption(parent, name, index, "-", r);
-    label->setAlignment(Qt::AlignCenter);
-    return label;
-}
-
-// The three parts of a telephone number joined by "-" labels.
-void telephone_row(QWidget* parent, int top, int left, std::array<In_Numeric**, 3> parts,
-                   std::array<std::pair<std::string_view, int>, 2> dashes, std::array<std::string_view, 3> names) {
-    constexpr int Part_Width = 825;
-    constexpr int Dash_Width = 180;
-    int x = left;
-    for (int i = 0; i < 3; ++i) {
-        In_Numeric* part = Numeric(parent, names[static_cast<std::size_t>(i)], No_Index, {x, top, Part_Width, 315}, 5);
-        part->Set_Alignment(0);  // left-aligned, unlike other numbers
-        *parts[static_cast<std::size_t>(i)] = part;
-        x += Part_Width;
-        if (i < 2) {
-            const auto& [dash_name, dash_index] = dashes[static_cast<std::size_t>(i)];
-            dash(parent, dash_name, dash_index, {x, top, Dash_Width, 315});
-            x += Dash_Width;
-        }
-    }
-}
 
 pf::GridColumn grid_column(const char* header, const char* field, double width, pf::GridCellKind kind) {
     pf::GridColumn column;
@@ -131,8 +74,8 @@ void B_Slip_Main::build_slip_line() {
 }
 
 void B_Slip_Main::build_destination_block() {
-    block_box(this, "Shape1", 0, {60, 630, 5985, 3540}, Todoke_Back, Todoke_Border);
-    heading(this, 0, "お届け先", {60, 630, 5985, 300}, Todoke_Heading);
+    Block_Box(this, "Shape1", 0, {60, 630, 5985, 3540}, Todoke_Box_Back, Todoke_Box_Border);
+    Block_Heading(this, 0, "お届け先", {60, 630, 5985, 300}, Todoke_Box_Heading);
     Tclr = Small_Button(this, "Tclr", No_Index, "クリア", "届け先内容を初期化します", {4680, 660, 630, 240});
     Ccpy = Small_Button(this, "Ccpy", No_Index, "複写→", "届け先の内容をｺﾋﾟｰします", {5340, 660, 660, 240});
 
@@ -143,7 +86,7 @@ void B_Slip_Main::build_destination_block() {
     Tsrc = Small_Button(this, "Tsrc", No_Index, "検索", "届け先を検索します", {2130, 975, 600, 315});
 
     Caption(this, "Label4", 12, "T E L", {Cap, 1335, 900, 315});
-    telephone_row(this, 1335, Field, {&In_TDTEL1, &In_TDTEL2, &In_TDTEL3},
+    Telephone_Row(this, 1335, Field, {&In_TDTEL1, &In_TDTEL2, &In_TDTEL3},
                   {{{"Label8", No_Index}, {"Label7", No_Index}}}, {"In_TDTEL1", "In_TDTEL2", "In_TDTEL3"});
 
     L_Tdzip = Caption(this, "L_Tdzip", No_Index, "〒", {Cap, 1695, 900, 315});
@@ -159,8 +102,8 @@ void B_Slip_Main::build_destination_block() {
 }
 
 void B_Slip_Main::build_orderer_block() {
-    block_box(this, "Shape1", 1, {6120, 630, 5985, 3540}, Tokuisaki_Back, Tokuisaki_Border);
-    heading(this, 1, "ご注文主", {6120, 630, 5985, 300}, Tokuisaki_Heading);
+    Block_Box(this, "Shape1", 1, {6120, 630, 5985, 3540}, Tokuisaki_Box_Back, Tokuisaki_Box_Border);
+    Block_Heading(this, 1, "ご注文主", {6120, 630, 5985, 300}, Tokuisaki_Box_Heading);
     Tcpy = Small_Button(this, "Tcpy", No_Index, "←複写", "注文主の内容をｺﾋﾟｰします", {10740, 660, 660, 240});
     Cclr = Small_Button(this, "Cclr", No_Index, "クリア", "注文主内容を初期化します", {11430, 660, 630, 240});
 
@@ -171,7 +114,7 @@ void B_Slip_Main::build_orderer_block() {
     CNsrc = Small_Button(this, "CNsrc", No_Index, "検索", "注文主を検索します", {8190, 975, 600, 315});
 
     Caption(this, "Label4", 1, "T E L", {Cap, 1335, 900, 315});
-    telephone_row(this, 1335, Field, {&In_CNTEL1, &In_CNTEL2, &In_CNTEL3}, {{{"Label1", 1}, {"Label2", No_Index}}},
+    Telephone_Row(this, 1335, Field, {&In_CNTEL1, &In_CNTEL2, &In_CNTEL3}, {{{"Label1", 1}, {"Label2", No_Index}}},
                   {"In_CNTEL1", "In_CNTEL2", "In_CNTEL3"});
 
     Caption(this, "Label3", 0, "〒", {Cap, 1695, 900, 315});

@@ -146,7 +146,7 @@ void Picker_Window::watch_filter(QWidget* field) {
 void Picker_Window::Show_Rows(const List_Query& query) {
     Hourglass(-1);
     grid_->Set_ReDraw(false);
-    data_->Set_RecordSource(query.sql, query.params);
+    List_Query_Set(*data_, query);
     try {
         data_->Refresh();
     } catch (...) {

@@ -83,4 +83,45 @@ void Make_Display_Only(In_Numeric* field) {
     field->Set_BackColor(Display_Grey);
 }
 
+QFrame* Block_Box(QWidget* parent, std::string_view name, int index, TwipsRect r, pf::OleColor back,
+                  pf::OleColor border) {
+    auto* box = new QFrame(parent);
+    place(box, name, index, r);
+    box->setFrameShape(QFrame::Box);
+    box->setFrameShadow(QFrame::Plain);
+    box->setLineWidth(2);
+    box->setAutoFillBackground(true);
+    pf::set_background(box, back);
+    pf::set_foreground(box, border);
+    return box;
+}
+
+QLabel* Block_Heading(QWidget* parent, int index, std::string_view text, TwipsRect r, pf::OleColor back) {
+    QLabel* label = Caption(parent, "Label13", index, text, r);
+    label->setAutoFillBackground(true);
+    pf::set_background(label, back);
+    pf::set_foreground(label, pf::rgb(255, 255, 255));
+    label->setFont(pf::screen_font(QStringLiteral("ＭＳ ゴシック"), 11.25, true));
+    label->setIndent(6);
+    return label;
+}
+
+void Telephone_Row(QWidget* parent, int top, int left, std::array<In_Numeric**, 3> parts,
+                   std::array<std::pair<std::string_view, int>, 2> dashes, std::array<std::string_view, 3> names) {
+    constexpr int Part_Width = 825;
+    constexpr int Dash_Width = 180;
+    int x = left;
+    for (std::size_t i = 0; i < 3; ++i) {
+        In_Numeric* part = Numeric(parent, names[i], No_Index, {x, top, Part_Width, 315}, 5);
+        part->Set_Alignment(0);  // left-aligned, unlike other numbers
+        *parts[i] = part;
+        x += Part_Width;
+        if (i < 2) {
+            const auto& [dash_name, dash_index] = dashes[i];
+            Caption(parent, dash_name, dash_index, "-", {x, top, Dash_Width, 315})->setAlignment(Qt::AlignCenter);
+            x += Dash_Width;
+        }
+    }
+}
+
 }  // namespace orvane::slip_controls

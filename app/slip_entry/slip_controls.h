@@ -4,10 +4,13 @@
 // call: captions, name labels, the three input controls and the buttons.
 // Input controls start empty.
 
+#include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <array>
 #include <cstdint>
 #include <string_view>
+#include <utility>
 
 #include "app/core/in_numeric.h"
 #include "app/core/in_text.h"
@@ -41,6 +44,24 @@ QPushButton* Small_Button(QWidget* parent, std::string_view name, int index, std
                           std::string_view tooltip, TwipsRect r);
 // A field that only shows a value: disabled and grey.
 void Make_Display_Only(In_Numeric* field);
+
+// The colours of the slip screens' two address blocks (0x00BBGGRR).
+inline constexpr platform::forms::OleColor Todoke_Box_Back = platform::forms::rgb(204, 255, 204);
+inline constexpr platform::forms::OleColor Todoke_Box_Border = platform::forms::rgb(0, 100, 0);
+inline constexpr platform::forms::OleColor Todoke_Box_Heading = platform::forms::rgb(0, 128, 0);
+inline constexpr platform::forms::OleColor Tokuisaki_Box_Back = platform::forms::rgb(255, 222, 190);
+inline constexpr platform::forms::OleColor Tokuisaki_Box_Border = platform::forms::rgb(128, 64, 0);
+inline constexpr platform::forms::OleColor Tokuisaki_Box_Heading = platform::forms::rgb(255, 128, 0);
+
+// A coloured box with a border under a block's controls.
+QFrame* Block_Box(QWidget* parent, std::string_view name, int index, TwipsRect r, platform::forms::OleColor back,
+                  platform::forms::OleColor border);
+// The heading bar of a block: white text on the block's colour.
+QLabel* Block_Heading(QWidget* parent, int index, std::string_view text, TwipsRect r, platform::forms::OleColor back);
+// The three parts of a telephone number from `left` at `top`, joined by
+// "-" labels with the names and indexes given.
+void Telephone_Row(QWidget* parent, int top, int left, std::array<In_Numeric**, 3> parts,
+                   std::array<std::pair<std::string_view, int>, 2> dashes, std::array<std::string_view, 3> names);
 
 QString qtext(std::string_view text);
 

@@ -29,6 +29,13 @@ void GridDataControl::Set_ConnectionString(std::string file) {
 void GridDataControl::Set_RecordSource(std::string sql, std::vector<db::Value> params) {
     sql_ = std::move(sql);
     params_ = std::move(params);
+    count_sql_.clear();
+    count_params_.clear();
+}
+
+void GridDataControl::Set_CountSource(std::string sql, std::vector<db::Value> params) {
+    count_sql_ = std::move(sql);
+    count_params_ = std::move(params);
 }
 
 std::string GridDataControl::wrappable_source() const {
@@ -78,7 +85,8 @@ void GridDataControl::Refresh() {
 
     db::Database& db = database();
     if (sql_.empty()) return;
-    db::Rows rows = db.query("SELECT count(*) FROM (" + wrappable_source() + ")", params_);
+    db::Rows rows = count_sql_.empty() ? db.query("SELECT count(*) FROM (" + wrappable_source() + ")", params_)
+                                       : db.query(count_sql_, count_params_);
     if (rows.next()) {
         const db::Value count = rows.row().value(0);
         if (const auto* n = std::get_if<std::int64_t>(&count)) record_count_ = *n;

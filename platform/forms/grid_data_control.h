@@ -33,10 +33,15 @@ public:
     const std::string& ConnectionString() const { return connection_; }
 
     // The query. Values travel only as parameters of its "?" placeholders.
-    // A trailing ";" is allowed.
+    // A trailing ";" is allowed. A new record source drops the count source.
     void Set_RecordSource(std::string sql, std::vector<db::Value> params = {});
     const std::string& RecordSource() const { return sql_; }
     const std::vector<db::Value>& Parameters() const { return params_; }
+
+    // A statement giving the record count of the record source in one value,
+    // for a source whose own count would be slow (a sorted union of large
+    // tables). Without one, Refresh counts the record source itself.
+    void Set_CountSource(std::string sql, std::vector<db::Value> params = {});
 
     // Runs the record source again and counts its records; the bound grids
     // then show the new result. A database error (DbError: a file that
@@ -68,6 +73,8 @@ private:
     std::string connection_;
     std::string sql_;
     std::vector<db::Value> params_;
+    std::string count_sql_;
+    std::vector<db::Value> count_params_;
     std::unique_ptr<db::Database> db_;
     bool watching_screen_ = false;
     bool screen_unloaded_ = false;

@@ -52,22 +52,24 @@ const Table* const kZipTables[] = {&M_ZIP, &M_JIGYOSHO, &ZIP_VER};
 const Table* const kJftdTables[] = {&M_JFTD_MEIBO, &M_TODOFUKEN, &JFTD_VER};
 
 // Lookups by customer, by one-case group and by delivery date run over the
-// whole slip history at every balance computation and list.
+// whole slip history at every balance computation and list; the slip list
+// shows the newest slips first (SORT1 DESC, DNO) out of the whole history.
 const Index kDataIndexes[] = {
     PTN_INDEX,
     {"T_URIAGE_CNCD", "T_URIAGE", "CNCD"},
     {"T_URIAGE_UCHINO", "T_URIAGE", "UCHINO"},
     {"T_URIAGE_HTDATE", "T_URIAGE", "HTDATE"},
+    T_URIAGE_SORT1,
     {"T_SEIKYU_TSCD", "T_SEIKYU", "TSCD"},
     {"T_NYUKIN_TSCD", "T_NYUKIN", "TSCD"},
     {"T_URIKAKE_TSCD", "T_URIKAKE", "TSCD"},
 };
 
 const Index kOldDataIndexes[] = {
-    {"T_URIAGE_CNCD", "T_URIAGE", "CNCD"},       {"T_URIAGE_UCHINO", "T_URIAGE", "UCHINO"},
-    {"T_URIAGE_HTDATE", "T_URIAGE", "HTDATE"},   {"T_SEIKYU_TSCD", "T_SEIKYU", "TSCD"},
-    {"T_NYUKIN_TSCD", "T_NYUKIN", "TSCD"},       {"T_URIKAKE_TSCD", "T_URIKAKE", "TSCD"},
-    {"T_URIKAKE_GTDATE", "T_URIKAKE", "GTDATE"},
+    {"T_URIAGE_CNCD", "T_URIAGE", "CNCD"},     {"T_URIAGE_UCHINO", "T_URIAGE", "UCHINO"},
+    {"T_URIAGE_HTDATE", "T_URIAGE", "HTDATE"}, T_URIAGE_SORT1,
+    {"T_SEIKYU_TSCD", "T_SEIKYU", "TSCD"},     {"T_NYUKIN_TSCD", "T_NYUKIN", "TSCD"},
+    {"T_URIKAKE_TSCD", "T_URIKAKE", "TSCD"},   {"T_URIKAKE_GTDATE", "T_URIKAKE", "GTDATE"},
 };
 
 // Postal code to address by ZIP; the browser by prefecture in reading

@@ -68,6 +68,9 @@ extern const Table JFTD_VER;  // table "VER" of JFTD.mdb
 
 // The index of the layout-pattern table, created with it.
 extern const Index PTN_INDEX;
+// The slip list's order, newest first, in the live file and the archive,
+// covering the fields the list shows and filters.
+extern const Index T_URIAGE_SORT1;
 
 // What each file holds, in creation order.
 std::span<const Table* const> tables_of(DatabaseFile which);

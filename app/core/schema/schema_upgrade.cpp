@@ -79,6 +79,10 @@ bool has_index(Database& db, std::string_view name) {
     return db.scalar("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?", {std::string(name)}).has_value();
 }
 
+void ensure_slip_list_index(Database& db) {
+    if (!has_index(db, tables::T_URIAGE_SORT1.name)) db.execute(create_index_sql(tables::T_URIAGE_SORT1));
+}
+
 void upgrade_products(Database& db) {
     add_missing_columns(db, tables::M_SHOHIN, {"PRTFLG"});
     db.execute("UPDATE M_SHOHIN SET PRTFLG = 0 WHERE PRTFLG IS NULL");
@@ -111,6 +115,7 @@ void upgrade_data_file(Database& db) {
     ensure_tax_class_rows(db);
     ensure_layout_patterns(db);
     upgrade_slips(db, true);
+    ensure_slip_list_index(db);
     upgrade_products(db);
     ensure_relay_preset_codes(db);
     tx.commit();
@@ -119,6 +124,7 @@ void upgrade_data_file(Database& db) {
 void upgrade_archive_file(Database& db) {
     auto tx = db.begin(TxMode::Immediate);
     upgrade_slips(db, true);
+    ensure_slip_list_index(db);
     tx.commit();
 }
 

@@ -150,4 +150,10 @@ const Table T_NYUKIN_ARCHIVE{"T_NYUKIN", kNyukinArchive};
 const Table T_URIKAKE{"T_URIKAKE", kUrikake};
 const Table T_TEIKI{"T_TEIKI", kTeiki};
 
+// After the list's order, the fields the slip list and the copy picker show
+// and filter: a filter that no index serves (a name anywhere, a month) reads
+// the index alone, in order, and never the wide slip rows.
+const Index T_URIAGE_SORT1{"T_URIAGE_SORT1", "T_URIAGE",
+                           "SORT1 DESC, DNO, URKBN, KSHOHO, CNCD, HTDATE, CNNAME, TDNAME, HINMEI, TOTAL"};
+
 }  // namespace orvane::schema::tables

@@ -11,8 +11,8 @@
 #include "app/core/slip_records.h"
 #include "app/slip_edit/slip_ment.h"
 #include "app/slip_edit/slip_update.h"
-#include "platform/forms/dialog_script.h"
 #include "platform/forms/control_text.h"
+#include "platform/forms/dialog_script.h"
 #include "slip_edit_fixture.h"
 
 namespace {

@@ -337,6 +337,16 @@ TEST_F(GridTest, QueryWithParametersAndAnEmptyResultShowsNoRows) {
     data->Refresh();
     EXPECT_EQ(grid->MaxRows(), 250);
     EXPECT_EQ(grid->GetText(1, 250), "250");
+
+    // A count source of its own is what the control counts by, across
+    // refreshes, until the record source changes.
+    data->Set_CountSource("SELECT count(*) FROM ITEMS WHERE ID <= ?", {std::int64_t{240}});
+    data->Refresh();
+    data->Refresh();
+    EXPECT_EQ(data->RecordCount(), 240);
+    data->Set_RecordSource("SELECT * FROM ITEMS WHERE ID <= ?", {std::int64_t{5}});
+    data->Refresh();
+    EXPECT_EQ(data->RecordCount(), 5);
 }
 
 TEST_F(GridTest, FailingQueryIsReportedAndLeavesAnEmptyGrid) {

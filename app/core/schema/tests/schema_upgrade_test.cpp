@@ -21,6 +21,19 @@ using schema_test::lines;
 using schema_test::sqlite;
 using Lines = std::vector<std::string>;
 
+// The slip table of an older file: the number, the relay parent and the
+// fields every slip has had that the slip list shows and filters.
+#define OLDER_SLIPS                                                                                                 \
+    "CREATE TABLE T_URIAGE (DNO INTEGER PRIMARY KEY, UCHINO INTEGER, URKBN INTEGER, KSHOHO INTEGER, CNCD INTEGER, " \
+    "HTDATE TEXT, CNNAME TEXT, TDNAME TEXT, HINMEI TEXT, TOTAL INTEGER"
+
+// Its columns, then those an upgrade added.
+Lines slip_columns(std::initializer_list<const char*> added) {
+    Lines all{"DNO", "UCHINO", "URKBN", "KSHOHO", "CNCD", "HTDATE", "CNNAME", "TDNAME", "HINMEI", "TOTAL"};
+    all.insert(all.end(), added.begin(), added.end());
+    return all;
+}
+
 // DATA.mdb of an older installation: none of the later columns, no layout
 // patterns, the name of tax class 0 changed and tax class 2 deleted.
 const char* const kOlderData = R"(
@@ -30,20 +43,18 @@ CREATE TABLE M_TOKUISAKI (TSCD INTEGER PRIMARY KEY, TSNAME TEXT, InitZan INTEGER
 INSERT INTO M_TOKUISAKI VALUES (1, 'Aoki', NULL), (2, 'Baba', 1000);
 CREATE TABLE M_KZKBN (KZKBN INTEGER, KZKBNNM TEXT);
 INSERT INTO M_KZKBN VALUES (0, 'うちぜい'), (1, '非課税');
-CREATE TABLE T_URIAGE (DNO INTEGER PRIMARY KEY, UCHINO INTEGER);
-INSERT INTO T_URIAGE VALUES (19040001, 0), (19040002, 19040001), (19040003, NULL);
 CREATE TABLE M_SHOHIN (SHCD INTEGER, SHNAME TEXT, TANI INTEGER, TANKA INTEGER, KZKBN INTEGER);
 INSERT INTO M_SHOHIN VALUES (10, 'バラ', 1, 300, 2);
+)" OLDER_SLIPS R"();
+INSERT INTO T_URIAGE (DNO, UCHINO) VALUES (19040001, 0), (19040002, 19040001), (19040003, NULL);
 )";
 
-const char* const kOlderArchive = R"(
-CREATE TABLE T_URIAGE (DNO INTEGER PRIMARY KEY, UCHINO INTEGER);
-INSERT INTO T_URIAGE VALUES (18120001, 0), (18120002, 18120001);
+const char* const kOlderArchive = OLDER_SLIPS R"();
+INSERT INTO T_URIAGE (DNO, UCHINO) VALUES (18120001, 0), (18120002, 18120001);
 )";
 
-const char* const kOlderTemp = R"(
-CREATE TABLE T_URIAGE (DNO INTEGER PRIMARY KEY, UCHINO INTEGER);
-INSERT INTO T_URIAGE VALUES (19040002, 19040001);
+const char* const kOlderTemp = OLDER_SLIPS R"();
+INSERT INTO T_URIAGE (DNO, UCHINO) VALUES (19040002, 19040001);
 CREATE TABLE W_SEIKYUS (TSCD INTEGER, EDA INTEGER);
 CREATE TABLE W_LABELSHEET (CD INTEGER, SIMEI TEXT, YUBIN TEXT, JYUSHO TEXT, FLG INTEGER, KAISU INTEGER);
 )";
@@ -87,7 +98,7 @@ TEST_F(OlderFiles, LaterColumnsAreAppendedInOrderAndFilled) {
 TEST_F(OlderFiles, SlipsSortUnderTheirOwnNumberOrTheirGroupsParent) {
     upgrade_all();
     for (const auto& file : {data_, old_, temp_})
-        EXPECT_EQ(columns(file, "T_URIAGE"), (Lines{"DNO", "UCHINO", "SORT1", "CDNO", "KAIJI"})) << file;
+        EXPECT_EQ(columns(file, "T_URIAGE"), slip_columns({"SORT1", "CDNO", "KAIJI"})) << file;
     // A slip whose UCHINO was never written sorts under itself.
     EXPECT_EQ(lines(data_, "SELECT DNO, SORT1 FROM T_URIAGE ORDER BY DNO"),
               (Lines{"19040001|19040001", "19040002|19040001", "19040003|19040003"}));
@@ -95,6 +106,14 @@ TEST_F(OlderFiles, SlipsSortUnderTheirOwnNumberOrTheirGroupsParent) {
               (Lines{"18120001|18120001", "18120002|18120001"}));
     // The print copy gets the column but no fill.
     EXPECT_EQ(lines(temp_, "SELECT quote(SORT1) FROM T_URIAGE"), Lines{"NULL"});
+    // The slip list's order has its index in the live file and the archive,
+    // with the fields the list shows and filters after it.
+    for (const auto& file : {data_, old_})
+        EXPECT_EQ(lines(file, "SELECT name || ' ' || \"desc\" FROM pragma_index_xinfo('T_URIAGE_SORT1') WHERE key"),
+                  (Lines{"SORT1 1", "DNO 0", "URKBN 0", "KSHOHO 0", "CNCD 0", "HTDATE 0", "CNNAME 0", "TDNAME 0",
+                         "HINMEI 0", "TOTAL 0"}))
+            << file;
+    EXPECT_EQ(lines(temp_, "SELECT count(*) FROM pragma_index_list('T_URIAGE')"), Lines{"0"});
 }
 
 TEST_F(OlderFiles, TaxClassesAndLayoutPatternsAreEstablished) {
@@ -155,15 +174,12 @@ TEST(SchemaUpgrade, TaxClassTwoIsInsertedOnceAndANullNameIsLeftAlone) {
 TEST(SchemaUpgrade, SlipsWithTheSortKeyButNoRelayNumberGetOnlyTheRelayColumns) {
     testsupport::TempDir dir;
     const auto file = dir / "OldDATA.mdb";
-    sqlite(file, R"(
-        CREATE TABLE T_URIAGE (DNO INTEGER PRIMARY KEY, UCHINO INTEGER, SORT1 INTEGER);
-        INSERT INTO T_URIAGE VALUES (1, 0, NULL);
-    )");
+    sqlite(file, OLDER_SLIPS ", SORT1 INTEGER); INSERT INTO T_URIAGE (DNO, UCHINO, SORT1) VALUES (1, 0, NULL);");
     {
         Database db(file);
         orvane::schema::upgrade_archive_file(db);
     }
-    EXPECT_EQ(columns(file, "T_URIAGE"), (Lines{"DNO", "UCHINO", "SORT1", "CDNO", "KAIJI"}));
+    EXPECT_EQ(columns(file, "T_URIAGE"), slip_columns({"SORT1", "CDNO", "KAIJI"}));
     EXPECT_EQ(lines(file, "SELECT quote(SORT1) FROM T_URIAGE"), Lines{"NULL"});
 }
 
@@ -172,12 +188,12 @@ TEST(SchemaUpgrade, SlipsWithTheSortKeyButNoRelayNumberGetOnlyTheRelayColumns) {
 TEST(SchemaUpgrade, ADisclosureKeyWithoutTheRelayNumberGetsOnlyTheNumber) {
     testsupport::TempDir dir;
     const auto file = dir / "OldDATA.mdb";
-    sqlite(file, "CREATE TABLE T_URIAGE (DNO INTEGER PRIMARY KEY, UCHINO INTEGER, SORT1 INTEGER, KAIJI TEXT);");
+    sqlite(file, OLDER_SLIPS ", SORT1 INTEGER, KAIJI TEXT);");
     {
         Database db(file);
         orvane::schema::upgrade_archive_file(db);
     }
-    EXPECT_EQ(columns(file, "T_URIAGE"), (Lines{"DNO", "UCHINO", "SORT1", "KAIJI", "CDNO"}));
+    EXPECT_EQ(columns(file, "T_URIAGE"), slip_columns({"SORT1", "KAIJI", "CDNO"}));
 }
 
 TEST(SchemaUpgrade, AFailingStepLeavesItsFileAsItWas) {
