@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "app/billing/billing_menu.h"
+#include "app/billing/seikyu_install.h"
 #include "app/core/engine_registration.h"
 #include "app/core/program_folder.h"
 #include "app/core/program_services.h"
@@ -58,6 +59,7 @@ int main(int argc, char** argv) {
     orvane::Slip_Print_Install();
     orvane::Receivables_Menu_Install();
     orvane::Billing_Menu_Install();
+    orvane::Seikyu_Install();
     orvane::Relay_Menu_Install();
     orvane::Slip_Edit_Install();
     orvane::Set_Relay_Inquiry_Show(orvane::i_Browser_Show);

@@ -1,0 +1,139 @@
+// The commit of a closing day's invoices and their print: 1,000 credit
+// customers with a previous invoice, 20 slips of two goods lines and two
+// payments each; every candidate ticked for closing and printing; the
+// invoices written on the detailed form into one document by the real
+// drawing control (A4 on the local PDF queue, the default printer).
+//
+// Run: bench/seikyu_bench (offscreen by default). Prints the time of the
+// aggregation, of the commit (and per customer), and of the document.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/billing/seikyu_commit_rows.h"
+#include "app/billing/seikyu_data_create.h"
+#include "app/billing/seikyu_print.h"
+#include "app/core/database_paths.h"
+#include "app/core/print_records.h"
+#include "app/core/printer_presets.h"
+#include "app/core/report_draw.h"
+#include "app/core/schema/database_files.h"
+#include "app/core/system_records.h"
+#include "controls/draw/fv_draw_ctrl.h"
+#include "controls/printers/fv_core_module.h"
+#include "engine/document/file/document_file.h"
+#include "platform/clock/clock.h"
+#include "platform/db/database.h"
+#include "platform/forms/application.h"
+#include "testsupport/testsupport.h"
+
+namespace fs = std::filesystem;
+namespace db = platform::db;
+namespace pa = platform::automation;
+using namespace orvane;
+
+namespace {
+
+constexpr int kSlips = 20, kLines = 2;
+int kCustomers = 1000;  // a smaller shop as the first argument
+
+void fill(const fs::path& data, const fs::path& old) {
+    db::Database d(data.string());
+    auto tx = d.begin();
+    d.execute("INSERT INTO M_TANI (TANI, TANINM) VALUES (1, '本') ON CONFLICT(TANI) DO NOTHING");
+    for (std::int64_t c = 1; c <= kCustomers; ++c) {
+        d.execute(
+            "INSERT INTO M_TOKUISAKI (TSCD, TSNAME, TSZIP, TSADDR, KSHOHO, SKHOHO, SIME, SMDATE) "
+            "VALUES (?, ?, '100-0001', '東京都千代田区千代田1-1', 1, 0, 99, '2009-03-31')",
+            {c, "花店" + std::to_string(c)});
+        d.execute(
+            "INSERT INTO T_SEIKYU (SNO, TSCD, SMDATE, SKDATE, CNNAME, ZENZAN, NYUKIN, KAIAGE, TAX, TOTAL, SKHOHO) "
+            "VALUES (?, ?, '2009-03-31', '2009-04-02', ?, 0, 0, 20000, 1481, 20000, 0)",
+            {9030000 + c, c, "花店" + std::to_string(c)});
+        for (const char* day : {"2009-04-10", "2009-05-02"})
+            d.execute("INSERT INTO T_NYUKIN (TSCD, NYDATE, NYHOHO, KIN, NEBIKI, SNO) VALUES (?, ?, 1, 10000, 0, 0)",
+                      {c, std::string(day)});
+        for (std::int64_t s = 1; s <= kSlips; ++s) {
+            const std::int64_t dno = c * 100 + s;
+            d.execute(
+                "INSERT INTO T_URIAGE (DNO, CNCD, CNNAME, KSHOHO, HTDATE, HINMEI, TDNAME, TOTAL, TAX, SNO) "
+                "VALUES (?, ?, ?, 1, '2009-04-20', '花束', 'お届け先', 2160, 160, 0)",
+                {dno, c, "花店" + std::to_string(c)});
+            for (std::int64_t l = 1; l <= kLines; ++l)
+                d.execute(
+                    "INSERT INTO T_URIAGES (DNO, EDA, SHNAME, SU, TANI, TANKA, KIN) "
+                    "VALUES (?, ?, 'バラ', 10, 1, 100, 1000)",
+                    {dno, l});
+        }
+    }
+    tx.commit();
+    (void)old;
+}
+
+double seconds_since(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    platform::forms::ensure_application();
+    if (argc > 1) kCustomers = std::max(1, std::atoi(argv[1]));
+    testsupport::TempDir dir("seikyu-bench");
+    testsupport::ScopedRegistry registry;
+    Data_Mdb_Path = (dir / "DATA.mdb").string();
+    OldData_Mdb_Path = (dir / "OldDATA.mdb").string();
+    Temp_Mdb_Path = (dir / "Temp.Mdb").string();
+    schema::create_database_file(schema::DatabaseFile::Data, Data_Mdb_Path);
+    schema::create_database_file(schema::DatabaseFile::OldData, OldData_Mdb_Path);
+    schema::create_database_file(schema::DatabaseFile::Temp, Temp_Mdb_Path);
+    platform::clock::set_now(platform::clock::DateTime{2009, 5, 10, 10, 0, 0});
+    System_Rec.Kno = 1;
+    fill(Data_Mdb_Path, OldData_Mdb_Path);
+    Format_Folder = std::string(INVOICE_FORMS_DIR) + "/";
+    Report_Data_Folder = dir.path().string();
+    if (fvcore::RegisterFvCore() != pa::S_OK) {
+        std::fprintf(stderr, "the printer objects could not be registered\n");
+        return 1;
+    }
+    Report_Draw = pa::make_ref<fv::CFvDrawCtrl>();
+
+    auto start = std::chrono::steady_clock::now();
+    Seikyu_Data_Create(99, Date{std::chrono::year(2009), std::chrono::month(4), std::chrono::day(30)});
+    Temp_Db().execute("UPDATE W_SEIKYU SET SIMEFLG = -1, PRINTFLG = -1");
+    const double gather = seconds_since(start);
+
+    start = std::chrono::steady_clock::now();
+    const Seikyu_Commit_Outcome outcome = Seikyu_Commit_Candidates();
+    const double commit = seconds_since(start);
+
+    start = std::chrono::steady_clock::now();
+    const std::string document = (dir / "Seikyu.cid").string();
+    int failed = Printer_Set_A4();
+    if (failed == 0) failed = Draw_Call("StartDocument", {pa::Variant(document), pa::Variant("請求書")});
+    bool printed = false;
+    if (failed == 0) {
+        printed = Seikyu_Print_Meisai().ok();
+        failed = Draw_Call("EndDocument");
+    }
+    const double print = seconds_since(start);
+
+    fv::CTempFileList temp_files;
+    fv::CDocumentFile reader;
+    reader.SetTempFileList(&temp_files);
+    const int pages = reader.Open(document) == 1 ? reader.GetPageCount() : 0;
+    std::printf("customers %d, slips %d each: committed %zu, failed %zu\n", kCustomers, kSlips,
+                outcome.committed.size(), outcome.failures.size());
+    std::printf("aggregation           %8.2f s\n", gather);
+    std::printf("commit                %8.2f s  (%.2f ms a customer)\n", commit, commit * 1000 / kCustomers);
+    std::printf("document (%d pages)  %8.2f s  %s\n", pages, print, printed && failed == 0 ? "" : "FAILED");
+    std::printf("commit and document   %8.2f s\n", commit + print);
+    Report_Form = Object_Ref();
+    Report_Draw = Object_Ref();
+    Close_Databases();
+    return outcome.failures.empty() && printed && failed == 0 ? 0 : 1;
+}

@@ -1,0 +1,59 @@
+#include "app/billing/seikyu_commit.h"
+
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "app/billing/seikyu_commit_rows.h"
+#include "app/billing/seikyu_invoice_print.h"
+#include "app/core/database_paths.h"
+#include "app/core/dialogs.h"
+#include "platform/db/database.h"
+#include "platform/log/log.h"
+
+namespace orvane {
+
+namespace {
+
+void tell(std::string text, QWidget* button) { Err_Dialog_Show(text, button, Place_Above_Left_Aligned); }
+
+bool any_print_ticked() { return Temp_Db().scalar("SELECT 1 FROM W_SEIKYU WHERE PRINTFLG <> 0 LIMIT 1").has_value(); }
+
+}  // namespace
+
+void Seikyu_Commit_Run(QWidget* button) {
+    try {
+        if (!Seikyu_Any_Close_Ticked()) return;
+    } catch (const std::exception& e) {
+        platform::log::write("billing", std::string("the invoice candidates could not be read: ") + e.what());
+        tell("請求候補を読めませんでした。", button);
+        return;
+    }
+    if (Msg_Dialog_Show("確認", "請求締めを行います。", button, Place_Above_Left_Aligned, "はい", "いいえ") == 2)
+        return;
+
+    Seikyu_Commit_Outcome outcome;
+    Hourglass(-1);
+    try {
+        outcome = Seikyu_Commit_Candidates();
+    } catch (const std::exception& e) {
+        // The files could not be opened together: nothing was committed.
+        Hourglass(0);
+        platform::log::write("billing", std::string("the invoice commit could not start: ") + e.what());
+        tell("請求締めができませんでした。請求候補は締める前のままです。", button);
+        return;
+    }
+    Hourglass(0);
+    if (!outcome.failures.empty()) tell(Seikyu_Commit_Failure_Text(outcome.failures), button);
+
+    try {
+        const std::vector<std::int64_t> held = Seikyu_Hold_Uncommitted();
+        if (any_print_ticked()) Seikyu_Run_Document(button);
+        Seikyu_Commit_Cleanup(held);
+    } catch (const std::exception& e) {
+        // The invoices stand committed; only the work table is behind.
+        platform::log::write("billing", std::string("the invoice run's work table was not tidied: ") + e.what());
+    }
+}
+
+}  // namespace orvane

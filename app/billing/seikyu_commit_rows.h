@@ -1,0 +1,70 @@
+#pragma once
+// The database half of the invoice commit: every candidate of W_SEIKYU
+// ticked for closing becomes a numbered invoice. Each candidate is committed
+// as one unit (a savepoint inside a transaction over DATA.mdb with the
+// archive OldDATA.mdb and the work file Temp.Mdb attached, the transaction
+// made durable every few candidates), so that it is either wholly committed
+// or, after any failure (a refused statement, a slip that is no longer
+// there, a kill of the program), exactly as before:
+//
+// - the next invoice number of the closing date's month (S_SNO), written
+//   into the candidate's SNO, which also marks it as committed;
+// - the customer's previous invoice moved into the archive and the new one
+//   stored as its only invoice in DATA.mdb;
+// - the customer's payments up to the closing date moved into the archive
+//   with the invoice number and archive numbers following the archive's
+//   highest;
+// - the slips listed for the candidate in W_SEIKYUS moved into the archive
+//   with the issue date and the invoice number, their lines unchanged;
+// - the closing date recorded on the customer.
+//
+// Every copy is checked to have copied all rows before its source rows are
+// deleted.
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace orvane {
+
+// A candidate that could not be committed, and why (the user's text).
+struct Seikyu_Commit_Failure {
+    std::int64_t tscd = 0;
+    std::string reason;
+};
+
+struct Seikyu_Commit_Outcome {
+    std::vector<std::int64_t> committed;  // the new invoice numbers, in commit order
+    std::vector<Seikyu_Commit_Failure> failures;
+};
+
+// A candidate the commit refuses, with the user's text.
+class Seikyu_Commit_Refusal : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Whether W_SEIKYU holds a candidate ticked for closing.
+bool Seikyu_Any_Close_Ticked();
+
+// Commits, in the work table's order, every candidate ticked for closing
+// that is not committed yet; a failed one is logged, left as it was and
+// listed, and the others go on.
+Seikyu_Commit_Outcome Seikyu_Commit_Candidates();
+
+// Before the committed invoices are printed: candidates still ticked for
+// closing but not committed (a failed commit) are unticked, so that the
+// print, which takes the rows ticked for closing and printing, leaves them
+// out. Returns them, for the clean-up to tick again.
+std::vector<std::int64_t> Seikyu_Hold_Uncommitted();
+
+// The clean-up after the print: the committed candidates leave W_SEIKYU;
+// the held ones are ticked for closing again. Candidates not ticked for
+// closing stay as they are.
+void Seikyu_Commit_Cleanup(const std::vector<std::int64_t>& held);
+
+// The message telling the user which candidates were left as they were.
+std::string Seikyu_Commit_Failure_Text(const std::vector<Seikyu_Commit_Failure>& failures);
+
+}  // namespace orvane

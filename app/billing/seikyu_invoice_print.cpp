@@ -1,0 +1,97 @@
+#include "app/billing/seikyu_invoice_print.h"
+
+#include <cstdint>
+#include <exception>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "app/billing/b_seikyu_reprint.h"
+#include "app/billing/seikyu_print.h"
+#include "app/core/database_paths.h"
+#include "app/core/dialogs.h"
+#include "app/core/file_lookup.h"
+#include "app/core/print_preview.h"
+#include "app/core/printer_presets.h"
+#include "app/core/program_folder.h"
+#include "app/core/report_draw.h"
+#include "app/core/report_error_text.h"
+#include "app/core/system_records.h"
+#include "platform/log/log.h"
+
+namespace orvane {
+namespace pa = platform::automation;
+
+namespace {
+
+constexpr const char* kTitle = "請求書";
+
+void log_line(const std::string& text) { platform::log::write("billing", text); }
+
+void tell(std::string text, QWidget* button) { Err_Dialog_Show(text, button, Place_Above_Left_Aligned); }
+
+// A result of the engine told, the job abandoned.
+void tell_result(std::int32_t result, QWidget* button) {
+    log_line("the invoice document failed: " + std::to_string(result));
+    tell(Report_Error_Text(result), button);
+    Draw_Call_Quietly("AbortPrinter");
+    Draw_Call_Quietly("AbortDocument");
+}
+
+// The layout routine of the chosen form.
+Seikyu_Print_Result fill(bool reissue) {
+    switch (System_Rec.SEIKYUSHO) {
+    case 0: return reissue ? Seikyu_Reissue_Standard() : Seikyu_Print_Standard();
+    case 1: return reissue ? Seikyu_Reissue_F1() : Seikyu_Print_F1();
+    default: return reissue ? Seikyu_Reissue_Meisai() : Seikyu_Print_Meisai();
+    }
+}
+
+// The paper of the chosen form: the F1 form's square sheet, else A4.
+std::int32_t paper_preset() { return System_Rec.SEIKYUSHO == 1 ? Printer_Set_Square() : Printer_Set_A4(); }
+
+// Preset, old document gone, new document started: 0, or the failing
+// result (the engine's own, -16 while the reprint screen holds the file).
+std::int32_t start_document() {
+    if (const std::int32_t preset = paper_preset(); preset != 0) return preset;
+    if (const std::optional<std::string> old = Find_File_Any_Case(Report_Data_Folder, Seikyu_Document)) {
+        std::error_code ec;
+        if (!std::filesystem::remove(*old, ec)) log_line("the old invoice document stays: " + ec.message());
+    }
+    return Draw_Call("StartDocument",
+                     {pa::Variant(Path_Join(Report_Data_Folder, Seikyu_Document)), pa::Variant(std::string(kTitle))});
+}
+
+void print(bool reissue, QWidget* button) {
+    try {
+        if (const std::int32_t started = start_document(); started != 0) {
+            tell_result(started, button);
+            return;
+        }
+        const Seikyu_Print_Result filled = fill(reissue);
+        if (filled.outcome == Seikyu_Print_Result::Not_Found) {
+            // The invoice went since the view showed it; the view is gone.
+            Draw_Call_Quietly("AbortDocument");
+            return;
+        }
+        if (!filled.ok() && !Seikyu_Print_Failure_Tell(filled, button)) return;
+        if (const std::int32_t ended = Draw_Call("EndDocument"); ended != 0) {
+            tell_result(ended, button);
+            return;
+        }
+        Print_Preview(Seikyu_Document, reissue ? -1 : 0, kTitle, Printer_Names[2]);
+    } catch (const std::exception& e) {
+        log_line(std::string("the invoice document stopped: ") + e.what());
+        Draw_Call_Quietly("AbortPrinter");
+        Draw_Call_Quietly("AbortDocument");
+        tell(Report_Failure_Text(e), button);
+    }
+}
+
+}  // namespace
+
+void Seikyu_Run_Document(QWidget* button) { print(false, button); }
+
+void Seikyu_Reissue_Document(QWidget* button) { print(true, button); }
+
+}  // namespace orvane

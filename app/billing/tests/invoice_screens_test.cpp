@@ -1,0 +1,356 @@
+// The screens after the invoice run, offscreen in a program folder of its
+// own with the installation's invoice forms, the real drawing control and
+// viewer, and the local PDF queue as every printer: the commit with its
+// question, document and preview; the reprint screen paging and printing
+// from a start page; the invoice view from DATA.mdb and from the archive,
+// its reissue and its cancel refreshing the invoice list. Rows are read
+// back with the sqlite3 program, documents with pdfinfo.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <QLabel>
+#include <QPushButton>
+
+#include "app/billing/b_seikyu_list.h"
+#include "app/billing/b_seikyu_ment.h"
+#include "app/billing/b_seikyu_reprint.h"
+#include "app/billing/billing_services.h"
+#include "app/billing/seikyu_commit.h"
+#include "app/billing/seikyu_data_create.h"
+#include "app/billing/seikyu_install.h"
+#include "app/billing/seikyu_print.h"
+#include "app/billing/seikyu_show.h"
+#include "app/core/engine_registration.h"
+#include "app/core/file_lookup.h"
+#include "app/core/in_numeric.h"
+#include "app/core/print_preview.h"
+#include "app/core/report_draw.h"
+#include "app/core/settings.h"
+#include "app/core/startup.h"
+#include "app/core/system_records.h"
+#include "app/core/tests/program_fixture.h"
+#include "app/masters/tests/screen_helpers.h"
+#include "app/masters/tokuisaki_ment_services.h"
+#include "controls/draw/tests/printed_pdf.h"
+#include "platform/forms/grid.h"
+#include "platform/forms/grid_data_control.h"
+
+using namespace orvane;
+using namespace masters_test::screen;
+namespace fs = std::filesystem;
+namespace pa = platform::automation;
+
+namespace {
+
+class Invoice_Screens : public program_fixture::ProgramFolder {
+protected:
+    void SetUp() override {
+        ProgramFolder::SetUp();
+        ASSERT_TRUE(DB_Connect());
+        System_Table_Create();
+        System_Load();
+        System_Rec.SEIKYUSHO = -1;  // the detailed form
+        Format_Folder = std::string(INVOICE_FORMS_DIR) + "/";
+        Engine_Libraries_Register(ORVANE_BIN_DIR);
+        Report_Draw = Report_Draw_Make(host_);
+        ASSERT_TRUE(Report_Draw);
+        Printer_Names = {"", "Orvane_PDF", "Orvane_PDF", "Orvane_PDF", "Orvane_PDF"};
+        // Three month-end customers with five slips of six goods lines each
+        // (two pages of the detailed form apiece); customer 1 also with a
+        // payment on the closing date and one on the day after.
+        std::string script = R"(
+INSERT INTO M_TANI (TANI, TANINM) VALUES (1, '本') ON CONFLICT(TANI) DO UPDATE SET TANINM = excluded.TANINM;
+INSERT INTO M_TOKUISAKI (TSCD, TSNAME, KSHOHO, SKHOHO, SIME) VALUES
+  (1, '山田花店', 1, 0, 99), (2, '鈴木商店', 1, 0, 99), (3, '佐藤生花', 1, 0, 99);
+INSERT INTO T_NYUKIN (TSCD, NYDATE, KIN, NEBIKI) VALUES (1, '2009-12-31', 3000, 0), (1, '2010-01-01', 500, 0);
+)";
+        for (int c = 1; c <= 3; ++c)
+            for (int s = 1; s <= 5; ++s) {
+                const int dno = c * 100 + s;
+                script += "INSERT INTO T_URIAGE (DNO, CNCD, KSHOHO, HTDATE, HINMEI, TOTAL, TAX) VALUES (" +
+                          std::to_string(dno) + ", " + std::to_string(c) + ", 1, '2009-12-0" + std::to_string(s) +
+                          "', '花束', 6000, 444);\n";
+                for (int g = 1; g <= 6; ++g)
+                    script += "INSERT INTO T_URIAGES (DNO, EDA, SHNAME, SU, TANI, TANKA, KIN) VALUES (" +
+                              std::to_string(dno) + ", " + std::to_string(g) + ", '品物" + std::to_string(g) +
+                              "', 1, 1, 1000, 1000);\n";
+            }
+        data(script);
+    }
+
+    void TearDown() override {
+        for (pf::Screen* s : pf::Screen::loaded_screens()) s->unload();
+        Set_Seikyu_Commit({});
+        Set_Seikyu_List_Show({});
+        Set_Seikyu_Reprint_Show({});
+        Set_Ment_Invoice_View({});
+        Report_Form.reset();
+        Report_Draw.reset();
+        Printer_Names = {};
+        ProgramFolder::TearDown();
+    }
+
+    std::string data(const std::string& script) { return trimmed(sql(pf / "DataBase" / "DATA.mdb", script)); }
+    std::string old(const std::string& script) { return trimmed(sql(pf / "DataBase" / "OldDATA.mdb", script)); }
+    std::string temp(const std::string& script) { return trimmed(sql(pf / "DataBase" / "Temp.Mdb", script)); }
+    static std::string trimmed(std::string s) {
+        while (!s.empty() && s.back() == '\n') s.pop_back();
+        return s;
+    }
+    fs::path document() const { return fs::path(Report_Data_Folder) / "Seikyu.cid"; }
+
+    // The candidates of 31 December 2009, ticked as `ticks` says
+    // ("SIMEFLG, PRINTFLG" per customer code).
+    void Candidates(const std::string& ticks = "-1, -1") {
+        Seikyu_Data_Create(99, std::chrono::year{2009} / 12 / 31);
+        temp("UPDATE W_SEIKYU SET (SIMEFLG, PRINTFLG) = (" + ticks + ");");
+    }
+
+    // Commits with "はい", the preview's page count taken and the preview
+    // closed; the balloons shown on the way are kept in `told`.
+    int Commit(std::vector<std::string>* told = nullptr) {
+        pf::DialogScript script;
+        int pages = -1;
+        answer(script, 0);
+        script.act([&](QWidget& window) {
+            if (auto* view = dynamic_cast<Print_View*>(&window)) {
+                pages = view->FvView()->get("FvDocument").to_dispatch()->get("AllPages").to_i4();
+                pf::click_control(*view, "B2");
+                return;
+            }
+            std::string message;
+            if (auto* label = window.findChild<QLabel*>(QStringLiteral("lblMessageCaption")))
+                message = label->text().remove(QStringLiteral("\r\n")).toStdString();
+            if (told) told->push_back(message);
+            pf::click_control(window, "cmdButtons");
+        });
+        Seikyu_Commit_Run(&host_);
+        return pages;
+    }
+
+    static B_Seikyu_Reprint* reprint() {
+        return dynamic_cast<B_Seikyu_Reprint*>(pf::Screen::find_screen("B_Seikyu_Reprint"));
+    }
+    static B_Seikyu_Ment* view() { return dynamic_cast<B_Seikyu_Ment*>(pf::Screen::find_screen("B_Seikyu_Ment")); }
+    static std::string shown(const char* name) {
+        QLabel* label = view()->field(name);
+        return label && label->isVisibleTo(view()) ? label->text().toStdString() : "(hidden)";
+    }
+
+    // A picture of the screen in the build's test-output folder, for a
+    // person to look at.
+    static void Picture(QWidget* screen, const std::string& name) {
+        settle();
+        const fs::path shots = fs::path(ORVANE_BIN_DIR).parent_path() / "test-output";
+        fs::create_directories(shots);
+        EXPECT_TRUE(screen->grab().save(QString::fromStdString((shots / (name + ".png")).string())));
+    }
+
+    QWidget host_;
+};
+
+TEST_F(Invoice_Screens, TheCommitWritesOneDocumentOfTheTickedInvoicesAndEmptiesTheWorkTable) {
+    Candidates();
+    temp("UPDATE W_SEIKYU SET PRINTFLG = 0 WHERE TSCD = 3;");
+    EXPECT_EQ(Commit(), 4) << "two pages for each of the two invoices ticked for printing";
+    EXPECT_EQ(data("SELECT SNO, TSCD, SMDATE FROM T_SEIKYU ORDER BY TSCD;"),
+              "9120001|1|2009-12-31\n9120002|2|2009-12-31\n9120003|3|2009-12-31");
+    EXPECT_EQ(old("SELECT COUNT(*), MIN(SNO), MAX(SNO) FROM T_URIAGE;"), "15|9120001|9120003");
+    EXPECT_EQ(old("SELECT NNO, NYDATE, SNO FROM T_NYUKIN;"), "1|2009-12-31|9120001");
+    EXPECT_EQ(data("SELECT NYDATE, SNO FROM T_NYUKIN;"), "2010-01-01|0");
+    EXPECT_EQ(temp("SELECT COUNT(*) FROM W_SEIKYU;"), "0");
+    EXPECT_TRUE(fs::exists(document()));
+}
+
+TEST_F(Invoice_Screens, NoAnswerYesNoTickNoPrintTickChangeNothingOrPrintNothing) {
+    Candidates("0, -1");
+    pf::DialogScript quiet;
+    Seikyu_Commit_Run(&host_);
+    EXPECT_TRUE(quiet.shown().empty()) << "no question without a candidate ticked for closing";
+    temp("UPDATE W_SEIKYU SET SIMEFLG = -1;");
+    pf::DialogScript no;
+    answer(no, 1);
+    Seikyu_Commit_Run(&host_);
+    EXPECT_EQ(data("SELECT COUNT(*) FROM T_SEIKYU;"), "0");
+    EXPECT_EQ(temp("SELECT COUNT(*) FROM W_SEIKYU;"), "3");
+
+    temp("UPDATE W_SEIKYU SET PRINTFLG = 0;");
+    pf::DialogScript yes;
+    answer(yes, 0);
+    Seikyu_Commit_Run(&host_);
+    EXPECT_EQ(yes.shown().size(), 1u) << "committed without a document or a preview";
+    EXPECT_EQ(data("SELECT COUNT(*) FROM T_SEIKYU;"), "3");
+    EXPECT_FALSE(fs::exists(document()));
+}
+
+// A document that cannot be written (here a folder holding its name): the
+// invoices are committed, the user is told why nothing was printed, and no
+// preview opens.
+TEST_F(Invoice_Screens, ADocumentThatCannotBeWrittenIsToldAndTheInvoicesStayCommitted) {
+    Candidates();
+    fs::create_directories(document() / "in the way");
+    std::vector<std::string> told;
+    EXPECT_EQ(Commit(&told), -1) << "no preview";
+    EXPECT_EQ(data("SELECT COUNT(*) FROM T_SEIKYU;"), "3");
+    EXPECT_EQ(temp("SELECT COUNT(*) FROM W_SEIKYU;"), "0");
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0], "フォリブラドキュメントファイル作成エラー");
+}
+
+// The reprint screen pages within the document it opened and prints from
+// the start page to the last, the document's path naming the job.
+TEST_F(Invoice_Screens, TheReprintPagesWithinTheDocumentAndPrintsFromTheStartPage) {
+    Candidates();
+    temp("UPDATE W_SEIKYU SET SIMEFLG = 0 WHERE TSCD = 3;");
+    ASSERT_EQ(Commit(), 4);
+    // An old spelling of the name is found as well.
+    fs::rename(document(), fs::path(Report_Data_Folder) / "seikyu.CID");
+    B_Seikyu_Reprint_Show(&host_);
+    B_Seikyu_Reprint* screen = reprint();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->findChild<QLabel*>(QStringLiteral("L_MaxPage"))->text().toStdString(), "(総4ﾍﾟｰｼﾞ)");
+    EXPECT_EQ(screen->findChild<QLabel*>(QStringLiteral("Print_Cap"))->text().toStdString(),
+              "印刷先ﾌﾟﾘﾝﾀは Orvane_PDFです。");
+    Picture(screen, "B_Seikyu_Reprint");
+
+    // What is typed into the page field, and the page shown after leaving it.
+    struct Typed {
+        const char* text;
+        const char* field;
+    };
+    for (const Typed t : {Typed{"0", "1"}, Typed{"99", "4"}, Typed{"", "1"}, Typed{"3", "3"}}) {
+        focus(screen->In_Page());
+        screen->In_Page()->Set_Text(t.text);
+        focus(screen->findChild<QPushButton*>(QStringLiteral("B2")));
+        EXPECT_EQ(screen->In_Page()->Text(), t.field) << "typed " << t.text;
+        EXPECT_EQ(screen->FvView()->get("Page").to_i4(), std::stoi(t.field));
+    }
+    screen->B_AFT_Click();
+    screen->B_AFT_Click();
+    EXPECT_EQ(screen->In_Page()->Text(), "4") << "no page after the last";
+    for (int i = 0; i < 4; ++i) screen->B_BEF_Click();
+    EXPECT_EQ(screen->In_Page()->Text(), "1") << "no page before the first";
+
+    // A commit while the screen is open writes a new document; the screen
+    // keeps the one it opened.
+    temp("UPDATE W_SEIKYU SET SIMEFLG = -1;");
+    EXPECT_EQ(Commit(), 2);
+    EXPECT_EQ(data("SELECT COUNT(*) FROM T_SEIKYU;"), "3");
+    EXPECT_EQ(screen->FvView()->get("FvDocument").to_dispatch()->get("AllPages").to_i4(), 4);
+
+    screen->In_Page()->Set_Text("3");
+    const auto submitted = fs::file_time_type::clock::now();
+    const std::string job_name = (fs::path(Report_Data_Folder) / "Seikyu.cid").string();
+    pf::DialogScript none;
+    screen->B2_Click();
+    EXPECT_TRUE(none.shown().empty()) << "printed without a message";
+    const int job = fv::testing::LatestJobTitled(job_name);
+    ASSERT_GT(job, 0) << "the job is named by the document's path";
+    const auto pdf = testsupport::take_printed_pdf(job, root.path(), submitted);
+    ASSERT_TRUE(pdf);
+    const std::string info = testsupport::run({"pdfinfo", pdf->string()}).out;
+    EXPECT_NE(info.find("Pages:           2"), std::string::npos) << info;
+
+    // A print that fails is told beside the button.
+    Printer_Names[2] = "No_Such_Printer";
+    pf::DialogScript failed;
+    std::string told;
+    balloon(failed, &told);
+    screen->B2_Click();
+    EXPECT_EQ(failed.unanswered(), 0u);
+    EXPECT_EQ(told, "指定されたプリンタが見つかりません");
+}
+
+// A document left damaged (an interrupted print): the reprint screen says
+// so beside the button and does not open.
+TEST_F(Invoice_Screens, ADocumentTheReprintCannotOpenIsToldAndTheScreenStaysClosed) {
+    testsupport::write_file(document(), "not a document");
+    pf::DialogScript script;
+    std::string told;
+    balloon(script, &told);
+    B_Seikyu_Reprint_Show(&host_);
+    EXPECT_EQ(reprint(), nullptr);
+    EXPECT_EQ(script.unanswered(), 0u);
+    EXPECT_EQ(told, Seikyu_Document_Unreadable_Text);
+}
+
+TEST_F(Invoice_Screens, TheViewShowsAnInvoiceWhereverItLiesAndCancelsTheLatest) {
+    Candidates();
+    ASSERT_EQ(Commit(), 6);
+    // A second run: customer 1's first invoice goes to the archive.
+    data(
+        "INSERT INTO T_URIAGE (DNO, CNCD, KSHOHO, HTDATE, HINMEI, TOTAL, TAX) VALUES "
+        "(901, 1, 1, '2010-01-05', '鉢', 2000, 148);");
+    Seikyu_Data_Create(99, std::chrono::year{2010} / 1 / 31);
+    temp("UPDATE W_SEIKYU SET (SIMEFLG, PRINTFLG) = (-1, 0);");
+    Commit();
+    ASSERT_EQ(data("SELECT SNO FROM T_SEIKYU WHERE TSCD = 1;"), "10010001");
+
+    // The archived first invoice, from the customer ledger: no cancel.
+    Seikyu_Install();
+    Ment_Invoice_View(9120001, 0);
+    ASSERT_NE(view(), nullptr);
+    EXPECT_EQ(shown("SNO"), "9120001");
+    EXPECT_EQ(shown("SMDATE"), "(2009年12月31日締切)");
+    EXPECT_EQ(shown("TSNAME"), "山田花店");
+    EXPECT_EQ(shown("Nyukin"), "3,000 ");
+    EXPECT_EQ(shown("Kaiage"), "30,000 ");
+    EXPECT_FALSE(view()->findChild<QPushButton*>(QStringLiteral("B2"))->isEnabled());
+    pf::Grid* grid = view()->vaSpread1(1);
+    EXPECT_TRUE(grid->isVisibleTo(view()));
+    EXPECT_EQ(grid->MaxRows(), 35) << "five slips with six goods rows each";
+    EXPECT_EQ(grid->GetText(1, 1).value_or("?"), "12/01");
+    EXPECT_EQ(grid->GetText(3, 2).value_or("?"), "　品物1");
+    EXPECT_EQ(grid->GetText(7, 2).value_or("?"), "(1,000)");
+    Picture(view(), "B_Seikyu_Ment");
+
+    // The reissue replaces the document with this invoice alone.
+    pf::DialogScript reissue;
+    int pages = 0;
+    reissue.act([&](QWidget& window) {
+        pages = static_cast<Print_View&>(window).FvView()->get("FvDocument").to_dispatch()->get("AllPages").to_i4();
+        pf::click_control(window, "B2");
+    });
+    view()->B1_Click();
+    EXPECT_EQ(pages, 2);
+    view()->unload();
+
+    // The standard form's grid, a short invoice padded to 16 rows, the
+    // balance boxes hidden for a customer billed by the slip.
+    data("UPDATE T_SEIKYU SET SKHOHO = 1 WHERE SNO = 10010001;");
+    System_Rec.SEIKYUSHO = 0;
+    Seikyu_List_Show();
+    Seikyu_Show(10010001, 1);
+    ASSERT_NE(view(), nullptr);
+    EXPECT_EQ(view()->vaSpread1(0)->MaxRows(), B_Seikyu_Ment::Min_Rows);
+    EXPECT_EQ(view()->vaSpread1(0)->GetText(4, 1).value_or("?"), "様");
+    EXPECT_EQ(shown("Zenkai"), "(hidden)");
+    Picture(view(), "B_Seikyu_Ment_standard");
+    EXPECT_EQ(shown("Konkai"), view()->field("Konkai")->text().toStdString());
+
+    // The cancel: "いいえ" keeps everything, "はい" brings the first invoice
+    // back and the list shows it.
+    auto* list = dynamic_cast<B_Seikyu_List*>(pf::Screen::find_screen("B_Seikyu_List"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(view()->findChild<QPushButton*>(QStringLiteral("B2"))->isEnabled());
+    pf::DialogScript no;
+    answer(no, 1);
+    view()->B2_Click();
+    EXPECT_NE(view(), nullptr);
+    pf::DialogScript yes;
+    answer(yes, 0);
+    view()->B2_Click();
+    EXPECT_EQ(view(), nullptr);
+    EXPECT_EQ(data("SELECT SNO, SMDATE FROM T_SEIKYU WHERE TSCD = 1;"), "9120001|2009-12-31");
+    EXPECT_EQ(data("SELECT SNO, SKDATE IS NULL FROM T_URIAGE WHERE DNO = 901;"), "0|1");
+    EXPECT_EQ(list->Data1()->Caption(), "3件");
+    Picture(list, "B_Seikyu_List");
+    EXPECT_EQ(list->vaSpread1()->SearchCol(1, 1, list->vaSpread1()->MaxRows(), "10010001"), -1);
+
+    // A number in neither file shows nothing.
+    Seikyu_Show(10010001, 1);
+    EXPECT_EQ(view(), nullptr);
+}
+
+}  // namespace
