@@ -32,16 +32,6 @@ constexpr int kNo = 2;
 
 QString qstr(const std::string& text) { return QString::fromStdString(text); }
 
-QLabel* value_box(QWidget* parent, std::string_view name, TwipsRect r) {
-    QLabel* label = Caption(parent, name, No_Index, "", r);
-    label->setFrameShape(QFrame::Panel);
-    label->setFrameShadow(QFrame::Sunken);
-    label->setAutoFillBackground(true);
-    pf::set_background(label, pf::rgb(255, 255, 255));
-    label->setIndent(4);
-    return label;
-}
-
 }  // namespace
 
 B_Slip_Brows_JFTD::B_Slip_Brows_JFTD() : Slip_Brows_View("B_Slip_Brows_JFTD", " 売上詳細（Ｊ注文）", "In_Biko") {
@@ -68,17 +58,13 @@ B_Slip_Brows_JFTD::B_Slip_Brows_JFTD() : Slip_Brows_View("B_Slip_Brows_JFTD", " 
 }
 
 void B_Slip_Brows_JFTD::build_relay_detail() {
-    J_Meisai = new QFrame(this);
-    pf::name_control(J_Meisai, "J_Meisai");
-    pf::set_geometry_twips(J_Meisai, 30, Detail_Top, 12120, Detail_Height);
-    J_Meisai->setFrameShape(QFrame::Panel);
-    J_Meisai->setFrameShadow(QFrame::Sunken);
+    J_Meisai = Detail_Frame(this, "J_Meisai", {30, Detail_Top, 12120, Detail_Height});
 
     constexpr int Cap = 120;
     constexpr int Field = 1185;
     Caption(J_Meisai, "Label7", 0, "数　　量", {Cap, 120, 1035, H});
     In_SU = Numeric(J_Meisai, "In_SU", No_Index, {Field, 120, 855, H}, 4);
-    L_TANI = value_box(J_Meisai, "L_TANI", {2070, 120, 900, H});
+    L_TANI = Value_Box(J_Meisai, "L_TANI", {2070, 120, 900, H});
     Caption(J_Meisai, "Label7", 1, "税込金額", {Cap, 480, 1035, H});
     In_KIN = Numeric(J_Meisai, "In_KIN", No_Index, {Field, 480, 1545, H}, 14);
     Caption(J_Meisai, "Label7", 2, "手 数 料", {Cap, 840, 1035, H});
@@ -99,20 +85,20 @@ void B_Slip_Brows_JFTD::build_relay_detail() {
     constexpr int Shop_Field = 7680;
     Caption(J_Meisai, "Label7", 7, "相 手 店", {Shop_Cap, 120, 900, H});
     In_Youcd = Text(J_Meisai, "In_Youcd", No_Index, {6930, 120, 1200, H}, 8, Ime::Disabled);
-    o_Younm = value_box(J_Meisai, "o_Younm", {8160, 120, 3825, H});
+    o_Younm = Value_Box(J_Meisai, "o_Younm", {8160, 120, 3825, H});
     Caption(J_Meisai, "Label7", 8, "住所", {Shop_Cap, 480, 900, H});
-    o_Youaddr = value_box(J_Meisai, "o_Youaddr", {6930, 480, 5055, 435});
+    o_Youaddr = Value_Box(J_Meisai, "o_Youaddr", {6930, 480, 5055, 435});
     o_Youaddr->setWordWrap(true);
     Caption(J_Meisai, "Label7", 9, "TEL", {Shop_Cap, 960, 900, H});
-    o_Youtel = value_box(J_Meisai, "o_Youtel", {6930, 960, 1995, H});
+    o_Youtel = Value_Box(J_Meisai, "o_Youtel", {6930, 960, 1995, H});
     Caption(J_Meisai, "Label7", 10, "FAX", {9000, 960, 600, H});
-    o_Youfax = value_box(J_Meisai, "o_Youfax", {9630, 960, 2355, H});
+    o_Youfax = Value_Box(J_Meisai, "o_Youfax", {9630, 960, 2355, H});
     Caption(J_Meisai, "Label7", 11, "統合基幹伝票番号", {Shop_Cap, 1320, 1650, H});
     In_Cdno = Text(J_Meisai, "In_Cdno", No_Index, {Shop_Field, 1320, 2100, H}, 20, Ime::Disabled);
     Caption(J_Meisai, "Label7", 12, "統合基幹開示ｷｰ", {Shop_Cap, 1680, 1650, H});
     In_Kaiji = Text(J_Meisai, "In_Kaiji", No_Index, {Shop_Field, 1680, 2100, H}, 20, Ime::Disabled);
     Caption(J_Meisai, "Label7", 13, "送　信　日", {Shop_Cap, 2040, 1650, H});
-    L_SSDATE = value_box(J_Meisai, "L_SSDATE", {Shop_Field, 2040, 1050, H});
+    L_SSDATE = Value_Box(J_Meisai, "L_SSDATE", {Shop_Field, 2040, 1050, H});
 
     for (pf::BoxControl* field : std::initializer_list<pf::BoxControl*>{
              In_SU, In_KIN, In_JTesu, In_Shokeihi, In_Gokei, In_TAX, In_TOTAL, In_UCHINO, In_Youcd, In_Cdno, In_Kaiji})

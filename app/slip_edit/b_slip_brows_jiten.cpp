@@ -22,14 +22,6 @@ namespace {
 
 QString qstr(const std::string& text) { return QString::fromStdString(text); }
 
-void column_heading(QWidget* parent, int index, std::string_view text, int left, int width) {
-    QLabel* label = Caption(parent, "Label5", index, text, {left, 45, width, 270});
-    label->setAlignment(Qt::AlignCenter);
-    label->setAutoFillBackground(true);
-    pf::set_background(label, pf::rgb(64, 64, 64));
-    pf::set_foreground(label, pf::rgb(255, 255, 255));
-}
-
 }  // namespace
 
 B_Slip_Brows_Jiten::B_Slip_Brows_Jiten() : Slip_Brows_View("B_Slip_Brows_Jiten", " 売上詳細（自店）", "In_BIKO") {
@@ -40,18 +32,8 @@ B_Slip_Brows_Jiten::B_Slip_Brows_Jiten() : Slip_Brows_View("B_Slip_Brows_Jiten",
 
 void B_Slip_Brows_Jiten::build_lines() {
     using namespace ment_row;
-    P_Meisai = new QFrame(this);
-    pf::name_control(P_Meisai, "P_Meisai");
-    pf::set_geometry_twips(P_Meisai, 30, Detail_Top, 12120, Detail_Height);
-    P_Meisai->setFrameShape(QFrame::Panel);
-    P_Meisai->setFrameShadow(QFrame::Sunken);
-    column_heading(P_Meisai, 1, "ｺｰﾄﾞ", Code_Left, Code_Width);
-    column_heading(P_Meisai, 2, "品　　名", Name_Left, Name_Width);
-    column_heading(P_Meisai, 3, "数量", Quantity_Left, Quantity_Width);
-    column_heading(P_Meisai, 4, "単　　位", Unit_Left, Unit_Label_Width);
-    column_heading(P_Meisai, 5, "単　　価", Price_Left, Price_Width);
-    column_heading(P_Meisai, 6, "金　　額", Amount_Left, Amount_Width);
-    column_heading(P_Meisai, 7, "課税", Tax_Left, Tax_Label_Width);
+    P_Meisai = Detail_Frame(this, "P_Meisai", {30, Detail_Top, 12120, Detail_Height});
+    Column_Headings(P_Meisai, Columns);
     for (int j = 0; j < Rows; ++j) {
         const auto r = static_cast<std::size_t>(j);
         const int y = Top(j);

@@ -22,6 +22,7 @@
 #include "app/slip_edit/b_slip_ment.h"
 #include "app/slip_edit/ment_row_geometry.h"
 #include "app/slip_entry/code_list_queries.h"
+#include "app/slip_entry/found_address.h"
 #include "app/slip_entry/partner_shop_labels.h"
 #include "platform/forms/box_control.h"
 #include "platform/forms/focus_events.h"
@@ -155,27 +156,9 @@ void B_Slip_Ment::connect_relay_fields() {
 
 // ---- destination and orderer ----------------------------------------------
 
-void B_Slip_Ment::Todoke_Fill() {
-    // The fills below run change handlers; the record as it was found is
-    // what fills the block.
-    const Todoke_Record d = Todoke_Rec;
-    destination_->Fill({std::to_string(d.TDCD), d.TDNAME, d.TDZIP, d.TDADDR, {d.TDTEL1, d.TDTEL2, d.TDTEL3}});
-    In_TDBIKO->Set_Text(d.TDBIKO);
-}
+void B_Slip_Ment::Todoke_Fill() { Todoke_Show(*destination_, In_TDBIKO, Todoke_Rec); }
 
-void B_Slip_Ment::Tokuisaki_Fill() {
-    // Writing another collection method runs Kshoho_Change on the way.
-    const Tokuisaki_Record c = Tokuisaki_Rec;
-    orderer_->Fill({std::to_string(c.TSCD), c.TSNAME, c.TSZIP, c.TSADDR, {c.TSTEL1, c.TSTEL2, c.TSTEL3}});
-    In_KSHOHO->Set_Text(std::to_string(c.KSHOHO));
-    L_KSHOHO->setText(qstr(c.KSHOHONM));
-    In_SKHOHO->Set_Text(std::to_string(c.SKHOHO));
-    L_SKHOHO->setText(qstr(c.SKHOHONM));
-    In_KZHOHO->Set_Text(std::to_string(c.KZHOHO));
-    L_KZHOHO->setText(qstr(c.KZHOHONM));
-    In_SIME->Set_Text(std::to_string(c.SIME));
-    L_SIME->setText(qstr(c.SIME_BIKO));
-}
+void B_Slip_Ment::Tokuisaki_Fill() { Tokuisaki_Show(*orderer_, Terms_Block(), Tokuisaki_Rec); }
 
 void B_Slip_Ment::In_TDCD_Left() {
     const std::int64_t code = To_Long(In_TDCD->Text());

@@ -30,47 +30,18 @@ namespace {
 constexpr pf::OleColor White = pf::rgb(255, 255, 255);
 constexpr pf::OleColor Side_Panel_Grey = pf::rgb(128, 128, 128);
 constexpr pf::OleColor Bar_Black = pf::rgb(0, 0, 0);
-constexpr pf::OleColor Heading_Back = pf::rgb(64, 64, 64);
 constexpr int H = 315;
 
 // The blocks stand this much lower than on the entry screen: the slip's
 // dates take a line of their own above them.
 constexpr int Dy = 330;
 
-QFrame* detail_frame(QWidget* parent, std::string_view name, TwipsRect r) {
-    auto* frame = new QFrame(parent);
-    pf::name_control(frame, name);
-    pf::set_geometry_twips(frame, r.left, r.top, r.width, r.height);
-    frame->setFrameShape(QFrame::Panel);
-    frame->setFrameShadow(QFrame::Sunken);
-    return frame;
-}
-
-void column_heading(QWidget* parent, int index, std::string_view text, int left, int width) {
-    QLabel* label = Caption(parent, "Label5", index, text, {left, 45, width, 270});
-    label->setAlignment(Qt::AlignCenter);
-    label->setAutoFillBackground(true);
-    pf::set_background(label, Heading_Back);
-    pf::set_foreground(label, White);
-}
-
-// A label showing a stored value: a sunken white box.
-QLabel* value_box(QWidget* parent, std::string_view name, TwipsRect r) {
-    QLabel* label = Caption(parent, name, No_Index, "", r);
-    label->setFrameShape(QFrame::Panel);
-    label->setFrameShadow(QFrame::Sunken);
-    label->setAutoFillBackground(true);
-    pf::set_background(label, White);
-    label->setIndent(4);
-    return label;
-}
-
 }  // namespace
 
 void B_Slip_Ment::build_slip_line() {
     constexpr int Y = 90;
     Caption(this, "Label1", 0, "伝票番号", {60, Y, 870, H}, true);
-    L_DNO = value_box(this, "L_DNO", {960, Y, 1500, H});
+    L_DNO = Value_Box(this, "L_DNO", {960, Y, 1500, H});
     L_DNO->setFont(pf::screen_font(QStringLiteral("ＭＳ ゴシック"), 9.75, true));
 
     Caption(this, "Label1", 1, "配 達 日", {2610, Y, 870, H}, true);
@@ -97,11 +68,11 @@ void B_Slip_Ment::build_slip_line() {
 
     constexpr int Y2 = 495;
     Caption(this, "Label1", 3, "登　録　日", {60, Y2, 1020, H});
-    L_JCDATE = value_box(this, "L_JCDATE", {1110, Y2, 1050, H});
+    L_JCDATE = Value_Box(this, "L_JCDATE", {1110, Y2, 1050, H});
     Caption(this, "Label1", 4, "更　新　日", {2610, Y2, 1020, H});
-    L_KSDATE = value_box(this, "L_KSDATE", {3645, Y2, 1050, H});
+    L_KSDATE = Value_Box(this, "L_KSDATE", {3645, Y2, 1050, H});
     Caption(this, "Label1", 5, "送　信　日", {5220, Y2, 1020, H});
-    L_SSDATE = value_box(this, "L_SSDATE", {6270, Y2, 1050, H});
+    L_SSDATE = Value_Box(this, "L_SSDATE", {6270, Y2, 1050, H});
     In_SSchk = new QCheckBox(this);
     pf::name_control(In_SSchk, "In_SSchk");
     pf::set_geometry_twips(In_SSchk, 7470, Y2, 2400, H);
@@ -220,16 +191,10 @@ void B_Slip_Ment::build_goods_header() {
 
 void B_Slip_Ment::build_goods_frame() {
     using namespace ment_row;
-    P_Meisai = detail_frame(this, "P_Meisai", {30, 6360, 12120, 2420});
+    P_Meisai = Detail_Frame(this, "P_Meisai", {30, 6360, 12120, 2420});
     P_Meisai->hide();
 
-    column_heading(P_Meisai, 1, "ｺｰﾄﾞ", Code_Left, Code_Width);
-    column_heading(P_Meisai, 2, "品　　名", Name_Left, Name_Width);
-    column_heading(P_Meisai, 3, "数量", Quantity_Left, Quantity_Width);
-    column_heading(P_Meisai, 4, "単　　位", Unit_Left, Unit_Label_Width);
-    column_heading(P_Meisai, 5, "単　　価", Price_Left, Price_Width);
-    column_heading(P_Meisai, 6, "金　　額", Amount_Left, Amount_Width);
-    column_heading(P_Meisai, 7, "課税", Tax_Left, Tax_Label_Width);
+    Column_Headings(P_Meisai, Columns);
     Sclr = Small_Button(P_Meisai, "Sclr", No_Index, "全消去", "商品明細内容を初期化します", {60, 45, 660, 270});
 
     for (int j = 0; j < Rows; ++j) {
@@ -277,7 +242,7 @@ void B_Slip_Ment::build_goods_frame() {
 
 void B_Slip_Ment::build_relay_frame() {
     using namespace ment_row;
-    J_Meisai = detail_frame(this, "J_Meisai", {30, 6360, 12120, 2420});
+    J_Meisai = Detail_Frame(this, "J_Meisai", {30, 6360, 12120, 2420});
     J_Meisai->hide();
 
     constexpr int Cap = 120;

@@ -18,6 +18,7 @@
 #include "app/core/value_routines.h"
 #include "app/slip_edit/b_slip_ment.h"
 #include "app/slip_edit/slip_update.h"
+#include "app/slip_edit/stored_address.h"
 #include "app/slip_edit/stored_slip.h"
 #include "app/slip_edit/stored_values.h"
 #include "app/slip_entry/partner_shop_labels.h"
@@ -74,21 +75,9 @@ void B_Slip_Ment::Load_Header(const Stored_Slip& s) {
         In_HTDATE[2]->Set_Text(std::to_string(unsigned(d->day())));
     }
     In_HTTIME->Set_Text(Stored_Name_Text(s["HTTIME"]));
-    In_TDCD->Set_Text(Stored_Code_Text(s["TDCD"]));
-    In_TDTEL1->Set_Text(Stored_Name_Text(s["TDTEL1"]));
-    In_TDTEL2->Set_Text(Stored_Name_Text(s["TDTEL2"]));
-    In_TDTEL3->Set_Text(Stored_Name_Text(s["TDTEL3"]));
-    In_TDZIP->Set_Text(Stored_Name_Text(s["TDZIP"]));
-    In_TDADDR->Set_Text(Stored_Name_Text(s["TDADDR"]));
-    In_TDNAME->Set_Text(Stored_Name_Text(s["TDNAME"]));
+    Show_Stored_Address(s, "TD", {In_TDCD, {In_TDTEL1, In_TDTEL2, In_TDTEL3}, In_TDZIP, In_TDADDR, In_TDNAME});
     In_TDBIKO->Set_Text(Stored_Name_Text(s["TDBIKO"]));
-    In_CNCD->Set_Text(Stored_Code_Text(s["CNCD"]));
-    In_CNTEL1->Set_Text(Stored_Name_Text(s["CNTEL1"]));
-    In_CNTEL2->Set_Text(Stored_Name_Text(s["CNTEL2"]));
-    In_CNTEL3->Set_Text(Stored_Name_Text(s["CNTEL3"]));
-    In_CNZIP->Set_Text(Stored_Name_Text(s["CNZIP"]));
-    In_CNADDR->Set_Text(Stored_Name_Text(s["CNADDR"]));
-    In_CNNAME->Set_Text(Stored_Name_Text(s["CNNAME"]));
+    Show_Stored_Address(s, "CN", {In_CNCD, {In_CNTEL1, In_CNTEL2, In_CNTEL3}, In_CNZIP, In_CNADDR, In_CNNAME});
     // Fires Kshoho_Change: the shop's terms for a cash slip, the customer's
     // for a credit slip (written again below from the joined row).
     In_KSHOHO->Set_Text(Stored_Plain_Text(s["KSHOHO"]));

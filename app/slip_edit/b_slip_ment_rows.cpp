@@ -32,16 +32,6 @@ namespace {
 
 QString qstr(const std::string& text) { return QString::fromStdString(text); }
 
-void set_width(QWidget* w, int width) {
-    const pf::TwipsRect r = pf::geometry_twips(w);
-    pf::set_geometry_twips(w, r.left, r.top, width, r.height);
-}
-
-void set_left_width(QWidget* w, int left, int width) {
-    const pf::TwipsRect r = pf::geometry_twips(w);
-    pf::set_geometry_twips(w, left, r.top, width, r.height);
-}
-
 }  // namespace
 
 void B_Slip_Ment::connect_goods_rows() {
@@ -229,23 +219,13 @@ void B_Slip_Ment::In_SU_LostFocus(int row) {
 }
 
 void B_Slip_Ment::Unit_Geometry(int row, bool focused) {
-    using namespace ment_row;
     const auto r = static_cast<std::size_t>(row);
-    set_width(In_TANI[r], focused ? Unit_Focus_Width : 0);
-    if (focused)
-        set_left_width(L_TANI[r], Unit_Label_Focus_Left, Unit_Label_Focus_Width);
-    else
-        set_left_width(L_TANI[r], Unit_Left, Unit_Label_Width);
+    Code_Cell_Show(In_TANI[r], L_TANI[r], ment_row::Unit_Cell, focused);
 }
 
 void B_Slip_Ment::Tax_Class_Geometry(int row, bool focused) {
-    using namespace ment_row;
     const auto r = static_cast<std::size_t>(row);
-    set_width(In_KZKBN[r], focused ? Tax_Focus_Width : 0);
-    if (focused)
-        set_left_width(L_KZKBN[r], Tax_Label_Focus_Left, Tax_Label_Focus_Width);
-    else
-        set_left_width(L_KZKBN[r], Tax_Left, Tax_Label_Width);
+    Code_Cell_Show(In_KZKBN[r], L_KZKBN[r], ment_row::Tax_Cell, focused);
 }
 
 void B_Slip_Ment::In_TANI_LostFocus(int row) {

@@ -4,31 +4,44 @@
 // their names filling the cell; a code with the focus opens beside a
 // narrower name, and closes again when left.
 
+#include "app/slip_entry/goods_row_geometry.h"
+
 namespace orvane::ment_row {
 
-inline constexpr int Height = 315;
-inline constexpr int Row_Step = 330;
-inline constexpr int First_Top = 345;
-inline constexpr int Top(int row) { return First_Top + Row_Step * row; }
+// The rows, the columns at their ends and the totals stand as on the entry
+// screen; the name, quantity, price and amount columns differ.
+using goods_row::Code_Left, goods_row::Code_Width;
+using goods_row::Delete_Left, goods_row::Delete_Width;
+using goods_row::First_Top;
+using goods_row::Height;
+using goods_row::Row_Step;
+using goods_row::Scroll_Left, goods_row::Scroll_Width;
+using goods_row::Seq_Left, goods_row::Seq_Width;
+using goods_row::Top;
+using goods_row::Totals_Top;
 
-inline constexpr int Delete_Left = 60, Delete_Width = 300;
-inline constexpr int Seq_Left = 375, Seq_Width = 330;
-inline constexpr int Code_Left = 735, Code_Width = 780;
 inline constexpr int Name_Left = 1530, Name_Width = 4020;
 inline constexpr int Quantity_Left = 5565, Quantity_Width = 870;
 inline constexpr int Price_Left = 7905, Price_Width = 1365;
 inline constexpr int Amount_Left = 9285, Amount_Width = 1350;
-inline constexpr int Scroll_Left = 11805, Scroll_Width = 255;
-inline constexpr int Totals_Top = 2025;
 
-inline constexpr int Unit_Left = 6450;
-inline constexpr int Unit_Focus_Width = 555;
-inline constexpr int Unit_Label_Width = 1440;
-inline constexpr int Unit_Label_Focus_Left = 6990, Unit_Label_Focus_Width = 885;
-inline constexpr int Tax_Left = 10650;
-inline constexpr int Tax_Focus_Width = 315;
-inline constexpr int Tax_Label_Width = 1140;
-inline constexpr int Tax_Label_Focus_Left = 10950, Tax_Label_Focus_Width = 835;
+// The unit's name is wider than on the entry screen, its code opening
+// wider beside the same narrower name; the tax class is the entry screen's.
+inline constexpr int Unit_Left = 6450, Unit_Label_Width = 1440;
+inline constexpr Code_Cell Unit_Cell{Unit_Left, Unit_Label_Width, 555, goods_row::Unit_Label_Focus_Left,
+                                     goods_row::Unit_Label_Focus_Width};
+inline constexpr int Tax_Left = goods_row::Tax_Label_Left;
+using goods_row::Tax_Cell;
+using goods_row::Tax_Label_Width;
+
+// The headings' captions are spaced wider than on the entry screen.
+inline constexpr Goods_Columns Columns{{{"ｺｰﾄﾞ", Code_Left, Code_Width},
+                                        {"品　　名", Name_Left, Name_Width},
+                                        {"数量", Quantity_Left, Quantity_Width},
+                                        {"単　　位", Unit_Left, Unit_Label_Width},
+                                        {"単　　価", Price_Left, Price_Width},
+                                        {"金　　額", Amount_Left, Amount_Width},
+                                        {"課税", Tax_Left, Tax_Label_Width}}};
 
 // The relay detail's quantity and its unit code.
 inline constexpr int Relay_Quantity_Left = 1185;

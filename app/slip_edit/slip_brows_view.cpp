@@ -18,6 +18,7 @@
 #include "app/core/system_records.h"
 #include "app/core/value_routines.h"
 #include "app/masters/tokuisaki_ment_open.h"
+#include "app/slip_edit/stored_address.h"
 #include "app/slip_edit/stored_slip.h"
 #include "app/slip_edit/stored_values.h"
 #include "app/slip_entry/slip_controls.h"
@@ -44,16 +45,6 @@ constexpr int H = 315;
 constexpr int Dy = 330;
 
 QString qstr(const std::string& text) { return QString::fromStdString(text); }
-
-QLabel* value_box(QWidget* parent, std::string_view name, TwipsRect r) {
-    QLabel* label = Caption(parent, name, No_Index, "", r);
-    label->setFrameShape(QFrame::Panel);
-    label->setFrameShadow(QFrame::Sunken);
-    label->setAutoFillBackground(true);
-    pf::set_background(label, White);
-    label->setIndent(4);
-    return label;
-}
 
 // "yyyymm" of a date, for the month comparison of the lock caption.
 std::string month_of(const Date& d) {
@@ -130,11 +121,11 @@ void Slip_Brows_View::build_header() {
 
     constexpr int Y2 = 495;
     Caption(this, "Label1", 3, "登　録　日", {60, Y2, 1020, H});
-    L_JCDATE = value_box(this, "L_JCDATE", {1110, Y2, 1050, H});
+    L_JCDATE = Value_Box(this, "L_JCDATE", {1110, Y2, 1050, H});
     Caption(this, "Label1", 4, "請　求　日", {2610, Y2, 1020, H});
-    L_SKDATE = value_box(this, "L_SKDATE", {3645, Y2, 1050, H});
+    L_SKDATE = Value_Box(this, "L_SKDATE", {3645, Y2, 1050, H});
     Caption(this, "Label1", 5, "更　新　日", {5760, Y2, 1020, H});
-    L_KSDATE = value_box(this, "L_KSDATE", {6810, Y2, 1050, H});
+    L_KSDATE = Value_Box(this, "L_KSDATE", {6810, Y2, 1050, H});
 }
 
 void Slip_Brows_View::build_blocks() {
@@ -186,10 +177,10 @@ void Slip_Brows_View::build_goods_header() {
     constexpr int Y = 4350 + Dy;
     Caption(this, "Label4", 0, "品　　種", {60, Y, 900, H});
     In_HINSHU = Numeric(this, "In_HINSHU", No_Index, {990, Y, 450, H}, 3);
-    In_HINSHUNM = value_box(this, "In_HINSHUNM", {1470, Y, 1530, H});
+    In_HINSHUNM = Value_Box(this, "In_HINSHUNM", {1470, Y, 1530, H});
     Caption(this, "Label4", 1, "用　　途", {3090, Y, 900, H});
     In_YOTO = Numeric(this, "In_YOTO", No_Index, {4020, Y, 450, H}, 3);
-    In_YOTONM = value_box(this, "In_YOTONM", {4500, Y, 1545, H});
+    In_YOTONM = Value_Box(this, "In_YOTONM", {4500, Y, 1545, H});
     Caption(this, "Label4", 2, "品　　名", {60, Y + 420, 900, H});
     In_HINMEI = Text(this, "In_HINMEI", No_Index, {990, Y + 420, 5055, H}, 50, Ime::Disabled);
     Caption(this, "Label4", 3, "オーダNo", {60, Y + 840, 900, H});
@@ -275,21 +266,9 @@ void Slip_Brows_View::Fill_Header(const Stored_Slip& s) {
     In_Dno->Set_Text(Stored_Plain_Text(s["DNO"]));
     In_Htdate->Set_Text(Stored_Long_Date(s["HTDATE"]));
     In_Httime->Set_Text(Stored_Name_Text(s["HTTIME"]));
-    In_Tdcd->Set_Text(Stored_Code_Text(s["TDCD"]));
-    In_TDTEL1->Set_Text(Stored_Name_Text(s["TDTEL1"]));
-    In_TDTEL2->Set_Text(Stored_Name_Text(s["TDTEL2"]));
-    In_TDTEL3->Set_Text(Stored_Name_Text(s["TDTEL3"]));
-    In_TDZIP->Set_Text(Stored_Name_Text(s["TDZIP"]));
-    In_TDADDR->Set_Text(Stored_Name_Text(s["TDADDR"]));
-    In_TDNAME->Set_Text(Stored_Name_Text(s["TDNAME"]));
+    Show_Stored_Address(s, "TD", {In_Tdcd, {In_TDTEL1, In_TDTEL2, In_TDTEL3}, In_TDZIP, In_TDADDR, In_TDNAME});
     In_TDBIKO->Set_Text(Stored_Name_Text(s["TDBIKO"]));
-    In_CNCD->Set_Text(Stored_Code_Text(s["CNCD"]));
-    In_CNTEL1->Set_Text(Stored_Name_Text(s["CNTEL1"]));
-    In_CNTEL2->Set_Text(Stored_Name_Text(s["CNTEL2"]));
-    In_CNTEL3->Set_Text(Stored_Name_Text(s["CNTEL3"]));
-    In_CNZIP->Set_Text(Stored_Name_Text(s["CNZIP"]));
-    In_CNADDR->Set_Text(Stored_Name_Text(s["CNADDR"]));
-    In_CNNAME->Set_Text(Stored_Name_Text(s["CNNAME"]));
+    Show_Stored_Address(s, "CN", {In_CNCD, {In_CNTEL1, In_CNTEL2, In_CNTEL3}, In_CNZIP, In_CNADDR, In_CNNAME});
     In_Kshoho->Set_Text(Brows_Name("KSHOHO", s["KSHOHO"]));
     In_HINSHU->Set_Text(Stored_Plain_Text(s["HINSHU"]));
     In_HINSHUNM->setText(qstr(Brows_Name("HINSHU", s["HINSHU"])));

@@ -20,14 +20,9 @@
 #include "app/slip_entry/b_slip_main.h"
 #include "app/slip_entry/b_slip_todoke.h"
 #include "app/slip_entry/b_slip_tokuisaki.h"
+#include "app/slip_entry/found_address.h"
 
 namespace orvane {
-
-namespace {
-
-QString qstr(const std::string& text) { return QString::fromStdString(text); }
-
-}  // namespace
 
 void B_Slip_Main::connect_address_blocks() {
     destination_ = new Address_Block(this, {.code = "In_TDCD",
@@ -64,26 +59,9 @@ void B_Slip_Main::connect_tel_search() {
                             }});
 }
 
-void B_Slip_Main::Todoke_Fill() {
-    // The fills below run change handlers that may look up again; the
-    // record as it was found is what fills the block.
-    const Todoke_Record d = Todoke_Rec;
-    destination_->Fill({std::to_string(d.TDCD), d.TDNAME, d.TDZIP, d.TDADDR, {d.TDTEL1, d.TDTEL2, d.TDTEL3}});
-    In_TDBIKO->Set_Text(d.TDBIKO);
-}
+void B_Slip_Main::Todoke_Fill() { Todoke_Show(*destination_, In_TDBIKO, Todoke_Rec); }
 
-void B_Slip_Main::Tokuisaki_Fill() {
-    const Tokuisaki_Record c = Tokuisaki_Rec;
-    orderer_->Fill({std::to_string(c.TSCD), c.TSNAME, c.TSZIP, c.TSADDR, {c.TSTEL1, c.TSTEL2, c.TSTEL3}});
-    In_KSHOHO->Set_Text(std::to_string(c.KSHOHO));
-    L_KSHOHO->setText(qstr(c.KSHOHONM));
-    In_SKHOHO->Set_Text(std::to_string(c.SKHOHO));
-    L_SKHOHO->setText(qstr(c.SKHOHONM));
-    In_KZHOHO->Set_Text(std::to_string(c.KZHOHO));
-    L_KZHOHO->setText(qstr(c.KZHOHONM));
-    In_SIME->Set_Text(std::to_string(c.SIME));
-    L_SIME->setText(qstr(c.SIME_BIKO));
-}
+void B_Slip_Main::Tokuisaki_Fill() { Tokuisaki_Show(*orderer_, Terms_Block(), Tokuisaki_Rec); }
 
 void B_Slip_Main::In_TDCD_LostFocus() {
     const std::int64_t code = To_Long(In_TDCD->Text());

@@ -17,41 +17,11 @@ namespace orvane {
 namespace pf = platform::forms;
 using namespace slip_controls;
 
-namespace {
-
-constexpr pf::OleColor Heading_Back = pf::rgb(64, 64, 64);
-constexpr pf::OleColor Heading_Text = pf::rgb(255, 255, 255);
-
-QFrame* detail_frame(QWidget* parent, std::string_view name, TwipsRect r) {
-    auto* frame = new QFrame(parent);
-    pf::name_control(frame, name);
-    pf::set_geometry_twips(frame, r.left, r.top, r.width, r.height);
-    frame->setFrameShape(QFrame::Panel);
-    frame->setFrameShadow(QFrame::Sunken);
-    return frame;
-}
-
-void column_heading(QWidget* parent, int index, std::string_view text, int left, int width) {
-    QLabel* label = Caption(parent, "Label5", index, text, {left, 45, width, 270});
-    label->setAlignment(Qt::AlignCenter);
-    label->setAutoFillBackground(true);
-    pf::set_background(label, Heading_Back);
-    pf::set_foreground(label, Heading_Text);
-}
-
-}  // namespace
-
 void B_Slip_Main::build_goods_frame() {
     using namespace goods_row;
-    P_Meisai = detail_frame(this, "P_Meisai", {30, 6030, 12120, 2420});
+    P_Meisai = Detail_Frame(this, "P_Meisai", {30, 6030, 12120, 2420});
 
-    column_heading(P_Meisai, 1, "ｺｰﾄﾞ", Code_Left, Code_Width);
-    column_heading(P_Meisai, 2, "品　　名", Name_Left, Name_Width);
-    column_heading(P_Meisai, 3, "数量", Quantity_Left, Quantity_Width);
-    column_heading(P_Meisai, 4, "単　位", Unit_Label_Left, Unit_Label_Width);
-    column_heading(P_Meisai, 5, "単　価", Price_Left, Price_Width);
-    column_heading(P_Meisai, 6, "金　額", Amount_Left, Amount_Width);
-    column_heading(P_Meisai, 7, "課税", Tax_Label_Left, Tax_Label_Width);
+    Column_Headings(P_Meisai, Columns);
     Sclr = Small_Button(P_Meisai, "Sclr", No_Index, "全消去", "商品明細内容を初期化します", {60, 45, 660, 270});
 
     for (int j = 0; j < Rows; ++j) {
@@ -100,7 +70,7 @@ void B_Slip_Main::build_goods_frame() {
 }
 
 void B_Slip_Main::build_relay_frame() {
-    J_Meisai = detail_frame(this, "J_Meisai", {60, 6030, 11955, 1905});
+    J_Meisai = Detail_Frame(this, "J_Meisai", {60, 6030, 11955, 1905});
 
     constexpr int Cap = 120;
     constexpr int Field = 1050;

@@ -31,16 +31,6 @@ QString qstr(const std::string& text) { return QString::fromStdString(text); }
 std::string trimmed(const std::string& text) { return Value_Text(Null_Conv(text, "")); }
 std::string amount_text(Currency amount) { return Kingaku_Format(amount); }
 
-void set_width(QWidget* w, int width_twips) {
-    const pf::TwipsRect r = pf::geometry_twips(w);
-    pf::set_geometry_twips(w, r.left, r.top, width_twips, r.height);
-}
-
-void set_left_width(QWidget* w, int left_twips, int width_twips) {
-    const pf::TwipsRect r = pf::geometry_twips(w);
-    pf::set_geometry_twips(w, left_twips, r.top, width_twips, r.height);
-}
-
 }  // namespace
 
 void B_Slip_Main::connect_goods_lines() {
@@ -254,23 +244,13 @@ void B_Slip_Main::In_SU_LostFocus(int row) {
 }
 
 void B_Slip_Main::Unit_Geometry(int row, bool focused) {
-    using namespace goods_row;
     const auto r = static_cast<std::size_t>(row);
-    set_width(In_TANI[r], focused ? Unit_Focus_Width : 0);
-    if (focused)
-        set_left_width(L_TANI[r], Unit_Label_Focus_Left, Unit_Label_Focus_Width);
-    else
-        set_left_width(L_TANI[r], Unit_Label_Left, Unit_Label_Width);
+    Code_Cell_Show(In_TANI[r], L_TANI[r], goods_row::Unit_Cell, focused);
 }
 
 void B_Slip_Main::Tax_Class_Geometry(int row, bool focused) {
-    using namespace goods_row;
     const auto r = static_cast<std::size_t>(row);
-    set_width(In_KZKBN[r], focused ? Tax_Focus_Width : 0);
-    if (focused)
-        set_left_width(L_KZKBN[r], Tax_Label_Focus_Left, Tax_Label_Focus_Width);
-    else
-        set_left_width(L_KZKBN[r], Tax_Label_Left, Tax_Label_Width);
+    Code_Cell_Show(In_KZKBN[r], L_KZKBN[r], goods_row::Tax_Cell, focused);
 }
 
 void B_Slip_Main::In_TANI_GotFocus(int row) {

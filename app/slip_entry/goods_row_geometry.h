@@ -1,6 +1,23 @@
 #pragma once
 // Where the controls of the five goods rows stand inside P_Meisai (twips).
 
+#include <array>
+#include <string_view>
+
+#include "app/slip_entry/code_cell.h"
+
+namespace orvane {
+
+// A column of the goods rows under its heading.
+struct Goods_Column {
+    std::string_view caption;
+    int left, width;
+};
+// The headed columns from the code to the tax class.
+using Goods_Columns = std::array<Goods_Column, 7>;
+
+}  // namespace orvane
+
 namespace orvane::goods_row {
 
 inline constexpr int Height = 315;
@@ -27,5 +44,17 @@ inline constexpr int Unit_Label_Focus_Left = 6990, Unit_Label_Focus_Width = 885;
 inline constexpr int Tax_Label_Left = 10650, Tax_Label_Width = 1140;
 inline constexpr int Tax_Focus_Width = 315;
 inline constexpr int Tax_Label_Focus_Left = 10950, Tax_Label_Focus_Width = 835;
+inline constexpr Code_Cell Unit_Cell{Unit_Label_Left, Unit_Label_Width, Unit_Focus_Width, Unit_Label_Focus_Left,
+                                     Unit_Label_Focus_Width};
+inline constexpr Code_Cell Tax_Cell{Tax_Label_Left, Tax_Label_Width, Tax_Focus_Width, Tax_Label_Focus_Left,
+                                    Tax_Label_Focus_Width};
+
+inline constexpr Goods_Columns Columns{{{"ｺｰﾄﾞ", Code_Left, Code_Width},
+                                        {"品　　名", Name_Left, Name_Width},
+                                        {"数量", Quantity_Left, Quantity_Width},
+                                        {"単　位", Unit_Label_Left, Unit_Label_Width},
+                                        {"単　価", Price_Left, Price_Width},
+                                        {"金　額", Amount_Left, Amount_Width},
+                                        {"課税", Tax_Label_Left, Tax_Label_Width}}};
 
 }  // namespace orvane::goods_row

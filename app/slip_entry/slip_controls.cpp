@@ -106,6 +106,35 @@ QLabel* Block_Heading(QWidget* parent, int index, std::string_view text, TwipsRe
     return label;
 }
 
+QFrame* Detail_Frame(QWidget* parent, std::string_view name, TwipsRect r) {
+    auto* frame = new QFrame(parent);
+    place(frame, name, No_Index, r);
+    frame->setFrameShape(QFrame::Panel);
+    frame->setFrameShadow(QFrame::Sunken);
+    return frame;
+}
+
+void Column_Headings(QWidget* parent, const Goods_Columns& columns) {
+    int index = 1;
+    for (const Goods_Column& c : columns) {
+        QLabel* label = Caption(parent, "Label5", index++, c.caption, {c.left, 45, c.width, 270});
+        label->setAlignment(Qt::AlignCenter);
+        label->setAutoFillBackground(true);
+        pf::set_background(label, pf::rgb(64, 64, 64));
+        pf::set_foreground(label, pf::rgb(255, 255, 255));
+    }
+}
+
+QLabel* Value_Box(QWidget* parent, std::string_view name, TwipsRect r) {
+    QLabel* label = Caption(parent, name, No_Index, "", r);
+    label->setFrameShape(QFrame::Panel);
+    label->setFrameShadow(QFrame::Sunken);
+    label->setAutoFillBackground(true);
+    pf::set_background(label, pf::rgb(255, 255, 255));
+    label->setIndent(4);
+    return label;
+}
+
 void Telephone_Row(QWidget* parent, int top, int left, std::array<In_Numeric**, 3> parts,
                    std::array<std::pair<std::string_view, int>, 2> dashes, std::array<std::string_view, 3> names) {
     constexpr int Part_Width = 825;

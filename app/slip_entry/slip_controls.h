@@ -14,6 +14,7 @@
 
 #include "app/core/in_numeric.h"
 #include "app/core/in_text.h"
+#include "app/slip_entry/goods_row_geometry.h"
 #include "app/slip_entry/name_label.h"
 #include "platform/forms/colors.h"
 #include "platform/forms/twips.h"
@@ -62,6 +63,14 @@ QLabel* Block_Heading(QWidget* parent, int index, std::string_view text, TwipsRe
 // "-" labels with the names and indexes given.
 void Telephone_Row(QWidget* parent, int top, int left, std::array<In_Numeric**, 3> parts,
                    std::array<std::pair<std::string_view, int>, 2> dashes, std::array<std::string_view, 3> names);
+
+// A sunken frame holding a detail (goods rows or relay amounts).
+QFrame* Detail_Frame(QWidget* parent, std::string_view name, TwipsRect r);
+// The headings of the goods rows' columns ("Label5" 1 to 7): white text on
+// dark grey.
+void Column_Headings(QWidget* parent, const Goods_Columns& columns);
+// A label showing a stored value: a sunken white box.
+QLabel* Value_Box(QWidget* parent, std::string_view name, TwipsRect r);
 
 QString qtext(std::string_view text);
 
