@@ -19,11 +19,10 @@ hand every field a finished text (amounts already formatted, "******" where
 a total is hidden), so every field and list cell carries a character mask at
 least as wide, in code-page-932 bytes, as the widest text it can receive.
 """
-import os
 from xml.sax.saxutils import quoteattr
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-UNITS_PER_MM = 1440000 / 25.4
+from form_xml import Form, u
+
 
 MINCHO, GOTHIC = 0, 1
 LEFT, RIGHT, CENTRE = 1, 2, 3
@@ -35,49 +34,6 @@ HEADING_FILL = 0xE8E8E8
 # lines of 40 bytes of a name or address (the honorific may run past),
 # a shop line, an amount "-99,999,999 " and a list text.
 W_NUMBER, W_PAGE, W_DATE, W_POST, W_LINE, W_SHOP, W_AMOUNT, W_TEXT = 16, 12, 30, 24, 60, 80, 16, 80
-
-
-def u(mm):
-    return str(round(mm * UNITS_PER_MM))
-
-
-class Form:
-    def __init__(self, name, contents, width_mm, length_mm, paper_size, margin_mm=5):
-        self.width, self.length = width_mm, length_mm
-        self.lines = []
-        self.header = (
-            f'  <FvFormInfo Name={quoteattr(name)} PaperSize="{paper_size}" PaperWidth="{u(width_mm)}" '
-            f'PaperLength="{u(length_mm)}" Orientation="1" MarginLeft="{u(margin_mm)}" MarginTop="{u(margin_mm)}" '
-            f'MarginRight="{u(margin_mm)}" MarginBottom="{u(margin_mm)}" Author="Orvane" '
-            f'Contents={quoteattr(contents)} UpdateRevision="1"/>'
-        )
-        self.names = set()
-
-    def comment(self, text):
-        self.lines.append(f"    <!-- {text} -->")
-
-    def add(self, element, name, attributes, children=()):
-        assert name not in self.names, name
-        self.names.add(name)
-        text = " ".join(f"{k}={quoteattr(str(v))}" for k, v in attributes.items())
-        if children:
-            self.lines.append(f"    <{element} Name={quoteattr(name)} {text}>")
-            self.lines.extend(children)
-            self.lines.append(f"    </{element}>")
-        else:
-            self.lines.append(f"    <{element} Name={quoteattr(name)} {text}/>")
-
-    def write(self, file_name, description):
-        with open(os.path.join(HERE, file_name), "w", encoding="utf-8") as f:
-            f.write('<?xml version="1.0" encoding="UTF-8"?>\n')
-            f.write(f"<!-- {description}\n     Written by invoice_forms.py: edit the script, not this file. -->\n")
-            f.write("<FvFedObject>\n")
-            f.write(self.header + "\n")
-            f.write('  <FvFontDesc FontName="ＭＳ 明朝" CharacterSet="128" PitchAndFamily="17"/>\n')
-            f.write('  <FvFontDesc FontNo="1" FontName="ＭＳ ゴシック" CharacterSet="128" PitchAndFamily="49"/>\n')
-            f.write('  <FvLayer Name="本文">\n')
-            f.write("\n".join(self.lines) + "\n")
-            f.write("  </FvLayer>\n</FvFedObject>\n")
 
 
 def text_attributes(x, y, x2, y2, pt, font=GOTHIC, align=LEFT, bold=False):

@@ -16,11 +16,9 @@ XML; font heights are points here and 1/100 point there. Every data field
 carries a character mask at least as wide, in bytes, as the widest text the
 program puts in it: amounts come formatted ("-1,234,567,890").
 """
-import os
-from xml.sax.saxutils import quoteattr
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-UNITS_PER_MM = 1440000 / 25.4
+from form_xml import Form, u
+
 
 MINCHO, GOTHIC = 0, 1
 LEFT, RIGHT, CENTRE = 1, 2, 3
@@ -33,45 +31,6 @@ HEADING_HEIGHT = 6.0
 LINE_HEIGHT = 6.0
 HEADING_FILL = 0xE0E0E0
 AMOUNT_BYTES = 14
-
-
-def u(mm):
-    return str(round(mm * UNITS_PER_MM))
-
-
-class Form:
-    def __init__(self, name, contents):
-        self.name = name
-        self.contents = contents
-        self.lines = []
-        self.names = set()
-
-    def comment(self, text):
-        self.lines.append(f"    <!-- {text} -->")
-
-    def add(self, element, name, attributes):
-        assert name not in self.names, name
-        self.names.add(name)
-        text = " ".join(f"{k}={quoteattr(str(v))}" for k, v in attributes.items())
-        self.lines.append(f"    <{element} Name={quoteattr(name)} {text}/>")
-
-    def write(self, description):
-        path = os.path.join(HERE, self.name + ".xml")
-        with open(path, "w", encoding="utf-8") as f:
-            f.write('<?xml version="1.0" encoding="UTF-8"?>\n')
-            f.write(f"<!-- {description}\n     Written by list_forms.py: edit the script, not this file. -->\n")
-            f.write("<FvFedObject>\n")
-            f.write(
-                f"  <FvFormInfo Name={quoteattr(self.name)} PaperSize=\"9\" PaperWidth=\"{u(210)}\" "
-                f"PaperLength=\"{u(297)}\" Orientation=\"1\" MarginLeft=\"{u(5)}\" MarginTop=\"{u(5)}\" "
-                f"MarginRight=\"{u(5)}\" MarginBottom=\"{u(5)}\" Author=\"Orvane\" "
-                f"Contents={quoteattr(self.contents)} UpdateRevision=\"1\"/>\n"
-            )
-            f.write('  <FvFontDesc FontName="ＭＳ 明朝" CharacterSet="128" PitchAndFamily="17"/>\n')
-            f.write('  <FvFontDesc FontNo="1" FontName="ＭＳ ゴシック" CharacterSet="128" PitchAndFamily="49"/>\n')
-            f.write('  <FvLayer Name="本文">\n')
-            f.write("\n".join(self.lines) + "\n")
-            f.write("  </FvLayer>\n</FvFedObject>\n")
 
 
 def text_attributes(x, y, w, h, pt, font=GOTHIC, align=LEFT, bold=False):
@@ -138,7 +97,7 @@ def list_form(name, title, contents, columns, month_field, description):
             field(form, f"{c.prefix}{n}", x + 1.5, top, c.width - 3, LINE_HEIGHT, 9, c.mask, align=c.align)
             x += c.width
         rule(form, f"Line{n}", LEFT_EDGE, top + LINE_HEIGHT, right)
-    form.write(description)
+    form.write(name + ".xml", description)
 
 
 def amount(prefix, heading, width=22.0):

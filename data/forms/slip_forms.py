@@ -14,59 +14,15 @@ carries a character mask at least as wide, in bytes, as the widest text the
 program puts in it; amounts carry an all-"Z" numeric mask with thousands
 commas, so that an empty field and a zero print nothing.
 """
-import os
 from xml.sax.saxutils import quoteattr
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-UNITS_PER_MM = 1440000 / 25.4
+from form_xml import Form, u
+
 
 GOTHIC, MINCHO = 1, 0
 LEFT, RIGHT, CENTRE = 1, 2, 3
 TOP, MIDDLE = 1, 2
 AMOUNT = "ZZZZZZZZZZ"  # with Comma="1"
-
-
-def u(mm):
-    return str(round(mm * UNITS_PER_MM))
-
-
-class Form:
-    def __init__(self, name, contents, width_mm, length_mm, paper_size, margin_mm=5):
-        self.lines = []
-        self.header = (
-            f'  <FvFormInfo Name={quoteattr(name)} PaperSize="{paper_size}" PaperWidth="{u(width_mm)}" '
-            f'PaperLength="{u(length_mm)}" Orientation="1" MarginLeft="{u(margin_mm)}" MarginTop="{u(margin_mm)}" '
-            f'MarginRight="{u(margin_mm)}" MarginBottom="{u(margin_mm)}" Author="Orvane" '
-            f'Contents={quoteattr(contents)} UpdateRevision="1"/>'
-        )
-        self.names = set()
-
-    def comment(self, text):
-        self.lines.append(f"    <!-- {text} -->")
-
-    def add(self, element, name, attributes, children=()):
-        assert name not in self.names, name
-        self.names.add(name)
-        text = " ".join(f"{k}={quoteattr(str(v))}" for k, v in attributes.items())
-        if children:
-            self.lines.append(f"    <{element} Name={quoteattr(name)} {text}>")
-            self.lines.extend(children)
-            self.lines.append(f"    </{element}>")
-        else:
-            self.lines.append(f"    <{element} Name={quoteattr(name)} {text}/>")
-
-    def write(self, file_name, description):
-        path = os.path.join(HERE, file_name)
-        with open(path, "w", encoding="utf-8") as f:
-            f.write('<?xml version="1.0" encoding="UTF-8"?>\n')
-            f.write(f"<!-- {description}\n     Written by slip_forms.py: edit the script, not this file. -->\n")
-            f.write("<FvFedObject>\n")
-            f.write(self.header + "\n")
-            f.write('  <FvFontDesc FontName="ＭＳ 明朝" CharacterSet="128" PitchAndFamily="17"/>\n')
-            f.write('  <FvFontDesc FontNo="1" FontName="ＭＳ ゴシック" CharacterSet="128" PitchAndFamily="49"/>\n')
-            f.write('  <FvLayer Name="本文">\n')
-            f.write("\n".join(self.lines) + "\n")
-            f.write("  </FvLayer>\n</FvFedObject>\n")
 
 
 def text_attributes(x, y, w, h, pt, font=GOTHIC, align=LEFT, valign=MIDDLE, bold=False, color=0, visible=True):
