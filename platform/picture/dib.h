@@ -43,8 +43,7 @@ inline constexpr std::uint64_t kMaxDibPixels = std::uint64_t{1} << 28;
 
 // Whether a picture of that size may be decoded (both sides at least 1).
 constexpr bool DibSizeAllowed(std::uint64_t width, std::uint64_t height) {
-    return width > 0 && height > 0 && width <= kMaxDibSide && height <= kMaxDibSide &&
-           width * height <= kMaxDibPixels;
+    return width > 0 && height > 0 && width <= kMaxDibSide && height <= kMaxDibSide && width * height <= kMaxDibPixels;
 }
 
 // A picture turned by a direction: 1 as it is, 2 a quarter turn clockwise,

@@ -82,8 +82,7 @@ bool Decode(Decompressor& d, std::vector<JSAMPROW>& rows) {
 }
 
 void CheckSize(std::uint64_t w, std::uint64_t h) {
-    if (!DibSizeAllowed(w, h))
-        throw PictureError(PictureFailure::kFormat, "JPEG: picture size out of range");
+    if (!DibSizeAllowed(w, h)) throw PictureError(PictureFailure::kFormat, "JPEG: picture size out of range");
 }
 
 // Huffman-coded sequential data spends at least a bit on every MCU (a DC

@@ -110,8 +110,7 @@ bool ReadRows(Reader& r, std::vector<png_bytep>& rows) {
 
 PictureSize CheckedSize(const Reader& r) {
     const std::uint64_t w = png_get_image_width(r.png, r.info), h = png_get_image_height(r.png, r.info);
-    if (!DibSizeAllowed(w, h))
-        throw PictureError(PictureFailure::kFormat, "PNG: size out of range");
+    if (!DibSizeAllowed(w, h)) throw PictureError(PictureFailure::kFormat, "PNG: size out of range");
     return {static_cast<std::int32_t>(w), static_cast<std::int32_t>(h)};
 }
 

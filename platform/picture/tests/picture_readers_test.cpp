@@ -292,10 +292,10 @@ TEST(HostileHeaders, HugePicturesAreRefusedWithTheReadersError) {
         bool streamed;  // read from the open file, as JPEG and PNG are for forms
     };
     const Case cases[] = {
-        {"huge.tif", false},  // 16384 x 16384 in 126 bytes: within the size, beyond the memory
-        {"wide.tif", false},  // 30000 pixels wide: longer than any sheet at 600 dpi
-        {"huge.png", false},  {"huge.png", true},  // 16384 x 16384 in 68 bytes
-        {"huge.jpg", false},  {"huge.jpg", true},  // 16384 x 16384 in 331 bytes
+        {"huge.tif", false},                      // 16384 x 16384 in 126 bytes: within the size, beyond the memory
+        {"wide.tif", false},                      // 30000 pixels wide: longer than any sheet at 600 dpi
+        {"huge.png", false}, {"huge.png", true},  // 16384 x 16384 in 68 bytes
+        {"huge.jpg", false}, {"huge.jpg", true},  // 16384 x 16384 in 331 bytes
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + (c.streamed ? " streamed" : ""));
