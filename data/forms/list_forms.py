@@ -15,8 +15,8 @@ Lengths are in millimetres here and in form units (1/1440000 inch) in the
 XML; font heights are points here and 1/100 point there. Every data field
 carries a character mask at least as wide, in bytes, as the widest text the
 program puts in it: amounts come formatted ("-2,147,483,647" on a line,
-"-999,999,999,999" in a total), a customer's name is up to 120 full-width
-characters. The columns are as wide as everyday values need at 9 points;
+"-999,999,999,999" in a total), codes and invoice numbers have up to ten
+digits, a customer's name is up to 120 full-width characters. The columns are as wide as everyday values need at 9 points;
 every field shrinks its font until its text fits, on one line (a number is
 never split), only the customer's name may wrap inside its line.
 """
