@@ -2,7 +2,8 @@
 // What the PDF queue printed, read back with independent tools: pdfinfo for
 // the pages and their sizes, pdftotext for the text of each page, PyMuPDF
 // for the drawn shapes and pictures (rectangles in points from the top-left
-// corner of the page).
+// corner of the page); and the PDF the program handed to the spooler, as
+// sent.
 #include <cups/cups.h>
 #include <fcntl.h>
 #include <unistd.h>
