@@ -284,7 +284,6 @@ TEST_F(Printed_Slip, EveryFormLooksAsReviewed) {
     }
 }
 
-
 // `count` full-width characters, cycling through a few kanji, the widest
 // text a field of that many characters can be given.
 std::string Full_Width(int count) {
@@ -408,7 +407,7 @@ TEST_F(Printed_Slip, TheLongestValuesPrintWholeInsideTheirBoxes) {
     struct Case {
         const char* form;
         int nohinsho;
-        int pages;  // the pages to look at
+        int pages;           // the pages to look at
         std::size_t fewest;  // values that must be found on them
     };
     bool kept = false;
@@ -425,8 +424,8 @@ TEST_F(Printed_Slip, TheLongestValuesPrintWholeInsideTheirBoxes) {
             const Page& page = pages[static_cast<std::size_t>(n - 1)];
             std::map<std::string, fv::Rect> boxes;
             std::map<std::string, std::string> expected;
-            for (const char* prefix : c.nohinsho == 2 ? std::vector<const char*>{""}
-                                                       : std::vector<const char*>{"S_", "N_", "J_"})
+            for (const char* prefix :
+                 c.nohinsho == 2 ? std::vector<const char*>{""} : std::vector<const char*>{"S_", "N_", "J_"})
                 for (const std::string& base : fields) {
                     const std::string name = prefix + base;
                     if (c.nohinsho == 2 && (base == "HINSHU" || base == "JIKOKU" || base.starts_with("TOKI"))) continue;

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "engine/model/core/coord_math.h"
-#include "engine/model/files/form_file.h"
 #include "engine/model/core/temp_file_list.h"
+#include "engine/model/files/form_file.h"
 #include "engine/model/files/model_classes.h"
 #include "engine/model/form/fv_fed_object.h"
 #include "engine/model/form/fv_form_info.h"
@@ -109,18 +109,34 @@ TEST(Installed_Forms, TheCheckFindsAnObjectWhosePenCrossesAMargin) {
         bool inside;
     };
     const Case cases[] = {
-        {"box_inside", "<FvBox Name=\"b\" StartX=\"300000\" StartY=\"300000\" Width=\"1000000\" Height=\"1000000\" "
-                       "LineWidth=\"17008\"/>", true},
-        {"box_pen_over_top", "<FvBox Name=\"b\" StartX=\"300000\" StartY=\"283465\" Width=\"1000000\" "
-                             "Height=\"1000000\" LineWidth=\"17008\"/>", false},
-        {"text_below_bottom", "<FvData Name=\"t\" StartX=\"300000\" StartY=\"16400000\" Width=\"1000000\" "
-                              "Height=\"300000\" Format=\"X\"/>", false},
-        {"frame_past_right", "<FvData Name=\"t\" StartX=\"10000000\" StartY=\"300000\" Width=\"1622047\" "
-                             "Height=\"300000\" Format=\"X\" Frame=\"1\" LineWidth=\"17008\"/>", false},
-        {"line_past_left", "<FvLine Name=\"l\" StartX=\"226772\" StartY=\"5000000\" EndX=\"11678740\" "
-                           "EndY=\"5000000\" LineWidth=\"11339\"/>", false},
-        {"line_inside", "<FvLine Name=\"l\" StartX=\"300000\" StartY=\"5000000\" EndX=\"11600000\" "
-                        "EndY=\"5000000\" LineWidth=\"11339\"/>", true},
+        {"box_inside",
+         "<FvBox Name=\"b\" StartX=\"300000\" StartY=\"300000\" Width=\"1000000\" Height=\"1000000\" "
+         "LineWidth=\"17008\"/>",
+         true},
+        {"text_on_the_margins",
+         "<FvData Name=\"t\" StartX=\"283465\" StartY=\"283465\" Width=\"11338582\" Height=\"300000\" "
+         "Format=\"X\"/>",
+         true},
+        {"box_pen_over_top",
+         "<FvBox Name=\"b\" StartX=\"300000\" StartY=\"283465\" Width=\"1000000\" "
+         "Height=\"1000000\" LineWidth=\"17008\"/>",
+         false},
+        {"text_below_bottom",
+         "<FvData Name=\"t\" StartX=\"300000\" StartY=\"16400000\" Width=\"1000000\" "
+         "Height=\"300000\" Format=\"X\"/>",
+         false},
+        {"frame_past_right",
+         "<FvData Name=\"t\" StartX=\"10000000\" StartY=\"300000\" Width=\"1622047\" "
+         "Height=\"300000\" Format=\"X\" Frame=\"1\" LineWidth=\"17008\"/>",
+         false},
+        {"line_past_left",
+         "<FvLine Name=\"l\" StartX=\"226772\" StartY=\"5000000\" EndX=\"11678740\" "
+         "EndY=\"5000000\" LineWidth=\"11339\"/>",
+         false},
+        {"line_inside",
+         "<FvLine Name=\"l\" StartX=\"300000\" StartY=\"5000000\" EndX=\"11600000\" "
+         "EndY=\"5000000\" LineWidth=\"11339\"/>",
+         true},
     };
     for (const Case& c : cases) {
         const std::string faults = Objects_Beyond_Margins(compile(c.name, c.object));
