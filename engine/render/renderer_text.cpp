@@ -293,10 +293,10 @@ void CFormRenderer::RestoreTextState(int level) {
 // ---- Shrinking to fit
 
 void CFormRenderer::FitTextToBox(FvText& t) {
-    // A data field fits the text it shows: on a page its value through the
-    // mask, so that a long value shrinks rather than wraps or is cut.
-    std::string text;
-    if (t.GetObjectType() == kObjectTypeText || t.GetObjectType() == kObjectTypeData) text = TextToShow(t);
+    // The text the box will show: a field's value formatted by its mask
+    // when printing, so that a long value shrinks rather than being cut or
+    // broken over two lines; its design text while designing.
+    const std::string text = TextToShow(t);
     // Every size scales by the full-width height; without one nothing can.
     if (t.ZenFontHeight <= 0) return;
     const std::unique_ptr<FvObject> copy = t.Clone();
