@@ -19,7 +19,6 @@
 #include "app/core/printer_presets.h"
 #include "app/core/report_draw.h"
 #include "app/core/system_records.h"
-#include "controls/draw/tests/job_document.h"
 #include "controls/draw/tests/printed_layout.h"
 #include "controls/draw/tests/printed_pdf.h"
 #include "platform/forms/dialog_script.h"
@@ -206,24 +205,25 @@ TEST_F(Printed_Test, EachFormPrintsTheLongestValuesWhole) {
             "'; UPDATE T_URIAGES SET SHNAME = '" + goods +
             "', SU = -2147483647, TANKA = -2147483647, KIN = -2147483647;");
         Print(f.run, f.preset);
-        const auto document = fv::testing::TakeJobDocument(last_job_, dir.path());
-        ASSERT_TRUE(document) << "the spooler kept no document of job " << last_job_;
+        ASSERT_TRUE(testsupport::wait_for([&] { return testsupport::print_job_finished(last_job_); }));
+        const fs::path document = dir.path() / ("handed-" + std::to_string(last_job_) + ".pdf");
+        ASSERT_TRUE(fv::testing::SaveHandedPdf(last_job_, document)) << "the spooler kept no document of " << last_job_;
 
         const std::string laid_out =
-            testsupport::run({"pdftotext", "-layout", "-f", "1", "-l", "1", document->string(), "-"}).out;
+            testsupport::run({"pdftotext", "-layout", "-f", "1", "-l", "1", document.string(), "-"}).out;
         for (const char* number : {"2147483647", "2147483", "2147483001", "-2,147,483,647", "2,147,483,647"})
             EXPECT_TRUE(whole(laid_out, number)) << number << "\n" << laid_out;
-        const std::string drawn = drawn_text(*document, 0);
+        const std::string drawn = drawn_text(document, 0);
         for (const std::string& text : {shop_all_wide, shop_line, goods})
             EXPECT_NE(drawn.find(text), std::string::npos) << text << "\n" << drawn;
         // The F1 run print gives a slip's goods on its line, the others the recipient.
         if (std::string(f.picture) != "F1Seikyusho") {
             EXPECT_NE(drawn.find(recipient + "様"), std::string::npos) << drawn;
         }
-        EXPECT_EQ(fv::testing::TextLayoutFaults(*document, 0), "");
+        EXPECT_EQ(fv::testing::TextLayoutFaults(document, 0), "");
         const fs::path png =
             fs::path(ORVANE_BIN_DIR).parent_path() / "test-output" / "boundary" / (std::string(f.picture) + ".png");
-        EXPECT_TRUE(fv::testing::SavePagePicture(*document, 0, png)) << png;
+        EXPECT_TRUE(fv::testing::SavePagePicture(document, 0, png)) << png;
     }
 }
 

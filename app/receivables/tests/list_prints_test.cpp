@@ -25,7 +25,6 @@
 #include "app/receivables/collection_list_print.h"
 #include "app/receivables/collection_lists.h"
 #include "app/receivables/tests/screen_fixture.h"
-#include "controls/draw/tests/job_document.h"
 #include "controls/draw/tests/printed_layout.h"
 #include "controls/draw/tests/printed_pdf.h"
 #include "platform/forms/dialog_script.h"
@@ -355,9 +354,11 @@ protected:
 
     // The PDF the program handed to the spooler for the last print.
     fs::path handed() {
-        const auto document = fv::testing::TakeJobDocument(last_job_, root.path());
-        EXPECT_TRUE(document) << "the spooler kept no document of job " << last_job_;
-        return document.value_or(fs::path());
+        EXPECT_TRUE(testsupport::wait_for([&] { return testsupport::print_job_finished(last_job_); }));
+        const fs::path pdf = root.path() / ("handed-" + std::to_string(last_job_) + ".pdf");
+        if (fv::testing::SaveHandedPdf(last_job_, pdf)) return pdf;
+        ADD_FAILURE() << "the spooler kept no document of job " << last_job_;
+        return {};
     }
     static std::string text_of(const fs::path& pdf, int page, const char* mode) {
         const std::string n = std::to_string(page + 1);
