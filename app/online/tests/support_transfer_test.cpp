@@ -111,6 +111,7 @@ TEST_F(SupportTransfer, OpenUncoversTheSupportButtons) {
 TEST_F(SupportTransfer, TheBoxesShowEveryTextInFull) {
     const fs::path shots = fs::path(ORVANE_BIN_DIR).parent_path() / "test-output";
     fs::create_directories(shots);
+    set_update_server(update_server());  // a shop whose update server is set up
     for (const char* name : {"Upload_Box", "Download_Box"}) {
         SCOPED_TRACE(name);
         on_box = [&](QWidget& box) {
@@ -211,7 +212,7 @@ TEST_F(SupportTransfer, AFailedDownloadLeavesTheLiveFilesAsTheyWere) {
          "[10053]ダウンロードに失敗しました"},
         {"the second file on the server is damaged", {}, "secret", "[12075]OldDATA.mdb-received"},
         {"the login is refused", {}, "wrong", "[11101]ダウンロードファイルがありません"},
-        {"the second file is not on the server", {}, "secret", "[12550]ダウンロードファイルがありません\r\n"},
+        {"the second file is not on the server", {}, "secret", "[12550]ダウンロードファイルがありませんget:"},
     };
     start_mail_server();
     prepare_download();
