@@ -347,11 +347,20 @@ TEST_F(LiveUpdate, WithoutAnUpdateServerTheOnlineButtonsSaySo) {
         {"S8", [&] { Support_Upload_Ask(*screen); }},
         {"S9", [&] { Support_Download_Ask(*screen); }},
     };
+    const fs::path shots = fs::path(ORVANE_BIN_DIR).parent_path() / "test-output";
+    fs::create_directories(shots);
     for (const auto& [name, press] : buttons) {
         SCOPED_TRACE(name);
         seen.clear();
         pf::DialogScript script;
-        answer_all(script, yes_to_all, 2);
+        // The box as the shop sees it goes to the build's test-output folder.
+        script.act([&, name = std::string(name)](QWidget& dialog) {
+            EXPECT_TRUE(
+                dialog.grab().save(QString::fromStdString((shots / ("no-update-server-" + name + ".png")).string())));
+            seen.push_back({dialog.windowTitle().toStdString(), message_of(dialog)});
+            dialog.hide();
+        });
+        answer_all(script, yes_to_all, 1);
         press();
         settle();
         ASSERT_EQ(seen.size(), 1u) << ::testing::PrintToString(seen_texts());
