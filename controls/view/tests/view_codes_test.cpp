@@ -71,8 +71,8 @@ struct Read {
 
 Read ReadFirstPage(const std::filesystem::path& pdf, const std::filesystem::path& dir) {
     const std::string stem = (dir / "page").string();
-    testsupport::run({"pdftoppm", "-r", "300", "-gray", "-png", "-singlefile", "-f", "1", "-l", "1", pdf.string(),
-                      stem});
+    testsupport::run(
+        {"pdftoppm", "-r", "300", "-gray", "-png", "-singlefile", "-f", "1", "-l", "1", pdf.string(), stem});
     const std::string png = stem + ".png";
     // VIEW_CODES_TEST_KEEP=1 keeps each page read for a look.
     if (std::getenv("VIEW_CODES_TEST_KEEP") != nullptr)
@@ -90,8 +90,7 @@ protected:
         ASSERT_EQ(fvcore::RegisterFvCore(), pa::S_OK);
         ASSERT_EQ(RegisterFvView(), pa::S_OK);
     }
-    std::optional<std::filesystem::path> Printed(const std::string& title,
-                                                 std::filesystem::file_time_type submitted) {
+    std::optional<std::filesystem::path> Printed(const std::string& title, std::filesystem::file_time_type submitted) {
         const int job = LatestJobTitled(title);
         if (job <= 0) return std::nullopt;
         return testsupport::take_printed_pdf(job, dir_.path(), submitted);

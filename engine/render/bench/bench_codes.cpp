@@ -5,8 +5,10 @@
 // machine slows both alike; the counters give the renderer's time as a
 // multiple of the floor's (min, median and max over the iterations) and,
 // for PDF, the file's size as a multiple of the floor's (the first round
-// of the image benchmark only warms the images and is not counted). "same_pixels" is 1
-// when the renderer's image equals the floor's, pixel for pixel.
+// of the image benchmark only warms the images and is not counted).
+// "same_pixels" is 1 when the renderer's image equals the floor's, pixel for
+// pixel. The encoders' own share and the empty page's cost are measured
+// beside them.
 
 #include <benchmark/benchmark.h>
 
