@@ -163,6 +163,10 @@ void store_results(const Hachu_Reply& reply, const std::set<std::int64_t>& sent)
         std::string detail = e.what();
         for (const Hachu_Order_Result& r : reply.orders)
             detail += "; orderNum " + r.order_num + " orderSlipNo " + r.order_slip_no + " openKey " + r.open_key;
+        // The site took the slips: none of them may go again unasked.
+        Hachu_Write_Back none;
+        none.missing.assign(sent.begin(), sent.end());
+        keep_unconfirmed(none);
         report_failure(Relay_Message_Not_Stored, detail);
         return;
     }

@@ -3,8 +3,9 @@
 // that a browser that cannot start is a message and never the end of the
 // program. Chromium refuses its sandbox to root and then ends the whole
 // process, so as root the sandbox is switched off for this process (and
-// the log says so). A missing helper process (QtWebEngineProcess) ends the
-// process inside the engine too, so it is looked for first.
+// the log says so). Without its helper process (QtWebEngineProcess) the
+// engine shows nothing at all and says nothing, so the helper is looked
+// for first.
 
 #include <string>
 

@@ -387,5 +387,15 @@ TEST_F(HachuSend, OnlySlipsAskedAboutAndLeftOutSendNothing) {
     EXPECT_EQ(slips(), unsent_slips());
 }
 
+TEST_F(HachuSend, ResultsThatCannotBeStoredLeaveEverySlipSentForTheQuestion) {
+    // The site takes both slips, but the slips refuse the write.
+    data_sql("CREATE TRIGGER held BEFORE UPDATE ON T_URIAGE BEGIN SELECT RAISE(ABORT, 'held'); END;");
+    start_site({"ok"});
+    const auto shown = send();
+    EXPECT_EQ(last_message(shown), shown_as(Relay_Message_Not_Stored));
+    EXPECT_EQ(slips(), unsent_slips());
+    EXPECT_EQ(testsupport::read_file(jftd_folder() / "hachu-unconfirmed.txt"), "1001\n1002\n");
+}
+
 }  // namespace
 }  // namespace relay_test

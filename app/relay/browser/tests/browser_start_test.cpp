@@ -1,14 +1,15 @@
 // The browser engine's start as the shop meets it: run as root (as CI runs
 // the tests) with nothing set in the environment, the browser opens and the
-// program goes on; without the engine's helper process the browser is a
-// Japanese message and no window. Its own program, because the engine reads
-// its environment once, when it starts.
+// program goes on; without the engine's helper process, or when the page's
+// process ends, the browser is a Japanese message. Its own program, because
+// the engine reads its environment once, when it starts (ctest runs each
+// test in a process of its own).
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
@@ -49,7 +50,6 @@ protected:
     std::string logged() const { return testsupport::read_file(pf / "Orvane.log"); }
 };
 
-// First: once the engine runs, its helper is never looked for again.
 TEST_F(BrowserStart, AMissingHelperProcessIsAMessageAndNoWindow) {
     const testsupport::ScopedEnv helper{"QTWEBENGINE_PROCESS_PATH", (pf / "no-such-helper").string()};
     pf::DialogScript script;
@@ -70,15 +70,30 @@ TEST_F(BrowserStart, AsRootTheBrowserStartsWithoutTheSandboxAndTheProgramGoesOn)
     ASSERT_NE(b, nullptr);
     std::optional<bool> loaded;
     QObject::connect(b->WebBrowser1->page(), &QWebEnginePage::loadFinished, b, [&](bool ok) { loaded = ok; });
-    QElapsedTimer timer;
-    timer.start();
-    while (!loaded && timer.elapsed() < std::chrono::milliseconds(testsupport::kPatience).count())
+    testsupport::wait_for([&] {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        return loaded.has_value();
+    });
     ASSERT_TRUE(loaded.has_value());
     EXPECT_TRUE(*loaded);
     EXPECT_EQ(b->WebBrowser1->title().toStdString(), "relay");
     EXPECT_TRUE(script.shown().empty());
     EXPECT_NE(logged().find("without Chromium's sandbox"), std::string::npos);
+
+    // The page's process ends under it: a message, and the program goes on.
+    const qint64 page_process = b->WebBrowser1->page()->renderProcessPid();
+    ASSERT_GT(page_process, 0);
+    script.answer(pf::MsgResult::Ok);
+    ASSERT_EQ(::kill(static_cast<pid_t>(page_process), SIGKILL), 0);
+    ASSERT_TRUE(testsupport::wait_for([&] {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        return !script.shown().empty();
+    }));
+    EXPECT_EQ(script.shown()[0].title, "エラー");
+    std::string shown = Browser_Page_Ended;  // a box shows CR LF as LF
+    std::erase(shown, '\r');
+    EXPECT_EQ(script.shown()[0].text, shown);
+    EXPECT_NE(logged().find("the page's process ended"), std::string::npos);
 }
 
 }  // namespace
