@@ -7,6 +7,7 @@
 #include <QLibraryInfo>
 #include <QStringList>
 
+#include "app/relay/relay_browser_loader.h"
 #include "platform/log/log.h"
 
 namespace orvane {
@@ -45,7 +46,7 @@ std::string Web_Engine_Start() {
     static bool ready = false;
     if (ready) return {};
     if (!helper_found())
-        return std::string(Browser_Start_Failed) + "\r\nブラウザの部品（" + Process_Name +
+        return std::string(kBrowserMissing) + "\r\nブラウザの部品（" + Process_Name +
                "）が見つかりません。プログラムを入れ直してください。";
     sandbox_off_for_root();
     ready = true;

@@ -16,7 +16,4 @@ namespace orvane {
 // relay window; once the engine has started it only says so.
 std::string Web_Engine_Start();
 
-// The text shown when the browser cannot start.
-inline constexpr const char* Browser_Start_Failed = "JFTDのWebを表示するブラウザを起動できません。";
-
 }  // namespace orvane

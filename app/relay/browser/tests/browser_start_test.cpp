@@ -17,6 +17,7 @@
 #include "app/core/system_records.h"
 #include "app/relay/browser/i_browser.h"
 #include "app/relay/browser/web_engine_start.h"
+#include "app/relay/relay_browser_loader.h"
 #include "app/relay/tests/relay_fixture.h"
 #include "platform/forms/dialog_script.h"
 #include "platform/log/log.h"
@@ -57,7 +58,7 @@ TEST_F(BrowserStart, AMissingHelperProcessIsAMessageAndNoWindow) {
     i_Browser_Show();
     ASSERT_EQ(script.shown().size(), 1u);
     EXPECT_EQ(script.shown()[0].title, "エラー");
-    EXPECT_EQ(script.shown()[0].text.rfind(Browser_Start_Failed, 0), 0u) << script.shown()[0].text;
+    EXPECT_EQ(script.shown()[0].text.rfind(kBrowserMissing, 0), 0u) << script.shown()[0].text;
     EXPECT_EQ(pf::Screen::find_screen("i_Browser"), nullptr);
     EXPECT_NE(logged().find("no-such-helper"), std::string::npos);
 }
