@@ -148,10 +148,11 @@ enum class Next { Stop, Again };
 
 // Keeps the slips without a result for the next send's question, and
 // forgets those that now have one.
-void keep_unconfirmed(const Hachu_Write_Back& done) {
+template <class Slips>
+void keep_unconfirmed(const std::set<std::int64_t>& answered, const Slips& without_result) {
     std::set<std::int64_t> unconfirmed = Hachu_Unconfirmed_Read(Jftd_Folder);
-    for (const std::int64_t dno : done.stored) unconfirmed.erase(dno);
-    unconfirmed.insert(done.missing.begin(), done.missing.end());
+    for (const std::int64_t dno : answered) unconfirmed.erase(dno);
+    unconfirmed.insert(without_result.begin(), without_result.end());
     Hachu_Unconfirmed_Write(Jftd_Folder, unconfirmed);
 }
 
@@ -164,13 +165,11 @@ void store_results(const Hachu_Reply& reply, const std::set<std::int64_t>& sent)
         for (const Hachu_Order_Result& r : reply.orders)
             detail += "; orderNum " + r.order_num + " orderSlipNo " + r.order_slip_no + " openKey " + r.open_key;
         // The site took the slips: none of them may go again unasked.
-        Hachu_Write_Back none;
-        none.missing.assign(sent.begin(), sent.end());
-        keep_unconfirmed(none);
+        keep_unconfirmed({}, sent);
         report_failure(Relay_Message_Not_Stored, detail);
         return;
     }
-    keep_unconfirmed(done);
+    keep_unconfirmed(done.stored, done.missing);
     for (const std::string& ignored : done.ignored)
         platform::log::write("relay", "a result for a slip not sent was ignored: orderNum \"" + ignored + "\"");
     for (const std::int64_t dno : done.repeated)
