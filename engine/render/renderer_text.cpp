@@ -293,14 +293,10 @@ void CFormRenderer::RestoreTextState(int level) {
 // ---- Shrinking to fit
 
 void CFormRenderer::FitTextToBox(FvText& t) {
-    std::string text;
-    if (t.GetObjectType() == kObjectTypeText) {
-        text = ToCp932(t.Text);
-    } else if (const auto* data = dynamic_cast<const FvData*>(&t)) {
-        text = ToCp932(display_mode_ == kDisplayFieldNames && !t.Format.empty()
-                           ? MaskText(t)
-                           : Formatted(*data, t.Text, null_blank_ != 0));
-    }
+    // The text the box will show: a field's value formatted by its mask
+    // when printing, so that a long value shrinks rather than being cut or
+    // broken over two lines; its design text while designing.
+    const std::string text = TextToShow(t);
     // Every size scales by the full-width height; without one nothing can.
     if (t.ZenFontHeight <= 0) return;
     const std::unique_ptr<FvObject> copy = t.Clone();
@@ -574,7 +570,16 @@ void CFormRenderer::FillListCell(FvData& cell) {
     DrawBox(box);
 }
 
-void CFormRenderer::DrawListCellText(FvData& cell) {
+void CFormRenderer::DrawListCellText(FvData& source) {
+    // A cell that shrinks to fit is drawn from a copy: the form keeps its sizes.
+    std::unique_ptr<FvObject> copy;
+    FvData* fitted = nullptr;
+    if (source.ShrinkToFit != 0) {
+        copy = source.Clone();
+        fitted = dynamic_cast<FvData*>(copy.get());
+        if (fitted != nullptr) FitTextToBox(*fitted);
+    }
+    FvData& cell = fitted != nullptr ? *fitted : source;
     SelectFillBrush(cell.FillPattern, cell.FillColor);
     SetTextColor(cell.TextColor);
     CreateTextFont(cell, 0);
@@ -582,7 +587,7 @@ void CFormRenderer::DrawListCellText(FvData& cell) {
     const int level = SaveTextState();
     const Rect d = scale_.ToDeviceRect(InnerBox(cell));
     dc_->IntersectClipRect(d.left, d.top, d.right, d.bottom);
-    drawing_source_ = &cell;
+    drawing_source_ = &source;
     DrawTextContent(cell);
     drawing_source_ = nullptr;
     RestoreTextState(level);
