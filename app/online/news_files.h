@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "app/online/delimited_text.h"
+
 namespace orvane {
 
 struct NewsFiles {
@@ -22,13 +24,6 @@ NewsFiles news_files(const std::filesystem::path& temp_folder, int major, int mi
 // hold the screen: a file that did not arrive stays absent.
 void fetch_news_files(const NewsFiles& files, int major, int minor, int revision,
                       std::chrono::milliseconds limit = std::chrono::seconds(10));
-
-// A downloaded text file (code page 932) as the box shows it: items end at
-// a comma or a line end; an item that starts with a double quote runs to
-// the next one (commas and line breaks included) and loses its quotes;
-// blanks around an unquoted item are dropped; the items are joined by
-// CR LF, and every LF inside an item becomes CR LF.
-std::string read_delimited_text(const std::string& bytes);
 
 // The text a box shows for a downloaded file; nothing when it is absent.
 // A file that is there but cannot be read raises std::runtime_error.

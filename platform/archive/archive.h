@@ -163,6 +163,9 @@ private:
     const RuntimeClass* read_class(const RuntimeClass* requested, std::uint32_t& schema, std::uint32_t& tag);
     const RuntimeClass* load_class_record(std::uint32_t& schema);
     void check_map_count() const;
+    // After a failed object record: the objects loaded from `index` on were
+    // freed, so references to them are refused and no more objects are read.
+    void forget_objects_from(std::size_t index);
 
     File& file_;
     Mode mode_;

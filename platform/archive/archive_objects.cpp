@@ -74,6 +74,11 @@ void Archive::write_object_list(std::span<const Object* const> objects) {
 
 // ---- loading ----------------------------------------------------------------
 
+void Archive::forget_objects_from(std::size_t index) {
+    objects_failed_ = true;
+    for (std::size_t i = index; i < loaded_.size(); ++i) loaded_[i].object = nullptr;
+}
+
 const RuntimeClass* Archive::load_class_record(std::uint32_t& schema) {
     schema = read_u16();
     const std::uint16_t length = read_u16();
@@ -149,8 +154,7 @@ LoadedObject Archive::read_object(const RuntimeClass* requested) {
     try {
         result.object->serialize(*this);
     } catch (...) {
-        objects_failed_ = true;
-        loaded_[index].object = nullptr;
+        forget_objects_from(index);  // this object and the ones it held
         object_schema_ = saved_schema;
         --depth_;
         throw;
@@ -164,7 +168,15 @@ std::vector<LoadedObject> Archive::read_object_list() {
     const std::uint32_t count = read_count(sizeof(std::uint16_t));  // a record takes at least its tag
     std::vector<LoadedObject> objects;
     objects.reserve(count);
-    for (std::uint32_t i = 0; i < count; ++i) objects.push_back(read_object());
+    const std::size_t first = loaded_.size();
+    try {
+        for (std::uint32_t i = 0; i < count; ++i) objects.push_back(read_object());
+    } catch (...) {
+        // The objects read so far die with the list: nothing may refer to
+        // them any more, and the archive reads no more objects.
+        forget_objects_from(first);
+        throw;
+    }
     return objects;
 }
 

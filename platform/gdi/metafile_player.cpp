@@ -383,8 +383,11 @@ private:
         dc_.SaveDC();
     }
     void RestoreState(std::int32_t relative) {
-        if (relative >= 0 || static_cast<std::size_t>(-relative) > saved_.size()) return;
-        const std::size_t keep = saved_.size() + relative;
+        // Widened before negating: the most negative 32-bit value has no
+        // positive counterpart.
+        const std::int64_t back = -static_cast<std::int64_t>(relative);
+        if (back <= 0 || static_cast<std::uint64_t>(back) > saved_.size()) return;
+        const std::size_t keep = saved_.size() - static_cast<std::size_t>(back);
         state_ = saved_[keep];
         saved_.resize(keep);
         dc_.RestoreDC(relative);

@@ -105,7 +105,7 @@ Header ReadHeader(std::span<const std::uint8_t> file) {
     if (h.bpp != 1 && h.bpp != 4 && h.bpp != 8 && h.bpp != 16 && h.bpp != 24 && h.bpp != 32)
         Refuse("unsupported depth " + std::to_string(h.bpp));
     if (h.width <= 0 || h.height <= 0) Refuse("empty or negative size");
-    if (static_cast<std::uint64_t>(h.width) * static_cast<std::uint64_t>(h.height) > kMaxDibPixels)
+    if (!DibSizeAllowed(static_cast<std::uint64_t>(h.width), static_cast<std::uint64_t>(h.height)))
         Refuse("picture too large");
     if (h.bpp <= 8 && h.palette_count == 0) h.palette_count = std::size_t{1} << h.bpp;
 

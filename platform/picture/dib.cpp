@@ -1,12 +1,20 @@
 #include "platform/picture/dib.h"
 
+#include <new>
+
+#include "platform/picture/picture_error.h"
+
 namespace platform::picture {
 
 Dib Dib::Filled(std::int32_t width, std::int32_t height, std::uint32_t argb) {
     Dib dib;
     dib.Width = width;
     dib.Height = height;
-    dib.Pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), argb);
+    try {
+        dib.Pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), argb);
+    } catch (const std::bad_alloc&) {
+        throw PictureError(PictureFailure::kRead, "not enough memory for the picture");
+    }
     return dib;
 }
 
@@ -15,7 +23,11 @@ Dib TurnDib(const Dib& dib, int direction) {
     const std::int32_t w = dib.Width, h = dib.Height;
     Dib out;
     out.UsesAlpha = dib.UsesAlpha;
-    out.Pixels.resize(dib.Pixels.size());
+    try {
+        out.Pixels.resize(dib.Pixels.size());
+    } catch (const std::bad_alloc&) {
+        throw PictureError(PictureFailure::kRead, "not enough memory to turn the picture");
+    }
     if (direction == 3) {
         out.Width = w;
         out.Height = h;

@@ -24,14 +24,27 @@ struct Dib {
     std::uint32_t At(std::int32_t x, std::int32_t y) const {
         return Pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(Width) + static_cast<std::size_t>(x)];
     }
-    // A bitmap of that size filled with one pixel value.
+    // A bitmap of that size filled with one pixel value; throws PictureError
+    // (kRead) when the memory for it cannot be had.
     static Dib Filled(std::int32_t width, std::int32_t height, std::uint32_t argb);
 };
 
-// The largest picture a reader accepts: 2^28 pixels (1 GiB decoded), far
-// above any picture of a form, so that a hostile header cannot make a
-// reader reserve more.
+// The largest picture a reader accepts. A form's picture is drawn into a
+// box on its sheet; the renderer draws on the printer's device context at
+// 600 dpi (PrintJob::kDpi, the highest resolution it ever draws at) and the
+// largest sheet of the paper table is the E size sheet, 34 × 44 inches, so
+// no picture can show more than 20,400 × 26,400 device pixels. A side longer
+// than 26,400 pixels is never needed. The area stays at 2^28 pixels (1 GiB
+// decoded, about half that sheet): the most one picture may take of the
+// program's memory, and already far beyond any picture of a shop's form.
+// Larger headers are refused before a pixel is allocated.
+inline constexpr std::uint64_t kMaxDibSide = 26'400;
 inline constexpr std::uint64_t kMaxDibPixels = std::uint64_t{1} << 28;
+
+// Whether a picture of that size may be decoded (both sides at least 1).
+constexpr bool DibSizeAllowed(std::uint64_t width, std::uint64_t height) {
+    return width > 0 && height > 0 && width <= kMaxDibSide && height <= kMaxDibSide && width * height <= kMaxDibPixels;
+}
 
 // A picture turned by a direction: 1 as it is, 2 a quarter turn clockwise,
 // 3 a half turn, 4 a quarter turn counter-clockwise. Other values leave it

@@ -1,5 +1,6 @@
 #include "platform/picture/jpeg_reader.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <string>
@@ -8,6 +9,7 @@
 #include <jpeglib.h>
 
 #include "platform/picture/picture_error.h"
+#include "platform/picture/picture_file.h"
 
 namespace platform::picture {
 namespace {
@@ -80,8 +82,24 @@ bool Decode(Decompressor& d, std::vector<JSAMPROW>& rows) {
 }
 
 void CheckSize(std::uint64_t w, std::uint64_t h) {
-    if (w == 0 || h == 0 || w * h > kMaxDibPixels)
-        throw PictureError(PictureFailure::kFormat, "JPEG: picture size out of range");
+    if (!DibSizeAllowed(w, h)) throw PictureError(PictureFailure::kFormat, "JPEG: picture size out of range");
+}
+
+// Huffman-coded sequential data spends at least a bit on every MCU (a DC
+// code), so a file shorter than an eighth of a byte per MCU ends before its
+// picture does: refused before the bitmap is allocated. Arithmetic coding
+// and progressive scans can pack uniform blocks tighter; they are left to
+// the decoder.
+void CheckLengthHoldsMcus(const jpeg_decompress_struct& info, std::uint64_t length) {
+    if (length == 0 || info.progressive_mode || info.arith_code) return;
+    int h_max = 1, v_max = 1;
+    for (int c = 0; c < info.num_components; ++c) {
+        h_max = std::max(h_max, info.comp_info[c].h_samp_factor);
+        v_max = std::max(v_max, info.comp_info[c].v_samp_factor);
+    }
+    const std::uint64_t mcu_w = 8 * static_cast<std::uint64_t>(h_max), mcu_h = 8 * static_cast<std::uint64_t>(v_max);
+    const std::uint64_t mcus = (info.image_width + mcu_w - 1) / mcu_w * ((info.image_height + mcu_h - 1) / mcu_h);
+    if (length * 8 < mcus) throw PictureError(PictureFailure::kFormat, "JPEG: file too short for its size");
 }
 
 Dib ReadJpegFrom(std::span<const std::uint8_t> bytes, std::FILE* file);
@@ -104,6 +122,7 @@ Dib ReadJpegFrom(std::span<const std::uint8_t> bytes, std::FILE* file) {
     Decompressor d;
     if (!ReadHeaderOnly(d, bytes, file)) Fail(d);
     CheckSize(d.info.image_width, d.info.image_height);
+    CheckLengthHoldsMcus(d.info, file != nullptr ? OpenFileLength(file) : bytes.size());
     Dib dib = Dib::Filled(static_cast<std::int32_t>(d.info.image_width), static_cast<std::int32_t>(d.info.image_height),
                           0xFF000000u);
     std::vector<JSAMPROW> rows(static_cast<std::size_t>(dib.Height));

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <memory>
 
+#include <sys/stat.h>
+
 #include "platform/picture/picture_error.h"
 
 namespace platform::picture {
@@ -52,6 +54,12 @@ std::vector<std::uint8_t> ReadWholeFile(const std::string& path) {
     if (!bytes.empty() && std::fread(bytes.data(), 1, bytes.size(), file.get()) != bytes.size())
         throw PictureError(PictureFailure::kRead, "cannot read " + path);
     return bytes;
+}
+
+std::uint64_t OpenFileLength(std::FILE* file) {
+    struct stat st {};
+    if (fstat(fileno(file), &st) != 0 || st.st_size < 0) return 0;
+    return static_cast<std::uint64_t>(st.st_size);
 }
 
 }  // namespace platform::picture

@@ -3,6 +3,7 @@
 // first bytes, the whole file read into memory, and the natural size.
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,9 @@ struct PictureProbe {
     int Type = kPictureUnknown;
 };
 PictureProbe ProbePictureFile(const std::string& path);
+
+// The length of an open file (0 when it cannot be told).
+std::uint64_t OpenFileLength(std::FILE* file);
 
 // The whole file; throws PictureError (kOpen, kRead).
 std::vector<std::uint8_t> ReadWholeFile(const std::string& path);

@@ -17,6 +17,7 @@ constexpr double kScreenGamma = 2.2;
 // The file's bytes in memory, or an open file read as the library asks.
 struct Source {
     std::span<const std::uint8_t> bytes;
+    std::uint64_t length = 0;  // of the whole file
     std::size_t at = 0;
     std::FILE* file = nullptr;
     std::string message;
@@ -47,12 +48,14 @@ struct Reader {
     png_infop info = nullptr;
     explicit Reader(std::span<const std::uint8_t> file) {
         source.bytes = file;
+        source.length = file.size();
         if (file.size() < 8 || png_sig_cmp(file.data(), 0, 8) != 0)
             throw PictureError(PictureFailure::kFormat, "PNG: no signature");
         Create();
     }
     explicit Reader(std::FILE* file) {
         source.file = file;
+        source.length = OpenFileLength(file);
         png_byte signature[8];
         if (std::fread(signature, 1, 8, file) != 8 || png_sig_cmp(signature, 0, 8) != 0)
             throw PictureError(PictureFailure::kFormat, "PNG: no signature");
@@ -107,9 +110,23 @@ bool ReadRows(Reader& r, std::vector<png_bytep>& rows) {
 
 PictureSize CheckedSize(const Reader& r) {
     const std::uint64_t w = png_get_image_width(r.png, r.info), h = png_get_image_height(r.png, r.info);
-    if (w == 0 || h == 0 || w * h > kMaxDibPixels)
-        throw PictureError(PictureFailure::kFormat, "PNG: size out of range");
+    if (!DibSizeAllowed(w, h)) throw PictureError(PictureFailure::kFormat, "PNG: size out of range");
     return {static_cast<std::int32_t>(w), static_cast<std::int32_t>(h)};
+}
+
+// Deflate packs at most 1032 bytes into one, so a file shorter than its
+// rows by more than that ends before its picture does, whatever its header
+// claims: refused before the bitmap is allocated. (From an open file whose
+// length cannot be told, the check is left to the decoder.)
+constexpr std::uint64_t kMaxDeflateRatio = 1032;
+
+void CheckLengthHoldsRows(const Reader& r) {
+    if (r.source.length == 0) return;
+    const std::uint64_t w = png_get_image_width(r.png, r.info), h = png_get_image_height(r.png, r.info);
+    const std::uint64_t bits = std::uint64_t{png_get_bit_depth(r.png, r.info)} * png_get_channels(r.png, r.info);
+    const std::uint64_t rows = h * (1 + (w * bits + 7) / 8);  // a filter byte and the samples of each row
+    if (r.source.length * kMaxDeflateRatio < rows)
+        throw PictureError(PictureFailure::kFormat, "PNG: file too short for its size");
 }
 
 Dib Decode(Reader& r);
@@ -137,6 +154,7 @@ namespace {
 Dib Decode(Reader& r) {
     if (!ReadInfo(r)) r.Fail();
     const PictureSize size = CheckedSize(r);
+    CheckLengthHoldsRows(r);  // before the transforms change the channels
     int channels = 0;
     if (!SetTransforms(r, channels)) r.Fail();
     if (channels != 4) throw PictureError(PictureFailure::kFormat, "PNG: unexpected channels");

@@ -74,20 +74,20 @@ Dib ReadTiff(std::span<const std::uint8_t> file) {
     Source source{file};
     auto tiff = Open(source);
     const PictureSize size = TagSize(tiff.get());
-    if (size.Width == 0 ||
-        static_cast<std::uint64_t>(size.Width) * static_cast<std::uint64_t>(size.Height) > kMaxDibPixels)
+    if (!DibSizeAllowed(static_cast<std::uint64_t>(size.Width), static_cast<std::uint64_t>(size.Height)))
         throw PictureError(PictureFailure::kFormat, "TIFF: size out of range");
     char why[1024] = {};
     if (TIFFRGBAImageOK(tiff.get(), why) == 0) throw PictureError(PictureFailure::kFormat, std::string("TIFF: ") + why);
-    std::vector<std::uint32_t> raster(static_cast<std::size_t>(size.Width) * static_cast<std::size_t>(size.Height), 0);
+    // The library's raster is the bitmap itself, its pixels turned into
+    // the bitmap's order in place: never two copies of the picture.
+    Dib dib = Dib::Filled(size.Width, size.Height, 0);
     // Errors do not stop the read: what could be read is drawn, the rest
     // stays black.
     TIFFReadRGBAImageOriented(tiff.get(), static_cast<std::uint32_t>(size.Width),
-                              static_cast<std::uint32_t>(size.Height), raster.data(), ORIENTATION_TOPLEFT, 0);
-    Dib dib = Dib::Filled(size.Width, size.Height, 0xFF000000u);
-    for (std::size_t i = 0; i < raster.size(); ++i) {
-        const std::uint32_t v = raster[i];  // A B G R from the top byte down
-        dib.Pixels[i] = 0xFF000000u | TIFFGetR(v) << 16 | TIFFGetG(v) << 8 | TIFFGetB(v);
+                              static_cast<std::uint32_t>(size.Height), dib.Pixels.data(), ORIENTATION_TOPLEFT, 0);
+    for (std::uint32_t& p : dib.Pixels) {
+        const std::uint32_t v = p;  // A B G R from the top byte down
+        p = 0xFF000000u | TIFFGetR(v) << 16 | TIFFGetG(v) << 8 | TIFFGetB(v);
     }
     return dib;
 }

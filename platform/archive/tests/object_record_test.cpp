@@ -281,6 +281,22 @@ TEST_F(ObjectRecords, NoObjectIsReadAfterAFailedOne) {
     }
 }
 
+TEST_F(ObjectRecords, NoObjectIsReadAfterAFailedList) {
+    // The list's first dot reads, the second record is damaged: the dot died
+    // with the list, so a later reference to it (index 2) must not reach it.
+    const std::string data =
+        bytes({2, 0}) + dot_class_record + bytes({1, 0}) + bytes({0x00, 0x80}) + bytes({0x02, 0x00});
+    pa::MemoryFile file(data);
+    Archive ar(file, Archive::Mode::load);
+    EXPECT_THROW(ar.read_object_list(), ArchiveException);
+    try {
+        ar.read_object();
+        ADD_FAILURE();
+    } catch (const ArchiveException& e) {
+        EXPECT_EQ(e.cause(), Cause::generic);
+    }
+}
+
 TEST_F(ObjectRecords, ObjectListIsACountAndRecords) {
     Dot a, b;
     a.value = 1;

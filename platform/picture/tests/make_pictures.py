@@ -161,3 +161,37 @@ reference("background.png", comp)
 png_with_chunks("gamma.png", colourful(), [(b"gAMA", struct.pack(">I", 100000))])
 corr = colourful().point(lambda v: round(255 * (v / 255) ** (1 / 2.2)))
 reference("gamma.png", corr)
+
+#Hostile headers : a few bytes claiming a picture far larger than their data.
+def grey_tiff(name, width, height):
+    """One 8-bit grey strip of `height` rows, of which the file holds 4 bytes."""
+    entries = [(256, 4, width), (257, 4, height), (258, 3, 8), (259, 3, 1), (262, 3, 1), (273, 4, 0),
+               (277, 3, 1), (278, 4, height), (279, 4, width * height)]
+    data_at = 8 + 2 + 12 * len(entries) + 4
+    ifd = struct.pack("<H", len(entries))
+    for tag, kind, value in entries:
+        ifd += struct.pack("<HHII", tag, kind, 1, data_at if tag == 273 else value)
+    (out / name).write_bytes(b"II*\0" + struct.pack("<I", 8) + ifd + struct.pack("<I", 0) + b"\x80" * 4)
+
+
+def huge_png(name, side):
+    ihdr = struct.pack(">IIBBBBB", side, side, 8, 2, 0, 0, 0)
+    idat = zlib.compress(b"\0" * 16)
+    (out / name).write_bytes(b"\x89PNG\r\n\x1a\n" + png_chunk(b"IHDR", ihdr) + png_chunk(b"IDAT", idat) +
+                             png_chunk(b"IEND", b""))
+
+
+def huge_jpeg(name, side):
+    """Pillow's 8 x 8 grey baseline JPEG with the frame header's size changed."""
+    buf = io.BytesIO()
+    Image.new("L", (8, 8), 128).save(buf, "JPEG")
+    data = bytearray(buf.getvalue())
+    sof = data.index(b"\xff\xc0")
+    data[sof + 5:sof + 9] = struct.pack(">HH", side, side)
+    (out / name).write_bytes(bytes(data))
+
+
+grey_tiff("huge.tif", 16384, 16384)
+grey_tiff("wide.tif", 30000, 2)
+huge_png("huge.png", 16384)
+huge_jpeg("huge.jpg", 16384)

@@ -2,12 +2,15 @@
 // and hostile headers refused before any pixel is read.
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -245,6 +248,58 @@ TEST(OtherReaders, TruncatedAndCorruptFilesAreRefused) {
         }
         std::vector<std::uint8_t> head(bytes.begin(), bytes.begin() + 60);
         EXPECT_THROW(ReadBitmap(head, type), PictureError);
+    }
+}
+
+// Reads the file in this (child) process with room for 256 MB more than it
+// holds now, and exits with 1 for PictureError, 2 for bad_alloc, 3 for
+// anything else, 0 for a decoded picture.
+[[noreturn]] void ReadUnderMemoryCap(const std::filesystem::path& file, bool streamed) {
+    long pages = 0;
+    if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld", &pages) != 1) pages = 0;
+        std::fclose(statm);
+    }
+    const rlim_t cap = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (256u << 20);
+    const rlimit limit{cap, cap};
+    setrlimit(RLIMIT_AS, &limit);
+    try {
+        const std::vector<std::uint8_t> bytes = ReadWholeFile(file.string());
+        const int type = PictureTypeOfBytes(bytes.data(), bytes.size());
+        if (streamed) {
+            ReadBitmapFile(file.string(), type);
+        } else {
+            ReadBitmap(bytes, type);
+        }
+        std::_Exit(0);
+    } catch (const PictureError&) {
+        std::_Exit(1);
+    } catch (const std::bad_alloc&) {
+        std::_Exit(2);
+    } catch (...) {
+        std::_Exit(3);
+    }
+}
+
+// A few bytes claiming a picture larger than their data or than any form
+// shows: refused with the readers' own error, before (or instead of) taking
+// the memory the header asks for, never std::bad_alloc.
+TEST(HostileHeaders, HugePicturesAreRefusedWithTheReadersError) {
+    testsupport::TempDir dir("hugepictures");
+    MakePictures(dir.path());
+    struct Case {
+        const char* name;
+        bool streamed;  // read from the open file, as JPEG and PNG are for forms
+    };
+    const Case cases[] = {
+        {"huge.tif", false},                      // 16384 x 16384 in 126 bytes: within the size, beyond the memory
+        {"wide.tif", false},                      // 30000 pixels wide: longer than any sheet at 600 dpi
+        {"huge.png", false}, {"huge.png", true},  // 16384 x 16384 in 68 bytes
+        {"huge.jpg", false}, {"huge.jpg", true},  // 16384 x 16384 in 331 bytes
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.streamed ? " streamed" : ""));
+        EXPECT_EXIT(ReadUnderMemoryCap(dir.path() / c.name, c.streamed), testing::ExitedWithCode(1), "");
     }
 }
 
