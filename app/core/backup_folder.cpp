@@ -1,4 +1,5 @@
 #include "app/core/backup_folder.h"
+#include "app/core/error_description.h"
 
 #include <algorithm>
 #include <chrono>
@@ -145,7 +146,7 @@ std::string Backup_Folder_Make() {
         return folder.string();
     } catch (const std::exception& e) {
         Hourglass(0);
-        platform::forms::message_box(e.what());
+        platform::forms::message_box("バックアップ用のフォルダを作成できません。\r\n" + Error_Description(e, "backup"));
         return "";
     }
 }

@@ -1,4 +1,5 @@
 #include "app/core/header.h"
+#include "app/core/error_description.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -98,7 +99,12 @@ void Header::Main_Menu_Click(int index) {
         Hourglass(0);
         setEnabled(true);
     } catch (...) {
-        // A screen's own failures are its own; what escapes it ends the program.
+        // A screen's own failures are its own; what escapes it ends the
+        // program, but for another terminal's lock, which is only a message.
+        if (Data_Busy_Told("Main_Menu_Click")) {
+            setEnabled(true);
+            return;
+        }
         Fatal_Error("Main_Menu_Click");
     }
 }

@@ -1,4 +1,5 @@
 #include "app/core/startup.h"
+#include "app/core/error_description.h"
 
 #include <QApplication>
 #include <exception>
@@ -213,7 +214,7 @@ std::optional<int> Main() {
     } catch (const std::exception& e) {
         // Without its lock file the program cannot tell whether another copy
         // is working on the same files, so it does not start.
-        pf::message_box(e.what());
+        pf::message_box(Error_Description(e, "startup"));
         return 1;
     }
     App_Dir_Set();
@@ -231,13 +232,13 @@ std::optional<int> Main() {
     } catch (const std::exception& e) {
         // Each file's upgrade is one transaction: the file it failed on is as it was.
         Close_Databases();
-        return end_without_database(Open_Failure{e.what(), false});
+        return end_without_database(Open_Failure{Error_Description(e, "startup"), false});
     }
     try {
         load_and_show();
     } catch (const std::exception& e) {
         pf::set_hourglass(false);
-        pf::message_box(e.what());
+        pf::message_box(Error_Description(e, "startup"));
         Close_Databases();
         return 1;
     }

@@ -13,6 +13,7 @@
 #include "app/core/database_paths.h"
 #include "app/core/date_routines.h"
 #include "app/core/dialogs.h"
+#include "app/core/error_description.h"
 #include "app/core/system_records.h"
 #include "app/relay/f_jftd_ansho.h"
 #include "app/relay/hachu_reply.h"
@@ -189,6 +190,7 @@ void JFTD_Hachu_Upload() {
         try {
             rows = marked_rows();
         } catch (...) {
+            if (Data_Busy_Told(Place)) return;
             Fatal_Error(Place);
         }
         if (rows.orders.empty()) return;
