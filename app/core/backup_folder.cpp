@@ -1,5 +1,4 @@
 #include "app/core/backup_folder.h"
-#include "app/core/error_description.h"
 
 #include <algorithm>
 #include <chrono>
@@ -11,6 +10,7 @@
 
 #include "app/core/database_paths.h"
 #include "app/core/dialogs.h"
+#include "app/core/error_description.h"
 #include "app/core/program_folder.h"
 #include "platform/clock/clock.h"
 #include "platform/forms/message_box.h"

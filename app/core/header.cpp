@@ -1,11 +1,11 @@
 #include "app/core/header.h"
-#include "app/core/error_description.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <exception>
 
 #include "app/core/dialogs.h"
+#include "app/core/error_description.h"
 #include "app/core/f_exit.h"
 #include "app/core/main_frame.h"
 #include "app/core/menu_entries.h"

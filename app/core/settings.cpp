@@ -1,5 +1,4 @@
 #include "app/core/settings.h"
-#include "app/core/error_description.h"
 
 #include <optional>
 #include <stdexcept>
@@ -9,6 +8,7 @@
 #include "app/core/database_paths.h"
 #include "app/core/date_routines.h"
 #include "app/core/dialogs.h"
+#include "app/core/error_description.h"
 #include "app/core/master_lookup.h"
 #include "app/core/print_records.h"
 #include "app/core/screen_state.h"

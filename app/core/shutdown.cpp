@@ -1,5 +1,4 @@
 #include "app/core/shutdown.h"
-#include "app/core/error_description.h"
 
 #include <unistd.h>
 #include <QCoreApplication>
@@ -11,6 +10,7 @@
 #include "app/core/backup_folder.h"
 #include "app/core/database_paths.h"
 #include "app/core/dialogs.h"
+#include "app/core/error_description.h"
 #include "app/core/main_frame.h"
 #include "app/core/menu_entries.h"
 #include "app/core/program_folder.h"

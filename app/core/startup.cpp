@@ -1,5 +1,4 @@
 #include "app/core/startup.h"
-#include "app/core/error_description.h"
 
 #include <QApplication>
 #include <exception>
@@ -11,6 +10,7 @@
 #include "app/core/database_paths.h"
 #include "app/core/db_upgrade.h"
 #include "app/core/dialogs.h"
+#include "app/core/error_description.h"
 #include "app/core/header.h"
 #include "app/core/last_database.h"
 #include "app/core/menu_entries.h"
