@@ -14,7 +14,7 @@ namespace net = platform::net;
 std::string Db_Error_Description(db::DbErrorKind kind) {
     switch (kind) {
     case db::DbErrorKind::Busy: return std::string(Data_Busy_Text);
-    case db::DbErrorKind::ReadOnly: return "データベースに書き込めません（読み取り専用です）。";
+    case db::DbErrorKind::ReadOnly: return "データベースに書き込めません。読み取り専用です。";
     case db::DbErrorKind::Full: return "ディスクの空き容量が足りません。";
     case db::DbErrorKind::NotADatabase: return "データベースのファイルではありません。";
     case db::DbErrorKind::Corrupt: return "データベースが壊れています。";
@@ -76,7 +76,12 @@ std::string Numbered_Error_Description(long number) {
 
 std::string Error_Description(const std::exception& e, std::string_view area) {
     platform::log::write(area, e.what());
-    if (const auto* d = dynamic_cast<const db::DbError*>(&e)) return Db_Error_Description(d->kind());
+    if (const auto* d = dynamic_cast<const db::DbError*>(&e)) {
+        // The file's name (the shop knows its five files by name); its folder
+        // is in the log.
+        const std::string name = d->file().filename().string();
+        return Db_Error_Description(d->kind()) + (name.empty() ? "" : "（" + name + "）");
+    }
     if (const auto* n = dynamic_cast<const net::NetError*>(&e)) return Net_Error_Description(n->failure());
     if (const auto* d = dynamic_cast<const net::DownloadError*>(&e)) return Download_Error_Description(d->failure());
     if (const auto* f = dynamic_cast<const net::FtpError*>(&e)) return Numbered_Error_Description(f->number());

@@ -25,7 +25,8 @@ std::string Download_Error_Description(platform::net::DownloadFailure failure);
 // By the number of an FTP or mail failure.
 std::string Numbered_Error_Description(long number);
 
-// The Japanese description of `e`; its English detail is written to the log
+// The Japanese description of `e` (a database failure followed by the
+// file's name, "（DATA.mdb）"); its English detail is written to the log
 // under `area`. An exception of the program's own (its text already meant
 // for the shop) keeps its text.
 std::string Error_Description(const std::exception& e, std::string_view area);

@@ -119,17 +119,17 @@ TEST_F(Error_Description_Test, LibraryFailuresAreJapaneseAndTheDetailIsLogged) {
         std::string shown;
     };
     const Case cases[] = {
-        {"a text file as database", [&] { db::Database d(text); }, "データベースのファイルではありません。"},
-        {"a missing file", [&] { db::Database d(dir / "Zip.mdb"); }, "データベースのファイルを開けません。"},
+        {"a text file as database", [&] { db::Database d(text); }, "データベースのファイルではありません。（OldDATA.mdb）"},
+        {"a missing file", [&] { db::Database d(dir / "Zip.mdb"); }, "データベースのファイルを開けません。（Zip.mdb）"},
         {"a write to a read-only file",
          [&] { db::Database(locked, db::OpenMode::ReadOnly).execute("INSERT INTO T VALUES (1)"); },
-         "データベースに書き込めません（読み取り専用です）。"},
+         "データベースに書き込めません。読み取り専用です。（JFTD.mdb）"},
         {"compaction of a file open elsewhere",
          [&] {
              db::Database open(locked);
              db::Database::compact(locked);
          },
-         "他の端末がデータを使用中です。"},
+         "他の端末がデータを使用中です。（JFTD.mdb）"},
         {"nobody listens on the port",
          [&] {
              const Closed_Port port;

@@ -169,7 +169,8 @@ TEST_F(UrikakeClose, AFailureAtTheLastStepOfTheCloseLeavesAllThreeFilesAsTheyWer
     const std::string before = snapshot();
     const std::string message = Urikake_Close();
     EXPECT_NE(message.find("月締め処理ができませんでした。"), std::string::npos) << message;
-    EXPECT_NE(message.find("disk full"), std::string::npos) << message;
+    EXPECT_NE(message.find("登録できないデータがあります。（DATA.mdb）"), std::string::npos) << message;
+    EXPECT_EQ(message.find("disk full"), std::string::npos) << "SQLite's words are for the log";
     EXPECT_EQ(snapshot(), before);
     EXPECT_EQ(Date_Sql(System_Rec.GTDATE), "2009-03-01");
 }

@@ -53,10 +53,11 @@ TEST(ErrorKind, EachFailureHasItsKind) {
         {"a damaged database",
          [](const fs::path& f) {
              make_table(f);
+             Database(f).execute("INSERT INTO T VALUES (1)");
              {
                  std::fstream io(f, std::ios::in | std::ios::out | std::ios::binary);
-                 io.seekp(28);  // the page count in the header and the schema page after it
-                 const std::string junk(4000, '\x5a');
+                 io.seekp(4096);  // the table's own page (the second)
+                 const std::string junk(4096, '\x5a');
                  io.write(junk.data(), static_cast<std::streamsize>(junk.size()));
              }
              Database db(f);
