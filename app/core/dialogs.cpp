@@ -12,6 +12,7 @@
 #include <exception>
 #include <string>
 
+#include "app/core/error_description.h"
 #include "platform/forms/application.h"
 #include "platform/forms/colors.h"
 #include "platform/forms/control_names.h"
@@ -237,7 +238,9 @@ std::string current_error_text() {
     try {
         std::rethrow_exception(error);
     } catch (const std::exception& e) {
-        return e.what();
+        // The report shows the Japanese description; the library's words, the
+        // file and the statement go to the log for whoever looks later.
+        return Error_Description(e, "fatal");
     } catch (...) {
         return "不明なエラー";
     }

@@ -56,7 +56,8 @@ QPoint Dialog_Position(const QRect& target, const QSize& dialog, std::int32_t fl
 QRect Target_Rect(const QWidget* target);
 
 // The fatal-error report: shows the text of the error being handled (the
-// exception in flight, if any) and the place name under the title "障害報告",
+// exception in flight, if any, as its Japanese description, its detail
+// written to the log) and the place name under the title "障害報告",
 // writes it to stderr as well, and ends the process at once with exit
 // status 1: no further code of the caller, no unload handling, no shut-down.
 [[noreturn]] void Fatal_Error(std::string_view place);
