@@ -44,7 +44,9 @@ std::int16_t Msg_Dialog_Show(std::string_view title, std::string_view message, Q
 void Err_Dialog_Show(std::string& message, QWidget* target, std::int32_t flags);
 
 // The balloon's wrapping: every CR and LF removed, then CR LF after each 40
-// characters (a full-width and a half-width character count one each).
+// characters (a full-width and a half-width character count one each), or
+// up to 20 characters earlier where the 40th would split a word or a path
+// component ("DATA.mdb", "Orvane") in two.
 std::string Err_Message_Wrap(std::string_view message);
 
 // Where a dialog of `dialog` size goes for a target rectangle and flags
