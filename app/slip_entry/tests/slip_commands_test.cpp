@@ -235,6 +235,25 @@ TEST_F(Slip_Commands, AnotherClerksLockIsAMessageAndTheSlipStays) {
         EXPECT_EQ(text("In_HINMEI"), "アレンジメント");
     }
     EXPECT_EQ(sql("SELECT COUNT(*) FROM T_URIAGE"), "0");
+    {
+        // Held so that not even the checks can read the masters: the same
+        // words in the check's balloon, and the slip stays too.
+        testsupport::HeldDatabaseLock other_clerk(Data_Mdb_Path, testsupport::HeldDatabaseLock::Kind::Exclusive);
+        pf::DialogScript script;
+        std::string balloon;
+        script.act([&](QWidget& dialog) {
+            balloon = pf::control_text(pf::find_control(&dialog, "lblMessageCaption"));
+            pf::click_control(dialog, "cmdButtons");
+        });
+        pf::click_control(*slip, "B1");
+        settle();
+        std::erase(balloon, '\r');
+        std::erase(balloon, '\n');
+        EXPECT_NE(balloon.find("他の端末がデータを使用中です。"), std::string::npos) << balloon;
+        EXPECT_EQ(balloon.find("locked"), std::string::npos) << balloon;
+        EXPECT_TRUE(slip->isEnabled());
+        EXPECT_EQ(text("In_HINMEI"), "アレンジメント");
+    }
 
     pf::DialogScript script;
     Confirm(script);
