@@ -120,7 +120,10 @@ TEST_F(Startup, ADataFileThatIsNotADatabaseEndsWithTheEmergencyMessageAndResetsD
     ASSERT_EQ(script.shown().size(), 1u);
     const pf::ShownDialog& box = script.shown()[0];
     EXPECT_EQ(box.title, "緊急ｴﾗｰ!!");
-    EXPECT_NE(box.text.find((other / "DATA.mdb").string()), std::string::npos) << "the error's own description leads";
+    EXPECT_EQ(box.text.rfind("データベースのファイルではありません。（DATA.mdb）", 0), 0u)
+        << "the error's own description leads, in Japanese: " << box.text;
+    EXPECT_NE(testsupport::read_file(pf / Log_File_Name).find((other / "DATA.mdb").string()), std::string::npos)
+        << "the path is in the log";
     const std::string tail = std::string("\n\n") + Open_Failed_Text;
     ASSERT_GE(box.text.size(), tail.size());
     EXPECT_EQ(box.text.substr(box.text.size() - tail.size()), tail) << box.text;
