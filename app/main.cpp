@@ -19,7 +19,7 @@
 #include "app/online/online_services.h"
 #include "app/online/support_transfer.h"
 #include "app/receivables/receivables_menu.h"
-#include "app/relay/browser/i_browser.h"
+#include "app/relay/relay_browser_loader.h"
 #include "app/relay/relay_menu.h"
 #include "app/settings/maintenance_actions.h"
 #include "app/settings/settings_actions.h"
@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
     orvane::Seikyu_Install();
     orvane::Relay_Menu_Install();
     orvane::Slip_Edit_Install();
-    orvane::Set_Relay_Inquiry_Show(orvane::i_Browser_Show);
+    orvane::Set_Relay_Inquiry_Show(orvane::Relay_Browser_Show);
     // The customer detail screen's ledger opens the read-only slip view.
     orvane::Set_Ment_Slip_View(orvane::Slip_Brows_Open);
     orvane::Settings_Menu_Install();

@@ -13,6 +13,11 @@ std::function<void()>& update_check() {
     return service;
 }
 
+std::function<void()>& interrupted_work_recovery() {
+    static std::function<void()> service;
+    return service;
+}
+
 Report_Draw_Factory& report_draw_factory() {
     static Report_Draw_Factory factory;
     return factory;
@@ -31,6 +36,19 @@ void Update_Check_Show() {
         platform::log::write("program_services", std::string("the version check failed: ") + e.what());
     } catch (...) {
         platform::log::write("program_services", "the version check failed");
+    }
+}
+
+void Set_Interrupted_Work_Recovery(std::function<void()> recover) { interrupted_work_recovery() = std::move(recover); }
+
+void Interrupted_Work_Recover() {
+    if (!interrupted_work_recovery()) return;
+    try {
+        interrupted_work_recovery()();
+    } catch (const std::exception& e) {
+        platform::log::write("program_services", std::string("the recovery of interrupted work failed: ") + e.what());
+    } catch (...) {
+        platform::log::write("program_services", "the recovery of interrupted work failed");
     }
 }
 

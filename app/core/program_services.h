@@ -1,7 +1,7 @@
 #pragma once
 // Services of other parts of the program that the application core calls
-// at fixed points: the version check at start-up and the report-drawing
-// control of the menu bar. The parts that provide them install them before
+// at fixed points: the recovery of interrupted work and the version check
+// at start-up, and the report-drawing control of the menu bar. The parts that provide them install them before
 // the start-up runs; a service that is not installed is treated as one that
 // failed, and the program goes on without it.
 
@@ -20,6 +20,13 @@ void Set_Update_Check(std::function<void()> show_modal);
 // Runs the installed version check with every error ignored; without one,
 // nothing happens.
 void Update_Check_Show();
+
+// Finishes, before any database is opened, what a run cut off by a crash
+// left half-done in the database folder (the online part's swap of
+// received databases) and tells the user what was done. A failure is
+// logged and the start-up goes on; without one installed, nothing happens.
+void Set_Interrupted_Work_Recovery(std::function<void()> recover);
+void Interrupted_Work_Recover();
 
 // Creates the report-drawing control on the menu bar form `host` (its
 // widget placed there under the control name "FvDraw") and returns the

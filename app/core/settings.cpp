@@ -11,13 +11,12 @@
 #include "app/core/error_description.h"
 #include "app/core/master_lookup.h"
 #include "app/core/print_records.h"
+#include "app/core/relay_site_setting.h"
 #include "app/core/screen_state.h"
 #include "app/core/system_records.h"
 #include "app/core/value_routines.h"
 
 namespace orvane {
-
-const char* const Jftd_Login_Url = "https://jftd.example.jp/login.html";
 
 namespace {
 
@@ -49,7 +48,7 @@ void create_settings_row(Database& db) {
         "INSERT INTO M_SYSTEM (Kno, FUNC, Tax, Taxkbn, JTESU, JFTDurl, INSTALL_DATE, GTDATE, Urkbn, UrMeisai, "
         "Skhoho, Kshoho, Kzhoho, INITKZKBN, PRINTER1, PRINTER2, PRINTER3, PRINTER4, NOHINSHO, SEIKYUSHO, "
         "AUTOCHECK) VALUES (0, 0, 5, 0, 525, ?, ?, ?, 0, 0, 0, 1, 0, 2, ?, ?, ?, ?, -1, -1, 0)",
-        {std::string(Jftd_Login_Url), Date_Sql(today), Date_Sql(first_of_last_month(today)), printer, printer, printer,
+        {Jftd_Login_Url(), Date_Sql(today), Date_Sql(first_of_last_month(today)), printer, printer, printer,
          printer});
 }
 

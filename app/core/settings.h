@@ -31,9 +31,6 @@ unsigned System_Load_Count();
 void Color_Table_Init();
 void Denshu_Title_Init();
 
-// The start page of the relay site's browser in a new settings row.
-extern const char* const Jftd_Login_Url;
-
 // Where a new settings row gets the default printer's name from; the
 // printing layer installs its own. Without one the names stay empty.
 void Set_Default_Printer_Source(std::function<std::string()> source);

@@ -13,6 +13,7 @@
 #include "app/core/error_description.h"
 #include "app/core/header.h"
 #include "app/core/last_database.h"
+#include "app/core/leftover_files.h"
 #include "app/core/menu_entries.h"
 #include "app/core/program_folder.h"
 #include "app/core/program_services.h"
@@ -223,6 +224,8 @@ std::optional<int> Main() {
         platform::log::write("startup", "the log file cannot be written in " + Program_Folder());
     }
     if (!DB_Connect()) return 0;
+    Interrupted_Work_Recover();
+    Leftover_Files_Remove();
 
     const std::string last = Last_Data_File();
     if (const std::optional<Open_Failure> failure = test_open()) return end_without_database(*failure);

@@ -6,6 +6,7 @@
 #include "app/core/database_paths.h"
 #include "app/online/file_install.h"
 #include "app/online/local_files.h"
+#include "app/online/sound_files.h"
 #include "platform/db/database.h"
 #include "platform/db/file_lock.h"
 
@@ -13,23 +14,12 @@ namespace orvane {
 namespace fs = std::filesystem;
 namespace db = platform::db;
 
-void Require_Sound_Database(const fs::path& file) {
-    std::string report;
-    try {
-        db::Database checked(file, db::OpenMode::ReadOnly);
-        for (const db::Row& row : checked.query("PRAGMA quick_check")) {
-            if (!report.empty()) report += "; ";
-            report += row.text("quick_check");
-        }
-    } catch (const db::DbError& e) {
-        report = e.what();
-    }
-    Remove_Quietly(db::lock_path_for(file), "online");  // the check's in-use mark
-    if (report != "ok") Local_Failure(file.filename().string() + " はデータベースとして読めません: " + report);
+void Require_Sound_Database(const fs::path& file, std::span<const std::string> tables) {
+    if (const Unsound problem = Database_Problem(file, tables)) Local_Failure(*problem);
 }
 
 void Install_Database(const fs::path& from, const fs::path& to) {
-    Require_Sound_Database(from);
+    Require_Sound_Database(from, Tables_Read_From(to.filename().string()));
     Close_Databases();
     db::FileLock mark;
     std::error_code ec;

@@ -163,6 +163,7 @@ Live_Update_Found Live_Update_Check(net::FtpClient& ftp, const DateTime& zip_ver
 
 void Live_Update_Run(QWidget& screen) {
     QWidget* anchor = Settings_Anchor(screen, "S5");
+    if (!Update_Server_Ready(anchor)) return;
     if (Msg_Dialog_Show("ｲﾝﾀｰﾈｯﾄ接続確認", "開発元会社のサーバに接続して更新情報を取得します。", anchor,
                         Place_Above_Right_Aligned, Yes, No) != 1)
         return;

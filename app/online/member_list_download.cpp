@@ -25,6 +25,7 @@ std::string Date_Slashed(const Date& date) {
 
 std::optional<Date> Member_List_Download(QWidget& screen) {
     QWidget* anchor = Settings_Anchor(screen, "S7");
+    if (!Update_Server_Ready(anchor)) return std::nullopt;
     Hourglass(-1);
     const fs::path local = fs::path(Temp_Folder) / "member.csv";
     net::FtpClient ftp;

@@ -43,7 +43,11 @@ void fetch_news_files(const NewsFiles& files, int major, int minor, int revision
     std::error_code ignored;
     std::filesystem::remove(files.notes, ignored);
     std::filesystem::remove(files.news, ignored);
-    const UpdateServer& server = update_server();
+    if (!Update_Server_Configured()) {
+        platform::log::write("F_System", "news: no update server is set up");
+        return;
+    }
+    const UpdateServer server = update_server();
     platform::net::FtpClient ftp;
     ftp.set_timeout(limit);
     ftp.set_deadline(std::chrono::steady_clock::now() + limit);

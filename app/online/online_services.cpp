@@ -1,14 +1,31 @@
 #include "app/online/online_services.h"
 
+#include "app/core/database_paths.h"
 #include "app/core/program_services.h"
 #include "app/core/system_records.h"
 #include "app/online/i_update_chk.h"
+#include "app/online/received_databases.h"
+#include "app/online/update_server.h"
+#include "platform/forms/message_box.h"
+#include "platform/log/log.h"
 
 namespace orvane {
 
 void Online_Install() {
+    Set_Interrupted_Work_Recovery([] {
+        const std::optional<std::string> told = Received_Swap_Recover({Data_Mdb_Path, OldData_Mdb_Path});
+        if (told) platform::forms::message_box(*told, platform::forms::MsgButtons::Ok, "確認");
+    });
     Set_Update_Check([] {
-        if (System_Rec.Autocheck == 0) i_UpdateChk_Show();
+        if (System_Rec.Autocheck != 0) return;
+        if (Update_Server_Configured()) {
+            i_UpdateChk_Show();
+            return;
+        }
+        // A new installation has no server yet: the start goes on without
+        // asking the placeholder, and without a message box.
+        platform::log::write("online", std::string("version check skipped: no update server is set up (") +
+                                           Update_Server_Key + ", Host)");
     });
 }
 

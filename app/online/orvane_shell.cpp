@@ -5,6 +5,7 @@
 
 #include "app/core/app_path.h"
 #include "app/online/file_install.h"
+#include "app/online/sound_files.h"
 #include "platform/forms/message_box.h"
 
 namespace orvane {
@@ -29,6 +30,10 @@ int Orvane_Shell_Run(const fs::path& program_folder) {
 
     const fs::path downloaded = program_folder / "Temp" / "Orvane";
     if (!fs::is_regular_file(downloaded, ignored)) return 0;
+    if (const Unsound problem = Program_Problem(downloaded)) {
+        pf::message_box(*problem + "\r\n\r\nOrvaneは更新せず、今のままです。", pf::MsgButtons::Ok, Title);
+        return 1;
+    }
     try {
         Replace_File(downloaded, program_folder / "Orvane", Program_Permissions);
     } catch (const fs::filesystem_error& e) {

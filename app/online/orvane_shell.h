@@ -12,7 +12,9 @@ namespace orvane {
 // The shell's work in `program_folder`. Its one-time start entry is
 // consumed first (as a run-once registration is when the session starts
 // the program). Without a downloaded program it ends at once, silently.
-// Else the downloaded copy replaces the installed program through a
+// A downloaded copy that is no program for this machine (Program_Problem)
+// is refused with a message; the installed program stays. Else the
+// downloaded copy replaces the installed program through a
 // temporary name, so that a failed copy leaves the installed program
 // whole; the downloaded copy stays in Temp. Shows "Orvaneを最新版に更新しま
 // した。" (title "Orvane Shell") and returns 0; after a failed step it shows

@@ -3,9 +3,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <fstream>
+
 #include "app/online/database_install.h"
 #include "app/online/local_files.h"
-#include "platform/db/database.h"
 #include "platform/db/file_lock.h"
 #include "platform/log/log.h"
 
@@ -16,6 +18,8 @@ namespace db = platform::db;
 
 namespace {
 
+constexpr const char* Area = "online";
+
 fs::path with_suffix(const fs::path& file, const char* suffix) {
     fs::path p = file;
     p += suffix;
@@ -24,65 +28,190 @@ fs::path with_suffix(const fs::path& file, const char* suffix) {
 
 fs::path previous_name(const fs::path& live) { return with_suffix(live, "-previous"); }
 
+bool sync_path(const fs::path& path, int flags) noexcept {
+    const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+    const bool synced = fd >= 0 && ::fsync(fd) == 0;
+    if (fd >= 0) ::close(fd);
+    return synced;
+}
+
+// The folder entries made or renamed, made durable; best effort.
+void sync_folder(const fs::path& folder) noexcept {
+    if (!sync_path(folder, O_RDONLY | O_DIRECTORY))
+        platform::log::write(Area, "the folder " + folder.string() + " was not synced");
+}
+
 // Keeps the live file's contents under its previous name without copying
-// where the file system allows.
+// where the file system allows; a copy is made durable, as the swap may
+// later rely on it.
 void keep_previous(const fs::path& live) {
     const fs::path previous = previous_name(live);
     fs::remove(previous);
     std::error_code ec;
     fs::create_hard_link(live, previous, ec);
-    if (ec) fs::copy_file(live, previous);
+    if (!ec) return;
+    fs::copy_file(live, previous);
+    if (!sync_path(previous, O_RDONLY))
+        throw fs::filesystem_error("cannot sync", previous, std::error_code(errno, std::generic_category()));
 }
 
-// The folder entries renamed, made durable; best effort.
-void sync_folder(const fs::path& folder) noexcept {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0 || ::fsync(fd) != 0) platform::log::write("online", "the folder " + folder.string() + " was not synced");
-    if (fd >= 0) ::close(fd);
+// The marker: the names of the live files, one a line, written whole
+// (beside it first, then renamed) and made durable before the first live
+// file is renamed.
+void write_marker(const std::vector<fs::path>& live_files) {
+    const fs::path marker = Swap_Marker_Name(live_files.front());
+    const fs::path partial = with_suffix(marker, ".new");
+    {
+        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+        for (const fs::path& live : live_files) out << live.filename().string() << '\n';
+        out.close();
+        if (!out) throw fs::filesystem_error("cannot write", partial, std::make_error_code(std::errc::io_error));
+    }
+    if (!sync_path(partial, O_RDONLY))
+        throw fs::filesystem_error("cannot sync", partial, std::error_code(errno, std::generic_category()));
+    fs::rename(partial, marker);
+    sync_folder(marker.parent_path());
+}
+
+// The live files a marker names, in the marker's folder; nothing from a
+// marker that cannot be read.
+std::vector<fs::path> marked_files(const fs::path& marker) {
+    std::ifstream in(marker, std::ios::binary);
+    std::vector<fs::path> files;
+    for (std::string name; std::getline(in, name);)
+        if (!name.empty() && name.find('/') == std::string::npos) files.push_back(marker.parent_path() / name);
+    return files;
+}
+
+void remove_logged(const fs::path& file) noexcept {
+    std::error_code ec;
+    if (fs::remove(file, ec)) platform::log::write(Area, "removed " + file.string());
+    if (ec) platform::log::write(Area, "cannot delete " + file.string() + ": " + ec.message());
+}
+
+// Ends a swap (done or undone): the marker goes first, then what it kept.
+void finish(const fs::path& marker, const std::vector<fs::path>& live_files) noexcept {
+    remove_logged(marker);
+    if (!live_files.empty()) sync_folder(live_files.front().parent_path());
+    for (const fs::path& live : live_files) {
+        remove_logged(previous_name(live));
+        remove_logged(Received_Name(live));
+        remove_logged(db::lock_path_for(Received_Name(live)));
+    }
+}
+
+// Puts each live file's previous contents back; false when one of them is
+// missing (nothing is then renamed) or a rename fails.
+bool roll_back(const std::vector<fs::path>& live_files) noexcept {
+    for (const fs::path& live : live_files)
+        if (std::error_code ec; !fs::is_regular_file(previous_name(live), ec)) return false;
+    for (const fs::path& live : live_files) {
+        std::error_code ec;
+        fs::rename(previous_name(live), live, ec);
+        if (ec) {
+            platform::log::write(Area, "could not put back " + live.string() + " from " + previous_name(live).string() +
+                                           ": " + ec.message());
+            return false;
+        }
+    }
+    sync_folder(live_files.front().parent_path());
+    return true;
+}
+
+// Renames the received files that are still waiting; false when one fails.
+bool complete(const std::vector<fs::path>& live_files) noexcept {
+    for (const fs::path& live : live_files) {
+        std::error_code ec;
+        if (!fs::exists(Received_Name(live), ec)) continue;  // renamed before the crash
+        fs::rename(Received_Name(live), live, ec);
+        if (ec) {
+            platform::log::write(Area, "could not rename " + Received_Name(live).string() + ": " + ec.message());
+            return false;
+        }
+    }
+    sync_folder(live_files.front().parent_path());
+    return true;
+}
+
+const char* const Interrupted_Text = "前回、開発元から受信したデータへの入れ替えが途中で止まっていました。\r\n";
+
+std::string recover_marked(const fs::path& marker) {
+    const std::vector<fs::path> live_files = marked_files(marker);
+    if (live_files.empty()) {
+        platform::log::write(Area, "an unreadable swap marker is removed: " + marker.string());
+        remove_logged(marker);
+        return {};
+    }
+    // The marker is written only when every received file was whole and
+    // checked and every previous file kept: both roads are open, and the
+    // one the user asked for is taken first.
+    if (complete(live_files)) {
+        platform::log::write(Area, "the interrupted swap of received databases is completed (" + marker.string() + ")");
+        finish(marker, live_files);
+        return std::string(Interrupted_Text) + "受信したデータへの入れ替えを完了しました。";
+    }
+    if (roll_back(live_files)) {
+        platform::log::write(Area,
+                             "the interrupted swap of received databases is rolled back (" + marker.string() + ")");
+        finish(marker, live_files);
+        return std::string(Interrupted_Text) +
+               "入れ替えを完了できないため、受信前のデータに戻しました。もう一度データを受信して下さい。";
+    }
+    platform::log::write(Area,
+                         "the interrupted swap of received databases can be neither completed nor rolled back; "
+                         "the marker stays: " +
+                             marker.string());
+    return std::string(Interrupted_Text) + "入れ替えを完了することも元に戻すこともできませんでした。\r\n" +
+           marker.parent_path().string() + " の -received、-previous の付いたファイルをご確認下さい。";
 }
 
 }  // namespace
 
 fs::path Received_Name(const fs::path& live) { return with_suffix(live, "-received"); }
+fs::path Swap_Marker_Name(const fs::path& first_live) { return with_suffix(first_live, "-swap"); }
 
 void Check_Received_Database(const fs::path& received, const std::string& required) {
-    Require_Sound_Database(received);
-    bool found = false;
-    {
-        db::Database file(received, db::OpenMode::ReadOnly);
-        found = file.has_table(required);
-    }
-    // Nobody else knows the passing name: its in-use mark can go.
-    std::error_code ignored;
-    fs::remove(db::lock_path_for(received), ignored);
-    if (!found) Local_Failure(received.filename().string() + " に " + required + " がありません");
+    const std::string tables[] = {required};
+    Require_Sound_Database(received, tables);
 }
 
 void Swap_In_Received(const std::vector<fs::path>& live_files) {
+    if (live_files.empty()) return;
+    const fs::path folder = live_files.front().parent_path();
+    const fs::path marker = Swap_Marker_Name(live_files.front());
     std::size_t kept = 0, swapped = 0;
     try {
         for (; kept < live_files.size(); ++kept) keep_previous(live_files[kept]);
+        sync_folder(folder);
+        write_marker(live_files);
         for (; swapped < live_files.size(); ++swapped)
             fs::rename(Received_Name(live_files[swapped]), live_files[swapped]);
+        sync_folder(folder);
     } catch (...) {
+        bool all_back = true;
         for (std::size_t i = 0; i < swapped; ++i) {
             std::error_code ec;
             fs::rename(previous_name(live_files[i]), live_files[i], ec);
-            if (ec)
-                platform::log::write("online", "could not put back " + live_files[i].string() + " from " +
-                                                   previous_name(live_files[i]).string() + ": " + ec.message());
+            if (ec) {
+                all_back = false;
+                platform::log::write(Area, "could not put back " + live_files[i].string() + " from " +
+                                               previous_name(live_files[i]).string() + ": " + ec.message());
+            }
         }
-        for (std::size_t i = swapped; i < kept; ++i) {
+        sync_folder(folder);
+        // A file not put back leaves the marker to the next start.
+        if (all_back) {
             std::error_code ignored;
-            fs::remove(previous_name(live_files[i]), ignored);
+            fs::remove(marker, ignored);
+            fs::remove(with_suffix(marker, ".new"), ignored);
+            for (std::size_t i = 0; i < kept; ++i) fs::remove(previous_name(live_files[i]), ignored);
         }
         throw;
     }
-    for (const fs::path& live : live_files) {
-        std::error_code ignored;
-        fs::remove(previous_name(live), ignored);
-    }
-    if (!live_files.empty()) sync_folder(live_files.front().parent_path());
+    std::error_code ignored;
+    fs::remove(marker, ignored);
+    sync_folder(folder);
+    for (const fs::path& live : live_files) fs::remove(previous_name(live), ignored);
 }
 
 void Discard_Received(const std::vector<fs::path>& live_files) noexcept {
@@ -91,6 +220,26 @@ void Discard_Received(const std::vector<fs::path>& live_files) noexcept {
         fs::remove(Received_Name(live), ignored);
         fs::remove(db::lock_path_for(Received_Name(live)), ignored);
     }
+}
+
+std::optional<std::string> Received_Swap_Recover(const std::vector<fs::path>& live_files) {
+    if (live_files.empty()) return std::nullopt;
+    const fs::path marker = Swap_Marker_Name(live_files.front());
+    remove_logged(with_suffix(marker, ".new"));  // a marker never finished: no swap began
+    std::error_code ec;
+    if (fs::exists(marker, ec)) {
+        std::string told = recover_marked(marker);
+        if (told.empty()) return std::nullopt;
+        return told;
+    }
+    // Without a marker no live file was touched, or the swap was complete:
+    // what it kept or fetched is left over.
+    for (const fs::path& live : live_files) {
+        remove_logged(previous_name(live));
+        remove_logged(Received_Name(live));
+        remove_logged(db::lock_path_for(Received_Name(live)));
+    }
+    return std::nullopt;
 }
 
 }  // namespace orvane

@@ -5,6 +5,7 @@
 // file, and a failure at any point leaves every live file as it was.
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,12 +19,25 @@ std::filesystem::path Received_Name(const std::filesystem::path& live);
 // the program loads again at once). Raised through Local_Failure otherwise.
 void Check_Received_Database(const std::filesystem::path& received, const std::string& required);
 
-// Renames the received file of each live file over it, all or none: when
-// a rename fails, the files already replaced get their previous contents
-// back (kept meanwhile as "<live file>-previous", a hard link where the
-// file system has them, else a copy). std::filesystem::filesystem_error
-// when the swap could not be made, every live file as it was.
+// Renames the received file of each live file over it, all or none, even
+// across a crash. Each live file's contents are kept first as "<live
+// file>-previous" (a hard link where the file system has them, else a
+// copy); then the marker "<first live file>-swap" naming the live files is
+// made durable; then the received files are renamed in; then the marker
+// goes, and the kept files after it. When a rename fails, the files
+// already replaced get their previous contents back and
+// std::filesystem::filesystem_error is raised, every live file as it was.
 void Swap_In_Received(const std::vector<std::filesystem::path>& live_files);
+
+// "<first live file>-swap".
+std::filesystem::path Swap_Marker_Name(const std::filesystem::path& first_live);
+
+// At start-up, before the databases are opened: a swap a crash cut off (its
+// marker is there) is completed, or rolled back when it cannot be, and the
+// Japanese text that tells the user what was done is returned. Without a
+// marker the live files are whole (old or new) and only the kept and
+// received files left over are removed (and logged).
+std::optional<std::string> Received_Swap_Recover(const std::vector<std::filesystem::path>& live_files);
 
 // Removes what a failed download left: the received files and their marks.
 void Discard_Received(const std::vector<std::filesystem::path>& live_files) noexcept;

@@ -120,6 +120,7 @@ void transfer(Support_Direction direction) {
 }
 
 void ask_and_show(QWidget* button, const char* text, Support_Direction direction) {
+    if (!Update_Server_Ready(button, Place_Above_Left_Aligned)) return;
     if (Msg_Dialog_Show("重要！！！", text, button, Place_Above_Left_Aligned, "はい", "いいえ", "") == 2) return;
     Support_Box_Show(direction);
 }
@@ -140,6 +141,10 @@ std::string Support_Error_Message(Support_Direction direction, long number, cons
     case ftp_error::Not_Connected:
     case ftp_error::Connection_Aborted:
         text = upload ? "アップロードに失敗しました" : "ダウンロードに失敗しました";
+        break;
+    case ftp_error::Remote_Refused:
+        // The server has no such file to give (or refuses it).
+        if (!upload) text = "ダウンロードファイルがありません";
         break;
     default: break;
     }

@@ -3,10 +3,19 @@
 // account (everything but the support transfer) and a support account; the
 // folders and file names each transfer uses and the local file it reads or
 // writes.
+//
+// The shop's installation names the server in the registry, key
+// HKEY_CURRENT_USER\Software\Nadrel\Orvanis100\UpdateServer, string values
+// Host, Port, UpdateUser, SupportUser, Password, SupportTls ("required" or
+// "off") and CaFile; a value left out keeps the default below. Without a
+// Host the installation has no update server: nothing asks the placeholder.
 
+#include <optional>
 #include <string>
 
 #include "platform/net/ftp.h"
+
+class QWidget;
 
 namespace orvane {
 
@@ -23,9 +32,30 @@ struct UpdateServer {
     std::string ca_file;
 };
 
-// The server every transfer uses; tests point it at a server of their own.
-const UpdateServer& update_server();
+inline constexpr const char* Update_Server_Key = "HKEY_CURRENT_USER\\Software\\Nadrel\\Orvanis100\\UpdateServer";
+
+// The server as the registry names it; nothing without a Host value.
+// A Port or SupportTls that cannot be read keeps its default (and is logged).
+std::optional<UpdateServer> Update_Server_Setting();
+
+// The server every transfer uses: the one a test set, else the registry's,
+// else the defaults.
+UpdateServer update_server();
+// Tests point the program at a server of their own; clearing goes back to
+// the registry's.
 void set_update_server(const UpdateServer& server);
+void clear_update_server();
+
+// Whether an update server is set up: a test's, or a Host in the registry.
+bool Update_Server_Configured();
+
+// The message of the online functions while no update server is set up.
+inline constexpr const char* No_Update_Server_Text = "開発元のサーバが設定されていないため、この機能は使えません。";
+
+// False, after telling the user beside `anchor` (placement 28, just above
+// with right edges aligned, unless told otherwise), when no update server
+// is set up; the online buttons ask this first.
+bool Update_Server_Ready(QWidget* anchor, int placement = 28);
 
 // Aborts whatever `ftp` was doing, sets its mode (0 listings and the user
 // file, 1 files byte for byte) and connects with the update account.

@@ -15,6 +15,7 @@
 #include "app/online/ftp_error_report.h"
 #include "app/online/listing_rules.h"
 #include "app/online/local_files.h"
+#include "app/online/sound_files.h"
 #include "app/online/update_server.h"
 #include "platform/clock/clock.h"
 #include "platform/net/ftp.h"
@@ -49,6 +50,12 @@ bool run_worker(QWidget* anchor, const std::function<void(net::FtpClient&)>& ste
     return done;
 }
 
+// A fetched file that cannot take the installed one's place: the update
+// stops here with the file's description, and what is installed stays.
+void refuse_unsound(const Unsound& problem) {
+    if (problem) Local_Failure(*problem);
+}
+
 // What happens to a fetched file of a list.
 using Put_In_Place = std::function<void(const fs::path& fetched, const std::string& name)>;
 
@@ -74,6 +81,11 @@ bool Program_Update(QWidget* anchor) {
         const fs::path downloaded = Downloaded_Program_File();
         Remove_Quietly(downloaded, Area);
         ftp.get(Main_Program_Path, downloaded);
+        if (const Unsound problem = Program_Problem(downloaded)) {
+            // Gone, so that the updater shell never finds it either.
+            Remove_Quietly(downloaded, Area);
+            refuse_unsound(problem);
+        }
         std::error_code ec;
         fs::permissions(downloaded, Program_Permissions, ec);
         if (ec) Local_Failure("実行できるようにできません: " + downloaded.string() + " (" + ec.message() + ")");
@@ -85,12 +97,14 @@ bool Program_Update(QWidget* anchor) {
 
 bool Related_Programs_Update(const std::vector<std::string>& names, QWidget* anchor) {
     return list_worker(names, anchor, [](const fs::path& fetched, const std::string& name) {
+        refuse_unsound(Program_Problem(fetched));
         Install_File(fetched, Existing_File_Any_Case(Program_Folder(), name), Program_Permissions);
     });
 }
 
 bool Forms_Update(const std::vector<std::string>& names, QWidget* anchor) {
     return list_worker(names, anchor, [](const fs::path& fetched, const std::string& name) {
+        refuse_unsound(Form_Problem(fetched));
         std::error_code ec;
         fs::create_directories(Format_Folder, ec);
         Install_File(fetched, Existing_File_Any_Case(Format_Folder, name));

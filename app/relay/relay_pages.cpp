@@ -28,10 +28,8 @@ QString chars(const std::string& s) { return QString::fromStdString(s); }
 }  // namespace
 
 std::string Relay_Base_Address() {
-    const Relay_Site& site = Relay_Site_In_Use();
-    std::string base = "https://" + site.host;
-    if (site.port != 443) base += ":" + std::to_string(site.port);
-    return base;
+    const Relay_Site site = Relay_Site_In_Use();
+    return Relay_Site_Address(site.host, site.port);
 }
 
 std::string Relay_Page_Address(Relay_Page page) {

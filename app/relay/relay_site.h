@@ -1,17 +1,20 @@
 #pragma once
 // The relay network's order site as the upload reaches it: the host (in
 // the address and in the "Host" header), the XML-RPC path and method, and
-// the transfer's limits. The program uses the fixed values below; tests
-// point the same host name at a server of their own on loopback and name
-// the authority that signed its certificate. Certificates are checked
+// the transfer's limits. The host, port and trusted authorities are the
+// installation's (Relay_Site_Setting_Read, the registry key RelaySite);
+// tests point the same host name at a server of their own on loopback and
+// name the authority that signed its certificate. Certificates are checked
 // either way.
 
 #include <chrono>
 #include <string>
 
+#include "app/core/relay_site_setting.h"
+
 namespace orvane {
 
-inline constexpr const char* Relay_Host = "order.jftd-relay.example";
+inline constexpr const char* Relay_Host = Relay_Default_Host;
 inline constexpr const char* XmlRpc_Path = "/sys/xmlrpc/OrderSlipImport";
 inline constexpr const char* XmlRpc_Method = "ord_order_ord2020004OrderSlipImportXmlrpc.doImport";
 
@@ -28,8 +31,10 @@ struct Relay_Site {
     std::chrono::milliseconds connect_timeout{std::chrono::seconds(30)};
 };
 
-// The site in use, and its replacement (tests).
-const Relay_Site& Relay_Site_In_Use();
+// The site in use: the one set by a test, else the installation's.
+Relay_Site Relay_Site_In_Use();
+// Replaces it (tests); clearing goes back to the installation's.
 void Set_Relay_Site(Relay_Site site);
+void Clear_Relay_Site();
 
 }  // namespace orvane

@@ -8,6 +8,7 @@
 
 #include "app/core/database_paths.h"
 #include "app/core/print_records.h"
+#include "app/core/relay_site_setting.h"
 #include "app/core/settings.h"
 #include "app/core/system_records.h"
 #include "app/core/value_routines.h"
@@ -61,7 +62,7 @@ std::optional<std::string> Settings_Entry_Problem(const Settings_Entry& entry) {
 
 void Settings_Save(const Settings_Entry& entry, const std::string& default_printer) {
     if (const auto problem = Settings_Entry_Problem(entry)) throw std::invalid_argument(*problem);
-    const std::string url = Is_Blank(Value(entry.JFTDurl)) ? std::string(Jftd_Login_Url) : trimmed(entry.JFTDurl);
+    const std::string url = Is_Blank(Value(entry.JFTDurl)) ? Jftd_Login_Url() : trimmed(entry.JFTDurl);
     std::vector<platform::db::Value> values{To_Long(Value(entry.Kno)),
                                             static_cast<std::int64_t>(entry.Taxkbn),
                                             static_cast<std::int64_t>(entry.INITKZKBN),

@@ -102,7 +102,8 @@ long CXPrinters::InitPrinters(const void* host_dispatch, const void* host_contro
 }
 
 CXPrinter* CXPrinters::GetDefaultPrinter() {
-    if (CXPrinter* p = FindByName(DefaultPrinterName()); p && !DefaultPrinterName().empty()) return p;
+    const std::string name = DefaultPrinterName();
+    if (CXPrinter* p = FindByName(name); p && !name.empty()) return p;
     if (!placeholder_) {
         // The default printer went away after the collection was bound.
         placeholder_ = std::make_shared<CXPrinter>(this, "", true);

@@ -228,7 +228,7 @@ def standard_part(F, p, top, title):
 def standard_form():
     F = Form("請求書", "請求書 A4 縦 2連 10行", 210, 297, 9)
     standard_part(F, "M_", 8, "御　請　求　書")
-    line(F, "切取線", 5, 148.5, 205, 148.5, 0.2, dashed=True)
+    line(F, "切取線", 5.5, 148.5, 204.5, 148.5, 0.2, dashed=True)
     standard_part(F, "S_", 155, "御 請 求 書（控）")
     F.write("請求書.xml", "The standard invoice, A4: a main part (M_) with the shop's lines and a copy part (S_), "
                           "ten slip lines each.")

@@ -22,7 +22,8 @@ from form_xml import Form, u
 GOTHIC, MINCHO = 1, 0
 LEFT, RIGHT, CENTRE = 1, 2, 3
 TOP, MIDDLE = 1, 2
-AMOUNT = "ZZZZZZZZZZ"  # with Comma="1"
+# Ten digits and the sign of the money range (-2,147,483,647), with Comma="1".
+AMOUNT = "ZZZZZZZZZZZ"
 
 
 def text_attributes(x, y, w, h, pt, font=GOTHIC, align=LEFT, valign=MIDDLE, bold=False, color=0, visible=True):
@@ -47,8 +48,14 @@ def label(form, name, x, y, x2, y2, pt, text, **kw):
     form.add("FvText", name, a)
 
 
-def field(form, name, x, y, x2, y2, pt, width, amount=False, frame=False, fill=None, wrap=False, **kw):
-    """A data field the program fills: `width` is its mask in bytes."""
+def field(form, name, x, y, x2, y2, pt, width, amount=False, frame=False, fill=None, wrap=False, pitch=None,
+          **kw):
+    """A data field the program fills: `width` is its mask in bytes. A
+    one-line field never breaks its value and shrinks its font to its box
+    when the value is too long for it (never below 3 points), so that
+    nothing is cut or split over two lines; a wrapped one has the lines its
+    longest value needs, every `pitch` mm when given (to sit in the rows of
+    a list)."""
     a = text_attributes(x, y, x2, y2, pt, **kw)
     if amount:
         a["Format"] = AMOUNT
@@ -63,8 +70,17 @@ def field(form, name, x, y, x2, y2, pt, width, amount=False, frame=False, fill=N
         a["FillColor"] = f"0x{fill:06X}"
     if wrap:
         a["Wordwrap"] = 1
+        if pitch is not None:
+            # Without the font's own pitch the characters need theirs too:
+            # a full-width character is as wide as the font is high.
+            a["DefaultPitch"] = 0
+            a["LinePitch"] = u(pitch)
+            a["ZenCharacterPitch"] = round(pt * 20000)
+            a["HanCharacterPitch"] = round(pt * 10000)
         form.add("FvTextField", name, a)
     else:
+        a["AutoLineFeed"] = 0
+        a["ShrinkToFit"] = 1
         form.add("FvData", name, a)
 
 
@@ -119,11 +135,17 @@ def grid(form, name, x, y, columns, rows, pt, framed=True, heading_fill=None, fi
 
 
 # ---- The colour slip: one section, 99 mm tall, at `top` with prefix `p`.
+# Every section keeps its objects from 5.5 mm to 93.5 mm down, so that the
+# first copy starts below the top margin and the third ends above the
+# bottom one (5 mm each): nothing the page's margins clip.
 
 SECTION_HEIGHT = 99.0
-ITEM_TOP = 71.0  # the first item row, under the 5 mm heading row
-ITEM_ROW = 4.0
+ITEM_TOP = 68.5  # the first item row, under the 4.5 mm heading row
+ITEM_ROW = 3.8
 FULL_WIDTH_TITLE = 0x808080  # the design colours; every print sets its own
+# The longest texts the slip screen and the masters take, in characters:
+# one full-width character is two bytes of a mask.
+GOODS_NAME, DELIVERY_TIME, MASTER_NAME, SHOP_LINE, NOTE = 40, 13, 50, 60, 100
 
 
 def colour_section(form, p, top, blank_paper):
@@ -133,92 +155,97 @@ def colour_section(form, p, top, blank_paper):
     F = form
     form.comment(f"section {p[0]}: {top:g} mm to {top + SECTION_HEIGHT:g} mm")
     # Title band, page, slip number and the collection mark.
-    field(F, p + "PAGE", 8, y(3), 30, y(10), 9, 12)
-    field(F, p + "TITLE", 72, y(3), 138, y(10.5), 14, 16, align=CENTRE, bold=True, frame=True,
+    field(F, p + "PAGE", 8, y(5.5), 30, y(12), 9, 12)
+    field(F, p + "TITLE", 72, y(5.5), 138, y(12), 14, 16, align=CENTRE, bold=True, frame=True,
           fill=FULL_WIDTH_TITLE, color=0xFFFFFF)
-    label(F, p + "NO_L", 146, y(3.5), 156, y(10), 10, "No.", align=RIGHT)
-    field(F, p + "DNO", 157, y(3.5), 185, y(10), 11, 12)
-    field(F, p + "KSHOHO", 188, y(3), 200, y(10), 12, 2, align=CENTRE)
+    label(F, p + "NO_L", 146, y(6), 156, y(12), 10, "No.", align=RIGHT)
+    field(F, p + "DNO", 157, y(6), 185, y(12), 11, 12)
+    field(F, p + "KSHOHO", 188, y(5.5), 200, y(12), 12, 2, align=CENTRE)
     # Delivery date and time, purpose, order number.
-    label(F, p + "HTDATE_L", 8, y(11.5), 22, y(16), 8, "お届け日", visible=blank_paper)
-    field(F, p + "HTDATE_YYYY", 22, y(11.5), 31, y(16), 10, 4, align=RIGHT)
-    label(F, p + "HTDATE_YL", 31, y(11.5), 35, y(16), 8, "年", align=CENTRE)
-    field(F, p + "HTDATE_MM", 35, y(11.5), 40, y(16), 10, 2, align=RIGHT)
-    label(F, p + "HTDATE_ML", 40, y(11.5), 44, y(16), 8, "月", align=CENTRE)
-    field(F, p + "HTDATE_DD", 44, y(11.5), 49, y(16), 10, 2, align=RIGHT)
-    label(F, p + "HTDATE_DL", 49, y(11.5), 53, y(16), 8, "日", align=CENTRE)
-    field(F, p + "JIKOKU", 55, y(11.5), 86, y(16), 9, 30)
-    label(F, p + "YOTO_L", 88, y(11.5), 97, y(16), 8, "用途")
-    field(F, p + "YOTO", 97, y(11.5), 140, y(16), 9, 40)
-    field(F, p + "ONO", 146, y(11.5), 202, y(16), 9, 60)
+    label(F, p + "HTDATE_L", 8, y(12.5), 22, y(16.5), 8, "お届け日", visible=blank_paper)
+    field(F, p + "HTDATE_YYYY", 22, y(12.5), 31, y(16.5), 10, 4, align=RIGHT)
+    label(F, p + "HTDATE_YL", 31, y(12.5), 35, y(16.5), 8, "年", align=CENTRE)
+    field(F, p + "HTDATE_MM", 35, y(12.5), 40, y(16.5), 10, 2, align=RIGHT)
+    label(F, p + "HTDATE_ML", 40, y(12.5), 44, y(16.5), 8, "月", align=CENTRE)
+    field(F, p + "HTDATE_DD", 44, y(12.5), 49, y(16.5), 10, 2, align=RIGHT)
+    label(F, p + "HTDATE_DL", 49, y(12.5), 53, y(16.5), 8, "日", align=CENTRE)
+    field(F, p + "JIKOKU", 55, y(12.5), 80, y(16.5), 9, 2 * DELIVERY_TIME)
+    label(F, p + "YOTO_L", 81, y(12.5), 89, y(16.5), 8, "用途")
+    field(F, p + "YOTO", 89, y(12.5), 145, y(16.5), 9, 2 * MASTER_NAME)
+    field(F, p + "ONO", 146, y(12.5), 202, y(16.5), 9, 60)
     # Delivery address block.
-    field(F, p + "TDTITLE", 8, y(18), 28, y(23), 9, 10, bold=True)
-    field(F, p + "TDCD", 29, y(18), 46, y(23), 9, 12)
-    field(F, p + "TDZIP", 47, y(18), 68, y(23), 9, 12)
-    field(F, p + "TDTEL", 69, y(18), 120, y(23), 9, 30)
-    field(F, p + "TDADDR1", 10, y(23), 122, y(27), 9, 120)
-    field(F, p + "TDADDR2", 10, y(27), 122, y(31), 9, 120)
-    field(F, p + "TDNAME1", 10, y(31), 120, y(36), 11, 120)
-    field(F, p + "TDNAME2", 10, y(36), 120, y(41), 11, 120)
+    field(F, p + "TDTITLE", 8, y(17.5), 28, y(22.5), 9, 10, bold=True)
+    field(F, p + "TDCD", 29, y(17.5), 46, y(22.5), 9, 12)
+    field(F, p + "TDZIP", 47, y(17.5), 68, y(22.5), 9, 12)
+    field(F, p + "TDTEL", 69, y(17.5), 120, y(22.5), 9, 30)
+    field(F, p + "TDADDR1", 10, y(22.5), 122, y(26.5), 9, 120)
+    field(F, p + "TDADDR2", 10, y(26.5), 122, y(30.5), 9, 120)
+    field(F, p + "TDNAME1", 10, y(30.5), 120, y(35.5), 11, 120)
+    field(F, p + "TDNAME2", 10, y(35.5), 120, y(40.5), 11, 120)
     # Orderer block.
-    field(F, p + "CNTITLE", 8, y(42), 27, y(46), 8, 10, bold=True)
-    field(F, p + "CNCD", 27, y(42), 42, y(46), 8, 12)
-    field(F, p + "CNZIP", 43, y(42), 62, y(46), 8, 12)
-    field(F, p + "CNTEL", 63, y(42), 110, y(46), 8, 30)
-    field(F, p + "CNADDR1", 10, y(46), 122, y(49.5), 8, 120)
-    field(F, p + "CNADDR2", 10, y(49.5), 122, y(53), 8, 120)
-    field(F, p + "CNNAME1", 10, y(53), 120, y(57), 9, 120)
-    field(F, p + "CNNAME2", 10, y(57), 120, y(61), 9, 120)
+    field(F, p + "CNTITLE", 8, y(41), 27, y(45), 8, 10, bold=True)
+    field(F, p + "CNCD", 27, y(41), 42, y(45), 8, 12)
+    field(F, p + "CNZIP", 43, y(41), 62, y(45), 8, 12)
+    field(F, p + "CNTEL", 63, y(41), 110, y(45), 8, 30)
+    field(F, p + "CNADDR1", 10, y(45), 122, y(48.5), 8, 120)
+    field(F, p + "CNADDR2", 10, y(48.5), 122, y(52), 8, 120)
+    field(F, p + "CNNAME1", 10, y(52), 120, y(56), 9, 120)
+    field(F, p + "CNNAME2", 10, y(56), 120, y(60), 9, 120)
     # Shop lines (all but the work order).
-    field(F, p + "LOGO1", 124, y(18), 202, y(23), 11, 60, bold=True)
-    for i, (t, b) in enumerate([(23, 27), (27, 31), (31, 35)], start=2):
-        field(F, p + f"LOGO{i}", 124, y(t), 202, y(b), 8, 60)
-    for i, (t, b) in enumerate([(36, 39.5), (39.5, 43), (43, 46.5)], start=5):
-        field(F, p + f"LOGO{i}", 124, y(t), 202, y(b), 7.5, 60)
+    field(F, p + "LOGO1", 124, y(17.5), 202, y(22.5), 11, 2 * SHOP_LINE, bold=True)
+    for i, (t, b) in enumerate([(22.5, 26.5), (26.5, 30.5), (30.5, 34.5)], start=2):
+        field(F, p + f"LOGO{i}", 124, y(t), 202, y(b), 8, 2 * SHOP_LINE)
+    for i, (t, b) in enumerate([(35, 38.5), (38.5, 42), (42, 45.5)], start=5):
+        field(F, p + f"LOGO{i}", 124, y(t), 202, y(b), 7.5, 2 * SHOP_LINE)
     # Work order: goods kind, card message, special notes.
     # The pre-printed slip prints none of these; its paper has the captions.
-    label(F, p + "HINSHU_L", 124, y(18), 134, y(22.5), 8, "品種", visible=blank_paper)
-    field(F, p + "HINSHU", 135, y(18), 202, y(22.5), 9, 40)
-    label(F, p + "MSG_L", 124, y(23), 146, y(27), 8, "メッセージ", visible=blank_paper)
-    box(F, p + "MSG_BOX", 124, y(27), 202, y(45), visible=blank_paper)
+    label(F, p + "HINSHU_L", 124, y(17.5), 134, y(22), 8, "品種", visible=blank_paper)
+    field(F, p + "HINSHU", 135, y(17.5), 202, y(22), 9, 2 * MASTER_NAME)
+    label(F, p + "MSG_L", 124, y(22.5), 146, y(26.5), 8, "メッセージ", visible=blank_paper)
+    box(F, p + "MSG_BOX", 124, y(26.5), 202, y(44.5), visible=blank_paper)
     for i in range(1, 5):
-        t = 27.5 + 4.3 * (i - 1)
+        t = 27 + 4.3 * (i - 1)
         field(F, p + f"MSG{i}", 125.5, y(t), 201, y(t + 4.3), 8, 56)
-    label(F, p + "TOKI_L", 124, y(46), 140, y(50), 8, "特記事項", visible=blank_paper)
+    # Three lines of 4.8 points hold a note of 100 full-width characters.
+    label(F, p + "TOKI_L", 124, y(45), 140, y(49), 8, "特記事項", visible=blank_paper)
     for i in range(1, 4):
-        t = 46 + 4 * (i - 1)
-        field(F, p + f"TOKI{i}", 141, y(t), 202, y(t + 4), 8, 60)
+        t = 45 + 5.3 * (i - 1)
+        field(F, p + f"TOKI{i}", 141, y(t), 202, y(t + 5.3), 4.8, 2 * NOTE, wrap=True, valign=TOP)
     # The fixed sentences of the document kinds.
-    field(F, p + "MOJI1", 8, y(61.5), 100, y(65.5), 9, 60)
-    field(F, p + "MOJI2", 102, y(71.5), 148, y(79.5), 8, 60, wrap=True, valign=TOP)
-    field(F, p + "MOJI5", 102, y(71.5), 148, y(75.5), 8, 60)
-    field(F, p + "MOJI3", 102, y(79.5), 148, y(87.5), 8, 60, wrap=True, valign=TOP)
-    field(F, p + "MOJI4", 102, y(87.5), 148, y(95.5), 8, 60, wrap=True, valign=TOP)
+    field(F, p + "MOJI1", 8, y(60), 100, y(64), 9, 60)
+    field(F, p + "MOJI2", 102, y(69), 148, y(77), 8, 60, wrap=True, valign=TOP)
+    field(F, p + "MOJI5", 102, y(69), 148, y(73), 8, 60)
+    field(F, p + "MOJI3", 102, y(77), 148, y(85), 8, 60, wrap=True, valign=TOP)
+    field(F, p + "MOJI4", 102, y(85), 148, y(93), 8, 60, wrap=True, valign=TOP)
     # Receipt stamp.
-    label(F, p + "JYURYOIN", 102, y(88), 124, y(93), 9, "受領印", align=CENTRE, visible=blank_paper)
-    box(F, p + "JYURYO", 126, y(84), 147, y(97), visible=blank_paper)
+    label(F, p + "JYURYOIN", 102, y(84.5), 124, y(89.5), 9, "受領印", align=CENTRE, visible=blank_paper)
+    box(F, p + "JYURYO", 126, y(81), 147, y(93.5), visible=blank_paper)
     # Item lists, the no-price frame and the totals box.
     heading = FULL_WIDTH_TITLE if blank_paper else None
-    rows = [5] + [ITEM_ROW] * 5
-    grid(F, p + "List1", 8, y(66), [62, 18, 12], rows, 8, framed=blank_paper, heading_fill=heading,
+    rows = [4.5] + [ITEM_ROW] * 5
+    grid(F, p + "List1", 8, y(64), [62, 18, 12], rows, 8, framed=blank_paper, heading_fill=heading,
          visible=blank_paper)
-    grid(F, p + "List2", 100, y(66), [22, 26, 54], rows, 8, framed=blank_paper, heading_fill=heading,
+    grid(F, p + "List2", 100, y(64), [22, 26, 54], rows, 8, framed=blank_paper, heading_fill=heading,
          visible=blank_paper)
-    grid(F, p + "List3", 100, y(66), [102], [5, 26.5], 8, framed=blank_paper, heading_fill=heading,
+    grid(F, p + "List3", 100, y(64), [102], [4.5, 25], 8, framed=blank_paper, heading_fill=heading,
          visible=False)
-    grid(F, p + "List4", 100, y(92), [13, 22, 13, 18, 12, 24], [5.5], 8, framed=blank_paper,
+    grid(F, p + "List4", 100, y(88.5), [13, 22, 13, 18, 12, 24], [5], 8, framed=blank_paper,
          heading_fill=heading, filled_columns=(0, 2, 4), visible=blank_paper)
     for n in range(1, 6):
         t = ITEM_TOP + ITEM_ROW * (n - 1)
-        field(F, p + f"SHNM{n}", 9, y(t), 69.5, y(t + ITEM_ROW), 8, 60)
+        field(F, p + f"SHNM{n}", 9, y(t), 69.5, y(t + ITEM_ROW), 8, 2 * GOODS_NAME)
         field(F, p + f"SU{n}", 70.5, y(t), 87.5, y(t + ITEM_ROW), 8, 0, amount=True, align=RIGHT)
         field(F, p + f"TANINM{n}", 88, y(t), 100, y(t + ITEM_ROW), 8, 10, align=CENTRE)
         field(F, p + f"TANKA{n}", 100.5, y(t), 121.5, y(t + ITEM_ROW), 8, 0, amount=True, align=RIGHT)
         field(F, p + f"KIN{n}", 122.5, y(t), 147.5, y(t + ITEM_ROW), 8, 0, amount=True, align=RIGHT)
-    field(F, p + "BIKO", 149, y(71.5), 201.5, y(90.5), 8, 0, wrap=True, valign=TOP)
-    field(F, p + "SHOKEI", 113.5, y(92), 134.5, y(97.5), 9, 0, amount=True, align=RIGHT)
-    field(F, p + "TAX", 148.5, y(92), 165.5, y(97.5), 9, 0, amount=True, align=RIGHT)
-    field(F, p + "TOTAL", 178.5, y(92), 201.5, y(97.5), 9, 0, amount=True, align=RIGHT, bold=True)
+    # The remarks, 150 characters, one line of 30 in each item row: the
+    # box starts a descent above the first row so that each baseline sits
+    # just above its row's bottom line.
+    field(F, p + "BIKO", 149, y(ITEM_TOP - 0.7), 201.5, y(ITEM_TOP + 5 * ITEM_ROW - 0.1), 4.8, 0, wrap=True,
+          valign=TOP, pitch=ITEM_ROW)
+    field(F, p + "SHOKEI", 113.5, y(88.5), 134.5, y(93.5), 9, 0, amount=True, align=RIGHT)
+    field(F, p + "TAX", 148.5, y(88.5), 165.5, y(93.5), 9, 0, amount=True, align=RIGHT)
+    field(F, p + "TOTAL", 178.5, y(88.5), 201.5, y(93.5), 9, 0, amount=True, align=RIGHT, bold=True)
 
 
 def colour_form(file_name, form_name, contents, blank_paper, description):
@@ -227,22 +254,25 @@ def colour_form(file_name, form_name, contents, blank_paper, description):
         colour_section(form, p, top, blank_paper)
     if blank_paper:
         form.comment("cut lines between the copies")
-        line(form, "切取線1", 4, SECTION_HEIGHT, 206, SECTION_HEIGHT, dashed=True)
-        line(form, "切取線2", 4, 2 * SECTION_HEIGHT, 206, 2 * SECTION_HEIGHT, dashed=True)
+        line(form, "切取線1", 5.5, SECTION_HEIGHT, 204.5, SECTION_HEIGHT, dashed=True)
+        line(form, "切取線2", 5.5, 2 * SECTION_HEIGHT, 204.5, 2 * SECTION_HEIGHT, dashed=True)
     form.write(file_name, description)
 
 
-# ---- The F1 delivery note: 228.6 mm wide, 114.3 mm long.
+# ---- The F1 delivery note: 228.6 mm wide, 114.3 mm long; its right margin
+# is at 223.6 mm, its bottom one at 109.3 mm.
+
+F1_RIGHT = 223.3
 
 def f1_form():
     F = Form("F1納品書", "F1 納品書 228.6mm×114.3mm", 228.6, 114.3, 256)
     label(F, "表題", 84, 5, 144, 13, 16, "納　品　書", align=CENTRE, bold=True, font=MINCHO)
     field(F, "DNO", 160, 5, 204, 10, 10, 20, align=RIGHT)
-    field(F, "PAGE", 205, 5, 224, 10, 9, 12, align=RIGHT)
+    field(F, "PAGE", 205, 5, F1_RIGHT, 10, 9, 12, align=RIGHT)
     label(F, "お届け日_L", 130, 11, 149, 16, 8, "お届け日")
-    field(F, "HTDATE", 150, 11, 224, 16, 10, 60)
+    field(F, "HTDATE", 150, 11, F1_RIGHT, 16, 10, 60)
     label(F, "用途_L", 130, 17, 149, 22, 8, "用途")
-    field(F, "YOTO", 150, 17, 224, 22, 9, 40)
+    field(F, "YOTO", 150, 17, F1_RIGHT, 22, 9, 2 * MASTER_NAME)
     label(F, "お届け先_L", 8, 16, 30, 21, 9, "[お届け先]", bold=True)
     field(F, "TDTEL", 32, 16, 100, 21, 9, 30)
     field(F, "TDADDR1", 10, 21, 118, 25.5, 9, 120)
@@ -255,33 +285,34 @@ def f1_form():
     field(F, "CNADDR2", 10, 50.5, 118, 54, 8, 120)
     field(F, "CNNAME1", 10, 54, 118, 58, 9, 120)
     field(F, "CNNAME2", 10, 58, 118, 62, 9, 120)
-    field(F, "LOGO1", 130, 24, 224, 29, 11, 60, bold=True)
+    field(F, "LOGO1", 130, 24, F1_RIGHT, 29, 11, 2 * SHOP_LINE, bold=True)
     for i, (t, b) in enumerate([(29, 33), (33, 37), (37, 41), (41, 44.5), (44.5, 48), (48, 51.5)], start=2):
-        field(F, f"LOGO{i}", 130, t, 224, b, 8 if i < 5 else 7.5, 60)
+        field(F, f"LOGO{i}", 130, t, F1_RIGHT, b, 8 if i < 5 else 7.5, 2 * SHOP_LINE)
     label(F, "前文", 8, 62.5, 120, 66.5, 9, "下記のとおりご納品申し上げます。")
     columns = [(8, 100, "品　　　　名"), (108, 22, "数　　量"), (130, 16, "単位"), (146, 34, "単　　　価"),
-               (180, 44, "金　　　額")]
+               (180, F1_RIGHT - 0.1 - 180, "金　　　額")]
     grid(F, "明細枠", 8, 67, [c[1] for c in columns], [5] + [5] * 5, 8, heading_fill=0xE0E0E0)
     for x, w, t in columns:
         label(F, "見出し_" + t.replace("　", ""), x, 67, x + w, 72, 8, t, align=CENTRE)
     for n in range(1, 6):
         t = 72 + 5 * (n - 1)
-        field(F, f"SHNM{n}", 9, t, 107, t + 5, 9, 60)
+        field(F, f"SHNM{n}", 9, t, 107, t + 5, 9, 2 * GOODS_NAME)
         field(F, f"SU{n}", 109, t, 129, t + 5, 9, 0, amount=True, align=RIGHT)
         field(F, f"TANINM{n}", 130, t, 146, t + 5, 9, 10, align=CENTRE)
         field(F, f"TANKA{n}", 147, t, 179, t + 5, 9, 0, amount=True, align=RIGHT)
-        field(F, f"KIN{n}", 181, t, 223, t + 5, 9, 0, amount=True, align=RIGHT)
+        field(F, f"KIN{n}", 181, t, F1_RIGHT - 0.5, t + 5, 9, 0, amount=True, align=RIGHT)
     totals = [(110, 14, "合計"), (124, 26, None), (150, 16, "消費税"), (166, 22, None), (188, 12, "総額"),
-              (200, 24, None)]
+              (200, F1_RIGHT - 0.1 - 200, None)]
     grid(F, "合計枠", 110, 98, [t[1] for t in totals], [6], 8, heading_fill=0xE0E0E0, filled_columns=(0, 2, 4))
     for x, w, t in totals:
         if t:
             label(F, "見出し_" + t, x, 98, x + w, 104, 8, t, align=CENTRE)
     field(F, "SHOKEI", 124.5, 98, 149.5, 104, 10, 0, amount=True, align=RIGHT)
     field(F, "TAX", 166.5, 98, 187.5, 104, 10, 0, amount=True, align=RIGHT)
-    field(F, "TOTAL", 200.5, 98, 223.5, 104, 10, 0, amount=True, align=RIGHT, bold=True)
+    field(F, "TOTAL", 200.5, 98, F1_RIGHT - 0.5, 104, 10, 0, amount=True, align=RIGHT, bold=True)
     label(F, "備考_L", 8, 98, 18, 103, 8, "備考")
-    field(F, "BIKO", 19, 98, 108, 109, 8, 0, wrap=True, valign=TOP)
+    # 150 characters of remarks: four lines of 42 at 6 points.
+    field(F, "BIKO", 19, 98, 108, 109, 6, 0, wrap=True, valign=TOP)
     F.write("F1Nohinsho.xml",
             "The F1 delivery note: one copy of a slip on 228.6 mm x 114.3 mm paper, five item lines a page.")
 

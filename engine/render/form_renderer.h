@@ -121,8 +121,9 @@ public:
     // code-page-932 text shown by `object` are drawn inverted; null clears.
     void SetHighlight(const FvObject* object, std::size_t first, std::size_t count);
     virtual void DrawTextObject(FvObject& object, bool with_text);
-    // Shrinks the font sizes of the object (a drawing copy) until its text
-    // fits its box, by half points, never below 3 points.
+    // Shrinks the font sizes of the object (a drawing copy) until the text
+    // it shows (a field's formatted value when printing) fits its box, by
+    // half points, never below 3 points.
     void FitTextToBox(FvText& text);
     // Index 0 the half-width, 1 the full-width device font of the object.
     void CreateTextFont(const FvText& text, int index);

@@ -293,14 +293,10 @@ void CFormRenderer::RestoreTextState(int level) {
 // ---- Shrinking to fit
 
 void CFormRenderer::FitTextToBox(FvText& t) {
-    std::string text;
-    if (t.GetObjectType() == kObjectTypeText) {
-        text = ToCp932(t.Text);
-    } else if (const auto* data = dynamic_cast<const FvData*>(&t)) {
-        text = ToCp932(display_mode_ == kDisplayFieldNames && !t.Format.empty()
-                           ? MaskText(t)
-                           : Formatted(*data, t.Text, null_blank_ != 0));
-    }
+    // The text the box will show: a field's value formatted by its mask
+    // when printing, so that a long value shrinks rather than being cut or
+    // broken over two lines; its design text while designing.
+    const std::string text = TextToShow(t);
     // Every size scales by the full-width height; without one nothing can.
     if (t.ZenFontHeight <= 0) return;
     const std::unique_ptr<FvObject> copy = t.Clone();

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/log/log.h"
+#include "platform/printing/destination.h"
 #include "platform/printing/forms.h"
 #include "platform/printing/paper_table.h"
 
@@ -14,12 +15,6 @@ namespace {
 // A ready PDF: CUPS passes it to the device as it is.
 constexpr const char* kReadyPdf = "application/vnd.cups-pdf";
 
-struct DestDeleter {
-    void operator()(cups_dest_t* dest) const { cupsFreeDests(1, dest); }
-};
-struct InfoDeleter {
-    void operator()(cups_dinfo_t* info) const { cupsFreeDestInfo(info); }
-};
 struct OptionsDeleter {
     int count;
     void operator()(cups_option_t* options) const { cupsFreeOptions(count, options); }
@@ -99,16 +94,19 @@ PrintJob::~PrintJob() {
 
 int PrintJob::Start(const std::string& printer, const std::string& document_name, const DevMode& dev_mode) {
     if (job_id_ > 0) return 0;
-    printer_ = GetPrinterInfo(printer);
-    if (!printer_) return 0;
+    const auto info = GetPrinterInfo(printer);
+    return info ? Start(*info, document_name, dev_mode) : 0;
+}
+
+int PrintJob::Start(const PrinterInfo& printer, const std::string& document_name, const DevMode& dev_mode) {
+    if (job_id_ > 0) return 0;
+    printer_ = printer;
+    if (!printer_->destination) printer_->destination = Destination::Query(printer_->name);
+    if (!printer_->destination) return 0;
     const auto layout = LayoutFor(*printer_, dev_mode);
     if (!layout) return 0;
+    const Destination& destination = *printer_->destination;
 
-    std::unique_ptr<cups_dest_t, DestDeleter> dest(
-        cupsGetNamedDest(CUPS_HTTP_DEFAULT, printer_->name.c_str(), nullptr));
-    if (!dest) return 0;
-    std::unique_ptr<cups_dinfo_t, InfoDeleter> info(cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest.get()));
-    if (!info) return 0;
     cups_option_t* raw = nullptr;
     int count = 0;
     if ((dev_mode.fields & DM_COPIES) && dev_mode.copies > 1)
@@ -124,7 +122,8 @@ int PrintJob::Start(const std::string& printer, const std::string& document_name
     std::unique_ptr<cups_option_t, OptionsDeleter> options(raw, OptionsDeleter{count});
     int id = 0;
     const ipp_status_t status =
-        cupsCreateDestJob(CUPS_HTTP_DEFAULT, dest.get(), info.get(), &id, document_name.c_str(), count, raw);
+        cupsCreateDestJob(CUPS_HTTP_DEFAULT, destination.dest(), destination.info(), &id, document_name.c_str(), count,
+                          raw);
     if (status > IPP_STATUS_OK_EVENTS_COMPLETE || id <= 0) {
         platform::log::write("printing", "job for " + printer_->name + " refused: " + cupsLastErrorString());
         return 0;
@@ -154,17 +153,18 @@ bool PrintJob::End() {
     if (job_id_ <= 0) return false;
     const bool written = dc_->EndDoc();
     buffer_->close();
-    std::unique_ptr<cups_dest_t, DestDeleter> dest(
-        cupsGetNamedDest(CUPS_HTTP_DEFAULT, printer_->name.c_str(), nullptr));
-    std::unique_ptr<cups_dinfo_t, InfoDeleter> info(dest ? cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest.get()) : nullptr);
+    // The destination the job was created on: asking the server again here
+    // would be a second question for the same answer.
+    cups_dest_t* dest = printer_->destination->dest();
+    cups_dinfo_t* info = printer_->destination->info();
     bool sent = false;
-    if (written && info &&
-        cupsStartDestDocument(CUPS_HTTP_DEFAULT, dest.get(), info.get(), job_id_, "pages", kReadyPdf, 0, nullptr, 1) ==
+    if (written &&
+        cupsStartDestDocument(CUPS_HTTP_DEFAULT, dest, info, job_id_, "pages", kReadyPdf, 0, nullptr, 1) ==
             HTTP_STATUS_CONTINUE) {
         sent = cupsWriteRequestData(CUPS_HTTP_DEFAULT, pdf_.constData(), static_cast<size_t>(pdf_.size())) ==
                HTTP_STATUS_CONTINUE;
         sent =
-            cupsFinishDestDocument(CUPS_HTTP_DEFAULT, dest.get(), info.get()) <= IPP_STATUS_OK_EVENTS_COMPLETE && sent;
+            cupsFinishDestDocument(CUPS_HTTP_DEFAULT, dest, info) <= IPP_STATUS_OK_EVENTS_COMPLETE && sent;
     }
     if (!sent) {
         platform::log::write("printing", "job " + std::to_string(job_id_) + " not delivered: " + cupsLastErrorString());

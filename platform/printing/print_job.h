@@ -62,6 +62,9 @@ public:
     // the job on the server: the job's id, or 0 when the printer is unknown,
     // the paper has no size, or the server refuses the job.
     int Start(const std::string& printer, const std::string& document_name, const DevMode& dev_mode);
+    // The same on a queue whose settings the caller already read: the job
+    // goes to the server those settings came from without asking again.
+    int Start(const PrinterInfo& printer, const std::string& document_name, const DevMode& dev_mode);
     // The settings of the pages that start from now on; false when the
     // paper has no size (the pages keep the earlier settings).
     bool ResetDC(const DevMode& dev_mode);

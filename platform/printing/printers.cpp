@@ -7,6 +7,7 @@
 #include <cmath>
 #include <memory>
 
+#include "platform/printing/destination.h"
 #include "platform/printing/forms.h"
 #include "platform/printing/paper_table.h"
 
@@ -23,11 +24,7 @@ struct DestsDeleter {
 struct DestDeleter {
     void operator()(cups_dest_t* dest) const { cupsFreeDests(1, dest); }
 };
-struct InfoDeleter {
-    void operator()(cups_dinfo_t* info) const { cupsFreeDestInfo(info); }
-};
 using DestPtr = std::unique_ptr<cups_dest_t, DestDeleter>;
-using InfoPtr = std::unique_ptr<cups_dinfo_t, InfoDeleter>;
 
 bool SameName(const std::string& a, const char* b) { return strcasecmp(a.c_str(), b) == 0; }
 
@@ -256,21 +253,27 @@ std::optional<std::string> FindPrinter(const std::string& name) {
 }
 
 std::optional<PrinterInfo> GetPrinterInfo(const std::string& name) {
-    const auto found = FindPrinter(name);
-    if (!found) return std::nullopt;
-    DestPtr dest = NamedDest(found->c_str());
-    if (!dest) return std::nullopt;
-    InfoPtr info(cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest.get()));
-    if (!info) return std::nullopt;
+    // The queue asked for by name first: listing every queue costs as much
+    // again, and is needed only when the server answers with another queue
+    // (an instance) or none.
+    auto destination = Destination::Query(name);
+    if (!destination || destination->dest()->instance || !SameName(name, destination->dest()->name)) {
+        const auto found = FindPrinter(name);
+        if (!found) return std::nullopt;
+        destination = Destination::Query(*found);
+        if (!destination) return std::nullopt;
+    }
+    cups_dest_t* dest = destination->dest();
 
     PrinterInfo out;
     out.name = dest->name;
-    out.driver = Option(dest.get(), "printer-make-and-model");
-    out.port = Option(dest.get(), "device-uri");
-    out.comment = Option(dest.get(), "printer-info");
-    out.location = Option(dest.get(), "printer-location");
+    out.driver = Option(dest, "printer-make-and-model");
+    out.port = Option(dest, "device-uri");
+    out.comment = Option(dest, "printer-info");
+    out.location = Option(dest, "printer-location");
     out.config_name = out.port.substr(0, out.port.find(':'));
-    const Query q(dest.get(), info.get());
+    out.destination = destination;
+    const Query q(dest, destination->info());
     ReadPapers(q, out);
     ReadUserSizes(q, out);
     ReadBins(q, out);

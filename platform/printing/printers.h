@@ -9,6 +9,7 @@
 // no printers and no default (the callers then use their placeholder
 // printer). Nothing here raises.
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +17,8 @@
 #include "platform/printing/dev_mode.h"
 
 namespace platform::printing {
+
+class Destination;
 
 struct PrinterEntry {
     std::string name;
@@ -58,6 +61,9 @@ struct PrinterInfo {
     bool user_sizes = false;  // custom sizes accepted (within `bounds`)
     SizeBounds bounds;
     std::vector<int> resolutions;  // vertical dots per inch offered
+    // The server's answer these settings were read from; a job started with
+    // them reuses it instead of asking again.
+    std::shared_ptr<const Destination> destination;
 };
 
 // Every queue in the server's order; nullopt when the server cannot be

@@ -81,6 +81,15 @@ const Index kZipIndexes[] = {
     {"M_JIGYOSHO_ZIP", "M_JIGYOSHO", "ZIP"},
 };
 
+// The work tables read back by key, one customer or one order at a time:
+// without an index each read scans the whole run, and the invoice run grows
+// with the square of the shop.
+const Index kTempIndexes[] = {
+    {"W_SEIKYU_TSCD", "W_SEIKYU", "TSCD"},
+    {"W_SEIKYUS_TSCD", "W_SEIKYUS", "TSCD, EDA"},
+    {"W_JFTD_UPLOAD_ORDNO", "W_JFTD_UPLOAD", "ORDNO"},
+};
+
 const Index kJftdIndexes[] = {
     {"M_JFTD_MEIBO_CODE", "M_JFTD_MEIBO", "\"会員店コード\""},
 };
@@ -102,7 +111,7 @@ std::span<const Index> indexes_of(DatabaseFile which) {
     switch (which) {
     case DatabaseFile::Data: return kDataIndexes;
     case DatabaseFile::OldData: return kOldDataIndexes;
-    case DatabaseFile::Temp: return {};
+    case DatabaseFile::Temp: return kTempIndexes;
     case DatabaseFile::Zip: return kZipIndexes;
     case DatabaseFile::Jftd: return kJftdIndexes;
     }

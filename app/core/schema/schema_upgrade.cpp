@@ -79,6 +79,12 @@ bool has_index(Database& db, std::string_view name) {
     return db.scalar("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?", {std::string(name)}).has_value();
 }
 
+// The file's indexes that an older file lacks, on the tables it has.
+void ensure_indexes(Database& db, DatabaseFile which) {
+    for (const Index& index : tables::indexes_of(which))
+        if (db.has_table(index.table) && !has_index(db, index.name)) db.execute(create_index_sql(index));
+}
+
 void ensure_slip_list_index(Database& db) {
     if (!has_index(db, tables::T_URIAGE_SORT1.name)) db.execute(create_index_sql(tables::T_URIAGE_SORT1));
 }
@@ -133,13 +139,13 @@ void upgrade_work_file(Database& db) {
     upgrade_slips(db, false);
     add_missing_columns(db, tables::W_SEIKYUS, {"TAX"});
     add_missing_columns(db, tables::W_LABELSHEET, {"FLG", "KAISU", "KIN"});
+    ensure_indexes(db, DatabaseFile::Temp);
     tx.commit();
 }
 
 void upgrade_zip_file(Database& db) {
     auto tx = db.begin(TxMode::Immediate);
-    for (const Index& index : tables::indexes_of(DatabaseFile::Zip))
-        if (db.has_table(index.table) && !has_index(db, index.name)) db.execute(create_index_sql(index));
+    ensure_indexes(db, DatabaseFile::Zip);
     tx.commit();
 }
 

@@ -6,10 +6,16 @@
 // transfers that fail half-way.
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "app/core/app_path.h"
 #include "app/online/live_update.h"
+#include "app/online/member_list_download.h"
+#include "app/online/support_transfer.h"
 #include "app/online/tests/online_fixture.h"
+#include "app/online/tests/sample_files.h"
+#include "app/online/update_server.h"
+#include "platform/log/log.h"
 #include "platform/net/ftp.h"
 #include "platform/registry/registry.h"
 
@@ -96,11 +102,11 @@ protected:
 
 TEST_F(LiveUpdate, EveryKindIsOfferedInItsOrderAndPutInPlace) {
     const fs::path csv = serve_postal_archive();
-    serve("Orvane.exe", "new main program");
-    serve("Tool.exe", "new related program");      // missing locally
-    serve("Old.EXE", "older than the local one");  // local is newer
-    serve("Slip.FVF", "new form");                 // missing locally
-    serve("Label.fvf", "newer form");              // local is older
+    serve("Orvane.exe", program_bytes("true"));
+    serve("Tool.exe", program_bytes("false"));              // missing locally
+    serve("Old.EXE", "older than the local one");           // local is newer
+    serve("Slip.FVF", form_bytes(root.path(), "伝票"));     // missing locally
+    serve("Label.fvf", form_bytes(root.path(), "ラベル"));  // local is older
     serve("DATA.MDB", "never offered");
     serve("readme.txt", "ignored");
     local(pf / "Orvane", "installed program", Older);
@@ -202,7 +208,8 @@ TEST_F(LiveUpdate, ADictionaryWithoutEditionEndsSilentlyAfterTheFirstQuestion) {
 // The file compared is the one the program opens (Zip.mdb in its work
 // folder), and that is the file replaced.
 TEST_F(LiveUpdate, DatabasesAreComparedAndReplacedWhereTheProgramKeepsThem) {
-    sql(server_root / "ZIP.MDB", "CREATE TABLE VER (Version TEXT); INSERT INTO VER VALUES ('2009-11-11 00:00:00');");
+    write_database(server_root / "ZIP.MDB", schema::DatabaseFile::Zip);
+    sql(server_root / "ZIP.MDB", "INSERT INTO VER (Version) VALUES ('2009-11-11 00:00:00');");
     set_written(server_root / "ZIP.MDB", Served);
     set_written(Zip_Mdb_Path, Newer);
     SetAppPath("2009-12-31 08:00:00", "zip.mdb");
@@ -229,7 +236,7 @@ TEST_F(LiveUpdate, DatabasesAreComparedAndReplacedWhereTheProgramKeepsThem) {
 TEST_F(LiveUpdate, ATransferFailingHalfWayLeavesTheOldFileInPlace) {
     const std::string big(200000, 'n');
     serve("Label.fvf", big);
-    serve("Tool.exe", "new related program");
+    serve("Tool.exe", program_bytes());
     local(format / "Label.fvf", "old form", Older);
     start_server({"--cut", "Label.fvf=65536"});
 
@@ -275,6 +282,150 @@ TEST_F(LiveUpdate, ListingsAreJudgedByTheRules) {
     EXPECT_EQ(number_of(forms), 6);
     forms.pop_back();
     EXPECT_EQ(Live_Update_Classify(forms, now, edition).Update_Forms.size(), 32767u);
+}
+
+// An empty file on the server, or one that is no file of its kind, never
+// takes the place of what is installed: the worker stops with a message
+// that names the file, the kind's "updated" message is not shown, and the
+// installed file, its registry value and the next-logon entry stay as
+// they were.
+TEST_F(LiveUpdate, AFileThatIsNotSoundIsRefusedAndNothingIsReplaced) {
+    local(pf / "Orvane", program_bytes("false"), Older);
+    local(format / "LabelSheet.fvf", form_bytes(root.path()), Older);
+    struct Case {
+        const char* served;
+        std::string bytes;
+        fs::path installed;
+        std::string question;
+        std::string told;  // how the error box begins
+    };
+    const Case cases[] = {
+        {"Zip.mdb", "", Zip_Mdb_Path, Databases_Question, "[12075]Zip.mdb はデータベースファイルではありません。"},
+        {"JFTD.mdb", "", Jftd_Mdb_Path, Databases_Question, "[12075]JFTD.mdb はデータベースファイルではありません。"},
+        {"JFTD.mdb", "<html>error</html>", Jftd_Mdb_Path, Databases_Question,
+         "[12075]JFTD.mdb はデータベースファイルではありません。"},
+        {"Orvane.exe", "", pf / "Orvane", Program_Question, "[12075]Orvane は空のファイルです。"},
+        {"Orvane.exe", "#!/bin/sh\n", pf / "Orvane", Program_Question,
+         "[12075]Orvane は実行できるプログラムではありません。"},
+        {"LabelSheet.fvf", "", format / "LabelSheet.fvf", Forms_Question,
+         "[12075]LabelSheet.fvf は帳票ファイルではありません。"},
+        {"Tool.exe", "", pf / "Tool.exe", Related_Question, "[12075]Tool.exe は空のファイルです。"},
+    };
+    local(pf / "Tool.exe", program_bytes("true"), Older);
+    start_server();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.served);
+        for (const auto& entry : fs::directory_iterator(server_root))
+            if (entry.is_regular_file()) fs::remove(entry.path());
+        serve(c.served, c.bytes);
+        Close_Databases();
+        const std::string before = testsupport::read_file(c.installed);
+        seen.clear();
+        pf::DialogScript script;
+        answer_all(script, yes_to_all);
+        run_live_update();
+
+        ASSERT_EQ(seen.size(), 3u) << ::testing::PrintToString(seen_texts());
+        EXPECT_EQ(seen[1].text, c.question);
+        EXPECT_EQ(seen[2].text.rfind(c.told, 0), 0u) << seen[2].text;
+        Close_Databases();
+        EXPECT_EQ(testsupport::read_file(c.installed), before) << "the installed file stays";
+        EXPECT_EQ(GetAppPath("zip.mdb") + GetAppPath("jftd.mdb"), "") << "no installation recorded";
+        EXPECT_FALSE(fs::exists(Run_Once_Entry())) << "no updater shell for a refused program";
+        EXPECT_FALSE(fs::exists(pf / "Temp" / "Orvane")) << "nothing the shell could take";
+    }
+    EXPECT_EQ(sql(Zip_Mdb_Path, "PRAGMA integrity_check;"), "ok\n");
+}
+
+// A new installation names no update server: each online button says so
+// in one box and asks nobody.
+TEST_F(LiveUpdate, WithoutAnUpdateServerTheOnlineButtonsSaySo) {
+    ASSERT_TRUE(platform::log::open(root.path() / "online.log"));
+    const std::pair<const char*, std::function<void()>> buttons[] = {
+        {"S5", [&] { Live_Update_Run(*screen); }},
+        {"S7", [&] { Member_List_Download(*screen); }},
+        {"S8", [&] { Support_Upload_Ask(*screen); }},
+        {"S9", [&] { Support_Download_Ask(*screen); }},
+    };
+    const fs::path shots = fs::path(ORVANE_BIN_DIR).parent_path() / "test-output";
+    fs::create_directories(shots);
+    for (const auto& [name, press] : buttons) {
+        SCOPED_TRACE(name);
+        seen.clear();
+        pf::DialogScript script;
+        // The box as the shop sees it goes to the build's test-output folder.
+        script.act([&, name = std::string(name)](QWidget& dialog) {
+            EXPECT_TRUE(
+                dialog.grab().save(QString::fromStdString((shots / ("no-update-server-" + name + ".png")).string())));
+            seen.push_back({dialog.windowTitle().toStdString(), message_of(dialog)});
+            dialog.hide();
+        });
+        answer_all(script, yes_to_all, 1);
+        press();
+        settle();
+        ASSERT_EQ(seen.size(), 1u) << ::testing::PrintToString(seen_texts());
+        EXPECT_EQ(seen[0].text, No_Update_Server_Text);
+    }
+    platform::log::close();
+    const std::string log = testsupport::read_file(root.path() / "online.log");
+    EXPECT_NE(log.find("no update server is set up"), std::string::npos) << log;
+}
+
+// The server a shop names in the registry is the one the live update
+// reaches; values left out keep their defaults.
+TEST_F(LiveUpdate, TheUpdateServerIsTheOneTheRegistryNames) {
+    namespace reg = platform::registry;
+    EXPECT_FALSE(Update_Server_Setting().has_value());
+    EXPECT_FALSE(Update_Server_Configured());
+    reg::set_string(Update_Server_Key, "Host", "  ");
+    EXPECT_FALSE(Update_Server_Configured()) << "a blank host is none";
+
+    reg::set_string(Update_Server_Key, "Host", "updates.shop.test");
+    std::optional<UpdateServer> named = Update_Server_Setting();
+    ASSERT_TRUE(named.has_value());
+    const UpdateServer defaults;
+    EXPECT_EQ(named->host, "updates.shop.test");
+    EXPECT_EQ(named->port, 21);
+    EXPECT_EQ(named->update_user, defaults.update_user);
+    EXPECT_EQ(named->support_user, defaults.support_user);
+    EXPECT_EQ(named->password, defaults.password);
+    EXPECT_EQ(named->support_tls, platform::net::FtpClient::Tls::Required);
+    EXPECT_EQ(named->ca_file, "");
+
+    for (const auto& [name, value] : std::vector<std::pair<const char*, const char*>>{{"Port", "2121"},
+                                                                                      {"UpdateUser", "upd"},
+                                                                                      {"SupportUser", "sup"},
+                                                                                      {"Password", " pw "},
+                                                                                      {"SupportTls", "off"},
+                                                                                      {"CaFile", "/etc/shop/ca.pem"}})
+        reg::set_string(Update_Server_Key, name, value);
+    named = Update_Server_Setting();
+    ASSERT_TRUE(named.has_value());
+    EXPECT_EQ(named->port, 2121);
+    EXPECT_EQ(named->update_user, "upd");
+    EXPECT_EQ(named->support_user, "sup");
+    EXPECT_EQ(named->password, " pw ");
+    EXPECT_EQ(named->support_tls, platform::net::FtpClient::Tls::Off);
+    EXPECT_EQ(named->ca_file, "/etc/shop/ca.pem");
+    for (const char* bad : {"0", "65536", "21a", "-1"}) {
+        reg::set_string(Update_Server_Key, "Port", bad);
+        EXPECT_EQ(Update_Server_Setting()->port, 21) << bad;
+    }
+
+    // The loopback server, named only in the registry.
+    start_server();
+    const UpdateServer started = update_server();
+    clear_update_server();
+    reg::set_string(Update_Server_Key, "Host", started.host);
+    reg::set_string(Update_Server_Key, "Port", std::to_string(started.port));
+    reg::set_string(Update_Server_Key, "UpdateUser", started.update_user);
+    reg::set_string(Update_Server_Key, "Password", started.password);
+    serve("Slip.FVF", form_bytes(root.path(), "伝票"));
+    pf::DialogScript script;
+    answer_all(script, yes_to_all);
+    run_live_update();
+    EXPECT_EQ(seen_texts(), (std::vector<std::string>{Connect_Question, Forms_Question, Forms_Done}));
+    EXPECT_TRUE(same_bytes(server_root / "Slip.FVF", format / "Slip.FVF"));
 }
 
 TEST_F(LiveUpdate, AServerThatCannotBeReachedIsReportedOnce) {

@@ -69,7 +69,7 @@ protected:
     }
 
     void TearDown() override {
-        orvane::set_update_server(orvane::UpdateServer{});
+        orvane::clear_update_server();
         delete screen;
         ProgramFolder::TearDown();
     }
@@ -141,7 +141,7 @@ private:
         screen = new QWidget;
         screen->setObjectName("F_System");
         screen->resize(1000, 700);
-        for (const char* name : {"S5", "S7"}) {
+        for (const char* name : {"S5", "S7", "S8", "S9"}) {
             auto* button = new QPushButton(name, screen);
             pf::name_control(button, name);
         }

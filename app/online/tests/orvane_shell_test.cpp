@@ -9,6 +9,7 @@
 #include "app/core/app_path.h"
 #include "app/core/program_folder.h"
 #include "app/online/orvane_shell.h"
+#include "app/online/tests/sample_files.h"
 #include "platform/forms/application.h"
 #include "platform/forms/dialog_script.h"
 #include "testsupport/testsupport.h"
@@ -18,6 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 namespace pf = platform::forms;
 using namespace orvane;
+using online_test::program_bytes;
 
 class OrvaneShell : public ::testing::Test {
 protected:
@@ -42,8 +44,8 @@ TEST_F(OrvaneShell, TheDownloadedProgramReplacesTheInstalledOne) {
     for (const bool installed : {true, false}) {
         SCOPED_TRACE(installed ? "over an installed program" : "no installed program");
         fs::remove(folder / "Orvane");
-        if (installed) testsupport::write_file(folder / "Orvane", "old program");
-        download("new program");
+        if (installed) testsupport::write_file(folder / "Orvane", program_bytes("false"));
+        download(program_bytes("true"));
         pf::DialogScript script;
         script.answer(pf::MsgResult::Ok);
         EXPECT_EQ(Orvane_Shell_Run(folder), 0);
@@ -51,8 +53,8 @@ TEST_F(OrvaneShell, TheDownloadedProgramReplacesTheInstalledOne) {
         ASSERT_EQ(script.shown().size(), 1u);
         EXPECT_EQ(script.shown()[0].title, "Orvane Shell");
         EXPECT_EQ(script.shown()[0].text, "Orvaneを最新版に更新しました。");
-        EXPECT_EQ(testsupport::read_file(folder / "Orvane"), "new program");
-        EXPECT_EQ(testsupport::read_file(folder / "Temp" / "Orvane"), "new program") << "the download stays";
+        EXPECT_EQ(testsupport::read_file(folder / "Orvane"), program_bytes("true"));
+        EXPECT_EQ(testsupport::read_file(folder / "Temp" / "Orvane"), program_bytes("true")) << "the download stays";
         EXPECT_NE(fs::status(folder / "Orvane").permissions() & fs::perms::others_exec, fs::perms::none);
         EXPECT_FALSE(fs::exists(Run_Once_Entry())) << "the registration is used up";
         EXPECT_EQ(dir.listing(), std::vector<std::string>{"Orvane Shop"});
@@ -73,7 +75,7 @@ TEST_F(OrvaneShell, WithoutADownloadItEndsSilently) {
 // no half-made copy is left.
 TEST_F(OrvaneShell, AFailedStepShowsTheErrorAndLeavesTheInstalledProgram) {
     fs::create_directories(folder / "Orvane" / "inside");
-    download("new program");
+    download(program_bytes("true"));
     pf::DialogScript script;
     script.answer(pf::MsgResult::Ok);
     EXPECT_EQ(Orvane_Shell_Run(folder), 1);
@@ -86,12 +88,47 @@ TEST_F(OrvaneShell, AFailedStepShowsTheErrorAndLeavesTheInstalledProgram) {
     EXPECT_EQ(left, (std::vector<std::string>{"Orvane", "Temp"}));
 }
 
+// A download that is no program of this machine never replaces the
+// installed one: the shell says why, names the file, and ends.
+TEST_F(OrvaneShell, ADownloadThatIsNoProgramIsRefused) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* told;
+    };
+    std::string cut = program_bytes();
+    cut.resize(cut.size() / 3);
+    const Case cases[] = {
+        {"empty", "", "Orvane は空のファイルです。"},
+        {"an error page", "<html>not found</html>", "Orvane は実行できるプログラムではありません。"},
+        {"cut off", cut, "Orvane は途中で切れています。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::write_file(folder / "Orvane", program_bytes("false"));
+        download(c.bytes);
+        pf::DialogScript script;
+        script.answer(pf::MsgResult::Ok);
+        EXPECT_EQ(Orvane_Shell_Run(folder), 1);
+        ASSERT_EQ(script.shown().size(), 1u);
+        EXPECT_EQ(script.shown()[0].title, "Orvane Shell");
+        EXPECT_EQ(script.shown()[0].text.rfind(c.told, 0), 0u) << script.shown()[0].text;
+        EXPECT_NE(script.shown()[0].text.find("Orvaneは更新せず、今のままです。"), std::string::npos);
+        EXPECT_EQ(testsupport::read_file(folder / "Orvane"), program_bytes("false")) << "the installed program stays";
+        EXPECT_EQ(dir.listing(), std::vector<std::string>{"Orvane Shop"});
+        std::vector<std::string> left;
+        for (const auto& e : fs::directory_iterator(folder)) left.push_back(e.path().filename().string());
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(left, (std::vector<std::string>{"Orvane", "Temp"}));
+    }
+}
+
 TEST_F(OrvaneShell, TheRealShellUpdatesTheProgramAtTheNextLogon) {
     for (const char* tool : {"/usr/bin/xvfb-run", "/usr/bin/xdotool"})
         ASSERT_TRUE(fs::exists(tool)) << tool << " (scripts/install-deps installs it)";
     fs::copy_file(fs::path(ORVANE_BIN_DIR) / "OrvaneShell", folder / "OrvaneShell");
-    testsupport::write_file(folder / "Orvane", "old program");
-    download("new program");
+    testsupport::write_file(folder / "Orvane", program_bytes("false"));
+    download(program_bytes("true"));
 
     // Press Enter on the shell's message once it is up, then report how it ended.
     const std::string script =

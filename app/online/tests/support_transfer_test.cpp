@@ -89,6 +89,7 @@ TEST(SupportErrorMessage, EachDirectionHasItsTexts) {
         {10065, "[10065]アップロードに失敗しました\r\nd", "[10065]ダウンロードに失敗しました\r\nd"},
         {10061, "[10061]d", "[10061]d"},
         {12035, "[12035]d", "[12035]d"},
+        {12550, "[12550]d", "[12550]ダウンロードファイルがありません\r\nd"},
         {11, "[11]d", "[11]d"},
         {0, "", ""},
     };
@@ -110,6 +111,7 @@ TEST_F(SupportTransfer, OpenUncoversTheSupportButtons) {
 TEST_F(SupportTransfer, TheBoxesShowEveryTextInFull) {
     const fs::path shots = fs::path(ORVANE_BIN_DIR).parent_path() / "test-output";
     fs::create_directories(shots);
+    set_update_server(update_server());  // a shop whose update server is set up
     for (const char* name : {"Upload_Box", "Download_Box"}) {
         SCOPED_TRACE(name);
         on_box = [&](QWidget& box) {
@@ -210,6 +212,7 @@ TEST_F(SupportTransfer, AFailedDownloadLeavesTheLiveFilesAsTheyWere) {
          "[10053]ダウンロードに失敗しました"},
         {"the second file on the server is damaged", {}, "secret", "[12075]OldDATA.mdb-received"},
         {"the login is refused", {}, "wrong", "[11101]ダウンロードファイルがありません"},
+        {"the second file is not on the server", {}, "secret", "[12550]ダウンロードファイルがありませんget:"},
     };
     start_mail_server();
     prepare_download();
@@ -218,6 +221,7 @@ TEST_F(SupportTransfer, AFailedDownloadLeavesTheLiveFilesAsTheyWere) {
         const auto before = live_bytes();
         const fs::path old = support_root / "Download" / "olddata12345.mdb";
         if (std::string(c.what).ends_with("damaged")) fs::resize_file(old, 4096);
+        if (std::string(c.what).ends_with("not on the server")) fs::remove(old);
         start_support_server(c.server);
         UpdateServer server = update_server();
         server.password = c.password;

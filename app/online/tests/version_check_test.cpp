@@ -17,6 +17,7 @@
 #include "app/online/online_services.h"
 #include "app/online/tests/online_fixture.h"
 #include "platform/forms/simulate.h"
+#include "platform/log/log.h"
 
 namespace {
 
@@ -107,6 +108,27 @@ TEST_F(VersionCheck, AServerThatCannotBeReachedShowsOneBoxAndTheStartGoesOn) {
     EXPECT_FALSE(fs::exists(pf / "Temp" / "User.txt"));
     ASSERT_NE(Header::Loaded(), nullptr);
     EXPECT_TRUE(Header::Loaded()->isVisible()) << "the menu bar";
+}
+
+// A new installation names no update server: the start asks nobody, shows
+// no window and no box, writes one line to the log and reaches the menu bar.
+TEST_F(VersionCheck, WithoutAnUpdateServerTheStartAsksNobody) {
+    Online_Install();
+    pf::DialogScript script;
+    ASSERT_EQ(Main(), std::nullopt);
+    settle();
+    EXPECT_TRUE(script.shown().empty());
+    EXPECT_EQ(pf::Screen::find_screen("i_UpdateChk"), nullptr);
+    ASSERT_NE(Header::Loaded(), nullptr);
+    EXPECT_TRUE(Header::Loaded()->isVisible()) << "the menu bar";
+    platform::log::close();
+    const std::string log = testsupport::read_file(pf / Log_File_Name);
+    std::size_t lines = 0;
+    for (std::size_t at = log.find("version check"); at != std::string::npos; at = log.find("version check", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 1u) << log;
+    EXPECT_NE(log.find("no update server is set up"), std::string::npos) << log;
+    EXPECT_EQ(GetAppPath("Ver"), "") << "nothing recorded";
 }
 
 TEST_F(VersionCheck, TheCheckIsShownOnlyWhileTheAutomaticCheckIsOn) {

@@ -6,6 +6,7 @@
 
 #include <cctype>
 #include <regex>
+#include <set>
 #include <sstream>
 
 #include "app/core/database_paths.h"
@@ -31,8 +32,12 @@ class Printed_Slip : public Slip_Print {
 protected:
     // The document written under a title of this run only, printed, and
     // the PDF the queue made of it.
-    std::filesystem::path Print(const std::string& file, const std::string& title,
-                                const std::function<std::string()>& pages) {
+    // Both PDFs of the job: the one the queue made and the one the program
+    // handed to the spooler.
+    struct Printed {
+        std::filesystem::path queued, handed;
+    };
+    Printed Print_Job(const std::string& file, const std::string& title, const std::function<std::string()>& pages) {
         const std::string unique = title + " " + std::to_string(::getpid()) + "-" + std::to_string(++count_);
         EXPECT_EQ(Slip_Document_Write(file, unique, pages), "");
         const auto submitted = std::filesystem::file_time_type::clock::now();
@@ -41,12 +46,50 @@ protected:
         EXPECT_GT(job, 0);
         const auto pdf = testsupport::take_printed_pdf(job, dir.path(), submitted);
         EXPECT_TRUE(pdf) << "job " << job << " printed nothing";
-        return pdf.value_or(std::filesystem::path());
+        Printed printed{pdf.value_or(std::filesystem::path()), dir / ("handed-" + std::to_string(job) + ".pdf")};
+        EXPECT_TRUE(fv::testing::SaveHandedPdf(job, printed.handed)) << "job " << job;
+        return printed;
     }
-    std::filesystem::path Print_Slip_Of(std::int64_t dno) {
+    std::filesystem::path Print(const std::string& file, const std::string& title,
+                                const std::function<std::string()>& pages) {
+        return Print_Job(file, title, pages).queued;
+    }
+    Printed Print_Slip_Job(std::int64_t dno) {
         Slip_Print_Copy(dno, false);
-        return Print("slip.cid", "納品書",
-                     [] { return System_Rec.NOHINSHO == 2 ? Print_Slip_Main_F1() : Print_Slip_Main(); });
+        return Print_Job("slip.cid", "納品書",
+                         [] { return System_Rec.NOHINSHO == 2 ? Print_Slip_Main_F1() : Print_Slip_Main(); });
+    }
+    std::filesystem::path Print_Slip_Of(std::int64_t dno) { return Print_Slip_Job(dno).queued; }
+    // Page `page` of `pdf` rasterised at 50 dpi, saved as `rendered` and
+    // compared with the reviewed picture `reference`: the share of pixels
+    // that differ, "missing" or "size ..." as the answer's text.
+    static std::string Compare_With_Reviewed(const std::filesystem::path& pdf, int page,
+                                             const std::filesystem::path& rendered, const std::string& reference) {
+        const char* compare = R"(
+import sys, subprocess, io, os
+from PIL import Image, ImageChops
+pdf, page, out, reference = sys.argv[1:5]
+png = subprocess.run(["pdftoppm", "-r", "50", "-f", page, "-l", page, "-png", pdf],
+                     check=True, capture_output=True).stdout
+page = Image.open(io.BytesIO(png)).convert("RGB")
+page.save(out)
+if not os.path.exists(reference):
+    print("missing")
+    sys.exit()
+ref = Image.open(reference).convert("RGB")
+if ref.size != page.size:
+    print("size", page.size, ref.size)
+    sys.exit()
+diff = ImageChops.difference(page, ref).convert("L").point(lambda v: 255 if v > 64 else 0)
+print(f"{sum(1 for v in diff.getdata() if v) / (page.size[0] * page.size[1]):.5f}")
+)";
+        std::string answer =
+            testsupport::run_python(compare, {pdf.string(), std::to_string(page), rendered.string(), reference}).out;
+        while (!answer.empty() && answer.back() == '\n') answer.pop_back();
+        return answer;
+    }
+    static bool Same(const std::string& answer) {
+        return !answer.empty() && std::isdigit(static_cast<unsigned char>(answer[0])) && std::stod(answer) < 0.01;
     }
     // Shares of pixels of the page inside a box (mm from the top left):
     // white, and near each of `colours` (0xRRGGBB), as "white share share ...".
@@ -132,11 +175,11 @@ TEST_F(Printed_Slip, FilledAndOutlinedSchemesShowOnThePaper) {
     Store(Sample_Slip(12, 2));
     ASSERT_EQ(Printer_Set_A4(), 0);
     const std::filesystem::path pdf = Print_Slip_Of(12);
-    // Inside each title band (72-138 mm across, 3-10.5 mm down its section).
+    // Inside each title band (72-138 mm across, 5.5-12 mm down its section).
     const std::vector<std::uint32_t> colours{0x0000FF, 0xFF8000, 0x000000};
-    const std::vector<double> blue = Shares(pdf, 1, 74, 4, 136, 9.5, colours);
-    const std::vector<double> orange = Shares(pdf, 1, 74, 99 + 4, 136, 99 + 9.5, colours);
-    const std::vector<double> black = Shares(pdf, 1, 74, 198 + 4, 136, 198 + 9.5, colours);
+    const std::vector<double> blue = Shares(pdf, 1, 74, 6.5, 136, 11, colours);
+    const std::vector<double> orange = Shares(pdf, 1, 74, 99 + 6.5, 136, 99 + 11, colours);
+    const std::vector<double> black = Shares(pdf, 1, 74, 198 + 6.5, 136, 198 + 11, colours);
     ASSERT_EQ(blue.size(), 4u);
     ASSERT_EQ(orange.size(), 4u);
     ASSERT_EQ(black.size(), 4u);
@@ -195,24 +238,6 @@ TEST_F(Printed_Slip, TheOrderSheetPrintsItsRowOnA4) {
 // that differs, or a missing picture, keeps the test's folder and names the
 // rendered picture, to be looked at and taken as the new reviewed one.
 TEST_F(Printed_Slip, EveryFormLooksAsReviewed) {
-    const char* compare = R"(
-import sys, subprocess, io, os
-from PIL import Image, ImageChops
-pdf, out, reference = sys.argv[1:4]
-png = subprocess.run(["pdftoppm", "-r", "50", "-f", "1", "-l", "1", "-png", pdf],
-                     check=True, capture_output=True).stdout
-page = Image.open(io.BytesIO(png)).convert("RGB")
-page.save(out)
-if not os.path.exists(reference):
-    print("missing")
-    sys.exit()
-ref = Image.open(reference).convert("RGB")
-if ref.size != page.size:
-    print("size", page.size, ref.size)
-    sys.exit()
-diff = ImageChops.difference(page, ref).convert("L").point(lambda v: 255 if v > 64 else 0)
-print(f"{sum(1 for v in diff.getdata() if v) / (page.size[0] * page.size[1]):.5f}")
-)";
     Customer(7, 2);
     Slip slip = Sample_Slip(4321, 7);
     slip.header["CNCD"] = std::int64_t{7};
@@ -249,15 +274,184 @@ print(f"{sum(1 for v in diff.getdata() if v) / (page.size[0] * page.size[1]):.5f
         }
         const std::filesystem::path rendered = dir / (std::string(c.picture) + ".png");
         const std::string reference = std::string(ORVANE_TEST_DATA) + "/data/reviewed/" + c.picture + ".png";
-        std::string answer = testsupport::run_python(compare, {pdf.string(), rendered.string(), reference}).out;
-        while (!answer.empty() && answer.back() == '\n') answer.pop_back();
-        const bool same =
-            !answer.empty() && std::isdigit(static_cast<unsigned char>(answer[0])) && std::stod(answer) < 0.01;
+        const std::string answer = Compare_With_Reviewed(pdf, 1, rendered, reference);
+        const bool same = Same(answer);
         EXPECT_TRUE(same) << answer << ": look at " << rendered;
         if (!same && !kept) {
             dir.keep();
             kept = true;
         }
+    }
+}
+
+// `count` full-width characters, cycling through a few kanji, the widest
+// text a field of that many characters can be given.
+std::string Full_Width(int count) {
+    static const char* kanji[] = {"花", "鉢", "束", "贈", "祝", "蘭", "薔", "薇", "椿", "菊"};
+    std::string text;
+    for (int i = 0; i < count; ++i) text += kanji[i % 10];
+    return text;
+}
+
+// An amount with thousands commas, as the forms' masks print it.
+std::string Commas(std::int64_t v) {
+    std::string digits = std::to_string(v < 0 ? -v : v), out;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+        out += digits[i];
+    }
+    return (v < 0 ? "-" : "") + out;
+}
+
+// What page `page` of `pdf` shows in each of `boxes` (form units, by
+// name), read by PyMuPDF: the characters whose centre lies in the box, in
+// reading order and without spaces, the number of lines they stand on, and
+// how many of them reach beyond the box (by more than 0.3 mm), cut by it.
+struct Shown {
+    std::string text;
+    int lines = 0;
+    int beyond = 0;
+};
+std::map<std::string, Shown> Shown_In_Boxes(const std::filesystem::path& pdf, int page,
+                                            const std::map<std::string, fv::Rect>& boxes) {
+    const char* script = R"(
+import sys, fitz
+document = fitz.open(sys.argv[1])
+page = document[int(sys.argv[2]) - 1]
+chars = []
+for block in page.get_text("rawdict")["blocks"]:
+    for line in block.get("lines", []):
+        for span in line["spans"]:
+            for c in span["chars"]:
+                if not c["c"].isspace():
+                    chars.append((c["c"], fitz.Rect(c["bbox"]), round(c["origin"][1], 1), c["origin"][0]))
+slack = 0.3 * 72 / 25.4
+for request in sys.stdin.read().splitlines():
+    name, *edges = request.split()
+    box = fitz.Rect(*map(float, edges))
+    wide = fitz.Rect(box.x0 - slack, box.y0 - slack, box.x1 + slack, box.y1 + slack)
+    mine = sorted((c for c in chars if box.contains(fitz.Point((c[1].x0 + c[1].x1) / 2, (c[1].y0 + c[1].y1) / 2))),
+                  key=lambda c: (c[2], c[3]))
+    beyond = sum(1 for c in mine if not wide.contains(c[1]))
+    print(name, len({c[2] for c in mine}), beyond, "".join(c[0] for c in mine))
+)";
+    std::string input;
+    for (const auto& [name, rect] : boxes) {
+        fv::Rect r = rect;
+        r.Normalize();
+        const double pt = 1.0 / 20000;  // form units are 1/1440000 inch
+        input += name + " " + std::to_string(r.left * pt) + " " + std::to_string(r.top * pt) + " " +
+                 std::to_string(r.right * pt) + " " + std::to_string(r.bottom * pt) + "\n";
+    }
+    const auto result = testsupport::run_python(script, {pdf.string(), std::to_string(page)}, input);
+    std::map<std::string, Shown> shown;
+    std::istringstream lines(result.out);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        std::string name;
+        Shown s;
+        fields >> name >> s.lines >> s.beyond;
+        std::getline(fields >> std::ws, s.text);
+        shown[name] = s;
+    }
+    return shown;
+}
+
+// The longest values the program writes, printed on every slip form: the
+// goods names the slip screen takes (40 characters), the delivery time
+// (13), the special notes (100 each), the remarks (150), the shop lines
+// (60), the purpose and kind names of the masters (50), and amounts of the
+// money range. Each is read back from the PDF the program handed to the
+// spooler, cropped to its field's box: whole, inside the box, and on one
+// line unless the field wraps. Page 1 (and the work order's page 2) of
+// each form looks as reviewed; the pictures are kept in the build's
+// artifacts folder to be looked at.
+TEST_F(Printed_Slip, TheLongestValuesPrintWholeInsideTheirBoxes) {
+    constexpr std::int64_t kMost = 2147483647;
+    Customer(7, 2);  // the installation's six-copy pattern: page 2 holds the work order
+    {
+        db::Database data(Data_Mdb_Path);
+        data.execute("INSERT OR REPLACE INTO M_YOTO (YOTO, YOTONM) VALUES (9, ?)", {"用" + Full_Width(49)});
+        data.execute("INSERT OR REPLACE INTO M_HINSHU (HINSHU, HINSHUNM) VALUES (9, ?)", {"種" + Full_Width(49)});
+        data.execute("INSERT INTO M_SYSTEM_NOHINSHO DEFAULT VALUES");  // the pre-printed slip's layout
+    }
+    Slip slip = Sample_Slip(4330, 5);
+    slip.header["CNCD"] = std::int64_t{7};
+    slip.header["YOTO"] = std::int64_t{9};
+    slip.header["HINSHU"] = std::int64_t{9};
+    slip.header["HTTIME"] = "時" + Full_Width(12);
+    slip.header["BIKO"] = "備" + Full_Width(149);
+    for (int i = 1; i <= 3; ++i) slip.header["TOKI" + std::to_string(i)] = std::to_string(i) + Full_Width(99);
+    slip.header["SHOKEI"] = -kMost;
+    slip.header["TAX"] = -kMost;
+    slip.header["TOTAL"] = -kMost;
+    for (std::size_t i = 0; i < slip.lines.size(); ++i) {
+        slip.lines[i]["SHNAME"] = std::to_string(i + 1) + Full_Width(39);
+        slip.lines[i]["SU"] = -kMost;
+        slip.lines[i]["TANKA"] = -kMost;
+        slip.lines[i]["KIN"] = -kMost;
+    }
+    Store(slip);
+    for (int i = 1; i <= 7; ++i) System_Rec.Logo[i] = std::to_string(i) + Full_Width(59);
+
+    const std::filesystem::path pictures = std::filesystem::path(ARTIFACTS_DIR) / "slip_print";
+    std::filesystem::create_directories(pictures);
+    // The fields of one copy, by their names without a section's prefix.
+    std::vector<std::string> fields = {"JIKOKU", "YOTO", "HINSHU", "BIKO", "SHOKEI", "TAX", "TOTAL"};
+    for (int i = 1; i <= 7; ++i) fields.push_back("LOGO" + std::to_string(i));
+    for (int i = 1; i <= 3; ++i) fields.push_back("TOKI" + std::to_string(i));
+    for (const char* base : {"SHNM", "SU", "TANKA", "KIN"})
+        for (int i = 1; i <= 5; ++i) fields.push_back(base + std::to_string(i));
+    const std::set<std::string> wrapped = {"BIKO", "TOKI1", "TOKI2", "TOKI3"};
+
+    struct Case {
+        const char* form;
+        int nohinsho;
+        int pages;           // the pages to look at
+        std::size_t fewest;  // values that must be found on them
+    };
+    bool kept = false;
+    for (const Case& c : {Case{"伝票Color枠", -1, 2, 100}, Case{"伝票Color枠JFTD", 1, 2, 100},
+                          Case{"伝票Color", 0, 1, 40}, Case{"F1Nohinsho", 2, 1, 30}}) {
+        SCOPED_TRACE(c.form);
+        System_Rec.NOHINSHO = c.nohinsho;
+        ASSERT_EQ(c.nohinsho == 2 ? Printer_Set_Half() : Printer_Set_A4(), 0);
+        const Printed printed = Print_Slip_Job(4330);
+        const std::vector<Page> pages = Read("slip.cid");
+        ASSERT_GE(pages.size(), static_cast<std::size_t>(c.pages));
+        std::size_t checked = 0;
+        for (int n = 1; n <= c.pages; ++n) {
+            const Page& page = pages[static_cast<std::size_t>(n - 1)];
+            std::map<std::string, fv::Rect> boxes;
+            std::map<std::string, std::string> expected;
+            for (const char* prefix :
+                 c.nohinsho == 2 ? std::vector<const char*>{""} : std::vector<const char*>{"S_", "N_", "J_"})
+                for (const std::string& base : fields) {
+                    const std::string name = prefix + base;
+                    if (c.nohinsho == 2 && (base == "HINSHU" || base == "JIKOKU" || base.starts_with("TOKI"))) continue;
+                    const std::string value = page.Value(name);
+                    if (value.empty() || !page.Visible(name)) continue;
+                    boxes[name] = page.Object(name).GetRect(false);
+                    expected[name] = value[0] == '-' ? Commas(std::stoll(value)) : value;
+                }
+            for (const auto& [name, shown] : Shown_In_Boxes(printed.handed, n, boxes)) {
+                const std::string base = name.substr(c.nohinsho == 2 ? 0 : 2);
+                EXPECT_EQ(shown.text, expected[name]) << "page " << n << " " << name;
+                EXPECT_EQ(shown.beyond, 0) << "page " << n << " " << name;
+                if (!wrapped.count(base)) EXPECT_EQ(shown.lines, 1) << "page " << n << " " << name;
+                ++checked;
+            }
+            const std::string picture = std::string(c.form) + "-longest-" + std::to_string(n);
+            const std::string answer =
+                Compare_With_Reviewed(printed.handed, n, pictures / (picture + ".png"),
+                                      std::string(ORVANE_TEST_DATA) + "/data/reviewed/" + picture + ".png");
+            EXPECT_TRUE(Same(answer)) << answer << ": look at " << (pictures / (picture + ".png"));
+            if (!Same(answer) && !kept) {
+                dir.keep();
+                kept = true;
+            }
+        }
+        EXPECT_GE(checked, c.fewest);
     }
 }
 

@@ -2,8 +2,11 @@
 // What the PDF queue printed, read back with independent tools: pdfinfo for
 // the pages and their sizes, pdftotext for the text of each page, PyMuPDF
 // for the drawn shapes and pictures (rectangles in points from the top-left
-// corner of the page).
+// corner of the page); and the PDF the program handed to the spooler, as
+// sent.
 #include <cups/cups.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -53,6 +56,29 @@ inline int LatestJobTitled(const std::string& title) {
         if (jobs[i].title != nullptr && title == jobs[i].title && jobs[i].id > latest) latest = jobs[i].id;
     cupsFreeJobs(count, jobs);
     return latest;
+}
+
+// The PDF the program handed to the spooler for job `job_id`, byte for byte
+// as sent (the spooler keeps a job's document after printing), saved as
+// `into`: unlike the queue's own PDF, rendered again from it, it keeps
+// every glyph the program drew. False when the spooler does not give it.
+inline bool SaveHandedPdf(int job_id, const std::filesystem::path& into) {
+    ipp_t* request = ippNewRequest(IPP_OP_CUPS_GET_DOCUMENT);
+    const std::string uri = "ipp://localhost/jobs/" + std::to_string(job_id);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri.c_str());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "document-number", 1);
+    const int fd = ::open(into.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0) {
+        ippDelete(request);
+        return false;
+    }
+    ipp_t* response = cupsDoIORequest(CUPS_HTTP_DEFAULT, request, "/", -1, fd);
+    ::close(fd);
+    const bool answered = response != nullptr && ippGetStatusCode(response) <= IPP_STATUS_OK_EVENTS_COMPLETE;
+    ippDelete(response);
+    std::error_code error;
+    return answered && std::filesystem::file_size(into, error) > 0 && !error;
 }
 
 inline PrintedPdf ReadPrintedPdf(const std::filesystem::path& pdf) {

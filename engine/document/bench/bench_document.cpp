@@ -146,7 +146,7 @@ const std::string& DataStream() {
         CDocumentFile document;
         document.SetTempFileList(&TheJob().temp_files);
         document.Open(TheJob().Write(false));
-        return std::string(document.DataStream().view());
+        return document.DataStream().Bytes();
     }();
     return bytes;
 }

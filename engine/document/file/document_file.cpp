@@ -72,10 +72,9 @@ private:
     std::vector<std::string> paths_;
 };
 
-void WriteWholeFile(const std::string& path, std::string_view bytes) {
+void WriteWholeFile(const std::string& path, const CDocMemFile& data) {
     DiskFile file(path, DiskFile::Mode::create);
-    for (std::size_t at = 0; at < bytes.size(); at += kCopyBlock)
-        file.write(bytes.data() + at, std::min(kCopyBlock, bytes.size() - at));
+    data.CopyTo([&](const char* bytes, std::size_t size) { file.write(bytes, size); });
 }
 
 void AppendWholeFile(File& target, const std::string& path) {
@@ -175,7 +174,7 @@ void CDocumentFile::ExpandData() {
         TempFiles temp(*GetTempFileList());
         const std::string source = temp.Make(work_directory_), target = temp.Make(work_directory_);
         if (source.empty() || target.empty()) ThrowAppException(kMsgUncompress);
-        WriteWholeFile(source, data_.view());
+        WriteWholeFile(source, data_);
         const std::uint64_t limit = std::min<std::uint64_t>(8 * compressed + kExpansionSlack, CHuffmanCodec::kNoLimit);
         if (CHuffmanCodec().ExpandFile(target, source, interchange_, limit) != CHuffmanCodec::kDone)
             ThrowAppException(kMsgUncompress);
@@ -193,7 +192,7 @@ void CDocumentFile::CompressData() {
         TempFiles temp(*GetTempFileList());
         const std::string source = temp.Make(work_directory_), target = temp.Make(work_directory_);
         if (source.empty() || target.empty()) ThrowAppException(kMsgCompress);
-        WriteWholeFile(source, data_.view());
+        WriteWholeFile(source, data_);
         if (CHuffmanCodec().CompressFile(target, source) != CHuffmanCodec::kDone) ThrowAppException(kMsgCompress);
         ReleaseData();
         AppendWholeFile(data_, target);
@@ -220,9 +219,7 @@ void CDocumentFile::Serialize(CArchive& ar) {
 void CDocumentFile::WriteDataStream(CArchive& ar) {
     EndDataArchive();
     if (header_->Compressed) CompressData();
-    const std::string_view bytes = data_.view();
-    for (std::size_t at = 0; at < bytes.size(); at += kCopyBlock)
-        ar.write_bytes(bytes.data() + at, std::min(kCopyBlock, bytes.size() - at));
+    data_.CopyTo([&](const char* bytes, std::size_t size) { ar.write_bytes(bytes, size); });
 }
 
 void CDocumentFile::ReadDataStream(CArchive& ar) {

@@ -183,7 +183,7 @@ TEST_F(DocumentFileTest, PageWithoutValuesIsAnEmptyDirectory) {
     const std::int32_t position = document.PageIndex().Entries.at(0).Position;
     document.WriteFontTable({});
     document.EndDataArchive();
-    EXPECT_EQ(document.DataStream().view().substr(position, 20),
+    EXPECT_EQ(document.DataStream().Bytes().substr(position, 20),
               Hex({0x1A, 0x72, 0x64, 0x63, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 16, 0, 0, 0}));
     document.Close();
 

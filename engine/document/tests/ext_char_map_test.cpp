@@ -195,7 +195,7 @@ TEST(ExtCharMap, WithoutExternalCharacters) {
         const std::uint32_t position = document.Header().GlyphMapPosition;
         document.EndDataArchive();
         if (collect)
-            EXPECT_EQ(document.DataStream().view().substr(position), Hex({8, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0}));
+            EXPECT_EQ(document.DataStream().Bytes().substr(position), Hex({8, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0}));
         else
             EXPECT_EQ(position, 0u);
         document.Close();

@@ -244,7 +244,7 @@ TEST_F(InterchangeDocumentFileTest, PageIndexPointsAtTheDirectory) {
     // the whole document, compressed, written and read back page by page
     document.Header().Compressed = 1;
     document.Header().PageCount = 2;
-    const std::string before(document.DataStream().view());
+    const std::string before(document.DataStream().Bytes());
     {
         platform::archive::DiskFile file(Path("pages.xcd"), platform::archive::DiskFile::Mode::create);
         CArchive ar(file, CArchive::Mode::store);
@@ -256,7 +256,7 @@ TEST_F(InterchangeDocumentFileTest, PageIndexPointsAtTheDirectory) {
     platform::archive::DiskFile file(Path("pages.xcd"), platform::archive::DiskFile::Mode::read);
     CArchive ar(file, CArchive::Mode::load);
     ASSERT_TRUE(CDS().ReadDocument(ar, reader));
-    EXPECT_EQ(reader.DataStream().view(), before);
+    EXPECT_EQ(reader.DataStream().Bytes(), before);
     EXPECT_EQ(reader.PageIndex().Entries.size(), 2u);
 }
 

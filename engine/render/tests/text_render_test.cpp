@@ -276,6 +276,30 @@ TEST_F(TextRenderTest, ShrinkToFitTriesHalfPointsDownToThreePoints) {
     EXPECT_GT(page.count(qRgb(0, 0, 0)), 100);
 }
 
+// A field shrinks for the value it prints, not for its design text: a
+// value twice as wide as the box prints at half the size, while the
+// designer, who sees the design text, keeps the field's size.
+TEST_F(TextRenderTest, AFieldShrinksForTheValueItShows) {
+    FvFedObject form;
+    AddFonts(form);
+    form.AppendLayer(std::make_unique<FvLayer>());
+    struct Case {
+        int design_flag;
+        std::int32_t want;
+    };
+    for (const Case& c : {Case{0, 600}, Case{1, 1200}}) {
+        auto t = MakeText<FvData>(0, 0, 60 * kPoint, 20 * kPoint, 1200, 1, "");
+        t->SetTextFlag(FvText::kTextAutoLineFeed, false);
+        t->Value = "あいうえおかきくけこ";  // 120 points at 12 points
+        t->ShrinkToFit = 1;
+        Page page(10, 10, 300);
+        CFormRenderer renderer(c.design_flag, false, false);
+        renderer.Begin(page.dc(), 0, &form, 100, 0);
+        renderer.FitTextToBox(*t);
+        EXPECT_EQ(t->ZenFontHeight, c.want) << c.design_flag;
+    }
+}
+
 // Records the fonts the renderer makes.
 class FontRecorder : public CFormRenderer {
 public:

@@ -1,6 +1,7 @@
 // The start-up upgrade on hand-made older files, written and read back with
 // the sqlite3 tool.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -114,6 +115,22 @@ TEST_F(OlderFiles, SlipsSortUnderTheirOwnNumberOrTheirGroupsParent) {
                          "HINMEI 0", "TOTAL 0"}))
             << file;
     EXPECT_EQ(lines(temp_, "SELECT count(*) FROM pragma_index_list('T_URIAGE')"), Lines{"0"});
+}
+
+// The invoice run reads its work tables back one customer at a time: each
+// read must find its rows through an index, in a new work file and in one
+// upgraded from before the index, or the run grows with the square of the
+// shop.
+TEST_F(OlderFiles, WorkTablesReadByCustomerHaveTheirIndex) {
+    upgrade_all();
+    const auto fresh = dir_ / "New.Mdb";
+    orvane::schema::create_database_file(orvane::schema::DatabaseFile::Temp, fresh);
+    for (const auto& file : {temp_, fresh})
+        EXPECT_THAT(lines(file, "EXPLAIN QUERY PLAN SELECT * FROM W_SEIKYUS WHERE TSCD = 1 ORDER BY TSCD, EDA"),
+                    ::testing::Contains(::testing::HasSubstr("USING INDEX W_SEIKYUS_TSCD")))
+            << file;
+    EXPECT_THAT(lines(fresh, "EXPLAIN QUERY PLAN UPDATE W_SEIKYU SET PRINTFLG = 0 WHERE TSCD = 1"),
+                ::testing::Contains(::testing::HasSubstr("USING INDEX W_SEIKYU_TSCD")));
 }
 
 TEST_F(OlderFiles, TaxClassesAndLayoutPatternsAreEstablished) {

@@ -1,0 +1,33 @@
+#pragma once
+// What runs of the program cut off by a crash leave beside its files, taken
+// away at the next start before any database is opened: super-journals
+// ("<file>-mj" and nine hex digits) that no journal refers to any more,
+// copies of an unfinished compaction ("<file>-compact" and its
+// "-compact-journal"), and copies into backup and work folders under a
+// passing name ("<file>.copying<process id>") whose process has ended.
+//
+// Only names the program itself makes, and only for its own database files,
+// are touched. A journal (DATA.mdb-journal) is never removed, nor a
+// super-journal any journal still names: SQLite plays them back when the
+// file is opened. A database another program has open (its in-use mark
+// held) keeps its leftovers, which may be that program's work in progress.
+// Each removal, and each leftover kept for a reason, is written to the log.
+
+#include <filesystem>
+#include <vector>
+
+namespace orvane {
+
+struct Leftover_Places {
+    std::vector<std::filesystem::path> database_files;  // the files whose leftovers are looked for
+    std::vector<std::filesystem::path> copy_folders;    // where copies under passing names are made
+};
+
+// Removes the leftovers in `places` and returns the files removed.
+std::vector<std::filesystem::path> Leftover_Files_Remove(const Leftover_Places& places);
+
+// The same for the program's files: the five databases, the dated backup
+// folders under <database folder>/Backup and the Temp folder.
+void Leftover_Files_Remove();
+
+}  // namespace orvane

@@ -1,0 +1,168 @@
+// The leftovers of crashed runs taken away at start-up: a folder laid out by
+// hand with the program's leftovers beside files it must not touch, and
+// real two-file commits killed at every step (testsupport's
+// killed_at_step), after which the clean-up runs and the sqlite3 tool must
+// find both files of each commit in one state.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <optional>
+
+#include "app/core/leftover_files.h"
+#include "platform/db/database.h"
+#include "platform/log/log.h"
+#include "testsupport/killed_at_step.h"
+#include "testsupport/testsupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace orvane;
+
+std::string sql(const fs::path& db, const std::string& script) {
+    return testsupport::run({"sqlite3", "-bail", db.string()}, script).out;
+}
+
+// A process id no process has: a child that has ended and been reaped.
+pid_t ended_process() {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return child;
+}
+
+class LeftoverFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::create_directories(db_folder / "Backup" / "20261212");
+        fs::create_directories(temp);
+        for (const char* name : {"DATA.mdb", "OldDATA.mdb", "JFTD.mdb"})
+            sql(db_folder / name, "CREATE TABLE T (x INTEGER); INSERT INTO T VALUES (1);");
+        places.database_files = {db_folder / "DATA.mdb", db_folder / "OldDATA.mdb", db_folder / "JFTD.mdb"};
+        places.copy_folders = {db_folder / "Backup" / "20261212", temp};
+    }
+
+    void put(const fs::path& file, const std::string& bytes = "x") const { testsupport::write_file(file, bytes); }
+
+    testsupport::TempDir dir{"leftovers"};
+    fs::path db_folder = dir / "DataBase";
+    fs::path temp = dir / "Temp";
+    Leftover_Places places;
+};
+
+TEST_F(LeftoverFiles, OnlyTheProgramsOwnLeftoversGoAndEachIsLogged) {
+    const fs::path backup = db_folder / "Backup" / "20261212";
+    const std::string dead = std::to_string(ended_process());
+    const std::string alive = std::to_string(::getpid());
+    // A journal and the super-journal it names: SQLite still needs both.
+    const fs::path needed_super = db_folder / "DATA.mdb-mj0A1B2C9D3";
+    put(needed_super, (db_folder / "DATA.mdb-journal").string() + std::string(1, '\0'));
+    put(db_folder / "DATA.mdb-journal", std::string(512, '\0') + needed_super.string() + "\x1a\x00\x00\x00");
+    // A super-journal whose journal is gone, and one that names nothing.
+    put(db_folder / "OldDATA.mdb-mjFFEE019AA", (db_folder / "OldDATA.mdb-journal").string() + std::string(1, '\0'));
+    put(db_folder / "DATA.mdb-mj1234569AB", "");
+    struct Case {
+        fs::path file;
+        bool removed;
+    };
+    const Case cases[] = {
+        {db_folder / "DATA.mdb-compact", true},
+        {db_folder / "DATA.mdb-compact-journal", true},
+        {db_folder / "OldDATA.mdb-compact", true},
+        {db_folder / "OldDATA.mdb-mjFFEE019AA", true},
+        {db_folder / "DATA.mdb-mj1234569AB", true},
+        {backup / ("DATA.mdb.copying" + dead), true},
+        {backup / ("JFTD.mdb.copying" + dead), true},
+        {needed_super, false},
+        {db_folder / "DATA.mdb-journal", false},
+        {db_folder / "DATA.mdb-mjnotsqlite", false},   // not a name SQLite gives
+        {db_folder / "DATA.mdb-mj0A1B2C9D3x", false},  // one character more
+        {db_folder / "Notes.mdb-compact", false},      // not the program's file
+        {db_folder / "DATA.mdb-compacted", false},
+        {db_folder / "DATA.mdb-lock", false},            // the in-use mark
+        {backup / "DATA.mdb", false},                    // the backup itself
+        {backup / ("DATA.mdb.copying" + alive), false},  // a copy being made now
+        {backup / "Notes.txt.copying12", false},
+        {backup / ("DATA.mdb.copying" + dead + "x"), false},
+        {temp / ("Temp.Mdb.copying" + dead), false},  // Temp.Mdb is not among the files here
+    };
+    for (const Case& c : cases)
+        if (!fs::exists(c.file)) put(c.file);
+    ASSERT_TRUE(platform::log::open(dir / "Orvane.log"));
+
+    const std::vector<fs::path> removed = Leftover_Files_Remove(places);
+    platform::log::close();
+    const std::string log = testsupport::read_file(dir / "Orvane.log");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.string());
+        EXPECT_EQ(fs::exists(c.file), !c.removed);
+        EXPECT_EQ(std::count(removed.begin(), removed.end(), c.file), c.removed ? 1 : 0);
+        EXPECT_EQ(log.find("removed " + c.file.string() + "\n") != std::string::npos, c.removed) << log;
+    }
+    EXPECT_NE(log.find("kept " + needed_super.string() + ": a journal still names it"), std::string::npos) << log;
+    EXPECT_EQ(sql(db_folder / "JFTD.mdb", "SELECT x FROM T;"), "1\n");
+}
+
+TEST_F(LeftoverFiles, AFileAnotherProgramHasOpenKeepsItsLeftovers) {
+    put(db_folder / "DATA.mdb-compact");
+    put(db_folder / "OldDATA.mdb-compact");
+    {
+        platform::db::Database other(db_folder / "DATA.mdb");
+        EXPECT_EQ(Leftover_Files_Remove(places), std::vector<fs::path>{db_folder / "OldDATA.mdb-compact"});
+        EXPECT_TRUE(fs::exists(db_folder / "DATA.mdb-compact"));
+    }
+    EXPECT_EQ(Leftover_Files_Remove(places), std::vector<fs::path>{db_folder / "DATA.mdb-compact"});
+}
+
+// A commit over DATA.mdb and an attached OldDATA.mdb, killed at every step;
+// after each kill the clean-up runs, then the sqlite3 tool opens both files
+// (playing back what journals remain): each holds the value of before the
+// commit, or both that of after it, never one of each.
+TEST_F(LeftoverFiles, AKilledTwoFileCommitStaysWholeAfterTheCleanUp) {
+    const fs::path data = db_folder / "DATA.mdb", old = db_folder / "OldDATA.mdb";
+    const std::string data_before = testsupport::read_file(data), old_before = testsupport::read_file(old);
+    const std::string check = "ATTACH '" + old.string() +
+                              "' AS arch; SELECT x FROM T; SELECT x FROM arch.T; "
+                              "PRAGMA main.integrity_check; PRAGMA arch.integrity_check;";
+    int with_super_journal = 0;
+    for (int stop = 0;; ++stop) {
+        SCOPED_TRACE("killed at stop " + std::to_string(stop));
+        testsupport::write_file(data, data_before);
+        testsupport::write_file(old, old_before);
+        std::optional<platform::db::Database> db;
+        std::optional<platform::db::Transaction> tx;
+        const testsupport::StepOutcome run = testsupport::run_killed_at_step(
+            stop, [&] { tx->commit(); },
+            [&] {
+                db.emplace(data);
+                db->attach(old, "arch");
+                tx.emplace(db->begin(platform::db::TxMode::Immediate));
+                db->execute("UPDATE T SET x = 2");
+                db->execute("UPDATE arch.T SET x = 2");
+            });
+        if (run == testsupport::StepOutcome::Unavailable) GTEST_SKIP() << "tracing a child is not allowed here";
+        ASSERT_NE(run, testsupport::StepOutcome::Failed);
+        bool super_journal = false;
+        for (const auto& entry : fs::directory_iterator(db_folder))
+            super_journal |= entry.path().filename().string().rfind("DATA.mdb-mj", 0) == 0;
+        with_super_journal += super_journal;
+
+        Leftover_Files_Remove(places);
+        const std::string both = sql(data, check);
+        ASSERT_TRUE(both == "1\n1\nok\nok\n" || both == "2\n2\nok\nok\n") << both;
+        if (run == testsupport::StepOutcome::Ended) {
+            EXPECT_EQ(both, "2\n2\nok\nok\n");
+            break;
+        }
+    }
+    EXPECT_GT(with_super_journal, 0) << "some kills fell while the super-journal stood";
+    RecordProperty("kills_with_super_journal", with_super_journal);
+    for (const auto& entry : fs::directory_iterator(db_folder))
+        EXPECT_EQ(entry.path().filename().string().find("-mj"), std::string::npos) << entry.path();
+}
+
+}  // namespace
