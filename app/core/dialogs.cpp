@@ -292,8 +292,8 @@ namespace {
 // Letters, digits and the marks inside a file or table name: a line break
 // between two of them would cut a word or a path component in two.
 bool word_character(char32_t c) {
-    return (c >= U'0' && c <= U'9') || (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') || c == U'_' ||
-           c == U'.' || c == U'-';
+    return (c >= U'0' && c <= U'9') || (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') || c == U'_' || c == U'.' ||
+           c == U'-';
 }
 
 // Where the line starting at `offset` ends: after 40 characters, or a little

@@ -19,7 +19,8 @@ void make_folder(const fs::path& folder) {
     std::error_code ec;
     if (fs::is_directory(folder, ec)) return;
     if (!fs::create_directory(folder, ec) && !fs::is_directory(folder)) {
-        platform::log::write("manual_backup", folder.string() + ": " + (ec ? ec.message() : std::string("not a folder")));
+        platform::log::write("manual_backup",
+                             folder.string() + ": " + (ec ? ec.message() : std::string("not a folder")));
         throw std::runtime_error("フォルダを作成できません。" + folder.string());
     }
 }
@@ -36,8 +37,7 @@ std::string Manual_Backup_Folder(const std::string& chosen, const Date& day) {
 void Manual_Backup(const std::string& chosen, const Date& day) {
     const fs::path folder = Manual_Backup_Folder(chosen, day);
     std::error_code ec;
-    if (!fs::is_directory(chosen, ec))
-        throw std::runtime_error("バックアップ先のフォルダが見つかりません。" + chosen);
+    if (!fs::is_directory(chosen, ec)) throw std::runtime_error("バックアップ先のフォルダが見つかりません。" + chosen);
     make_folder(folder.parent_path());
     make_folder(folder);
     platform::db::Database::compact_copy(Data_Mdb_Path, folder / "DATA.mdb");

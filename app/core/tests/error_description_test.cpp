@@ -119,7 +119,8 @@ TEST_F(Error_Description_Test, LibraryFailuresAreJapaneseAndTheDetailIsLogged) {
         std::string shown;
     };
     const Case cases[] = {
-        {"a text file as database", [&] { db::Database d(text); }, "データベースのファイルではありません。（OldDATA.mdb）"},
+        {"a text file as database", [&] { db::Database d(text); },
+         "データベースのファイルではありません。（OldDATA.mdb）"},
         {"a missing file", [&] { db::Database d(dir / "Zip.mdb"); }, "データベースのファイルを開けません。（Zip.mdb）"},
         {"a write to a read-only file",
          [&] { db::Database(locked, db::OpenMode::ReadOnly).execute("INSERT INTO T VALUES (1)"); },

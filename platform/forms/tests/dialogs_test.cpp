@@ -171,8 +171,9 @@ TEST_F(DialogsTest, ALongTextIsBrokenInsideTheBox) {
                 << " in a box of " << box.width() << "x" << box.height();
             // Every line of the laid-out text fits the label's width.
             const QFontMetrics metrics(label->font());
-            EXPECT_LE(metrics.boundingRect(QRect(0, 0, label->width(), 100000), Qt::TextWordWrap, label->text()).width(),
-                      label->width());
+            EXPECT_LE(
+                metrics.boundingRect(QRect(0, 0, label->width(), 100000), Qt::TextWordWrap, label->text()).width(),
+                label->width());
             EXPECT_LE(box.width(), 800) << "the box stays a readable width";
             pf::click_button_with_text(box, "OK");
         });
