@@ -25,3 +25,25 @@ function(orvane_library name)
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${L_PUBLIC} PRIVATE ${L_PRIVATE})
 endfunction()
+
+# A control library is a module of its own, as a control is on its home
+# platform: the report engine it carries stays inside it. The engine's
+# symbols are not exported, so two controls in one process never reach one
+# another's copy of the engine, nor the process-wide state kept there (the
+# optional barcode modules bound, above all). The archive layer goes with
+# it: its class registry holds the engine's run-time classes, so a document
+# a control reads is made of that control's own classes. SHARED names the
+# libraries whose symbols stay exported all the same (the printer control
+# shares its engine base, with the message-box hook, with the process).
+function(orvane_private_engine target)
+  cmake_parse_arguments(P "" "" "SHARED" ${ARGN})
+  set(archives)
+  foreach(lib orv_archive orv_engine_automation orv_engine_barcode orv_engine_base orv_engine_docprint orv_engine_document
+              orv_engine_format orv_engine_model orv_engine_render orv_engine_xmldoc)
+    if(NOT lib IN_LIST P_SHARED)
+      list(APPEND archives ${CMAKE_STATIC_LIBRARY_PREFIX}${lib}${CMAKE_STATIC_LIBRARY_SUFFIX})
+    endif()
+  endforeach()
+  list(JOIN archives ":" joined)
+  target_link_options(${target} PRIVATE "LINKER:--exclude-libs,${joined}")
+endfunction()

@@ -26,7 +26,7 @@ namespace {
 std::vector<pf::GridColumn> list_columns() {
     using K = pf::GridCellKind;
     return {
-        {"請求番号", "SNO", 9, K::Number, 0x00DFECFF},
+        {"請求番号", "SNO", 10.5, K::Number, 0x00DFECFF},
         {"請 求 日", "SKDATE_TEXT", 8.87},
         {"請求締日", "SMDATE_TEXT", 8.87},
         {"コード", "TSCD", 8.63, K::Number, 0x00C8FFFF},

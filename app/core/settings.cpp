@@ -41,15 +41,19 @@ Date first_of_last_month(const Date& today) {
 
 bool has_row(Database& db, const char* table_sql) { return db.scalar(table_sql).has_value(); }
 
+// A new installation starts at the standard consumption-tax rate of today;
+// a shop's own row keeps whatever rate it holds.
+constexpr std::int64_t New_Installation_Tax = 10;
+
 void create_settings_row(Database& db) {
     const Date today = Today();
     const std::string printer = default_printer_name();
     db.execute(
         "INSERT INTO M_SYSTEM (Kno, FUNC, Tax, Taxkbn, JTESU, JFTDurl, INSTALL_DATE, GTDATE, Urkbn, UrMeisai, "
         "Skhoho, Kshoho, Kzhoho, INITKZKBN, PRINTER1, PRINTER2, PRINTER3, PRINTER4, NOHINSHO, SEIKYUSHO, "
-        "AUTOCHECK) VALUES (0, 0, 5, 0, 525, ?, ?, ?, 0, 0, 0, 1, 0, 2, ?, ?, ?, ?, -1, -1, 0)",
-        {Jftd_Login_Url(), Date_Sql(today), Date_Sql(first_of_last_month(today)), printer, printer, printer,
-         printer});
+        "AUTOCHECK) VALUES (0, 0, ?, 0, 525, ?, ?, ?, 0, 0, 0, 1, 0, 2, ?, ?, ?, ?, -1, -1, 0)",
+        {New_Installation_Tax, Jftd_Login_Url(), Date_Sql(today), Date_Sql(first_of_last_month(today)), printer,
+         printer, printer, printer});
 }
 
 // A column the load takes as stored: Null is an error naming it.

@@ -222,7 +222,7 @@ void B_Tokuisaki_Ment::build_ledger() {
         {"年", "YY", 2.75},
         {"月", "MM", 2.87, pf::GridCellKind::Number},
         {"日", "DD", 2.87, pf::GridCellKind::Number},
-        {"No", "NO", 8.62, pf::GridCellKind::Number},
+        {"No", "NO", 10.5, pf::GridCellKind::Number},
         {"明　細", "MEISAI", 23.87},
         {"売　上", "KIN12", 10.5, pf::GridCellKind::Amount},
         {"請求・入金", "KIN6", 10.75, pf::GridCellKind::Amount},

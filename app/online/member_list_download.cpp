@@ -43,12 +43,10 @@ std::optional<Date> Member_List_Download(QWidget& screen) {
         return std::nullopt;
     }
 
+    // The import reports its own failures and then returns the zero date,
+    // which is shown like any other date: the box then says that the
+    // directory holds no import of this run, and the message closes the run.
     const Date imported = Jftd_Meibo_Import(local.string());
-    // The zero date: the import failed and has said why.
-    if (imported == Meibo_Zero_Date) {
-        Hourglass(0);
-        return std::nullopt;
-    }
     if (QWidget* box = platform::forms::find_control(&screen, "JFTDVER"))
         platform::forms::set_control_text(box, Date_Slashed(imported));
     Hourglass(0);

@@ -14,10 +14,11 @@ namespace orvane {
 
 // Runs the download on the settings screen `screen`: messages appear
 // beside its S7 button, and the date of the import is written into its box
-// JFTDVER as "yyyy/m/d". A download that fails is reported as every FTP
-// failure; an import that fails has shown its own message; in both cases
-// the directory and JFTDVER keep what they had and nothing says "up to
-// date". The date of the import, or nothing after a failure.
+// JFTDVER as "yyyy/m/d", followed by the "up to date" message. A download
+// that fails is reported as every FTP failure and changes nothing (nothing
+// is returned). An import that fails has shown its own message and
+// returns the zero date (1899/12/30), which is shown and returned like any
+// other date.
 std::optional<Date> Member_List_Download(QWidget& screen);
 
 // "yyyy/m/d" without leading zeros (2009/4/1).

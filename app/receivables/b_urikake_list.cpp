@@ -24,6 +24,7 @@
 #include "platform/db/database.h"
 #include "platform/forms/colors.h"
 #include "platform/forms/control_names.h"
+#include "platform/forms/fit_label.h"
 #include "platform/forms/focus_events.h"
 #include "platform/forms/fonts.h"
 #include "platform/forms/grid.h"
@@ -147,7 +148,9 @@ void B_Urikake_List::build_totals() {
     const int lefts[] = {6390, 7890, 9255, 10665, 12075, 13470};
     const int widths[] = {1500, 1365, 1410, 1380, 1395, 1395};
     for (std::size_t i = 0; i < totals_.size(); ++i) {
-        totals_[i] = label(this, "0", lefts[i], 9270, widths[i], 315);
+        // A total of ten digits or more is drawn smaller rather than cut.
+        totals_[i] = new pf::FitLabel(QStringLiteral("0"), this);
+        pf::set_geometry_twips(totals_[i], lefts[i], 9270, widths[i], 315);
         pf::name_control(totals_[i], names[i]);
         totals_[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }

@@ -24,11 +24,18 @@ Hachu_Write_Back Hachu_Write_Back_Run(db::Database& data, const std::vector<Hach
             done.ignored.push_back(r.order_num);
             continue;
         }
+        if (done.stored.contains(*dno)) {
+            done.repeated.push_back(*dno);
+            continue;
+        }
         data.execute("UPDATE T_URIAGE SET CDNO = ?, KAIJI = ?, SSDATE = ? WHERE DNO = ?",
                      {r.order_slip_no, r.open_key, Date_Db_Text(today), *dno});
         ++done.written;
+        done.stored.insert(*dno);
     }
     write.commit();
+    for (const std::int64_t dno : sent)
+        if (!done.stored.contains(dno)) done.missing.push_back(dno);
     return done;
 }
 

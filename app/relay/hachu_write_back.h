@@ -5,7 +5,10 @@
 //
 // Only slips of this request are written: a result naming a slip number
 // that was not sent (or no number at all) changes nothing and is reported
-// back. The site's texts reach the database only as bound values.
+// back, and so is a second result for a slip (the first one is stored: the
+// site took the slip, perhaps twice). A slip sent without any result is
+// reported too: the site may have taken it all the same. The site's texts
+// reach the database only as bound values.
 
 #include <cstdint>
 #include <optional>
@@ -21,8 +24,11 @@
 namespace orvane {
 
 struct Hachu_Write_Back {
-    int written = 0;                   // results stored on a slip
-    std::vector<std::string> ignored;  // the orderNum texts of results not stored
+    int written = 0;                     // results stored on a slip
+    std::vector<std::string> ignored;    // the orderNum texts of results for slips not sent
+    std::vector<std::int64_t> repeated;  // slips named again after their first result
+    std::vector<std::int64_t> missing;   // slips sent that no result names, in number order
+    std::set<std::int64_t> stored;       // slips that received a result
 };
 
 // DbError (with nothing written) when the transaction fails.

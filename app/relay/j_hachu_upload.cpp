@@ -9,11 +9,13 @@
 #include "app/core/ignore_failure.h"
 #include "app/core/system_records.h"
 #include "app/core/value_routines.h"
+#include "app/relay/hachu_unconfirmed.h"
 #include "app/relay/j_list.h"
 #include "app/relay/j_slip_main.h"
 #include "app/relay/jftd_hachu_upload.h"
 #include "app/relay/jftd_hachu_upload_select.h"
 #include "app/relay/relay_slip_view.h"
+#include "platform/db/database.h"
 #include "platform/forms/colors.h"
 #include "platform/forms/control_names.h"
 #include "platform/forms/fonts.h"
@@ -114,12 +116,7 @@ void J_Hachu_Upload::Form_Load() {
     Data1->Set_RecordSource("SELECT * FROM W_JFTD_UPLOAD ORDER BY rowid");
     vaSpread1->Set_DataSource(Data1);
     vaSpread1->Set_ReDraw(false);
-    JFTD_Hachu_Upload_Select(0);
-    try {
-        show_rows();
-    } catch (...) {
-        Fatal_Error("J_Hachu_Upload");
-    }
+    rebuild({});
     vaSpread1->Set_UserColAction(1);
     vaSpread1->Set_ReDraw(true);
     setEnabled(true);
@@ -130,9 +127,41 @@ void J_Hachu_Upload::show_rows() {
     vaSpread1->Set_MaxRows(static_cast<int>(Data1->RecordCount()));
 }
 
+// Every unsent slip, ticked, except the slips in `unticked` and those of an
+// earlier send without a result, which wait unticked (pale blue) for the
+// user to check them on the site.
+void J_Hachu_Upload::rebuild(const std::set<std::int64_t>& unticked) {
+    JFTD_Hachu_Upload_Select(0);
+    try {
+        std::set<std::int64_t> waiting = Hachu_Unconfirmed_Read(Jftd_Folder);
+        waiting.insert(unticked.begin(), unticked.end());
+        for (const std::int64_t dno : waiting)
+            Temp_Db().execute("UPDATE W_JFTD_UPLOAD SET FLG = 0 WHERE ORDNO = ?", {dno});
+        show_rows();
+    } catch (...) {
+        Fatal_Error("J_Hachu_Upload");
+    }
+    for (int row = 1; row <= vaSpread1->MaxRows(); ++row)
+        if (!vaSpread1->Cell_Checked(Tick_Column, row)) vaSpread1->Set_Row_Color(row, Color_Table[7]);
+}
+
 void J_Hachu_Upload::B1_Click() {
     focus_dum();
+    B1->setEnabled(false);
     JFTD_Hachu_Upload();
+    B1->setEnabled(true);
+    // The slips the site took leave the list, so that no later send repeats
+    // them; the rows the user had unticked stay unticked.
+    std::set<std::int64_t> unticked;
+    try {
+        for (const platform::db::Row& row : Temp_Db().query("SELECT ORDNO FROM W_JFTD_UPLOAD WHERE FLG = 0"))
+            unticked.insert(row.integer("ORDNO"));
+    } catch (...) {
+        Fatal_Error("J_Hachu_Upload");
+    }
+    vaSpread1->Set_ReDraw(false);
+    rebuild(unticked);
+    vaSpread1->Set_ReDraw(true);
 }
 
 void J_Hachu_Upload::Tick_All(bool on) {

@@ -1,7 +1,12 @@
 #pragma once
 // The batch send J_Hachu_Upload: every relay slip not sent yet, one row a
 // slip from the upload work table, ticked for sending; the user unticks
-// what is to wait and sends the rest in one request.
+// what is to wait and sends the rest in one request. After a send the list
+// is built again, so the slips the site took are gone; slips of a send
+// without a result wait unticked.
+
+#include <cstdint>
+#include <set>
 
 #include "app/relay/relay_screen.h"
 
@@ -38,6 +43,7 @@ private:
     void Tick_Click(int row, bool on);
     void Cell_Click(int col, int row);
     void show_rows();
+    void rebuild(const std::set<std::int64_t>& unticked);
 };
 
 // Opens the screen non-modally in the frame (a loaded one comes to the front).

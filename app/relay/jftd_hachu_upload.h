@@ -10,6 +10,12 @@
 // error (with the choice to answer a new card and send again), and every
 // failure of the network, the site or its reply, after which the slips
 // stay unsent and the program goes on.
+//
+// While the site is asked, the "送信中" notice covers the program (the
+// windows stay painted) and no second send can start. An "OK" whose results
+// do not match the orders one to one is no plain success: the slips without
+// a result are named (and logged) and listed in hachu-unconfirmed.txt, and
+// a later send holding one of them asks before it sends it again.
 
 #include <string>
 

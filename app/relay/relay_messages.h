@@ -2,7 +2,9 @@
 // The messages of a relay send. Each failure says what went wrong and that
 // the slips are still unsent, so that the user knows a later send is safe.
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/net/http.h"
 
@@ -31,5 +33,19 @@ extern const std::string Relay_Message_No_Orders;
 extern const std::string Relay_Message_No_File;
 // The site took the orders, but the slips could not be marked as sent.
 extern const std::string Relay_Message_Not_Stored;
+
+// "OK", but the results do not match the orders one to one: how many
+// slips were written, which slips sent got no result (the site may have
+// taken them), which were named more than once, and which results named a
+// slip that was not sent.
+std::string Relay_Message_Results_Mismatch(int written, const std::vector<std::int64_t>& missing,
+                                           const std::vector<std::int64_t>& repeated,
+                                           const std::vector<std::string>& foreign);
+inline constexpr const char* Relay_Title_Mismatch = "送信結果の確認";
+
+// The question before a send that holds slips of an earlier send without
+// a result: Yes sends them too, No leaves them out.
+std::string Relay_Message_Resend_Question(const std::vector<std::int64_t>& slips);
+inline constexpr const char* Relay_Title_Resend = "再送信の確認";
 
 }  // namespace orvane

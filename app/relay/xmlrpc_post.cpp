@@ -39,8 +39,10 @@ net::HttpRequest request_to(const Relay_Site& site, std::string body) {
 
 }  // namespace
 
-XmlRpc_Reply XmlRpc_Post(const std::string& request_file) {
-    const net::HttpResponse response = net::http_post(request_to(Relay_Site_In_Use(), file_bytes(request_file)));
+XmlRpc_Reply XmlRpc_Post(const std::string& request_file) { return XmlRpc_Post(request_file, Relay_Site_In_Use()); }
+
+XmlRpc_Reply XmlRpc_Post(const std::string& request_file, const Relay_Site& site) {
+    const net::HttpResponse response = net::http_post(request_to(site, file_bytes(request_file)));
     XmlRpc_Reply reply;
     reply.status = response.status;
     reply.body = response.body;

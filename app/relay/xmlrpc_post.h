@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "app/relay/relay_site.h"
 #include "platform/net/xml_document.h"
 
 namespace orvane {
@@ -25,5 +26,8 @@ struct XmlRpc_Reply {
 
 // std::runtime_error when the file cannot be read.
 XmlRpc_Reply XmlRpc_Post(const std::string& request_file);
+// The same to a given site; touches no state of the program, so it may run
+// off the GUI thread.
+XmlRpc_Reply XmlRpc_Post(const std::string& request_file, const Relay_Site& site);
 
 }  // namespace orvane

@@ -1,6 +1,7 @@
 #include "app/settings/database_folder.h"
 
 #include <QWidget>
+#include <exception>
 #include <filesystem>
 
 #include "app/core/app_path.h"
@@ -8,6 +9,7 @@
 #include "app/core/database_paths.h"
 #include "app/core/dialogs.h"
 #include "app/core/program_folder.h"
+#include "app/core/schema/database_files.h"
 #include "app/core/shutdown.h"
 #include "platform/forms/file_dialog.h"
 #include "platform/forms/message_box.h"
@@ -20,8 +22,14 @@ namespace pf = platform::forms;
 
 namespace {
 
-constexpr const char* Data_File = "DATA.mdb";  // the name the start-up opens
+// The names the start-up opens.
+constexpr const char* Data_File = "DATA.mdb";
+constexpr const char* Archive_File = "OldDATA.mdb";
+constexpr const char* Member_File = "JFTD.mdb";
 constexpr const char* Wrong_Name_Message = "接続先はDATA.MDBを選択して下さい。";
+constexpr const char* No_Archive_Message =
+    "選択したﾌｫﾙﾀﾞにOldDATA.mdbがありません。DATA.mdbと一緒にOldDATA.mdbも同じﾌｫﾙﾀﾞに置いて下さい。";
+constexpr const char* Member_File_Failed_Message = "選択したﾌｫﾙﾀﾞにJFTD.mdbを作成できません。";
 
 std::string lower(std::string text) {
     for (char& c : text)
@@ -47,7 +55,33 @@ Db_Folder_Choice Db_Folder_Check(const std::string& chosen, const std::string& i
         return {Db_Folder_Choice::Refused, {}, Wrong_Name_Message};
     if (std::optional<Open_Failure> failure = Check_Database_File((file.parent_path() / Data_File).string()))
         return {Db_Folder_Choice::Refused, {}, failure->text};
-    return {Db_Folder_Choice::Folder, folder, {}};
+    const fs::path archive = file.parent_path() / Archive_File;
+    if (!fs::is_regular_file(archive, ec)) return {Db_Folder_Choice::Refused, {}, No_Archive_Message};
+    if (std::optional<Open_Failure> failure = Check_Database_File(archive.string()))
+        return {Db_Folder_Choice::Refused, {}, failure->text};
+    Db_Folder_Choice choice{Db_Folder_Choice::Folder, folder, {}};
+    choice.create_jftd = !fs::exists(file.parent_path() / Member_File, ec);
+    return choice;
+}
+
+std::optional<std::string> Db_Folder_Prepare(const Db_Folder_Choice& choice) {
+    if (!choice.create_jftd) return std::nullopt;
+    const fs::path target = fs::path(choice.folder) / Member_File;
+    // Made under another name first: a failure never leaves a half-made
+    // file where the next start would find it.
+    const fs::path made = fs::path(choice.folder) / (std::string(".creating-") + Member_File);
+    std::error_code ec;
+    try {
+        fs::remove(made, ec);
+        schema::create_database_file(schema::DatabaseFile::Jftd, made);
+        fs::rename(made, target);
+        platform::log::write("DbBtn", "created an empty " + target.string());
+        return std::nullopt;
+    } catch (const std::exception& e) {
+        fs::remove(made, ec);
+        platform::log::write("DbBtn", "cannot create " + target.string() + ": " + e.what());
+        return std::string(Member_File_Failed_Message);
+    }
 }
 
 void DbBtn_Click(QWidget& button) {
@@ -67,9 +101,13 @@ void DbBtn_Click(QWidget& button) {
         } else if (choice.kind == Db_Folder_Choice::Folder &&
                    pf::message_box("ﾃﾞｰﾀﾃﾞｰｽを" + *chosen + "に変更します。\r\n一度ｼｽﾃﾑを終了します。",
                                    pf::MsgButtons::YesNo, "接続先変更") == pf::MsgResult::Yes) {
-            SetAppPath(choice.folder, "DbPath");
-            App_End();
-            return;
+            if (std::optional<std::string> failed = Db_Folder_Prepare(choice)) {
+                Err_Dialog_Show(*failed, &button, Place_Above_Left_Aligned);
+            } else {
+                SetAppPath(choice.folder, "DbPath");
+                App_End();
+                return;
+            }
         }
     }
     App_Dir_Set();

@@ -7,9 +7,18 @@
 //
 // A file is taken only when the next start can open it: it must be named
 // DATA.mdb (the name the start-up looks for) and be a database the program
-// can read and write. A refused file is told to the user before anything
-// is asked, and nothing changes.
+// can read and write, with its archive OldDATA.mdb beside it. A refused
+// file is told to the user before anything is asked, and nothing changes.
+//
+// The two files are one shop's data: slips and payments move from one to
+// the other. An empty archive made beside a used DATA.mdb would hide the
+// shop's past from every list and start a second archive that nothing can
+// join again, so a folder without OldDATA.mdb is refused. The member
+// directory JFTD.mdb is different: every member-list update replaces it
+// whole, so a folder without it gets a new, empty one when the user agrees
+// to the change.
 
+#include <optional>
 #include <string>
 
 class QWidget;
@@ -24,10 +33,15 @@ struct Db_Folder_Choice {
     } kind = Unchanged;
     std::string folder;
     std::string message;
+    bool create_jftd = false;  // the folder has no JFTD.mdb: a new one is made
 };
 
 // What a chosen file means, against the DATA.mdb in use.
 Db_Folder_Choice Db_Folder_Check(const std::string& chosen, const std::string& in_use);
+
+// Makes the new folder usable by the next start (a missing JFTD.mdb); the
+// text to show the user when that fails, nothing when it worked.
+std::optional<std::string> Db_Folder_Prepare(const Db_Folder_Choice& choice);
 
 // The button: the open-file dialog in the program folder, the check, the
 // question, then DbPath and the shut-down. Messages stand above `button`.

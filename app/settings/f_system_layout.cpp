@@ -234,13 +234,13 @@ void F_System::build_maintenance_buttons() {
          {"S3", "ﾏｽﾀﾒﾝﾃ", "各ﾏｽﾀの追加や削除を行います"}},
         {{"S5", "LIVE UPDATE", "ｲﾝﾀｰﾈｯﾄに接続して住所辞書ﾃﾞｰﾀ等を更新します"},
          {"S4", "問合せﾒｰﾙ", "開発元会社に電子ﾒｰﾙを送信します"},
-         {"S7", "J名簿更新", nullptr}},
+         {"S7", "J名簿更新", "JFTD会員名簿を更新します"}},
     };
     for (int r = 0; r < 2; ++r)
         for (int c = 0; c < 3; ++c) {
             const Maintenance_Button& entry = rows[r][c];
             auto* b = button(this, entry.name, entry.title, Middle_Column + c * (width + 60), top + r * 480, width);
-            if (entry.tip) b->setToolTip(qtext(entry.tip));
+            b->setToolTip(qtext(entry.tip));
         }
 
     // The support transfer, which the maker must have agreed to first: the
@@ -251,12 +251,14 @@ void F_System::build_maintenance_buttons() {
     const int support_height = row(4) + 30;
     QGroupBox* transfer =
         frame(this, "Frame10", support_title, Middle_Column, support_top, Middle_Width, support_height);
-    const std::pair<const char*, const char*> transfers[] = {
-        {"ﾃﾞｰﾀ ｱｯﾌﾟﾛｰﾄﾞ", "･･･開発元にﾃﾞｰﾀを送信してｻﾎﾟｰﾄを受ける時に使用します"},
-        {"ﾃﾞｰﾀ ﾀﾞｳﾝﾛｰﾄﾞ", "･･･開発元に送信したﾃﾞｰﾀを回収します"}};
+    const Maintenance_Button transfers[] = {{"S8", "ﾃﾞｰﾀ ｱｯﾌﾟﾛｰﾄﾞ", "開発元に御店のﾃﾞｰﾀを送信し直接ｻﾎﾟｰﾄを受けます"},
+                                            {"S9", "ﾃﾞｰﾀ ﾀﾞｳﾝﾛｰﾄﾞ", "開発元から御店のﾃﾞｰﾀを回収します"}};
+    const char* lines[] = {"･･･開発元にﾃﾞｰﾀを送信してｻﾎﾟｰﾄを受ける時に使用します",
+                           "･･･開発元に送信したﾃﾞｰﾀを回収します"};
     for (int i = 0; i < 2; ++i) {
-        button(transfer, i == 0 ? "S8" : "S9", transfers[i].first, 90, row(2 * i) + 150, 1380, Row_Height + 60);
-        QLabel* line = caption(transfer, transfers[i].second, 1530, row(2 * i), Middle_Width - 1620);
+        button(transfer, transfers[i].name, transfers[i].title, 90, row(2 * i) + 150, 1380, Row_Height + 60)
+            ->setToolTip(qtext(transfers[i].tip));
+        QLabel* line = caption(transfer, lines[i], 1530, row(2 * i), Middle_Width - 1620);
         line->setWordWrap(true);
         line->resize(line->width(), pf::twips_to_pixels(2 * Row_Step));
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/core/file_lookup.h"
 #include "app/core/value_routines.h"
 #include "platform/printing/printers.h"
 
@@ -15,11 +16,9 @@ struct Optional_Form {
 
 std::vector<Form_Entry> entries(std::vector<Form_Entry> fixed, const std::vector<Optional_Form>& optional,
                                 const std::filesystem::path& format_folder) {
-    for (const Optional_Form& form : optional) {
-        std::error_code ec;
-        if (std::filesystem::is_regular_file(format_folder / std::filesystem::u8path(form.file), ec))
-            fixed.push_back(form.entry);
-    }
+    // The installation spells the forms ".FVF", older folders ".fvf".
+    for (const Optional_Form& form : optional)
+        if (Find_File_Any_Case(format_folder.string(), form.file)) fixed.push_back(form.entry);
     return fixed;
 }
 

@@ -460,8 +460,8 @@ long CXPrinter::StartDoc(const std::string& document_name, pp::PrintJob& job) {
     // The queue's settings as loaded serve the job while no user paper form
     // was added since; the job then reuses the server's answer they came from.
     const bool current = info_ && forms_generation_ == pp::FormsGeneration();
-    const int id = current ? job.Start(*info_, document_name, *dev_mode_)
-                           : job.Start(spooler_name_, document_name, *dev_mode_);
+    const int id =
+        current ? job.Start(*info_, document_name, *dev_mode_) : job.Start(spooler_name_, document_name, *dev_mode_);
     if (id <= 0) return -12;
     if (!dev_mode_cache_) dev_mode_cache_ = std::make_unique<CDevModeCache>();
     dev_mode_cache_->Reset();

@@ -125,7 +125,9 @@ void CScaleComboBox::focusOutEvent(QFocusEvent* event) {
 
 void CScaleComboBox::hidePopup() {
     QComboBox::hidePopup();
-    SendZoomChosen();
+    // The list closes before the entry picked in it becomes the box's
+    // current one: read the box once that choice has been applied.
+    QMetaObject::invokeMethod(this, &CScaleComboBox::SendZoomChosen, Qt::QueuedConnection);
 }
 
 CScaleToolBar::CScaleToolBar(CFvViewFrame* frame, QWidget* parent)

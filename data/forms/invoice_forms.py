@@ -18,6 +18,12 @@ XML; font heights are points here and 1/100 point there. The print routines
 hand every field a finished text (amounts already formatted, "******" where
 a total is hidden), so every field and list cell carries a character mask at
 least as wide, in code-page-932 bytes, as the widest text it can receive.
+
+Every field and cell shrinks its font until its text fits its box: the sizes
+here are those of everyday values, the longest values print smaller but
+whole. Numbers, dates, codes and the shop's lines stay on one line (a number
+is never split); the customer's name and address and the list's goods and
+recipient texts may wrap onto more lines inside their box.
 """
 from xml.sax.saxutils import quoteattr
 
@@ -30,10 +36,12 @@ MIDDLE = 2
 HEADING_FILL = 0xE8E8E8
 
 # Mask widths in bytes: the invoice number and page, the closing date
-# "( 2004年05月31日締切 )" (22 bytes), a postal code behind its mark, two
-# lines of 40 bytes of a name or address (the honorific may run past),
-# a shop line, an amount "-99,999,999 " and a list text.
-W_NUMBER, W_PAGE, W_DATE, W_POST, W_LINE, W_SHOP, W_AMOUNT, W_TEXT = 16, 12, 30, 24, 60, 80, 16, 80
+# "( 2004年05月31日締切 )" (22 bytes), a postal code behind its mark, a line
+# of a name or address (40 bytes, or up to a line break of a name of 120
+# full-width characters, with the honorific), a shop line (60 full-width
+# characters), an amount "-2,147,483,647 " and a list text (a recipient of
+# 120 full-width characters with " 様").
+W_NUMBER, W_PAGE, W_DATE, W_POST, W_LINE, W_SHOP, W_AMOUNT, W_TEXT = 16, 12, 30, 24, 244, 120, 16, 244
 
 
 def text_attributes(x, y, x2, y2, pt, font=GOTHIC, align=LEFT, bold=False):
@@ -57,9 +65,17 @@ def label(form, name, x, y, x2, y2, pt, text, fill=None, **kw):
     form.add("FvText", name, a)
 
 
-def field(form, name, x, y, x2, y2, pt, width, **kw):
+def fitting(a, wraps):
+    """A value shrinks until it fits its box; only a text that `wraps` may
+    take more than one line."""
+    a["ShrinkToFit"] = 1
+    a["AutoLineFeed"] = 1 if wraps else 0
+    return a
+
+
+def field(form, name, x, y, x2, y2, pt, width, wraps=False, **kw):
     """A data field the program fills: `width` is its mask in bytes."""
-    a = text_attributes(x, y, x2, y2, pt, **kw)
+    a = fitting(text_attributes(x, y, x2, y2, pt, **kw), wraps)
     a["Format"] = "X" * width
     form.add("FvData", name, a)
 
@@ -88,13 +104,14 @@ def table_heading(form, prefix, x, y, columns, height, pt):
 
 def framed_list(form, name, x, y, columns, rows, row_height, pt):
     """A list with a frame and cell rules: `columns` is (width, alignment,
-    mask width) in mm and bytes, every one of the `rows` rows alike."""
+    mask width) in mm and bytes, every one of the `rows` rows alike; the
+    columns of list texts (W_TEXT) may wrap."""
     cells = []
     for r in range(rows):
         left = x
         top = y + r * row_height
         for c, (width, align, mask) in enumerate(columns):
-            a = text_attributes(left, top, left + width, top + row_height, pt, align=align)
+            a = fitting(text_attributes(left, top, left + width, top + row_height, pt, align=align), mask == W_TEXT)
             # The text keeps clear of the rules.
             a["MarginLeft"] = a["MarginRight"] = u(0.8)
             a["Format"] = "X" * mask
@@ -134,10 +151,10 @@ def invoice_head(F, p, left, right, top, title, shop=True, title_pt=18):
     # The customer on the left, where a window envelope shows it.
     y = top + 17
     field(F, p + "POST", left + 3, y, left + 75, y + 5, 10, W_POST)
-    field(F, p + "ADDRESS_1", left + 3, y + 5, left + 100, y + 10, 10, W_LINE)
-    field(F, p + "ADDRESS_2", left + 3, y + 10, left + 100, y + 15, 10, W_LINE)
-    field(F, p + "NAME_1", left + 6, y + 16.5, left + 105, y + 23, 13, W_LINE, font=MINCHO)
-    field(F, p + "NAME_2", left + 6, y + 23, left + 105, y + 29.5, 13, W_LINE, font=MINCHO)
+    field(F, p + "ADDRESS_1", left + 3, y + 5, left + 100, y + 10, 10, W_LINE, wraps=True)
+    field(F, p + "ADDRESS_2", left + 3, y + 10, left + 100, y + 15, 10, W_LINE, wraps=True)
+    field(F, p + "NAME_1", left + 6, y + 16.5, left + 105, y + 23, 13, W_LINE, wraps=True, font=MINCHO)
+    field(F, p + "NAME_2", left + 6, y + 23, left + 105, y + 29.5, 13, W_LINE, wraps=True, font=MINCHO)
     line(F, p + "宛名下線", left + 3, y + 30, left + 105, y + 30, 0.2)
     label(F, p + "コード_L", left + 3, y + 31, left + 28, y + 35.5, 8, "お客様コード")
     field(F, p + "TSCD", left + 28, y + 31, left + 60, y + 35.5, 9, W_NUMBER)
@@ -214,7 +231,8 @@ def standard_part(F, p, top, title):
     for n in range(1, 11):
         x = left
         for _, prefix, width, align, mask in STANDARD_LINES:
-            field(F, f"{p}{prefix}{n:02d}", x + 1, y, x + width - 1, y + row, 9, mask, align=align)
+            field(F, f"{p}{prefix}{n:02d}", x + 1, y, x + width - 1, y + row, 9, mask, wraps=mask == W_TEXT,
+                  align=align)
             x += width
         line(F, f"{p}明細線_{n:02d}", left, y + row, right, y + row)
         y += row

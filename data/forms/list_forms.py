@@ -14,7 +14,11 @@ anywhere (python3 data/forms/list_forms.py) and commit both.
 Lengths are in millimetres here and in form units (1/1440000 inch) in the
 XML; font heights are points here and 1/100 point there. Every data field
 carries a character mask at least as wide, in bytes, as the widest text the
-program puts in it: amounts come formatted ("-1,234,567,890").
+program puts in it: amounts come formatted ("-2,147,483,647" on a line,
+"-999,999,999,999" in a total), codes and invoice numbers have up to ten
+digits, a customer's name is up to 120 full-width characters. The columns are as wide as everyday values need at 9 points;
+every field shrinks its font until its text fits, on one line (a number is
+never split), only the customer's name may wrap inside its line.
 """
 
 from form_xml import Form, u
@@ -25,12 +29,13 @@ LEFT, RIGHT, CENTRE = 1, 2, 3
 MIDDLE = 2
 
 LINES = 39
-LEFT_EDGE = 10.0
+LEFT_EDGE = 7.0
 HEADING_TOP = 36.0  # the column headings, above line 1
 HEADING_HEIGHT = 6.0
 LINE_HEIGHT = 6.0
 HEADING_FILL = 0xE0E0E0
-AMOUNT_BYTES = 14
+AMOUNT_BYTES = 16
+NAME_BYTES = 240
 
 
 def text_attributes(x, y, w, h, pt, font=GOTHIC, align=LEFT, bold=False):
@@ -50,9 +55,11 @@ def label(form, name, x, y, w, h, pt, text, **kw):
     form.add("FvText", name, a)
 
 
-def field(form, name, x, y, w, h, pt, width, **kw):
+def field(form, name, x, y, w, h, pt, width, wraps=False, **kw):
     a = text_attributes(x, y, w, h, pt, **kw)
     a["Format"] = "X" * width
+    a["ShrinkToFit"] = 1
+    a["AutoLineFeed"] = 1 if wraps else 0
     form.add("FvData", name, a)
 
 
@@ -69,8 +76,9 @@ def rule(form, name, x, y, x2, line_mm=0.1):
 
 
 class Column:
-    def __init__(self, prefix, heading, width_mm, mask_bytes, align=LEFT):
+    def __init__(self, prefix, heading, width_mm, mask_bytes, align=LEFT, wraps=False):
         self.prefix, self.heading, self.width, self.mask, self.align = prefix, heading, width_mm, mask_bytes, align
+        self.wraps = wraps
 
 
 def list_form(name, title, contents, columns, month_field, description):
@@ -94,13 +102,13 @@ def list_form(name, title, contents, columns, month_field, description):
         form.comment(f"line {n}")
         x = LEFT_EDGE
         for c in columns:
-            field(form, f"{c.prefix}{n}", x + 1.5, top, c.width - 3, LINE_HEIGHT, 9, c.mask, align=c.align)
+            field(form, f"{c.prefix}{n}", x + 1.5, top, c.width - 3, LINE_HEIGHT, 9, c.mask, c.wraps, align=c.align)
             x += c.width
         rule(form, f"Line{n}", LEFT_EDGE, top + LINE_HEIGHT, right)
     form.write(name + ".xml", description)
 
 
-def amount(prefix, heading, width=22.0):
+def amount(prefix, heading, width=25.0):
     return Column(prefix, heading, width, AMOUNT_BYTES, RIGHT)
 
 
@@ -108,8 +116,8 @@ def main():
     list_form(
         "売掛残高一覧表", "売掛残高一覧表", "売掛残高一覧表 A4 39行",
         [
-            Column("L_CODE", "コード", 16, 8, RIGHT),
-            Column("L_TOKUISAKI", "得意先名", 64, 60),
+            Column("L_CODE", "コード", 16, 10, RIGHT),
+            Column("L_TOKUISAKI", "得意先名", 55, NAME_BYTES, wraps=True),
             amount("L_ZENZAN", "前月末残高"),
             amount("L_NYUKIN", "当月入金額"),
             amount("L_URIAGE", "当月売上額"),
@@ -121,14 +129,14 @@ def main():
         "     (code, name and five amounts), the month H_NENGETU in the heading.",
     )
     collection = [
-        Column("L_CODE", "コード", 14, 8, RIGHT),
-        Column("L_TOKUISAKI", "得意先名", 48, 60),
-        Column("L_SEIKYU_YMD", "請求日", 20, 10, CENTRE),
-        Column("L_SEIKYU_NO", "請求番号", 16, 10, RIGHT),
-        amount("L_SEIKYU_GAKU", "請求額", 20),
-        Column("L_SEIKYU_HOUHOU", "請求方法", 18, 20),
+        Column("L_CODE", "コード", 16, 10, RIGHT),
+        Column("L_TOKUISAKI", "得意先名", 45, NAME_BYTES, wraps=True),
+        Column("L_SEIKYU_YMD", "請求日", 19, 10, CENTRE),
+        Column("L_SEIKYU_NO", "請求番号", 18, 10, RIGHT),
+        amount("L_SEIKYU_GAKU", "請求額"),
+        Column("L_SEIKYU_HOUHOU", "請求方法", 17, 20),
         Column("L_KAISHU_SITE", "回収ｻｲﾄ", 12, 6, RIGHT),
-        Column("L_KAISHU_YMD", "回収予定日", 20, 10, CENTRE),
+        Column("L_KAISHU_YMD", "回収予定日", 19, 10, CENTRE),
     ]
     list_form(
         "未回収一覧", "未回収一覧表", "未回収一覧表 A4 39行",
@@ -137,7 +145,7 @@ def main():
         "The overdue list: A4 portrait, 39 invoice lines a page with the\n"
         "     amount still unpaid; the program adds the total on a line of its own.",
     )
-    collection[1] = Column("L_TOKUISAKI", "得意先名", 70, 60)
+    collection[1] = Column("L_TOKUISAKI", "得意先名", 70, NAME_BYTES, wraps=True)
     list_form(
         "回収予定", "回収予定一覧表", "回収予定一覧表 A4 39行",
         collection,

@@ -570,7 +570,16 @@ void CFormRenderer::FillListCell(FvData& cell) {
     DrawBox(box);
 }
 
-void CFormRenderer::DrawListCellText(FvData& cell) {
+void CFormRenderer::DrawListCellText(FvData& source) {
+    // A cell that shrinks to fit is drawn from a copy: the form keeps its sizes.
+    std::unique_ptr<FvObject> copy;
+    FvData* fitted = nullptr;
+    if (source.ShrinkToFit != 0) {
+        copy = source.Clone();
+        fitted = dynamic_cast<FvData*>(copy.get());
+        if (fitted != nullptr) FitTextToBox(*fitted);
+    }
+    FvData& cell = fitted != nullptr ? *fitted : source;
     SelectFillBrush(cell.FillPattern, cell.FillColor);
     SetTextColor(cell.TextColor);
     CreateTextFont(cell, 0);
@@ -578,7 +587,7 @@ void CFormRenderer::DrawListCellText(FvData& cell) {
     const int level = SaveTextState();
     const Rect d = scale_.ToDeviceRect(InnerBox(cell));
     dc_->IntersectClipRect(d.left, d.top, d.right, d.bottom);
-    drawing_source_ = &cell;
+    drawing_source_ = &source;
     DrawTextContent(cell);
     drawing_source_ = nullptr;
     RestoreTextState(level);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/forms/fit_label.h"
 #include "platform/forms/grid_model.h"
 #include "platform/forms/twips.h"
 
@@ -134,10 +135,18 @@ private:
         } else {
             const Qt::Alignment align = column.kind == GridCellKind::Text ? Qt::AlignLeft : Qt::AlignRight;
             if (const std::optional<OleColor> fore = model_.fore_color(col, r)) p_.setPen(to_qcolor(*fore));
-            p_.drawText(inner, align | Qt::AlignVCenter | Qt::TextSingleLine,
-                        qtext(model_.text(col, r).value_or(std::string())));
+            whole_text(inner, align, qtext(model_.text(col, r).value_or(std::string())));
             p_.setPen(line);
         }
+    }
+
+    // A text wider than its cell is drawn smaller: an amount that lost its
+    // leading digits to the cell's edge would read as a smaller amount.
+    void whole_text(const QRectF& inner, Qt::Alignment align, const QString& text) {
+        const QFont cell_font = p_.font();
+        p_.setFont(font_fitting(cell_font, text, static_cast<int>(std::floor(inner.width())), p_.device()));
+        p_.drawText(inner, align | Qt::AlignVCenter | Qt::TextSingleLine, text);
+        p_.setFont(cell_font);
     }
 
     void check_box(const QRectF& box, bool on) {

@@ -28,6 +28,25 @@ void send_activation(Screen* screen, QEvent::Type type) {
 
 QEvent::Type registered_event_type() { return static_cast<QEvent::Type>(QEvent::registerEventType()); }
 
+// The frame that is itself taking its children away (its own unload), or
+// handing the activation of a child that goes to the next one: meanwhile
+// the area's own changes of the active sub-window are not the screens'.
+const MdiFrame*& busy_frame() {
+    static const MdiFrame* frame = nullptr;
+    return frame;
+}
+
+// The child that was active before `leaving`: the most recent in the
+// area's activation history that is still shown.
+Screen* successor_of(QMdiArea* area, const QMdiSubWindow* leaving) {
+    const QList<QMdiSubWindow*> history = area->subWindowList(QMdiArea::ActivationHistoryOrder);
+    for (auto sub = history.crbegin(); sub != history.crend(); ++sub) {
+        auto* screen = qobject_cast<Screen*>((*sub)->widget());
+        if (*sub != leaving && screen && !screen->is_unloaded() && screen->isVisible()) return screen;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 MdiFrame::MdiFrame(std::string_view name) : Screen(name), area_(new QMdiArea(this)) {
@@ -134,6 +153,7 @@ TwipsRect MdiFrame::child_rect(const Screen* child) {
 }
 
 void MdiFrame::on_subwindow_activated(QMdiSubWindow* sub) {
+    if (busy_frame() == this) return;
     Screen* next = sub ? qobject_cast<Screen*>(sub->widget()) : nullptr;
     if (!next) {
         // The client area lost its last active child (hidden or unloaded);
@@ -152,18 +172,42 @@ bool MdiFrame::eventFilter(QObject* watched, QEvent* event) {
     // Hiding or showing a child screen hides or shows its sub-window.
     auto* child = qobject_cast<Screen*>(watched);
     if (child && (event->type() == QEvent::HideToParent || event->type() == QEvent::ShowToParent)) {
-        if (QMdiSubWindow* sub = subwindow_of(child)) sub->setVisible(event->type() == QEvent::ShowToParent);
+        QMdiSubWindow* sub = subwindow_of(child);
+        if (sub && event->type() == QEvent::HideToParent && child == active_ && busy_frame() != this)
+            hand_over_activation(sub);
+        else if (sub)
+            sub->setVisible(event->type() == QEvent::ShowToParent);
     }
     return Screen::eventFilter(watched, event);
 }
 
+// The active child goes (hidden or unloaded): as in every MDI frame, the
+// child that was active before it becomes the active one, with its
+// Form_Activate (its caption), not the one the area would pick by the
+// focus chain (the menu bar, the first child made).
+void MdiFrame::hand_over_activation(QMdiSubWindow* leaving) {
+    Screen* successor = successor_of(area_, leaving);
+    busy_frame() = this;
+    leaving->setVisible(false);
+    busy_frame() = nullptr;
+    active_ = nullptr;
+    if (!successor) return;
+    QMdiSubWindow* sub = subwindow_of(successor);
+    if (area_->activeSubWindow() == sub)
+        on_subwindow_activated(sub);  // already the area's: no signal comes
+    else
+        area_->setActiveSubWindow(sub);
+}
+
 void MdiFrame::Form_Unload(int& cancel) {
+    busy_frame() = this;
     for (Screen* child : children()) {
         if (!child->unload(UnloadMode::Code)) {
             cancel = 1;
-            return;
+            break;
         }
     }
+    busy_frame() = nullptr;
 }
 
 void MdiFrame::closeEvent(QCloseEvent* event) {

@@ -67,6 +67,7 @@ protected:
 private:
     QMdiSubWindow* adopt(Screen* child);
     void on_subwindow_activated(QMdiSubWindow* sub);
+    void hand_over_activation(QMdiSubWindow* leaving);
 
     QMdiArea* area_;
     QPointer<Screen> active_;

@@ -151,6 +151,20 @@ void DeviceContext::FillRect(const Rect& rect, const LogBrush& brush) {
     Fill(path, brush == state_.brush ? ResolvedBrush() : MakeBrush(brush));
 }
 
+void DeviceContext::FillRects(std::span<const Rect> rects) {
+    if (!Painting() || rects.empty()) return;
+    const QBrush& brush = ResolvedBrush();
+    if (brush.style() == Qt::NoBrush) return;
+    std::vector<QRectF> areas;
+    areas.reserve(rects.size());
+    for (const Rect& r : rects)
+        areas.push_back(QRectF(ToPainter(Point{r.left, r.top}), ToPainter(Point{r.right, r.bottom})).normalized());
+    ApplyClip();
+    painter_.setPen(Qt::NoPen);
+    painter_.setBrush(brush);
+    painter_.drawRects(areas.data(), static_cast<int>(areas.size()));
+}
+
 void DeviceContext::SetPixelV(Point p, ColorRef color) {
     if (!Painting()) return;
     const QPointF d = ToDevice(p);

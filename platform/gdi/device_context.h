@@ -36,6 +36,7 @@
 #include <QPen>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -142,6 +143,10 @@ public:
     void Rectangle(int left, int top, int right, int bottom);
     // Fills [left, right) × [top, bottom) with the brush; no pen.
     void FillRect(const Rect& rect, const LogBrush& brush);
+    // FillRect with the selected brush for many rectangles that do not
+    // overlap, as one painting call (one path in a PDF): the modules of a
+    // barcode symbol.
+    void FillRects(std::span<const Rect> rects);
     void SetPixelV(Point p, ColorRef color);
     // Inverts the colours inside the polygon (a search hit in a viewer's
     // page); no pen, no brush, no path.

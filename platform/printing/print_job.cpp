@@ -121,9 +121,8 @@ int PrintJob::Start(const PrinterInfo& printer, const std::string& document_name
                               count, &raw);
     std::unique_ptr<cups_option_t, OptionsDeleter> options(raw, OptionsDeleter{count});
     int id = 0;
-    const ipp_status_t status =
-        cupsCreateDestJob(CUPS_HTTP_DEFAULT, destination.dest(), destination.info(), &id, document_name.c_str(), count,
-                          raw);
+    const ipp_status_t status = cupsCreateDestJob(CUPS_HTTP_DEFAULT, destination.dest(), destination.info(), &id,
+                                                  document_name.c_str(), count, raw);
     if (status > IPP_STATUS_OK_EVENTS_COMPLETE || id <= 0) {
         platform::log::write("printing", "job for " + printer_->name + " refused: " + cupsLastErrorString());
         return 0;
@@ -158,13 +157,11 @@ bool PrintJob::End() {
     cups_dest_t* dest = printer_->destination->dest();
     cups_dinfo_t* info = printer_->destination->info();
     bool sent = false;
-    if (written &&
-        cupsStartDestDocument(CUPS_HTTP_DEFAULT, dest, info, job_id_, "pages", kReadyPdf, 0, nullptr, 1) ==
-            HTTP_STATUS_CONTINUE) {
+    if (written && cupsStartDestDocument(CUPS_HTTP_DEFAULT, dest, info, job_id_, "pages", kReadyPdf, 0, nullptr, 1) ==
+                       HTTP_STATUS_CONTINUE) {
         sent = cupsWriteRequestData(CUPS_HTTP_DEFAULT, pdf_.constData(), static_cast<size_t>(pdf_.size())) ==
                HTTP_STATUS_CONTINUE;
-        sent =
-            cupsFinishDestDocument(CUPS_HTTP_DEFAULT, dest, info) <= IPP_STATUS_OK_EVENTS_COMPLETE && sent;
+        sent = cupsFinishDestDocument(CUPS_HTTP_DEFAULT, dest, info) <= IPP_STATUS_OK_EVENTS_COMPLETE && sent;
     }
     if (!sent) {
         platform::log::write("printing", "job " + std::to_string(job_id_) + " not delivered: " + cupsLastErrorString());

@@ -15,6 +15,8 @@
 #include "engine/model/core/temp_file_list.h"
 #include "engine/model/files/form_file.h"
 #include "engine/model/files/model_classes.h"
+#include "engine/model/symbols/barcode_modules_pdf.h"
+#include "engine/model/symbols/barcode_modules_qr.h"
 #include "tools/formrender/form_output.h"
 
 namespace {
@@ -66,6 +68,10 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     try {
         fv::RegisterModelClasses();
+        // The 2-D codes are drawn with the encoders the engine carries, as
+        // the viewer draws them.
+        fv::CFvBarPdfModule::MarkLoaded();
+        fv::CFvBarQRModule::MarkLoaded();
         fv::CTempFileList temp_files;
         fv::CFvDrawDoc document;
         document.SetTempFileList(&temp_files);

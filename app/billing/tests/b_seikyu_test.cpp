@@ -12,6 +12,7 @@
 #include <QSignalSpy>
 
 #include "app/billing/b_seikyu.h"
+#include "app/billing/b_seikyu_list.h"
 #include "app/billing/billing_menu.h"
 #include "app/billing/billing_services.h"
 #include "app/core/database_paths.h"
@@ -393,6 +394,33 @@ TEST_F(BSeikyu, Screenshot) {
     const fs::path shots = fs::path(ORVANE_BIN_DIR).parent_path() / "test-output";
     fs::create_directories(shots);
     EXPECT_TRUE(image.save(QString::fromStdString((shots / "B_Seikyu.png").string())));
+}
+
+// The invoice list shows every invoice number whole: the nine digits the
+// commit gives (126110023) and the ten of the column's range.
+TEST_F(BSeikyu, TheInvoiceListShowsLongInvoiceNumbersWhole) {
+    data(
+        "INSERT INTO T_SEIKYU (SNO, TSCD, SMDATE, SKDATE, CNNAME, TOTAL) VALUES "
+        "(126110023, 1, '2009-11-30', '2009-12-05', '山田花店', 30000), "
+        "(2147483647, 2, '2009-11-30', '2009-12-05', '鈴木商店', 8000);");
+    B_Seikyu_List_Show();
+    auto* list = dynamic_cast<B_Seikyu_List*>(pf::Screen::find_screen("B_Seikyu_List"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(sim::wait_active(list));
+    settle();
+    pf::Grid* grid = list->vaSpread1();
+    std::vector<std::string> numbers;
+    for (int row = 1; row <= grid->MaxRows(); ++row) {
+        numbers.push_back(grid->GetText(1, row).value_or("?"));
+        EXPECT_TRUE(cell_shown_whole(grid, 1, row)) << numbers.back();
+    }
+    EXPECT_NE(std::find(numbers.begin(), numbers.end(), "126110023"), numbers.end());
+    EXPECT_NE(std::find(numbers.begin(), numbers.end(), "2147483647"), numbers.end());
+    const fs::path shots = fs::path(ORVANE_BIN_DIR).parent_path() / "test-output";
+    fs::create_directories(shots);
+    EXPECT_TRUE(list->grab().save(QString::fromStdString((shots / "B_Seikyu_List_numbers.png").string())));
+    list->unload();
+    settle();
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ namespace {
 constexpr Column kSystem[] = {
     {"Kno", "INTEGER DEFAULT 0"},
     {"FUNC", "INTEGER DEFAULT 0"},
-    {"Tax", "INTEGER DEFAULT 5"},
+    {"Tax", "INTEGER DEFAULT 10"},
     {"Taxkbn", "INTEGER DEFAULT 0"},
     {"Logo1", "TEXT"},
     {"Logo2", "TEXT"},

@@ -47,7 +47,7 @@ TEST_F(Settings, AnEmptyTableGetsTheDefaultRows) {
     System_Table_Create();
     EXPECT_EQ(sql("SELECT Kno, FUNC, Tax, Taxkbn, JTESU, INSTALL_DATE, GTDATE, Urkbn, UrMeisai, Skhoho, Kshoho, "
                   "Kzhoho, INITKZKBN, NOHINSHO, SEIKYUSHO, AUTOCHECK FROM M_SYSTEM;"),
-              "0|0|5|0|525|2010-01-15|2009-12-01|0|0|0|1|0|2|-1|-1|0\n");
+              "0|0|10|0|525|2010-01-15|2009-12-01|0|0|0|1|0|2|-1|-1|0\n");
     EXPECT_EQ(sql("SELECT PRINTER1, PRINTER2, PRINTER3, PRINTER4 FROM M_SYSTEM;"),
               "Office Laser|Office Laser|Office Laser|Office Laser\n");
     EXPECT_EQ(sql("SELECT JFTDurl LIKE 'https://%/login.html' FROM M_SYSTEM;"), "1\n");
@@ -74,7 +74,7 @@ TEST_F(Settings, LoadFillsTheRecordWithNamesOfTheDefaultMethods) {
     Layout_Ptnno = 7;
     System_Load();
     EXPECT_EQ(System_Rec.Kno, 0);
-    EXPECT_DOUBLE_EQ(System_Rec.Tax, 0.05);
+    EXPECT_DOUBLE_EQ(System_Rec.Tax, 0.10);
     EXPECT_EQ(System_Rec.Taxkbn, 0);
     EXPECT_EQ(System_Rec.Kshoho, 1);
     EXPECT_EQ(System_Rec.KshohoNm, "売掛");

@@ -38,7 +38,7 @@ TEST_F(Startup, AFreshProgramFolderStartsWithFrameMenuBarAndSlipEntry) {
     EXPECT_EQ(fs::current_path(), pf) << "the program folder is the current directory";
     EXPECT_EQ(sql(pf / "DataBase" / "DATA.mdb", "SELECT count(*) FROM M_SYSTEM;"), "1\n")
         << "the settings row was made";
-    EXPECT_DOUBLE_EQ(System_Rec.Tax, 0.05) << "and loaded";
+    EXPECT_DOUBLE_EQ(System_Rec.Tax, 0.10) << "and loaded";
 
     Main_Frame* frame = Main_Frame::Loaded();
     ASSERT_NE(frame, nullptr);

@@ -126,6 +126,27 @@ TEST_F(BTokuisakiListTest, MenuEntryOpensTheListOfAllCustomersInTheFrame) {
     EXPECT_FALSE(list->control("B2")->isEnabled());
 }
 
+// Back from the customer detail, the frame names the list again at once,
+// without a click on the list.
+TEST_F(BTokuisakiListTest, BackFromTheDetailTheFrameNamesTheListAgain) {
+    Masters_Menu_Install();
+    ASSERT_EQ(Main(), std::nullopt);
+    ASSERT_TRUE(sim::wait_active(Main_Frame::Loaded()));
+    sim::mouse_click(Header::Loaded()->Menu_Button(8));
+    settle();
+    ASSERT_NE(loaded_list(), nullptr);
+    Tokuisaki_Ment_Open(1, 1);
+    settle();
+    pf::Screen* detail = pf::Screen::find_screen("B_Tokuisaki_Ment");
+    ASSERT_NE(detail, nullptr);
+    EXPECT_TRUE(sim::wait_until([] { return Main_Frame::Loaded()->windowTitle() == " 得意先詳細"; }));
+    sim::mouse_click(detail->control("EXIT"));
+    settle();
+    EXPECT_EQ(pf::Screen::find_screen("B_Tokuisaki_Ment"), nullptr);
+    EXPECT_TRUE(sim::wait_until([] { return Main_Frame::Loaded()->windowTitle() == " 得意先一覧"; }))
+        << Main_Frame::Loaded()->windowTitle().toStdString();
+}
+
 TEST_F(BTokuisakiListTest, ChangedTextFilterRunsTheQueryWhenLeftAndAnUnchangedOneDoesNot) {
     B_Tokuisaki_List* list = open_list();
     QSignalSpy queries(list->Data1(), &pf::GridDataControl::Refreshed);

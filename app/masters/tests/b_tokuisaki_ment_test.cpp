@@ -411,4 +411,25 @@ TEST_F(BTokuisakiMentTest, TheLedgerIsExportedAndTheLabelButtonOpensThePickerWit
     EXPECT_EQ(focus_at_open, "EXIT") << "view only: the name field is disabled";
 }
 
+// The ledger's No column shows a nine-digit invoice number (as the commit
+// makes them) and one of the column's ten-digit range whole.
+TEST_F(BTokuisakiMentTest, TheLedgerShowsLongNumbersWhole) {
+    add_credit_customer(1, "山田", 0, "INITZAN", "5000");
+    ledger_sql(
+        "INSERT INTO W_MOTOCHO (Id, HIDUKE, RKBN, NO, Meisai, KIN6, KIN4) VALUES (1, '2009-10-31', 31, 126110023, "
+        "'[請求]', '6,000', '6,000');"
+        "INSERT INTO W_MOTOCHO (Id, HIDUKE, RKBN, NO, Meisai, KIN12, KIN4) VALUES (2, '2009-11-02', 11, 2147483647, "
+        "'[自]', '1,000', '7,000');");
+    open(1, 0);
+    pf::Grid* grid = screen_->vaSpread1();
+    ASSERT_EQ(grid->MaxRows(), 2);
+    for (int row = 1; row <= 2; ++row)
+        EXPECT_TRUE(cell_shown_whole(grid, 4, row)) << grid->GetText(4, row).value_or("");
+    EXPECT_EQ(grid->GetText(4, 1).value_or(""), "126110023");
+    EXPECT_EQ(grid->GetText(4, 2).value_or(""), "2147483647");
+    const fs::path shots = fs::path(ORVANE_BIN_DIR).parent_path() / "test-output";
+    fs::create_directories(shots);
+    EXPECT_TRUE(screen_->grab().save(QString::fromStdString((shots / "B_Tokuisaki_Ment_ledger.png").string())));
+}
+
 }  // namespace

@@ -6,11 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <string>
 
 #include "platform/forms/box_control.h"
 #include "platform/forms/dialog_script.h"
+#include "platform/forms/fit_label.h"
+#include "platform/forms/grid.h"
 #include "platform/forms/simulate.h"
 
 namespace masters_test {
@@ -75,6 +80,28 @@ inline void balloon(pf::DialogScript& script, std::string* message) {
             *message = label->text().toStdString();
         pf::click_control(dialog, "cmdButtons");
     });
+}
+
+// Whether the grid shows cell (col, row) whole: its text fits the room the
+// style leaves for a cell's text, so the view draws it without a cut mark.
+inline bool cell_shown_whole(pf::Grid* grid, int col, int row) {
+    const QModelIndex index = grid->model()->index(row - 1, col - 1);
+    QStyleOptionViewItem option;
+    option.initFrom(grid);
+    option.rect = grid->visualRect(index);
+    option.font = grid->font();
+    option.features |= QStyleOptionViewItem::HasDisplay;
+    option.text = index.data().toString();
+    const QRect room = grid->style()->subElementRect(QStyle::SE_ItemViewItemText, &option, grid);
+    const int margin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
+    return QFontMetrics(option.font).horizontalAdvance(option.text) <= room.width() - 2 * margin;
+}
+
+// Whether a label shows its text whole in the font it draws it with.
+inline bool label_shown_whole(const QLabel* label) {
+    const auto* fit = qobject_cast<const pf::FitLabel*>(label);
+    const QFont font = fit ? fit->shown_font() : label->font();
+    return QFontMetrics(font).horizontalAdvance(label->text()) <= label->contentsRect().width() - 2 * label->margin();
 }
 
 }  // namespace screen

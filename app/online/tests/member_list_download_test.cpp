@@ -1,8 +1,9 @@
 // The member-list download against the update server on loopback: the list
-// fetched, imported and its date shown; a list the import refuses is no
-// success; a server that cannot be reached changes nothing.
+// fetched, imported and its date shown; a list the import refuses shows
+// the import's zero date; a server that cannot be reached changes nothing.
 #include "app/online/member_list_download.h"
 #include "app/online/tests/online_fixture.h"
+#include "app/relay/jftd_meibo_import.h"
 
 namespace {
 
@@ -54,16 +55,22 @@ TEST_F(MemberListDownload, TheListIsImportedAndItsDateShown) {
         << "the downloaded list stays in Temp";
 }
 
-TEST_F(MemberListDownload, AListTheImportRefusesIsNoSuccess) {
+// The import's zero date is shown as it comes, followed by the message;
+// the directory itself keeps its members.
+TEST_F(MemberListDownload, AListTheImportRefusesShowsTheZeroDate) {
     fs::copy_file(truncated, server_root / "member.csv");
     start_server();
     pf::DialogScript script;
     script.answer(pf::MsgResult::Ok);  // the import's own message
-    EXPECT_EQ(Member_List_Download(*screen), std::nullopt);
+    answer_all(script, yes_to_all);
+    EXPECT_EQ(Member_List_Download(*screen), Meibo_Zero_Date);
 
-    ASSERT_EQ(script.shown().size(), 1u) << "no \"up to date\" after it";
+    ASSERT_FALSE(script.shown().empty());
     EXPECT_EQ(script.shown()[0].kind, pf::DialogKind::MessageBox);
-    EXPECT_EQ(jftd_version->text().toStdString(), "2009/4/1");
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].title, "確認");
+    EXPECT_EQ(seen[0].text, "最新の名簿に更新されました");
+    EXPECT_EQ(jftd_version->text().toStdString(), "1899/12/30");
     EXPECT_EQ(directory(), "99999\n");
 }
 

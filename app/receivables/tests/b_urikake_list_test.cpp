@@ -275,4 +275,23 @@ TEST_F(BUrikakeList, ExportPrintAndTheCustomerDetail) {
         "[請求] [自]  [入金]");
 }
 
+// Totals of twelve digits stand whole under their columns, each apart from
+// its neighbour, whatever their sign.
+TEST_F(BUrikakeList, TheTotalsRowShowsTwelveDigitTotalsWhole) {
+    data(
+        "DELETE FROM T_URIKAKE; INSERT INTO T_URIKAKE (TSCD, GTDATE, ZENZAN, NYUKIN, URIAGE, TAX, TOZAN, MISEIKYU) "
+        "VALUES (1, '2009-12-01', -999999999999, 999999999999, -999999999999, 999999999999, -999999999999, "
+        "999999999999);");
+    B_Urikake_List* s = open_screen();
+    settle();
+    EXPECT_EQ(totals(s),
+              "-999,999,999,999 999,999,999,999 -999,999,999,999 999,999,999,999 -999,999,999,999 "
+              "999,999,999,999");
+    for (const char* t : {"T_ZENZAN", "T_NYUKIN", "T_URIAGE", "T_TAX", "T_TOZAN", "T_MISEIKYU"})
+        EXPECT_TRUE(label_shown_whole(s->control_as<QLabel>(t))) << t;
+    const fs::path shots = fs::path(ORVANE_BIN_DIR).parent_path() / "test-output";
+    fs::create_directories(shots);
+    EXPECT_TRUE(s->grab().save(QString::fromStdString((shots / "B_Urikake_List_totals.png").string())));
+}
+
 }  // namespace

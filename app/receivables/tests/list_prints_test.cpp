@@ -20,12 +20,16 @@
 #include "app/core/tests/report_fixture.h"
 #include "app/core/value_routines.h"
 #include "app/masters/tests/screen_helpers.h"
+#include "app/receivables/b_nyukin_list.h"
 #include "app/receivables/b_urikake_list.h"
 #include "app/receivables/collection_list_print.h"
 #include "app/receivables/collection_lists.h"
 #include "app/receivables/tests/screen_fixture.h"
+#include "controls/draw/tests/printed_layout.h"
 #include "controls/draw/tests/printed_pdf.h"
 #include "platform/forms/dialog_script.h"
+#include "platform/forms/grid.h"
+#include "platform/forms/grid_print_job.h"
 
 using namespace orvane;
 using namespace masters_test::screen;
@@ -102,6 +106,7 @@ protected:
         // The spooler names the job by the preview's title, or by the
         // document's name where the drawing control prints for the viewer.
         const int job = std::max(fv::testing::LatestJobTitled(title), fv::testing::LatestJobTitled(name));
+        last_job_ = job;
         const auto pdf = testsupport::take_printed_pdf(job, root.path(), submitted);
         EXPECT_TRUE(pdf) << "job " << job << " printed nothing";
         if (!pdf) return {};
@@ -164,6 +169,7 @@ protected:
     }
 
     QWidget host_;
+    int last_job_ = 0;  // the spooler's job of the last print
 };
 
 struct Paging {
@@ -323,6 +329,155 @@ TEST_F(ListPrints, ADocumentThatCannotBeStoredIsToldAndNotPreviewed) {
     const auto pdf = printed([&] { Mikaishu_List_Print(&button); }, "未回収一覧表", "mikaishu.cid", "未回収一覧");
     ASSERT_EQ(pdf.texts.size(), 3u);
     EXPECT_TRUE(line_is(pdf.texts[2], Kingaku_Format(1234567LL * 80))) << pdf.texts[2];
+}
+
+// ---- The longest values each list prints
+
+// A customer's name of 120 full-width characters (the longest the customer
+// screen takes), a code and an invoice number of ten digits, a billing
+// method of ten full-width characters, a site of three digits, amounts of
+// -2,147,483,647 and totals of -999,999,999,999 (465 such amounts and one
+// more): every one printed whole on its line.
+class BoundaryPrints : public ListPrints {
+protected:
+    static std::string long_name() {
+        std::string name;
+        for (int i = 0; i < 12; ++i) name += "鈴木フラワー株式会社";
+        return name;
+    }
+    // The per-line amounts of the 466 lines: 465 of the lowest, then the rest.
+    static constexpr const char* kAmount = "(CASE WHEN i <= 465 THEN -2147483647 ELSE -1420104144 END)";
+    static std::string numbered(int count) {
+        return "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(count) +
+               ") ";
+    }
+
+    // The PDF the program handed to the spooler for the last print.
+    fs::path handed() {
+        EXPECT_TRUE(testsupport::wait_for([&] { return testsupport::print_job_finished(last_job_); }));
+        const fs::path pdf = root.path() / ("handed-" + std::to_string(last_job_) + ".pdf");
+        if (fv::testing::SaveHandedPdf(last_job_, pdf)) return pdf;
+        ADD_FAILURE() << "the spooler kept no document of job " << last_job_;
+        return {};
+    }
+    static std::string text_of(const fs::path& pdf, int page, const char* mode) {
+        const std::string n = std::to_string(page + 1);
+        return testsupport::run({"pdftotext", mode, "-f", n, "-l", n, pdf.string(), "-"}).out;
+    }
+    // Whether `number` stands whole on one line of `text`: not split over
+    // two lines, nor cut to fewer digits.
+    static bool whole(const std::string& text, const std::string& number) {
+        const std::string quoted = std::regex_replace(number, std::regex(R"([.^$|()\[\]{}*+?\\-])"), R"(\$&)");
+        return std::regex_search(text, std::regex("(^|[^0-9,])" + quoted + "($|[^0-9,])", std::regex::multiline));
+    }
+    // Checks page `page` of `pdf`: every number of `numbers` whole, the long
+    // name whole, nothing drawn over or across a line; its picture saved.
+    void check_page(const fs::path& pdf, int page, const std::vector<std::string>& numbers, const std::string& picture,
+                    bool with_name = true) {
+        SCOPED_TRACE(picture);
+        const std::string laid_out = text_of(pdf, page, "-layout");
+        for (const std::string& number : numbers) EXPECT_TRUE(whole(laid_out, number)) << number << "\n" << laid_out;
+        if (with_name) {
+            EXPECT_TRUE(has(text_of(pdf, page, "-raw"), long_name())) << text_of(pdf, page, "-raw");
+        }
+        EXPECT_EQ(fv::testing::TextLayoutFaults(pdf, page), "");
+        const fs::path png = fs::path(ORVANE_BIN_DIR).parent_path() / "test-output" / "boundary" / (picture + ".png");
+        EXPECT_TRUE(fv::testing::SavePagePicture(pdf, page, png)) << png;
+    }
+};
+
+TEST_F(BoundaryPrints, TheBalanceListPrintsTheLongestValuesAndTotalsWhole) {
+    // The highest code, with the long name, prints last; customer 465 brings
+    // the rest of the totals.
+    data("DELETE FROM T_URIKAKE; DELETE FROM M_TOKUISAKI;" + numbered(466) +
+         "INSERT INTO M_TOKUISAKI (TSCD, TSNAME, KSHOHO, ZAN) "
+         "SELECT CASE WHEN i = 466 THEN 2147483647 ELSE i END, CASE WHEN i = 466 THEN '" +
+         long_name() + "' ELSE '得意先' || i END, 1, 0 FROM n;" +
+         "INSERT INTO T_URIKAKE (TSCD, GTDATE, ZENZAN, NYUKIN, URIAGE, TAX, TOZAN, MISEIKYU) "
+         "SELECT TSCD, '2009-12-01', a, a, a, a, a, 0 FROM (SELECT TSCD, CASE WHEN TSCD = 465 THEN -1420104144 "
+         "ELSE -2147483647 END AS a FROM M_TOKUISAKI);");
+    B_Urikake_List_Show();
+    auto* screen = pf::Screen::find_screen("B_Urikake_List");
+    ASSERT_NE(screen, nullptr);
+    const auto pdf =
+        printed([&] { sim::mouse_click(screen->control("B3")); }, "残高一覧表", "Zandaka.cid", "残高一覧表");
+    screen->unload();
+    settle();
+    ASSERT_EQ(pdf.texts.size(), 12u);
+    const fs::path document = handed();
+    ASSERT_FALSE(document.empty());
+    check_page(document, 11, {"2147483647", "-2,147,483,647", "-999,999,999,999", "466"}, "売掛残高一覧表");
+}
+
+TEST_F(BoundaryPrints, TheCollectionListsPrintTheLongestValuesAndTotalWhole) {
+    struct List {
+        void (*print)(QWidget*);
+        const char* title;
+        const char* document;
+        const char* name;
+        int lines;
+        std::vector<std::string> numbers;
+    };
+    const List lists[] = {
+        {Mikaishu_List_Print,
+         "未回収一覧表",
+         "mikaishu.cid",
+         "未回収一覧",
+         466,
+         {"2147483647", "2,147,483,647", "-2,147,483,647", "999", "-999,999,999,999"}},
+        {KaishuYotei_List_Print, "回収予定", "kaishuyotei.cid", "回収予定", 1, {"2147483647", "2,147,483,647", "999"}},
+    };
+    for (const List& list : lists) {
+        SCOPED_TRACE(list.name);
+        // Line 1 holds every longest value; the other lines bring the total.
+        temp("DELETE FROM W_MIKAISHU;" + numbered(list.lines) +
+             "INSERT INTO W_MIKAISHU (TSCD, TSNAME, SKDATE, SNO, SKIN, SKHOHONM, SKSITE, KYDATE, MKIN) "
+             "SELECT CASE WHEN i = 1 THEN 2147483647 ELSE i END, CASE WHEN i = 1 THEN '" +
+             long_name() + "' ELSE '客' || i END, '2009-12-31', CASE WHEN i = 1 THEN 2147483647 ELSE i END, " +
+             "2147483647, '口座振替集金代行手数料', 999, CASE WHEN i = 1 THEN '2009-01-01' ELSE '2009-12-31' END, " +
+             kAmount + " FROM n;");
+        QWidget button;
+        const auto pdf = printed([&] { list.print(&button); }, list.title, list.document, list.name);
+        ASSERT_FALSE(pdf.texts.empty());
+        const fs::path document = handed();
+        ASSERT_FALSE(document.empty());
+        std::vector<std::string> first_page = list.numbers;
+        if (list.lines > 1) first_page.pop_back();  // the total comes last
+        check_page(document, 0, first_page, list.name);
+        if (list.lines > 1) {
+            const int last = static_cast<int>(pdf.texts.size()) - 1;
+            EXPECT_TRUE(whole(text_of(document, last, "-layout"), list.numbers.back()))
+                << text_of(document, last, "-layout");
+            EXPECT_EQ(fv::testing::TextLayoutFaults(document, last), "");
+        }
+    }
+}
+
+// The payment list prints through the grid's own print: the largest
+// payments of either sign in 入金額 and 合計 print whole, inside their cells.
+TEST_F(BoundaryPrints, ThePaymentListPrintsTheLargestPaymentsWhole) {
+    if (pf::default_printer_name().empty()) GTEST_SKIP() << "no default printer: run scripts/test-services first";
+    data(
+        "DELETE FROM T_NYUKIN; INSERT INTO T_NYUKIN (NNO, TSCD, NYDATE, NYHOHO, KIN, NEBIKI, BIKO) VALUES "
+        "(5, 1, '2010-01-10', 2, 2147483647, 0, ''), (6, 2, '2010-01-11', 1, -2147483647, 0, '');");
+    B_Nyukin_List_Show();
+    auto* list = dynamic_cast<B_Nyukin_List*>(pf::Screen::find_screen("B_Nyukin_List"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(sim::wait_active(list));
+    sim::mouse_click(list->control("In_Rd", 2));  // every payment
+    settle();
+    pf::DialogScript script;
+    answer(script, 0);
+    const auto submitted = fs::file_time_type::clock::now();
+    sim::mouse_click(list->control("B4"));
+    last_job_ = list->vaSpread1()->Print_Job_Id();
+    ASSERT_GT(last_job_, 0);
+    const fs::path document = handed();
+    testsupport::take_printed_pdf(last_job_, root.path(), submitted);  // the queue's copy, out of the way
+    list->unload();
+    settle();
+    ASSERT_FALSE(document.empty());
+    check_page(document, 0, {"2,147,483,647", "-2,147,483,647"}, "入金一覧", false);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QUrl>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 
 #include "app/core/dialogs.h"
@@ -16,10 +17,12 @@
 #include "app/core/system_records.h"
 #include "app/core/value_routines.h"
 #include "app/relay/browser/relay_web_page.h"
+#include "app/relay/browser/web_engine_start.h"
 #include "app/relay/cdno_update.h"
 #include "platform/forms/colors.h"
 #include "platform/forms/control_names.h"
 #include "platform/forms/fonts.h"
+#include "platform/forms/message_box.h"
 #include "platform/forms/picture_button.h"
 #include "platform/forms/twips.h"
 #include "platform/log/log.h"
@@ -73,6 +76,10 @@ void i_Browser::build() {
     WebBrowser1->setPage(new Relay_Web_Page(WebBrowser1));
     WebBrowser1->hide();
     connect(WebBrowser1->page(), &QWebEnginePage::loadFinished, this, &i_Browser::Document_Complete);
+    connect(WebBrowser1->page(), &QWebEnginePage::renderProcessTerminated, this,
+            [this](QWebEnginePage::RenderProcessTerminationStatus status, int exit_code) {
+                if (status != QWebEnginePage::NormalTerminationStatus) Render_Ended(status, exit_code);
+            });
 
     WaitF = new QLabel(QStringLiteral("只今統合基幹ｼｽﾃﾑに接続中です。"), this);
     pf::name_control(WaitF, "WaitF");
@@ -142,6 +149,15 @@ void i_Browser::Form_QueryUnload(int& cancel, pf::UnloadMode mode) {
 }
 
 void i_Browser::Form_Unload(int&) { App_Dir_Set(); }
+
+// The page's process ended (crashed, killed or could not start): the page
+// stays blank, so the user is told; the window stays for B3.
+void i_Browser::Render_Ended(int status, int exit_code) {
+    platform::log::write("relay", "i_Browser: the page's process ended, status " + std::to_string(status) +
+                                      ", exit code " + std::to_string(exit_code));
+    Hourglass(0);
+    pf::message_box(Browser_Page_Ended, pf::MsgButtons::Ok, "エラー", pf::MsgIcon::Critical);
+}
 
 void i_Browser::Document_Complete(bool) {
     L_ESP->hide();
@@ -251,6 +267,10 @@ void i_Browser::Member_Search() {
 void i_Browser_Show() {
     if (auto* open = pf::Screen::find_screen("i_Browser")) {
         open->activate();
+        return;
+    }
+    if (const std::string failure = Web_Engine_Start(); !failure.empty()) {
+        pf::message_box(failure, pf::MsgButtons::Ok, "エラー", pf::MsgIcon::Critical);
         return;
     }
     auto* browser = new i_Browser;

@@ -55,6 +55,7 @@ protected:
 private:
     void build();
     void Document_Complete(bool ok);
+    void Render_Ended(int status, int exit_code);
     void run(const QString& script, Relay_Page page);
     void Login();
     void Random_Number();
@@ -64,9 +65,13 @@ private:
     void Member_Search();
 };
 
+inline constexpr const char* Browser_Page_Ended =
+    "JFTDのWebの表示が異常終了しました。\r\n[閉じる]でブラウザを閉じて、開き直してください。";
+
 // Shows the browser for the request in Browser_Rec; an open browser comes
 // to the front and applies the new request to the pages that load from then
-// on. A blank start page (JFTDurl) opens nothing.
+// on. A blank start page (JFTDurl) opens nothing; a browser that cannot
+// start is a message (Web_Engine_Start).
 void i_Browser_Show();
 
 }  // namespace orvane

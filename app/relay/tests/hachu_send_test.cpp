@@ -14,6 +14,7 @@
 #include "app/relay/relay_site.h"
 #include "app/relay/tests/relay_fixture.h"
 #include "platform/forms/dialog_script.h"
+#include "platform/log/log.h"
 
 namespace relay_test {
 namespace {
@@ -85,8 +86,9 @@ TEST_F(HachuSend, TheSiteReadsTheRequestAndTheSlipsReceiveItsAnswer) {
     start_site({"ok+1003"});
     const auto shown = send();
     ASSERT_EQ(shown.size(), 2u);
-    EXPECT_EQ(shown[1].title, "正常終了");
-    EXPECT_EQ(shown[1].text, shown_as(Relay_Message_Sent));
+    // Both slips sent got their result; the one for 1003 is named as not sent.
+    EXPECT_EQ(shown[1].title, Relay_Title_Mismatch);
+    EXPECT_EQ(shown[1].text, shown_as(Relay_Message_Results_Mismatch(2, {}, {}, {"1003"})));
 
     const auto r = site_record(0);
     ASSERT_EQ(r.count("parse_error"), 0u) << r.at("parse_error");
@@ -290,6 +292,109 @@ TEST_F(HachuSend, NoTickedRowSendsNothingAfterTheCard) {
     JFTD_Hachu_Upload();
     EXPECT_EQ(script.shown().size(), 1u);
     EXPECT_FALSE(site_got(0));
+}
+
+// The site said "OK" but its results do not match the orders one to one.
+struct Mismatch_Case {
+    const char* reply;
+    std::vector<std::string> slips;  // DNO|CDNO|SSDATE afterwards
+    int written;
+    std::vector<std::int64_t> missing;
+    std::vector<std::int64_t> repeated;
+    std::vector<std::string> foreign;
+    std::string unconfirmed;  // hachu-unconfirmed.txt afterwards ("" when absent)
+};
+
+TEST_F(HachuSend, AnOkWithoutAResultForEveryOrderNamesTheSlipsAndKeepsThemForTheNextSend) {
+    const fs::path log = pf / "Orvane.log";
+    ASSERT_TRUE(platform::log::open(log));
+    const std::string sent = "2010-01-15";
+    const Mismatch_Case cases[] = {
+        {"ok-1002", {"1001|J-1001|" + sent, "1002||", "1003||"}, 1, {1002}, {}, {}, "1002\n"},
+        {"ok-1002+9999", {"1001|J-1001|" + sent, "1002||", "1003||"}, 1, {1002}, {}, {"9999"}, "1002\n"},
+        {"ok+1001", {"1001|J-1001|" + sent, "1002|J-1002|" + sent, "1003||"}, 2, {}, {1001}, {}, ""},
+        {"ok-1001-1002+1003", {"1001||", "1002||", "1003||"}, 0, {1001, 1002}, {}, {"1003"}, "1001\n1002\n"},
+    };
+    std::vector<std::string> replies;
+    for (const Mismatch_Case& c : cases) replies.push_back(c.reply);
+    start_site(replies);
+    const fs::path unconfirmed = jftd_folder() / "hachu-unconfirmed.txt";
+    for (const Mismatch_Case& c : cases) {
+        SCOPED_TRACE(c.reply);
+        data_sql("UPDATE T_URIAGE SET CDNO = NULL, KAIJI = NULL, SSDATE = NULL;");
+        fs::remove(unconfirmed);
+        const auto shown = send();
+        EXPECT_EQ(shown.back().title, Relay_Title_Mismatch);
+        EXPECT_EQ(last_message(shown),
+                  shown_as(Relay_Message_Results_Mismatch(c.written, c.missing, c.repeated, c.foreign)));
+        EXPECT_EQ(lines_of(data_sql("SELECT DNO, CDNO, SSDATE FROM T_URIAGE ORDER BY DNO;")), c.slips);
+        EXPECT_EQ(fs::exists(unconfirmed) ? testsupport::read_file(unconfirmed) : "", c.unconfirmed);
+        const std::string logged = testsupport::read_file(log);
+        for (const std::int64_t dno : c.missing)
+            EXPECT_NE(logged.find("slip " + std::to_string(dno) + " was sent but the reply holds no result"),
+                      std::string::npos)
+                << dno;
+    }
+    platform::log::close();
+    // The texts name the slips the way the shop reads them.
+    EXPECT_NE(
+        Relay_Message_Results_Mismatch(0, {1001, 1002}, {}, {"9999"}).find("結果が返されなかった伝票: 1001、1002"),
+        std::string::npos);
+    EXPECT_EQ(site->wait_exit(), 0);
+}
+
+TEST_F(HachuSend, ASlipWithoutAResultGoesAgainOnlyWhenTheUserSaysSo) {
+    start_site({"ok-1002", "ok", "ok"});
+    send();
+    ASSERT_EQ(slips()[1], "1002|||");
+
+    // Every unsent slip again: 1002 is asked about and left out.
+    ASSERT_TRUE(JFTD_Hachu_Upload_Select(0));
+    auto shown = send([](pf::DialogScript& s) {
+        s.answer(MsgResult::No);
+        s.answer(MsgResult::Ok);
+    });
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[1].title, Relay_Title_Resend);
+    EXPECT_EQ(shown[1].text, shown_as(Relay_Message_Resend_Question({1002})));
+    EXPECT_EQ(shown[2].text, shown_as(Relay_Message_Sent));
+    EXPECT_EQ(site_record(1).at("orders.count"), "1");
+    EXPECT_EQ(site_record(1).at("order.0.orderNum"), "1003");
+    EXPECT_EQ(slips()[1], "1002|||");
+    EXPECT_EQ(testsupport::read_file(jftd_folder() / "hachu-unconfirmed.txt"), "1002\n");
+
+    // Checked on the site and sent again: its result ends the question.
+    ASSERT_TRUE(JFTD_Hachu_Upload_Select(0));
+    shown = send([](pf::DialogScript& s) {
+        s.answer(MsgResult::Yes);
+        s.answer(MsgResult::Ok);
+    });
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(site_record(2).at("order.0.orderNum"), "1002");
+    EXPECT_EQ(slips()[1], "1002|J-1002|K'1002\"; DROP TABLE T_URIAGE;--|2010-01-15");
+    EXPECT_FALSE(fs::exists(jftd_folder() / "hachu-unconfirmed.txt"));
+    EXPECT_EQ(site->wait_exit(), 0);
+}
+
+TEST_F(HachuSend, OnlySlipsAskedAboutAndLeftOutSendNothing) {
+    fs::create_directories(jftd_folder());
+    testsupport::write_file(jftd_folder() / "hachu-unconfirmed.txt", "1001\r\n1002\nnot a number\n");
+    start_site({"ok"});
+    const auto shown = send([](pf::DialogScript& s) { s.answer(MsgResult::No); });
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1].text, shown_as(Relay_Message_Resend_Question({1001, 1002})));
+    EXPECT_FALSE(site_got(0));
+    EXPECT_EQ(slips(), unsent_slips());
+}
+
+TEST_F(HachuSend, ResultsThatCannotBeStoredLeaveEverySlipSentForTheQuestion) {
+    // The site takes both slips, but the slips refuse the write.
+    data_sql("CREATE TRIGGER held BEFORE UPDATE ON T_URIAGE BEGIN SELECT RAISE(ABORT, 'held'); END;");
+    start_site({"ok"});
+    const auto shown = send();
+    EXPECT_EQ(last_message(shown), shown_as(Relay_Message_Not_Stored));
+    EXPECT_EQ(slips(), unsent_slips());
+    EXPECT_EQ(testsupport::read_file(jftd_folder() / "hachu-unconfirmed.txt"), "1001\n1002\n");
 }
 
 }  // namespace

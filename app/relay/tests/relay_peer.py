@@ -8,7 +8,10 @@ standard library. Each request takes the next REPLY:
 
     ok          "OK" with one order result per order sent: orderSlipNo
                 "J-<orderNum>", openKey "K'<orderNum>\"; DROP TABLE T_URIAGE;--"
-    ok+N        the same, and a result for slip N, which was not sent
+    ok+N        the same, and one more result for slip N ("J-X", key "X"):
+                a slip not sent, or one sent (its second result)
+    ok-N        the same without the result for slip N; the marks may be
+                chained ("ok-1002+9999": another slip named in its place)
     ng          "NG"
     auth        "AuthError"
     unknown     the result "Pending"
@@ -29,6 +32,7 @@ the last reply, or after ten minutes.
 """
 import io
 import os
+import re
 import ssl
 import stat
 import sys
@@ -88,11 +92,14 @@ def record(n, handler, body):
 def do_import(request):
     reply = replies[served - 1] if served - 1 < len(replies) else "ok"
     if reply.startswith("ok") or reply == "slow":
+        marks = re.findall(r"([+-])(\d+)", reply)
+        dropped = {n for sign, n in marks if sign == "-"}
         results = [{"orderSlipNo": "J-" + o["orderNum"],
                     "openKey": "K'" + o["orderNum"] + "\"; DROP TABLE T_URIAGE;--",
-                    "orderNum": o["orderNum"]} for o in request["orders"]]
-        if reply.startswith("ok+"):
-            results.append({"orderSlipNo": "J-X", "openKey": "X", "orderNum": reply[3:]})
+                    "orderNum": o["orderNum"]} for o in request["orders"] if o["orderNum"] not in dropped]
+        for sign, n in marks:
+            if sign == "+":
+                results.append({"orderSlipNo": "J-X", "openKey": "X", "orderNum": n})
         return {"result": "OK", "orderResults": results}
     if reply == "ng":
         return {"result": "NG"}

@@ -7,7 +7,10 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
+#include <QTimer>
 
 #include "app/core/in_numeric.h"
 #include "app/core/menu_entries.h"
@@ -17,7 +20,9 @@
 #include "app/relay/j_list.h"
 #include "app/relay/jftd_fee_rate.h"
 #include "app/relay/relay_menu.h"
+#include "app/relay/relay_messages.h"
 #include "app/relay/relay_slip_view.h"
+#include "app/relay/sending_notice.h"
 #include "app/relay/tests/relay_fixture.h"
 #include "app/slip_entry/slip_services.h"
 #include "platform/forms/colors.h"
@@ -25,6 +30,7 @@
 #include "platform/forms/dialog_script.h"
 #include "platform/forms/grid.h"
 #include "platform/forms/grid_model.h"
+#include "platform/forms/hourglass.h"
 #include "platform/forms/picture_button.h"
 #include "platform/forms/simulate.h"
 
@@ -321,7 +327,86 @@ TEST_F(BatchSend, SendsTheTickedSlipsAndLeavesTheUntickedOneUnsent) {
     EXPECT_EQ(
         lines_of(data_sql("SELECT DNO, CDNO, SSDATE FROM T_URIAGE ORDER BY DNO;")),
         (std::vector<std::string>{"6001|J-6001|2010-01-15", "6002||", "6003|J-6003|2010-01-15", "6004||2010-01-10"}));
-    EXPECT_EQ(screen->vaSpread1->MaxRows(), 3);  // the grid is not rebuilt
+    // The grid is built again: the slips taken are gone, the unticked one
+    // stays unticked.
+    ASSERT_EQ(screen->vaSpread1->MaxRows(), 1);
+    EXPECT_EQ(cell(screen->vaSpread1, 2, 1), "6002");
+    EXPECT_EQ(flags(), "6002:0\n");
+    EXPECT_EQ(colour(screen->vaSpread1, 4, 1), Color_Table[7]);
+}
+
+TEST_F(BatchSend, ASlipWithoutAResultWaitsUntickedAfterTheSendAndWhenTheScreenOpensAgain) {
+    start_site({"ok-6003"});
+    J_Hachu_Upload* screen = open();
+    pf::DialogScript script;
+    answer_card(script);
+    script.answer(pf::MsgResult::Ok);
+    sim::mouse_click(screen->B1);
+    settle();
+    ASSERT_EQ(script.shown().size(), 2u);
+    EXPECT_EQ(script.shown()[1].title, Relay_Title_Mismatch);
+    ASSERT_EQ(screen->vaSpread1->MaxRows(), 1);
+    EXPECT_EQ(flags(), "6003:0\n");
+    EXPECT_EQ(colour(screen->vaSpread1, 4, 1), Color_Table[7]);
+
+    screen->unload();
+    screen = open();
+    ASSERT_EQ(screen->vaSpread1->MaxRows(), 1);
+    EXPECT_EQ(flags(), "6003:0\n");
+    EXPECT_EQ(colour(screen->vaSpread1, 4, 1), Color_Table[7]);
+}
+
+TEST_F(BatchSend, TheSendingNoticeIsUpWhileTheSiteHoldsItsReply) {
+    start_site({"slow"});
+    J_Hachu_Upload* screen = open();
+    struct {
+        bool up = false;
+        bool modal = false;
+        bool hourglass = false;
+        bool send_enabled = true;
+        std::string text;
+    } seen;
+    // The program's own timer: it runs only while the window is live.
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->objectName() != Sending_Notice_Name || !w->isVisible()) continue;
+            seen.up = true;
+            seen.modal = QApplication::activeModalWidget() == w;
+            seen.hourglass = pf::hourglass_on();
+            seen.send_enabled = screen->B1->isEnabled();
+            if (auto* label = w->findChild<QLabel*>()) seen.text = label->text().toStdString();
+            // A picture of the notice over the screen, for a person to look at.
+            const fs::path shots = fs::path(ORVANE_BIN_DIR).parent_path() / "test-output";
+            fs::create_directories(shots);
+            QPixmap shot = screen->grab();
+            QPainter paint(&shot);
+            paint.drawPixmap((shot.width() - w->width()) / 2, (shot.height() - w->height()) / 2, w->grab());
+            paint.end();
+            shot.save(QString::fromStdString((shots / "relay_sending_notice.png").string()));
+            poll.stop();
+            release_site();
+        }
+    });
+    pf::DialogScript script;
+    answer_card(script);
+    script.answer(pf::MsgResult::Ok);
+    poll.start();
+    sim::mouse_click(screen->B1);
+    settle();
+    EXPECT_TRUE(seen.up);
+    EXPECT_TRUE(seen.modal);
+    EXPECT_TRUE(seen.hourglass);
+    EXPECT_FALSE(seen.send_enabled);
+    EXPECT_EQ(seen.text, Sending_Notice_Text);
+    // The reply that came after the release was taken as usual.
+    ASSERT_EQ(script.shown().size(), 2u);
+    EXPECT_EQ(script.shown()[1].title, "正常終了");
+    EXPECT_TRUE(screen->B1->isEnabled());
+    EXPECT_FALSE(pf::hourglass_on());
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(w->objectName() == Sending_Notice_Name && w->isVisible());
 }
 
 TEST_F(BatchSend, AllTicksClearedShowsTheCardAndSendsNothing) {

@@ -559,6 +559,24 @@ TEST_F(FSystem, Screenshots) {
     save("F_System_data");
 }
 
+// Every button of the screen says what it does when the pointer rests on it.
+TEST_F(FSystem, EveryButtonCarriesItsTip) {
+    const std::pair<const char*, const char*> tips[] = {
+        {"B1", "変更した内容を反映します"},         {"N1", "納品書レイアウトの設定を行います"},
+        {"DbBtn", "接続先ﾃﾞｰﾀﾍﾞｰｽを変更します"},    {"S1", "ﾃﾞｰﾀのﾊﾞｯｸｱｯﾌﾟとﾃﾞｰﾀﾍﾞｰｽの最適化を行います"},
+        {"S2", "過去の不要なﾃﾞｰﾀを整理します"},     {"S3", "各ﾏｽﾀの追加や削除を行います"},
+        {"S4", "開発元会社に電子ﾒｰﾙを送信します"},  {"S5", "ｲﾝﾀｰﾈｯﾄに接続して住所辞書ﾃﾞｰﾀ等を更新します"},
+        {"S7", "JFTD会員名簿を更新します"},         {"S8", "開発元に御店のﾃﾞｰﾀを送信し直接ｻﾎﾟｰﾄを受けます"},
+        {"S9", "開発元から御店のﾃﾞｰﾀを回収します"},
+    };
+    F_System* s = open();
+    for (const auto& [name, tip] : tips) {
+        QWidget* button = s->control(name);
+        ASSERT_NE(button, nullptr) << name;
+        EXPECT_EQ(button->toolTip().toStdString(), tip) << name;
+    }
+}
+
 // The support transfers lie under a cover until OPEN takes it off, for
 // that showing of the screen only: a click where S8 stands hits the cover.
 TEST_F(FSystem, TheSupportTransfersStayCoveredUntilOpen) {

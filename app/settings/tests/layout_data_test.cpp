@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <fstream>
+#include <functional>
 
 #include "app/core/app_path.h"
 #include "app/core/database_paths.h"
@@ -154,7 +155,7 @@ TEST_F(LayoutData, CountsShowWithThousandsAndZeroAndTheDictionaryDates) {
         "INSERT INTO T_URIAGE (DNO) SELECT i FROM n; INSERT INTO M_TOKUISAKI (TSCD) VALUES (1), (2);");
     old_sql("INSERT INTO T_SEIKYU (SNO) VALUES (7);");
     sql(pf / "DataBase" / "JFTD.mdb", "DELETE FROM VER; INSERT INTO VER (Version) VALUES ('2009-04-30 13:05:00');");
-    sql(pf / "DataBase" / "Zip.mdb", "DELETE FROM VER;");
+    sql(pf / "DataBase" / "Zip.mdb", "DELETE FROM VER; INSERT INTO M_ZIP (ZIP) VALUES ('0600000');");
     pf::Screen settings("F_System");
     const char* boxes[] = {"TOKUISAKI", "TODOKESAKI", "URIAGEN", "URIAGEO", "URIAGET", "NYUKINN", "NYUKINO",
                            "NYUKINT",   "SEIKYUN",    "SEIKYUO", "SEIKYUT", "JFTDVER", "ZIPVER"};
@@ -171,6 +172,61 @@ TEST_F(LayoutData, CountsShowWithThousandsAndZeroAndTheDictionaryDates) {
     EXPECT_EQ(Count_Text(1234567), "1,234,567 件");
 }
 
+// A missing or damaged file leaves its own boxes empty and is named once;
+// everything else is shown. A dictionary without postal codes shows no
+// edition, whatever its VER row says.
+TEST_F(LayoutData, CountsShowWhatTheReadableFilesHoldAndNameTheOthers) {
+    const fs::path folder = pf / "DataBase";
+    const char* boxes[] = {"TOKUISAKI", "URIAGEN", "URIAGEO", "URIAGET", "JFTDVER", "ZIPVER"};
+    const struct {
+        const char* name;
+        std::function<void()> prepare;
+        std::vector<std::string> shown;  // the boxes above, in their order
+        std::string told;
+    } cases[] = {
+        {"the installation's files", [] {}, {"0 件", "0 件", "0 件", "0 件", "before", ""}, ""},
+        {"a dictionary with postal codes",
+         [&] { sql(folder / "Zip.mdb", "INSERT INTO M_ZIP (ZIP) VALUES ('0600000');"); },
+         {"0 件", "0 件", "0 件", "0 件", "before", "1998/1/1"},
+         ""},
+        {"no JFTD.mdb", [&] { fs::remove(folder / "JFTD.mdb"); }, {"0 件", "0 件", "0 件", "0 件", "", ""}, "JFTD.mdb"},
+        {"a damaged Zip.mdb and no OldDATA.mdb",
+         [&] {
+             std::ofstream(folder / "Zip.mdb", std::ios::trunc) << std::string(4096, 'x');
+             fs::remove(folder / "OldDATA.mdb");
+         },
+         {"0 件", "0 件", "", "", "before", ""},
+         "Zip.mdb、OldDATA.mdb"},
+    };
+    const fs::path saved = root.path() / "saved";
+    fs::create_directories(saved);
+    Close_Databases();
+    for (const char* file : {"JFTD.mdb", "Zip.mdb", "OldDATA.mdb"})
+        fs::copy_file(folder / file, saved / file, fs::copy_options::overwrite_existing);
+    for (const auto& c : cases) {
+        Close_Databases();
+        for (const char* file : {"JFTD.mdb", "Zip.mdb", "OldDATA.mdb"})
+            fs::copy_file(saved / file, folder / file, fs::copy_options::overwrite_existing);
+        c.prepare();
+        pf::Screen settings("F_System");
+        for (const char* name : boxes) {
+            auto* box = new pf::LineTextBox(&settings);
+            pf::name_control(box, name);
+            box->setText(QStringLiteral("before"));
+        }
+        pf::DialogScript script;
+        std::string told;
+        if (!c.told.empty()) balloon(script, &told);
+        Table_Count(settings);
+        settle();
+        std::vector<std::string> shown;
+        for (const char* name : boxes) shown.push_back(settings.control_as<QLineEdit>(name)->text().toStdString());
+        EXPECT_EQ(shown, c.shown) << c.name;
+        EXPECT_EQ(script.shown().size(), c.told.empty() ? 0u : 1u) << c.name;
+        if (!c.told.empty()) EXPECT_EQ(told.rfind(c.told + "を読み込めないため", 0), 0u) << c.name << ": " << told;
+    }
+}
+
 TEST_F(LayoutData, OnlyADataMdbTheNextStartCanOpenIsTakenAsTheNewFolder) {
     const fs::path other = root.path() / "other shop" / "data.mdb";  // a folder named like the file
     fs::create_directories(other);
@@ -182,6 +238,13 @@ TEST_F(LayoutData, OnlyADataMdbTheNextStartCanOpenIsTakenAsTheNewFolder) {
     const fs::path broken = root.path() / "broken";
     fs::create_directories(broken);
     std::ofstream(broken / "DATA.mdb") << "no database";
+    const fs::path alone = root.path() / "alone";  // the archive was not copied along
+    create_database(program_fixture::DatabaseFile::Data, alone);
+    const fs::path broken_archive = root.path() / "broken archive";
+    create_database(program_fixture::DatabaseFile::Data, broken_archive);
+    std::ofstream(broken_archive / "OldDATA.mdb") << std::string(4096, 'x');
+    const fs::path whole = root.path() / "whole";
+    for (auto which : orvane::schema::kAllDatabaseFiles) create_database(which, whole);
     std::string in_use = Data_Mdb_Path;
     for (char& c : in_use) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
 
@@ -189,21 +252,28 @@ TEST_F(LayoutData, OnlyADataMdbTheNextStartCanOpenIsTakenAsTheNewFolder) {
         fs::path chosen;
         Db_Folder_Choice::Kind kind;
         std::string folder;
+        bool create_jftd;
     } cases[] = {
-        {other / "DATA.mdb", Db_Folder_Choice::Folder, other.string()},
-        {Data_Mdb_Path, Db_Folder_Choice::Unchanged, ""},
-        {in_use, Db_Folder_Choice::Unchanged, ""},  // the file in use, spelt otherwise
-        {other / "OldDATA.mdb", Db_Folder_Choice::Refused, ""},
-        {lower / "data.mdb", Db_Folder_Choice::Refused, ""},  // the start looks for DATA.mdb
-        {broken / "DATA.mdb", Db_Folder_Choice::Refused, ""},
-        {other / "missing.mdb", Db_Folder_Choice::Unchanged, ""},
+        {other / "DATA.mdb", Db_Folder_Choice::Folder, other.string(), true},
+        {whole / "DATA.mdb", Db_Folder_Choice::Folder, whole.string(), false},
+        {Data_Mdb_Path, Db_Folder_Choice::Unchanged, "", false},
+        {in_use, Db_Folder_Choice::Unchanged, "", false},  // the file in use, spelt otherwise
+        {other / "OldDATA.mdb", Db_Folder_Choice::Refused, "", false},
+        {lower / "data.mdb", Db_Folder_Choice::Refused, "", false},  // the start looks for DATA.mdb
+        {broken / "DATA.mdb", Db_Folder_Choice::Refused, "", false},
+        {alone / "DATA.mdb", Db_Folder_Choice::Refused, "", false},
+        {broken_archive / "DATA.mdb", Db_Folder_Choice::Refused, "", false},
+        {other / "missing.mdb", Db_Folder_Choice::Unchanged, "", false},
     };
     for (const auto& c : cases) {
         const Db_Folder_Choice choice = Db_Folder_Check(c.chosen.string(), Data_Mdb_Path);
         EXPECT_EQ(choice.kind, c.kind) << c.chosen;
         EXPECT_EQ(choice.folder, c.folder) << c.chosen;
         EXPECT_EQ(choice.kind == Db_Folder_Choice::Refused, !choice.message.empty()) << c.chosen;
+        EXPECT_EQ(choice.create_jftd, c.create_jftd) << c.chosen;
     }
+    EXPECT_EQ(Db_Folder_Check((alone / "DATA.mdb").string(), Data_Mdb_Path).message,
+              "選択したﾌｫﾙﾀﾞにOldDATA.mdbがありません。DATA.mdbと一緒にOldDATA.mdbも同じﾌｫﾙﾀﾞに置いて下さい。");
 }
 
 TEST_F(LayoutData, ARefusedFileIsToldAndAskedNothing) {
@@ -228,6 +298,7 @@ TEST_F(LayoutData, ARefusedFileIsToldAndAskedNothing) {
 TEST_F(LayoutData, AnAcceptedFolderIsStoredAndTheProgramEndsThroughItsShutDown) {
     const fs::path other = root.path() / "Shop";
     create_database(program_fixture::DatabaseFile::Data, other);
+    create_database(program_fixture::DatabaseFile::OldData, other);
     Maintenance_Actions_Install();
     QWidget settings;
     auto* button = new QPushButton(&settings);
@@ -243,6 +314,10 @@ TEST_F(LayoutData, AnAcceptedFolderIsStoredAndTheProgramEndsThroughItsShutDown) 
               "ﾃﾞｰﾀﾃﾞｰｽを" + (other / "DATA.mdb").string() + "に変更します。\n一度ｼｽﾃﾑを終了します。");
     EXPECT_EQ(GetAppPath("DbPath"), other.string());
     EXPECT_EQ(Program_End_Status(), 0);
+    // The member directory the folder lacked is there for the next start,
+    // empty but whole.
+    EXPECT_EQ(sql(other / "JFTD.mdb", "PRAGMA integrity_check; SELECT count(*) FROM M_JFTD_MEIBO;"), "ok\n0\n");
+    EXPECT_FALSE(fs::exists(other / ".creating-JFTD.mdb"));
 }
 
 // The layout button opens the screen of the chosen slip form; the purge

@@ -32,6 +32,27 @@ TEST(FormLists, OptionalFormsAreOfferedOnlyWhenTheirFileExists) {
     EXPECT_EQ(Seikyu_Entries(format.path()).back(), (Form_Entry{"F1請求書", 1}));
 }
 
+// The installation writes its forms as ".FVF"; a folder may hold any case.
+TEST(FormLists, AFormIsFoundWhateverTheCaseOfItsFileName) {
+    const struct {
+        const char* nohin_colour;
+        const char* nohin_f1;
+        const char* seikyu_f1;
+    } spellings[] = {
+        {"伝票Color枠JFTD.FVF", "F1Nohinsho.FVF", "F1Seikyusho.FVF"},
+        {"伝票COLOR枠jftd.fvf", "f1nohinsho.Fvf", "F1SEIKYUSHO.FVF"},
+    };
+    for (const auto& s : spellings) {
+        testsupport::TempDir format{"settings-forms"};
+        for (const char* file : {s.nohin_colour, s.nohin_f1, s.seikyu_f1})
+            std::ofstream(format.path() / fs::u8path(file)) << "x";
+        EXPECT_EQ(Nohin_Entries(format.path()),
+                  (std::vector<Form_Entry>{{"白紙(3段)", -1}, {"定型伝票(3段)", 0}, {"JFTD3色伝票", 1}, {"F1伝票", 2}}))
+            << s.nohin_f1;
+        EXPECT_EQ(Seikyu_Entries(format.path()).back(), (Form_Entry{"F1請求書", 1})) << s.seikyu_f1;
+    }
+}
+
 TEST(PrinterLists, TheStoredNameOrTheDefaultIsSelected) {
     const std::vector<std::string> installed{"A", "B", "C"};
     struct Case {

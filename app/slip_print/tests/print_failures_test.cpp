@@ -51,6 +51,23 @@ TEST_F(Print_Failures, AMissingObjectOrFormAbandonsTheDocumentWithItsName) {
     EXPECT_EQ(Read("slip.cid").size(), 1u);
 }
 
+// A folder whose forms are spelt in lower case ("伝票color枠.fvf") still
+// prints the slip.
+TEST_F(Print_Failures, AFormSpeltInAnotherCaseIsStillTheForm) {
+    const std::filesystem::path folder = dir / "lower";
+    std::filesystem::create_directories(folder);
+    for (const auto& form : std::filesystem::directory_iterator(SLIP_FORMS_DIR)) {
+        std::string name = form.path().filename().string();
+        for (char& c : name)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        std::filesystem::copy_file(form.path(), folder / name);
+    }
+    Format_Folder = folder.string() + "/";
+    Store(Sample_Slip(1, 2));
+    EXPECT_EQ(Write_Slip(1), "");
+    EXPECT_EQ(Read("slip.cid").size(), 1u);
+}
+
 TEST_F(Print_Failures, ARefusedStartIsReportedAndNothingIsWritten) {
     // A document still open on the control refuses the next one.
     ASSERT_EQ(Draw_Call("StartDocument", {pa::Variant((dir / "other.cid").string()), pa::Variant("x")}), 0);

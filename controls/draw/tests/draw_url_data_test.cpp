@@ -14,7 +14,6 @@
 #include "engine/model/objects/fv_image_field.h"
 #include "engine/model/objects/fv_list.h"
 #include "engine/model/objects/fv_text_field.h"
-#include "engine/model/symbols/barcode_modules_qr.h"
 #include "engine/model/symbols/fv_barcode.h"
 #include "platform/automation/safe_array.h"
 #include "platform/registry/registry.h"
@@ -141,9 +140,9 @@ TEST_F(DrawUrlDataTest, EachObjectTakesItsDownloadForThisPageOnly) {
 }
 
 // A QR symbol takes the downloaded bytes as its data, or the downloaded
-// file when its data type says the data name a file.
+// file when its data type says the data name a file. The control finds
+// its QR module on the library path the tests are run with.
 TEST_F(DrawUrlDataTest, AQrSymbolTakesTheBytesOrTheFile) {
-    CFvBarQRModule::MarkLoaded();
     testsupport::write_file(root_ / "qr.bin", std::string("QR\0\xFF data", 9));
     ASSERT_EQ(Result("StartDocument", {pa::Variant("qr.cid"), pa::Variant("x")}), 0);
     auto form = Call("OpenForm", {pa::Variant("Fixture.FVF")}).to_dispatch();
@@ -165,7 +164,6 @@ TEST_F(DrawUrlDataTest, AQrSymbolTakesTheBytesOrTheFile) {
     EXPECT_EQ(params->get("DataType").to_i4(), 0);
     EXPECT_EQ(platform::text::to_cp932(params->get("Data").to_string()), std::string("QR\0\xFF data", 9));
     EXPECT_EQ(Result("EndDocument"), 0);
-    CFvBarQRModule::Unload();
 }
 
 TEST_F(DrawUrlDataTest, APluginThatTakesUrlsGetsThemUnlessTheyAreToBeEmbedded) {

@@ -2,6 +2,7 @@
 // the zoom box and the page box as a user types into them, the status bar,
 // fit modes and centring, paging keys, the ready state, property pages and
 // the About box.
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -224,8 +225,31 @@ TEST_F(ViewWindowTest, ChoosingAnEntryOfTheZoomListSetsTheScale) {
     ZoomBox().showPopup();
     ZoomBox().setCurrentIndex(ZoomBox().findText("150%"));
     ZoomBox().hidePopup();
+    QApplication::processEvents();
     EXPECT_EQ(host_->get("ViewScaleMode").to_i4(), folViewScaleValue);
     EXPECT_EQ(host_->get("ViewScale").to_i4(), 150);
+}
+
+// Picked in the open list itself, the entry is applied while the focus
+// stays in the box: the list closes first and only then makes its entry
+// the box's current one.
+TEST_F(ViewWindowTest, AnEntryPickedInTheOpenListAppliesAtOnce) {
+    Open(five_pages);
+    for (const char* entry : {"150%", "25%", "400%"}) {
+        SCOPED_TRACE(entry);
+        host_->put("ViewScaleMode", pa::Variant(std::int32_t{folViewScaleWindow}));
+        ZoomBox().setFocus();
+        ZoomBox().showPopup();
+        QAbstractItemView* list = ZoomBox().view();
+        ASSERT_TRUE(list->isVisible());
+        list->setCurrentIndex(ZoomBox().model()->index(ZoomBox().findText(entry), 0));
+        sim::key_click(list, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_FALSE(list->isVisible());
+        EXPECT_EQ(ZoomBox().currentText(), entry);
+        EXPECT_EQ(host_->get("ViewScaleMode").to_i4(), folViewScaleValue);
+        EXPECT_EQ(host_->get("ViewScale").to_i4(), QString(entry).chopped(1).toInt());
+    }
 }
 
 TEST_F(ViewWindowTest, ThePageBoxGoesToThePageTypedWithinTheDocument) {

@@ -135,8 +135,8 @@ std::string CDocMemFile::Bytes() const {
 void CDocMemFile::Spill() {
     const int fd = AnonymousFile();
     if (fd < 0) {
-        platform::log::write("document", "document data stays in memory: no temporary file: " +
-                                             std::generic_category().message(errno));
+        platform::log::write(
+            "document", "document data stays in memory: no temporary file: " + std::generic_category().message(errno));
         spill_at_ = UINT64_MAX;
         return;
     }

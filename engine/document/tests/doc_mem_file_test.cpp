@@ -40,7 +40,7 @@ TEST(DocMemFile, ActsAsOneFileBeforeAndAfterItsBytesMove) {
             step(static_cast<platform::archive::File&>(reference));
         };
         const std::string first = Pattern(900, 'a'), second = Pattern(700, 'k'), patch = Pattern(300, 'z');
-        both([&](auto& f) { f.write(first.data(), first.size()); });  // still in memory
+        both([&](auto& f) { f.write(first.data(), first.size()); });    // still in memory
         both([&](auto& f) { f.write(second.data(), second.size()); });  // crosses the limit
         both([&](auto& f) {
             f.seek(800, Origin::begin);  // overwrites across the old end of the first block

@@ -715,3 +715,79 @@ TEST_F(TextRenderTest, ZeroFontSizesNeitherFitNorCrash) {
 }
 
 }  // namespace
+
+namespace {
+
+// The height in pixels of everything inked black inside `box` (0 for none).
+int InkHeight(Page& page, const QRect& box) {
+    int top = -1, bottom = -1;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x)
+            if (qGray(page.at(x, y)) < 128) {
+                if (top < 0) top = y;
+                bottom = y;
+            }
+    return top < 0 ? 0 : bottom - top + 1;
+}
+
+// A page value wider than its field or list cell shrinks to one line that
+// fits when the field asks for it: the digits come out smaller, not cut or
+// wrapped. A value that fits, or a field that does not ask, keeps its size.
+TEST_F(TextRenderTest, ShrinkToFitFollowsThePageValueOfFieldsAndListCells) {
+    struct Case {
+        bool list_cell;
+        bool shrink;
+        const char* value;
+        bool smaller;
+    };
+    const Case cases[] = {
+        {false, true, "8888888888888888", true},
+        {true, true, "8888888888888888", true},
+        {false, true, "8888", false},
+        {true, true, "8888", false},
+        {false, false, "8888888888888888", false},
+        {true, false, "8888888888888888", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.list_cell ? "cell " : "field ") + (c.shrink ? "shrink " : "") + c.value);
+        // 12 points is 50 pixels at 300 dpi: a 200-pixel box holds 16 digits of 25
+        // pixels only at half the size.
+        const QRect box(10, 10, 200, 60);
+        auto make_field = [&](Page& page, const std::string& value, bool shrink) {
+            auto field = MakeText<FvData>(page.px(box.left()), page.px(box.top()), page.px(box.width()),
+                                          page.px(box.height()), 1200, 1, "");
+            field->Format = "XXXXXXXXXXXXXXXXXXXX";
+            field->Value = value;
+            field->ShrinkToFit = shrink ? 1 : 0;
+            field->SetTextFlag(FvText::kTextAutoLineFeed, false);
+            return field;
+        };
+        auto draw = [&](const std::string& value, bool shrink) {
+            Page page(220, 80, 300);
+            AddFonts(page.form());
+            if (c.list_cell) {
+                auto list = std::make_unique<FvList>();
+                list->StartX = page.px(box.left()), list->StartY = page.px(box.top());
+                list->Width = page.px(box.width()), list->Height = page.px(box.height());
+                list->ListColumns = list->ListRows = 1;
+                auto cell = make_field(page, value, shrink);
+                list->SetCell(0, 0, cell.get());
+                page.Add(std::move(list));
+            } else {
+                page.Add(make_field(page, value, shrink));
+            }
+            page.Render();
+            return InkHeight(page, QRect(0, 0, 220, 80));
+        };
+        const int full = draw("8888", false), drawn = draw(c.value, c.shrink);
+        ASSERT_GT(full, 20);
+        if (c.smaller) {
+            EXPECT_LT(drawn, full * 7 / 10);
+            EXPECT_GT(drawn, full * 3 / 10);
+        } else {
+            EXPECT_EQ(drawn, full);
+        }
+    }
+}
+
+}  // namespace

@@ -129,6 +129,38 @@ TEST_F(MdiFrameTest, ActivationFollowsTheActiveChildNotTheFrameWindow) {
     EXPECT_TRUE(log.empty()) << ::testing::PrintToString(log);
 }
 
+// A child that goes away (unloaded or hidden) hands the activation to the
+// child under it, whose Form_Activate runs at once, as a click would.
+TEST_F(MdiFrameTest, TheChildUnderAnUnloadedOrHiddenOneBecomesActive) {
+    auto* a = new Child("A", &log);
+    auto* b = new Child("B", &log);
+    auto* c = new Child("C", &log);
+    for (Child* child : {a, b, c}) {
+        child->show_modeless();
+        settle();
+    }
+    log.clear();
+    ASSERT_TRUE(c->unload());
+    settle();
+    EXPECT_EQ(log, (std::vector<std::string>{"C.Unload", "B.Activate"}));
+    EXPECT_EQ(frame->active_child(), b);
+
+    log.clear();
+    b->hide();
+    settle();
+    EXPECT_EQ(log, (std::vector<std::string>{"A.Activate"}));
+    EXPECT_EQ(frame->active_child(), a);
+
+    // The frame's own unload activates none of the children it unloads.
+    b->show_modeless();
+    settle();
+    log.clear();
+    ASSERT_TRUE(frame->unload());
+    settle();
+    EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& l) { return l.ends_with(".Activate"); }), 0)
+        << ::testing::PrintToString(log);
+}
+
 TEST_F(MdiFrameTest, WithoutAFrameAChildIsAWindowOfItsOwn) {
     frame->unload();
     settle();

@@ -137,7 +137,7 @@ TEST_F(NewInstallation, ColumnDefaultsTheProgramReliesOn) {
          {"1|0|0", "2|0|0"}},
         {DatabaseFile::Data,
          "INSERT INTO M_SYSTEM (Kno) VALUES (0); SELECT Taxkbn, Tax, INITKZKBN, AUTOCHECK, JTESU FROM M_SYSTEM;",
-         {"0|5|2|0|525"}},
+         {"0|10|2|0|525"}},
         {DatabaseFile::Data,
          "INSERT INTO M_TOKUISAKI (TSCD, TSNAME) VALUES (1, 'a');"
          "SELECT PTNNO, KSITE, quote(INITZANFLG), quote(COMMENT), quote(InitZan), ZAN, KSHOHO FROM M_TOKUISAKI;",

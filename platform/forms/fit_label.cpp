@@ -1,0 +1,46 @@
+#include "platform/forms/fit_label.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QStyle>
+#include <algorithm>
+
+namespace platform::forms {
+
+namespace {
+
+// Sizes go down by a quarter point; the smallest still holds every digit.
+constexpr double kStep = 0.25;
+constexpr double kSmallest = 1.0;
+
+}  // namespace
+
+QFont font_fitting(const QFont& font, const QString& text, int width, const QPaintDevice* device) {
+    QFont f(font);
+    auto fits = [&] { return QFontMetricsF(f, const_cast<QPaintDevice*>(device)).horizontalAdvance(text) <= width; };
+    double size = f.pointSizeF();
+    if (size <= 0) return f;  // a pixel-sized font: left as it is
+    while (!fits() && size - kStep >= kSmallest) {
+        size -= kStep;
+        f.setPointSizeF(size);
+    }
+    return f;
+}
+
+FitLabel::FitLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {}
+
+QFont FitLabel::shown_font() const {
+    const int room = contentsRect().width() - 2 * margin();
+    return font_fitting(font(), text(), std::max(room, 0), this);
+}
+
+void FitLabel::paintEvent(QPaintEvent* event) {
+    QFrame::paintEvent(event);  // the frame, if any
+    QPainter painter(this);
+    painter.setFont(shown_font());
+    const QRect area = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+    style()->drawItemText(&painter, area, static_cast<int>(alignment()), palette(), isEnabled(), text(),
+                          foregroundRole());
+}
+
+}  // namespace platform::forms
