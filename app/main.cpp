@@ -6,6 +6,7 @@
 #include "app/billing/seikyu_install.h"
 #include "app/core/engine_registration.h"
 #include "app/core/program_folder.h"
+#include "app/core/program_language.h"
 #include "app/core/program_services.h"
 #include "app/core/report_draw.h"
 #include "app/core/settings.h"
@@ -54,6 +55,7 @@ int main(int argc, char** argv) {
     // The relay-site browser shares the application's drawing contexts.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    orvane::Japanese_Language_Set();
     orvane::Masters_Menu_Install();
     orvane::Slip_Entry_Menu_Install();
     orvane::Slip_Print_Install();

@@ -12,6 +12,7 @@
 #include "app/core/database_paths.h"
 #include "app/core/date_routines.h"
 #include "app/core/dialogs.h"
+#include "app/core/error_description.h"
 #include "app/core/file_lookup.h"
 #include "app/core/ignore_failure.h"
 #include "app/core/in_numeric.h"
@@ -333,8 +334,8 @@ void B_Seikyu::B1_Click() {
     try {
         Seikyu_Data_Create(sime_codes_[static_cast<std::size_t>(code)], simebi_dates_[static_cast<std::size_t>(date)]);
     } catch (const std::exception& e) {
-        platform::log::write("billing", std::string("the invoice candidates were not gathered: ") + e.what());
-        failure = "請求候補を集計できませんでした。";
+        platform::log::write("billing", "the invoice candidates were not gathered");
+        failure = "請求候補を集計できませんでした。" + Error_Description(e, "billing");
     }
     Hourglass(0);
     B_Seikyu_Refresh();

@@ -12,6 +12,7 @@
 #include "app/billing/seikyu_show.h"
 #include "app/billing/seikyu_view_rows.h"
 #include "app/core/dialogs.h"
+#include "app/core/error_description.h"
 #include "app/core/main_frame.h"
 #include "app/core/system_records.h"
 #include "app/core/text_routines.h"
@@ -306,7 +307,8 @@ void B_Seikyu_Ment::B2_Click() {
     } catch (const std::exception& e) {
         platform::log::write("B_Seikyu_Ment",
                              "invoice " + std::to_string(Seikyu_View_Sno) + " was not cancelled: " + e.what());
-        std::string text = "請求締めを取消せませんでした。請求書は元のままです。";
+        std::string text =
+            "請求締めを取消せませんでした。請求書は元のままです。" + Error_Description(e, "B_Seikyu_Ment");
         Err_Dialog_Show(text, B2, Place_Above_Left_Aligned);
         return;
     }

@@ -10,6 +10,7 @@
 
 #include "app/core/database_paths.h"
 #include "app/core/dialogs.h"
+#include "app/core/error_description.h"
 #include "app/core/program_folder.h"
 #include "platform/clock/clock.h"
 #include "platform/forms/message_box.h"
@@ -145,7 +146,7 @@ std::string Backup_Folder_Make() {
         return folder.string();
     } catch (const std::exception& e) {
         Hourglass(0);
-        platform::forms::message_box(e.what());
+        platform::forms::message_box("バックアップ用のフォルダを作成できません。\r\n" + Error_Description(e, "backup"));
         return "";
     }
 }

@@ -3,7 +3,9 @@
 #include <exception>
 #include <filesystem>
 
+#include "app/core/error_description.h"
 #include "platform/db/database.h"
+#include "platform/log/log.h"
 
 namespace orvane {
 namespace fs = std::filesystem;
@@ -42,15 +44,18 @@ void prove_writable(Database& db) {
 }  // namespace
 
 std::optional<Open_Failure> Check_Database_File(const std::string& path) {
-    if (is_empty_file(path)) return Open_Failure{DbError("the file is empty, not a database", path).what(), true};
+    if (is_empty_file(path)) {
+        platform::log::write("startup", "the file is empty, not a database: " + path);
+        return Open_Failure{Db_Error_Description(platform::db::DbErrorKind::NotADatabase), true};
+    }
     try {
         Database db(path);
         prove_writable(db);
         return std::nullopt;
     } catch (const DbError& e) {
-        return Open_Failure{e.what(), e.not_a_database() || is_no_file(path)};
+        return Open_Failure{Error_Description(e, "startup"), e.not_a_database() || is_no_file(path)};
     } catch (const std::exception& e) {
-        return Open_Failure{e.what(), false};
+        return Open_Failure{Error_Description(e, "startup"), false};
     }
 }
 

@@ -12,6 +12,7 @@
 #include <exception>
 #include <string>
 
+#include "app/core/error_description.h"
 #include "platform/forms/application.h"
 #include "platform/forms/colors.h"
 #include "platform/forms/control_names.h"
@@ -237,7 +238,9 @@ std::string current_error_text() {
     try {
         std::rethrow_exception(error);
     } catch (const std::exception& e) {
-        return e.what();
+        // The report shows the Japanese description; the library's words, the
+        // file and the statement go to the log for whoever looks later.
+        return Error_Description(e, "fatal");
     } catch (...) {
         return "不明なエラー";
     }
@@ -284,11 +287,36 @@ std::int16_t Msg_Dialog_Show(std::string_view title, std::string_view message, Q
     return Msg_Dialog_Result;
 }
 
+namespace {
+
+// Letters, digits and the marks inside a file or table name: a line break
+// between two of them would cut a word or a path component in two.
+bool word_character(char32_t c) {
+    return (c >= U'0' && c <= U'9') || (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') || c == U'_' || c == U'.' ||
+           c == U'-';
+}
+
+// Where the line starting at `offset` ends: after 40 characters, or a little
+// earlier where the 40th would split a word (never earlier than half-way, so
+// that one long name is still cut rather than left on a line of its own).
+std::size_t line_end(const std::u32string& text, std::size_t offset) {
+    const std::size_t full = offset + 40;
+    for (std::size_t end = full; end > offset + 20; --end)
+        if (!word_character(text[end - 1]) || !word_character(text[end])) return end;
+    return full;
+}
+
+}  // namespace
+
 std::string Err_Message_Wrap(std::string_view message) {
     std::u32string text = QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size())).toStdU32String();
     std::erase(text, U'\r');
     std::erase(text, U'\n');
-    for (std::size_t offset = 0; text.size() - offset > 40; offset += 42) text.insert(offset + 40, U"\r\n");
+    for (std::size_t offset = 0; text.size() - offset > 40;) {
+        const std::size_t end = line_end(text, offset);
+        text.insert(end, U"\r\n");
+        offset = end + 2;
+    }
     return QString::fromStdU32String(text).toStdString();
 }
 

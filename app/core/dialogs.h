@@ -43,8 +43,8 @@ std::int16_t Msg_Dialog_Show(std::string_view title, std::string_view message, Q
 // returns when it is closed. `message` comes back in its wrapped form.
 void Err_Dialog_Show(std::string& message, QWidget* target, std::int32_t flags);
 
-// The balloon's wrapping: every CR and LF removed, then CR LF after each 40
-// characters (a full-width and a half-width character count one each).
+// The balloon's wrapping: every CR and LF removed, then CR LF after each 40 characters (full and half width count
+// one each), or up to 20 earlier where the 40th would split a word or path component ("DATA.mdb") in two.
 std::string Err_Message_Wrap(std::string_view message);
 
 // Where a dialog of `dialog` size goes for a target rectangle and flags
@@ -55,8 +55,8 @@ QPoint Dialog_Position(const QRect& target, const QSize& dialog, std::int32_t fl
 // The target's rectangle on the screen (empty when there is no target).
 QRect Target_Rect(const QWidget* target);
 
-// The fatal-error report: shows the text of the error being handled (the
-// exception in flight, if any) and the place name under the title "障害報告",
+// The fatal-error report: shows the text of the error being handled (the exception in flight, if any, as its
+// Japanese description, the detail logged) and the place name under the title "障害報告",
 // writes it to stderr as well, and ends the process at once with exit
 // status 1: no further code of the caller, no unload handling, no shut-down.
 [[noreturn]] void Fatal_Error(std::string_view place);

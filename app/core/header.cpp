@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "app/core/dialogs.h"
+#include "app/core/error_description.h"
 #include "app/core/f_exit.h"
 #include "app/core/main_frame.h"
 #include "app/core/menu_entries.h"
@@ -98,7 +99,12 @@ void Header::Main_Menu_Click(int index) {
         Hourglass(0);
         setEnabled(true);
     } catch (...) {
-        // A screen's own failures are its own; what escapes it ends the program.
+        // A screen's own failures are its own; what escapes it ends the
+        // program, but for another terminal's lock, which is only a message.
+        if (Data_Busy_Told("Main_Menu_Click")) {
+            setEnabled(true);
+            return;
+        }
         Fatal_Error("Main_Menu_Click");
     }
 }

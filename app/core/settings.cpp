@@ -8,6 +8,7 @@
 #include "app/core/database_paths.h"
 #include "app/core/date_routines.h"
 #include "app/core/dialogs.h"
+#include "app/core/error_description.h"
 #include "app/core/master_lookup.h"
 #include "app/core/print_records.h"
 #include "app/core/relay_site_setting.h"
@@ -128,6 +129,9 @@ void Set_Default_Printer_Source(std::function<std::string()> source) { default_p
 void System_Table_Create() {
     try {
         Database& db = Data_Db();
+        // Looked at first without the write lock, so that a start beside
+        // another clerk's busy program does not wait for it.
+        if (has_row(db, "SELECT 1 FROM M_SYSTEM LIMIT 1")) return;
         auto tx = db.begin(platform::db::TxMode::Immediate);
         if (has_row(db, "SELECT 1 FROM M_SYSTEM LIMIT 1")) return;
         create_settings_row(db);
@@ -135,6 +139,7 @@ void System_Table_Create() {
             db.execute("INSERT INTO M_SYSTEM_NOHINSHO DEFAULT VALUES");
         tx.commit();
     } catch (...) {
+        if (Data_Busy_Told("System_Table_Create")) return;
         Fatal_Error("System_Table_Create");
     }
 }

@@ -10,6 +10,7 @@
 #include "app/core/backup_folder.h"
 #include "app/core/database_paths.h"
 #include "app/core/dialogs.h"
+#include "app/core/error_description.h"
 #include "app/core/main_frame.h"
 #include "app/core/menu_entries.h"
 #include "app/core/program_folder.h"
@@ -29,10 +30,11 @@ std::optional<int>& end_status() {
     return status;
 }
 
-// The user sees what failed; the log keeps it for whoever looks later.
-void show_error(const char* routine, const std::exception& e) {
-    platform::log::write("shutdown", std::string(routine) + ": " + e.what());
-    platform::forms::message_box(e.what());
+// The user sees in Japanese what failed (after `what`, the step that could
+// not be done); the log keeps the detail for whoever looks later.
+void show_error(const char* routine, const std::exception& e, std::string_view what = {}) {
+    platform::log::write("shutdown", routine);
+    platform::forms::message_box(std::string(what) + Error_Description(e, "shutdown"));
 }
 
 // Another computer sharing the database folder may still be closing
@@ -79,7 +81,7 @@ void Backup_Compact(const std::string& folder) {
         }
     } catch (const std::exception& e) {
         Hourglass(0);
-        show_error("Backup_Compact", e);
+        show_error("Backup_Compact", e, "バックアップできませんでした。\r\n");
         // What was copied stays; an unfinished backup never replaces a whole one.
         Backup_Folder_Remove_If_Empty(folder);
         return;
@@ -103,7 +105,7 @@ void Work_Db_Clean() {
         Database::compact(Temp_Mdb_Path);
         copy_into(Temp_Mdb_Path, fs::path(Temp_Folder) / "Temp.Mdb");
     } catch (const std::exception& e) {
-        show_error("Work_Db_Clean", e);
+        show_error("Work_Db_Clean", e, "作業用データベースを整理できませんでした。\r\n");
     }
 }
 

@@ -10,6 +10,7 @@
 #include "app/core/database_paths.h"
 #include "app/core/db_upgrade.h"
 #include "app/core/dialogs.h"
+#include "app/core/error_description.h"
 #include "app/core/header.h"
 #include "app/core/last_database.h"
 #include "app/core/leftover_files.h"
@@ -214,7 +215,7 @@ std::optional<int> Main() {
     } catch (const std::exception& e) {
         // Without its lock file the program cannot tell whether another copy
         // is working on the same files, so it does not start.
-        pf::message_box(e.what());
+        pf::message_box(Error_Description(e, "startup"));
         return 1;
     }
     App_Dir_Set();
@@ -234,13 +235,13 @@ std::optional<int> Main() {
     } catch (const std::exception& e) {
         // Each file's upgrade is one transaction: the file it failed on is as it was.
         Close_Databases();
-        return end_without_database(Open_Failure{e.what(), false});
+        return end_without_database(Open_Failure{Error_Description(e, "startup"), false});
     }
     try {
         load_and_show();
     } catch (const std::exception& e) {
         pf::set_hourglass(false);
-        pf::message_box(e.what());
+        pf::message_box(Error_Description(e, "startup"));
         Close_Databases();
         return 1;
     }

@@ -5,6 +5,7 @@
 #include "app/core/customer_records.h"
 #include "app/core/database_paths.h"
 #include "app/core/dialogs.h"
+#include "app/core/error_description.h"
 #include "app/core/f_label.h"
 #include "app/core/ignore_failure.h"
 #include "app/core/in_numeric.h"
@@ -460,6 +461,7 @@ void B_Tokuisaki_Ment::B1_Click() {
         // The stored balance becomes the recomputed one, whatever was shown.
         Tokuisaki_Zan_Update(code);
     } catch (...) {
+        if (Data_Busy_Told(Save_Place)) return;  // the screen stays, to register again
         Fatal_Error(Save_Place);
     }
     finish();
@@ -485,7 +487,7 @@ void B_Tokuisaki_Ment::B2_Click() {
     if (Msg_Dialog_Show("削除確認", "削除します。\r\nよろしいですか？", B2, Place_Above_Left_Aligned, "はい",
                         "いいえ") == 2)
         return;
-    Tokuisaki_Delete();
+    if (!Tokuisaki_Delete()) return;
     finish();
 }
 

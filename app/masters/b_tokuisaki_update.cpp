@@ -5,6 +5,7 @@
 #include "app/core/customer_records.h"
 #include "app/core/database_paths.h"
 #include "app/core/dialogs.h"
+#include "app/core/error_description.h"
 #include "app/core/in_numeric.h"
 #include "app/core/in_text.h"
 #include "app/core/main_frame.h"
@@ -325,6 +326,7 @@ void B_Tokuisaki_Update::B1_Click() {
         c.KSITE = To_Long(Value(In_Ksite->Text()));
         Tokuisaki_Rec.TSCD = Tokuisaki_Insert(c);
     } catch (...) {
+        if (Data_Busy_Told("Tokuisaki_Update B1_Click")) return;  // the screen stays, to register again
         Fatal_Error("Tokuisaki_Update B1_Click");
     }
     Tokuisaki_Rec.Found = -1;

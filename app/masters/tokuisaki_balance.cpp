@@ -5,6 +5,7 @@
 
 #include "app/core/database_paths.h"
 #include "app/core/dialogs.h"
+#include "app/core/error_description.h"
 #include "app/core/messages_after_transaction.h"
 #include "app/core/value_routines.h"
 
@@ -42,7 +43,7 @@ std::optional<Currency> Tokuisaki_Zan_Calc(std::int64_t code, std::string* failu
     try {
         return compute(code);
     } catch (const std::exception& e) {
-        if (failure) *failure = e.what();
+        if (failure) *failure = Error_Description(e, "masters");
         return std::nullopt;
     }
 }
@@ -67,6 +68,10 @@ bool Tokuisaki_Zan_Update(std::int64_t code) {
             return true;
         }
     } catch (...) {
+        // Inside a caller's transaction the caller decides (its own work is
+        // undone with it); alone, another terminal's lock is only a message.
+        if (Data_Db().in_transaction()) throw;
+        if (Data_Busy_Told("Tokuisaki_Zan_Update")) return false;
         Fatal_Error("Tokuisaki_Zan_Update");
     }
     // Inside a caller's transaction (a slip being saved) the message waits for

@@ -6,6 +6,7 @@
 #include "app/core/customer_records.h"
 #include "app/core/database_paths.h"
 #include "app/core/dialogs.h"
+#include "app/core/error_description.h"
 
 namespace orvane {
 namespace db = platform::db;
@@ -27,11 +28,11 @@ void delete_references(db::Database& d, const std::string& schema, std::int64_t 
 
 }  // namespace
 
-void Tokuisaki_Delete() {
+bool Tokuisaki_Delete() {
     const std::int64_t code = Tokuisaki_Rec.TSCD;
     // Slips without a registered orderer carry code 0: with no customer
     // loaded, the statements below would delete those instead.
-    if (code <= 0) return;
+    if (code <= 0) return false;
     try {
         db::Database& live = Data_Db();
         Attached_Archive archive(live);
@@ -41,8 +42,10 @@ void Tokuisaki_Delete() {
         live.execute("DELETE FROM main.M_TOKUISAKI WHERE TSCD = ?", {code});
         tx.commit();
     } catch (...) {
+        if (Data_Busy_Told("Tokuisaki_Delete")) return false;
         Fatal_Error("Tokuisaki_Delete");
     }
+    return true;
 }
 
 }  // namespace orvane

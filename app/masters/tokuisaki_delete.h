@@ -8,8 +8,10 @@ namespace orvane {
 // its standing orders in DATA.mdb, and last the customer itself: all in one
 // transaction, so it happens wholly or not at all. The detail screen decides
 // beforehand whether the customer may go; a code of 0 or less (no customer
-// loaded) deletes nothing. A failure ends the program through the
-// fatal-error report ("Tokuisaki_Delete"), with nothing deleted.
-void Tokuisaki_Delete();
+// loaded) deletes nothing. True when deleted. Another terminal's lock is
+// told in Japanese and deletes nothing (false); any other failure ends the
+// program through the fatal-error report ("Tokuisaki_Delete"), with nothing
+// deleted.
+bool Tokuisaki_Delete();
 
 }  // namespace orvane

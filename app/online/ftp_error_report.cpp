@@ -1,6 +1,8 @@
 #include "app/online/ftp_error_report.h"
 
 #include "app/core/dialogs.h"
+#include "app/core/error_description.h"
+#include "platform/log/log.h"
 #include "platform/net/ftp.h"
 
 namespace orvane {
@@ -32,7 +34,10 @@ std::string numbered_error_message(long number, const std::string& text, const s
 
 void Ftp_Error_Report(platform::net::FtpClient& ftp, long number, const std::string& description, QWidget* target) {
     ftp.abort();
-    std::string message = ftp_error_message(number, description);
+    // The library's English words go to the log; the shop reads the number's
+    // Japanese description.
+    platform::log::write("online", "[" + std::to_string(number) + "] " + description);
+    std::string message = ftp_error_message(number, Numbered_Error_Description(number));
     if (!message.empty()) Err_Dialog_Show(message, target, 28);
 }
 

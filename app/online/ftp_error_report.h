@@ -21,7 +21,8 @@ std::string ftp_error_message(long number, const std::string& description);
 // The same with a text of the caller's own table.
 std::string numbered_error_message(long number, const std::string& text, const std::string& description);
 
-// Aborts `ftp` and shows the message beside `target` (placement 28).
+// Aborts `ftp` and shows the message beside `target` (placement 28), with the
+// number's Japanese description in place of `description`, which goes to the log.
 void Ftp_Error_Report(platform::net::FtpClient& ftp, long number, const std::string& description, QWidget* target);
 
 }  // namespace orvane

@@ -14,6 +14,7 @@
 #include "app/core/app_path.h"
 #include "app/core/database_paths.h"
 #include "app/core/dialogs.h"
+#include "app/core/error_description.h"
 #include "app/core/program_folder.h"
 #include "app/core/program_version.h"
 #include "app/core/system_records.h"
@@ -189,7 +190,7 @@ void i_UpdateChk::check() {
         check_steps(ftp);
     } catch (const net::FtpError& e) {
         ftp.abort();
-        Update_Check_Error error = Update_Check_Error_Message(e.number(), e.what());
+        Update_Check_Error error = Update_Check_Error_Message(e.number(), Numbered_Error_Description(e.number()));
         platform::log::write("online", "version check: " + std::string(e.what()));
         if (!error.message.empty()) Err_Dialog_Show(error.message, this, error.placement);
     }

@@ -5,10 +5,12 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/core/program_language.h"
 #include "app/online/orvane_shell.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    orvane::Japanese_Language_Set();
     std::error_code ec;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
     const std::filesystem::path folder = ec ? std::filesystem::current_path() : self.parent_path();

@@ -9,6 +9,7 @@
 #include "app/core/database_paths.h"
 #include "app/core/date_routines.h"
 #include "app/core/dialogs.h"
+#include "app/core/error_description.h"
 #include "app/core/ignore_failure.h"
 #include "app/core/in_numeric.h"
 #include "app/core/in_text.h"
@@ -448,7 +449,7 @@ void B_Nyukin_Ment::Command(const char* title, const char* question, bool check,
         if (check && !Nyukin_Check()) return;
     } catch (const std::exception& e) {
         // A master that cannot be read: nothing is written.
-        std::string message = std::string("入力内容を確認できませんでした。\r\n") + e.what();
+        std::string message = "入力内容を確認できませんでした。\r\n" + Error_Description(e, "B_Nyukin_Ment");
         Err_Dialog_Show(message, B1, Place_Above_Left_Aligned);
         return;
     }

@@ -8,6 +8,7 @@
 #include "app/core/database_paths.h"
 #include "app/core/date_routines.h"
 #include "app/core/dialogs.h"
+#include "app/core/error_description.h"
 #include "app/core/text_routines.h"
 #include "app/core/value_routines.h"
 #include "platform/clock/clock.h"
@@ -158,6 +159,7 @@ void run(Build build, const char* place) {
     try {
         build(Data_Db(), OldData_Db(), Temp_Db());
     } catch (...) {
+        if (Data_Busy_Told(place)) return;
         Fatal_Error(place);
     }
     Hourglass(0);

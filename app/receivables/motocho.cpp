@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/core/database_paths.h"
+#include "app/core/error_description.h"
 #include "app/core/text_routines.h"
 #include "app/core/value_routines.h"
 #include "platform/db/database.h"
@@ -217,7 +218,7 @@ std::string Motocho_Data_Create(std::int64_t code) {
             platform::log::write("receivables",
                                  std::string("Motocho_Data_Create: emptying W_MOTOCHO: ") + cleanup.what());
         }
-        return std::string("得意先の元帳を作成できませんでした。\r\n") + e.what();
+        return std::string("得意先の元帳を作成できませんでした。\r\n") + Error_Description(e, "receivables");
     }
 }
 

@@ -5,6 +5,7 @@
 #include "app/core/attached_archive.h"
 #include "app/core/database_paths.h"
 #include "app/core/date_routines.h"
+#include "app/core/error_description.h"
 #include "app/core/payment_records.h"
 #include "app/core/system_records.h"
 #include "app/core/value_routines.h"
@@ -58,8 +59,8 @@ std::optional<Stored> stored_payment(db::Database& live, std::int64_t nno) {
 }
 
 std::string failed(const char* what, const std::exception& e) {
-    platform::log::write("receivables", std::string(what) + ": " + e.what());
-    return std::string(what) + "\r\n" + e.what();
+    platform::log::write("receivables", what);
+    return std::string(what) + "\r\n" + Error_Description(e, "receivables");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "app/core/database_paths.h"
+#include "app/core/error_description.h"
 #include "app/core/payment_records.h"
 #include "app/receivables/b_nyukin_ment.h"
 #include "platform/db/database.h"
@@ -31,7 +32,7 @@ void Nyukin_Show(int mode, std::int64_t tscd, std::int64_t nno, Nyukin_Source so
         if (!can_open(mode, tscd, nno, source)) return;
     } catch (const std::exception& e) {
         platform::log::write("receivables", std::string("Nyukin_Show: ") + e.what());
-        platform::forms::message_box(std::string("入金を開けませんでした。\r\n") + e.what(),
+        platform::forms::message_box(std::string("入金を開けませんでした。\r\n") + Error_Description(e, "receivables"),
                                      platform::forms::MsgButtons::Ok, "入金", platform::forms::MsgIcon::Exclamation);
         return;
     }

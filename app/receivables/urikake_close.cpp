@@ -8,6 +8,7 @@
 #include "app/core/attached_archive.h"
 #include "app/core/database_paths.h"
 #include "app/core/date_routines.h"
+#include "app/core/error_description.h"
 #include "app/core/system_records.h"
 #include "app/core/value_routines.h"
 #include "app/receivables/attached_work.h"
@@ -101,8 +102,8 @@ void add_month_figures(db::Database& live, const std::string& file, const Date& 
 }
 
 std::string failure_text(const char* what, const std::exception& e) {
-    platform::log::write("receivables", std::string(what) + ": " + e.what());
-    return std::string(what) + "データは処理前の状態のままです。\r\n\r\n" + e.what();
+    platform::log::write("receivables", what);
+    return std::string(what) + "データは処理前の状態のままです。\r\n\r\n" + Error_Description(e, "receivables");
 }
 
 }  // namespace

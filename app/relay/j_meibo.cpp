@@ -11,6 +11,7 @@
 
 #include "app/core/database_paths.h"
 #include "app/core/dialogs.h"
+#include "app/core/error_description.h"
 #include "app/core/ignore_failure.h"
 #include "app/core/in_text.h"
 #include "app/core/list_routines.h"
@@ -368,8 +369,8 @@ void J_MEIBO::run(const List_Query& query) {
         Data1->Set_Caption("0件");
         vaSpread1->Set_ReDraw(true);
         pf::set_hourglass(false);
-        pf::message_box("会員名簿を読めませんでした。\r\n" + std::string(e.what()), pf::MsgButtons::Ok, "エラー",
-                        pf::MsgIcon::Exclamation);
+        pf::message_box("会員名簿を読めませんでした。\r\n" + Error_Description(e, "relay"), pf::MsgButtons::Ok,
+                        "エラー", pf::MsgIcon::Exclamation);
         return;
     }
     vaSpread1->Set_MaxRows(static_cast<int>(Data1->RecordCount()));

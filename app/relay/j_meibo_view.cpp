@@ -6,6 +6,7 @@
 #include <QRadioButton>
 
 #include "app/core/database_paths.h"
+#include "app/core/error_description.h"
 #include "app/core/ignore_failure.h"
 #include "app/core/in_numeric.h"
 #include "app/core/in_text.h"
@@ -199,7 +200,7 @@ void J_Meibo_View::Form_Load() {
         load_member();
     } catch (const std::exception& e) {
         platform::log::write("relay", std::string("J_Meibo_View: ") + e.what());
-        pf::message_box("会員を読めませんでした。\r\n" + std::string(e.what()), pf::MsgButtons::Ok, "エラー",
+        pf::message_box("会員を読めませんでした。\r\n" + Error_Description(e, "relay"), pf::MsgButtons::Ok, "エラー",
                         pf::MsgIcon::Exclamation);
         found_ = false;
     }
@@ -258,7 +259,7 @@ void J_Meibo_View::B2_Click() {
     } catch (const std::exception& e) {
         platform::log::write("relay", std::string("J_Meibo_View save: ") + e.what());
         pf::set_hourglass(false);
-        pf::message_box("背景色とｺﾒﾝﾄを登録できませんでした。\r\n" + std::string(e.what()), pf::MsgButtons::Ok,
+        pf::message_box("背景色とｺﾒﾝﾄを登録できませんでした。\r\n" + Error_Description(e, "relay"), pf::MsgButtons::Ok,
                         "エラー", pf::MsgIcon::Exclamation);
     }
     B2->setEnabled(true);

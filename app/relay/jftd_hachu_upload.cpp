@@ -15,6 +15,7 @@
 #include "app/core/database_paths.h"
 #include "app/core/date_routines.h"
 #include "app/core/dialogs.h"
+#include "app/core/error_description.h"
 #include "app/core/system_records.h"
 #include "app/relay/f_jftd_ansho.h"
 #include "app/relay/hachu_reply.h"
@@ -265,6 +266,7 @@ void JFTD_Hachu_Upload() {
         try {
             rows = marked_rows();
         } catch (...) {
+            if (Data_Busy_Told(Place)) return;
             Fatal_Error(Place);
         }
         rows = ask_about_unconfirmed(rows, resend);

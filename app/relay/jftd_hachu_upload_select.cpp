@@ -6,6 +6,7 @@
 #include "app/core/database_paths.h"
 #include "app/core/date_routines.h"
 #include "app/core/dialogs.h"
+#include "app/core/error_description.h"
 #include "app/core/system_records.h"
 #include "app/core/tax.h"
 #include "app/core/value_routines.h"
@@ -149,6 +150,7 @@ bool JFTD_Hachu_Upload_Select(std::int64_t n) {
     try {
         return select_into_work_table(n);
     } catch (...) {
+        if (Data_Busy_Told("JFTD_Hachu_Upload_Select")) return false;
         Fatal_Error("JFTD_Hachu_Upload_Select");
     }
 }

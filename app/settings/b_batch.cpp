@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/core/dialogs.h"
+#include "app/core/error_description.h"
 #include "app/core/in_numeric.h"
 #include "app/core/value_routines.h"
 #include "app/masters/center_on_owner.h"
@@ -128,10 +129,7 @@ void B_Batch::B1_Click() {
         Data_Purge_Run(orders);
     } catch (const std::exception& e) {
         Hourglass(0);
-        platform::log::write("B_Batch", std::string("Data_Purge_Run: ") + e.what());
-        const auto* db_error = dynamic_cast<const platform::db::DbError*>(&e);
-        return tell("ﾃﾞｰﾀを削除できませんでした。何も削除していません。（" +
-                    (db_error ? db_error->message() : std::string(e.what())) + "）");
+        return tell("ﾃﾞｰﾀを削除できませんでした。何も削除していません。（" + Error_Description(e, "B_Batch") + "）");
     }
     Hourglass(0);
     Batch_Done = true;

@@ -7,6 +7,7 @@
 
 #include "app/core/date_routines.h"
 #include "app/core/dialogs.h"
+#include "app/core/error_description.h"
 #include "app/core/program_folder.h"
 #include "app/masters/center_on_owner.h"
 #include "app/settings/manual_backup.h"
@@ -100,9 +101,7 @@ void F_Backup::Command2_Click() {
         o_Cap->setText(QStringLiteral("正常終了しました。"));
     } catch (const std::exception& e) {
         Hourglass(0);
-        platform::log::write("F_Backup", std::string("Manual_Backup: ") + e.what());
-        const auto* db_error = dynamic_cast<const platform::db::DbError*>(&e);
-        std::string text = db_error ? db_error->message() + " (" + db_error->file().string() + ")" : e.what();
+        std::string text = Error_Description(e, "F_Backup");
         Err_Dialog_Show(text, Command2, Place_Above_Left_Aligned);
     }
     Hourglass(0);

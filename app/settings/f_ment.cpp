@@ -8,6 +8,7 @@
 
 #include "app/core/database_paths.h"
 #include "app/core/dialogs.h"
+#include "app/core/error_description.h"
 #include "app/core/in_numeric.h"
 #include "app/core/in_text.h"
 #include "app/core/money_range.h"
@@ -253,8 +254,8 @@ bool F_Ment::db_step(const char* what, const char* message, QWidget* anchor, int
         step();
         return true;
     } catch (const std::exception& e) {
-        platform::log::write("F_Ment", std::string(what) + ": " + e.what());
-        std::string text = message;
+        platform::log::write("F_Ment", what);
+        std::string text = message + Error_Description(e, "F_Ment");
         Err_Dialog_Show(text, anchor, placement);
         return false;
     }

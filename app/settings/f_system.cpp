@@ -8,6 +8,7 @@
 
 #include "app/core/database_paths.h"
 #include "app/core/dialogs.h"
+#include "app/core/error_description.h"
 #include "app/core/ignore_failure.h"
 #include "app/core/in_numeric.h"
 #include "app/core/in_text.h"
@@ -285,8 +286,7 @@ void F_System::B1_Click() {
     } catch (const std::exception& e) {
         // A locked or damaged file: the edits stay on the screen for another try.
         Hourglass(0);
-        platform::log::write("F_System", std::string("save: ") + e.what());
-        std::string message = "設定を保存できませんでした。" + std::string(e.what());
+        std::string message = "設定を保存できませんでした。" + Error_Description(e, "F_System");
         Err_Dialog_Show(message, B1, Place_Above_Left_Aligned);
         return;
     }

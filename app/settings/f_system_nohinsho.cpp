@@ -6,6 +6,7 @@
 
 #include "app/core/database_paths.h"
 #include "app/core/dialogs.h"
+#include "app/core/error_description.h"
 #include "app/core/main_frame.h"
 #include "app/settings/layout_test_print.h"
 #include "app/settings/preprinted_switches.h"
@@ -169,7 +170,7 @@ void F_System_Nohinsho::F_System_Nohinsho_Load() {
         platform::log::write("F_System_Nohinsho", std::string("load: ") + e.what());
         B1->setEnabled(false);
         B3->setEnabled(false);
-        std::string message = "納品書レイアウトを読めませんでした。" + std::string(e.what());
+        std::string message = "納品書レイアウトを読めませんでした。" + Error_Description(e, "F_System_Nohinsho");
         Err_Dialog_Show(message, EXIT, Place_Below_Right_Aligned);
         return;
     }
@@ -188,7 +189,7 @@ bool F_System_Nohinsho::F_System_Nohinsho_Save(QWidget* anchor) {
         Preprinted_Switches_Save(Data_Db(), shown);
     } catch (const std::exception& e) {
         platform::log::write("F_System_Nohinsho", std::string("save: ") + e.what());
-        std::string message = "納品書レイアウトを登録できませんでした。" + std::string(e.what());
+        std::string message = "納品書レイアウトを登録できませんでした。" + Error_Description(e, "F_System_Nohinsho");
         Err_Dialog_Show(message, anchor, Place_Above_Left_Aligned);
         return false;
     }

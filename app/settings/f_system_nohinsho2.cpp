@@ -8,6 +8,7 @@
 
 #include "app/core/database_paths.h"
 #include "app/core/dialogs.h"
+#include "app/core/error_description.h"
 #include "app/core/in_text.h"
 #include "app/core/main_frame.h"
 #include "app/core/print_records.h"
@@ -51,8 +52,8 @@ std::string title_of(int kind) {
 
 // A database step that failed: logged and told above `anchor`.
 void tell_failure(const char* step, const char* message, const std::exception& e, QWidget* anchor) {
-    platform::log::write("F_System_Nohinsho2", std::string(step) + ": " + e.what());
-    std::string text = std::string(message) + e.what();
+    platform::log::write("F_System_Nohinsho2", step);
+    std::string text = std::string(message) + Error_Description(e, "F_System_Nohinsho2");
     Err_Dialog_Show(text, anchor, Place_Above_Left_Aligned);
 }
 

@@ -7,6 +7,7 @@
 
 #include "app/core/database_paths.h"
 #include "platform/db/database.h"
+#include "platform/log/log.h"
 
 namespace orvane {
 
@@ -17,8 +18,11 @@ namespace {
 void make_folder(const fs::path& folder) {
     std::error_code ec;
     if (fs::is_directory(folder, ec)) return;
-    if (!fs::create_directory(folder, ec) && !fs::is_directory(folder))
-        throw std::runtime_error(folder.string() + ": " + (ec ? ec.message() : std::string("not a folder")));
+    if (!fs::create_directory(folder, ec) && !fs::is_directory(folder)) {
+        platform::log::write("manual_backup",
+                             folder.string() + ": " + (ec ? ec.message() : std::string("not a folder")));
+        throw std::runtime_error("フォルダを作成できません。" + folder.string());
+    }
 }
 
 }  // namespace
@@ -33,8 +37,7 @@ std::string Manual_Backup_Folder(const std::string& chosen, const Date& day) {
 void Manual_Backup(const std::string& chosen, const Date& day) {
     const fs::path folder = Manual_Backup_Folder(chosen, day);
     std::error_code ec;
-    if (!fs::is_directory(chosen, ec))
-        throw std::runtime_error(chosen + ": " + std::make_error_code(std::errc::no_such_file_or_directory).message());
+    if (!fs::is_directory(chosen, ec)) throw std::runtime_error("バックアップ先のフォルダが見つかりません。" + chosen);
     make_folder(folder.parent_path());
     make_folder(folder);
     platform::db::Database::compact_copy(Data_Mdb_Path, folder / "DATA.mdb");

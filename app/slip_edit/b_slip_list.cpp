@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "app/core/database_paths.h"
+#include "app/core/error_description.h"
 #include "app/core/ignore_failure.h"
 #include "app/core/in_numeric.h"
 #include "app/core/in_text.h"
@@ -168,8 +169,8 @@ void B_Slip_List::Row_Pick(int row) {
             Slip_Ment_Open(To_Long(*number));
     } catch (const std::exception& e) {
         platform::log::write("slip_edit", std::string("Slip list pick: ") + e.what());
-        Message_Box_After_Transaction("伝票を読み込めませんでした。\r\n\r\n" + std::string(e.what()), "売上一覧",
-                                      pf::MsgIcon::Exclamation);
+        Message_Box_After_Transaction("伝票を読み込めませんでした。\r\n\r\n" + Error_Description(e, "slip_edit"),
+                                      "売上一覧", pf::MsgIcon::Exclamation);
     }
 }
 

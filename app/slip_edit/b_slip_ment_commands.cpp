@@ -10,6 +10,7 @@
 #include "app/core/customer_records.h"
 #include "app/core/dialogs.h"
 #include "app/core/disabled_while.h"
+#include "app/core/error_description.h"
 #include "app/core/ignore_failure.h"
 #include "app/core/relay_records.h"
 #include "app/core/slip_records.h"
@@ -62,7 +63,7 @@ bool B_Slip_Ment::Slip_Check() {
         // The slip or a master could not be read: nothing is saved, the user
         // sees why and stays on the screen.
         r.passed = false;
-        r.message = e.what();
+        r.message = Error_Description(e, "slip_check");
         r.focus = "In_TDCD";
     }
     if (r.passed) return true;
@@ -127,6 +128,10 @@ void B_Slip_Ment::B2_Click() {
     try {
         Slip_Delete(dno_);
     } catch (...) {
+        if (Data_Busy_Told("B_Slip_Ment_Delete")) {
+            setEnabled(true);
+            return;
+        }
         Fatal_Error("B_Slip_Ment_Delete");
     }
     Slip_List_Refresh();

@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "app/core/database_paths.h"
+#include "app/core/error_description.h"
 #include "app/core/messages_after_transaction.h"
 #include "app/core/value_routines.h"
 #include "app/slip_edit/b_slip_ment.h"
@@ -41,8 +42,8 @@ bool B_Slip_Ment::Slip_Load() {
         slip = Stored_Slip_Read(Data_Db(), dno_);
     } catch (const std::exception& e) {
         platform::log::write("slip_edit", std::string("Slip_Load: ") + e.what());
-        Message_Box_After_Transaction("伝票を読み込めませんでした。\r\n\r\n" + std::string(e.what()), "伝票修正",
-                                      platform::forms::MsgIcon::Exclamation);
+        Message_Box_After_Transaction("伝票を読み込めませんでした。\r\n\r\n" + Error_Description(e, "slip_edit"),
+                                      "伝票修正", platform::forms::MsgIcon::Exclamation);
         return false;
     }
     if (!slip) {

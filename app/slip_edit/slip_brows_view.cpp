@@ -9,6 +9,7 @@
 
 #include "app/core/database_paths.h"
 #include "app/core/dialogs.h"
+#include "app/core/error_description.h"
 #include "app/core/ignore_failure.h"
 #include "app/core/main_frame.h"
 #include "app/core/master_lookup.h"
@@ -246,8 +247,8 @@ void Slip_Brows_View::Form_Load() {
         slip = Stored_Slip_Read_Plain(archived_ != 0 ? OldData_Db() : Data_Db(), dno_);
     } catch (const std::exception& e) {
         platform::log::write("slip_edit", std::string("slip view: ") + e.what());
-        Message_Box_After_Transaction("伝票を読み込めませんでした。\r\n\r\n" + std::string(e.what()), "売上照会",
-                                      pf::MsgIcon::Exclamation);
+        Message_Box_After_Transaction("伝票を読み込めませんでした。\r\n\r\n" + Error_Description(e, "slip_edit"),
+                                      "売上照会", pf::MsgIcon::Exclamation);
     }
     if (slip) {
         Fill_Header(*slip);

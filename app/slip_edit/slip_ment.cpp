@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/core/database_paths.h"
+#include "app/core/error_description.h"
 #include "app/core/menu_entries.h"
 #include "app/core/messages_after_transaction.h"
 #include "app/core/screen_routines.h"
@@ -87,8 +88,8 @@ void Slip_Ment_Open(std::int64_t n) {
     try {
         key = Key_Of(Data_Db(), n);
     } catch (const std::exception& e) {
-        Message_Box_After_Transaction("伝票を読み込めませんでした。\r\n\r\n" + std::string(e.what()), "伝票修正",
-                                      pf::MsgIcon::Exclamation);
+        Message_Box_After_Transaction("伝票を読み込めませんでした。\r\n\r\n" + Error_Description(e, "slip_edit"),
+                                      "伝票修正", pf::MsgIcon::Exclamation);
         return;
     }
     if (!key) return;

@@ -9,6 +9,7 @@
 #include "app/core/database_paths.h"
 #include "app/core/date_routines.h"
 #include "app/core/dialogs.h"
+#include "app/core/error_description.h"
 #include "app/core/money_range.h"
 #include "app/core/slip_records.h"
 #include "app/core/value_routines.h"
@@ -224,6 +225,7 @@ bool B_Slip_Ment_Update(QWidget* form, const Meisai_Array& lines) {
         Err_Dialog_Show(message, platform::forms::find_control(form, "B1"), Place_Above_Left_Aligned);
         return false;
     } catch (...) {
+        if (Data_Busy_Told("B_Slip_Ment_Update")) return false;
         Fatal_Error("B_Slip_Ment_Update");
     }
     Slip_List_Refresh();

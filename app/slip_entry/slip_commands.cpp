@@ -6,6 +6,7 @@
 #include "app/core/database_paths.h"
 #include "app/core/dialogs.h"
 #include "app/core/disabled_while.h"
+#include "app/core/error_description.h"
 #include "app/core/ignore_failure.h"
 #include "app/core/slip_records.h"
 #include "app/core/value_routines.h"
@@ -42,7 +43,7 @@ bool B_Slip_Main::Slip_Check(QWidget*& focus) {
     } catch (const db::DbError& e) {
         // The masters could not be read: nothing is stored, the user sees why.
         r.passed = false;
-        r.message = e.what();
+        r.message = Error_Description(e, "slip_check");
         r.focus = "In_DENKBN";
     }
     if (r.passed) return true;
@@ -81,6 +82,10 @@ void B_Slip_Main::B1_Click() {
     }
 
     const std::int64_t n = B_Slip_Main_Update(this, meisai_lines_);
+    if (n == 0) {  // not stored (another terminal held the data): the slip stays as typed
+        setEnabled(true);
+        return;
+    }
     switch (Slip_Save_Rec.Print_Kind) {
     case 0:
     case 1: {

@@ -6,6 +6,7 @@
 #include "app/core/database_paths.h"
 #include "app/core/date_routines.h"
 #include "app/core/dialogs.h"
+#include "app/core/error_description.h"
 #include "app/core/money_range.h"
 #include "app/core/numbering.h"
 #include "app/core/slip_records.h"
@@ -205,6 +206,8 @@ std::int64_t B_Slip_Main_Update(const QWidget* form, const Meisai_Array& lines) 
     try {
         dno = Slip_Insert(Slip_Fields::From_Form(form), lines);
     } catch (...) {
+        // Another terminal's lock: the slip stays on the screen to be saved again.
+        if (Data_Busy_Told("B_Slip_Main_Update")) return 0;
         Fatal_Error("B_Slip_Main_Update");
     }
     Hourglass(0);

@@ -35,8 +35,9 @@ public:
 std::int64_t Slip_Insert(const Slip_Fields& fields, const Meisai_Array& lines);
 
 // The screen's save: Slip_Insert on the fields of `form`, with the
-// hourglass. A failure ends the program through the fatal-error report
-// ("B_Slip_Main_Update"), so the caller never goes on without a number.
+// hourglass. Another terminal's lock is told in Japanese and gives 0
+// (nothing stored, the slip stays on the screen); any other failure ends the
+// program through the fatal-error report ("B_Slip_Main_Update").
 std::int64_t B_Slip_Main_Update(const QWidget* form, const Meisai_Array& lines);
 
 }  // namespace orvane

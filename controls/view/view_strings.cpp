@@ -70,8 +70,10 @@ const std::unordered_map<std::uint32_t, Texts>& Table() {
     return table;
 }
 
-ViewerLanguage SystemLanguage() {
-    return QLocale::system().language() == QLocale::Japanese ? ViewerLanguage::kJapanese : ViewerLanguage::kEnglish;
+// The host program's language: the system's, unless the host chose its own
+// (a Japanese program on a machine set to another language).
+ViewerLanguage HostLanguage() {
+    return QLocale().language() == QLocale::Japanese ? ViewerLanguage::kJapanese : ViewerLanguage::kEnglish;
 }
 
 std::atomic<int> chosen_language{-1};
@@ -80,10 +82,12 @@ std::atomic<int> chosen_language{-1};
 
 ViewerLanguage GetViewerLanguage() {
     const int chosen = chosen_language.load();
-    return chosen < 0 ? SystemLanguage() : static_cast<ViewerLanguage>(chosen);
+    return chosen < 0 ? HostLanguage() : static_cast<ViewerLanguage>(chosen);
 }
 
 void SetViewerLanguage(ViewerLanguage language) { chosen_language = static_cast<int>(language); }
+
+void FollowHostLanguage() { chosen_language = -1; }
 
 std::string_view ViewText(std::string_view japanese, std::string_view english) {
     return GetViewerLanguage() == ViewerLanguage::kEnglish && !english.empty() ? english : japanese;

@@ -1,7 +1,8 @@
 #pragma once
 // The viewer's string table in its two languages. The user-interface
-// language of the system chooses the language: Japanese on a Japanese
-// system, English on any other. A text that the English table lacks is
+// language of the host program chooses the language (the system's unless the
+// host set a default locale of its own): Japanese for a Japanese one, English
+// for any other. A text that the English table lacks is
 // shown in Japanese rather than as an empty box.
 
 #include <cstdint>
@@ -15,6 +16,8 @@ enum class ViewerLanguage { kJapanese, kEnglish };
 // The language the texts are shown in; tests and hosts may choose one.
 ViewerLanguage GetViewerLanguage();
 void SetViewerLanguage(ViewerLanguage language);
+// Back to the host program's language (the default).
+void FollowHostLanguage();
 
 // The text of a string id in the current language; "" for an id without
 // a text.

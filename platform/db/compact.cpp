@@ -86,7 +86,8 @@ void Database::compact(const fs::path& file) {
     FileLock mark;
     switch (mark.acquire(file, FileLock::Kind::Exclusive)) {
     case FileLock::Result::Held: break;
-    case FileLock::Result::Busy: throw DbError("database file is in use and cannot be compacted now", file);
+    case FileLock::Result::Busy:
+        throw DbError("database file is in use and cannot be compacted now", file, {}, SQLITE_BUSY);
     case FileLock::Result::Unavailable:
         throw DbError("cannot make sure the database file is not in use: " + errno_text(mark.error()), file);
     }

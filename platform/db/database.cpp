@@ -51,8 +51,9 @@ FileLock mark_in_use(const fs::path& file) {
 void Database::require_existing_file(const fs::path& file) {
     std::error_code ec;
     const auto status = fs::status(file, ec);
-    if (!fs::exists(status)) throw DbError("database file not found", file);
-    if (!fs::is_regular_file(status)) throw DbError("not a database file (not a regular file)", file);
+    if (!fs::exists(status)) throw DbError("database file not found", file, {}, SQLITE_CANTOPEN);
+    if (!fs::is_regular_file(status))
+        throw DbError("not a database file (not a regular file)", file, {}, SQLITE_NOTADB);
 }
 
 Database::Database(const fs::path& file, OpenMode mode) : Database(file, mode, Marking::InUse) {}

@@ -27,6 +27,20 @@ struct sqlite3_stmt;
 
 namespace platform::db {
 
+// What kind of failure a DbError is, from SQLite's result code: callers decide
+// by it (wait and try again, tell the user) without reading English text.
+enum class DbErrorKind {
+    Other,         // a fault of the program or a failure without a code of its own
+    Busy,          // another connection or a compaction holds the file
+    ReadOnly,      // the file or its folder cannot be written
+    Full,          // the disk is full
+    NotADatabase,  // the file is no database at all (empty, another format)
+    Corrupt,       // a damaged database
+    CannotOpen,    // the file is missing or cannot be opened
+    Io,            // the disk failed to read or write
+    Constraint,    // a row broke a rule of the schema
+};
+
 // Every failure of the layer. The message names the database file and, where
 // a statement failed, the statement; SQLite's own message is kept.
 class DbError : public std::runtime_error {
@@ -36,6 +50,7 @@ public:
     const std::filesystem::path& file() const { return file_; }
     const std::string& statement() const { return statement_; }
     int code() const { return code_; }  // SQLite's primary result code, 0 when not from SQLite
+    DbErrorKind kind() const;
     // Another connection or a compaction holds the file: trying later may work.
     bool busy() const;
     // The file is no database at all, or a damaged one.

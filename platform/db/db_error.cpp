@@ -23,8 +23,24 @@ DbError::DbError(std::string message, std::filesystem::path file, std::string st
       statement_(std::move(statement)),
       code_(code) {}
 
-bool DbError::busy() const { return code_ == SQLITE_BUSY || code_ == SQLITE_LOCKED; }
+DbErrorKind DbError::kind() const {
+    switch (code_) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return DbErrorKind::Busy;
+    case SQLITE_READONLY:
+    case SQLITE_PERM: return DbErrorKind::ReadOnly;
+    case SQLITE_FULL: return DbErrorKind::Full;
+    case SQLITE_NOTADB: return DbErrorKind::NotADatabase;
+    case SQLITE_CORRUPT: return DbErrorKind::Corrupt;
+    case SQLITE_CANTOPEN: return DbErrorKind::CannotOpen;
+    case SQLITE_IOERR: return DbErrorKind::Io;
+    case SQLITE_CONSTRAINT: return DbErrorKind::Constraint;
+    default: return DbErrorKind::Other;
+    }
+}
 
-bool DbError::not_a_database() const { return code_ == SQLITE_NOTADB || code_ == SQLITE_CORRUPT; }
+bool DbError::busy() const { return kind() == DbErrorKind::Busy; }
+
+bool DbError::not_a_database() const { return kind() == DbErrorKind::NotADatabase || kind() == DbErrorKind::Corrupt; }
 
 }  // namespace platform::db

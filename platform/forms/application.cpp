@@ -4,6 +4,7 @@
 
 #include "platform/forms/fonts.h"
 #include "platform/forms/style.h"
+#include "platform/forms/translations.h"
 
 namespace platform::forms {
 
@@ -13,6 +14,7 @@ void init_runtime() {
     done = true;
     install_japanese_fonts();
     install_style();
+    install_qt_translations();
 }
 
 QApplication& ensure_application() {

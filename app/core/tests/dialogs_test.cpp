@@ -95,6 +95,12 @@ TEST(ErrMessageWrap, FortyCharactersALineCountedAsCharacters) {
         {repeat("漢", 40) + "\r\n" + repeat("字", 45),
          repeat("漢", 40) + "\r\n" + repeat("字", 40) + "\r\n" + repeat("字", 5)},
         {"コードが\r\n未入力です。\r", "コードが未入力です。"},
+        // A name across the 40th character goes whole to the next line...
+        {repeat("あ", 36) + "DATA.mdb", repeat("あ", 36) + "\r\nDATA.mdb"},
+        {repeat("あ", 30) + "/home/shop/Orvane/DataBase/DATA.mdb",
+         repeat("あ", 30) + "/home/shop\r\n/Orvane/DataBase/DATA.mdb"},
+        // ... but one longer than half a line is cut at the 40th.
+        {"x" + repeat("a", 60), "x" + repeat("a", 39) + "\r\n" + repeat("a", 21)},
     };
     for (const auto& c : cases) EXPECT_EQ(orvane::Err_Message_Wrap(c.message), c.wrapped) << c.message;
 }

@@ -316,7 +316,7 @@ TEST_F(Shutdown, ADatabaseInUseStopsTheCompactionWithAMessageAndLosesNothing) {
         Backup_Compact(folder.string());
     }
     ASSERT_EQ(script.shown().size(), 1u);
-    EXPECT_NE(script.shown()[0].text.find("OldDATA.mdb"), std::string::npos) << script.shown()[0].text;
+    EXPECT_EQ(script.shown()[0].text, "バックアップできませんでした。\n他の端末がデータを使用中です。（OldDATA.mdb）");
     EXPECT_TRUE(fs::exists(folder / "DATA.mdb")) << "done before the failure";
     EXPECT_FALSE(fs::exists(folder / "OldDATA.mdb"));
     EXPECT_FALSE(fs::exists(folder / "JFTD.mdb")) << "the rest is skipped";

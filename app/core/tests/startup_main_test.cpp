@@ -120,7 +120,10 @@ TEST_F(Startup, ADataFileThatIsNotADatabaseEndsWithTheEmergencyMessageAndResetsD
     ASSERT_EQ(script.shown().size(), 1u);
     const pf::ShownDialog& box = script.shown()[0];
     EXPECT_EQ(box.title, "緊急ｴﾗｰ!!");
-    EXPECT_NE(box.text.find((other / "DATA.mdb").string()), std::string::npos) << "the error's own description leads";
+    EXPECT_EQ(box.text.rfind("データベースのファイルではありません。（DATA.mdb）", 0), 0u)
+        << "the error's own description leads, in Japanese: " << box.text;
+    EXPECT_NE(testsupport::read_file(pf / Log_File_Name).find((other / "DATA.mdb").string()), std::string::npos)
+        << "the path is in the log";
     const std::string tail = std::string("\n\n") + Open_Failed_Text;
     ASSERT_GE(box.text.size(), tail.size());
     EXPECT_EQ(box.text.substr(box.text.size() - tail.size()), tail) << box.text;
@@ -138,7 +141,11 @@ TEST_F(Startup, AWorkFolderWithoutTempMdbFailsTheTestOpen) {
     EXPECT_EQ(Main(), 1);
     ASSERT_EQ(script.shown().size(), 2u);
     EXPECT_EQ(script.shown()[1].title, "緊急ｴﾗｰ!!");
-    EXPECT_NE(script.shown()[1].text.find((work / "Temp.Mdb").string()), std::string::npos);
+    // The file's name in Japanese words; its folder and SQLite's words in the log.
+    EXPECT_NE(script.shown()[1].text.find("データベースのファイルを開けません。（Temp.Mdb）"), std::string::npos)
+        << script.shown()[1].text;
+    EXPECT_EQ(script.shown()[1].text.find(work.string()), std::string::npos);
+    EXPECT_NE(testsupport::read_file(pf / Log_File_Name).find((work / "Temp.Mdb").string()), std::string::npos);
     EXPECT_EQ(registry_value("DbPath"), (pf / "DataBase").string());
 }
 
@@ -153,7 +160,9 @@ TEST_F(Startup, AnUpgradeThatFailsEndsWithTheEmergencyMessageAndChangesNothing) 
     EXPECT_EQ(Main(), 1);
     ASSERT_EQ(script.shown().size(), 1u);
     EXPECT_EQ(script.shown()[0].title, "緊急ｴﾗｰ!!");
-    EXPECT_NE(script.shown()[0].text.find("M_SYSTEM"), std::string::npos) << "the error's own description";
+    EXPECT_NE(script.shown()[0].text.find("（DATA.mdb）"), std::string::npos) << script.shown()[0].text;
+    EXPECT_EQ(script.shown()[0].text.find("M_SYSTEM"), std::string::npos) << "SQLite's words are for the log";
+    EXPECT_NE(testsupport::read_file(pf / Log_File_Name).find("M_SYSTEM"), std::string::npos);
     EXPECT_NE(script.shown()[0].text.find(Open_Failed_Text), std::string::npos);
     EXPECT_EQ(Main_Frame::Loaded(), nullptr);
     EXPECT_EQ(testsupport::read_file(data), before) << "the file is left as it was";

@@ -8,6 +8,7 @@
 #include "app/masters/tests/masters_fixture.h"
 #include "app/masters/tokuisaki_delete.h"
 #include "platform/forms/dialog_script.h"
+#include "testsupport/database_lock.h"
 
 using namespace orvane;
 namespace pf = platform::forms;
@@ -120,6 +121,29 @@ TEST_F(TokuisakiDeleteTest, FailureHalfWayEndsTheProgramWithNothingDeleted) {
     const std::string census = kCensusArchive;
     EXPECT_EQ(old_sql(census.substr(0, census.find("SELECT 'T_URIKAKE'"))),
               archive.substr(0, archive.find("T_URIKAKE")));
+}
+
+// Another clerk's program holds either file: the clerk is told in Japanese,
+// nothing is deleted, the program goes on, and the delete works once the
+// other program has let go.
+TEST_F(TokuisakiDeleteTest, AnotherClerksLockIsAMessageAndDeletesNothing) {
+    const std::string live = data_sql(kCensusLive);
+    const std::string archive = old_sql(kCensusArchive);
+    for (const std::string* file : {&Data_Mdb_Path, &OldData_Mdb_Path}) {
+        SCOPED_TRACE(*file);
+        Tokuisaki_Rec.TSCD = 1;
+        testsupport::HeldDatabaseLock other_clerk(*file);
+        pf::DialogScript script;
+        script.answer(pf::MsgResult::Ok);
+        EXPECT_FALSE(Tokuisaki_Delete());
+        ASSERT_EQ(script.shown().size(), 1u);
+        EXPECT_EQ(script.shown()[0].text.rfind("他の端末がデータを使用中です。", 0), 0u) << script.shown()[0].text;
+    }
+    EXPECT_EQ(data_sql(kCensusLive), live);
+    EXPECT_EQ(old_sql(kCensusArchive), archive);
+    Tokuisaki_Rec.TSCD = 1;
+    EXPECT_TRUE(Tokuisaki_Delete());
+    EXPECT_EQ(data_sql("SELECT count(*) FROM M_TOKUISAKI WHERE TSCD = 1;"), "0\n");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "app/core/system_records.h"
 #include "app/receivables/tests/store_fixture.h"
 #include "app/receivables/urikake_close.h"
+#include "testsupport/database_lock.h"
 
 namespace {
 
@@ -168,7 +169,8 @@ TEST_F(UrikakeClose, AFailureAtTheLastStepOfTheCloseLeavesAllThreeFilesAsTheyWer
     const std::string before = snapshot();
     const std::string message = Urikake_Close();
     EXPECT_NE(message.find("月締め処理ができませんでした。"), std::string::npos) << message;
-    EXPECT_NE(message.find("disk full"), std::string::npos) << message;
+    EXPECT_NE(message.find("登録できないデータがあります。（DATA.mdb）"), std::string::npos) << message;
+    EXPECT_EQ(message.find("disk full"), std::string::npos) << "SQLite's words are for the log";
     EXPECT_EQ(snapshot(), before);
     EXPECT_EQ(Date_Sql(System_Rec.GTDATE), "2009-03-01");
 }
@@ -213,6 +215,22 @@ TEST_F(UrikakeClose, ABalanceBeyondThirtyTwoBitsStopsTheClose) {
     const std::string before = snapshot();
     const std::string message = Urikake_Close();
     EXPECT_NE(message.find("得意先コード 1 "), std::string::npos) << message;
+    EXPECT_EQ(snapshot(), before);
+}
+
+// Another clerk's program holds one of the files: the close and the cancel
+// tell so in Japanese, without SQLite's words, and change nothing.
+TEST_F(UrikakeClose, AnotherClerksLockIsToldInJapaneseAndChangesNothing) {
+    const std::string before = snapshot();
+    for (const std::string* file : {&data_path, &old_path}) {
+        SCOPED_TRACE(*file);
+        testsupport::HeldDatabaseLock other_clerk(*file);
+        for (const auto& run : {Urikake_Close, Urikake_Cancel}) {
+            const std::string message = run();
+            EXPECT_NE(message.find("他の端末がデータを使用中です。"), std::string::npos) << message;
+            EXPECT_EQ(message.find("locked"), std::string::npos) << message;
+        }
+    }
     EXPECT_EQ(snapshot(), before);
 }
 

@@ -16,6 +16,7 @@
 #include "platform/clock/clock.h"
 #include "platform/db/database.h"
 #include "testsupport/background_process.h"
+#include "testsupport/database_lock.h"
 
 using namespace orvane;
 using namespace masters_test::screen;
@@ -296,6 +297,32 @@ TEST_F(BBatchTest, AConfirmedRunPurgesInOptionOrderAndSetsTheFlag) {
     EXPECT_TRUE(Batch_Done);
     EXPECT_EQ(data_rows("SELECT TDCD FROM M_TODOKE ORDER BY 1;"), (Lines{"1", "2", "3", "6"}));
     EXPECT_EQ(data_rows("SELECT count(*) FROM T_URIAGE WHERE DNO IN (1002, 1008);"), Lines{"0"});
+}
+
+// Another clerk's program holds the archive: the clerk reads in Japanese
+// why nothing was deleted, never SQLite's words, and the screen stays.
+TEST_F(BBatchTest, AnotherClerksLockIsToldInJapanese) {
+    const std::string before = both_files();
+    open();
+    sim::mouse_click(box(3));
+    months(3)->Set_Text("1");
+    std::string message;
+    {
+        testsupport::HeldDatabaseLock other_clerk(old_mdb());
+        pf::DialogScript script;
+        answer(script, 0);
+        balloon(script, &message);
+        sim::mouse_click(screen_->control("B1"));
+        settle();
+        EXPECT_EQ(script.unanswered(), 0u);
+    }
+    std::erase(message, '\r');  // the balloon's own line breaks
+    std::erase(message, '\n');
+    EXPECT_NE(message.find("他の端末がデータを使用中です。"), std::string::npos) << message;
+    EXPECT_EQ(message.find("locked"), std::string::npos) << message;
+    EXPECT_FALSE(closed());
+    EXPECT_FALSE(Batch_Done);
+    EXPECT_EQ(both_files(), before);
 }
 
 }  // namespace

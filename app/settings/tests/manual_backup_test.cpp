@@ -180,6 +180,7 @@ TEST_F(FBackupTest, AFailureIsToldAndTheScreenStaysUsable) {
     run(0, &error);
     std::erase(error, '\r');
     std::erase(error, '\n');
+    EXPECT_NE(error.find("バックアップ先のフォルダが見つかりません。"), std::string::npos) << error;
     EXPECT_NE(error.find("not mounted"), std::string::npos) << error;
     EXPECT_EQ(note(), "※　実行中はＰＣの操作をしないで下さい。");
     EXPECT_TRUE(screen_->isEnabled());

@@ -17,6 +17,7 @@
 #include "platform/forms/control_text.h"
 #include "platform/forms/dialog_script.h"
 #include "slip_edit_fixture.h"
+#include "testsupport/database_lock.h"
 
 namespace {
 
@@ -153,7 +154,9 @@ TEST_F(Commands_Test, ADatabaseFailureInTheCheckIsToldNotFatal) {
         Click("B1");
         EXPECT_EQ(script.shown().size(), 1u);
     }
-    EXPECT_NE(message.find("M_TODOKE"), std::string::npos) << message;
+    // Japanese for the clerk; SQLite's words stay in the log.
+    EXPECT_NE(message.find("データベースの処理に失敗しました。"), std::string::npos) << message;
+    EXPECT_EQ(message.find("M_TODOKE"), std::string::npos) << message;
     ASSERT_NE(B_Slip_Ment::Loaded(), nullptr);
     EXPECT_TRUE(screen()->isEnabled());
     EXPECT_EQ(sql("SELECT KSDATE IS NULL FROM T_URIAGE"), "1");
@@ -189,6 +192,41 @@ TEST_F(Commands_Test, DeleteAsksAndRemovesTheSlipWithItsBalance) {
         sql("SELECT group_concat(DNO) FROM T_URIAGE") + "/" + sql("SELECT group_concat(DISTINCT DNO) FROM T_URIAGES"),
         std::to_string(other) + "/" + std::to_string(other));
     EXPECT_EQ(sql("SELECT ZAN FROM M_TOKUISAKI WHERE TSCD = 1"), "100");
+}
+
+// Another clerk's program holds DATA.mdb: the correction's save and its
+// delete each tell the clerk in Japanese and keep the screen with the
+// correction on it; once the other clerk is done, the save goes through.
+TEST_F(Commands_Test, AnotherClerksLockKeepsTheCorrectionOnTheScreen) {
+    const std::int64_t dno = Store(Own_Shop_Slip(), Lines(1));
+    ASSERT_NE(Open(dno), nullptr);
+    set("In_HTTIME", "夕方");
+    {
+        testsupport::HeldDatabaseLock other_clerk(Data_Mdb_Path);
+        for (const char* button : {"B1", "B2"}) {
+            SCOPED_TRACE(button);
+            pf::DialogScript script;
+            if (button == std::string("B1"))
+                Confirm(script);
+            else
+                script.act([](QWidget& dialog) { pf::click_control(dialog, "cmdButtons(0)"); });  // はい
+            script.answer(pf::MsgResult::Ok);
+            Click(button);
+            ASSERT_EQ(script.shown().size(), 2u);
+            EXPECT_EQ(script.shown()[1].kind, pf::DialogKind::MessageBox);
+            EXPECT_EQ(script.shown()[1].text.rfind("他の端末がデータを使用中です。", 0), 0u) << script.shown()[1].text;
+            ASSERT_NE(B_Slip_Ment::Loaded(), nullptr);
+            EXPECT_TRUE(screen()->isEnabled());
+            EXPECT_EQ(pf::control_text(control("In_HTTIME")), "夕方");
+        }
+    }
+    EXPECT_NE(sql("SELECT HTTIME FROM T_URIAGE WHERE DNO = " + std::to_string(dno)), "夕方");
+    {
+        pf::DialogScript script;
+        Confirm(script);
+        Click("B1");
+    }
+    EXPECT_EQ(sql("SELECT HTTIME FROM T_URIAGE WHERE DNO = " + std::to_string(dno)), "夕方");
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "platform/forms/dialog_script.h"
 #include "platform/forms/simulate.h"
 #include "slip_fixture.h"
+#include "testsupport/database_lock.h"
 
 namespace {
 
@@ -210,6 +211,55 @@ TEST_F(Slip_Commands, TheBalanceMessageWaitsUntilTheSaveHasEnded) {
     EXPECT_EQ(other.out, "1\n") << "the slip was already stored";
     EXPECT_EQ(sql("SELECT CNCD FROM T_URIAGE"), "1");
     EXPECT_EQ(sql("SELECT HINSHUNM FROM M_HINSHU WHERE HINSHU = 77"), "他の端末");
+}
+
+// Another clerk's program holds DATA.mdb while the slip is saved: the save
+// waits its while, then the clerk is told in Japanese, the program goes on
+// and the slip stays as typed, to be saved once the other clerk is done.
+TEST_F(Slip_Commands, AnotherClerksLockIsAMessageAndTheSlipStays) {
+    Fill_One_Case_Slip();
+    {
+        testsupport::HeldDatabaseLock other_clerk(Data_Mdb_Path);
+        pf::DialogScript script;
+        Confirm(script);
+        script.answer(pf::MsgResult::Ok);
+        pf::click_control(*slip, "B1");
+        settle();
+        ASSERT_EQ(script.shown().size(), 2u);
+        EXPECT_EQ(script.shown()[1].kind, pf::DialogKind::MessageBox);
+        EXPECT_NE(script.shown()[1].text.find("他の端末がデータを使用中です。"), std::string::npos)
+            << script.shown()[1].text;
+        EXPECT_EQ(script.shown()[1].text.find("locked"), std::string::npos) << "no SQLite text";
+        EXPECT_TRUE(slip->isEnabled());
+        EXPECT_EQ(text("In_TDNAME"), "山田花子");
+        EXPECT_EQ(text("In_HINMEI"), "アレンジメント");
+    }
+    EXPECT_EQ(sql("SELECT COUNT(*) FROM T_URIAGE"), "0");
+    {
+        // Held so that not even the checks can read the masters: the same
+        // words in the check's balloon, and the slip stays too.
+        testsupport::HeldDatabaseLock other_clerk(Data_Mdb_Path, testsupport::HeldDatabaseLock::Kind::Exclusive);
+        pf::DialogScript script;
+        std::string balloon;
+        script.act([&](QWidget& dialog) {
+            balloon = pf::control_text(pf::find_control(&dialog, "lblMessageCaption"));
+            pf::click_control(dialog, "cmdButtons");
+        });
+        pf::click_control(*slip, "B1");
+        settle();
+        std::erase(balloon, '\r');
+        std::erase(balloon, '\n');
+        EXPECT_NE(balloon.find("他の端末がデータを使用中です。"), std::string::npos) << balloon;
+        EXPECT_EQ(balloon.find("locked"), std::string::npos) << balloon;
+        EXPECT_TRUE(slip->isEnabled());
+        EXPECT_EQ(text("In_HINMEI"), "アレンジメント");
+    }
+
+    pf::DialogScript script;
+    Confirm(script);
+    pf::click_control(*slip, "B1");
+    settle();
+    EXPECT_EQ(sql("SELECT COUNT(*), MAX(TDNAME) FROM T_URIAGE"), "1|山田花子");
 }
 
 // The save leaves the field being edited first; when that field refuses an

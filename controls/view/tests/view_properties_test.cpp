@@ -1,6 +1,7 @@
 // The control's properties as a host sees them: defaults, range errors,
 // the printer, both stored forms (byte for byte, and read by an
 // independent decoder), creation by ProgID and the message texts.
+#include <QLocale>
 #include <QWidget>
 
 #include "controls/view/fv_view_module.h"
@@ -261,6 +262,31 @@ TEST(ViewStrings, EnglishTextsTheTableLacksAreShownInJapanese) {
     SetViewerLanguage(ViewerLanguage::kJapanese);
     EXPECT_EQ(LoadViewString(kStrInvalidScale), "値が不正です。(ViewScale)");
     EXPECT_EQ(FormatViewString(kStrPageOfPages, 3, 12), " 3/ 12ページ");
+}
+
+// A Japanese host on a machine set to another language (its locale is set
+// once by the host program) gets the Japanese texts; a host in English gets
+// the English ones.
+TEST(ViewStrings, TheHostProgramsLanguageChoosesTheTexts) {
+    struct Case {
+        QLocale host;
+        const char* page;
+        const char* vertical;
+    };
+    const Case cases[] = {
+        {QLocale(QLocale::Japanese, QLocale::Japan), " 1/ 1ページ", "縦"},
+        {QLocale(QLocale::English, QLocale::UnitedStates), "Page 1/ 1", "Vertical"},
+        {QLocale::c(), "Page 1/ 1", "Vertical"},
+    };
+    FollowHostLanguage();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.host.name().toStdString());
+        QLocale::setDefault(c.host);
+        EXPECT_EQ(FormatViewString(kStrPageOfPages, 1, 1), c.page);
+        EXPECT_EQ(LoadViewString(505), c.vertical);
+    }
+    QLocale::setDefault(QLocale::system());
+    SetViewerLanguage(ViewerLanguage::kJapanese);
 }
 
 }  // namespace

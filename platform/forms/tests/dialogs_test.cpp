@@ -4,11 +4,14 @@
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <filesystem>
 
 #include "platform/forms/application.h"
 #include "platform/forms/dialog_script.h"
@@ -136,4 +139,45 @@ TEST_F(DialogsTest, OpenFileDialogScriptedAndForReal) {
 TEST(CaseBlindPattern, LettersMatchEitherCase) {
     EXPECT_EQ(pf::case_blind_pattern("*.MDB"), "*.[mM][dD][bB]");
     EXPECT_EQ(pf::case_blind_pattern("a1?.*"), "[aA]1?.*");
+}
+
+// A long text (a report with a path and a statement, a long Japanese
+// sentence) stays inside the box: it is broken into lines that fit, and no
+// line is drawn into the box's border.
+TEST_F(DialogsTest, ALongTextIsBrokenInsideTheBox) {
+    const std::string texts[] = {
+        "☆☆☆ 障害が発生した為ｼｽﾃﾑを終了します ☆☆☆\r\n\r\nｴﾗｰ内容 = statement failed: no such table: "
+        "OldData.T_URIKAKE (file: /home/shop/Orvane/DataBase/OldDATA.mdb; statement: DELETE FROM "
+        "OldData.T_URIKAKE WHERE TSCD = ?)\r\n\r\n発生個所 = Tokuisaki_Delete",
+        "データベースのファイルを開けません。/home/shop/Orvane/DataBase/ずっと長い名前のフォルダ/さらに長い名前の"
+        "フォルダ/DATA.mdb を確認してください。",
+    };
+    int n = 0;
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        pf::DialogScript script;
+        script.act([&](QWidget& w) {
+            auto& box = static_cast<QMessageBox&>(w);
+            QTest::qWait(0);
+            const QImage shot = box.grab().toImage();
+            const auto dir = std::filesystem::path(ORVANE_BIN_DIR).parent_path() / "tests" / "screenshots";
+            std::filesystem::create_directories(dir);
+            shot.save(QString::fromStdString((dir / ("long_message_" + std::to_string(++n) + ".png")).string()));
+            auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            ASSERT_NE(label, nullptr);
+            const QRect in_box(label->mapTo(&box, QPoint(0, 0)), label->size());
+            EXPECT_TRUE(box.rect().adjusted(8, 8, -8, -8).contains(in_box))
+                << "label " << in_box.x() << "," << in_box.y() << " " << in_box.width() << "x" << in_box.height()
+                << " in a box of " << box.width() << "x" << box.height();
+            // Every line of the laid-out text fits the label's width.
+            const QFontMetrics metrics(label->font());
+            EXPECT_LE(
+                metrics.boundingRect(QRect(0, 0, label->width(), 100000), Qt::TextWordWrap, label->text()).width(),
+                label->width());
+            EXPECT_LE(box.width(), 800) << "the box stays a readable width";
+            pf::click_button_with_text(box, "OK");
+        });
+        pf::message_box(text, MsgButtons::Ok, "障害報告");
+        EXPECT_EQ(script.unanswered(), 0u);
+    }
 }

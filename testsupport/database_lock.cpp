@@ -1,0 +1,51 @@
+#include "testsupport/database_lock.h"
+
+#include <stdexcept>
+
+#include "testsupport/background_process.h"
+#include "testsupport/testsupport.h"
+
+namespace testsupport {
+
+namespace {
+
+// Holds the lock until the release mark appears; gives up by itself after a
+// long while, so that nothing outlives a test that never released it.
+constexpr const char* Holder_Script = R"(import os, sqlite3, sys, time
+db = sqlite3.connect(sys.argv[1], isolation_level=None, timeout=60)
+db.execute("BEGIN " + sys.argv[4])
+db.execute("SELECT count(*) FROM sqlite_master").fetchall()
+open(sys.argv[2] + ".part", "w").close()
+os.rename(sys.argv[2] + ".part", sys.argv[2])
+end = time.monotonic() + 900
+while not os.path.exists(sys.argv[3]) and time.monotonic() < end:
+    time.sleep(0.05)
+db.execute("ROLLBACK")
+)";
+
+}  // namespace
+
+HeldDatabaseLock::HeldDatabaseLock(const std::filesystem::path& database, Kind kind)
+    : marks_(std::make_unique<TempDir>("dblock")) {
+    const std::filesystem::path script = marks_->path() / "hold_lock.py";
+    write_file(script, Holder_Script);
+    const std::filesystem::path held = marks_->path() / "held";
+    holder_ = std::make_unique<BackgroundProcess>(
+        python_command(script, {database.string(), held.string(), (marks_->path() / "release").string(),
+                                kind == Kind::Write ? "IMMEDIATE" : "EXCLUSIVE"}),
+        marks_->path() / "holder.log");
+    if (!wait_for([&] { return std::filesystem::exists(held) || holder_->ended(); }) || !std::filesystem::exists(held))
+        throw std::runtime_error("the lock on " + database.string() +
+                                 " could not be taken: " + read_file(marks_->path() / "holder.log"));
+}
+
+void HeldDatabaseLock::release() {
+    if (!holder_) return;
+    write_file(marks_->path() / "release", "");
+    holder_->wait_exit();
+    holder_.reset();
+}
+
+HeldDatabaseLock::~HeldDatabaseLock() { release(); }
+
+}  // namespace testsupport
