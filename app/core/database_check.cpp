@@ -46,7 +46,10 @@ void prove_writable(Database& db) {
 std::optional<Open_Failure> Check_Database_File(const std::string& path) {
     if (is_empty_file(path)) {
         platform::log::write("startup", "the file is empty, not a database: " + path);
-        return Open_Failure{Db_Error_Description(platform::db::DbErrorKind::NotADatabase), true};
+        // Named as every other database failure is: the file, not its folder.
+        return Open_Failure{Db_Error_Description(platform::db::DbErrorKind::NotADatabase) + "（" +
+                                fs::path(path).filename().string() + "）",
+                            true};
     }
     try {
         Database db(path);

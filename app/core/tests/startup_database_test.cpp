@@ -61,14 +61,17 @@ protected:
     }
 
     // The one message of a start that ended on `file`: the error naming the
-    // file first, then the emergency text.
-    static void expect_emergency(const pf::DialogScript& script, const fs::path& file) {
+    // file first, then the emergency text. The box names the file; its whole
+    // path goes to the log with the library's own words.
+    void expect_emergency(const pf::DialogScript& script, const fs::path& file) const {
         ASSERT_EQ(script.shown().size(), 1u);
         const pf::ShownDialog& box = script.shown()[0];
         EXPECT_EQ(box.kind, pf::DialogKind::MessageBox);
         EXPECT_EQ(box.title, "緊急ｴﾗｰ!!");
-        const std::size_t named = box.text.find(file.string());
+        const std::size_t named = box.text.find(file.filename().string());
         const std::size_t tail = box.text.find(std::string("\n\n") + Open_Failed_Text);
+        EXPECT_EQ(box.text.find(file.string()), std::string::npos) << "no path on the screen: " << box.text;
+        EXPECT_NE(log_text().find(file.string()), std::string::npos) << "the log has the path";
         EXPECT_NE(named, std::string::npos) << box.text;
         EXPECT_NE(tail, std::string::npos) << box.text;
         EXPECT_LT(named, tail) << "the error's description leads";
