@@ -1,5 +1,7 @@
 #include "app/online/ftp_error_report.h"
 
+#include <algorithm>
+
 #include "app/core/dialogs.h"
 #include "app/core/error_description.h"
 #include "platform/log/log.h"
@@ -32,12 +34,24 @@ std::string numbered_error_message(long number, const std::string& text, const s
     return text.empty() ? head + description : head + text + "\r\n" + description;
 }
 
+namespace {
+
+// The library describes its failures in plain ASCII English; a description
+// with Japanese in it is the program's own, written for the shop (a refused
+// file named, a missing download).
+bool is_program_text(const std::string& description) {
+    return std::any_of(description.begin(), description.end(), [](char c) { return (c & 0x80) != 0; });
+}
+
+}  // namespace
+
 void Ftp_Error_Report(platform::net::FtpClient& ftp, long number, const std::string& description, QWidget* target) {
     ftp.abort();
     // The library's English words go to the log; the shop reads the number's
     // Japanese description.
     platform::log::write("online", "[" + std::to_string(number) + "] " + description);
-    std::string message = ftp_error_message(number, Numbered_Error_Description(number));
+    const std::string shown = is_program_text(description) ? description : Numbered_Error_Description(number);
+    std::string message = ftp_error_message(number, shown);
     if (!message.empty()) Err_Dialog_Show(message, target, 28);
 }
 

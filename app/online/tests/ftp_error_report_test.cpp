@@ -31,8 +31,22 @@ TEST(FtpErrorReport, TheBalloonShowsTheNumberTheTextAndTheDescription) {
     });
     orvane::Ftp_Error_Report(ftp, 11101, "login denied", button);
     EXPECT_NE(shown.find("[11101]サーバに接続する権限がありません"), std::string::npos) << shown;
-    EXPECT_NE(shown.find("login denied"), std::string::npos) << shown;
+    // The library's English stays in the log; the shop reads Japanese.
+    EXPECT_NE(shown.find("ユーザー名またはパスワード"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("login denied"), std::string::npos) << shown;
     EXPECT_EQ(ftp.state(), platform::net::FtpClient::State::Closed);
+
+    // A description of the program's own is shown as it stands.
+    {
+        std::string own;
+        pf::DialogScript again;
+        again.act([&](QWidget& dialog) {
+            own = pf::find_control_as<QLabel>(&dialog, "lblMessageCaption")->text().toStdString();
+            dialog.close();
+        });
+        orvane::Ftp_Error_Report(ftp, 12075, "Zip.mdb は壊れています。", button);
+        EXPECT_NE(own.find("[12075]Zip.mdb は壊れています。"), std::string::npos) << own;
+    }
 
     // Number 0: no balloon at all.
     pf::DialogScript none;

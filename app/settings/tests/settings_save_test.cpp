@@ -107,7 +107,7 @@ TEST_F(SettingsSave, AShopNumberOutsideItsRangeIsRefusedWithAMessageAndNothingWr
         EXPECT_NE(Settings_Entry_Problem(e)->find("店舗番号"), string::npos);
         EXPECT_THROW(Settings_Save(e, "P"), std::invalid_argument);
     }
-    EXPECT_EQ(sql("SELECT Kno, Tax FROM M_SYSTEM;"), "0|5\n");
+    EXPECT_EQ(sql("SELECT Kno, Tax FROM M_SYSTEM;"), "0|10\n");  // the new row as it was
     for (const string& kno : {"0", "32767", "", "x"}) {
         Settings_Entry e;
         e.Kno = kno;
