@@ -1,17 +1,25 @@
-// From a process start to the menu bar on screen, in a program folder whose
-// DATA.mdb holds 100,000 slips with their lines and 5,000 customers. Each
-// run is a fresh process of the start-up probe (the start-up of Orvane);
-// the time runs from before the process is made until it reports the bar
-// shown. Report the median of the five repetitions.
+// From a process start to the menu bar on screen: the real program in a
+// program folder whose DATA.mdb holds 100,000 slips with their lines and
+// 5,000 customers, beside a minimal Qt window with a menu bar. Both run
+// under the same preloaded probe (shown_probe.cpp), which reports when the
+// bar is on screen and ends the process; runs alternate between the two so
+// that a machine's load falls on both alike.
+//
+// Run: build/bench/startup_bench [runs, default 15]
+// Prints min/median/max of each and the ratio of the medians.
 
-#include <benchmark/benchmark.h>
-
+#include <QCoreApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "app/core/schema/database_files.h"
 #include "platform/db/database.h"
@@ -41,7 +49,13 @@ struct Shop {
             orvane::schema::create_database_file(f, folder / "DataBase" / std::string(orvane::schema::file_name(f)));
         }
         fill(folder / "DataBase" / "DATA.mdb");
-        fs::copy_file(ORVANE_STARTUP_PROBE, folder / "Orvane");
+        install_program();
+    }
+
+    // The program, its libraries and forms as the installer lays them out.
+    void install_program() const {
+        const auto r = testsupport::run({ORVANE_INSTALL, folder.string()});
+        if (r.exit_code != 0) throw std::runtime_error("orvane-install failed: " + r.out);
     }
 
     static void fill(const fs::path& data) {
@@ -72,44 +86,72 @@ struct Shop {
         env.insert("XDG_CONFIG_DIRS", QString::fromStdString((root / "xdg").string()));
         env.insert("XDG_RUNTIME_DIR", QString::fromStdString((root / "run").string()));
         if (!env.contains("QT_QPA_PLATFORM")) env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("LD_PRELOAD", ORVANE_SHOWN_PROBE);
         return env;
     }
 };
 
-void BM_Startup_To_Menu_Bar(benchmark::State& state) {
-    static Shop shop;
-    {
-        Database data(shop.folder / "DataBase" / "DATA.mdb");
-        if (data.scalar("SELECT count(*) FROM T_URIAGE") != platform::db::Value(std::int64_t{kSlips})) {
-            state.SkipWithError("the slips are missing");
-            return;
-        }
+// Milliseconds from before the process is made until the probe says
+// SHOWN; a negative figure when it never did.
+double time_to_shown(const QString& program, const QStringList& arguments, const QProcessEnvironment& env,
+                     const fs::path& working_folder, const char* widget) {
+    QProcess process;
+    QProcessEnvironment with_widget = env;
+    with_widget.insert("ORVANE_SHOWN_WIDGET", widget);
+    process.setProcessEnvironment(with_widget);
+    process.setWorkingDirectory(QString::fromStdString(working_folder.string()));
+    const auto start = std::chrono::steady_clock::now();
+    process.start(program, arguments);
+    bool shown = false;
+    while (!shown && process.waitForReadyRead(60000)) shown = process.readAllStandardOutput().contains("SHOWN");
+    const auto end = std::chrono::steady_clock::now();
+    if (!shown) {
+        process.kill();
+        std::fprintf(stderr, "%s never showed its bar: %s\n", program.toStdString().c_str(),
+                     process.readAllStandardError().toStdString().c_str());
     }
-    for (auto _ : state) {
-        QProcess probe;
-        probe.setProcessEnvironment(shop.environment());
-        probe.setWorkingDirectory(QString::fromStdString(shop.root.string()));
-        const auto start = std::chrono::steady_clock::now();
-        probe.start(QString::fromStdString((shop.folder / "Orvane").string()), {});
-        bool shown = false;
-        while (!shown && probe.waitForReadyRead(30000)) shown = probe.readAll().contains("SHOWN");
-        const auto end = std::chrono::steady_clock::now();
-        probe.waitForFinished(10000);
-        if (!shown) {
-            state.SkipWithError(
-                ("the menu bar was never shown: " + probe.readAllStandardError().toStdString()).c_str());
-            return;
-        }
-        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
-    }
+    process.waitForFinished(10000);
+    return shown ? std::chrono::duration<double, std::milli>(end - start).count() : -1;
 }
-BENCHMARK(BM_Startup_To_Menu_Bar)
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(false)
-    ->Unit(benchmark::kMillisecond);
+
+struct Figures {
+    std::vector<double> runs;
+    double median() const {
+        std::vector<double> s = runs;
+        std::sort(s.begin(), s.end());
+        return s.empty() ? 0 : s[s.size() / 2];
+    }
+    void print(const char* name) const {
+        const auto [lo, hi] = std::minmax_element(runs.begin(), runs.end());
+        std::printf("%-28s min %7.1f ms  median %7.1f ms  max %7.1f ms\n", name, *lo, median(), *hi);
+    }
+};
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
+    const Shop shop;
+    {
+        Database data(shop.folder / "DataBase" / "DATA.mdb");
+        if (data.scalar("SELECT count(*) FROM T_URIAGE") != platform::db::Value(std::int64_t{kSlips})) {
+            std::fprintf(stderr, "the slips are missing\n");
+            return 1;
+        }
+    }
+    const QProcessEnvironment env = shop.environment();
+    Figures program, minimal;
+    for (int i = 0; i < runs; ++i) {
+        const double p = time_to_shown(QString::fromStdString((shop.folder / "Orvane").string()), {}, env,
+                                       shop.root, "Header");
+        const double m = time_to_shown(ORVANE_MINIMAL_WINDOW, {}, env, shop.root, "menubar");
+        if (p < 0 || m < 0) return 1;
+        program.runs.push_back(p);
+        minimal.runs.push_back(m);
+    }
+    program.print("Orvane to its menu bar");
+    minimal.print("minimal window with a menu");
+    std::printf("ratio of the medians        %.2f\n", program.median() / minimal.median());
+    return 0;
+}
