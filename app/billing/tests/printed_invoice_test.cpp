@@ -82,24 +82,6 @@ TEST_F(Printed_Test, EachFormPrintsOnItsPaperWithTheTotalsOnPageOneOnly) {
     const std::string queue = "Orvane_PDF";
     if (testsupport::run({"lpstat", "-p", queue}).exit_code != 0)
         GTEST_SKIP() << "no PDF queue: run scripts/test-services first";
-    const char* compare = R"(
-import sys, subprocess, io, os
-from PIL import Image, ImageChops
-pdf, out, reference = sys.argv[1:4]
-png = subprocess.run(["pdftoppm", "-r", "50", "-f", "1", "-l", "1", "-png", pdf],
-                     check=True, capture_output=True).stdout
-page = Image.open(io.BytesIO(png)).convert("RGB")
-page.save(out)
-if not os.path.exists(reference):
-    print("missing")
-    sys.exit()
-ref = Image.open(reference).convert("RGB")
-if ref.size != page.size:
-    print("size", page.size, ref.size)
-    sys.exit()
-diff = ImageChops.difference(page, ref).convert("L").point(lambda v: 255 if v > 64 else 0)
-print(f"{sum(1 for v in diff.getdata() if v) / (page.size[0] * page.size[1]):.5f}")
-)";
     bool kept = false;
     for (const Printed_Form& f : kForms) {
         SCOPED_TRACE(f.picture);
@@ -127,8 +109,7 @@ print(f"{sum(1 for v in diff.getdata() if v) / (page.size[0] * page.size[1]):.5f
 
         const fs::path rendered = dir / (std::string(f.picture) + ".png");
         const std::string reference = std::string(ORVANE_TEST_DATA) + "/data/reviewed/" + f.picture + ".png";
-        std::string answer = testsupport::run_python(compare, {pdf.string(), rendered.string(), reference}).out;
-        while (!answer.empty() && answer.back() == '\n') answer.pop_back();
+        const std::string answer = fv::testing::CompareWithReviewed(pdf, 1, rendered, reference);
         const bool same =
             !answer.empty() && std::isdigit(static_cast<unsigned char>(answer[0])) && std::stod(answer) < 0.01;
         EXPECT_TRUE(same) << answer << ": look at " << rendered;

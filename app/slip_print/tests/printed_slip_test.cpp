@@ -60,34 +60,6 @@ protected:
                          [] { return System_Rec.NOHINSHO == 2 ? Print_Slip_Main_F1() : Print_Slip_Main(); });
     }
     std::filesystem::path Print_Slip_Of(std::int64_t dno) { return Print_Slip_Job(dno).queued; }
-    // Page `page` of `pdf` rasterised at 50 dpi, saved as `rendered` and
-    // compared with the reviewed picture `reference`: the share of pixels
-    // that differ, "missing" or "size ..." as the answer's text.
-    static std::string Compare_With_Reviewed(const std::filesystem::path& pdf, int page,
-                                             const std::filesystem::path& rendered, const std::string& reference) {
-        const char* compare = R"(
-import sys, subprocess, io, os
-from PIL import Image, ImageChops
-pdf, page, out, reference = sys.argv[1:5]
-png = subprocess.run(["pdftoppm", "-r", "50", "-f", page, "-l", page, "-png", pdf],
-                     check=True, capture_output=True).stdout
-page = Image.open(io.BytesIO(png)).convert("RGB")
-page.save(out)
-if not os.path.exists(reference):
-    print("missing")
-    sys.exit()
-ref = Image.open(reference).convert("RGB")
-if ref.size != page.size:
-    print("size", page.size, ref.size)
-    sys.exit()
-diff = ImageChops.difference(page, ref).convert("L").point(lambda v: 255 if v > 64 else 0)
-print(f"{sum(1 for v in diff.getdata() if v) / (page.size[0] * page.size[1]):.5f}")
-)";
-        std::string answer =
-            testsupport::run_python(compare, {pdf.string(), std::to_string(page), rendered.string(), reference}).out;
-        while (!answer.empty() && answer.back() == '\n') answer.pop_back();
-        return answer;
-    }
     static bool Same(const std::string& answer) {
         return !answer.empty() && std::isdigit(static_cast<unsigned char>(answer[0])) && std::stod(answer) < 0.01;
     }
@@ -274,7 +246,7 @@ TEST_F(Printed_Slip, EveryFormLooksAsReviewed) {
         }
         const std::filesystem::path rendered = dir / (std::string(c.picture) + ".png");
         const std::string reference = std::string(ORVANE_TEST_DATA) + "/data/reviewed/" + c.picture + ".png";
-        const std::string answer = Compare_With_Reviewed(pdf, 1, rendered, reference);
+        const std::string answer = fv::testing::CompareWithReviewed(pdf, 1, rendered, reference);
         const bool same = Same(answer);
         EXPECT_TRUE(same) << answer << ": look at " << rendered;
         if (!same && !kept) {
@@ -443,8 +415,8 @@ TEST_F(Printed_Slip, TheLongestValuesPrintWholeInsideTheirBoxes) {
             }
             const std::string picture = std::string(c.form) + "-longest-" + std::to_string(n);
             const std::string answer =
-                Compare_With_Reviewed(printed.handed, n, pictures / (picture + ".png"),
-                                      std::string(ORVANE_TEST_DATA) + "/data/reviewed/" + picture + ".png");
+                fv::testing::CompareWithReviewed(printed.handed, n, pictures / (picture + ".png"),
+                                                 std::string(ORVANE_TEST_DATA) + "/data/reviewed/" + picture + ".png");
             EXPECT_TRUE(Same(answer)) << answer << ": look at " << (pictures / (picture + ".png"));
             if (!Same(answer) && !kept) {
                 dir.keep();
