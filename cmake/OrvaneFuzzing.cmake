@@ -31,6 +31,9 @@ macro(orvane_fuzz_instrument)
   endif()
   add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
+  # A finding's stack names files and lines, which the line tables alone
+  # give; full debug information would double what the fuzz build costs.
+  add_compile_options(-gline-tables-only)
 endmacro()
 
 function(orvane_fuzz_manifest)
