@@ -32,7 +32,8 @@ macro(orvane_fuzz_instrument)
   add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
   # A finding's stack names files and lines, which the line tables alone
-  # give; full debug information would double what the fuzz build costs.
+  # give; full debug information adds a tenth to a quarter to each file's
+  # compile time for nothing a finding needs.
   add_compile_options(-gline-tables-only)
 endmacro()
 
