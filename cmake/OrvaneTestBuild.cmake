@@ -31,7 +31,7 @@ function(orvane_test_build_finish)
 endfunction()
 
 # The tests' own code is compiled with -O1: the optimiser's later passes
-# cost a third of a test file's compile time (the expanded assertions are
+# cost a fifth of a test file's compile time (the expanded assertions are
 # large) and buy nothing a test needs; the code under test, in the
 # libraries, keeps the build type's level.
 function(_orvane_test_code_level target)
