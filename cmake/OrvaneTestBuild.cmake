@@ -3,7 +3,8 @@
 # been read in full (so every later target_sources, target_compile_definitions
 # and target_link_libraries on the programs is known), two steps run:
 #
-# 1. The tests' own code is compiled with -O1 (see _orvane_test_code_level).
+# 1. The tests' own code is compiled with -O1 and line tables only (see
+#    _orvane_test_code_level).
 # 2. A source compiled into several test programs of the folder with the
 #    same compile settings and libraries (a fixture, a support file) is
 #    compiled once, into an object library the programs link, instead of
@@ -30,12 +31,18 @@ function(orvane_test_build_finish)
   _orvane_share_test_sources("${programs}")
 endfunction()
 
-# The tests' own code is compiled with -O1: the optimiser's later passes
-# cost a fifth of a test file's compile time (the expanded assertions are
-# large) and buy nothing a test needs; the code under test, in the
-# libraries, keeps the build type's level.
+# The tests' own code is compiled with -O1 and, where the build type asks
+# for debug information, with line tables only (-g1): the expanded
+# assertions make test files large, and the optimiser's later passes and the
+# full description of every type and variable cost about a third of their
+# compile time and as much again in every link. A failing test's stack
+# still names files and lines; to step through a test with its variables,
+# build with CMAKE_BUILD_TYPE=Debug. The code under test, in the libraries,
+# keeps the build type's level and full debug information.
 function(_orvane_test_code_level target)
-  target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release,MinSizeRel>:-O1>)
+  target_compile_options(${target} PRIVATE
+    $<$<CONFIG:RelWithDebInfo,Release,MinSizeRel>:-O1>
+    $<$<CONFIG:RelWithDebInfo>:-g1>)
 endfunction()
 
 function(_orvane_share_test_sources programs)
