@@ -135,12 +135,13 @@ void B_Seikyu::build_band() {
 }
 
 void B_Seikyu::build_bar() {
-    QFrame* bar = Work_List_Screen::build_bar("Frame1", 405,
-                                              {{{"集計", "", 30},
-                                                {"確 定", "", 30 + Button_Step},
-                                                {"印 刷", "", 30 + 2 * Button_Step},
-                                                {"再印刷", "直前に印刷した請求書の再印刷を行います", 30 + 3 * Button_Step},
-                                                {"Excel", "画面に表示している一覧をEXCELに出力します", 30 + 4 * Button_Step}}});
+    QFrame* bar =
+        Work_List_Screen::build_bar("Frame1", 405,
+                                    {{{"集計", "", 30},
+                                      {"確 定", "", 30 + Button_Step},
+                                      {"印 刷", "", 30 + 2 * Button_Step},
+                                      {"再印刷", "直前に印刷した請求書の再印刷を行います", 30 + 3 * Button_Step},
+                                      {"Excel", "画面に表示している一覧をEXCELに出力します", 30 + 4 * Button_Step}}});
     QLabel* hint = label(bar, "Label4", "※ 請求候補は[集計]で抽出し[確定]で登録します。", 7080, 90, 5600, 240);
     pf::set_foreground(hint, kWhite);
     build_data_control();

@@ -142,13 +142,13 @@ void B_Urikake_List::build_totals() {
 
 void B_Urikake_List::build_bar() {
     // B4 (clear) stands between B2 and B3.
-    QFrame* bar = Work_List_Screen::build_bar(
-        "Frame3", Height_Twips - Bar_Top,
-        {{{"月締め", "月締め処理を行います", 30},
-          {"取消し", "月締め結果を取消し実行前に戻します", 30 + Button_Step},
-          {"印刷", "残高一覧表を印刷します", 30 + 3 * Button_Step},
-          {"クリア", "画面内容を初期化します", 30 + 2 * Button_Step},
-          {"Excel", "画面に表示している一覧をEXCELに出力します", 30 + 4 * Button_Step}}});
+    QFrame* bar =
+        Work_List_Screen::build_bar("Frame3", Height_Twips - Bar_Top,
+                                    {{{"月締め", "月締め処理を行います", 30},
+                                      {"取消し", "月締め結果を取消し実行前に戻します", 30 + Button_Step},
+                                      {"印刷", "残高一覧表を印刷します", 30 + 3 * Button_Step},
+                                      {"クリア", "画面内容を初期化します", 30 + 2 * Button_Step},
+                                      {"Excel", "画面に表示している一覧をEXCELに出力します", 30 + 4 * Button_Step}}});
     QLabel* note = label(bar, "※ 黄色は繰越のみ、青は残高が無くなった得意先です。", 7170, 90, 5500, 240);
     pf::name_control(note, "Label3(1)");
     pf::set_foreground(note, kWhite);

@@ -134,12 +134,13 @@ void Collection_List::build_grid() {
 }
 
 void Collection_List::build_bar() {
-    QFrame* bar = Work_List_Screen::build_bar("Frame3", Height_Twips - Bar_Top,
-                                              {{{"", "", 30},
-                                                {"", "", 30 + Button_Step},
-                                                {"クリア", "画面内容を初期化します", 30 + 2 * Button_Step},
-                                                {"印刷", "一覧を印刷します", 30 + 3 * Button_Step},
-                                                {"Excel", "画面に表示している一覧をEXCELに出力します", 30 + 4 * Button_Step}}});
+    QFrame* bar =
+        Work_List_Screen::build_bar("Frame3", Height_Twips - Bar_Top,
+                                    {{{"", "", 30},
+                                      {"", "", 30 + Button_Step},
+                                      {"クリア", "画面内容を初期化します", 30 + 2 * Button_Step},
+                                      {"印刷", "一覧を印刷します", 30 + 3 * Button_Step},
+                                      {"Excel", "画面に表示している一覧をEXCELに出力します", 30 + 4 * Button_Step}}});
     B_[0]->setEnabled(false);
     B_[1]->setEnabled(false);
     auto* legend = new QLabel(qtext(kind_.legend), bar);
