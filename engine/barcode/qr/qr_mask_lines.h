@@ -134,8 +134,8 @@ private:
             const Line closes = six.Behind(5) & light.Ahead(1) & light.Ahead(2);
             if (opens.Any() && closes.Any()) return FinderLikeRunsOneByOne(dark);
         }
-        const Line core = dark & light.Ahead(1) & dark.Ahead(2) & dark.Ahead(3) & dark.Ahead(4) & light.Ahead(5) &
-                          dark.Ahead(6);
+        const Line core =
+            dark & light.Ahead(1) & dark.Ahead(2) & dark.Ahead(3) & dark.Ahead(4) & light.Ahead(5) & dark.Ahead(6);
         if (!core.Any()) return 0;
         const Line starts = first_ | light.Behind(1);
         const Line ends = last_seven_ | light.Ahead(7);
@@ -160,8 +160,7 @@ private:
         int found = 0;
         for (int k = dark.Test(0) ? 0 : 1; k + 4 < count; k += 2) {
             const int unit = runs[k];
-            if (runs[k + 1] != unit || runs[k + 2] != 3 * unit || runs[k + 3] != unit || runs[k + 4] != unit)
-                continue;
+            if (runs[k + 1] != unit || runs[k + 2] != 3 * unit || runs[k + 3] != unit || runs[k + 4] != unit) continue;
             const bool light_before = k == 0 || runs[k - 1] >= 4 * unit;
             const bool light_after = k + 5 == count || runs[k + 5] >= 4 * unit;
             if (light_before || light_after) ++found;

@@ -7,9 +7,9 @@
 
 #include <QImage>
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -330,7 +330,6 @@ TEST_F(Codes, Pdf417AndQRObjectsAreRealSymbols) {
     fv::CFvBarQRModule::Unload();
 }
 
-
 // Draws `qr` alone on a new page `dpi` dots to the inch and 70 mm square;
 // the object comes back out of the page afterwards.
 QImage DrawAlone(std::unique_ptr<fv::FvQR>& qr, int dpi) {
@@ -400,8 +399,7 @@ TEST_F(Codes, AQRSymbolDrawnAgainFollowsEveryChangeToWhatItDependsOn) {
     DrawAlone(qr, 300);
     testsupport::write_file(file, "ORVANE FILE 2");
     DrawAlone(qr, 300).save(QString::fromStdString(png));
-    EXPECT_EQ(testsupport::run({"zbarimg", "-q", "--raw", "-Sdisable", "-Sqrcode.enable", png}).out,
-              "ORVANE FILE 2\n");
+    EXPECT_EQ(testsupport::run({"zbarimg", "-q", "--raw", "-Sdisable", "-Sqrcode.enable", png}).out, "ORVANE FILE 2\n");
     fv::CFvBarQRModule::Unload();
 }
 

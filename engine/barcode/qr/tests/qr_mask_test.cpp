@@ -150,13 +150,13 @@ TEST(QRMaskScores, LinesOfOneKindEach) {
     // Each row of the table fills every row of a matrix; the columns then
     // hold the crossing patterns.
     const char* rows[] = {
-        "1011101000000000000000",   // finder at the start, light after
-        "0000000000000001011101",   // at the end, light before
-        "0001011101000",            // light too short on both sides
-        "0000101110100001011101",   // two of them
-        "1100111111001100000000",   // unit 2
+        "1011101000000000000000",                    // finder at the start, light after
+        "0000000000000001011101",                    // at the end, light before
+        "0001011101000",                             // light too short on both sides
+        "0000101110100001011101",                    // two of them
+        "1100111111001100000000",                    // unit 2
         "0000000011100011111111100011100000000000",  // unit 3 inside
-        "1111111111111111111111",  // one run of the whole line
+        "1111111111111111111111",                    // one run of the whole line
         "10101010101010101010101",
         "0000011111000001111100000",
     };
