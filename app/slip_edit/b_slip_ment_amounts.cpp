@@ -72,31 +72,11 @@ void B_Slip_Ment::Tokuisaki_Item_Visible() {
 
 // ---- amounts --------------------------------------------------------------
 
-Tax_Terms B_Slip_Ment::Terms() const { return {To_Long(In_KSHOHO->Text()) == 1, To_Long(In_KZHOHO->Text())}; }
-
 void B_Slip_Ment::Kingaku_Calc() {
     if (urkbn_ == 0)
         Total_Calc(-1);
     else
         JTotal_Calc(false);
-}
-
-void B_Slip_Ment::Total_Calc(int row) {
-    const int top = VScroll->value();
-    for (std::int64_t i = 0; i <= Meisai_Last(meisai_lines_); ++i) {
-        if (row != -1 && i != top + row) continue;
-        Meisai_Rec& line = meisai_lines_[static_cast<std::size_t>(i)];
-        line.KIN = line.SU * line.TANKA;
-        if (i >= top && i <= top + Rows - 1)
-            In_KIN[static_cast<std::size_t>(i - top)]->Set_Text(Kingaku_Format(line.KIN));
-    }
-    Show_Totals(Lines_Total(meisai_lines_, Terms()));
-}
-
-void B_Slip_Ment::Show_Totals(const Slip_Totals& sum) {
-    In_SHOKEI->Set_Text(Kingaku_Format(sum.total - sum.tax));
-    In_TAX->Set_Text(Kingaku_Format(sum.tax));
-    In_TOTAL->Set_Text(Kingaku_Format(sum.total));
 }
 
 void B_Slip_Ment::Total_Reverse_Calc() {
