@@ -1,6 +1,7 @@
 #include "app/masters/b_tokuisaki_ment.h"
 
 #include <exception>
+#include <tuple>
 
 #include "app/core/customer_records.h"
 #include "app/core/database_paths.h"
@@ -103,28 +104,18 @@ void B_Tokuisaki_Ment::build_fields() {
     fields.Caption("氏　　名", 570, true);
     In_TSNAME = fields.Multi("In_TSNAME", 570);
 
-    fields.Caption("〒", 1230);
-    In_TSZIP = fields.Text("In_TSZIP", 1230, 1100, 8, 3);
-    TZsrc = fields.Zip_Search(1230);
+    const Customer_Address_Fields address = fields.Address(1230, 1620, 2280, "T E L");
+    In_TSZIP = address.In_TSZIP;
+    TZsrc = address.TZsrc;
+    In_TSADDR = address.In_TSADDR;
+    std::tie(In_TSTEL1, In_TSTEL2, In_TSTEL3) = std::tuple_cat(address.In_TSTEL);
 
-    fields.Caption("住　　所", 1620);
-    In_TSADDR = fields.Multi("In_TSADDR", 1620);
-
-    fields.Caption("T E L", 2280);
-    const auto telephone = fields.Telephone(2280, {"In_TSTEL1", "In_TSTEL2", "In_TSTEL3"});
-    In_TSTEL1 = telephone[0];
-    In_TSTEL2 = telephone[1];
-    In_TSTEL3 = telephone[2];
-
-    std::tie(In_KSHOHO, L_KSHOHO) = fields.Code("In_KSHOHO", "L_KSHOHO", "回収方法", 2670, 1);
-    std::tie(In_SKHOHO, L_SKHOHO) = fields.Code("In_SKHOHO", "L_SKHOHO", "請求方法", 3060, 1);
     // The tax method is written back as it was stored, out of sight.
-    auto* tax_caption = fields.Caption("課税方法", 3060, false, "Label_KZHOHO");
-    std::tie(In_KZHOHO, L_KZHOHO) = fields.Code("In_KZHOHO", "L_KZHOHO", "", 3060, 1);
-    for (QWidget* w :
-         {static_cast<QWidget*>(tax_caption), static_cast<QWidget*>(In_KZHOHO), static_cast<QWidget*>(L_KZHOHO)})
-        w->hide();
-    std::tie(In_SIME, L_SIME) = fields.Code("In_SIME", "L_SIME", "締　　日", 3450, 2);
+    const Customer_Terms_Fields terms = fields.Terms(2670, 390);
+    std::tie(In_KSHOHO, L_KSHOHO) = terms.KSHOHO;
+    std::tie(In_SKHOHO, L_SKHOHO) = terms.SKHOHO;
+    std::tie(In_KZHOHO, L_KZHOHO) = terms.KZHOHO;
+    std::tie(In_SIME, L_SIME) = terms.SIME;
 
     fields.Caption("回収ｻｲﾄ", 3840);
     In_Ksite = fields.Numeric("In_Ksite", kFieldLeft, 3840, 600, 3);

@@ -1,6 +1,7 @@
 #include "app/masters/b_tokuisaki_update.h"
 
 #include <exception>
+#include <tuple>
 
 #include "app/core/customer_records.h"
 #include "app/core/database_paths.h"
@@ -73,28 +74,18 @@ void B_Tokuisaki_Update::build_fields() {
     fields.Caption("氏　　名", 450, true);
     In_TSNAME = fields.Multi("In_TSNAME", 450, 570);
 
-    fields.Caption("〒", 1080, false);
-    In_TSZIP = fields.Text("In_TSZIP", 1080, 1100, 8, 3);
-    TZsrc = fields.Zip_Search(1080);
+    const Customer_Address_Fields address = fields.Address(1080, 1440, 2070, "Ｔ Ｅ Ｌ");
+    In_TSZIP = address.In_TSZIP;
+    TZsrc = address.TZsrc;
+    In_TSADDR = address.In_TSADDR;
+    std::tie(In_TSTEL1, In_TSTEL2, In_TSTEL3) = std::tuple_cat(address.In_TSTEL);
 
-    fields.Caption("住　　所", 1440, false);
-    In_TSADDR = fields.Multi("In_TSADDR", 1440, 570);
-
-    fields.Caption("Ｔ Ｅ Ｌ", 2070, false);
-    const auto telephone = fields.Telephone(2070, {"In_TSTEL1", "In_TSTEL2", "In_TSTEL3"});
-    In_TSTEL1 = telephone[0];
-    In_TSTEL2 = telephone[1];
-    In_TSTEL3 = telephone[2];
-
-    std::tie(In_KSHOHO, L_KSHOHO) = fields.Code("In_KSHOHO", "L_KSHOHO", "回収方法", 2430, 1);
-    std::tie(In_SKHOHO, L_SKHOHO) = fields.Code("In_SKHOHO", "L_SKHOHO", "請求方法", 2790, 1);
     // The tax method is kept at the settings' default, out of sight.
-    auto* tax_caption = fields.Caption("課税方法", 2790, false, "Label_KZHOHO");
-    std::tie(In_KZHOHO, L_KZHOHO) = fields.Code("In_KZHOHO", "L_KZHOHO", "", 2790, 1);
-    for (QWidget* w :
-         {static_cast<QWidget*>(tax_caption), static_cast<QWidget*>(In_KZHOHO), static_cast<QWidget*>(L_KZHOHO)})
-        w->hide();
-    std::tie(In_SIME, L_SIME) = fields.Code("In_SIME", "L_SIME", "締　　日", 3150, 2);
+    const Customer_Terms_Fields terms = fields.Terms(2430, 360);
+    std::tie(In_KSHOHO, L_KSHOHO) = terms.KSHOHO;
+    std::tie(In_SKHOHO, L_SKHOHO) = terms.SKHOHO;
+    std::tie(In_KZHOHO, L_KZHOHO) = terms.KZHOHO;
+    std::tie(In_SIME, L_SIME) = terms.SIME;
 
     fields.Caption("回収ｻｲﾄ", 3510, false);
     In_Ksite = fields.Numeric("In_Ksite", kFieldLeft, 3510, 600, 3);

@@ -96,4 +96,30 @@ std::array<In_Numeric*, 3> Customer_Fields::Telephone(int top, const std::array<
     return parts;
 }
 
+Customer_Address_Fields Customer_Fields::Address(int zip_top, int address_top, int telephone_top,
+                                                 std::string_view telephone_caption) const {
+    Customer_Address_Fields a;
+    Caption("〒", zip_top);
+    a.In_TSZIP = Text("In_TSZIP", zip_top, 1100, 8, 3);
+    a.TZsrc = Zip_Search(zip_top);
+    Caption("住　　所", address_top);
+    a.In_TSADDR = Multi("In_TSADDR", address_top);
+    Caption(telephone_caption, telephone_top);
+    a.In_TSTEL = Telephone(telephone_top, {"In_TSTEL1", "In_TSTEL2", "In_TSTEL3"});
+    return a;
+}
+
+Customer_Terms_Fields Customer_Fields::Terms(int top, int step) const {
+    Customer_Terms_Fields t;
+    t.KSHOHO = Code("In_KSHOHO", "L_KSHOHO", "回収方法", top, 1);
+    t.SKHOHO = Code("In_SKHOHO", "L_SKHOHO", "請求方法", top + step, 1);
+    QLabel* tax_caption = Caption("課税方法", top + step, false, "Label_KZHOHO");
+    t.KZHOHO = Code("In_KZHOHO", "L_KZHOHO", "", top + step, 1);
+    for (QWidget* w : {static_cast<QWidget*>(tax_caption), static_cast<QWidget*>(t.KZHOHO.first),
+                       static_cast<QWidget*>(t.KZHOHO.second)})
+        w->hide();
+    t.SIME = Code("In_SIME", "L_SIME", "締　　日", top + 2 * step, 2);
+    return t;
+}
+
 }  // namespace orvane

@@ -29,6 +29,20 @@ inline constexpr int Row_Height = 330;
 
 }  // namespace customer_fields
 
+// The postal code with its search button, the address and the telephone.
+struct Customer_Address_Fields {
+    InText* In_TSZIP = nullptr;
+    platform::forms::PictureButton* TZsrc = nullptr;
+    InText_Multi* In_TSADDR = nullptr;
+    std::array<In_Numeric*, 3> In_TSTEL{};
+};
+
+// The collection method, billing method, the hidden tax method beside the
+// billing method, and the closing day, each with its name box.
+struct Customer_Terms_Fields {
+    std::pair<In_Numeric*, QLabel*> KSHOHO, SKHOHO, KZHOHO, SIME;
+};
+
 class Customer_Fields {
 public:
     // On `screen`; the multi-line fields `multi_width` wide, the code names
@@ -49,6 +63,14 @@ public:
     platform::forms::PictureButton* Zip_Search(int top) const;
     // The telephone number's three parts at `top`, joined by dashes.
     std::array<In_Numeric*, 3> Telephone(int top, const std::array<const char*, 3>& names) const;
+
+    // The address rows under their captions (the telephone's caption is
+    // spelt differently on the two screens).
+    Customer_Address_Fields Address(int zip_top, int address_top, int telephone_top,
+                                    std::string_view telephone_caption) const;
+    // The terms from `top`, a row `step` apart; the tax method is kept out
+    // of sight in the billing method's row.
+    Customer_Terms_Fields Terms(int top, int step) const;
 
 private:
     QWidget* screen_;
