@@ -241,37 +241,12 @@ void B_Slip_Ment::build_button_bar() {
     Frame1->setAutoFillBackground(true);
     pf::set_background(Frame1, Bar_Black);
 
-    struct Bar_Button {
-        pf::PictureButton** button;
-        const char* name;
-        const char* caption;
-        const char* tooltip;
-    };
-    const Bar_Button buttons[] = {
-        {&B1, "B1", "更新", "売上を更新します"},           {&B2, "B2", "削除", "売上を削除します"},
-        {&B3, "B3", "納品書", "納品書を印刷します"},       {&B4, "B4", "発注書", "JFTD発注書を印刷します"},
-        {&B5, "B5", "照会", "JFTDの受注照会を表示します"},
-    };
-    const QFont face = pf::screen_font(QStringLiteral("ＭＳ ゴシック"), 9.75, true);
-    int x = 30;
-    for (const Bar_Button& b : buttons) {
-        auto* button = new pf::PictureButton(qtext(b.caption), Frame1);
-        pf::name_control(button, b.name);
-        pf::set_geometry_twips(button, x, 60, 1365, 360);
-        button->setToolTip(qtext(b.tooltip));
-        button->setCursor(Qt::PointingHandCursor);
-        button->setFocusPolicy(Qt::ClickFocus);
-        button->setFont(face);
-        *b.button = button;
-        x += 1365;
-    }
-    EXIT = new pf::PictureButton(QStringLiteral("閉じる"), Frame1);
-    pf::name_control(EXIT, "EXIT");
-    pf::set_geometry_twips(EXIT, 13740, 60, 1365, 360);
-    EXIT->setToolTip(QStringLiteral("画面を閉じます"));
-    EXIT->setCursor(Qt::PointingHandCursor);
-    EXIT->setFocusPolicy(Qt::ClickFocus);
-    EXIT->setFont(face);
+    build_bar_buttons(Frame1, {{{"更新", "売上を更新します"},
+                                {"削除", "売上を削除します"},
+                                {"納品書", "納品書を印刷します"},
+                                {"発注書", "JFTD発注書を印刷します"},
+                                {"照会", "JFTDの受注照会を表示します"}}});
+    EXIT = Bar_Button(Frame1, "EXIT", "閉じる", "画面を閉じます", 13740);
 }
 
 void B_Slip_Ment::build_side_panel() {

@@ -86,6 +86,13 @@ protected:
     void Unit_Geometry(int row, bool focused);
     void Tax_Class_Geometry(int row, bool focused);
 
+    // ---- button bar (slip_form_button_bar.cpp) ------------------------------
+    struct Bar_Texts {
+        std::string_view caption, tooltip;
+    };
+    // B1 to B5 side by side from the left of `bar`.
+    void build_bar_buttons(QWidget* bar, const std::array<Bar_Texts, 5>& texts);
+
     // ---- amounts (slip_form_amounts.cpp) -----------------------------------
     Tax_Terms Terms() const;
     // Line amounts (all lines for -1, else only the line of row `row`), the
