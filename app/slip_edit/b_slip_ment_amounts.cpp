@@ -101,23 +101,7 @@ void B_Slip_Ment::Total_Reverse_Calc() {
 
 bool B_Slip_Ment::JTotal_Calc(bool reverse) {
     const bool taxable = Relay_Taxable(To_Long(In_KSHOHO->Text()), To_Long(In_KZHOHO->Text()));
-    const std::optional<Currency> goods = Money_Of(In_JTANKA->Text()), fee = Money_Of(In_JTESU->Text()),
-                                  expenses = Money_Of(In_JSHOKEIHI->Text()), total = Money_Of(In_JTOTAL->Text());
-    if (!goods || !fee || !expenses || !total) return false;
-    Relay_Amounts amounts;
-    amounts.quantity = To_Currency(In_JSU->Text());
-    amounts.goods = *goods;
-    amounts.fee = *fee;
-    amounts.expenses = *expenses;
-    amounts.total = *total;
-    const Relay_Amounts r = Relay_Calc(amounts, taxable, reverse);
-    if (!Relay_In_Money_Range(r)) return false;
-    In_JSU->Set_Text(std::to_string(r.quantity));
-    In_JTANKA->Set_Text(Kingaku_Format(r.goods));
-    In_JTESU->Set_Text(Kingaku_Format(r.fee));
-    In_JTAX->Set_Text(Kingaku_Format(r.tax));
-    In_JTOTAL->Set_Text(Kingaku_Format(r.total));
-    return true;
+    return Relay_Amounts_Show(In_JTANKA, taxable, reverse);
 }
 
 void B_Slip_Ment::Hinmei_Set() {

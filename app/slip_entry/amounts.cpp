@@ -102,23 +102,7 @@ void B_Slip_Main::Money_Refused(In_Numeric* field) {
 
 bool B_Slip_Main::JTotal_Calc(bool from_total) {
     const bool taxable = Relay_Taxable(terms_value(In_KSHOHO->Text()), terms_value(In_KZHOHO->Text()));
-    const std::optional<Currency> goods = Money_Of(In_JKIN->Text()), fee = Money_Of(In_JTESU->Text()),
-                                  expenses = Money_Of(In_JSHOKEIHI->Text()), total = Money_Of(In_JTOTAL->Text());
-    if (!goods || !fee || !expenses || !total) return false;
-    Relay_Amounts amounts;
-    amounts.quantity = To_Currency(In_JSU->Text());
-    amounts.goods = *goods;
-    amounts.fee = *fee;
-    amounts.expenses = *expenses;
-    amounts.total = *total;
-    const Relay_Amounts r = Relay_Calc(amounts, taxable, from_total);
-    if (!Relay_In_Money_Range(r)) return false;
-    In_JSU->Set_Text(std::to_string(r.quantity));
-    In_JKIN->Set_Text(amount_text(r.goods));
-    In_JTESU->Set_Text(amount_text(r.fee));
-    In_JTAX->Set_Text(amount_text(r.tax));
-    In_JTOTAL->Set_Text(amount_text(r.total));
-    return true;
+    return Relay_Amounts_Show(In_JKIN, taxable, from_total);
 }
 
 void B_Slip_Main::Hinmei_Set() {

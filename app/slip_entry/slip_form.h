@@ -99,6 +99,11 @@ protected:
     // tax, the subtotal and the total of an own-shop slip.
     void Total_Calc(int row);
     void Show_Totals(const Slip_Totals& sum);
+    // The relay detail from its fields, `goods` the goods amount with tax,
+    // the tax included when `taxable`; from the typed total when
+    // `from_total`. False, changing nothing, when an amount would lie beyond
+    // the money range.
+    bool Relay_Amounts_Show(In_Numeric* goods, bool taxable, bool from_total);
     Customer_Terms_Block Terms_Block() const;
 
     // ---- state ------------------------------------------------------------
