@@ -26,15 +26,9 @@
 #include "platform/db/database.h"
 
 class QCalendarWidget;
-class QFrame;
-class QLabel;
-class QPushButton;
-class QScrollBar;
 
 namespace platform::forms {
-class Grid;
 class GridDataControl;
-class PictureButton;
 }  // namespace platform::forms
 
 namespace orvane {
