@@ -19,6 +19,7 @@
 #include "app/core/value_routines.h"
 #include "app/masters/address_block.h"
 #include "app/masters/customer_code_list.h"
+#include "app/masters/customer_field_links.h"
 #include "app/masters/customer_fields.h"
 #include "app/masters/tokuisaki_balance.h"
 #include "app/masters/tokuisaki_delete.h"
@@ -204,11 +205,7 @@ void B_Tokuisaki_Ment::build_buttons() {
 }
 
 void B_Tokuisaki_Ment::connect_events() {
-    code_list_->Add_Field(In_KSHOHO, L_KSHOHO, Customer_Code_Kind::Kshoho);
-    code_list_->Add_Field(In_SKHOHO, L_SKHOHO, Customer_Code_Kind::Skhoho);
-    code_list_->Add_Field(In_SIME, L_SIME, Customer_Code_Kind::Sime);
-    code_list_->Add_Field(In_NOHINSHO, L_NOHINSHO, Customer_Code_Kind::Nohinsho);
-    code_list_->Add_Keys(In_KZHOHO);
+    Link_Customer_Codes(*code_list_, *this);
     // Fields without a list put the list away.
     for (QWidget* field :
          std::initializer_list<QWidget*>{In_TSNAME, In_TSZIP, In_TSADDR, In_TSTEL1, In_TSTEL2, In_TSTEL3, In_Ksite,
@@ -216,15 +213,7 @@ void B_Tokuisaki_Ment::connect_events() {
         pf::on_got_focus(field, [this] { code_list_->Hide(); });
 
     // The code is fixed: it looks nothing up.
-    address_ =
-        new Address_Block(this,
-                          {.code = "In_TSCD",
-                           .name = "In_TSNAME",
-                           .zip = "In_TSZIP",
-                           .addr = "In_TSADDR",
-                           .tel = {"In_TSTEL1", "In_TSTEL2", "In_TSTEL3"},
-                           .zip_search = "TZsrc"},
-                          {.browser_focus = Address_Block_Options::Browser_Focus::Address, .trim_current = true});
+    address_ = Link_Customer_Address(this, "In_TSCD");
 
     // The opening balance is edited as a plain number and shown grouped.
     pf::on_got_focus(In_Initzan, [this] { In_Initzan->Set_Text(Currency_Text(Value(In_Initzan->Text()))); });

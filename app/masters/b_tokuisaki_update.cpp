@@ -17,6 +17,7 @@
 #include "app/masters/address_block.h"
 #include "app/masters/center_on_owner.h"
 #include "app/masters/customer_code_list.h"
+#include "app/masters/customer_field_links.h"
 #include "app/masters/customer_fields.h"
 #include "app/masters/tokuisaki_insert.h"
 #include "app/masters/tokuisaki_load.h"
@@ -125,11 +126,7 @@ void B_Tokuisaki_Update::build_buttons() {
 }
 
 void B_Tokuisaki_Update::connect_events() {
-    code_list_->Add_Field(In_KSHOHO, L_KSHOHO, Customer_Code_Kind::Kshoho);
-    code_list_->Add_Field(In_SKHOHO, L_SKHOHO, Customer_Code_Kind::Skhoho);
-    code_list_->Add_Field(In_SIME, L_SIME, Customer_Code_Kind::Sime);
-    code_list_->Add_Field(In_NOHINSHO, L_NOHINSHO, Customer_Code_Kind::Nohinsho);
-    code_list_->Add_Keys(In_KZHOHO);
+    Link_Customer_Codes(*code_list_, *this);
     connect(In_KSHOHO, &In_Numeric::Change, this, &B_Tokuisaki_Update::In_KSHOHO_Change);
 
     // Fields without a list put the list away.
@@ -138,15 +135,7 @@ void B_Tokuisaki_Update::connect_events() {
         pf::on_got_focus(field, [this] { code_list_->Hide(); });
 
     // The code takes the next free number at the save: it looks nothing up.
-    address_ =
-        new Address_Block(this,
-                          {.code = "In_Tscd",
-                           .name = "In_TSNAME",
-                           .zip = "In_TSZIP",
-                           .addr = "In_TSADDR",
-                           .tel = {"In_TSTEL1", "In_TSTEL2", "In_TSTEL3"},
-                           .zip_search = "TZsrc"},
-                          {.browser_focus = Address_Block_Options::Browser_Focus::Address, .trim_current = true});
+    address_ = Link_Customer_Address(this, "In_Tscd");
 
     pf::on_got_focus(In_Initzan, [this] { In_Initzan_GotFocus(); });
     pf::on_lost_focus(In_Initzan, [this] { In_Initzan_LostFocus(); });
