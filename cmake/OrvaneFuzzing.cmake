@@ -31,6 +31,10 @@ macro(orvane_fuzz_instrument)
   endif()
   add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
+  # A finding's stack names files and lines, which the line tables alone
+  # give; full debug information adds a tenth to a quarter to each file's
+  # compile time for nothing a finding needs.
+  add_compile_options(-gline-tables-only)
 endmacro()
 
 function(orvane_fuzz_manifest)
