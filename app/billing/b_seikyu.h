@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/core/changed_flags.h"
-#include "app/core/value.h"
+#include "app/core/screens/changed_flags.h"
+#include "app/core/values/value.h"
 #include "platform/forms/screen.h"
 
 namespace platform::forms {

@@ -12,9 +12,9 @@
 #include <array>
 #include <vector>
 
-#include "app/core/changed_flags.h"
-#include "app/core/list_routines.h"
-#include "app/core/value.h"
+#include "app/core/screens/changed_flags.h"
+#include "app/core/screens/list_routines.h"
+#include "app/core/values/value.h"
 #include "platform/forms/screen.h"
 
 namespace platform::forms {

@@ -12,8 +12,8 @@
 #include <QPushButton>
 #include <array>
 
-#include "app/core/changed_flags.h"
-#include "app/core/value.h"
+#include "app/core/screens/changed_flags.h"
+#include "app/core/values/value.h"
 #include "platform/forms/screen.h"
 
 namespace platform::forms {

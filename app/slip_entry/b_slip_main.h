@@ -22,9 +22,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app/core/changed_flags.h"
-#include "app/core/in_numeric.h"
-#include "app/core/in_text.h"
+#include "app/core/screens/changed_flags.h"
+#include "app/core/screens/in_numeric.h"
+#include "app/core/screens/in_text.h"
 #include "app/slip_entry/customer_terms_block.h"
 #include "app/slip_entry/line_amounts.h"
 #include "app/slip_entry/meisai_lines.h"

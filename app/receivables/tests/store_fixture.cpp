@@ -2,10 +2,10 @@
 
 #include <sstream>
 
-#include "app/core/database_paths.h"
-#include "app/core/date_routines.h"
+#include "app/core/data/database_paths.h"
+#include "app/core/records/system_records.h"
 #include "app/core/schema/database_files.h"
-#include "app/core/system_records.h"
+#include "app/core/values/date_routines.h"
 #include "platform/clock/clock.h"
 
 namespace receivables_test {

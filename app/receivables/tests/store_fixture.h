@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/value.h"
+#include "app/core/values/value.h"
 #include "testsupport/testsupport.h"
 
 namespace receivables_test {
