@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "app/billing/seikyu_history_query.h"
-#include "app/core/list_screen.h"
+#include "app/core/screens/list_screen.h"
 
 namespace orvane {
 

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "app/core/print_records.h"
+#include "app/core/records/print_records.h"
 #include "platform/forms/screen.h"
 
 class QLabel;

@@ -1,7 +1,7 @@
 #include "app/billing/billing_menu.h"
 
 #include "app/billing/b_seikyu.h"
-#include "app/core/menu_entries.h"
+#include "app/core/screens/menu_entries.h"
 
 namespace orvane {
 

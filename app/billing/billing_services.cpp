@@ -1,7 +1,7 @@
 #include "app/billing/billing_services.h"
 
-#include "app/core/dialogs.h"
-#include "app/core/pending_screen.h"
+#include "app/core/messages/dialogs.h"
+#include "app/core/screens/pending_screen.h"
 
 namespace orvane {
 

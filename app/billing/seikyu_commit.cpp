@@ -6,8 +6,8 @@
 
 #include "app/billing/seikyu_commit_rows.h"
 #include "app/billing/seikyu_invoice_print.h"
-#include "app/core/database_paths.h"
-#include "app/core/dialogs.h"
+#include "app/core/data/database_paths.h"
+#include "app/core/messages/dialogs.h"
 #include "platform/db/database.h"
 #include "platform/log/log.h"
 

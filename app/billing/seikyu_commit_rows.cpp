@@ -7,12 +7,12 @@
 #include <span>
 
 #include "app/billing/seikyu_move_columns.h"
-#include "app/core/attached_archive.h"
-#include "app/core/database_paths.h"
-#include "app/core/date_routines.h"
-#include "app/core/numbering.h"
+#include "app/core/accounting/numbering.h"
+#include "app/core/data/attached_archive.h"
+#include "app/core/data/database_paths.h"
 #include "app/core/schema/schema_tables.h"
-#include "app/core/value_routines.h"
+#include "app/core/values/date_routines.h"
+#include "app/core/values/value_routines.h"
 #include "app/receivables/attached_work.h"
 #include "platform/db/database.h"
 #include "platform/log/log.h"

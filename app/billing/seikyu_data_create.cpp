@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "app/core/database_paths.h"
-#include "app/core/date_routines.h"
-#include "app/core/system_records.h"
-#include "app/core/text_routines.h"
-#include "app/core/value_routines.h"
+#include "app/core/data/database_paths.h"
+#include "app/core/records/system_records.h"
+#include "app/core/values/date_routines.h"
+#include "app/core/values/text_routines.h"
+#include "app/core/values/value_routines.h"
 #include "platform/db/database.h"
 
 namespace orvane {

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "app/billing/seikyu_move_columns.h"
-#include "app/core/attached_archive.h"
-#include "app/core/database_paths.h"
+#include "app/core/data/attached_archive.h"
+#include "app/core/data/database_paths.h"
 #include "app/core/schema/schema_tables.h"
 #include "platform/db/database.h"
 

@@ -3,10 +3,10 @@
 #include <exception>
 #include <stdexcept>
 
-#include "app/core/database_paths.h"
-#include "app/core/file_lookup.h"
-#include "app/core/print_records.h"
-#include "app/core/report_draw.h"
+#include "app/core/data/database_paths.h"
+#include "app/core/records/print_records.h"
+#include "app/core/reports/file_lookup.h"
+#include "app/core/reports/report_draw.h"
 #include "platform/automation/automation_error.h"
 #include "platform/log/log.h"
 

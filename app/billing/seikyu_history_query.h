@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "app/core/list_routines.h"
+#include "app/core/screens/list_routines.h"
 
 namespace orvane {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/core/text_routines.h"
-#include "app/core/value_routines.h"
+#include "app/core/values/text_routines.h"
+#include "app/core/values/value_routines.h"
 
 namespace orvane {
 

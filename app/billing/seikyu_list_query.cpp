@@ -1,6 +1,6 @@
 #include "app/billing/seikyu_list_query.h"
 
-#include "app/core/value_routines.h"
+#include "app/core/values/value_routines.h"
 #include "app/masters/like_pattern.h"
 #include "app/receivables/filter_conditions.h"
 

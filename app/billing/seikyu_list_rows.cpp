@@ -1,7 +1,7 @@
 #include "app/billing/seikyu_list_rows.h"
 
 #include "app/billing/seikyu_formats.h"
-#include "app/core/value_routines.h"
+#include "app/core/values/value_routines.h"
 
 namespace orvane {
 

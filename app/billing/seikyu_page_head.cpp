@@ -1,10 +1,10 @@
 #include "app/billing/seikyu_page_head.h"
 
 #include "app/billing/seikyu_formats.h"
-#include "app/core/date_routines.h"
-#include "app/core/system_records.h"
-#include "app/core/text_routines.h"
-#include "app/core/value_routines.h"
+#include "app/core/records/system_records.h"
+#include "app/core/values/date_routines.h"
+#include "app/core/values/text_routines.h"
+#include "app/core/values/value_routines.h"
 
 namespace orvane {
 

@@ -3,9 +3,9 @@
 #include <exception>
 #include <optional>
 
-#include "app/core/dialogs.h"
-#include "app/core/report_draw.h"
-#include "app/core/report_error_text.h"
+#include "app/core/messages/dialogs.h"
+#include "app/core/reports/report_draw.h"
+#include "app/core/reports/report_error_text.h"
 #include "platform/forms/screen.h"
 #include "platform/log/log.h"
 

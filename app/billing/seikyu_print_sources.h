@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/value.h"
+#include "app/core/values/value.h"
 
 namespace orvane {
 

@@ -9,7 +9,7 @@
 #include "app/billing/seikyu_pages.h"
 #include "app/billing/seikyu_print.h"
 #include "app/billing/seikyu_print_run.h"
-#include "app/core/value_routines.h"
+#include "app/core/values/value_routines.h"
 
 namespace orvane {
 

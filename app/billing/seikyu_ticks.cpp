@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/billing/seikyu_data_create.h"
-#include "app/core/database_paths.h"
+#include "app/core/data/database_paths.h"
 #include "platform/db/database.h"
 
 namespace orvane {

@@ -1,7 +1,7 @@
 #include "app/billing/seikyu_view_rows.h"
 
-#include "app/core/attached_archive.h"
-#include "app/core/database_paths.h"
+#include "app/core/data/attached_archive.h"
+#include "app/core/data/database_paths.h"
 #include "platform/db/database.h"
 
 namespace orvane {

@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/core/value.h"
+#include "app/core/values/value.h"
 
 namespace orvane {
 

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/core/value.h"
+#include "app/core/values/value.h"
 
 namespace orvane {
 

@@ -3,12 +3,12 @@
 #include <QPushButton>
 #include <stdexcept>
 
-#include "app/core/disabled_while.h"
-#include "app/core/ignore_failure.h"
-#include "app/core/in_numeric.h"
-#include "app/core/in_text.h"
-#include "app/core/value_routines.h"
-#include "app/core/zip_records.h"
+#include "app/core/messages/ignore_failure.h"
+#include "app/core/records/zip_records.h"
+#include "app/core/screens/disabled_while.h"
+#include "app/core/screens/in_numeric.h"
+#include "app/core/screens/in_text.h"
+#include "app/core/values/value_routines.h"
 #include "app/masters/zip_lookup.h"
 #include "platform/forms/box_control.h"
 #include "platform/forms/focus_events.h"

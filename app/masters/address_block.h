@@ -34,7 +34,7 @@
 #include <functional>
 #include <string>
 
-#include "app/core/changed_flags.h"
+#include "app/core/screens/changed_flags.h"
 
 class QPushButton;
 

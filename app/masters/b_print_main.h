@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/core/value.h"
+#include "app/core/values/value.h"
 #include "platform/forms/screen.h"
 
 class QRadioButton;

@@ -1,9 +1,9 @@
 #include "app/masters/b_todoke_list.h"
 
-#include "app/core/customer_records.h"
-#include "app/core/in_numeric.h"
-#include "app/core/in_text.h"
-#include "app/core/value_routines.h"
+#include "app/core/records/customer_records.h"
+#include "app/core/screens/in_numeric.h"
+#include "app/core/screens/in_text.h"
+#include "app/core/values/value_routines.h"
 #include "app/masters/b_todoke_ment.h"
 #include "platform/forms/colors.h"
 #include "platform/forms/grid.h"

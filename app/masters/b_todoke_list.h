@@ -6,7 +6,7 @@
 // which the list runs its query again), B3 shows all again, B4 prints the
 // list and B5 exports it to a workbook.
 
-#include "app/core/list_screen.h"
+#include "app/core/screens/list_screen.h"
 #include "app/masters/todoke_list_query.h"
 
 namespace orvane {

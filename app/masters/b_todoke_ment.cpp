@@ -3,13 +3,13 @@
 #include <QLabel>
 #include <exception>
 
-#include "app/core/customer_records.h"
-#include "app/core/database_paths.h"
-#include "app/core/dialogs.h"
-#include "app/core/in_numeric.h"
-#include "app/core/in_text.h"
-#include "app/core/main_frame.h"
-#include "app/core/value_routines.h"
+#include "app/core/data/database_paths.h"
+#include "app/core/messages/dialogs.h"
+#include "app/core/records/customer_records.h"
+#include "app/core/screens/in_numeric.h"
+#include "app/core/screens/in_text.h"
+#include "app/core/screens/main_frame.h"
+#include "app/core/values/value_routines.h"
 #include "app/masters/address_block.h"
 #include "app/masters/center_on_owner.h"
 #include "app/masters/todoke_load.h"

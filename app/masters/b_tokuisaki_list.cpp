@@ -3,12 +3,12 @@
 #include <QKeyEvent>
 #include <QPalette>
 
-#include "app/core/customer_records.h"
-#include "app/core/database_paths.h"
-#include "app/core/in_numeric.h"
-#include "app/core/in_text.h"
-#include "app/core/screen_routines.h"
-#include "app/core/value_routines.h"
+#include "app/core/data/database_paths.h"
+#include "app/core/records/customer_records.h"
+#include "app/core/screens/in_numeric.h"
+#include "app/core/screens/in_text.h"
+#include "app/core/screens/screen_routines.h"
+#include "app/core/values/value_routines.h"
 #include "app/masters/tokuisaki_ment_open.h"
 #include "platform/forms/colors.h"
 #include "platform/forms/control_names.h"

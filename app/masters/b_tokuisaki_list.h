@@ -8,7 +8,7 @@
 #include <QComboBox>
 #include <functional>
 
-#include "app/core/list_screen.h"
+#include "app/core/screens/list_screen.h"
 #include "app/masters/tokuisaki_list_query.h"
 
 namespace orvane {

@@ -9,12 +9,12 @@
 #include <QRadioButton>
 #include <exception>
 
-#include "app/core/database_paths.h"
-#include "app/core/dialogs.h"
-#include "app/core/main_frame.h"
-#include "app/core/system_records.h"
-#include "app/core/value_routines.h"
-#include "app/core/zip_records.h"
+#include "app/core/data/database_paths.h"
+#include "app/core/messages/dialogs.h"
+#include "app/core/records/system_records.h"
+#include "app/core/records/zip_records.h"
+#include "app/core/screens/main_frame.h"
+#include "app/core/values/value_routines.h"
 #include "app/masters/zip_list_buttons.h"
 #include "app/masters/zip_list_query.h"
 #include "platform/forms/colors.h"

@@ -3,11 +3,11 @@
 #include <QLabel>
 #include <exception>
 
-#include "app/core/in_numeric.h"
-#include "app/core/master_lookup.h"
-#include "app/core/screen_state.h"
-#include "app/core/system_records.h"
-#include "app/core/value_routines.h"
+#include "app/core/data/master_lookup.h"
+#include "app/core/records/screen_state.h"
+#include "app/core/records/system_records.h"
+#include "app/core/screens/in_numeric.h"
+#include "app/core/values/value_routines.h"
 #include "platform/forms/focus_events.h"
 #include "platform/forms/grid.h"
 #include "platform/forms/screen.h"

@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/core/code_list.h"
+#include "app/core/screens/code_list.h"
 
 class QLabel;
 class QWidget;

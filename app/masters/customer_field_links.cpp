@@ -2,7 +2,7 @@
 
 #include <QLabel>
 
-#include "app/core/in_numeric.h"
+#include "app/core/screens/in_numeric.h"
 #include "app/masters/address_block.h"
 #include "app/masters/customer_code_list.h"
 #include "platform/forms/screen.h"

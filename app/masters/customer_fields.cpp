@@ -1,7 +1,7 @@
 #include "app/masters/customer_fields.h"
 
-#include "app/core/in_numeric.h"
-#include "app/core/in_text.h"
+#include "app/core/screens/in_numeric.h"
+#include "app/core/screens/in_text.h"
 #include "platform/forms/colors.h"
 #include "platform/forms/control_names.h"
 #include "platform/forms/picture_button.h"

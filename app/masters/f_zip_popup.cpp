@@ -3,8 +3,8 @@
 #include <QLabel>
 #include <algorithm>
 
-#include "app/core/main_frame.h"
-#include "app/core/zip_records.h"
+#include "app/core/records/zip_records.h"
+#include "app/core/screens/main_frame.h"
 #include "app/masters/center_on_owner.h"
 #include "platform/forms/colors.h"
 #include "platform/forms/grid.h"

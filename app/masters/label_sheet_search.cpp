@@ -3,11 +3,11 @@
 #include <map>
 #include <vector>
 
-#include "app/core/attached_archive.h"
-#include "app/core/database_paths.h"
-#include "app/core/date_routines.h"
-#include "app/core/text_routines.h"
-#include "app/core/value_routines.h"
+#include "app/core/data/attached_archive.h"
+#include "app/core/data/database_paths.h"
+#include "app/core/values/date_routines.h"
+#include "app/core/values/text_routines.h"
+#include "app/core/values/value_routines.h"
 #include "platform/db/database.h"
 
 namespace orvane {

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "app/core/value.h"
+#include "app/core/values/value.h"
 
 namespace orvane {
 

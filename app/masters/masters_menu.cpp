@@ -1,6 +1,6 @@
 #include "app/masters/masters_menu.h"
 
-#include "app/core/menu_entries.h"
+#include "app/core/screens/menu_entries.h"
 #include "app/masters/b_print_main.h"
 #include "app/masters/b_todoke_list.h"
 #include "app/masters/b_tokuisaki_list.h"

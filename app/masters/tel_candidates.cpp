@@ -1,6 +1,6 @@
 #include "app/masters/tel_candidates.h"
 
-#include "app/core/value_routines.h"
+#include "app/core/values/value_routines.h"
 
 namespace orvane {
 

@@ -3,11 +3,11 @@
 #include <QFrame>
 #include <QPalette>
 
-#include "app/core/customer_records.h"
-#include "app/core/ignore_failure.h"
-#include "app/core/in_numeric.h"
-#include "app/core/screen_state.h"
-#include "app/core/value_routines.h"
+#include "app/core/messages/ignore_failure.h"
+#include "app/core/records/customer_records.h"
+#include "app/core/records/screen_state.h"
+#include "app/core/screens/in_numeric.h"
+#include "app/core/values/value_routines.h"
 #include "app/masters/address_block.h"
 #include "app/masters/tel_candidates.h"
 #include "app/masters/todoke_load.h"

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <optional>
 
-#include "app/core/in_numeric.h"
-#include "app/core/value_routines.h"
+#include "app/core/screens/in_numeric.h"
+#include "app/core/values/value_routines.h"
 #include "app/masters/like_pattern.h"
 
 namespace orvane {

@@ -3,9 +3,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/core/customer_records.h"
-#include "app/core/database_paths.h"
-#include "app/core/value_routines.h"
+#include "app/core/data/database_paths.h"
+#include "app/core/records/customer_records.h"
+#include "app/core/values/value_routines.h"
 
 namespace orvane {
 

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "app/core/attached_archive.h"
-#include "app/core/database_paths.h"
-#include "app/core/value_routines.h"
+#include "app/core/data/attached_archive.h"
+#include "app/core/data/database_paths.h"
+#include "app/core/values/value_routines.h"
 
 namespace orvane {
 

@@ -3,11 +3,11 @@
 #include <exception>
 #include <optional>
 
-#include "app/core/database_paths.h"
-#include "app/core/dialogs.h"
-#include "app/core/error_description.h"
-#include "app/core/messages_after_transaction.h"
-#include "app/core/value_routines.h"
+#include "app/core/data/database_paths.h"
+#include "app/core/messages/dialogs.h"
+#include "app/core/messages/error_description.h"
+#include "app/core/messages/messages_after_transaction.h"
+#include "app/core/values/value_routines.h"
 
 namespace orvane {
 namespace db = platform::db;

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "app/core/attached_archive.h"
-#include "app/core/customer_records.h"
-#include "app/core/database_paths.h"
-#include "app/core/dialogs.h"
-#include "app/core/error_description.h"
+#include "app/core/data/attached_archive.h"
+#include "app/core/data/database_paths.h"
+#include "app/core/messages/dialogs.h"
+#include "app/core/messages/error_description.h"
+#include "app/core/records/customer_records.h"
 
 namespace orvane {
 namespace db = platform::db;

@@ -1,7 +1,7 @@
 #include "app/masters/tokuisaki_delete_check.h"
 
-#include "app/core/database_paths.h"
-#include "app/core/value_routines.h"
+#include "app/core/data/database_paths.h"
+#include "app/core/values/value_routines.h"
 
 namespace orvane {
 

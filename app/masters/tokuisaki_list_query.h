@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/core/list_routines.h"
+#include "app/core/screens/list_routines.h"
 
 namespace orvane {
 

@@ -1,7 +1,7 @@
 #include "app/masters/tokuisaki_ment_open.h"
 
-#include "app/core/customer_records.h"
-#include "app/core/pending_screen.h"
+#include "app/core/records/customer_records.h"
+#include "app/core/screens/pending_screen.h"
 #include "app/masters/tokuisaki_load.h"
 #include "platform/forms/screen.h"
 

@@ -1,6 +1,6 @@
 #include "app/masters/tokuisaki_save.h"
 
-#include "app/core/database_paths.h"
+#include "app/core/data/database_paths.h"
 
 namespace orvane {
 

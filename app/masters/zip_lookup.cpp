@@ -2,10 +2,10 @@
 
 #include <exception>
 
-#include "app/core/database_paths.h"
-#include "app/core/dialogs.h"
-#include "app/core/value_routines.h"
-#include "app/core/zip_records.h"
+#include "app/core/data/database_paths.h"
+#include "app/core/messages/dialogs.h"
+#include "app/core/records/zip_records.h"
+#include "app/core/values/value_routines.h"
 #include "app/masters/b_zip_list.h"
 #include "app/masters/f_zip_popup.h"
 #include "app/masters/zip_address_text.h"

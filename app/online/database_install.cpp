@@ -3,7 +3,7 @@
 #include <string>
 #include <system_error>
 
-#include "app/core/database_paths.h"
+#include "app/core/data/database_paths.h"
 #include "app/online/file_install.h"
 #include "app/online/local_files.h"
 #include "app/online/sound_files.h"

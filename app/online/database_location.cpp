@@ -1,6 +1,6 @@
 #include "app/online/database_location.h"
 
-#include "app/core/database_paths.h"
+#include "app/core/data/database_paths.h"
 #include "app/online/listing_rules.h"
 #include "app/online/local_files.h"
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/core/dialogs.h"
-#include "app/core/error_description.h"
+#include "app/core/messages/dialogs.h"
+#include "app/core/messages/error_description.h"
 #include "platform/log/log.h"
 #include "platform/net/ftp.h"
 

@@ -11,13 +11,13 @@
 #include <optional>
 #include <vector>
 
-#include "app/core/app_path.h"
-#include "app/core/database_paths.h"
-#include "app/core/dialogs.h"
-#include "app/core/error_description.h"
-#include "app/core/program_folder.h"
-#include "app/core/program_version.h"
-#include "app/core/system_records.h"
+#include "app/core/data/database_paths.h"
+#include "app/core/messages/dialogs.h"
+#include "app/core/messages/error_description.h"
+#include "app/core/program/app_path.h"
+#include "app/core/program/program_folder.h"
+#include "app/core/program/program_version.h"
+#include "app/core/records/system_records.h"
 #include "app/online/listing_rules.h"
 #include "app/online/local_files.h"
 #include "app/online/update_server.h"

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "app/core/dialogs.h"
-#include "app/core/program_folder.h"
+#include "app/core/messages/dialogs.h"
+#include "app/core/program/program_folder.h"
 #include "app/online/program_mail.h"
 #include "app/online/settings_screen_parts.h"
 #include "app/online/support_mails.h"

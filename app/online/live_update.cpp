@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <functional>
 
-#include "app/core/app_path.h"
-#include "app/core/database_paths.h"
-#include "app/core/dialogs.h"
-#include "app/core/program_folder.h"
+#include "app/core/data/database_paths.h"
+#include "app/core/messages/dialogs.h"
+#include "app/core/program/app_path.h"
+#include "app/core/program/program_folder.h"
 #include "app/online/database_location.h"
 #include "app/online/ftp_error_report.h"
 #include "app/online/listing_rules.h"

@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 #include <string>
 
-#include "app/core/dialogs.h"
+#include "app/core/messages/dialogs.h"
 #include "platform/forms/fonts.h"
 #include "platform/log/log.h"
 

@@ -3,8 +3,8 @@
 #include <QWidget>
 #include <filesystem>
 
-#include "app/core/database_paths.h"
-#include "app/core/dialogs.h"
+#include "app/core/data/database_paths.h"
+#include "app/core/messages/dialogs.h"
 #include "app/online/ftp_error_report.h"
 #include "app/online/local_files.h"
 #include "app/online/settings_screen_parts.h"

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "app/core/value.h"
+#include "app/core/values/value.h"
 
 class QWidget;
 

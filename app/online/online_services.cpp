@@ -1,8 +1,8 @@
 #include "app/online/online_services.h"
 
-#include "app/core/database_paths.h"
-#include "app/core/program_services.h"
-#include "app/core/system_records.h"
+#include "app/core/data/database_paths.h"
+#include "app/core/program/program_services.h"
+#include "app/core/records/system_records.h"
 #include "app/online/i_update_chk.h"
 #include "app/online/received_databases.h"
 #include "app/online/update_server.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <system_error>
 
-#include "app/core/app_path.h"
+#include "app/core/program/app_path.h"
 #include "app/online/file_install.h"
 #include "app/online/sound_files.h"
 #include "platform/forms/message_box.h"

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/core/program_language.h"
+#include "app/core/program/program_language.h"
 #include "app/online/orvane_shell.h"
 
 int main(int argc, char** argv) {

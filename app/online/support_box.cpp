@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/database_paths.h"
+#include "app/core/data/database_paths.h"
 #include "app/masters/center_on_owner.h"
 #include "app/online/support_transfer.h"
 #include "platform/forms/colors.h"

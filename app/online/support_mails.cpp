@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "app/core/program_version.h"
-#include "app/core/system_records.h"
+#include "app/core/program/program_version.h"
+#include "app/core/records/system_records.h"
 #include "app/online/program_mail.h"
 
 namespace orvane {

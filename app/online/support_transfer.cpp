@@ -4,14 +4,14 @@
 #include <filesystem>
 #include <vector>
 
-#include "app/core/app_path.h"
-#include "app/core/database_paths.h"
-#include "app/core/dialogs.h"
-#include "app/core/program_folder.h"
-#include "app/core/screen_routines.h"
-#include "app/core/settings.h"
-#include "app/core/system_records.h"
-#include "app/core/value_routines.h"
+#include "app/core/data/database_paths.h"
+#include "app/core/messages/dialogs.h"
+#include "app/core/program/app_path.h"
+#include "app/core/program/program_folder.h"
+#include "app/core/program/settings.h"
+#include "app/core/records/system_records.h"
+#include "app/core/screens/screen_routines.h"
+#include "app/core/values/value_routines.h"
 #include "app/online/database_hold.h"
 #include "app/online/ftp_error_report.h"
 #include "app/online/program_mail.h"

@@ -1,6 +1,6 @@
 #include "app/online/update_server.h"
 
-#include "app/core/dialogs.h"
+#include "app/core/messages/dialogs.h"
 #include "app/online/listing_rules.h"
 #include "platform/log/log.h"
 #include "platform/net/ftp.h"

@@ -5,10 +5,10 @@
 #include <optional>
 #include <system_error>
 
-#include "app/core/app_path.h"
-#include "app/core/database_paths.h"
-#include "app/core/dialogs.h"
-#include "app/core/program_folder.h"
+#include "app/core/data/database_paths.h"
+#include "app/core/messages/dialogs.h"
+#include "app/core/program/app_path.h"
+#include "app/core/program/program_folder.h"
 #include "app/online/database_install.h"
 #include "app/online/database_location.h"
 #include "app/online/file_install.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <system_error>
 
-#include "app/core/database_paths.h"
-#include "app/core/dialogs.h"
+#include "app/core/data/database_paths.h"
+#include "app/core/messages/dialogs.h"
 #include "app/online/database_install.h"
 #include "app/online/ftp_error_report.h"
 #include "app/online/lha_extract.h"

@@ -1,6 +1,6 @@
 #include "app/receivables/attached_work.h"
 
-#include "app/core/database_paths.h"
+#include "app/core/data/database_paths.h"
 #include "platform/db/database.h"
 
 namespace orvane {

@@ -2,10 +2,10 @@
 
 #include <QPushButton>
 
-#include "app/core/in_numeric.h"
-#include "app/core/in_text.h"
-#include "app/core/payment_records.h"
-#include "app/core/value_routines.h"
+#include "app/core/records/payment_records.h"
+#include "app/core/screens/in_numeric.h"
+#include "app/core/screens/in_text.h"
+#include "app/core/values/value_routines.h"
 #include "app/receivables/b_nyukin_list.h"
 #include "app/receivables/drop_down_filter.h"
 #include "app/receivables/list_screen_parts.h"

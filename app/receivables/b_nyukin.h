@@ -6,7 +6,7 @@
 // balance. B3 starts the list afresh, B5 exports it, B6 switches to the
 // payment list.
 
-#include "app/core/list_screen.h"
+#include "app/core/screens/list_screen.h"
 #include "app/receivables/nyukin_customer_query.h"
 
 namespace orvane {

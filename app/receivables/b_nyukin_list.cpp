@@ -4,12 +4,12 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
-#include "app/core/database_paths.h"
-#include "app/core/ignore_failure.h"
-#include "app/core/in_numeric.h"
-#include "app/core/in_text.h"
-#include "app/core/payment_records.h"
-#include "app/core/value_routines.h"
+#include "app/core/data/database_paths.h"
+#include "app/core/messages/ignore_failure.h"
+#include "app/core/records/payment_records.h"
+#include "app/core/screens/in_numeric.h"
+#include "app/core/screens/in_text.h"
+#include "app/core/values/value_routines.h"
 #include "app/receivables/archive_reader.h"
 #include "app/receivables/b_nyukin.h"
 #include "app/receivables/drop_down_filter.h"

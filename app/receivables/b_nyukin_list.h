@@ -10,7 +10,7 @@
 #include <QButtonGroup>
 #include <array>
 
-#include "app/core/list_screen.h"
+#include "app/core/screens/list_screen.h"
 #include "app/receivables/nyukin_list_query.h"
 
 namespace orvane {

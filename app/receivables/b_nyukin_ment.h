@@ -12,7 +12,7 @@
 #include <QLabel>
 #include <array>
 
-#include "app/core/changed_flags.h"
+#include "app/core/screens/changed_flags.h"
 #include "app/receivables/nyukin_records.h"
 #include "platform/forms/screen.h"
 

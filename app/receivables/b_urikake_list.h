@@ -12,10 +12,10 @@
 #include <array>
 #include <vector>
 
-#include "app/core/changed_flags.h"
-#include "app/core/list_routines.h"
-#include "app/core/value.h"
-#include "app/core/work_list_screen.h"
+#include "app/core/screens/changed_flags.h"
+#include "app/core/screens/list_routines.h"
+#include "app/core/screens/work_list_screen.h"
+#include "app/core/values/value.h"
 
 namespace platform::forms {
 class PictureButton;

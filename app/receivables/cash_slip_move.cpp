@@ -2,9 +2,9 @@
 
 #include <chrono>
 
-#include "app/core/attached_archive.h"
-#include "app/core/date_routines.h"
+#include "app/core/data/attached_archive.h"
 #include "app/core/schema/schema_tables.h"
+#include "app/core/values/date_routines.h"
 #include "app/receivables/urikake_close.h"
 #include "platform/db/database.h"
 

@@ -3,11 +3,11 @@
 #include <optional>
 #include <vector>
 
-#include "app/core/database_paths.h"
-#include "app/core/printer_presets.h"
-#include "app/core/report_draw.h"
-#include "app/core/report_print.h"
-#include "app/core/value_routines.h"
+#include "app/core/data/database_paths.h"
+#include "app/core/reports/printer_presets.h"
+#include "app/core/reports/report_draw.h"
+#include "app/core/reports/report_print.h"
+#include "app/core/values/value_routines.h"
 #include "app/receivables/report_lines.h"
 #include "platform/db/database.h"
 

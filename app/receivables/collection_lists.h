@@ -12,9 +12,9 @@
 #include <QPushButton>
 #include <array>
 
-#include "app/core/changed_flags.h"
-#include "app/core/value.h"
-#include "app/core/work_list_screen.h"
+#include "app/core/screens/changed_flags.h"
+#include "app/core/screens/work_list_screen.h"
+#include "app/core/values/value.h"
 
 namespace orvane {
 

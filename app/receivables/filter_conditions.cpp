@@ -3,7 +3,7 @@
 #include <cmath>
 #include <optional>
 
-#include "app/core/in_numeric.h"
+#include "app/core/screens/in_numeric.h"
 
 namespace orvane {
 namespace db = platform::db;

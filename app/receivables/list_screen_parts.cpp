@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "app/core/in_numeric.h"
+#include "app/core/screens/in_numeric.h"
 
 #include "platform/forms/colors.h"
 #include "platform/forms/control_names.h"

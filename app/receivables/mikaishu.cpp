@@ -5,12 +5,12 @@
 #include <optional>
 #include <string>
 
-#include "app/core/database_paths.h"
-#include "app/core/date_routines.h"
-#include "app/core/dialogs.h"
-#include "app/core/error_description.h"
-#include "app/core/text_routines.h"
-#include "app/core/value_routines.h"
+#include "app/core/data/database_paths.h"
+#include "app/core/messages/dialogs.h"
+#include "app/core/messages/error_description.h"
+#include "app/core/values/date_routines.h"
+#include "app/core/values/text_routines.h"
+#include "app/core/values/value_routines.h"
 #include "platform/clock/clock.h"
 #include "platform/db/database.h"
 

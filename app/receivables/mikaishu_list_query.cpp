@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "app/core/value_routines.h"
+#include "app/core/values/value_routines.h"
 #include "app/masters/like_pattern.h"
 #include "app/receivables/filter_conditions.h"
 #include "app/receivables/month_dates.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/core/value.h"
+#include "app/core/values/value.h"
 
 namespace orvane {
 

@@ -6,10 +6,10 @@
 #include <optional>
 #include <vector>
 
-#include "app/core/database_paths.h"
-#include "app/core/error_description.h"
-#include "app/core/text_routines.h"
-#include "app/core/value_routines.h"
+#include "app/core/data/database_paths.h"
+#include "app/core/messages/error_description.h"
+#include "app/core/values/text_routines.h"
+#include "app/core/values/value_routines.h"
 #include "platform/db/database.h"
 #include "platform/log/log.h"
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/core/list_routines.h"
+#include "app/core/screens/list_routines.h"
 #include "app/masters/tokuisaki_list_query.h"
 
 namespace orvane {

@@ -1,7 +1,7 @@
 #include "app/receivables/nyukin_list_query.h"
 
-#include "app/core/attached_archive.h"
-#include "app/core/value_routines.h"
+#include "app/core/data/attached_archive.h"
+#include "app/core/values/value_routines.h"
 #include "app/masters/like_pattern.h"
 #include "app/receivables/filter_conditions.h"
 

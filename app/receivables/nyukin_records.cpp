@@ -2,13 +2,13 @@
 
 #include <exception>
 
-#include "app/core/attached_archive.h"
-#include "app/core/database_paths.h"
-#include "app/core/date_routines.h"
-#include "app/core/error_description.h"
-#include "app/core/payment_records.h"
-#include "app/core/system_records.h"
-#include "app/core/value_routines.h"
+#include "app/core/data/attached_archive.h"
+#include "app/core/data/database_paths.h"
+#include "app/core/messages/error_description.h"
+#include "app/core/records/payment_records.h"
+#include "app/core/records/system_records.h"
+#include "app/core/values/date_routines.h"
+#include "app/core/values/value_routines.h"
 #include "app/receivables/month_dates.h"
 #include "platform/db/database.h"
 #include "platform/forms/control_names.h"

@@ -2,9 +2,9 @@
 
 #include <exception>
 
-#include "app/core/database_paths.h"
-#include "app/core/error_description.h"
-#include "app/core/payment_records.h"
+#include "app/core/data/database_paths.h"
+#include "app/core/messages/error_description.h"
+#include "app/core/records/payment_records.h"
 #include "app/receivables/b_nyukin_ment.h"
 #include "platform/db/database.h"
 #include "platform/forms/message_box.h"

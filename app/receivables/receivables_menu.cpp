@@ -1,7 +1,7 @@
 #include "app/receivables/receivables_menu.h"
 
-#include "app/core/dialogs.h"
-#include "app/core/menu_entries.h"
+#include "app/core/messages/dialogs.h"
+#include "app/core/screens/menu_entries.h"
 #include "app/masters/tokuisaki_ment_open.h"
 #include "app/masters/tokuisaki_ment_services.h"
 #include "app/receivables/b_nyukin.h"

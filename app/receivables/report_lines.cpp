@@ -1,8 +1,8 @@
 #include "app/receivables/report_lines.h"
 
-#include "app/core/date_routines.h"
-#include "app/core/report_draw.h"
-#include "app/core/value_routines.h"
+#include "app/core/reports/report_draw.h"
+#include "app/core/values/date_routines.h"
+#include "app/core/values/value_routines.h"
 #include "platform/automation/automation_error.h"
 
 namespace orvane {

@@ -8,9 +8,9 @@
 #include <functional>
 #include <string>
 
-#include "app/core/print_records.h"
-#include "app/core/report_print.h"
-#include "app/core/value.h"
+#include "app/core/records/print_records.h"
+#include "app/core/reports/report_print.h"
+#include "app/core/values/value.h"
 
 namespace orvane {
 

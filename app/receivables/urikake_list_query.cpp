@@ -1,8 +1,8 @@
 #include "app/receivables/urikake_list_query.h"
 
-#include "app/core/attached_archive.h"
-#include "app/core/date_routines.h"
-#include "app/core/value_routines.h"
+#include "app/core/data/attached_archive.h"
+#include "app/core/values/date_routines.h"
+#include "app/core/values/value_routines.h"
 #include "app/masters/like_pattern.h"
 #include "app/receivables/filter_conditions.h"
 #include "app/receivables/month_dates.h"

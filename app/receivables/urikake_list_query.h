@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "app/core/list_routines.h"
-#include "app/core/value.h"
+#include "app/core/screens/list_routines.h"
+#include "app/core/values/value.h"
 
 namespace orvane {
 

@@ -6,8 +6,8 @@
 // into "Zandaka.cid" from the form "売掛残高一覧表.FVF", previewed for the
 // printer of the lists (PRINTER4). Messages stand above `button`.
 
-#include "app/core/list_routines.h"
-#include "app/core/value.h"
+#include "app/core/screens/list_routines.h"
+#include "app/core/values/value.h"
 
 class QWidget;
 

@@ -4,9 +4,9 @@
 #include <exception>
 #include <stdexcept>
 
-#include "app/core/dialogs.h"
-#include "app/core/system_records.h"
-#include "app/core/value_routines.h"
+#include "app/core/messages/dialogs.h"
+#include "app/core/records/system_records.h"
+#include "app/core/values/value_routines.h"
 #include "platform/forms/control_names.h"
 #include "platform/forms/control_text.h"
 #include "platform/forms/screen.h"

@@ -7,9 +7,9 @@
 #include <cmath>
 #include <random>
 
-#include "app/core/in_numeric.h"
-#include "app/core/main_frame.h"
-#include "app/core/value_routines.h"
+#include "app/core/screens/in_numeric.h"
+#include "app/core/screens/main_frame.h"
+#include "app/core/values/value_routines.h"
 #include "app/masters/center_on_owner.h"
 #include "platform/forms/colors.h"
 #include "platform/forms/control_names.h"

@@ -1,7 +1,7 @@
 #include "app/relay/hachu_request.h"
 
-#include "app/core/value.h"
-#include "app/core/value_routines.h"
+#include "app/core/values/value.h"
+#include "app/core/values/value_routines.h"
 #include "app/relay/jftd_formats.h"
 #include "app/relay/relay_site.h"
 #include "app/relay/xmlrpc_member.h"

@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/core/value.h"
+#include "app/core/values/value.h"
 #include "app/relay/hachu_reply.h"
 #include "platform/db/database.h"
 

@@ -1,7 +1,7 @@
 #include "app/relay/j_amount_calc.h"
 
-#include "app/core/tax.h"
-#include "app/core/value_routines.h"
+#include "app/core/accounting/tax.h"
+#include "app/core/values/value_routines.h"
 
 namespace orvane::relay {
 

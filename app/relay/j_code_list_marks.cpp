@@ -1,6 +1,6 @@
 #include "app/relay/j_code_list_marks.h"
 
-#include "app/core/value_routines.h"
+#include "app/core/values/value_routines.h"
 
 namespace orvane::relay {
 

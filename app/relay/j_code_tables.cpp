@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/core/value_routines.h"
+#include "app/core/values/value_routines.h"
 
 namespace orvane::relay {
 

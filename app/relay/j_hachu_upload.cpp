@@ -4,11 +4,11 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
-#include "app/core/database_paths.h"
-#include "app/core/dialogs.h"
-#include "app/core/ignore_failure.h"
-#include "app/core/system_records.h"
-#include "app/core/value_routines.h"
+#include "app/core/data/database_paths.h"
+#include "app/core/messages/dialogs.h"
+#include "app/core/messages/ignore_failure.h"
+#include "app/core/records/system_records.h"
+#include "app/core/values/value_routines.h"
 #include "app/relay/hachu_unconfirmed.h"
 #include "app/relay/j_list.h"
 #include "app/relay/j_slip_main.h"

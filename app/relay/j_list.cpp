@@ -5,11 +5,11 @@
 #include <QPushButton>
 #include <chrono>
 
-#include "app/core/database_paths.h"
-#include "app/core/date_routines.h"
-#include "app/core/dialogs.h"
-#include "app/core/list_routines.h"
-#include "app/core/value_routines.h"
+#include "app/core/data/database_paths.h"
+#include "app/core/messages/dialogs.h"
+#include "app/core/screens/list_routines.h"
+#include "app/core/values/date_routines.h"
+#include "app/core/values/value_routines.h"
 #include "app/relay/j_hachu_upload.h"
 #include "app/relay/j_slip_main.h"
 #include "app/relay/relay_slip_view.h"

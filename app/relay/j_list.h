@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "app/core/value.h"
+#include "app/core/values/value.h"
 #include "app/relay/j_list_data.h"
 #include "app/relay/relay_screen.h"
 

@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "app/core/value_routines.h"
+#include "app/core/values/value_routines.h"
 #include "app/relay/jftd_fee_rate.h"
 
 namespace orvane {

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/value.h"
+#include "app/core/values/value.h"
 #include "platform/db/database.h"
 
 namespace orvane {

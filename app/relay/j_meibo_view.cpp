@@ -5,14 +5,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "app/core/database_paths.h"
-#include "app/core/error_description.h"
-#include "app/core/ignore_failure.h"
-#include "app/core/in_numeric.h"
-#include "app/core/in_text.h"
-#include "app/core/list_routines.h"
-#include "app/core/relay_records.h"
-#include "app/core/value_routines.h"
+#include "app/core/data/database_paths.h"
+#include "app/core/messages/error_description.h"
+#include "app/core/messages/ignore_failure.h"
+#include "app/core/records/relay_records.h"
+#include "app/core/screens/in_numeric.h"
+#include "app/core/screens/in_text.h"
+#include "app/core/screens/list_routines.h"
+#include "app/core/values/value_routines.h"
 #include "app/masters/center_on_owner.h"
 #include "app/relay/j_meibo.h"
 #include "app/relay/j_memo.h"

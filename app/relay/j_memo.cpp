@@ -2,8 +2,8 @@
 
 #include <QString>
 
-#include "app/core/database_paths.h"
-#include "app/core/value_routines.h"
+#include "app/core/data/database_paths.h"
+#include "app/core/values/value_routines.h"
 
 namespace orvane {
 

@@ -1,7 +1,7 @@
 #include "app/relay/j_slip_check_lookups.h"
 
-#include "app/core/database_paths.h"
-#include "app/core/master_lookup.h"
+#include "app/core/data/database_paths.h"
+#include "app/core/data/master_lookup.h"
 #include "app/slip_entry/jftd_meibo_name.h"
 
 namespace orvane::relay {

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "app/core/value.h"
+#include "app/core/values/value.h"
 #include "app/relay/j_code_tables.h"
 #include "app/relay/j_slip_rules.h"
 

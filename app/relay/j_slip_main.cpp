@@ -6,14 +6,14 @@
 #include <QPalette>
 #include <QRadioButton>
 
-#include "app/core/dialogs.h"
-#include "app/core/ignore_failure.h"
-#include "app/core/in_numeric.h"
-#include "app/core/in_text.h"
-#include "app/core/master_lookup.h"
-#include "app/core/screen_state.h"
-#include "app/core/system_records.h"
-#include "app/core/value_routines.h"
+#include "app/core/data/master_lookup.h"
+#include "app/core/messages/dialogs.h"
+#include "app/core/messages/ignore_failure.h"
+#include "app/core/records/screen_state.h"
+#include "app/core/records/system_records.h"
+#include "app/core/screens/in_numeric.h"
+#include "app/core/screens/in_text.h"
+#include "app/core/values/value_routines.h"
 #include "app/relay/j_amount_calc.h"
 #include "app/relay/j_hachu_upload.h"
 #include "app/relay/j_list.h"

@@ -20,7 +20,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/core/changed_flags.h"
+#include "app/core/screens/changed_flags.h"
 #include "app/relay/j_code_tables.h"
 #include "app/relay/j_slip_rules.h"
 #include "app/relay/relay_screen.h"

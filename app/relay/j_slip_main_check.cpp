@@ -6,9 +6,9 @@
 
 #include <QLabel>
 
-#include "app/core/date_routines.h"
-#include "app/core/dialogs.h"
-#include "app/core/in_text.h"
+#include "app/core/messages/dialogs.h"
+#include "app/core/screens/in_text.h"
+#include "app/core/values/date_routines.h"
 #include "app/relay/j_slip_check_lookups.h"
 #include "app/relay/j_slip_main.h"
 #include "platform/forms/control_text.h"

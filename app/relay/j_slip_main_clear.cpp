@@ -3,12 +3,12 @@
 
 #include <stdexcept>
 
-#include "app/core/ignore_failure.h"
-#include "app/core/in_numeric.h"
-#include "app/core/master_lookup.h"
-#include "app/core/screen_state.h"
-#include "app/core/system_records.h"
-#include "app/core/value_routines.h"
+#include "app/core/data/master_lookup.h"
+#include "app/core/messages/ignore_failure.h"
+#include "app/core/records/screen_state.h"
+#include "app/core/records/system_records.h"
+#include "app/core/screens/in_numeric.h"
+#include "app/core/values/value_routines.h"
 #include "app/relay/j_slip_clear.h"
 #include "app/relay/j_slip_main.h"
 #include "platform/forms/control_text.h"

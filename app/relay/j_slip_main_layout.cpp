@@ -13,7 +13,7 @@
 #include <QLocale>
 #include <QRadioButton>
 
-#include "app/core/code_list.h"
+#include "app/core/screens/code_list.h"
 #include "app/relay/j_slip_main.h"
 #include "app/relay/j_tel_list.h"
 #include "app/slip_entry/slip_controls.h"

@@ -9,12 +9,12 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "app/core/customer_records.h"
-#include "app/core/ignore_failure.h"
-#include "app/core/in_numeric.h"
-#include "app/core/in_text.h"
-#include "app/core/relay_records.h"
-#include "app/core/value_routines.h"
+#include "app/core/messages/ignore_failure.h"
+#include "app/core/records/customer_records.h"
+#include "app/core/records/relay_records.h"
+#include "app/core/screens/in_numeric.h"
+#include "app/core/screens/in_text.h"
+#include "app/core/values/value_routines.h"
 #include "app/masters/address_block.h"
 #include "app/masters/todoke_load.h"
 #include "app/masters/tokuisaki_load.h"

@@ -7,14 +7,14 @@
 #include <QCalendarWidget>
 #include <QLabel>
 
-#include "app/core/code_list.h"
-#include "app/core/database_paths.h"
-#include "app/core/date_routines.h"
-#include "app/core/ignore_failure.h"
-#include "app/core/in_numeric.h"
-#include "app/core/in_text.h"
-#include "app/core/screen_state.h"
-#include "app/core/value_routines.h"
+#include "app/core/data/database_paths.h"
+#include "app/core/messages/ignore_failure.h"
+#include "app/core/records/screen_state.h"
+#include "app/core/screens/code_list.h"
+#include "app/core/screens/in_numeric.h"
+#include "app/core/screens/in_text.h"
+#include "app/core/values/date_routines.h"
+#include "app/core/values/value_routines.h"
 #include "app/relay/j_code_list_marks.h"
 #include "app/relay/j_popup_place.h"
 #include "app/relay/j_slip_main.h"

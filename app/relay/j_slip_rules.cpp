@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "app/core/text_routines.h"
-#include "app/core/value_routines.h"
+#include "app/core/values/text_routines.h"
+#include "app/core/values/value_routines.h"
 #include "app/relay/j_wish_date.h"
 
 namespace orvane::relay {

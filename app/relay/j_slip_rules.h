@@ -9,7 +9,7 @@
 #include <map>
 #include <string>
 
-#include "app/core/value.h"
+#include "app/core/values/value.h"
 
 namespace orvane::relay {
 

@@ -2,8 +2,8 @@
 
 #include <QPalette>
 
-#include "app/core/database_paths.h"
-#include "app/core/ignore_failure.h"
+#include "app/core/data/database_paths.h"
+#include "app/core/messages/ignore_failure.h"
 #include "app/relay/j_code_list_marks.h"
 #include "app/relay/j_popup_place.h"
 #include "platform/forms/colors.h"

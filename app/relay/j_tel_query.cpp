@@ -1,6 +1,6 @@
 #include "app/relay/j_tel_query.h"
 
-#include "app/core/value_routines.h"
+#include "app/core/values/value_routines.h"
 #include "app/masters/like_pattern.h"
 
 namespace orvane::relay {

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/core/value_routines.h"
+#include "app/core/values/value_routines.h"
 
 namespace orvane::relay {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/core/value.h"
+#include "app/core/values/value.h"
 
 namespace orvane::relay {
 

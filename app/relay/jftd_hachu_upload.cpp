@@ -12,11 +12,11 @@
 #include <set>
 #include <stdexcept>
 
-#include "app/core/database_paths.h"
-#include "app/core/date_routines.h"
-#include "app/core/dialogs.h"
-#include "app/core/error_description.h"
-#include "app/core/system_records.h"
+#include "app/core/data/database_paths.h"
+#include "app/core/messages/dialogs.h"
+#include "app/core/messages/error_description.h"
+#include "app/core/records/system_records.h"
+#include "app/core/values/date_routines.h"
 #include "app/relay/f_jftd_ansho.h"
 #include "app/relay/hachu_reply.h"
 #include "app/relay/hachu_request.h"

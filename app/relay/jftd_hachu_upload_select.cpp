@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "app/core/database_paths.h"
-#include "app/core/date_routines.h"
-#include "app/core/dialogs.h"
-#include "app/core/error_description.h"
-#include "app/core/system_records.h"
-#include "app/core/tax.h"
-#include "app/core/value_routines.h"
+#include "app/core/accounting/tax.h"
+#include "app/core/data/database_paths.h"
+#include "app/core/messages/dialogs.h"
+#include "app/core/messages/error_description.h"
+#include "app/core/records/system_records.h"
+#include "app/core/values/date_routines.h"
+#include "app/core/values/value_routines.h"
 #include "app/relay/jftd_formats.h"
 #include "app/relay/jftd_text_clean.h"
 #include "platform/db/database.h"

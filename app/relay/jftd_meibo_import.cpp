@@ -6,10 +6,10 @@
 #include <map>
 #include <vector>
 
-#include "app/core/database_paths.h"
-#include "app/core/date_routines.h"
-#include "app/core/text_routines.h"
-#include "app/core/value_routines.h"
+#include "app/core/data/database_paths.h"
+#include "app/core/values/date_routines.h"
+#include "app/core/values/text_routines.h"
+#include "app/core/values/value_routines.h"
 #include "app/relay/meibo_items.h"
 #include "platform/forms/message_box.h"
 #include "platform/log/log.h"

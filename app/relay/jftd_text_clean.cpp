@@ -1,6 +1,6 @@
 #include "app/relay/jftd_text_clean.h"
 
-#include "app/core/value_routines.h"
+#include "app/core/values/value_routines.h"
 #include "platform/text/utf8.h"
 #include "platform/text/width.h"
 

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "app/core/list_routines.h"
+#include "app/core/screens/list_routines.h"
 
 namespace orvane {
 

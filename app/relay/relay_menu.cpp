@@ -1,6 +1,6 @@
 #include "app/relay/relay_menu.h"
 
-#include "app/core/menu_entries.h"
+#include "app/core/screens/menu_entries.h"
 #include "app/relay/j_list.h"
 #include "app/relay/j_meibo.h"
 #include "app/relay/jftd_hachu_upload.h"

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "app/core/relay_records.h"
+#include "app/core/records/relay_records.h"
 
 namespace orvane {
 

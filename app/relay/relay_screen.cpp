@@ -4,7 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/core/main_frame.h"
+#include "app/core/screens/main_frame.h"
 #include "platform/forms/colors.h"
 #include "platform/forms/control_names.h"
 #include "platform/forms/fonts.h"

@@ -10,7 +10,7 @@
 #include <chrono>
 #include <string>
 
-#include "app/core/relay_site_setting.h"
+#include "app/core/program/relay_site_setting.h"
 
 namespace orvane {
 

@@ -5,10 +5,10 @@
 #include <exception>
 #include <vector>
 
-#include "app/core/dialogs.h"
-#include "app/core/error_description.h"
-#include "app/core/in_numeric.h"
-#include "app/core/value_routines.h"
+#include "app/core/messages/dialogs.h"
+#include "app/core/messages/error_description.h"
+#include "app/core/screens/in_numeric.h"
+#include "app/core/values/value_routines.h"
 #include "app/masters/center_on_owner.h"
 #include "app/settings/data_purge.h"
 #include "platform/db/database.h"

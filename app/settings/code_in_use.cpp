@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "app/core/attached_archive.h"
-#include "app/core/database_paths.h"
+#include "app/core/data/attached_archive.h"
+#include "app/core/data/database_paths.h"
 #include "platform/db/database.h"
 
 namespace orvane {

@@ -4,9 +4,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/core/attached_archive.h"
-#include "app/core/database_paths.h"
-#include "app/core/date_routines.h"
+#include "app/core/data/attached_archive.h"
+#include "app/core/data/database_paths.h"
+#include "app/core/values/date_routines.h"
 #include "platform/db/database.h"
 
 namespace orvane {

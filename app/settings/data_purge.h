@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/core/value.h"
+#include "app/core/values/value.h"
 
 namespace orvane {
 

@@ -4,13 +4,13 @@
 #include <exception>
 #include <filesystem>
 
-#include "app/core/app_path.h"
-#include "app/core/database_check.h"
-#include "app/core/database_paths.h"
-#include "app/core/dialogs.h"
-#include "app/core/program_folder.h"
+#include "app/core/data/database_check.h"
+#include "app/core/data/database_paths.h"
+#include "app/core/messages/dialogs.h"
+#include "app/core/program/app_path.h"
+#include "app/core/program/program_folder.h"
+#include "app/core/program/shutdown.h"
 #include "app/core/schema/database_files.h"
-#include "app/core/shutdown.h"
 #include "platform/forms/file_dialog.h"
 #include "platform/forms/message_box.h"
 #include "platform/log/log.h"

@@ -4,7 +4,7 @@
 #include <QPalette>
 #include <string>
 
-#include "app/core/in_text.h"
+#include "app/core/screens/in_text.h"
 #include "platform/forms/colors.h"
 #include "platform/forms/control_names.h"
 #include "platform/forms/focus_events.h"

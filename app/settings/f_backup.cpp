@@ -5,10 +5,10 @@
 #include <exception>
 #include <filesystem>
 
-#include "app/core/date_routines.h"
-#include "app/core/dialogs.h"
-#include "app/core/error_description.h"
-#include "app/core/program_folder.h"
+#include "app/core/messages/dialogs.h"
+#include "app/core/messages/error_description.h"
+#include "app/core/program/program_folder.h"
+#include "app/core/values/date_routines.h"
 #include "app/masters/center_on_owner.h"
 #include "app/settings/manual_backup.h"
 #include "platform/db/database.h"

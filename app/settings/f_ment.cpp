@@ -6,13 +6,13 @@
 #include <algorithm>
 #include <exception>
 
-#include "app/core/database_paths.h"
-#include "app/core/dialogs.h"
-#include "app/core/error_description.h"
-#include "app/core/in_numeric.h"
-#include "app/core/in_text.h"
-#include "app/core/money_range.h"
-#include "app/core/value_routines.h"
+#include "app/core/accounting/money_range.h"
+#include "app/core/data/database_paths.h"
+#include "app/core/messages/dialogs.h"
+#include "app/core/messages/error_description.h"
+#include "app/core/screens/in_numeric.h"
+#include "app/core/screens/in_text.h"
+#include "app/core/values/value_routines.h"
 #include "app/masters/center_on_owner.h"
 #include "app/receivables/drop_down_filter.h"
 #include "app/settings/code_in_use.h"

@@ -17,7 +17,7 @@
 #include <optional>
 #include <string>
 
-#include "app/core/changed_flags.h"
+#include "app/core/screens/changed_flags.h"
 #include "app/settings/code_masters.h"
 #include "platform/forms/screen.h"
 

@@ -3,8 +3,8 @@
 #include <QLabel>
 #include <QTabBar>
 
-#include "app/core/in_numeric.h"
-#include "app/core/in_text.h"
+#include "app/core/screens/in_numeric.h"
+#include "app/core/screens/in_text.h"
 #include "app/settings/drop_down_list.h"
 #include "app/settings/f_system.h"
 #include "app/settings/option_group.h"

@@ -4,10 +4,10 @@
 #include <QLabel>
 #include <exception>
 
-#include "app/core/database_paths.h"
-#include "app/core/dialogs.h"
-#include "app/core/error_description.h"
-#include "app/core/main_frame.h"
+#include "app/core/data/database_paths.h"
+#include "app/core/messages/dialogs.h"
+#include "app/core/messages/error_description.h"
+#include "app/core/screens/main_frame.h"
 #include "app/settings/layout_test_print.h"
 #include "app/settings/preprinted_switches.h"
 #include "app/settings/switch_box.h"

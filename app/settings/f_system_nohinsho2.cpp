@@ -6,14 +6,14 @@
 #include <algorithm>
 #include <exception>
 
-#include "app/core/database_paths.h"
-#include "app/core/dialogs.h"
-#include "app/core/error_description.h"
-#include "app/core/in_text.h"
-#include "app/core/main_frame.h"
-#include "app/core/print_records.h"
-#include "app/core/system_records.h"
-#include "app/core/value_routines.h"
+#include "app/core/data/database_paths.h"
+#include "app/core/messages/dialogs.h"
+#include "app/core/messages/error_description.h"
+#include "app/core/records/print_records.h"
+#include "app/core/records/system_records.h"
+#include "app/core/screens/in_text.h"
+#include "app/core/screens/main_frame.h"
+#include "app/core/values/value_routines.h"
 #include "app/settings/f_system_nohinsho_color.h"
 #include "app/settings/label_paint.h"
 #include "app/settings/layout_test_print.h"

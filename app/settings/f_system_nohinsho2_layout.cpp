@@ -3,8 +3,8 @@
 #include <QGroupBox>
 #include <QLabel>
 
-#include "app/core/in_text.h"
-#include "app/core/system_records.h"
+#include "app/core/records/system_records.h"
+#include "app/core/screens/in_text.h"
 #include "app/settings/f_system_nohinsho2.h"
 #include "app/settings/label_paint.h"
 #include "app/settings/switch_box.h"

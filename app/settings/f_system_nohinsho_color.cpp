@@ -2,7 +2,7 @@
 
 #include <QLabel>
 
-#include "app/core/system_records.h"
+#include "app/core/records/system_records.h"
 #include "app/masters/center_on_owner.h"
 #include "app/settings/label_paint.h"
 #include "app/settings/layout_patterns.h"

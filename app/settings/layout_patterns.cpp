@@ -3,7 +3,7 @@
 #include <array>
 #include <stdexcept>
 
-#include "app/core/value_routines.h"
+#include "app/core/values/value_routines.h"
 #include "platform/db/database.h"
 
 namespace orvane {

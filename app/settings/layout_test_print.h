@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/core/value.h"
+#include "app/core/values/value.h"
 
 namespace platform::db {
 class Database;

@@ -3,10 +3,10 @@
 #include <QWidget>
 #include <filesystem>
 
-#include "app/core/app_path.h"
-#include "app/core/database_paths.h"
-#include "app/core/dialogs.h"
-#include "app/core/system_records.h"
+#include "app/core/data/database_paths.h"
+#include "app/core/messages/dialogs.h"
+#include "app/core/program/app_path.h"
+#include "app/core/records/system_records.h"
 #include "app/settings/b_batch.h"
 #include "app/settings/database_folder.h"
 #include "app/settings/f_backup.h"

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "app/core/database_paths.h"
+#include "app/core/data/database_paths.h"
 #include "platform/db/database.h"
 #include "platform/log/log.h"
 

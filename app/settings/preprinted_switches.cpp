@@ -1,6 +1,6 @@
 #include "app/settings/preprinted_switches.h"
 
-#include "app/core/value_routines.h"
+#include "app/core/values/value_routines.h"
 #include "platform/db/database.h"
 
 namespace orvane {

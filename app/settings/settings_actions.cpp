@@ -4,8 +4,8 @@
 #include <map>
 #include <string>
 
-#include "app/core/dialogs.h"
-#include "app/core/pending_screen.h"
+#include "app/core/messages/dialogs.h"
+#include "app/core/screens/pending_screen.h"
 
 namespace orvane {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/core/file_lookup.h"
-#include "app/core/value_routines.h"
+#include "app/core/reports/file_lookup.h"
+#include "app/core/values/value_routines.h"
 #include "platform/printing/printers.h"
 
 namespace orvane {

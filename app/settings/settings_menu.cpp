@@ -1,6 +1,6 @@
 #include "app/settings/settings_menu.h"
 
-#include "app/core/menu_entries.h"
+#include "app/core/screens/menu_entries.h"
 #include "app/settings/f_system.h"
 
 namespace orvane {

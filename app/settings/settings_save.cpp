@@ -6,12 +6,12 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/core/database_paths.h"
-#include "app/core/print_records.h"
-#include "app/core/relay_site_setting.h"
-#include "app/core/settings.h"
-#include "app/core/system_records.h"
-#include "app/core/value_routines.h"
+#include "app/core/data/database_paths.h"
+#include "app/core/program/relay_site_setting.h"
+#include "app/core/program/settings.h"
+#include "app/core/records/print_records.h"
+#include "app/core/records/system_records.h"
+#include "app/core/values/value_routines.h"
 #include "platform/db/database.h"
 
 namespace orvane {

@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <functional>
 
-#include "app/core/database_paths.h"
-#include "app/core/dialogs.h"
-#include "app/core/value.h"
-#include "app/core/value_routines.h"
+#include "app/core/data/database_paths.h"
+#include "app/core/messages/dialogs.h"
+#include "app/core/values/value.h"
+#include "app/core/values/value_routines.h"
 #include "platform/db/database.h"
 #include "platform/forms/screen.h"
 #include "platform/log/log.h"

@@ -4,10 +4,10 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "app/core/dialogs.h"
-#include "app/core/ignore_failure.h"
-#include "app/core/relay_records.h"
-#include "app/core/value_routines.h"
+#include "app/core/messages/dialogs.h"
+#include "app/core/messages/ignore_failure.h"
+#include "app/core/records/relay_records.h"
+#include "app/core/values/value_routines.h"
 #include "app/slip_edit/relay_inquiry.h"
 #include "app/slip_edit/stored_slip.h"
 #include "app/slip_edit/stored_values.h"

@@ -4,8 +4,8 @@
 #include <QLabel>
 #include <QScrollBar>
 
-#include "app/core/ignore_failure.h"
-#include "app/core/value_routines.h"
+#include "app/core/messages/ignore_failure.h"
+#include "app/core/values/value_routines.h"
 #include "app/slip_edit/ment_row_geometry.h"
 #include "app/slip_edit/stored_slip.h"
 #include "app/slip_edit/stored_values.h"

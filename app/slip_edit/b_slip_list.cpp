@@ -3,14 +3,14 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "app/core/database_paths.h"
-#include "app/core/error_description.h"
-#include "app/core/ignore_failure.h"
-#include "app/core/in_numeric.h"
-#include "app/core/in_text.h"
-#include "app/core/messages_after_transaction.h"
-#include "app/core/system_records.h"
-#include "app/core/value_routines.h"
+#include "app/core/data/database_paths.h"
+#include "app/core/messages/error_description.h"
+#include "app/core/messages/ignore_failure.h"
+#include "app/core/messages/messages_after_transaction.h"
+#include "app/core/records/system_records.h"
+#include "app/core/screens/in_numeric.h"
+#include "app/core/screens/in_text.h"
+#include "app/core/values/value_routines.h"
 #include "app/receivables/drop_down_filter.h"
 #include "app/receivables/list_screen_parts.h"
 #include "app/slip_edit/slip_list_grid.h"

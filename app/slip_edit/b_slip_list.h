@@ -11,7 +11,7 @@
 #include <QButtonGroup>
 #include <array>
 
-#include "app/core/list_screen.h"
+#include "app/core/screens/list_screen.h"
 #include "app/slip_edit/slip_list_query.h"
 
 namespace orvane {

@@ -5,12 +5,12 @@
 #include <QLabel>
 #include <QScrollBar>
 
-#include "app/core/code_list.h"
-#include "app/core/database_paths.h"
-#include "app/core/ignore_failure.h"
-#include "app/core/main_frame.h"
-#include "app/core/slip_records.h"
-#include "app/core/value_routines.h"
+#include "app/core/data/database_paths.h"
+#include "app/core/messages/ignore_failure.h"
+#include "app/core/records/slip_records.h"
+#include "app/core/screens/code_list.h"
+#include "app/core/screens/main_frame.h"
+#include "app/core/values/value_routines.h"
 #include "app/slip_edit/b_slip_list.h"
 #include "app/slip_edit/ment_row_geometry.h"
 #include "app/slip_entry/slip_controls.h"

@@ -9,12 +9,12 @@
 #include <QScrollBar>
 #include <optional>
 
-#include "app/core/customer_records.h"
-#include "app/core/ignore_failure.h"
-#include "app/core/master_lookup.h"
-#include "app/core/money_range.h"
-#include "app/core/screen_state.h"
-#include "app/core/value_routines.h"
+#include "app/core/accounting/money_range.h"
+#include "app/core/data/master_lookup.h"
+#include "app/core/messages/ignore_failure.h"
+#include "app/core/records/customer_records.h"
+#include "app/core/records/screen_state.h"
+#include "app/core/values/value_routines.h"
 #include "app/masters/tokuisaki_load.h"
 #include "app/slip_edit/b_slip_ment.h"
 

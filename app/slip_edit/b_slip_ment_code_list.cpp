@@ -7,9 +7,9 @@
 
 #include <QLabel>
 
-#include "app/core/code_list.h"
-#include "app/core/ignore_failure.h"
-#include "app/core/screen_state.h"
+#include "app/core/messages/ignore_failure.h"
+#include "app/core/records/screen_state.h"
+#include "app/core/screens/code_list.h"
 #include "app/slip_edit/b_slip_ment.h"
 #include "platform/forms/control_text.h"
 

@@ -7,14 +7,14 @@
 #include <QScrollBar>
 #include <algorithm>
 
-#include "app/core/customer_records.h"
-#include "app/core/dialogs.h"
-#include "app/core/disabled_while.h"
-#include "app/core/error_description.h"
-#include "app/core/ignore_failure.h"
-#include "app/core/relay_records.h"
-#include "app/core/slip_records.h"
-#include "app/core/value_routines.h"
+#include "app/core/messages/dialogs.h"
+#include "app/core/messages/error_description.h"
+#include "app/core/messages/ignore_failure.h"
+#include "app/core/records/customer_records.h"
+#include "app/core/records/relay_records.h"
+#include "app/core/records/slip_records.h"
+#include "app/core/screens/disabled_while.h"
+#include "app/core/values/value_routines.h"
 #include "app/masters/address_block.h"
 #include "app/masters/tokuisaki_ment_open.h"
 #include "app/slip_edit/b_slip_ment.h"

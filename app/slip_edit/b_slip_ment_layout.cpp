@@ -11,7 +11,7 @@
 #include <QLabel>
 #include <QScrollBar>
 
-#include "app/core/code_list.h"
+#include "app/core/screens/code_list.h"
 #include "app/slip_edit/b_slip_ment.h"
 #include "app/slip_edit/ment_row_geometry.h"
 #include "app/slip_entry/slip_controls.h"

@@ -13,10 +13,10 @@
 #include <exception>
 #include <optional>
 
-#include "app/core/database_paths.h"
-#include "app/core/error_description.h"
-#include "app/core/messages_after_transaction.h"
-#include "app/core/value_routines.h"
+#include "app/core/data/database_paths.h"
+#include "app/core/messages/error_description.h"
+#include "app/core/messages/messages_after_transaction.h"
+#include "app/core/values/value_routines.h"
 #include "app/slip_edit/b_slip_ment.h"
 #include "app/slip_edit/slip_update.h"
 #include "app/slip_edit/stored_address.h"

@@ -9,12 +9,12 @@
 #include <QScrollBar>
 #include <type_traits>
 
-#include "app/core/code_list.h"
-#include "app/core/dialogs.h"
-#include "app/core/ignore_failure.h"
-#include "app/core/master_lookup.h"
-#include "app/core/screen_state.h"
-#include "app/core/value_routines.h"
+#include "app/core/data/master_lookup.h"
+#include "app/core/messages/dialogs.h"
+#include "app/core/messages/ignore_failure.h"
+#include "app/core/records/screen_state.h"
+#include "app/core/screens/code_list.h"
+#include "app/core/values/value_routines.h"
 #include "app/slip_edit/b_slip_ment.h"
 #include "app/slip_edit/ment_row_geometry.h"
 #include "app/slip_entry/code_list_queries.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/core/dialogs.h"
+#include "app/core/messages/dialogs.h"
 
 namespace orvane {
 

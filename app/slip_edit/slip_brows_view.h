@@ -12,9 +12,9 @@
 #include <cstdint>
 #include <string>
 
-#include "app/core/in_numeric.h"
-#include "app/core/in_text.h"
-#include "app/core/value.h"
+#include "app/core/screens/in_numeric.h"
+#include "app/core/screens/in_text.h"
+#include "app/core/values/value.h"
 #include "platform/forms/screen.h"
 
 class QFrame;

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "app/core/attached_archive.h"
-#include "app/core/value_routines.h"
+#include "app/core/data/attached_archive.h"
+#include "app/core/values/value_routines.h"
 #include "app/masters/like_pattern.h"
 #include "app/receivables/archive_reader.h"
 #include "app/receivables/filter_conditions.h"

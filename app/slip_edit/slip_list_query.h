@@ -15,7 +15,7 @@
 #include <optional>
 #include <string>
 
-#include "app/core/value.h"
+#include "app/core/values/value.h"
 #include "app/masters/tokuisaki_list_query.h"
 
 namespace platform::forms {

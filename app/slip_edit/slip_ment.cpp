@@ -4,12 +4,12 @@
 #include <optional>
 #include <string>
 
-#include "app/core/database_paths.h"
-#include "app/core/error_description.h"
-#include "app/core/menu_entries.h"
-#include "app/core/messages_after_transaction.h"
-#include "app/core/screen_routines.h"
-#include "app/core/slip_records.h"
+#include "app/core/data/database_paths.h"
+#include "app/core/messages/error_description.h"
+#include "app/core/messages/messages_after_transaction.h"
+#include "app/core/records/slip_records.h"
+#include "app/core/screens/menu_entries.h"
+#include "app/core/screens/screen_routines.h"
 #include "app/relay/relay_slip_view.h"
 #include "app/slip_edit/b_copy_list.h"
 #include "app/slip_edit/b_slip_brows_jftd.h"

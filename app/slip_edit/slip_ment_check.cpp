@@ -5,13 +5,13 @@
 #include <string>
 #include <string_view>
 
-#include "app/core/database_paths.h"
-#include "app/core/date_routines.h"
-#include "app/core/master_lookup.h"
-#include "app/core/money_range.h"
-#include "app/core/slip_records.h"
-#include "app/core/system_records.h"
-#include "app/core/value_routines.h"
+#include "app/core/accounting/money_range.h"
+#include "app/core/data/database_paths.h"
+#include "app/core/data/master_lookup.h"
+#include "app/core/records/slip_records.h"
+#include "app/core/records/system_records.h"
+#include "app/core/values/date_routines.h"
+#include "app/core/values/value_routines.h"
 #include "app/slip_entry/jftd_meibo_name.h"
 #include "app/slip_entry/slip_check_rules.h"
 

@@ -6,13 +6,13 @@
 #include <utility>
 #include <vector>
 
-#include "app/core/database_paths.h"
-#include "app/core/date_routines.h"
-#include "app/core/dialogs.h"
-#include "app/core/error_description.h"
-#include "app/core/money_range.h"
-#include "app/core/slip_records.h"
-#include "app/core/value_routines.h"
+#include "app/core/accounting/money_range.h"
+#include "app/core/data/database_paths.h"
+#include "app/core/messages/dialogs.h"
+#include "app/core/messages/error_description.h"
+#include "app/core/records/slip_records.h"
+#include "app/core/values/date_routines.h"
+#include "app/core/values/value_routines.h"
 #include "app/masters/todoke_load.h"
 #include "app/masters/tokuisaki_balance.h"
 #include "app/masters/tokuisaki_load.h"

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "app/core/value_routines.h"
+#include "app/core/values/value_routines.h"
 
 namespace orvane {
 

@@ -9,10 +9,10 @@
 
 #include <QPushButton>
 
-#include "app/core/customer_records.h"
-#include "app/core/disabled_while.h"
-#include "app/core/ignore_failure.h"
-#include "app/core/value_routines.h"
+#include "app/core/messages/ignore_failure.h"
+#include "app/core/records/customer_records.h"
+#include "app/core/screens/disabled_while.h"
+#include "app/core/values/value_routines.h"
 #include "app/masters/address_block.h"
 #include "app/masters/tel_search.h"
 #include "app/masters/todoke_load.h"

@@ -7,8 +7,8 @@
 #include <QFrame>
 #include <QLabel>
 
-#include "app/core/ignore_failure.h"
-#include "app/core/program_version.h"
+#include "app/core/messages/ignore_failure.h"
+#include "app/core/program/program_version.h"
 #include "app/slip_entry/b_slip_main.h"
 #include "app/slip_entry/slip_controls.h"
 #include "platform/forms/control_names.h"

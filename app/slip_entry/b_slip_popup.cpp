@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QRadioButton>
 
-#include "app/core/slip_records.h"
+#include "app/core/records/slip_records.h"
 #include "app/masters/center_on_owner.h"
 #include "platform/forms/colors.h"
 #include "platform/forms/control_names.h"

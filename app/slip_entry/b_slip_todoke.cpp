@@ -1,8 +1,8 @@
 #include "app/slip_entry/b_slip_todoke.h"
 
-#include "app/core/in_numeric.h"
-#include "app/core/in_text.h"
-#include "app/core/value_routines.h"
+#include "app/core/screens/in_numeric.h"
+#include "app/core/screens/in_text.h"
+#include "app/core/values/value_routines.h"
 #include "app/masters/todoke_load.h"
 #include "platform/forms/grid.h"
 

@@ -10,12 +10,12 @@
 #include <QLabel>
 #include <QPointer>
 
-#include "app/core/code_list.h"
-#include "app/core/ignore_failure.h"
-#include "app/core/in_numeric.h"
-#include "app/core/relay_records.h"
-#include "app/core/screen_state.h"
-#include "app/core/value_routines.h"
+#include "app/core/messages/ignore_failure.h"
+#include "app/core/records/relay_records.h"
+#include "app/core/records/screen_state.h"
+#include "app/core/screens/code_list.h"
+#include "app/core/screens/in_numeric.h"
+#include "app/core/values/value_routines.h"
 #include "app/slip_entry/b_slip_main.h"
 #include "app/slip_entry/code_list_queries.h"
 #include "app/slip_entry/jftd_meibo_name.h"

@@ -6,12 +6,12 @@
 
 #include <QLabel>
 
-#include "app/core/customer_records.h"
-#include "app/core/ignore_failure.h"
-#include "app/core/master_lookup.h"
-#include "app/core/screen_state.h"
-#include "app/core/system_records.h"
-#include "app/core/value_routines.h"
+#include "app/core/data/master_lookup.h"
+#include "app/core/messages/ignore_failure.h"
+#include "app/core/records/customer_records.h"
+#include "app/core/records/screen_state.h"
+#include "app/core/records/system_records.h"
+#include "app/core/values/value_routines.h"
 #include "app/masters/tokuisaki_load.h"
 #include "app/slip_entry/b_slip_main.h"
 #include "app/slip_entry/customer_terms_block.h"

@@ -4,9 +4,9 @@
 #include <initializer_list>
 #include <string>
 
-#include "app/core/in_numeric.h"
-#include "app/core/system_records.h"
-#include "app/core/value_routines.h"
+#include "app/core/records/system_records.h"
+#include "app/core/screens/in_numeric.h"
+#include "app/core/values/value_routines.h"
 #include "app/masters/tokuisaki_load.h"
 
 namespace orvane {

@@ -5,7 +5,7 @@
 // do alike with them is written here once: the shop's default terms, a
 // customer's terms, and which terms the user sees and may change.
 
-#include "app/core/customer_records.h"
+#include "app/core/records/customer_records.h"
 
 class QLabel;
 

@@ -3,8 +3,8 @@
 #include <QLabel>
 #include <string>
 
-#include "app/core/in_numeric.h"
-#include "app/core/in_text.h"
+#include "app/core/screens/in_numeric.h"
+#include "app/core/screens/in_text.h"
 #include "app/masters/address_block.h"
 
 namespace orvane {

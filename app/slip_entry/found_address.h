@@ -2,7 +2,7 @@
 // What both slip screens show of a destination or customer found by its
 // code, its telephone number or a picker.
 
-#include "app/core/customer_records.h"
+#include "app/core/records/customer_records.h"
 #include "app/slip_entry/customer_terms_block.h"
 
 namespace orvane {

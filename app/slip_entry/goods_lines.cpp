@@ -7,13 +7,13 @@
 #include <QPushButton>
 #include <QScrollBar>
 
-#include "app/core/dialogs.h"
-#include "app/core/ignore_failure.h"
-#include "app/core/master_lookup.h"
-#include "app/core/money_range.h"
-#include "app/core/screen_state.h"
-#include "app/core/system_records.h"
-#include "app/core/value_routines.h"
+#include "app/core/accounting/money_range.h"
+#include "app/core/data/master_lookup.h"
+#include "app/core/messages/dialogs.h"
+#include "app/core/messages/ignore_failure.h"
+#include "app/core/records/screen_state.h"
+#include "app/core/records/system_records.h"
+#include "app/core/values/value_routines.h"
 #include "app/slip_entry/b_slip_main.h"
 #include "app/slip_entry/code_list_queries.h"
 #include "app/slip_entry/goods_row_geometry.h"

@@ -1,8 +1,8 @@
 #include "app/slip_entry/jftd_meibo_name.h"
 
-#include "app/core/database_paths.h"
-#include "app/core/relay_records.h"
-#include "app/core/value_routines.h"
+#include "app/core/data/database_paths.h"
+#include "app/core/records/relay_records.h"
+#include "app/core/values/value_routines.h"
 
 namespace orvane {
 

@@ -1,8 +1,8 @@
 #include "app/slip_entry/line_amounts.h"
 
-#include "app/core/money_range.h"
-#include "app/core/tax.h"
-#include "app/core/value_routines.h"
+#include "app/core/accounting/money_range.h"
+#include "app/core/accounting/tax.h"
+#include "app/core/values/value_routines.h"
 
 namespace orvane {
 

@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "app/core/value.h"
+#include "app/core/values/value.h"
 #include "app/slip_entry/meisai_lines.h"
 
 namespace orvane {

@@ -3,9 +3,9 @@
 #include <QLabel>
 #include <string>
 
-#include "app/core/ignore_failure.h"
-#include "app/core/relay_records.h"
-#include "app/core/value_routines.h"
+#include "app/core/messages/ignore_failure.h"
+#include "app/core/records/relay_records.h"
+#include "app/core/values/value_routines.h"
 #include "app/slip_entry/jftd_meibo_name.h"
 
 namespace orvane {

@@ -3,11 +3,11 @@
 #include <QLabel>
 #include <exception>
 
-#include "app/core/database_paths.h"
-#include "app/core/dialogs.h"
-#include "app/core/in_numeric.h"
-#include "app/core/in_text.h"
-#include "app/core/main_frame.h"
+#include "app/core/data/database_paths.h"
+#include "app/core/messages/dialogs.h"
+#include "app/core/screens/in_numeric.h"
+#include "app/core/screens/in_text.h"
+#include "app/core/screens/main_frame.h"
 #include "platform/forms/colors.h"
 #include "platform/forms/control_names.h"
 #include "platform/forms/focus_events.h"

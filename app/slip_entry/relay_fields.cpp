@@ -8,11 +8,11 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "app/core/ignore_failure.h"
-#include "app/core/master_lookup.h"
-#include "app/core/relay_records.h"
-#include "app/core/screen_state.h"
-#include "app/core/value_routines.h"
+#include "app/core/data/master_lookup.h"
+#include "app/core/messages/ignore_failure.h"
+#include "app/core/records/relay_records.h"
+#include "app/core/records/screen_state.h"
+#include "app/core/values/value_routines.h"
 #include "app/slip_entry/b_slip_main.h"
 #include "app/slip_entry/meibo_directory.h"
 #include "platform/forms/focus_events.h"

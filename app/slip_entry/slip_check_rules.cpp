@@ -2,10 +2,10 @@
 
 #include <chrono>
 
-#include "app/core/date_routines.h"
-#include "app/core/master_lookup.h"
-#include "app/core/system_records.h"
-#include "app/core/value_routines.h"
+#include "app/core/data/master_lookup.h"
+#include "app/core/records/system_records.h"
+#include "app/core/values/date_routines.h"
+#include "app/core/values/value_routines.h"
 
 namespace orvane {
 

@@ -4,10 +4,10 @@
 #include <QLabel>
 #include <QScrollBar>
 
-#include "app/core/date_routines.h"
-#include "app/core/dialogs.h"
-#include "app/core/ignore_failure.h"
-#include "app/core/system_records.h"
+#include "app/core/messages/dialogs.h"
+#include "app/core/messages/ignore_failure.h"
+#include "app/core/records/system_records.h"
+#include "app/core/values/date_routines.h"
 #include "app/slip_entry/b_slip_main.h"
 #include "platform/forms/application.h"
 #include "platform/forms/box_control.h"

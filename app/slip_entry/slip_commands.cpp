@@ -3,13 +3,13 @@
 
 #include <QScrollBar>
 
-#include "app/core/database_paths.h"
-#include "app/core/dialogs.h"
-#include "app/core/disabled_while.h"
-#include "app/core/error_description.h"
-#include "app/core/ignore_failure.h"
-#include "app/core/slip_records.h"
-#include "app/core/value_routines.h"
+#include "app/core/data/database_paths.h"
+#include "app/core/messages/dialogs.h"
+#include "app/core/messages/error_description.h"
+#include "app/core/messages/ignore_failure.h"
+#include "app/core/records/slip_records.h"
+#include "app/core/screens/disabled_while.h"
+#include "app/core/values/value_routines.h"
 #include "app/slip_entry/b_slip_main.h"
 #include "app/slip_entry/b_slip_popup.h"
 #include "app/slip_entry/slip_check.h"

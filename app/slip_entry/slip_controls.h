@@ -12,8 +12,8 @@
 #include <string_view>
 #include <utility>
 
-#include "app/core/in_numeric.h"
-#include "app/core/in_text.h"
+#include "app/core/screens/in_numeric.h"
+#include "app/core/screens/in_text.h"
 #include "app/slip_entry/goods_row_geometry.h"
 #include "app/slip_entry/name_label.h"
 #include "platform/forms/colors.h"

@@ -1,6 +1,6 @@
 #include "app/slip_entry/slip_entry_menu.h"
 
-#include "app/core/menu_entries.h"
+#include "app/core/screens/menu_entries.h"
 #include "app/slip_entry/b_slip_main.h"
 
 namespace orvane {

@@ -1,6 +1,6 @@
 #include "app/slip_entry/slip_form.h"
 
-#include "app/core/code_list.h"
+#include "app/core/screens/code_list.h"
 #include "platform/forms/colors.h"
 #include "platform/forms/fonts.h"
 

@@ -15,9 +15,9 @@
 #include <memory>
 #include <string_view>
 
-#include "app/core/changed_flags.h"
-#include "app/core/in_numeric.h"
-#include "app/core/in_text.h"
+#include "app/core/screens/changed_flags.h"
+#include "app/core/screens/in_numeric.h"
+#include "app/core/screens/in_text.h"
 #include "app/slip_entry/customer_terms_block.h"
 #include "app/slip_entry/goods_frame_layout.h"
 #include "app/slip_entry/line_amounts.h"

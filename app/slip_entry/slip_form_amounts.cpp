@@ -6,8 +6,8 @@
 #include <QScrollBar>
 #include <optional>
 
-#include "app/core/money_range.h"
-#include "app/core/value_routines.h"
+#include "app/core/accounting/money_range.h"
+#include "app/core/values/value_routines.h"
 #include "app/slip_entry/slip_form.h"
 
 namespace orvane {

@@ -7,9 +7,9 @@
 #include <QPushButton>
 #include <QScrollBar>
 
-#include "app/core/dialogs.h"
-#include "app/core/ignore_failure.h"
-#include "app/core/value_routines.h"
+#include "app/core/messages/dialogs.h"
+#include "app/core/messages/ignore_failure.h"
+#include "app/core/values/value_routines.h"
 #include "app/slip_entry/slip_form.h"
 #include "platform/forms/box_control.h"
 

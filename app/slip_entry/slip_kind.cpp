@@ -5,10 +5,10 @@
 #include <QFrame>
 #include <QLabel>
 
-#include "app/core/ignore_failure.h"
-#include "app/core/master_lookup.h"
-#include "app/core/screen_state.h"
-#include "app/core/value_routines.h"
+#include "app/core/data/master_lookup.h"
+#include "app/core/messages/ignore_failure.h"
+#include "app/core/records/screen_state.h"
+#include "app/core/values/value_routines.h"
 #include "app/slip_entry/b_slip_main.h"
 #include "app/slip_entry/code_list_queries.h"
 #include "app/slip_entry/slip_controls.h"

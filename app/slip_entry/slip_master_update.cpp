@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "app/core/database_paths.h"
-#include "app/core/value_routines.h"
+#include "app/core/data/database_paths.h"
+#include "app/core/values/value_routines.h"
 
 namespace orvane {
 

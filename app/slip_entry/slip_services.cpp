@@ -1,7 +1,7 @@
 #include "app/slip_entry/slip_services.h"
 
-#include "app/core/dialogs.h"
-#include "app/core/slip_records.h"
+#include "app/core/messages/dialogs.h"
+#include "app/core/records/slip_records.h"
 
 namespace orvane {
 

@@ -4,8 +4,8 @@
 
 #include <functional>
 
-#include "app/core/text_routines.h"
-#include "app/core/value_routines.h"
+#include "app/core/values/text_routines.h"
+#include "app/core/values/value_routines.h"
 #include "app/slip_print/slip_layout.h"
 
 namespace orvane {

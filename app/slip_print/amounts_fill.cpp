@@ -2,7 +2,7 @@
 // the totals (first page only), the remarks, the collection mark and the
 // item lines of the page, with prices only on the copies that show them.
 
-#include "app/core/value_routines.h"
+#include "app/core/values/value_routines.h"
 #include "app/slip_print/slip_layout.h"
 
 namespace orvane {

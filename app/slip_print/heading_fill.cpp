@@ -1,8 +1,8 @@
 // The heading items of every copy on a colour slip sheet: delivery date and
 // time, page, purpose, slip number and order number, and their captions.
 
-#include "app/core/date_routines.h"
-#include "app/core/value_routines.h"
+#include "app/core/values/date_routines.h"
+#include "app/core/values/value_routines.h"
 #include "app/slip_print/slip_layout.h"
 
 namespace orvane {

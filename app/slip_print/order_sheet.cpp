@@ -2,13 +2,13 @@
 
 #include <vector>
 
-#include "app/core/database_paths.h"
-#include "app/core/date_routines.h"
-#include "app/core/print_records.h"
-#include "app/core/report_draw.h"
-#include "app/core/report_error_text.h"
-#include "app/core/system_records.h"
-#include "app/core/value_routines.h"
+#include "app/core/data/database_paths.h"
+#include "app/core/records/print_records.h"
+#include "app/core/records/system_records.h"
+#include "app/core/reports/report_draw.h"
+#include "app/core/reports/report_error_text.h"
+#include "app/core/values/date_routines.h"
+#include "app/core/values/value_routines.h"
 #include "app/slip_print/shoguchi_fill.h"
 #include "app/slip_print/slip_document.h"
 #include "app/slip_print/slip_queries.h"

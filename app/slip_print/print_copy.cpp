@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/core/database_paths.h"
+#include "app/core/data/database_paths.h"
 #include "app/core/schema/schema_tables.h"
 #include "platform/db/database.h"
 

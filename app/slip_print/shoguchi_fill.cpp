@@ -1,7 +1,7 @@
 #include "app/slip_print/shoguchi_fill.h"
 
-#include "app/core/text_routines.h"
-#include "app/core/value_routines.h"
+#include "app/core/values/text_routines.h"
+#include "app/core/values/value_routines.h"
 
 namespace orvane {
 

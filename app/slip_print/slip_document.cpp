@@ -4,13 +4,13 @@
 #include <optional>
 #include <system_error>
 
-#include "app/core/database_paths.h"
-#include "app/core/file_lookup.h"
-#include "app/core/print_preview.h"
-#include "app/core/print_records.h"
-#include "app/core/program_folder.h"
-#include "app/core/report_draw.h"
-#include "app/core/report_error_text.h"
+#include "app/core/data/database_paths.h"
+#include "app/core/program/program_folder.h"
+#include "app/core/records/print_records.h"
+#include "app/core/reports/file_lookup.h"
+#include "app/core/reports/print_preview.h"
+#include "app/core/reports/report_draw.h"
+#include "app/core/reports/report_error_text.h"
 #include "platform/automation/variant.h"
 #include "platform/log/log.h"
 

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "app/core/database_paths.h"
-#include "app/core/report_draw.h"
+#include "app/core/data/database_paths.h"
+#include "app/core/reports/report_draw.h"
 #include "platform/automation/automation_error.h"
 #include "platform/log/log.h"
 

@@ -12,7 +12,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/core/print_records.h"
+#include "app/core/records/print_records.h"
 
 namespace orvane {
 

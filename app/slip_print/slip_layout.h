@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/core/value.h"
+#include "app/core/values/value.h"
 #include "app/slip_print/slip_form.h"
 
 namespace platform::db {

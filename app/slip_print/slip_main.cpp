@@ -4,13 +4,13 @@
 #include <optional>
 #include <vector>
 
-#include "app/core/database_paths.h"
-#include "app/core/dialogs.h"
-#include "app/core/print_records.h"
-#include "app/core/report_draw.h"
-#include "app/core/report_error_text.h"
-#include "app/core/system_records.h"
-#include "app/core/value_routines.h"
+#include "app/core/data/database_paths.h"
+#include "app/core/messages/dialogs.h"
+#include "app/core/records/print_records.h"
+#include "app/core/records/system_records.h"
+#include "app/core/reports/report_draw.h"
+#include "app/core/reports/report_error_text.h"
+#include "app/core/values/value_routines.h"
 #include "app/slip_print/slip_layout.h"
 #include "app/slip_print/slip_queries.h"
 #include "platform/db/database.h"

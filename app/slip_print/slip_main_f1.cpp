@@ -2,13 +2,13 @@
 // with both parties, the delivery date, the shop lines, the totals on the
 // first page and five item lines a page.
 
-#include "app/core/date_routines.h"
-#include "app/core/print_records.h"
-#include "app/core/report_draw.h"
-#include "app/core/report_error_text.h"
-#include "app/core/system_records.h"
-#include "app/core/text_routines.h"
-#include "app/core/value_routines.h"
+#include "app/core/records/print_records.h"
+#include "app/core/records/system_records.h"
+#include "app/core/reports/report_draw.h"
+#include "app/core/reports/report_error_text.h"
+#include "app/core/values/date_routines.h"
+#include "app/core/values/text_routines.h"
+#include "app/core/values/value_routines.h"
 #include "app/slip_print/slip_layout.h"
 #include "app/slip_print/slip_main.h"
 #include "app/slip_print/slip_queries.h"

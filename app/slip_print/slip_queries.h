@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "app/core/value.h"
+#include "app/core/values/value.h"
 #include "app/slip_print/slip_layout.h"
 
 namespace orvane {

@@ -5,9 +5,9 @@
 
 #include "app/slip_print/texts_fill.h"
 
-#include "app/core/system_records.h"
-#include "app/core/text_routines.h"
-#include "app/core/value_routines.h"
+#include "app/core/records/system_records.h"
+#include "app/core/values/text_routines.h"
+#include "app/core/values/value_routines.h"
 #include "app/slip_print/slip_layout.h"
 
 namespace orvane {

@@ -1,7 +1,7 @@
 // The list headings, the visibility of the lists and the section titles of
 // one colour slip sheet.
 
-#include "app/core/system_records.h"
+#include "app/core/records/system_records.h"
 #include "app/slip_print/slip_layout.h"
 
 namespace orvane {

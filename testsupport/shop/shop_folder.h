@@ -8,7 +8,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "app/core/database_paths.h"
+#include "app/core/data/database_paths.h"
 #include "app/core/schema/database_files.h"
 
 namespace testsupport {

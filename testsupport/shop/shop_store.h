@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/core/database_paths.h"
+#include "app/core/data/database_paths.h"
 #include "platform/clock/clock.h"
 #include "testsupport/shop/shop_folder.h"
 #include "testsupport/sqlite_cli.h"

@@ -8,10 +8,10 @@
 
 #include "app/billing/seikyu_print.h"
 #include "app/billing/tests/print_fixture.h"
-#include "app/core/database_paths.h"
-#include "app/core/print_records.h"
-#include "app/core/printer_presets.h"
-#include "app/core/report_draw.h"
+#include "app/core/data/database_paths.h"
+#include "app/core/records/print_records.h"
+#include "app/core/reports/printer_presets.h"
+#include "app/core/reports/report_draw.h"
 #include "platform/forms/dialog_script.h"
 
 namespace billing_test {

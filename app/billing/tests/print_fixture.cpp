@@ -1,9 +1,9 @@
 #include "app/billing/tests/print_fixture.h"
 
-#include "app/core/database_paths.h"
-#include "app/core/engine_registration.h"
-#include "app/core/print_records.h"
-#include "app/core/report_draw.h"
+#include "app/core/data/database_paths.h"
+#include "app/core/program/engine_registration.h"
+#include "app/core/records/print_records.h"
+#include "app/core/reports/report_draw.h"
 #include "engine/document/file/document_file.h"
 #include "engine/document/page/document_page.h"
 #include "engine/model/form/fv_layer.h"

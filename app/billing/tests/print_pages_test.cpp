@@ -6,8 +6,8 @@
 
 #include "app/billing/seikyu_print.h"
 #include "app/billing/tests/print_fixture.h"
-#include "app/core/print_records.h"
-#include "app/core/printer_presets.h"
+#include "app/core/records/print_records.h"
+#include "app/core/reports/printer_presets.h"
 #include "platform/forms/screen.h"
 
 namespace billing_test {

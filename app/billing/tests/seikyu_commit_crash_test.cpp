@@ -13,8 +13,8 @@
 #include "app/billing/seikyu_commit_rows.h"
 #include "app/billing/seikyu_data_create.h"
 #include "app/billing/tests/store_fixture.h"
-#include "app/core/database_paths.h"
-#include "app/core/system_records.h"
+#include "app/core/data/database_paths.h"
+#include "app/core/records/system_records.h"
 
 namespace billing_test {
 namespace {

@@ -11,7 +11,7 @@
 #include "app/billing/seikyu_commit_rows.h"
 #include "app/billing/seikyu_data_create.h"
 #include "app/billing/tests/store_fixture.h"
-#include "app/core/system_records.h"
+#include "app/core/records/system_records.h"
 
 namespace billing_test {
 namespace {

@@ -10,7 +10,7 @@
 #include "app/billing/seikyu_data_create.h"
 #include "app/billing/seikyu_delete.h"
 #include "app/billing/tests/store_fixture.h"
-#include "app/core/system_records.h"
+#include "app/core/records/system_records.h"
 
 namespace billing_test {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "app/billing/seikyu_history_query.h"
 #include "app/billing/tests/store_fixture.h"
-#include "app/core/database_paths.h"
+#include "app/core/data/database_paths.h"
 #include "platform/db/database.h"
 
 namespace billing_test {

@@ -1,6 +1,6 @@
 #include "app/billing/tests/store_fixture.h"
 
-#include "app/core/system_records.h"
+#include "app/core/records/system_records.h"
 #include "platform/clock/clock.h"
 
 namespace billing_test {

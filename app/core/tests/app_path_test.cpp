@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/core/app_path.h"
-#include "app/core/program_folder.h"
-#include "app/core/program_version.h"
+#include "app/core/program/app_path.h"
+#include "app/core/program/program_folder.h"
+#include "app/core/program/program_version.h"
 #include "platform/registry/registry.h"
 #include "testsupport/testsupport.h"
 

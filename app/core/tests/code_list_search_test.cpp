@@ -1,7 +1,7 @@
 // The search of a code list by typed digits, without a screen: the text
 // the field will hold once a key is applied, and the first code that
 // begins with it.
-#include "app/core/code_list_search.h"
+#include "app/core/screens/code_list_search.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "app/core/database_paths.h"
-#include "app/core/db_upgrade.h"
+#include "app/core/data/database_paths.h"
+#include "app/core/data/db_upgrade.h"
 #include "app/core/schema/database_files.h"
 #include "testsupport/shop/shop_folder.h"
 #include "testsupport/sqlite_cli.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/date_routines.h"
+#include "app/core/values/date_routines.h"
 #include "platform/clock/clock.h"
 #include "testsupport/testsupport.h"
 

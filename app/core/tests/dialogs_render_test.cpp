@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <set>
 
-#include "app/core/dialogs.h"
+#include "app/core/messages/dialogs.h"
 #include "platform/forms/application.h"
 #include "platform/forms/control_names.h"
 #include "platform/forms/dialog_script.h"

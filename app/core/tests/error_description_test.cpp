@@ -14,7 +14,7 @@
 #include <QRegularExpression>
 #include <QString>
 
-#include "app/core/error_description.h"
+#include "app/core/messages/error_description.h"
 #include "platform/db/database.h"
 #include "platform/forms/application.h"
 #include "platform/forms/dialog_script.h"

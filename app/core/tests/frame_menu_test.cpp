@@ -11,11 +11,11 @@
 #include <QPushButton>
 #include <QWindow>
 
-#include "app/core/header.h"
-#include "app/core/main_frame.h"
-#include "app/core/screen_state.h"
-#include "app/core/shutdown.h"
-#include "app/core/startup.h"
+#include "app/core/program/header.h"
+#include "app/core/program/shutdown.h"
+#include "app/core/program/startup.h"
+#include "app/core/records/screen_state.h"
+#include "app/core/screens/main_frame.h"
 #include "platform/forms/colors.h"
 #include "platform/forms/dialog_script.h"
 #include "platform/forms/hourglass.h"

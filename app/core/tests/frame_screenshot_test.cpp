@@ -9,9 +9,9 @@
 #include <QPainter>
 #include <QPushButton>
 
-#include "app/core/header.h"
-#include "app/core/main_frame.h"
-#include "app/core/startup.h"
+#include "app/core/program/header.h"
+#include "app/core/program/startup.h"
+#include "app/core/screens/main_frame.h"
 #include "platform/forms/simulate.h"
 #include "program_fixture.h"
 

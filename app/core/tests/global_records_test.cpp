@@ -4,12 +4,12 @@
 
 #include <string>
 
-#include "app/core/customer_records.h"
-#include "app/core/payment_records.h"
-#include "app/core/relay_records.h"
-#include "app/core/slip_records.h"
-#include "app/core/system_records.h"
-#include "app/core/zip_records.h"
+#include "app/core/records/customer_records.h"
+#include "app/core/records/payment_records.h"
+#include "app/core/records/relay_records.h"
+#include "app/core/records/slip_records.h"
+#include "app/core/records/system_records.h"
+#include "app/core/records/zip_records.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/core/ignore_failure.h"
+#include "app/core/messages/ignore_failure.h"
 
 #include <gtest/gtest.h>
 

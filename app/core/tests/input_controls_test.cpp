@@ -16,10 +16,10 @@
 #include <QPlainTextEdit>
 #include <QTimer>
 
-#include "app/core/dialogs.h"
-#include "app/core/in_numeric.h"
-#include "app/core/in_text.h"
-#include "app/core/screen_routines.h"
+#include "app/core/messages/dialogs.h"
+#include "app/core/screens/in_numeric.h"
+#include "app/core/screens/in_text.h"
+#include "app/core/screens/screen_routines.h"
 #include "platform/forms/application.h"
 #include "platform/forms/control_text.h"
 #include "platform/forms/dialog_script.h"

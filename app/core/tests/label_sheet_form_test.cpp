@@ -7,7 +7,7 @@
 #include <regex>
 #include <set>
 
-#include "app/core/label_sheet.h"
+#include "app/core/reports/label_sheet.h"
 #include "report_fixture.h"
 
 namespace {

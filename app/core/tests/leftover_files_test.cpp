@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "app/core/leftover_files.h"
+#include "app/core/program/leftover_files.h"
 #include "platform/db/database.h"
 #include "platform/log/log.h"
 #include "testsupport/killed_at_step.h"

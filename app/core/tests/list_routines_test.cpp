@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/core/list_routines.h"
+#include "app/core/screens/list_routines.h"
 #include "platform/clock/clock.h"
 #include "platform/db/database.h"
 #include "platform/forms/application.h"

@@ -6,9 +6,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/core/database_paths.h"
-#include "app/core/master_lookup.h"
-#include "app/core/screen_state.h"
+#include "app/core/data/database_paths.h"
+#include "app/core/data/master_lookup.h"
+#include "app/core/records/screen_state.h"
 #include "testsupport/shop/shop_folder.h"
 #include "testsupport/sqlite_cli.h"
 #include "testsupport/testsupport.h"

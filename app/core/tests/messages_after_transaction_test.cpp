@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/core/dialogs.h"
-#include "app/core/messages_after_transaction.h"
+#include "app/core/messages/dialogs.h"
+#include "app/core/messages/messages_after_transaction.h"
 #include "platform/db/database.h"
 #include "platform/forms/application.h"
 #include "platform/forms/dialog_script.h"

@@ -6,8 +6,8 @@
 #include <QLabel>
 #include <cstdlib>
 
-#include "app/core/f_label.h"
-#include "app/core/printer_presets.h"
+#include "app/core/reports/f_label.h"
+#include "app/core/reports/printer_presets.h"
 #include "platform/forms/dialog_script.h"
 #include "report_fixture.h"
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "app/core/database_paths.h"
-#include "app/core/numbering.h"
-#include "app/core/system_records.h"
+#include "app/core/accounting/numbering.h"
+#include "app/core/data/database_paths.h"
+#include "app/core/records/system_records.h"
 #include "platform/clock/clock.h"
 #include "testsupport/shop/shop_folder.h"
 #include "testsupport/sqlite_cli.h"

@@ -8,10 +8,10 @@
 #include <QLabel>
 #include <filesystem>
 
-#include "app/core/label_sheet.h"
-#include "app/core/print_preview.h"
-#include "app/core/printer_presets.h"
-#include "app/core/report_print.h"
+#include "app/core/reports/label_sheet.h"
+#include "app/core/reports/print_preview.h"
+#include "app/core/reports/printer_presets.h"
+#include "app/core/reports/report_print.h"
 #include "platform/forms/dialog_script.h"
 #include "report_fixture.h"
 

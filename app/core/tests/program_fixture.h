@@ -13,13 +13,13 @@
 #include <optional>
 #include <string>
 
-#include "app/core/app_path.h"
-#include "app/core/database_paths.h"
-#include "app/core/menu_entries.h"
-#include "app/core/print_records.h"
-#include "app/core/program_folder.h"
-#include "app/core/program_services.h"
-#include "app/core/screen_state.h"
+#include "app/core/data/database_paths.h"
+#include "app/core/program/app_path.h"
+#include "app/core/program/program_folder.h"
+#include "app/core/program/program_services.h"
+#include "app/core/records/print_records.h"
+#include "app/core/records/screen_state.h"
+#include "app/core/screens/menu_entries.h"
 #include "platform/clock/clock.h"
 #include "platform/forms/application.h"
 #include "platform/forms/screen.h"

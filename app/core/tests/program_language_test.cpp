@@ -8,7 +8,7 @@
 #include <QLocale>
 #include <QPushButton>
 
-#include "app/core/program_language.h"
+#include "app/core/program/program_language.h"
 #include "platform/forms/application.h"
 
 namespace {

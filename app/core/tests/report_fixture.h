@@ -10,12 +10,12 @@
 #include <memory>
 #include <string>
 
-#include "app/core/engine_registration.h"
-#include "app/core/in_numeric.h"
-#include "app/core/in_text.h"
-#include "app/core/print_records.h"
-#include "app/core/report_draw.h"
-#include "app/core/startup.h"
+#include "app/core/program/engine_registration.h"
+#include "app/core/program/startup.h"
+#include "app/core/records/print_records.h"
+#include "app/core/reports/report_draw.h"
+#include "app/core/screens/in_numeric.h"
+#include "app/core/screens/in_text.h"
 #include "program_fixture.h"
 
 namespace report_test {

@@ -7,9 +7,9 @@
 #include <QLabel>
 #include <filesystem>
 
-#include "app/core/f_label.h"
-#include "app/core/printer_presets.h"
-#include "app/core/report_error_text.h"
+#include "app/core/reports/f_label.h"
+#include "app/core/reports/printer_presets.h"
+#include "app/core/reports/report_error_text.h"
 #include "platform/forms/dialog_script.h"
 #include "platform/forms/simulate.h"
 #include "report_fixture.h"

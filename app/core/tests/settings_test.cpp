@@ -6,10 +6,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/core/database_paths.h"
-#include "app/core/print_records.h"
-#include "app/core/settings.h"
-#include "app/core/system_records.h"
+#include "app/core/data/database_paths.h"
+#include "app/core/program/settings.h"
+#include "app/core/records/print_records.h"
+#include "app/core/records/system_records.h"
 #include "platform/clock/clock.h"
 #include "testsupport/shop/shop_folder.h"
 #include "testsupport/sqlite_cli.h"

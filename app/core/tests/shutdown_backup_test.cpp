@@ -5,9 +5,9 @@
 
 #include <functional>
 
-#include "app/core/backup_folder.h"
-#include "app/core/shutdown.h"
-#include "app/core/startup.h"
+#include "app/core/program/backup_folder.h"
+#include "app/core/program/shutdown.h"
+#include "app/core/program/startup.h"
 #include "platform/db/database.h"
 #include "platform/forms/dialog_script.h"
 #include "platform/forms/hourglass.h"

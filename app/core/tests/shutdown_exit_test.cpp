@@ -7,10 +7,10 @@
 #include <QCoreApplication>
 #include <QTimer>
 
-#include "app/core/header.h"
-#include "app/core/main_frame.h"
-#include "app/core/shutdown.h"
-#include "app/core/startup.h"
+#include "app/core/program/header.h"
+#include "app/core/program/shutdown.h"
+#include "app/core/program/startup.h"
+#include "app/core/screens/main_frame.h"
 #include "platform/db/database.h"
 #include "platform/forms/dialog_script.h"
 #include "platform/forms/simulate.h"

@@ -4,8 +4,8 @@
 // a dated backup and nothing lost.
 #include <gtest/gtest.h>
 
-#include "app/core/settings.h"
-#include "app/core/startup.h"
+#include "app/core/program/settings.h"
+#include "app/core/program/startup.h"
 #include "platform/forms/twips.h"
 #include "program_fixture.h"
 

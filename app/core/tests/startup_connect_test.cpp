@@ -6,7 +6,7 @@
 #include <QProcess>
 #include <cstdlib>
 
-#include "app/core/startup.h"
+#include "app/core/program/startup.h"
 #include "platform/forms/dialog_script.h"
 #include "platform/forms/simulate.h"
 #include "program_fixture.h"

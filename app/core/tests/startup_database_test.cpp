@@ -10,8 +10,8 @@
 #include <functional>
 #include <memory>
 
-#include "app/core/main_frame.h"
-#include "app/core/startup.h"
+#include "app/core/program/startup.h"
+#include "app/core/screens/main_frame.h"
 #include "ordinary_user.h"
 #include "platform/db/file_lock.h"
 #include "platform/forms/dialog_script.h"

@@ -5,8 +5,8 @@
 
 #include <QProcess>
 
-#include "app/core/main_frame.h"
-#include "app/core/startup.h"
+#include "app/core/program/startup.h"
+#include "app/core/screens/main_frame.h"
 #include "platform/forms/dialog_script.h"
 #include "platform/forms/simulate.h"
 #include "platform/lock/named_lock.h"

@@ -7,14 +7,14 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 
-#include "app/core/header.h"
-#include "app/core/main_frame.h"
-#include "app/core/pending_screen.h"
-#include "app/core/print_records.h"
-#include "app/core/screen_state.h"
-#include "app/core/shutdown.h"
-#include "app/core/startup.h"
-#include "app/core/system_records.h"
+#include "app/core/program/header.h"
+#include "app/core/program/shutdown.h"
+#include "app/core/program/startup.h"
+#include "app/core/records/print_records.h"
+#include "app/core/records/screen_state.h"
+#include "app/core/records/system_records.h"
+#include "app/core/screens/main_frame.h"
+#include "app/core/screens/pending_screen.h"
 #include "platform/forms/dialog_script.h"
 #include "program_fixture.h"
 

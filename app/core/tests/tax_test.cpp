@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/core/system_records.h"
-#include "app/core/tax.h"
+#include "app/core/accounting/tax.h"
+#include "app/core/records/system_records.h"
 #include "testsupport/testsupport.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/text_routines.h"
+#include "app/core/values/text_routines.h"
 #include "testsupport/testsupport.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/core/money_range.h"
-#include "app/core/value_routines.h"
+#include "app/core/accounting/money_range.h"
+#include "app/core/values/value_routines.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <random>
 #include <string>
 
-#include "app/core/database_paths.h"
+#include "app/core/data/database_paths.h"
 #include "app/masters/b_tokuisaki_list.h"
 #include "app/masters/tokuisaki_balance.h"
 #include "platform/db/database.h"

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/database_paths.h"
+#include "app/core/data/database_paths.h"
 #include "app/core/schema/database_files.h"
 #include "app/masters/tokuisaki_list_query.h"
 #include "app/masters/zip_cities.h"

@@ -7,8 +7,8 @@
 #include <QRadioButton>
 #include <filesystem>
 
-#include "app/core/database_paths.h"
-#include "app/core/in_numeric.h"
+#include "app/core/data/database_paths.h"
+#include "app/core/screens/in_numeric.h"
 #include "app/masters/b_print_main.h"
 #include "app/masters/tests/masters_fixture.h"
 #include "app/masters/tests/screen_helpers.h"

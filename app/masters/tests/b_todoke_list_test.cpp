@@ -8,11 +8,11 @@
 #include <QSignalSpy>
 #include <set>
 
-#include "app/core/customer_records.h"
-#include "app/core/header.h"
-#include "app/core/main_frame.h"
-#include "app/core/screen_state.h"
-#include "app/core/startup.h"
+#include "app/core/program/header.h"
+#include "app/core/program/startup.h"
+#include "app/core/records/customer_records.h"
+#include "app/core/records/screen_state.h"
+#include "app/core/screens/main_frame.h"
 #include "app/masters/b_todoke_list.h"
 #include "app/masters/b_todoke_ment.h"
 #include "app/masters/masters_menu.h"

@@ -4,7 +4,7 @@
 // OldDATA.mdb in one transaction, read back with the sqlite3 program.
 #include <gtest/gtest.h>
 
-#include "app/core/customer_records.h"
+#include "app/core/records/customer_records.h"
 #include "app/masters/b_todoke_ment.h"
 #include "app/masters/tests/screen_helpers.h"
 #include "app/masters/tests/zip_fixture.h"

@@ -10,14 +10,14 @@
 #include <QSignalSpy>
 #include <set>
 
-#include "app/core/customer_records.h"
-#include "app/core/database_paths.h"
-#include "app/core/header.h"
-#include "app/core/in_numeric.h"
-#include "app/core/in_text.h"
-#include "app/core/main_frame.h"
-#include "app/core/screen_state.h"
-#include "app/core/startup.h"
+#include "app/core/data/database_paths.h"
+#include "app/core/program/header.h"
+#include "app/core/program/startup.h"
+#include "app/core/records/customer_records.h"
+#include "app/core/records/screen_state.h"
+#include "app/core/screens/in_numeric.h"
+#include "app/core/screens/in_text.h"
+#include "app/core/screens/main_frame.h"
 #include "app/masters/b_tokuisaki_list.h"
 #include "app/masters/masters_menu.h"
 #include "app/masters/tests/masters_fixture.h"

@@ -7,11 +7,11 @@
 #include <QLabel>
 #include <filesystem>
 
-#include "app/core/customer_records.h"
-#include "app/core/database_paths.h"
-#include "app/core/payment_records.h"
-#include "app/core/screen_state.h"
-#include "app/core/system_records.h"
+#include "app/core/data/database_paths.h"
+#include "app/core/records/customer_records.h"
+#include "app/core/records/payment_records.h"
+#include "app/core/records/screen_state.h"
+#include "app/core/records/system_records.h"
 #include "app/masters/b_tokuisaki_list.h"
 #include "app/masters/b_tokuisaki_ment.h"
 #include "app/masters/masters_menu.h"

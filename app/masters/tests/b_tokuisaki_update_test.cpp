@@ -8,11 +8,11 @@
 #include <QLabel>
 #include <filesystem>
 
-#include "app/core/customer_records.h"
-#include "app/core/in_numeric.h"
-#include "app/core/in_text.h"
-#include "app/core/screen_state.h"
-#include "app/core/system_records.h"
+#include "app/core/records/customer_records.h"
+#include "app/core/records/screen_state.h"
+#include "app/core/records/system_records.h"
+#include "app/core/screens/in_numeric.h"
+#include "app/core/screens/in_text.h"
 #include "app/masters/b_tokuisaki_list.h"
 #include "app/masters/b_tokuisaki_update.h"
 #include "app/masters/masters_menu.h"

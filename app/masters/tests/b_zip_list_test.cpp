@@ -7,8 +7,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "app/core/system_records.h"
-#include "app/core/zip_records.h"
+#include "app/core/records/system_records.h"
+#include "app/core/records/zip_records.h"
 #include "app/masters/b_zip_list.h"
 #include "app/masters/tests/zip_fixture.h"
 #include "app/masters/zip_lookup.h"

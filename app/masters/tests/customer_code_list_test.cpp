@@ -5,9 +5,9 @@
 
 #include <QLabel>
 
-#include "app/core/in_numeric.h"
-#include "app/core/screen_state.h"
-#include "app/core/system_records.h"
+#include "app/core/records/screen_state.h"
+#include "app/core/records/system_records.h"
+#include "app/core/screens/in_numeric.h"
 #include "app/masters/b_tokuisaki_update.h"
 #include "app/masters/customer_code_list.h"
 #include "app/masters/tests/masters_fixture.h"

@@ -9,10 +9,10 @@
 #include <filesystem>
 #include <regex>
 
-#include "app/core/customer_records.h"
-#include "app/core/database_paths.h"
-#include "app/core/print_preview.h"
-#include "app/core/system_records.h"
+#include "app/core/data/database_paths.h"
+#include "app/core/records/customer_records.h"
+#include "app/core/records/system_records.h"
+#include "app/core/reports/print_preview.h"
 #include "app/core/tests/report_fixture.h"
 #include "app/masters/b_print_main.h"
 #include "app/masters/masters_menu.h"

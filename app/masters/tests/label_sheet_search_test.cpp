@@ -6,7 +6,7 @@
 
 #include <chrono>
 
-#include "app/core/database_paths.h"
+#include "app/core/data/database_paths.h"
 #include "app/masters/label_sheet_search.h"
 #include "app/masters/tests/masters_fixture.h"
 

@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "app/core/startup.h"
+#include "app/core/program/startup.h"
 #include "app/masters/b_tokuisaki_list.h"
 #include "app/masters/tokuisaki_ment_open.h"
 

@@ -2,7 +2,7 @@
 // DATA.mdb: whether a code is free, the load by code and by telephone.
 #include <gtest/gtest.h>
 
-#include "app/core/customer_records.h"
+#include "app/core/records/customer_records.h"
 #include "app/masters/tests/masters_fixture.h"
 #include "app/masters/todoke_load.h"
 

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "app/core/database_paths.h"
+#include "app/core/data/database_paths.h"
 #include "app/masters/tests/masters_fixture.h"
 #include "app/masters/tokuisaki_balance.h"
 #include "platform/forms/dialog_script.h"

@@ -3,8 +3,8 @@
 // failure half-way leaves both files as they were.
 #include <gtest/gtest.h>
 
-#include "app/core/customer_records.h"
-#include "app/core/database_paths.h"
+#include "app/core/data/database_paths.h"
+#include "app/core/records/customer_records.h"
 #include "app/masters/tests/masters_fixture.h"
 #include "app/masters/tokuisaki_delete.h"
 #include "platform/forms/dialog_script.h"

@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "app/core/database_paths.h"
+#include "app/core/data/database_paths.h"
 #include "app/masters/like_pattern.h"
 #include "app/masters/tests/masters_fixture.h"
 #include "app/masters/tokuisaki_list_query.h"

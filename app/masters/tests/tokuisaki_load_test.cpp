@@ -2,8 +2,8 @@
 // with its Null defaults, and the load by telephone parts.
 #include <gtest/gtest.h>
 
-#include "app/core/customer_records.h"
-#include "app/core/database_paths.h"
+#include "app/core/data/database_paths.h"
+#include "app/core/records/customer_records.h"
 #include "app/masters/tests/masters_fixture.h"
 #include "app/masters/tokuisaki_load.h"
 

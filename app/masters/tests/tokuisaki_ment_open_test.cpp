@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/customer_records.h"
+#include "app/core/records/customer_records.h"
 #include "app/masters/tests/masters_fixture.h"
 #include "app/masters/tokuisaki_ment_open.h"
 #include "platform/forms/screen.h"

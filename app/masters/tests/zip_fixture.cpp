@@ -1,8 +1,8 @@
 #include "app/masters/tests/zip_fixture.h"
 
-#include "app/core/settings.h"
-#include "app/core/system_records.h"
-#include "app/core/zip_records.h"
+#include "app/core/program/settings.h"
+#include "app/core/records/system_records.h"
+#include "app/core/records/zip_records.h"
 #include "app/masters/zip_cities.h"
 
 namespace masters_test {

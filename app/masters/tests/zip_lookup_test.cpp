@@ -7,9 +7,9 @@
 
 #include <QLabel>
 
-#include "app/core/database_paths.h"
-#include "app/core/db_upgrade.h"
-#include "app/core/zip_records.h"
+#include "app/core/data/database_paths.h"
+#include "app/core/data/db_upgrade.h"
+#include "app/core/records/zip_records.h"
 #include "app/masters/f_zip_popup.h"
 #include "app/masters/tests/zip_fixture.h"
 #include "app/masters/zip_lookup.h"

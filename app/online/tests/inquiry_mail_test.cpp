@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
-#include "app/core/program_version.h"
+#include "app/core/program/program_version.h"
 #include "app/online/inquiry_mail.h"
 #include "app/online/tests/support_fixture.h"
 

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <functional>
 
-#include "app/core/app_path.h"
+#include "app/core/program/app_path.h"
 #include "app/online/live_update.h"
 #include "app/online/member_list_download.h"
 #include "app/online/support_transfer.h"

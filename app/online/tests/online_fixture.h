@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "app/core/database_paths.h"
-#include "app/core/startup.h"
+#include "app/core/data/database_paths.h"
+#include "app/core/program/startup.h"
 #include "app/core/tests/program_fixture.h"
 #include "app/online/update_server.h"
 #include "platform/forms/control_names.h"

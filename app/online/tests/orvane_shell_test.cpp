@@ -6,8 +6,8 @@
 
 #include <filesystem>
 
-#include "app/core/app_path.h"
-#include "app/core/program_folder.h"
+#include "app/core/program/app_path.h"
+#include "app/core/program/program_folder.h"
 #include "app/online/orvane_shell.h"
 #include "app/online/tests/sample_files.h"
 #include "platform/forms/application.h"

@@ -2,8 +2,8 @@
 // databases cut off between its renames is completed before the databases
 // are opened and the user is told so in one box; a compaction's leftover
 // copy is removed and logged; the program then runs on the received data.
-#include "app/core/header.h"
-#include "app/core/startup.h"
+#include "app/core/program/header.h"
+#include "app/core/program/startup.h"
 #include "app/online/online_services.h"
 #include "app/online/received_databases.h"
 #include "app/online/tests/online_fixture.h"

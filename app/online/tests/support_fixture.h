@@ -11,8 +11,8 @@
 #include <QJsonObject>
 #include <QPushButton>
 
-#include "app/core/settings.h"
-#include "app/core/system_records.h"
+#include "app/core/program/settings.h"
+#include "app/core/records/system_records.h"
 #include "app/online/program_mail.h"
 #include "app/online/tests/online_fixture.h"
 #include "platform/registry/registry.h"

@@ -6,9 +6,9 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "app/core/app_path.h"
-#include "app/core/program_version.h"
-#include "app/core/screen_routines.h"
+#include "app/core/program/app_path.h"
+#include "app/core/program/program_version.h"
+#include "app/core/screens/screen_routines.h"
 #include "app/online/support_transfer.h"
 #include "app/online/tests/support_fixture.h"
 #include "platform/db/database.h"

@@ -7,12 +7,12 @@
 #include <QTest>
 #include <cstdio>
 
-#include "app/core/app_path.h"
-#include "app/core/header.h"
-#include "app/core/program_services.h"
-#include "app/core/program_version.h"
-#include "app/core/startup.h"
-#include "app/core/system_records.h"
+#include "app/core/program/app_path.h"
+#include "app/core/program/header.h"
+#include "app/core/program/program_services.h"
+#include "app/core/program/program_version.h"
+#include "app/core/program/startup.h"
+#include "app/core/records/system_records.h"
 #include "app/online/i_update_chk.h"
 #include "app/online/online_services.h"
 #include "app/online/tests/online_fixture.h"

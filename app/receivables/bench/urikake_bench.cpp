@@ -16,9 +16,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/core/database_paths.h"
-#include "app/core/date_routines.h"
-#include "app/core/system_records.h"
+#include "app/core/data/database_paths.h"
+#include "app/core/records/system_records.h"
+#include "app/core/values/date_routines.h"
 #include "app/receivables/b_urikake_list.h"
 #include "app/receivables/urikake_close.h"
 #include "platform/db/database.h"

@@ -10,9 +10,9 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 
-#include "app/core/database_paths.h"
-#include "app/core/main_frame.h"
-#include "app/core/payment_records.h"
+#include "app/core/data/database_paths.h"
+#include "app/core/records/payment_records.h"
+#include "app/core/screens/main_frame.h"
 #include "app/masters/tests/screen_helpers.h"
 #include "app/receivables/b_nyukin_list.h"
 #include "app/receivables/tests/screen_fixture.h"

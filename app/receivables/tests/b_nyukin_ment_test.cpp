@@ -7,9 +7,9 @@
 
 #include <QLabel>
 
-#include "app/core/code_list.h"
-#include "app/core/payment_records.h"
-#include "app/core/screen_state.h"
+#include "app/core/records/payment_records.h"
+#include "app/core/records/screen_state.h"
+#include "app/core/screens/code_list.h"
 #include "app/masters/tests/screen_helpers.h"
 #include "app/receivables/b_nyukin_ment.h"
 #include "app/receivables/nyukin_show.h"

@@ -10,11 +10,11 @@
 #include <QPushButton>
 #include <QSignalSpy>
 
-#include "app/core/database_paths.h"
-#include "app/core/header.h"
-#include "app/core/main_frame.h"
-#include "app/core/screen_state.h"
-#include "app/core/startup.h"
+#include "app/core/data/database_paths.h"
+#include "app/core/program/header.h"
+#include "app/core/program/startup.h"
+#include "app/core/records/screen_state.h"
+#include "app/core/screens/main_frame.h"
 #include "app/masters/tests/screen_helpers.h"
 #include "app/receivables/b_nyukin.h"
 #include "app/receivables/receivables_menu.h"

@@ -11,12 +11,12 @@
 #include <QPushButton>
 #include <QSignalSpy>
 
-#include "app/core/customer_records.h"
-#include "app/core/database_paths.h"
-#include "app/core/header.h"
-#include "app/core/main_frame.h"
-#include "app/core/startup.h"
-#include "app/core/system_records.h"
+#include "app/core/data/database_paths.h"
+#include "app/core/program/header.h"
+#include "app/core/program/startup.h"
+#include "app/core/records/customer_records.h"
+#include "app/core/records/system_records.h"
+#include "app/core/screens/main_frame.h"
 #include "app/masters/tests/screen_helpers.h"
 #include "app/masters/tokuisaki_ment_open.h"
 #include "app/receivables/b_urikake_list.h"

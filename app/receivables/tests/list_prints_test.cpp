@@ -15,10 +15,10 @@
 #include <filesystem>
 #include <regex>
 
-#include "app/core/database_paths.h"
-#include "app/core/print_preview.h"
+#include "app/core/data/database_paths.h"
+#include "app/core/reports/print_preview.h"
 #include "app/core/tests/report_fixture.h"
-#include "app/core/value_routines.h"
+#include "app/core/values/value_routines.h"
 #include "app/masters/tests/screen_helpers.h"
 #include "app/receivables/b_nyukin_list.h"
 #include "app/receivables/b_urikake_list.h"

@@ -1,7 +1,7 @@
 // Calendar month steps of the month-end close.
 #include <gtest/gtest.h>
 
-#include "app/core/value.h"
+#include "app/core/values/value.h"
 #include "app/receivables/month_dates.h"
 
 namespace {

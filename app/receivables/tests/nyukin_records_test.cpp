@@ -5,7 +5,7 @@
 // across the live file and the archive.
 #include <gtest/gtest.h>
 
-#include "app/core/value_routines.h"
+#include "app/core/values/value_routines.h"
 #include "app/receivables/nyukin_records.h"
 #include "app/receivables/tests/store_fixture.h"
 #include "platform/db/database.h"

@@ -2,10 +2,10 @@
 
 #include <QLabel>
 
-#include "app/core/date_routines.h"
-#include "app/core/settings.h"
-#include "app/core/startup.h"
-#include "app/core/system_records.h"
+#include "app/core/program/settings.h"
+#include "app/core/program/startup.h"
+#include "app/core/records/system_records.h"
+#include "app/core/values/date_routines.h"
 #include "app/masters/tokuisaki_ment_open.h"
 #include "platform/forms/grid.h"
 #include "testsupport/sqlite_cli.h"

@@ -7,7 +7,7 @@
 
 #include <QImage>
 
-#include "app/core/payment_records.h"
+#include "app/core/records/payment_records.h"
 #include "app/masters/tests/screen_helpers.h"
 #include "app/receivables/b_nyukin.h"
 #include "app/receivables/b_nyukin_list.h"

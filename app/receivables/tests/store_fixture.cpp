@@ -1,7 +1,7 @@
 #include "app/receivables/tests/store_fixture.h"
 
-#include "app/core/date_routines.h"
-#include "app/core/system_records.h"
+#include "app/core/records/system_records.h"
+#include "app/core/values/date_routines.h"
 #include "platform/clock/clock.h"
 
 namespace receivables_test {

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "app/core/value.h"
+#include "app/core/values/value.h"
 #include "testsupport/shop/shop_store.h"
 
 namespace receivables_test {

@@ -6,8 +6,8 @@
 // refusal at any step leaving all three files as they were.
 #include <gtest/gtest.h>
 
-#include "app/core/date_routines.h"
-#include "app/core/system_records.h"
+#include "app/core/records/system_records.h"
+#include "app/core/values/date_routines.h"
 #include "app/receivables/tests/store_fixture.h"
 #include "app/receivables/urikake_close.h"
 #include "testsupport/database_lock.h"

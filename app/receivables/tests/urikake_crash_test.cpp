@@ -15,9 +15,9 @@
 #include <sstream>
 #include <thread>
 
-#include "app/core/database_paths.h"
-#include "app/core/date_routines.h"
-#include "app/core/system_records.h"
+#include "app/core/data/database_paths.h"
+#include "app/core/records/system_records.h"
+#include "app/core/values/date_routines.h"
 #include "app/receivables/month_dates.h"
 #include "app/receivables/tests/store_fixture.h"
 #include "app/receivables/urikake_close.h"

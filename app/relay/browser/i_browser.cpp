@@ -10,12 +10,12 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
-#include "app/core/dialogs.h"
-#include "app/core/main_frame.h"
-#include "app/core/program_folder.h"
-#include "app/core/relay_records.h"
-#include "app/core/system_records.h"
-#include "app/core/value_routines.h"
+#include "app/core/messages/dialogs.h"
+#include "app/core/program/program_folder.h"
+#include "app/core/records/relay_records.h"
+#include "app/core/records/system_records.h"
+#include "app/core/screens/main_frame.h"
+#include "app/core/values/value_routines.h"
 #include "app/relay/browser/relay_web_page.h"
 #include "app/relay/browser/web_engine_start.h"
 #include "app/relay/cdno_update.h"

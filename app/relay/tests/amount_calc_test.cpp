@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/core/system_records.h"
+#include "app/core/records/system_records.h"
 #include "app/relay/j_amount_calc.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/core/system_records.h"
+#include "app/core/records/system_records.h"
 #include "app/relay/relay_browser_loader.h"
 #include "platform/forms/application.h"
 #include "platform/forms/screen.h"

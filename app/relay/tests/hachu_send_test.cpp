@@ -6,7 +6,7 @@
 
 #include <sys/stat.h>
 
-#include "app/core/database_paths.h"
+#include "app/core/data/database_paths.h"
 #include "app/relay/f_jftd_ansho.h"
 #include "app/relay/jftd_hachu_upload.h"
 #include "app/relay/jftd_hachu_upload_select.h"

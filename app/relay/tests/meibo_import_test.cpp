@@ -6,8 +6,8 @@
 
 #include <QString>
 
-#include "app/core/date_routines.h"
-#include "app/core/relay_records.h"
+#include "app/core/records/relay_records.h"
+#include "app/core/values/date_routines.h"
 #include "app/relay/jftd_meibo_import.h"
 #include "app/relay/meibo_items.h"
 #include "app/relay/tests/relay_fixture.h"

@@ -14,9 +14,9 @@
 #include <QRadioButton>
 #include <QTest>
 
-#include "app/core/database_paths.h"
-#include "app/core/in_text.h"
-#include "app/core/relay_records.h"
+#include "app/core/data/database_paths.h"
+#include "app/core/records/relay_records.h"
+#include "app/core/screens/in_text.h"
 #include "app/relay/j_meibo.h"
 #include "app/relay/j_meibo_view.h"
 #include "app/relay/relay_menu.h"

@@ -2,10 +2,10 @@
 
 #include <sstream>
 
-#include "app/core/in_numeric.h"
-#include "app/core/settings.h"
-#include "app/core/startup.h"
-#include "app/core/system_records.h"
+#include "app/core/program/settings.h"
+#include "app/core/program/startup.h"
+#include "app/core/records/system_records.h"
+#include "app/core/screens/in_numeric.h"
 #include "app/relay/f_jftd_ansho.h"
 #include "app/relay/relay_site.h"
 #include "app/relay/relay_slip_view.h"

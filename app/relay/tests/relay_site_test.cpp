@@ -4,9 +4,9 @@
 // row, and the XML-RPC post reaching a site on loopback named only there.
 #include <gtest/gtest.h>
 
-#include "app/core/relay_site_setting.h"
-#include "app/core/settings.h"
-#include "app/core/system_records.h"
+#include "app/core/program/relay_site_setting.h"
+#include "app/core/program/settings.h"
+#include "app/core/records/system_records.h"
 #include "app/relay/relay_pages.h"
 #include "app/relay/relay_site.h"
 #include "app/relay/tests/relay_fixture.h"

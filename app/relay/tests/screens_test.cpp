@@ -12,9 +12,9 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "app/core/in_numeric.h"
-#include "app/core/menu_entries.h"
-#include "app/core/system_records.h"
+#include "app/core/records/system_records.h"
+#include "app/core/screens/in_numeric.h"
+#include "app/core/screens/menu_entries.h"
 #include "app/relay/f_jftd_ansho.h"
 #include "app/relay/j_hachu_upload.h"
 #include "app/relay/j_list.h"

@@ -2,9 +2,9 @@
 
 #include <QApplication>
 
-#include "app/core/screen_state.h"
-#include "app/core/system_records.h"
-#include "app/core/zip_records.h"
+#include "app/core/records/screen_state.h"
+#include "app/core/records/system_records.h"
+#include "app/core/records/zip_records.h"
 #include "app/masters/zip_cities.h"
 #include "app/relay/j_hachu_upload.h"
 #include "platform/forms/box_control.h"

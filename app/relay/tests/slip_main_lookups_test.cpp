@@ -8,8 +8,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "app/core/in_text.h"
-#include "app/core/relay_records.h"
+#include "app/core/records/relay_records.h"
+#include "app/core/screens/in_text.h"
 #include "app/masters/b_zip_list.h"
 #include "app/relay/j_meibo.h"
 #include "app/relay/j_meibo_view.h"

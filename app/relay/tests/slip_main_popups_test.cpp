@@ -8,7 +8,7 @@
 #include <QCalendarWidget>
 #include <QRadioButton>
 
-#include "app/core/code_list.h"
+#include "app/core/screens/code_list.h"
 #include "app/relay/tests/slip_main_fixture.h"
 #include "platform/forms/grid.h"
 #include "platform/forms/grid_model.h"

@@ -11,9 +11,9 @@
 #include <map>
 #include <vector>
 
-#include "app/core/in_numeric.h"
-#include "app/core/in_text.h"
-#include "app/core/menu_entries.h"
+#include "app/core/screens/in_numeric.h"
+#include "app/core/screens/in_text.h"
+#include "app/core/screens/menu_entries.h"
 #include "app/relay/j_hachu_upload.h"
 #include "app/relay/j_list.h"
 #include "app/relay/relay_menu.h"

@@ -3,7 +3,7 @@
 // site takes.
 #include <gtest/gtest.h>
 
-#include "app/core/system_records.h"
+#include "app/core/records/system_records.h"
 #include "app/relay/jftd_hachu_upload_select.h"
 #include "app/relay/jftd_text_clean.h"
 #include "app/relay/tests/relay_fixture.h"

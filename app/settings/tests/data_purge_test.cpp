@@ -8,7 +8,7 @@
 #include <QCheckBox>
 #include <QImage>
 
-#include "app/core/database_paths.h"
+#include "app/core/data/database_paths.h"
 #include "app/masters/tests/masters_fixture.h"
 #include "app/masters/tests/screen_helpers.h"
 #include "app/settings/b_batch.h"

@@ -11,8 +11,8 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "app/core/settings.h"
-#include "app/core/system_records.h"
+#include "app/core/program/settings.h"
+#include "app/core/records/system_records.h"
 #include "app/masters/tests/masters_fixture.h"
 #include "app/masters/tests/screen_helpers.h"
 #include "app/settings/f_system_nohinsho2.h"

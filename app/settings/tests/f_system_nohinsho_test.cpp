@@ -6,7 +6,7 @@
 #include <QCheckBox>
 #include <QImage>
 
-#include "app/core/settings.h"
+#include "app/core/program/settings.h"
 #include "app/masters/tests/masters_fixture.h"
 #include "app/masters/tests/screen_helpers.h"
 #include "app/settings/f_system_nohinsho.h"

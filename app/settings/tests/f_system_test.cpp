@@ -21,13 +21,13 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/core/header.h"
-#include "app/core/main_frame.h"
-#include "app/core/print_records.h"
-#include "app/core/screen_state.h"
-#include "app/core/settings.h"
-#include "app/core/startup.h"
-#include "app/core/system_records.h"
+#include "app/core/program/header.h"
+#include "app/core/program/settings.h"
+#include "app/core/program/startup.h"
+#include "app/core/records/print_records.h"
+#include "app/core/records/screen_state.h"
+#include "app/core/records/system_records.h"
+#include "app/core/screens/main_frame.h"
 #include "app/core/tests/program_fixture.h"
 #include "app/masters/tests/screen_helpers.h"
 #include "app/online/inquiry_mail.h"

@@ -9,10 +9,10 @@
 #include <fstream>
 #include <functional>
 
-#include "app/core/app_path.h"
-#include "app/core/database_paths.h"
-#include "app/core/shutdown.h"
-#include "app/core/system_records.h"
+#include "app/core/data/database_paths.h"
+#include "app/core/program/app_path.h"
+#include "app/core/program/shutdown.h"
+#include "app/core/records/system_records.h"
 #include "app/masters/tests/masters_fixture.h"
 #include "app/masters/tests/screen_helpers.h"
 #include "app/settings/b_batch.h"

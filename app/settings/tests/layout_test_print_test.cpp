@@ -13,10 +13,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/core/database_paths.h"
-#include "app/core/print_preview.h"
-#include "app/core/settings.h"
-#include "app/core/system_records.h"
+#include "app/core/data/database_paths.h"
+#include "app/core/program/settings.h"
+#include "app/core/records/system_records.h"
+#include "app/core/reports/print_preview.h"
 #include "app/core/tests/report_fixture.h"
 #include "app/masters/tests/screen_helpers.h"
 #include "app/settings/f_system_nohinsho.h"

@@ -2,10 +2,10 @@
 // sqlite3 tool, and the check of the shop number before anything is written.
 #include <gtest/gtest.h>
 
-#include "app/core/database_paths.h"
-#include "app/core/print_records.h"
-#include "app/core/settings.h"
-#include "app/core/system_records.h"
+#include "app/core/data/database_paths.h"
+#include "app/core/program/settings.h"
+#include "app/core/records/print_records.h"
+#include "app/core/records/system_records.h"
 #include "app/settings/settings_save.h"
 #include "platform/clock/clock.h"
 #include "testsupport/shop/shop_folder.h"

@@ -9,9 +9,9 @@
 
 #include <cstdlib>
 
-#include "app/core/database_paths.h"
-#include "app/core/slip_records.h"
-#include "app/core/system_records.h"
+#include "app/core/data/database_paths.h"
+#include "app/core/records/slip_records.h"
+#include "app/core/records/system_records.h"
 #include "app/slip_edit/b_slip_ment.h"
 #include "app/slip_edit/slip_ment.h"
 #include "app/slip_edit/slip_update.h"

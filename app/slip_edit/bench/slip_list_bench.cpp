@@ -15,8 +15,8 @@
 #include <filesystem>
 #include <string>
 
-#include "app/core/database_paths.h"
-#include "app/core/system_records.h"
+#include "app/core/data/database_paths.h"
+#include "app/core/records/system_records.h"
 #include "app/slip_edit/b_slip_list.h"
 #include "platform/db/database.h"
 #include "platform/forms/application.h"

@@ -6,8 +6,8 @@
 #include <QLabel>
 #include <QScrollBar>
 
-#include "app/core/customer_records.h"
-#include "app/core/value_routines.h"
+#include "app/core/records/customer_records.h"
+#include "app/core/values/value_routines.h"
 #include "platform/forms/application.h"
 #include "slip_edit_fixture.h"
 

@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 
-#include "app/core/slip_records.h"
+#include "app/core/records/slip_records.h"
 #include "app/slip_edit/slip_ment.h"
 #include "app/slip_entry/slip_services.h"
 #include "platform/forms/control_names.h"

@@ -7,8 +7,8 @@
 #include <QRadioButton>
 #include <QScrollBar>
 
-#include "app/core/database_paths.h"
-#include "app/core/slip_records.h"
+#include "app/core/data/database_paths.h"
+#include "app/core/records/slip_records.h"
 #include "app/slip_edit/slip_update.h"
 #include "app/slip_entry/slip_services.h"
 #include "platform/forms/application.h"

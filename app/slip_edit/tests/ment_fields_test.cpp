@@ -9,8 +9,8 @@
 #include <QScrollBar>
 #include <span>
 
-#include "app/core/code_list.h"
-#include "app/core/screen_state.h"
+#include "app/core/records/screen_state.h"
+#include "app/core/screens/code_list.h"
 #include "app/masters/tests/screen_helpers.h"
 #include "platform/db/database.h"
 #include "platform/forms/control_text.h"

@@ -7,7 +7,7 @@
 #include <QImage>
 #include <filesystem>
 
-#include "app/core/code_list.h"
+#include "app/core/screens/code_list.h"
 #include "app/slip_edit/slip_ment.h"
 #include "platform/forms/grid.h"
 #include "platform/forms/screen.h"

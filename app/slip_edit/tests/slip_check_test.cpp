@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "app/core/slip_records.h"
+#include "app/core/records/slip_records.h"
 #include "app/slip_edit/slip_ment_check.h"
 #include "slip_edit_fixture.h"
 

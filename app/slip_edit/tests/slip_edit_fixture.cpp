@@ -5,10 +5,10 @@
 #include <QLabel>
 #include <chrono>
 
-#include "app/core/database_paths.h"
-#include "app/core/screen_state.h"
-#include "app/core/slip_records.h"
-#include "app/core/system_records.h"
+#include "app/core/data/database_paths.h"
+#include "app/core/records/screen_state.h"
+#include "app/core/records/slip_records.h"
+#include "app/core/records/system_records.h"
 #include "app/slip_edit/slip_ment.h"
 #include "app/slip_entry/slip_insert.h"
 #include "platform/clock/clock.h"

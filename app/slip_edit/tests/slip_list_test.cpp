@@ -10,9 +10,9 @@
 #include <QRadioButton>
 #include <algorithm>
 
-#include "app/core/database_paths.h"
-#include "app/core/menu_entries.h"
-#include "app/core/slip_records.h"
+#include "app/core/data/database_paths.h"
+#include "app/core/records/slip_records.h"
+#include "app/core/screens/menu_entries.h"
 #include "app/masters/tests/screen_helpers.h"
 #include "app/receivables/tests/screen_fixture.h"
 #include "app/slip_edit/b_copy_list.h"

@@ -15,8 +15,8 @@
 #include <QScreen>
 #include <cstdlib>
 
-#include "app/core/settings.h"
-#include "app/core/startup.h"
+#include "app/core/program/settings.h"
+#include "app/core/program/startup.h"
 #include "app/core/tests/program_fixture.h"
 #include "platform/forms/simulate.h"
 #include "platform/forms/twips.h"

@@ -8,7 +8,7 @@
 #include <QScrollBar>
 #include <vector>
 
-#include "app/core/slip_records.h"
+#include "app/core/records/slip_records.h"
 #include "app/slip_edit/slip_ment.h"
 #include "app/slip_edit/slip_update.h"
 #include "platform/forms/control_text.h"

@@ -13,8 +13,8 @@
 #include <random>
 #include <thread>
 
-#include "app/core/database_paths.h"
-#include "app/core/slip_records.h"
+#include "app/core/data/database_paths.h"
+#include "app/core/records/slip_records.h"
 #include "app/slip_edit/slip_update.h"
 #include "platform/db/database.h"
 #include "slip_edit_fixture.h"

@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <string>
 
-#include "app/core/database_paths.h"
-#include "app/core/in_numeric.h"
-#include "app/core/system_records.h"
+#include "app/core/data/database_paths.h"
+#include "app/core/records/system_records.h"
+#include "app/core/screens/in_numeric.h"
 #include "app/slip_entry/b_slip_main.h"
 #include "platform/db/database.h"
 #include "platform/forms/application.h"

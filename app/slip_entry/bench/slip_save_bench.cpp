@@ -3,9 +3,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include "app/core/database_paths.h"
-#include "app/core/slip_records.h"
-#include "app/core/system_records.h"
+#include "app/core/data/database_paths.h"
+#include "app/core/records/slip_records.h"
+#include "app/core/records/system_records.h"
 #include "app/slip_entry/slip_insert.h"
 #include "platform/clock/clock.h"
 #include "platform/db/database.h"

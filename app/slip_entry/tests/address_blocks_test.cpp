@@ -4,8 +4,8 @@
 
 #include <QPushButton>
 
-#include "app/core/customer_records.h"
-#include "app/core/zip_records.h"
+#include "app/core/records/customer_records.h"
+#include "app/core/records/zip_records.h"
 #include "app/slip_entry/b_slip_todoke.h"
 #include "app/slip_entry/b_slip_tokuisaki.h"
 #include "platform/forms/control_text.h"

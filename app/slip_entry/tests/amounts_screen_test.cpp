@@ -7,7 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "app/core/money_range.h"
+#include "app/core/accounting/money_range.h"
 #include "platform/forms/control_names.h"
 #include "platform/forms/control_text.h"
 #include "platform/forms/dialog_script.h"

@@ -8,7 +8,7 @@
 #include <QTableView>
 #include <QTest>
 
-#include "app/core/database_paths.h"
+#include "app/core/data/database_paths.h"
 #include "app/slip_entry/jftd_meibo_name.h"
 #include "platform/forms/control_text.h"
 #include "platform/forms/grid.h"

@@ -6,9 +6,9 @@
 #include <QScrollBar>
 #include <stdexcept>
 
-#include "app/core/database_paths.h"
-#include "app/core/system_records.h"
-#include "app/core/value_routines.h"
+#include "app/core/data/database_paths.h"
+#include "app/core/records/system_records.h"
+#include "app/core/values/value_routines.h"
 #include "platform/forms/simulate.h"
 #include "platform/forms/twips.h"
 #include "platform/log/log.h"

@@ -7,7 +7,7 @@
 
 #include <sstream>
 
-#include "app/core/system_records.h"
+#include "app/core/records/system_records.h"
 #include "app/slip_entry/line_amounts.h"
 #include "testsupport/testsupport.h"
 

@@ -4,7 +4,7 @@
 
 #include <QComboBox>
 
-#include "app/core/customer_records.h"
+#include "app/core/records/customer_records.h"
 #include "app/slip_entry/b_slip_todoke.h"
 #include "app/slip_entry/b_slip_tokuisaki.h"
 #include "app/slip_entry/picker_queries.h"

@@ -4,8 +4,8 @@
 #include "slip_blocks_fixture.h"
 
 #include <QPushButton>
-#include "app/core/money_range.h"
-#include "app/core/relay_records.h"
+#include "app/core/accounting/money_range.h"
+#include "app/core/records/relay_records.h"
 #include "app/slip_entry/meibo_directory.h"
 
 #include "platform/forms/control_names.h"

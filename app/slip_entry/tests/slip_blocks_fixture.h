@@ -5,7 +5,7 @@
 
 #include "slip_fixture.h"
 
-#include "app/core/database_paths.h"
+#include "app/core/data/database_paths.h"
 #include "app/core/schema/database_files.h"
 
 namespace slip_fixture {

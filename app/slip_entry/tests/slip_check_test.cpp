@@ -4,8 +4,8 @@
 #include <chrono>
 #include <functional>
 
-#include "app/core/slip_records.h"
-#include "app/core/system_records.h"
+#include "app/core/records/slip_records.h"
+#include "app/core/records/system_records.h"
 #include "app/slip_entry/slip_check.h"
 #include "platform/db/database.h"
 #include "slip_store_fixture.h"

@@ -5,9 +5,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "app/core/database_paths.h"
-#include "app/core/money_range.h"
-#include "app/core/slip_records.h"
+#include "app/core/accounting/money_range.h"
+#include "app/core/data/database_paths.h"
+#include "app/core/records/slip_records.h"
 #include "app/slip_entry/b_slip_popup.h"
 #include "app/slip_entry/slip_insert.h"
 #include "app/slip_entry/slip_services.h"

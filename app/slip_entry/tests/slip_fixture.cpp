@@ -5,9 +5,9 @@
 #include <QEvent>
 #include <algorithm>
 
-#include "app/core/database_paths.h"
-#include "app/core/screen_state.h"
-#include "app/core/system_records.h"
+#include "app/core/data/database_paths.h"
+#include "app/core/records/screen_state.h"
+#include "app/core/records/system_records.h"
 #include "platform/clock/clock.h"
 #include "platform/forms/application.h"
 #include "platform/forms/box_control.h"

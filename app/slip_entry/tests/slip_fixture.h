@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/core/in_numeric.h"
-#include "app/core/in_text.h"
+#include "app/core/screens/in_numeric.h"
+#include "app/core/screens/in_text.h"
 #include "app/slip_entry/b_slip_main.h"
 #include "platform/db/database.h"
 #include "testsupport/testsupport.h"

@@ -12,8 +12,8 @@
 #include <random>
 #include <thread>
 
-#include "app/core/database_paths.h"
-#include "app/core/slip_records.h"
+#include "app/core/data/database_paths.h"
+#include "app/core/records/slip_records.h"
 #include "app/slip_entry/slip_insert.h"
 #include "app/slip_entry/slip_master_update.h"
 #include "platform/db/database.h"

@@ -6,9 +6,9 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 
-#include "app/core/header.h"
-#include "app/core/main_frame.h"
-#include "app/core/startup.h"
+#include "app/core/program/header.h"
+#include "app/core/program/startup.h"
+#include "app/core/screens/main_frame.h"
 #include "app/core/tests/program_fixture.h"
 #include "app/slip_entry/b_slip_main.h"
 #include "app/slip_entry/slip_entry_menu.h"

@@ -1,8 +1,8 @@
 #include "slip_store_fixture.h"
 
-#include "app/core/database_paths.h"
-#include "app/core/slip_records.h"
-#include "app/core/system_records.h"
+#include "app/core/data/database_paths.h"
+#include "app/core/records/slip_records.h"
+#include "app/core/records/system_records.h"
 #include "platform/clock/clock.h"
 #include "platform/db/database.h"
 #include "testsupport/shop/shop_folder.h"

@@ -3,9 +3,9 @@
 // read back from the written document.
 #include <array>
 
-#include "app/core/database_paths.h"
-#include "app/core/print_records.h"
-#include "app/core/system_records.h"
+#include "app/core/data/database_paths.h"
+#include "app/core/records/print_records.h"
+#include "app/core/records/system_records.h"
 #include "app/slip_print/slip_main.h"
 #include "print_fixture.h"
 

@@ -1,8 +1,8 @@
 // The relay order sheet: the work table W_JUHACHU read back with the sqlite3
 // program, and the sheet's fields from the written document.
 #include "app/slip_print/order_sheet.h"
-#include "app/core/database_paths.h"
-#include "app/core/system_records.h"
+#include "app/core/data/database_paths.h"
+#include "app/core/records/system_records.h"
 #include "app/slip_print/slip_document.h"
 #include "print_fixture.h"
 

@@ -1,11 +1,11 @@
 // What stops a slip print, and what is left afterwards: a form or object
 // that is missing, a document that cannot be started, a page that cannot
 // be output. The program goes on in every case, with a message.
-#include "app/core/database_paths.h"
-#include "app/core/print_records.h"
-#include "app/core/report_draw.h"
-#include "app/core/report_error_text.h"
-#include "app/core/system_records.h"
+#include "app/core/data/database_paths.h"
+#include "app/core/records/print_records.h"
+#include "app/core/records/system_records.h"
+#include "app/core/reports/report_draw.h"
+#include "app/core/reports/report_error_text.h"
 #include "app/slip_print/order_sheet.h"
 #include "app/slip_print/print_copy.h"
 #include "app/slip_print/slip_document.h"

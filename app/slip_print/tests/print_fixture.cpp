@@ -2,11 +2,11 @@
 
 #include <array>
 
-#include "app/core/database_paths.h"
-#include "app/core/print_records.h"
-#include "app/core/settings.h"
-#include "app/core/slip_records.h"
-#include "app/core/system_records.h"
+#include "app/core/data/database_paths.h"
+#include "app/core/program/settings.h"
+#include "app/core/records/print_records.h"
+#include "app/core/records/slip_records.h"
+#include "app/core/records/system_records.h"
 #include "app/slip_print/print_copy.h"
 #include "app/slip_print/slip_document.h"
 #include "app/slip_print/slip_main.h"

@@ -11,10 +11,10 @@
 #include <regex>
 #include <sstream>
 
-#include "app/core/database_paths.h"
-#include "app/core/print_preview.h"
-#include "app/core/slip_records.h"
-#include "app/core/system_records.h"
+#include "app/core/data/database_paths.h"
+#include "app/core/records/slip_records.h"
+#include "app/core/records/system_records.h"
+#include "app/core/reports/print_preview.h"
 #include "app/core/tests/report_fixture.h"
 #include "app/slip_entry/slip_services.h"
 #include "app/slip_print/slip_print_install.h"

@@ -9,12 +9,12 @@
 #include <set>
 #include <sstream>
 
-#include "app/core/database_paths.h"
-#include "app/core/print_records.h"
-#include "app/core/printer_presets.h"
-#include "app/core/report_draw.h"
-#include "app/core/slip_records.h"
-#include "app/core/system_records.h"
+#include "app/core/data/database_paths.h"
+#include "app/core/records/print_records.h"
+#include "app/core/records/slip_records.h"
+#include "app/core/records/system_records.h"
+#include "app/core/reports/printer_presets.h"
+#include "app/core/reports/report_draw.h"
 #include "app/slip_print/order_sheet.h"
 #include "app/slip_print/print_copy.h"
 #include "app/slip_print/slip_document.h"

@@ -2,8 +2,8 @@
 // three-copy pattern: the address blocks with their name lines and
 // honorific, the heading items, the work order's texts, the amounts and the
 // item lines; and the F1 delivery note.
-#include "app/core/database_paths.h"
-#include "app/core/system_records.h"
+#include "app/core/data/database_paths.h"
+#include "app/core/records/system_records.h"
 #include "print_fixture.h"
 
 namespace slip_print_test {

@@ -13,8 +13,8 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
-#include "app/core/relay_records.h"
-#include "app/core/system_records.h"
+#include "app/core/records/relay_records.h"
+#include "app/core/records/system_records.h"
 #include "app/relay/browser/i_browser.h"
 #include "app/relay/browser/web_engine_start.h"
 #include "app/relay/relay_browser_loader.h"

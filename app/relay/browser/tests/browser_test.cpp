@@ -19,9 +19,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/core/in_text.h"
-#include "app/core/relay_records.h"
-#include "app/core/system_records.h"
+#include "app/core/records/relay_records.h"
+#include "app/core/records/system_records.h"
+#include "app/core/screens/in_text.h"
 #include "app/relay/browser/i_browser.h"
 #include "app/relay/browser/isub_browser.h"
 #include "app/relay/cdno_update.h"

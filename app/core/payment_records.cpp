@@ -1,9 +1,0 @@
-#include "app/core/payment_records.h"
-
-namespace orvane {
-
-Nyukin_Record Nyukin_Rec;
-
-void Nyukin_Rec_Clear() { Nyukin_Rec = Nyukin_Record{}; }
-
-}  // namespace orvane

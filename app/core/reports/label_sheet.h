@@ -1,0 +1,41 @@
+#pragma once
+// The installation's address-label sheet: the A4 form of 2 columns x 6 rows
+// that the single address label and the promotion label sheet fill. Label n
+// (1 to 12) lies in row (n - 1) div 2 and column (n - 1) mod 2, counted from
+// the top left, and has six data fields: "CD" + n, "YUBIN" + n,
+// "JYUSHO1_" + n, "JYUSHO2_" + n, "SIMEI1_" + n and "SIMEI2_" + n (n in
+// decimal without leading zeros, such as CD12 and SIMEI1_3).
+
+#include <array>
+#include <string>
+
+#include "app/core/records/print_records.h"
+
+namespace orvane {
+
+// The form file in Format_Folder (found whatever the case of its name).
+inline constexpr const char* Label_Sheet_Form = "LabelSheet.fvf";
+inline constexpr int Label_Sheet_Labels = 12;
+// The width in bytes of one address or name line.
+inline constexpr int Label_Line_Width = 36;
+
+// What one label shows: code and postal code as they are printed, the
+// address and the name as one text each.
+struct Label_Texts {
+    std::string cd;
+    std::string yubin;
+    std::string jyusho;
+    std::string simei;
+};
+
+// The six field names of label `position`, in the order CD, YUBIN,
+// JYUSHO1_, JYUSHO2_, SIMEI1_, SIMEI2_.
+std::array<std::string, 6> Label_Field_Names(int position);
+
+// Fills label `position` of the opened form: the code and postal code as
+// given, the address on two lines of Label_Line_Width bytes (Text_Split2),
+// the name followed by " 様" likewise. The other labels are not touched.
+// A form without one of the names raises the objects collection's error.
+void Label_Fill(const Object_Ref& form, int position, const Label_Texts& label);
+
+}  // namespace orvane
