@@ -21,14 +21,13 @@
 #include <string>
 #include <vector>
 
-#include "app/core/schema/database_files.h"
 #include "platform/db/database.h"
+#include "testsupport/shop/shop_folder.h"
 #include "testsupport/testsupport.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using orvane::schema::DatabaseFile;
 using platform::db::Database;
 
 constexpr int kSlips = 100'000;
@@ -40,14 +39,10 @@ struct Shop {
     fs::path folder = root / "Orvane";
 
     Shop() {
-        fs::create_directories(folder / "DataBase");
-        fs::create_directories(folder / "Folivra" / "Format");
+        testsupport::lay_out_program_folder(folder);
         fs::create_directories(root / "home");
         fs::create_directories(root / "run");
         fs::permissions(root / "run", fs::perms::owner_all);
-        for (DatabaseFile f : orvane::schema::kAllDatabaseFiles) {
-            orvane::schema::create_database_file(f, folder / "DataBase" / std::string(orvane::schema::file_name(f)));
-        }
         fill(folder / "DataBase" / "DATA.mdb");
         install_program();
     }

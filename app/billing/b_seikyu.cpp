@@ -1,5 +1,7 @@
 #include "app/billing/b_seikyu.h"
 
+#include <QFrame>
+#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <exception>
@@ -41,8 +43,6 @@ namespace db = platform::db;
 
 namespace {
 
-constexpr int kWidth = 15175, kHeight = 9975;
-constexpr int kBarTop = 9600;
 constexpr pf::OleColor kWhite = 0x00FFFFFF;
 constexpr pf::OleColor kRed = 0x000000FF;
 constexpr pf::OleColor kGrey = 0x00E0E0E0;
@@ -88,19 +88,9 @@ QPixmap tick_picture() {
 
 }  // namespace
 
-B_Seikyu::B_Seikyu() : Screen("B_Seikyu", nullptr, Qt::FramelessWindowHint) {
-    set_mdi_child(true);
-    setWindowTitle(qtext(Frame_Caption));
-    setAutoFillBackground(true);
-    pf::set_background(this, 0x00E0E0E0);
-    setFont(pf::screen_font(QStringLiteral("ＭＳ 明朝"), 11.25));
+B_Seikyu::B_Seikyu() : Work_List_Screen("B_Seikyu", Frame_Caption, true) {
     build_band();
-    vaSpread1_ = new pf::Grid(this);
-    pf::name_control(vaSpread1_, "vaSpread1");
-    pf::set_geometry_twips(vaSpread1_, 60, 720, 15075, 8835);
-    vaSpread1_->setFont(pf::screen_font(QStringLiteral("ＭＳ ゴシック"), 9));
-    vaSpread1_->Set_Columns(list_columns());
-    vaSpread1_->Set_Data_Fill_Handler([this](int /*col*/, int row) { Row_Color(row); });
+    build_grid(15075, 8835, list_columns());
     build_bar();
     connect_events();
     set_tab_order({In_Tscd, In_Tsname, In_Sime, In_Simebi});
@@ -109,12 +99,7 @@ B_Seikyu::B_Seikyu() : Screen("B_Seikyu", nullptr, Qt::FramelessWindowHint) {
 // ---- layout ---------------------------------------------------------------
 
 void B_Seikyu::build_band() {
-    QLabel* band = label(this, "Label2(1)", "", 0, 0, 15405, 735);
-    band->setAutoFillBackground(true);
-    pf::set_background(band, 0x00800000);
-    QLabel* caption = label(this, "Label2(0)", "検索条件", 60, 60, 1200, 225);
-    pf::set_foreground(caption, kWhite);
-    caption->setFont(pf::screen_font(QStringLiteral("ＭＳ ゴシック"), 9, true));
+    Work_List_Screen::build_band("Label2(0)");
 
     In_Chk = new pf::PictureButton(QStringLiteral("✓"), this);
     pf::name_control(In_Chk, "In_Chk");
@@ -150,27 +135,16 @@ void B_Seikyu::build_band() {
 }
 
 void B_Seikyu::build_bar() {
-    auto* bar = new QFrame(this);
-    pf::name_control(bar, "Frame1");
-    bar->setAutoFillBackground(true);
-    pf::set_background(bar, 0x00000000);
-    pf::set_geometry_twips(bar, 0, kBarTop, 15195, 405);
-    const char* captions[] = {"集計", "確 定", "印 刷", "再印刷", "Excel"};
-    const char* tips[] = {"", "", "", "直前に印刷した請求書の再印刷を行います",
-                          "画面に表示している一覧をEXCELに出力します"};
-    for (std::size_t i = 0; i < B_.size(); ++i) {
-        B_[i] = new pf::PictureButton(qtext(captions[i]), bar);
-        pf::name_control(B_[i], "B" + std::to_string(i + 1));
-        B_[i]->setFont(pf::screen_font(QStringLiteral("ＭＳ Ｐゴシック"), 9));
-        if (*tips[i]) B_[i]->setToolTip(qtext(tips[i]));
-        pf::set_geometry_twips(B_[i], 30 + static_cast<int>(i) * 1365, 15, 1365, 360);
-    }
+    QFrame* bar =
+        Work_List_Screen::build_bar("Frame1", 405,
+                                    {{{"集計", "", 30},
+                                      {"確 定", "", 30 + Button_Step},
+                                      {"印 刷", "", 30 + 2 * Button_Step},
+                                      {"再印刷", "直前に印刷した請求書の再印刷を行います", 30 + 3 * Button_Step},
+                                      {"Excel", "画面に表示している一覧をEXCELに出力します", 30 + 4 * Button_Step}}});
     QLabel* hint = label(bar, "Label4", "※ 請求候補は[集計]で抽出し[確定]で登録します。", 7080, 90, 5600, 240);
     pf::set_foreground(hint, kWhite);
-    Data1_ = new pf::GridDataControl(this);
-    pf::name_control(Data1_, "Data1");
-    pf::set_geometry_twips(Data1_, 12750, kBarTop, 2415, 390);
-    Data1_->raise();
+    build_data_control();
 }
 
 void B_Seikyu::connect_events() {
@@ -214,13 +188,13 @@ void B_Seikyu::connect_events() {
 
 void B_Seikyu::Form_Load() {
     setEnabled(false);
-    set_window_twips(0, 490, kWidth, kHeight);
+    place_window();
     Data1_->Set_ConnectionString(Ado_Conn_Temp);
     Data1_->Set_RecordSource("SELECT * FROM W_SEIKYU ORDER BY rowid");
     vaSpread1_->Set_DataSource(Data1_);
     Ignore_Failure([this] { Data1_->Refresh(); });
     vaSpread1_->Set_MaxRows(static_cast<int>(Data1_->RecordCount()));
-    Data1_->Set_Caption(std::to_string(Data1_->RecordCount()) + "件");
+    show_count();
     Load_Codes();
     const int month_end = In_Sime->findText(QStringLiteral("末日"));
     if (In_Sime->count() > 0) {
@@ -231,10 +205,6 @@ void B_Seikyu::Form_Load() {
     grid_has_focus_ = false;
     tick_cycle_ = 0;
     setEnabled(true);
-}
-
-void B_Seikyu::Form_Activate() {
-    if (Main_Frame* frame = Main_Frame::Loaded()) frame->setWindowTitle(qtext(Frame_Caption));
 }
 
 // The closing-day codes offered on this screen.
@@ -266,13 +236,8 @@ void B_Seikyu::Simebi_List_Fill(const std::string& code_text) {
 
 void B_Seikyu::B_Seikyu_Refresh() {
     Hourglass(-1);
-    const List_Query rows = Seikyu_List_Query({In_Tscd->Text(), In_Tsname->Text()});
-    vaSpread1_->Set_ReDraw(false);
-    Data1_->Set_RecordSource(rows.sql, rows.params);
-    Ignore_Failure([this] { Data1_->Refresh(); });
-    vaSpread1_->Set_MaxRows(static_cast<int>(Data1_->RecordCount()));
-    vaSpread1_->Set_ReDraw(true);
-    Data1_->Set_Caption(std::to_string(Data1_->RecordCount()) + "件");
+    // The ticks decide the order of the rows: no header-click sort.
+    Show_Rows(Seikyu_List_Query({In_Tscd->Text(), In_Tsname->Text()}), false, Query_Failure::Logged);
     Hourglass(0);
 }
 

@@ -6,18 +6,14 @@
 // and name, prints it as the check list, exports it, and goes on to the
 // commit, the reprint of the last invoice document and the invoice list.
 
-#include <QLabel>
-#include <array>
 #include <cstdint>
 #include <vector>
 
 #include "app/core/changed_flags.h"
 #include "app/core/value.h"
-#include "platform/forms/screen.h"
+#include "app/core/work_list_screen.h"
 
 namespace platform::forms {
-class Grid;
-class GridDataControl;
 class PictureButton;
 }  // namespace platform::forms
 
@@ -27,13 +23,10 @@ class Drop_Down_Filter;
 class In_Numeric;
 class InText;
 
-class B_Seikyu : public platform::forms::Screen {
+class B_Seikyu : public Work_List_Screen {
     Q_OBJECT
 public:
     B_Seikyu();
-
-    platform::forms::Grid* vaSpread1() const { return vaSpread1_; }
-    platform::forms::GridDataControl* Data1() const { return Data1_; }
     // The SIME codes of the In_Sime entries and the dates of the In_Simebi
     // entries, in the lists' order.
     const std::vector<std::int64_t>& Sime_Codes() const { return sime_codes_; }
@@ -50,7 +43,6 @@ public:
 
 protected:
     void Form_Load() override;
-    void Form_Activate() override;
 
 private:
     void build_band();
@@ -58,7 +50,7 @@ private:
     void connect_events();
     void Load_Codes();
 
-    void Row_Color(int row);
+    void Row_Color(int row) override;
     void Tick_Click(int col, int row, bool on);
     void In_Chk_Click();
     void B1_Click();
@@ -71,9 +63,6 @@ private:
     Drop_Down_Filter* In_Sime = nullptr;
     Drop_Down_Filter* In_Simebi = nullptr;
     platform::forms::PictureButton* B6 = nullptr;
-    platform::forms::Grid* vaSpread1_ = nullptr;
-    platform::forms::GridDataControl* Data1_ = nullptr;
-    std::array<platform::forms::PictureButton*, 5> B_{};
 
     std::vector<std::int64_t> sime_codes_;
     std::vector<Date> simebi_dates_;

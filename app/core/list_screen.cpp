@@ -6,7 +6,6 @@
 #include "app/core/dialogs.h"
 #include "app/core/in_numeric.h"
 #include "app/core/in_text.h"
-#include "app/core/main_frame.h"
 #include "platform/forms/colors.h"
 #include "platform/forms/control_names.h"
 #include "platform/forms/focus_events.h"
@@ -35,9 +34,7 @@ QString qtext(std::string_view s) { return QString::fromUtf8(s.data(), static_ca
 }  // namespace
 
 List_Screen::List_Screen(const char* name, List_Screen_Titles titles)
-    : Screen(name, nullptr, Qt::FramelessWindowHint), titles_(titles) {
-    set_mdi_child(true);
-    setWindowTitle(qtext(titles_.frame_caption));
+    : List_Frame(name, titles.frame_caption), titles_(titles) {
     setAutoFillBackground(true);
     pf::set_background(this, Background);
     setFont(pf::screen_font(QStringLiteral("ＭＳ ゴシック"), 9));
@@ -80,8 +77,7 @@ InText* List_Screen::add_text_filter(const char* name, int left, int width, int 
 }
 
 void List_Screen::build_grid(std::vector<pf::GridColumn> columns) {
-    vaSpread1_ = new pf::Grid(this);
-    pf::name_control(vaSpread1_, "vaSpread1");
+    make_grid();
     pf::set_geometry_twips(vaSpread1_, 50, Band_Height + 15, 15075, Grid_Height);
     vaSpread1_->Set_Columns(std::move(columns));
     connect(vaSpread1_, &pf::Grid::RowPick, this, [this](int /*col*/, int row) { Row_Pick(row); });
@@ -116,8 +112,7 @@ void List_Screen::build_buttons() {
         List_Export_Excel(*vaSpread1_, titles_.export_title, button(5), this);
     });
 
-    Data1_ = new pf::GridDataControl(this);
-    pf::name_control(Data1_, "Data1");
+    make_data_control();
     pf::set_geometry_twips(Data1_, 12600, Bar_Top + 30, 2500, Height_Twips - Bar_Top - 60);
 }
 
@@ -141,7 +136,7 @@ void List_Screen::watch_filter(QWidget* field) {
 
 void List_Screen::Form_Load() {
     setEnabled(false);
-    set_window_twips(0, 490, Width_Twips, Height_Twips);
+    place_window();
     Data1_->Set_ConnectionString(Ado_Conn_Data);
     List_Query_Set(*Data1_, Base_Query());
     vaSpread1_->Set_DataSource(Data1_);
@@ -154,23 +149,10 @@ void List_Screen::Form_Load() {
     setEnabled(true);
 }
 
-void List_Screen::Form_Activate() {
-    if (Main_Frame* frame = Main_Frame::Loaded()) frame->setWindowTitle(qtext(titles_.frame_caption));
-}
-
-void List_Screen::show_count() { Data1_->Set_Caption(std::to_string(Data1_->RecordCount()) + "件"); }
-
 void List_Screen::List_Sql_Create() {
     try {
         Hourglass(-1);
-        const List_Query query = Filtered_Query();
-        vaSpread1_->Set_ReDraw(false);
-        List_Query_Set(*Data1_, query);
-        Data1_->Refresh();
-        vaSpread1_->Set_MaxRows(static_cast<int>(Data1_->RecordCount()));
-        vaSpread1_->Set_UserColAction(1);
-        show_count();
-        vaSpread1_->Set_ReDraw(true);
+        Show_Rows(Filtered_Query(), true, Query_Failure::Thrown);
         Hourglass(0);
     } catch (...) {
         Fatal_Error(titles_.query_place);

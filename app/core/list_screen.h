@@ -18,12 +18,10 @@
 #include <string>
 #include <vector>
 
+#include "app/core/list_frame.h"
 #include "app/core/list_routines.h"
-#include "platform/forms/screen.h"
 
 namespace platform::forms {
-class Grid;
-class GridDataControl;
 class PictureButton;
 struct GridColumn;
 }  // namespace platform::forms
@@ -40,20 +38,14 @@ struct List_Screen_Titles {
     const char* query_place;    // the place a failed query names in the fatal-error report
 };
 
-class List_Screen : public platform::forms::Screen {
+class List_Screen : public List_Frame {
     Q_OBJECT
 public:
-    platform::forms::Grid* vaSpread1() const { return vaSpread1_; }
-    platform::forms::GridDataControl* Data1() const { return Data1_; }
-
     // Builds the query from the filters and shows its result; a failure
     // ends the program through the fatal-error report.
     void List_Sql_Create();
 
 protected:
-    // Window of every list screen, below the menu bar (twips).
-    static constexpr int Width_Twips = 15175;
-    static constexpr int Height_Twips = 9975;
     static constexpr int Filter_Top = 240;
     static constexpr int Filter_Height = 330;
 
@@ -90,15 +82,11 @@ protected:
     void Refresh_After_Edit(std::int64_t key);
 
     void Form_Load() override;
-    void Form_Activate() override;
 
 private:
     void watch_filter(QWidget* field);
-    void show_count();
 
     List_Screen_Titles titles_;
-    platform::forms::Grid* vaSpread1_ = nullptr;
-    platform::forms::GridDataControl* Data1_ = nullptr;
     std::array<platform::forms::PictureButton*, 5> B_{};
     // The first filter: the focus goes back to it from the buttons.
     QWidget* first_filter_ = nullptr;

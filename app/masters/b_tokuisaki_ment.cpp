@@ -1,6 +1,7 @@
 #include "app/masters/b_tokuisaki_ment.h"
 
 #include <exception>
+#include <tuple>
 
 #include "app/core/customer_records.h"
 #include "app/core/database_paths.h"
@@ -18,6 +19,8 @@
 #include "app/core/value_routines.h"
 #include "app/masters/address_block.h"
 #include "app/masters/customer_code_list.h"
+#include "app/masters/customer_field_links.h"
+#include "app/masters/customer_fields.h"
 #include "app/masters/tokuisaki_balance.h"
 #include "app/masters/tokuisaki_delete.h"
 #include "app/masters/tokuisaki_delete_check.h"
@@ -40,14 +43,11 @@ namespace pf = platform::forms;
 namespace {
 
 constexpr int kWidth = 15175, kHeight = 10465;
-constexpr int kCaptionLeft = 120, kCaptionWidth = 1000;
-constexpr int kFieldLeft = 1200;
-constexpr int kRowHeight = 330;
+constexpr int kFieldLeft = customer_fields::Field_Left;
+constexpr int kRowHeight = customer_fields::Row_Height;
 constexpr int kLedgerLeft = 6480;
 constexpr int kWideField = 5160;
 constexpr int kBarTop = 9825;
-constexpr pf::OleColor kRequired = 0x000000FF;
-constexpr pf::OleColor kBlack = 0x00000000;
 constexpr pf::OleColor kDisplayGrey = 0x00E0E0E0;
 constexpr pf::OleColor kWhite = 0x00FFFFFF;
 
@@ -96,99 +96,39 @@ B_Tokuisaki_Ment::B_Tokuisaki_Ment() : Screen("B_Tokuisaki_Ment", nullptr, Qt::F
 // ---- layout ---------------------------------------------------------------
 
 void B_Tokuisaki_Ment::build_fields() {
-    auto caption = [this](const char* text, int top, bool required = false, const char* name = nullptr) {
-        auto* label = new QLabel(qtext(text), this);
-        if (name) pf::name_control(label, name);
-        pf::set_foreground(label, required ? kRequired : kBlack);
-        pf::set_geometry_twips(label, kCaptionLeft, top, kCaptionWidth, kRowHeight);
-        return label;
-    };
-    auto numeric = [this](const char* name, int left, int top, int width, int digits) {
-        auto* field = new In_Numeric(this);
-        pf::name_control(field, name);
-        field->Set_MaxLength(digits);
-        pf::set_geometry_twips(field, left, top, width, kRowHeight);
-        return field;
-    };
-    auto text = [this](const char* name, int top, int width, int characters, std::int16_t ime) {
-        auto* field = new InText(this);
-        pf::name_control(field, name);
-        field->Set_MaxLength(characters);
-        field->Set_IMEMode(ime);
-        pf::set_geometry_twips(field, kFieldLeft, top, width, kRowHeight);
-        return field;
-    };
-    auto multi = [this](const char* name, int top) {
-        auto* field = new InText_Multi(this);
-        pf::name_control(field, name);
-        field->Set_MaxLength(120);
-        field->Set_IMEMode(4);  // hiragana
-        pf::set_geometry_twips(field, kFieldLeft, top, kWideField, 570);
-        return field;
-    };
-    auto name_label = [this](const char* name, int top) {
-        auto* label = new QLabel(this);
-        pf::name_control(label, name);
-        label->setFrameShape(QFrame::Panel);
-        label->setFrameShadow(QFrame::Sunken);
-        pf::set_geometry_twips(label, kFieldLeft + 540, top, 2160, kRowHeight);
-        return label;
-    };
-    auto code = [&](const char* name, const char* label_name, const char* title, int top, int digits) {
-        caption(title, top, true);
-        auto* field = numeric(name, kFieldLeft, top, 480, digits);
-        return std::pair{field, name_label(label_name, top)};
-    };
+    const Customer_Fields fields(this, kWideField, 2160);
 
-    caption("コ ー ド", 180);
-    In_TSCD = numeric("In_TSCD", kFieldLeft, 180, 1100, 6);
+    fields.Caption("コ ー ド", 180);
+    In_TSCD = fields.Numeric("In_TSCD", kFieldLeft, 180, 1100, 6);
     In_TSCD->setEnabled(false);
 
-    caption("氏　　名", 570, true);
-    In_TSNAME = multi("In_TSNAME", 570);
+    fields.Caption("氏　　名", 570, true);
+    In_TSNAME = fields.Multi("In_TSNAME", 570);
 
-    caption("〒", 1230);
-    In_TSZIP = text("In_TSZIP", 1230, 1100, 8, 3);
-    TZsrc = new pf::PictureButton(QStringLiteral("検"), this);
-    pf::name_control(TZsrc, "TZsrc");
-    TZsrc->setToolTip(QStringLiteral("住所を検索します"));
-    pf::set_geometry_twips(TZsrc, kFieldLeft + 1140, 1230, 360, kRowHeight);
+    const Customer_Address_Fields address = fields.Address(1230, 1620, 2280, "T E L");
+    In_TSZIP = address.In_TSZIP;
+    TZsrc = address.TZsrc;
+    In_TSADDR = address.In_TSADDR;
+    std::tie(In_TSTEL1, In_TSTEL2, In_TSTEL3) = std::tuple_cat(address.In_TSTEL);
 
-    caption("住　　所", 1620);
-    In_TSADDR = multi("In_TSADDR", 1620);
-
-    caption("T E L", 2280);
-    In_TSTEL1 = numeric("In_TSTEL1", kFieldLeft, 2280, 800, 5);
-    In_TSTEL2 = numeric("In_TSTEL2", kFieldLeft + 960, 2280, 800, 5);
-    In_TSTEL3 = numeric("In_TSTEL3", kFieldLeft + 1920, 2280, 800, 5);
-    for (In_Numeric* part : {In_TSTEL1, In_TSTEL2, In_TSTEL3}) part->Set_Alignment(0);
-    for (int i = 0; i < 2; ++i) {
-        auto* dash = new QLabel(QStringLiteral("-"), this);
-        dash->setAlignment(Qt::AlignCenter);
-        pf::set_geometry_twips(dash, kFieldLeft + 800 + i * 960, 2280, 160, kRowHeight);
-    }
-
-    std::tie(In_KSHOHO, L_KSHOHO) = code("In_KSHOHO", "L_KSHOHO", "回収方法", 2670, 1);
-    std::tie(In_SKHOHO, L_SKHOHO) = code("In_SKHOHO", "L_SKHOHO", "請求方法", 3060, 1);
     // The tax method is written back as it was stored, out of sight.
-    auto* tax_caption = caption("課税方法", 3060, false, "Label_KZHOHO");
-    std::tie(In_KZHOHO, L_KZHOHO) = code("In_KZHOHO", "L_KZHOHO", "", 3060, 1);
-    for (QWidget* w :
-         {static_cast<QWidget*>(tax_caption), static_cast<QWidget*>(In_KZHOHO), static_cast<QWidget*>(L_KZHOHO)})
-        w->hide();
-    std::tie(In_SIME, L_SIME) = code("In_SIME", "L_SIME", "締　　日", 3450, 2);
+    const Customer_Terms_Fields terms = fields.Terms(2670, 390);
+    std::tie(In_KSHOHO, L_KSHOHO) = terms.KSHOHO;
+    std::tie(In_SKHOHO, L_SKHOHO) = terms.SKHOHO;
+    std::tie(In_KZHOHO, L_KZHOHO) = terms.KZHOHO;
+    std::tie(In_SIME, L_SIME) = terms.SIME;
 
-    caption("回収ｻｲﾄ", 3840);
-    In_Ksite = numeric("In_Ksite", kFieldLeft, 3840, 600, 3);
-    caption("口座名義", 4230);
-    In_KOZA = text("In_KOZA", 4230, 3400, 20, 6);
-    caption("ﾒｰﾙｱﾄﾞﾚｽ", 4620);
-    In_MAIL = text("In_MAIL", 4620, kWideField, 0, 3);
+    fields.Caption("回収ｻｲﾄ", 3840);
+    In_Ksite = fields.Numeric("In_Ksite", kFieldLeft, 3840, 600, 3);
+    fields.Caption("口座名義", 4230);
+    In_KOZA = fields.Text("In_KOZA", 4230, 3400, 20, 6);
+    fields.Caption("ﾒｰﾙｱﾄﾞﾚｽ", 4620);
+    In_MAIL = fields.Text("In_MAIL", 4620, kWideField, 0, 3);
 
-    caption("導入時残", 5010);
-    In_Initzan = numeric("In_Initzan", kFieldLeft, 5010, 2000, 12);
-    caption("現売掛残", 5400);
-    In_Zan = text("In_Zan", 5400, 2000, 20, 3);
+    fields.Caption("導入時残", 5010);
+    In_Initzan = fields.Numeric("In_Initzan", kFieldLeft, 5010, 2000, 12);
+    fields.Caption("現売掛残", 5400);
+    In_Zan = fields.Text("In_Zan", 5400, 2000, 20, 3);
     In_Zan->setEnabled(false);
     In_Zan->setFocusPolicy(Qt::NoFocus);
     In_Zan->Set_Alignment(1);
@@ -198,12 +138,12 @@ void B_Tokuisaki_Ment::build_fields() {
     B_Zancalc->setToolTip(QStringLiteral("残高の再計算を行います"));
     pf::set_geometry_twips(B_Zancalc, kFieldLeft + 2060, 5400, 1000, kRowHeight);
 
-    L_NOHIN = caption("納 品 書", 5790, false, "L_NOHIN");
-    In_NOHINSHO = numeric("In_NOHINSHO", kFieldLeft, 5790, 480, 2);
-    L_NOHINSHO = name_label("L_NOHINSHO", 5790);
+    L_NOHIN = fields.Caption("納 品 書", 5790, false, "L_NOHIN");
+    In_NOHINSHO = fields.Numeric("In_NOHINSHO", kFieldLeft, 5790, 480, 2);
+    L_NOHINSHO = fields.Name_Box("L_NOHINSHO", 5790);
 
-    caption("備　　考", 6180);
-    In_Comment = multi("In_Comment", 6180);
+    fields.Caption("備　　考", 6180);
+    In_Comment = fields.Multi("In_Comment", 6180);
 }
 
 void B_Tokuisaki_Ment::build_ledger() {
@@ -265,11 +205,7 @@ void B_Tokuisaki_Ment::build_buttons() {
 }
 
 void B_Tokuisaki_Ment::connect_events() {
-    code_list_->Add_Field(In_KSHOHO, L_KSHOHO, Customer_Code_Kind::Kshoho);
-    code_list_->Add_Field(In_SKHOHO, L_SKHOHO, Customer_Code_Kind::Skhoho);
-    code_list_->Add_Field(In_SIME, L_SIME, Customer_Code_Kind::Sime);
-    code_list_->Add_Field(In_NOHINSHO, L_NOHINSHO, Customer_Code_Kind::Nohinsho);
-    code_list_->Add_Keys(In_KZHOHO);
+    Link_Customer_Codes(*code_list_, *this);
     // Fields without a list put the list away.
     for (QWidget* field :
          std::initializer_list<QWidget*>{In_TSNAME, In_TSZIP, In_TSADDR, In_TSTEL1, In_TSTEL2, In_TSTEL3, In_Ksite,
@@ -277,15 +213,7 @@ void B_Tokuisaki_Ment::connect_events() {
         pf::on_got_focus(field, [this] { code_list_->Hide(); });
 
     // The code is fixed: it looks nothing up.
-    address_ =
-        new Address_Block(this,
-                          {.code = "In_TSCD",
-                           .name = "In_TSNAME",
-                           .zip = "In_TSZIP",
-                           .addr = "In_TSADDR",
-                           .tel = {"In_TSTEL1", "In_TSTEL2", "In_TSTEL3"},
-                           .zip_search = "TZsrc"},
-                          {.browser_focus = Address_Block_Options::Browser_Focus::Address, .trim_current = true});
+    address_ = Link_Customer_Address(this, "In_TSCD");
 
     // The opening balance is edited as a plain number and shown grouped.
     pf::on_got_focus(In_Initzan, [this] { In_Initzan->Set_Text(Currency_Text(Value(In_Initzan->Text()))); });

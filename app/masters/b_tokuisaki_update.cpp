@@ -1,11 +1,13 @@
 #include "app/masters/b_tokuisaki_update.h"
 
 #include <exception>
+#include <tuple>
 
 #include "app/core/customer_records.h"
 #include "app/core/database_paths.h"
 #include "app/core/dialogs.h"
 #include "app/core/error_description.h"
+#include "app/core/ignore_failure.h"
 #include "app/core/in_numeric.h"
 #include "app/core/in_text.h"
 #include "app/core/main_frame.h"
@@ -15,6 +17,8 @@
 #include "app/masters/address_block.h"
 #include "app/masters/center_on_owner.h"
 #include "app/masters/customer_code_list.h"
+#include "app/masters/customer_field_links.h"
+#include "app/masters/customer_fields.h"
 #include "app/masters/tokuisaki_insert.h"
 #include "app/masters/tokuisaki_load.h"
 #include "platform/forms/colors.h"
@@ -30,12 +34,9 @@ namespace pf = platform::forms;
 namespace {
 
 constexpr int kWidth = 9030, kHeight = 6240;
-constexpr int kCaptionLeft = 120, kCaptionWidth = 1000;
-constexpr int kFieldLeft = 1200;
-constexpr int kRowHeight = 330;
+constexpr int kFieldLeft = customer_fields::Field_Left;
+constexpr int kRowHeight = customer_fields::Row_Height;
 constexpr int kBarTop = 5640;
-constexpr pf::OleColor kRequired = 0x000000FF;
-constexpr pf::OleColor kBlack = 0x00000000;
 
 QString qtext(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
@@ -63,107 +64,47 @@ B_Tokuisaki_Update::B_Tokuisaki_Update()
 // ---- layout ---------------------------------------------------------------
 
 void B_Tokuisaki_Update::build_fields() {
-    auto caption = [this](const char* text, int top, bool required, const char* name = nullptr) {
-        auto* label = new QLabel(qtext(text), this);
-        if (name) pf::name_control(label, name);
-        pf::set_foreground(label, required ? kRequired : kBlack);
-        pf::set_geometry_twips(label, kCaptionLeft, top, kCaptionWidth, kRowHeight);
-        return label;
-    };
-    auto numeric = [this](const char* name, int left, int top, int width, int digits) {
-        auto* field = new In_Numeric(this);
-        pf::name_control(field, name);
-        field->Set_MaxLength(digits);
-        pf::set_geometry_twips(field, left, top, width, kRowHeight);
-        return field;
-    };
-    auto text = [this](const char* name, int top, int width, int characters, std::int16_t ime) {
-        auto* field = new InText(this);
-        pf::name_control(field, name);
-        field->Set_MaxLength(characters);
-        field->Set_IMEMode(ime);
-        pf::set_geometry_twips(field, kFieldLeft, top, width, kRowHeight);
-        return field;
-    };
-    auto multi = [this](const char* name, int top, int height) {
-        auto* field = new InText_Multi(this);
-        pf::name_control(field, name);
-        field->Set_MaxLength(120);
-        field->Set_IMEMode(4);  // hiragana
-        pf::set_geometry_twips(field, kFieldLeft, top, 5300, height);
-        return field;
-    };
-    auto name_label = [this](const char* name, int top) {
-        auto* label = new QLabel(this);
-        pf::name_control(label, name);
-        label->setFrameShape(QFrame::Panel);
-        label->setFrameShadow(QFrame::Sunken);
-        pf::set_geometry_twips(label, kFieldLeft + 540, top, 2400, kRowHeight);
-        return label;
-    };
-    auto code = [&](const char* name, const char* label_name, const char* title, int top, int digits) {
-        caption(title, top, true);
-        auto* field = numeric(name, kFieldLeft, top, 480, digits);
-        return std::pair{field, name_label(label_name, top)};
-    };
+    const Customer_Fields fields(this, 5300, 2400);
 
-    caption("コ ー ド", 90, false);
-    In_Tscd = numeric("In_Tscd", kFieldLeft, 90, 1100, 7);
+    fields.Caption("コ ー ド", 90, false);
+    In_Tscd = fields.Numeric("In_Tscd", kFieldLeft, 90, 1100, 7);
     auto* note = new QLabel(QStringLiteral("←指定しなければ自動採番します。"), this);
     pf::name_control(note, "L_Tdcd");
     pf::set_geometry_twips(note, kFieldLeft + 1180, 90, 4200, kRowHeight);
 
-    caption("氏　　名", 450, true);
-    In_TSNAME = multi("In_TSNAME", 450, 570);
+    fields.Caption("氏　　名", 450, true);
+    In_TSNAME = fields.Multi("In_TSNAME", 450, 570);
 
-    caption("〒", 1080, false);
-    In_TSZIP = text("In_TSZIP", 1080, 1100, 8, 3);
-    TZsrc = new pf::PictureButton(QStringLiteral("検"), this);
-    pf::name_control(TZsrc, "TZsrc");
-    TZsrc->setToolTip(QStringLiteral("住所を検索します"));
-    pf::set_geometry_twips(TZsrc, kFieldLeft + 1140, 1080, 360, kRowHeight);
+    const Customer_Address_Fields address = fields.Address(1080, 1440, 2070, "Ｔ Ｅ Ｌ");
+    In_TSZIP = address.In_TSZIP;
+    TZsrc = address.TZsrc;
+    In_TSADDR = address.In_TSADDR;
+    std::tie(In_TSTEL1, In_TSTEL2, In_TSTEL3) = std::tuple_cat(address.In_TSTEL);
 
-    caption("住　　所", 1440, false);
-    In_TSADDR = multi("In_TSADDR", 1440, 570);
-
-    caption("Ｔ Ｅ Ｌ", 2070, false);
-    In_TSTEL1 = numeric("In_TSTEL1", kFieldLeft, 2070, 800, 5);
-    In_TSTEL2 = numeric("In_TSTEL2", kFieldLeft + 960, 2070, 800, 5);
-    In_TSTEL3 = numeric("In_TSTEL3", kFieldLeft + 1920, 2070, 800, 5);
-    for (In_Numeric* part : {In_TSTEL1, In_TSTEL2, In_TSTEL3}) part->Set_Alignment(0);
-    for (int i = 0; i < 2; ++i) {
-        auto* dash = new QLabel(QStringLiteral("-"), this);
-        dash->setAlignment(Qt::AlignCenter);
-        pf::set_geometry_twips(dash, kFieldLeft + 800 + i * 960, 2070, 160, kRowHeight);
-    }
-
-    std::tie(In_KSHOHO, L_KSHOHO) = code("In_KSHOHO", "L_KSHOHO", "回収方法", 2430, 1);
-    std::tie(In_SKHOHO, L_SKHOHO) = code("In_SKHOHO", "L_SKHOHO", "請求方法", 2790, 1);
     // The tax method is kept at the settings' default, out of sight.
-    auto* tax_caption = caption("課税方法", 2790, false, "Label_KZHOHO");
-    std::tie(In_KZHOHO, L_KZHOHO) = code("In_KZHOHO", "L_KZHOHO", "", 2790, 1);
-    for (QWidget* w :
-         {static_cast<QWidget*>(tax_caption), static_cast<QWidget*>(In_KZHOHO), static_cast<QWidget*>(L_KZHOHO)})
-        w->hide();
-    std::tie(In_SIME, L_SIME) = code("In_SIME", "L_SIME", "締　　日", 3150, 2);
+    const Customer_Terms_Fields terms = fields.Terms(2430, 360);
+    std::tie(In_KSHOHO, L_KSHOHO) = terms.KSHOHO;
+    std::tie(In_SKHOHO, L_SKHOHO) = terms.SKHOHO;
+    std::tie(In_KZHOHO, L_KZHOHO) = terms.KZHOHO;
+    std::tie(In_SIME, L_SIME) = terms.SIME;
 
-    caption("回収ｻｲﾄ", 3510, false);
-    In_Ksite = numeric("In_Ksite", kFieldLeft, 3510, 600, 3);
+    fields.Caption("回収ｻｲﾄ", 3510, false);
+    In_Ksite = fields.Numeric("In_Ksite", kFieldLeft, 3510, 600, 3);
     auto* balance_caption = new QLabel(QStringLiteral("導入時残"), this);
     pf::set_geometry_twips(balance_caption, kFieldLeft + 900, 3510, 1000, kRowHeight);
-    In_Initzan = numeric("In_Initzan", kFieldLeft + 1900, 3510, 1800, 12);
+    In_Initzan = fields.Numeric("In_Initzan", kFieldLeft + 1900, 3510, 1800, 12);
 
-    caption("口座名義", 3870, false);
-    In_KOZA = text("In_KOZA", 3870, 3400, 20, 6);
-    caption("ﾒｰﾙｱﾄﾞﾚｽ", 4230, false);
-    In_MAIL = text("In_MAIL", 4230, 4200, 0, 3);
+    fields.Caption("口座名義", 3870, false);
+    In_KOZA = fields.Text("In_KOZA", 3870, 3400, 20, 6);
+    fields.Caption("ﾒｰﾙｱﾄﾞﾚｽ", 4230, false);
+    In_MAIL = fields.Text("In_MAIL", 4230, 4200, 0, 3);
 
-    L_NOHIN = caption("納 品 書", 4590, false, "L_NOHIN");
-    In_NOHINSHO = numeric("In_NOHINSHO", kFieldLeft, 4590, 480, 2);
-    L_NOHINSHO = name_label("L_NOHINSHO", 4590);
+    L_NOHIN = fields.Caption("納 品 書", 4590, false, "L_NOHIN");
+    In_NOHINSHO = fields.Numeric("In_NOHINSHO", kFieldLeft, 4590, 480, 2);
+    L_NOHINSHO = fields.Name_Box("L_NOHINSHO", 4590);
 
-    caption("備　　考", 4950, false);
-    In_Comment = multi("In_Comment", 4950, 570);
+    fields.Caption("備　　考", 4950, false);
+    In_Comment = fields.Multi("In_Comment", 4950, 570);
 
     for (pf::BoxControl* field : std::initializer_list<pf::BoxControl*>{
              In_Tscd, In_TSNAME, In_TSZIP, In_TSADDR, In_TSTEL1, In_TSTEL2, In_TSTEL3, In_KSHOHO, In_KZHOHO, In_SKHOHO,
@@ -185,11 +126,7 @@ void B_Tokuisaki_Update::build_buttons() {
 }
 
 void B_Tokuisaki_Update::connect_events() {
-    code_list_->Add_Field(In_KSHOHO, L_KSHOHO, Customer_Code_Kind::Kshoho);
-    code_list_->Add_Field(In_SKHOHO, L_SKHOHO, Customer_Code_Kind::Skhoho);
-    code_list_->Add_Field(In_SIME, L_SIME, Customer_Code_Kind::Sime);
-    code_list_->Add_Field(In_NOHINSHO, L_NOHINSHO, Customer_Code_Kind::Nohinsho);
-    code_list_->Add_Keys(In_KZHOHO);
+    Link_Customer_Codes(*code_list_, *this);
     connect(In_KSHOHO, &In_Numeric::Change, this, &B_Tokuisaki_Update::In_KSHOHO_Change);
 
     // Fields without a list put the list away.
@@ -198,15 +135,7 @@ void B_Tokuisaki_Update::connect_events() {
         pf::on_got_focus(field, [this] { code_list_->Hide(); });
 
     // The code takes the next free number at the save: it looks nothing up.
-    address_ =
-        new Address_Block(this,
-                          {.code = "In_Tscd",
-                           .name = "In_TSNAME",
-                           .zip = "In_TSZIP",
-                           .addr = "In_TSADDR",
-                           .tel = {"In_TSTEL1", "In_TSTEL2", "In_TSTEL3"},
-                           .zip_search = "TZsrc"},
-                          {.browser_focus = Address_Block_Options::Browser_Focus::Address, .trim_current = true});
+    address_ = Link_Customer_Address(this, "In_Tscd");
 
     pf::on_got_focus(In_Initzan, [this] { In_Initzan_GotFocus(); });
     pf::on_lost_focus(In_Initzan, [this] { In_Initzan_LostFocus(); });
@@ -222,11 +151,12 @@ void B_Tokuisaki_Update::Form_Load() {
     Center_On_Owner(this);
     code_list_->Connect(Ado_Conn_Data, Customer_Code_Query(Customer_Code_Kind::Kshoho));
 
+    // Without the pattern's name the screen still opens, its name box empty.
     std::string pattern1_name;
-    try {
+    Ignore_Failure([&] {
         if (const auto name = Data_Db().scalar("SELECT PTNNAME FROM M_SYSTEM_NOHINSHO_N WHERE PTNNO = 1 LIMIT 1"))
             pattern1_name = Value_Text(From_Db(*name));
-    } catch (const std::exception&) {}
+    });
 
     In_KSHOHO->Set_Text(std::to_string(System_Rec.Kshoho));  // enables or disables the terms
     L_KSHOHO->setText(qtext(System_Rec.KshohoNm));

@@ -40,8 +40,6 @@ namespace db = platform::db;
 
 namespace {
 
-constexpr int kWidth = 15175, kHeight = 9975;
-constexpr int kBarTop = 9600;
 constexpr pf::OleColor kPale = 0x00C0FFFF;
 constexpr pf::OleColor kSettled = 0x00FFF2DE;
 constexpr pf::OleColor kWhite = 0x00FFFFFF;
@@ -89,19 +87,9 @@ std::string total_text(const db::Value& sum) {
 
 }  // namespace
 
-B_Urikake_List::B_Urikake_List() : Screen("B_Urikake_List", nullptr, Qt::FramelessWindowHint) {
-    set_mdi_child(true);
-    setWindowTitle(qtext(Frame_Caption));
-    setAutoFillBackground(true);
-    pf::set_background(this, 0x00E0E0E0);
-    setFont(pf::screen_font(QStringLiteral("ＭＳ 明朝"), 11.25));
+B_Urikake_List::B_Urikake_List() : Work_List_Screen("B_Urikake_List", Frame_Caption, true) {
     build_band();
-    vaSpread1_ = new pf::Grid(this);
-    pf::name_control(vaSpread1_, "vaSpread1");
-    pf::set_geometry_twips(vaSpread1_, 60, 720, 15075, 8535);
-    vaSpread1_->setFont(pf::screen_font(QStringLiteral("ＭＳ ゴシック"), 9));
-    vaSpread1_->Set_Columns(list_columns());
-    vaSpread1_->Set_Data_Fill_Handler([this](int /*col*/, int row) { Row_Color(row); });
+    build_grid(15075, 8535, list_columns());
     build_totals();
     build_bar();
     build_close_panel();
@@ -113,11 +101,7 @@ B_Urikake_List::B_Urikake_List() : Screen("B_Urikake_List", nullptr, Qt::Framele
 // ---- layout ---------------------------------------------------------------
 
 void B_Urikake_List::build_band() {
-    framed(this, "Label2(1)", 0x00800000, 0, 0, 15405, 735)->setFrameShape(QFrame::NoFrame);
-    QLabel* title = label(this, "検索条件", 60, 60, 1200, 225);
-    pf::name_control(title, "Label6");
-    pf::set_foreground(title, kWhite);
-    title->setFont(pf::screen_font(QStringLiteral("ＭＳ ゴシック"), 9, true));
+    Work_List_Screen::build_band("Label6");
 
     In_Tscd = new In_Numeric(this);
     pf::name_control(In_Tscd, "In_Tscd");
@@ -157,31 +141,19 @@ void B_Urikake_List::build_totals() {
 }
 
 void B_Urikake_List::build_bar() {
-    auto* bar = new QFrame(this);
-    pf::name_control(bar, "Frame3");
-    bar->setAutoFillBackground(true);
-    pf::set_background(bar, 0x00000000);
-    pf::set_geometry_twips(bar, 0, kBarTop, 15195, kHeight - kBarTop);
-    const char* captions[] = {"月締め", "取消し", "印刷", "クリア", "Excel"};
-    const char* tips[] = {"月締め処理を行います", "月締め結果を取消し実行前に戻します", "残高一覧表を印刷します",
-                          "画面内容を初期化します", "画面に表示している一覧をEXCELに出力します"};
-    const int lefts[] = {30, 1395, 4125, 2760, 5490};  // B1, B2, B3, B4, B5
-    for (std::size_t i = 0; i < B_.size(); ++i) {
-        B_[i] = new pf::PictureButton(qtext(captions[i]), bar);
-        pf::name_control(B_[i], "B" + std::to_string(i + 1));
-        B_[i]->setFont(pf::screen_font(QStringLiteral("ＭＳ Ｐゴシック"), 9));
-        B_[i]->setToolTip(qtext(tips[i]));
-        pf::set_geometry_twips(B_[i], lefts[i], 15, 1365, 360);
-    }
+    // B4 (clear) stands between B2 and B3.
+    QFrame* bar =
+        Work_List_Screen::build_bar("Frame3", Height_Twips - Bar_Top,
+                                    {{{"月締め", "月締め処理を行います", 30},
+                                      {"取消し", "月締め結果を取消し実行前に戻します", 30 + Button_Step},
+                                      {"印刷", "残高一覧表を印刷します", 30 + 3 * Button_Step},
+                                      {"クリア", "画面内容を初期化します", 30 + 2 * Button_Step},
+                                      {"Excel", "画面に表示している一覧をEXCELに出力します", 30 + 4 * Button_Step}}});
     QLabel* note = label(bar, "※ 黄色は繰越のみ、青は残高が無くなった得意先です。", 7170, 90, 5500, 240);
     pf::name_control(note, "Label3(1)");
     pf::set_foreground(note, kWhite);
     note->setFont(pf::screen_font(QStringLiteral("ＭＳ 明朝"), 9.75));
-    // On the bar's right end, in the screen's own colours.
-    Data1_ = new pf::GridDataControl(this);
-    pf::name_control(Data1_, "Data1");
-    pf::set_geometry_twips(Data1_, 12750, kBarTop, 2415, 390);
-    Data1_->raise();
+    build_data_control();
 }
 
 QFrame* B_Urikake_List::build_panel(const char* name) {
@@ -298,7 +270,7 @@ std::string B_Urikake_List::Month_Text(const Date& month) {
 
 void B_Urikake_List::Form_Load() {
     setEnabled(false);
-    set_window_twips(0, 490, kWidth, kHeight);
+    place_window();
     where_ = {};
     Data1_->Set_ConnectionString(Ado_Conn_Data);
     vaSpread1_->Set_DataSource(Data1_);
@@ -311,10 +283,6 @@ void B_Urikake_List::Form_Load() {
     In_Gtdate->setCurrentIndex(0);
     Month_Click();
     setEnabled(true);
-}
-
-void B_Urikake_List::Form_Activate() {
-    if (Main_Frame* frame = Main_Frame::Loaded()) frame->setWindowTitle(qtext(Frame_Caption));
 }
 
 void B_Urikake_List::Load_Months() {
@@ -340,14 +308,8 @@ List_Query B_Urikake_List::Current_Rows() const {
     return Urikake_List_Query(month, current, where_);
 }
 
-void B_Urikake_List::Show_Rows(const List_Query& rows) {
-    vaSpread1_->Set_ReDraw(false);
-    Data1_->Set_RecordSource(rows.sql, rows.params);
-    Ignore_Failure([this] { Data1_->Refresh(); });
-    Data1_->Set_Caption(std::to_string(Data1_->RecordCount()) + "件");
-    vaSpread1_->Set_MaxRows(static_cast<int>(Data1_->RecordCount()));
-    vaSpread1_->Set_UserColAction(1);
-    vaSpread1_->Set_ReDraw(true);
+void B_Urikake_List::Show_List(const List_Query& rows) {
+    Show_Rows(rows, true, Query_Failure::Logged);
     Place_Totals();
 }
 
@@ -372,14 +334,14 @@ void B_Urikake_List::showEvent(QShowEvent* event) {
 void B_Urikake_List::Month_Click() {
     if (In_Gtdate->currentIndex() < 0) return;
     Ignore_Failure([this] { In_Tscd->setFocus(); });
-    Show_Rows(Current_Rows());
+    Show_List(Current_Rows());
     B_Urikake_List_Total();
 }
 
 void B_Urikake_List::B_Urikake_List_Refresh() {
     Hourglass(-1);
     where_ = Urikake_List_Where({In_Tscd->Text(), In_Name->Text()});
-    Show_Rows(Current_Rows());
+    Show_List(Current_Rows());
     Hourglass(0);
     B_Urikake_List_Total();
 }

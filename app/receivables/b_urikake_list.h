@@ -15,11 +15,9 @@
 #include "app/core/changed_flags.h"
 #include "app/core/list_routines.h"
 #include "app/core/value.h"
-#include "platform/forms/screen.h"
+#include "app/core/work_list_screen.h"
 
 namespace platform::forms {
-class Grid;
-class GridDataControl;
 class PictureButton;
 }  // namespace platform::forms
 
@@ -29,13 +27,10 @@ class Drop_Down_Filter;
 class In_Numeric;
 class InText;
 
-class B_Urikake_List : public platform::forms::Screen {
+class B_Urikake_List : public Work_List_Screen {
     Q_OBJECT
 public:
     B_Urikake_List();
-
-    platform::forms::Grid* vaSpread1() const { return vaSpread1_; }
-    platform::forms::GridDataControl* Data1() const { return Data1_; }
     // The months offered, first the last closed month (entry 0 here).
     const std::vector<Date>& Gtdate_List() const { return gtdate_list_; }
 
@@ -54,7 +49,6 @@ public:
 
 protected:
     void Form_Load() override;
-    void Form_Activate() override;
     void showEvent(QShowEvent* event) override;
 
 private:
@@ -68,10 +62,10 @@ private:
 
     void Load_Months();
     void Month_Click();
-    void Show_Rows(const List_Query& rows);
+    void Show_List(const List_Query& rows);
     void Place_Totals();
     List_Query Current_Rows() const;
-    void Row_Color(int row);
+    void Row_Color(int row) override;
     void Row_Pick(int row);
     void Open_Panel(QFrame* panel);
     void Close_Panel(QFrame* panel);
@@ -82,11 +76,8 @@ private:
     In_Numeric* In_Tscd = nullptr;
     InText* In_Name = nullptr;
     Drop_Down_Filter* In_Gtdate = nullptr;
-    platform::forms::Grid* vaSpread1_ = nullptr;
-    platform::forms::GridDataControl* Data1_ = nullptr;
     QLabel* totals_caption_ = nullptr;
     std::array<QLabel*, 6> totals_{};
-    std::array<platform::forms::PictureButton*, 5> B_{};
     QFrame* Frame1 = nullptr;
     QFrame* Frame2 = nullptr;
     QLabel* L_SIME = nullptr;

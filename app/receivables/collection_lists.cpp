@@ -33,8 +33,6 @@ namespace pf = platform::forms;
 
 namespace {
 
-constexpr int kWidth = 15175, kHeight = 9975;
-constexpr int kBarTop = 9600;
 constexpr pf::OleColor kWhite = 0x00FFFFFF;
 // The grid column whose filling colours its row.
 constexpr int kKydateCol = 8;
@@ -82,14 +80,7 @@ const Collection_List_Kind B_KaishuYotei_List::Kind = {"B_KaishuYotei_List",
                                                        KaishuYotei_Row_Yellow};
 
 Collection_List::Collection_List(const Collection_List_Kind& kind)
-    : Screen(kind.screen_name, nullptr, Qt::FramelessWindowHint), kind_(kind) {
-    set_mdi_child(true);
-    setWindowTitle(qtext(kind_.frame_caption));
-    if (kind_.grey_background) {
-        setAutoFillBackground(true);
-        pf::set_background(this, 0x00E0E0E0);
-    }
-    setFont(pf::screen_font(QStringLiteral("ＭＳ 明朝"), 11.25));
+    : Work_List_Screen(kind.screen_name, kind.frame_caption, kind.grey_background), kind_(kind) {
     build_band();
     build_grid();
     build_bar();
@@ -107,16 +98,7 @@ Collection_List::~Collection_List() {
 // ---- layout ---------------------------------------------------------------
 
 void Collection_List::build_band() {
-    auto* band = new QLabel(this);
-    pf::name_control(band, "Label2(1)");
-    band->setAutoFillBackground(true);
-    pf::set_background(band, 0x00800000);
-    pf::set_geometry_twips(band, 0, 0, 15405, 735);
-    auto* title = new QLabel(QStringLiteral("検索条件"), this);
-    pf::name_control(title, "Label1");
-    pf::set_foreground(title, kWhite);
-    title->setFont(pf::screen_font(QStringLiteral("ＭＳ ゴシック"), 9, true));
-    pf::set_geometry_twips(title, 60, 60, 1200, 225);
+    Work_List_Screen::build_band("Label1");
 
     In_Tscd = new In_Numeric(this);
     pf::name_control(In_Tscd, "In_Tscd");
@@ -148,30 +130,17 @@ void Collection_List::build_grid() {
     };
     if (kind_.unpaid_column) columns.push_back({"未回収額", "MKIN", 11.62, K::Amount});
     for (std::size_t c = 0; c < columns.size(); ++c) columns[c].fill_event = c + 1 == kKydateCol;
-    vaSpread1_ = new pf::Grid(this);
-    pf::name_control(vaSpread1_, "vaSpread1");
-    pf::set_geometry_twips(vaSpread1_, 60, 720, 15105, 8865);
-    vaSpread1_->setFont(pf::screen_font(QStringLiteral("ＭＳ ゴシック"), 9));
-    vaSpread1_->Set_Columns(std::move(columns));
-    vaSpread1_->Set_Data_Fill_Handler([this](int /*col*/, int row) { Row_Color(row); });
+    Work_List_Screen::build_grid(15105, 8865, std::move(columns));
 }
 
 void Collection_List::build_bar() {
-    auto* bar = new QFrame(this);
-    pf::name_control(bar, "Frame3");
-    bar->setAutoFillBackground(true);
-    pf::set_background(bar, 0x00000000);
-    pf::set_geometry_twips(bar, 0, kBarTop, 15195, kHeight - kBarTop);
-    const char* captions[] = {"", "", "クリア", "印刷", "Excel"};
-    const char* tips[] = {"", "", "画面内容を初期化します", "一覧を印刷します",
-                          "画面に表示している一覧をEXCELに出力します"};
-    for (std::size_t i = 0; i < B_.size(); ++i) {
-        B_[i] = new pf::PictureButton(qtext(captions[i]), bar);
-        pf::name_control(B_[i], "B" + std::to_string(i + 1));
-        B_[i]->setFont(pf::screen_font(QStringLiteral("ＭＳ Ｐゴシック"), 9));
-        if (*tips[i]) B_[i]->setToolTip(qtext(tips[i]));
-        pf::set_geometry_twips(B_[i], 30 + static_cast<int>(i) * 1365, 15, 1365, 360);
-    }
+    QFrame* bar =
+        Work_List_Screen::build_bar("Frame3", Height_Twips - Bar_Top,
+                                    {{{"", "", 30},
+                                      {"", "", 30 + Button_Step},
+                                      {"クリア", "画面内容を初期化します", 30 + 2 * Button_Step},
+                                      {"印刷", "一覧を印刷します", 30 + 3 * Button_Step},
+                                      {"Excel", "画面に表示している一覧をEXCELに出力します", 30 + 4 * Button_Step}}});
     B_[0]->setEnabled(false);
     B_[1]->setEnabled(false);
     auto* legend = new QLabel(qtext(kind_.legend), bar);
@@ -180,11 +149,7 @@ void Collection_List::build_bar() {
     legend->setFont(pf::screen_font(QStringLiteral("ＭＳ 明朝"), 9.75));
     legend->adjustSize();
     pf::move_twips(legend, kind_.legend_left, 90);
-    // On the bar's right end, in the screen's own colours.
-    Data1_ = new pf::GridDataControl(this);
-    pf::name_control(Data1_, "Data1");
-    pf::set_geometry_twips(Data1_, 12750, kBarTop, 2415, 390);
-    Data1_->raise();
+    build_data_control();
 }
 
 void Collection_List::connect_events() {
@@ -215,27 +180,17 @@ void Collection_List::connect_events() {
 
 void Collection_List::Form_Load() {
     setEnabled(false);
-    set_window_twips(0, 490, kWidth, kHeight);
+    place_window();
     Data1_->Set_ConnectionString(Ado_Conn_Temp);
     vaSpread1_->Set_DataSource(Data1_);
     List_Refresh();
     setEnabled(true);
 }
 
-void Collection_List::Form_Activate() {
-    if (Main_Frame* frame = Main_Frame::Loaded()) frame->setWindowTitle(qtext(kind_.frame_caption));
-}
-
 void Collection_List::List_Refresh() {
     Hourglass(-1);
-    const List_Query q = Mikaishu_List_Query({In_Tscd->Text(), In_Tsname->Text(), In_Sno->Text()}, kind_.by_customer);
-    vaSpread1_->Set_ReDraw(false);
-    Data1_->Set_RecordSource(q.sql, q.params);
-    Ignore_Failure([this] { Data1_->Refresh(); });
-    vaSpread1_->Set_MaxRows(static_cast<int>(Data1_->RecordCount()));
-    Data1_->Set_Caption(std::to_string(Data1_->RecordCount()) + "件");
-    vaSpread1_->Set_UserColAction(1);
-    vaSpread1_->Set_ReDraw(true);
+    Show_Rows(Mikaishu_List_Query({In_Tscd->Text(), In_Tsname->Text(), In_Sno->Text()}, kind_.by_customer), true,
+              Query_Failure::Logged);
     Hourglass(0);
 }
 

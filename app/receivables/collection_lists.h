@@ -14,13 +14,7 @@
 
 #include "app/core/changed_flags.h"
 #include "app/core/value.h"
-#include "platform/forms/screen.h"
-
-namespace platform::forms {
-class Grid;
-class GridDataControl;
-class PictureButton;
-}  // namespace platform::forms
+#include "app/core/work_list_screen.h"
 
 namespace orvane {
 
@@ -44,12 +38,9 @@ struct Collection_List_Kind {
     bool (*yellow)(const Date& kydate, const Date& today);
 };
 
-class Collection_List : public platform::forms::Screen {
+class Collection_List : public Work_List_Screen {
     Q_OBJECT
 public:
-    platform::forms::Grid* vaSpread1() const { return vaSpread1_; }
-    platform::forms::GridDataControl* Data1() const { return Data1_; }
-
     ~Collection_List() override;
 
     // The statement from the three search fields, and the grid reloaded.
@@ -63,7 +54,6 @@ protected:
     virtual void Show_Twin() = 0;
 
     void Form_Load() override;
-    void Form_Activate() override;
 
 private:
     void build_band();
@@ -71,7 +61,7 @@ private:
     void build_bar();
     void connect_events();
 
-    void Row_Color(int row);
+    void Row_Color(int row) override;
     void Row_Pick(int row);
     void Clear_Click();
     void Switch_Click();
@@ -81,9 +71,6 @@ private:
     InText* In_Tsname = nullptr;
     In_Numeric* In_Sno = nullptr;
     QPushButton* B6 = nullptr;
-    platform::forms::Grid* vaSpread1_ = nullptr;
-    platform::forms::GridDataControl* Data1_ = nullptr;
-    std::array<platform::forms::PictureButton*, 5> B_{};
     Changed_Flags changed_;
     // Set while the screen is destroyed: the focus that leaves a field then
     // searches nothing.

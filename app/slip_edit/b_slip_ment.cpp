@@ -12,6 +12,7 @@
 #include "app/core/slip_records.h"
 #include "app/core/value_routines.h"
 #include "app/slip_edit/b_slip_list.h"
+#include "app/slip_edit/ment_row_geometry.h"
 #include "app/slip_entry/slip_controls.h"
 #include "platform/forms/colors.h"
 #include "platform/forms/focus_events.h"
@@ -25,20 +26,11 @@ namespace pf = platform::forms;
 
 namespace {
 
-constexpr pf::OleColor Screen_Grey = pf::rgb(224, 224, 224);
 constexpr pf::OleColor Red = 0x000000FF;
-
-QString qstr(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
 
-B_Slip_Ment::B_Slip_Ment() : Screen("B_Slip_Ment", nullptr, Qt::FramelessWindowHint) {
-    set_mdi_child(true);
-    setAutoFillBackground(true);
-    QPalette grey = palette();
-    grey.setColor(QPalette::Window, pf::to_qcolor(Screen_Grey));
-    setPalette(grey);
-    setFont(pf::screen_font(QStringLiteral("ＭＳ 明朝"), 11.25));
+B_Slip_Ment::B_Slip_Ment() : Slip_Form("B_Slip_Ment", ment_row::Layout) {
     set_window_twips(0, 0, Width_Twips, Height_Twips);
 
     build_slip_line();
@@ -55,16 +47,11 @@ B_Slip_Ment::B_Slip_Ment() : Screen("B_Slip_Ment", nullptr, Qt::FramelessWindowH
     L_UCHINO->hide();
     In_UCHINO->hide();
     connect_fields();
-    Meisai_Reset(meisai_lines_);
 }
 
 B_Slip_Ment::~B_Slip_Ment() = default;
 
 B_Slip_Ment* B_Slip_Ment::Loaded() { return qobject_cast<B_Slip_Ment*>(Screen::find_screen("B_Slip_Ment")); }
-
-Customer_Terms_Block B_Slip_Ment::Terms_Block() const {
-    return {In_CNCD, In_KSHOHO, L_KSHOHO, C_SKHOHO, In_SKHOHO, L_SKHOHO, In_KZHOHO, L_KZHOHO, C_SIME, In_SIME, L_SIME};
-}
 
 void B_Slip_Ment::connect_fields() {
     // Every write of another collection method, typed or by the program,
@@ -81,7 +68,7 @@ void B_Slip_Ment::connect_fields() {
     pf::on_lost_focus(In_HINMEI, Guarded(In_HINMEI, [this] { In_HINMEI_LostFocus(); }));
     connect_header_fields();
     connect_relay_fields();
-    connect_goods_rows();
+    connect_goods_fields();
     connect_code_list();
     connect_commands();
 }
@@ -120,25 +107,6 @@ void B_Slip_Ment::Form_Activate() {
 }
 
 // ---- goods rows ----------------------------------------------------------
-
-void B_Slip_Ment::Row_Show(int row, std::int64_t line) {
-    const auto r = static_cast<std::size_t>(row);
-    const Meisai_Rec& m = meisai_lines_[static_cast<std::size_t>(line)];
-    L_Seq[r]->setText(QString::number(line + 1));
-    In_SHCD[r]->Set_Text(Num_Text(m.SHCD));
-    In_SHNAME[r]->Set_Text(m.SHNAME);
-    In_SU[r]->Set_Text(Num_Text(m.SU));
-    In_TANI[r]->Set_Text(Num_Text(m.TANI));
-    L_TANI[r]->setText(qstr(m.TANINM));
-    In_TANKA[r]->Set_Text(Kingaku_Format(m.TANKA));
-    In_KIN[r]->Set_Text(Kingaku_Format(m.KIN));
-    In_KZKBN[r]->Set_Text(m.KZKBN);
-    L_KZKBN[r]->setText(qstr(m.KZKBNNM));
-}
-
-void B_Slip_Ment::VScroll_Change() {
-    if (scroll_refresh_on_) Rows_Show(false);
-}
 
 void B_Slip_Ment::First_Line_Name(const std::string& name) {
     meisai_lines_.front().SHNAME = name;

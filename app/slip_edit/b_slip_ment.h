@@ -23,40 +23,22 @@
 // panel.
 
 #include <QString>
-#include <array>
 #include <cstdint>
 #include <string>
-
-#include "app/core/changed_flags.h"
-#include "app/core/in_numeric.h"
-#include "app/core/in_text.h"
-#include "app/slip_entry/customer_terms_block.h"
-#include "app/slip_entry/line_amounts.h"
-#include "app/slip_entry/meisai_lines.h"
-#include "app/slip_entry/name_label.h"
-#include "platform/forms/screen.h"
-
-#include <memory>
 #include <string_view>
+
+#include "app/slip_entry/slip_form.h"
 
 class QCheckBox;
 class QFrame;
 class QLabel;
 class QPushButton;
-class QScrollBar;
-
-namespace platform::forms {
-class Grid;
-class PictureButton;
-}  // namespace platform::forms
 
 namespace orvane {
 
-class Address_Block;
-class Code_List;
 struct Stored_Slip;
 
-class B_Slip_Ment : public platform::forms::Screen {
+class B_Slip_Ment : public Slip_Form {
     Q_OBJECT
 public:
     B_Slip_Ment();
@@ -65,7 +47,6 @@ public:
     // The loaded screen, nullptr when there is none.
     static B_Slip_Ment* Loaded();
 
-    static constexpr int Rows = 5;  // goods rows shown at a time
     static constexpr int Width_Twips = 15175;
     static constexpr int Height_Twips = 10465;
 
@@ -73,9 +54,6 @@ public:
     std::int64_t Slip_Dno() const { return dno_; }
     // Whether the load found the slip; a screen without it closes.
     bool Slip_Loaded() const { return slip_loaded_; }
-
-    Meisai_Array& Meisai_Lines() { return meisai_lines_; }
-    const Meisai_Array& Meisai_Lines() const { return meisai_lines_; }
 
     // ---- the routines the screen's handlers run ---------------------------
     // The collection method changed: its name, the billing terms from the
@@ -86,9 +64,7 @@ public:
     void Tokuisaki_Item_Visible();
     // The amounts of the slip's kind: Total_Calc(-1) or JTotal_Calc(false).
     void Kingaku_Calc();
-    // Line amounts (all lines for -1, else only the line of row `row`), the
-    // tax, the subtotal and the total of an own-shop slip.
-    void Total_Calc(int row);
+    using Slip_Form::Total_Calc;
     // A total typed into In_TOTAL taken over by the first line.
     void Total_Reverse_Calc();
     // The relay detail; from the typed total when `reverse`. False, changing
@@ -111,24 +87,20 @@ public:
 
     // The goods rows: all lines cleared, the line of row `row` deleted,
     // five empty lines added.
-    void Sclr_Click();
-    void Sclr_S_Click(int row);
-    void Sins_Click();
+    using Slip_Form::Sclr_Click;
+    using Slip_Form::Sclr_S_Click;
+    using Slip_Form::Sins_Click;
 
 protected:
     void Form_Load() override;
     void Form_Activate() override;
 
 private:
-    template <class T>
-    using Row_Array = std::array<T*, Rows>;
-
     // ---- controls (b_slip_ment_layout.cpp) ---------------------------------
     void build_slip_line();
     void build_destination_block();
     void build_orderer_block();
     void build_goods_header();
-    void build_goods_frame();
     void build_relay_frame();
     void build_button_bar();
     void build_side_panel();
@@ -158,15 +130,8 @@ private:
     void In_TOTAL_GotFocus();
     void In_TOTAL_LostFocus();
 
-    // ---- goods rows (b_slip_ment_rows.cpp) --------------------------------
-    void connect_goods_rows();
-    std::int64_t Line_Of(int row) const;
-    // Row `row` empty but for its number.
-    void Row_Clear(int row, std::int64_t number);
-    // Rows from VScroll's value: lines shown, rows past the last line
-    // emptied (numbered on) when `empty_past_last`, else left as they are.
-    void Rows_Show(bool empty_past_last);
-    void Set_Scroll(int value, int maximum);
+    // ---- goods fields (b_slip_ment_rows.cpp) ------------------------------
+    void connect_goods_fields();
     void In_SHCD_LostFocus(int row);
     void In_SHNAME_LostFocus(int row);
     void In_SU_LostFocus(int row);
@@ -174,8 +139,6 @@ private:
     void In_TANKA_GotFocus(int row);
     void In_TANKA_LostFocus(int row);
     void In_KZKBN_LostFocus(int row);
-    void Unit_Geometry(int row, bool focused);
-    void Tax_Class_Geometry(int row, bool focused);
 
     // ---- code list (b_slip_ment_code_list.cpp) ------------------------------
     void connect_code_list();
@@ -199,134 +162,37 @@ private:
     void Load_Own_Shop(const Stored_Slip& s);
     void Load_Relay(const Stored_Slip& s);
 
-    // ---- goods rows -------------------------------------------------------
-    // Row `row` shows line `line` of Meisai_Lines (row display).
-    void Row_Show(int row, std::int64_t line);
-    void VScroll_Change();
+    // ---- goods name -------------------------------------------------------
     // The goods name as the first line's name: stored with line 1, and shown
     // in row 0 when row 0 shows line 1.
     void First_Line_Name(const std::string& name);
     void In_HINMEI_LostFocus();
-
-    // ---- amounts (b_slip_ment_amounts.cpp) ---------------------------------
-    Tax_Terms Terms() const;
-    void Show_Totals(const Slip_Totals& sum);
-
-    Customer_Terms_Block Terms_Block() const;
 
     // ---- state ------------------------------------------------------------
     std::int64_t dno_ = 0;
     int urkbn_ = 0;
     std::int64_t send_dno_ = 0;
     bool slip_loaded_ = false;
-    Meisai_Array meisai_lines_;
-    Changed_Flags changed_;
-    std::unique_ptr<Code_List> code_list_;
-    Address_Block* destination_ = nullptr;
-    Address_Block* orderer_ = nullptr;
-    // While off, a change of VScroll's value does not refill the rows.
-    bool scroll_refresh_on_ = false;
     // Set by a change of In_HINMEI since it got the focus.
     bool hinmei_changed_ = false;
 
-    // ---- controls (named as designed) --------------------------------------
+    // ---- controls of this screen only (named as designed) ------------------
     // Slip and dates
     QLabel* L_DNO = nullptr;
     QLabel* L_JCDATE = nullptr;
     QLabel* L_KSDATE = nullptr;
     QLabel* L_SSDATE = nullptr;
-    QLabel* L_UCHINO = nullptr;
-    In_Numeric* In_UCHINO = nullptr;
-    std::array<In_Numeric*, 3> In_HTDATE{};
-    InText* In_HTTIME = nullptr;
-
-    // Destination
-    In_Numeric* In_TDCD = nullptr;
-    QPushButton* Tsrc = nullptr;
-    QPushButton* Tclr = nullptr;
-    In_Numeric* In_TDTEL1 = nullptr;
-    In_Numeric* In_TDTEL2 = nullptr;
-    In_Numeric* In_TDTEL3 = nullptr;
-    QLabel* L_Tdzip = nullptr;
-    InText* In_TDZIP = nullptr;
-    QPushButton* TZsrc = nullptr;
-    QLabel* L_Tdaddr = nullptr;
-    InText_Multi* In_TDADDR = nullptr;
-    InText_Multi* In_TDNAME = nullptr;
-    InText_Multi* In_TDBIKO = nullptr;
 
     // Orderer
-    In_Numeric* In_CNCD = nullptr;
     QPushButton* Csrc = nullptr;
-    QPushButton* Cclr = nullptr;
     QPushButton* Crireki = nullptr;
-    In_Numeric* In_CNTEL1 = nullptr;
-    In_Numeric* In_CNTEL2 = nullptr;
-    In_Numeric* In_CNTEL3 = nullptr;
-    InText* In_CNZIP = nullptr;
-    QPushButton* CZsrc = nullptr;
-    InText_Multi* In_CNADDR = nullptr;
-    InText_Multi* In_CNNAME = nullptr;
-    In_Numeric* In_KSHOHO = nullptr;
-    Name_Label* L_KSHOHO = nullptr;
-    QLabel* C_SKHOHO = nullptr;
-    In_Numeric* In_SKHOHO = nullptr;
-    Name_Label* L_SKHOHO = nullptr;
-    QLabel* C_SIME = nullptr;
-    In_Numeric* In_SIME = nullptr;
-    Name_Label* L_SIME = nullptr;
-    QLabel* C_KZHOHO = nullptr;
-    In_Numeric* In_KZHOHO = nullptr;
-    Name_Label* L_KZHOHO = nullptr;
 
     // Goods and texts
-    In_Numeric* In_HINSHU = nullptr;
-    Name_Label* L_HINSHU = nullptr;
-    In_Numeric* In_YOTO = nullptr;
-    Name_Label* L_YOTO = nullptr;
-    InText* In_HINMEI = nullptr;
-    InText_Multi* In_FDBUN = nullptr;
-    InText* In_ONO = nullptr;
-    std::array<InText*, 3> In_TOKI{};
     InText_Multi* In_Biko = nullptr;
     QLabel* L_BIKO = nullptr;
 
-    // Own-shop detail
-    QFrame* P_Meisai = nullptr;
-    Row_Array<QLabel> L_Seq{};
-    Row_Array<In_Numeric> In_SHCD{};
-    Row_Array<InText> In_SHNAME{};
-    Row_Array<In_Numeric> In_SU{};
-    Row_Array<In_Numeric> In_TANI{};
-    Row_Array<Name_Label> L_TANI{};
-    Row_Array<In_Numeric> In_TANKA{};
-    Row_Array<In_Numeric> In_KIN{};
-    Row_Array<In_Numeric> In_KZKBN{};
-    Row_Array<Name_Label> L_KZKBN{};
-    Row_Array<QPushButton> Sclr_S{};
-    QScrollBar* VScroll = nullptr;
-    QPushButton* Sclr = nullptr;
-    QPushButton* Sins = nullptr;
-    In_Numeric* In_SHOKEI = nullptr;
-    In_Numeric* In_TAX = nullptr;
-    In_Numeric* In_TOTAL = nullptr;
-
     // Relay detail
-    QFrame* J_Meisai = nullptr;
     In_Numeric* In_JTANKA = nullptr;
-    In_Numeric* In_JSU = nullptr;
-    In_Numeric* In_JTANI = nullptr;
-    Name_Label* L_JTANI = nullptr;
-    In_Numeric* In_JTESU = nullptr;
-    In_Numeric* In_JSHOKEIHI = nullptr;
-    In_Numeric* In_JTAX = nullptr;
-    In_Numeric* In_JTOTAL = nullptr;
-    InText* In_Youcd = nullptr;
-    QPushButton* Jsrc = nullptr;
-    QLabel* o_Younm = nullptr;
-    QLabel* o_Youaddr = nullptr;
-    QLabel* o_Youtel = nullptr;
-    QLabel* o_Youfax = nullptr;
     InText_Multi* In_JBiko = nullptr;
     InText* In_Cdno = nullptr;
     InText* In_Kaiji = nullptr;
@@ -334,15 +200,7 @@ private:
 
     // Buttons
     QFrame* Frame1 = nullptr;
-    platform::forms::PictureButton* B1 = nullptr;
-    platform::forms::PictureButton* B2 = nullptr;
-    platform::forms::PictureButton* B3 = nullptr;
-    platform::forms::PictureButton* B4 = nullptr;
-    platform::forms::PictureButton* B5 = nullptr;
     QPushButton* EXIT = nullptr;
-
-    // Code list
-    platform::forms::Grid* vaSpread1 = nullptr;
 };
 
 // Shows the correction screen for slip `dno` (Slip_Save_Rec holds its

@@ -72,31 +72,11 @@ void B_Slip_Ment::Tokuisaki_Item_Visible() {
 
 // ---- amounts --------------------------------------------------------------
 
-Tax_Terms B_Slip_Ment::Terms() const { return {To_Long(In_KSHOHO->Text()) == 1, To_Long(In_KZHOHO->Text())}; }
-
 void B_Slip_Ment::Kingaku_Calc() {
     if (urkbn_ == 0)
         Total_Calc(-1);
     else
         JTotal_Calc(false);
-}
-
-void B_Slip_Ment::Total_Calc(int row) {
-    const int top = VScroll->value();
-    for (std::int64_t i = 0; i <= Meisai_Last(meisai_lines_); ++i) {
-        if (row != -1 && i != top + row) continue;
-        Meisai_Rec& line = meisai_lines_[static_cast<std::size_t>(i)];
-        line.KIN = line.SU * line.TANKA;
-        if (i >= top && i <= top + Rows - 1)
-            In_KIN[static_cast<std::size_t>(i - top)]->Set_Text(Kingaku_Format(line.KIN));
-    }
-    Show_Totals(Lines_Total(meisai_lines_, Terms()));
-}
-
-void B_Slip_Ment::Show_Totals(const Slip_Totals& sum) {
-    In_SHOKEI->Set_Text(Kingaku_Format(sum.total - sum.tax));
-    In_TAX->Set_Text(Kingaku_Format(sum.tax));
-    In_TOTAL->Set_Text(Kingaku_Format(sum.total));
 }
 
 void B_Slip_Ment::Total_Reverse_Calc() {
@@ -121,23 +101,7 @@ void B_Slip_Ment::Total_Reverse_Calc() {
 
 bool B_Slip_Ment::JTotal_Calc(bool reverse) {
     const bool taxable = Relay_Taxable(To_Long(In_KSHOHO->Text()), To_Long(In_KZHOHO->Text()));
-    const std::optional<Currency> goods = Money_Of(In_JTANKA->Text()), fee = Money_Of(In_JTESU->Text()),
-                                  expenses = Money_Of(In_JSHOKEIHI->Text()), total = Money_Of(In_JTOTAL->Text());
-    if (!goods || !fee || !expenses || !total) return false;
-    Relay_Amounts amounts;
-    amounts.quantity = To_Currency(In_JSU->Text());
-    amounts.goods = *goods;
-    amounts.fee = *fee;
-    amounts.expenses = *expenses;
-    amounts.total = *total;
-    const Relay_Amounts r = Relay_Calc(amounts, taxable, reverse);
-    if (!Relay_In_Money_Range(r)) return false;
-    In_JSU->Set_Text(std::to_string(r.quantity));
-    In_JTANKA->Set_Text(Kingaku_Format(r.goods));
-    In_JTESU->Set_Text(Kingaku_Format(r.fee));
-    In_JTAX->Set_Text(Kingaku_Format(r.tax));
-    In_JTOTAL->Set_Text(Kingaku_Format(r.total));
-    return true;
+    return Relay_Amounts_Show(In_JTANKA, taxable, reverse);
 }
 
 void B_Slip_Ment::Hinmei_Set() {

@@ -189,57 +189,6 @@ void B_Slip_Ment::build_goods_header() {
     }
 }
 
-void B_Slip_Ment::build_goods_frame() {
-    using namespace ment_row;
-    P_Meisai = Detail_Frame(this, "P_Meisai", {30, 6360, 12120, 2420});
-    P_Meisai->hide();
-
-    Column_Headings(P_Meisai, Columns);
-    Sclr = Small_Button(P_Meisai, "Sclr", No_Index, "全消去", "商品明細内容を初期化します", {60, 45, 660, 270});
-
-    for (int j = 0; j < Rows; ++j) {
-        const auto r = static_cast<std::size_t>(j);
-        const int y = Top(j);
-        Sclr_S[r] = Small_Button(P_Meisai, "Sclr_S", j, "×", "この行の商品明細内容を削除します",
-                                 {Delete_Left, y, Delete_Width, Height});
-        QLabel* seq = Caption(P_Meisai, "L_Seq", j, std::to_string(j + 1), {Seq_Left, y, Seq_Width, Height});
-        seq->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        L_Seq[r] = seq;
-        In_SHCD[r] = Numeric(P_Meisai, "In_SHCD", j, {Code_Left, y, Code_Width, Height}, 5);
-        In_SHNAME[r] = Text(P_Meisai, "In_SHNAME", j, {Name_Left, y, Name_Width, Height}, 40, Ime::Hiragana);
-        In_SU[r] = Numeric(P_Meisai, "In_SU", j, {Quantity_Left, y, Quantity_Width, Height}, 4);
-        // The unit and tax-class codes open over the left edge of their
-        // names while they have the focus.
-        L_TANI[r] = Name_Box(P_Meisai, "L_TANI", j, {Unit_Left, y, Unit_Label_Width, Height});
-        In_TANI[r] = Numeric(P_Meisai, "In_TANI", j, {Unit_Left, y, 0, Height}, 3);
-        In_TANKA[r] = Numeric(P_Meisai, "In_TANKA", j, {Price_Left, y, Price_Width, Height}, 11);
-        In_KIN[r] = Numeric(P_Meisai, "In_KIN", j, {Amount_Left, y, Amount_Width, Height}, 11);
-        Make_Display_Only(In_KIN[r]);
-        L_KZKBN[r] = Name_Box(P_Meisai, "L_KZKBN", j, {Tax_Left, y, Tax_Label_Width, Height});
-        In_KZKBN[r] = Numeric(P_Meisai, "In_KZKBN", j, {Tax_Left, y, 0, Height}, 1);
-    }
-
-    VScroll = new QScrollBar(Qt::Vertical, P_Meisai);
-    pf::name_control(VScroll, "VScroll");
-    pf::set_geometry_twips(VScroll, Scroll_Left, Top(0), Scroll_Width, Top(Rows) - Top(0) - Row_Step + Height);
-    VScroll->setRange(0, 0);
-    VScroll->setSingleStep(1);
-    VScroll->setPageStep(Rows);
-    // Clicked, it takes the focus like a button, so the field being left
-    // finishes before the rows change under it.
-    VScroll->setFocusPolicy(Qt::ClickFocus);
-
-    Sins = Small_Button(P_Meisai, "Sins", No_Index, "追加", "明細行を５行追加します", {60, Totals_Top, 660, 300});
-    Caption(P_Meisai, "Label5", 8, "合　計", {5580, Totals_Top, 690, 330});
-    In_SHOKEI = Numeric(P_Meisai, "In_SHOKEI", No_Index, {6285, Totals_Top, 1365, 330}, 11);
-    Make_Display_Only(In_SHOKEI);
-    Caption(P_Meisai, "Label5", 9, "消費税", {7680, Totals_Top, 690, 330});
-    In_TAX = Numeric(P_Meisai, "In_TAX", No_Index, {8385, Totals_Top, 1365, 330}, 11);
-    Make_Display_Only(In_TAX);
-    Caption(P_Meisai, "Label5", 10, "総　額", {9780, Totals_Top, 690, 330});
-    In_TOTAL = Numeric(P_Meisai, "In_TOTAL", No_Index, {10485, Totals_Top, 1305, 330}, 11);
-}
-
 void B_Slip_Ment::build_relay_frame() {
     using namespace ment_row;
     J_Meisai = Detail_Frame(this, "J_Meisai", {30, 6360, 12120, 2420});
@@ -292,37 +241,12 @@ void B_Slip_Ment::build_button_bar() {
     Frame1->setAutoFillBackground(true);
     pf::set_background(Frame1, Bar_Black);
 
-    struct Bar_Button {
-        pf::PictureButton** button;
-        const char* name;
-        const char* caption;
-        const char* tooltip;
-    };
-    const Bar_Button buttons[] = {
-        {&B1, "B1", "更新", "売上を更新します"},           {&B2, "B2", "削除", "売上を削除します"},
-        {&B3, "B3", "納品書", "納品書を印刷します"},       {&B4, "B4", "発注書", "JFTD発注書を印刷します"},
-        {&B5, "B5", "照会", "JFTDの受注照会を表示します"},
-    };
-    const QFont face = pf::screen_font(QStringLiteral("ＭＳ ゴシック"), 9.75, true);
-    int x = 30;
-    for (const Bar_Button& b : buttons) {
-        auto* button = new pf::PictureButton(qtext(b.caption), Frame1);
-        pf::name_control(button, b.name);
-        pf::set_geometry_twips(button, x, 60, 1365, 360);
-        button->setToolTip(qtext(b.tooltip));
-        button->setCursor(Qt::PointingHandCursor);
-        button->setFocusPolicy(Qt::ClickFocus);
-        button->setFont(face);
-        *b.button = button;
-        x += 1365;
-    }
-    EXIT = new pf::PictureButton(QStringLiteral("閉じる"), Frame1);
-    pf::name_control(EXIT, "EXIT");
-    pf::set_geometry_twips(EXIT, 13740, 60, 1365, 360);
-    EXIT->setToolTip(QStringLiteral("画面を閉じます"));
-    EXIT->setCursor(Qt::PointingHandCursor);
-    EXIT->setFocusPolicy(Qt::ClickFocus);
-    EXIT->setFont(face);
+    build_bar_buttons(Frame1, {{{"更新", "売上を更新します"},
+                                {"削除", "売上を削除します"},
+                                {"納品書", "納品書を印刷します"},
+                                {"発注書", "JFTD発注書を印刷します"},
+                                {"照会", "JFTDの受注照会を表示します"}}});
+    EXIT = Bar_Button(Frame1, "EXIT", "閉じる", "画面を閉じます", 13740);
 }
 
 void B_Slip_Ment::build_side_panel() {

@@ -1,10 +1,8 @@
-// The correction screen's own-shop goods rows: five rows of fields over the
-// slip's lines (Meisai_Lines), row j showing line VScroll + j. Each field
-// writes what it holds into its line when it is left, a change of
-// quantity, price, goods or tax class recalculates the amounts, the unit
-// and tax-class codes open beside their names while they have the focus,
-// and the buttons clear all lines, delete the line of one row or add five
-// empty lines.
+// The correction screen's goods fields over the slip's own-shop lines (the
+// rows themselves are the slip form's): each field writes what it holds
+// into its line when it is left, a change of quantity, price, goods or tax
+// class recalculates the amounts, and the unit and tax-class codes open
+// beside their names while they have the focus.
 
 #include <QLabel>
 #include <QPushButton>
@@ -34,7 +32,7 @@ QString qstr(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
 
-void B_Slip_Ment::connect_goods_rows() {
+void B_Slip_Ment::connect_goods_fields() {
     // The five rows of one column share one changed flag, kept under the
     // column's first field.
     const auto column_flag = [this](auto& column) {
@@ -72,85 +70,8 @@ void B_Slip_Ment::connect_goods_rows() {
                              Code_Field_Focus(In_KZKBN[r], nullptr, code_list_queries::Kzkbn);
                          }));
         pf::on_lost_focus(In_KZKBN[r], Guarded(In_KZKBN[r], [this, j] { In_KZKBN_LostFocus(j); }));
-        // The codes are too narrow to click at rest: their names lead to them.
-        connect(L_TANI[r], &Name_Label::Click, this,
-                Guarded(L_TANI[r], [this, r] { In_TANI[r]->setFocus(Qt::MouseFocusReason); }));
-        connect(L_KZKBN[r], &Name_Label::Click, this,
-                Guarded(L_KZKBN[r], [this, r] { In_KZKBN[r]->setFocus(Qt::MouseFocusReason); }));
-        connect(Sclr_S[r], &QPushButton::clicked, this, Guarded(Sclr_S[r], [this, j] { Sclr_S_Click(j); }));
     }
-    connect(Sclr, &QPushButton::clicked, this, Guarded(Sclr, [this] { Sclr_Click(); }));
-    connect(Sins, &QPushButton::clicked, this, Guarded(Sins, [this] { Sins_Click(); }));
-    connect(VScroll, &QScrollBar::valueChanged, this, Guarded(VScroll, [this] { VScroll_Change(); }));
-    // Dragging the thumb shows the rows whatever the screen is doing.
-    connect(VScroll, &QScrollBar::sliderMoved, this, Guarded(VScroll, [this] { Rows_Show(false); }));
-}
-
-std::int64_t B_Slip_Ment::Line_Of(int row) const { return static_cast<std::int64_t>(VScroll->value()) + row; }
-
-// ---- the rows --------------------------------------------------------------
-
-void B_Slip_Ment::Row_Clear(int row, std::int64_t number) {
-    const auto r = static_cast<std::size_t>(row);
-    L_Seq[r]->setText(QString::number(number));
-    for (pf::BoxControl* field : {static_cast<pf::BoxControl*>(In_SHCD[r]), static_cast<pf::BoxControl*>(In_SHNAME[r]),
-                                  static_cast<pf::BoxControl*>(In_SU[r]), static_cast<pf::BoxControl*>(In_TANI[r]),
-                                  static_cast<pf::BoxControl*>(In_TANKA[r]), static_cast<pf::BoxControl*>(In_KZKBN[r]),
-                                  static_cast<pf::BoxControl*>(In_KIN[r])})
-        field->Set_Text("");
-    L_TANI[r]->clear();
-    L_KZKBN[r]->clear();
-}
-
-void B_Slip_Ment::Rows_Show(bool empty_past_last) {
-    for (int j = 0; j < Rows; ++j) {
-        const std::int64_t n = Line_Of(j);
-        if (Meisai_Exists(meisai_lines_, n))
-            Row_Show(j, n);
-        else if (empty_past_last)
-            Row_Clear(j, n + 1);
-        else
-            return;
-    }
-}
-
-void B_Slip_Ment::Set_Scroll(int value, int maximum) {
-    // The screen sets both itself: no redisplay by the change event.
-    scroll_refresh_on_ = false;
-    VScroll->setMaximum(maximum);
-    VScroll->setValue(value);
-    scroll_refresh_on_ = true;
-}
-
-void B_Slip_Ment::Sclr_Click() {
-    for (int j = 0; j < Rows; ++j) Ignore_Failure([&] { Row_Clear(j, j + 1); });
-    // The totals are blanked, not recomputed.
-    for (In_Numeric* total : {In_SHOKEI, In_TAX, In_TOTAL}) Ignore_Failure([&] { total->Set_Text(""); });
-    Ignore_Failure([&] { In_SHCD[0]->setFocus(); });
-    Meisai_Reset(meisai_lines_);
-    Set_Scroll(0, 0);
-}
-
-void B_Slip_Ment::Sclr_S_Click(int row) {
-    Hourglass(-1);
-    if (Meisai_Delete(meisai_lines_, Line_Of(row))) {
-        if (VScroll->maximum() > 0) {
-            const int value = VScroll->value() == VScroll->maximum() ? VScroll->value() - 1 : VScroll->value();
-            Set_Scroll(value, VScroll->maximum() - 1);
-        }
-        Rows_Show(true);
-        Total_Calc(-1);
-    }
-    In_SHCD[static_cast<std::size_t>(row)]->setFocus();
-    Hourglass(0);
-}
-
-void B_Slip_Ment::Sins_Click() {
-    const int maximum = VScroll->maximum() + Rows;
-    Set_Scroll(maximum, maximum);
-    Meisai_Extend_To(meisai_lines_, Line_Of(Rows - 1));
-    Rows_Show(true);
-    In_SHCD[0]->setFocus();
+    connect_goods_rows();
 }
 
 // ---- the fields of a row ----------------------------------------------------
@@ -216,16 +137,6 @@ void B_Slip_Ment::In_SU_LostFocus(int row) {
     Meisai_Extend_To(meisai_lines_, n);
     meisai_lines_[static_cast<std::size_t>(n)].SU = To_Long(In_SU[static_cast<std::size_t>(row)]->Text());
     Total_Calc(row);
-}
-
-void B_Slip_Ment::Unit_Geometry(int row, bool focused) {
-    const auto r = static_cast<std::size_t>(row);
-    Code_Cell_Show(In_TANI[r], L_TANI[r], ment_row::Unit_Cell, focused);
-}
-
-void B_Slip_Ment::Tax_Class_Geometry(int row, bool focused) {
-    const auto r = static_cast<std::size_t>(row);
-    Code_Cell_Show(In_KZKBN[r], L_KZKBN[r], ment_row::Tax_Cell, focused);
 }
 
 void B_Slip_Ment::In_TANI_LostFocus(int row) {

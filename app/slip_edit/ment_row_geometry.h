@@ -4,7 +4,7 @@
 // their names filling the cell; a code with the focus opens beside a
 // narrower name, and closes again when left.
 
-#include "app/slip_entry/goods_row_geometry.h"
+#include "app/slip_entry/goods_frame_layout.h"
 
 namespace orvane::ment_row {
 
@@ -42,6 +42,19 @@ inline constexpr Goods_Columns Columns{{{"ｺｰﾄﾞ", Code_Left, Code_Width},
                                         {"単　　価", Price_Left, Price_Width},
                                         {"金　　額", Amount_Left, Amount_Width},
                                         {"課税", Tax_Left, Tax_Label_Width}}};
+
+// The correction screen's goods rows: lower on the screen, hidden until the
+// load shows the detail of the slip's kind.
+inline constexpr Goods_Frame_Layout Layout{.frame = {30, 6360, 12120, 2420},
+                                           .shown_at_start = false,
+                                           .columns = Columns,
+                                           .quantity_length = 4,
+                                           .code_rest_width = 0,
+                                           .unit = Unit_Cell,
+                                           .tax = Tax_Cell,
+                                           .add_tooltip = "明細行を５行追加します",
+                                           .totals_caption_name = "Label5",
+                                           .totals_caption_index = {8, 9, 10}};
 
 // The relay detail's quantity and its unit code.
 inline constexpr int Relay_Quantity_Left = 1185;

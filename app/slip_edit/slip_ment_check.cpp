@@ -13,6 +13,7 @@
 #include "app/core/system_records.h"
 #include "app/core/value_routines.h"
 #include "app/slip_entry/jftd_meibo_name.h"
+#include "app/slip_entry/slip_check_rules.h"
 
 namespace orvane {
 
@@ -20,19 +21,10 @@ namespace db = platform::db;
 
 namespace {
 
-using Pairs = std::string_view[5][2];
-
-bool unknown(std::string_view kind, const std::string& code) { return !Master_Get(kind, code); }
-
-// Texts compare trimmed, a stored Null as "".
-bool same_texts(const Slip_Fields& f, const db::Row& row, const Pairs& pairs) {
-    for (const auto& pair : pairs)
-        if (Trim_Text(f.text(pair[0])) != Trim_Text(row.text(pair[1]))) return false;
-    return true;
-}
+using Pairs = Field_Column_Pairs;
 
 std::optional<bool> master_matches(std::string_view sql, std::int64_t code, const Slip_Fields& f, const Pairs& pairs) {
-    for (const db::Row& row : Data_Db().query(sql, {code})) return same_texts(f, row, pairs);
+    for (const db::Row& row : Data_Db().query(sql, {code})) return Same_Texts(f, row, pairs);
     return std::nullopt;
 }
 
@@ -56,7 +48,7 @@ int Todoke_Mode_Of(const Slip_Fields& f) {
     for (const db::Row& stored : Data_Db().query("SELECT * FROM T_URIAGE WHERE DNO = ?", {Slip_Save_Rec.DNO})) {
         if (stored.is_null("TDCD")) return 2;
         const std::int64_t code = To_Long(f.text("In_TDCD"));
-        if (code == stored.integer("TDCD")) return same_texts(f, stored, kTodokeStored) ? 1 : 2;
+        if (code == stored.integer("TDCD")) return Same_Texts(f, stored, kTodokeStored) ? 1 : 2;
         if (Is_Blank(f.text("In_TDCD"))) return 0;
         const std::optional<bool> same =
             master_matches("SELECT * FROM M_TODOKE WHERE TDCD = ?", code, f, kTodokeStored);
@@ -70,7 +62,7 @@ int Tokuisaki_Mode_Of(const Slip_Fields& f, bool credit) {
         if (Is_Blank(f.text("In_CNCD")) && credit) return 4;
         if (stored.is_null("CNCD")) return 2;
         const std::int64_t code = To_Long(f.text("In_CNCD"));
-        if (code == stored.integer("CNCD")) return same_texts(f, stored, kTokuisakiStored) ? 1 : 2;
+        if (code == stored.integer("CNCD")) return Same_Texts(f, stored, kTokuisakiStored) ? 1 : 2;
         if (Is_Blank(f.text("In_CNCD"))) return 0;
         const std::optional<bool> same =
             master_matches("SELECT * FROM M_TOKUISAKI WHERE TSCD = ?", code, f, kTokuisakiMaster);
@@ -80,81 +72,37 @@ int Tokuisaki_Mode_Of(const Slip_Fields& f, bool credit) {
     return 2;
 }
 
-// A credit slip may not fall into a month already closed: the first day
-// allowed is the first of the month after the last closed one.
-bool In_Closed_Month(const Slip_Fields& f) {
-    const Date closed = System_Rec.GTDATE;
-    if (!closed.ok()) return false;  // no month closed yet
-    const std::optional<Date> date = Date_Make(f.text("In_HTDATE", 0), f.text("In_HTDATE", 1), f.text("In_HTDATE", 2));
-    if (!date) return false;
-    Date limit = closed + std::chrono::months{1};
-    if (!limit.ok()) limit = Date{std::chrono::sys_days(limit)};
-    return *date < limit;
-}
-
-Slip_Check_Result fail(std::string message, std::string focus, int index = -1) {
-    Slip_Check_Result r;
-    r.passed = false;
-    r.message = std::move(message);
-    r.focus = std::move(focus);
-    r.focus_index = index;
-    return r;
-}
-
-Slip_Check_Result line_fail(std::string message, std::string focus, std::int64_t line, int top,
-                            const Meisai_Array& lines) {
-    const Line_View view = Line_Into_View(line, top, Meisai_Last(lines));
-    Slip_Check_Result r = fail(std::move(message), std::move(focus), view.row);
-    r.scroll_to = view.scroll_to;
-    return r;
-}
-
-std::optional<Slip_Check_Result> Credit_Rules(const Slip_Fields& f) {
-    if (In_Closed_Month(f)) return fail("月締処理済なので指定できません。", "In_HTDATE", 1);
-    if (Is_Blank(f.text("In_SKHOHO"))) return fail("請求方法は必須です。", "In_SKHOHO");
-    if (unknown("SKHOHO", f.text("In_SKHOHO"))) return fail("請求方法がｴﾗｰです。", "In_SKHOHO");
-    if (Is_Blank(f.text("In_SIME"))) return fail("締日は必須です。", "In_SIME");
-    if (unknown("SIME", f.text("In_SIME"))) return fail("締日がｴﾗｰです。", "In_SIME");
-    return std::nullopt;
-}
-
 std::optional<Slip_Check_Result> Own_Shop_Rules(const Slip_Fields& f, const Meisai_Array& lines, int top) {
-    if (Is_Blank(f.text("In_TOTAL"))) return fail("金額の無い売上は無効です。", "In_TOTAL");
+    if (Is_Blank(f.text("In_TOTAL"))) return Check_Fail("金額の無い売上は無効です。", "In_TOTAL");
     if (lines.empty() || Trim_Text(lines[0].SHNAME).empty()) {
-        Slip_Check_Result r = fail("明細１行目の品名がありません。", "In_SHNAME", 0);
+        Slip_Check_Result r = Check_Fail("明細１行目の品名がありません。", "In_SHNAME", 0);
         if (top > 0) r.scroll_to = 0;
         return r;
     }
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const Meisai_Rec& line = lines[i];
-        const auto at = static_cast<std::int64_t>(i);
-        if (!Is_Blank(line.TANI) && unknown("TANI", line.TANI))
-            return line_fail("単位がｴﾗｰです。", "In_TANI", at, top, lines);
-        if (line.KIN == 0) continue;
-        if (line.KZKBN.empty()) return line_fail("課税区分は必須です。", "In_KZKBN", at, top, lines);
-        if (unknown("KZKBN", line.KZKBN)) return line_fail("課税区分がｴﾗｰです。", "In_KZKBN", at, top, lines);
-    }
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (auto r = Line_Code_Rules(lines, i, top)) return r;
     // Amounts beyond the money range are never stored.
     for (std::string_view total : {"In_TOTAL", "In_SHOKEI", "In_TAX"})
-        if (!Money_Of(f.text(total))) return fail(Money_Range_Message, "In_TOTAL");
+        if (!Money_Of(f.text(total))) return Check_Fail(Money_Range_Message, "In_TOTAL");
     for (std::size_t i = 0; i < lines.size(); ++i)
         if (!Money_In_Range(lines[i].TANKA) || !Money_In_Range(lines[i].KIN))
-            return line_fail(Money_Range_Message, "In_TANKA", static_cast<std::int64_t>(i), top, lines);
+            return Check_Line_Fail(Money_Range_Message, "In_TANKA", static_cast<std::int64_t>(i), top, lines);
     return std::nullopt;
 }
 
 std::optional<Slip_Check_Result> Relay_Rules(const Slip_Fields& f) {
-    if (Is_Blank(f.text("In_TDZIP"))) return fail("届け先の郵便番号は必須です。", "In_TDZIP");
-    if (Is_Blank(f.text("In_JTOTAL"))) return fail("総額の無い売上は無効です。", "In_JTOTAL");
-    if (Is_Blank(f.text("In_TDADDR"))) return fail("届け先住所は必須です。", "In_TDADDR");
-    if (Is_Blank(f.text("In_JTANI"))) return fail("単位は必須です。", "In_JTANI");
-    if (unknown("TANI", f.text("In_JTANI"))) return fail("単位がｴﾗｰです。", "In_JTANI");
-    if (Is_Blank(f.text("In_JSU"))) return fail("数量は必須です。", "In_JSU");
-    if (Is_Blank(f.text("In_JTANKA"))) return fail("金額は必須です。", "In_JTANKA");
+    if (Is_Blank(f.text("In_TDZIP"))) return Check_Fail("届け先の郵便番号は必須です。", "In_TDZIP");
+    if (Is_Blank(f.text("In_JTOTAL"))) return Check_Fail("総額の無い売上は無効です。", "In_JTOTAL");
+    if (Is_Blank(f.text("In_TDADDR"))) return Check_Fail("届け先住所は必須です。", "In_TDADDR");
+    if (Is_Blank(f.text("In_JTANI"))) return Check_Fail("単位は必須です。", "In_JTANI");
+    if (Master_Unknown("TANI", f.text("In_JTANI"))) return Check_Fail("単位がｴﾗｰです。", "In_JTANI");
+    if (Is_Blank(f.text("In_JSU"))) return Check_Fail("数量は必須です。", "In_JSU");
+    if (Is_Blank(f.text("In_JTANKA"))) return Check_Fail("金額は必須です。", "In_JTANKA");
     // The goods amount is the amount with tax; 3,000 or less is a price typed without it.
-    if (To_Currency(f.text("In_JTANKA")) <= 3000) return fail("金額は税込みで入力します", "In_JTANKA");
+    if (To_Currency(f.text("In_JTANKA")) <= 3000) return Check_Fail("金額は税込みで入力します", "In_JTANKA");
     const std::string youcd = f.text("In_Youcd");
-    if (!Is_Blank(youcd) && Jftd_Meibo_Name(youcd).empty()) return fail("この相手店は登録されていません。", "In_Youcd");
+    if (!Is_Blank(youcd) && Jftd_Meibo_Name(youcd).empty())
+        return Check_Fail("この相手店は登録されていません。", "In_Youcd");
     // Amounts beyond the money range are never stored; the tax comes from
     // the total.
     static constexpr std::string_view amounts[][2] = {{"In_JTANKA", "In_JTANKA"},
@@ -163,9 +111,9 @@ std::optional<Slip_Check_Result> Relay_Rules(const Slip_Fields& f) {
                                                       {"In_JTOTAL", "In_JTOTAL"},
                                                       {"In_JTAX", "In_JTOTAL"}};
     for (const auto& [field, focus] : amounts)
-        if (!Money_Of(f.text(field))) return fail(Money_Range_Message, std::string(focus));
+        if (!Money_Of(f.text(field))) return Check_Fail(Money_Range_Message, std::string(focus));
     if (!Money_In_Range(To_Currency(f.text("In_JTANKA")) + To_Currency(f.text("In_JTESU"))))
-        return fail(Money_Range_Message, "In_JTANKA");
+        return Check_Fail(Money_Range_Message, "In_JTANKA");
     return std::nullopt;
 }
 
@@ -173,23 +121,23 @@ std::optional<Slip_Check_Result> Relay_Rules(const Slip_Fields& f) {
 
 Slip_Check_Result Slip_Ment_Check_Run(const Slip_Fields& f, const Meisai_Array& lines, int scroll_top) {
     const int date = Date_Check(f.text("In_HTDATE", 0), f.text("In_HTDATE", 1), f.text("In_HTDATE", 2));
-    if (date == 4) return fail("配達日は必須です。", "In_HTDATE", 0);
-    if (date != 1) return fail("日付がｴﾗｰです。", "In_HTDATE", 0);
+    if (date == 4) return Check_Fail("配達日は必須です。", "In_HTDATE", 0);
+    if (date != 1) return Check_Fail("日付がｴﾗｰです。", "In_HTDATE", 0);
 
     const bool credit = To_Long(f.text("In_KSHOHO")) == 1;
     Slip_Save_Rec.Todoke_Mode = Todoke_Mode_Of(f);
-    if (Is_Blank(f.text("In_TDNAME"))) return fail("届け先名は必須です。", "In_TDNAME");
+    if (Is_Blank(f.text("In_TDNAME"))) return Check_Fail("届け先名は必須です。", "In_TDNAME");
     Slip_Save_Rec.Tokuisaki_Mode = Tokuisaki_Mode_Of(f, credit);
-    if (Is_Blank(f.text("In_CNNAME"))) return fail("注文主名は必須です。", "In_CNNAME");
-    if (Is_Blank(f.text("In_KSHOHO"))) return fail("回収方法は必須です。", "In_KSHOHO");
-    if (unknown("KSHOHO", f.text("In_KSHOHO"))) return fail("回収方法がｴﾗｰです。", "In_KSHOHO");
+    if (Is_Blank(f.text("In_CNNAME"))) return Check_Fail("注文主名は必須です。", "In_CNNAME");
+    if (Is_Blank(f.text("In_KSHOHO"))) return Check_Fail("回収方法は必須です。", "In_KSHOHO");
+    if (Master_Unknown("KSHOHO", f.text("In_KSHOHO"))) return Check_Fail("回収方法がｴﾗｰです。", "In_KSHOHO");
     if (credit)
         if (auto r = Credit_Rules(f)) return *r;
-    if (Is_Blank(f.text("In_HINSHU"))) return fail("品種は必須です。", "In_HINSHU");
-    if (unknown("HINSHU", f.text("In_HINSHU"))) return fail("品種がｴﾗｰです。", "In_HINSHU");
-    if (Is_Blank(f.text("In_YOTO"))) return fail("用途は必須です。", "In_YOTO");
-    if (unknown("YOTO", f.text("In_YOTO"))) return fail("用途がｴﾗｰです。", "In_YOTO");
-    if (Is_Blank(f.text("In_HINMEI"))) return fail("品名は必須です。", "In_HINMEI");
+    if (Is_Blank(f.text("In_HINSHU"))) return Check_Fail("品種は必須です。", "In_HINSHU");
+    if (Master_Unknown("HINSHU", f.text("In_HINSHU"))) return Check_Fail("品種がｴﾗｰです。", "In_HINSHU");
+    if (Is_Blank(f.text("In_YOTO"))) return Check_Fail("用途は必須です。", "In_YOTO");
+    if (Master_Unknown("YOTO", f.text("In_YOTO"))) return Check_Fail("用途がｴﾗｰです。", "In_YOTO");
+    if (Is_Blank(f.text("In_HINMEI"))) return Check_Fail("品名は必須です。", "In_HINMEI");
 
     const std::optional<Slip_Check_Result> r =
         Slip_Save_Rec.URKBN == 0 ? Own_Shop_Rules(f, lines, scroll_top) : Relay_Rules(f);

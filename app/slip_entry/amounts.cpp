@@ -50,31 +50,11 @@ void B_Slip_Main::connect_amounts() {
     pf::on_got_focus(In_HINMEI, Guarded(In_HINMEI, [this] { changed_.clear(In_HINMEI); }));
 }
 
-Tax_Terms B_Slip_Main::Terms() const { return {To_Long(In_KSHOHO->Text()) == 1, To_Long(In_KZHOHO->Text())}; }
-
 void B_Slip_Main::Kingaku_Calc() {
     if (To_Long(In_DENKBN->Text()) == 0)
         Total_Calc(-1);
     else
         JTotal_Calc(false);
-}
-
-void B_Slip_Main::Total_Calc(int row) {
-    const int top = VScroll->value();
-    for (std::int64_t i = 0; i <= Meisai_Last(meisai_lines_); ++i) {
-        const bool recalculated = row == -1 || i == top + row;
-        if (!recalculated) continue;
-        Meisai_Rec& line = meisai_lines_[static_cast<std::size_t>(i)];
-        line.KIN = line.SU * line.TANKA;
-        if (i >= top && i <= top + Rows - 1) In_KIN[static_cast<std::size_t>(i - top)]->Set_Text(amount_text(line.KIN));
-    }
-    Show_Totals(Lines_Total(meisai_lines_, Terms()));
-}
-
-void B_Slip_Main::Show_Totals(const Slip_Totals& sum) {
-    In_SHOKEI->Set_Text(amount_text(sum.total - sum.tax));
-    In_TAX->Set_Text(amount_text(sum.tax));
-    In_TOTAL->Set_Text(amount_text(sum.total));
 }
 
 void B_Slip_Main::Total_Reverse_Calc() {
@@ -104,7 +84,7 @@ void B_Slip_Main::Lines_Change(In_Numeric* field, const std::function<bool()>& c
     // edited back into it; the check before saving refuses it meanwhile.
     if (change() && (Lines_In_Money_Range(meisai_lines_, Terms()) || !in_range_before)) return;
     meisai_lines_ = before;
-    Row_Refresh(true);
+    Rows_Show(true);
     Show_Totals(Lines_Total(meisai_lines_, Terms()));
     Money_Refused(field);
 }
@@ -122,23 +102,7 @@ void B_Slip_Main::Money_Refused(In_Numeric* field) {
 
 bool B_Slip_Main::JTotal_Calc(bool from_total) {
     const bool taxable = Relay_Taxable(terms_value(In_KSHOHO->Text()), terms_value(In_KZHOHO->Text()));
-    const std::optional<Currency> goods = Money_Of(In_JKIN->Text()), fee = Money_Of(In_JTESU->Text()),
-                                  expenses = Money_Of(In_JSHOKEIHI->Text()), total = Money_Of(In_JTOTAL->Text());
-    if (!goods || !fee || !expenses || !total) return false;
-    Relay_Amounts amounts;
-    amounts.quantity = To_Currency(In_JSU->Text());
-    amounts.goods = *goods;
-    amounts.fee = *fee;
-    amounts.expenses = *expenses;
-    amounts.total = *total;
-    const Relay_Amounts r = Relay_Calc(amounts, taxable, from_total);
-    if (!Relay_In_Money_Range(r)) return false;
-    In_JSU->Set_Text(std::to_string(r.quantity));
-    In_JKIN->Set_Text(amount_text(r.goods));
-    In_JTESU->Set_Text(amount_text(r.fee));
-    In_JTAX->Set_Text(amount_text(r.tax));
-    In_JTOTAL->Set_Text(amount_text(r.total));
-    return true;
+    return Relay_Amounts_Show(In_JKIN, taxable, from_total);
 }
 
 void B_Slip_Main::Hinmei_Set() {

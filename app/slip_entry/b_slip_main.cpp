@@ -27,21 +27,7 @@ namespace orvane {
 
 namespace pf = platform::forms;
 
-namespace {
-
-constexpr pf::OleColor Screen_Grey = pf::rgb(224, 224, 224);
-
-}  // namespace
-
-B_Slip_Main::B_Slip_Main() : Screen("B_Slip_Main", nullptr, Qt::FramelessWindowHint) {
-    set_mdi_child(true);
-    // The screen's grey is its window colour only: the fields on it keep
-    // their white.
-    setAutoFillBackground(true);
-    QPalette grey = palette();
-    grey.setColor(QPalette::Window, pf::to_qcolor(Screen_Grey));
-    setPalette(grey);
-    setFont(pf::screen_font(QStringLiteral("ＭＳ 明朝"), 11.25));
+B_Slip_Main::B_Slip_Main() : Slip_Form("B_Slip_Main", goods_row::Layout) {
     set_window_twips(Left_Twips, Top_Twips, Width_Twips, Height_Twips);
 
     // Built bottom-up, so that what is made later lies on top.
@@ -51,13 +37,13 @@ B_Slip_Main::B_Slip_Main() : Screen("B_Slip_Main", nullptr, Qt::FramelessWindowH
     build_slip_line();
     build_goods_header();
     build_goods_frame();
+    VScroll->installEventFilter(this);
     build_relay_frame();
     build_special_notes();
     build_button_bar();
     build_code_list();
     set_enter_order();
     connect_fields();
-    Meisai_Reset(meisai_lines_);
 }
 
 B_Slip_Main::~B_Slip_Main() = default;
@@ -78,7 +64,7 @@ void B_Slip_Main::Form_Load() {
     const Date today = Today();
     MonthView1->setSelectedDate(QDate(static_cast<int>(today.year()), static_cast<int>(unsigned(today.month())),
                                       static_cast<int>(unsigned(today.day()))));
-    scroll_refresh_ = true;
+    scroll_refresh_on_ = true;
     default_tax_class_name_ =
         Master_Get("KZKBN", static_cast<std::int64_t>(System_Rec.INITKZKBN)) ? Value_Text(Master_Result[0]) : "";
     Slip_Clear();

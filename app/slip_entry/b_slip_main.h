@@ -22,35 +22,20 @@
 #include <string_view>
 #include <vector>
 
-#include "app/core/changed_flags.h"
-#include "app/core/in_numeric.h"
-#include "app/core/in_text.h"
-#include "app/slip_entry/customer_terms_block.h"
-#include "app/slip_entry/line_amounts.h"
-#include "app/slip_entry/meisai_lines.h"
-#include "app/slip_entry/name_label.h"
+#include "app/slip_entry/slip_form.h"
 #include "platform/db/database.h"
-#include "platform/forms/screen.h"
 
 class QCalendarWidget;
-class QFrame;
-class QLabel;
-class QPushButton;
-class QScrollBar;
 
 namespace platform::forms {
-class Grid;
 class GridDataControl;
-class PictureButton;
 }  // namespace platform::forms
 
 namespace orvane {
 
-class Address_Block;
-class Code_List;
 class Tel_Search;
 
-class B_Slip_Main : public platform::forms::Screen {
+class B_Slip_Main : public Slip_Form {
     Q_OBJECT
 public:
     B_Slip_Main();
@@ -58,12 +43,6 @@ public:
 
     // The loaded screen, nullptr when there is none.
     static B_Slip_Main* Loaded();
-
-    // The goods lines of an own-shop slip, as the slip insert stores them.
-    Meisai_Array& Meisai_Lines() { return meisai_lines_; }
-    const Meisai_Array& Meisai_Lines() const { return meisai_lines_; }
-
-    static constexpr int Rows = 5;  // goods rows shown at a time
 
     // Loads slip `number` (from DATA.mdb, else from the archive) into the
     // screen as the start of a new slip (slip_copy.cpp). A number found in
@@ -82,15 +61,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    template <class T>
-    using Row_Array = std::array<T*, Rows>;
-
     // ---- layout (b_slip_main_layout.cpp, b_slip_main_detail.cpp) ----------
     void build_slip_line();
     void build_destination_block();
     void build_orderer_block();
     void build_goods_header();
-    void build_goods_frame();
     void build_relay_frame();
     void build_special_notes();
     void build_button_bar();
@@ -120,7 +95,6 @@ private:
     void In_SIME_LostFocus();
     // The shop's billing and tax methods and no closing day.
     void Terms_Defaults();
-    Customer_Terms_Block Terms_Block() const;
 
     // ---- relay detail fields (relay_fields.cpp) ----------------------------
     void connect_relay_fields();
@@ -165,10 +139,7 @@ private:
 
     // ---- amounts, tax and totals (amounts.cpp) -----------------------------
     void connect_amounts();
-    Tax_Terms Terms() const;
     void Kingaku_Calc();
-    void Total_Calc(int row);
-    void Show_Totals(const Slip_Totals& sum);
     void Total_Reverse_Calc();
     // False, changing nothing, when an amount typed or calculated would lie
     // beyond the money range.
@@ -190,14 +161,6 @@ private:
 
     // ---- goods lines (goods_lines.cpp) -------------------------------------
     void connect_goods_lines();
-    std::int64_t Line_Of(int row) const;
-    void Row_Refresh(bool empty_past_last);
-    void Clear_Row(int row, std::int64_t line_number);
-    void Set_Scroll(int value, int maximum);
-    void VScroll_Change();
-    void Sins_Click();
-    void Sclr_S_Click(int row);
-    void Sclr_Click();
     void Default_Tax_Class_Fill(int row);
     void In_SHCD_GotFocus(int row);
     void In_SHCD_LostFocus(int row);
@@ -215,8 +178,6 @@ private:
     // The tax class typed in row `row` into its line, with its name.
     void Tax_Class_Take(int row);
     void In_HINMEI_LostFocus();
-    void Unit_Geometry(int row, bool focused);
-    void Tax_Class_Geometry(int row, bool focused);
 
     // ---- code lists (code_lists.cpp) ---------------------------------------
     // The side panel's code list, at its place.
@@ -233,15 +194,8 @@ private:
     bool Is_Relay_Slip() const;
 
     // ---- state ------------------------------------------------------------
-    Meisai_Array meisai_lines_;
-    Changed_Flags changed_;
-    // While off, a change of VScroll's value does not refill the rows.
-    bool scroll_refresh_ = false;
     // The name of the settings' initial tax class, looked up at load.
     std::string default_tax_class_name_;
-    std::unique_ptr<Code_List> code_list_;
-    Address_Block* destination_ = nullptr;
-    Address_Block* orderer_ = nullptr;
     // The telephone search of both blocks (kind 1 the destination, 2 the
     // orderer).
     Tel_Search* tel_search_ = nullptr;
@@ -251,116 +205,29 @@ private:
     // The text the relay amount field with the focus had when it got it.
     std::string relay_amount_before_;
 
-    // ---- controls (named as designed) --------------------------------------
+    // ---- controls of this screen only (named as designed) ------------------
     // Slip line
     In_Numeric* In_DENKBN = nullptr;
     QLabel* L_DENKBN = nullptr;
-    std::array<In_Numeric*, 3> In_HTDATE{};
-    InText* In_HTTIME = nullptr;
-    QLabel* L_UCHINO = nullptr;
-    In_Numeric* In_UCHINO = nullptr;
 
-    // Destination block
-    QPushButton* Tclr = nullptr;
+    // Copy between the blocks, the orderer's search
     QPushButton* Ccpy = nullptr;
-    QPushButton* Tsrc = nullptr;
-    QPushButton* TZsrc = nullptr;
-    In_Numeric* In_TDCD = nullptr;
-    In_Numeric* In_TDTEL1 = nullptr;
-    In_Numeric* In_TDTEL2 = nullptr;
-    In_Numeric* In_TDTEL3 = nullptr;
-    QLabel* L_Tdzip = nullptr;
-    InText* In_TDZIP = nullptr;
-    QLabel* L_Tdaddr = nullptr;
-    InText_Multi* In_TDADDR = nullptr;
-    InText_Multi* In_TDNAME = nullptr;
-    InText_Multi* In_TDBIKO = nullptr;
-
-    // Orderer block
     QPushButton* Tcpy = nullptr;
-    QPushButton* Cclr = nullptr;
     QPushButton* CNsrc = nullptr;
-    QPushButton* CZsrc = nullptr;
-    In_Numeric* In_CNCD = nullptr;
-    In_Numeric* In_CNTEL1 = nullptr;
-    In_Numeric* In_CNTEL2 = nullptr;
-    In_Numeric* In_CNTEL3 = nullptr;
-    InText* In_CNZIP = nullptr;
-    InText_Multi* In_CNADDR = nullptr;
-    InText_Multi* In_CNNAME = nullptr;
-    In_Numeric* In_KSHOHO = nullptr;
-    Name_Label* L_KSHOHO = nullptr;
-    QLabel* C_SKHOHO = nullptr;
-    In_Numeric* In_SKHOHO = nullptr;
-    Name_Label* L_SKHOHO = nullptr;
-    QLabel* C_KZHOHO = nullptr;
-    In_Numeric* In_KZHOHO = nullptr;
-    Name_Label* L_KZHOHO = nullptr;
-    QLabel* C_SIME = nullptr;
-    In_Numeric* In_SIME = nullptr;
-    Name_Label* L_SIME = nullptr;
 
     // Goods header
-    In_Numeric* In_HINSHU = nullptr;
-    Name_Label* L_HINSHU = nullptr;
-    In_Numeric* In_YOTO = nullptr;
-    Name_Label* L_YOTO = nullptr;
-    InText* In_HINMEI = nullptr;
-    InText* In_ONO = nullptr;
-    InText_Multi* In_FDBUN = nullptr;
     InText_Multi* In_BIKO = nullptr;
 
-    // Own-shop goods lines
-    QFrame* P_Meisai = nullptr;
-    Row_Array<QLabel> L_Seq{};
-    Row_Array<In_Numeric> In_SHCD{};
-    Row_Array<InText> In_SHNAME{};
-    Row_Array<In_Numeric> In_SU{};
-    Row_Array<In_Numeric> In_TANI{};
-    Row_Array<Name_Label> L_TANI{};
-    Row_Array<In_Numeric> In_TANKA{};
-    Row_Array<In_Numeric> In_KIN{};
-    Row_Array<In_Numeric> In_KZKBN{};
-    Row_Array<Name_Label> L_KZKBN{};
-    Row_Array<QPushButton> Sclr_S{};
-    QScrollBar* VScroll = nullptr;
-    QPushButton* Sclr = nullptr;
-    QPushButton* Sins = nullptr;
-    In_Numeric* In_SHOKEI = nullptr;
-    In_Numeric* In_TAX = nullptr;
-    In_Numeric* In_TOTAL = nullptr;
-
     // Relay detail
-    QFrame* J_Meisai = nullptr;
-    In_Numeric* In_JSU = nullptr;
-    In_Numeric* In_JTANI = nullptr;
-    Name_Label* L_JTANI = nullptr;
     In_Numeric* In_JKIN = nullptr;
-    In_Numeric* In_JTESU = nullptr;
-    In_Numeric* In_JSHOKEIHI = nullptr;
-    In_Numeric* In_JTOTAL = nullptr;
-    In_Numeric* In_JTAX = nullptr;
     In_Numeric* In_JSHOKEI = nullptr;
-    InText* In_Youcd = nullptr;
-    QPushButton* Jsrc = nullptr;
-    QLabel* o_Younm = nullptr;
-    QLabel* o_Youaddr = nullptr;
-    QLabel* o_Youtel = nullptr;
-    QLabel* o_Youfax = nullptr;
     QLabel* L_Uchiwake = nullptr;
 
     // Special notes and button bar
-    std::array<InText*, 3> In_TOKI{};
     QFrame* Frame2 = nullptr;
-    platform::forms::PictureButton* B1 = nullptr;
-    platform::forms::PictureButton* B2 = nullptr;
-    platform::forms::PictureButton* B3 = nullptr;
-    platform::forms::PictureButton* B4 = nullptr;
-    platform::forms::PictureButton* B5 = nullptr;
     QLabel* ver = nullptr;
 
     // Side panel
-    platform::forms::Grid* vaSpread1 = nullptr;
     QFrame* Frame3 = nullptr;
     QCalendarWidget* MonthView1 = nullptr;
     QFrame* Fr_TDCN = nullptr;

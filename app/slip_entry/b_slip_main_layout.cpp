@@ -193,32 +193,11 @@ void B_Slip_Main::build_button_bar() {
     black.setColor(QPalette::Window, pf::to_qcolor(Bar_Black));
     Frame2->setPalette(black);
 
-    struct Bar_Button {
-        pf::PictureButton** button;
-        const char* name;
-        const char* caption;
-        const char* tooltip;
-    };
-    const Bar_Button buttons[] = {
-        {&B1, "B1", "登録", "売上を登録します"},
-        {&B2, "B2", "初期化", "画面内容を初期化します"},
-        {&B3, "B3", "過去複写", "過去の売上を検索・ｺﾋﾟｰします"},
-        {&B4, "B4", "直近複写", "直前に登録した売上をｺﾋﾟｰします"},
-        {&B5, "B5", "", ""},
-    };
-    const QFont face = pf::screen_font(QStringLiteral("ＭＳ ゴシック"), 9.75, true);
-    int x = 30;
-    for (const Bar_Button& b : buttons) {
-        auto* button = new pf::PictureButton(qtext(b.caption), Frame2);
-        pf::name_control(button, b.name);
-        pf::set_geometry_twips(button, x, 60, 1365, 360);
-        button->setToolTip(qtext(b.tooltip));
-        button->setCursor(Qt::PointingHandCursor);
-        button->setFocusPolicy(Qt::ClickFocus);
-        button->setFont(face);
-        *b.button = button;
-        x += 1365;
-    }
+    build_bar_buttons(Frame2, {{{"登録", "売上を登録します"},
+                                {"初期化", "画面内容を初期化します"},
+                                {"過去複写", "過去の売上を検索・ｺﾋﾟｰします"},
+                                {"直近複写", "直前に登録した売上をｺﾋﾟｰします"},
+                                {"", ""}}});
     B5->setEnabled(false);
 
     ver = Caption(Frame2, "ver", No_Index, "", {6960, 120, 1500, 255});

@@ -42,10 +42,6 @@ void B_Slip_Main::connect_customer_terms() {
     pf::on_lost_focus(In_SIME, Guarded(In_SIME, [this] { In_SIME_LostFocus(); }));
 }
 
-Customer_Terms_Block B_Slip_Main::Terms_Block() const {
-    return {In_CNCD, In_KSHOHO, L_KSHOHO, C_SKHOHO, In_SKHOHO, L_SKHOHO, In_KZHOHO, L_KZHOHO, C_SIME, In_SIME, L_SIME};
-}
-
 void B_Slip_Main::Terms_Defaults() { orvane::Terms_Defaults(Terms_Block()); }
 
 void B_Slip_Main::Kshoho_Change() {

@@ -1,7 +1,7 @@
-// The shop's own goods lines: five rows of fields over the line array
-// Meisai_Lines, scrolled by VScroll (row j shows line VScroll + j). Each
-// goods field writes what it holds into its line when it is left, and a
-// change of quantity, price, goods or tax class recalculates the amounts.
+// The entry screen's goods fields over the shop's own goods lines (the rows
+// themselves are the slip form's): each goods field writes what it holds
+// into its line when it is left, and a change of quantity, price, goods or
+// tax class recalculates the amounts.
 
 #include <QLabel>
 #include <QPushButton>
@@ -50,101 +50,9 @@ void B_Slip_Main::connect_goods_lines() {
         for (QWidget* plain :
              {static_cast<QWidget*>(In_SHNAME[r]), static_cast<QWidget*>(In_SU[r]), static_cast<QWidget*>(In_TANKA[r])})
             hide_lists_on_focus(plain);
-        // The code fields are too narrow to click: their names lead to them.
-        connect(L_TANI[r], &Name_Label::Click, this,
-                Guarded(L_TANI[r], [this, r] { In_TANI[r]->setFocus(Qt::MouseFocusReason); }));
-        connect(L_KZKBN[r], &Name_Label::Click, this,
-                Guarded(L_KZKBN[r], [this, r] { In_KZKBN[r]->setFocus(Qt::MouseFocusReason); }));
-        connect(Sclr_S[r], &QPushButton::clicked, this, Guarded(Sclr_S[r], [this, j] { Sclr_S_Click(j); }));
     }
-    connect(Sclr, &QPushButton::clicked, this, Guarded(Sclr, [this] { Sclr_Click(); }));
-    connect(Sins, &QPushButton::clicked, this, Guarded(Sins, [this] { Sins_Click(); }));
-    connect(VScroll, &QScrollBar::valueChanged, this, Guarded(VScroll, [this] { VScroll_Change(); }));
-    connect(VScroll, &QScrollBar::sliderMoved, this, Guarded(VScroll, [this] { Row_Refresh(false); }));
+    connect_goods_rows();
     pf::on_lost_focus(In_HINMEI, Guarded(In_HINMEI, [this] { In_HINMEI_LostFocus(); }));
-}
-
-std::int64_t B_Slip_Main::Line_Of(int row) const { return static_cast<std::int64_t>(VScroll->value()) + row; }
-
-// ---- the rows --------------------------------------------------------------
-
-void B_Slip_Main::Row_Refresh(bool empty_past_last) {
-    const int top = VScroll->value();
-    for (int j = 0; j < Rows; ++j) {
-        const std::int64_t n = static_cast<std::int64_t>(top) + j;
-        if (!Meisai_Exists(meisai_lines_, n)) {
-            if (!empty_past_last) return;
-            Clear_Row(j, n + 1);
-            continue;
-        }
-        const Meisai_Rec& line = meisai_lines_[static_cast<std::size_t>(n)];
-        const auto r = static_cast<std::size_t>(j);
-        L_Seq[r]->setText(QString::number(n + 1));
-        In_SHCD[r]->Set_Text(Num_Text(line.SHCD));
-        In_SHNAME[r]->Set_Text(line.SHNAME);
-        In_SU[r]->Set_Text(Num_Text(line.SU));
-        In_TANI[r]->Set_Text(Num_Text(line.TANI));
-        L_TANI[r]->setText(qstr(line.TANINM));
-        In_TANKA[r]->Set_Text(amount_text(line.TANKA));
-        In_KIN[r]->Set_Text(amount_text(line.KIN));
-        In_KZKBN[r]->Set_Text(line.KZKBN);
-        L_KZKBN[r]->setText(qstr(line.KZKBNNM));
-    }
-}
-
-void B_Slip_Main::Clear_Row(int row, std::int64_t line_number) {
-    const auto r = static_cast<std::size_t>(row);
-    L_Seq[r]->setText(QString::number(line_number));
-    for (pf::BoxControl* field : {static_cast<pf::BoxControl*>(In_SHCD[r]), static_cast<pf::BoxControl*>(In_SHNAME[r]),
-                                  static_cast<pf::BoxControl*>(In_SU[r]), static_cast<pf::BoxControl*>(In_TANI[r]),
-                                  static_cast<pf::BoxControl*>(In_TANKA[r]), static_cast<pf::BoxControl*>(In_KIN[r]),
-                                  static_cast<pf::BoxControl*>(In_KZKBN[r])})
-        field->Set_Text("");
-    L_TANI[r]->clear();
-    L_KZKBN[r]->clear();
-}
-
-void B_Slip_Main::Set_Scroll(int value, int maximum) {
-    scroll_refresh_ = false;
-    VScroll->setMaximum(maximum);
-    VScroll->setValue(value);
-    scroll_refresh_ = true;
-}
-
-void B_Slip_Main::VScroll_Change() {
-    if (scroll_refresh_) Row_Refresh(false);
-}
-
-void B_Slip_Main::Sins_Click() {
-    const int maximum = VScroll->maximum() + Rows;
-    Set_Scroll(maximum, maximum);
-    Meisai_Extend_To(meisai_lines_, Line_Of(Rows - 1));
-    Row_Refresh(true);
-    In_SHCD[0]->setFocus();
-}
-
-void B_Slip_Main::Sclr_S_Click(int row) {
-    Hourglass(-1);
-    if (Meisai_Delete(meisai_lines_, Line_Of(row))) {
-        if (VScroll->maximum() > 0) {
-            const int value = VScroll->value() == VScroll->maximum() ? VScroll->value() - 1 : VScroll->value();
-            Set_Scroll(value, VScroll->maximum() - 1);
-        }
-        Row_Refresh(true);
-        Total_Calc(-1);
-    }
-    In_SHCD[static_cast<std::size_t>(row)]->setFocus();
-    Hourglass(0);
-}
-
-void B_Slip_Main::Sclr_Click() {
-    for (int j = 0; j < Rows; ++j) Clear_Row(j, j + 1);
-    In_SHOKEI->Set_Text("");
-    In_TAX->Set_Text("");
-    In_TOTAL->Set_Text("");
-    In_SHCD[0]->setFocus();
-    Meisai_Reset(meisai_lines_);
-    Set_Scroll(0, 0);
 }
 
 // ---- the goods fields ------------------------------------------------------
@@ -241,16 +149,6 @@ void B_Slip_Main::In_SU_LostFocus(int row) {
         Total_Calc(row);
         return true;
     });
-}
-
-void B_Slip_Main::Unit_Geometry(int row, bool focused) {
-    const auto r = static_cast<std::size_t>(row);
-    Code_Cell_Show(In_TANI[r], L_TANI[r], goods_row::Unit_Cell, focused);
-}
-
-void B_Slip_Main::Tax_Class_Geometry(int row, bool focused) {
-    const auto r = static_cast<std::size_t>(row);
-    Code_Cell_Show(In_KZKBN[r], L_KZKBN[r], goods_row::Tax_Cell, focused);
 }
 
 void B_Slip_Main::In_TANI_GotFocus(int row) {

@@ -66,7 +66,7 @@ void B_Slip_Main::Slip_Clear() {
     In_JTESU->Set_Text(std::to_string(System_Rec.JTESU));
     empty({In_JSHOKEI, In_JTAX, In_JSHOKEIHI, In_JTOTAL});
 
-    for (int j = 0; j < Rows; ++j) Clear_Row(j, j + 1);
+    for (int j = 0; j < Rows; ++j) Row_Clear(j, j + 1);
     empty({In_SHOKEI, In_TAX, In_TOTAL, In_TOKI[0], In_TOKI[1], In_TOKI[2], In_FDBUN, In_BIKO});
 
     Meisai_Visible();

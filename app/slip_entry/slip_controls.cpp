@@ -2,6 +2,7 @@
 
 #include "platform/forms/control_names.h"
 #include "platform/forms/fonts.h"
+#include "platform/forms/picture_button.h"
 
 namespace orvane::slip_controls {
 
@@ -72,6 +73,18 @@ QPushButton* Small_Button(QWidget* parent, std::string_view name, int index, std
     // but Enter never walks onto it.
     button->setFocusPolicy(Qt::ClickFocus);
     button->setFont(pf::screen_font(QStringLiteral("ＭＳ ゴシック"), 8.25));
+    return button;
+}
+
+pf::PictureButton* Bar_Button(QWidget* bar, std::string_view name, std::string_view caption, std::string_view tooltip,
+                              int left) {
+    auto* button = new pf::PictureButton(qtext(caption), bar);
+    pf::name_control(button, name);
+    pf::set_geometry_twips(button, left, 60, 1365, 360);
+    button->setToolTip(qtext(tooltip));
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFocusPolicy(Qt::ClickFocus);
+    button->setFont(pf::screen_font(QStringLiteral("ＭＳ ゴシック"), 9.75, true));
     return button;
 }
 

@@ -19,6 +19,10 @@
 #include "platform/forms/colors.h"
 #include "platform/forms/twips.h"
 
+namespace platform::forms {
+class PictureButton;
+}
+
 namespace orvane::slip_controls {
 
 using platform::forms::TwipsRect;
@@ -43,6 +47,9 @@ InText_Multi* Multi(QWidget* parent, std::string_view name, TwipsRect r, int max
 // A small button of a block (clear, copy, search) with its tooltip.
 QPushButton* Small_Button(QWidget* parent, std::string_view name, int index, std::string_view caption,
                           std::string_view tooltip, TwipsRect r);
+// A button of the black bar at the foot of a slip screen, `left` twips in.
+platform::forms::PictureButton* Bar_Button(QWidget* bar, std::string_view name, std::string_view caption,
+                                           std::string_view tooltip, int left);
 // A field that only shows a value: disabled and grey.
 void Make_Display_Only(In_Numeric* field);
 

@@ -164,7 +164,7 @@ void B_Slip_Main::Slip_Copy(std::int64_t number) {
         In_JKIN->Set_Text(Kingaku_Format(amount));
         JTotal_Calc(false);
     } else {
-        for (int j = 0; j < Rows; ++j) Clear_Row(j, j + 1);
+        for (int j = 0; j < Rows; ++j) Row_Clear(j, j + 1);
         Meisai_Reset(meisai_lines_);
         for (std::size_t i = 0; i < s.lines.size(); ++i) {
             const Copy_Line& l = s.lines[i];

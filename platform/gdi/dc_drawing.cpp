@@ -4,8 +4,11 @@
 #include <QColor>
 #include <QLineF>
 #include <QPolygonF>
+#include <QRect>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "platform/gdi/device_context.h"
 
@@ -155,14 +158,43 @@ void DeviceContext::FillRects(std::span<const Rect> rects) {
     if (!Painting() || rects.empty()) return;
     const QBrush& brush = ResolvedBrush();
     if (brush.style() == Qt::NoBrush) return;
+    ApplyClip();
+    painter_.setPen(Qt::NoPen);
+    painter_.setBrush(brush);
+    if (FillWholePixelRects(rects)) return;
     std::vector<QRectF> areas;
     areas.reserve(rects.size());
     for (const Rect& r : rects)
         areas.push_back(QRectF(ToPainter(Point{r.left, r.top}), ToPainter(Point{r.right, r.bottom})).normalized());
-    ApplyClip();
-    painter_.setPen(Qt::NoPen);
-    painter_.setBrush(brush);
     painter_.drawRects(areas.data(), static_cast<int>(areas.size()));
+}
+
+// In text mode a logical unit is a device pixel: every rectangle moves by
+// the same whole-pixel offset, computed once. On images the rectangles go
+// to the painter as integer rectangles, which cover pixels [left, right) x
+// [top, bottom) exactly as the biased areas do; on other devices as the
+// same areas in floating point, so that their output does not change.
+// False, painting nothing, where a rectangle would leave the painter's
+// integer range.
+bool DeviceContext::FillWholePixelRects(std::span<const Rect> rects) {
+    if (state_.map_mode != MM_TEXT) return false;
+    constexpr std::int64_t kLimit = std::int64_t{1} << 30;
+    const std::int64_t dx = std::int64_t{state_.viewport_org.x} - state_.window_org.x + metrics_.physical_offset_x;
+    const std::int64_t dy = std::int64_t{state_.viewport_org.y} - state_.window_org.y + metrics_.physical_offset_y;
+    auto fill = [&](auto area) {
+        std::vector<decltype(area)> areas;
+        areas.reserve(rects.size());
+        for (const Rect& r : rects) {
+            const std::int64_t left = std::min(r.left, r.right) + dx, right = std::max(r.left, r.right) + dx;
+            const std::int64_t top = std::min(r.top, r.bottom) + dy, bottom = std::max(r.top, r.bottom) + dy;
+            if (left < -kLimit || top < -kLimit || right > kLimit || bottom > kLimit) return false;
+            areas.emplace_back(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
+                               static_cast<int>(bottom - top));
+        }
+        painter_.drawRects(areas.data(), static_cast<int>(areas.size()));
+        return true;
+    };
+    return surface_.IsRaster() ? fill(QRect()) : fill(QRectF());
 }
 
 void DeviceContext::SetPixelV(Point p, ColorRef color) {

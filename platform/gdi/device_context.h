@@ -230,6 +230,7 @@ private:
         LogFont font;
     };
 
+    bool FillWholePixelRects(std::span<const Rect> rects);
     // Logical to device coordinates (unrounded) and device to painter.
     QPointF ToDevice(Point p) const;
     QPointF ToPainter(Point p) const;

@@ -20,7 +20,6 @@
 #include "app/core/print_records.h"
 #include "app/core/printer_presets.h"
 #include "app/core/report_draw.h"
-#include "app/core/schema/database_files.h"
 #include "app/core/system_records.h"
 #include "controls/draw/fv_draw_ctrl.h"
 #include "controls/printers/fv_core_module.h"
@@ -28,6 +27,7 @@
 #include "platform/clock/clock.h"
 #include "platform/db/database.h"
 #include "platform/forms/application.h"
+#include "testsupport/shop/shop_folder.h"
 #include "testsupport/testsupport.h"
 
 namespace fs = std::filesystem;
@@ -85,12 +85,8 @@ int main(int argc, char** argv) {
     if (argc > 1) kCustomers = std::max(1, std::atoi(argv[1]));
     testsupport::TempDir dir("seikyu-bench");
     testsupport::ScopedRegistry registry;
-    Data_Mdb_Path = (dir / "DATA.mdb").string();
-    OldData_Mdb_Path = (dir / "OldDATA.mdb").string();
-    Temp_Mdb_Path = (dir / "Temp.Mdb").string();
-    schema::create_database_file(schema::DatabaseFile::Data, Data_Mdb_Path);
-    schema::create_database_file(schema::DatabaseFile::OldData, OldData_Mdb_Path);
-    schema::create_database_file(schema::DatabaseFile::Temp, Temp_Mdb_Path);
+    testsupport::use_new_databases(dir.path(), {testsupport::DatabaseFile::Data, testsupport::DatabaseFile::OldData,
+                                                testsupport::DatabaseFile::Temp});
     platform::clock::set_now(platform::clock::DateTime{2009, 5, 10, 10, 0, 0});
     System_Rec.Kno = 1;
     fill(Data_Mdb_Path, OldData_Mdb_Path);

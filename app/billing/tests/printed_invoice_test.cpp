@@ -22,6 +22,7 @@
 #include "controls/draw/tests/printed_layout.h"
 #include "controls/draw/tests/printed_pdf.h"
 #include "platform/forms/dialog_script.h"
+#include "testsupport/reviewed_picture.h"
 
 namespace billing_test {
 namespace {
@@ -109,7 +110,7 @@ TEST_F(Printed_Test, EachFormPrintsOnItsPaperWithTheTotalsOnPageOneOnly) {
 
         const fs::path rendered = dir / (std::string(f.picture) + ".png");
         const std::string reference = std::string(ORVANE_TEST_DATA) + "/data/reviewed/" + f.picture + ".png";
-        const std::string answer = fv::testing::CompareWithReviewed(pdf, 1, rendered, reference);
+        const std::string answer = testsupport::compare_page_with_reviewed(pdf, 1, 50, rendered, reference);
         const bool same =
             !answer.empty() && std::isdigit(static_cast<unsigned char>(answer[0])) && std::stod(answer) < 0.01;
         EXPECT_TRUE(same) << answer << ": look at " << rendered;

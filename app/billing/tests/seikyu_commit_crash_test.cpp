@@ -54,7 +54,7 @@ protected:
     // DATA.mdb; archived slips, lines, payments carrying the invoice number;
     // closing date set; the work row's number equal to the invoice's.
     std::vector<std::string> States() {
-        return lines(Run_Sqlite(
+        return lines(run_sqlite(
             data_path,
             "ATTACH '" + old_path + "' AS o; ATTACH '" + temp_path +
                 "' AS t; SELECT c.TSCD, "

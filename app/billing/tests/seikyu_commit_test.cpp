@@ -85,11 +85,11 @@ protected:
     // other than `except`, as sqlite3 finds them.
     std::string differences(const std::string& file, const std::string& other, const std::string& table,
                             const std::string& where, const std::string& except = "''") {
-        const std::string columns = Run_Sqlite(file,
+        const std::string columns = run_sqlite(file,
                                                "SELECT group_concat('\"' || name || '\"', ', ') FROM "
                                                "pragma_table_info('" +
                                                    table + "') WHERE name NOT IN (" + except + ");");
-        return Run_Sqlite(file, "ATTACH '" + other + "' AS o; SELECT * FROM (SELECT " + columns + " FROM main." +
+        return run_sqlite(file, "ATTACH '" + other + "' AS o; SELECT * FROM (SELECT " + columns + " FROM main." +
                                     table + " WHERE " + where + " EXCEPT SELECT " + columns + " FROM o." + table +
                                     " WHERE " + where + ");");
     }
@@ -98,7 +98,7 @@ protected:
     std::string everything() {
         std::string out;
         for (const std::string* file : {&data_path, &old_path})
-            out += Run_Sqlite(*file,
+            out += run_sqlite(*file,
                               "SELECT * FROM T_SEIKYU ORDER BY SNO; SELECT * FROM T_NYUKIN ORDER BY NNO; "
                               "SELECT * FROM T_URIAGE ORDER BY DNO; SELECT * FROM T_URIAGES ORDER BY DNO, EDA;") +
                    "\n--\n";

@@ -8,6 +8,8 @@
 #include "app/core/database_paths.h"
 #include "app/core/db_upgrade.h"
 #include "app/core/schema/database_files.h"
+#include "testsupport/shop/shop_folder.h"
+#include "testsupport/sqlite_cli.h"
 #include "testsupport/testsupport.h"
 
 namespace {
@@ -20,12 +22,11 @@ class DatabaseFiles : public ::testing::Test {
 protected:
     void TearDown() override { Close_Databases(); }
     std::filesystem::path create(schema::DatabaseFile which) {
-        const auto file = dir_ / string(schema::file_name(which));
-        schema::create_database_file(which, file);
-        return file;
+        testsupport::make_databases(dir_.path(), {which});
+        return testsupport::database_file(dir_.path(), which);
     }
     string sql(const std::filesystem::path& file, const string& script) {
-        const auto r = testsupport::run({"sqlite3", "-bail", file.string()}, script);
+        const auto r = testsupport::sqlite3(file, script);
         EXPECT_EQ(r.exit_code, 0) << script;
         return r.out;
     }

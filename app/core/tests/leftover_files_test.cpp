@@ -15,6 +15,7 @@
 #include "platform/db/database.h"
 #include "platform/log/log.h"
 #include "testsupport/killed_at_step.h"
+#include "testsupport/sqlite_cli.h"
 #include "testsupport/testsupport.h"
 
 namespace {
@@ -22,9 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace orvane;
 
-std::string sql(const fs::path& db, const std::string& script) {
-    return testsupport::run({"sqlite3", "-bail", db.string()}, script).out;
-}
+std::string sql(const fs::path& db, const std::string& script) { return testsupport::sqlite3(db, script).out; }
 
 // A process id no process has: a child that has ended and been reaped.
 pid_t ended_process() {

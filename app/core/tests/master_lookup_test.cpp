@@ -8,8 +8,9 @@
 
 #include "app/core/database_paths.h"
 #include "app/core/master_lookup.h"
-#include "app/core/schema/database_files.h"
 #include "app/core/screen_state.h"
+#include "testsupport/shop/shop_folder.h"
+#include "testsupport/sqlite_cli.h"
 #include "testsupport/testsupport.h"
 
 namespace {
@@ -20,7 +21,7 @@ using std::string;
 class MasterGet : public ::testing::Test {
 protected:
     void SetUp() override {
-        schema::create_database_file(schema::DatabaseFile::Data, data_);
+        testsupport::make_databases(dir_.path(), {testsupport::DatabaseFile::Data});
         Data_Mdb_Path = data_.string();
         sql(R"(
             INSERT INTO M_TOKUISAKI (TSCD, TSNAME, TSZIP, TSADDR, TSTEL1, TSTEL2, TSTEL3, KSHOHO, SKHOHO, KZHOHO,
@@ -37,9 +38,7 @@ protected:
         Master_Result.fill(string("untouched"));
     }
     void TearDown() override { Close_Databases(); }
-    void sql(const string& script) {
-        EXPECT_EQ(testsupport::run({"sqlite3", "-bail", data_.string()}, script).exit_code, 0) << script;
-    }
+    void sql(const string& script) { EXPECT_EQ(testsupport::sqlite3(data_, script).exit_code, 0) << script; }
     static Value slot(int i) { return Master_Result[i]; }
 
     testsupport::TempDir dir_;

@@ -12,9 +12,10 @@
 
 #include "app/core/database_paths.h"
 #include "app/core/numbering.h"
-#include "app/core/schema/database_files.h"
 #include "app/core/system_records.h"
 #include "platform/clock/clock.h"
+#include "testsupport/shop/shop_folder.h"
+#include "testsupport/sqlite_cli.h"
 #include "testsupport/testsupport.h"
 
 namespace {
@@ -26,7 +27,7 @@ using namespace std::chrono;
 class Numbering : public ::testing::Test {
 protected:
     void SetUp() override {
-        schema::create_database_file(schema::DatabaseFile::Data, data_);
+        testsupport::make_databases(dir_.path(), {testsupport::DatabaseFile::Data});
         Data_Mdb_Path = data_.string();
         System_Rec.Kno = 1;
         at(2009, 4, 20);
@@ -37,7 +38,7 @@ protected:
     }
     static void at(int y, int m, int d) { platform::clock::set_now(platform::clock::DateTime{y, m, d, 12, 0, 0}); }
     string sql(const string& script) {
-        const auto r = testsupport::run({"sqlite3", "-bail", data_.string()}, script);
+        const auto r = testsupport::sqlite3(data_, script);
         EXPECT_EQ(r.exit_code, 0) << script;
         return r.out;
     }

@@ -19,12 +19,13 @@
 #include "app/core/print_records.h"
 #include "app/core/program_folder.h"
 #include "app/core/program_services.h"
-#include "app/core/schema/database_files.h"
 #include "app/core/screen_state.h"
 #include "platform/clock/clock.h"
 #include "platform/forms/application.h"
 #include "platform/forms/screen.h"
 #include "platform/registry/registry.h"
+#include "testsupport/shop/shop_folder.h"
+#include "testsupport/sqlite_cli.h"
 #include "testsupport/testsupport.h"
 
 namespace program_fixture {
@@ -41,9 +42,7 @@ protected:
         fs::create_directories(home());
         fs::create_directories(runtime());
         fs::permissions(runtime(), fs::perms::owner_all);
-        fs::create_directories(pf / "DataBase");
-        fs::create_directories(pf / "Folivra" / "Format");
-        for (DatabaseFile f : orvane::schema::kAllDatabaseFiles) create_database(f, pf / "DataBase");
+        testsupport::lay_out_program_folder(pf);
         orvane::Set_Program_Folder(pf.string());
         platform::clock::set_now(platform::clock::DateTime{2010, 1, 15, 10, 0, 0});
     }
@@ -69,8 +68,7 @@ protected:
     }
 
     static void create_database(DatabaseFile which, const fs::path& folder) {
-        fs::create_directories(folder);
-        orvane::schema::create_database_file(which, folder / std::string(orvane::schema::file_name(which)));
+        testsupport::make_databases(folder, {which});
     }
 
     // The program's registry values, read through the registry layer.
@@ -80,7 +78,7 @@ protected:
 
     // A statement run by the sqlite3 command-line program.
     static std::string sql(const fs::path& db, const std::string& script) {
-        const auto r = testsupport::run({"sqlite3", "-bail", db.string()}, script);
+        const auto r = testsupport::sqlite3(db, script);
         EXPECT_EQ(r.exit_code, 0) << script;
         return r.out;
     }

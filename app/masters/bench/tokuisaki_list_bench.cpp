@@ -12,7 +12,6 @@
 #include <string>
 
 #include "app/core/database_paths.h"
-#include "app/core/schema/database_files.h"
 #include "app/masters/b_tokuisaki_list.h"
 #include "app/masters/tokuisaki_balance.h"
 #include "platform/db/database.h"
@@ -20,6 +19,7 @@
 #include "platform/forms/control_text.h"
 #include "platform/forms/grid.h"
 #include "platform/forms/grid_model.h"
+#include "testsupport/shop/shop_folder.h"
 #include "testsupport/testsupport.h"
 
 namespace fs = std::filesystem;
@@ -77,10 +77,8 @@ struct Shop {
     B_Tokuisaki_List* list = nullptr;
 
     Shop() {
-        fs::create_directories(folder / "DataBase");
+        testsupport::make_databases(testsupport::database_folder(folder.path()));
         fs::create_directories(folder / "Temp");
-        for (schema::DatabaseFile f : schema::kAllDatabaseFiles)
-            schema::create_database_file(f, folder / "DataBase" / std::string(schema::file_name(f)));
         Data_Mdb_Path = (folder / "DataBase" / "DATA.mdb").string();
         OldData_Mdb_Path = (folder / "DataBase" / "OldDATA.mdb").string();
         Temp_Mdb_Path = (folder / "DataBase" / "Temp.Mdb").string();

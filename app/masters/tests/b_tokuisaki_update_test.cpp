@@ -21,6 +21,8 @@
 #include "platform/forms/grid.h"
 #include "platform/forms/grid_data_control.h"
 #include "platform/forms/twips.h"
+#include "platform/log/log.h"
+#include "testsupport/testsupport.h"
 
 using namespace orvane;
 using namespace masters_test::screen;
@@ -112,6 +114,17 @@ TEST_F(BTokuisakiUpdateTest, OpensWithTheSettingsDefaults) {
     EXPECT_TRUE(screen_->control("In_NOHINSHO")->isVisible());
     EXPECT_TRUE(screen_->control("In_SIME")->isEnabled());
     EXPECT_EQ(focused(screen_), "In_Tscd");
+}
+
+TEST_F(BTokuisakiUpdateTest, APatternNameThatCannotBeReadLeavesItsBoxEmptyAndIsLogged) {
+    data_sql("DROP TABLE M_SYSTEM_NOHINSHO_N;");
+    ASSERT_TRUE(platform::log::open(pf / "Orvane.log"));
+    open();
+    const std::string log = testsupport::read_file(pf / "Orvane.log");
+    platform::log::close();
+    EXPECT_EQ(text("In_NOHINSHO"), "1");
+    EXPECT_EQ(screen_->control_as<QLabel>("L_NOHINSHO")->text().toStdString(), "");
+    EXPECT_NE(log.find("no such table: M_SYSTEM_NOHINSHO_N"), std::string::npos) << log;
 }
 
 TEST_F(BTokuisakiUpdateTest, TheScreenRendersAtItsRealSizeWithTheCodeList) {

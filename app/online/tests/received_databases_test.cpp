@@ -8,6 +8,7 @@
 #include "app/online/received_databases.h"
 #include "platform/net/ftp.h"
 #include "testsupport/killed_at_step.h"
+#include "testsupport/sqlite_cli.h"
 #include "testsupport/testsupport.h"
 
 namespace {
@@ -15,9 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace orvane;
 
-std::string sql(const fs::path& db, const std::string& script) {
-    return testsupport::run({"sqlite3", "-bail", db.string()}, script).out;
-}
+std::string sql(const fs::path& db, const std::string& script) { return testsupport::sqlite3(db, script).out; }
 
 class ReceivedDatabases : public ::testing::Test {
 protected:

@@ -18,7 +18,6 @@
 
 #include "app/core/database_paths.h"
 #include "app/core/date_routines.h"
-#include "app/core/schema/database_files.h"
 #include "app/core/system_records.h"
 #include "app/receivables/b_urikake_list.h"
 #include "app/receivables/urikake_close.h"
@@ -26,6 +25,7 @@
 #include "platform/forms/application.h"
 #include "platform/forms/control_text.h"
 #include "platform/forms/grid.h"
+#include "testsupport/shop/shop_folder.h"
 #include "testsupport/testsupport.h"
 
 namespace fs = std::filesystem;
@@ -92,10 +92,8 @@ struct Shop {
     testsupport::TempDir folder{"bench-month-end"};
 
     Shop() {
-        fs::create_directories(folder / "DataBase");
+        testsupport::make_databases(testsupport::database_folder(folder.path()));
         fs::create_directories(folder / "Temp");
-        for (schema::DatabaseFile f : schema::kAllDatabaseFiles)
-            schema::create_database_file(f, folder / "DataBase" / std::string(schema::file_name(f)));
         Data_Mdb_Path = (folder / "DataBase" / "DATA.mdb").string();
         OldData_Mdb_Path = (folder / "DataBase" / "OldDATA.mdb").string();
         Temp_Mdb_Path = (folder / "DataBase" / "Temp.Mdb").string();

@@ -30,6 +30,7 @@
 #include "platform/forms/dialog_script.h"
 #include "platform/forms/grid.h"
 #include "platform/forms/grid_print_job.h"
+#include "testsupport/reviewed_picture.h"
 
 using namespace orvane;
 using namespace masters_test::screen;
@@ -122,19 +123,10 @@ protected:
     // pixel in 200 may differ by more than a quarter of the grey scale.
     static bool looks_as_reviewed(const fs::path& pdf, const std::string& name) {
         const fs::path picture = fs::path(ORVANE_SOURCE_DIR) / "app/receivables/tests/data/reviewed" / (name + ".png");
-        const auto r = testsupport::run_python(
-            "import sys, subprocess, io\n"
-            "from PIL import Image, ImageChops\n"
-            "page = subprocess.run(['pdftoppm', '-r', '60', '-f', '1', '-l', '1', '-png', sys.argv[1]],\n"
-            "                      capture_output=True, check=True).stdout\n"
-            "a = Image.open(io.BytesIO(page)).convert('L')\n"
-            "b = Image.open(sys.argv[2]).convert('L')\n"
-            "if a.size != b.size: print('size', a.size, b.size); sys.exit()\n"
-            "d = ImageChops.difference(a, b).point(lambda v: 255 if v > 64 else 0)\n"
-            "print(d.histogram()[255] / (a.size[0] * a.size[1]) <= 0.005, d.histogram()[255])\n",
-            {pdf.string(), picture.string()});
-        EXPECT_EQ(r.out.rfind("True", 0), 0u) << name << ": " << r.out;
-        return r.out.rfind("True", 0) == 0;
+        const std::string answer =
+            testsupport::compare_page_with_reviewed(pdf, 1, 60, {}, picture, testsupport::PageDifference::Grey);
+        EXPECT_TRUE(testsupport::page_share_within(answer, 0.005)) << name << ": " << answer;
+        return testsupport::page_share_within(answer, 0.005);
     }
 
     // The rules under the lines that a page shows: the full-width

@@ -8,6 +8,7 @@
 #include "app/core/system_records.h"
 #include "app/masters/tokuisaki_ment_open.h"
 #include "platform/forms/grid.h"
+#include "testsupport/sqlite_cli.h"
 
 namespace receivables_test {
 
@@ -45,9 +46,7 @@ void Screens::set_closed_month(const std::string& gtdate) {
 }
 
 std::string Screens::run_sqlite(const std::filesystem::path& file, const std::string& script) {
-    std::string out = sql(file, script);
-    while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
-    return out;
+    return testsupport::without_last_line_break(sql(file, script));
 }
 
 std::string Screens::data(const std::string& script) { return run_sqlite(data_mdb(), script); }

@@ -6,35 +6,23 @@
 // read back with the sqlite3 command-line program, independent of the
 // program's own data layer.
 
-#include <gtest/gtest.h>
-
 #include <string>
-#include <vector>
 
 #include "app/core/value.h"
-#include "testsupport/testsupport.h"
+#include "testsupport/shop/shop_store.h"
 
 namespace receivables_test {
 
-class Store : public ::testing::Test {
+class Store : public testsupport::Shop_Store {
 protected:
+    Store() : Shop_Store("receivables") {}
     void SetUp() override;
-    void TearDown() override;
 
     // Sets the last closed month in M_SYSTEM and in System_Rec.
     void set_closed_month(const std::string& gtdate);
 
-    // A script through the sqlite3 program on one file, its output without
-    // the last line break (the program's own connections closed first).
-    std::string data(const std::string& script);
-    std::string old(const std::string& script);
-    std::string temp(const std::string& script);
     // A script with OldDATA.mdb attached as "old" and Temp.Mdb as "work".
     std::string all(const std::string& script);
-    static std::vector<std::string> lines(const std::string& text);
-
-    testsupport::TempDir dir{"receivables"};
-    std::string data_path, old_path, temp_path;
 };
 
 }  // namespace receivables_test

@@ -16,6 +16,7 @@
 #include "app/relay/tests/slip_main_fixture.h"
 #include "platform/forms/simulate.h"
 #include "platform/forms/twips.h"
+#include "testsupport/reviewed_picture.h"
 
 namespace relay_test {
 namespace {
@@ -62,9 +63,7 @@ void expect_reviewed_layout(const QImage& fresh) {
     for (const Probe& p : Probes) {
         const QPoint at(pf::twips_to_pixels(p.left), pf::twips_to_pixels(p.top));
         const QColor now = fresh.pixelColor(at), then = before.pixelColor(at);
-        EXPECT_LE(std::abs(now.red() - then.red()) + std::abs(now.green() - then.green()) +
-                      std::abs(now.blue() - then.blue()),
-                  24)
+        EXPECT_LE(testsupport::colour_distance(now, then), 24)
             << p.what << " at " << at.x() << "," << at.y() << ": " << now.name().toStdString() << " was "
             << then.name().toStdString();
     }

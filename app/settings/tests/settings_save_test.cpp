@@ -4,11 +4,12 @@
 
 #include "app/core/database_paths.h"
 #include "app/core/print_records.h"
-#include "app/core/schema/database_files.h"
 #include "app/core/settings.h"
 #include "app/core/system_records.h"
 #include "app/settings/settings_save.h"
 #include "platform/clock/clock.h"
+#include "testsupport/shop/shop_folder.h"
+#include "testsupport/sqlite_cli.h"
 #include "testsupport/testsupport.h"
 
 namespace {
@@ -19,7 +20,7 @@ using std::string;
 class SettingsSave : public ::testing::Test {
 protected:
     void SetUp() override {
-        schema::create_database_file(schema::DatabaseFile::Data, data_);
+        testsupport::make_databases(dir_.path(), {testsupport::DatabaseFile::Data});
         Data_Mdb_Path = data_.string();
         Set_Default_Printer_Source([] { return string("Office Laser"); });
         platform::clock::set_now(platform::clock::DateTime{2026, 4, 1, 9, 0, 0});
@@ -31,7 +32,7 @@ protected:
         platform::clock::set_now(std::nullopt);
     }
     string sql(const string& script) {
-        const auto r = testsupport::run({"sqlite3", "-bail", data_.string()}, script);
+        const auto r = testsupport::sqlite3(data_, script);
         EXPECT_EQ(r.exit_code, 0) << script;
         return r.out;
     }

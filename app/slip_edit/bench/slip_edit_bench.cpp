@@ -10,7 +10,6 @@
 #include <cstdlib>
 
 #include "app/core/database_paths.h"
-#include "app/core/schema/database_files.h"
 #include "app/core/slip_records.h"
 #include "app/core/system_records.h"
 #include "app/slip_edit/b_slip_ment.h"
@@ -20,6 +19,7 @@
 #include "platform/clock/clock.h"
 #include "platform/db/database.h"
 #include "platform/forms/application.h"
+#include "testsupport/shop/shop_folder.h"
 #include "testsupport/testsupport.h"
 
 namespace {
@@ -57,12 +57,8 @@ void Fill_Slips(const std::string& path) {
 struct Database_Fixture {
     testsupport::TempDir dir;
     Database_Fixture() {
-        Data_Mdb_Path = (dir / "DATA.mdb").string();
-        OldData_Mdb_Path = (dir / "OldDATA.mdb").string();
-        Jftd_Mdb_Path = (dir / "JFTD.mdb").string();
-        schema::create_database_file(schema::DatabaseFile::Data, Data_Mdb_Path);
-        schema::create_database_file(schema::DatabaseFile::OldData, OldData_Mdb_Path);
-        schema::create_database_file(schema::DatabaseFile::Jftd, Jftd_Mdb_Path);
+        testsupport::use_new_databases(dir.path(), {testsupport::DatabaseFile::Data, testsupport::DatabaseFile::OldData,
+                                                    testsupport::DatabaseFile::Jftd});
         Fill_Slips(Data_Mdb_Path);
         platform::clock::set_now(platform::clock::DateTime{2010, 3, 15, 10, 0, 0});
         System_Rec.Kno = 1;

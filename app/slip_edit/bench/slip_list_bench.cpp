@@ -16,13 +16,13 @@
 #include <string>
 
 #include "app/core/database_paths.h"
-#include "app/core/schema/database_files.h"
 #include "app/core/system_records.h"
 #include "app/slip_edit/b_slip_list.h"
 #include "platform/db/database.h"
 #include "platform/forms/application.h"
 #include "platform/forms/control_text.h"
 #include "platform/forms/grid.h"
+#include "testsupport/shop/shop_folder.h"
 #include "testsupport/testsupport.h"
 
 namespace fs = std::filesystem;
@@ -72,10 +72,8 @@ struct Shop {
     B_Slip_List* list = nullptr;
 
     Shop() {
-        fs::create_directories(folder / "DataBase");
+        testsupport::make_databases(testsupport::database_folder(folder.path()));
         fs::create_directories(folder / "Temp");
-        for (schema::DatabaseFile f : schema::kAllDatabaseFiles)
-            schema::create_database_file(f, folder / "DataBase" / std::string(schema::file_name(f)));
         Data_Mdb_Path = (folder / "DataBase" / "DATA.mdb").string();
         OldData_Mdb_Path = (folder / "DataBase" / "OldDATA.mdb").string();
         Temp_Mdb_Path = (folder / "DataBase" / "Temp.Mdb").string();

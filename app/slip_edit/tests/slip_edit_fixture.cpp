@@ -6,7 +6,6 @@
 #include <chrono>
 
 #include "app/core/database_paths.h"
-#include "app/core/schema/database_files.h"
 #include "app/core/screen_state.h"
 #include "app/core/slip_records.h"
 #include "app/core/system_records.h"
@@ -17,6 +16,8 @@
 #include "platform/forms/application.h"
 #include "platform/forms/control_names.h"
 #include "platform/forms/control_text.h"
+#include "testsupport/shop/shop_folder.h"
+#include "testsupport/sqlite_cli.h"
 
 namespace slip_edit_fixture {
 
@@ -26,15 +27,10 @@ using namespace orvane;
 void Slip_Edit::SetUpTestSuite() { pf::ensure_application(); }
 
 void Slip_Edit::SetUp() {
-    using orvane::schema::DatabaseFile;
-    data_path = (dir / "DATA.mdb").string();
-    Data_Mdb_Path = data_path;
-    OldData_Mdb_Path = (dir / "OldDATA.mdb").string();
-    Jftd_Mdb_Path = (dir / "JFTD.mdb").string();
+    using testsupport::DatabaseFile;
+    testsupport::use_new_databases(dir.path(), {DatabaseFile::Data, DatabaseFile::OldData, DatabaseFile::Jftd});
+    data_path = Data_Mdb_Path;
     Ado_Conn_Data = Data_Mdb_Path;
-    schema::create_database_file(DatabaseFile::Data, Data_Mdb_Path);
-    schema::create_database_file(DatabaseFile::OldData, OldData_Mdb_Path);
-    schema::create_database_file(DatabaseFile::Jftd, Jftd_Mdb_Path);
     platform::clock::set_now(platform::clock::DateTime{2010, 3, 15, 10, 0, 0});
 
     System_Rec = System_Record{};
@@ -77,15 +73,11 @@ void Slip_Edit::TearDown() {
 }
 
 std::string Slip_Edit::sql(const std::string& statement) const {
-    std::string out = testsupport::run({"sqlite3", data_path, statement}).out;
-    while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
-    return out;
+    return testsupport::without_last_line_break(testsupport::sqlite3(data_path, statement).out);
 }
 
 std::string Slip_Edit::sql_old(const std::string& statement) const {
-    std::string out = testsupport::run({"sqlite3", OldData_Mdb_Path, statement}).out;
-    while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
-    return out;
+    return testsupport::without_last_line_break(testsupport::sqlite3(OldData_Mdb_Path, statement).out);
 }
 
 Slip_Fields Slip_Edit::Own_Shop_Slip() {

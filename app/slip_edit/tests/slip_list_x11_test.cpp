@@ -20,6 +20,7 @@
 #include "app/core/tests/program_fixture.h"
 #include "platform/forms/simulate.h"
 #include "platform/forms/twips.h"
+#include "testsupport/reviewed_picture.h"
 
 namespace {
 
@@ -63,9 +64,7 @@ void expect_reviewed(const QImage& fresh) {
     for (const Probe& p : Probes) {
         const QPoint at(pf::twips_to_pixels(p.left), pf::twips_to_pixels(p.top));
         const QColor now = fresh.pixelColor(at), then = before.pixelColor(at);
-        EXPECT_LE(std::abs(now.red() - then.red()) + std::abs(now.green() - then.green()) +
-                      std::abs(now.blue() - then.blue()),
-                  24)
+        EXPECT_LE(testsupport::colour_distance(now, then), 24)
             << p.what << " at " << at.x() << "," << at.y() << ": " << now.name().toStdString() << " was "
             << then.name().toStdString();
     }

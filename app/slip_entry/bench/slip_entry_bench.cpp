@@ -11,7 +11,6 @@
 
 #include "app/core/database_paths.h"
 #include "app/core/in_numeric.h"
-#include "app/core/schema/database_files.h"
 #include "app/core/system_records.h"
 #include "app/slip_entry/b_slip_main.h"
 #include "platform/db/database.h"
@@ -19,6 +18,7 @@
 #include "platform/forms/box_control.h"
 #include "platform/forms/control_text.h"
 #include "platform/forms/simulate.h"
+#include "testsupport/shop/shop_folder.h"
 #include "testsupport/testsupport.h"
 
 namespace {
@@ -34,9 +34,8 @@ struct Shop {
     B_Slip_Main* slip = nullptr;
 
     Shop() {
-        Data_Mdb_Path = (dir / "DATA.mdb").string();
+        testsupport::use_new_databases(dir.path(), {testsupport::DatabaseFile::Data});
         Ado_Conn_Data = Data_Mdb_Path;
-        schema::create_database_file(schema::DatabaseFile::Data, Data_Mdb_Path);
         {
             platform::db::Database db(Data_Mdb_Path);
             auto tx = db.begin(platform::db::TxMode::Immediate);

@@ -4,12 +4,12 @@
 #include <benchmark/benchmark.h>
 
 #include "app/core/database_paths.h"
-#include "app/core/schema/database_files.h"
 #include "app/core/slip_records.h"
 #include "app/core/system_records.h"
 #include "app/slip_entry/slip_insert.h"
 #include "platform/clock/clock.h"
 #include "platform/db/database.h"
+#include "testsupport/shop/shop_folder.h"
 #include "testsupport/testsupport.h"
 
 namespace {
@@ -37,10 +37,7 @@ void Fill_Slips(const std::string& path, int count) {
 
 void BM_Slip_Save(benchmark::State& state) {
     testsupport::TempDir dir;
-    Data_Mdb_Path = (dir / "DATA.mdb").string();
-    OldData_Mdb_Path = (dir / "OldDATA.mdb").string();
-    schema::create_database_file(schema::DatabaseFile::Data, Data_Mdb_Path);
-    schema::create_database_file(schema::DatabaseFile::OldData, OldData_Mdb_Path);
+    testsupport::use_new_databases(dir.path(), {testsupport::DatabaseFile::Data, testsupport::DatabaseFile::OldData});
     Fill_Slips(Data_Mdb_Path, 100000);
     platform::clock::set_now(platform::clock::DateTime{2010, 3, 15, 10, 0, 0});
     System_Rec.Kno = 1;

@@ -4,12 +4,14 @@
 #include "slip_fixture.h"
 
 #include <QScrollBar>
+#include <stdexcept>
 
 #include "app/core/database_paths.h"
 #include "app/core/system_records.h"
 #include "app/core/value_routines.h"
 #include "platform/forms/simulate.h"
 #include "platform/forms/twips.h"
+#include "platform/log/log.h"
 
 namespace {
 
@@ -290,6 +292,37 @@ TEST_F(Goods_Lines, ClearingAllLinesDoesNotRecalculate) {
     }
     EXPECT_EQ(text("In_SHOKEI"), "");
     EXPECT_EQ(text("In_TOTAL"), "");
+    EXPECT_EQ(focused(), "In_SHCD(0)");
+}
+
+// A row that cannot be emptied (here a watcher of its name field fails)
+// is left as it is and written to the log; the other rows, the totals, the
+// lines and the scroll bar are cleared all the same.
+TEST_F(Goods_Lines, ClearingAllLinesGoesOnPastARowThatFails) {
+    for (int n = 0; n < 5; ++n) type_line(n, n);
+    pf::simulate::mouse_click(control("Sins"));
+    settle();
+    type_line(0, 5);
+    type_line(2, 7);
+    ASSERT_EQ(scroll()->value(), 5);
+    ASSERT_NE(text("In_TOTAL"), "");
+    ASSERT_TRUE(platform::log::open(dir.path() / "Orvane.log"));
+    auto* failing = slip->control_as<orvane::InText>("In_SHNAME(2)");
+    ASSERT_NE(failing, nullptr);
+    QObject::connect(failing, &orvane::InText::Change, failing, [] { throw std::runtime_error("row 2 is gone"); });
+
+    pf::simulate::mouse_click(control("Sclr"));
+    settle();
+    QObject::disconnect(failing, &orvane::InText::Change, failing, nullptr);
+    const std::string log = testsupport::read_file(dir.path() / "Orvane.log");
+    platform::log::close();
+
+    EXPECT_NE(log.find("(Sclr): row 2 is gone"), std::string::npos) << log;
+    for (int j : {0, 1, 3, 4}) EXPECT_EQ(text("In_SHNAME", j), "") << "row " << j;
+    for (const char* total : {"In_SHOKEI", "In_TAX", "In_TOTAL"}) EXPECT_EQ(text(total), "") << total;
+    EXPECT_EQ(lines().size(), 1u);
+    EXPECT_EQ(scroll()->value(), 0);
+    EXPECT_EQ(scroll()->maximum(), 0);
     EXPECT_EQ(focused(), "In_SHCD(0)");
 }
 

@@ -6,7 +6,6 @@
 #include <algorithm>
 
 #include "app/core/database_paths.h"
-#include "app/core/schema/database_files.h"
 #include "app/core/screen_state.h"
 #include "app/core/system_records.h"
 #include "platform/clock/clock.h"
@@ -15,6 +14,7 @@
 #include "platform/forms/control_names.h"
 #include "platform/forms/control_text.h"
 #include "platform/forms/simulate.h"
+#include "testsupport/shop/shop_folder.h"
 
 namespace slip_fixture {
 
@@ -25,11 +25,8 @@ using namespace orvane;
 void Slip_Screen::SetUpTestSuite() { pf::ensure_application(); }
 
 void Slip_Screen::SetUp() {
-    using orvane::schema::DatabaseFile;
-    Data_Mdb_Path = (dir / "DATA.mdb").string();
-    Jftd_Mdb_Path = (dir / "JFTD.mdb").string();
-    schema::create_database_file(DatabaseFile::Data, Data_Mdb_Path);
-    schema::create_database_file(DatabaseFile::Jftd, Jftd_Mdb_Path);
+    using testsupport::DatabaseFile;
+    testsupport::use_new_databases(dir.path(), {DatabaseFile::Data, DatabaseFile::Jftd});
     Ado_Conn_Data = Data_Mdb_Path;
     platform::clock::set_now(platform::clock::DateTime{2010, 3, 15, 10, 0, 0});
 

@@ -1,25 +1,21 @@
 #include "slip_store_fixture.h"
 
 #include "app/core/database_paths.h"
-#include "app/core/schema/database_files.h"
 #include "app/core/slip_records.h"
 #include "app/core/system_records.h"
 #include "platform/clock/clock.h"
 #include "platform/db/database.h"
+#include "testsupport/shop/shop_folder.h"
+#include "testsupport/sqlite_cli.h"
 
 namespace slip_store {
 
 using namespace orvane;
 
 void Slip_Store::SetUp() {
-    using orvane::schema::DatabaseFile;
-    data_path = (dir / "DATA.mdb").string();
-    Data_Mdb_Path = data_path;
-    Jftd_Mdb_Path = (dir / "JFTD.mdb").string();
-    OldData_Mdb_Path = (dir / "OldDATA.mdb").string();
-    schema::create_database_file(DatabaseFile::Data, Data_Mdb_Path);
-    schema::create_database_file(DatabaseFile::OldData, OldData_Mdb_Path);
-    schema::create_database_file(DatabaseFile::Jftd, Jftd_Mdb_Path);
+    using testsupport::DatabaseFile;
+    testsupport::use_new_databases(dir.path(), {DatabaseFile::Data, DatabaseFile::OldData, DatabaseFile::Jftd});
+    data_path = Data_Mdb_Path;
     platform::clock::set_now(platform::clock::DateTime{2010, 3, 15, 10, 0, 0});
     System_Rec = System_Record{};
     System_Rec.Kno = 1;
@@ -35,9 +31,7 @@ void Slip_Store::TearDown() {
 }
 
 std::string Slip_Store::sql(const std::string& statement) const {
-    std::string out = testsupport::run({"sqlite3", data_path, statement}).out;
-    while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
-    return out;
+    return testsupport::without_last_line_break(testsupport::sqlite3(data_path, statement).out);
 }
 
 Slip_Fields Slip_Store::Own_Shop_Slip() {

@@ -27,7 +27,6 @@
 #include "app/core/print_records.h"
 #include "app/core/printer_presets.h"
 #include "app/core/report_draw.h"
-#include "app/core/schema/database_files.h"
 #include "app/core/settings.h"
 #include "app/core/slip_records.h"
 #include "app/core/system_records.h"
@@ -38,6 +37,7 @@
 #include "platform/db/database.h"
 #include "platform/forms/application.h"
 #include "platform/forms/dialog_script.h"
+#include "testsupport/shop/shop_folder.h"
 #include "testsupport/testsupport.h"
 
 namespace {
@@ -80,12 +80,8 @@ int main(int argc, char** argv) {
     platform::forms::ensure_application();
     testsupport::ScopedRegistry registry;
     testsupport::TempDir dir("slipprint-bench");
-    Data_Mdb_Path = (dir / "DATA.mdb").string();
-    OldData_Mdb_Path = (dir / "OldDATA.mdb").string();
-    Temp_Mdb_Path = (dir / "Temp.Mdb").string();
-    schema::create_database_file(schema::DatabaseFile::Data, Data_Mdb_Path);
-    schema::create_database_file(schema::DatabaseFile::OldData, OldData_Mdb_Path);
-    schema::create_database_file(schema::DatabaseFile::Temp, Temp_Mdb_Path);
+    testsupport::use_new_databases(dir.path(), {testsupport::DatabaseFile::Data, testsupport::DatabaseFile::OldData,
+                                                testsupport::DatabaseFile::Temp});
     Format_Folder = std::string(ORVANE_BIN_DIR) + "/../install-data/Folivra/Format/";
     Report_Data_Folder = dir.path().string();
     Store_Slip(Data_Mdb_Path);

@@ -4,7 +4,6 @@
 
 #include "app/core/database_paths.h"
 #include "app/core/print_records.h"
-#include "app/core/schema/database_files.h"
 #include "app/core/settings.h"
 #include "app/core/slip_records.h"
 #include "app/core/system_records.h"
@@ -20,6 +19,7 @@
 #include "engine/model/objects/fv_list.h"
 #include "platform/clock/clock.h"
 #include "platform/forms/application.h"
+#include "testsupport/sqlite_cli.h"
 
 namespace slip_print_test {
 
@@ -79,13 +79,7 @@ std::uint32_t Page::Cell_Fill(const std::string& list, int column, int row) cons
 void Slip_Print::SetUpTestSuite() { platform::forms::ensure_application(); }
 
 void Slip_Print::SetUp() {
-    using schema::DatabaseFile;
-    Data_Mdb_Path = (dir / "DATA.mdb").string();
-    OldData_Mdb_Path = (dir / "OldDATA.mdb").string();
-    Temp_Mdb_Path = (dir / "Temp.Mdb").string();
-    schema::create_database_file(DatabaseFile::Data, Data_Mdb_Path);
-    schema::create_database_file(DatabaseFile::OldData, OldData_Mdb_Path);
-    schema::create_database_file(DatabaseFile::Temp, Temp_Mdb_Path);
+    Shop_Store::SetUp();
     Format_Folder = std::string(SLIP_FORMS_DIR) + "/";
     data_folder = dir / "Data";
     std::filesystem::create_directories(data_folder);
@@ -119,8 +113,7 @@ void Slip_Print::SetUp() {
 void Slip_Print::TearDown() {
     Report_Form = Object_Ref();
     Report_Draw = Object_Ref();
-    Close_Databases();
-    platform::clock::set_now(std::nullopt);
+    Shop_Store::TearDown();
 }
 
 void Slip_Print::Store(const Slip& slip, File where) {
@@ -170,9 +163,7 @@ std::vector<Page> Slip_Print::Read(const std::string& file) const {
 }
 
 std::string Slip_Print::sql(const std::filesystem::path& file, const std::string& statement) {
-    std::string out = testsupport::run({"sqlite3", file.string(), statement}).out;
-    while (!out.empty() && out.back() == '\n') out.pop_back();
-    return out;
+    return testsupport::without_last_line_break(testsupport::sqlite3(file, statement).out);
 }
 
 }  // namespace slip_print_test

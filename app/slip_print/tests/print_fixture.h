@@ -18,6 +18,7 @@
 #include "engine/model/form/fv_fed_object.h"
 #include "platform/db/database.h"
 #include "sample_slip.h"
+#include "testsupport/shop/shop_store.h"
 #include "testsupport/testsupport.h"
 
 namespace slip_print_test {
@@ -42,8 +43,9 @@ private:
     std::unique_ptr<fv::FvFedObject> form_;
 };
 
-class Slip_Print : public ::testing::Test {
+class Slip_Print : public testsupport::Shop_Store {
 protected:
+    Slip_Print() : Shop_Store("slipprint") {}
     static void SetUpTestSuite();
     void SetUp() override;
     void TearDown() override;
@@ -69,7 +71,6 @@ protected:
     static std::string sql(const std::filesystem::path& file, const std::string& statement);
 
     testsupport::ScopedRegistry registry;
-    testsupport::TempDir dir{"slipprint"};
     std::filesystem::path data_folder;
 };
 

@@ -21,6 +21,7 @@
 #include "app/slip_print/slip_main.h"
 #include "controls/draw/tests/printed_pdf.h"
 #include "print_fixture.h"
+#include "testsupport/reviewed_picture.h"
 
 namespace slip_print_test {
 namespace {
@@ -246,7 +247,7 @@ TEST_F(Printed_Slip, EveryFormLooksAsReviewed) {
         }
         const std::filesystem::path rendered = dir / (std::string(c.picture) + ".png");
         const std::string reference = std::string(ORVANE_TEST_DATA) + "/data/reviewed/" + c.picture + ".png";
-        const std::string answer = fv::testing::CompareWithReviewed(pdf, 1, rendered, reference);
+        const std::string answer = testsupport::compare_page_with_reviewed(pdf, 1, 50, rendered, reference);
         const bool same = Same(answer);
         EXPECT_TRUE(same) << answer << ": look at " << rendered;
         if (!same && !kept) {
@@ -416,9 +417,9 @@ TEST_F(Printed_Slip, TheLongestValuesPrintWholeInsideTheirBoxes) {
                 ++checked;
             }
             const std::string picture = std::string(c.form) + "-longest-" + std::to_string(n);
-            const std::string answer =
-                fv::testing::CompareWithReviewed(printed.handed, n, pictures / (picture + ".png"),
-                                                 std::string(ORVANE_TEST_DATA) + "/data/reviewed/" + picture + ".png");
+            const std::string answer = testsupport::compare_page_with_reviewed(
+                printed.handed, n, 50, pictures / (picture + ".png"),
+                std::string(ORVANE_TEST_DATA) + "/data/reviewed/" + picture + ".png");
             EXPECT_TRUE(Same(answer)) << answer << ": look at " << (pictures / (picture + ".png"));
             if (!Same(answer) && !kept) {
                 dir.keep();

@@ -118,33 +118,4 @@ for number, page in enumerate(fitz.open(sys.argv[1])):
     return result;
 }
 
-// Page `page` of `pdf` rasterised at 50 dpi, saved as `rendered` and
-// compared with the reviewed picture `reference`: the share of pixels
-// that differ, "missing" or "size ..." as the answer's text.
-inline std::string CompareWithReviewed(const std::filesystem::path& pdf, int page,
-                                       const std::filesystem::path& rendered, const std::string& reference) {
-    const char* compare = R"(
-import sys, subprocess, io, os
-from PIL import Image, ImageChops
-pdf, page, out, reference = sys.argv[1:5]
-png = subprocess.run(["pdftoppm", "-r", "50", "-f", page, "-l", page, "-png", pdf],
-                     check=True, capture_output=True).stdout
-page = Image.open(io.BytesIO(png)).convert("RGB")
-page.save(out)
-if not os.path.exists(reference):
-    print("missing")
-    sys.exit()
-ref = Image.open(reference).convert("RGB")
-if ref.size != page.size:
-    print("size", page.size, ref.size)
-    sys.exit()
-diff = ImageChops.difference(page, ref).convert("L").point(lambda v: 255 if v > 64 else 0)
-print(f"{sum(1 for v in diff.getdata() if v) / (page.size[0] * page.size[1]):.5f}")
-)";
-    std::string answer =
-        testsupport::run_python(compare, {pdf.string(), std::to_string(page), rendered.string(), reference}).out;
-    while (!answer.empty() && answer.back() == '\n') answer.pop_back();
-    return answer;
-}
-
 }  // namespace fv::testing

@@ -1,6 +1,7 @@
 #include "engine/barcode/qr/qr_matrix.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 
 #include "engine/barcode/qr/qr_capacity.h"
@@ -216,10 +217,12 @@ std::vector<std::uint8_t> PackQRMatrix(const QRMatrix& m) {
     const int size = m.size();
     const int stride = (size + 7) / 8;
     std::vector<std::uint8_t> rows(static_cast<std::size_t>(stride * size));
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x)
-            if (m.IsDark(x, y))
-                rows[static_cast<std::size_t>(y * stride + x / 8)] |= static_cast<std::uint8_t>(1 << (x % 8));
+    const std::uint8_t* modules = m.Modules().data();
+    for (int y = 0; y < size; ++y) {
+        const std::uint8_t* in = modules + static_cast<std::ptrdiff_t>(y) * size;
+        std::uint8_t* out = rows.data() + static_cast<std::ptrdiff_t>(y) * stride;
+        for (int x = 0; x < size; ++x) out[x / 8] |= static_cast<std::uint8_t>((in[x] != 0) << (x % 8));
+    }
     return rows;
 }
 

@@ -147,8 +147,11 @@ int CQRPainter::PaintModules(std::span<const std::uint8_t> matrix, int n, bool f
 }
 
 void CQRPainter::Emit(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom) {
-    const double factor = block_->Scale == 100 ? 1.0 : block_->Scale * 0.01;
-    const Rect r{Scaled(left, factor), Scaled(top, factor), Scaled(right, factor), Scaled(bottom, factor)};
+    // At 100 % each coordinate rounds to itself.
+    const double factor = block_->Scale * 0.01;
+    const Rect r = block_->Scale == 100
+                       ? Rect{Clamp32(left), Clamp32(top), Clamp32(right), Clamp32(bottom)}
+                       : Rect{Scaled(left, factor), Scaled(top, factor), Scaled(right, factor), Scaled(bottom, factor)};
     const std::int64_t width = std::int64_t{r.right} - r.left, height = std::int64_t{r.bottom} - r.top;
     if (width == 1 && height == 1) {
         sink_->SetPixel(r.left, r.top, block_->Color);

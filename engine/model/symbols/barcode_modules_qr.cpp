@@ -225,7 +225,12 @@ int CFvBarQRModule::Draw(FvQR& qr, void* dc, int dpi_x, int dpi_y, int scale_per
     param.DataLength = LengthOf(qr.DrawData);
     param.Data = BytesOf(qr.DrawData);
     const auto proc = Entry<FvQRDrawProc>(kEntryDraw);
-    return proc != nullptr ? proc(&param, &draw) : kQRModuleMissing;
+    if (proc == nullptr) return kQRModuleMissing;
+    // The built-in encoder paints through the QRModuleSink and nothing else,
+    // so what it painted can be painted again; a loaded module's device and
+    // painting are its own.
+    if (proc == BuiltInQRModule().draw) return qr.PaintRecord.Draw(proc, param, draw);
+    return proc(&param, &draw);
 }
 
 void CFvBarQRModule::DivideDataAuto(FvQR& parent, const FvFedObject& form) const {

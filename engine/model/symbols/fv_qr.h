@@ -21,6 +21,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/barcode/qr/qr_paint_record.h"
 #include "engine/model/core/byte_buffer.h"
 #include "engine/model/serial/string_list.h"
 #include "engine/model/symbols/fv_symbol_object.h"
@@ -140,6 +141,10 @@ public:
 
     // Set once the parent's data were divided for the page being drawn.
     bool DataDivided = false;
+
+    // What the last drawing painted, painted again while nothing it depends
+    // on has changed (not stored).
+    QRPaintRecord PaintRecord;
 
 private:
     void InitDefaults();

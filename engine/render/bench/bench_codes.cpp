@@ -7,8 +7,11 @@
 // for PDF, the file's size as a multiple of the floor's (the first round
 // of the image benchmark only warms the images and is not counted).
 // "same_pixels" is 1 when the renderer's image equals the floor's, pixel for
-// pixel. The encoders' own share and the empty page's cost are measured
-// beside them.
+// pixel. With first:1 every symbol is drawn as if for the first time (what
+// it painted last is forgotten before each round), encoding included; with
+// first:0 the same page is drawn again, as a viewer repaints it and a print
+// draws each copy. The encoders' own share and the empty page's cost are
+// measured beside them.
 
 #include <benchmark/benchmark.h>
 
@@ -162,6 +165,13 @@ Page& SharedPage() {
     return *page;
 }
 
+// What the symbols painted last forgotten, as if the page had never been
+// drawn.
+void ForgetPaintings(Page& page) {
+    for (const auto& object : page.form.Layers.front()->Objects)
+        if (auto* qr = dynamic_cast<fv::FvQR*>(object.get())) qr->PaintRecord.Clear();
+}
+
 void PaintFloor(QPainter& painter, const Page& page) {
     for (const QRect& run : page.floor) painter.fillRect(run, Qt::black);
 }
@@ -185,8 +195,10 @@ void BM_CodesIntoImage(benchmark::State& state) {
     platform::gdi::ImageSurface surface(kPageWidth, kPageHeight, kDpi, kDpi);
     QImage floor(kPageWidth, kPageHeight, QImage::Format_RGB32);
     std::vector<double> ratios;
+    const bool first = state.range(0) != 0;
     // One untimed round first: the pages of both images touched once.
     for (bool warm = false; auto _ : state) {
+        if (first) ForgetPaintings(page);
         const double renderer = Seconds([&] {
             surface.Image().fill(Qt::white);
             platform::gdi::DeviceContext dc(surface);
@@ -212,8 +224,11 @@ void BM_CodesIntoImage(benchmark::State& state) {
 // encoders' share of the renderer's time.
 void BM_EncodeOnly(benchmark::State& state) {
     Page& page = SharedPage();
+    ModuleCollector modules;
     for (auto _ : state) {
-        ModuleCollector modules;
+        // The rectangles' storage kept from round to round: the growth of
+        // the vector is not the encoders' work.
+        modules.rects.clear();
         for (const auto& object : page.form.Layers.front()->Objects) Encode(*object, modules);
         benchmark::DoNotOptimize(modules.rects.data());
     }
@@ -238,7 +253,9 @@ void BM_CodesIntoPdf(benchmark::State& state) {
     Page& page = SharedPage();
     std::vector<double> ratios;
     qint64 renderer_bytes = 0, floor_bytes = 0;
+    const bool first = state.range(0) != 0;
     for (auto _ : state) {
+        if (first) ForgetPaintings(page);
         const double renderer = Seconds([&] {
             QBuffer buffer;
             buffer.open(QIODevice::WriteOnly);
@@ -271,8 +288,20 @@ void BM_CodesIntoPdf(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_CodesIntoImage)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(12);
+BENCHMARK(BM_CodesIntoImage)
+    ->ArgName("first")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(12);
 BENCHMARK(BM_EncodeOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(12);
 BENCHMARK(BM_EmptyPageIntoImage)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(12);
-BENCHMARK(BM_CodesIntoPdf)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(11);
+BENCHMARK(BM_CodesIntoPdf)
+    ->ArgName("first")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(11);
 BENCHMARK_MAIN();

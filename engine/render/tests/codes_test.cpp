@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -324,6 +327,79 @@ TEST_F(Codes, Pdf417AndQRObjectsAreRealSymbols) {
     EXPECT_EQ(testsupport::run({"zbarimg", "-q", "--raw", "-Sdisable", "-Sqrcode.enable", png}).out,
               "https://orvane.example/order/123\n");
     fv::CFvBarPdfModule::Unload();
+    fv::CFvBarQRModule::Unload();
+}
+
+// Draws `qr` alone on a new page `dpi` dots to the inch and 70 mm square;
+// the object comes back out of the page afterwards.
+QImage DrawAlone(std::unique_ptr<fv::FvQR>& qr, int dpi) {
+    CodePage p(dpi, 70);
+    p.page.Add(std::move(qr));
+    p.page.Render();
+    QImage image = p.page.image().copy();
+    qr.reset(static_cast<fv::FvQR*>(p.page.layer().Objects.back().release()));
+    p.page.layer().Objects.pop_back();
+    return image;
+}
+
+// A symbol drawn again paints what it painted before only while nothing it
+// depends on has changed: after each change it looks exactly like a symbol
+// with the same properties drawn for the first time.
+TEST_F(Codes, AQRSymbolDrawnAgainFollowsEveryChangeToWhatItDependsOn) {
+    fv::CFvBarQRModule::MarkLoaded();
+    auto qr = std::make_unique<fv::FvQR>();
+    qr->Width = qr->Height = 25 * kMm;
+    qr->StartX = qr->StartY = 35 * kMm;  // room for every direction
+    qr->Data = fv::CByteBuffer(std::string_view("https://orvane.example/order/1"));
+    DrawAlone(qr, 600);
+
+    qr->Data = fv::CByteBuffer(std::string_view("https://orvane.example/order/2"));
+    QImage previous = DrawAlone(qr, 600);
+    const std::string png = (dir_ / "changed-data.png").string();
+    previous.save(QString::fromStdString(png));
+    EXPECT_EQ(testsupport::run({"zbarimg", "-q", "--raw", "-Sdisable", "-Sqrcode.enable", png}).out,
+              "https://orvane.example/order/2\n");
+
+    struct Change {
+        const char* what;
+        int dpi;
+        void (*apply)(fv::FvQR&);
+    };
+    const Change changes[] = {
+        {"data", 600, [](fv::FvQR& q) { q.Data = fv::CByteBuffer(std::string_view("ORVANE 3")); }},
+        {"size", 600, [](fv::FvQR& q) { q.Width = q.Height = 30 * kMm; }},
+        {"error correction", 600, [](fv::FvQR& q) { q.EccLevel = 3; }},
+        {"mask", 600, [](fv::FvQR& q) { q.Mask = 5; }},
+        {"model", 600, [](fv::FvQR& q) { q.Model = 0; }},
+        {"direction", 600, [](fv::FvQR& q) { q.Direction = 2; }},
+        {"ink correction", 600, [](fv::FvQR& q) { q.CorrectWidth = 3; }},
+        {"colour", 600, [](fv::FvQR& q) { q.FillColor = 0xFF0000; }},
+        {"position", 600, [](fv::FvQR& q) { q.StartX += 2 * kMm; }},
+        {"resolution", 300, [](fv::FvQR&) {}},
+        {"nothing", 300, [](fv::FvQR&) {}},
+    };
+    for (const Change& change : changes) {
+        change.apply(*qr);
+        const QImage again = DrawAlone(qr, change.dpi);
+        std::unique_ptr<fv::FvQR> fresh(static_cast<fv::FvQR*>(qr->Clone().release()));
+        fresh->PaintRecord.Clear();
+        EXPECT_EQ(again, DrawAlone(fresh, change.dpi)) << change.what;
+        if (std::string(change.what) != "nothing") EXPECT_NE(again, previous) << change.what;
+        previous = again;
+    }
+
+    // Data read from a file: new contents of the same file are a new symbol.
+    const std::filesystem::path file = dir_ / "data.txt";
+    testsupport::write_file(file, "ORVANE FILE 1");
+    qr = std::make_unique<fv::FvQR>();
+    qr->Width = qr->Height = 25 * kMm;
+    qr->StartX = qr->StartY = 5 * kMm;
+    qr->DataType = fv::kQRDataFile;
+    qr->Data = fv::CByteBuffer(file.string());
+    DrawAlone(qr, 300);
+    testsupport::write_file(file, "ORVANE FILE 2");
+    DrawAlone(qr, 300).save(QString::fromStdString(png));
+    EXPECT_EQ(testsupport::run({"zbarimg", "-q", "--raw", "-Sdisable", "-Sqrcode.enable", png}).out, "ORVANE FILE 2\n");
     fv::CFvBarQRModule::Unload();
 }
 

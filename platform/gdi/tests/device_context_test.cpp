@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "platform/gdi/tests/gdi_test_support.h"
 
@@ -136,6 +137,50 @@ TEST_F(DeviceContextTest, NeighbouringFillsNeitherOverlapNorLeaveAGap) {
     dc.FillRect({17, 5, 30, 15}, LogBrush::Solid(kBlue));
     EXPECT_EQ(c.row(10, 0, 40, Rgb(kRed)), std::string(5, '.') + std::string(12, '#') + std::string(23, '.'));
     EXPECT_EQ(c.row(10, 0, 40, Rgb(kBlue)), std::string(17, '.') + std::string(13, '#') + std::string(10, '.'));
+}
+
+TEST_F(DeviceContextTest, ABatchOfRectanglesCoversWhatEachFilledAloneCovers) {
+    // Touching, reversed, empty and partly outside; then a batch too far
+    // out for integer pixels.
+    const std::vector<Rect> rects = {{2, 2, 9, 6},   {9, 2, 12, 6},    {20, 11, 14, 4},
+                                     {3, 30, 3, 38}, {-5, 40, 10, 70}, {50, 50, 60, 80}};
+    const std::vector<Rect> far_out = {{INT32_MIN, 44, INT32_MAX, 47}, {INT32_MAX - 3, 50, INT32_MAX, 52}};
+    struct Setup {
+        const char* what;
+        void (*apply)(DeviceContext&);
+    };
+    const Setup setups[] = {
+        {"text mode", [](DeviceContext&) {}},
+        {"moved origins",
+         [](DeviceContext& dc) {
+             dc.SetViewportOrg({7, -3});
+             dc.SetWindowOrg({-2, 5});
+         }},
+        {"clipped", [](DeviceContext& dc) { dc.IntersectClipRect(5, 5, 30, 25); }},
+        {"scaled by one and a half",
+         [](DeviceContext& dc) {
+             dc.SetMapMode(MM_ANISOTROPIC);
+             dc.SetWindowExt(2, 2);
+             dc.SetViewportExt(3, 3);
+         }},
+        {"hatched", [](DeviceContext& dc) { dc.SelectBrush(LogBrush::Hatch(HS_DIAGCROSS, kRed)); }},
+    };
+    for (const Setup& setup : setups) {
+        Canvas one_by_one, batch;
+        for (Canvas* c : {&one_by_one, &batch}) {
+            c->dc().SelectBrush(LogBrush::Solid(kBlue));
+            setup.apply(c->dc());
+        }
+        // The brush the setup left selected.
+        const LogBrush brush = one_by_one.dc().SelectBrush(LogBrush::Null());
+        one_by_one.dc().SelectBrush(brush);
+        for (const auto* list : {&rects, &far_out}) {
+            for (const Rect& r : *list) one_by_one.dc().FillRect(r, brush);
+            batch.dc().FillRects(*list);
+        }
+        EXPECT_EQ(batch.image(), one_by_one.image()) << setup.what;
+        EXPECT_GT(batch.count(kWhite), 0) << setup.what;
+    }
 }
 
 // ---- Pens

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "testsupport/reviewed_picture.h"
 #include "testsupport/testsupport.h"
 
 namespace {
@@ -114,21 +115,6 @@ TEST_F(FormRender, TheLineArtFormReadsBackFromThePdf) {
     EXPECT_EQ(qpdf.exit_code, 0) << qpdf.out;
 }
 
-// The share of pixels whose colour differs from the reference by more
-// than a small step in any channel.
-double DifferingShare(const QImage& a, const QImage& b) {
-    if (a.size() != b.size()) return 1.0;
-    long differing = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            differing += std::abs(qRed(p) - qRed(q)) > 16 || std::abs(qGreen(p) - qGreen(q)) > 16 ||
-                         std::abs(qBlue(p) - qBlue(q)) > 16;
-        }
-    }
-    return static_cast<double>(differing) / (a.width() * a.height());
-}
-
 TEST_F(FormRender, TheLineArtFormLooksAsReviewed) {
     const auto r = Render({"--dpi", "100", "--png", Path("lineart.png"), kLineArt});
     ASSERT_EQ(r.exit_code, 0) << r.out;
@@ -136,9 +122,9 @@ TEST_F(FormRender, TheLineArtFormLooksAsReviewed) {
     const QImage reference(QString::fromStdString(kReference));
     ASSERT_FALSE(reference.isNull()) << kReference;
     EXPECT_EQ(rendered.size(), QSize(826, 1169));
-    EXPECT_LT(
-        DifferingShare(rendered.convertToFormat(QImage::Format_RGB32), reference.convertToFormat(QImage::Format_RGB32)),
-        0.002);
+    EXPECT_LT(testsupport::differing_share(rendered.convertToFormat(QImage::Format_RGB32),
+                                           reference.convertToFormat(QImage::Format_RGB32)),
+              0.002);
 }
 
 TEST_F(FormRender, HalfScaleAtTwiceTheResolutionDrawsTheSamePage) {
@@ -146,8 +132,8 @@ TEST_F(FormRender, HalfScaleAtTwiceTheResolutionDrawsTheSamePage) {
     ASSERT_EQ(r.exit_code, 0) << r.out;
     const QImage rendered(QString::fromStdString(Path("half.png")));
     const QImage reference(QString::fromStdString(kReference));
-    EXPECT_LT(DifferingShare(rendered.convertToFormat(QImage::Format_RGB32),
-                             reference.convertToFormat(QImage::Format_RGB32)),
+    EXPECT_LT(testsupport::differing_share(rendered.convertToFormat(QImage::Format_RGB32),
+                                           reference.convertToFormat(QImage::Format_RGB32)),
               0.002);
 }
 
