@@ -144,8 +144,8 @@ void archive_slip_chunk(db::Database& live, std::int64_t sno, const Candidate& c
     const std::string skdate = "?" + std::to_string(dnos.size() + 1);
     const std::string number = "?" + std::to_string(dnos.size() + 2);
     std::vector<db::Value> header_params = params;
-    header_params.push_back(c.skdate);
-    header_params.push_back(sno);
+    header_params.emplace_back(c.skdate);
+    header_params.emplace_back(sno);
     const std::int64_t headers =
         live.execute("INSERT INTO OldData.T_URIAGE (" + Move_Columns(tables::T_URIAGE) + ") SELECT " +
                          Move_Values(tables::T_URIAGE, "u", {{"SKDATE", skdate}, {"SNO", number}}) +

@@ -7,10 +7,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <exception>
 
 #include "app/core/data/database_paths.h"
 #include "app/core/messages/dialogs.h"
+#include "app/core/messages/ignore_failure.h"
 #include "app/core/records/system_records.h"
 #include "app/core/records/zip_records.h"
 #include "app/core/screens/main_frame.h"
@@ -47,13 +47,12 @@ std::string left_chars(const std::string& text, int n) { return QString::fromStd
 // leaves the grid empty, and the screen usable.
 void fill(pf::GridDataControl* data, pf::Grid* grid, const List_Query& query) {
     data->Set_RecordSource(query.sql, query.params);
-    try {
+    bool refreshed = false;
+    Ignore_Failure([&] {
         data->Refresh();
-    } catch (const std::exception&) {
-        grid->Set_MaxRows(0);
-        return;
-    }
-    grid->Set_MaxRows(static_cast<int>(data->RecordCount()));
+        refreshed = true;
+    });
+    grid->Set_MaxRows(refreshed ? static_cast<int>(data->RecordCount()) : 0);
 }
 
 }  // namespace
@@ -197,20 +196,20 @@ void B_Zip_List::Form_Load() {
 }
 
 void B_Zip_List::select_shop_prefecture() {
-    // A shop whose prefecture cannot be read starts in 東京都.
+    // A shop whose prefecture cannot be read starts in 東京都; the log says why.
     std::string name = "東京都";
-    try {
+    Ignore_Failure([&] {
         const std::string code = left_chars(System_Rec.MECD, 2);
         if (const auto found = Jftd_Db().scalar(R"(SELECT "都道府県" FROM M_TODOFUKEN WHERE CD = ?)", {code}))
             name = Value_Text(From_Db(*found));
-    } catch (const std::exception&) {}
+    });
     // Any other name leaves no button on; the user chooses one.
     if (const std::optional<int> index = Prefecture_Index(name))
         Option2_[static_cast<std::size_t>(*index)]->setChecked(true);
 }
 
 void B_Zip_List::show_edition() {
-    try {
+    Ignore_Failure([&] {
         const std::optional<db::Value> version = Zip_Db().scalar("SELECT Version FROM VER LIMIT 1");
         if (!version) return;
         const std::optional<Date> day = Date_From_Db_Text(Value_Text(From_Db(*version)));
@@ -218,7 +217,7 @@ void B_Zip_List::show_edition() {
         LVer_->setText(qtext(std::to_string(static_cast<int>(day->year())) + "/" +
                              std::to_string(static_cast<unsigned>(day->month())) + "/" +
                              std::to_string(static_cast<unsigned>(day->day())) + "版"));
-    } catch (const std::exception&) {}
+    });
 }
 
 // ---- events ---------------------------------------------------------------

@@ -1,9 +1,9 @@
 #include "app/masters/customer_code_list.h"
 
 #include <QLabel>
-#include <exception>
 
 #include "app/core/data/master_lookup.h"
+#include "app/core/messages/ignore_failure.h"
 #include "app/core/records/screen_state.h"
 #include "app/core/records/system_records.h"
 #include "app/core/screens/in_numeric.h"
@@ -61,11 +61,9 @@ Customer_Code_List::Customer_Code_List(QWidget* screen, int left, int top, int w
 }
 
 void Customer_Code_List::Connect(const std::string& database_file, std::string_view query) {
-    try {
-        Code_List::Connect(database_file, query);
-    } catch (const std::exception&) {
-        // An empty list; the fields stay usable and the save checks.
-    }
+    // A list that cannot be read stays empty; the fields stay usable and the
+    // save checks.
+    Ignore_Failure([&] { Code_List::Connect(database_file, query); });
 }
 
 void Customer_Code_List::Add_Field(In_Numeric* field, QLabel* label, Customer_Code_Kind kind) {
@@ -98,7 +96,8 @@ bool Customer_Code_List::Changed(const QWidget* field) const {
 void Customer_Code_List::Code_Check(In_Numeric* field, QLabel* label, Customer_Code_Kind kind) {
     const Kind_Rules rules = rules_of(kind);
     std::string name;
-    try {
+    // A master that cannot be read names nothing; the save checks again.
+    Ignore_Failure([&] {
         std::string code = std::to_string(To_Long(Value(field->Text())));
         field->Set_Text(code);
         bool found = Master_Get(rules.master, Value(code));
@@ -108,9 +107,7 @@ void Customer_Code_List::Code_Check(In_Numeric* field, QLabel* label, Customer_C
             found = Master_Get(rules.master, Value(code));
         }
         if (found) name = Value_Text(Master_Result[static_cast<std::size_t>(rules.name_slot)]);
-    } catch (const std::exception&) {
-        // A master that cannot be read names nothing; the save checks again.
-    }
+    });
     label->setText(QString::fromStdString(name));
 }
 

@@ -15,10 +15,10 @@
 namespace orvane {
 
 struct Label_Sheet_Conditions {
-    std::optional<Date> from;           // delivery date HTDATE on or after
-    std::optional<Date> to;             // delivery date on or before
-    std::optional<std::int64_t> yoto;   // purpose YOTO
-    std::optional<Currency> min_total;  // slip TOTAL at least
+    std::optional<Date> from{};           // delivery date HTDATE on or after
+    std::optional<Date> to{};             // delivery date on or before
+    std::optional<std::int64_t> yoto{};   // purpose YOTO
+    std::optional<Currency> min_total{};  // slip TOTAL at least
 };
 
 // The ranking options of the screen, 0 to 6: all; amount top 10, 30, 50;

@@ -1,10 +1,10 @@
 #include "app/slip_entry/picker_window.h"
 
 #include <QLabel>
-#include <exception>
 
 #include "app/core/data/database_paths.h"
 #include "app/core/messages/dialogs.h"
+#include "app/core/messages/ignore_failure.h"
 #include "app/core/screens/in_numeric.h"
 #include "app/core/screens/in_text.h"
 #include "app/core/screens/main_frame.h"
@@ -71,12 +71,10 @@ Picker_Window::Picker_Window(std::string_view name, std::string_view caption, in
     pf::name_control(grid_, "vaSpread1");
     pf::set_geometry_twips(grid_, 60, 720, 15165, grid_height);
     grid_->Set_Columns(std::move(columns));
+    // A lookup that fails picks nothing; the window stays open.
     connect(grid_, &pf::Grid::RowPick, this, [this](int col, int row) {
-        try {
-            Row_Pick(col, row);
-        } catch (const std::exception&) {
-            // A lookup that fails picks nothing; the window stays open.
-        }
+        Field_Scope scope(grid_);
+        Ignore_Failure([&] { Row_Pick(col, row); });
     });
 
     filled_label(this, Black, {-30, 10140, 15375, 435});
@@ -133,14 +131,10 @@ InText* Picker_Window::Text_Filter(std::string_view name, int left, int width, i
 
 void Picker_Window::watch_filter(QWidget* field) {
     pf::on_got_focus(field, [this, field] { changed_[field] = false; });
-    pf::on_lost_focus(field, [this, field] {
-        if (!changed_.value(field)) return;
-        try {
-            Refill();
-        } catch (const std::exception&) {
-            // A query that cannot run leaves the list as it was.
-        }
-    });
+    // A query that cannot run leaves the list as it was.
+    pf::on_lost_focus(field, Guarded(field, [this, field] {
+                          if (changed_.value(field)) Refill();
+                      }));
 }
 
 void Picker_Window::Show_Rows(const List_Query& query) {

@@ -149,7 +149,9 @@ std::int32_t CFvViewCtrl::ChoosePrinterAndPages(const std::string& printer_name,
     }
     long from = first, to = last;
     const long answer = printers_->ShowPrintDialog(name, window_.data(), &from, &to);
-    if (answer != folViewIdOk) return answer == fvcore::CPrintersClient::kFailed ? folViewErrPrinterControl : answer;
+    if (answer != folViewIdOk)
+        return answer == fvcore::CPrintersClient::kFailed ? static_cast<std::int32_t>(folViewErrPrinterControl)
+                                                          : static_cast<std::int32_t>(answer);
     fvcore::CXPrinter* chosen = printers_->GetCurrentPrinter();
     if (chosen != nullptr && (!current_printer_ || chosen->PrinterName() != CurrentPrinter()->PrinterName()))
         SetCurrentPrinter(chosen);

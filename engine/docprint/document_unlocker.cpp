@@ -64,7 +64,9 @@ int CDocumentUnlocker::DoUnlock(const std::string& password, CPasswordPrompt* pr
     try {
         DiskFile target(work_path, DiskFile::Mode::create);
         read = container.Read(target);
-    } catch (const FileException&) {}
+    } catch (const FileException& e) {
+        platform::log::write("docprint", "the work copy " + work_path + " cannot be written: " + e.what());
+    }
     if (read != CEncryptedFile::kDone) {
         platform::log::write("docprint", "the document " + path + " was not deciphered (" + std::to_string(read) + ")");
         DeleteWorkCopy();

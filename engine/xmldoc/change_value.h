@@ -11,10 +11,10 @@ namespace fv {
 class CChangeData;
 
 struct ChangeText {
-    std::string_view element;    // the element's name
-    std::string_view text;       // its character data
-    std::string_view collected;  // the collected text of "Text", "Image" and "Data" elements
-    std::uint32_t target_class;  // class tag of the object the change is for (0 for none)
+    std::string_view element;        // the element's name
+    std::string_view text;           // its character data
+    std::string_view collected{};    // the collected text of "Text", "Image" and "Data" elements
+    std::uint32_t target_class = 0;  // class tag of the object the change is for (0 for none)
 };
 
 // Sets the change's type, size and value for its code (set before):

@@ -5,14 +5,16 @@
 #include <system_error>
 
 #include "platform/lock/named_lock.h"
+#include "platform/log/log.h"
 
 namespace fv {
 
 CNamedMutexLock::CNamedMutexLock(std::string_view name) {
     try {
         lock_ = std::make_unique<platform::lock::NamedLock>(name);
-    } catch (const std::system_error&) {
+    } catch (const std::system_error& e) {
         // No lock file: every Lock fails.
+        platform::log::write("lock", "no lock file for " + std::string(name) + ": " + e.what());
     }
 }
 

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/log/log.h"
 #include "platform/registry/registry.h"
 
 namespace fv {
@@ -31,8 +32,9 @@ std::optional<std::uint32_t> ParseHex(std::string_view text) {
 CEudcRanges::CEudcRanges() {
     try {
         if (auto text = platform::registry::get_string(kRegistryKey, kValueName)) ranges_ = ParseRanges(*text);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         // An unreadable registry leaves no ranges, so nothing counts as external.
+        platform::log::write("system", std::string("no external-character ranges: ") + e.what());
     }
 }
 

@@ -73,7 +73,9 @@ protected:
         Tokuisaki_Ment_Open(code, mode);
         screen_ = dynamic_cast<B_Tokuisaki_Ment*>(pf::Screen::find_screen("B_Tokuisaki_Ment"));
         EXPECT_NE(screen_, nullptr);
-        if (screen_) EXPECT_TRUE(sim::wait_active(screen_));
+        if (screen_) {
+            EXPECT_TRUE(sim::wait_active(screen_));
+        }
         settle();
         return screen_;
     }
@@ -135,7 +137,9 @@ TEST_F(BTokuisakiMentTest, ViewOnlyDisablesTheEntriesAndAClosedOpeningBalanceLoc
     open(1, 1);
     EXPECT_FALSE(enabled("In_Initzan")) << "the month-end close took the opening balance over";
     for (const char* name : entries)
-        if (std::string_view(name) != "In_Initzan") EXPECT_TRUE(enabled(name)) << name;
+        if (std::string_view(name) != "In_Initzan") {
+            EXPECT_TRUE(enabled(name)) << name;
+        }
     EXPECT_TRUE(screen_->control("B_Zancalc")->isVisible());
     EXPECT_EQ(Tokuisaki_Rec.Found, 0);
 }

@@ -17,6 +17,8 @@
 #include "platform/forms/grid_data_control.h"
 #include "platform/forms/grid_model.h"
 #include "platform/forms/simulate.h"
+#include "platform/log/log.h"
+#include "testsupport/testsupport.h"
 
 using namespace orvane;
 namespace pf = platform::forms;
@@ -163,6 +165,8 @@ TEST_F(BZipListTest, ExitAndTheHeaderRowHandNothingBack) {
 
 TEST_F(BZipListTest, AnUnreadableDictionaryLeavesEmptyListsAndAUsableScreen) {
     zip_sql("DROP TABLE M_ZIP; DROP TABLE VER;");
+    const std::filesystem::path log_file = pf / "log" / "Orvane.log";
+    ASSERT_TRUE(platform::log::open(log_file));
     B_Zip_List* b = open_browser();
     EXPECT_TRUE(b->isEnabled());
     EXPECT_EQ(b->vaSpread1()->MaxRows(), 0);
@@ -170,6 +174,44 @@ TEST_F(BZipListTest, AnUnreadableDictionaryLeavesEmptyListsAndAUsableScreen) {
     EXPECT_EQ(label(b, "LVer"), "");
     kana(b, kKanaA);
     EXPECT_EQ(b->vaSpread3()->MaxRows(), 0);
+    platform::log::close();
+    const std::string text = testsupport::read_file(log_file);
+    EXPECT_NE(text.find("no such table: M_ZIP"), std::string::npos) << text;
+    EXPECT_NE(text.find("skipped B_Zip_List::show_edition"), std::string::npos) << text;
+}
+
+// A prefecture table that cannot be read still opens on 東京都, and the log
+// says which step was skipped and why.
+TEST_F(BZipListTest, AnUnreadablePrefectureTableOpensOnTokyoAndIsLogged) {
+    const struct {
+        const char* name;
+        bool overwrite;  // the file replaced by text, or else its table dropped
+        const char* error;
+    } cases[] = {
+        {"no-table", false, "no such table: M_TODOFUKEN"},
+        {"not-a-database", true, "not a database"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        orvane::Close_Databases();
+        const std::filesystem::path jftd = pf / "DataBase" / "JFTD.mdb";
+        if (c.overwrite)
+            testsupport::write_file(jftd, std::string(4096, 'x'));
+        else
+            sql(jftd, "DROP TABLE M_TODOFUKEN;");
+        const std::filesystem::path log_file = pf / "log" / (std::string(c.name) + ".log");
+        ASSERT_TRUE(platform::log::open(log_file));
+        System_Rec.MECD = "140321";  // 神奈川県, had the table been readable
+        B_Zip_List* b = open_browser();
+        platform::log::close();
+        EXPECT_TRUE(prefecture(b, kTokyo)->isChecked());
+        EXPECT_EQ(label(b, "LVer"), "2009/4/30版") << "the dictionary is still read";
+        const std::string text = testsupport::read_file(log_file);
+        EXPECT_NE(text.find("[b_zip_list] skipped B_Zip_List::select_shop_prefecture"), std::string::npos) << text;
+        EXPECT_NE(text.find(c.error), std::string::npos) << text;
+        b->unload();
+        settle();
+    }
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include "app/masters/tests/masters_fixture.h"
 #include "app/masters/tests/screen_helpers.h"
 #include "platform/forms/grid.h"
+#include "platform/log/log.h"
+#include "testsupport/testsupport.h"
 
 using namespace orvane;
 using namespace masters_test::screen;
@@ -248,6 +250,32 @@ TEST_F(CustomerCodeListTest, LeavingAnUnchangedFieldChecksNothing) {
     focus(field("In_KSHOHO"));
     focus(screen_->control("In_Comment"));
     EXPECT_EQ(field("In_KSHOHO")->Text(), "7");
+}
+
+// A master that cannot be read: the check on leaving names nothing and a
+// list connected to it stays empty, both with the failure in the log.
+TEST_F(CustomerCodeListTest, AMasterThatCannotBeReadNamesNothingAndIsLogged) {
+    const std::filesystem::path log_file = pf / "log" / "Orvane.log";
+    ASSERT_TRUE(platform::log::open(log_file));
+    data_sql("DROP TABLE M_SKHOHO;");
+    focus_holding("In_SKHOHO", "0");
+    field("In_SKHOHO")->Set_Text("5");
+    focus(screen_->control("In_Comment"));
+    EXPECT_EQ(label("L_SKHOHO"), "");
+
+    QWidget host;
+    Customer_Code_List other(&host, 0, 0, 3000, 3000);
+    other.Connect(Ado_Conn_Data, Customer_Code_Query(Customer_Code_Kind::Skhoho));
+    EXPECT_EQ(other.Row_Count(), 0);
+    platform::log::close();
+
+    const std::string text = testsupport::read_file(log_file);
+    for (const char* step : {"skipped Customer_Code_List::Code_Check", "skipped Customer_Code_List::Connect"}) {
+        const std::size_t at = text.find(step);
+        ASSERT_NE(at, std::string::npos) << step << "\n" << text;
+        EXPECT_NE(text.substr(at, text.find('\n', at) - at).find("no such table: M_SKHOHO"), std::string::npos)
+            << text;
+    }
 }
 
 }  // namespace

@@ -160,9 +160,15 @@ TEST_F(SlipMain, TheFieldsInTabOrderWithTheirLimitsAndInputModes) {
         QWidget* w = screen->Tab_Order()[i];
         EXPECT_EQ(w->objectName().toStdString(), f.name) << "tab " << i;
         EXPECT_EQ(static_cast<pf::BoxControl*>(w)->MaxLength(), f.max);
-        if (f.kind == Num) EXPECT_NE(qobject_cast<In_Numeric*>(w), nullptr);
-        if (f.kind == Text) EXPECT_EQ(qobject_cast<InText*>(w)->IMEMode(), f.ime);
-        if (f.kind == Multi) EXPECT_EQ(qobject_cast<InText_Multi*>(w)->IMEMode(), f.ime);
+        if (f.kind == Num) {
+            EXPECT_NE(qobject_cast<In_Numeric*>(w), nullptr);
+        }
+        if (f.kind == Text) {
+            EXPECT_EQ(qobject_cast<InText*>(w)->IMEMode(), f.ime);
+        }
+        if (f.kind == Multi) {
+            EXPECT_EQ(qobject_cast<InText_Multi*>(w)->IMEMode(), f.ime);
+        }
     }
     EXPECT_EQ(qobject_cast<In_Numeric*>(control("In_TDTEL2"))->Alignment(), 0) << "phone parts are left-aligned";
 

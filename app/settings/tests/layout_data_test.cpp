@@ -223,7 +223,9 @@ TEST_F(LayoutData, CountsShowWhatTheReadableFilesHoldAndNameTheOthers) {
         for (const char* name : boxes) shown.push_back(settings.control_as<QLineEdit>(name)->text().toStdString());
         EXPECT_EQ(shown, c.shown) << c.name;
         EXPECT_EQ(script.shown().size(), c.told.empty() ? 0u : 1u) << c.name;
-        if (!c.told.empty()) EXPECT_EQ(told.rfind(c.told + "を読み込めないため", 0), 0u) << c.name << ": " << told;
+        if (!c.told.empty()) {
+            EXPECT_EQ(told.rfind(c.told + "を読み込めないため", 0), 0u) << c.name << ": " << told;
+        }
     }
 }
 
@@ -341,7 +343,9 @@ TEST_F(LayoutData, TheLayoutPurgeAndBackupButtons) {
         Settings_Action_Run(*settings.control_as<QWidget>("N1"));
         settle();
         ASSERT_EQ(script.shown().size(), screen ? 1u : 0u) << nohinsho;
-        if (screen) EXPECT_EQ(script.shown()[0].text, screen);
+        if (screen) {
+            EXPECT_EQ(script.shown()[0].text, screen);
+        }
     }
 
     for (bool ran : {false, true}) {

@@ -101,7 +101,7 @@ TEST_F(SettingsSave, LettersOrNothingStoreZero) {
 }
 
 TEST_F(SettingsSave, AShopNumberOutsideItsRangeIsRefusedWithAMessageAndNothingWritten) {
-    for (const string& kno : {"-1", "32768", "99999999999"}) {
+    for (const char* kno : {"-1", "32768", "99999999999"}) {
         Settings_Entry e;
         e.Kno = kno;
         ASSERT_TRUE(Settings_Entry_Problem(e).has_value()) << kno;
@@ -109,7 +109,7 @@ TEST_F(SettingsSave, AShopNumberOutsideItsRangeIsRefusedWithAMessageAndNothingWr
         EXPECT_THROW(Settings_Save(e, "P"), std::invalid_argument);
     }
     EXPECT_EQ(sql("SELECT Kno, Tax FROM M_SYSTEM;"), "0|10\n");  // the new row as it was
-    for (const string& kno : {"0", "32767", "", "x"}) {
+    for (const char* kno : {"0", "32767", "", "x"}) {
         Settings_Entry e;
         e.Kno = kno;
         EXPECT_FALSE(Settings_Entry_Problem(e).has_value()) << kno;

@@ -213,7 +213,9 @@ TEST_F(Amounts_Test, CollectionMethodChangeSetsTheTerms) {
         EXPECT_EQ(visible("In_SKHOHO"), c.shown);
         EXPECT_EQ(visible("C_SIME"), c.shown);
         EXPECT_FALSE(visible("In_KZHOHO"));
-        if (c.shown) EXPECT_EQ(control("In_SKHOHO")->isEnabled(), c.typed);
+        if (c.shown) {
+            EXPECT_EQ(control("In_SKHOHO")->isEnabled(), c.typed);
+        }
         EXPECT_EQ(control("In_KSHOHO")->isEnabled(), c.method_enabled);
     }
 }

@@ -364,8 +364,9 @@ TEST_F(SlipList, YellowRowsOpenTheReadOnlyViewOfTheirKind) {
             QWidget* label = view->control(caption);
             EXPECT_EQ(label && label->isVisibleTo(view), expected) << caption;
         }
-        if (std::string_view(c.view) == "B_Slip_Brows_JFTD")
+        if (std::string_view(c.view) == "B_Slip_Brows_JFTD") {
             EXPECT_FALSE(view->control("B1")->isEnabled()) << "opened from the list: no send";
+        }
         view->unload();
         settle();
     }

@@ -180,8 +180,12 @@ TEST_F(Slip_Amounts, AmountsShowWholeOrFromTheirBeginning) {
                 const bool marked = field->findChild<QLabel*>(QStringLiteral("Cut_Mark"))->isVisible();
                 EXPECT_EQ(first_shown, 0);
                 EXPECT_EQ(marked, field->Text_Cut());
-                if (std::string(amount) == "12,345") EXPECT_FALSE(marked);
-                if (std::string(amount) == "-99,999,999,999") EXPECT_TRUE(marked);
+                if (std::string(amount) == "12,345") {
+                    EXPECT_FALSE(marked);
+                }
+                if (std::string(amount) == "-99,999,999,999") {
+                    EXPECT_TRUE(marked);
+                }
             }
         }
     };

@@ -12,6 +12,8 @@
 #include "platform/forms/grid.h"
 #include "platform/forms/grid_data_control.h"
 #include "platform/forms/simulate.h"
+#include "platform/log/log.h"
+#include "testsupport/testsupport.h"
 
 namespace {
 
@@ -145,6 +147,52 @@ TEST_F(Pickers, ADestinationPickOfAGoneCodeClosesWithNothingFound) {
     settle();
     EXPECT_TRUE(picker->is_unloaded());
     EXPECT_EQ(Todoke_Rec.Found, 0);
+}
+
+// A pick whose customer cannot be read and a filter whose query cannot run
+// leave the picker open with the list as it was, and are logged with the
+// field whose event ran.
+TEST_F(Pickers, AFilterOrPickWhoseLookupFailsKeepsThePickerAsItWasAndIsLogged) {
+    const std::filesystem::path log_file = dir / "log" / "Orvane.log";
+    ASSERT_TRUE(platform::log::open(log_file));
+    auto* picker = new B_Slip_Tokuisaki;
+    picker->show_modeless();
+    ASSERT_TRUE(sim::wait_active(picker));
+    EXPECT_EQ(picker->Data1()->Caption(), "5件");
+    const auto rename = [](const char* table) {
+        platform::db::Database data(Data_Mdb_Path);
+        data.execute(std::string("ALTER TABLE ") + table + " RENAME TO GONE_" + table);
+    };
+
+    rename("M_SYSTEM_NOHINSHO_N");  // read by the customer's load, not by the list
+    const int four = picker->vaSpread1()->SearchCol(1, 1, 5, "4");
+    ASSERT_GE(four, 1);
+    Tokuisaki_Rec.Found = 0;
+    emit picker->vaSpread1()->RowPick(1, four);
+    settle();
+    EXPECT_FALSE(picker->is_unloaded());
+    EXPECT_EQ(Tokuisaki_Rec.Found, 0);
+
+    rename("M_TOKUISAKI");
+    picker->control("In_Tsname")->setFocus();
+    settle();
+    sim::commit_text(picker->control("In_Tsname")->focusWidget(), "千葉");
+    picker->control("In_Tsaddr")->setFocus();
+    settle();
+    EXPECT_EQ(picker->Data1()->Caption(), "5件") << "the list as it was";
+    picker->unload();
+    settle();
+    platform::log::close();
+
+    const std::string text = testsupport::read_file(log_file);
+    for (const auto& [field, table] :
+         {std::pair{"(vaSpread1): ", "M_SYSTEM_NOHINSHO_N"}, {"(In_Tsname): ", "M_TOKUISAKI"}}) {
+        const std::size_t at = text.find(field);
+        ASSERT_NE(at, std::string::npos) << field << "\n" << text;
+        EXPECT_NE(text.substr(at, text.find('\n', at) - at).find(std::string("no such table: ") + table),
+                  std::string::npos)
+            << text;
+    }
 }
 
 }  // namespace

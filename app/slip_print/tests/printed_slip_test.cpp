@@ -411,7 +411,9 @@ TEST_F(Printed_Slip, TheLongestValuesPrintWholeInsideTheirBoxes) {
                 const std::string base = name.substr(c.nohinsho == 2 ? 0 : 2);
                 EXPECT_EQ(shown.text, expected[name]) << "page " << n << " " << name;
                 EXPECT_EQ(shown.beyond, 0) << "page " << n << " " << name;
-                if (!wrapped.count(base)) EXPECT_EQ(shown.lines, 1) << "page " << n << " " << name;
+                if (!wrapped.count(base)) {
+                    EXPECT_EQ(shown.lines, 1) << "page " << n << " " << name;
+                }
                 ++checked;
             }
             const std::string picture = std::string(c.form) + "-longest-" + std::to_string(n);

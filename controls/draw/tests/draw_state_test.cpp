@@ -104,12 +104,21 @@ TEST_F(DrawStateTest, EveryOutputCallInEveryState) {
         host_ = control_.get();
         host_->put("DocumentPath", pa::Variant(dir_.path().string()));
         const std::string first = "first" + std::to_string(++number) + ".cid";
-        if (c.from == State::DocumentWritten || c.from == State::DocumentAborted)
+        if (c.from == State::DocumentWritten || c.from == State::DocumentAborted) {
             ASSERT_EQ(Result("StartDocument", {pa::Variant(first), pa::Variant("d")}), 0);
-        if (c.from == State::DocumentAborted) ASSERT_EQ(Result("AbortDocument"), 0);
-        if (c.from == State::DocumentRead) ASSERT_EQ(Result("OpenDocumentNotDraw", {pa::Variant("stored.cid")}), 0);
-        if (c.from == State::PrinterJob) ASSERT_EQ(Result("StartPrinter", {pa::Variant(""), pa::Variant("job")}), 0);
-        if (c.from == State::HostDC) ASSERT_EQ(Result("SetOutputDC", {pa::Variant(handle.Handle())}), 0);
+        }
+        if (c.from == State::DocumentAborted) {
+            ASSERT_EQ(Result("AbortDocument"), 0);
+        }
+        if (c.from == State::DocumentRead) {
+            ASSERT_EQ(Result("OpenDocumentNotDraw", {pa::Variant("stored.cid")}), 0);
+        }
+        if (c.from == State::PrinterJob) {
+            ASSERT_EQ(Result("StartPrinter", {pa::Variant(""), pa::Variant("job")}), 0);
+        }
+        if (c.from == State::HostDC) {
+            ASSERT_EQ(Result("SetOutputDC", {pa::Variant(handle.Handle())}), 0);
+        }
 
         std::vector<pa::Variant> args;
         if (std::string(c.call) == "StartDocument") args = {pa::Variant("second.cid"), pa::Variant("d")};
@@ -118,24 +127,33 @@ TEST_F(DrawStateTest, EveryOutputCallInEveryState) {
         if (std::string(c.call) == "StartPrinter") args = {pa::Variant(""), pa::Variant("job")};
         if (std::string(c.call) == "SetOutputDC") args = {pa::Variant(handle.Handle())};
         const std::int32_t result = Result(c.call, args);
-        if (c.result != kAnyResult) EXPECT_EQ(result, c.result);
+        if (c.result != kAnyResult) {
+            EXPECT_EQ(result, c.result);
+        }
         EXPECT_EQ(host_->get("Output").to_i4(), c.output_after);
         EXPECT_EQ(control_->DocumentOpen(), c.document_open_after);
         // The host's context is lent until a printer job or Initialize.
         const bool lent = (c.from == State::HostDC || (std::string(c.call) == "SetOutputDC" && c.result == 0)) &&
                           std::string(c.call) != "Initialize" &&
                           !(std::string(c.call) == "StartPrinter" && c.result == 0);
-        if (!control_->PrinterJobOpen()) EXPECT_EQ(host_->get("hDC").to_i4(), lent ? handle.Handle() : 0);
+        if (!control_->PrinterJobOpen()) {
+            EXPECT_EQ(host_->get("hDC").to_i4(), lent ? handle.Handle() : 0);
+        }
         // A document still open ends cleanly; an aborted one left no file.
-        if (control_->DocumentOpen()) EXPECT_EQ(Result("EndDocument"), 0);
+        if (control_->DocumentOpen()) {
+            EXPECT_EQ(Result("EndDocument"), 0);
+        }
         const std::string call = c.call;
         const bool job_ends = call == "Initialize" || call == "EndPrinter" || call == "AbortPrinter";
         const bool job_open =
             (call == "StartPrinter" && c.result == folNoError) || (c.from == State::PrinterJob && !job_ends);
         EXPECT_EQ(control_->PrinterJobOpen(), job_open);
-        if (control_->PrinterJobOpen()) EXPECT_EQ(Result("AbortPrinter"), 0);
+        if (control_->PrinterJobOpen()) {
+            EXPECT_EQ(Result("AbortPrinter"), 0);
+        }
         EXPECT_EQ(std::filesystem::file_size(dir_.path() / "stored.cid"), stored_size);
-        if (c.from == State::DocumentAborted) EXPECT_FALSE(std::filesystem::exists(dir_.path() / first));
+        if (c.from == State::DocumentAborted) { EXPECT_FALSE(std::filesystem::exists(dir_.path() / first));
+}
         std::filesystem::remove(dir_.path() / "second.cid");
     }
 }

@@ -49,7 +49,9 @@ protected:
     }
     void TearDown() override {
         testsupport::write_file(dir_.path() / "http" / "stop", "");
-        if (http_) EXPECT_EQ(http_->wait_exit(), 0);
+        if (http_) {
+            EXPECT_EQ(http_->wait_exit(), 0);
+        }
     }
     int Start(std::optional<BackgroundProcess>& peer, const fs::path& script, std::vector<std::string> args,
               const std::string& name) {

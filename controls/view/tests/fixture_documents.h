@@ -21,7 +21,7 @@ struct PageSpec {
     // paper code a size that differs from the paper's); 0 keeps the code's.
     std::int32_t paper_width_mm = 0;
     std::int32_t paper_length_mm = 0;
-    std::string number;
+    std::string number{};
     std::int32_t offset_x_mm = 0;
     std::int32_t offset_y_mm = 0;
     // Further texts of the page (a list cell by its column and row) and
@@ -31,8 +31,8 @@ struct PageSpec {
         std::string text;
         std::int32_t column = -1, row = -1;
     };
-    std::vector<Text> texts;
-    std::vector<std::string> hidden;
+    std::vector<Text> texts{};
+    std::vector<std::string> hidden{};
 };
 
 struct DocumentSpec {

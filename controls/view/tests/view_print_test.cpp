@@ -223,7 +223,9 @@ TEST_F(ViewPrintTest, EveryPrintModeGivesEachPageItsPaper) {
             EXPECT_TRUE(PrintedPdf::Has(pdf->drawings[3], BlackBox(165), 2.5));
             EXPECT_TRUE(PrintedPdf::Has(pdf->drawings[1], PtBox(211.5, 141, 282, 197.4), 2.5));
         }
-        if (c.mode == folPrintDriverSetting) EXPECT_TRUE(PrintedPdf::Has(pdf->drawings[3], BlackBox(100), 2.5));
+        if (c.mode == folPrintDriverSetting) {
+            EXPECT_TRUE(PrintedPdf::Has(pdf->drawings[3], BlackBox(100), 2.5));
+        }
     }
 }
 
@@ -501,13 +503,18 @@ TEST_F(ViewPrintTest, EachPageIsMatchedToAPaperOfThePrinter) {
         host_->put("PrintMode", pa::Variant(c.mode));
         host_->put("Page", pa::Variant(c.page));
         const CPagePrintSetup& setup = Control().Frame()->View()->PrintSetup();
-        if (!c.name.empty()) EXPECT_NE(setup.PaperNameText.find(c.name), std::string::npos) << setup.PaperNameText;
-        if (c.code == -1)
+        if (!c.name.empty()) {
+            EXPECT_NE(setup.PaperNameText.find(c.name), std::string::npos) << setup.PaperNameText;
+        }
+        if (c.code == -1) {
             EXPECT_GE(setup.PaperCode, 512);
-        else if (c.code >= 0)
+        } else if (c.code >= 0) {
             EXPECT_EQ(setup.PaperCode, c.code);
+        }
         EXPECT_DOUBLE_EQ(setup.PrintScale, c.scale);
-        if (c.mode == folPrintDriverSetting) EXPECT_EQ(setup.Orientation, 1);
+        if (c.mode == folPrintDriverSetting) {
+            EXPECT_EQ(setup.Orientation, 1);
+        }
     }
 }
 

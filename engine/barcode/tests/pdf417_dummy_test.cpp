@@ -22,7 +22,9 @@ std::string MakeDummy(int pattern, int kind, int length, const char* text = null
     const int made = FvPdfMakeDummy(&p);
     if (result != nullptr) *result = made;
     std::string dummy = p.DummyBuffer != nullptr ? std::string(p.DummyBuffer) : std::string("(none)");
-    if (made == 0) EXPECT_EQ(dummy.size(), static_cast<std::size_t>(p.DummyLength));
+    if (made == 0) {
+        EXPECT_EQ(dummy.size(), static_cast<std::size_t>(p.DummyLength));
+    }
     FvPdfRelease(&p);
     return dummy;
 }

@@ -119,7 +119,9 @@ TEST(Pdf417Sizing, DefaultsGrowInColumnsUntilTheAspectIsMet) {
         previous_columns = p.InfoColumns;
         // Rows two modules high: height ÷ width near a half.
         const double aspect = 2.0 * p.InfoRows / (17 * p.InfoColumns + 69);
-        if (p.InfoColumns < 30) EXPECT_NEAR(aspect, 0.5, 0.2) << length;
+        if (p.InfoColumns < 30) {
+            EXPECT_NEAR(aspect, 0.5, 0.2) << length;
+        }
     }
     EXPECT_GT(previous_columns, 10);
 }

@@ -61,7 +61,9 @@ void RoundTrip(const std::vector<Case>& cases) {
         ASSERT_TRUE(decoded[i].found) << files[i];
         EXPECT_EQ(decoded[i].bytes, c.data);
         EXPECT_EQ(decoded[i].eccLevel, levels[i]);
-        if (c.rotation >= 0) EXPECT_EQ(decoded[i].rotation, c.rotation);
+        if (c.rotation >= 0) {
+            EXPECT_EQ(decoded[i].rotation, c.rotation);
+        }
     }
 }
 

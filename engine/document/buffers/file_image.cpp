@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "platform/archive/disk_file.h"
+#include "platform/log/log.h"
 
 namespace fv {
 
@@ -18,8 +19,11 @@ CFileImage::CFileImage(const std::string& path) {
         if (file.read(data.get(), static_cast<std::size_t>(length)) != length) return;
         length_ = static_cast<std::uint32_t>(length);
         data_ = std::move(data);
-    } catch (const FileException&) {
-    } catch (const std::bad_alloc&) {}
+    } catch (const FileException& e) {
+        platform::log::write("document", "the file " + path + " cannot be read: " + e.what());
+    } catch (const std::bad_alloc&) {
+        platform::log::write("document", "no memory to hold the file " + path);
+    }
 }
 
 void CFileImage::Free() {

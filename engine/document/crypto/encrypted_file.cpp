@@ -6,6 +6,7 @@
 
 #include "engine/document/crypto/blowfish.h"
 #include "engine/document/crypto/md5.h"
+#include "platform/log/log.h"
 
 namespace fv {
 namespace {
@@ -67,7 +68,10 @@ CEncryptedFile::CEncryptedFile(File& file, Mode mode) : file_(file), mode_(mode)
         char magic[4] = {};
         file_.seek(0, File::Origin::begin);
         if (file_.read(magic, 4) == 4) magic_.assign(magic, 4);
-    } catch (const FileException&) {}
+    } catch (const FileException& e) {
+        // Read as a plain document, whose reader meets the same file.
+        platform::log::write("document", std::string("no container header read: ") + e.what());
+    }
     is_container_ = magic_ == kMagic || magic_ == kOlderMagic;
 }
 

@@ -119,7 +119,9 @@ struct DividedSet {
     qr_test::Raster Draw() {
         qr_test::RasterSink sink(560, 240);
         for (FvQR* symbol : symbols)
-            if (symbol->DrawData.GetSize() > 0) EXPECT_EQ(CFvBarQRModule().Draw(*symbol, &sink, 600, 600, 100), 0);
+            if (symbol->DrawData.GetSize() > 0) {
+                EXPECT_EQ(CFvBarQRModule().Draw(*symbol, &sink, 600, 600, 100), 0);
+            }
         return sink.raster;
     }
 };
@@ -138,7 +140,9 @@ void ExpectJoinedSet(const qr_test::Raster& raster, const std::string& whole, in
     ASSERT_EQ(read.size(), static_cast<std::size_t>(parts + 1)) << "the parts and the set zxing-cpp joined";
     for (const qr_test::ZXingSymbol& s : read) {
         EXPECT_EQ(std::stoi(s.sequence_id), ParityOf(whole)) << "part " << s.sequence_index;
-        if (s.sequence_index > 0) EXPECT_EQ(s.sequence_count, parts);
+        if (s.sequence_index > 0) {
+            EXPECT_EQ(s.sequence_count, parts);
+        }
     }
 }
 

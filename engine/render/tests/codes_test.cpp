@@ -384,7 +384,9 @@ TEST_F(Codes, AQRSymbolDrawnAgainFollowsEveryChangeToWhatItDependsOn) {
         std::unique_ptr<fv::FvQR> fresh(static_cast<fv::FvQR*>(qr->Clone().release()));
         fresh->PaintRecord.Clear();
         EXPECT_EQ(again, DrawAlone(fresh, change.dpi)) << change.what;
-        if (std::string(change.what) != "nothing") EXPECT_NE(again, previous) << change.what;
+        if (std::string(change.what) != "nothing") {
+            EXPECT_NE(again, previous) << change.what;
+        }
         previous = again;
     }
 

@@ -318,7 +318,9 @@ TEST_F(TextLayoutTest, AHundredThousandCharactersLayOut) {
     for (const auto& line : layout_->Lines()) {
         characters += line->Chars().size();
         // No line starts with a kinsoku character.
-        if (!line->Chars().empty()) EXPECT_NE(Utf8(line->Chars()[0].Bytes), "。");
+        if (!line->Chars().empty()) {
+            EXPECT_NE(Utf8(line->Chars()[0].Bytes), "。");
+        }
     }
     EXPECT_EQ(characters, 100'000u);
     EXPECT_GT(lines.size(), 15'000u);

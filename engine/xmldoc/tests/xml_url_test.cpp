@@ -100,7 +100,7 @@ protected:
         testsupport::write_file(root_ / "number.txt", "4711");
         testsupport::write_file(root_ / "code.txt", "4912345678904");
         testsupport::write_file(root_ / "photo.bmp", photo_);
-        testsupport::write_file(root_ / "qr.bin", std::string("QR\0\xFFdata", 8));
+        testsupport::write_file(root_ / "qr.bin", qr_);
         testsupport::write_file(root_ / "pdf.bin", std::string("\x01\x02PDF417", 8));
         const fs::path folder = dir_.path() / "http";
         fs::create_directories(folder);
@@ -112,7 +112,9 @@ protected:
     }
     void TearDown() override {
         testsupport::write_file(dir_.path() / "http" / "stop", "");
-        if (server_) EXPECT_EQ(server_->wait_exit(), 0);
+        if (server_) {
+            EXPECT_EQ(server_->wait_exit(), 0);
+        }
     }
 
     // The requests the server received.
@@ -134,6 +136,8 @@ protected:
 
     fs::path root_ = dir_.path() / "root";
     std::string photo_ = std::string("BM") + std::string(80, '\x40');
+    // A zero and a byte above 0x7F among the data: "\xFF" ends before "data".
+    std::string qr_ = std::string("QR\0\xFF", 4) + "data";
     std::optional<testsupport::BackgroundProcess> server_;
     std::string base_;
 };
@@ -157,7 +161,7 @@ TEST_F(XmlUrlTest, EveryFetchModeReachesItsObject) {
     for (int i = 0; i < 6; ++i) EXPECT_EQ(CellValue(fetched, "明細", i % 3, i / 3), cells[i]) << "cell " << i;
     EXPECT_EQ(Named<FvBarcode>(fetched, "コード").Data, "4912345678904");
     EXPECT_EQ(FileContent(Named<FvImageField>(fetched, "写真").FileName), photo_);
-    EXPECT_EQ(Named<FvQR>(fetched, "QR").Data.View(), std::string_view("QR\0\xFFdata", 8));
+    EXPECT_EQ(Named<FvQR>(fetched, "QR").Data.View(), qr_);
     EXPECT_EQ(Named<FvPdf417>(fetched, "PDF").Data.View(), "\x01\x02PDF417");
     EXPECT_EQ(Named<FvMacroPdf>(fetched, "MPDF").Data.View(), "\x01\x02PDF417");
     EXPECT_EQ(Named<FvText>(fetched, "固定").Text, "");  // a label takes no URL data
@@ -181,7 +185,7 @@ TEST_F(XmlUrlTest, EveryFetchModeReachesItsObject) {
         // A picture field carries no bytes of its own: it names the file.
         EXPECT_EQ(FileContent(Named<FvImageField>(form, "写真").FileName), photo_) << where;
         const auto& qr = Named<FvQR>(form, "QR");
-        EXPECT_EQ(qr.Data.View(), std::string_view("QR\0\xFFdata", 8)) << where;
+        EXPECT_EQ(qr.Data.View(), qr_) << where;
         EXPECT_EQ(qr.DataType, 0) << where;
         EXPECT_EQ(Named<FvPdf417>(form, "PDF").Data.View(), "\x01\x02PDF417") << where;
         EXPECT_EQ(Named<FvMacroPdf>(form, "MPDF").Data.View(), "\x01\x02PDF417") << where;
@@ -202,7 +206,7 @@ std::string OpenFailure(const std::string& path, CTempFileList& temp_files) {
 }
 
 TEST_F(XmlUrlTest, FormThatCannotBeFetchedEndsTheReadingWithItsUrl) {
-    for (const std::string url : {base_ + "/file/missing-form.bin", base_ + "/file/code.txt"}) {
+    for (const std::string& url : {base_ + "/file/missing-form.bin", base_ + "/file/code.txt"}) {
         // Not there, and there but no form.
         const std::string path = WriteXml("form_url.xml", "<QuintavellgardDocument><Page><Form No=\"1\"><URL>" + url +
                                                               "</URL></Form></Page></QuintavellgardDocument>");

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/log/log.h"
 #include "testsupport/testsupport.h"
 
 namespace fv {
@@ -52,6 +53,20 @@ TEST_F(NamedMutexLockTest, DestroyingTheHolderLetsAnotherProcessIn) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     ::close(ready[0]);
     ::close(ready[1]);
+}
+
+TEST_F(NamedMutexLockTest, ALockFolderThatCannotBeMadeRefusesEveryLockAndIsLogged) {
+    const std::filesystem::path not_a_folder = locks_.path() / "runtime";
+    testsupport::write_file(not_a_folder, "");
+    testsupport::ScopedEnv runtime{"XDG_RUNTIME_DIR", not_a_folder.string()};
+    const std::filesystem::path log_file = locks_.path() / "log" / "Orvane.log";
+    ASSERT_TRUE(platform::log::open(log_file));
+    CNamedMutexLock lock("Folivra AddForm");
+    EXPECT_FALSE(lock.Lock(0));
+    EXPECT_FALSE(lock.IsLocked());
+    platform::log::close();
+    const std::string text = testsupport::read_file(log_file);
+    EXPECT_NE(text.find("[lock] no lock file for Folivra AddForm: cannot open lock file"), std::string::npos) << text;
 }
 
 }  // namespace

@@ -145,8 +145,9 @@ TEST(Printers, FullQueueDefaultsToA4) {
         if (line.find("media-supported (") != std::string::npos) supported = line;
     ASSERT_FALSE(supported.empty());
     for (const Paper& p : info->papers)
-        if (!p.media.empty())
+        if (!p.media.empty()) {
             EXPECT_NE(supported.find(p.media.substr(0, p.media.find("_borderless"))), std::string::npos) << p.media;
+        }
     for (int code : {1, 5, 8, 9, 11, 13, 20}) EXPECT_TRUE(FindPaperByCode(*info, code)) << code;
     const Paper* a4 = FindPaperByCode(*info, 9);
     ASSERT_TRUE(a4);

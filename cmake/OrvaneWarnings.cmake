@@ -1,0 +1,43 @@
+# Warnings stop the build of the product: every library and program that
+# goes into a program folder compiles with -Werror. Tests, benchmarks, fuzz
+# targets and the test helpers (their sources lie in tests/, bench/, fuzz/
+# or testsupport/) are left to -Wall -Wextra alone, and so is any compiler
+# but GCC, whose warnings the code is kept free of.
+#
+#   orvane_warnings_as_errors()   once, after every folder has been added
+option(ORVANE_WERROR "Build the product with warnings as errors (GCC)" ON)
+
+function(orvane_warnings_as_errors)
+  if(NOT ORVANE_WERROR OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    return()
+  endif()
+  set(folders ${CMAKE_SOURCE_DIR})
+  while(folders)
+    list(POP_FRONT folders folder)
+    get_property(subfolders DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)
+    list(APPEND folders ${subfolders})
+    get_property(targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target ${targets})
+      get_target_property(type ${target} TYPE)
+      if(NOT type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY)$")
+        continue()
+      endif()
+      get_target_property(sources ${target} SOURCES)
+      set(test_side FALSE)
+      foreach(source ${sources})
+        if(source MATCHES "^\\$<")
+          continue()  # objects of another target
+        endif()
+        cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${folder})
+        cmake_path(RELATIVE_PATH source BASE_DIRECTORY ${CMAKE_SOURCE_DIR})
+        if(source MATCHES "(^|/)(tests|bench|fuzz)/|^testsupport/")
+          set(test_side TRUE)
+          break()
+        endif()
+      endforeach()
+      if(NOT test_side)
+        target_compile_options(${target} PRIVATE -Werror)
+      endif()
+    endforeach()
+  endwhile()
+endfunction()
