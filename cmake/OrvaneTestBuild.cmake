@@ -39,9 +39,13 @@ endfunction()
 # still names files and lines; to step through a test with its variables,
 # build with CMAKE_BUILD_TYPE=Debug. The code under test, in the libraries,
 # keeps the build type's level and full debug information.
+# At -O1 g++ 12 takes the storage of a std::variant moved through inlined
+# calls for uninitialised (the same tests at -O2 or -O0 give no warning), so
+# that one diagnostic is not asked of the tests' own code at that level.
 function(_orvane_test_code_level target)
   target_compile_options(${target} PRIVATE
     $<$<CONFIG:RelWithDebInfo,Release,MinSizeRel>:-O1>
+    $<$<AND:$<CXX_COMPILER_ID:GNU>,$<CONFIG:RelWithDebInfo,Release,MinSizeRel>>:-Wno-maybe-uninitialized>
     $<$<CONFIG:RelWithDebInfo>:-g1>)
 endfunction()
 
