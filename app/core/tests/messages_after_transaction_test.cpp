@@ -12,6 +12,7 @@
 #include "platform/db/database.h"
 #include "platform/forms/application.h"
 #include "platform/forms/dialog_script.h"
+#include "testsupport/sqlite_cli.h"
 #include "testsupport/testsupport.h"
 
 namespace {
@@ -30,14 +31,12 @@ protected:
     void answer_after_a_write(pf::DialogScript& script, int dialogs) {
         for (int i = 0; i < dialogs; ++i)
             script.act([this](QWidget& dialog) {
-                writes.push_back(testsupport::run(
-                    {"sqlite3", file.string(), "INSERT INTO T_NOTE VALUES (0); SELECT COUNT(*) FROM T_NOTE"}));
+                writes.push_back(
+                    testsupport::sqlite3(file.string(), "INSERT INTO T_NOTE VALUES (0); SELECT COUNT(*) FROM T_NOTE"));
                 if (!pf::click_button_with_text(dialog, "OK")) pf::click_control(dialog, "cmdButtons");
             });
     }
-    std::string count() const {
-        return testsupport::run({"sqlite3", file.string(), "SELECT COUNT(*) FROM T_NOTE"}).out;
-    }
+    std::string count() const { return testsupport::sqlite3(file.string(), "SELECT COUNT(*) FROM T_NOTE").out; }
 
     testsupport::TempDir dir;
     std::filesystem::path file = dir / "DATA.mdb";

@@ -11,6 +11,7 @@
 #include "app/online/sound_files.h"
 #include "app/online/tests/sample_files.h"
 #include "platform/archive/compound_file.h"
+#include "testsupport/sqlite_cli.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ TEST_F(SoundFiles, ADatabaseMustBeWholeAndHoldWhatTheProgramReads) {
     const std::string zip = testsupport::read_file(dir / "made.mdb");
     write_database(dir / "made.mdb", DatabaseFile::Jftd);
     const std::string jftd = testsupport::read_file(dir / "made.mdb");
-    testsupport::run({"sqlite3", (dir / "ver.mdb").string(), "CREATE TABLE VER (Version TEXT);"});
+    testsupport::sqlite3((dir / "ver.mdb").string(), "CREATE TABLE VER (Version TEXT);");
     const std::string only_ver = testsupport::read_file(dir / "ver.mdb");
     // Damage inside the file: the header of its second page overwritten.
     std::string scribbled = zip;

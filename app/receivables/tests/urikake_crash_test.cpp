@@ -22,6 +22,7 @@
 #include "app/receivables/tests/store_fixture.h"
 #include "app/receivables/urikake_close.h"
 #include "platform/db/database.h"
+#include "testsupport/sqlite_cli.h"
 
 namespace {
 
@@ -130,7 +131,7 @@ TEST_F(UrikakeCrash, KilledWhileClosingAndCancellingLeavesTheFilesConsistent) {
     }
 
     for (const std::string* file : {&data_path, &old_path, &temp_path})
-        EXPECT_EQ(testsupport::run({"sqlite3", *file, "PRAGMA integrity_check"}).out, "ok\n") << *file;
+        EXPECT_EQ(testsupport::sqlite3(*file, "PRAGMA integrity_check").out, "ok\n") << *file;
     EXPECT_EQ(census(), slip_census_) << "no slip or line lost, doubled or parted from its header";
     const std::string last = data("SELECT GTDATE FROM M_SYSTEM;");
     EXPECT_EQ(data("SELECT COUNT(*) FROM T_URIKAKE WHERE GTDATE <> '" + last + "';"), "0");

@@ -18,6 +18,7 @@
 #include "platform/forms/simulate.h"
 #include "slip_fixture.h"
 #include "testsupport/database_lock.h"
+#include "testsupport/sqlite_cli.h"
 
 namespace {
 
@@ -130,9 +131,7 @@ protected:
         script.act([](QWidget& dialog) { pf::click_control(dialog, "B1"); });
     }
     std::string sql(const std::string& statement) {
-        std::string out = testsupport::run({"sqlite3", Data_Mdb_Path, statement}).out;
-        while (!out.empty() && out.back() == '\n') out.pop_back();
-        return out;
+        return testsupport::without_last_line_break(testsupport::sqlite3(Data_Mdb_Path, statement).out);
     }
 };
 
@@ -195,9 +194,9 @@ TEST_F(Slip_Commands, TheBalanceMessageWaitsUntilTheSaveHasEnded) {
         Confirm(script);
         script.act([&](QWidget& box) {
             // Another station stores a goods kind; the shell waits for no lock.
-            other = testsupport::run({"sqlite3", Data_Mdb_Path,
-                                      "INSERT INTO M_HINSHU (HINSHU, HINSHUNM) VALUES (77, '他の端末'); "
-                                      "SELECT COUNT(*) FROM T_URIAGE"});
+            other = testsupport::sqlite3(Data_Mdb_Path,
+                                         "INSERT INTO M_HINSHU (HINSHU, HINSHUNM) VALUES (77, '他の端末'); "
+                                         "SELECT COUNT(*) FROM T_URIAGE");
             pf::click_button_with_text(box, "OK");
         });
         pf::click_control(*slip, "B1");

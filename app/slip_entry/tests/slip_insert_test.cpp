@@ -18,6 +18,7 @@
 #include "app/slip_entry/slip_master_update.h"
 #include "platform/db/database.h"
 #include "slip_store_fixture.h"
+#include "testsupport/sqlite_cli.h"
 
 namespace {
 
@@ -207,7 +208,7 @@ TEST_F(Slip_Insert_Test, FailureBeforeTheSlipRowLeavesNothing) {
                   "(SELECT COUNT(*) FROM S_DNO)"),
               "0/0/0/0/0");
 
-    testsupport::run({"sqlite3", data_path, "DROP TRIGGER fail_slip"});
+    testsupport::sqlite3(data_path, "DROP TRIGGER fail_slip");
     EXPECT_EQ(Slip_Insert(Own_Shop_Slip(), Own_Shop_Lines()), 110030001);  // the number was not used up
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/core/schema/database_files.h"
 #include "platform/db/database.h"
+#include "testsupport/sqlite_cli.h"
 #include "testsupport/testsupport.h"
 #include "tools/install/postal_codes.h"
 #include "tools/install/program_folder.h"
@@ -35,7 +36,7 @@ TEST_F(InstallTest, NewFolderGetsProgramWorkingFoldersAndDatabases) {
     for (auto which : orvane::schema::kAllDatabaseFiles) {
         fs::path file = folder() / "DataBase" / std::string(orvane::schema::file_name(which));
         // An independent reader agrees that each file is a sound database.
-        auto check = testsupport::run({"sqlite3", file.string(), "PRAGMA integrity_check;"});
+        auto check = testsupport::sqlite3(file.string(), "PRAGMA integrity_check;");
         EXPECT_EQ(check.out, "ok\n") << file;
     }
 }
@@ -55,7 +56,7 @@ TEST_F(InstallTest, SecondRunUpdatesProgramFilesOnlyAndKeepsTheShopsData) {
     EXPECT_EQ(report.program_files_updated, std::vector<std::string>{"Orvane"});
     EXPECT_EQ(report.databases_created, std::vector<std::string>{"Zip.mdb"});
     EXPECT_EQ(testsupport::read_file(folder() / "Orvane"), "program v2");
-    auto rows = testsupport::run({"sqlite3", data.string(), "SELECT x FROM shop_marker;"});
+    auto rows = testsupport::sqlite3(data.string(), "SELECT x FROM shop_marker;");
     EXPECT_EQ(rows.out, "売上データ\n");
 }
 
@@ -112,7 +113,7 @@ protected:
         return file;
     }
     std::string zip_sql(const std::string& query) const {
-        return testsupport::run({"sqlite3", (folder() / "DataBase/Zip.mdb").string(), query}).out;
+        return testsupport::sqlite3((folder() / "DataBase/Zip.mdb").string(), query).out;
     }
     bool temp_is_empty() const { return fs::is_empty(folder() / "Temp"); }
 };
