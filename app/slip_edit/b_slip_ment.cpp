@@ -30,7 +30,7 @@ constexpr pf::OleColor Red = 0x000000FF;
 
 }  // namespace
 
-B_Slip_Ment::B_Slip_Ment() : Slip_Form("B_Slip_Ment", ment_row::Layout) {
+B_Slip_Ment::B_Slip_Ment() : Slip_Screen_Form("B_Slip_Ment", ment_row::Layout) {
     set_window_twips(0, 0, Width_Twips, Height_Twips);
 
     build_slip_line();

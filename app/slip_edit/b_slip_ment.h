@@ -27,7 +27,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/slip_entry/slip_form.h"
+#include "app/slip_entry/slip_screen_form.h"
 
 class QCheckBox;
 class QFrame;
@@ -38,7 +38,7 @@ namespace orvane {
 
 struct Stored_Slip;
 
-class B_Slip_Ment : public Slip_Form {
+class B_Slip_Ment : public Slip_Screen_Form {
     Q_OBJECT
 public:
     B_Slip_Ment();
@@ -64,7 +64,7 @@ public:
     void Tokuisaki_Item_Visible();
     // The amounts of the slip's kind: Total_Calc(-1) or JTotal_Calc(false).
     void Kingaku_Calc();
-    using Slip_Form::Total_Calc;
+    using Slip_Screen_Form::Total_Calc;
     // A total typed into In_TOTAL taken over by the first line.
     void Total_Reverse_Calc();
     // The relay detail; from the typed total when `reverse`. False, changing
@@ -87,9 +87,9 @@ public:
 
     // The goods rows: all lines cleared, the line of row `row` deleted,
     // five empty lines added.
-    using Slip_Form::Sclr_Click;
-    using Slip_Form::Sclr_S_Click;
-    using Slip_Form::Sins_Click;
+    using Slip_Screen_Form::Sclr_Click;
+    using Slip_Screen_Form::Sclr_S_Click;
+    using Slip_Screen_Form::Sins_Click;
 
 protected:
     void Form_Load() override;

@@ -27,7 +27,7 @@ namespace orvane {
 
 namespace pf = platform::forms;
 
-B_Slip_Main::B_Slip_Main() : Slip_Form("B_Slip_Main", goods_row::Layout) {
+B_Slip_Main::B_Slip_Main() : Slip_Screen_Form("B_Slip_Main", goods_row::Layout) {
     set_window_twips(Left_Twips, Top_Twips, Width_Twips, Height_Twips);
 
     // Built bottom-up, so that what is made later lies on top.

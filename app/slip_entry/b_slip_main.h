@@ -22,7 +22,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/slip_entry/slip_form.h"
+#include "app/slip_entry/slip_screen_form.h"
 #include "platform/db/database.h"
 
 class QCalendarWidget;
@@ -35,7 +35,7 @@ namespace orvane {
 
 class Tel_Search;
 
-class B_Slip_Main : public Slip_Form {
+class B_Slip_Main : public Slip_Screen_Form {
     Q_OBJECT
 public:
     B_Slip_Main();

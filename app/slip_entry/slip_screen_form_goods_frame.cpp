@@ -7,7 +7,7 @@
 #include <QScrollBar>
 
 #include "app/slip_entry/slip_controls.h"
-#include "app/slip_entry/slip_form.h"
+#include "app/slip_entry/slip_screen_form.h"
 #include "platform/forms/control_names.h"
 
 namespace orvane {
@@ -15,7 +15,7 @@ namespace orvane {
 namespace pf = platform::forms;
 using namespace slip_controls;
 
-void Slip_Form::build_goods_frame() {
+void Slip_Screen_Form::build_goods_frame() {
     using namespace goods_row;
     const Goods_Frame_Layout& g = goods_layout_;
     const auto& [code, name, quantity, unit, price, amount, tax] = g.columns;

@@ -1,5 +1,5 @@
 #pragma once
-// Slip_Form: what the slip entry screen and the slip correction screen have
+// Slip_Screen_Form: what the slip entry screen and the slip correction screen have
 // in common, written once for both.
 //
 // Both screens carry the same input controls under the same names (the
@@ -40,7 +40,7 @@ namespace orvane {
 class Address_Block;
 class Code_List;
 
-class Slip_Form : public platform::forms::Screen {
+class Slip_Screen_Form : public platform::forms::Screen {
     Q_OBJECT
 public:
     static constexpr int Rows = 5;  // goods rows shown at a time
@@ -53,8 +53,8 @@ public:
 protected:
     // A borderless grey child of the frame named `name`, its goods rows laid
     // out by `goods`.
-    Slip_Form(std::string_view name, const Goods_Frame_Layout& goods);
-    ~Slip_Form() override;
+    Slip_Screen_Form(std::string_view name, const Goods_Frame_Layout& goods);
+    ~Slip_Screen_Form() override;
 
     template <class T>
     using Row_Array = std::array<T*, Rows>;

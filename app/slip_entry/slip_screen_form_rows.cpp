@@ -10,7 +10,7 @@
 #include "app/core/messages/dialogs.h"
 #include "app/core/messages/ignore_failure.h"
 #include "app/core/values/value_routines.h"
-#include "app/slip_entry/slip_form.h"
+#include "app/slip_entry/slip_screen_form.h"
 #include "platform/forms/box_control.h"
 
 namespace orvane {
@@ -23,7 +23,7 @@ QString qstr(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
 
-void Slip_Form::connect_goods_rows() {
+void Slip_Screen_Form::connect_goods_rows() {
     for (int j = 0; j < Rows; ++j) {
         const auto r = static_cast<std::size_t>(j);
         // The codes are too narrow to click at rest: their names lead to them.
@@ -40,9 +40,9 @@ void Slip_Form::connect_goods_rows() {
     connect(VScroll, &QScrollBar::sliderMoved, this, Guarded(VScroll, [this] { Rows_Show(false); }));
 }
 
-std::int64_t Slip_Form::Line_Of(int row) const { return static_cast<std::int64_t>(VScroll->value()) + row; }
+std::int64_t Slip_Screen_Form::Line_Of(int row) const { return static_cast<std::int64_t>(VScroll->value()) + row; }
 
-void Slip_Form::Row_Clear(int row, std::int64_t number) {
+void Slip_Screen_Form::Row_Clear(int row, std::int64_t number) {
     const auto r = static_cast<std::size_t>(row);
     L_Seq[r]->setText(QString::number(number));
     for (pf::BoxControl* field : {static_cast<pf::BoxControl*>(In_SHCD[r]), static_cast<pf::BoxControl*>(In_SHNAME[r]),
@@ -54,7 +54,7 @@ void Slip_Form::Row_Clear(int row, std::int64_t number) {
     L_KZKBN[r]->clear();
 }
 
-void Slip_Form::Row_Show(int row, std::int64_t line) {
+void Slip_Screen_Form::Row_Show(int row, std::int64_t line) {
     const auto r = static_cast<std::size_t>(row);
     const Meisai_Rec& m = meisai_lines_[static_cast<std::size_t>(line)];
     L_Seq[r]->setText(QString::number(line + 1));
@@ -69,7 +69,7 @@ void Slip_Form::Row_Show(int row, std::int64_t line) {
     L_KZKBN[r]->setText(qstr(m.KZKBNNM));
 }
 
-void Slip_Form::Rows_Show(bool empty_past_last) {
+void Slip_Screen_Form::Rows_Show(bool empty_past_last) {
     for (int j = 0; j < Rows; ++j) {
         const std::int64_t n = Line_Of(j);
         if (Meisai_Exists(meisai_lines_, n))
@@ -81,18 +81,18 @@ void Slip_Form::Rows_Show(bool empty_past_last) {
     }
 }
 
-void Slip_Form::Set_Scroll(int value, int maximum) {
+void Slip_Screen_Form::Set_Scroll(int value, int maximum) {
     scroll_refresh_on_ = false;
     VScroll->setMaximum(maximum);
     VScroll->setValue(value);
     scroll_refresh_on_ = true;
 }
 
-void Slip_Form::VScroll_Change() {
+void Slip_Screen_Form::VScroll_Change() {
     if (scroll_refresh_on_) Rows_Show(false);
 }
 
-void Slip_Form::Sclr_Click() {
+void Slip_Screen_Form::Sclr_Click() {
     // Every step runs even when one before it failed: a row that could not
     // be emptied still leaves the totals blank and the lines reset.
     for (int j = 0; j < Rows; ++j) Ignore_Failure([&] { Row_Clear(j, j + 1); });
@@ -103,7 +103,7 @@ void Slip_Form::Sclr_Click() {
     Ignore_Failure([&] { Set_Scroll(0, 0); });
 }
 
-void Slip_Form::Sclr_S_Click(int row) {
+void Slip_Screen_Form::Sclr_S_Click(int row) {
     Hourglass(-1);
     if (Meisai_Delete(meisai_lines_, Line_Of(row))) {
         if (VScroll->maximum() > 0) {
@@ -117,7 +117,7 @@ void Slip_Form::Sclr_S_Click(int row) {
     Hourglass(0);
 }
 
-void Slip_Form::Sins_Click() {
+void Slip_Screen_Form::Sins_Click() {
     const int maximum = VScroll->maximum() + Rows;
     Set_Scroll(maximum, maximum);
     Meisai_Extend_To(meisai_lines_, Line_Of(Rows - 1));
@@ -125,12 +125,12 @@ void Slip_Form::Sins_Click() {
     In_SHCD[0]->setFocus();
 }
 
-void Slip_Form::Unit_Geometry(int row, bool focused) {
+void Slip_Screen_Form::Unit_Geometry(int row, bool focused) {
     const auto r = static_cast<std::size_t>(row);
     Code_Cell_Show(In_TANI[r], L_TANI[r], goods_layout_.unit, focused);
 }
 
-void Slip_Form::Tax_Class_Geometry(int row, bool focused) {
+void Slip_Screen_Form::Tax_Class_Geometry(int row, bool focused) {
     const auto r = static_cast<std::size_t>(row);
     Code_Cell_Show(In_KZKBN[r], L_KZKBN[r], goods_layout_.tax, focused);
 }

@@ -8,13 +8,13 @@
 
 #include "app/core/accounting/money_range.h"
 #include "app/core/values/value_routines.h"
-#include "app/slip_entry/slip_form.h"
+#include "app/slip_entry/slip_screen_form.h"
 
 namespace orvane {
 
-Tax_Terms Slip_Form::Terms() const { return {To_Long(In_KSHOHO->Text()) == 1, To_Long(In_KZHOHO->Text())}; }
+Tax_Terms Slip_Screen_Form::Terms() const { return {To_Long(In_KSHOHO->Text()) == 1, To_Long(In_KZHOHO->Text())}; }
 
-void Slip_Form::Total_Calc(int row) {
+void Slip_Screen_Form::Total_Calc(int row) {
     const int top = VScroll->value();
     for (std::int64_t i = 0; i <= Meisai_Last(meisai_lines_); ++i) {
         if (row != -1 && i != top + row) continue;
@@ -26,13 +26,13 @@ void Slip_Form::Total_Calc(int row) {
     Show_Totals(Lines_Total(meisai_lines_, Terms()));
 }
 
-void Slip_Form::Show_Totals(const Slip_Totals& sum) {
+void Slip_Screen_Form::Show_Totals(const Slip_Totals& sum) {
     In_SHOKEI->Set_Text(Kingaku_Format(sum.total - sum.tax));
     In_TAX->Set_Text(Kingaku_Format(sum.tax));
     In_TOTAL->Set_Text(Kingaku_Format(sum.total));
 }
 
-bool Slip_Form::Relay_Amounts_Show(In_Numeric* goods, bool taxable, bool from_total) {
+bool Slip_Screen_Form::Relay_Amounts_Show(In_Numeric* goods, bool taxable, bool from_total) {
     const std::optional<Currency> goods_amount = Money_Of(goods->Text()), fee = Money_Of(In_JTESU->Text()),
                                   expenses = Money_Of(In_JSHOKEIHI->Text()), total = Money_Of(In_JTOTAL->Text());
     if (!goods_amount || !fee || !expenses || !total) return false;
