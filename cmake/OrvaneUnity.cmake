@@ -20,7 +20,7 @@ function(orvane_unity_build)
     return()
   endif()
   find_package(Python3 COMPONENTS Interpreter)
-  find_program(ORVANE_CTAGS NAMES ctags-universal universal-ctags ctags)
+  find_program(ORVANE_CTAGS ctags)
   if(NOT Python3_Interpreter_FOUND OR NOT ORVANE_CTAGS)
     message(STATUS "Unity build off: python3 and universal-ctags are needed to group the sources")
     return()
@@ -57,8 +57,7 @@ function(orvane_unity_build)
   set(groups_file ${CMAKE_BINARY_DIR}/unity-groups.txt)
   file(WRITE ${list_file} "${list_text}")
   execute_process(
-    COMMAND ${CMAKE_COMMAND} -E env PATH=$ENV{PATH}
-            ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/cmake/unity_groups.py ${list_file} ${groups_file}
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/cmake/unity_groups.py ${list_file} ${groups_file}
     RESULT_VARIABLE failed)
   if(failed)
     message(WARNING "Unity build off: the sources could not be grouped")
