@@ -1,7 +1,9 @@
 # Unity builds: the sources of a target are compiled a group at a time, as
 # one file, so the standard, Qt and GoogleTest headers they all include are
-# read once per group instead of once per source (about a third of the
-# compile time of a clean build).
+# read once per group instead of once per source. Reading them was most of
+# a source's compile time: a clean build took about 40 % less CPU time with
+# groups of 8. Groups of 16 take about 5 % less again; an edited source
+# recompiles with its group.
 #
 # Which sources may share a group is decided by cmake/unity_groups.py: never
 # two that could see each other's file-local names (see there). A source of
@@ -13,7 +15,7 @@
 # ORVANE_UNITY=OFF builds every source on its own (an edited source then
 # recompiles alone, not with its group).
 option(ORVANE_UNITY "Compile each target's sources in groups (unity build)" ON)
-set(ORVANE_UNITY_GROUP_SIZE 8 CACHE STRING "Most sources compiled as one file in a unity build")
+set(ORVANE_UNITY_GROUP_SIZE 16 CACHE STRING "Most sources compiled as one file in a unity build")
 
 function(orvane_unity_build)
   if(NOT ORVANE_UNITY)
