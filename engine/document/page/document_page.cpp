@@ -8,8 +8,7 @@ CDocumentPage::CDocumentPage(CTempFileList* temp_files)
     : FormValues(temp_files),
       PrinterValues(temp_files),
       LayerValues(temp_files),
-      ObjectValues(temp_files),
-      temp_files_(temp_files) {}
+      ObjectValues(temp_files) {}
 
 CDocumentPage::~CDocumentPage() = default;
 

@@ -72,9 +72,6 @@ public:
     std::int32_t FormId = 0;
     std::unique_ptr<FvFedObject> PageForm;
     CPageObjectLists ObjectLists;
-
-private:
-    CTempFileList* temp_files_;
 };
 
 }  // namespace fv
