@@ -1,0 +1,86 @@
+#!/usr/bin/env python3
+"""The unity grouping on small sources: what keeps two sources apart, what
+lets them share a group, and the check that finds an edit breaking one."""
+import contextlib
+import importlib.util
+import io
+import os
+import tempfile
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+spec = importlib.util.spec_from_file_location("unity_groups", os.path.join(HERE, "..", "..", "cmake", "unity_groups.py"))
+unity = importlib.util.module_from_spec(spec)
+spec.loader.exec_module(unity)
+
+USES_HELPER = '#include "shared.h"\nnamespace a {\nint g() { return helper(2); }\n}\n'
+
+CASES = [
+    # (what, first source, second source, header both may include, apart)
+    ("a helper of an anonymous namespace named in the other",
+     "namespace a {\nnamespace {\nint helper(long x) { return 1; }\n}\nint f() { return helper(1); }\n}\n",
+     USES_HELPER, "namespace a { int helper(int); }\n", True),
+    ("a static function named in the other",
+     "static int helper(long) { return 1; }\nint f() { return helper(1); }\n",
+     "int helper(int);\nint g() { return helper(2); }\n", "", True),
+    ("a macro named in the other",
+     "#define LIMIT 3\nint f() { return LIMIT; }\n", "int LIMIT = 4;\nint g() { return LIMIT; }\n", "", True),
+    ("named only in a header the other includes",
+     "namespace a {\nnamespace {\nconstexpr double kUnits = 1.0;\n}\ndouble f() { return kUnits; }\n}\n",
+     '#include "shared.h"\nint g() { return 2; }\n', "namespace a { constexpr double kUnits = 2.0; }\n", True),
+    ("other using-directives",
+     "using namespace a;\nint f() { return 1; }\n", "int g() { return 2; }\n", "", True),
+    ("a struct of each anonymous namespace with members of one name",
+     "namespace {\nstruct Row { int value; };\n}\nint f() { return Row{1}.value; }\n",
+     "namespace {\nstruct Line { int value; };\n}\nint g() { return Line{2}.value; }\n", "", False),
+    ("nothing kept to itself",
+     "namespace a {\nint f() { return 1; }\n}\n", USES_HELPER, "namespace a { int helper(int); }\n", False),
+]
+
+
+def write(folder, name, text):
+    path = os.path.join(folder, name)
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text)
+    return path
+
+
+class Grouping(unittest.TestCase):
+    def test_what_keeps_two_sources_apart(self):
+        for what, first, second, header, apart in CASES:
+            with self.subTest(what), tempfile.TemporaryDirectory() as folder:
+                write(folder, "shared.h", header)
+                paths = [write(folder, "one.cpp", first), write(folder, "two.cpp", second)]
+                sources = unity.sources_of(paths)
+                groups = unity.groups_of([sources[p] for p in sorted(paths)], 16)
+                self.assertEqual(groups == [], apart, unity.clashes(*sources.values()))
+
+    def test_a_group_holds_at_most_the_size_given(self):
+        with tempfile.TemporaryDirectory() as folder:
+            paths = [write(folder, f"s{i}.cpp", f"int f{i}() {{ return {i}; }}\n") for i in range(5)]
+            sources = unity.sources_of(paths)
+            groups = unity.groups_of([sources[p] for p in sorted(paths)], 2)
+            self.assertEqual([len(g) for g in groups], [2, 2])
+
+    def test_the_check_finds_an_edit_that_breaks_a_group(self):
+        with tempfile.TemporaryDirectory() as folder:
+            one = write(folder, "one.cpp", "int f() { return 1; }\n")
+            two = write(folder, "two.cpp", "int g() { return f2(); }\n")
+            groups = write(folder, "groups.txt", f"lib\tunity0\t{one}\nlib\tunity0\t{two}\n")
+            stamp, regroup = os.path.join(folder, "stamp"), os.path.join(folder, "regroup")
+            self.assertEqual(unity.check_groups(groups, stamp, regroup), 0)
+            self.assertTrue(os.path.exists(stamp))
+            with open(stamp + ".d", encoding="utf-8") as f:
+                self.assertIn(two, f.read())
+            self.assertFalse(os.path.exists(regroup))
+
+            write(folder, "one.cpp", "namespace {\nint f2() { return 2; }\n}\nint f() { return f2(); }\n")
+            told = io.StringIO()
+            with contextlib.redirect_stderr(told):
+                self.assertEqual(unity.check_groups(groups, stamp, regroup), 1)
+            self.assertIn("two.cpp names f2 of", told.getvalue())
+            self.assertTrue(os.path.exists(regroup))
+
+
+if __name__ == "__main__":
+    unittest.main()
