@@ -12,7 +12,9 @@
 #
 # A precompiled header shared by the test programs was tried and left out:
 # with g++ 12 one of standard, GoogleTest and Qt headers (100-400 MB with
-# debug information) cost more to load in every file than it saved.
+# debug information) cost more to load in every file than it saved. The
+# headers are read once per group of sources instead (OrvaneUnity.cmake),
+# which is why a folder's tests are one program where they can be.
 
 function(orvane_test_build_register target)
   set_property(DIRECTORY APPEND PROPERTY ORVANE_TEST_PROGRAMS ${target})
