@@ -59,9 +59,9 @@ protected:
     template <class T>
     using Row_Array = std::array<T*, Rows>;
 
-    // ---- goods rows (slip_form_rows.cpp) -----------------------------------
+    // ---- goods rows (slip_screen_form_rows.cpp) -----------------------------
     // The frame P_Meisai with its headings, five rows, scroll bar, buttons
-    // and totals (slip_form_goods_frame.cpp).
+    // and totals (slip_screen_form_goods_frame.cpp).
     void build_goods_frame();
     // The row buttons, the scroll bar and the name labels that lead to their
     // codes; the fields' own handlers are each screen's.
@@ -86,14 +86,14 @@ protected:
     void Unit_Geometry(int row, bool focused);
     void Tax_Class_Geometry(int row, bool focused);
 
-    // ---- button bar (slip_form_button_bar.cpp) ------------------------------
+    // ---- button bar (slip_screen_form_button_bar.cpp) -----------------------
     struct Bar_Texts {
         std::string_view caption, tooltip;
     };
     // B1 to B5 side by side from the left of `bar`.
     void build_bar_buttons(QWidget* bar, const std::array<Bar_Texts, 5>& texts);
 
-    // ---- amounts (slip_form_amounts.cpp) -----------------------------------
+    // ---- amounts (slip_screen_form_amounts.cpp) -----------------------------
     Tax_Terms Terms() const;
     // Line amounts (all lines for -1, else only the line of row `row`), the
     // tax, the subtotal and the total of an own-shop slip.
