@@ -170,9 +170,8 @@ std::string recover_marked(const fs::path& marker) {
 fs::path Received_Name(const fs::path& live) { return with_suffix(live, "-received"); }
 fs::path Swap_Marker_Name(const fs::path& first_live) { return with_suffix(first_live, "-swap"); }
 
-void Check_Received_Database(const fs::path& received, const std::string& required) {
-    const std::string tables[] = {required};
-    Require_Sound_Database(received, tables);
+void Check_Received_Database(const fs::path& received, const schema::Table& required) {
+    Require_Sound_Database(received, Database_Shape{{&required}});
 }
 
 void Swap_In_Received(const std::vector<fs::path>& live_files) {

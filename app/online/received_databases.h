@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "app/core/schema/table_definition.h"
+
 namespace orvane {
 
 // "<live file>-received": where the download of a live file lands.
@@ -17,7 +19,7 @@ std::filesystem::path Received_Name(const std::filesystem::path& live);
 // Checks a received file: a sound database (Require_Sound_Database) that
 // holds the table `required` (the settings row's table for DATA.mdb, which
 // the program loads again at once). Raised through Local_Failure otherwise.
-void Check_Received_Database(const std::filesystem::path& received, const std::string& required);
+void Check_Received_Database(const std::filesystem::path& received, const schema::Table& required);
 
 // Renames the received file of each live file over it, all or none, even
 // across a crash. Each live file's contents are kept first as "<live

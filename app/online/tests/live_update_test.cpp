@@ -292,6 +292,8 @@ TEST_F(LiveUpdate, ListingsAreJudgedByTheRules) {
 TEST_F(LiveUpdate, AFileThatIsNotSoundIsRefusedAndNothingIsReplaced) {
     local(pf / "Orvane", program_bytes("false"), Older);
     local(format / "LabelSheet.fvf", form_bytes(root.path()), Older);
+    sql(root.path() / "shaped.mdb", "CREATE TABLE M_ZIP (x); CREATE TABLE VER (y); CREATE TABLE M_JIGYOSHO (z);");
+    const std::string other_columns = testsupport::read_file(root.path() / "shaped.mdb");
     struct Case {
         const char* served;
         std::string bytes;
@@ -301,6 +303,8 @@ TEST_F(LiveUpdate, AFileThatIsNotSoundIsRefusedAndNothingIsReplaced) {
     };
     const Case cases[] = {
         {"Zip.mdb", "", Zip_Mdb_Path, Databases_Question, "[12075]Zip.mdb はデータベースファイルではありません。"},
+        {"Zip.mdb", other_columns, Zip_Mdb_Path, Databases_Question,
+         "[12075]Zip.mdb の表 M_ZIP に必要な列がありません（Id、ZIP、KEN、SHI、MACHI、ADDR、S、M、K）。"},
         {"JFTD.mdb", "", Jftd_Mdb_Path, Databases_Question, "[12075]JFTD.mdb はデータベースファイルではありません。"},
         {"JFTD.mdb", "<html>error</html>", Jftd_Mdb_Path, Databases_Question,
          "[12075]JFTD.mdb はデータベースファイルではありません。"},
