@@ -14,12 +14,12 @@ namespace orvane {
 namespace fs = std::filesystem;
 namespace db = platform::db;
 
-void Require_Sound_Database(const fs::path& file, std::span<const std::string> tables) {
-    if (const Unsound problem = Database_Problem(file, tables)) Local_Failure(*problem);
+void Require_Sound_Database(const fs::path& file, const Database_Shape& shape) {
+    if (const Unsound problem = Database_Problem(file, shape)) Local_Failure(*problem);
 }
 
 void Install_Database(const fs::path& from, const fs::path& to) {
-    Require_Sound_Database(from, Tables_Read_From(to.filename().string()));
+    Require_Sound_Database(from, Shape_Of(to.filename().string()));
     Close_Databases();
     db::FileLock mark;
     std::error_code ec;

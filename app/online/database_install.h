@@ -3,19 +3,20 @@
 // the rebuilt postal dictionary.
 
 #include <filesystem>
-#include <span>
 #include <string>
+
+#include "app/online/sound_files.h"
 
 namespace orvane {
 
-// Raises Local_Failure unless `file` is a sound database holding `tables`
-// (Database_Problem): a download cut short, an empty file or no database
-// at all is refused with its description.
-void Require_Sound_Database(const std::filesystem::path& file, std::span<const std::string> tables = {});
+// Raises Local_Failure unless `file` is a sound database of `shape`
+// (Database_Problem): a download cut short, an empty file, no database at
+// all or one of other tables or columns is refused with its description.
+void Require_Sound_Database(const std::filesystem::path& file, const Database_Shape& shape = {});
 
 // Replaces the database file `to` with `from` (Install_File), but only when
-// `from` is a sound database holding the tables the program reads from a
-// file of `to`'s name (Tables_Read_From) and no one has `to` open: the program's own
+// `from` is a sound database of the shape of a file of `to`'s name
+// (Shape_Of) and no one has `to` open: the program's own
 // connections are closed first, and the file's in-use mark is held while it
 // is replaced, so that no other copy of the program opens it half-way.
 // A file in use elsewhere or a download that is no database leaves `to` as

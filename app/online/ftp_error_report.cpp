@@ -45,13 +45,16 @@ bool is_program_text(const std::string& description) {
 
 }  // namespace
 
+std::string Shown_Description(long number, const std::string& description) {
+    return is_program_text(description) ? description : Numbered_Error_Description(number);
+}
+
 void Ftp_Error_Report(platform::net::FtpClient& ftp, long number, const std::string& description, QWidget* target) {
     ftp.abort();
     // The library's English words go to the log; the shop reads the number's
     // Japanese description.
     platform::log::write("online", "[" + std::to_string(number) + "] " + description);
-    const std::string shown = is_program_text(description) ? description : Numbered_Error_Description(number);
-    std::string message = ftp_error_message(number, shown);
+    std::string message = ftp_error_message(number, Shown_Description(number, description));
     if (!message.empty()) Err_Dialog_Show(message, target, 28);
 }
 

@@ -4,10 +4,10 @@
 
 #include "app/core/messages/dialogs.h"
 #include "app/core/program/program_folder.h"
+#include "app/online/ftp_error_report.h"
 #include "app/online/program_mail.h"
 #include "app/online/settings_screen_parts.h"
 #include "app/online/support_mails.h"
-#include "platform/log/log.h"
 
 namespace orvane {
 
@@ -19,8 +19,8 @@ void Inquiry_Mail(QWidget& screen) {
         Mail_Send_With_Window(Inquiry_Mail_Message());
     } catch (const net::MailError& e) {
         if (e.number() != net::mail_error::User_Abort) {
-            platform::log::write("Inquiry_Mail", "[" + std::to_string(e.number()) + "] " + e.what());
-            std::string text = "メッセージの送信に失敗しました。\r\n" + std::string(e.what());
+            Log_Mail_Failure("Inquiry_Mail", e);
+            std::string text = "メッセージの送信に失敗しました。\r\n" + Shown_Description(e.number(), e.what());
             Err_Dialog_Show(text, Settings_Anchor(screen, "S4"), Place_Above_Right_Aligned);
         }
     }

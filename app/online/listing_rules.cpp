@@ -1,6 +1,7 @@
 #include "app/online/listing_rules.h"
 
 #include <cctype>
+#include <chrono>
 #include <tuple>
 
 namespace orvane {
@@ -28,7 +29,17 @@ std::optional<platform::clock::DateTime> listing_date(const std::string& date_te
         date->year -= 1;
         if (date->month == 2 && date->day == 29) date->day = 28;
     }
+    if (date && beyond_tomorrow(*date, now)) return std::nullopt;
     return date;
+}
+
+bool beyond_tomorrow(const platform::clock::DateTime& t, const platform::clock::DateTime& now) {
+    platform::clock::DateTime tomorrow = now;
+    const std::chrono::year_month_day next{std::chrono::sys_days(now.date()) + std::chrono::days(1)};
+    tomorrow.year = static_cast<int>(next.year());
+    tomorrow.month = static_cast<int>(static_cast<unsigned>(next.month()));
+    tomorrow.day = static_cast<int>(static_cast<unsigned>(next.day()));
+    return is_newer(t, tomorrow);
 }
 
 bool is_newer(const platform::clock::DateTime& entry, const platform::clock::DateTime& local) {

@@ -136,14 +136,29 @@ struct Offer {
 }  // namespace
 
 std::optional<DateTime> Zip_Dictionary_Version() {
-    platform::db::Database& zip = Zip_Db();
-    for (const platform::db::Row& row : zip.query("SELECT Version FROM VER ORDER BY rowid LIMIT 1")) {
-        const std::string text = row.text("Version");
-        if (std::optional<DateTime> t = platform::clock::parse(text)) return t;
-        if (std::optional<DateTime> d = platform::clock::parse(text + " 00:00:00")) return d;  // a date alone
+    std::string text;
+    try {
+        platform::db::Database& zip = Zip_Db();
+        bool found = false;
+        for (const platform::db::Row& row : zip.query("SELECT Version FROM VER ORDER BY rowid LIMIT 1")) {
+            text = row.text("Version");
+            found = true;
+        }
+        if (!found) return std::nullopt;
+    } catch (const platform::db::DbError& e) {
+        // The dictionary an update has to mend: it must not stand in the way.
+        platform::log::write("online", std::string("live update: the edition of Zip.mdb cannot be read, any "
+                                                   "archive counts as newer: ") +
+                                           e.what());
         return Oldest;
     }
-    return std::nullopt;
+    std::optional<DateTime> t = platform::clock::parse(text);
+    if (!t) t = platform::clock::parse(text + " 00:00:00");  // a date alone
+    if (t && !beyond_tomorrow(*t, platform::clock::now())) return t;
+    platform::log::write("online", "live update: the edition \"" + text +
+                                       "\" of Zip.mdb is no date or lies ahead of the clock, any archive counts "
+                                       "as newer");
+    return Oldest;
 }
 
 Live_Update_Found Live_Update_Classify(const std::vector<net::FtpEntry>& entries, const DateTime& now,
@@ -168,14 +183,7 @@ void Live_Update_Run(QWidget& screen) {
                         Place_Above_Right_Aligned, Yes, No) != 1)
         return;
 
-    std::optional<DateTime> zip_version;
-    try {
-        zip_version = Zip_Dictionary_Version();
-    } catch (const platform::db::DbError& e) {
-        std::string message = std::string("郵便番号辞書を読めません。\r\n") + e.what();
-        Err_Dialog_Show(message, anchor, Place_Above_Right_Aligned);
-        return;
-    }
+    const std::optional<DateTime> zip_version = Zip_Dictionary_Version();
     if (!zip_version) {
         platform::log::write("online", "live update: VER of Zip.mdb has no row, nothing is checked");
         return;

@@ -39,8 +39,10 @@ struct Live_Update_Found {
 inline constexpr std::size_t Update_List_Limit = 32767;
 
 // The date of the installed dictionary: Version of the first row of VER in
-// Zip.mdb; nothing when VER has no row. A Version that is no date counts as
-// older than any archive. Raises DbError when Zip.mdb cannot be read.
+// Zip.mdb; nothing when VER has no row. A dictionary whose VER cannot be
+// read (Zip.mdb missing or not of its schema), or whose Version is no date
+// or lies more than a day ahead of the clock, counts as older than any
+// archive (and is logged): the update that mends it is offered.
 std::optional<platform::clock::DateTime> Zip_Dictionary_Version();
 
 // Classifies the entries of a listing of "/" by the listing rules against

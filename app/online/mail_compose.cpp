@@ -13,8 +13,9 @@
 #include <string>
 
 #include "app/core/messages/dialogs.h"
+#include "app/online/ftp_error_report.h"
+#include "app/online/program_mail.h"
 #include "platform/forms/fonts.h"
-#include "platform/log/log.h"
 
 namespace orvane {
 
@@ -110,8 +111,8 @@ void Mail_Compose::Send_Click() {
     } catch (const net::MailError& e) {
         Hourglass(0);
         setEnabled(true);
-        platform::log::write("Mail_Compose", "send [" + std::to_string(e.number()) + "] " + e.what());
-        std::string text = "メッセージの送信に失敗しました。\r\n" + std::string(e.what());
+        Log_Mail_Failure("Mail_Compose", e);
+        std::string text = "メッセージの送信に失敗しました。\r\n" + Shown_Description(e.number(), e.what());
         Err_Dialog_Show(text, Send_Button, Place_Above_Right_Aligned);
     }
 }

@@ -6,6 +6,7 @@
 #include "app/online/i_update_chk.h"
 #include "app/online/received_databases.h"
 #include "app/online/update_server.h"
+#include "app/online/zip_dict_update.h"
 #include "platform/forms/message_box.h"
 #include "platform/log/log.h"
 
@@ -15,6 +16,7 @@ void Online_Install() {
     Set_Interrupted_Work_Recovery([] {
         const std::optional<std::string> told = Received_Swap_Recover({Data_Mdb_Path, OldData_Mdb_Path});
         if (told) platform::forms::message_box(*told, platform::forms::MsgButtons::Ok, "確認");
+        if (!Temp_Folder.empty()) Zip_Update_Leftovers_Remove(Temp_Folder);
     });
     Set_Update_Check([] {
         if (System_Rec.Autocheck != 0) return;

@@ -31,6 +31,8 @@ int Orvane_Shell_Run(const fs::path& program_folder) {
     const fs::path downloaded = program_folder / "Temp" / "Orvane";
     if (!fs::is_regular_file(downloaded, ignored)) return 0;
     if (const Unsound problem = Program_Problem(downloaded)) {
+        // Refused for good: the next update fetches the program anew.
+        fs::remove(downloaded, ignored);
         pf::message_box(*problem + "\r\n\r\nOrvaneは更新せず、今のままです。", pf::MsgButtons::Ok, Title);
         return 1;
     }

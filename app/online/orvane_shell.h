@@ -13,7 +13,7 @@ namespace orvane {
 // consumed first (as a run-once registration is when the session starts
 // the program). Without a downloaded program it ends at once, silently.
 // A downloaded copy that is no program for this machine (Program_Problem)
-// is refused with a message; the installed program stays. Else the
+// is refused with a message and deleted; the installed program stays. Else the
 // downloaded copy replaces the installed program through a
 // temporary name, so that a failed copy leaves the installed program
 // whole; the downloaded copy stays in Temp. Shows "Orvaneを最新版に更新しま

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/online/mail_compose.h"
+#include "platform/log/log.h"
 #include "platform/registry/registry.h"
 
 namespace orvane {
@@ -61,5 +62,10 @@ void Mail_Send_With_Window(const net::MailMessage& message) {
 }
 
 void Mail_Send_Without_Window(const net::MailMessage& message) { net::send_mail(Mail_Account_Load(), message); }
+
+void Log_Mail_Failure(const char* area, const net::MailError& e) {
+    platform::log::write(
+        area, "[" + std::to_string(e.number()) + "] " + e.what() + (e.detail().empty() ? "" : " (" + e.detail() + ")"));
+}
 
 }  // namespace orvane

@@ -41,4 +41,8 @@ void Mail_Send_With_Window(const platform::net::MailMessage& message);
 // Sends the message at once. MailError as the account or send_mail fails.
 void Mail_Send_Without_Window(const platform::net::MailMessage& message);
 
+// Writes a failed mail to the program's log under `area`: its number, its
+// description and the mail library's own words.
+void Log_Mail_Failure(const char* area, const platform::net::MailError& e);
+
 }  // namespace orvane

@@ -4,8 +4,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 
+#include "app/online/database_hold.h"
 #include "app/online/database_install.h"
 #include "app/online/local_files.h"
 #include "platform/db/file_lock.h"
@@ -135,6 +137,10 @@ bool complete(const std::vector<fs::path>& live_files) noexcept {
 
 const char* const Interrupted_Text = "前回、開発元から受信したデータへの入れ替えが途中で止まっていました。\r\n";
 
+const char* const Held_Elsewhere_Text =
+    "開発元から受信したデータへの入れ替えが終わっていませんが、他の端末がデータベースを使用中のため、"
+    "そのままにしました。\r\n他の端末での作業が終わってから、Orvaneをもう一度起動して下さい。";
+
 std::string recover_marked(const fs::path& marker) {
     const std::vector<fs::path> live_files = marked_files(marker);
     if (live_files.empty()) {
@@ -170,9 +176,8 @@ std::string recover_marked(const fs::path& marker) {
 fs::path Received_Name(const fs::path& live) { return with_suffix(live, "-received"); }
 fs::path Swap_Marker_Name(const fs::path& first_live) { return with_suffix(first_live, "-swap"); }
 
-void Check_Received_Database(const fs::path& received, const std::string& required) {
-    const std::string tables[] = {required};
-    Require_Sound_Database(received, tables);
+void Check_Received_Database(const fs::path& received, const schema::Table& required) {
+    Require_Sound_Database(received, Database_Shape{{&required}});
 }
 
 void Swap_In_Received(const std::vector<fs::path>& live_files) {
@@ -225,8 +230,18 @@ void Discard_Received(const std::vector<fs::path>& live_files) noexcept {
 std::optional<std::string> Received_Swap_Recover(const std::vector<fs::path>& live_files) {
     if (live_files.empty()) return std::nullopt;
     const fs::path marker = Swap_Marker_Name(live_files.front());
-    remove_logged(with_suffix(marker, ".new"));  // a marker never finished: no swap began
     std::error_code ec;
+    // The transfer's own hold: while another terminal has the files (a
+    // transfer under way there, or its program using them), its marker and
+    // its received files are its own, and nothing here may touch them.
+    Database_Hold hold;
+    if (!hold.take(live_files, std::chrono::milliseconds(0))) {
+        platform::log::write(Area,
+                             "the received databases are left alone, the files are held elsewhere: " + hold.failure());
+        if (!fs::exists(marker, ec)) return std::nullopt;
+        return std::string(Held_Elsewhere_Text);
+    }
+    remove_logged(with_suffix(marker, ".new"));  // a marker never finished: no swap began
     if (fs::exists(marker, ec)) {
         std::string told = recover_marked(marker);
         if (told.empty()) return std::nullopt;

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "app/core/schema/table_definition.h"
+
 namespace orvane {
 
 // "<live file>-received": where the download of a live file lands.
@@ -17,7 +19,7 @@ std::filesystem::path Received_Name(const std::filesystem::path& live);
 // Checks a received file: a sound database (Require_Sound_Database) that
 // holds the table `required` (the settings row's table for DATA.mdb, which
 // the program loads again at once). Raised through Local_Failure otherwise.
-void Check_Received_Database(const std::filesystem::path& received, const std::string& required);
+void Check_Received_Database(const std::filesystem::path& received, const schema::Table& required);
 
 // Renames the received file of each live file over it, all or none, even
 // across a crash. Each live file's contents are kept first as "<live
@@ -32,11 +34,13 @@ void Swap_In_Received(const std::vector<std::filesystem::path>& live_files);
 // "<first live file>-swap".
 std::filesystem::path Swap_Marker_Name(const std::filesystem::path& first_live);
 
-// At start-up, before the databases are opened: a swap a crash cut off (its
-// marker is there) is completed, or rolled back when it cannot be, and the
-// Japanese text that tells the user what was done is returned. Without a
-// marker the live files are whole (old or new) and only the kept and
-// received files left over are removed (and logged).
+// At start-up, before the databases are opened, holding the live files as
+// a transfer does: a swap a crash cut off (its marker is there) is
+// completed, or rolled back when it cannot be, and the Japanese text that
+// tells the user what was done is returned. Without a marker the live files
+// are whole (old or new) and only the kept and received files left over are
+// removed (and logged). While another terminal holds the files nothing is
+// touched: the user is told so when a marker is there.
 std::optional<std::string> Received_Swap_Recover(const std::vector<std::filesystem::path>& live_files);
 
 // Removes what a failed download left: the received files and their marks.

@@ -76,43 +76,81 @@ Elf_Facts facts_of(const std::string& head) {
     return f;
 }
 
+std::string names_listed(const std::vector<std::string>& names) {
+    std::string list;
+    for (const std::string& name : names) list += (list.empty() ? "" : "、") + name;
+    return list;
+}
+
+// What the table `table` of `checked` lacks of its description: columns
+// missing (names compared as SQLite compares them, without case), or a key
+// of other columns, which the program's reads and writes by key would
+// misuse. Nothing when it has them all.
+std::optional<std::string> table_shape_problem(db::Database& checked, const schema::Table& table) {
+    std::vector<std::string> names;
+    std::vector<std::pair<std::int64_t, std::string>> key;
+    for (const db::Row& row : checked.query("SELECT name, pk FROM pragma_table_info(?)", {std::string(table.name)})) {
+        names.push_back(listing_name(row.text("name")));
+        if (row.integer("pk") > 0) key.emplace_back(row.integer("pk"), names.back());
+    }
+    std::vector<std::string> missing;
+    for (const schema::Column& column : table.columns)
+        if (std::find(names.begin(), names.end(), listing_name(std::string(column.name))) == names.end())
+            missing.emplace_back(column.name);
+    if (!missing.empty())
+        return "表 " + std::string(table.name) + " に必要な列がありません（" + names_listed(missing) + "）。";
+
+    std::sort(key.begin(), key.end());
+    std::vector<std::string> described, wanted, found;
+    for (std::string_view column : schema::primary_key_of(table)) {
+        described.emplace_back(column);
+        wanted.push_back(listing_name(described.back()));
+    }
+    for (const auto& [position, name] : key) found.push_back(name);
+    if (found == wanted) return std::nullopt;
+    return "表 " + std::string(table.name) + " のキーが違います（正しくは " +
+           (described.empty() ? std::string("キーなし") : names_listed(described)) + "）。";
+}
+
 }  // namespace
 
-Unsound Database_Problem(const fs::path& file, std::span<const std::string> tables) {
+Unsound Database_Problem(const fs::path& file, const Database_Shape& shape) {
     // SQLite takes an empty file for a new database; a download is only a
     // database when it says so itself.
     if (head_of(file, 16) != std::string("SQLite format 3\0", 16))
         return name_of(file) + " はデータベースファイルではありません。";
     std::string report;
     std::vector<std::string> missing;
+    std::optional<std::string> unlike;  // a table whose columns or key differ
     try {
         db::Database checked(file, db::OpenMode::ReadOnly);
         for (const db::Row& row : checked.query("PRAGMA integrity_check")) {
             if (!report.empty()) report += "; ";
             report += row.text("integrity_check");
         }
-        for (const std::string& table : tables)
-            if (!checked.has_table(table)) missing.push_back(table);
+        for (const schema::Table* table : shape.tables) {
+            if (!checked.has_table(table->name))
+                missing.emplace_back(table->name);
+            else if (shape.columns && !unlike)
+                unlike = table_shape_problem(checked, *table);
+        }
     } catch (const db::DbError& e) {
         report = e.what();
     }
     Remove_Quietly(db::lock_path_for(file), "online");  // the check's in-use mark
     if (report != "ok") return name_of(file) + " はデータベースとして壊れています（" + report + "）。";
-    if (!missing.empty()) {
-        std::string list;
-        for (const std::string& table : missing) list += (list.empty() ? "" : "、") + table;
-        return name_of(file) + " には必要な表がありません（" + list + "）。";
-    }
+    if (!missing.empty()) return name_of(file) + " には必要な表がありません（" + names_listed(missing) + "）。";
+    if (unlike) return name_of(file) + " の" + *unlike;
     return std::nullopt;
 }
 
-std::vector<std::string> Tables_Read_From(const std::string& name) {
+Database_Shape Shape_Of(const std::string& name) {
     const std::string lowered = listing_name(name);
     for (schema::DatabaseFile which : schema::kAllDatabaseFiles) {
         if (listing_name(std::string(schema::file_name(which))) != lowered) continue;
-        std::vector<std::string> names;
-        for (const schema::Table* table : schema::tables::tables_of(which)) names.emplace_back(table->name);
-        return names;
+        const auto tables = schema::tables::tables_of(which);
+        return {{tables.begin(), tables.end()},
+                which == schema::DatabaseFile::Zip || which == schema::DatabaseFile::Jftd};
     }
     return {};
 }
@@ -152,10 +190,7 @@ Unsound Update_File_Problem(const fs::path& file, const std::string& listed_name
     case UpdateFileKind::Main_Program:
     case UpdateFileKind::Related_Program: return Program_Problem(file);
     case UpdateFileKind::Form_File: return Form_Problem(file);
-    case UpdateFileKind::Database: {
-        const std::vector<std::string> tables = Tables_Read_From(listed_name);
-        return Database_Problem(file, tables);
-    }
+    case UpdateFileKind::Database: return Database_Problem(file, Shape_Of(listed_name));
     default: return std::nullopt;
     }
 }

@@ -9,21 +9,33 @@
 
 #include <filesystem>
 #include <optional>
-#include <span>
 #include <string>
 #include <vector>
+
+#include "app/core/schema/table_definition.h"
 
 namespace orvane {
 
 using Unsound = std::optional<std::string>;
 
-// An SQLite database (its header, not merely a file SQLite would accept as
-// a new empty database) that passes integrity_check and holds `tables`.
-Unsound Database_Problem(const std::filesystem::path& file, std::span<const std::string> tables = {});
+// What a database file must hold: each of `tables` by name and, with
+// `columns`, every column the table's description gives (by name, in any
+// order, others beside them allowed) and the same primary key.
+struct Database_Shape {
+    std::vector<const schema::Table*> tables;
+    bool columns = false;
+};
 
-// The tables the program reads from the database file called `name` (one
-// of its five files, in any letter case); none for another name.
-std::vector<std::string> Tables_Read_From(const std::string& name);
+// An SQLite database (its header, not merely a file SQLite would accept as
+// a new empty database) that passes integrity_check and has `shape`.
+Unsound Database_Problem(const std::filesystem::path& file, const Database_Shape& shape = {});
+
+// The shape of the database file called `name` (one of its five files, in
+// any letter case): its tables; for the postal dictionary and the relay
+// directory their columns and keys too, as no start-up adds a column to
+// those (DATA.mdb, OldDATA.mdb and Temp.Mdb of an older edition get theirs
+// at the next start). Nothing for another name.
+Database_Shape Shape_Of(const std::string& name);
 
 // A non-empty ELF executable for the machine this program runs on.
 Unsound Program_Problem(const std::filesystem::path& file);
@@ -32,7 +44,7 @@ Unsound Program_Problem(const std::filesystem::path& file);
 Unsound Form_Problem(const std::filesystem::path& file);
 
 // The check for a file of the update server by its listed name (programs,
-// forms, databases with their tables); nothing for other kinds.
+// forms, databases with their shape); nothing for other kinds.
 Unsound Update_File_Problem(const std::filesystem::path& file, const std::string& listed_name);
 
 }  // namespace orvane

@@ -6,10 +6,12 @@
 
 #include "app/core/data/database_paths.h"
 #include "app/core/messages/dialogs.h"
+#include "app/core/messages/error_description.h"
 #include "app/core/program/app_path.h"
 #include "app/core/program/program_folder.h"
 #include "app/core/program/settings.h"
 #include "app/core/records/system_records.h"
+#include "app/core/schema/schema_tables.h"
 #include "app/core/screens/screen_routines.h"
 #include "app/core/values/value_routines.h"
 #include "app/online/database_hold.h"
@@ -78,8 +80,8 @@ void download(net::FtpClient& ftp) {
     try {
         ftp.get(support_download_path(false, code), Received_Name(live[0]));
         ftp.get(support_download_path(true, code), Received_Name(live[1]));
-        Check_Received_Database(Received_Name(live[0]), "M_SYSTEM");
-        Check_Received_Database(Received_Name(live[1]), "T_URIAGE");
+        Check_Received_Database(Received_Name(live[0]), schema::tables::M_SYSTEM);
+        Check_Received_Database(Received_Name(live[1]), schema::tables::T_URIAGE);
         Swap_In_Received(live);
     } catch (...) {
         Discard_Received(live);
@@ -112,10 +114,11 @@ void transfer(Support_Direction direction) {
         throw Transfer_Failure{e.number(), e.what()};
     } catch (const platform::db::DbError& e) {
         ftp.abort();
-        throw Transfer_Failure{e.code() != 0 ? e.code() : ftp_error::Local_File, e.what()};
+        throw Transfer_Failure{e.code() != 0 ? e.code() : ftp_error::Local_File,
+                               Error_Description(e, "Support_Transfer")};
     } catch (const std::exception& e) {  // the file system, or settings that cannot be loaded
         ftp.abort();
-        throw Transfer_Failure{ftp_error::Local_File, e.what()};
+        throw Transfer_Failure{ftp_error::Local_File, Error_Description(e, "Support_Transfer")};
     }
 }
 
@@ -205,11 +208,11 @@ void Support_Transfer_Run(Support_Box& box) {
     try {
         Mail_Send_Without_Window(Support_Notice_Message(direction));
     } catch (const net::MailError& e) {
-        platform::log::write("Support_Transfer", "notice [" + std::to_string(e.number()) + "] " + e.what());
+        Log_Mail_Failure("Support_Transfer", e);
         show_error(
             std::string(e.number() == net::mail_error::User_Abort ? "メール送信がキャンセルされたため処理を終了します。"
                                                                   : "メッセージの送信に失敗しました。") +
-                "\r\n" + e.what(),
+                "\r\n" + Shown_Description(e.number(), e.what()),
             SU1, Place_Above_Left_Aligned);
         App_Dir_Set();
         box.unload();
@@ -231,7 +234,8 @@ void Support_Transfer_Run(Support_Box& box) {
     } catch (const Transfer_Failure& failure) {
         Hourglass(0);
         platform::log::write("Support_Transfer", "[" + std::to_string(failure.number) + "] " + failure.description);
-        std::string text = Support_Error_Message(direction, failure.number, failure.description);
+        std::string text =
+            Support_Error_Message(direction, failure.number, Shown_Description(failure.number, failure.description));
         if (!text.empty()) show_error(text, SU1, Place_Above_Left_Aligned);
         box.setEnabled(true);
         box.unload();

@@ -59,13 +59,27 @@ void refuse_unsound(const Unsound& problem) {
 // What happens to a fetched file of a list.
 using Put_In_Place = std::function<void(const fs::path& fetched, const std::string& name)>;
 
+// Runs `step` on the fetched file; whatever stops it (a refused file, a
+// failed copy) takes the fetched file away with it, so that nothing refused
+// waits in Temp.
+void on_fetched(const fs::path& fetched, const std::function<void()>& step) {
+    try {
+        step();
+    } catch (...) {
+        Remove_Quietly(fetched, Area);
+        throw;
+    }
+}
+
 bool list_worker(const std::vector<std::string>& names, QWidget* anchor, const Put_In_Place& put) {
     return run_worker(anchor, [&](net::FtpClient& ftp) {
         for (const std::string& name : names) {
             const fs::path fetched = update_temp_file(Temp_Folder, name);
             Remove_Quietly(fetched, Area);
-            ftp.get("/" + name, fetched);
-            put(fetched, name);
+            on_fetched(fetched, [&] {
+                ftp.get("/" + name, fetched);
+                put(fetched, name);
+            });
             Remove_Quietly(fetched, Area);
         }
     });
@@ -80,15 +94,15 @@ bool Program_Update(QWidget* anchor) {
     const bool done = run_worker(anchor, [](net::FtpClient& ftp) {
         const fs::path downloaded = Downloaded_Program_File();
         Remove_Quietly(downloaded, Area);
-        ftp.get(Main_Program_Path, downloaded);
-        if (const Unsound problem = Program_Problem(downloaded)) {
-            // Gone, so that the updater shell never finds it either.
-            Remove_Quietly(downloaded, Area);
-            refuse_unsound(problem);
-        }
-        std::error_code ec;
-        fs::permissions(downloaded, Program_Permissions, ec);
-        if (ec) Local_Failure("実行できるようにできません: " + downloaded.string() + " (" + ec.message() + ")");
+        // A program not fetched whole and made executable is gone, so that
+        // the updater shell never finds it either.
+        on_fetched(downloaded, [&] {
+            ftp.get(Main_Program_Path, downloaded);
+            refuse_unsound(Program_Problem(downloaded));
+            std::error_code ec;
+            fs::permissions(downloaded, Program_Permissions, ec);
+            if (ec) Local_Failure("実行できるようにできません: " + downloaded.string() + " (" + ec.message() + ")");
+        });
     });
     // Only a complete download is handed to the updater shell.
     if (done) SetAppShell();

@@ -7,14 +7,19 @@
 
 #include "app/core/data/database_paths.h"
 #include "app/core/messages/dialogs.h"
+#include "app/core/schema/database_files.h"
+#include "app/core/schema/schema_tables.h"
 #include "app/online/database_install.h"
 #include "app/online/ftp_error_report.h"
 #include "app/online/lha_extract.h"
 #include "app/online/local_files.h"
 #include "app/online/settings_screen_parts.h"
+#include "app/online/sound_files.h"
 #include "app/online/update_server.h"
 #include "app/online/zip_csv_convert.h"
 #include "platform/db/database.h"
+#include "platform/db/file_lock.h"
+#include "platform/log/log.h"
 #include "platform/net/ftp.h"
 
 namespace orvane {
@@ -62,13 +67,48 @@ void fetch_archive(net::FtpClient& ftp, const fs::path& archive) {
     ftp.quit();
 }
 
-// The working copy: the live dictionary as it is (its large offices with it).
+// Removes the working copy with its journal and in-use mark.
+void remove_working_copy(const fs::path& working_copy) {
+    for (const char* suffix : {"", "-journal", "-lock"}) {
+        fs::path file = working_copy;
+        file += suffix;
+        Remove_Quietly(file, Area);
+    }
+}
+
+// A new dictionary of the installation's schema, with the large offices of
+// the live one where its table of them can still be read.
+void new_dictionary(const fs::path& working_copy) {
+    schema::create_database_file(schema::DatabaseFile::Zip, working_copy);
+    std::string columns;
+    for (const schema::Column& column : schema::tables::M_JIGYOSHO.columns)
+        columns += (columns.empty() ? "" : ", ") + schema::quoted(column.name);
+    try {
+        platform::db::Database d(working_copy);
+        d.attach(Zip_Mdb_Path, "live_zip");
+        d.execute("INSERT INTO M_JIGYOSHO (" + columns + ") SELECT " + columns + " FROM live_zip.M_JIGYOSHO");
+    } catch (const platform::db::DbError& e) {
+        platform::log::write(Area,
+                             std::string("the large offices of the damaged dictionary are not kept: ") + e.what());
+    }
+}
+
+// The working copy: the live dictionary as it is (its large offices with
+// it); a new one when the live dictionary is not of its schema, which an
+// update must mend rather than carry on.
 void copy_live_dictionary(const fs::path& working_copy) {
-    Remove_Quietly(working_copy, Area);
+    remove_working_copy(working_copy);
     Close_Databases();
     std::error_code ec;
     fs::copy_file(Zip_Mdb_Path, working_copy, ec);
-    if (ec) Local_Failure("郵便番号辞書をコピーできません: " + Zip_Mdb_Path + " (" + ec.message() + ")");
+    if (ec && fs::exists(Zip_Mdb_Path))
+        Local_Failure("郵便番号辞書をコピーできません: " + Zip_Mdb_Path + " (" + ec.message() + ")");
+    const Unsound problem =
+        ec ? Unsound("Zip.mdb がありません。") : Database_Problem(working_copy, Shape_Of("Zip.mdb"));
+    if (!problem) return;
+    platform::log::write(Area, "the dictionary is made anew: " + *problem);
+    remove_working_copy(working_copy);
+    new_dictionary(working_copy);
 }
 
 void compact(const fs::path& working_copy) {
@@ -85,7 +125,7 @@ void update(net::FtpClient& ftp, const Zip_Update_Files& files, const platform::
     try {
         Lha_Extract(files.archive, "KEN_ALL.CSV", files.csv);
     } catch (const Lha_Error& e) {
-        throw Headed_Failure{Unpack_Error, e.what()};  // the archive stays for a look
+        throw Headed_Failure{Unpack_Error, e.what()};
     }
     Remove_Quietly(files.archive, Area);
     copy_live_dictionary(files.working_copy);
@@ -97,8 +137,15 @@ void update(net::FtpClient& ftp, const Zip_Update_Files& files, const platform::
     Remove_Quietly(files.csv, Area);
     compact(files.working_copy);
     Install_Database(files.working_copy, Zip_Mdb_Path);
-    Remove_Quietly(files.working_copy, Area);
-    Remove_Quietly(platform::db::lock_path_for(files.working_copy), Area);
+    remove_working_copy(files.working_copy);
+}
+
+// What a failed update fetched or made: nothing of it is used again, and
+// the next update makes it anew.
+void remove_update_files(const Zip_Update_Files& files) {
+    Remove_Quietly(files.archive, Area);
+    Remove_Quietly(files.csv, Area);
+    remove_working_copy(files.working_copy);
 }
 
 }  // namespace
@@ -112,18 +159,50 @@ bool Zip_Dict_Update(QWidget& screen, const platform::clock::DateTime& zip_versi
     QWidget* anchor = Settings_Anchor(screen, "S5");
     Busy_Screen busy(screen);
     net::FtpClient ftp;
+    const Zip_Update_Files files = Zip_Update_Files_In(Temp_Folder);
     try {
-        update(ftp, Zip_Update_Files_In(Temp_Folder), zip_version);
+        update(ftp, files, zip_version);
         return true;
     } catch (const Headed_Failure& f) {
+        remove_update_files(files);
         std::string message = std::string(f.heading) + "\r\n" + f.description;
         Err_Dialog_Show(message, anchor, Place_Above_Right_Aligned);
     } catch (const net::FtpError& e) {
+        remove_update_files(files);
         Ftp_Error_Report(ftp, e.number(), e.what(), anchor);
     } catch (const std::exception& e) {
+        remove_update_files(files);
         Ftp_Error_Report(ftp, net::ftp_error::Local_File, e.what(), anchor);
     }
     return false;
+}
+
+std::vector<fs::path> Zip_Update_Leftovers_Remove(const std::string& temp_folder) {
+    const fs::path working_copy = Zip_Update_Files_In(temp_folder).working_copy;
+    std::vector<fs::path> removed;
+    std::error_code ec;
+    std::vector<fs::path> candidates;
+    for (const char* suffix : {"", "-journal", "-compact", "-compact-journal"}) {
+        fs::path file = working_copy;
+        file += suffix;
+        if (fs::exists(file, ec)) candidates.push_back(file);
+    }
+    if (candidates.empty()) return removed;
+    // Taken only while no program has the working copy open or is compacting it.
+    platform::db::FileLock mark;
+    if (mark.acquire(working_copy, platform::db::FileLock::Kind::Exclusive) != platform::db::FileLock::Result::Held) {
+        platform::log::write(Area, working_copy.string() + " is in use by a running update: it stays");
+        return removed;
+    }
+    for (const fs::path& file : candidates) {
+        if (fs::remove(file, ec)) {
+            platform::log::write(Area, "removed " + file.string());
+            removed.push_back(file);
+        } else if (ec) {
+            platform::log::write(Area, "cannot remove " + file.string() + ": " + ec.message());
+        }
+    }
+    return removed;
 }
 
 }  // namespace orvane

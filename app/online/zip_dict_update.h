@@ -4,7 +4,9 @@
 // of the dictionary, which is checked, compacted and put in place of the
 // live Zip.mdb only when all of that succeeded.
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/clock/clock.h"
 
@@ -18,10 +20,21 @@ namespace orvane {
 // VER. The archive, the unpacked KEN_ALL.CSV and the working copy lie in
 // the program's Temp folder while they are used.
 //
+// A live dictionary that is not of its schema (a damaged file, one whose
+// VER cannot be read) is not carried on: the rows go into a new dictionary,
+// with the large offices of the old one where they can be read.
+//
 // True when the live dictionary was replaced. Every failure has been
 // reported (unpacking and conversion with their own headings, the rest as
-// FTP failures) and leaves the live dictionary as it was.
+// FTP failures) and leaves the live dictionary as it was; what the update
+// fetched or made is removed with it.
 bool Zip_Dict_Update(QWidget& screen, const platform::clock::DateTime& zip_version);
+
+// At start-up: the working copy of an update cut off by a crash, with its
+// journal and the copies of its compaction, removed from `temp_folder`
+// unless a running program has it open; each removal logged. Returns the
+// files removed.
+std::vector<std::filesystem::path> Zip_Update_Leftovers_Remove(const std::string& temp_folder);
 
 // The files the update works with, in `temp_folder`.
 struct Zip_Update_Files {

@@ -234,11 +234,13 @@ void send_mail(const MailAccount& account, const MailMessage& message) {
 
     const CURLcode code = curl_easy_perform(easy);
     if (code == CURLE_OK) return;
-    std::string detail = "メールサーバ " + where + ": " + (error[0] ? error : curl_easy_strerror(code));
+    const bool login = code == CURLE_LOGIN_DENIED;
+    std::string description = "メールサーバ " + where + (login ? " にログインできません" : " に送信できません");
     long reply = 0;
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &reply);
-    if (reply >= 400) detail += " (応答 " + std::to_string(reply) + ")";
-    throw MailError(code == CURLE_LOGIN_DENIED ? mail_error::Login_Failure : mail_error::Failure, detail);
+    if (reply >= 400) description += "（応答 " + std::to_string(reply) + "）";
+    throw MailError(login ? mail_error::Login_Failure : mail_error::Failure, description + "。",
+                    error[0] ? error : curl_easy_strerror(code));
 }
 
 }  // namespace platform::net

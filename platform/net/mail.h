@@ -11,6 +11,7 @@
 #include <chrono>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace platform::net {
 
@@ -22,13 +23,19 @@ inline constexpr long Failure = 32002;        // no connection, TLS refused, or 
 inline constexpr long Login_Failure = 32003;  // no account set up, or the server refused the login
 }  // namespace mail_error
 
+// The description is Japanese, for the user; where the failure came from
+// the transfer library, its own (English) words are kept apart in detail(),
+// for the program's log.
 class MailError : public std::runtime_error {
 public:
-    MailError(long number, const std::string& description) : std::runtime_error(description), number_(number) {}
+    MailError(long number, const std::string& description, std::string detail = {})
+        : std::runtime_error(description), number_(number), detail_(std::move(detail)) {}
     long number() const { return number_; }
+    const std::string& detail() const { return detail_; }
 
 private:
     long number_;
+    std::string detail_;
 };
 
 enum class MailSecurity {
@@ -69,7 +76,7 @@ std::string mail_text(const MailAccount& account, const MailMessage& message, co
 // Sends the message with the program clock's time as its date. MailError:
 // Login_Failure when the account has no server or sender, or the server
 // refuses the login; Failure for everything else, the description naming
-// the step and the server's reply.
+// the server and its reply code, the detail the library's words.
 void send_mail(const MailAccount& account, const MailMessage& message);
 
 }  // namespace platform::net

@@ -12,6 +12,7 @@
 
 #include "app/core/data/database_paths.h"
 #include "app/core/program/backup_folder.h"
+#include "app/core/program/program_folder.h"
 #include "platform/db/file_lock.h"
 #include "platform/log/log.h"
 
@@ -131,6 +132,37 @@ void remove_copies(const fs::path& folder, const std::vector<std::string>& files
     }
 }
 
+// ".<file>.new<pid>": the hidden full-size copy a file is written to before
+// it is renamed over the file it replaces (an installed database, program
+// or form); the process id, for any file name.
+std::optional<pid_t> hidden_copy_process(const std::string& name) {
+    const std::size_t at = name.rfind(".new");
+    if (name.size() < 2 || name[0] != '.' || at == std::string::npos || at < 2) return std::nullopt;
+    const std::string digits = name.substr(at + 4);
+    if (!all_of_chars(digits, "0123456789") || digits.size() > 9) return std::nullopt;
+    return static_cast<pid_t>(std::stol(digits));
+}
+
+// The hidden copies of the folders of the database files and of the copy
+// folders whose process has ended.
+void remove_hidden_copies(const Leftover_Places& places, std::vector<fs::path>& removed) {
+    std::vector<fs::path> folders = places.copy_folders;
+    for (const fs::path& database : places.database_files) folders.push_back(database.parent_path());
+    std::sort(folders.begin(), folders.end());
+    folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
+    for (const fs::path& folder : folders) {
+        std::error_code ec;
+        for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+            const std::optional<pid_t> pid = hidden_copy_process(it->path().filename().string());
+            if (!pid || !it->is_regular_file(ec)) continue;
+            if (process_running(*pid))
+                note("kept " + it->path().string() + ": its process is running");
+            else
+                remove_one(it->path(), removed);
+        }
+    }
+}
+
 }  // namespace
 
 std::vector<fs::path> Leftover_Files_Remove(const Leftover_Places& places) {
@@ -141,6 +173,7 @@ std::vector<fs::path> Leftover_Files_Remove(const Leftover_Places& places) {
         remove_for_database(database, removed);
     }
     for (const fs::path& folder : places.copy_folders) remove_copies(folder, names, removed);
+    remove_hidden_copies(places, removed);
     return removed;
 }
 
@@ -154,6 +187,9 @@ void Leftover_Files_Remove() {
         if (it->is_directory(ec) && !it->is_symlink(ec) && Is_Backup_Folder_Name(it->path().filename().string()))
             places.copy_folders.push_back(it->path());
     if (!Temp_Folder.empty()) places.copy_folders.emplace_back(Temp_Folder);
+    // Where the live update and the updater shell put programs and forms in place.
+    for (const std::string& folder : {Program_Folder(), Format_Folder})
+        if (!folder.empty()) places.copy_folders.emplace_back(folder);
     Leftover_Files_Remove(places);
 }
 

@@ -3,11 +3,14 @@
 // away at the next start before any database is opened: super-journals
 // ("<file>-mj" and nine hex digits) that no journal refers to any more,
 // copies of an unfinished compaction ("<file>-compact" and its
-// "-compact-journal"), and copies into backup and work folders under a
-// passing name ("<file>.copying<process id>") whose process has ended.
+// "-compact-journal"), copies into backup and work folders under a
+// passing name ("<file>.copying<process id>") and the hidden copies a file
+// is written to before it replaces another (".<file>.new<process id>",
+// beside the databases and in the copy folders), whose process has ended.
 //
-// Only names the program itself makes, and only for its own database files,
-// are touched. A journal (DATA.mdb-journal) is never removed, nor a
+// Only names the program itself makes are touched, and but for the hidden
+// copies (of any file the program puts in place) only those of its own
+// database files. A journal (DATA.mdb-journal) is never removed, nor a
 // super-journal any journal still names: SQLite plays them back when the
 // file is opened. A database another program has open (its in-use mark
 // held) keeps its leftovers, which may be that program's work in progress.
@@ -27,7 +30,8 @@ struct Leftover_Places {
 std::vector<std::filesystem::path> Leftover_Files_Remove(const Leftover_Places& places);
 
 // The same for the program's files: the five databases, the dated backup
-// folders under <database folder>/Backup and the Temp folder.
+// folders under <database folder>/Backup, the Temp folder, and the program
+// folder and its report forms, where updated files are put in place.
 void Leftover_Files_Remove();
 
 }  // namespace orvane

@@ -1,5 +1,6 @@
 #include "app/core/schema/table_definition.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace orvane::schema {
@@ -57,6 +58,27 @@ const Column& column_of(const Table& table, std::string_view name) {
     for (const Column& column : table.columns)
         if (column.name == name) return column;
     throw std::logic_error("table " + std::string(table.name) + " has no column " + std::string(name));
+}
+
+std::vector<std::string_view> primary_key_of(const Table& table) {
+    constexpr std::string_view key = "PRIMARY KEY";
+    std::vector<std::string_view> columns;
+    for (const Column& column : table.columns)
+        if (column.declaration.find(key) != std::string_view::npos) columns.push_back(column.name);
+    const std::size_t at = table.constraints.find(key);
+    if (at == std::string_view::npos) return columns;
+    std::string_view list = table.constraints.substr(at + key.size());
+    list = list.substr(list.find('(') + 1);
+    list = list.substr(0, list.find(')'));
+    while (!list.empty()) {
+        const std::size_t comma = std::min(list.find(','), list.size());
+        std::string_view name = list.substr(0, comma);
+        while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
+        while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+        if (!name.empty()) columns.push_back(name);
+        list.remove_prefix(std::min(comma + 1, list.size()));
+    }
+    return columns;
 }
 
 }  // namespace orvane::schema

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace orvane::schema {
 
@@ -41,5 +42,10 @@ std::string add_column_sql(const Table& table, const Column& column);
 // The column of that name (exact spelling); throws std::logic_error when the
 // table has none, which is a mistake in the program, not in the data.
 const Column& column_of(const Table& table, std::string_view name);
+
+// The columns of the table's primary key, in key order: the one column
+// declared PRIMARY KEY, or those of a "PRIMARY KEY (a, b)" constraint; none
+// for a table without a key.
+std::vector<std::string_view> primary_key_of(const Table& table);
 
 }  // namespace orvane::schema

@@ -88,6 +88,14 @@ TEST_F(LeftoverFiles, OnlyTheProgramsOwnLeftoversGoAndEachIsLogged) {
         {backup / "Notes.txt.copying12", false},
         {backup / ("DATA.mdb.copying" + dead + "x"), false},
         {temp / ("Temp.Mdb.copying" + dead), false},  // Temp.Mdb is not among the files here
+        // The hidden full-size copy of a file being put in place, of any name.
+        {db_folder / (".DATA.mdb.new" + dead), true},
+        {db_folder / (".Extra.mdb.new" + dead), true},
+        {temp / (".Slip.FVF.new" + dead), true},
+        {db_folder / (".DATA.mdb.new" + alive), false},  // being put in place now
+        {db_folder / ("DATA.mdb.new" + dead), false},    // not hidden: not a name of the program's
+        {db_folder / ".DATA.mdb.new", false},
+        {db_folder / (".DATA.mdb.new" + dead + "x"), false},
     };
     for (const Case& c : cases)
         if (!fs::exists(c.file)) put(c.file);

@@ -124,8 +124,11 @@ TEST_F(InquiryMail, ARefusedSendKeepsTheWindowAndWhatWasWritten) {
 
     EXPECT_EQ(attempts, 1);
     ASSERT_EQ(seen_titles(), (std::vector<std::string>{"Mail_Compose", "error"}));
-    EXPECT_EQ(seen[1].text.rfind("メッセージの送信に失敗しました。", 0), 0u) << seen[1].text;
-    EXPECT_NE(seen[1].text.find("554"), std::string::npos) << seen[1].text;
+    const std::string& shown = seen[1].text;
+    EXPECT_EQ(shown.rfind("メッセージの送信に失敗しました。メールサーバ 127.0.0.1:", 0), 0u) << shown;
+    EXPECT_TRUE(shown.ends_with(" に送信できません（応答 554）。")) << shown;
+    EXPECT_EQ(shown.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"), std::string::npos)
+        << "the mail library's English words go to the log only: " << shown;
     EXPECT_EQ(kept.substr(kept.size() - std::string("質問です").size()), "質問です");
 }
 

@@ -267,6 +267,8 @@ TEST_F(LiveUpdate, ListingsAreJudgedByTheRules) {
     EXPECT_FALSE(Live_Update_Classify({{"ken_all.lzh", 1, false, "2010-01-15 10:01:00"}}, now, edition).postal)
         << "a minute past now is a year earlier, before the edition";
     EXPECT_TRUE(Live_Update_Classify({{"KEN_ALL.LZH", 1, false, "2010-01-15 10:00:00"}}, now, edition).postal);
+    EXPECT_TRUE(Live_Update_Classify({{"ken_all.lzh", 1, false, "2011-01-16 09:59:59"}}, now, edition).postal)
+        << "a year earlier it is less than a day ahead: a clock a little off";
 
     const auto number_of = [&](const std::vector<FtpEntry>& entries) -> long {
         try {
@@ -277,6 +279,9 @@ TEST_F(LiveUpdate, ListingsAreJudgedByTheRules) {
         return 0;
     };
     EXPECT_EQ(number_of({{"Slip.fvf", 1, false, ""}}), 13);
+    // Still more than a day ahead a year earlier: no date a server can rightly give.
+    EXPECT_EQ(number_of({{"ken_all.lzh", 1, false, "2099-12-31 00:00:00"}}), 13);
+    EXPECT_EQ(number_of({{"Slip.fvf", 1, false, "2011-01-16 10:00:01"}}), 13);
     std::vector<FtpEntry> forms;
     for (int i = 0; i <= 32767; ++i) forms.push_back({"f" + std::to_string(i) + ".fvf", 1, false, december});
     EXPECT_EQ(number_of(forms), 6);
@@ -292,6 +297,8 @@ TEST_F(LiveUpdate, ListingsAreJudgedByTheRules) {
 TEST_F(LiveUpdate, AFileThatIsNotSoundIsRefusedAndNothingIsReplaced) {
     local(pf / "Orvane", program_bytes("false"), Older);
     local(format / "LabelSheet.fvf", form_bytes(root.path()), Older);
+    sql(root.path() / "shaped.mdb", "CREATE TABLE M_ZIP (x); CREATE TABLE VER (y); CREATE TABLE M_JIGYOSHO (z);");
+    const std::string other_columns = testsupport::read_file(root.path() / "shaped.mdb");
     struct Case {
         const char* served;
         std::string bytes;
@@ -301,6 +308,8 @@ TEST_F(LiveUpdate, AFileThatIsNotSoundIsRefusedAndNothingIsReplaced) {
     };
     const Case cases[] = {
         {"Zip.mdb", "", Zip_Mdb_Path, Databases_Question, "[12075]Zip.mdb はデータベースファイルではありません。"},
+        {"Zip.mdb", other_columns, Zip_Mdb_Path, Databases_Question,
+         "[12075]Zip.mdb の表 M_ZIP に必要な列がありません（Id、ZIP、KEN、SHI、MACHI、ADDR、S、M、K）。"},
         {"JFTD.mdb", "", Jftd_Mdb_Path, Databases_Question, "[12075]JFTD.mdb はデータベースファイルではありません。"},
         {"JFTD.mdb", "<html>error</html>", Jftd_Mdb_Path, Databases_Question,
          "[12075]JFTD.mdb はデータベースファイルではありません。"},
@@ -333,8 +342,73 @@ TEST_F(LiveUpdate, AFileThatIsNotSoundIsRefusedAndNothingIsReplaced) {
         EXPECT_EQ(GetAppPath("zip.mdb") + GetAppPath("jftd.mdb"), "") << "no installation recorded";
         EXPECT_FALSE(fs::exists(Run_Once_Entry())) << "no updater shell for a refused program";
         EXPECT_FALSE(fs::exists(pf / "Temp" / "Orvane")) << "nothing the shell could take";
+        EXPECT_TRUE(fs::is_empty(pf / "Temp")) << "the refused " << c.served << " is not kept";
     }
     EXPECT_EQ(sql(Zip_Mdb_Path, "PRAGMA integrity_check;"), "ok\n");
+}
+
+// A dictionary the update must mend never stands in its way: one whose
+// VER cannot be read (columns of other names, as a bad file once put in
+// place), or one stamped with a date ahead of the clock, is older than any
+// archive. The archive is offered and the dictionary made anew of its
+// schema, keeping the large offices where they can still be read.
+TEST_F(LiveUpdate, ADamagedOrFutureDictionaryIsStillUpdated) {
+    const fs::path csv = serve_postal_archive();
+    const auto reference = testsupport::run(
+        {"/usr/bin/python3", (fs::path(ORVANE_TEST_DATA) / "ken_all_reference.py").string(), csv.string()});
+    ASSERT_EQ(reference.exit_code, 0);
+    start_server();
+    const std::string office = "INSERT INTO M_JIGYOSHO VALUES ('100-8111', '東京都千代田区千代田１－１', '宮内庁');";
+    struct Case {
+        const char* what;
+        bool of_schema;      // the installation's dictionary, then the script
+        std::string script;  // else a file made by the script alone
+        const char* kept;    // the large offices afterwards
+    };
+    const Case cases[] = {
+        {"tables of other columns", false, "CREATE TABLE M_ZIP (x); CREATE TABLE VER (y); CREATE TABLE M_JIGYOSHO (z);",
+         ""},
+        {"VER of another column", false,
+         "CREATE TABLE M_ZIP (x); CREATE TABLE VER (y); CREATE TABLE M_JIGYOSHO (ZIP TEXT, ADDR TEXT, NAME TEXT); " +
+             office,
+         "宮内庁\n"},
+        {"stamped ahead of the clock", true, "UPDATE VER SET Version = '2098-12-31 00:00:00'; " + office, "宮内庁\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Close_Databases();
+        fs::remove(Zip_Mdb_Path);
+        if (c.of_schema) write_database(Zip_Mdb_Path, schema::DatabaseFile::Zip);
+        sql(Zip_Mdb_Path, c.script);
+        seen.clear();
+        pf::DialogScript script;
+        answer_all(script, yes_to_all);
+        run_live_update();
+
+        EXPECT_EQ(seen_texts(), (std::vector<std::string>{Connect_Question, Postal_Question, Postal_Done}));
+        Close_Databases();
+        EXPECT_EQ(zip_rows(), reference.out);
+        EXPECT_EQ(sql(Zip_Mdb_Path, "SELECT Version FROM VER;"), "2009-12-01 09:30:00\n");
+        EXPECT_EQ(sql(Zip_Mdb_Path, "SELECT NAME FROM M_JIGYOSHO;"), c.kept);
+        EXPECT_EQ(sql(Zip_Mdb_Path, "PRAGMA integrity_check;"), "ok\n");
+        EXPECT_TRUE(fs::is_empty(pf / "Temp")) << "nothing of the update is left";
+    }
+}
+
+// A server whose clock has run decades ahead: its date is no date, and the
+// dictionary keeps its edition, so that a later archive is still offered.
+TEST_F(LiveUpdate, AListingDateFarAheadOfTheClockIsRefused) {
+    serve_postal_archive();
+    set_written(server_root / "ken_all.lzh", DateTime{2099, 12, 31, 0, 0, 0});
+    start_server();
+    const std::string edition = sql(Zip_Mdb_Path, "SELECT Version FROM VER;");
+    pf::DialogScript script;
+    answer_all(script, yes_to_all);
+    run_live_update();
+    ASSERT_EQ(seen.size(), 2u) << ::testing::PrintToString(seen_texts());
+    EXPECT_EQ(seen[1].text.rfind("[13]日付に変換できません", 0), 0u) << seen[1].text;
+    Close_Databases();
+    EXPECT_EQ(sql(Zip_Mdb_Path, "SELECT Version FROM VER;"), edition);
 }
 
 // A new installation names no update server: each online button says so

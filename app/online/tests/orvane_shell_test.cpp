@@ -120,6 +120,7 @@ TEST_F(OrvaneShell, ADownloadThatIsNoProgramIsRefused) {
         for (const auto& e : fs::directory_iterator(folder)) left.push_back(e.path().filename().string());
         std::sort(left.begin(), left.end());
         EXPECT_EQ(left, (std::vector<std::string>{"Orvane", "Temp"}));
+        EXPECT_TRUE(fs::is_empty(folder / "Temp")) << "the refused download is gone";
     }
 }
 

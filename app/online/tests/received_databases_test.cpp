@@ -5,6 +5,7 @@
 
 #include <map>
 
+#include "app/core/schema/schema_tables.h"
 #include "app/online/received_databases.h"
 #include "platform/net/ftp.h"
 #include "testsupport/killed_at_step.h"
@@ -81,10 +82,10 @@ TEST_F(ReceivedDatabases, OnlyASoundDatabaseWithItsTablePasses) {
     testsupport::write_file(dir / "text.mdb", "<html>not found</html>");
     fs::copy_file(whole, dir / "cut.mdb");
     fs::resize_file(dir / "cut.mdb", 1000);
-    EXPECT_NO_THROW(Check_Received_Database(whole, "M_SYSTEM"));
+    EXPECT_NO_THROW(Check_Received_Database(whole, schema::tables::M_SYSTEM));
     for (const char* bad : {"other.mdb", "empty.mdb", "text.mdb", "cut.mdb"}) {
         SCOPED_TRACE(bad);
-        EXPECT_THROW(Check_Received_Database(dir / bad, "M_SYSTEM"), platform::net::FtpError);
+        EXPECT_THROW(Check_Received_Database(dir / bad, schema::tables::M_SYSTEM), platform::net::FtpError);
     }
     for (const std::string& name : listing()) EXPECT_FALSE(name.ends_with("-lock")) << name;
 }

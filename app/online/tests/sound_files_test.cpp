@@ -83,6 +83,31 @@ TEST_F(SoundFiles, ADatabaseMustBeWholeAndHoldWhatTheProgramReads) {
     const std::string jftd = testsupport::read_file(dir / "made.mdb");
     testsupport::sqlite3((dir / "ver.mdb").string(), "CREATE TABLE VER (Version TEXT);");
     const std::string only_ver = testsupport::read_file(dir / "ver.mdb");
+    // Files of the right tables and other columns or keys, made with the sqlite3 tool.
+    const auto made = [&](const std::string& script, const std::string& from = "") {
+        const fs::path file = dir / "shaped.mdb";
+        testsupport::write_file(file, from);
+        testsupport::sqlite3(file.string(), script);
+        return testsupport::read_file(file);
+    };
+    const std::string zip_columns = "ZIP TEXT, KEN TEXT, SHI TEXT, MACHI TEXT, ADDR TEXT, S TEXT, M TEXT, K TEXT";
+    const std::string other_columns =
+        made("CREATE TABLE M_ZIP (x); CREATE TABLE VER (y); CREATE TABLE M_JIGYOSHO (z);");
+    const std::string ver_unreadable =
+        made("CREATE TABLE M_ZIP (Id INTEGER PRIMARY KEY, " + zip_columns +
+             "); CREATE TABLE VER (y TEXT); CREATE TABLE M_JIGYOSHO (ZIP TEXT, ADDR TEXT, NAME TEXT);");
+    const std::string keyed_by_zip = made(
+        "CREATE TABLE M_ZIP (Id INTEGER, ZIP TEXT PRIMARY KEY, KEN TEXT, SHI TEXT, MACHI TEXT, ADDR TEXT, S TEXT, "
+        "M TEXT, K TEXT); CREATE TABLE VER (Version TEXT); CREATE TABLE M_JIGYOSHO (ZIP TEXT, ADDR TEXT, NAME "
+        "TEXT);");
+    const std::string reordered = made(
+        "CREATE TABLE m_zip (k TEXT, m TEXT, s TEXT, addr TEXT, machi TEXT, shi TEXT, ken TEXT, zip TEXT, id "
+        "INTEGER PRIMARY KEY, later TEXT); CREATE TABLE ver (version TEXT); CREATE TABLE m_jigyosho (name TEXT, "
+        "addr TEXT, zip TEXT);");
+    const std::string unkeyed_prefectures =
+        made("DROP TABLE M_TODOFUKEN; CREATE TABLE M_TODOFUKEN (CD TEXT, 都道府県 TEXT);", jftd);
+    const std::string member_codes_missing =
+        made("DROP INDEX M_JFTD_MEIBO_CODE; ALTER TABLE M_JFTD_MEIBO DROP COLUMN 会員店コード;", jftd);
     // Damage inside the file: the header of its second page overwritten.
     std::string scribbled = zip;
     for (std::size_t i = 4096; i < 4096 + 12; ++i) scribbled[i] = '\x5a';
@@ -104,6 +129,12 @@ TEST_F(SoundFiles, ADatabaseMustBeWholeAndHoldWhatTheProgramReads) {
         {"Zip.mdb", scribbled, "壊れています"},
         {"Extra.mdb", only_ver, nullptr},  // a file the program reads nothing from
         {"Extra.mdb", "", "データベースファイルではありません"},
+        {"Zip.mdb", other_columns, "の表 M_ZIP に必要な列がありません（Id、ZIP、KEN、SHI、MACHI、ADDR、S、M、K）"},
+        {"Zip.mdb", ver_unreadable, "の表 VER に必要な列がありません（Version）"},
+        {"Zip.mdb", keyed_by_zip, "の表 M_ZIP のキーが違います（正しくは Id）"},
+        {"ZIP.MDB", reordered, nullptr},  // columns in another order and case, and one more
+        {"JFTD.mdb", unkeyed_prefectures, "の表 M_TODOFUKEN のキーが違います（正しくは CD）"},
+        {"JFTD.mdb", member_codes_missing, "の表 M_JFTD_MEIBO に必要な列がありません（会員店コード）"},
     };
     ASSERT_GT(zip.size(), 8192u);
     for (const Case& c : cases) {

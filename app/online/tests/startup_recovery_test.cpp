@@ -2,11 +2,22 @@
 // databases cut off between its renames is completed before the databases
 // are opened and the user is told so in one box; a compaction's leftover
 // copy is removed and logged; the program then runs on the received data.
+// A dictionary update's working copy cut off by a crash goes too. And two
+// terminals, two program folders on one database folder: a start on one
+// leaves alone what a transfer on the other (a forked child, holding the
+// files as a transfer does) is doing.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "app/core/program/app_path.h"
 #include "app/core/program/header.h"
+#include "app/core/program/program_services.h"
 #include "app/core/program/startup.h"
+#include "app/online/database_hold.h"
 #include "app/online/online_services.h"
 #include "app/online/received_databases.h"
 #include "app/online/tests/online_fixture.h"
+#include "platform/db/database.h"
 #include "platform/log/log.h"
 
 namespace {
@@ -54,6 +65,219 @@ TEST_F(StartupRecovery, AnInterruptedSwapIsCompletedAndTheUserIsTold) {
     const std::string log = testsupport::read_file(pf / Log_File_Name);
     EXPECT_NE(log.find("removed " + Data_Mdb_Path + "-compact"), std::string::npos) << log;
     EXPECT_NE(log.find("the interrupted swap of received databases is completed"), std::string::npos) << log;
+}
+
+// A dictionary update killed half-way leaves its working copy, a journal
+// and the copies of a compaction in Temp: the next start removes them and
+// logs it, unless a running update has the working copy open.
+TEST_F(StartupRecovery, ACrashedDictionaryUpdatesWorkingCopyGoesAtTheNextStart) {
+    ASSERT_TRUE(platform::log::open(root.path() / "recovery.log"));
+    const fs::path working = fs::path(Temp_Folder) / "Zip.mdb";
+    std::vector<fs::path> left{working};
+    for (const char* suffix : {"-journal", "-compact", "-compact-journal"})
+        left.emplace_back(working.string() + suffix);
+    fs::copy_file(Zip_Mdb_Path, working);
+    const fs::path unrelated = fs::path(Temp_Folder) / "member.csv";
+    testsupport::write_file(unrelated, "a file of another kind");
+    Online_Install();
+    {
+        platform::db::Database running_update(working);
+        for (std::size_t i = 1; i < left.size(); ++i) testsupport::write_file(left[i], "half");
+        Interrupted_Work_Recover();
+        for (const fs::path& file : left) EXPECT_TRUE(fs::exists(file)) << file << " of a running update";
+    }
+    Interrupted_Work_Recover();
+    platform::log::close();
+    const std::string log = testsupport::read_file(root.path() / "recovery.log");
+    for (const fs::path& file : left) {
+        EXPECT_FALSE(fs::exists(file)) << file;
+        EXPECT_NE(log.find("removed " + file.string()), std::string::npos) << log;
+    }
+    EXPECT_TRUE(fs::exists(unrelated));
+    EXPECT_NE(log.find(working.string() + " is in use by a running update"), std::string::npos) << log;
+}
+
+// The other terminal: a child process that holds the shared database files
+// as a transfer does (Database_Hold), does `before`, and waits for the test
+// to let it go on; then it does `after` and ends, 0 when all went well.
+class Other_Terminal {
+public:
+    Other_Terminal(const std::vector<fs::path>& live, const std::function<void()>& before,
+                   const std::function<void()>& after) {
+        int ready[2], go[2];
+        if (::pipe(ready) != 0 || ::pipe(go) != 0) throw std::runtime_error("no pipe");
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(ready[0]);
+            ::close(go[1]);
+            int code = 1;
+            try {
+                Database_Hold hold;
+                if (hold.take(live, std::chrono::milliseconds(0))) {
+                    before();
+                    char byte = 'r';
+                    if (::write(ready[1], &byte, 1) == 1 && ::read(go[0], &byte, 1) >= 0) {
+                        after();
+                        code = 0;
+                    }
+                }
+            } catch (...) {
+                code = 2;
+            }
+            ::_exit(code);
+        }
+        ::close(ready[1]);
+        ::close(go[0]);
+        go_ = go[1];
+        char byte = 0;
+        ready_ = ::read(ready[0], &byte, 1) == 1;  // the child holds the files and has done `before`
+        ::close(ready[0]);
+    }
+    ~Other_Terminal() { exit_code(); }
+
+    bool ready() const { return ready_; }
+
+    // Lets the child go on and waits for it to end.
+    int exit_code() {
+        if (go_ >= 0) ::close(go_);
+        go_ = -1;
+        if (pid_ > 0) {
+            int status = 0;
+            ::waitpid(pid_, &status, 0);
+            code_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            pid_ = -1;
+        }
+        return code_;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int go_ = -1;
+    bool ready_ = false;
+    int code_ = -1;
+};
+
+class TwoTerminals : public StartupRecovery {
+protected:
+    void SetUp() override {
+        StartupRecovery::SetUp();
+        Close_Databases();
+        live = {Data_Mdb_Path, OldData_Mdb_Path};
+        // The databases the support desk returns: the shop's own, marked.
+        for (const fs::path& file : live) {
+            const fs::path made = root.path() / ("made-" + file.filename().string());
+            fs::copy_file(file, made);
+            sql(made, "CREATE TABLE Received (what TEXT); INSERT INTO Received VALUES ('受信したデータ');");
+            received.push_back(testsupport::read_file(made));
+        }
+        ASSERT_TRUE(platform::log::open(root.path() / "second.log"));
+    }
+    void TearDown() override {
+        platform::log::close();
+        StartupRecovery::TearDown();
+    }
+
+    // The start of the second terminal: its own program folder (work files
+    // Temp.Mdb and Zip.mdb of its own) whose DbPath is the first one's
+    // database folder, up to its recovery of interrupted work.
+    void start_second_terminal(pf::DialogScript& script) {
+        const fs::path shared = fs::path(Data_Mdb_Path).parent_path();
+        fs::create_directories(second / "Folivra" / "Format");
+        testsupport::make_databases(second / "DataBase", {schema::DatabaseFile::Temp, schema::DatabaseFile::Zip});
+        Set_Program_Folder(second.string());
+        SetAppPath(shared.string(), "DbPath");
+        ASSERT_TRUE(DB_Connect());
+        ASSERT_EQ(fs::path(Data_Mdb_Path), shared / "DATA.mdb");
+        Online_Install();
+        Interrupted_Work_Recover();
+        settle();
+        shown = script.shown();
+    }
+
+    void receive(std::size_t i) const { testsupport::write_file(Received_Name(live[i]), received[i]); }
+    static std::string marked(const fs::path& file) { return sql(file, "SELECT what FROM Received;"); }
+    // The database folder without the in-use marks (it holds the first
+    // terminal's work files too).
+    std::vector<std::string> database_folder() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(live[0].parent_path())) {
+            const std::string name = entry.path().filename().string();
+            if (!name.ends_with("-lock")) names.push_back(name);
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    std::vector<fs::path> live;
+    std::vector<std::string> received;
+    fs::path second = root.path() / "Second Terminal";
+    std::vector<pf::ShownDialog> shown;
+};
+
+// A download under way on the first terminal (DATA.mdb received, OldDATA.mdb
+// still coming): the second terminal's start removes nothing of it and
+// says nothing; the transfer then swaps both files in.
+TEST_F(TwoTerminals, AStartLeavesADownloadUnderWayElsewhereAlone) {
+    Other_Terminal first(
+        live, [&] { receive(0); },
+        [&] {
+            receive(1);
+            Swap_In_Received(live);
+        });
+    ASSERT_TRUE(first.ready());
+    pf::DialogScript script;
+    start_second_terminal(script);
+    EXPECT_TRUE(shown.empty()) << shown.size();
+    EXPECT_TRUE(fs::exists(Received_Name(live[0]))) << "the download in progress is kept";
+
+    EXPECT_EQ(first.exit_code(), 0);
+    EXPECT_EQ(marked(live[0]), "受信したデータ\n");
+    EXPECT_EQ(marked(live[1]), "受信したデータ\n");
+    EXPECT_EQ(database_folder(),
+              (std::vector<std::string>{"DATA.mdb", "JFTD.mdb", "OldDATA.mdb", "Temp.Mdb", "Zip.mdb"}));
+    platform::log::close();
+    const std::string log = testsupport::read_file(root.path() / "second.log");
+    EXPECT_NE(log.find("the received databases are left alone"), std::string::npos) << log;
+}
+
+// The first terminal's swap stands half-way (its marker made, DATA.mdb
+// renamed in, OldDATA.mdb not yet): the second terminal's start neither
+// completes nor rolls back what is not its own, and tells its user why;
+// the first terminal then finishes its swap.
+TEST_F(TwoTerminals, AStartLeavesASwapUnderWayElsewhereAloneAndSaysSo) {
+    const fs::path marker = Swap_Marker_Name(live[0]);
+    Other_Terminal first(
+        live,
+        [&] {
+            receive(0);
+            receive(1);
+            for (const fs::path& file : live) fs::create_hard_link(file, file.string() + "-previous");
+            testsupport::write_file(marker, "DATA.mdb\nOldDATA.mdb\n");
+            fs::rename(Received_Name(live[0]), live[0]);
+        },
+        [&] {
+            // The rest of the swap, as the transfer makes it.
+            fs::rename(Received_Name(live[1]), live[1]);
+            fs::remove(marker);
+            for (const fs::path& file : live) fs::remove(file.string() + "-previous");
+        });
+    ASSERT_TRUE(first.ready());
+    pf::DialogScript script;
+    script.answer(pf::MsgResult::Ok);
+    start_second_terminal(script);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].title, "確認");
+    EXPECT_EQ(shown[0].text,
+              "開発元から受信したデータへの入れ替えが終わっていませんが、他の端末がデータベースを使用中のため、"
+              "そのままにしました。\n他の端末での作業が終わってから、Orvaneをもう一度起動して下さい。");
+    EXPECT_TRUE(fs::exists(marker)) << "the first terminal's swap is its own";
+    EXPECT_TRUE(fs::exists(Received_Name(live[1])));
+
+    EXPECT_EQ(first.exit_code(), 0);
+    EXPECT_EQ(marked(live[0]), "受信したデータ\n");
+    EXPECT_EQ(marked(live[1]), "受信したデータ\n");
+    EXPECT_EQ(database_folder(),
+              (std::vector<std::string>{"DATA.mdb", "JFTD.mdb", "OldDATA.mdb", "Temp.Mdb", "Zip.mdb"}));
 }
 
 }  // namespace

@@ -212,7 +212,10 @@ TEST_F(SupportTransfer, AFailedDownloadLeavesTheLiveFilesAsTheyWere) {
          "[10053]ダウンロードに失敗しました"},
         {"the second file on the server is damaged", {}, "secret", "[12075]OldDATA.mdb-received"},
         {"the login is refused", {}, "wrong", "[11101]ダウンロードファイルがありません"},
-        {"the second file is not on the server", {}, "secret", "[12550]ダウンロードファイルがありませんget:"},
+        {"the second file is not on the server",
+         {},
+         "secret",
+         "[12550]ダウンロードファイルがありません接続先がファイルを受け付けませんでした。"},
     };
     start_mail_server();
     prepare_download();
@@ -250,7 +253,11 @@ TEST_F(SupportTransfer, NothingGoesOutWhenTheNoticeOrTheMemberCodeIsMissing) {
         bool mail_contacted;
     };
     const Case cases[] = {
-        {"the mail server refuses the notice", {"--reject-rcpt"}, "12345", "メッセージの送信に失敗しました。", true},
+        {"the mail server refuses the notice",
+         {"--reject-rcpt"},
+         "12345",
+         "メッセージの送信に失敗しました。メールサーバ 127.0.0.1:<port> に送信できません（応答 550）。",
+         true},
         {"no member code", {}, "  ", "店ｺｰﾄﾞが入力されていません。運用環境画面で設定して下さい。", false},
     };
     for (const Case& c : cases) {
@@ -265,7 +272,10 @@ TEST_F(SupportTransfer, NothingGoesOutWhenTheNoticeOrTheMemberCodeIsMissing) {
         upload();
 
         ASSERT_EQ(seen_titles(), (std::vector<std::string>{"重要！！！", "Upload_Box", "最終確認", "error"}));
-        EXPECT_EQ(seen[3].text.rfind(c.shown, 0), 0u) << seen[3].text;
+        std::string shown = c.shown;
+        if (const std::size_t at = shown.find("<port>"); at != std::string::npos)
+            shown.replace(at, 6, testsupport::read_file(mail_dir / "port"));
+        EXPECT_EQ(seen[3].text, shown) << "the mail library's English words go to the log only";
         EXPECT_EQ(ftp_commands(), "") << "not even a connection";
         smtp.reset();
         EXPECT_EQ(mail_server_contacted(), c.mail_contacted);

@@ -119,10 +119,15 @@ protected:
         return done;
     }
 
+    // The live dictionary as it was, the screen back, and nothing the failed
+    // update fetched or made left in Temp.
     void expect_live_dictionary_kept() const {
         EXPECT_EQ(testsupport::read_file(Zip_Mdb_Path), live_before);
         EXPECT_TRUE(screen->isEnabled());
         EXPECT_FALSE(pf::find_control(screen, "MSG_Box")->isVisible());
+        std::vector<std::string> left;
+        for (const auto& entry : fs::directory_iterator(pf / "Temp")) left.push_back(entry.path().filename().string());
+        EXPECT_TRUE(left.empty()) << ::testing::PrintToString(left);
     }
 
     std::string live_before;
@@ -130,7 +135,7 @@ protected:
     std::string notice_while_shown;
 };
 
-TEST_F(ZipDictUpdate, AnArchiveThatDoesNotUnpackKeepsTheDictionaryAndTheArchive) {
+TEST_F(ZipDictUpdate, AnArchiveThatDoesNotUnpackKeepsTheDictionary) {
     testsupport::write_file(server_root / "ken_all.lzh", "no archive at all");
     start_server();
     EXPECT_FALSE(run_update());
@@ -139,7 +144,6 @@ TEST_F(ZipDictUpdate, AnArchiveThatDoesNotUnpackKeepsTheDictionaryAndTheArchive)
     EXPECT_FALSE(enabled_while_shown);
     EXPECT_EQ(notice_while_shown, "郵便番号辞書更新中");
     expect_live_dictionary_kept();
-    EXPECT_TRUE(fs::exists(pf / "Temp" / "ken_all.lzh")) << "left for a look";
 
     // An archive without the postal-code file is no better.
     fs::remove(server_root / "ken_all.lzh");

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/core/schema/database_files.h"
+#include "app/core/schema/schema_tables.h"
 #include "sqlite_cli.h"
 #include "testsupport/testsupport.h"
 
@@ -216,6 +217,24 @@ TEST_F(NewInstallation, PostalDictionaryShipsOneOldEditionAndItsEmptyTables) {
     EXPECT_EQ(lines(zip, "SELECT Version FROM VER"), Lines{"1998-01-01 00:00:00"});
     EXPECT_EQ(lines(zip, "SELECT (SELECT count(*) FROM M_ZIP), (SELECT count(*) FROM M_JIGYOSHO)"), Lines{"0|0"});
     EXPECT_EQ(columns(zip, "M_JIGYOSHO"), (Lines{"ZIP", "ADDR", "NAME"}));
+}
+
+// The key a table is read by, as the description gives it, is the one
+// SQLite made of it (a check of a fetched file compares with the former).
+TEST_F(NewInstallation, EachTablesKeyIsTheOneItsDescriptionGives) {
+    for (DatabaseFile which : orvane::schema::kAllDatabaseFiles) {
+        for (const orvane::schema::Table* table : orvane::schema::tables::tables_of(which)) {
+            SCOPED_TRACE(std::string(file_name(which)) + " " + std::string(table->name));
+            Lines described;
+            for (std::string_view column : orvane::schema::primary_key_of(*table)) described.emplace_back(column);
+            EXPECT_EQ(lines(path(which), "SELECT name FROM pragma_table_info('" + std::string(table->name) +
+                                             "') WHERE pk > 0 ORDER BY pk"),
+                      described);
+        }
+    }
+    EXPECT_EQ(orvane::schema::primary_key_of(orvane::schema::tables::T_URIAGES),
+              (std::vector<std::string_view>{"DNO", "EDA"}));
+    EXPECT_TRUE(orvane::schema::primary_key_of(orvane::schema::tables::M_JFTD_MEIBO).empty());
 }
 
 TEST_F(NewInstallation, NothingButTheFiveFilesIsLeftInTheFolder) {
