@@ -134,7 +134,8 @@ TEST_F(DrawMaskPrintTest, AnInterchangeDocumentPrintsEveryMaskedValue) {
     ASSERT_FALSE(pdf.empty());
     for (std::size_t i = 0; i < MaskCases().size(); ++i) {
         const MaskCase& c = MaskCases()[i];
-        const PdfBox place = AroundField(kFieldX, kRowTop + kRowStep * static_cast<double>(i), kFieldWidth, kFieldHeight);
+        const PdfBox place =
+            AroundField(kFieldX, kRowTop + kRowStep * static_cast<double>(i), kFieldWidth, kFieldHeight);
         EXPECT_EQ(PrintedTextIn(pdf, 1, place), c.printed) << Describe(c);
     }
 }
@@ -142,8 +143,9 @@ TEST_F(DrawMaskPrintTest, AnInterchangeDocumentPrintsEveryMaskedValue) {
 // The project's own fixture: its third page's amount is formatted ZZZ,ZZ9.
 // Its field is narrower than the amount, which goes on over two lines.
 TEST_F(DrawMaskPrintTest, TheEveryElementFixturePrintsItsAmount) {
-    std::filesystem::copy_file(std::filesystem::path(ORVANE_SOURCE_DIR) / "engine/xmldoc/tests/fixtures/every_element.xml",
-                               dir_.path() / "every_element.xml");
+    std::filesystem::copy_file(
+        std::filesystem::path(ORVANE_SOURCE_DIR) / "engine/xmldoc/tests/fixtures/every_element.xml",
+        dir_.path() / "every_element.xml");
     const auto pdf = PrintDocumentTitled("every_element.xml", "花の配達伝票 & 控え");
     ASSERT_FALSE(pdf.empty());
     const PrintedPdf printed = ReadPrintedPdf(pdf);

@@ -88,9 +88,8 @@ TEST(FormatMaskOracle, NumericMasksAgreeWithDecimalArithmetic) {
     std::string z_commas = "ZZZ";
     for (int group = 0; group < 9; ++group) z_commas += group < 8 ? ",ZZZ" : ",ZZ9";
     const std::vector<std::pair<std::string, bool>> masks = {
-        {z + ".99", false},   {z + ".99", true},     {z, false},
-        {"999999.99", false}, {"BBBBBB9.99", false}, {"*******.**", false},
-        {z_commas + ".99", false},
+        {z + ".99", false},    {z + ".99", true},         {z, false}, {"999999.99", false}, {"BBBBBB9.99", false},
+        {"*******.**", false}, {z_commas + ".99", false},
     };
     std::mt19937 rng(20240611);
     std::vector<std::string> values;
@@ -227,8 +226,9 @@ TEST(FormatMaskOracle, RandomMasksAndValuesKeepTheInvariants) {
         if (result == CFormatMask::kInvalidMask || result == CFormatMask::kNotANumber) {
             ASSERT_EQ(text, "") << fm.mask << " " << fm.value;
         }
-        const bool fixed_width = kind == CFormatMask::kNumericMask && fm.mask.find_first_of("Z,") == std::string::npos &&
-                                 !fm.comma && !fm.value.empty() && result != CFormatMask::kNotANumber;
+        const bool fixed_width = kind == CFormatMask::kNumericMask &&
+                                 fm.mask.find_first_of("Z,") == std::string::npos && !fm.comma && !fm.value.empty() &&
+                                 result != CFormatMask::kNotANumber;
         if (fixed_width) {
             ++fixed_width_checked;
             ASSERT_EQ(text.size(), fm.mask.size() - (fm.mask.back() == '.' ? 1 : 0)) << fm.mask << " " << fm.value;

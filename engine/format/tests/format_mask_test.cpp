@@ -252,8 +252,8 @@ TEST(FormatMask, MasksWrittenWithCommasGroupLikeTheCommaFlag) {
         {"zzz,zz9", "1080", "1,080", kOk, true},  // the flag as well changes nothing
     });
     const std::vector<std::pair<std::string, std::string>> twins = {
-        {"ZZZ,ZZ9", "ZZZZZ9"}, {"9,999,999.99", "9999999.99"}, {"B,BBB", "BBBB"}, {"***,***", "******"},
-        {"Z,ZZZZ9", "ZZZZZ9"},  // a comma off the thousands still groups by three
+        {"ZZZ,ZZ9", "ZZZZZ9"}, {"9,999,999.99", "9999999.99"}, {"B,BBB", "BBBB"},
+        {"***,***", "******"}, {"Z,ZZZZ9", "ZZZZZ9"},  // a comma off the thousands still groups by three
     };
     for (const auto& [written, plain] : twins) {
         for (const char* value : {"0", "7", "-7", "1234", "-1234", "99999", "123456.789", "-0.5", ""}) {

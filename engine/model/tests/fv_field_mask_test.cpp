@@ -109,7 +109,7 @@ TEST(FieldMask, OverflowCountsAsSuccessWithTheOverflowText) {
 
 TEST(FieldMask, FailuresComeBackWithAnEmptyText) {
     ExpectFieldFormats({
-        {"***9", "12", "", CFormatMask::kInvalidMask},    // a check-protection mask holds only * and .
+        {"***9", "12", "", CFormatMask::kInvalidMask},     // a check-protection mask holds only * and .
         {"ZZ,,ZZ9", "12", "", CFormatMask::kInvalidMask},  // a written comma stands between positions
         {"Q9", "12", "", CFormatMask::kInvalidMask},
         {"ZZ9", "12a", "", CFormatMask::kNotANumber},

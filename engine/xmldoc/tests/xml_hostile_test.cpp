@@ -25,8 +25,8 @@ std::string InLayer(const std::string& objects) {
 }
 
 std::string WithDeclarations(const std::string& declarations, const std::string& body) {
-    return "<?xml version=\"1.0\"?><!DOCTYPE QuintavellgardDocument [" + declarations +
-           "]><QuintavellgardDocument>" + body + "</QuintavellgardDocument>";
+    return "<?xml version=\"1.0\"?><!DOCTYPE QuintavellgardDocument [" + declarations + "]><QuintavellgardDocument>" +
+           body + "</QuintavellgardDocument>";
 }
 
 // Eleven levels of ten references each: 10^11 times "lol", used once in a
@@ -38,10 +38,9 @@ std::string BillionLaughs(bool in_attribute) {
         for (int j = 0; j < 10; ++j) entities += "&a" + std::to_string(i - 1) + ";";
         entities += "\">";
     }
-    return WithDeclarations(entities, in_attribute
-                                          ? "<Page><Form><QuintavellgardForm><Layers><Layer Name=\"&a11;\"/>"
-                                            "</Layers></QuintavellgardForm></Form></Page>"
-                                          : "<Document-Header><Name>&a11;</Name></Document-Header>");
+    return WithDeclarations(entities, in_attribute ? "<Page><Form><QuintavellgardForm><Layers><Layer Name=\"&a11;\"/>"
+                                                     "</Layers></QuintavellgardForm></Form></Page>"
+                                                   : "<Document-Header><Name>&a11;</Name></Document-Header>");
 }
 
 // One entity of 100,000 characters used 200 times: no nesting, and still

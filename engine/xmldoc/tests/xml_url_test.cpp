@@ -236,14 +236,17 @@ TEST_F(XmlUrlTest, DeclarationsAndIncludesFetchNothing) {
              {"<!DOCTYPE QuintavellgardDocument SYSTEM \"" + url + "\">",
               "<!DOCTYPE QuintavellgardDocument [<!ENTITY outside SYSTEM \"" + url + "\">]>",
               "<!DOCTYPE QuintavellgardDocument [<!ENTITY % outside SYSTEM \"" + url + "\">%outside;]>"}) {
-            const std::string path =
-                WriteXml("declared.xml", declaration + "<QuintavellgardDocument>" + header + "</QuintavellgardDocument>");
+            const std::string path = WriteXml(
+                "declared.xml", declaration + "<QuintavellgardDocument>" + header + "</QuintavellgardDocument>");
             EXPECT_EQ(OpenError(path), kMsgUnexpectedFileFormat) << declaration;
         }
-        const std::string included = WriteXml(
-            "included.xml", "<QuintavellgardDocument xmlns:xi=\"http://www.w3.org/2001/XInclude\"><Document-Header>"
-                            "<Name>前<xi:include href=\"" + url + "\" parse=\"text\"/>後</Name></Document-Header>"
-                            "</QuintavellgardDocument>");
+        const std::string included =
+            WriteXml("included.xml",
+                     "<QuintavellgardDocument xmlns:xi=\"http://www.w3.org/2001/XInclude\"><Document-Header>"
+                     "<Name>前<xi:include href=\"" +
+                         url +
+                         "\" parse=\"text\"/>後</Name></Document-Header>"
+                         "</QuintavellgardDocument>");
         CDocumentFile document;
         Open(document, included);
         EXPECT_EQ(document.Header().Title, "前後");
