@@ -51,6 +51,26 @@ bool IsValidDigitMask(std::string_view mask) {
     return IsValidIntegerMask(mask.substr(0, point)) && IsValidDecimalMask(decimals);
 }
 
+// Thousands commas written into a numeric mask ("ZZZ,ZZ9", "9,999.99"), as a
+// designer sees the mask of a field with the comma flag: each stands between
+// two integer positions. Removes them and tells whether there were any;
+// false for a comma anywhere else.
+bool TakeWrittenCommas(std::string& mask, bool& written) {
+    const std::size_t end = std::min(mask.find('.'), mask.size());
+    if (mask.find(',', end) != std::string::npos) return false;
+    std::string positions;
+    for (std::size_t i = 0; i < end; ++i) {
+        if (mask[i] != ',') {
+            positions += mask[i];
+            continue;
+        }
+        if (i == 0 || i + 1 == end || mask[i + 1] == ',') return false;
+        written = true;
+    }
+    mask = positions + mask.substr(end);
+    return true;
+}
+
 // Full-width K masks: nothing but "Ｋ"; the count is in characters.
 std::size_t FullWidthKCount(std::string_view mask) {
     std::size_t count = 0;
@@ -74,6 +94,7 @@ int CFormatMask::Parse(std::string_view mask_text) {
     integer_mask_.clear();
     decimal_mask_.clear();
     mask_length_ = 0;
+    written_commas_ = false;
 
     const std::string upper = UpperCaseMask(mask_text);
     if (upper.empty() || Cp932Length(upper) > kMaxMaskLength) return kInvalidMask;
@@ -83,11 +104,13 @@ int CFormatMask::Parse(std::string_view mask_text) {
     case '9':
     case 'B':
     case 'Z': {
-        const bool valid = upper[0] == '*' ? IsValidCheckProtectMask(upper) : IsValidDigitMask(upper);
+        std::string positions = upper;
+        if (!TakeWrittenCommas(positions, written_commas_)) return kInvalidMask;
+        const bool valid = positions[0] == '*' ? IsValidCheckProtectMask(positions) : IsValidDigitMask(positions);
         if (!valid) return kInvalidMask;
-        const auto point = upper.find('.');
-        integer_mask_ = upper.substr(0, point);
-        if (point != std::string::npos) decimal_mask_ = upper.substr(point + 1);
+        const auto point = positions.find('.');
+        integer_mask_ = positions.substr(0, point);
+        if (point != std::string::npos) decimal_mask_ = positions.substr(point + 1);
         return kNumericMask;
     }
     case 'A':

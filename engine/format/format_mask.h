@@ -60,6 +60,8 @@ public:
     // The kind of a mask, after upper-casing it: kNumericMask, kCharacterMask
     // or kInvalidMask (also for an empty mask and one longer than
     // kMaxMaskLength). Usable on its own to ask whether a mask is numeric.
+    // A numeric mask may be written with its thousands commas between
+    // integer positions ("ZZZ,ZZ9"): it groups as with `comma` set.
     int Parse(std::string_view mask_text);
 
     // Formats `value` through `mask` into `text`: kFormatted; kInvalidMask or
@@ -79,6 +81,7 @@ private:
     std::string decimal_mask_;     // numeric: positions after it (may be empty)
     std::size_t mask_length_ = 0;  // character: number of mask characters
     CharClass char_class_ = CharClass::X;
+    bool written_commas_ = false;  // numeric: the mask held its commas ("ZZZ,ZZ9")
     bool null_blank_ = false;
 };
 

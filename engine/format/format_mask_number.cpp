@@ -265,7 +265,7 @@ int CFormatMask::FormatNumber(std::string& text) const {
     RoundToPositions(n, decimal_mask_.size());
 
     std::string mask = integer_mask_;
-    std::string integer_text = IntegerText(mask, n, comma);
+    std::string integer_text = IntegerText(mask, n, comma || written_commas_);
     std::string decimal_text = DecimalText(decimal_mask_, n);
 
     int result = kFormatted;

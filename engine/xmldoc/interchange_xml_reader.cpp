@@ -136,7 +136,9 @@ std::string CInterchangeXmlReader::ExpandWrapped(File& source) {
 
 void CInterchangeXmlReader::Parse(File& xml, const std::string& name) {
     const XmlParseResult parsed = ParseXml(xml, *this);
-    if (parsed == XmlParseResult::kDocumentType) Log(name + ": a document type declaration is refused");
+    if (parsed == XmlParseResult::kExternalDeclaration)
+        Log(name + ": an external subset or an external or parameter entity is refused");
+    if (parsed == XmlParseResult::kEntityExpansion) Log(name + ": its entities expand beyond the bound");
     if (parsed == XmlParseResult::kMalformed) Log(name + ": not well-formed XML");
 }
 

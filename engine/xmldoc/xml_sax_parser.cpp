@@ -1,5 +1,7 @@
 #include "engine/xmldoc/xml_sax_parser.h"
 
+#include <libxml/SAX2.h>
+#include <libxml/entities.h>
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
 
@@ -15,11 +17,17 @@ namespace {
 
 constexpr std::size_t kReadBlock = 64 * 1024;
 
+// Replacement text of internal entities expanded in one document, counted
+// at every reference (nested ones included): far beyond any document's own
+// use, far below what a nest of entities ("billion laughs") would make.
+constexpr std::size_t kMaxEntityText = 16 * 1024 * 1024;
+
 struct ParseState {
     XmlSaxHandler* handler = nullptr;
     xmlParserCtxtPtr context = nullptr;
     std::exception_ptr failure;
-    bool document_type = false;
+    XmlParseResult refusal = XmlParseResult::kWellFormed;  // kWellFormed: nothing refused
+    std::size_t entity_text = 0;
 };
 
 std::string_view ViewOf(const xmlChar* text) {
@@ -69,10 +77,47 @@ void OnCharacters(void* context, const xmlChar* text, int length) {
     });
 }
 
-void OnDocumentType(void* context, const xmlChar*, const xmlChar*, const xmlChar*) {
+void Refuse(void* context, XmlParseResult why) {
     ParseState& state = StateOf(context);
-    state.document_type = true;
+    if (state.refusal == XmlParseResult::kWellFormed) state.refusal = why;
     xmlStopParser(state.context);
+}
+
+// The document's own declarations are read; an external subset is refused
+// before anything could load it.
+void OnInternalSubset(void* context, const xmlChar* name, const xmlChar* public_id, const xmlChar* system_id) {
+    if (public_id != nullptr || system_id != nullptr) return Refuse(context, XmlParseResult::kExternalDeclaration);
+    xmlSAX2InternalSubset(context, name, nullptr, nullptr);
+}
+
+void OnExternalSubset(void* context, const xmlChar*, const xmlChar* public_id, const xmlChar* system_id) {
+    if (public_id != nullptr || system_id != nullptr) Refuse(context, XmlParseResult::kExternalDeclaration);
+}
+
+// Only internal general entities are kept: an external one would be read
+// from a file or the network, and parameter entities serve nothing but
+// building declarations.
+void OnEntityDecl(void* context, const xmlChar* name, int type, const xmlChar* public_id, const xmlChar* system_id,
+                  xmlChar* content) {
+    if (type != XML_INTERNAL_GENERAL_ENTITY) return Refuse(context, XmlParseResult::kExternalDeclaration);
+    xmlSAX2EntityDecl(context, name, type, public_id, system_id, content);
+}
+
+void OnUnparsedEntityDecl(void* context, const xmlChar*, const xmlChar*, const xmlChar*, const xmlChar*) {
+    Refuse(context, XmlParseResult::kExternalDeclaration);
+}
+
+// Every reference to an entity, in content and in attribute values, comes
+// here; what its replacement text adds is counted against the bound.
+xmlEntityPtr OnGetEntity(void* context, const xmlChar* name) {
+    ParseState& state = StateOf(context);
+    if (state.refusal != XmlParseResult::kWellFormed) return nullptr;
+    xmlEntityPtr entity = xmlSAX2GetEntity(context, name);
+    if (entity == nullptr || entity->etype != XML_INTERNAL_GENERAL_ENTITY) return entity;
+    state.entity_text += static_cast<std::size_t>(entity->length);
+    if (state.entity_text <= kMaxEntityText) return entity;
+    Refuse(context, XmlParseResult::kEntityExpansion);
+    return nullptr;
 }
 
 void IgnoreError(void*, xmlErrorPtr) {}
@@ -85,8 +130,12 @@ xmlSAXHandler MakeSaxHandler() {
     sax.characters = OnCharacters;
     sax.ignorableWhitespace = OnCharacters;
     sax.cdataBlock = OnCharacters;
-    sax.internalSubset = OnDocumentType;
-    sax.externalSubset = OnDocumentType;
+    sax.startDocument = xmlSAX2StartDocument;  // the document that holds the declared entities
+    sax.internalSubset = OnInternalSubset;
+    sax.externalSubset = OnExternalSubset;
+    sax.entityDecl = OnEntityDecl;
+    sax.unparsedEntityDecl = OnUnparsedEntityDecl;
+    sax.getEntity = OnGetEntity;
     sax.serror = IgnoreError;
     return sax;
 }
@@ -120,9 +169,9 @@ XmlParseResult ParseXml(platform::archive::File& file, XmlSaxHandler& handler) {
     state.context = context.get();
     context->_private = &state;
     // No network, no external subset, the usual size and depth limits.
-    // Entities are replaced so that attribute values arrive decoded: with
-    // the document type refused, only the predefined entities and
-    // character references exist.
+    // Entities are replaced, so that texts and attribute values arrive
+    // expanded: the predefined ones, character references and the
+    // document's own internal entities.
     xmlCtxtUseOptions(context.get(),
                       XML_PARSE_NONET | XML_PARSE_NOENT | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NOCDATA);
     // The options may have changed the handler's callbacks: the error
@@ -133,10 +182,10 @@ XmlParseResult ParseXml(platform::archive::File& file, XmlSaxHandler& handler) {
         const std::size_t got = file.read(block.data(), block.size());
         const bool last = got < block.size();
         xmlParseChunk(context.get(), block.data(), static_cast<int>(got), last ? 1 : 0);
-        if (state.failure || state.document_type || context->disableSAX || last) break;
+        if (state.failure || state.refusal != XmlParseResult::kWellFormed || context->disableSAX || last) break;
     }
     if (state.failure) std::rethrow_exception(state.failure);
-    if (state.document_type) return XmlParseResult::kDocumentType;
+    if (state.refusal != XmlParseResult::kWellFormed) return state.refusal;
     return context->wellFormed ? XmlParseResult::kWellFormed : XmlParseResult::kMalformed;
 }
 

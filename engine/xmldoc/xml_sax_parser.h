@@ -3,9 +3,13 @@
 // and attributes, character data and end tags, in document order.
 //
 // The reader is made for documents from outside: it never loads anything
-// over the network or from another file, and it refuses a document type
-// declaration altogether (so no entity of any kind is defined or
-// expanded; the five predefined ones and character references remain).
+// over the network or from another file. A document type declaration of
+// the document's own is read and its internal entities are expanded, in
+// texts and attribute values, up to a bound on the text they make; a
+// document with an external subset or an external, unparsed or parameter
+// entity is refused at that declaration, and so is one whose entities
+// expand beyond the bound (a "billion laughs"). XInclude is not processed:
+// its elements arrive as any other element.
 // libxml2's own limits bound the length of names and attribute values
 // (the handler bounds what it keeps). Text of the code page 932 family
 // ("Shift_JIS", "CP932", "Windows-31J" ...) is read with the project's
@@ -42,10 +46,13 @@ public:
     virtual void EndElement(std::string_view name) = 0;
 };
 
+// Each refusal stops the reading where it was found; the events before it
+// were delivered.
 enum class XmlParseResult {
     kWellFormed,
-    kMalformed,     // stopped at the first fault (the events before it were delivered)
-    kDocumentType,  // a document type declaration: stopped there
+    kMalformed,            // stopped at the first fault
+    kExternalDeclaration,  // an external subset, or an entity other than an internal general one
+    kEntityExpansion,      // entities expanding beyond the bound
 };
 
 // Reads the file from its current position to its end in blocks and

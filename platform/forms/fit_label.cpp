@@ -9,18 +9,18 @@ namespace platform::forms {
 
 namespace {
 
-// Sizes go down by a quarter point; the smallest still holds every digit.
+// Sizes go down by a quarter point.
 constexpr double kStep = 0.25;
-constexpr double kSmallest = 1.0;
 
 }  // namespace
 
-QFont font_fitting(const QFont& font, const QString& text, int width, const QPaintDevice* device) {
+QFont font_fitting(const QFont& font, const QString& text, int width, const QPaintDevice* device,
+                   double smallest_points) {
     QFont f(font);
     auto fits = [&] { return QFontMetricsF(f, const_cast<QPaintDevice*>(device)).horizontalAdvance(text) <= width; };
     double size = f.pointSizeF();
     if (size <= 0) return f;  // a pixel-sized font: left as it is
-    while (!fits() && size - kStep >= kSmallest) {
+    while (!fits() && size - kStep >= smallest_points) {
         size -= kStep;
         f.setPointSizeF(size);
     }

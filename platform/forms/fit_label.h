@@ -22,7 +22,10 @@ protected:
 };
 
 // The largest size of `font`, at most its own, in which `text` is no wider
-// than `width` pixels on `device`'s resolution (the widget's screen).
-QFont font_fitting(const QFont& font, const QString& text, int width, const QPaintDevice* device);
+// than `width` pixels on `device`'s resolution (the widget's screen); it
+// goes down no further than `smallest_points` (a text still too wide is
+// left to the caller).
+QFont font_fitting(const QFont& font, const QString& text, int width, const QPaintDevice* device,
+                   double smallest_points = 1.0);
 
 }  // namespace platform::forms

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/forms/fit_label.h"
 #include "platform/forms/grid_model.h"
 #include "platform/forms/twips.h"
 
@@ -33,7 +32,8 @@ QRectF paper_of(QPrinter& printer) { return printer.pageLayout().fullRectPixels(
 }  // namespace
 
 GridPrintLayout::GridPrintLayout(const GridModel& model, const GridPrintSettings& settings, const QFont& font,
-                                 QPaintDevice& device, const QRectF& paper) {
+                                 QPaintDevice& device, const QRectF& paper)
+    : col_headers(settings.col_headers), device_(device) {
     content = paper.adjusted(twips_on(device, settings.margin_left), twips_on(device, settings.margin_top),
                              -twips_on(device, settings.margin_right), -twips_on(device, settings.margin_bottom));
 
@@ -54,23 +54,68 @@ GridPrintLayout::GridPrintLayout(const GridModel& model, const GridPrintSettings
         table_width += col_widths.back();
     }
     row_height = cell_metrics.height() * 1.5;
-    col_header_height = settings.col_headers ? row_height : 0;
+    cell_padding = row_height / 6;
     scale = table_width > content.width() && table_width > 0 ? content.width() / table_width : 1.0;
 
-    const double table_room = (content.height() - header_height) / scale - col_header_height;
-    rows_per_page_ = std::max(1, static_cast<int>(std::floor(table_room / row_height)));
+    table_room_ = (content.height() - header_height) / scale;
+    const double one_line_rows = table_room_ - (col_headers ? row_height : 0);
+    rows_per_page_ = std::max(1, static_cast<int>(std::floor(one_line_rows / row_height)));
 }
 
-int GridPrintLayout::page_count(int rows) const {
-    if (rows <= 0) return 1;  // the headers alone
-    return (rows + rows_per_page_ - 1) / rows_per_page_;
+GridCellText GridPrintLayout::cell_text(std::size_t index, const QString& text, bool figure) const {
+    // The table is drawn scaled: a size on the paper is that much larger here.
+    const double smallest = (figure ? kSmallestFigurePoints : kSmallestTextPoints) / scale;
+    return set_grid_cell_text(text, cell_font, col_widths[index] - 2 * cell_padding, smallest, device_);
 }
 
-int grid_print_page_count(const GridModel& model, const GridPrintSettings& settings, const QFont& font,
-                          QPrinter& printer) {
+std::vector<GridCellText> GridPrintLayout::row_texts(GridModel& model, int row) const {
+    std::vector<GridCellText> texts;
+    texts.reserve(columns.size());
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        const GridColumn& column = model.columns()[static_cast<std::size_t>(columns[i] - 1)];
+        QString text;
+        if (row == 0) {
+            text = qtext(column.header);
+        } else if (column.kind != GridCellKind::CheckBox) {
+            text = qtext(model.text(columns[i], row).value_or(std::string()));
+        }
+        const bool figure = row > 0 && (column.kind == GridCellKind::Number || column.kind == GridCellKind::Amount);
+        texts.push_back(cell_text(i, text, figure));
+    }
+    return texts;
+}
+
+double GridPrintLayout::row_height_for(const std::vector<GridCellText>& texts) const {
+    // A taller row keeps the room a row of one line has above and below.
+    const double room = row_height - QFontMetricsF(cell_font, &device_).height();
+    double height = row_height;
+    for (const GridCellText& t : texts) height = std::max(height, t.height() + room);
+    return height;
+}
+
+std::vector<std::pair<int, int>> GridPrintLayout::pages(GridModel& model) const {
+    const double room = table_room_ - (col_headers ? row_height_for(row_texts(model, 0)) : 0);
+    std::vector<std::pair<int, int>> out;
+    int first = 1;
+    double used = 0;
+    model.for_each_row(1, model.max_rows(), [&](int r) {
+        const double height = row_height_for(row_texts(model, r));
+        if (r > first && used + height > room) {
+            out.emplace_back(first, r - 1);
+            first = r;
+            used = 0;
+        }
+        used += height;
+        return true;
+    });
+    out.emplace_back(first, model.max_rows());  // the last page, or the headers alone
+    return out;
+}
+
+int grid_print_page_count(GridModel& model, const GridPrintSettings& settings, const QFont& font, QPrinter& printer) {
     printer.setFullPage(true);
     const GridPrintLayout layout(model, settings, font, printer, paper_of(printer));
-    return layout.page_count(model.max_rows());
+    return static_cast<int>(layout.pages(model).size());
 }
 
 namespace {
@@ -94,30 +139,30 @@ public:
         p_.save();
         p_.translate(layout_.content.left(), layout_.content.top() + layout_.header_height);
         p_.scale(layout_.scale, layout_.scale);
-        p_.setFont(layout_.cell_font);
         QPen pen(Qt::black);
         pen.setWidthF(std::max(1.0, p_.device()->logicalDpiX() / 200.0) / layout_.scale);
         p_.setPen(pen);
         double y = 0;
-        if (layout_.col_header_height > 0) {
-            row(y, layout_.col_header_height, 0);
-            y += layout_.col_header_height;
-        }
-        for (int r = first; r <= last; ++r, y += layout_.row_height) row(y, layout_.row_height, r);
+        if (layout_.col_headers) y += row(y, 0);
+        for (int r = first; r <= last; ++r) y += row(y, r);
         p_.restore();
     }
 
 private:
-    void row(double y, double height, int r) {
+    // Draws row `r` (0: the column headers) from `y` down; answers its height.
+    double row(double y, int r) {
+        const std::vector<GridCellText> texts = layout_.row_texts(model_, r);
+        const double height = layout_.row_height_for(texts);
         double x = 0;
         for (std::size_t i = 0; i < layout_.columns.size(); ++i) {
             const double w = layout_.col_widths[i];
-            cell(QRectF(x, y, w, height), layout_.columns[i], r);
+            cell(QRectF(x, y, w, height), layout_.columns[i], r, texts[i]);
             x += w;
         }
+        return height;
     }
 
-    void cell(const QRectF& box, int col, int r) {
+    void cell(const QRectF& box, int col, int r, const GridCellText& text) {
         const GridColumn& column = model_.columns()[static_cast<std::size_t>(col - 1)];
         const QPen line = p_.pen();
         if (r == 0) {
@@ -126,27 +171,29 @@ private:
             p_.fillRect(box, to_qcolor(*back));
         }
         p_.drawRect(box);
-        const double pad = box.height() / 6;
-        const QRectF inner = box.adjusted(pad, 0, -pad, 0);
+        const QRectF inner = box.adjusted(layout_.cell_padding, 0, -layout_.cell_padding, 0);
         if (r == 0) {
-            p_.drawText(inner, Qt::AlignCenter | Qt::TextSingleLine, qtext(column.header));
+            lines(inner, Qt::AlignHCenter, text);
         } else if (column.kind == GridCellKind::CheckBox) {
             check_box(box, model_.checked(col, r));
         } else {
             const Qt::Alignment align = column.kind == GridCellKind::Text ? Qt::AlignLeft : Qt::AlignRight;
             if (const std::optional<OleColor> fore = model_.fore_color(col, r)) p_.setPen(to_qcolor(*fore));
-            whole_text(inner, align, qtext(model_.text(col, r).value_or(std::string())));
+            lines(inner, align, text);
             p_.setPen(line);
         }
     }
 
-    // A text wider than its cell is drawn smaller: an amount that lost its
-    // leading digits to the cell's edge would read as a smaller amount.
-    void whole_text(const QRectF& inner, Qt::Alignment align, const QString& text) {
-        const QFont cell_font = p_.font();
-        p_.setFont(font_fitting(cell_font, text, static_cast<int>(std::floor(inner.width())), p_.device()));
-        p_.drawText(inner, align | Qt::AlignVCenter | Qt::TextSingleLine, text);
-        p_.setFont(cell_font);
+    // The lines of a cell's text, as a block in the middle of the cell's
+    // height, each line in the font the text was set in.
+    void lines(const QRectF& inner, Qt::Alignment align, const GridCellText& text) {
+        p_.setFont(text.font);
+        double top = inner.center().y() - text.height() / 2;
+        for (const QString& piece : text.lines) {
+            p_.drawText(QRectF(inner.left(), top, inner.width(), text.line_height),
+                        align | Qt::AlignVCenter | Qt::TextSingleLine, piece);
+            top += text.line_height;
+        }
     }
 
     void check_box(const QRectF& box, bool on) {
@@ -174,22 +221,20 @@ bool grid_print(GridModel& model, const GridPrintSettings& settings, const QFont
     printer.setFullPage(true);
     if (!settings.job_name.empty()) printer.setDocName(qtext(settings.job_name));
     const GridPrintLayout layout(model, settings, font, printer, paper_of(printer));
-    const int rows = model.max_rows();
-    const int pages = layout.page_count(rows);
+    const std::vector<std::pair<int, int>> pages = layout.pages(model);
+    const int count = static_cast<int>(pages.size());
 
     QPainter painter;
     if (!painter.begin(&printer)) return false;
     PagePainter page_painter(painter, model, layout);
-    int first = 1;
-    for (int page = 1; page <= pages; ++page) {
+    for (int page = 1; page <= count; ++page) {
         if (page > 1 && !printer.newPage()) return false;
-        const int last = std::min(rows, first + layout.rows_per_page() - 1);
+        const auto [first, last] = pages[static_cast<std::size_t>(page - 1)];
         // Read the page's records in one go rather than window by window.
         model.for_each_row(first, last, [](int) { return true; });
         page_painter.header(settings.header);
         page_painter.table(first, last);
-        first = last + 1;
-        if (progress && !progress(page, pages)) return false;
+        if (progress && !progress(page, count)) return false;
     }
     return painter.end();
 }

@@ -1,14 +1,19 @@
 #pragma once
 // The grid's own print-out: a page header line, the column headers and as
 // many rows as fit on a page, the columns shrunk together when the sheet is
-// wider than the paper. The page count is computed by the same layout as
-// the print, so the count asked for beforehand is the count printed.
+// wider than the paper. A text wider than its cell is set smaller, down to
+// the smallest readable size, and below that on more lines of a taller row
+// (grid_print_cell.h). The page count is computed by the same layout as the
+// print, so the count asked for beforehand is the count printed.
 
 #include <QFont>
 #include <QRectF>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "platform/forms/grid_print_cell.h"
 
 class QPaintDevice;
 class QPrinter;
@@ -31,29 +36,48 @@ struct GridPrintSettings {
 // Where everything goes on a page, in device pixels.
 class GridPrintLayout {
 public:
+    // The smallest sizes a cell's text is printed in, in points on the
+    // paper: a figure goes a little smaller rather than be split over lines.
+    static constexpr double kSmallestTextPoints = 6.0;
+    static constexpr double kSmallestFigurePoints = 5.0;
+
     GridPrintLayout(const GridModel& model, const GridPrintSettings& settings, const QFont& font, QPaintDevice& device,
                     const QRectF& paper);
 
+    // Rows of one line each that a page holds.
     int rows_per_page() const { return rows_per_page_; }
-    int page_count(int rows) const;
+
+    // How the text of a cell of the printed column `index` (0-based into
+    // `columns`) is set: `figure` for a number or an amount.
+    GridCellText cell_text(std::size_t index, const QString& text, bool figure = false) const;
+    // The texts of row `row` (0: the column headers) as set in their cells.
+    std::vector<GridCellText> row_texts(GridModel& model, int row) const;
+    // The height of a row whose cells hold `texts`, unscaled: one line's
+    // height, or more for a text set on more lines.
+    double row_height_for(const std::vector<GridCellText>& texts) const;
+    // The first and last row (1-based) of each page; one page without rows
+    // (first > last) for an empty grid. Reads every row.
+    std::vector<std::pair<int, int>> pages(GridModel& model) const;
 
     QRectF content;  // the paper inside the margins
     QFont header_font;
     QFont cell_font;
     double header_height = 0;  // the page header line, with its gap below
     double scale = 1;          // the table's shrink factor
-    double row_height = 0;     // unscaled
-    double col_header_height = 0;
+    double row_height = 0;     // unscaled, a row of one line
+    double cell_padding = 0;   // unscaled, left and right inside a cell
+    bool col_headers = true;
     std::vector<int> columns;        // the printed columns (1-based)
     std::vector<double> col_widths;  // unscaled, one per printed column
 
 private:
+    QPaintDevice& device_;
+    double table_room_ = 0;  // unscaled height below the page header
     int rows_per_page_ = 1;
 };
 
 // The pages the grid's rows take on the device's paper.
-int grid_print_page_count(const GridModel& model, const GridPrintSettings& settings, const QFont& font,
-                          QPrinter& printer);
+int grid_print_page_count(GridModel& model, const GridPrintSettings& settings, const QFont& font, QPrinter& printer);
 
 // Draws rows 1 to the grid's row count on the device (a PDF file, which
 // the caller hands to the spooler). `progress` is called after each page

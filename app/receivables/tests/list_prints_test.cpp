@@ -446,12 +446,21 @@ TEST_F(BoundaryPrints, TheCollectionListsPrintTheLongestValuesAndTotalWhole) {
 }
 
 // The payment list prints through the grid's own print: the largest
-// payments of either sign in 入金額 and 合計 print whole, inside their cells.
-TEST_F(BoundaryPrints, ThePaymentListPrintsTheLargestPaymentsWhole) {
+// payments of either sign in 入金額 and 合計 print whole, inside their cells;
+// the longest customer name, account holder, payment method and note the
+// screens take print whole on more lines of a taller row, at a readable
+// size, none running into its neighbour.
+TEST_F(BoundaryPrints, ThePaymentListPrintsTheLongestValuesWholeAndReadable) {
     if (pf::default_printer_name().empty()) GTEST_SKIP() << "no default printer: run scripts/test-services first";
-    data(
-        "DELETE FROM T_NYUKIN; INSERT INTO T_NYUKIN (NNO, TSCD, NYDATE, NYHOHO, KIN, NEBIKI, BIKO) VALUES "
-        "(5, 1, '2010-01-10', 2, 2147483647, 0, ''), (6, 2, '2010-01-11', 1, -2147483647, 0, '');");
+    const std::string koza = "スズキフラワーカブシキガイシャダイヒョウ";  // 20 characters
+    std::string method, note;
+    for (int i = 0; i < 5; ++i) method += "口座振替集金代行手数";  // 50 characters
+    for (int i = 0; i < 15; ++i) note += "一月分花代お届け料込";   // 150 characters
+    data("INSERT INTO M_TOKUISAKI (TSCD, TSNAME, KOZA, KSHOHO, ZAN) VALUES (1, '" + long_name() + "', '" + koza +
+         "', 1, 0), (2, '鈴木商店', 'ｽｽﾞｷ', 1, 0); INSERT INTO M_NYHOHO (NYHOHO, NYHOHONM) VALUES (13, '" + method +
+         "'); DELETE FROM T_NYUKIN; INSERT INTO T_NYUKIN (NNO, TSCD, NYDATE, NYHOHO, KIN, NEBIKI, BIKO) VALUES "
+         "(5, 1, '2010-01-10', 13, 2147483647, 0, '" +
+         note + "'), (6, 2, '2010-01-11', 1, -2147483647, 0, '');");
     B_Nyukin_List_Show();
     auto* list = dynamic_cast<B_Nyukin_List*>(pf::Screen::find_screen("B_Nyukin_List"));
     ASSERT_NE(list, nullptr);
@@ -469,7 +478,11 @@ TEST_F(BoundaryPrints, ThePaymentListPrintsTheLargestPaymentsWhole) {
     list->unload();
     settle();
     ASSERT_FALSE(document.empty());
-    check_page(document, 0, {"2,147,483,647", "-2,147,483,647"}, "入金一覧", false);
+    check_page(document, 0, {"2,147,483,647", "-2,147,483,647"}, "入金一覧");
+    const std::string raw = text_of(document, 0, "-raw");
+    for (const std::string& value : {koza, method, note}) EXPECT_TRUE(has(raw, value)) << value << "\n" << raw;
+    EXPECT_GE(fv::testing::SmallestTextSize(document, 0), 5.0);
+    EXPECT_TRUE(looks_as_reviewed(document, "入金一覧"));
 }
 
 }  // namespace

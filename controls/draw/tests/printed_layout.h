@@ -5,7 +5,9 @@
 // other, a value running into its neighbour), characters crossed by a
 // horizontal rule (a line of text straddling a row's line), and, where
 // the page draws its cells as rectangles, characters sticking out of the
-// cell they stand in (a value cut at the cell's edge).
+// cell they stand in (a value cut at the cell's edge); and the size of the
+// smallest text of a page.
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -77,6 +79,22 @@ if faults:
     const auto r = testsupport::run_python(script, {pdf.string(), std::to_string(page)});
     // A check that could not run is a fault too, never a pass.
     return r.exit_code == 0 ? r.out : "the check failed (exit " + std::to_string(r.exit_code) + ")";
+}
+
+// The size in points of the smallest text on page `page` (from 0), read
+// with PyMuPDF from the spans' sizes as drawn; 0 when the page has no text
+// or the check could not run.
+inline double SmallestTextSize(const std::filesystem::path& pdf, int page) {
+    const char* script = R"(
+import sys, fitz
+document = fitz.open(sys.argv[1])
+page = document[int(sys.argv[2])]
+sizes = [span["size"] for block in page.get_text("dict")["blocks"] for line in block.get("lines", [])
+         for span in line["spans"] if span["text"].strip()]
+print(min(sizes) if sizes else 0)
+)";
+    const auto r = testsupport::run_python(script, {pdf.string(), std::to_string(page)});
+    return r.exit_code == 0 ? std::atof(r.out.c_str()) : 0.0;
 }
 
 // Page `page` (from 0) drawn at `dpi` into `png`, for a person to look at.

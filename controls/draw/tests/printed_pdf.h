@@ -81,6 +81,18 @@ inline bool SaveHandedPdf(int job_id, const std::filesystem::path& into) {
     return answered && std::filesystem::file_size(into, error) > 0 && !error;
 }
 
+// The text pdftotext finds within `box` (points from the top-left corner)
+// of page `page` (1-based), without the white space around it.
+inline std::string PrintedTextIn(const std::filesystem::path& pdf, int page, const PdfBox& box) {
+    const auto at = [](double points) { return std::to_string(static_cast<int>(std::lround(points))); };
+    const auto text = testsupport::run({"pdftotext", "-f", std::to_string(page), "-l", std::to_string(page), "-x",
+                                        at(box.x0), "-y", at(box.y0), "-W", at(box.x1 - box.x0), "-H",
+                                        at(box.y1 - box.y0), "-layout", pdf.string(), "-"});
+    const auto first = text.out.find_first_not_of(" \t\r\n\f");
+    if (first == std::string::npos) return {};
+    return text.out.substr(first, text.out.find_last_not_of(" \t\r\n\f") + 1 - first);
+}
+
 inline PrintedPdf ReadPrintedPdf(const std::filesystem::path& pdf) {
     PrintedPdf result;
     const auto info = testsupport::run({"pdfinfo", "-f", "1", "-l", "100000", pdf.string()});

@@ -77,15 +77,19 @@ for line in sys.stdin.read().splitlines():
     out = [format(q, 'f'), format(q, ',f'), format(w, 'f'),
            format(q, '09.2f') if abs(q) < 10**5 else 'SKIP',
            format(q, '10.2f') if abs(q) < 10**6 else 'SKIP',
-           format(q, '*>10.2f') if q != 0 and abs(q) < 10**6 else 'SKIP']
+           format(q, '*>10.2f') if q != 0 and abs(q) < 10**6 else 'SKIP',
+           format(q, ',f')]
     print('\t'.join(out))
 )PY";
 
 TEST(FormatMaskOracle, NumericMasksAgreeWithDecimalArithmetic) {
     const std::string z = std::string(29, 'Z') + "9";
+    // The same thirty positions written with their commas: ZZZ,ZZZ,...,ZZ9.
+    std::string z_commas = "ZZZ";
+    for (int group = 0; group < 9; ++group) z_commas += group < 8 ? ",ZZZ" : ",ZZ9";
     const std::vector<std::pair<std::string, bool>> masks = {
-        {z + ".99", false},   {z + ".99", true},     {z, false},
-        {"999999.99", false}, {"BBBBBB9.99", false}, {"*******.**", false},
+        {z + ".99", false},    {z + ".99", true},         {z, false}, {"999999.99", false}, {"BBBBBB9.99", false},
+        {"*******.**", false}, {z_commas + ".99", false},
     };
     std::mt19937 rng(20240611);
     std::vector<std::string> values;
@@ -197,7 +201,7 @@ TEST(FormatMaskOracle, CharacterMasksAgreeWithCodePageWidths) {
 
 // Random masks and values: every answer is one of the four results, a
 // refused mask or value leaves no text, and a mask without "Z" positions
-// or commas gives a fixed-width text.
+// or commas (by the flag or written into it) gives a fixed-width text.
 TEST(FormatMaskOracle, RandomMasksAndValuesKeepTheInvariants) {
     const std::string mask_alphabet = "9BZ*.AXNK,9Z";
     const std::string value_alphabet = "0123456789+-.9 a";
@@ -222,8 +226,9 @@ TEST(FormatMaskOracle, RandomMasksAndValuesKeepTheInvariants) {
         if (result == CFormatMask::kInvalidMask || result == CFormatMask::kNotANumber) {
             ASSERT_EQ(text, "") << fm.mask << " " << fm.value;
         }
-        const bool fixed_width = kind == CFormatMask::kNumericMask && fm.mask.find('Z') == std::string::npos &&
-                                 !fm.comma && !fm.value.empty() && result != CFormatMask::kNotANumber;
+        const bool fixed_width = kind == CFormatMask::kNumericMask &&
+                                 fm.mask.find_first_of("Z,") == std::string::npos && !fm.comma && !fm.value.empty() &&
+                                 result != CFormatMask::kNotANumber;
         if (fixed_width) {
             ++fixed_width_checked;
             ASSERT_EQ(text.size(), fm.mask.size() - (fm.mask.back() == '.' ? 1 : 0)) << fm.mask << " " << fm.value;

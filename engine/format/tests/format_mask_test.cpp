@@ -93,6 +93,9 @@ TEST(FormatMask, ParseTellsTheKindOfAMask) {
         {"BB9.BB", 1},
         {"zz9.zz", 1},
         {"bb9", 1},
+        {"ZZZ,ZZ9", 1},  // thousands commas written into the mask
+        {"9,999.99", 1},
+        {"***,***.**", 1},
         {std::string(1024, '9'), 1},
         // Character.
         {"XXX", 2},
@@ -109,7 +112,11 @@ TEST(FormatMask, ParseTellsTheKindOfAMask) {
         {"***9", -1},                  // "*" masks hold only "*" and "."
         {"*.9", -1},
         {"*.*.*", -1},  // one point at most
-        {"9,999", -1},  // commas come from the comma flag
+        {",999", -1},   // a written comma stands between integer positions
+        {"999,", -1},
+        {"9,,999", -1},
+        {"9.9,9", -1},
+        {"Z,Z9Z", -1},
         {"Z9Z", -1},
         {"ZB", -1},
         {"9B", -1},
@@ -227,6 +234,41 @@ TEST(FormatMask, CommasGroupThousandsAndKeepTheSignInFront) {
     });
 }
 
+// A mask written with its commas, as a designer sees the mask of a field
+// with the comma flag, prints as that mask without them and the flag set.
+TEST(FormatMask, MasksWrittenWithCommasGroupLikeTheCommaFlag) {
+    ExpectFormats({
+        {"ZZZ,ZZ9", "1080", "1,080"},
+        {"ZZZ,ZZZ,ZZ9", "1234567", "1,234,567"},
+        {"ZZZ,ZZZ,ZZ9", "-1234567", "-1,234,567"},
+        {"ZZZ,ZZ9", "0", "0"},
+        {"ZZZ,ZZ9", "1234567", "234,567", kCut},  // six digit positions
+        {"ZZZ,ZZ9", "1234567", "#######", kCut, false, "#"},
+        {"9,999", "12", "0,012"},
+        {"BBB,BB9", "1234", "  1,234"},
+        {"***,***.**", "1234.5", "**1,234.50"},
+        {"Z,ZZZ,ZZ9.99", "1234.567", "1,234.57"},
+        {"ZZZ,ZZ9", "1080", "¥1,080円", kOk, false, "", "¥", "円"},
+        {"zzz,zz9", "1080", "1,080", kOk, true},  // the flag as well changes nothing
+    });
+    const std::vector<std::pair<std::string, std::string>> twins = {
+        {"ZZZ,ZZ9", "ZZZZZ9"}, {"9,999,999.99", "9999999.99"}, {"B,BBB", "BBBB"},
+        {"***,***", "******"}, {"Z,ZZZZ9", "ZZZZZ9"},  // a comma off the thousands still groups by three
+    };
+    for (const auto& [written, plain] : twins) {
+        for (const char* value : {"0", "7", "-7", "1234", "-1234", "99999", "123456.789", "-0.5", ""}) {
+            CFormatMask with_commas, with_flag;
+            with_commas.mask = written;
+            with_flag.mask = plain;
+            with_flag.comma = true;
+            with_commas.value = with_flag.value = value;
+            std::string a, b;
+            EXPECT_EQ(with_commas.FormatValue(a), with_flag.FormatValue(b)) << written << " " << value;
+            EXPECT_EQ(a, b) << written << " " << value;
+        }
+    }
+}
+
 TEST(FormatMask, NumbersThatDoNotFitAreCutOrReplaced) {
     ExpectFormats({
         {"ZZ9", "1234", "234", kCut},
@@ -284,7 +326,7 @@ TEST(FormatMask, InvalidMasksGiveAnEmptyText) {
         {"", "12", "", kInvalid},
         {"", "", "", kInvalid, false, "", "", "", true},
         {"***9", "12", "", kInvalid},
-        {"9,999", "1234", "", kInvalid},
+        {"9,999,", "1234", "", kInvalid},
         {"Z9Z", "1", "", kInvalid, false, "#", "¥", "円"},
         {"KKK", "abc", "", kInvalid},
     });

@@ -87,6 +87,7 @@ TEST(FieldMask, NumericMasks) {
         {"ZZZZZ9", "1234", "1,234", kOk, true},
         {"ZZZZZ9", "-1234", "-1,234", kOk, true},
         {"ZZZZZ9", "1234", "1234", kOk, false},
+        {"ZZZ,ZZ9", "1080", "1,080", kOk, false},  // the commas written into the mask
         {"ZZZ9", "12", "￥12円", kOk, false, "", "￥", "円"},
     });
 }
@@ -108,8 +109,8 @@ TEST(FieldMask, OverflowCountsAsSuccessWithTheOverflowText) {
 
 TEST(FieldMask, FailuresComeBackWithAnEmptyText) {
     ExpectFieldFormats({
-        {"***9", "12", "", CFormatMask::kInvalidMask},    // a check-protection mask holds only * and .
-        {"ZZ,ZZ9", "12", "", CFormatMask::kInvalidMask},  // commas come only from Comma
+        {"***9", "12", "", CFormatMask::kInvalidMask},     // a check-protection mask holds only * and .
+        {"ZZ,,ZZ9", "12", "", CFormatMask::kInvalidMask},  // a written comma stands between positions
         {"Q9", "12", "", CFormatMask::kInvalidMask},
         {"ZZ9", "12a", "", CFormatMask::kNotANumber},
         {"ZZ9", "1-2", "", CFormatMask::kNotANumber},

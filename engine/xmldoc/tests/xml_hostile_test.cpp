@@ -1,5 +1,6 @@
-// Documents the reader refuses: not XML, not this format, a document type
-// (external entities, entity expansion, an external subset), nesting beyond
+// Documents the reader refuses: not XML, not this format, declarations it
+// does not take (external, unparsed and parameter entities, an external
+// subset), entities expanding beyond the bound, nesting beyond
 // the parser's limit, a damaged wrapped body, and content that does not
 // fit the objects' storage. Each is refused with the read error 61728 and
 // nothing else happens.
@@ -23,16 +24,32 @@ std::string InLayer(const std::string& objects) {
                     "</Layer></Layers></QuintavellgardForm></Form></Page>");
 }
 
-std::string BillionLaughs() {
-    std::string dtd = "<!DOCTYPE QuintavellgardDocument [<!ENTITY a0 \"lol\">";
+std::string WithDeclarations(const std::string& declarations, const std::string& body) {
+    return "<?xml version=\"1.0\"?><!DOCTYPE QuintavellgardDocument [" + declarations + "]><QuintavellgardDocument>" +
+           body + "</QuintavellgardDocument>";
+}
+
+// Eleven levels of ten references each: 10^11 times "lol", used once in a
+// text or in an attribute value.
+std::string BillionLaughs(bool in_attribute) {
+    std::string entities = "<!ENTITY a0 \"lol\">";
     for (int i = 1; i < 12; ++i) {
-        dtd += "<!ENTITY a" + std::to_string(i) + " \"";
-        for (int j = 0; j < 10; ++j) dtd += "&a" + std::to_string(i - 1) + ";";
-        dtd += "\">";
+        entities += "<!ENTITY a" + std::to_string(i) + " \"";
+        for (int j = 0; j < 10; ++j) entities += "&a" + std::to_string(i - 1) + ";";
+        entities += "\">";
     }
-    return "<?xml version=\"1.0\"?>" + dtd +
-           "]><QuintavellgardDocument><Document-Header><Name>&a11;</Name></Document-Header>"
-           "</QuintavellgardDocument>";
+    return WithDeclarations(entities, in_attribute ? "<Page><Form><QuintavellgardForm><Layers><Layer Name=\"&a11;\"/>"
+                                                     "</Layers></QuintavellgardForm></Form></Page>"
+                                                   : "<Document-Header><Name>&a11;</Name></Document-Header>");
+}
+
+// One entity of 100,000 characters used 200 times: no nesting, and still
+// twenty million characters.
+std::string ManyLargeReferences() {
+    std::string uses;
+    for (int i = 0; i < 200; ++i) uses += "&big;";
+    return WithDeclarations("<!ENTITY big \"" + std::string(100000, 'x') + "\">",
+                            "<Document-Header><Name>" + uses + "</Name></Document-Header>");
 }
 
 std::string Nested(int depth) {
@@ -59,9 +76,27 @@ TEST_F(XmlHostileTest, RefusedDocumentsRaiseTheReadError) {
         {"external entity",
          "<?xml version=\"1.0\"?><!DOCTYPE QuintavellgardDocument [<!ENTITY secret SYSTEM \"file:///etc/passwd\">]>"
          "<QuintavellgardDocument><Document-Header><Name>&secret;</Name></Document-Header></QuintavellgardDocument>"},
-        {"entity expansion", BillionLaughs()},
+        {"external entity never used",
+         WithDeclarations("<!ENTITY inner \"内部\"><!ENTITY secret SYSTEM \"file:///etc/passwd\">",
+                          "<Document-Header><Name>&inner;</Name></Document-Header>")},
+        {"public external entity", WithDeclarations("<!ENTITY secret PUBLIC \"-//X//Y\" \"file:///etc/passwd\">",
+                                                    "<Document-Header><Name>&secret;</Name></Document-Header>")},
+        {"unparsed entity", WithDeclarations("<!NOTATION gif SYSTEM \"gif\"><!ENTITY pic SYSTEM \"a.gif\" NDATA gif>",
+                                             "<Document-Header><Name>x</Name></Document-Header>")},
+        {"parameter entity", WithDeclarations("<!ENTITY % part \"<!ENTITY inner 'x'>\">%part;",
+                                              "<Document-Header><Name>&inner;</Name></Document-Header>")},
+        {"external parameter entity", WithDeclarations("<!ENTITY % remote SYSTEM \"file:///etc/passwd\">%remote;",
+                                                       "<Document-Header><Name>x</Name></Document-Header>")},
+        {"entity expansion", BillionLaughs(false)},
+        {"entity expansion in an attribute", BillionLaughs(true)},
+        {"large entity used often", ManyLargeReferences()},
+        {"entity loop", WithDeclarations("<!ENTITY a \"&b;\"><!ENTITY b \"&a;\">",
+                                         "<Document-Header><Name>&a;</Name></Document-Header>")},
         {"external subset",
          "<?xml version=\"1.0\"?><!DOCTYPE QuintavellgardDocument SYSTEM \"http://127.0.0.1:9/x.dtd\">"
+         "<QuintavellgardDocument/>"},
+        {"external subset beside an internal one",
+         "<?xml version=\"1.0\"?><!DOCTYPE QuintavellgardDocument PUBLIC \"-//X//Y\" \"x.dtd\" [<!ENTITY a \"b\">]>"
          "<QuintavellgardDocument/>"},
         {"undeclared entity", Document("<Document-Header><Name>&nothing;</Name></Document-Header>")},
         {"nesting", Nested(5000)},

@@ -1,6 +1,6 @@
 // How the reader places what it reads: documents without pages, forms
 // reused by number, objects without identifiers, elements out of place,
-// and texts longer than a read block.
+// texts longer than a read block, and the document's own entities.
 
 #include <gtest/gtest.h>
 
@@ -147,6 +147,21 @@ TEST_F(XmlReadingTest, LongTextsArriveWhole) {
     EXPECT_EQ(picture.DataSize, bytes.size());
     EXPECT_EQ(testsupport::read_file(picture.EmbedFile), bytes);
     EXPECT_EQ(TextNamed(*page->PageForm, "長文").Text, std::string(200000, 'x') + "&" + std::string(10, 'y'));
+}
+
+// Internal entities are expanded wherever they stand: in a title, a layer's
+// name, a label's text, an update's text, and as markup of their own.
+TEST_F(XmlReadingTest, InternalEntitiesAreExpanded) {
+    CDocumentFile document;
+    Open(document, FixturePath("internal_entity.xml"));
+    EXPECT_EQ(document.Header().Title, "内部実体 & 花屋 内部実体");
+    ASSERT_EQ(document.GetPageCount(), 2);
+    const auto first = AppliedPage(document, 1);
+    EXPECT_EQ(first->PageForm->Layers.at(0)->Name, "本文①");
+    EXPECT_EQ(TextNamed(*first->PageForm, "宛名").Text, "花屋 内部実体様");
+    EXPECT_EQ(FieldValues(*first->PageForm), "金額=1080\n");
+    const auto second = AppliedPage(document, 2);
+    EXPECT_EQ(TextNamed(*second->PageForm, "宛名").Text, "内部実体内部実体");
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // peer, Python's http.server) and local files: a page's form fetched from
 // its URL, every kind of object updated from a URL and defined with one,
 // list data spread over cells, values fetched for a form that a later page
-// uses again, and URLs that fail.
+// uses again, URLs that fail, and declarations and includes that name URLs
+// and files but fetch nothing.
 
 #include <gtest/gtest.h>
 
@@ -221,6 +222,36 @@ TEST_F(XmlUrlTest, FormThatCannotBeFetchedEndsTheReadingWithItsUrl) {
     Open(empty, no_url);
     const auto page = AppliedPage(empty, 1);
     EXPECT_TRUE(page->PageForm->Layers.empty());
+}
+
+// External subsets and entities naming the server or a local file refuse
+// the document before anything is read; an XInclude is an element like any
+// other, skipped with its content. None of them reaches the server.
+TEST_F(XmlUrlTest, DeclarationsAndIncludesFetchNothing) {
+    const std::string local = "file://" + (root_ / "number.txt").string();
+    for (const std::string& url : {base_ + "/file/number.txt", local}) {
+        SCOPED_TRACE(url);
+        const std::string header = "<Document-Header><Name>&outside;</Name></Document-Header>";
+        for (const std::string& declaration :
+             {"<!DOCTYPE QuintavellgardDocument SYSTEM \"" + url + "\">",
+              "<!DOCTYPE QuintavellgardDocument [<!ENTITY outside SYSTEM \"" + url + "\">]>",
+              "<!DOCTYPE QuintavellgardDocument [<!ENTITY % outside SYSTEM \"" + url + "\">%outside;]>"}) {
+            const std::string path = WriteXml(
+                "declared.xml", declaration + "<QuintavellgardDocument>" + header + "</QuintavellgardDocument>");
+            EXPECT_EQ(OpenError(path), kMsgUnexpectedFileFormat) << declaration;
+        }
+        const std::string included =
+            WriteXml("included.xml",
+                     "<QuintavellgardDocument xmlns:xi=\"http://www.w3.org/2001/XInclude\"><Document-Header>"
+                     "<Name>前<xi:include href=\"" +
+                         url +
+                         "\" parse=\"text\"/>後</Name></Document-Header>"
+                         "</QuintavellgardDocument>");
+        CDocumentFile document;
+        Open(document, included);
+        EXPECT_EQ(document.Header().Title, "前後");
+    }
+    EXPECT_EQ(HttpRequests(), 0u);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // pdftotext: page header and rows present, page count as announced.
 #include <gtest/gtest.h>
 
+#include <QFontMetricsF>
 #include <QPrinter>
 #include <cstdlib>
 #include <filesystem>
@@ -191,8 +192,10 @@ TEST(GridPrintLayout, PageCountFollowsRowsAndMargins) {
     const int per_page = layout.rows_per_page();
     ASSERT_GT(per_page, 20);
     EXPECT_DOUBLE_EQ(layout.scale, 1.0) << "a narrow sheet is not shrunk";
-    for (auto [rows, pages] : {std::pair{0, 1}, {1, 1}, {per_page, 1}, {per_page + 1, 2}, {3 * per_page, 3}})
-        EXPECT_EQ(layout.page_count(rows), pages) << rows;
+    for (auto [rows, pages] : {std::pair{0, 1}, {1, 1}, {per_page, 1}, {per_page + 1, 2}, {3 * per_page, 3}}) {
+        model.set_max_rows(rows);
+        EXPECT_EQ(layout.pages(model).size(), static_cast<std::size_t>(pages)) << rows;
+    }
 
     pf::GridPrintSettings wide_margins = narrow;
     wide_margins.margin_top = wide_margins.margin_bottom = 2880;
@@ -202,6 +205,75 @@ TEST(GridPrintLayout, PageCountFollowsRowsAndMargins) {
     const pf::GridPrintLayout wide(model, narrow, QFont(), pdf, paper);
     EXPECT_LT(wide.scale, 1.0) << "a sheet wider than the paper is shrunk to fit";
     EXPECT_GT(wide.rows_per_page(), per_page) << "and more rows fit";
+}
+
+// A text a little too wide for its cell is set smaller on its line; one far
+// too wide is set at the smallest readable size on as many lines as it
+// needs, each within the cell, all of it there; its row grows taller and a
+// page holds fewer such rows. A figure goes a little smaller still before
+// it is split.
+TEST(GridPrintLayout, TextsTooWideForTheirCellsStayReadableAndWhole) {
+    pf::ensure_application();
+    QPrinter pdf(QPrinter::HighResolution);
+    pdf.setOutputFormat(QPrinter::PdfFormat);
+    pdf.setPageSize(QPageSize(QPageSize::A4));
+    const QRectF paper = pdf.pageLayout().fullRectPixels(pdf.resolution()).toRectF();
+    pf::GridModel model;
+    // A little wider than the paper, so that the table is shrunk too.
+    model.set_columns({{"金額", "", 30, pf::GridCellKind::Amount}, {"得意先名", "", 12}, {"備考", "", 100}});
+    const pf::GridPrintLayout layout(model, pf::GridPrintSettings{}, QFont("IPAGothic"), pdf, paper);
+    ASSERT_LT(layout.scale, 1.0);
+    ASSERT_GT(layout.cell_font.pointSizeF() * layout.scale, pf::GridPrintLayout::kSmallestTextPoints);
+    const QFontMetricsF cell(layout.cell_font, &pdf);
+    const double name_width = layout.col_widths[1] - 2 * layout.cell_padding;
+
+    QString name;  // a little wider than its cell
+    while (cell.horizontalAdvance(name) < name_width * 1.1) name += QStringLiteral("花");
+    QString long_name;  // far too wide
+    for (int i = 0; i < 12; ++i) long_name += QStringLiteral("鈴木フラワー株式会社");
+
+    const pf::GridCellText shrunk = layout.cell_text(1, name);
+    EXPECT_EQ(shrunk.lines, std::vector<QString>{name});
+    EXPECT_LT(shrunk.font.pointSizeF(), layout.cell_font.pointSizeF());
+    EXPECT_GE(shrunk.font.pointSizeF() * layout.scale, pf::GridPrintLayout::kSmallestTextPoints - 1e-9);
+
+    const pf::GridCellText wrapped = layout.cell_text(1, long_name);
+    EXPECT_NEAR(wrapped.font.pointSizeF() * layout.scale, pf::GridPrintLayout::kSmallestTextPoints, 0.25);
+    ASSERT_GT(wrapped.lines.size(), 3u);
+    QString joined;
+    for (const QString& line : wrapped.lines) {
+        EXPECT_LE(QFontMetricsF(wrapped.font, &pdf).horizontalAdvance(line), name_width) << line.toStdString();
+        joined += line;
+    }
+    EXPECT_EQ(joined, long_name);
+
+    const pf::GridCellText fits = layout.cell_text(0, QStringLiteral("-2,147,483,647"), true);
+    EXPECT_EQ(fits.font.pointSizeF(), layout.cell_font.pointSizeF());
+    EXPECT_EQ(fits.lines.size(), 1u);
+
+    // A figure that holds on one line only below the smallest size of a
+    // text: smaller, but whole on its line.
+    const double printed = layout.cell_font.pointSizeF() * layout.scale;
+    const double figure_width = layout.col_widths[0] - 2 * layout.cell_padding;
+    QString figure = QStringLiteral("1");
+    while (cell.horizontalAdvance(figure) < figure_width * printed / 5.5) figure += QStringLiteral("9");
+    const pf::GridCellText small_figure = layout.cell_text(0, figure, true);
+    EXPECT_EQ(small_figure.lines, std::vector<QString>{figure});
+    EXPECT_GE(small_figure.font.pointSizeF() * layout.scale, pf::GridPrintLayout::kSmallestFigurePoints - 1e-9);
+    EXPECT_LT(small_figure.font.pointSizeF() * layout.scale, pf::GridPrintLayout::kSmallestTextPoints);
+    EXPECT_GT(layout.cell_text(0, figure).lines.size(), 1u) << "as a text it would take two lines";
+
+    // Rows of the long name: taller, fewer to a page.
+    EXPECT_GT(layout.row_height_for({fits, wrapped}), layout.row_height * 3);
+    EXPECT_DOUBLE_EQ(layout.row_height_for({fits, shrunk}), layout.row_height);
+    model.set_max_rows(layout.rows_per_page());
+    EXPECT_EQ(layout.pages(model).size(), 1u);
+    for (int r = 1; r <= model.max_rows(); ++r) model.set_text(2, r, long_name.toStdString());
+    const auto pages = layout.pages(model);
+    ASSERT_GT(pages.size(), 1u);
+    EXPECT_EQ(pages.front().first, 1);
+    for (std::size_t p = 1; p < pages.size(); ++p) EXPECT_EQ(pages[p].first, pages[p - 1].second + 1);
+    EXPECT_EQ(pages.back().second, model.max_rows());
 }
 
 }  // namespace

@@ -1,0 +1,28 @@
+#pragma once
+// How a text is set in a cell of the grid's print-out: in the cell's font
+// when it fits on one line; else in a smaller size of that font, but never
+// below the smallest readable size; a text still too wide is wrapped at
+// that size onto as many lines as it needs, for a taller row. Nothing is
+// cut, and nothing reaches past the cell's width.
+
+#include <QFont>
+#include <QString>
+#include <vector>
+
+class QPaintDevice;
+
+namespace platform::forms {
+
+struct GridCellText {
+    QFont font;
+    std::vector<QString> lines;  // at least one (an empty text is one empty line)
+    double line_height = 0;      // in the device's units
+    double height() const { return line_height * static_cast<double>(lines.size()); }
+};
+
+// Sets `text` for a cell `width` units wide on `device` (as the table is
+// laid out, before it is scaled), in `font` or down to `smallest_points`.
+GridCellText set_grid_cell_text(const QString& text, const QFont& font, double width, double smallest_points,
+                                const QPaintDevice& device);
+
+}  // namespace platform::forms
