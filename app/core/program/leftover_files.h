@@ -27,7 +27,8 @@ struct Leftover_Places {
 std::vector<std::filesystem::path> Leftover_Files_Remove(const Leftover_Places& places);
 
 // The same for the program's files: the five databases, the dated backup
-// folders under <database folder>/Backup and the Temp folder.
+// folders under <database folder>/Backup and the Temp folder; and the relay
+// send's request file in the JFTD folder (relay_request_file.h).
 void Leftover_Files_Remove();
 
 }  // namespace orvane
