@@ -166,7 +166,8 @@ Next send_once(const Marked_Rows& rows) {
     case Hachu_Outcome::Not_Stored: report_failure(Relay_Message_Not_Stored, sent.detail); return Next::Stop;
     case Hachu_Outcome::Refused: return report_refusal(sent);
     case Hachu_Outcome::Unknown:
-        report_failure(Relay_Message_Unknown(unknown_what(sent), slips, sent.replied), sent.detail);
+        report_failure(Relay_Message_Unknown(unknown_what(sent), slips, sent.replied),
+                       "the outcome is unknown, the slips stay recorded: " + sent.detail);
         return Next::Stop;
     }
     return Next::Stop;
