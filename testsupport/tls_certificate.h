@@ -1,8 +1,9 @@
 #pragma once
-// A self-signed certificate made for one test, for a TLS server that the
-// test starts on loopback: its key and certificate (PEM) in a folder of the
-// test's, the certificate naming one host. The certificate is its own
-// authority, so a client that trusts exactly it trusts that server only.
+// Certificates made for one test, for a TLS server that the test starts on
+// loopback: key and certificate (PEM) in a folder of the test's. A
+// self-signed one names one host and is its own authority, so a client that
+// trusts exactly it trusts that server only; an authority of the test's own
+// signs certificates as a real site's are signed.
 
 #include <filesystem>
 #include <string>
@@ -18,5 +19,16 @@ struct TlsCertificate {
 // from now); std::runtime_error when openssl fails.
 TlsCertificate make_self_signed_certificate(const std::filesystem::path& folder, const std::string& host,
                                             const std::string& file_stem = "server");
+
+// An authority of the test's own (a self-signed authority certificate), to
+// sign others with, as a real site's certificate is signed.
+TlsCertificate make_authority(const std::filesystem::path& folder, const std::string& file_stem);
+
+// A certificate signed by `authority`: for a server naming `host` (no
+// authority itself), or, with `host` empty, an intermediate authority.
+// The certificate file holds that certificate alone, so a server that
+// loads it presents no chain above it.
+TlsCertificate make_signed_certificate(const std::filesystem::path& folder, const std::string& host,
+                                       const TlsCertificate& authority, const std::string& file_stem);
 
 }  // namespace testsupport

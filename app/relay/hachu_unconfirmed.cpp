@@ -1,61 +1,36 @@
 #include "app/relay/hachu_unconfirmed.h"
 
-#include <fstream>
-#include <string>
-
-#include "app/relay/hachu_write_back.h"
-#include "platform/log/log.h"
-
 namespace orvane {
 
-namespace fs = std::filesystem;
+namespace db = platform::db;
 
-namespace {
-
-constexpr const char* File_Name = "hachu-unconfirmed.txt";
-
-}  // namespace
-
-std::set<std::int64_t> Hachu_Unconfirmed_Read(const fs::path& folder) {
+std::set<std::int64_t> Hachu_Unconfirmed_Read(db::Database& data) {
     std::set<std::int64_t> slips;
-    std::ifstream in(folder / File_Name, std::ios::binary);
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.empty()) continue;
-        if (const auto dno = Order_Num_Of(line))
-            slips.insert(*dno);
-        else
-            platform::log::write("relay", std::string(File_Name) + ": not a slip number: \"" + line + "\"");
-    }
+    for (const db::Row& row : data.query("SELECT DISTINCT DNO FROM J_HACHU_MIKAKUNIN"))
+        slips.insert(row.integer("DNO"));
     return slips;
 }
 
-bool Hachu_Unconfirmed_Write(const fs::path& folder, const std::set<std::int64_t>& slips) {
-    const fs::path file = folder / File_Name;
-    std::error_code error;
-    if (slips.empty()) {
-        fs::remove(file, error);
-        if (!error) return true;
-        platform::log::write("relay", file.string() + " could not be removed: " + error.message());
-        return false;
+Hachu_Send_Marks Hachu_Unconfirmed_Mark(db::Database& data, const std::set<std::int64_t>& slips) {
+    Hachu_Send_Marks marks;
+    db::Transaction mark = data.begin(db::TxMode::Immediate);
+    for (const std::int64_t dno : slips) {
+        data.execute("INSERT INTO J_HACHU_MIKAKUNIN (DNO) VALUES (?)", {dno});
+        marks.push_back(data.last_insert_id());
     }
-    const fs::path part = folder / (std::string(File_Name) + ".part");
-    {
-        fs::create_directories(folder, error);
-        std::ofstream out(part, std::ios::binary | std::ios::trunc);
-        for (const std::int64_t dno : slips) out << dno << '\n';
-        out.flush();
-        if (!out) {
-            platform::log::write("relay", part.string() + " could not be written");
-            fs::remove(part, error);
-            return false;
-        }
-    }
-    fs::rename(part, file, error);
-    if (!error) return true;
-    platform::log::write("relay", file.string() + " could not be replaced: " + error.message());
-    fs::remove(part, error);
-    return false;
+    mark.commit();
+    return marks;
+}
+
+void Hachu_Unconfirmed_Unmark(db::Database& data, const Hachu_Send_Marks& marks) {
+    if (marks.empty()) return;
+    db::Transaction unmark = data.begin(db::TxMode::Immediate);
+    for (const std::int64_t id : marks) data.execute("DELETE FROM J_HACHU_MIKAKUNIN WHERE ID = ?", {id});
+    unmark.commit();
+}
+
+void Hachu_Unconfirmed_Answered(db::Database& data, std::int64_t dno) {
+    data.execute("DELETE FROM J_HACHU_MIKAKUNIN WHERE DNO = ?", {dno});
 }
 
 }  // namespace orvane

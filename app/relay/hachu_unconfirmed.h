@@ -1,24 +1,43 @@
 #pragma once
-// The slips whose send has no known outcome: they went out in a request
-// that the site answered "OK" without naming them, so the site may have
-// taken them. Their slips still look unsent (SSDATE is Null), so the list
-// is kept beside the reply copy, as hachu-unconfirmed.txt in the JFTD
-// folder (one slip number a line), until a later answer names them; a send
-// never repeats one of them without asking first.
+// The relay slips whose send has an outcome the program cannot know: the
+// site may have taken them (a reply cut off, timed out or unreadable, an
+// "OK" that does not name them, a program ended during the post) while
+// they still look unsent (SSDATE is Null). The record lies in DATA.mdb
+// (J_HACHU_MIKAKUNIN), beside the slips, so that every terminal sharing
+// the database sees it; a send never repeats one of these slips without
+// asking first.
+//
+// A send writes one row per slip before its request leaves. The site's
+// result written onto a slip takes away every row of that slip, in the
+// write-back's transaction; a send the site refused, or one that certainly
+// never reached it, takes away only the rows it wrote itself, so that an
+// earlier send of the same slip whose outcome is still unknown stays
+// recorded.
 
 #include <cstdint>
-#include <filesystem>
 #include <set>
+#include <vector>
+
+#include "platform/db/database.h"
 
 namespace orvane {
 
-// The slips listed in `folder`; none when there is no list. Lines that
-// are no slip number are passed over (and logged).
-std::set<std::int64_t> Hachu_Unconfirmed_Read(const std::filesystem::path& folder);
+// The rows one send wrote.
+using Hachu_Send_Marks = std::vector<std::int64_t>;
 
-// Replaces the list in `folder` (an empty set removes the file). The file
-// is written beside its name and renamed, so it is whole or absent. A
-// failure is logged and returns false.
-bool Hachu_Unconfirmed_Write(const std::filesystem::path& folder, const std::set<std::int64_t>& slips);
+// The slips recorded.
+std::set<std::int64_t> Hachu_Unconfirmed_Read(platform::db::Database& data);
+
+// Records `slips` as sent with an outcome not known yet, in one
+// transaction (DbError with nothing written when it fails).
+Hachu_Send_Marks Hachu_Unconfirmed_Mark(platform::db::Database& data, const std::set<std::int64_t>& slips);
+
+// Takes away the rows of one send, in one transaction (DbError when it
+// fails, the rows then stay).
+void Hachu_Unconfirmed_Unmark(platform::db::Database& data, const Hachu_Send_Marks& marks);
+
+// Takes away every row of a slip whose result has been written; runs in
+// the caller's transaction.
+void Hachu_Unconfirmed_Answered(platform::db::Database& data, std::int64_t dno);
 
 }  // namespace orvane

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "app/relay/hachu_unconfirmed.h"
+
 namespace orvane {
 
 namespace db = platform::db;
@@ -30,6 +32,7 @@ Hachu_Write_Back Hachu_Write_Back_Run(db::Database& data, const std::vector<Hach
         }
         data.execute("UPDATE T_URIAGE SET CDNO = ?, KAIJI = ?, SSDATE = ? WHERE DNO = ?",
                      {r.order_slip_no, r.open_key, Date_Db_Text(today), *dno});
+        Hachu_Unconfirmed_Answered(data, *dno);
         ++done.written;
         done.stored.insert(*dno);
     }

@@ -1,7 +1,9 @@
 #pragma once
 // The relay site's answer written onto the slips that were sent: its slip
 // number into CDNO, the disclosure key into KAIJI and the day of sending
-// into SSDATE, all of one answer in one transaction.
+// into SSDATE, all of one answer in one transaction, which also takes the
+// slips that received a result out of the record of sends without a known
+// outcome.
 //
 // Only slips of this request are written: a result naming a slip number
 // that was not sent (or no number at all) changes nothing and is reported

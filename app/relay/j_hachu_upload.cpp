@@ -128,12 +128,12 @@ void J_Hachu_Upload::show_rows() {
 }
 
 // Every unsent slip, ticked, except the slips in `unticked` and those of an
-// earlier send without a result, which wait unticked (pale blue) for the
-// user to check them on the site.
+// earlier send without a known outcome, which wait unticked (pale blue) for
+// the user to check them on the site.
 void J_Hachu_Upload::rebuild(const std::set<std::int64_t>& unticked) {
     JFTD_Hachu_Upload_Select(0);
     try {
-        std::set<std::int64_t> waiting = Hachu_Unconfirmed_Read(Jftd_Folder);
+        std::set<std::int64_t> waiting = Hachu_Unconfirmed_Read(Data_Db());
         waiting.insert(unticked.begin(), unticked.end());
         for (const std::int64_t dno : waiting)
             Temp_Db().execute("UPDATE W_JFTD_UPLOAD SET FLG = 0 WHERE ORDNO = ?", {dno});

@@ -3,7 +3,7 @@
 // slip from the upload work table, ticked for sending; the user unticks
 // what is to wait and sends the rest in one request. After a send the list
 // is built again, so the slips the site took are gone; slips of a send
-// without a result wait unticked.
+// without a known outcome wait unticked.
 
 #include <cstdint>
 #include <set>

@@ -22,40 +22,60 @@ std::string joined(const std::vector<T>& items) {
     return text;
 }
 
+std::string net_failure_reason(platform::net::NetFailure failure) {
+    using platform::net::NetFailure;
+    switch (failure) {
+    case NetFailure::Address: return "送信先が見つかりません。";
+    case NetFailure::Connect: return "送信先に接続できません。";
+    case NetFailure::Tls: return "安全な接続ができません。送信先の証明書を確認できませんでした。";
+    case NetFailure::Timeout: return "送信先から時間内に応答がありません。";
+    case NetFailure::Transfer: return "通信が途中で切れました。";
+    case NetFailure::Too_Large: return "送信先の応答が大きすぎます。";
+    }
+    return {};
+}
+
 }  // namespace
 
 std::string Relay_Message_Network(platform::net::NetFailure failure) {
-    using platform::net::NetFailure;
-    std::string reason;
-    switch (failure) {
-    case NetFailure::Address: reason = "送信先が見つかりません。"; break;
-    case NetFailure::Connect: reason = "送信先に接続できません。"; break;
-    case NetFailure::Tls: reason = "安全な接続ができません。送信先の証明書を確認できませんでした。"; break;
-    case NetFailure::Timeout: reason = "送信先から時間内に応答がありません。"; break;
-    case NetFailure::Transfer: reason = "通信が途中で切れました。"; break;
-    case NetFailure::Too_Large: reason = "送信先の応答が大きすぎます。"; break;
-    }
-    return "JFTDに送信できませんでした。\r\n" + reason + Unsent;
-}
-
-std::string Relay_Message_Http(long status) {
-    return "JFTDの受付でエラーが発生しました（HTTP " + std::to_string(status) + "）。" + Unsent + Reply_Kept;
-}
-
-std::string Relay_Message_Unreadable(const std::string& result) {
-    std::string text = "JFTDからの応答を確認できませんでした";
-    if (!result.empty()) text += "（result: " + result + "）";
-    return text + "。" + Unsent + Reply_Kept;
+    return "JFTDに送信できませんでした。\r\n" + net_failure_reason(failure) + Unsent;
 }
 
 std::string Relay_Message_Fault(const std::string& fault) {
     return "JFTDが要求を受け付けませんでした（" + fault + "）。" + Unsent + Reply_Kept;
 }
 
-const std::string Relay_Message_No_Orders =
-    "JFTDから伝票番号が返されませんでした。送信されたかどうかをJFTDのWebで確認してください。" + Unsent + Reply_Kept;
-
 const std::string Relay_Message_No_File = "送信ファイルを作成できませんでした。" + Unsent;
+
+std::string Relay_Message_Not_Recorded(const std::string& why) {
+    return "送信する伝票を記録できませんでした。\r\n" + why + Unsent;
+}
+
+std::string Relay_Message_Unknown(const std::string& what, const std::vector<std::int64_t>& slips, bool reply_kept) {
+    return what +
+           "\r\nJFTDで受け付けられたかどうか分かりません。\r\n"
+           "送信した伝票: " +
+           joined(slips) +
+           "\r\nJFTDのWebで受け付けられているか確認してください。"
+           "これらの伝票を次に送信するときは、再送信してよいかを確認します。" +
+           (reply_kept ? Reply_Kept : std::string());
+}
+
+std::string Relay_Unknown_Network(platform::net::NetFailure failure) {
+    return "JFTDへの送信中に問題が発生しました。\r\n" + net_failure_reason(failure);
+}
+
+std::string Relay_Unknown_Http(long status) {
+    return "JFTDの受付でエラーが発生しました（HTTP " + std::to_string(status) + "）。";
+}
+
+std::string Relay_Unknown_Reply(const std::string& result) {
+    std::string text = "JFTDからの応答を確認できませんでした";
+    if (!result.empty()) text += "（result: " + result + "）";
+    return text + "。";
+}
+
+const std::string Relay_Unknown_No_Orders = "JFTDから伝票番号が返されませんでした。";
 
 const std::string Relay_Message_Not_Stored =
     "データは送信されましたが、伝票に送信結果を書き込めませんでした。\r\n"

@@ -1,6 +1,9 @@
 #pragma once
-// The messages of a relay send. Each failure says what went wrong and that
-// the slips are still unsent, so that the user knows a later send is safe.
+// The messages of a relay send. A failure after which the site certainly
+// took nothing says what went wrong and that the slips are still unsent,
+// so that the user knows a later send is safe; one whose outcome the
+// program cannot know names the slips and asks the shop to look on the
+// site, since they may have been taken.
 
 #include <cstdint>
 #include <string>
@@ -17,20 +20,31 @@ inline constexpr const char* Relay_Message_Auth =
     "ID,パスワード,乱数のいずれかに誤りがあります。\r\n\r\n再送信しますか？";
 inline constexpr const char* Relay_Message_Unsent = "伝票は未送信のままです。";
 
-// The transfer failed: no answer came from the site.
+// The transfer failed before the request could reach the site (no
+// address, no connection, a certificate not trusted).
 std::string Relay_Message_Network(platform::net::NetFailure failure);
-// The site answered with an HTTP error status.
-std::string Relay_Message_Http(long status);
-// The answer could not be read, or its result is none of the known ones
-// (`result` as received, "" when there was none).
-std::string Relay_Message_Unreadable(const std::string& result);
 // The site refused the call with an XML-RPC fault.
 std::string Relay_Message_Fault(const std::string& fault);
 
-// "OK" without the slip numbers of the orders.
-extern const std::string Relay_Message_No_Orders;
 // The request file could not be written.
 extern const std::string Relay_Message_No_File;
+// The slips could not be marked as being sent (`why`): nothing was sent.
+std::string Relay_Message_Not_Recorded(const std::string& why);
+
+// The outcome is unknown: `what` happened (one of the texts below), the
+// slips sent are named, the shop is asked to look on the site, and told
+// that a later send asks before it sends them again. `reply_kept`: the
+// reply was kept as hachu-response.xml.
+std::string Relay_Message_Unknown(const std::string& what, const std::vector<std::int64_t>& slips, bool reply_kept);
+// The transfer ended after the request may have reached the site.
+std::string Relay_Unknown_Network(platform::net::NetFailure failure);
+// A reply with an HTTP status other than 200 without a known result.
+std::string Relay_Unknown_Http(long status);
+// A reply that could not be read, or whose result is none of the known
+// ones (`result` as received, "" when there was none).
+std::string Relay_Unknown_Reply(const std::string& result);
+// "OK" without the slip numbers of the orders.
+extern const std::string Relay_Unknown_No_Orders;
 // The site took the orders, but the slips could not be marked as sent.
 extern const std::string Relay_Message_Not_Stored;
 

@@ -8,6 +8,7 @@
 // either way.
 
 #include <chrono>
+#include <cstddef>
 #include <string>
 
 #include "app/core/program/relay_site_setting.h"
@@ -29,6 +30,8 @@ struct Relay_Site {
     // The whole post, from connecting to the last byte of the reply.
     std::chrono::milliseconds timeout{std::chrono::minutes(2)};
     std::chrono::milliseconds connect_timeout{std::chrono::seconds(30)};
+    // A reply larger than this ends the transfer.
+    std::size_t max_reply_bytes = 16 * 1024 * 1024;
 };
 
 // The site in use: the one set by a test, else the installation's.

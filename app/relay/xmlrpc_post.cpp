@@ -29,6 +29,7 @@ net::HttpRequest request_to(const Relay_Site& site, std::string body) {
     r.ca_file = site.ca_file;
     r.timeout = site.timeout;
     r.connect_timeout = site.connect_timeout;
+    r.max_reply_bytes = site.max_reply_bytes;
     r.headers = {{"Accept-Encoding", ""},
                  {"Host", site.host},
                  {"Content-Type", "text/xml; charset=UTF-8"},

@@ -13,6 +13,7 @@
 #include "app/core/data/database_paths.h"
 #include "app/core/program/backup_folder.h"
 #include "app/core/program/program_folder.h"
+#include "app/core/program/relay_request_file.h"
 #include "platform/db/file_lock.h"
 #include "platform/log/log.h"
 
@@ -178,6 +179,7 @@ std::vector<fs::path> Leftover_Files_Remove(const Leftover_Places& places) {
 }
 
 void Leftover_Files_Remove() {
+    if (!Jftd_Folder.empty()) Relay_Request_Leftover_Remove(Jftd_Folder);
     Leftover_Places places;
     for (const std::string* file : {&Data_Mdb_Path, &OldData_Mdb_Path, &Jftd_Mdb_Path, &Temp_Mdb_Path, &Zip_Mdb_Path})
         if (!file->empty()) places.database_files.emplace_back(*file);

@@ -31,7 +31,8 @@ std::vector<std::filesystem::path> Leftover_Files_Remove(const Leftover_Places& 
 
 // The same for the program's files: the five databases, the dated backup
 // folders under <database folder>/Backup, the Temp folder, and the program
-// folder and its report forms, where updated files are put in place.
+// folder and its report forms, where updated files are put in place; and the
+// relay send's request file in the JFTD folder (relay_request_file.h).
 void Leftover_Files_Remove();
 
 }  // namespace orvane

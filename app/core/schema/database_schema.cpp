@@ -34,6 +34,7 @@ const Table* const kDataTables[] = {
     &T_NYUKIN,
     &T_URIKAKE,
     &T_TEIKI,
+    &J_HACHU_MIKAKUNIN,
 };
 
 // The archive: the closed slips, invoices, payments and month balances.

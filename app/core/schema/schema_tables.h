@@ -44,6 +44,8 @@ extern const Table T_NYUKIN;
 extern const Table T_NYUKIN_ARCHIVE;
 extern const Table T_URIKAKE;
 extern const Table T_TEIKI;
+// Relay orders sent without a known outcome (DATA.mdb).
+extern const Table J_HACHU_MIKAKUNIN;
 
 // Temp.Mdb: work tables
 extern const Table W_SEIKYU;

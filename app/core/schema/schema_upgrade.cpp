@@ -89,6 +89,12 @@ void ensure_slip_list_index(Database& db) {
     if (!has_index(db, tables::T_URIAGE_SORT1.name)) db.execute(create_index_sql(tables::T_URIAGE_SORT1));
 }
 
+// The record of relay sends without a known outcome came after the first
+// installations; an existing table is left as it is.
+void ensure_relay_send_record(Database& db) {
+    if (!db.has_table(tables::J_HACHU_MIKAKUNIN.name)) db.execute(create_table_sql(tables::J_HACHU_MIKAKUNIN));
+}
+
 void upgrade_products(Database& db) {
     add_missing_columns(db, tables::M_SHOHIN, {"PRTFLG"});
     db.execute("UPDATE M_SHOHIN SET PRTFLG = 0 WHERE PRTFLG IS NULL");
@@ -124,6 +130,7 @@ void upgrade_data_file(Database& db) {
     ensure_slip_list_index(db);
     upgrade_products(db);
     ensure_relay_preset_codes(db);
+    ensure_relay_send_record(db);
     tx.commit();
 }
 

@@ -8,7 +8,8 @@
 // Each file is upgraded in one transaction of its own: a failure leaves that
 // file as it was and raises platform::db::DbError; files upgraded before it
 // keep their upgrade. Columns are added with the declarations a new file has,
-// and no table other than the layout patterns is ever created.
+// and no table other than the layout patterns and the record of relay sends
+// is ever created.
 
 namespace platform::db {
 class Database;
@@ -19,7 +20,8 @@ namespace orvane::schema {
 // Settings (INITKZKBN, AUTOCHECK), customers (INITZANFLG, PTNNO, COMMENT,
 // KSITE), the tax classes 0 "内税" and 2 "外税", the layout-pattern table
 // with its two standard patterns, the slips' later columns (with the SORT1
-// fill when SORT1 is new) and the products' PRTFLG.
+// fill when SORT1 is new), the products' PRTFLG and the record of relay
+// sends without a known outcome (J_HACHU_MIKAKUNIN).
 void upgrade_data_file(platform::db::Database& data_db);
 
 // The slips' later columns, with the SORT1 fill when SORT1 is new.

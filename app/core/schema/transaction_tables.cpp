@@ -140,6 +140,16 @@ constexpr Column kTeiki[] = {
     {"BIKO", "TEXT"},
 };
 
+// Relay orders whose send has an outcome the program cannot know: one row
+// for each slip of a request, written before the request leaves. The site's
+// result written onto the slip takes away all of its rows; a send that the
+// site refused takes away the rows it wrote. Numbered on insert and never
+// reused, so a send's rows are its own even while another terminal sends.
+constexpr Column kHachuMikakunin[] = {
+    {"ID", "INTEGER PRIMARY KEY AUTOINCREMENT"},
+    {"DNO", "INTEGER NOT NULL"},
+};
+
 }  // namespace
 
 const Table T_URIAGE{"T_URIAGE", kUriage};
@@ -149,6 +159,7 @@ const Table T_NYUKIN{"T_NYUKIN", kNyukin};
 const Table T_NYUKIN_ARCHIVE{"T_NYUKIN", kNyukinArchive};
 const Table T_URIKAKE{"T_URIKAKE", kUrikake};
 const Table T_TEIKI{"T_TEIKI", kTeiki};
+const Table J_HACHU_MIKAKUNIN{"J_HACHU_MIKAKUNIN", kHachuMikakunin};
 
 // After the list's order, the fields the slip list and the copy picker show
 // and filter: a filter that no index serves (a name anywhere, a month) reads

@@ -1,7 +1,6 @@
 #include "app/relay/browser/relay_web_page.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QSslCertificate>
 #include <QWebEngineCertificateError>
 #include <QWebEngineProfile>
@@ -9,22 +8,28 @@
 #include "app/relay/browser/isub_browser.h"
 #include "app/relay/relay_site.h"
 #include "platform/log/log.h"
+#include "platform/net/certificate_check.h"
 
 namespace orvane {
 
 namespace {
 
 // A certificate the system does not trust is taken only for the site's own
-// host, and only when it or an authority above it is one the site in use
-// names.
+// host, and only when its chain leads to an authority the site in use
+// names, checked as the upload to the same site checks it: a site usually
+// presents its own certificate alone, signed by that authority.
 bool named_authority_signed(const QWebEngineCertificateError& error) {
-    const Relay_Site& site = Relay_Site_In_Use();
+    const Relay_Site site = Relay_Site_In_Use();
     if (site.ca_file.empty() || error.url().host() != QString::fromStdString(site.host)) return false;
-    QFile file(QString::fromStdString(site.ca_file));
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    const QList<QSslCertificate> trusted = QSslCertificate::fromData(file.readAll(), QSsl::Pem);
-    for (const QSslCertificate& c : error.certificateChain())
-        if (trusted.contains(c)) return true;
+    std::vector<std::string> chain;
+    for (const QSslCertificate& c : error.certificateChain()) {
+        const QByteArray der = c.toDer();
+        chain.emplace_back(der.constData(), static_cast<std::size_t>(der.size()));
+    }
+    std::string why;
+    if (platform::net::certificate_chain_trusted(chain, site.host, site.ca_file, &why)) return true;
+    platform::log::write("relay",
+                         "the site's certificate does not lead to an authority of " + site.ca_file + ": " + why);
     return false;
 }
 

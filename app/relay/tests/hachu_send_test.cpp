@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include "app/core/data/database_paths.h"
+#include "app/core/data/db_upgrade.h"
 #include "app/relay/f_jftd_ansho.h"
 #include "app/relay/jftd_hachu_upload.h"
 #include "app/relay/jftd_hachu_upload_select.h"
@@ -56,6 +57,23 @@ protected:
         return lines_of(data_sql("SELECT DNO, CDNO, KAIJI, SSDATE FROM T_URIAGE ORDER BY DNO;"));
     }
     std::vector<std::string> unsent_slips() { return {"1001|||", "1002|||", "1003|||"}; }
+    std::vector<std::string> sent_slips() {
+        return {"1001|J-1001|K'1001\"; DROP TABLE T_URIAGE;--|2010-01-15",
+                "1002|J-1002|K'1002\"; DROP TABLE T_URIAGE;--|2010-01-15", "1003|||"};
+    }
+    // The slips recorded as sent without a known outcome, as DATA.mdb holds them.
+    std::vector<std::string> recorded() {
+        return lines_of(data_sql("SELECT DISTINCT DNO FROM J_HACHU_MIKAKUNIN ORDER BY DNO;"));
+    }
+    // The next send of the ticked slips asks about `held` and, answered No,
+    // sends none of them: with no other slip ticked nothing goes at all.
+    void next_send_asks_and_sends_nothing(const std::vector<std::int64_t>& held, int requests_so_far) {
+        const auto shown = send([](pf::DialogScript& s) { s.answer(MsgResult::No); });
+        ASSERT_EQ(shown.size(), 2u);
+        EXPECT_EQ(shown[1].title, Relay_Title_Resend);
+        EXPECT_EQ(shown[1].text, shown_as(Relay_Message_Resend_Question(held)));
+        EXPECT_FALSE(site_got(requests_so_far)) << "sent again without asking";
+    }
 
     // The send with the card answered and the final message box seen.
     std::vector<pf::ShownDialog> send(const std::function<void(pf::DialogScript&)>& more = {}) {
@@ -189,15 +207,6 @@ TEST_F(HachuSend, TheBodyIsTheRequestFileAsIndependentReadersSeeIt) {
     EXPECT_EQ(read.out, std::string(XmlRpc_Method) + " 1 2 2 45\n");
 }
 
-TEST_F(HachuSend, NgChangesNoSlip) {
-    start_site({"ng"});
-    const auto shown = send();
-    EXPECT_EQ(last_message(shown), Relay_Message_Ng);
-    EXPECT_EQ(shown.back().title, "エラー");
-    EXPECT_EQ(slips(), unsent_slips());
-    EXPECT_NE(testsupport::read_file(jftd_folder() / "hachu-response.xml").find("NG"), std::string::npos);
-}
-
 TEST_F(HachuSend, AnAuthenticationErrorSendsAgainWithANewCardWhenAskedTo) {
     start_site({"auth", "auth", "ok"});
     const auto shown = send([this](pf::DialogScript& s) {
@@ -222,6 +231,7 @@ TEST_F(HachuSend, AnAuthenticationErrorAnsweredNoOrACardClosedSendsNothingMore) 
     start_site({"auth"});
     send([](pf::DialogScript& s) { s.answer(MsgResult::No); });
     EXPECT_EQ(slips(), unsent_slips());
+    EXPECT_EQ(recorded(), std::vector<std::string>{});
     EXPECT_TRUE(site_got(0));
 
     // A card closed without an answer sends nothing at all.
@@ -233,43 +243,92 @@ TEST_F(HachuSend, AnAuthenticationErrorAnsweredNoOrACardClosedSendsNothingMore) 
     EXPECT_FALSE(site_got(1));
 }
 
-struct Failure_Case {
+// What each reply of the site leaves: a refusal the site states leaves the
+// slips unsent and free to go again; a reply from which the program cannot
+// tell whether the site took the orders names the slips, asks the shop to
+// look on the site, and keeps them recorded in DATA.mdb, so that the next
+// send asks before it sends them again (answered No, it sends nothing).
+struct Outcome_Case {
     const char* reply;
     std::string message;
+    bool stored;    // the slips received the site's results
+    bool recorded;  // the slips are recorded as sent without a known outcome
 };
 
-TEST_F(HachuSend, EveryFailureOfTheSiteOrItsReplyIsShownAndLeavesTheSlipsUnsent) {
-    const Failure_Case cases[] = {
-        {"fault", Relay_Message_Fault("userId is not registered (4)")},
-        {"status500", Relay_Message_Http(500)},
-        {"close", Relay_Message_Network(platform::net::NetFailure::Transfer)},
-        {"unknown", Relay_Message_Unreadable("Pending")},
+TEST_F(HachuSend, EveryReplyOfTheSiteEndsWithTheSlipsAnsweredRefusedOrRecordedForTheQuestion) {
+    const std::vector<std::int64_t> both{1001, 1002};
+    using platform::net::NetFailure;
+    const Outcome_Case cases[] = {
+        {"ng", Relay_Message_Ng, false, false},
+        {"fault", Relay_Message_Fault("userId is not registered (4)"), false, false},
+        {"unknown", Relay_Message_Unknown(Relay_Unknown_Reply("Pending"), both, true), false, true},
+        {"noresults", Relay_Message_Unknown(Relay_Unknown_No_Orders, both, true), false, true},
+        {"status500", Relay_Message_Unknown(Relay_Unknown_Http(500), both, true), false, true},
+        {"empty", Relay_Message_Unknown(Relay_Unknown_Reply(""), both, true), false, true},
+        {"malformed", Relay_Message_Unknown(Relay_Unknown_Reply(""), both, true), false, true},
+        {"nostruct", Relay_Message_Unknown(Relay_Unknown_Reply(""), both, true), false, true},
+        {"close", Relay_Message_Unknown(Relay_Unknown_Network(NetFailure::Transfer), both, false), false, true},
+        // The status alone says nothing: the results of an HTTP 500 are stored.
+        {"status500ok", Relay_Message_Sent, true, false},
     };
     std::vector<std::string> replies;
-    for (const Failure_Case& c : cases) replies.push_back(c.reply);
+    for (const Outcome_Case& c : cases) replies.push_back(c.reply);
     start_site(replies);
-    for (const Failure_Case& c : cases) {
+    int requests = 0;
+    for (const Outcome_Case& c : cases) {
         SCOPED_TRACE(c.reply);
+        data_sql("DELETE FROM J_HACHU_MIKAKUNIN;");
         const auto shown = send();
+        ASSERT_TRUE(site_got(requests++));
         EXPECT_EQ(last_message(shown), shown_as(c.message));
-        EXPECT_EQ(shown.back().title, "エラー");
-        EXPECT_EQ(slips(), unsent_slips());
+        EXPECT_EQ(shown.back().title, c.stored ? "正常終了" : "エラー");
+        EXPECT_EQ(slips(), c.stored ? sent_slips() : unsent_slips());
+        EXPECT_EQ(recorded(), c.recorded ? (std::vector<std::string>{"1001", "1002"}) : std::vector<std::string>{});
         EXPECT_FALSE(fs::exists(jftd_folder() / "hachu.xml"));
+        if (c.recorded) next_send_asks_and_sends_nothing(both, requests);
     }
     EXPECT_EQ(site->wait_exit(), 0);
 }
 
-TEST_F(HachuSend, ASiteThatDoesNotAnswerInTimeIsATimeOut) {
-    start_site({"slow"});
+// A reply too large to take and a site that does not answer in time: the
+// request reached the site, which may have taken it.
+TEST_F(HachuSend, AReplyTooLargeOrTooLateLeavesTheSlipsRecordedForTheQuestion) {
+    const std::vector<std::int64_t> both{1001, 1002};
+    using platform::net::NetFailure;
+    start_site({"ok", "slow"});
     Relay_Site s = Relay_Site_In_Use();
+    s.max_reply_bytes = 64;
+    Set_Relay_Site(s);
+    auto shown = send();
+    EXPECT_EQ(last_message(shown),
+              shown_as(Relay_Message_Unknown(Relay_Unknown_Network(NetFailure::Too_Large), both, false)));
+    EXPECT_EQ(slips(), unsent_slips());
+    EXPECT_EQ(recorded(), (std::vector<std::string>{"1001", "1002"}));
+    next_send_asks_and_sends_nothing(both, 1);
+
     // The site answers only after the release below, so the time-out comes
     // first on any machine.
+    data_sql("DELETE FROM J_HACHU_MIKAKUNIN;");
+    s.max_reply_bytes = 1 << 20;
     s.timeout = std::chrono::milliseconds(500);
     Set_Relay_Site(s);
-    const auto shown = send();
+    shown = send();
     release_site();
-    EXPECT_EQ(last_message(shown), shown_as(Relay_Message_Network(platform::net::NetFailure::Timeout)));
+    EXPECT_EQ(last_message(shown),
+              shown_as(Relay_Message_Unknown(Relay_Unknown_Network(NetFailure::Timeout), both, false)));
     EXPECT_EQ(slips(), unsent_slips());
+    EXPECT_EQ(recorded(), (std::vector<std::string>{"1001", "1002"}));
+    next_send_asks_and_sends_nothing(both, 2);
+}
+
+TEST_F(HachuSend, ASiteThatCannotBeReachedGetsNothingAndTheSlipsStayFreeToSend) {
+    start_site({});
+    ASSERT_EQ(site->wait_exit(), 0);  // its port is closed now
+    const auto shown = send();
+    EXPECT_EQ(last_message(shown), shown_as(Relay_Message_Network(platform::net::NetFailure::Connect)));
+    EXPECT_EQ(slips(), unsent_slips());
+    EXPECT_EQ(recorded(), std::vector<std::string>{});
+    EXPECT_FALSE(fs::exists(jftd_folder() / "hachu.xml"));
 }
 
 TEST_F(HachuSend, ASiteWhoseCertificateIsNotTrustedGetsNothing) {
@@ -280,6 +339,7 @@ TEST_F(HachuSend, ASiteWhoseCertificateIsNotTrustedGetsNothing) {
     const auto shown = send();
     EXPECT_EQ(last_message(shown), shown_as(Relay_Message_Network(platform::net::NetFailure::Tls)));
     EXPECT_EQ(slips(), unsent_slips());
+    EXPECT_EQ(recorded(), std::vector<std::string>{});
     EXPECT_FALSE(site_got(0));
     EXPECT_FALSE(fs::exists(jftd_folder() / "hachu.xml"));
 }
@@ -302,7 +362,7 @@ struct Mismatch_Case {
     std::vector<std::int64_t> missing;
     std::vector<std::int64_t> repeated;
     std::vector<std::string> foreign;
-    std::string unconfirmed;  // hachu-unconfirmed.txt afterwards ("" when absent)
+    std::vector<std::string> recorded;  // the slips recorded afterwards
 };
 
 TEST_F(HachuSend, AnOkWithoutAResultForEveryOrderNamesTheSlipsAndKeepsThemForTheNextSend) {
@@ -310,25 +370,23 @@ TEST_F(HachuSend, AnOkWithoutAResultForEveryOrderNamesTheSlipsAndKeepsThemForThe
     ASSERT_TRUE(platform::log::open(log));
     const std::string sent = "2010-01-15";
     const Mismatch_Case cases[] = {
-        {"ok-1002", {"1001|J-1001|" + sent, "1002||", "1003||"}, 1, {1002}, {}, {}, "1002\n"},
-        {"ok-1002+9999", {"1001|J-1001|" + sent, "1002||", "1003||"}, 1, {1002}, {}, {"9999"}, "1002\n"},
-        {"ok+1001", {"1001|J-1001|" + sent, "1002|J-1002|" + sent, "1003||"}, 2, {}, {1001}, {}, ""},
-        {"ok-1001-1002+1003", {"1001||", "1002||", "1003||"}, 0, {1001, 1002}, {}, {"1003"}, "1001\n1002\n"},
+        {"ok-1002", {"1001|J-1001|" + sent, "1002||", "1003||"}, 1, {1002}, {}, {}, {"1002"}},
+        {"ok-1002+9999", {"1001|J-1001|" + sent, "1002||", "1003||"}, 1, {1002}, {}, {"9999"}, {"1002"}},
+        {"ok+1001", {"1001|J-1001|" + sent, "1002|J-1002|" + sent, "1003||"}, 2, {}, {1001}, {}, {}},
+        {"ok-1001-1002+1003", {"1001||", "1002||", "1003||"}, 0, {1001, 1002}, {}, {"1003"}, {"1001", "1002"}},
     };
     std::vector<std::string> replies;
     for (const Mismatch_Case& c : cases) replies.push_back(c.reply);
     start_site(replies);
-    const fs::path unconfirmed = jftd_folder() / "hachu-unconfirmed.txt";
     for (const Mismatch_Case& c : cases) {
         SCOPED_TRACE(c.reply);
-        data_sql("UPDATE T_URIAGE SET CDNO = NULL, KAIJI = NULL, SSDATE = NULL;");
-        fs::remove(unconfirmed);
+        data_sql("UPDATE T_URIAGE SET CDNO = NULL, KAIJI = NULL, SSDATE = NULL; DELETE FROM J_HACHU_MIKAKUNIN;");
         const auto shown = send();
         EXPECT_EQ(shown.back().title, Relay_Title_Mismatch);
         EXPECT_EQ(last_message(shown),
                   shown_as(Relay_Message_Results_Mismatch(c.written, c.missing, c.repeated, c.foreign)));
         EXPECT_EQ(lines_of(data_sql("SELECT DNO, CDNO, SSDATE FROM T_URIAGE ORDER BY DNO;")), c.slips);
-        EXPECT_EQ(fs::exists(unconfirmed) ? testsupport::read_file(unconfirmed) : "", c.unconfirmed);
+        EXPECT_EQ(recorded(), c.recorded);
         const std::string logged = testsupport::read_file(log);
         for (const std::int64_t dno : c.missing)
             EXPECT_NE(logged.find("slip " + std::to_string(dno) + " was sent but the reply holds no result"),
@@ -344,7 +402,7 @@ TEST_F(HachuSend, AnOkWithoutAResultForEveryOrderNamesTheSlipsAndKeepsThemForThe
 }
 
 TEST_F(HachuSend, ASlipWithoutAResultGoesAgainOnlyWhenTheUserSaysSo) {
-    start_site({"ok-1002", "ok", "ok"});
+    start_site({"ok-1002", "ok", "ng", "ok"});
     send();
     ASSERT_EQ(slips()[1], "1002|||");
 
@@ -361,30 +419,79 @@ TEST_F(HachuSend, ASlipWithoutAResultGoesAgainOnlyWhenTheUserSaysSo) {
     EXPECT_EQ(site_record(1).at("orders.count"), "1");
     EXPECT_EQ(site_record(1).at("order.0.orderNum"), "1003");
     EXPECT_EQ(slips()[1], "1002|||");
-    EXPECT_EQ(testsupport::read_file(jftd_folder() / "hachu-unconfirmed.txt"), "1002\n");
+    EXPECT_EQ(recorded(), std::vector<std::string>{"1002"});
 
-    // Checked on the site and sent again: its result ends the question.
+    // Sent again and refused: the refusal answers this send, not the one
+    // before, which the site may still have taken.
     ASSERT_TRUE(JFTD_Hachu_Upload_Select(0));
     shown = send([](pf::DialogScript& s) {
         s.answer(MsgResult::Yes);
         s.answer(MsgResult::Ok);
     });
     ASSERT_EQ(shown.size(), 3u);
-    EXPECT_EQ(site_record(2).at("order.0.orderNum"), "1002");
+    EXPECT_EQ(shown[2].text, Relay_Message_Ng);
+    EXPECT_EQ(recorded(), std::vector<std::string>{"1002"});
+
+    // Checked on the site and sent again: its result ends the question.
+    shown = send([](pf::DialogScript& s) {
+        s.answer(MsgResult::Yes);
+        s.answer(MsgResult::Ok);
+    });
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[1].text, shown_as(Relay_Message_Resend_Question({1002})));
+    EXPECT_EQ(site_record(3).at("order.0.orderNum"), "1002");
     EXPECT_EQ(slips()[1], "1002|J-1002|K'1002\"; DROP TABLE T_URIAGE;--|2010-01-15");
-    EXPECT_FALSE(fs::exists(jftd_folder() / "hachu-unconfirmed.txt"));
+    EXPECT_EQ(recorded(), std::vector<std::string>{});
     EXPECT_EQ(site->wait_exit(), 0);
 }
 
-TEST_F(HachuSend, OnlySlipsAskedAboutAndLeftOutSendNothing) {
+// The record lies with the slips: a second program folder on the same
+// database folder (another terminal) asks about the slips the first one
+// sent without a result, where a list of each program folder's own kept
+// it from knowing.
+TEST_F(HachuSend, AnotherTerminalOnTheSameDatabaseAsksAboutTheSameSlips) {
+    start_site({"ok-1002", "ok"});
+    send();
+    ASSERT_EQ(slips()[1], "1002|||");
+
+    testsupport::TempDir second{"second-terminal"};
+    Close_Databases();
+    const std::string first_jftd = Jftd_Folder;
+    Jftd_Folder = (second / "JFTD").string();
+    fs::create_directories(Jftd_Folder);
+    ASSERT_TRUE(JFTD_Hachu_Upload_Select(0));
+    const auto shown = send([](pf::DialogScript& s) {
+        s.answer(MsgResult::No);
+        s.answer(MsgResult::Ok);
+    });
+    Jftd_Folder = first_jftd;
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[1].text, shown_as(Relay_Message_Resend_Question({1002})));
+    EXPECT_EQ(site_record(1).at("orders.count"), "1");
+    EXPECT_EQ(site_record(1).at("order.0.orderNum"), "1003");
+    EXPECT_EQ(slips()[1], "1002|||");
+}
+
+// A list an earlier version kept in the program folder is carried into
+// DATA.mdb at the next start; a slip that has had its result since is not.
+TEST_F(HachuSend, TheListOfAnEarlierVersionIsCarriedIntoTheDatabaseAtStart) {
     fs::create_directories(jftd_folder());
-    testsupport::write_file(jftd_folder() / "hachu-unconfirmed.txt", "1001\r\n1002\nnot a number\n");
+    const fs::path list = jftd_folder() / "hachu-unconfirmed.txt";
+    testsupport::write_file(list, "1001\r\n1002\nnot a number\n1003\n");
+    data_sql("UPDATE T_URIAGE SET CDNO = 'J-1003', SSDATE = '2010-01-14' WHERE DNO = 1003;");
+    DB_Upgrade();
+    EXPECT_FALSE(fs::exists(list));
+    EXPECT_EQ(recorded(), (std::vector<std::string>{"1001", "1002"}));
+    DB_Upgrade();
+    EXPECT_EQ(recorded(), (std::vector<std::string>{"1001", "1002"}));
+
     start_site({"ok"});
     const auto shown = send([](pf::DialogScript& s) { s.answer(MsgResult::No); });
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[1].text, shown_as(Relay_Message_Resend_Question({1001, 1002})));
     EXPECT_FALSE(site_got(0));
-    EXPECT_EQ(slips(), unsent_slips());
+    EXPECT_EQ(lines_of(data_sql("SELECT DNO, SSDATE FROM T_URIAGE ORDER BY DNO;")),
+              (std::vector<std::string>{"1001|", "1002|", "1003|2010-01-14"}));
 }
 
 TEST_F(HachuSend, ResultsThatCannotBeStoredLeaveEverySlipSentForTheQuestion) {
@@ -394,7 +501,7 @@ TEST_F(HachuSend, ResultsThatCannotBeStoredLeaveEverySlipSentForTheQuestion) {
     const auto shown = send();
     EXPECT_EQ(last_message(shown), shown_as(Relay_Message_Not_Stored));
     EXPECT_EQ(slips(), unsent_slips());
-    EXPECT_EQ(testsupport::read_file(jftd_folder() / "hachu-unconfirmed.txt"), "1001\n1002\n");
+    EXPECT_EQ(recorded(), (std::vector<std::string>{"1001", "1002"}));
 }
 
 }  // namespace

@@ -15,10 +15,21 @@ standard library. Each request takes the next REPLY:
     ng          "NG"
     auth        "AuthError"
     unknown     the result "Pending"
+    noresults   "OK" without "orderResults"
     fault       an XML-RPC fault
     status500   an HTTP 500 error page
+    status500ok an HTTP 500 whose body is the reply "ok" gives
+    empty       status 200 with an empty body
+    malformed   status 200 with an XML document cut off in the middle
+    nostruct    a method response whose value is a string, not a struct
     close       the connection closed without a reply
     slow        no reply until FOLDER/release exists, then "OK"
+    forever     (last) "ok" to this and every later request, until
+                FOLDER/release exists
+
+A request to the path /ping gets "pong" and counts for nothing: the
+server answers one connection after the other, so its answer tells that
+every connection made before it has been dealt with.
 
 Before it answers, the request is recorded in FOLDER/record-<n>.txt, one
 "key=value" a line (backslash, LF, CR and TAB in values written as \\, \n,
@@ -28,7 +39,7 @@ body (the method, the names of the top struct's members in order with
 their values, and each order's member names and values). The body itself
 goes to FOLDER/body-<n>.xml. Files are written beside their names and
 renamed, so each is whole once it exists. The server ends by itself after
-the last reply, or after ten minutes.
+the last reply (after the release in "forever"), or after ten minutes.
 """
 import io
 import os
@@ -89,18 +100,42 @@ def record(n, handler, body):
     write_whole("record-%d.txt" % n, ("\n".join(lines) + "\n").encode("utf-8"))
 
 
+def reply_of(n):
+    if n < len(replies):
+        return replies[n]
+    return "ok"
+
+
+def answering_forever():
+    return replies and replies[-1] == "forever" and not os.path.exists(os.path.join(folder, "release"))
+
+
+def ok_reply(request, reply):
+    marks = re.findall(r"([+-])(\d+)", reply)
+    dropped = {n for sign, n in marks if sign == "-"}
+    results = [{"orderSlipNo": "J-" + o["orderNum"],
+                "openKey": "K'" + o["orderNum"] + "\"; DROP TABLE T_URIAGE;--",
+                "orderNum": o["orderNum"]} for o in request["orders"] if o["orderNum"] not in dropped]
+    for sign, n in marks:
+        if sign == "+":
+            results.append({"orderSlipNo": "J-X", "openKey": "X", "orderNum": n})
+    return {"result": "OK", "orderResults": results}
+
+
+RAW_BODIES = {
+    "empty": b"",
+    "malformed": b"<?xml version='1.0'?>\n<methodResponse>\n<params>\n<param>\n<value><struct>\n<member>\n<name>res",
+    "nostruct": b"<?xml version='1.0'?>\n<methodResponse><params><param><value><string>OK</string></value>"
+                b"</param></params></methodResponse>\n",
+}
+
+
 def do_import(request):
-    reply = replies[served - 1] if served - 1 < len(replies) else "ok"
-    if reply.startswith("ok") or reply == "slow":
-        marks = re.findall(r"([+-])(\d+)", reply)
-        dropped = {n for sign, n in marks if sign == "-"}
-        results = [{"orderSlipNo": "J-" + o["orderNum"],
-                    "openKey": "K'" + o["orderNum"] + "\"; DROP TABLE T_URIAGE;--",
-                    "orderNum": o["orderNum"]} for o in request["orders"] if o["orderNum"] not in dropped]
-        for sign, n in marks:
-            if sign == "+":
-                results.append({"orderSlipNo": "J-X", "openKey": "X", "orderNum": n})
-        return {"result": "OK", "orderResults": results}
+    reply = reply_of(served - 1)
+    if reply.startswith("ok") or reply in ("slow", "forever", "status500ok"):
+        return ok_reply(request, reply)
+    if reply == "noresults":
+        return {"result": "OK"}
     if reply == "ng":
         return {"result": "NG"}
     if reply == "auth":
@@ -116,25 +151,37 @@ class Handler(SimpleXMLRPCRequestHandler):
     def log_message(self, *args):
         pass
 
+    def send_body(self, status, body, content_type="text/xml"):
+        self.send_response(status)
+        self.send_header("Content-Type", content_type)
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+
     def do_POST(self):
         global served
+        if self.path == "/ping":
+            self.send_body(200, b"pong", "text/plain")
+            return
         n = served
         served += 1
-        reply = replies[n] if n < len(replies) else "ok"
+        reply = reply_of(n)
         body = self.rfile.read(int(self.headers.get("Content-Length", "0")))
         record(n, self, body)
         try:
+            if reply in RAW_BODIES:
+                self.send_body(200, RAW_BODIES[reply])
+                return
+            if reply == "status500ok":
+                params, _ = xmlrpc.client.loads(body)
+                self.send_body(500, xmlrpc.client.dumps((ok_reply(params[0], "ok"),), methodresponse=True).encode())
+                return
             if reply == "close":
                 self.close_connection = True
                 self.connection.shutdown(2)
                 return
             if reply == "status500":
-                page = b"<html><body><h1>500 Internal Server Error</h1></body></html>"
-                self.send_response(500)
-                self.send_header("Content-Type", "text/html")
-                self.send_header("Content-Length", str(len(page)))
-                self.end_headers()
-                self.wfile.write(page)
+                self.send_body(500, b"<html><body><h1>500 Internal Server Error</h1></body></html>", "text/html")
                 return
             if reply == "slow":
                 while not os.path.exists(os.path.join(folder, "release")) and time.monotonic() < deadline:
@@ -153,5 +200,5 @@ server.register_function(do_import, METHOD)
 server.socket = context.wrap_socket(server.socket, server_side=True)
 server.timeout = 1
 write_whole("port", str(server.server_address[1]).encode())
-while served < len(replies) and time.monotonic() < deadline:
+while (served < len(replies) or answering_forever()) and time.monotonic() < deadline:
     server.handle_request()

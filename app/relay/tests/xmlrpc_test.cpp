@@ -5,8 +5,8 @@
 
 #include "app/relay/hachu_reply.h"
 #include "app/relay/hachu_request.h"
+#include "app/relay/hachu_send.h"
 #include "app/relay/hachu_write_back.h"
-#include "app/relay/jftd_hachu_upload.h"
 #include "app/relay/relay_site.h"
 #include "app/relay/tests/relay_fixture.h"
 #include "app/relay/xmlrpc_member.h"

@@ -139,8 +139,12 @@ TEST_F(OlderFiles, TaxClassesAndLayoutPatternsAreEstablished) {
     EXPECT_EQ(lines(data_, "SELECT PTNNO, count(*), min(PTNNAME) FROM M_SYSTEM_NOHINSHO_N GROUP BY PTNNO"),
               (Lines{"1|3|標準１頁伝票", "2|6|標準２頁伝票"}));
     EXPECT_EQ(lines(data_, "SELECT name FROM pragma_index_info('PTN_INDEX')"), (Lines{"PTNNO", "SEQNO"}));
-    // No other table is created.
-    EXPECT_EQ(lines(data_, "SELECT count(*) FROM sqlite_master WHERE type = 'table'"), Lines{"6"});
+    // No other table is created but the record of relay sends without a
+    // known outcome (and SQLite's own counter of its numbers).
+    EXPECT_EQ(lines(data_, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"),
+              (Lines{"J_HACHU_MIKAKUNIN", "M_KZKBN", "M_SHOHIN", "M_SYSTEM", "M_SYSTEM_NOHINSHO_N", "M_TOKUISAKI",
+                     "T_URIAGE", "sqlite_sequence"}));
+    EXPECT_EQ(columns(data_, "J_HACHU_MIKAKUNIN"), (Lines{"ID", "DNO"}));
 }
 
 TEST_F(OlderFiles, ASecondRunChangesNothing) {

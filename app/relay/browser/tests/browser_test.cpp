@@ -29,6 +29,7 @@
 #include "app/relay/tests/relay_fixture.h"
 #include "platform/forms/control_text.h"
 #include "platform/forms/picture_button.h"
+#include "platform/log/log.h"
 
 namespace relay_test {
 namespace {
@@ -73,22 +74,30 @@ protected:
     void SetUp() override {
         RelayTest::SetUp();
         cert = testsupport::make_self_signed_certificate(site_dir.path(), Site_Host);
+        start_web_site(cert, cert.certificate);
+        Browser_Rec_Clear();
+        Browser_Rec.Mode = 4;
+    }
+
+    // The site presenting `server`, trusted through the authorities of
+    // `ca_file`, in place of one started before.
+    void start_web_site(const testsupport::TlsCertificate& server, const fs::path& ca_file) {
+        const fs::path port_file = site_dir / "port";
+        web.reset();
+        fs::remove(port_file);
         web.emplace(
             testsupport::python_command(fs::path(ORVANE_TEST_DATA) / "relay_web_site.py",
-                                        {site_dir.path().string(), cert.certificate.string(), cert.key.string()}),
+                                        {site_dir.path().string(), server.certificate.string(), server.key.string()}),
             site_dir / "site.log");
-        const fs::path port_file = site_dir / "port";
         ASSERT_TRUE(testsupport::wait_for([&] { return fs::exists(port_file) || web->ended(); }));
         ASSERT_TRUE(fs::exists(port_file)) << testsupport::read_file(site_dir / "site.log");
         Relay_Site s;
         s.host = Site_Host;
         s.port = std::stoi(testsupport::read_file(port_file));
         s.address = "127.0.0.1";
-        s.ca_file = cert.certificate.string();
+        s.ca_file = ca_file.string();
         Set_Relay_Site(s);
         System_Rec.JFTDurl = Relay_Page_Address(Relay_Page::Login);
-        Browser_Rec_Clear();
-        Browser_Rec.Mode = 4;
     }
 
     // Lets the browser work until `done` holds (false when it never does).
@@ -285,6 +294,24 @@ TEST_F(Browser, WithoutAPasswordTheLoginIsOnlyFilled) {
     System_Rec.JFTDurl = "  ";
     i_Browser_Show();
     EXPECT_EQ(pf::Screen::find_screen("i_Browser"), nullptr) << "no start page, no window";
+}
+
+// A site presents its own certificate alone, signed by an authority: with
+// that authority named as the site's, the browser trusts it as the upload
+// does (its chain is checked, not only whether a certificate it was shown
+// is one of the file's).
+TEST_F(Browser, ASiteCertificateSignedByTheNamedAuthorityIsTrusted) {
+    const testsupport::TlsCertificate root = testsupport::make_authority(site_dir.path(), "root");
+    start_web_site(testsupport::make_signed_certificate(site_dir.path(), Site_Host, root, "signed"), root.certificate);
+    const fs::path log = site_dir / "Orvane.log";
+    ASSERT_TRUE(platform::log::open(log));
+    i_Browser* b = open_browser();
+    ASSERT_NE(b, nullptr);
+    const auto loaded = [&] { return std::count(done.begin(), done.end(), static_cast<int>(Relay_Page::Login)) > 0; };
+    wait_until([&] { return loaded() || testsupport::read_file(log).find("certificate") != std::string::npos; });
+    platform::log::close();
+    EXPECT_TRUE(loaded()) << testsupport::read_file(log);
+    b->unload();
 }
 
 // Pages opened in new windows load in pop-ups of the program's own, each a

@@ -1,0 +1,142 @@
+#include "app/relay/hachu_send.h"
+
+#include <fstream>
+#include <stdexcept>
+#include <system_error>
+
+#include "app/relay/hachu_unconfirmed.h"
+#include "app/relay/xmlrpc_post.h"
+#include "platform/lock/held_file.h"
+#include "platform/log/log.h"
+
+namespace orvane {
+
+namespace fs = std::filesystem;
+namespace db = platform::db;
+namespace net = platform::net;
+
+namespace {
+
+void log_send(const std::string& text) { platform::log::write("relay", text); }
+
+std::string slip_list(const std::set<std::int64_t>& slips) {
+    std::string list;
+    for (const std::int64_t dno : slips) list += " " + std::to_string(dno);
+    return list;
+}
+
+// A transfer that failed before any of the request could reach the site.
+bool never_reached(net::NetFailure failure) {
+    return failure == net::NetFailure::Address || failure == net::NetFailure::Connect ||
+           failure == net::NetFailure::Tls;
+}
+
+// Takes this send's rows away again; a failure leaves them, which only
+// asks once more than needed.
+void unmark(db::Database& data, const Hachu_Send_Marks& marks, const std::set<std::int64_t>& slips) {
+    try {
+        Hachu_Unconfirmed_Unmark(data, marks);
+    } catch (const std::exception& e) {
+        log_send(std::string("the slips stay recorded as sent without a known outcome:") + slip_list(slips) + ": " +
+                 e.what());
+    }
+}
+
+void save_reply_copy(const fs::path& file, const std::string& body) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << body;
+    out.close();
+    if (!out) log_send("the reply could not be kept in " + file.string());
+}
+
+// The site's answer, once a reply has come.
+void take_answer(db::Database& data, const Hachu_Send_Job& job, const Hachu_Send_Marks& marks,
+                 Hachu_Send_Result& sent) {
+    if (sent.status != 200) log_send("the reply came with HTTP status " + std::to_string(sent.status));
+    switch (sent.answer.result) {
+    case Hachu_Result::Ok:
+        try {
+            sent.written = Hachu_Write_Back_Run(data, sent.answer.orders, job.slips, job.today);
+            sent.outcome = Hachu_Outcome::Answered;
+        } catch (const std::exception& e) {
+            sent.outcome = Hachu_Outcome::Not_Stored;
+            sent.detail = std::string("the results could not be written: ") + e.what();
+            for (const Hachu_Order_Result& r : sent.answer.orders)
+                sent.detail +=
+                    "; orderNum " + r.order_num + " orderSlipNo " + r.order_slip_no + " openKey " + r.open_key;
+        }
+        return;
+    case Hachu_Result::Ng:
+    case Hachu_Result::Auth_Error:
+    case Hachu_Result::Fault:
+        sent.outcome = Hachu_Outcome::Refused;
+        sent.detail = "refused: " + (sent.answer.result == Hachu_Result::Fault ? "fault " + sent.answer.fault
+                                                                               : sent.answer.result_text);
+        unmark(data, marks, job.slips);
+        return;
+    case Hachu_Result::No_Struct: sent.detail = "the reply holds no struct"; break;
+    case Hachu_Result::No_Orders: sent.detail = "\"OK\" without order results"; break;
+    case Hachu_Result::Unknown: sent.detail = "result \"" + sent.answer.result_text + "\""; break;
+    }
+    sent.outcome = Hachu_Outcome::Unknown;
+}
+
+}  // namespace
+
+Hachu_Send_Result Hachu_Send_Run(db::Database& data, const Hachu_Send_Job& job,
+                                 const std::function<void(const std::function<void()>&)>& run) {
+    Hachu_Send_Result sent;
+    std::optional<platform::lock::HeldFile> request;
+    try {
+        fs::create_directories(job.request_file.parent_path());
+        request.emplace(job.request_file, job.request);
+    } catch (const std::exception& e) {
+        sent.no_file = true;
+        sent.detail = e.what();
+        return sent;
+    }
+    // Before the request leaves: whatever happens from here on, these
+    // slips are not sent again unasked until the site's answer is known.
+    const Hachu_Send_Marks marks = Hachu_Unconfirmed_Mark(data, job.slips);
+
+    XmlRpc_Reply reply;
+    try {
+        run([&] { reply = XmlRpc_Post(job.request_file.string(), job.site); });
+        sent.replied = true;
+    } catch (const net::NetError& e) {
+        sent.failure = e.failure();
+        sent.detail = e.what();
+        sent.outcome = never_reached(e.failure()) ? Hachu_Outcome::Not_Sent : Hachu_Outcome::Unknown;
+    } catch (const std::runtime_error& e) {
+        // The file could not be read back: nothing was posted.
+        sent.no_file = true;
+        sent.detail = e.what();
+    } catch (const std::exception& e) {
+        sent.outcome = Hachu_Outcome::Unknown;
+        sent.detail = std::string("the post failed: ") + e.what();
+    }
+    request.reset();
+    if (!sent.replied) {
+        if (sent.outcome == Hachu_Outcome::Not_Sent) unmark(data, marks, job.slips);
+        return sent;
+    }
+
+    save_reply_copy(Hachu_Response_Name(job.request_file.string()), reply.body);
+    sent.status = reply.status;
+    sent.readable = reply.document.has_value();
+    if (!sent.readable) {
+        sent.outcome = Hachu_Outcome::Unknown;
+        sent.detail = "HTTP status " + std::to_string(reply.status) + ", no XML document: " + reply.parse_error;
+        return sent;
+    }
+    sent.answer = Hachu_Reply_Read(reply.document->document_element());
+    take_answer(data, job, marks, sent);
+    return sent;
+}
+
+std::string Hachu_Response_Name(const std::string& request_file) {
+    fs::path p(request_file);
+    return (p.parent_path() / (p.stem().string() + "-response.xml")).string();
+}
+
+}  // namespace orvane

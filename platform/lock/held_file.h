@@ -1,0 +1,45 @@
+#pragma once
+// A file that a process holds for as long as it uses it: made anew,
+// readable by the owner only, held with an exclusive flock(2) on the file
+// itself, and removed when the work is done. The kernel lets the hold go
+// when the process ends however it ends, so a later start can tell a file
+// that a crashed run left behind (nobody holds it) from one that a running
+// program is using, and remove only the first (remove_unless_held).
+
+#include <filesystem>
+#include <string_view>
+#include <system_error>
+
+namespace platform::lock {
+
+class HeldFile {
+public:
+    // Makes `path` with `bytes` (mode 0600) and holds it. A file already
+    // there is removed first unless another process holds it, which is a
+    // std::system_error (EBUSY); so is a file that cannot be made or
+    // written, and nothing is left behind then.
+    HeldFile(std::filesystem::path path, std::string_view bytes);
+    // Removes the file, then lets it go.
+    ~HeldFile();
+    HeldFile(const HeldFile&) = delete;
+    HeldFile& operator=(const HeldFile&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+    int fd_ = -1;
+};
+
+enum class Unheld_Removal {
+    Absent,   // there was no file
+    Removed,  // nobody held it: removed
+    Held,     // a running process holds it: left alone
+    Failed,   // it could not be looked at or removed (`error` says why)
+};
+
+// Removes `file` unless a process holds it as a HeldFile. A file that is
+// replaced meanwhile by one a process holds is left alone too.
+Unheld_Removal remove_unless_held(const std::filesystem::path& file, std::error_code& error);
+
+}  // namespace platform::lock
