@@ -9,7 +9,8 @@ import tempfile
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-spec = importlib.util.spec_from_file_location("unity_groups", os.path.join(HERE, "..", "..", "cmake", "unity_groups.py"))
+SCRIPT = os.path.join(HERE, "..", "..", "cmake", "unity_groups.py")
+spec = importlib.util.spec_from_file_location("unity_groups", SCRIPT)
 unity = importlib.util.module_from_spec(spec)
 spec.loader.exec_module(unity)
 
@@ -28,8 +29,45 @@ CASES = [
     ("named only in a header the other includes",
      "namespace a {\nnamespace {\nconstexpr double kUnits = 1.0;\n}\ndouble f() { return kUnits; }\n}\n",
      '#include "shared.h"\nint g() { return 2; }\n', "namespace a { constexpr double kUnits = 2.0; }\n", True),
+    ("named as ::name by the other",
+     "namespace {\nint helper(long) { return 1; }\n}\nint f() { return helper(1); }\n",
+     '#include "shared.h"\nint g() { return ::helper(2); }\n', "int helper(int);\n", True),
+    ("named after a literal that holds //",
+     "#include <cstdlib>\nnamespace {\nint abs(long) { return 1; }\n}\nint f() { return abs(1L); }\n",
+     '#include <cstdlib>\nint call(const char*, int);\nint g() { return call("http://host", abs(2)); }\n', "", True),
+    ("named only as a member, and in a header both include (read before either declares anything)",
+     '#include "shared.h"\nnamespace {\nconstexpr double kUnits = 1.0;\n}\ndouble f() { return kUnits; }\n',
+     '#include "shared.h"\ndouble g(const Scale& s) { return s.kUnits; }\n', "struct Scale { double kUnits; };\n",
+     False),
+    ("a using-declaration both have",
+     "#include <string>\nusing std::string;\nstring f() { return string(); }\n",
+     "#include <string>\nusing std::string;\nstring g() { return string(\"g\"); }\n", "", False),
     ("other using-directives",
      "using namespace a;\nint f() { return 1; }\n", "int g() { return 2; }\n", "", True),
+    ("a file-local operator, found by the other's expressions",
+     "#include <utility>\nnamespace {\nbool operator==(const std::pair<int, int>&, const std::pair<int, int>&) {\n"
+     "    return false;\n}\n}\nint f() { return 1; }\n",
+     "#include <utility>\nint g() { return std::pair<int, int>{1, 2} == std::pair<int, int>{1, 2}; }\n", "", True),
+    ("a using-declaration at namespace scope named in the other",
+     "#include <algorithm>\nusing std::max;\nint f() { return max(1, 2); }\n",
+     '#include "shared.h"\nint g() { return max(1, 2); }\n', "int max(long, long);\n", True),
+    ("a helper declared in no header, a closer match for the other's call",
+     "namespace a {\nint pick(int) { return 1; }\n}\n",
+     '#include "shared.h"\nnamespace a {\nint g() { return pick(1); }\n}\n', "namespace a { int pick(double); }\n",
+     True),
+    ("an overload its header does not declare beside one it does",
+     '#include "shared.h"\nnamespace a {\nint helper(int x) { return x; }\n'
+     'int helper(long) { return 1; }\n}\n',
+     USES_HELPER, "namespace a { int helper(int); }\n", True),
+    ("a macro set before a standard header the other includes too",
+     "#define NDEBUG\n#include <cassert>\nint f() { assert(false); return 1; }\n",
+     "#include <cassert>\nint g() { assert(true); return 1; }\n", "", True),
+    ("a function its header declares, called by the other",
+     '#include "shared.h"\nnamespace a {\nint helper(int x) { return x; }\n}\n',
+     USES_HELPER, "namespace a { int helper(int); }\n", False),
+    ("a macro undefined again before anything else is read",
+     "#include <vector>\n#define LIMIT 3\nint f() { return LIMIT; }\n#undef LIMIT\n",
+     '#include "shared.h"\nint g() { return LIMIT; }\n', "extern int LIMIT;\n", False),
     ("a struct of each anonymous namespace with members of one name",
      "namespace {\nstruct Row { int value; };\n}\nint f() { return Row{1}.value; }\n",
      "namespace {\nstruct Line { int value; };\n}\nint g() { return Line{2}.value; }\n", "", False),
