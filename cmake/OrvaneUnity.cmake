@@ -22,11 +22,17 @@ function(orvane_unity_build)
     return()
   endif()
   find_package(Python3 COMPONENTS Interpreter)
-  find_program(ORVANE_CTAGS ctags)
-  if(NOT Python3_Interpreter_FOUND OR NOT ORVANE_CTAGS)
-    message(STATUS "Unity build off: python3 and universal-ctags are needed to group the sources")
+  # Debian installs universal-ctags as ctags-universal, with ctags an
+  # alternative that may be another ctags without JSON output.
+  find_program(ORVANE_CTAGS NAMES ctags-universal universal-ctags ctags)
+  if(ORVANE_CTAGS)
+    execute_process(COMMAND ${ORVANE_CTAGS} --list-features OUTPUT_VARIABLE features ERROR_QUIET RESULT_VARIABLE failed)
+  endif()
+  if(NOT Python3_Interpreter_FOUND OR NOT ORVANE_CTAGS OR failed OR NOT features MATCHES "json")
+    message(STATUS "Unity build off: python3 and universal-ctags (JSON output) are needed to group the sources")
     return()
   endif()
+  set(group_sources ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/cmake/unity_groups.py --ctags ${ORVANE_CTAGS})
 
   orvane_compiled_targets(targets)
   foreach(target ${targets})
@@ -59,7 +65,7 @@ function(orvane_unity_build)
   set(groups_file ${CMAKE_BINARY_DIR}/unity-groups.txt)
   file(WRITE ${list_file} "${list_text}")
   execute_process(
-    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/cmake/unity_groups.py ${list_file} ${groups_file}
+    COMMAND ${group_sources} ${list_file} ${groups_file}
     RESULT_VARIABLE failed)
   if(failed)
     message(WARNING "Unity build off: the sources could not be grouped")
@@ -82,7 +88,7 @@ function(orvane_unity_build)
   # as they are now must still fit together.
   set(stamp ${CMAKE_BINARY_DIR}/unity-check.stamp)
   add_custom_command(OUTPUT ${stamp}
-    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/cmake/unity_groups.py --check ${groups_file} ${stamp} ${regroup}
+    COMMAND ${group_sources} --check ${groups_file} ${stamp} ${regroup}
     DEPFILE ${stamp}.d
     DEPENDS ${CMAKE_SOURCE_DIR}/cmake/unity_groups.py ${groups_file}
     COMMENT "Checking the unity groups")

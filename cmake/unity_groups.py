@@ -30,21 +30,25 @@ the later source meant. What a source leaks that way:
 Declarations of the project's headers are not counted: they are the
 program's shared names, which any source may include.
 
-  unity_groups.py <list> <groups>
+  unity_groups.py [--ctags <program>] <list> <groups>
       <list> has one line per source: "<target>\\t<most per group>\\t<path>".
       <groups> gets "<target>\\t<group>\\t<path>" for each source that shares
       a group; a source left out is compiled on its own.
 
-  unity_groups.py --check <groups> <stamp> <regroup>
+  unity_groups.py [--ctags <program>] --check <groups> <stamp> <regroup>
       Checks that the groups still hold after the sources changed. Writes
       <stamp> and its depfile <stamp>.d (every file read) when they do;
       otherwise names the clashes, touches <regroup> (which makes the next
       build group the sources again) and fails.
+
+<program> is universal-ctags (its JSON output); without --ctags the first
+of ctags-universal, universal-ctags and ctags on PATH.
 """
 import collections
 import json
 import os
 import re
+import shutil
 import subprocess
 import sys
 
@@ -61,6 +65,9 @@ FRIEND = re.compile(r"\bfriend\s+[^;{}()]*?\b(operator\s*[^\s(]+|\w+)\s*(\([^;{}
 NAME_USE = re.compile(r"(->|(?<!\.)\.(?!\.)|::)?\s*\b([A-Za-z_]\w*)(\s*<)?")
 PARAMETER_TOKEN = re.compile(r"[A-Za-z_]\w*|::|\.\.\.|&&|\S")
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
+CTAGS_NAMES = ("ctags-universal", "universal-ctags", "ctags")
+ctags_program = None  # set by --ctags; else found on PATH when first needed
 
 # Functions that the standard library, Qt and GoogleTest call on a user's
 # type by argument-dependent lookup: a later source reaches them without
@@ -81,13 +88,21 @@ LIBRARY_MACROS = {"TEST", "TEST_F", "TEST_P", "TYPED_TEST", "TYPED_TEST_P", "INS
                   "BENCHMARK", "BENCHMARK_MAIN", "BENCHMARK_CAPTURE", "BENCHMARK_TEMPLATE"}
 
 
+def ctags():
+    global ctags_program
+    if ctags_program is None:
+        ctags_program = next((p for p in map(shutil.which, CTAGS_NAMES) if p), CTAGS_NAMES[-1])
+    return ctags_program
+
+
 def tags_of(paths):
     """Every tag of the files, by file, from universal-ctags: with function
-    declarations, using-declarations and extern variables."""
+    declarations, using-declarations and extern variables, unsorted (ctags
+    sorts with the sort program of PATH)."""
     tags = collections.defaultdict(list)
     for chunk in range(0, len(paths), 200):
         run = subprocess.run(
-            ["ctags", "--language-force=c++", "--kinds-c++=+pNx", "--fields=+SZ",
+            [ctags(), "--language-force=c++", "--sort=no", "--kinds-c++=+pNx", "--fields=+SZ",
              "--fields-c++=+{properties}", "--output-format=json", "-o", "-"] + paths[chunk:chunk + 200],
             capture_output=True, text=True, check=True)
         for line in run.stdout.splitlines():
@@ -429,12 +444,19 @@ def check_groups(groups_file, stamp, regroup):
     return 0
 
 
-def main():
-    if sys.argv[1] == "--check":
-        return check_groups(*sys.argv[2:5])
-    make_groups(sys.argv[1], sys.argv[2])
-    return 0
+def main(args):
+    global ctags_program
+    if args[:1] == ["--ctags"]:
+        ctags_program, args = args[1], args[2:]
+    try:
+        if args[0] == "--check":
+            return check_groups(*args[1:4])
+        make_groups(args[0], args[1])
+        return 0
+    except (OSError, subprocess.CalledProcessError) as failure:
+        print(f"unity_groups.py: the sources could not be read with {ctags()}: {failure}", file=sys.stderr)
+        return 2
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main(sys.argv[1:]))

@@ -5,6 +5,8 @@ import contextlib
 import importlib.util
 import io
 import os
+import subprocess
+import sys
 import tempfile
 import unittest
 
@@ -118,6 +120,33 @@ class Grouping(unittest.TestCase):
                 self.assertEqual(unity.check_groups(groups, stamp, regroup), 1)
             self.assertIn("two.cpp names f2 of", told.getvalue())
             self.assertTrue(os.path.exists(regroup))
+
+
+class Ctags(unittest.TestCase):
+    """The build runs the ctags it found, whatever PATH holds then."""
+
+    def run_script(self, ctags, folder):
+        one = write(folder, "one.cpp", "int f() { return 1; }\n")
+        two = write(folder, "two.cpp", "int g() { return 2; }\n")
+        sources = write(folder, "sources.txt", f"lib\t16\t{one}\nlib\t16\t{two}\n")
+        groups = os.path.join(folder, "groups.txt")
+        run = subprocess.run([sys.executable, SCRIPT, "--ctags", ctags, sources, groups], capture_output=True,
+                             text=True, env={"PATH": folder})
+        return run, groups
+
+    def test_the_ctags_given_is_run_with_none_on_path(self):
+        with tempfile.TemporaryDirectory() as folder:
+            run, groups = self.run_script(unity.ctags(), folder)
+            self.assertEqual(run.returncode, 0, run.stderr)
+            with open(groups, encoding="utf-8") as f:
+                self.assertEqual(len(f.read().splitlines()), 2)
+
+    def test_a_ctags_that_cannot_run_is_told_without_a_traceback(self):
+        with tempfile.TemporaryDirectory() as folder:
+            run, _ = self.run_script(os.path.join(folder, "no-ctags"), folder)
+            self.assertNotEqual(run.returncode, 0)
+            self.assertIn("no-ctags", run.stderr)
+            self.assertNotIn("Traceback", run.stderr)
 
 
 if __name__ == "__main__":
