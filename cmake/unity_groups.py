@@ -11,13 +11,15 @@ the later source meant. What a source leaks that way:
   declares at namespace scope that none of the project's headers it
   includes declares (a helper declared in no header, an overload its header
   lacks, a type or variable of its own), and the names of its
-  using-declarations at namespace scope. Such a name matters only to a
-  later source that names it: in its own text, or in a project header that
-  the earlier source has not included already (a header both include is
-  read before anything the earlier one declares). A member access (o.f)
-  never finds such a name, nor does x::f one of the global namespace.
-  Two sources share a group only when neither names anything of this kind
-  of the other (a using-declaration both have means the same in both).
+  using-declarations and namespace aliases at namespace scope. Such a name
+  matters only to a later source that names it: in its own text, or in a
+  project header that the earlier source has not included already (a
+  header both include is read before anything the earlier one declares).
+  A member access (o.f) never finds such a name, nor does x::f unless x is
+  its namespace (by name, by an alias, or bringing it in with a
+  using-directive). Two sources share a group only when neither names
+  anything of this kind of the other (a using-declaration or alias both
+  have means the same in both).
 - its using-directives at namespace scope: sources share a group only when
   they have the same ones.
 - what no name shows. An operator (or a helper that library templates call
@@ -60,8 +62,10 @@ INCLUDE_LINE = re.compile(r"^\s*#\s*include\b.*$", re.M)
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
 DIRECTIVE = re.compile(r"^\s*#\s*(define|undef|include)\b\s*(\w*)", re.M)
 USING_DECLARATION = re.compile(r"using\s+([\w:\s]+?)\s*;")
+NAMESPACE_ALIAS = re.compile(r"\bnamespace\s+(\w+)\s*=\s*([\w:\s]+?)\s*;")
 FRIEND = re.compile(r"\bfriend\s+[^;{}()]*?\b(operator\s*[^\s(]+|\w+)\s*(\([^;{}]*?\))"
                     r"\s*(?:const\s*)?(?:noexcept\s*)?[;{]")
+QUALIFIER = re.compile(r"(?:\b(\w+)|>)\s*\Z")
 NAME_USE = re.compile(r"(->|(?<!\.)\.(?!\.)|::)?\s*\b([A-Za-z_]\w*)(\s*<)?")
 PARAMETER_TOKEN = re.compile(r"[A-Za-z_]\w*|::|\.\.\.|&&|\S")
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -97,12 +101,13 @@ def ctags():
 
 def tags_of(paths):
     """Every tag of the files, by file, from universal-ctags: with function
-    declarations, using-declarations and extern variables, unsorted (ctags
+    declarations, using-declarations and -directives, namespace aliases and
+    extern variables, unsorted (ctags
     sorts with the sort program of PATH)."""
     tags = collections.defaultdict(list)
     for chunk in range(0, len(paths), 200):
         run = subprocess.run(
-            [ctags(), "--language-force=c++", "--sort=no", "--kinds-c++=+pNx", "--fields=+SZ",
+            [ctags(), "--language-force=c++", "--sort=no", "--kinds-c++=+pNxAU", "--fields=+SZ",
              "--fields-c++=+{properties}", "--output-format=json", "-o", "-"] + paths[chunk:chunk + 200],
             capture_output=True, text=True, check=True)
         for line in run.stdout.splitlines():
@@ -186,15 +191,20 @@ def declared_in(tag, declared):
     return key + (parameters,) in declared or ("friend", tag["name"].replace(" ", ""), parameters) in declared
 
 
-def in_named_namespace(tag):
-    """Whether a declaration lies in a named namespace, not the global one
-    (nor an anonymous namespace of it)."""
-    return any(not part.startswith("__anon") for part in tag.get("scope", "").split("::") if part)
+def namespace_of(tag):
+    """The innermost named namespace a declaration lies in ("" for the
+    global one); an anonymous namespace is part of the namespace around it."""
+    named = [part for part in tag.get("scope", "").split("::") if part and not part.startswith("__anon")]
+    return named[-1] if named else ""
 
 
 def using_declaration(tag):
-    """The name a using-declaration brings in, and what it names (None when
-    its line does not show it)."""
+    """The name a using-declaration or a namespace alias (ctags names it
+    by its target) brings in, and what it names (None when its line does
+    not show it)."""
+    if tag["kind"] == "alias":
+        alias = NAMESPACE_ALIAS.search(tag.get("pattern", ""))
+        return alias.group(1) if alias else tag["name"], tag["name"].lstrip(":")
     target = USING_DECLARATION.search(tag.get("pattern", ""))
     return tag["name"].split("::")[-1], target.group(1).replace(" ", "").lstrip(":") if target else None
 
@@ -202,10 +212,11 @@ def using_declaration(tag):
 class Leaks:
     """What a source's declarations and macros leak into the sources after
     it in a group:
-    - names: the names that matter to a source naming them, each with
-      whether it lies in a named namespace;
-    - usings: the names of its using-declarations, with what each brings in
-      (a source that has the same one means the same by it);
+    - names: the names that matter to a source naming them, each with the
+      namespaces it lies in (namespace_of);
+    - usings: the names of its using-declarations and namespace aliases,
+      with what each names (a source that has the same one means the same
+      by it);
     - alone: the reasons it shares no group (what no name shows)."""
 
     def __init__(self, tags, declared, text):
@@ -216,7 +227,7 @@ class Leaks:
             name, kind, scope = tag["name"], tag["kind"], tag.get("scope", "")
             if not at_namespace_scope(tag) or name.startswith("__anon") or name == "main":
                 continue
-            if kind == "name":
+            if kind in ("name", "alias"):
                 self.using(tag)
             elif kind in FUNCTION_KINDS and name not in macros | LIBRARY_MACROS:
                 self.function(tag, declared)
@@ -229,14 +240,14 @@ class Leaks:
                 self.add(tag["name"], own_enums[tag["scope"]])
 
     def add(self, name, tag):
-        self.names[name] = self.names.get(name, False) or in_named_namespace(tag)
+        self.names.setdefault(name, set()).add(namespace_of(tag))
 
     def using(self, tag):
         name, target = using_declaration(tag)
         if is_operator(name):
             self.alone.append(f"brings {name} into a namespace")
         else:
-            self.usings[name] = (target, in_named_namespace(tag))
+            self.usings[name] = (target, namespace_of(tag))
 
     def function(self, tag, declared):
         local = file_local(tag)
@@ -253,10 +264,10 @@ class Leaks:
     def named_by(self, other, source):
         """The names of this leak of `source` that `other`, after it in a
         group, names."""
-        found = {n for n, in_namespace in self.names.items() if other.reads(n, in_namespace, source)}
-        for name, (target, in_namespace) in self.usings.items():
+        found = {n for n, namespaces in self.names.items() if other.reads(n, namespaces, source)}
+        for name, (target, namespace) in self.usings.items():
             same = target is not None and other.leaks.usings.get(name, (None,))[0] == target
-            if not same and other.reads(name, in_namespace, source):
+            if not same and other.reads(name, {namespace}, source):
                 found.add(name)
         return found
 
@@ -288,10 +299,10 @@ def without_comments(text):
 
 
 def names_used(text):
-    """The identifiers of a text, as (name, how) with how "free" for a name
-    looked up where it stands (f, ::f), "qualified" for one looked up in a
-    named namespace or class (x::f), and no entry for a member (o.f, p->f),
-    which no namespace-scope declaration can change."""
+    """The identifiers of a text, each with how it is looked up: "" where
+    it stands (f, and ::f in the global namespace), x for x::f, "?" for
+    t<...>::f, and no entry for a member (o.f, p->f), which no
+    namespace-scope declaration can change."""
     found = set()
     text = INCLUDE_LINE.sub("", without_comments(text))
     for match in NAME_USE.finditer(text):
@@ -299,10 +310,12 @@ def names_used(text):
         if before in (".", "->"):
             if not match.group(3):  # o.f<...> is looked up outside o as well
                 continue
-        elif before == "::" and re.search(r"[\w>]\s*$", text[max(0, match.start(1) - 80):match.start(1)]):
-            found.add((name, "qualified"))
-            continue
-        found.add((name, "free"))
+        elif before == "::":
+            qualifier = QUALIFIER.search(text, max(0, match.start(1) - 200), match.start(1))
+            if qualifier:
+                found.add((name, qualifier.group(1) or "?"))
+                continue
+        found.add((name, ""))
     return found
 
 
@@ -320,11 +333,31 @@ def project_headers(path, text):
 
 class Headers:
     """The project's headers, each read once: the headers each includes (all
-    the way down), and which headers name each identifier."""
+    the way down), and which headers name each identifier. And what every
+    file read says of namespaces (by their last names): the namespace each
+    alias names, and those that a using-directive brings into another."""
 
     def __init__(self):
         self.closure = {}
-        self.naming = collections.defaultdict(set)
+        self.naming = collections.defaultdict(set)  # (name, how it is looked up): headers
+        self.names = collections.defaultdict(set)  # name: how some header looks it up
+        self.aliases = collections.defaultdict(set)
+        self.brought_into = collections.defaultdict(set)
+
+    def learn_namespaces(self, tags):
+        for tag in tags:
+            if tag["kind"] == "alias":
+                self.aliases[using_declaration(tag)[0]].add(tag["name"].split("::")[-1])
+            elif tag["kind"] == "using" and at_namespace_scope(tag):
+                self.brought_into[namespace_of(tag)].add(tag["name"].split("::")[-1])
+
+    def reach(self, how, namespace):
+        """Whether x::name (x being `how`) may name a declaration of
+        `namespace` (namespace_of)."""
+        if not namespace:
+            return False
+        named = {how} | self.aliases.get(how, set())
+        return "?" in named or namespace in named | set().union(*(self.brought_into[n] for n in named))
 
     def of(self, path):
         """The header with every project header it includes."""
@@ -333,6 +366,7 @@ class Headers:
             text = read(path)
             for use in names_used(text):
                 self.naming[use].add(path)
+                self.names[use[0]].add(use[1])
             closure = {path}
             for header in project_headers(path, text):
                 closure |= self.of(header)
@@ -345,21 +379,25 @@ class Source:
         text = read(path)
         self.path = path
         self.text = without_comments(text)
-        self.uses = names_used(text)
+        self.uses = collections.defaultdict(set)
+        for name, how in names_used(text):
+            self.uses[name].add(how)
         self.headers = headers
         self.files = {path}.union(*(headers.of(h) for h in project_headers(path, text)))
         self.directives = frozenset(USING_DIRECTIVE.findall(self.text))
         self.leaks = None  # known once every file's tags are read
 
-    def reads(self, name, in_namespace, after):
-        """Whether the source names `name` in text read after the source
-        `after` in a group: its own, and its headers that `after` has not
-        included already (the others were read before anything `after`
-        declares). A name declared in the global namespace (`in_namespace`
-        false) is not reached by x::name."""
-        uses = [(name, "free")] + [(name, "qualified")] * in_namespace
+    def reads(self, name, namespaces, after):
+        """Whether the source names `name`, declared in `namespaces`, in
+        text read after the source `after` in a group: its own, and its
+        headers that `after` has not included already (the others were read
+        before anything `after` declares)."""
         fresh = self.files - after.files
-        return any(use in self.uses or self.headers.naming[use] & fresh for use in uses)
+        for how in self.headers.names.get(name, set()) | self.uses.get(name, set()):
+            reached = how == "" or any(self.headers.reach(how, namespace) for namespace in namespaces)
+            if reached and (how in self.uses.get(name, ()) or self.headers.naming[(name, how)] & fresh):
+                return True
+        return False
 
 
 def clashes(a, b):
@@ -381,6 +419,8 @@ def sources_of(paths):
     sources = {p: Source(p, headers) for p in paths}
     header_paths = sorted(set().union(*(s.files for s in sources.values())) - set(paths))
     tags = tags_of(paths + header_paths)
+    for file_tags in tags.values():
+        headers.learn_namespaces(file_tags)
     declared = {h: declarations(tags.get(h, []), without_comments(read(h))) for h in header_paths}
     for s in sources.values():
         s.leaks = Leaks(tags.get(s.path, []), set().union(*(declared[h] for h in s.files - {s.path})), s.text)
