@@ -6,7 +6,8 @@
 # recompiles with its group.
 #
 # Which sources may share a group is decided by cmake/unity_groups.py: never
-# two that could see each other's file-local names (see there). A source of
+# two where one could change what the other means, through a name, an
+# operator or a macro it leaves behind (see there). A source of
 # its own compile settings, a generated one, or one shared by two targets of
 # a folder is compiled on its own, as without a unity build.
 #
@@ -97,13 +98,10 @@ function(orvane_unity_build)
   foreach(target ${grouped})
     add_dependencies(${target} orvane_unity_check)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
-    # Two of g++'s diagnostics go wrong in a group. Every source in it is an
-    # included file, which -Wsubobject-linkage takes for a header that gives
-    # a type from an anonymous namespace to other files. And the larger
-    # inlining context makes -Wmaybe-uninitialized take a std::variant moved
-    # into a vector for uninitialised (the same sources alone give neither).
-    target_compile_options(${target} PRIVATE
-      $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage -Wno-maybe-uninitialized>)
+    # Every source in a group is an included file, which g++'s
+    # -Wsubobject-linkage takes for a header that gives a type from an
+    # anonymous namespace to other files (the same sources alone give none).
+    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   endforeach()
 endfunction()
 
