@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "platform/printing/print_job.h"
+#include "platform/printing/print_request.h"
 #include "platform/printing/printers.h"
 #include "testsupport/cups/cups_questions.h"
 #include "testsupport/testsupport.h"
@@ -51,6 +52,50 @@ TEST(ServerQuestions, APrintOnLoadedSettingsAsksForTheQueueOnce) {
     EXPECT_EQ(q.ipp_requests, asked) << "the job asked about its queue again";
     // And the job still reached the queue whole.
     EXPECT_TRUE(testsupport::take_printed_pdf(id, dir.path(), submitted));
+}
+
+// The steps of a slip print, each asking as the engine's objects ask: the
+// drawing control and the viewer each bind a printer collection (the default
+// queue, every queue, the default again) and load the default printer's
+// settings, the document measures the page, the preview finds the printer.
+void SlipPrintSteps() {
+    for (int control = 0; control < 2; ++control) {
+        const std::string name = DefaultPrinterName();
+        ASSERT_TRUE(EnumeratePrinters());
+        ASSERT_EQ(DefaultPrinterName(), name);
+        ASSERT_TRUE(GetPrinterInfo(name));
+    }
+    InfoContext context;
+    ASSERT_TRUE(context.Open(DefaultPrinterName(), A4()));
+    ASSERT_TRUE(FindPrinter("orvane_pdf"));
+}
+
+TEST(ServerQuestions, APrintRequestAsksEachQuestionOnce) {
+    // What each question costs once: the default queue, the list, and the
+    // default queue's destination with its capabilities.
+    reset_cups_questions();
+    ASSERT_TRUE(GetPrinterInfo(DefaultPrinterName()));
+    ASSERT_TRUE(EnumeratePrinters());
+    const auto once = cups_questions();
+
+    reset_cups_questions();
+    {
+        const PrintRequest request;
+        SlipPrintSteps();
+        const PrintRequest nested;  // a step that opens a request of its own shares the answers
+        SlipPrintSteps();
+    }
+    const auto q = cups_questions();
+    EXPECT_EQ(q.named_dest, once.named_dest);
+    EXPECT_EQ(q.dest_list, once.dest_list);
+    EXPECT_EQ(q.dest_info, once.dest_info);
+    EXPECT_EQ(q.default_name, once.default_name);
+    EXPECT_EQ(q.ipp_requests, once.ipp_requests);
+
+    // After the request every question goes to the server again.
+    reset_cups_questions();
+    EXPECT_FALSE(DefaultPrinterName().empty());
+    EXPECT_GT(cups_questions().ipp_requests, 0);
 }
 
 TEST(ServerQuestions, AQueueNamedInAnotherCaseIsStillFound) {
