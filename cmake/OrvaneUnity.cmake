@@ -6,7 +6,8 @@
 # recompiles with its group.
 #
 # Which sources may share a group is decided by cmake/unity_groups.py: never
-# two that could see each other's file-local names (see there). A source of
+# two where one could change what the other means, through a name, an
+# operator or a macro it leaves behind (see there). A source of
 # its own compile settings, a generated one, or one shared by two targets of
 # a folder is compiled on its own, as without a unity build.
 #
@@ -22,11 +23,17 @@ function(orvane_unity_build)
     return()
   endif()
   find_package(Python3 COMPONENTS Interpreter)
-  find_program(ORVANE_CTAGS ctags)
-  if(NOT Python3_Interpreter_FOUND OR NOT ORVANE_CTAGS)
-    message(STATUS "Unity build off: python3 and universal-ctags are needed to group the sources")
+  # Debian installs universal-ctags as ctags-universal, with ctags an
+  # alternative that may be another ctags without JSON output.
+  find_program(ORVANE_CTAGS NAMES ctags-universal universal-ctags ctags)
+  if(ORVANE_CTAGS)
+    execute_process(COMMAND ${ORVANE_CTAGS} --list-features OUTPUT_VARIABLE features ERROR_QUIET RESULT_VARIABLE failed)
+  endif()
+  if(NOT Python3_Interpreter_FOUND OR NOT ORVANE_CTAGS OR failed OR NOT features MATCHES "json")
+    message(STATUS "Unity build off: python3 and universal-ctags (JSON output) are needed to group the sources")
     return()
   endif()
+  set(group_sources ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/cmake/unity_groups.py --ctags ${ORVANE_CTAGS})
 
   orvane_compiled_targets(targets)
   foreach(target ${targets})
@@ -59,7 +66,7 @@ function(orvane_unity_build)
   set(groups_file ${CMAKE_BINARY_DIR}/unity-groups.txt)
   file(WRITE ${list_file} "${list_text}")
   execute_process(
-    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/cmake/unity_groups.py ${list_file} ${groups_file}
+    COMMAND ${group_sources} ${list_file} ${groups_file}
     RESULT_VARIABLE failed)
   if(failed)
     message(WARNING "Unity build off: the sources could not be grouped")
@@ -82,7 +89,7 @@ function(orvane_unity_build)
   # as they are now must still fit together.
   set(stamp ${CMAKE_BINARY_DIR}/unity-check.stamp)
   add_custom_command(OUTPUT ${stamp}
-    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/cmake/unity_groups.py --check ${groups_file} ${stamp} ${regroup}
+    COMMAND ${group_sources} --check ${groups_file} ${stamp} ${regroup}
     DEPFILE ${stamp}.d
     DEPENDS ${CMAKE_SOURCE_DIR}/cmake/unity_groups.py ${groups_file}
     COMMENT "Checking the unity groups")
@@ -91,13 +98,10 @@ function(orvane_unity_build)
   foreach(target ${grouped})
     add_dependencies(${target} orvane_unity_check)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
-    # Two of g++'s diagnostics go wrong in a group. Every source in it is an
-    # included file, which -Wsubobject-linkage takes for a header that gives
-    # a type from an anonymous namespace to other files. And the larger
-    # inlining context makes -Wmaybe-uninitialized take a std::variant moved
-    # into a vector for uninitialised (the same sources alone give neither).
-    target_compile_options(${target} PRIVATE
-      $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage -Wno-maybe-uninitialized>)
+    # Every source in a group is an included file, which g++'s
+    # -Wsubobject-linkage takes for a header that gives a type from an
+    # anonymous namespace to other files (the same sources alone give none).
+    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   endforeach()
 endfunction()
 

@@ -4,6 +4,14 @@
 # or testsupport/) are left to -Wall -Wextra alone, and so is any compiler
 # but GCC, whose warnings the code is kept free of.
 #
+# Every diagnostic of -Wall -Wextra is asked of the product, in unity groups
+# too. Where g++ is shown wrong about one source (a -Wmaybe-uninitialized of
+# its optimiser, say), that source alone gets the diagnostic off, in
+# orvane_warnings_as_errors() below, one line each with the reason:
+#   set_source_files_properties(<path> TARGET_DIRECTORY <target>
+#     PROPERTIES COMPILE_OPTIONS -Wno-maybe-uninitialized)  # why
+# (a source of its own options is compiled outside the unity groups).
+#
 #   orvane_warnings_as_errors()   once, after every folder has been added
 option(ORVANE_WERROR "Build the product with warnings as errors (GCC)" ON)
 

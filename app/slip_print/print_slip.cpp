@@ -10,6 +10,7 @@
 #include "app/slip_print/print_copy.h"
 #include "app/slip_print/slip_document.h"
 #include "app/slip_print/slip_main.h"
+#include "platform/printing/print_request.h"
 
 namespace orvane {
 
@@ -40,6 +41,9 @@ std::string Print_Slip_Request() {
     const int kind = Slip_Save_Rec.Print_Kind;
     if (kind != kDeliverySlip && kind != kOrderSheet) return {};
     if (!Report_Draw) return Report_Draw_Missing_Text;
+    // Both controls, the document, the preview and a print from it ask the
+    // printer server each question once.
+    const platform::printing::PrintRequest request;
     try {
         // The F1 note's half sheet, A4 for everything else.
         const bool half = kind == kDeliverySlip && System_Rec.NOHINSHO == kF1Note;

@@ -13,7 +13,8 @@ namespace platform::printing {
 class Destination {
 public:
     // The queue of exactly that name (CUPS compares names without case);
-    // nullptr when the server does not know it or cannot be reached.
+    // nullptr when the server does not know it or cannot be reached. Within
+    // a print request (print_request.h), the answer the request has.
     static std::shared_ptr<const Destination> Query(const std::string& name);
 
     Destination(const Destination&) = delete;

@@ -10,6 +10,7 @@
 #include "platform/printing/destination.h"
 #include "platform/printing/forms.h"
 #include "platform/printing/paper_table.h"
+#include "platform/printing/print_request.h"
 
 namespace platform::printing {
 namespace {
@@ -229,18 +230,22 @@ DestPtr NamedDest(const char* name) { return DestPtr(cupsGetNamedDest(CUPS_HTTP_
 }  // namespace
 
 std::optional<std::vector<PrinterEntry>> EnumeratePrinters() {
-    cups_dest_t* raw = nullptr;
-    const int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &raw);
-    std::unique_ptr<cups_dest_t, DestsDeleter> dests(raw, DestsDeleter{count});
-    if (count == 0 && cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE) return std::nullopt;
-    std::vector<PrinterEntry> out;
-    for (int i = 0; i < count; ++i) out.push_back({raw[i].name, raw[i].instance != nullptr});
-    return out;
+    return KeptPrinters([]() -> std::optional<std::vector<PrinterEntry>> {
+        cups_dest_t* raw = nullptr;
+        const int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &raw);
+        std::unique_ptr<cups_dest_t, DestsDeleter> dests(raw, DestsDeleter{count});
+        if (count == 0 && cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE) return std::nullopt;
+        std::vector<PrinterEntry> out;
+        for (int i = 0; i < count; ++i) out.push_back({raw[i].name, raw[i].instance != nullptr});
+        return out;
+    });
 }
 
 std::string DefaultPrinterName() {
-    DestPtr dest = NamedDest(nullptr);
-    return dest ? dest->name : "";
+    return KeptDefaultPrinterName([] {
+        DestPtr dest = NamedDest(nullptr);
+        return std::string(dest ? dest->name : "");
+    });
 }
 
 std::optional<std::string> FindPrinter(const std::string& name) {

@@ -4,10 +4,11 @@
 // capabilities (driver, port, comment, location, device-mode record, paper
 // list, user-size bounds, bins, resolutions, printable-area offsets).
 //
-// Every question goes to the server when asked: a queue removed while the
-// program runs is simply not found, and a server that is not running gives
-// no printers and no default (the callers then use their placeholder
-// printer). Nothing here raises.
+// Every question goes to the server when asked, or once in a print request
+// (print_request.h): a queue removed while the program runs is simply not
+// found by the next request, and a server that is not running gives no
+// printers and no default (the callers then use their placeholder printer).
+// Nothing here raises.
 
 #include <memory>
 #include <optional>

@@ -6,6 +6,7 @@
 // the whole request after a save up to the first page of the preview drawn
 // (the preview closed again without printing). The engine's objects are
 // made by their ProgIDs from the built libraries, as the program makes them.
+// Each is followed by the questions its last run asked the CUPS server.
 //
 // Run in a build tree (the compiled forms of install-data), with the local
 // CUPS of scripts/test-services up:
@@ -37,6 +38,7 @@
 #include "platform/db/database.h"
 #include "platform/forms/application.h"
 #include "platform/forms/dialog_script.h"
+#include "testsupport/cups/cups_questions.h"
 #include "testsupport/shop/shop_folder.h"
 #include "testsupport/testsupport.h"
 
@@ -56,6 +58,15 @@ void Report(const char* what, std::vector<double> times) {
     std::sort(times.begin(), times.end());
     std::printf("%-44s median %7.1f ms   min %7.1f ms   max %7.1f ms   (%zu runs)\n", what, times[times.size() / 2],
                 times.front(), times.back(), times.size());
+    const testsupport::CupsQuestions q = testsupport::cups_questions();
+    std::printf("%-44s CUPS: %d calls (%d named, %d lists, %d capabilities, %d defaults), %d IPP requests\n", "",
+                q.calls(), q.named_dest, q.dest_list, q.dest_info, q.default_name, q.ipp_requests);
+}
+
+// Times `run`, counting the questions of its last run only.
+double Timed_Run(const std::function<void()>& run) {
+    testsupport::reset_cups_questions();
+    return Milliseconds(run);
 }
 
 // A relay slip of 12 goods lines of a customer with the two-sheet pattern.
@@ -96,7 +107,7 @@ int main(int argc, char** argv) {
         System_Rec.NOHINSHO = nohinsho;
         std::vector<double> times;
         for (int run = 0; run < runs; ++run)
-            times.push_back(Milliseconds([&] {
+            times.push_back(Timed_Run([&] {
                 if (preset() != 0 || !Delivery_Slip_Write(1, false).empty()) std::exit(2);
             }));
         return times;
@@ -105,7 +116,7 @@ int main(int argc, char** argv) {
     Report("F1 note, 12 lines, 3 pages", time_slip(2, Printer_Set_Half));
     std::vector<double> order;
     for (int run = 0; run < runs; ++run)
-        order.push_back(Milliseconds([] {
+        order.push_back(Timed_Run([] {
             if (Printer_Set_A4() != 0 || !Juhachu_Build(1, false) ||
                 !Slip_Document_Write("hachu.cid", "J発注書", Order_Sheet_Pages).empty())
                 std::exit(3);
@@ -118,6 +129,7 @@ int main(int argc, char** argv) {
     for (int run = 0; run < runs; ++run) {
         Slip_Save_Rec_Clear();
         Slip_Save_Rec.DNO = 1;
+        testsupport::reset_cups_questions();
         const auto start = Clock::now();
         platform::forms::DialogScript script;
         script.act([&](QWidget& window) {

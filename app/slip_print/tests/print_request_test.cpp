@@ -20,7 +20,9 @@
 #include "app/slip_print/slip_print_install.h"
 #include "controls/draw/tests/printed_pdf.h"
 #include "platform/forms/dialog_script.h"
+#include "platform/printing/printers.h"
 #include "sample_slip.h"
+#include "testsupport/cups/cups_questions.h"
 
 namespace slip_print_test {
 namespace {
@@ -167,6 +169,36 @@ TEST_F(Print_Request, AFailedDocumentIsToldWithoutPreviewAndNothingElseIsPrinted
     EXPECT_EQ(script.unanswered(), 0u);
     EXPECT_EQ(Preview_Rec.Result, 0);
     EXPECT_TRUE(fs::exists(data_folder() / "slip.cid"));
+}
+
+// The request asks the CUPS server each of its questions once, however many
+// steps need the answer (the drawing control, the document, the preview, the
+// print from it): what asking the default queue, the list of queues and the
+// queue's destination once each costs.
+TEST_F(Print_Request, ASlipPrintAsksTheServerEachQuestionOnce) {
+    testsupport::reset_cups_questions();
+    ASSERT_EQ(platform::printing::DefaultPrinterName(), kQueue);
+    ASSERT_TRUE(platform::printing::EnumeratePrinters());
+    ASSERT_TRUE(platform::printing::GetPrinterInfo(kQueue));
+    const testsupport::CupsQuestions once = testsupport::cups_questions();
+
+    System_Rec.NOHINSHO = -1;
+    Printer_Names = {"", kQueue, kNoQueue, kNoQueue, kNoQueue};
+    pf::DialogScript script;
+    script.act([](QWidget& window) { pf::click_control(window, "B1"); });
+    const auto submitted = fs::file_time_type::clock::now();
+    testsupport::reset_cups_questions();
+    ASSERT_EQ(Save_With_Print(0), "");
+    const testsupport::CupsQuestions asked = testsupport::cups_questions();
+    EXPECT_EQ(asked.named_dest, once.named_dest);
+    EXPECT_EQ(asked.dest_list, once.dest_list);
+    EXPECT_EQ(asked.dest_info, once.dest_info);
+    EXPECT_EQ(asked.default_name, once.default_name);
+    EXPECT_EQ(asked.ipp_requests, once.ipp_requests);
+
+    const int job = fv::testing::LatestJobTitled("納品書");
+    ASSERT_GT(job, 0);
+    EXPECT_TRUE(testsupport::take_printed_pdf(job, root.path(), submitted)) << "job " << job << " printed nothing";
 }
 
 }  // namespace

@@ -37,14 +37,6 @@ constexpr int kColumns = 40;
 constexpr int kCharacters = kLines * kColumns;
 constexpr std::int32_t kPoint = 20000;
 
-void EnsureApp() {
-    if (QCoreApplication::instance() != nullptr) return;
-    static int argc = 1;
-    static char name[] = "bench_text_layout";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication app(argc, argv);
-}
-
 // 40 lines of 40 characters: kanji, kana, punctuation and half-width runs.
 std::string Text() {
     const std::string pieces[] = {"花束", "を", "御届け",   "します。", "ｶｰﾈｰｼｮﾝ", "12本", "、",
@@ -61,7 +53,6 @@ std::string Text() {
 
 struct Fixture {
     Fixture() {
-        EnsureApp();
         auto font = std::make_unique<fv::FvFontDesc>();
         font->FontName = "ＭＳ 明朝";
         font->CharacterSet = 128;
@@ -166,4 +157,14 @@ BENCHMARK(BM_QTextLayout)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// The application lives in main, so that it is gone before Qt's per-thread
+// storage, which QTextLayout's font caches use, is torn down at exit (a
+// function-local static application outlived it and crashed the exit).
+int main(int argc, char** argv) {
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

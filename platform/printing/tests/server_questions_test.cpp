@@ -1,50 +1,23 @@
-// How often a print asks the CUPS server about its queue. Each question is a
-// round trip to the server (several for the capabilities), so a print that
+// How often a print asks the CUPS server about its queues. Each question is
+// a round trip to the server (several for the capabilities), so a print that
 // asks once per step is several times slower than its drawing. The test
-// program counts the calls on their way to the real libcups.
-#include <cups/cups.h>
-#include <dlfcn.h>
+// program counts every question on its way to the real libcups (the calls of
+// the destinations API and the IPP requests libcups makes for them).
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "platform/printing/print_job.h"
+#include "platform/printing/print_request.h"
 #include "platform/printing/printers.h"
+#include "testsupport/cups/cups_questions.h"
 #include "testsupport/testsupport.h"
-
-namespace {
-
-int named_dest_calls = 0, dest_info_calls = 0, dest_list_calls = 0;
-
-template <typename F>
-F real(const char* name) {
-    return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
-}
-
-}  // namespace
-
-extern "C" {
-cups_dest_t* cupsGetNamedDest(http_t* http, const char* name, const char* instance) {
-    ++named_dest_calls;
-    static auto next = real<cups_dest_t* (*)(http_t*, const char*, const char*)>("cupsGetNamedDest");
-    return next(http, name, instance);
-}
-cups_dinfo_t* cupsCopyDestInfo(http_t* http, cups_dest_t* dest) {
-    ++dest_info_calls;
-    static auto next = real<cups_dinfo_t* (*)(http_t*, cups_dest_t*)>("cupsCopyDestInfo");
-    return next(http, dest);
-}
-int cupsGetDests2(http_t* http, cups_dest_t** dests) {
-    ++dest_list_calls;
-    static auto next = real<int (*)(http_t*, cups_dest_t**)>("cupsGetDests2");
-    return next(http, dests);
-}
-}
 
 namespace platform::printing {
 namespace {
 
-void reset_counts() { named_dest_calls = dest_info_calls = dest_list_calls = 0; }
+using testsupport::cups_questions;
+using testsupport::reset_cups_questions;
 
 DevMode A4() {
     DevMode dm;
@@ -54,28 +27,79 @@ DevMode A4() {
     return dm;
 }
 
+// Prints one page on the job, as far as the server accepting it.
+int Print(PrintJob& job, const PrinterInfo& printer) {
+    const int id = job.Start(printer, "orvane one question", A4());
+    if (id <= 0 || !job.DC().StartPage()) return 0;
+    job.DC().Rectangle(100, 100, 1000, 1000);
+    return job.DC().EndPage() && job.End() ? id : 0;
+}
+
 TEST(ServerQuestions, APrintOnLoadedSettingsAsksForTheQueueOnce) {
     testsupport::TempDir dir;
-    reset_counts();
+    reset_cups_questions();
     const auto printer = GetPrinterInfo("Orvane_PDF");
     ASSERT_TRUE(printer);
+    const int asked = cups_questions().ipp_requests;
     PrintJob job;
     const auto submitted = std::filesystem::file_time_type::clock::now();
-    const int id = job.Start(*printer, "orvane one question", A4());
+    const int id = Print(job, *printer);
     ASSERT_GT(id, 0);
-    ASSERT_TRUE(job.DC().StartPage());
-    job.DC().Rectangle(100, 100, 1000, 1000);
-    ASSERT_TRUE(job.DC().EndPage());
-    ASSERT_TRUE(job.End());
-    EXPECT_EQ(named_dest_calls, 1);
-    EXPECT_EQ(dest_info_calls, 1);
-    EXPECT_EQ(dest_list_calls, 0);
+    const auto q = cups_questions();
+    EXPECT_EQ(q.named_dest, 1);
+    EXPECT_EQ(q.dest_info, 1);
+    EXPECT_EQ(q.dest_list + q.default_name, 0);
+    EXPECT_EQ(q.ipp_requests, asked) << "the job asked about its queue again";
     // And the job still reached the queue whole.
     EXPECT_TRUE(testsupport::take_printed_pdf(id, dir.path(), submitted));
 }
 
+// The steps of a slip print, each asking as the engine's objects ask: the
+// drawing control and the viewer each bind a printer collection (the default
+// queue, every queue, the default again) and load the default printer's
+// settings, the document measures the page, the preview finds the printer.
+void SlipPrintSteps() {
+    for (int control = 0; control < 2; ++control) {
+        const std::string name = DefaultPrinterName();
+        ASSERT_TRUE(EnumeratePrinters());
+        ASSERT_EQ(DefaultPrinterName(), name);
+        ASSERT_TRUE(GetPrinterInfo(name));
+    }
+    InfoContext context;
+    ASSERT_TRUE(context.Open(DefaultPrinterName(), A4()));
+    ASSERT_TRUE(FindPrinter("orvane_pdf"));
+}
+
+TEST(ServerQuestions, APrintRequestAsksEachQuestionOnce) {
+    // What each question costs once: the default queue, the list, and the
+    // default queue's destination with its capabilities.
+    reset_cups_questions();
+    ASSERT_TRUE(GetPrinterInfo(DefaultPrinterName()));
+    ASSERT_TRUE(EnumeratePrinters());
+    const auto once = cups_questions();
+
+    reset_cups_questions();
+    {
+        const PrintRequest request;
+        SlipPrintSteps();
+        const PrintRequest nested;  // a step that opens a request of its own shares the answers
+        SlipPrintSteps();
+    }
+    const auto q = cups_questions();
+    EXPECT_EQ(q.named_dest, once.named_dest);
+    EXPECT_EQ(q.dest_list, once.dest_list);
+    EXPECT_EQ(q.dest_info, once.dest_info);
+    EXPECT_EQ(q.default_name, once.default_name);
+    EXPECT_EQ(q.ipp_requests, once.ipp_requests);
+
+    // After the request every question goes to the server again.
+    reset_cups_questions();
+    EXPECT_FALSE(DefaultPrinterName().empty());
+    EXPECT_GT(cups_questions().ipp_requests, 0);
+}
+
 TEST(ServerQuestions, AQueueNamedInAnotherCaseIsStillFound) {
-    reset_counts();
+    reset_cups_questions();
     const auto printer = GetPrinterInfo("orvane_pdf");
     ASSERT_TRUE(printer);
     EXPECT_EQ(printer->name, "Orvane_PDF");
