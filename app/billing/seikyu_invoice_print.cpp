@@ -18,6 +18,7 @@
 #include "app/core/reports/report_draw.h"
 #include "app/core/reports/report_error_text.h"
 #include "platform/log/log.h"
+#include "platform/printing/print_request.h"
 
 namespace orvane {
 namespace pa = platform::automation;
@@ -63,6 +64,9 @@ std::int32_t start_document() {
 }
 
 void print(bool reissue, QWidget* button) {
+    // The control, the document, the preview and a print from it ask the
+    // printer server each question once.
+    const platform::printing::PrintRequest request;
     try {
         if (const std::int32_t started = start_document(); started != 0) {
             tell_result(started, button);

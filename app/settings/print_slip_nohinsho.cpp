@@ -9,6 +9,7 @@
 #include "app/slip_print/print_slip.h"
 #include "app/slip_print/slip_document.h"
 #include "app/slip_print/slip_main.h"
+#include "platform/printing/print_request.h"
 
 namespace orvane {
 
@@ -21,6 +22,7 @@ constexpr const char* Document_Title = "納品書";
 
 std::string Print_Slip_Nohinsho(Sample_Slip_Kind kind) {
     if (!Report_Draw) return Report_Draw_Missing_Text;
+    const platform::printing::PrintRequest request;  // one question of each kind, as a slip print
     try {
         // The test print is always on A4, whatever paper real slips use.
         if (Printer_Set_A4() != 0) return Printer_Init_Failed_Text;

@@ -12,6 +12,7 @@
 #include "app/core/reports/report_error_text.h"
 #include "platform/automation/automation_error.h"
 #include "platform/log/log.h"
+#include "platform/printing/print_request.h"
 
 namespace orvane {
 
@@ -96,6 +97,9 @@ void Report_Pages::Next_Page() {
 }
 
 bool Report_Print(const Report_Job& job, QWidget* button, const std::function<void(Report_Pages&)>& fill) {
+    // The control, the document, the preview and a print from it ask the
+    // printer server each question once.
+    const platform::printing::PrintRequest request;
     try {
         const std::optional<std::string> form_file = Find_File_Any_Case(Format_Folder, job.form);
         if (!form_file) {

@@ -14,7 +14,10 @@
 #include "app/core/data/database_paths.h"
 #include "app/core/records/slip_records.h"
 #include "app/core/records/system_records.h"
+#include "app/core/reports/label_sheet.h"
 #include "app/core/reports/print_preview.h"
+#include "app/core/reports/printer_presets.h"
+#include "app/core/reports/report_print.h"
 #include "app/core/tests/report_fixture.h"
 #include "app/slip_entry/slip_services.h"
 #include "app/slip_print/slip_print_install.h"
@@ -199,6 +202,33 @@ TEST_F(Print_Request, ASlipPrintAsksTheServerEachQuestionOnce) {
     const int job = fv::testing::LatestJobTitled("納品書");
     ASSERT_GT(job, 0);
     EXPECT_TRUE(testsupport::take_printed_pdf(job, root.path(), submitted)) << "job " << job << " printed nothing";
+}
+
+// The shared report print (labels, the balance and collection lists) asks
+// the same once: the preset, the document, the preview and the print from it.
+TEST_F(Print_Request, AReportPrintAsksTheServerEachQuestionOnce) {
+    testsupport::reset_cups_questions();
+    ASSERT_EQ(platform::printing::DefaultPrinterName(), kQueue);
+    ASSERT_TRUE(platform::printing::EnumeratePrinters());
+    ASSERT_TRUE(platform::printing::GetPrinterInfo(kQueue));
+    const testsupport::CupsQuestions once = testsupport::cups_questions();
+
+    pf::DialogScript script;
+    script.act([](QWidget& window) { pf::click_control(window, "B1"); });
+    const auto submitted = fs::file_time_type::clock::now();
+    testsupport::reset_cups_questions();
+    const Report_Job job{Printer_Set_A4, "labelsheet.cid", "ラベルシート", Label_Sheet_Form, kQueue};
+    ASSERT_TRUE(Report_Print(job, nullptr, [](Report_Pages&) {}));
+    const testsupport::CupsQuestions asked = testsupport::cups_questions();
+    EXPECT_EQ(asked.named_dest, once.named_dest);
+    EXPECT_EQ(asked.dest_list, once.dest_list);
+    EXPECT_EQ(asked.dest_info, once.dest_info);
+    EXPECT_EQ(asked.default_name, once.default_name);
+    EXPECT_EQ(asked.ipp_requests, once.ipp_requests);
+
+    const int printed = fv::testing::LatestJobTitled("ラベルシート");
+    ASSERT_GT(printed, 0);
+    EXPECT_TRUE(testsupport::take_printed_pdf(printed, root.path(), submitted)) << "job " << printed << " printed nothing";
 }
 
 }  // namespace
