@@ -191,8 +191,8 @@ def totals_row(F, p, left, right, top, caption_height=5.5, value_height=8):
 
 # ---- 明細請求書: A4 portrait.
 
-# The unit column holds a unit name of 50 characters on the five lines of a
-# row at 3.4 points.
+# The unit column holds a unit name of 50 characters, wrapped onto the
+# lines of its row above the smallest size a field shrinks to.
 MEISAI_COLUMNS = [  # caption, width mm, alignment, mask bytes
     ("日付", 12, CENTRE, 8), ("伝票番号", 18, CENTRE, W_NUMBER), ("品名・お届け先", 62, LEFT, W_TEXT),
     ("数量", 16, RIGHT, W_AMOUNT), ("単位", 16, CENTRE, W_UNIT), ("単価", 20, RIGHT, W_AMOUNT),
@@ -261,8 +261,8 @@ def standard_form():
 
 # ---- F1Seikyusho: a sheet 228.6 mm square.
 
-# The unit column holds a unit name of 50 characters on the four lines of a
-# row at 3.4 points.
+# The unit column holds a unit name of 50 characters, wrapped onto the
+# lines of its row above the smallest size a field shrinks to.
 F1_COLUMNS = [
     ("日付", 14, CENTRE, 8), ("伝票番号", 20, CENTRE, W_NUMBER), ("品名・お届け先", 78, LEFT, W_TEXT),
     ("数量", 18, RIGHT, W_AMOUNT), ("単位", 18, CENTRE, W_UNIT), ("単価", 24, RIGHT, W_AMOUNT),
