@@ -15,15 +15,18 @@ def u(mm):
 
 
 class Form:
-    def __init__(self, name, contents, width_mm=210, length_mm=297, paper_size=9, margin_mm=5):
+    def __init__(self, name, contents, width_mm=210, length_mm=297, paper_size=9, margin_mm=5, kinsoku=""):
+        """`kinsoku`: the characters that may not begin a line of a field
+        that keeps the line-breaking rule."""
         self.name = name
         self.width, self.length = width_mm, length_mm
         self.lines = []
+        kinsoku_attribute = f" KinsokuString={quoteattr(kinsoku)}" if kinsoku else ""
         self.header = (
             f'  <FvFormInfo Name={quoteattr(name)} PaperSize="{paper_size}" PaperWidth="{u(width_mm)}" '
             f'PaperLength="{u(length_mm)}" Orientation="1" MarginLeft="{u(margin_mm)}" MarginTop="{u(margin_mm)}" '
             f'MarginRight="{u(margin_mm)}" MarginBottom="{u(margin_mm)}" Author="Orvane" '
-            f'Contents={quoteattr(contents)} UpdateRevision="1"/>'
+            f'Contents={quoteattr(contents)} UpdateRevision="1"{kinsoku_attribute}/>'
         )
         self.names = set()
 

@@ -39,9 +39,14 @@ HEADING_FILL = 0xE8E8E8
 # "( 2004年05月31日締切 )" (22 bytes), a postal code behind its mark, a line
 # of a name or address (40 bytes, or up to a line break of a name of 120
 # full-width characters, with the honorific), a shop line (60 full-width
-# characters), an amount "-2,147,483,647 " and a list text (a recipient of
-# 120 full-width characters with " 様").
-W_NUMBER, W_PAGE, W_DATE, W_POST, W_LINE, W_SHOP, W_AMOUNT, W_TEXT = 16, 12, 30, 24, 244, 120, 16, 244
+# characters), an amount, a list text (a recipient of 120 full-width
+# characters with " 様") and a unit name (50 full-width characters, the
+# longest the code master takes). The totals are sums, so an amount is as
+# wide as the lowest sum of whole yen: "(-9,223,372,036,854,775,808)" with
+# the parentheses of a goods line.
+W_NUMBER, W_PAGE, W_DATE, W_POST, W_LINE, W_SHOP, W_AMOUNT, W_TEXT, W_UNIT = 16, 12, 30, 24, 244, 120, 28, 244, 100
+# Texts that may take more than one line of their cell.
+WRAPPED = (W_TEXT, W_UNIT)
 
 
 def text_attributes(x, y, x2, y2, pt, font=GOTHIC, align=LEFT, bold=False):
@@ -105,13 +110,13 @@ def table_heading(form, prefix, x, y, columns, height, pt):
 def framed_list(form, name, x, y, columns, rows, row_height, pt):
     """A list with a frame and cell rules: `columns` is (width, alignment,
     mask width) in mm and bytes, every one of the `rows` rows alike; the
-    columns of list texts (W_TEXT) may wrap."""
+    columns of list texts and unit names may wrap."""
     cells = []
     for r in range(rows):
         left = x
         top = y + r * row_height
         for c, (width, align, mask) in enumerate(columns):
-            a = fitting(text_attributes(left, top, left + width, top + row_height, pt, align=align), mask == W_TEXT)
+            a = fitting(text_attributes(left, top, left + width, top + row_height, pt, align=align), mask in WRAPPED)
             # The text keeps clear of the rules.
             a["MarginLeft"] = a["MarginRight"] = u(0.8)
             a["Format"] = "X" * mask
@@ -186,10 +191,12 @@ def totals_row(F, p, left, right, top, caption_height=5.5, value_height=8):
 
 # ---- 明細請求書: A4 portrait.
 
+# The unit column holds a unit name of 50 characters, wrapped onto the
+# lines of its row above the smallest size a field shrinks to.
 MEISAI_COLUMNS = [  # caption, width mm, alignment, mask bytes
-    ("日付", 12, CENTRE, 8), ("伝票番号", 18, CENTRE, W_NUMBER), ("品名・お届け先", 66, LEFT, W_TEXT),
-    ("数量", 16, RIGHT, W_AMOUNT), ("単位", 12, CENTRE, 20), ("単価", 20, RIGHT, W_AMOUNT),
-    ("金額", 26, RIGHT, W_AMOUNT + 4), ("消費税", 20, RIGHT, W_AMOUNT),
+    ("日付", 12, CENTRE, 8), ("伝票番号", 18, CENTRE, W_NUMBER), ("品名・お届け先", 62, LEFT, W_TEXT),
+    ("数量", 16, RIGHT, W_AMOUNT), ("単位", 16, CENTRE, W_UNIT), ("単価", 20, RIGHT, W_AMOUNT),
+    ("金額", 26, RIGHT, W_AMOUNT), ("消費税", 20, RIGHT, W_AMOUNT),
 ]
 
 
@@ -254,10 +261,12 @@ def standard_form():
 
 # ---- F1Seikyusho: a sheet 228.6 mm square.
 
+# The unit column holds a unit name of 50 characters, wrapped onto the
+# lines of its row above the smallest size a field shrinks to.
 F1_COLUMNS = [
     ("日付", 14, CENTRE, 8), ("伝票番号", 20, CENTRE, W_NUMBER), ("品名・お届け先", 78, LEFT, W_TEXT),
-    ("数量", 18, RIGHT, W_AMOUNT), ("単位", 14, CENTRE, 20), ("単価", 24, RIGHT, W_AMOUNT),
-    ("金額", 40.6, RIGHT, W_AMOUNT + 4),
+    ("数量", 18, RIGHT, W_AMOUNT), ("単位", 18, CENTRE, W_UNIT), ("単価", 24, RIGHT, W_AMOUNT),
+    ("金額", 36.6, RIGHT, W_AMOUNT),
 ]
 
 

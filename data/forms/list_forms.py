@@ -14,11 +14,13 @@ anywhere (python3 data/forms/list_forms.py) and commit both.
 Lengths are in millimetres here and in form units (1/1440000 inch) in the
 XML; font heights are points here and 1/100 point there. Every data field
 carries a character mask at least as wide, in bytes, as the widest text the
-program puts in it: amounts come formatted ("-2,147,483,647" on a line,
-"-999,999,999,999" in a total), codes and invoice numbers have up to ten
-digits, a customer's name is up to 120 full-width characters. The columns are as wide as everyday values need at 9 points;
-every field shrinks its font until its text fits, on one line (a number is
-never split), only the customer's name may wrap inside its line.
+program puts in it: amounts come formatted, a balance or a total being a sum
+as low as "-9,223,372,036,854,775,808"; codes and invoice numbers have up
+to ten digits, a customer's name is up to 120 full-width characters, a
+billing method's name as long as a code master's (50). The columns are as
+wide as everyday values need at 9 points; every field shrinks its font
+until its text fits, on one line (a number is never split), only the
+customer's name and the billing method may wrap inside their line.
 """
 
 from form_xml import Form, u
@@ -34,8 +36,9 @@ HEADING_TOP = 36.0  # the column headings, above line 1
 HEADING_HEIGHT = 6.0
 LINE_HEIGHT = 6.0
 HEADING_FILL = 0xE0E0E0
-AMOUNT_BYTES = 16
+AMOUNT_BYTES = 26
 NAME_BYTES = 240
+METHOD_BYTES = 100
 
 
 def text_attributes(x, y, w, h, pt, font=GOTHIC, align=LEFT, bold=False):
@@ -134,7 +137,7 @@ def main():
         Column("L_SEIKYU_YMD", "請求日", 19, 10, CENTRE),
         Column("L_SEIKYU_NO", "請求番号", 18, 10, RIGHT),
         amount("L_SEIKYU_GAKU", "請求額"),
-        Column("L_SEIKYU_HOUHOU", "請求方法", 17, 20),
+        Column("L_SEIKYU_HOUHOU", "請求方法", 17, METHOD_BYTES, wraps=True),
         Column("L_KAISHU_SITE", "回収ｻｲﾄ", 12, 6, RIGHT),
         Column("L_KAISHU_YMD", "回収予定日", 19, 10, CENTRE),
     ]

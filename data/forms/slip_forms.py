@@ -49,13 +49,15 @@ def label(form, name, x, y, x2, y2, pt, text, **kw):
 
 
 def field(form, name, x, y, x2, y2, pt, width, amount=False, frame=False, fill=None, wrap=False, pitch=None,
-          **kw):
+          lines=False, kinsoku=False, **kw):
     """A data field the program fills: `width` is its mask in bytes. A
     one-line field never breaks its value and shrinks its font to its box
     when the value is too long for it (never below 3 points), so that
-    nothing is cut or split over two lines; a wrapped one has the lines its
-    longest value needs, every `pitch` mm when given (to sit in the rows of
-    a list)."""
+    nothing is cut or split over two lines; with `lines` it shrinks until
+    its value fits on as many lines as the box holds (a long name or
+    address line, a long unit name). A wrapped one has the lines its longest
+    value needs, every `pitch` mm when given (to sit in the rows of a list);
+    with `kinsoku` no line of it starts with a closing mark."""
     a = text_attributes(x, y, x2, y2, pt, **kw)
     if amount:
         a["Format"] = AMOUNT
@@ -70,6 +72,8 @@ def field(form, name, x, y, x2, y2, pt, width, amount=False, frame=False, fill=N
         a["FillColor"] = f"0x{fill:06X}"
     if wrap:
         a["Wordwrap"] = 1
+        if kinsoku:
+            a["Kinsoku"] = 1
         if pitch is not None:
             # Without the font's own pitch the characters need theirs too:
             # a full-width character is as wide as the font is high.
@@ -79,7 +83,7 @@ def field(form, name, x, y, x2, y2, pt, width, amount=False, frame=False, fill=N
             a["HanCharacterPitch"] = round(pt * 10000)
         form.add("FvTextField", name, a)
     else:
-        a["AutoLineFeed"] = 0
+        a["AutoLineFeed"] = 1 if lines else 0
         a["ShrinkToFit"] = 1
         form.add("FvData", name, a)
 
@@ -146,6 +150,11 @@ FULL_WIDTH_TITLE = 0x808080  # the design colours; every print sets its own
 # The longest texts the slip screen and the masters take, in characters:
 # one full-width character is two bytes of a mask.
 GOODS_NAME, DELIVERY_TIME, MASTER_NAME, SHOP_LINE, NOTE = 40, 13, 50, 60, 100
+# An address or name line: up to 44 bytes, or all that stands before a line
+# break of the slip screen's 120 characters, with the honorific of a name.
+PARTY_LINE = 244
+# The characters no line of a wrapped fixed sentence may start with.
+KINSOKU = "、。，．・：；？！）」』】〕］｝〉》ー～々ゝゞヽヾぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ!),.:;?]}｡｣､･ｰﾞﾟ"
 
 
 def colour_section(form, p, top, blank_paper):
@@ -178,19 +187,19 @@ def colour_section(form, p, top, blank_paper):
     field(F, p + "TDCD", 29, y(17.5), 46, y(22.5), 9, 12)
     field(F, p + "TDZIP", 47, y(17.5), 68, y(22.5), 9, 12)
     field(F, p + "TDTEL", 69, y(17.5), 120, y(22.5), 9, 30)
-    field(F, p + "TDADDR1", 10, y(22.5), 122, y(26.5), 9, 120)
-    field(F, p + "TDADDR2", 10, y(26.5), 122, y(30.5), 9, 120)
-    field(F, p + "TDNAME1", 10, y(30.5), 120, y(35.5), 11, 120)
-    field(F, p + "TDNAME2", 10, y(35.5), 120, y(40.5), 11, 120)
+    field(F, p + "TDADDR1", 10, y(22.5), 122, y(26.5), 9, PARTY_LINE, lines=True)
+    field(F, p + "TDADDR2", 10, y(26.5), 122, y(30.5), 9, PARTY_LINE, lines=True)
+    field(F, p + "TDNAME1", 10, y(30.5), 120, y(35.5), 11, PARTY_LINE, lines=True)
+    field(F, p + "TDNAME2", 10, y(35.5), 120, y(40.5), 11, PARTY_LINE, lines=True)
     # Orderer block.
     field(F, p + "CNTITLE", 8, y(41), 27, y(45), 8, 10, bold=True)
     field(F, p + "CNCD", 27, y(41), 42, y(45), 8, 12)
     field(F, p + "CNZIP", 43, y(41), 62, y(45), 8, 12)
     field(F, p + "CNTEL", 63, y(41), 110, y(45), 8, 30)
-    field(F, p + "CNADDR1", 10, y(45), 122, y(48.5), 8, 120)
-    field(F, p + "CNADDR2", 10, y(48.5), 122, y(52), 8, 120)
-    field(F, p + "CNNAME1", 10, y(52), 120, y(56), 9, 120)
-    field(F, p + "CNNAME2", 10, y(56), 120, y(60), 9, 120)
+    field(F, p + "CNADDR1", 10, y(45), 122, y(48.5), 8, PARTY_LINE, lines=True)
+    field(F, p + "CNADDR2", 10, y(48.5), 122, y(52), 8, PARTY_LINE, lines=True)
+    field(F, p + "CNNAME1", 10, y(52), 120, y(56), 9, PARTY_LINE, lines=True)
+    field(F, p + "CNNAME2", 10, y(56), 120, y(60), 9, PARTY_LINE, lines=True)
     # Shop lines (all but the work order).
     field(F, p + "LOGO1", 124, y(17.5), 202, y(22.5), 11, 2 * SHOP_LINE, bold=True)
     for i, (t, b) in enumerate([(22.5, 26.5), (26.5, 30.5), (30.5, 34.5)], start=2):
@@ -213,17 +222,18 @@ def colour_section(form, p, top, blank_paper):
         field(F, p + f"TOKI{i}", 141, y(t), 202, y(t + 5.3), 4.8, 2 * NOTE, wrap=True, valign=TOP)
     # The fixed sentences of the document kinds.
     field(F, p + "MOJI1", 8, y(60), 100, y(64), 9, 60)
-    field(F, p + "MOJI2", 102, y(69), 148, y(77), 8, 60, wrap=True, valign=TOP)
+    field(F, p + "MOJI2", 102, y(69), 148, y(77), 8, 60, wrap=True, kinsoku=True, valign=TOP)
     field(F, p + "MOJI5", 102, y(69), 148, y(73), 8, 60)
-    field(F, p + "MOJI3", 102, y(77), 148, y(85), 8, 60, wrap=True, valign=TOP)
-    field(F, p + "MOJI4", 102, y(85), 148, y(93), 8, 60, wrap=True, valign=TOP)
+    field(F, p + "MOJI3", 102, y(77), 148, y(85), 8, 60, wrap=True, kinsoku=True, valign=TOP)
+    field(F, p + "MOJI4", 102, y(85), 148, y(93), 8, 60, wrap=True, kinsoku=True, valign=TOP)
     # Receipt stamp.
     label(F, p + "JYURYOIN", 102, y(84.5), 124, y(89.5), 9, "受領印", align=CENTRE, visible=blank_paper)
     box(F, p + "JYURYO", 126, y(81), 147, y(93.5), visible=blank_paper)
     # Item lists, the no-price frame and the totals box.
     heading = FULL_WIDTH_TITLE if blank_paper else None
     rows = [4.5] + [ITEM_ROW] * 5
-    grid(F, p + "List1", 8, y(64), [62, 18, 12], rows, 8, framed=blank_paper, heading_fill=heading,
+    # The unit column holds a unit name of 50 characters on three lines.
+    grid(F, p + "List1", 8, y(64), [58, 12, 22], rows, 8, framed=blank_paper, heading_fill=heading,
          visible=blank_paper)
     grid(F, p + "List2", 100, y(64), [22, 26, 54], rows, 8, framed=blank_paper, heading_fill=heading,
          visible=blank_paper)
@@ -233,9 +243,9 @@ def colour_section(form, p, top, blank_paper):
          heading_fill=heading, filled_columns=(0, 2, 4), visible=blank_paper)
     for n in range(1, 6):
         t = ITEM_TOP + ITEM_ROW * (n - 1)
-        field(F, p + f"SHNM{n}", 9, y(t), 69.5, y(t + ITEM_ROW), 8, 2 * GOODS_NAME)
-        field(F, p + f"SU{n}", 70.5, y(t), 87.5, y(t + ITEM_ROW), 8, 0, amount=True, align=RIGHT)
-        field(F, p + f"TANINM{n}", 88, y(t), 100, y(t + ITEM_ROW), 8, 10, align=CENTRE)
+        field(F, p + f"SHNM{n}", 9, y(t), 65.5, y(t + ITEM_ROW), 8, 2 * GOODS_NAME)
+        field(F, p + f"SU{n}", 66.5, y(t), 77.5, y(t + ITEM_ROW), 8, 0, amount=True, align=RIGHT)
+        field(F, p + f"TANINM{n}", 78.5, y(t), 99.5, y(t + ITEM_ROW), 8, 2 * MASTER_NAME, lines=True, align=CENTRE)
         field(F, p + f"TANKA{n}", 100.5, y(t), 121.5, y(t + ITEM_ROW), 8, 0, amount=True, align=RIGHT)
         field(F, p + f"KIN{n}", 122.5, y(t), 147.5, y(t + ITEM_ROW), 8, 0, amount=True, align=RIGHT)
     # The remarks, 150 characters, one line of 30 in each item row: the
@@ -249,7 +259,7 @@ def colour_section(form, p, top, blank_paper):
 
 
 def colour_form(file_name, form_name, contents, blank_paper, description):
-    form = Form(form_name, contents, 210, 297, 2)
+    form = Form(form_name, contents, 210, 297, 2, kinsoku=KINSOKU)
     for p, top in (("S_", 0.0), ("N_", SECTION_HEIGHT), ("J_", 2 * SECTION_HEIGHT)):
         colour_section(form, p, top, blank_paper)
     if blank_paper:
@@ -260,7 +270,8 @@ def colour_form(file_name, form_name, contents, blank_paper, description):
 
 
 # ---- The F1 delivery note: 228.6 mm wide, 114.3 mm long; its right margin
-# is at 223.6 mm, its bottom one at 109.3 mm.
+# is at 223.6 mm, its bottom one at 109.3 mm. The fields inside a frame keep
+# 1 mm from its lines.
 
 F1_RIGHT = 223.3
 
@@ -275,21 +286,22 @@ def f1_form():
     field(F, "YOTO", 150, 17, F1_RIGHT, 22, 9, 2 * MASTER_NAME)
     label(F, "お届け先_L", 8, 16, 30, 21, 9, "[お届け先]", bold=True)
     field(F, "TDTEL", 32, 16, 100, 21, 9, 30)
-    field(F, "TDADDR1", 10, 21, 118, 25.5, 9, 120)
-    field(F, "TDADDR2", 10, 25.5, 118, 30, 9, 120)
-    field(F, "TDNAME1", 10, 30, 118, 36, 11, 120)
-    field(F, "TDNAME2", 10, 36, 118, 42, 11, 120)
+    field(F, "TDADDR1", 10, 21, 118, 25.5, 9, PARTY_LINE, lines=True)
+    field(F, "TDADDR2", 10, 25.5, 118, 30, 9, PARTY_LINE, lines=True)
+    field(F, "TDNAME1", 10, 30, 118, 36, 11, PARTY_LINE, lines=True)
+    field(F, "TDNAME2", 10, 36, 118, 42, 11, PARTY_LINE, lines=True)
     label(F, "ご依頼主_L", 8, 43, 30, 47, 8, "[ご依頼主]", bold=True)
     field(F, "CNTEL", 32, 43, 100, 47, 8, 30)
-    field(F, "CNADDR1", 10, 47, 118, 50.5, 8, 120)
-    field(F, "CNADDR2", 10, 50.5, 118, 54, 8, 120)
-    field(F, "CNNAME1", 10, 54, 118, 58, 9, 120)
-    field(F, "CNNAME2", 10, 58, 118, 62, 9, 120)
+    field(F, "CNADDR1", 10, 47, 118, 50.5, 8, PARTY_LINE, lines=True)
+    field(F, "CNADDR2", 10, 50.5, 118, 54, 8, PARTY_LINE, lines=True)
+    field(F, "CNNAME1", 10, 54, 118, 58, 9, PARTY_LINE, lines=True)
+    field(F, "CNNAME2", 10, 58, 118, 62, 9, PARTY_LINE, lines=True)
     field(F, "LOGO1", 130, 24, F1_RIGHT, 29, 11, 2 * SHOP_LINE, bold=True)
     for i, (t, b) in enumerate([(29, 33), (33, 37), (37, 41), (41, 44.5), (44.5, 48), (48, 51.5)], start=2):
         field(F, f"LOGO{i}", 130, t, F1_RIGHT, b, 8 if i < 5 else 7.5, 2 * SHOP_LINE)
     label(F, "前文", 8, 62.5, 120, 66.5, 9, "下記のとおりご納品申し上げます。")
-    columns = [(8, 100, "品　　　　名"), (108, 22, "数　　量"), (130, 16, "単位"), (146, 34, "単　　　価"),
+    # The unit column holds a unit name of 50 characters on three lines.
+    columns = [(8, 100, "品　　　　名"), (108, 18, "数　　量"), (126, 24, "単位"), (150, 30, "単　　　価"),
                (180, F1_RIGHT - 0.1 - 180, "金　　　額")]
     grid(F, "明細枠", 8, 67, [c[1] for c in columns], [5] + [5] * 5, 8, heading_fill=0xE0E0E0)
     for x, w, t in columns:
@@ -297,10 +309,10 @@ def f1_form():
     for n in range(1, 6):
         t = 72 + 5 * (n - 1)
         field(F, f"SHNM{n}", 9, t, 107, t + 5, 9, 2 * GOODS_NAME)
-        field(F, f"SU{n}", 109, t, 129, t + 5, 9, 0, amount=True, align=RIGHT)
-        field(F, f"TANINM{n}", 130, t, 146, t + 5, 9, 10, align=CENTRE)
-        field(F, f"TANKA{n}", 147, t, 179, t + 5, 9, 0, amount=True, align=RIGHT)
-        field(F, f"KIN{n}", 181, t, F1_RIGHT - 0.5, t + 5, 9, 0, amount=True, align=RIGHT)
+        field(F, f"SU{n}", 109, t, 125, t + 5, 9, 0, amount=True, align=RIGHT)
+        field(F, f"TANINM{n}", 126.5, t, 149.5, t + 5, 9, 2 * MASTER_NAME, lines=True, align=CENTRE)
+        field(F, f"TANKA{n}", 151, t, 179, t + 5, 9, 0, amount=True, align=RIGHT)
+        field(F, f"KIN{n}", 181, t, F1_RIGHT - 1.1, t + 5, 9, 0, amount=True, align=RIGHT)
     totals = [(110, 14, "合計"), (124, 26, None), (150, 16, "消費税"), (166, 22, None), (188, 12, "総額"),
               (200, F1_RIGHT - 0.1 - 200, None)]
     grid(F, "合計枠", 110, 98, [t[1] for t in totals], [6], 8, heading_fill=0xE0E0E0, filled_columns=(0, 2, 4))
@@ -309,7 +321,7 @@ def f1_form():
             label(F, "見出し_" + t, x, 98, x + w, 104, 8, t, align=CENTRE)
     field(F, "SHOKEI", 124.5, 98, 149.5, 104, 10, 0, amount=True, align=RIGHT)
     field(F, "TAX", 166.5, 98, 187.5, 104, 10, 0, amount=True, align=RIGHT)
-    field(F, "TOTAL", 200.5, 98, F1_RIGHT - 0.5, 104, 10, 0, amount=True, align=RIGHT, bold=True)
+    field(F, "TOTAL", 200.5, 98, F1_RIGHT - 1.1, 104, 10, 0, amount=True, align=RIGHT, bold=True)
     label(F, "備考_L", 8, 98, 18, 103, 8, "備考")
     # 150 characters of remarks: four lines of 42 at 6 points.
     field(F, "BIKO", 19, 98, 108, 109, 6, 0, wrap=True, valign=TOP)

@@ -8,7 +8,8 @@
 // commas, texts before and after, and a replacement for numbers that do not
 // fit. Character masks ("XXX", "AAAA", "NN", "ＫＫ") only limit how much of a
 // text is kept, counted in character widths: a full-width character is one
-// whose code-page-932 form starts with a lead byte.
+// whose code-page-932 form starts with a lead byte. A formatted number is
+// never cut by a character mask.
 //
 // All texts are UTF-8; widths are counted in code page 932. A value's digits
 // are kept as digits, so integer and decimal parts of any length are exact.

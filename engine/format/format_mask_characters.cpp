@@ -1,7 +1,9 @@
 // Character masks: the value is cut to a width budget. Widths are in units
 // where a half-width character of the field's font counts 2, so that a
 // full-width character counts 4 (ratio 2:1) or 3 (ratio 3:2); class N counts
-// characters, whatever their width.
+// characters, whatever their width. A number is never cut: without its
+// leading digits or its sign it would print another amount, so it stays
+// whole and the field shrinks or overflows it instead.
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -38,6 +40,30 @@ std::string TruncateByWidth(const std::vector<MaskChar>& chars, const WidthRule&
     return out;
 }
 
+bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A number as a program hands it to a field already formatted: blanks
+// around it, an optional pair of parentheses, a sign, digits with thousands
+// commas ("-1,999,999,999,998", "(12,000)", "1,234 "), decimals after a point.
+bool IsFormattedNumber(std::string_view v) {
+    auto skip_blanks = [&v] {
+        while (!v.empty() && v.front() == ' ') v.remove_prefix(1);
+        while (!v.empty() && v.back() == ' ') v.remove_suffix(1);
+    };
+    skip_blanks();
+    if (v.size() >= 2 && v.front() == '(' && v.back() == ')') v = v.substr(1, v.size() - 2);
+    if (!v.empty() && (v.front() == '-' || v.front() == '+')) v.remove_prefix(1);
+    if (v.empty() || !IsAsciiDigit(v.front())) return false;
+    const std::size_t point = v.find('.');
+    const std::string_view integer = v.substr(0, point);
+    const std::string_view decimals = point == std::string_view::npos ? std::string_view() : v.substr(point + 1);
+    for (const char c : integer)
+        if (!IsAsciiDigit(c) && c != ',') return false;
+    for (const char c : decimals)
+        if (!IsAsciiDigit(c)) return false;
+    return true;
+}
+
 }  // namespace
 
 int CFormatMask::FormatCharacters(std::string& text) const {
@@ -58,6 +84,10 @@ int CFormatMask::FormatCharacters(std::string& text) const {
     const bool from_right = alignment == kAlignRight || reverse;
     bool cut = false;
     text = TruncateByWidth(SplitMaskChars(value), rule, from_right, cut);
+    if (cut && IsFormattedNumber(value)) {
+        text = value;
+        return kFormatted;
+    }
     return cut ? kCutToFit : kFormatted;
 }
 

@@ -92,8 +92,9 @@ std::string Longest(const std::string& name) {
     if (base.rfind("DENPYOU_", 0) == 0) return "99999999";
     if (base.rfind("KINGAKU_", 0) == 0) return "-99,999,999";
     if (base.rfind("TODOKESAKI_", 0) == 0) return kForty + " 様";
+    // A total is a sum: as low as a sum of whole yen can go.
     for (const auto& t : kTotals)
-        if (base == t) return "-99,999,999";
+        if (base == t) return "-9,223,372,036,854,775,808";
     return kForty;
 }
 
@@ -105,14 +106,17 @@ TEST_F(Form_Test, EveryFieldAndCellTakesItsLongestText) {
         std::int32_t (*preset)();
     };
     const std::string amount = "-99,999,999 ";
+    // A unit name of 50 characters, the longest the code master takes.
+    std::string unit;
+    for (int i = 0; i < 5; ++i) unit += "ＡＢＣＤＥＦＧＨＩＪ";
     const Case cases[] = {
         {Seikyu_Meisai_Form,
          List_Form_Names(),
-         {"12/31", "99999999", " 　" + kForty, amount, "ＡＢＣＤＥ", amount, "(-99,999,999)", amount},
+         {"12/31", "99999999", " 　" + kForty, amount, unit, amount, "(-99,999,999)", amount},
          Printer_Set_A4},
         {Seikyu_F1_Form,
          List_Form_Names(),
-         {"12/31", "99999999", " 　" + kForty, amount, "ＡＢＣＤＥ", amount, "(-99,999,999)"},
+         {"12/31", "99999999", " 　" + kForty, amount, unit, amount, "(-99,999,999)"},
          Printer_Set_Square},
         {Seikyu_Standard_Form, Standard_Form_Names(), {}, Printer_Set_A4},
     };

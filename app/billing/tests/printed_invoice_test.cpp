@@ -21,6 +21,8 @@
 #include "app/core/reports/report_draw.h"
 #include "controls/draw/tests/printed_layout.h"
 #include "controls/draw/tests/printed_pdf.h"
+#include "engine/model/objects/fv_data.h"
+#include "engine/model/objects/fv_list.h"
 #include "platform/forms/dialog_script.h"
 #include "testsupport/reviewed_picture.h"
 
@@ -68,15 +70,16 @@ bool Has(const std::string& text, const std::string& part) { return text.find(pa
 struct Printed_Form {
     const char* picture;
     Seikyu_Print_Result (*run)();
+    Seikyu_Print_Result (*reissue)();
     std::int32_t (*preset)();
     double width_pt, height_pt;
     int slips, goods;  // two pages of each form
 };
 
 const Printed_Form kForms[] = {
-    {"明細請求書", Seikyu_Print_Meisai, Printer_Set_A4, 595.3, 841.9, 5, 6},
-    {"請求書", Seikyu_Print_Standard, Printer_Set_A4, 595.3, 841.9, 11, 1},
-    {"F1Seikyusho", Seikyu_Print_F1, Printer_Set_Square, 648.0, 648.0, 5, 6},
+    {"明細請求書", Seikyu_Print_Meisai, Seikyu_Reissue_Meisai, Printer_Set_A4, 595.3, 841.9, 5, 6},
+    {"請求書", Seikyu_Print_Standard, Seikyu_Reissue_Standard, Printer_Set_A4, 595.3, 841.9, 11, 1},
+    {"F1Seikyusho", Seikyu_Print_F1, Seikyu_Reissue_F1, Printer_Set_Square, 648.0, 648.0, 5, 6},
 };
 
 TEST_F(Printed_Test, EachFormPrintsOnItsPaperWithTheTotalsOnPageOneOnly) {
@@ -146,12 +149,54 @@ bool whole(const std::string& text, const std::string& number) {
     return std::regex_search(text, std::regex("(^|[^0-9,])" + quoted + "($|[^0-9,])", std::regex::multiline));
 }
 
+// The characters of page `page` of `pdf` that stand in a cell of the list
+// `list` of `form` (the written page) but reach beyond the cell's inner box
+// (inside its margins, where the renderer clips the text), read with
+// PyMuPDF: one line a character, "" when none does.
+std::string cut_in_cells(const fs::path& pdf, int page, const Page& form, const std::string& list) {
+    const auto* frame = dynamic_cast<const fv::FvList*>(form.Find(list));
+    if (frame == nullptr) return "no list " + list;
+    std::string boxes;
+    const double pt = 1.0 / 20000;  // form units are 1/1440000 inch
+    for (int row = 0; row < frame->ListRows; ++row)
+        for (int column = 0; column < frame->ListColumns; ++column) {
+            const fv::FvData* cell = frame->GetCell(column, row);
+            fv::Rect r = cell->GetRect(false);
+            r.Normalize();
+            boxes += std::to_string(column) + "," + std::to_string(row) + " " + std::to_string(r.left * pt) + " " +
+                     std::to_string(r.top * pt) + " " + std::to_string(r.right * pt) + " " +
+                     std::to_string(r.bottom * pt) + " " + std::to_string((r.left + cell->MarginLeft) * pt) + " " +
+                     std::to_string((r.right - cell->MarginRight) * pt) + "\n";
+        }
+    const char* script = R"(
+import sys, fitz
+document = fitz.open(sys.argv[1])
+page = document[int(sys.argv[2])]
+chars = [(c["c"], fitz.Rect(c["bbox"])) for b in page.get_text("rawdict")["blocks"] for l in b.get("lines", [])
+         for s in l["spans"] for c in s["chars"] if c["c"].strip()]
+slack = 0.05 * 72 / 25.4
+for request in sys.stdin.read().splitlines():
+    name, x0, y0, x1, y1, inner0, inner1 = request.split()
+    x0, y0, x1, y1, inner0, inner1 = map(float, (x0, y0, x1, y1, inner0, inner1))
+    cell = fitz.Rect(x0, y0, x1, y1)
+    for ch, r in chars:
+        if cell.contains(fitz.Point((r.x0 + r.x1) / 2, (r.y0 + r.y1) / 2)) and \
+                (r.x0 < inner0 - slack or r.x1 > inner1 + slack):
+            print("cell %s: %s at %.2f-%.2f beyond %.2f-%.2f" % (name, ch, r.x0, r.x1, inner0, inner1))
+)";
+    const auto r = testsupport::run_python(script, {pdf.string(), std::to_string(page)}, boxes);
+    return r.exit_code == 0 ? r.out : "the check failed (exit " + std::to_string(r.exit_code) + ")";
+}
+
 // The shop's seven lines of 60 characters (the settings screen's longest,
 // one all full-width, the others ending in a telephone number), a customer
 // name and address of two full lines, slips to a recipient of 120
-// full-width characters, goods names of 40 (the slip screen's longest), and
-// every amount and number at the edge of its range: all printed whole,
-// nothing over anything else or across a row's line.
+// full-width characters, goods names of 40 (the slip screen's longest), a
+// unit name of 50 (the code master's longest), every amount and number at
+// the edge of its range, and totals beyond it: the balance carried forward
+// of two amounts at the edge (-999,999,999,999 less 999,999,999,999) and a
+// total as low as a sum can go. All printed whole, signed, in the run print
+// and in the reissue, nothing over anything else or across a row's line.
 TEST_F(Printed_Test, EachFormPrintsTheLongestValuesWhole) {
     if (testsupport::run({"lpstat", "-p", "Orvane_PDF"}).exit_code != 0)
         GTEST_SKIP() << "no PDF queue: run scripts/test-services first";
@@ -159,53 +204,70 @@ TEST_F(Printed_Test, EachFormPrintsTheLongestValuesWhole) {
     const std::string shop_line = repeated("花の店オルヴァーネ本店", 50) + "0312345678";
     const std::string recipient = repeated("株式会社山田商事総務部御中", 120);
     const std::string goods = repeated("胡蝶蘭特大鉢植え五本立て", 40);
+    const std::string unit = repeated("単位ケース入り大箱", 50);
+    data("INSERT OR REPLACE INTO M_TANI (TANI, TANINM) VALUES (7, '" + unit + "');");
     for (const Printed_Form& f : kForms) {
-        SCOPED_TRACE(f.picture);
-        temp("DELETE FROM W_SEIKYU; DELETE FROM W_SEIKYUS;");
-        old("DELETE FROM T_URIAGE; DELETE FROM T_URIAGES;");
-        data("DELETE FROM T_SEIKYU;");
-        Invoice v;
-        v.tscd = 2147483;  // slip numbers of ten digits: 2147483001 ...
-        v.sno = 2147483647;
-        v.name = repeated("花山商店", 20);
-        v.address = repeated("東京都千代田区丸の内", 40);
-        v.zenzan = -2147483647, v.nyukin = 2147483647, v.kaiage = 2147483647, v.tax = 2147483647;
-        v.total = -2147483647;
-        v.slips = f.slips;
-        v.goods = f.goods;
-        Store_Invoice(v);
-        // The shop's lines come from the settings on a run's print.
-        System_Rec.Logo[1] = shop_all_wide;
-        for (std::size_t i = 2; i <= 7; ++i) System_Rec.Logo[i] = shop_line;
-        temp("UPDATE W_SEIKYU SET LOGO1 = '" + shop_all_wide + "', LOGO2 = '" + shop_line + "', LOGO3 = '" + shop_line +
-             "', LOGO4 = '" + shop_line + "', LOGO5 = '" + shop_line + "', LOGO6 = '" + shop_line + "', LOGO7 = '" +
-             shop_line +
-             "';"
-             "UPDATE W_SEIKYUS SET KIN = -2147483647, TAX = -2147483647, HINMEI = '" +
-             goods + "', TDNAME = '" + recipient + "';");
-        old("UPDATE T_URIAGE SET TOTAL = -2147483647, TAX = -2147483647, TDNAME = '" + recipient +
-            "'; UPDATE T_URIAGES SET SHNAME = '" + goods +
-            "', SU = -2147483647, TANKA = -2147483647, KIN = -2147483647;");
-        Print(f.run, f.preset);
-        ASSERT_TRUE(testsupport::wait_for([&] { return testsupport::print_job_finished(last_job_); }));
-        const fs::path document = dir.path() / ("handed-" + std::to_string(last_job_) + ".pdf");
-        ASSERT_TRUE(fv::testing::SaveHandedPdf(last_job_, document)) << "the spooler kept no document of " << last_job_;
+        for (const bool run : {true, false}) {
+            SCOPED_TRACE(std::string(f.picture) + (run ? " run" : " reissue"));
+            temp("DELETE FROM W_SEIKYU; DELETE FROM W_SEIKYUS;");
+            old("DELETE FROM T_URIAGE; DELETE FROM T_URIAGES;");
+            data("DELETE FROM T_SEIKYU;");
+            Invoice v;
+            v.tscd = 2147483;  // slip numbers of ten digits: 2147483001 ...
+            v.sno = 2147483647;
+            v.name = repeated("花山商店", 20);
+            v.address = repeated("東京都千代田区丸の内", 40);
+            v.zenzan = -999999999999, v.nyukin = 999999999999, v.kaiage = 2147483647, v.tax = 2147483647;
+            v.total = -9223372036854775807;
+            v.slips = f.slips;
+            v.goods = f.goods;
+            Store_Invoice(v);
+            // The shop's lines come from the settings on a run's print.
+            System_Rec.Logo[1] = shop_all_wide;
+            for (std::size_t i = 2; i <= 7; ++i) System_Rec.Logo[i] = shop_line;
+            temp("UPDATE W_SEIKYU SET LOGO1 = '" + shop_all_wide + "', LOGO2 = '" + shop_line + "', LOGO3 = '" +
+                 shop_line + "', LOGO4 = '" + shop_line + "', LOGO5 = '" + shop_line + "', LOGO6 = '" + shop_line +
+                 "', LOGO7 = '" + shop_line +
+                 "';"
+                 "UPDATE W_SEIKYUS SET KIN = -2147483647, TAX = -2147483647, HINMEI = '" +
+                 goods + "', TDNAME = '" + recipient + "';");
+            old("UPDATE T_URIAGE SET TOTAL = -2147483647, TAX = -2147483647, HINMEI = '" + goods + "', TDNAME = '" +
+                recipient + "'; UPDATE T_URIAGES SET SHNAME = '" + goods +
+                "', SU = -2147483647, TANI = 7, TANKA = -2147483647, KIN = -2147483647;");
+            Seikyu_View_Sno = v.sno;
+            Print(run ? f.run : f.reissue, f.preset);
+            ASSERT_TRUE(testsupport::wait_for([&] { return testsupport::print_job_finished(last_job_); }));
+            const fs::path document = dir.path() / ("handed-" + std::to_string(last_job_) + ".pdf");
+            ASSERT_TRUE(fv::testing::SaveHandedPdf(last_job_, document))
+                << "the spooler kept no document of " << last_job_;
 
-        const std::string laid_out =
-            testsupport::run({"pdftotext", "-layout", "-f", "1", "-l", "1", document.string(), "-"}).out;
-        for (const char* number : {"2147483647", "2147483", "2147483001", "-2,147,483,647", "2,147,483,647"})
-            EXPECT_TRUE(whole(laid_out, number)) << number << "\n" << laid_out;
-        const std::string drawn = drawn_text(document, 0);
-        for (const std::string& text : {shop_all_wide, shop_line, goods})
-            EXPECT_NE(drawn.find(text), std::string::npos) << text << "\n" << drawn;
-        // The F1 run print gives a slip's goods on its line, the others the recipient.
-        if (std::string(f.picture) != "F1Seikyusho") {
-            EXPECT_NE(drawn.find(recipient + "様"), std::string::npos) << drawn;
+            const std::string laid_out =
+                testsupport::run({"pdftotext", "-layout", "-f", "1", "-l", "1", document.string(), "-"}).out;
+            for (const char* number :
+                 {"2147483647", "2147483", "2147483001", "-2,147,483,647", "2,147,483,647", "-999,999,999,999",
+                  "999,999,999,999", "-1,999,999,999,998", "-9,223,372,036,854,775,807"})
+                EXPECT_TRUE(whole(laid_out, number)) << number << "\n" << laid_out;
+            const std::string drawn = drawn_text(document, 0);
+            for (const std::string& text : {shop_all_wide, shop_line, goods})
+                EXPECT_NE(drawn.find(text), std::string::npos) << text << "\n" << drawn;
+            // The standard form shows no goods lines; the F1 run print gives a
+            // slip's goods on its line, the others the recipient.
+            if (std::string(f.picture) != "請求書") {
+                EXPECT_NE(drawn.find(unit), std::string::npos) << drawn;
+            }
+            if (std::string(f.picture) != "F1Seikyusho" || !run) {
+                EXPECT_NE(drawn.find(recipient + "様"), std::string::npos) << drawn;
+            }
+            EXPECT_EQ(fv::testing::TextLayoutFaults(document, 0), "");
+            if (std::string(f.picture) != "請求書") {
+                const std::vector<Page> pages = Read();
+                ASSERT_FALSE(pages.empty());
+                EXPECT_EQ(cut_in_cells(document, 0, pages[0], "List1"), "");
+            }
+            const fs::path png = fs::path(ORVANE_BIN_DIR).parent_path() / "test-output" / "boundary" /
+                                 (std::string(f.picture) + (run ? "" : "-reissue") + ".png");
+            EXPECT_TRUE(fv::testing::SavePagePicture(document, 0, png)) << png;
         }
-        EXPECT_EQ(fv::testing::TextLayoutFaults(document, 0), "");
-        const fs::path png =
-            fs::path(ORVANE_BIN_DIR).parent_path() / "test-output" / "boundary" / (std::string(f.picture) + ".png");
-        EXPECT_TRUE(fv::testing::SavePagePicture(document, 0, png)) << png;
     }
 }
 

@@ -327,9 +327,11 @@ TEST_F(ListPrints, ADocumentThatCannotBeStoredIsToldAndNotPreviewed) {
 
 // A customer's name of 120 full-width characters (the longest the customer
 // screen takes), a code and an invoice number of ten digits, a billing
-// method of ten full-width characters, a site of three digits, amounts of
-// -2,147,483,647 and totals of -999,999,999,999 (465 such amounts and one
-// more): every one printed whole on its line.
+// method of 50 full-width characters (as long as a code master's name), a
+// site of three digits, amounts of -2,147,483,647, a balance that many
+// months have grown past the money range, and totals beyond
+// -999,999,999,999 (465 amounts at the edge and that balance): every one
+// printed whole on its line, with its sign.
 class BoundaryPrints : public ListPrints {
 protected:
     static std::string long_name() {
@@ -337,8 +339,16 @@ protected:
         for (int i = 0; i < 12; ++i) name += "鈴木フラワー株式会社";
         return name;
     }
-    // The per-line amounts of the 466 lines: 465 of the lowest, then the rest.
-    static constexpr const char* kAmount = "(CASE WHEN i <= 465 THEN -2147483647 ELSE -1420104144 END)";
+    static std::string long_method() {
+        std::string name;
+        for (int i = 0; i < 5; ++i) name += "口座振替集金代行手数料";
+        return name.substr(0, 50 * 3);  // 50 characters of three UTF-8 bytes
+    }
+    // The per-line amounts of the 466 lines: 465 of the lowest, then the
+    // balance that brings the total to -1,999,999,999,998.
+    static constexpr const char* kAmount = "(CASE WHEN i <= 465 THEN -2147483647 ELSE -1001420104143 END)";
+    static constexpr const char* kBalance = "-1,001,420,104,143";
+    static constexpr const char* kTotal = "-1,999,999,999,998";
     static std::string numbered(int count) {
         return "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(count) +
                ") ";
@@ -363,15 +373,18 @@ protected:
         return std::regex_search(text, std::regex("(^|[^0-9,])" + quoted + "($|[^0-9,])", std::regex::multiline));
     }
     // Checks page `page` of `pdf`: every number of `numbers` whole, the long
-    // name whole, nothing drawn over or across a line; its picture saved.
+    // name and `texts` whole, nothing drawn over or across a line; its
+    // picture saved.
     void check_page(const fs::path& pdf, int page, const std::vector<std::string>& numbers, const std::string& picture,
-                    bool with_name = true) {
+                    bool with_name = true, const std::vector<std::string>& texts = {}) {
         SCOPED_TRACE(picture);
         const std::string laid_out = text_of(pdf, page, "-layout");
         for (const std::string& number : numbers) EXPECT_TRUE(whole(laid_out, number)) << number << "\n" << laid_out;
         if (with_name) {
             EXPECT_TRUE(has(text_of(pdf, page, "-raw"), long_name())) << text_of(pdf, page, "-raw");
         }
+        for (const std::string& text : texts)
+            EXPECT_TRUE(has(text_of(pdf, page, "-raw"), text)) << text << "\n" << text_of(pdf, page, "-raw");
         EXPECT_EQ(fv::testing::TextLayoutFaults(pdf, page), "");
         const fs::path png = fs::path(ORVANE_BIN_DIR).parent_path() / "test-output" / "boundary" / (picture + ".png");
         EXPECT_TRUE(fv::testing::SavePagePicture(pdf, page, png)) << png;
@@ -386,7 +399,7 @@ TEST_F(BoundaryPrints, TheBalanceListPrintsTheLongestValuesAndTotalsWhole) {
          "SELECT CASE WHEN i = 466 THEN 2147483647 ELSE i END, CASE WHEN i = 466 THEN '" +
          long_name() + "' ELSE '得意先' || i END, 1, 0 FROM n;" +
          "INSERT INTO T_URIKAKE (TSCD, GTDATE, ZENZAN, NYUKIN, URIAGE, TAX, TOZAN, MISEIKYU) "
-         "SELECT TSCD, '2009-12-01', a, a, a, a, a, 0 FROM (SELECT TSCD, CASE WHEN TSCD = 465 THEN -1420104144 "
+         "SELECT TSCD, '2009-12-01', a, a, a, a, a, 0 FROM (SELECT TSCD, CASE WHEN TSCD = 465 THEN -1001420104143 "
          "ELSE -2147483647 END AS a FROM M_TOKUISAKI);");
     B_Urikake_List_Show();
     auto* screen = pf::Screen::find_screen("B_Urikake_List");
@@ -398,7 +411,7 @@ TEST_F(BoundaryPrints, TheBalanceListPrintsTheLongestValuesAndTotalsWhole) {
     ASSERT_EQ(pdf.texts.size(), 12u);
     const fs::path document = handed();
     ASSERT_FALSE(document.empty());
-    check_page(document, 11, {"2147483647", "-2,147,483,647", "-999,999,999,999", "466"}, "売掛残高一覧表");
+    check_page(document, 11, {"2147483647", "-2,147,483,647", kBalance, kTotal, "466"}, "売掛残高一覧表");
 }
 
 TEST_F(BoundaryPrints, TheCollectionListsPrintTheLongestValuesAndTotalWhole) {
@@ -416,7 +429,7 @@ TEST_F(BoundaryPrints, TheCollectionListsPrintTheLongestValuesAndTotalWhole) {
          "mikaishu.cid",
          "未回収一覧",
          466,
-         {"2147483647", "2,147,483,647", "-2,147,483,647", "999", "-999,999,999,999"}},
+         {"2147483647", "2,147,483,647", "-2,147,483,647", "999", kTotal}},
         {KaishuYotei_List_Print, "回収予定", "kaishuyotei.cid", "回収予定", 1, {"2147483647", "2,147,483,647", "999"}},
     };
     for (const List& list : lists) {
@@ -426,7 +439,7 @@ TEST_F(BoundaryPrints, TheCollectionListsPrintTheLongestValuesAndTotalWhole) {
              "INSERT INTO W_MIKAISHU (TSCD, TSNAME, SKDATE, SNO, SKIN, SKHOHONM, SKSITE, KYDATE, MKIN) "
              "SELECT CASE WHEN i = 1 THEN 2147483647 ELSE i END, CASE WHEN i = 1 THEN '" +
              long_name() + "' ELSE '客' || i END, '2009-12-31', CASE WHEN i = 1 THEN 2147483647 ELSE i END, " +
-             "2147483647, '口座振替集金代行手数料', 999, CASE WHEN i = 1 THEN '2009-01-01' ELSE '2009-12-31' END, " +
+             "2147483647, '" + long_method() + "', 999, CASE WHEN i = 1 THEN '2009-01-01' ELSE '2009-12-31' END, " +
              kAmount + " FROM n;");
         QWidget button;
         const auto pdf = printed([&] { list.print(&button); }, list.title, list.document, list.name);
@@ -435,11 +448,11 @@ TEST_F(BoundaryPrints, TheCollectionListsPrintTheLongestValuesAndTotalWhole) {
         ASSERT_FALSE(document.empty());
         std::vector<std::string> first_page = list.numbers;
         if (list.lines > 1) first_page.pop_back();  // the total comes last
-        check_page(document, 0, first_page, list.name);
+        check_page(document, 0, first_page, list.name, true, {long_method()});
         if (list.lines > 1) {
             const int last = static_cast<int>(pdf.texts.size()) - 1;
-            EXPECT_TRUE(whole(text_of(document, last, "-layout"), list.numbers.back()))
-                << text_of(document, last, "-layout");
+            for (const char* number : {kBalance, kTotal})
+                EXPECT_TRUE(whole(text_of(document, last, "-layout"), number)) << text_of(document, last, "-layout");
             EXPECT_EQ(fv::testing::TextLayoutFaults(document, last), "");
         }
     }

@@ -1,7 +1,8 @@
 // Slips printed for real: the written document printed on the local PDF
 // queue with the drawing control's PrintDocument, and the PDF read back
 // with independent tools: pdfinfo for the paper, pdftotext for the text of
-// each page, pdftoppm and Pillow for the colours of the title bands.
+// each page, pdftoppm and Pillow for the colours of the title bands,
+// PyMuPDF for what each field's box shows and for texts drawn over others.
 #include <unistd.h>
 
 #include <cctype>
@@ -19,6 +20,7 @@
 #include "app/slip_print/print_copy.h"
 #include "app/slip_print/slip_document.h"
 #include "app/slip_print/slip_main.h"
+#include "controls/draw/tests/printed_layout.h"
 #include "controls/draw/tests/printed_pdf.h"
 #include "print_fixture.h"
 #include "testsupport/reviewed_picture.h"
@@ -278,12 +280,15 @@ std::string Commas(std::int64_t v) {
 
 // What page `page` of `pdf` shows in each of `boxes` (form units, by
 // name), read by PyMuPDF: the characters whose centre lies in the box, in
-// reading order and without spaces, the number of lines they stand on, and
-// how many of them reach beyond the box (by more than 0.3 mm), cut by it.
+// reading order and without spaces, line by line, how many of them reach
+// beyond the box (by more than 0.3 mm), cut by it, and where the rightmost
+// of them ends (points from the page's left edge).
 struct Shown {
     std::string text;
+    std::vector<std::string> line_texts;
     int lines = 0;
     int beyond = 0;
+    double right = 0;
 };
 std::map<std::string, Shown> Shown_In_Boxes(const std::filesystem::path& pdf, int page,
                                             const std::map<std::string, fv::Rect>& boxes) {
@@ -306,7 +311,9 @@ for request in sys.stdin.read().splitlines():
     mine = sorted((c for c in chars if box.contains(fitz.Point((c[1].x0 + c[1].x1) / 2, (c[1].y0 + c[1].y1) / 2))),
                   key=lambda c: (c[2], c[3]))
     beyond = sum(1 for c in mine if not wide.contains(c[1]))
-    print(name, len({c[2] for c in mine}), beyond, "".join(c[0] for c in mine))
+    right = max((c[1].x1 for c in mine), default=0)
+    lines = ["".join(c[0] for c in mine if c[2] == y) for y in sorted({c[2] for c in mine})]
+    print(name, len(lines), beyond, "%.2f" % right, "\x1f".join(lines))
 )";
     std::string input;
     for (const auto& [name, rect] : boxes) {
@@ -323,29 +330,50 @@ for request in sys.stdin.read().splitlines():
         std::istringstream fields(line);
         std::string name;
         Shown s;
-        fields >> name >> s.lines >> s.beyond;
-        std::getline(fields >> std::ws, s.text);
+        fields >> name >> s.lines >> s.beyond >> s.right;
+        std::string joined;
+        std::getline(fields >> std::ws, joined);
+        std::istringstream parts(joined);
+        for (std::string part; std::getline(parts, part, '\x1f');) {
+            s.line_texts.push_back(part);
+            s.text += part;
+        }
         shown[name] = s;
     }
     return shown;
 }
 
+// A field's value as PyMuPDF gives it back: without blanks, half-width or
+// full-width.
+std::string Without_Blanks(std::string text) {
+    for (std::size_t at; (at = text.find("　")) != std::string::npos;) text.erase(at, std::string("　").size());
+    std::string out;
+    for (char c : text)
+        if (!std::isspace(static_cast<unsigned char>(c))) out += c;
+    return out;
+}
+
 // The longest values the program writes, printed on every slip form: the
 // goods names the slip screen takes (40 characters), the delivery time
 // (13), the special notes (100 each), the remarks (150), the shop lines
-// (60), the purpose and kind names of the masters (50), and amounts of the
-// money range. Each is read back from the PDF the program handed to the
-// spooler, cropped to its field's box: whole, inside the box, and on one
-// line unless the field wraps. Page 1 (and the work order's page 2) of
+// (60), the purpose, kind and unit names of the masters (50), addresses and
+// names of 117 characters before a line break (line 1 is the whole text
+// before it), and amounts of the money range. Each is read back from the
+// PDF the program handed to the spooler, cropped to its field's box: whole,
+// inside the box, on one line unless the field wraps, no wrapped line
+// starting with a closing mark, nothing drawn over anything else; on the
+// F1 note the amounts keep clear of the frame on their right. Page 1 (and
+// page 2, with the work order and the delivery note's fixed sentence) of
 // each form looks as reviewed; the pictures are kept in the build's
 // artifacts folder to be looked at.
 TEST_F(Printed_Slip, TheLongestValuesPrintWholeInsideTheirBoxes) {
     constexpr std::int64_t kMost = 2147483647;
-    Customer(7, 2);  // the installation's six-copy pattern: page 2 holds the work order
+    Customer(7, 2);  // the installation's six-copy pattern: page 2 holds the delivery note and the work order
     {
         db::Database data(Data_Mdb_Path);
         data.execute("INSERT OR REPLACE INTO M_YOTO (YOTO, YOTONM) VALUES (9, ?)", {"用" + Full_Width(49)});
         data.execute("INSERT OR REPLACE INTO M_HINSHU (HINSHU, HINSHUNM) VALUES (9, ?)", {"種" + Full_Width(49)});
+        data.execute("INSERT OR REPLACE INTO M_TANI (TANI, TANINM) VALUES (9, ?)", {"単" + Full_Width(49)});
         data.execute("INSERT INTO M_SYSTEM_NOHINSHO DEFAULT VALUES");  // the pre-printed slip's layout
     }
     Slip slip = Sample_Slip(4330, 5);
@@ -354,6 +382,11 @@ TEST_F(Printed_Slip, TheLongestValuesPrintWholeInsideTheirBoxes) {
     slip.header["HINSHU"] = std::int64_t{9};
     slip.header["HTTIME"] = "時" + Full_Width(12);
     slip.header["BIKO"] = "備" + Full_Width(149);
+    // Recipient and orderer differ, so that both blocks print.
+    slip.header["TDADDR"] = "届" + Full_Width(116) + "\r\n方";
+    slip.header["TDNAME"] = "名" + Full_Width(116) + "\r\n宛";
+    slip.header["CNADDR"] = "依" + Full_Width(116) + "\r\n内";
+    slip.header["CNNAME"] = "頼" + Full_Width(116) + "\r\n殿";
     for (int i = 1; i <= 3; ++i) slip.header["TOKI" + std::to_string(i)] = std::to_string(i) + Full_Width(99);
     slip.header["SHOKEI"] = -kMost;
     slip.header["TAX"] = -kMost;
@@ -361,6 +394,7 @@ TEST_F(Printed_Slip, TheLongestValuesPrintWholeInsideTheirBoxes) {
     for (std::size_t i = 0; i < slip.lines.size(); ++i) {
         slip.lines[i]["SHNAME"] = std::to_string(i + 1) + Full_Width(39);
         slip.lines[i]["SU"] = -kMost;
+        slip.lines[i]["TANI"] = std::int64_t{9};
         slip.lines[i]["TANKA"] = -kMost;
         slip.lines[i]["KIN"] = -kMost;
     }
@@ -373,9 +407,21 @@ TEST_F(Printed_Slip, TheLongestValuesPrintWholeInsideTheirBoxes) {
     std::vector<std::string> fields = {"JIKOKU", "YOTO", "HINSHU", "BIKO", "SHOKEI", "TAX", "TOTAL"};
     for (int i = 1; i <= 7; ++i) fields.push_back("LOGO" + std::to_string(i));
     for (int i = 1; i <= 3; ++i) fields.push_back("TOKI" + std::to_string(i));
-    for (const char* base : {"SHNM", "SU", "TANKA", "KIN"})
+    for (int i = 2; i <= 4; ++i) fields.push_back("MOJI" + std::to_string(i));
+    for (const char* base : {"SHNM", "SU", "TANINM", "TANKA", "KIN"})
         for (int i = 1; i <= 5; ++i) fields.push_back(base + std::to_string(i));
-    const std::set<std::string> wrapped = {"BIKO", "TOKI1", "TOKI2", "TOKI3"};
+    std::set<std::string> wrapped = {"BIKO", "TOKI1", "TOKI2", "TOKI3", "MOJI2", "MOJI3", "MOJI4"};
+    for (const char* block : {"TDADDR", "TDNAME", "CNADDR", "CNNAME"})
+        for (int n = 1; n <= 2; ++n) {
+            fields.push_back(block + std::to_string(n));
+            wrapped.insert(block + std::to_string(n));
+        }
+    for (int i = 1; i <= 5; ++i) wrapped.insert("TANINM" + std::to_string(i));
+    // Fields the F1 note does not have.
+    const auto not_on_f1 = [](const std::string& base) {
+        return base == "HINSHU" || base == "JIKOKU" || base.starts_with("TOKI") || base.starts_with("MOJI");
+    };
+    constexpr double kPointsPerMm = 72 / 25.4;
 
     struct Case {
         const char* form;
@@ -384,11 +430,12 @@ TEST_F(Printed_Slip, TheLongestValuesPrintWholeInsideTheirBoxes) {
         std::size_t fewest;  // values that must be found on them
     };
     bool kept = false;
-    for (const Case& c : {Case{"伝票Color枠", -1, 2, 100}, Case{"伝票Color枠JFTD", 1, 2, 100},
-                          Case{"伝票Color", 0, 1, 40}, Case{"F1Nohinsho", 2, 1, 30}}) {
+    for (const Case& c : {Case{"伝票Color枠", -1, 2, 200}, Case{"伝票Color枠JFTD", 1, 2, 200},
+                          Case{"伝票Color", 0, 1, 80}, Case{"F1Nohinsho", 2, 1, 45}}) {
         SCOPED_TRACE(c.form);
+        const bool f1 = c.nohinsho == 2;
         System_Rec.NOHINSHO = c.nohinsho;
-        ASSERT_EQ(c.nohinsho == 2 ? Printer_Set_Half() : Printer_Set_A4(), 0);
+        ASSERT_EQ(f1 ? Printer_Set_Half() : Printer_Set_A4(), 0);
         const Printed printed = Print_Slip_Job(4330);
         const std::vector<Page> pages = Read("slip.cid");
         ASSERT_GE(pages.size(), static_cast<std::size_t>(c.pages));
@@ -397,25 +444,34 @@ TEST_F(Printed_Slip, TheLongestValuesPrintWholeInsideTheirBoxes) {
             const Page& page = pages[static_cast<std::size_t>(n - 1)];
             std::map<std::string, fv::Rect> boxes;
             std::map<std::string, std::string> expected;
-            for (const char* prefix :
-                 c.nohinsho == 2 ? std::vector<const char*>{""} : std::vector<const char*>{"S_", "N_", "J_"})
+            for (const char* prefix : f1 ? std::vector<const char*>{""} : std::vector<const char*>{"S_", "N_", "J_"})
                 for (const std::string& base : fields) {
                     const std::string name = prefix + base;
-                    if (c.nohinsho == 2 && (base == "HINSHU" || base == "JIKOKU" || base.starts_with("TOKI"))) continue;
+                    if (f1 && not_on_f1(base)) continue;
                     const std::string value = page.Value(name);
                     if (value.empty() || !page.Visible(name)) continue;
                     boxes[name] = page.Object(name).GetRect(false);
-                    expected[name] = value[0] == '-' ? Commas(std::stoll(value)) : value;
+                    expected[name] = Without_Blanks(value[0] == '-' ? Commas(std::stoll(value)) : value);
                 }
             for (const auto& [name, shown] : Shown_In_Boxes(printed.handed, n, boxes)) {
-                const std::string base = name.substr(c.nohinsho == 2 ? 0 : 2);
+                const std::string base = name.substr(f1 ? 0 : 2);
                 EXPECT_EQ(shown.text, expected[name]) << "page " << n << " " << name;
                 EXPECT_EQ(shown.beyond, 0) << "page " << n << " " << name;
                 if (!wrapped.count(base)) {
                     EXPECT_EQ(shown.lines, 1) << "page " << n << " " << name;
                 }
+                for (const std::string& line : shown.line_texts)
+                    EXPECT_FALSE(line.starts_with("。") || line.starts_with("、"))
+                        << "page " << n << " " << name << ": a line starts with a closing mark: " << line;
+                if (f1 && (base.starts_with("KIN") || base == "TOTAL")) {
+                    fv::Rect frame = page.Object(base == "TOTAL" ? "合計枠" : "明細枠").GetRect(false);
+                    frame.Normalize();
+                    EXPECT_LT(shown.right, frame.right / 20000.0 - 0.5 * kPointsPerMm)
+                        << name << " touches the frame on its right";
+                }
                 ++checked;
             }
+            EXPECT_EQ(fv::testing::TextLayoutFaults(printed.handed, n - 1), "") << "page " << n;
             const std::string picture = std::string(c.form) + "-longest-" + std::to_string(n);
             const std::string answer = testsupport::compare_page_with_reviewed(
                 printed.handed, n, 50, pictures / (picture + ".png"),

@@ -118,9 +118,11 @@ TEST(FormatMaskOracle, NumericMasksAgreeWithDecimalArithmetic) {
 }
 
 // Per line "class ratio count from_right<TAB>value": the kept text and 1
-// when something was cut.
+// when something was cut; a number is kept whole.
 constexpr const char* kWidthReference = R"PY(
-import sys
+import re, sys
+digits = r'[+-]?[0-9][0-9,]*(\.[0-9]*)?'
+number = re.compile(r' *(' + digits + r'|\(' + digits + r'\)) *')
 for line in sys.stdin.buffer.read().decode('utf-8').splitlines():
     params, value = line.split('\t', 1)
     cls, ratio, count, from_right = params.split()
@@ -145,6 +147,8 @@ for line in sys.stdin.buffer.read().decode('utf-8').splitlines():
         kept.append(ch)
     if from_right:
         kept.reverse()
+    if len(kept) < len(value) and number.fullmatch(value):
+        kept = list(value)
     sys.stdout.buffer.write((''.join(kept) + '\t' + ('1' if len(kept) < len(value) else '0') + '\n').encode('utf-8'))
 )PY";
 

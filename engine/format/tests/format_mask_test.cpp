@@ -391,6 +391,32 @@ TEST(FormatMask, CharacterMasksCutByWidth) {
     });
 }
 
+// A number cut to its rightmost characters would print another amount
+// (",999,999,999,998" for -1,999,999,999,998): a character mask keeps a
+// formatted number whole, whatever its width; any other text is cut.
+TEST(FormatMask, CharacterMasksKeepANumberWhole) {
+    const int right = CFormatMask::kAlignRight;
+    const int left = CFormatMask::kAlignLeft;
+    ExpectFormats({
+        {"XXXXXXXXXXXXXXXX", "-1,999,999,999,998", "-1,999,999,999,998", kOk, false, "", "", "", false, right},
+        {"XXXXXXXXXXXXXXXX", "-1,999,999,999,998", "-1,999,999,999,998"},
+        {"XXX", "12345", "12345", kOk, false, "", "", "", false, left, 0, true},
+        {"XXXX", "+1234.50", "+1234.50", kOk, false, "", "", "", false, right},
+        {"XXXX", "1,234 ", "1,234 ", kOk, false, "", "", "", false, right},      // a row amount with its blank
+        {"XXXX", "(-2,147)", "(-2,147)", kOk, false, "", "", "", false, right},  // a goods amount
+        {"NN", "123", "123"},
+        {"ＫＫ", "123456789", "123456789"},
+        // Not numbers: cut as before.
+        {"XXXX", "******", "****", kCut, false, "", "", "", false, right},
+        {"XXXX", "No.12345", "2345", kCut, false, "", "", "", false, right},
+        {"XXXX", "12,345円", "45円", kCut, false, "", "", "", false, right},
+        {"XXXX", "1.2.3.4", ".3.4", kCut, false, "", "", "", false, right},
+        {"XX", "(123", "(1", kCut},
+        {"XX", "-,12", "-,", kCut},
+        {"XX", "１２３", "１", kCut},  // full-width digits are text
+    });
+}
+
 TEST(FormatMask, OneObjectFormatsAgainAfterItsSettingsChange) {
     CFormatMask fm;
     std::string text;
