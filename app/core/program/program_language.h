@@ -6,10 +6,11 @@
 
 namespace orvane {
 
-// Makes Japanese the locale of the process, as Qt reads it for what it
-// formats the machine's way (the dates and sizes in the file dialogs).
-// Called by every program of the system before its QApplication exists:
-// Qt reads the machine's locale once, at its first use.
+// Makes Japanese the locale Qt takes for the machine's, by which it formats
+// what it shows the machine's way (the dates and sizes in the file
+// dialogs); the C library keeps the machine's own. Called by every program
+// of the system before its QApplication exists: Qt reads the machine's
+// locale once, at its first use.
 void Japanese_Locale_Set();
 
 // Makes Japanese the program's language and loads Qt's Japanese texts.

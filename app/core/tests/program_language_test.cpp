@@ -46,6 +46,9 @@ TEST(Program_Language, TheFileDialogInAProgramOfItsOwn) {
     const char* folder = std::getenv(Child_Variable);
     if (!folder) GTEST_SKIP() << "only as the program the test below starts";
     orvane::Japanese_Locale_Set();
+    // The environment, which the C library and the programs started from
+    // here go by, stays the machine's.
+    EXPECT_STREQ(std::getenv("LC_ALL"), "C");
     platform::forms::ensure_application();
     orvane::Japanese_Language_Set();
     EXPECT_EQ(QLocale::system().language(), QLocale::Japanese);
