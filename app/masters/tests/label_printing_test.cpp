@@ -142,9 +142,10 @@ bool text_starts_at(const std::vector<Glyph>& glyphs, const Box& label, const Fi
 }
 
 // What the two address lines of each label show on each page of a printed
-// sheet, read by PyMuPDF: the characters whose centre lies in a line's box
-// (the field, a little taller), in reading order without spaces, and how
-// many of them reach beyond the field (by more than 0.3 mm), cut by it.
+// sheet, read by PyMuPDF: the characters whose centre lies in the box of
+// both lines (the fields' width, from half a millimetre above the first to
+// the second's foot), in reading order without spaces, and how many of them
+// reach beyond the fields' width (by more than 0.3 mm), cut by it.
 struct Address_Shown {
     std::string text;
     int beyond = 0;
