@@ -54,6 +54,7 @@ void Settings_Online_Install() {
 int main(int argc, char** argv) {
     // The relay-site browser shares the application's drawing contexts.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    orvane::Japanese_Locale_Set();
     QApplication app(argc, argv);
     orvane::Japanese_Language_Set();
     orvane::Masters_Menu_Install();

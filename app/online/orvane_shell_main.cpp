@@ -9,6 +9,7 @@
 #include "app/online/orvane_shell.h"
 
 int main(int argc, char** argv) {
+    orvane::Japanese_Locale_Set();
     QApplication app(argc, argv);
     orvane::Japanese_Language_Set();
     std::error_code ec;

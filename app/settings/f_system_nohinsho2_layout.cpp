@@ -10,6 +10,7 @@
 #include "app/settings/switch_box.h"
 #include "platform/forms/colors.h"
 #include "platform/forms/control_names.h"
+#include "platform/forms/fit_label.h"
 #include "platform/forms/fonts.h"
 #include "platform/forms/grid.h"
 #include "platform/forms/picture_button.h"
@@ -59,6 +60,14 @@ QGroupBox* frame(QWidget* parent, const char* title, int left, int top, int widt
     auto* box = new QGroupBox(qtext(title), parent);
     pf::set_geometry_twips(box, left, top, width, height);
     return box;
+}
+
+// The item heading on a copy's rule band: its first letter kept clear of
+// the band's left edge, as the sample line under it is by its blank.
+QLabel* item_heading(QWidget* copy, const char* name, int k) {
+    QLabel* heading = named_label(copy, name, k, 60, 1230, Copy_Width - 120, Row);
+    heading->setIndent(3);
+    return heading;
 }
 
 // A white panel with a thin black edge: one copy of the slip sheet.
@@ -126,9 +135,10 @@ void F_System_Nohinsho2::build_kinds() {
         pf::name_control(CK_DEN[static_cast<std::size_t>(i)], "CK_DEN", i);
         pf::set_geometry_twips(CK_DEN[static_cast<std::size_t>(i)], 180, 300 + i * 330, 2400, 300);
     }
-    QLabel* note =
-        label(kinds, "※ 1パターンに最大６種類まで選択可能です", 120, 300 + 7 * 330, Entry_Width - 240, 2 * Row);
-    note->setWordWrap(true);
+    // One line under the seventh box, inside the frame: drawn a little
+    // smaller where the frame is too narrow for it at the screen's size.
+    auto* note = new pf::FitLabel(qtext("※ 1パターンに最大６種類まで選択可能です"), kinds);
+    pf::set_geometry_twips(note, 120, 300 + 7 * 330, Entry_Width - 180, Row);
     pf::set_foreground(note, 0x0000FF);
 }
 
@@ -168,7 +178,7 @@ void F_System_Nohinsho2::build_slip_copy(Position& p, QWidget* page, int k, int 
     }
     p.KEISEN_L1 = named_label(f, "KEISEN_L1", k, 60, 1230, Copy_Width - 120, 1080);
     p.KEISEN_L2 = named_label(f, "KEISEN_L2", k, 60, 1230, Copy_Width - 120, Row);
-    p.KEISEN_F = named_label(f, "KEISEN_F", k, 60, 1230, Copy_Width - 120, Row);
+    p.KEISEN_F = item_heading(f, "KEISEN_F", k);
     p.L_Meisai = named_label(f, "L_Meisai", k, 60, 1530, Copy_Width - 120, Row);
     p.cmd_Color = button(f, "cmd_Color", "色指定", Copy_Width - 900, Copy_Height - 480, 840, 390, k);
 }
@@ -185,7 +195,7 @@ void F_System_Nohinsho2::build_work_instruction(Position& p, QWidget* page, int 
     label(f, " ご依頼主", 60, 840, 1800);
     p.KEISEN_L1S = named_label(f, "KEISEN_L1S", k, 60, 1230, Copy_Width - 120, 600);
     p.KEISEN_L2S = named_label(f, "KEISEN_L2S", k, 60, 1230, Copy_Width - 120, Row);
-    p.KEISEN_FS = named_label(f, "KEISEN_FS", k, 60, 1230, Copy_Width - 120, Row);
+    p.KEISEN_FS = item_heading(f, "KEISEN_FS", k);
     p.KEISEN_FS->setText(QStringLiteral("品名　 　　　数量　　単価　金額　 備考"));
     label(f, " お誕生日ｱﾚﾝｼﾞﾒﾝﾄ 1個  3,000 3,000", 60, 1530, Copy_Width - 120);
     label(f, " 品種／用途", 60, 1920, 1800);

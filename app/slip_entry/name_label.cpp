@@ -6,7 +6,7 @@
 
 namespace orvane {
 
-Name_Label::Name_Label(QWidget* parent) : QLabel(parent) {
+Name_Label::Name_Label(QWidget* parent) : FitLabel(QString(), parent) {
     setFrameShape(QFrame::Box);
     setLineWidth(1);
     setAutoFillBackground(true);

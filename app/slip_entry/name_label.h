@@ -1,13 +1,15 @@
 #pragma once
 // A label that shows the name of the code typed beside it: a grey box with a
-// single border. A click on it is reported, so that a code field too narrow
-// to be clicked can be reached through its name.
+// single border. A name longer than the box is drawn smaller rather than cut
+// ("アレンジメント" in the goods-kind box), as the code masters take names
+// far longer than any box. A click on it is reported, so that a code field
+// too narrow to be clicked can be reached through its name.
 
-#include <QLabel>
+#include "platform/forms/fit_label.h"
 
 namespace orvane {
 
-class Name_Label : public QLabel {
+class Name_Label : public platform::forms::FitLabel {
     Q_OBJECT
 public:
     explicit Name_Label(QWidget* parent = nullptr);

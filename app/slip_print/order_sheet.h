@@ -16,14 +16,18 @@ inline constexpr const char* Order_Sheet_No_Slip_Text = "印刷対象があり�
 // a missing line counts 0). False when the slip was not found.
 bool Juhachu_Build(std::int64_t dno, bool archived);
 
+// "" when every row of W_JUHACHU can be printed with its addresses whole and
+// readable; otherwise the message that says which address cannot.
+std::string Order_Sheet_Check();
+
 // One page of the order-sheet form a row of W_JUHACHU, into the document
 // started on Report_Draw: "" or the message of a page that failed (no
 // further pages) or of a form that cannot be filled.
 std::string Order_Sheet_Pages();
 
 // The order-sheet branch of Print_Slip_Request, after the A4 preset: the work
-// table, then the document and its preview for PRINTER4. "" or the message
-// to show.
+// table and its check, then the document and its preview for PRINTER4. ""
+// or the message to show.
 std::string Print_Order_Sheet(std::int64_t dno, bool archived);
 
 }  // namespace orvane

@@ -1,5 +1,8 @@
 #include "app/slip_print/shoguchi_fill.h"
 
+#include <algorithm>
+
+#include "app/core/reports/two_print_lines.h"
 #include "app/core/values/text_routines.h"
 #include "app/core/values/value_routines.h"
 
@@ -33,6 +36,18 @@ void Pieces(const Slip_Form& form, const char* object, int first, const std::vec
         form.Text(object + std::to_string(first + static_cast<int>(i)), pieces[i]);
 }
 
+// An address whole on the sheet's two address lines, which shrink to fit.
+std::vector<std::string> Address_Lines(const Slip_Record& row, const char* column) {
+    Two_Lines lines = Two_Print_Lines(Column(row, column), Order_Sheet_Address_Width);
+    return {std::move(lines.first), std::move(lines.second)};
+}
+
+bool Readable(const Slip_Record& row, const char* column) {
+    const std::vector<std::string> lines = Address_Lines(row, column);
+    return std::all_of(lines.begin(), lines.end(),
+                       [](const std::string& line) { return LenB_Text(line) <= Order_Sheet_Address_Most; });
+}
+
 }  // namespace
 
 std::vector<std::string> Byte_Pieces(const std::string& text, int count, int width) {
@@ -46,11 +61,17 @@ std::vector<std::string> Byte_Pieces(const std::string& text, int count, int wid
     return pieces;
 }
 
+std::string Shoguchi_Address_Check(const Slip_Record& row) {
+    if (!Readable(row, "TDADDR")) return Order_Sheet_Long_Destination_Text;
+    if (!Readable(row, "CNADDR")) return Order_Sheet_Long_Orderer_Text;
+    return {};
+}
+
 void Shoguchi_Fill(const Slip_Form& form, const Slip_Record& row) {
     const auto td_name = Byte_Pieces(Column(row, "TDNAME"), 2, 42);
-    const auto td_address = Byte_Pieces(Column(row, "TDADDR"), 2, 42);
+    const auto td_address = Address_Lines(row, "TDADDR");
     const auto cn_name = Byte_Pieces(Column(row, "CNNAME"), 2, 42);
-    const auto cn_address = Byte_Pieces(Column(row, "CNADDR"), 2, 42);
+    const auto cn_address = Address_Lines(row, "CNADDR");
     const auto card = Byte_Pieces(Column(row, "FDBUN"), 11, 24);
     const auto remarks = Byte_Pieces(Column(row, "BIKO"), 8, 24);
     const auto kind = Byte_Pieces(Column(row, "HINSHU"), 4, 12);

@@ -331,6 +331,12 @@ def f1_form():
 
 # ---- The relay order sheet: A4 portrait.
 
+# An address line holds the whole address, shrunk to fit: the bytes its
+# 157 mm hold at 6 points, the smallest size the program prints an address
+# at (it refuses a longer line).
+ORDER_ADDRESS = 148
+
+
 def order_sheet_form():
     F = Form("J発注書", "JFTD 発注書 A4", 210, 297, 2)
     label(F, "表題", 60, 10, 150, 20, 18, "発　注　書", align=CENTRE, bold=True, font=MINCHO)
@@ -360,8 +366,8 @@ def order_sheet_form():
     field(F, "TD_YUBAN", 47, 42, 80, 48, 10, 10)
     label(F, "お届け先TEL", 130, 42, 140, 48, 9, "TEL")
     field(F, "TD_TEL", 140, 42, 199, 48, 10, 30)
-    field(F, "TD_JYUSYO1", 42, 48, 199, 54, 10, 42)
-    field(F, "TD_JYUSYO2", 42, 54, 199, 60, 10, 42)
+    field(F, "TD_JYUSYO1", 42, 48, 199, 54, 10, ORDER_ADDRESS)
+    field(F, "TD_JYUSYO2", 42, 54, 199, 60, 10, ORDER_ADDRESS)
     field(F, "TD_NAME1", 42, 60, 199, 66, 11, 42)
     field(F, "TD_NAME2", 42, 66, 199, 72, 11, 42)
     # Orderer.
@@ -370,8 +376,8 @@ def order_sheet_form():
     field(F, "CYU_YUBAN", 47, 75, 80, 81, 10, 10)
     label(F, "ご依頼主TEL", 130, 75, 140, 81, 9, "TEL")
     field(F, "CYU_TEL", 140, 75, 199, 81, 10, 30)
-    field(F, "CYU_JYUSYO1", 42, 81, 199, 87, 10, 42)
-    field(F, "CYU_JYUSYO2", 42, 87, 199, 93, 10, 42)
+    field(F, "CYU_JYUSYO1", 42, 81, 199, 87, 10, ORDER_ADDRESS)
+    field(F, "CYU_JYUSYO2", 42, 87, 199, 93, 10, ORDER_ADDRESS)
     label(F, "フリガナ_L", 42, 93, 60, 99, 8, "フリガナ")
     field(F, "CYU_KANA", 60, 93, 199, 99, 9, 60)
     field(F, "CYU_NAME1", 42, 99, 199, 105, 11, 42)

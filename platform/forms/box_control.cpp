@@ -137,7 +137,13 @@ QString BoxControl::qt_text() const {
 }
 
 void BoxControl::set_qt_text(const QString& text) {
-    if (auto* line = line_box()) line->setText(text);
+    if (auto* line = line_box()) {
+        line->setText(text);
+        // A text set where the user is not typing shows from its first
+        // character, as a text box of the original does; QLineEdit would put
+        // the caret after the last and scroll a long text to its end.
+        if (!line->hasFocus()) line->setCursorPosition(0);
+    }
     if (auto* multi = multi_box()) multi->setText(text);
 }
 

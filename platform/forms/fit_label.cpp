@@ -29,17 +29,23 @@ QFont font_fitting(const QFont& font, const QString& text, int width, const QPai
 
 FitLabel::FitLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {}
 
-QFont FitLabel::shown_font() const {
-    const int room = contentsRect().width() - 2 * margin();
-    return font_fitting(font(), text(), std::max(room, 0), this);
+// The text's room: the contents less the margins and, where the label sets
+// one, the indent on the side the text is aligned to.
+QRect FitLabel::text_area() const {
+    QRect area = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+    const int in = std::max(indent(), 0);
+    if (alignment() & Qt::AlignLeft) area.setLeft(area.left() + in);
+    if (alignment() & Qt::AlignRight) area.setRight(area.right() - in);
+    return area;
 }
+
+QFont FitLabel::shown_font() const { return font_fitting(font(), text(), std::max(text_area().width(), 0), this); }
 
 void FitLabel::paintEvent(QPaintEvent* event) {
     QFrame::paintEvent(event);  // the frame, if any
     QPainter painter(this);
     painter.setFont(shown_font());
-    const QRect area = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
-    style()->drawItemText(&painter, area, static_cast<int>(alignment()), palette(), isEnabled(), text(),
+    style()->drawItemText(&painter, text_area(), static_cast<int>(alignment()), palette(), isEnabled(), text(),
                           foregroundRole());
 }
 

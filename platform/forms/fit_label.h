@@ -14,11 +14,15 @@ public:
     explicit FitLabel(const QString& text = QString(), QWidget* parent = nullptr);
 
     // The font the text is drawn in at the label's present size: the
-    // label's own font, or the largest smaller size that holds the text.
+    // label's own font, or the largest smaller size that holds the text
+    // inside the margins and a positive indent.
     QFont shown_font() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    QRect text_area() const;
 };
 
 // The largest size of `font`, at most its own, in which `text` is no wider

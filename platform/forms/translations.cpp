@@ -10,6 +10,26 @@ namespace platform::forms {
 
 QString qt_translations_folder() { return QLibraryInfo::path(QLibraryInfo::TranslationsPath); }
 
+namespace {
+
+// Texts Qt shows that its Japanese catalogue lacks: the kind of a folder or
+// drive in the file dialogs' lists (a context of Qt 6 the catalogue does
+// not have yet).
+class Missing_Japanese_Texts : public QTranslator {
+public:
+    using QTranslator::QTranslator;
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* source, const char* /*disambiguation*/,
+                      int /*n*/) const override {
+        if (qstrcmp(context, "QAbstractFileIconProvider") != 0) return {};
+        if (qstrcmp(source, "Folder") == 0) return QStringLiteral("フォルダ");
+        if (qstrcmp(source, "Drive") == 0) return QStringLiteral("ドライブ");
+        return {};
+    }
+};
+
+}  // namespace
+
 bool install_qt_translations() {
     static bool installed = false;
     if (installed) return true;
@@ -24,6 +44,7 @@ bool install_qt_translations() {
         return false;
     }
     QCoreApplication::installTranslator(catalogue);
+    QCoreApplication::installTranslator(new Missing_Japanese_Texts(app));
     installed = true;
     return true;
 }

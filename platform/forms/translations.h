@@ -7,7 +7,8 @@ class QString;
 
 namespace platform::forms {
 
-// Loads Qt's Japanese catalogue into the running application once; false
+// Loads Qt's Japanese catalogue into the running application once, with
+// the few texts it lacks (the kind "Folder" of the file dialogs); false
 // (and a line in the program's log) when it is not installed, in which
 // case Qt's English texts stay.
 bool install_qt_translations();

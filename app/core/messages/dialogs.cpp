@@ -167,6 +167,7 @@ class MSG_Err_Dialog : public pf::Screen {
 public:
     static constexpr int kDesignWidth = 4770, kHeight = 2070;
     static constexpr int kShapeWidth = 4575, kWidenAbove = 4455, kLabelLeft = 1920;
+    static constexpr int kCaptionBottom = 300, kLabelTop = 750, kIconSize = kLabelTop - kCaptionBottom;
 
     MSG_Err_Dialog() : Screen("MSG_Err_Dialog", nullptr, Qt::Dialog | Qt::FramelessWindowHint) {
         pf::resize_twips(this, kDesignWidth, kHeight);
@@ -177,9 +178,11 @@ public:
         shape_ = make_fill(this, "Shape1", kLightYellow);
         pf::set_geometry_twips(shape_, 30, 30, kShapeWidth, 1875);
 
+        // The icon stands under the caption band and left of the button, so
+        // that neither covers it, and ends where the message begins.
         auto* image = new QLabel(this);
         pf::name_control(image, "Image1");
-        pf::set_geometry_twips(image, 60, 60, 480, 480);
+        pf::set_geometry_twips(image, 60, kCaptionBottom, kIconSize, kIconSize);
         image->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(image->size()));
 
         caption_ = make_autosize_label(this, "e_Cap", 9);
@@ -190,11 +193,11 @@ public:
 
         label_ = make_autosize_label(this, "lblMessageCaption", 11.25);
         pf::set_foreground(label_, pf::rgb(0, 0, 255));
-        pf::set_geometry_twips(label_, kLabelLeft, 750, 735, 225);
+        pf::set_geometry_twips(label_, kLabelLeft, kLabelTop, 735, 225);
 
         auto* button = new pf::PictureButton(QStringLiteral("ＯＫ"), this);
         pf::name_control(button, "cmdButtons");
-        pf::set_geometry_twips(button, 450, 300, 1215, 435);
+        pf::set_geometry_twips(button, 60 + kIconSize + 90, kCaptionBottom, 1215, 435);
         button->setCursor(Qt::PointingHandCursor);
         button->setAutoDefault(true);
         connect(button, &QPushButton::clicked, this, [this] { unload(); });

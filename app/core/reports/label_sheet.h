@@ -16,8 +16,12 @@ namespace orvane {
 // The form file in Format_Folder (found whatever the case of its name).
 inline constexpr const char* Label_Sheet_Form = "LabelSheet.fvf";
 inline constexpr int Label_Sheet_Labels = 12;
-// The width in bytes of one address or name line.
+// The width in bytes of one address or name line at the design size.
 inline constexpr int Label_Line_Width = 36;
+// The most bytes an address line shows whole: what its 74 mm hold at the
+// smallest size the drawing control shrinks a text to (3 points). The
+// address of any customer or slip (120 characters) takes at most 121.
+inline constexpr int Label_Address_Line_Most = 139;
 
 // What one label shows: code and postal code as they are printed, the
 // address and the name as one text each.
@@ -33,8 +37,10 @@ struct Label_Texts {
 std::array<std::string, 6> Label_Field_Names(int position);
 
 // Fills label `position` of the opened form: the code and postal code as
-// given, the address on two lines of Label_Line_Width bytes (Text_Split2),
-// the name followed by " 様" likewise. The other labels are not touched.
+// given, the whole address on the two address lines, which shrink their
+// font to fit (Two_Print_Lines at Label_Line_Width bytes), the name
+// followed by " 様" on two lines of Label_Line_Width bytes (Text_Split2).
+// The other labels are not touched.
 // A form without one of the names raises the objects collection's error.
 void Label_Fill(const Object_Ref& form, int position, const Label_Texts& label);
 

@@ -62,21 +62,23 @@ Print_View::Print_View()
     pf::set_background(this, Back_Color);
     setCursor(Qt::ArrowCursor);
 
+    // The buttons and the printer's name lie over the viewer's top strip,
+    // right of the page and scale bars' last icon (5490 twips in).
     B1 = new pf::PictureButton(QStringLiteral("印刷"), this);
     pf::name_control(B1, "B1");
-    pf::set_geometry_twips(B1, 5250, 90, 1335, 405);
+    pf::set_geometry_twips(B1, 5580, 90, 1335, 405);
     auto* frame = new QFrame(this);
     pf::name_control(frame, "Frame1");
     frame->setFrameShape(QFrame::NoFrame);
     frame->setAutoFillBackground(true);
     pf::set_background(frame, Back_Color);
-    pf::set_geometry_twips(frame, 6630, 105, 7185, 375);
+    pf::set_geometry_twips(frame, 6960, 105, 6855, 375);
     Print_Cap = new QLabel(frame);
     pf::name_control(Print_Cap, "Print_Cap");
     Print_Cap->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Print_Cap->setFont(pf::screen_font(QStringLiteral("ＭＳ Ｐ明朝"), 11.25));
     // Right-aligned against the frame's right edge, inside it.
-    pf::set_geometry_twips(Print_Cap, 330, 60, 6825, 345);
+    pf::set_geometry_twips(Print_Cap, 330, 60, 6495, 345);
     B2 = new pf::PictureButton(QStringLiteral("閉じる"), this);
     pf::name_control(B2, "B2");
     pf::set_geometry_twips(B2, 13950, 90, 1275, 405);

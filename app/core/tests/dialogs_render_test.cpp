@@ -101,3 +101,35 @@ TEST(DialogsRender, QuestionDialogAndErrorBalloonDrawJapaneseText) {
     orvane::Err_Dialog_Show(message, nullptr, 26);
     EXPECT_EQ(script.unanswered(), 0u);
 }
+
+// The balloon's warning icon stands whole: inside the yellow shape, and
+// neither the caption band, the OK button nor the message (at its design
+// place, or moved to the left edge for a wide one) lies over it.
+TEST(DialogsRender, NothingCoversTheErrorBalloonsIcon) {
+    pf::ensure_application();
+    std::string wide;
+    for (int i = 0; i < 40; ++i) wide += "住";  // a full line of the balloon
+    const struct {
+        std::string text;
+        const char* picture;
+    } cases[] = {{"日付がｴﾗｰです。", "msg_err_dialog_short.png"}, {wide + wide, "msg_err_dialog_wide.png"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.picture);
+        pf::DialogScript script;
+        script.act([&](QWidget& dialog) {
+            const QWidget* icon = pf::find_control(&dialog, "Image1");
+            ASSERT_NE(icon, nullptr);
+            EXPECT_TRUE(pf::find_control(&dialog, "Shape1")->geometry().contains(icon->geometry()));
+            for (const char* other : {"e_Cap", "cmdButtons", "lblMessageCaption"}) {
+                const QWidget* w = pf::find_control(&dialog, other);
+                ASSERT_NE(w, nullptr) << other;
+                EXPECT_FALSE(w->geometry().intersects(icon->geometry())) << other;
+            }
+            save_and_check(dialog, c.picture);
+            pf::click_control(dialog, "cmdButtons");
+        });
+        std::string message = c.text;
+        orvane::Err_Dialog_Show(message, nullptr, 26);
+        EXPECT_EQ(script.unanswered(), 0u);
+    }
+}

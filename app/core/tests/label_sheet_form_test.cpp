@@ -39,14 +39,24 @@ TEST(LabelSheetForm, HoldsTheSixFieldsOfEveryLabelWithMasksForTheirTexts) {
     const std::string source =
         testsupport::run({(std::filesystem::path(ORVANE_BIN_DIR) / "orvane-formc").string(), "dump", form.string()})
             .out;
-    const std::regex field(R"re(<FvData Name="([A-Z0-9_]+)"[^>]* Format="(X+)")re");
+    const std::regex field(R"re(<FvData Name="([A-Z0-9_]+)"[^>]* Format="(X+)"[^>]*>)re");
     std::set<std::string> masked;
     for (auto it = std::sregex_iterator(source.begin(), source.end(), field); it != std::sregex_iterator(); ++it) {
-        const std::string name = (*it)[1], mask = (*it)[2];
+        const std::string whole = (*it)[0], name = (*it)[1], mask = (*it)[2];
         masked.insert(name);
-        // Byte widths: code 10, postal code with its mark 20, the lines 36.
-        const std::size_t needed = name.rfind("CD", 0) == 0 ? 10 : name.rfind("YUBIN", 0) == 0 ? 20 : Label_Line_Width;
+        // Byte widths: code 10, postal code with its mark 20, the name lines
+        // 36; an address line keeps what it can show at the smallest size,
+        // on one line that shrinks its font to the box.
+        const bool address = name.rfind("JYUSHO", 0) == 0;
+        const std::size_t needed = name.rfind("CD", 0) == 0      ? 10
+                                   : name.rfind("YUBIN", 0) == 0 ? 20
+                                   : address                     ? Label_Address_Line_Most
+                                                                 : Label_Line_Width;
         EXPECT_GE(mask.size(), needed) << name;
+        if (address) {
+            EXPECT_NE(whole.find(R"(ShrinkToFit="1")"), std::string::npos) << name;
+            EXPECT_NE(whole.find(R"(AutoLineFeed="0")"), std::string::npos) << name;
+        }
     }
     EXPECT_EQ(masked.size(), static_cast<std::size_t>(Label_Sheet_Labels * 6)) << "every field has a mask";
 }

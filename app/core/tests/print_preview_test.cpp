@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QToolBar>
 #include <filesystem>
 
 #include "app/core/reports/label_sheet.h"
@@ -95,6 +96,34 @@ TEST_F(PreviewTest, ADocumentTheViewerCannotOpenRaisesToTheCallerAndNoWindowStay
     EXPECT_THROW(Print_Preview("無い.cid", -1, "無い帳票", "Orvane_PDF"), pa::AutomationError);
     EXPECT_EQ(pf::Screen::find_screen("Print_View"), nullptr);
     EXPECT_TRUE(script.shown().empty()) << "the caller tells it";
+}
+
+// The window's buttons and the printer's name lie over the viewer's top
+// strip without covering any of its bars' buttons and boxes; the window is
+// kept as a picture to be looked at.
+TEST_F(PreviewTest, TheButtonsLeaveTheViewersBarsFree) {
+    pf::DialogScript script;
+    int checked = 0;
+    in_preview(script, [&](Print_View& view) {
+        for (const QToolBar* bar : view.findChildren<QToolBar*>()) {
+            if (!bar->isVisible()) continue;
+            for (const QWidget* item : bar->findChildren<QWidget*>()) {
+                if (!item->isVisible()) continue;
+                const QRect place(item->mapTo(&view, QPoint(0, 0)), item->size());
+                for (const char* name : {"B1", "Frame1", "B2"})
+                    EXPECT_FALSE(view.findChild<QWidget*>(QString::fromLatin1(name))->geometry().intersects(place))
+                        << name << " over a " << item->metaObject()->className() << " at " << place.x();
+                ++checked;
+            }
+        }
+        const fs::path shots = fs::path(ORVANE_BIN_DIR).parent_path() / "tests" / "screenshots";
+        fs::create_directories(shots);
+        EXPECT_TRUE(view.grab().save(QString::fromStdString((shots / "print_view.png").string())));
+        pf::click_control(view, "B2");
+    });
+    EXPECT_TRUE(print_two_pages("Orvane_PDF", &host_));
+    EXPECT_EQ(script.unanswered(), 0u);
+    EXPECT_GE(checked, 10) << "the page and scale bars' buttons and boxes";
 }
 
 }  // namespace

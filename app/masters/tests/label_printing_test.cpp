@@ -6,14 +6,18 @@
 #include <gtest/gtest.h>
 
 #include <QRadioButton>
+#include <cctype>
 #include <filesystem>
+#include <map>
 #include <regex>
+#include <sstream>
 
 #include "app/core/data/database_paths.h"
 #include "app/core/records/customer_records.h"
 #include "app/core/records/system_records.h"
 #include "app/core/reports/print_preview.h"
 #include "app/core/tests/report_fixture.h"
+#include "app/core/values/text_routines.h"
 #include "app/masters/b_print_main.h"
 #include "app/masters/masters_menu.h"
 #include "app/masters/tests/masters_fixture.h"
@@ -22,6 +26,7 @@
 #include "controls/draw/tests/printed_pdf.h"
 #include "platform/forms/grid.h"
 #include "platform/forms/grid_data_control.h"
+#include "testsupport/reviewed_picture.h"
 
 using namespace orvane;
 using namespace masters_test::screen;
@@ -136,6 +141,61 @@ bool text_starts_at(const std::vector<Glyph>& glyphs, const Box& label, const Fi
     });
 }
 
+// What the two address lines of each label show on each page of a printed
+// sheet, read by PyMuPDF: the characters whose centre lies in the box of
+// both lines (the fields' width, from half a millimetre above the first to
+// the second's foot), in reading order without spaces, and how many of them
+// reach beyond the fields' width (by more than 0.3 mm), cut by it.
+struct Address_Shown {
+    std::string text;
+    int beyond = 0;
+};
+std::vector<std::map<int, Address_Shown>> addresses_of(const fs::path& pdf) {
+    const char* script = R"(
+import sys, fitz
+mm = 25.4 / 72
+boxes = [line.split() for line in sys.stdin.read().splitlines()]
+for page in fitz.open(sys.argv[1]):
+    print("page")
+    chars = []
+    for block in page.get_text("rawdict")["blocks"]:
+        for line in block.get("lines", []):
+            for span in line["spans"]:
+                for c in span["chars"]:
+                    if not c["c"].isspace():
+                        x0, y0, x1, y1 = (v * mm for v in c["bbox"])
+                        chars.append((c["c"], x0, y0, x1, y1, round(c["origin"][1] * mm, 1)))
+    for label, *edges in boxes:
+        left, top, right, bottom = map(float, edges)
+        mine = sorted((c for c in chars if left <= (c[1] + c[3]) / 2 <= right and top <= (c[2] + c[4]) / 2 <= bottom),
+                      key=lambda c: (c[5], c[1]))
+        beyond = sum(1 for c in mine if c[1] < left - 0.3 or c[3] > right + 0.3)
+        print(label, beyond, "".join(c[0] for c in mine))
+)";
+    // Both lines of a label as one box (the text reads on across them).
+    std::string boxes;
+    for (int n = 1; n <= 12; ++n) {
+        const Box label = label_box(n);
+        boxes += std::to_string(n) + " " + std::to_string(label.x0 + 5) + " " + std::to_string(label.y0 + 9.5) + " " +
+                 std::to_string(label.x0 + 5 + 74) + " " + std::to_string(label.y0 + 21) + "\n";
+    }
+    std::vector<std::map<int, Address_Shown>> pages;
+    std::istringstream lines(testsupport::run_python(script, {pdf.string()}, boxes).out);
+    for (std::string line; std::getline(lines, line);) {
+        if (line == "page") {
+            pages.emplace_back();
+            continue;
+        }
+        std::istringstream fields(line);
+        int n = 0;
+        Address_Shown shown;
+        fields >> n >> shown.beyond;
+        std::getline(fields >> std::ws, shown.text);
+        if (!pages.empty()) pages.back()[n] = shown;
+    }
+    return pages;
+}
+
 class LabelPrintingTest : public masters_test::MastersTest {
 protected:
     void SetUp() override {
@@ -150,6 +210,16 @@ protected:
         for (int i = 0; i < Menu_Count; ++i) Set_Menu_Opener(i, {});
         Tokuisaki_Rec_Clear();
         MastersTest::TearDown();
+    }
+
+    // The PDF the program handed to the spooler for the latest job of the
+    // label sheet's title: every glyph with its character.
+    fs::path handed(const std::string& name) {
+        const int job = fv::testing::LatestJobTitled("ラベルシート");
+        EXPECT_GT(job, 0);
+        const fs::path pdf = root.path() / name;
+        EXPECT_TRUE(fv::testing::SaveHandedPdf(job, pdf)) << "job " << job;
+        return pdf;
     }
 
     // The PDF the queue wrote for the latest job of the label sheet's title.
@@ -267,6 +337,83 @@ TEST_F(LabelPrintingTest, ALabelAndAPromotionSheetArePrintedFromThePreviewWhereT
     for (const Glyph& g : sheet_glyphs[1]) EXPECT_TRUE(label_box(1).holds(g)) << g.x << "," << g.y;
     for (const Field_Start& f : {Field_Starts[1], Field_Starts[2], Field_Starts[4]})
         EXPECT_TRUE(text_starts_at(sheet_glyphs[1], label_box(1), f)) << f.field << 1;
+}
+
+// Whole addresses on the labels' two lines, which shrink to fit: the
+// longest address the customer screen takes (120 characters) on the single
+// label, and on a promotion sheet thirty ordinary addresses of 72 bytes as
+// typed, whose half-width digits and hyphens double when they are widened.
+// Each is read back from the PDF handed to the spooler, whole and inside its
+// field; the first sheet looks as reviewed.
+TEST_F(LabelPrintingTest, EveryAddressStandsWholeOnItsLabelsTwoLines) {
+    std::string longest = "北海道札幌市中央区北一条西二丁目";
+    while (longest.size() < 3 * 111) longest += "花";
+    longest += "1234-5678";  // 111 + 9 = 120 characters
+    add_customer(7, "山田花子", "TSADDR, KSHOHO, SKHOHO, SIME", masters_test::quoted(longest) + ", 1, 1, 99");
+    Tokuisaki_Ment_Open(7, 1);
+    pf::Screen* detail = pf::Screen::find_screen("B_Tokuisaki_Ment");
+    ASSERT_NE(detail, nullptr);
+    ASSERT_TRUE(sim::wait_active(detail));
+    {
+        pf::DialogScript script;
+        script.act([](QWidget& picker) {
+            pf::click_control(picker, "Okbtn");
+            pf::click_control(picker, "CancelBtn");
+        });
+        script.act([](QWidget& window) { pf::click_control(window, "B1"); });
+        sim::mouse_click(detail->control("B3"));
+        EXPECT_EQ(script.unanswered(), 0u);
+    }
+    const auto single = addresses_of(handed("single.pdf"));
+    ASSERT_EQ(single.size(), 1u);
+    EXPECT_EQ(single[0].at(1).text, longest);
+    EXPECT_EQ(single[0].at(1).beyond, 0);
+    detail->unload();
+
+    std::vector<std::string> typed;
+    std::string slips;
+    for (int i = 1; i <= 30; ++i) {
+        std::string address = "東京都世田谷区玉川台二丁目" + std::to_string(i) + "-" + std::to_string(7 * i) + "-" +
+                              std::to_string(100 + i) + "サンハイツ玉川台";
+        while (LenB_Text(address) < 71) address += "棟";
+        if (LenB_Text(address) < 72) address += "F";
+        typed.push_back(address);
+        slips += "INSERT INTO T_URIAGE (DNO, CNCD, CNNAME, CNADDR, TOTAL, HTDATE) VALUES (" + std::to_string(i) + ", " +
+                 std::to_string(i) + ", '客" + std::to_string(i) + "', " + masters_test::quoted(address) +
+                 ", 1000, '2009-12-01');";
+    }
+    data_sql(slips);
+    Close_Databases();
+    B_Print_Main_Show();
+    auto* sheet = dynamic_cast<B_Print_Main*>(pf::Screen::find_screen("B_Print_Main"));
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(sim::wait_active(sheet));
+    sim::mouse_click(sheet->control("B1"));
+    ASSERT_EQ(sheet->Data1()->RecordCount(), 30);
+    {
+        pf::DialogScript script;
+        script.act([](QWidget& window) { pf::click_control(window, "B1"); });
+        sim::mouse_click(sheet->control("B2"));
+        EXPECT_EQ(script.unanswered(), 0u);
+    }
+    const fs::path pdf = handed("sheet.pdf");
+    const auto pages = addresses_of(pdf);
+    ASSERT_EQ(pages.size(), 3u);
+    for (int i = 1; i <= 30; ++i) {
+        SCOPED_TRACE(typed[static_cast<std::size_t>(i - 1)]);
+        const Address_Shown& shown = pages[static_cast<std::size_t>((i - 1) / 12)].at((i - 1) % 12 + 1);
+        EXPECT_EQ(shown.text, Wide_Text(typed[static_cast<std::size_t>(i - 1)]));
+        EXPECT_EQ(shown.beyond, 0);
+    }
+
+    const fs::path rendered = fs::path(ARTIFACTS_DIR) / "masters" / "LabelSheet-addresses-1.png";
+    fs::create_directories(rendered.parent_path());
+    const std::string answer = testsupport::compare_page_with_reviewed(
+        pdf, 1, 50, rendered, std::string(ORVANE_TEST_DATA) + "/data/reviewed/LabelSheet-addresses-1.png");
+    const bool same =
+        !answer.empty() && std::isdigit(static_cast<unsigned char>(answer[0])) && std::stod(answer) < 0.01;
+    EXPECT_TRUE(same) << answer << ": look at " << rendered << " and " << pdf;
+    if (!same) root.keep();
 }
 
 }  // namespace

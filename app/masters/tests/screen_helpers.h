@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QStyle>
 #include <QStyleOptionViewItem>
+#include <algorithm>
 #include <string>
 
 #include "platform/forms/box_control.h"
@@ -97,11 +98,13 @@ inline bool cell_shown_whole(pf::Grid* grid, int col, int row) {
     return QFontMetrics(option.font).horizontalAdvance(option.text) <= room.width() - 2 * margin;
 }
 
-// Whether a label shows its text whole in the font it draws it with.
+// Whether a label shows its text whole in the font it draws it with, inside
+// its margins and indent.
 inline bool label_shown_whole(const QLabel* label) {
     const auto* fit = qobject_cast<const pf::FitLabel*>(label);
     const QFont font = fit ? fit->shown_font() : label->font();
-    return QFontMetrics(font).horizontalAdvance(label->text()) <= label->contentsRect().width() - 2 * label->margin();
+    const int room = label->contentsRect().width() - 2 * label->margin() - std::max(label->indent(), 0);
+    return QFontMetrics(font).horizontalAdvance(label->text()) <= room;
 }
 
 }  // namespace screen

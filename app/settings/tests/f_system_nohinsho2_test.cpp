@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
@@ -319,6 +320,58 @@ TEST_F(LayoutPatterns, Screenshot) {
     const QImage image = s->grab().toImage();
     EXPECT_NEAR(pf::pixels_to_twips(image.width()), 15270, 15);
     EXPECT_TRUE(image.save(QString::fromStdString((shots / "F_System_Nohinsho2.png").string())));
+}
+
+// The note under the kind boxes reads whole on one line inside its frame,
+// clear of the frame's border.
+TEST_F(LayoutPatterns, TheSixKindsNoteStandsWholeInsideItsFrame) {
+    F_System_Nohinsho2* s = open();
+    QLabel* note = nullptr;
+    for (QLabel* label : s->findChildren<QLabel*>())
+        if (label->text() == QStringLiteral("※ 1パターンに最大６種類まで選択可能です")) note = label;
+    ASSERT_NE(note, nullptr);
+    auto* frame = qobject_cast<QGroupBox*>(note->parentWidget());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->title().toStdString(), "出力伝票種類");
+    EXPECT_TRUE(label_shown_whole(note));
+    EXPECT_FALSE(note->wordWrap() && note->heightForWidth(note->width()) > note->fontMetrics().height() + 1)
+        << "one line";
+    EXPECT_TRUE(frame->contentsRect().contains(note->geometry()))
+        << "the note ends at " << note->geometry().bottom() << ", the frame's inside at "
+        << frame->contentsRect().bottom();
+}
+
+// The item heading of every copy in the preview ("品名 ... 備考") is drawn
+// whole: white letters inside its coloured band, clear of both ends.
+TEST_F(LayoutPatterns, TheItemHeadingOfEveryCopyStandsInsideItsBand) {
+    F_System_Nohinsho2* s = open();
+    pick(s, 2);  // the six-copy pattern: five slip copies and the work order
+    int checked = 0;
+    for (int k = 0; k < Max_Pattern_Copies; ++k) {
+        for (const char* name : {"KEISEN_F", "KEISEN_FS"}) {
+            const std::string heading = std::string(name) + "(" + std::to_string(k) + ")";
+            auto* label = pf::find_control_as<QLabel>(s, heading);
+            ASSERT_NE(label, nullptr) << heading;
+            if (!label->isVisibleTo(s)) continue;
+            SCOPED_TRACE(heading);
+            // The copy's panel as drawn, cut to the heading: the columns that
+            // hold the white letters.
+            const QImage panel = label->parentWidget()->grab().toImage();
+            const QImage band = panel.copy(label->geometry());
+            int first = -1, last = -1;
+            for (int x = 0; x < band.width(); ++x)
+                for (int y = 0; y < band.height(); ++y)
+                    if (qGray(band.pixel(x, y)) > 200) {
+                        if (first < 0) first = x;
+                        last = x;
+                    }
+            ASSERT_GE(first, 0) << "letters drawn";
+            EXPECT_GE(first, 2) << "the first letter's left stroke is inside the band";
+            EXPECT_LE(last, band.width() - 3) << "the last letter inside the band";
+            ++checked;
+        }
+    }
+    EXPECT_EQ(checked, 6);
 }
 
 }  // namespace

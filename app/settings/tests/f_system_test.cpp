@@ -629,3 +629,23 @@ TEST_F(FSystem, TheInquiryNoticeShowsWhileTheMailIsWritten) {
 }
 
 }  // namespace
+
+// A stored address longer than its box (the relay site's URL) opens showing
+// its beginning, as every text set by the program does where the user is
+// not typing: "https://", not the text scrolled to its end.
+TEST_F(FSystem, ALongTextOpensShowingItsBeginning) {
+    const std::string url = "https://relay.example/members/login.html?shop=54321&return=/orders/list";
+    data("UPDATE M_SYSTEM SET JFTDurl = '" + url + "';");
+    System_Load();
+    F_System* s = open();
+    auto* box = s->control_as<pf::BoxControl>("In_JFTDurl");
+    ASSERT_NE(box, nullptr);
+    auto* line = qobject_cast<QLineEdit*>(box->Input_Area());
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->text().toStdString(), url);
+    ASSERT_GT(line->fontMetrics().horizontalAdvance(line->text()), line->width()) << "a text wider than its box";
+    EXPECT_FALSE(line->hasFocus());
+    line->grab();  // laid out and drawn as on the screen
+    EXPECT_EQ(line->cursorPosition(), 0);
+    EXPECT_LT(line->inputMethodQuery(Qt::ImCursorRectangle).toRect().left(), 8) << "the first character at the left";
+}

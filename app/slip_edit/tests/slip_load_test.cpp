@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/core/records/slip_records.h"
+#include "app/masters/tests/screen_helpers.h"
 #include "app/slip_edit/slip_ment.h"
 #include "app/slip_edit/slip_update.h"
 #include "platform/forms/control_text.h"
@@ -336,6 +337,18 @@ TEST_F(Slip_Load_Test, ReadOnlyOpeningFindsTheSlipInEitherFile) {
     }
     Slip_Brows_Open(0);
     EXPECT_EQ(Slip_Brows_Rec.DNO, 0);
+}
+
+// The installation's goods kind "アレンジメント" of a stored slip, whole in
+// the name box beside its code (drawn smaller where the box is narrow).
+TEST_F(Slip_Load_Test, TheGoodsKindsNameShowsWhole) {
+    Slip_Fields slip = Own_Shop_Slip();
+    slip.set("In_HINSHU", "1");
+    ASSERT_NE(Open(Store(slip, Lines(1))), nullptr);
+    auto* box = qobject_cast<QLabel*>(control("L_HINSHU"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text().toStdString(), "アレンジメント");
+    EXPECT_TRUE(masters_test::screen::label_shown_whole(box));
 }
 
 }  // namespace

@@ -12,8 +12,10 @@
 #include <QScrollBar>
 #include <filesystem>
 
+#include "app/masters/tests/screen_helpers.h"
 #include "platform/forms/colors.h"
 #include "platform/forms/control_text.h"
+#include "platform/forms/fit_label.h"
 #include "platform/forms/grid.h"
 #include "platform/forms/twips.h"
 
@@ -308,6 +310,31 @@ TEST_F(Slip_Layout, TheScreenRendersAtItsRealSize) {
     const QImage relay = slip->grab().toImage();
     EXPECT_EQ(relay.size(), shot.size());
     EXPECT_TRUE(relay.save(QString::fromStdString((out / "slip_entry_screen_relay.png").string())));
+}
+
+// The names of the installation's goods kinds and purposes in the boxes
+// beside their codes, each whole in the font the box draws it with (a box
+// too narrow for a name draws it smaller, not cut) and still readable.
+TEST_F(Slip_Layout, TheNameBoxesShowTheInstallationsNamesWhole) {
+    const struct {
+        const char* field;
+        const char* code;
+        const char* name;
+    } cases[] = {{"In_HINSHU", "1", "アレンジメント"},
+                 {"In_HINSHU", "6", "プリザーブドフラワー"},
+                 {"In_YOTO", "3", "開店・開業祝"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        enter_field(c.field, -1, c.code);
+        const std::string box = std::string("L_") + (c.field + 3);
+        auto* label = qobject_cast<QLabel*>(control(box));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text().toStdString(), c.name);
+        EXPECT_TRUE(masters_test::screen::label_shown_whole(label));
+        if (auto* fit = qobject_cast<pf::FitLabel*>(label)) {
+            EXPECT_GE(fit->shown_font().pointSizeF(), 7.0);
+        }
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "app/slip_print/order_sheet.h"
 #include "app/core/data/database_paths.h"
 #include "app/core/records/system_records.h"
+#include "app/slip_print/shoguchi_fill.h"
 #include "app/slip_print/slip_document.h"
 #include "print_fixture.h"
 
@@ -70,6 +71,7 @@ TEST_F(Order_Sheet, TheSheetCutsItsTextsIntoTheFormsPieces) {
     Slip slip = Relay_Slip(50);
     slip.header["TDNAME"] = std::string(41, 'A') + "山田";  // the 42nd byte begins 山
     slip.header["TDADDR"] = std::string(100, 'z');
+    slip.header["CNADDR"] = std::string("札幌市中央区\r\n北一条西2-3");
     slip.header["TDTEL2"] = std::string("");
     slip.header["CNTEL1"] = std::string("");
     slip.header["CNTEL3"] = db::Null{};
@@ -84,8 +86,11 @@ TEST_F(Order_Sheet, TheSheetCutsItsTextsIntoTheFormsPieces) {
     const Page& p = pages[0];
     EXPECT_EQ(p.Value("TD_NAME1"), std::string(41, 'A'));
     EXPECT_EQ(p.Value("TD_NAME2"), "山田");
-    EXPECT_EQ(p.Value("TD_JYUSYO1"), std::string(42, 'z'));
-    EXPECT_EQ(p.Value("TD_JYUSYO2"), std::string(42, 'z'));
+    // The address whole on its two lines, half on each: they shrink to fit.
+    EXPECT_EQ(p.Value("TD_JYUSYO1"), std::string(50, 'z'));
+    EXPECT_EQ(p.Value("TD_JYUSYO2"), std::string(50, 'z'));
+    EXPECT_EQ(p.Value("CYU_JYUSYO1"), "札幌市中央区");  // the shop's own line break
+    EXPECT_EQ(p.Value("CYU_JYUSYO2"), "北一条西2-3");
     EXPECT_EQ(p.Value("TD_TEL"), "092-4567");
     EXPECT_EQ(p.Value("CYU_TEL"), "-222");
     EXPECT_EQ(p.Value("BIKO1"), "");
@@ -107,6 +112,34 @@ TEST_F(Order_Sheet, TheSheetCutsItsTextsIntoTheFormsPieces) {
     EXPECT_EQ(p.Value("GOKEI"), "5925");
     EXPECT_EQ(p.Value("HONBU"), "0");
     EXPECT_EQ(p.Value("CYU_KANA"), "");
+}
+
+// An address that the sheet's two lines cannot show at a size a shop
+// reads (stored by some other way than the slip screens, which take 120
+// characters) is told before anything is printed: no document is written.
+TEST_F(Order_Sheet, AnAddressTooLongToReadIsToldBeforePrinting) {
+    std::string unreadable;
+    for (int i = 0; i < 150; ++i) unreadable += "丁";  // 300 bytes: two lines of 150
+    struct Case {
+        const char* column;
+        const char* message;
+    } const cases[] = {{"TDADDR", Order_Sheet_Long_Destination_Text}, {"CNADDR", Order_Sheet_Long_Orderer_Text}};
+    std::int64_t dno = 60;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.column);
+        Slip slip = Relay_Slip(++dno);
+        slip.header[c.column] = unreadable;
+        Store(slip);
+        std::filesystem::remove(Document("hachu.cid"));
+        EXPECT_EQ(Print_Order_Sheet(dno, false), c.message);
+        EXPECT_FALSE(std::filesystem::exists(Document("hachu.cid")));
+    }
+    // One double-byte character less on each line prints (at 6 points).
+    Slip slip = Relay_Slip(++dno);
+    slip.header["TDADDR"] = unreadable.substr(0, unreadable.size() - 2 * std::string("丁").size());
+    Store(slip);
+    ASSERT_TRUE(Juhachu_Build(dno, false));
+    EXPECT_EQ(Order_Sheet_Check(), "");
 }
 
 }  // namespace

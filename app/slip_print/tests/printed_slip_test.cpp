@@ -486,5 +486,45 @@ TEST_F(Printed_Slip, TheLongestValuesPrintWholeInsideTheirBoxes) {
     }
 }
 
+// The relay order sheet with the longest addresses the slip screen takes:
+// each whole on its two address lines, shrunk to fit, read back with
+// PyMuPDF from the PDF the program handed to the spooler (the room number
+// at the end included); the page looks as reviewed.
+TEST_F(Printed_Slip, TheOrderSheetPrintsTheLongestAddressesWhole) {
+    const std::string room = "四十二階四二〇一号室AB-1";
+    Slip slip = Sample_Slip(78, 1);
+    // 120 characters, 236 bytes.
+    slip.header["TDADDR"] = "福岡県福岡市博多区博多駅前三丁目２５－２１" + Full_Width(85) + room;
+    // 86 bytes: two lines of 42 at the design size would have lost "B-1".
+    slip.header["CNADDR"] = "福岡県福岡市博多区博多駅前三丁目２５－２１博多駅前ビルディング" + room;
+    Store(slip);
+    ASSERT_TRUE(Juhachu_Build(78, false));
+    ASSERT_EQ(Order_Sheet_Check(), "");
+    ASSERT_EQ(Printer_Set_A4(), 0);
+    const Printed printed = Print_Job("hachu.cid", "J発注書", Order_Sheet_Pages);
+    const std::vector<Page> pages = Read("hachu.cid");
+    ASSERT_EQ(pages.size(), 1u);
+    std::map<std::string, fv::Rect> boxes;
+    for (const char* name : {"TD_JYUSYO1", "TD_JYUSYO2", "CYU_JYUSYO1", "CYU_JYUSYO2"})
+        boxes[name] = pages[0].Object(name).GetRect(false);
+    std::map<std::string, Shown> shown = Shown_In_Boxes(printed.handed, 1, boxes);
+    for (const auto& [name, s] : shown) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(s.text, pages[0].Value(name));
+        EXPECT_EQ(s.lines, 1);
+        EXPECT_EQ(s.beyond, 0);
+    }
+    EXPECT_EQ(shown["TD_JYUSYO1"].text + shown["TD_JYUSYO2"].text, std::get<std::string>(slip.header["TDADDR"]));
+    EXPECT_EQ(shown["CYU_JYUSYO1"].text + shown["CYU_JYUSYO2"].text, std::get<std::string>(slip.header["CNADDR"]));
+
+    const std::filesystem::path pictures = std::filesystem::path(ARTIFACTS_DIR) / "slip_print";
+    std::filesystem::create_directories(pictures);
+    const std::string answer =
+        testsupport::compare_page_with_reviewed(printed.handed, 1, 50, pictures / "発注書-longest-1.png",
+                                                std::string(ORVANE_TEST_DATA) + "/data/reviewed/発注書-longest-1.png");
+    EXPECT_TRUE(Same(answer)) << answer << ": look at " << (pictures / "発注書-longest-1.png");
+    if (!Same(answer)) dir.keep();
+}
+
 }  // namespace
 }  // namespace slip_print_test
