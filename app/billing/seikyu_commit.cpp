@@ -17,7 +17,12 @@ namespace {
 
 void tell(std::string text, QWidget* button) { Err_Dialog_Show(text, button, Place_Above_Left_Aligned); }
 
-bool any_print_ticked() { return Temp_Db().scalar("SELECT 1 FROM W_SEIKYU WHERE PRINTFLG <> 0 LIMIT 1").has_value(); }
+// Once the uncommitted candidates are held back, a row still ticked for
+// closing is a committed one: only such rows make pages, so without one
+// ticked for printing too there is no document to write.
+bool any_to_print() {
+    return Temp_Db().scalar("SELECT 1 FROM W_SEIKYU WHERE SIMEFLG <> 0 AND PRINTFLG <> 0 LIMIT 1").has_value();
+}
 
 }  // namespace
 
@@ -48,7 +53,7 @@ void Seikyu_Commit_Run(QWidget* button) {
 
     try {
         const std::vector<std::int64_t> held = Seikyu_Hold_Uncommitted();
-        if (any_print_ticked()) Seikyu_Run_Document(button);
+        if (any_to_print()) Seikyu_Run_Document(button);
         Seikyu_Commit_Cleanup(held);
     } catch (const std::exception& e) {
         // The invoices stand committed; only the work table is behind.

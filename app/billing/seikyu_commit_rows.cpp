@@ -190,41 +190,65 @@ std::string reason_of(const std::exception& e) {
     return "データを移せませんでした。";
 }
 
-void fail(Seikyu_Commit_Outcome& outcome, std::int64_t tscd, const std::exception& e) {
+// Why a candidate was not committed: the log's words and the user's.
+struct Commit_Cause {
+    std::string what, reason;
+    bool busy = false;
+};
+
+Commit_Cause cause_of(const std::exception& e) {
+    const auto* d = dynamic_cast<const db::DbError*>(&e);
+    return {e.what(), reason_of(e), d && d->busy()};
+}
+
+void fail(Seikyu_Commit_Outcome& outcome, std::int64_t tscd, const Commit_Cause& cause) {
     platform::log::write("billing",
-                         "the invoice of customer " + std::to_string(tscd) + " was not committed: " + e.what());
-    outcome.failures.push_back({tscd, reason_of(e)});
+                         "the invoice of customer " + std::to_string(tscd) + " was not committed: " + cause.what);
+    outcome.failures.push_back({tscd, cause.reason});
+}
+
+bool failed_since(const Seikyu_Commit_Outcome& outcome, std::size_t first, std::int64_t tscd) {
+    for (std::size_t i = first; i < outcome.failures.size(); ++i)
+        if (outcome.failures[i].tscd == tscd) return true;
+    return false;
 }
 
 // Candidates are made durable a batch at a time: each is committed inside a
 // savepoint of its own, so a failure takes back that candidate alone, and
 // the batch's one transaction costs the disk one synchronisation instead
 // of one per customer. A kill before the batch's end leaves all of its
-// candidates as they were, each wholly.
-void commit_batch(db::Database& live, std::span<const std::pair<std::int64_t, std::int64_t>> batch,
-                  const std::map<std::int64_t, std::vector<std::int64_t>>& slips, Seikyu_Commit_Outcome& outcome) {
-    std::vector<std::pair<std::int64_t, std::int64_t>> done;  // invoice number, TSCD
+// candidates as they were, each wholly. When the batch's transaction cannot
+// be begun or made durable (another terminal's lock, a full disk), none of
+// the batch is committed: every candidate of it is failed with that cause,
+// which is returned.
+std::optional<Commit_Cause> commit_batch(db::Database& live,
+                                         std::span<const std::pair<std::int64_t, std::int64_t>> batch,
+                                         const std::map<std::int64_t, std::vector<std::int64_t>>& slips,
+                                         Seikyu_Commit_Outcome& outcome) {
+    std::vector<std::int64_t> done;  // invoice numbers, in commit order
+    const std::size_t failed_before = outcome.failures.size();
     try {
         db::Transaction tx = live.begin(db::TxMode::Immediate);
         for (const auto& [row_id, tscd] : batch) {
             live.execute("SAVEPOINT candidate");
             try {
-                if (const std::int64_t sno = commit_candidate(live, row_id, slips)) done.emplace_back(sno, tscd);
+                if (const std::int64_t sno = commit_candidate(live, row_id, slips)) done.push_back(sno);
                 live.execute("RELEASE candidate");
             } catch (const std::exception& e) {
-                fail(outcome, tscd, e);
+                fail(outcome, tscd, cause_of(e));
                 live.execute("ROLLBACK TO candidate");
                 live.execute("RELEASE candidate");
             }
         }
         tx.commit();
     } catch (const std::exception& e) {
-        // The batch could not be made durable: every candidate of it is as
-        // it was.
-        for (const auto& [sno, tscd] : done) fail(outcome, tscd, e);
-        return;
+        const Commit_Cause cause = cause_of(e);
+        for (const auto& [row_id, tscd] : batch)
+            if (!failed_since(outcome, failed_before, tscd)) fail(outcome, tscd, cause);
+        return cause;
     }
-    for (const auto& [sno, tscd] : done) outcome.committed.push_back(sno);
+    outcome.committed.insert(outcome.committed.end(), done.begin(), done.end());
+    return std::nullopt;
 }
 
 }  // namespace
@@ -244,8 +268,18 @@ Seikyu_Commit_Outcome Seikyu_Commit_Candidates() {
          live.query("SELECT rowid AS ROW_ID, TSCD FROM Work.W_SEIKYU WHERE SIMEFLG <> 0 AND IFNULL(SNO, 0) = 0 "
                     "ORDER BY rowid"))
         rows.emplace_back(r.integer("ROW_ID"), r.integer("TSCD"));
-    for (std::size_t at = 0; at < rows.size(); at += kBatch)
-        commit_batch(live, std::span(rows).subspan(at, std::min(kBatch, rows.size() - at)), slips, outcome);
+    const std::span<const std::pair<std::int64_t, std::int64_t>> all(rows);
+    for (std::size_t at = 0; at < all.size(); at += kBatch) {
+        const std::optional<Commit_Cause> cause =
+            commit_batch(live, all.subspan(at, std::min(kBatch, all.size() - at)), slips, outcome);
+        // Another terminal's lock would keep every later batch waiting as
+        // long again: they are left as they are, with the same cause.
+        if (cause && cause->busy) {
+            for (const auto& [row_id, tscd] : all.subspan(std::min(at + kBatch, all.size())))
+                fail(outcome, tscd, *cause);
+            break;
+        }
+    }
     return outcome;
 }
 

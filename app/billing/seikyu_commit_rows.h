@@ -50,7 +50,10 @@ bool Seikyu_Any_Close_Ticked();
 
 // Commits, in the work table's order, every candidate ticked for closing
 // that is not committed yet; a failed one is logged, left as it was and
-// listed, and the others go on.
+// listed, and the others go on. When another terminal holds the data, the
+// candidates the lock kept from being committed and those after them are
+// all failed after that one wait (each logged and listed), not tried one
+// batch after another.
 Seikyu_Commit_Outcome Seikyu_Commit_Candidates();
 
 // Before the committed invoices are printed: candidates still ticked for

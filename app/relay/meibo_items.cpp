@@ -37,8 +37,21 @@ std::optional<std::string> Meibo_Item_Reader::next() {
     item_line_ = line_;
     item_due_ = false;
     std::string raw = pos_ < bytes_.size() && bytes_[pos_] == '"' ? quoted() : unquoted();
+    require_cp932(raw);
     end_of_item();
     return platform::text::from_cp932(raw);
+}
+
+// Bytes that are no character of the code page would be stored as "・":
+// the file is refused instead, at the line of the bad bytes (a quoted item
+// may run over several).
+void Meibo_Item_Reader::require_cp932(const std::string& raw) const {
+    const std::optional<std::size_t> bad = platform::text::cp932_undecodable_at(raw);
+    if (!bad) return;
+    int line = item_line_;
+    for (std::size_t i = 0; i < *bad; ++i)
+        if (raw[i] == '\n' || (raw[i] == '\r' && !(i + 1 < raw.size() && raw[i + 1] == '\n'))) ++line;
+    throw Meibo_Item_Error("Shift-JIS（CP932）で読めない文字があります。", line);
 }
 
 std::string Meibo_Item_Reader::quoted() {
@@ -76,6 +89,7 @@ std::string Meibo_Item_Reader::unquoted() {
 // after a closing quote) is dropped; a comma announces a further item.
 void Meibo_Item_Reader::end_of_item() {
     while (pos_ < bytes_.size() && bytes_[pos_] != ',' && !is_break(bytes_[pos_])) ++pos_;
+    ended_line_ = pos_ >= bytes_.size() || bytes_[pos_] != ',';
     if (pos_ >= bytes_.size()) return;
     if (bytes_[pos_] == ',') {
         ++pos_;

@@ -15,7 +15,8 @@
 namespace orvane {
 
 // A file that cannot be read as items: an opening quote that is never
-// closed. Carries the line on which the item began.
+// closed, or bytes that are no code-page-932 character. Carries the line on
+// which the item began, or where the bad bytes stand.
 class Meibo_Item_Error : public std::runtime_error {
 public:
     Meibo_Item_Error(const std::string& what, int line) : std::runtime_error(what), line_(line) {}
@@ -34,12 +35,16 @@ public:
     std::optional<std::string> next();
     // The line (from 1) on which the last item returned began.
     int line() const { return item_line_; }
+    // Whether the last item returned ended its line: a line break or the
+    // end of the file follows it, not a comma.
+    bool ended_line() const { return ended_line_; }
 
 private:
     void skip_blank_lines();
     std::string quoted();
     std::string unquoted();
     void end_of_item();
+    void require_cp932(const std::string& raw) const;
 
     std::string_view bytes_;
     std::size_t pos_ = 0;
@@ -47,6 +52,7 @@ private:
     int item_line_ = 0;
     // After a comma an item follows even when the line ends.
     bool item_due_ = false;
+    bool ended_line_ = false;
 };
 
 }  // namespace orvane

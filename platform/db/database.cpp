@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstring>
 
+#include "platform/db/busy_wait.h"
 #include "platform/db/identifier.h"
 #include "platform/db/statement_cache.h"
 #include "platform/log/log.h"
@@ -75,7 +76,7 @@ void Database::open(OpenMode mode) {
     const fs::path path = fs::absolute(file_);
     const int rc = sqlite3_open_v2(path.c_str(), &db_, open_flags(mode), nullptr);
     if (rc != SQLITE_OK) fail("cannot open database file", {}, rc);
-    sqlite3_busy_timeout(db_, busy_timeout_ms);
+    sqlite3_busy_handler(db_, detail::busy_handler, this);
     // Opening is lazy: only a real read shows a file that is not a database
     // or one that another process keeps locked.
     const int check =
@@ -90,6 +91,8 @@ Database::Database(Database&& other) noexcept
       attached_(std::move(other.attached_)),
       cache_(std::move(other.cache_)) {
     other.db_ = nullptr;
+    // The busy handler is told its Database, which is now this one.
+    if (db_) sqlite3_busy_handler(db_, detail::busy_handler, this);
 }
 
 Database& Database::operator=(Database&& other) noexcept {
@@ -101,6 +104,7 @@ Database& Database::operator=(Database&& other) noexcept {
         lock_ = std::move(other.lock_);
         attached_ = std::move(other.attached_);
         cache_ = std::move(other.cache_);
+        if (db_) sqlite3_busy_handler(db_, detail::busy_handler, this);
     }
     return *this;
 }

@@ -103,6 +103,23 @@ std::string from_cp932(std::string_view bytes) {
     return out;
 }
 
+std::optional<std::size_t> cp932_undecodable_at(std::string_view bytes) {
+    for (std::size_t i = 0; i < bytes.size();) {
+        const int row = detail::lead_row(static_cast<unsigned char>(bytes[i]));
+        if (row < 0) {
+            ++i;
+            continue;
+        }
+        if (i + 1 >= bytes.size()) return i;
+        const auto trail = static_cast<unsigned char>(bytes[i + 1]);
+        if (!detail::is_trail(trail) ||
+            detail::kDoubleByteTable[row * detail::kTrailCount + (trail - detail::kFirstTrail)] == 0)
+            return i;
+        i += 2;
+    }
+    return std::nullopt;
+}
+
 std::size_t cp932_width(std::string_view utf8) {
     std::size_t total = 0;
     for_each_width(utf8, [&](std::size_t width, std::size_t) {

@@ -4,6 +4,7 @@
 // fixed-width record and file of the system.
 
 #include <cstddef>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -38,6 +39,13 @@ std::string to_cp932(std::string_view utf8, Unencodable mode = Unencodable::Thro
 // The bytes 0x80, 0xA0 and 0xFD-0xFF become U+0080, U+F8F0 and U+F8F1-U+F8F3,
 // as on Windows, and encode back to themselves.
 std::string from_cp932(std::string_view bytes);
+
+// Where strict decoding of code page 932 (Python's cp932 codec, Windows
+// with invalid characters refused) stops: the offset of the first lead byte
+// that has no trail byte or whose pair stands for no character. Nothing when
+// every byte reads as a character, the single bytes that from_cp932 maps to
+// U+0080, U+F8F0 and U+F8F1-U+F8F3 included.
+std::optional<std::size_t> cp932_undecodable_at(std::string_view bytes);
 
 // Width in code-page-932 bytes of a UTF-8 text (an unencodable character
 // counts as its one-byte substitute). Throws TextError for invalid UTF-8.

@@ -80,6 +80,17 @@ inline char32_t next_code_point(std::string_view s, std::size_t& pos, Malformed 
     return c;
 }
 
+// Whether the whole text is well-formed UTF-8.
+inline bool is_well_formed_utf8(std::string_view s) {
+    for (std::size_t pos = 0; pos < s.size();) {
+        std::size_t length;
+        detail::decode_utf8(s, pos, length);
+        if (length == 0) return false;
+        pos += length;
+    }
+    return true;
+}
+
 // Writes `c` (a valid scalar value) at `out`; returns the end of what it wrote.
 inline char* put_utf8(char* out, char32_t c) {
     if (c < 0x80) {

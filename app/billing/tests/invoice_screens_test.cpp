@@ -35,6 +35,8 @@
 #include "controls/draw/tests/printed_pdf.h"
 #include "platform/forms/grid.h"
 #include "platform/forms/grid_data_control.h"
+#include "platform/log/log.h"
+#include "testsupport/database_lock.h"
 
 using namespace orvane;
 using namespace masters_test::screen;
@@ -196,6 +198,44 @@ TEST_F(Invoice_Screens, ADocumentThatCannotBeWrittenIsToldAndTheInvoicesStayComm
     EXPECT_EQ(temp("SELECT COUNT(*) FROM W_SEIKYU;"), "0");
     ASSERT_EQ(told.size(), 1u);
     EXPECT_EQ(told[0], "フォリブラドキュメントファイル作成エラー");
+}
+
+// Another terminal holds DATA.mdb through the whole commit: every
+// candidate is told as not closed for that reason and logged, nothing is
+// committed, no document is started. Once the other terminal is done, the
+// same run commits and prints.
+TEST_F(Invoice_Screens, AnotherTerminalsLockIsToldAsTheCommitsFailureAndNothingIsPrinted) {
+    Candidates();
+    ASSERT_TRUE(platform::log::open(root.path() / "Orvane.log"));
+    std::vector<std::string> told;
+    {
+        testsupport::HeldDatabaseLock other_terminal(pf / "DataBase" / "DATA.mdb");
+        EXPECT_EQ(Commit(&told), -1) << "no preview";
+    }
+    platform::log::close();
+    ASSERT_EQ(told.size(), 1u);
+    std::erase(told[0], '\n');  // the balloon's lines of 40 characters
+    EXPECT_EQ(told[0],
+              "得意先コード 1 の請求締めができませんでした（他の端末がデータを使用中です。）。"
+              "得意先コード 2 の請求締めができませんでした（他の端末がデータを使用中です。）。"
+              "得意先コード 3 の請求締めができませんでした（他の端末がデータを使用中です。）。"
+              "これらの得意先は締める前のままです。");
+    const std::string log = testsupport::read_file(root.path() / "Orvane.log");
+    for (const char* customer : {"customer 1 ", "customer 2 ", "customer 3 "})
+        EXPECT_NE(log.find(std::string("the invoice of ") + customer + "was not committed"), std::string::npos)
+            << customer << log;
+    EXPECT_FALSE(fs::exists(document()));
+    EXPECT_EQ(data("SELECT COUNT(*) FROM T_SEIKYU; SELECT COUNT(*) FROM S_SNO;"), "0\n0");
+    EXPECT_EQ(old("SELECT COUNT(*) FROM T_URIAGE;"), "0");
+    EXPECT_EQ(temp("SELECT TSCD, SIMEFLG, PRINTFLG, SNO FROM W_SEIKYU ORDER BY TSCD;"),
+              "1|-1|-1|0\n2|-1|-1|0\n3|-1|-1|0")
+        << "the candidates stay ticked for the next try";
+
+    told.clear();
+    EXPECT_EQ(Commit(&told), 6);
+    EXPECT_TRUE(told.empty());
+    EXPECT_EQ(data("SELECT COUNT(*) FROM T_SEIKYU;"), "3");
+    EXPECT_EQ(temp("SELECT COUNT(*) FROM W_SEIKYU;"), "0");
 }
 
 // The reprint screen pages within the document it opened and prints from

@@ -12,6 +12,8 @@
 #include "app/billing/seikyu_data_create.h"
 #include "app/billing/tests/store_fixture.h"
 #include "app/core/records/system_records.h"
+#include "platform/db/busy_wait.h"
+#include "testsupport/database_lock.h"
 
 namespace billing_test {
 namespace {
@@ -174,6 +176,38 @@ TEST_F(Commit, NumbersComeFromTheCounterOfTheClosingDatesMonth) {
         "(2, 'b', '2009-05-31', '2009-05-10'), (3, 'c', '2009-04-15', '2009-05-10');");
     EXPECT_EQ(Seikyu_Commit_Candidates().committed, (std::vector<std::int64_t>{19040008, 19050001, 19040009}));
     EXPECT_EQ(data("SELECT YYMM, NO FROM S_SNO ORDER BY YYMM;"), "904|9\n905|1");
+}
+
+// Another terminal holds DATA.mdb through the commit of more candidates
+// than one batch takes: the first batch waits for the lock once, and every
+// candidate, of that batch and of those after it, is told with that cause
+// without a wait of its own. Nothing is numbered or moved.
+TEST_F(Commit, AnotherTerminalsLockFailsEveryCandidateAfterOneWait) {
+    std::string rows = "INSERT INTO W_SEIKYU (TSCD, TSNAME, SMDATE, SKDATE) VALUES ";
+    for (int tscd = 1; tscd <= 120; ++tscd)
+        rows += std::string(tscd > 1 ? ", " : "") + "(" + std::to_string(tscd) + ", 'c', '2009-04-30', '2009-05-10')";
+    temp(rows + ";");
+    const std::string before = everything();
+    Seikyu_Commit_Outcome outcome;
+    std::uint64_t waits = 0;
+    {
+        testsupport::HeldDatabaseLock other_terminal(data_path);
+        const std::uint64_t before = platform::db::busy_waits_given_up();
+        outcome = Seikyu_Commit_Candidates();
+        waits = platform::db::busy_waits_given_up() - before;
+    }
+    EXPECT_EQ(waits, 1u);
+    EXPECT_TRUE(outcome.committed.empty());
+    ASSERT_EQ(outcome.failures.size(), 120u);
+    for (std::size_t i = 0; i < outcome.failures.size(); ++i) {
+        EXPECT_EQ(outcome.failures[i].tscd, static_cast<std::int64_t>(i) + 1);
+        EXPECT_EQ(outcome.failures[i].reason, "他の端末がデータを使用中です。");
+    }
+    EXPECT_EQ(everything(), before);
+    EXPECT_EQ(temp("SELECT COUNT(*) FROM W_SEIKYU WHERE SIMEFLG <> 0 AND SNO = 0;"), "120");
+
+    // Once the other terminal is done, the same candidates commit.
+    EXPECT_EQ(Seikyu_Commit_Candidates().committed.size(), 120u);
 }
 
 // A candidate that cannot be committed is told and leaves its customer,

@@ -13,6 +13,8 @@
 #include <QObject>
 #include <QPointer>
 
+#include "platform/db/busy_wait.h"
+
 namespace orvane {
 
 // Writes "<step> (<field>): <error>" to the log; the step is the routine and
@@ -45,10 +47,14 @@ void Ignore_Failure(Step&& step, const std::source_location where = std::source_
 
 // A handler for an event of `field`: what fails in it stays in it (and in
 // the log), so nothing is thrown through the window system's event delivery.
+// The event is one action of the user, with the handlers it sets off: a
+// database file held by another terminal is waited for once in it, not once
+// for every read (see platform/db/busy_wait.h).
 template <class Handler>
 auto Guarded(QObject* field, Handler handler, const std::source_location where = std::source_location::current()) {
     return [field = QPointer<QObject>(field), handler, where]() {
         Field_Scope scope(field.data());
+        platform::db::OneBusyWait one_wait;
         Ignore_Failure(handler, where);
     };
 }

@@ -6,6 +6,7 @@
 
 #include "app/core/messages/dialogs.h"
 #include "app/core/messages/error_description.h"
+#include "app/core/messages/ignore_failure.h"
 #include "app/core/program/f_exit.h"
 #include "app/core/program/program_services.h"
 #include "app/core/records/print_records.h"
@@ -15,6 +16,8 @@
 #include "platform/forms/colors.h"
 #include "platform/forms/fonts.h"
 #include "platform/forms/picture_button.h"
+#include "platform/db/busy_wait.h"
+#include "platform/log/log.h"
 
 namespace orvane {
 namespace pf = platform::forms;
@@ -88,25 +91,47 @@ void Header::mark_button(int index, unsigned color, bool active) {
 void Header::Main_Menu_Click(int index) {
     dum_->setFocus();
     if (index == Menu_Index) return;
+    // Another terminal's lock is waited for once in a switch: going back to
+    // the old entry after it does not wait for the same lock again.
+    platform::db::OneBusyWait one_wait;
+    const int previous = Menu_Index;
     try {
         setEnabled(false);  // the hourglass lets clicks through; the bar must not
         Hourglass(-1);
-        Menu_Screens_Close(Menu_Index);
-        mark_button(Menu_Index, Button_Color, false);
+        Menu_Screens_Close(previous);
         Menu_Screen_Open(index);
-        mark_button(index, Active_Color, true);
-        Menu_Index = index;
-        Hourglass(0);
-        setEnabled(true);
     } catch (...) {
         // A screen's own failures are its own; what escapes it ends the
         // program, but for another terminal's lock, which is only a message.
-        if (Data_Busy_Told("Main_Menu_Click")) {
-            setEnabled(true);
-            return;
-        }
-        Fatal_Error("Main_Menu_Click");
+        if (!Data_Busy_Told("Main_Menu_Click")) Fatal_Error("Main_Menu_Click");
+        Menu_Switch_Back(previous, index);
+        setEnabled(true);
+        return;
     }
+    if (previous != Menu_None) mark_button(previous, Button_Color, false);
+    mark_button(index, Active_Color, true);
+    Menu_Index = index;
+    Hourglass(0);
+    setEnabled(true);
+}
+
+// The entry `failed` could not be opened and the user was told: what of it
+// did open is closed, and the entry `previous`, whose screens are closed
+// already, is opened again, so that the bar names the screen shown. When
+// it cannot be opened either, no entry is open and none is marked: every
+// button, its own too, then opens its entry.
+void Header::Menu_Switch_Back(int previous, int failed) {
+    try {
+        Menu_Screens_Close(failed);
+        if (previous != Menu_None) Menu_Screen_Open(previous);
+    } catch (const std::exception& e) {
+        platform::log::write("menu", "menu entry " + std::to_string(previous) +
+                                         " could not be opened again, no entry is open: " + e.what());
+        Ignore_Failure([&] { Menu_Screens_Close(previous); });  // what of it did open
+        if (previous != Menu_None) mark_button(previous, Button_Color, false);
+        Menu_Index = Menu_None;
+    }
+    Hourglass(0);
 }
 
 void Header::Exit_Click() {

@@ -25,7 +25,9 @@ public:
     // The click handler of the twelve screen buttons: closes the screens of
     // the current entry (the sales-slip entry screen is hidden), opens those
     // of `index`, moves the active mark and sets Menu_Index. Clicking the
-    // active button does nothing.
+    // active button does nothing. When another terminal's lock keeps the new
+    // entry from opening, the user is told and the old entry is opened
+    // again (or, failing that too, no entry is open, Menu_None).
     void Main_Menu_Click(int index);
 
     // The exit button: the exit confirmation F_Exit, modally.
@@ -44,6 +46,7 @@ protected:
 
 private:
     void mark_button(int index, unsigned color, bool active);
+    void Menu_Switch_Back(int previous, int failed);
 
     std::array<QPushButton*, 12> buttons_{};
     QPushButton* exit_ = nullptr;

@@ -11,7 +11,8 @@
 
 namespace orvane {
 
-// Index (0 to 11) of the open menu entry.
+// Index (0 to 11) of the open menu entry; Menu_None (menu_entries.h) when
+// none is.
 extern int Menu_Index;
 
 // The columns left by the last Master_Get; slots a lookup does not write

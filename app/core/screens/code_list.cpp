@@ -24,6 +24,8 @@ namespace {
 
 constexpr pf::OleColor Normal_Back = 0x00FFFFFF;
 constexpr pf::OleColor Normal_Text = pf::kSystemButtonText;
+// A list longer than this is no code table: it is not kept.
+constexpr int Kept_Rows_Max = 2000;
 
 }  // namespace
 
@@ -77,10 +79,29 @@ void Code_List::fill(std::string_view query) {
     try {
         data_->Refresh();
     } catch (...) {
-        grid_->Set_MaxRows(0);
+        if (const auto kept = kept_.find(query); kept != kept_.end())
+            Load_Rows(kept->second);
+        else
+            grid_->Set_MaxRows(0);
         throw;
     }
     grid_->Set_MaxRows(static_cast<int>(data_->RecordCount()));
+    keep_rows(query);
+}
+
+void Code_List::keep_rows(std::string_view query) {
+    const auto stale = kept_.find(query);
+    if (stale != kept_.end()) kept_.erase(stale);
+    const int rows = Row_Count();
+    if (rows > Kept_Rows_Max) return;
+    std::vector<std::pair<std::string, std::string>> read;
+    read.reserve(static_cast<std::size_t>(rows));
+    for (int r = 1; r <= rows; ++r) {
+        std::optional<std::string> code = Text(1, r), name = Text(2, r);
+        if (!code || !name) return;  // a row that could not be read: nothing kept
+        read.emplace_back(std::move(*code), std::move(*name));
+    }
+    kept_.emplace(std::string(query), std::move(read));
 }
 
 int Code_List::default_row() const { return style_.always_current && Row_Count() >= 1 ? 1 : 0; }

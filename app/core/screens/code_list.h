@@ -20,6 +20,7 @@
 
 #include <QObject>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -69,7 +70,8 @@ public:
     void Connect(const std::string& database_file, std::string_view query);
 
     // The rows of `query` over the connected file, no row current; a list
-    // that cannot be read is empty (and the failure logged).
+    // that cannot be read (the failure logged) shows its rows as last read,
+    // or is empty when it was never read.
     void Load(std::string_view query);
     // Fixed rows (code, name) written by the program, no row current; the
     // list is no longer bound to its data control until the next query.
@@ -77,7 +79,7 @@ public:
 
     // Loads the list of `query`, highlights the rows of the field's code
     // (compared as whole numbers) and shows the grid. A list that cannot be
-    // read shows empty; the field stays usable.
+    // read shows as Load leaves it; the field stays usable.
     void Code_List_Show(const QWidget* field, std::string_view query);
     // The marking of Code_List_Show on the rows already loaded, for a code
     // field whose list stays in view while its code is typed: the rows of
@@ -121,9 +123,10 @@ public:
     bool Visible() const;
 
 private:
-    // Reads `query` into the grid; a failure leaves the list empty and goes
-    // to the caller.
+    // Reads `query` into the grid; a failure leaves the list as last read
+    // (or empty) and goes to the caller.
     void fill(std::string_view query);
+    void keep_rows(std::string_view query);
     // A row made current by a click follows the highlight as the keys do.
     void follow_click(int row);
     int default_row() const;
@@ -132,6 +135,11 @@ private:
     platform::forms::GridDataControl* data_;
     Code_List_Style style_;
     int current_ = 0;
+    // The rows of each query as last read. A list that cannot be read again
+    // (another terminal holding the file) shows them instead of emptying
+    // under the user's eyes: its master is a small table of codes that
+    // seldom changes.
+    std::map<std::string, std::vector<std::pair<std::string, std::string>>, std::less<>> kept_;
 };
 
 }  // namespace orvane

@@ -75,6 +75,7 @@ void Menu_Screen_Open(int index) {
 }
 
 void Menu_Screens_Close(int index, bool unload_slip_entry) {
+    if (index == Menu_None) return;
     const Menu_Entry& entry = Menu_Entry_At(index);
     for (std::string_view name : entry.closes) {
         if (index == Menu_Slip_Entry && !unload_slip_entry) {

@@ -13,6 +13,7 @@ namespace orvane {
 inline constexpr int Menu_Count = 12;
 inline constexpr int Menu_Slip_Entry = 0;  // the sales-slip entry, hidden rather than closed
 inline constexpr int Menu_Unused = 1;      // the button without caption, always disabled
+inline constexpr int Menu_None = -1;       // no entry open: a failed switch could not reopen the old one
 
 struct Menu_Entry {
     std::string_view caption;              // "" for the unused entry
@@ -33,7 +34,8 @@ void Set_Menu_Opener(int index, std::function<void()> opener);
 void Menu_Screen_Open(int index);
 
 // Closes the entry's screens that are loaded. The sales-slip entry screen is
-// only hidden, unless `unload_slip_entry` (the shut-down).
+// only hidden, unless `unload_slip_entry` (the shut-down). Menu_None closes
+// nothing.
 void Menu_Screens_Close(int index, bool unload_slip_entry = false);
 
 }  // namespace orvane

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QWindow>
 
+#include "app/core/data/database_paths.h"
 #include "app/core/program/header.h"
 #include "app/core/program/shutdown.h"
 #include "app/core/program/startup.h"
@@ -20,6 +21,8 @@
 #include "platform/forms/dialog_script.h"
 #include "platform/forms/hourglass.h"
 #include "platform/forms/simulate.h"
+#include "platform/db/busy_wait.h"
+#include "testsupport/database_lock.h"
 #include "program_fixture.h"
 
 namespace {
@@ -205,6 +208,62 @@ TEST_F(Frame, ADetailScreenCoversTheMenuBar) {
     const QImage seen = frame->client_area()->grab().toImage();
     const QPoint button = header->Menu_Button(0)->geometry().center();
     EXPECT_EQ(seen.pixelColor(button), QColor(255, 255, 255));
+}
+
+// Another terminal's lock on DATA.mdb keeps the new entry from opening: the
+// user is told once, after one wait; what of the new entry opened is closed
+// and the old entry is opened again, still marked, so both buttons work once
+// the lock has gone. When the old entry cannot be opened again either, no
+// entry is open and none marked: its button opens it again.
+TEST_F(Frame, AnotherTerminalsLockDuringASwitchGoesBackToTheOldEntry) {
+    // Entry 2 reads its data when it opens, entry 8 writes.
+    Set_Menu_Opener(2, [] {
+        Data_Db().scalar("SELECT count(*) FROM M_SYSTEM");
+        show_screen("B_Slip_List");
+    });
+    Set_Menu_Opener(8, [] {
+        show_screen("B_Tokuisaki_List");
+        platform::db::Transaction tx = Data_Db().begin(platform::db::TxMode::Immediate);
+    });
+    click(2);
+    ASSERT_EQ(Menu_Index, 2);
+
+    auto switch_under_lock = [&](testsupport::HeldDatabaseLock::Kind kind, int index) {
+        testsupport::HeldDatabaseLock other_terminal(Data_Mdb_Path, kind);
+        pf::DialogScript script;
+        script.answer(pf::MsgResult::Ok);
+        const std::uint64_t waits = platform::db::busy_waits_given_up();
+        click(index);
+        EXPECT_EQ(platform::db::busy_waits_given_up() - waits, 1u) << "one wait";
+        ASSERT_EQ(script.shown().size(), 1u);
+        EXPECT_EQ(script.shown()[0].text.rfind("他の端末がデータを使用中です。", 0), 0u) << script.shown()[0].text;
+        EXPECT_TRUE(header->isEnabled());
+        EXPECT_FALSE(pf::hourglass_on());
+    };
+
+    // The write lock: entry 8 cannot open, entry 2 can again.
+    switch_under_lock(testsupport::HeldDatabaseLock::Kind::Write, 8);
+    EXPECT_EQ(Menu_Index, 2);
+    EXPECT_EQ(loaded("B_Tokuisaki_List"), nullptr);
+    ASSERT_NE(loaded("B_Slip_List"), nullptr);
+    EXPECT_TRUE(loaded("B_Slip_List")->isVisible());
+    EXPECT_TRUE(underlined(2));
+    EXPECT_FALSE(underlined(8));
+    click(8);
+    EXPECT_EQ(Menu_Index, 8);
+    EXPECT_NE(loaded("B_Tokuisaki_List"), nullptr);
+
+    // The exclusive lock: neither entry can open.
+    switch_under_lock(testsupport::HeldDatabaseLock::Kind::Exclusive, 2);
+    EXPECT_EQ(Menu_Index, Menu_None);
+    EXPECT_EQ(loaded("B_Slip_List"), nullptr);
+    EXPECT_EQ(loaded("B_Tokuisaki_List"), nullptr);
+    for (int i = 0; i < Menu_Count; ++i) EXPECT_FALSE(underlined(i)) << i;
+    click(8);
+    EXPECT_EQ(Menu_Index, 8);
+    EXPECT_TRUE(underlined(8));
+    ASSERT_NE(loaded("B_Tokuisaki_List"), nullptr);
+    EXPECT_TRUE(loaded("B_Tokuisaki_List")->isVisible());
 }
 
 TEST_F(Frame, TheFrameCannotBeClosedFromItsTitleBar) {

@@ -14,6 +14,7 @@
 #include "app/slip_entry/jftd_meibo_name.h"
 #include "platform/clock/clock.h"
 #include "platform/text/cp932.h"
+#include "testsupport/database_lock.h"
 
 namespace relay_test {
 namespace {
@@ -157,8 +158,12 @@ TEST_F(Meibo_Import, ImportingAgainKeepsTheDirectoryAndTheMarks) {
 }
 
 // A file that ends inside a member, a quote never closed, a file without
-// members: the directory and its date stay as the last good import left
-// them, and the failure names the line and item being read.
+// members, a file that is not code page 932 (UTF-8, byte pairs with no
+// character), an item longer than its column, a member code that is not
+// five digits, a row short of an item (and one later with an item too
+// many, the members between shifted): the directory and its date stay as
+// the last good import left them, and the failure names the line at fault
+// and the item.
 TEST_F(Meibo_Import, AFailedFileReplacesNothing) {
     ASSERT_TRUE(Meibo_Import_Run(file("members.csv")).replaced);
     const std::string before = directory();
@@ -167,19 +172,48 @@ TEST_F(Meibo_Import, AFailedFileReplacesNothing) {
         const char* file;
         int line;
         int item;
+        const char* says;
     };
-    const Case cases[] = {{"truncated.csv", 5, 6}, {"unclosed.csv", 2, 21}, {"empty.csv", 0, 0}};
+    const Case cases[] = {
+        {"truncated.csv", 5, 6, "ファイルが会員の途中で終わっています"},
+        {"unclosed.csv", 2, 21, "引用符で始まる項目が閉じられない"},
+        {"empty.csv", 0, 0, "ファイルに会員がありません。"},
+        {"utf8.csv", 1, 0, "ファイルが UTF-8 で書かれています。"},
+        {"badpair.csv", 124, 4, "Shift-JIS（CP932）で読めない文字があります。"},
+        {"longname.csv", 77, 4, "会員店名が長すぎます（6291456バイト。255バイトまでです）。"},
+        {"badcode.csv", 88, 1, "会員店コード「1234」が5桁の数字ではありません。"},
+        {"shortrow.csv", 301, 21, "この行から始まる会員の項目が21個ではありません"},
+    };
     platform::clock::set_now(platform::clock::DateTime{2010, 2, 1, 9, 0, 0});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         const Meibo_Import_Result result = Meibo_Import_Run(file(c.file));
         EXPECT_FALSE(result.replaced);
-        EXPECT_FALSE(result.error.empty());
+        EXPECT_NE(result.error.find(c.says), std::string::npos) << result.error;
+        if (c.line > 0) EXPECT_EQ(result.error.rfind(std::to_string(c.line) + "行目: ", 0), 0u) << result.error;
         EXPECT_EQ(result.error_line, c.line);
         EXPECT_EQ(result.error_item, c.item);
         EXPECT_EQ(directory(), before);
         EXPECT_EQ(jftd_sql("SELECT Version FROM VER;"), "2010-01-15\n");
     }
+}
+
+// Another terminal writing JFTD.mdb: the box says so in Japanese with the
+// file's name, without SQLite's words, the folder or a line of the file;
+// the directory stays.
+TEST_F(Meibo_Import, AnotherTerminalHoldingTheDirectoryIsToldInJapanese) {
+    ASSERT_TRUE(Meibo_Import_Run(file("members.csv")).replaced);
+    Close_Databases();
+    platform::clock::set_now(platform::clock::DateTime{2010, 2, 1, 9, 0, 0});
+    {
+        testsupport::HeldDatabaseLock other_terminal(pf / "DataBase" / "JFTD.mdb");
+        pf::DialogScript script;
+        script.answer(pf::MsgResult::Ok);
+        EXPECT_EQ(Jftd_Meibo_Import(file("members.csv")), Meibo_Zero_Date);
+        ASSERT_EQ(script.shown().size(), 1u);
+        EXPECT_EQ(script.shown()[0].text, "他の端末がデータを使用中です。（JFTD.mdb）\n会員名簿は更新していません。");
+    }
+    EXPECT_EQ(jftd_sql("SELECT count(*), max(Version) FROM VER;"), "1|2010-01-15\n");
 }
 
 TEST_F(Meibo_Import, TheCallerIsToldOfAFailureAndOfAMissingFile) {

@@ -12,6 +12,15 @@ truncated.csv members.csv cut in the middle of the third member.
 unclosed.csv  a member whose last item opens a quote that never closes.
 expected.txt  column=value lines of the three members as stored, in order,
               members separated by a line "--".
+
+Lists of 600 members, one a line, that the import must refuse:
+utf8.csv      written in UTF-8.
+badpair.csv   byte pairs with no character in line 123 (a quoted name
+              running over lines 123 and 124, the pairs on line 124).
+longname.csv  a shop name of 3,145,728 characters on line 77.
+badcode.csv   a member code of four digits on line 88.
+shortrow.csv  line 301 one item short, line 450 one item long, the members
+              between them shifted by one item.
 """
 
 import sys
@@ -84,6 +93,36 @@ def main():
         out.append("都道府県=" + prefectures.get(m[1], "<null>"))
         out.append("--")
     (folder / "expected.txt").write_text("\n".join(out) + "\n", encoding="utf-8")
+
+    many = [member("%05d" % (10000 + n), "13", "フラワー東京%d号店" % n) for n in range(1, 601)]
+
+    def lines_of(members):
+        return [",".join(m) for m in members]
+
+    def write_lines(name, lines, encoding="cp932"):
+        (folder / name).write_bytes(("\r\n".join(lines) + "\r\n").encode(encoding))
+
+    write_lines("utf8.csv", lines_of(many), "utf-8")
+
+    rows = [line.encode("cp932") for line in lines_of(many)]
+    broken = list(many[122])
+    broken[3] = "花屋\r\n本店"
+    rows[122] = ",".join(quoted(v) if "\r" in v else v for v in broken).encode("cp932")
+    rows[122] = rows[122].replace("本店".encode("cp932"), b"\x85\x40\x81\xad")
+    (folder / "badpair.csv").write_bytes(b"\r\n".join(rows) + b"\r\n")
+
+    long = list(many)
+    long[76] = member(many[76][0], "13", "花" * 3145728)
+    write_lines("longname.csv", lines_of(long))
+
+    bad = list(many)
+    bad[87] = member("1234", "13", "コード違い")
+    write_lines("badcode.csv", lines_of(bad))
+
+    shifted = lines_of(many)
+    shifted[300] = ",".join(many[300][:20])
+    shifted[449] = ",".join(many[449] + ["余分"])
+    write_lines("shortrow.csv", shifted)
 
 
 main()

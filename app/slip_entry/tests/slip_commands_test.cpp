@@ -1,6 +1,8 @@
 // The save-options dialog and the save, clear and copy commands on the
 // real screen and a real DATA.mdb.
 
+#include <filesystem>
+
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -14,7 +16,9 @@
 #include "platform/forms/application.h"
 #include "platform/forms/control_names.h"
 #include "platform/forms/control_text.h"
+#include "platform/db/busy_wait.h"
 #include "platform/forms/dialog_script.h"
+#include "platform/forms/grid.h"
 #include "platform/forms/simulate.h"
 #include "slip_fixture.h"
 #include "testsupport/database_lock.h"
@@ -213,17 +217,28 @@ TEST_F(Slip_Commands, TheBalanceMessageWaitsUntilTheSaveHasEnded) {
 }
 
 // Another clerk's program holds DATA.mdb while the slip is saved: the save
-// waits its while, then the clerk is told in Japanese, the program goes on
-// and the slip stays as typed, to be saved once the other clerk is done.
+// waits its while, once, then the clerk is told in Japanese, the program
+// goes on and the slip stays as typed, to be saved once the other clerk is
+// done. The code list, which cannot be read meanwhile, keeps its rows.
 TEST_F(Slip_Commands, AnotherClerksLockIsAMessageAndTheSlipStays) {
     Fill_One_Case_Slip();
+    auto* list = slip->control_as<pf::Grid>("vaSpread1");
+    auto rows = [&] {
+        std::vector<std::string> out;
+        for (int r = 1; r <= list->MaxRows(); ++r)
+            out.push_back(list->GetText(1, r).value_or("?") + "|" + list->GetText(2, r).value_or("?"));
+        return out;
+    };
+    const std::vector<std::string> urkbn = {"0|自店", "1|J発注", "2|J発注1件扱"};
     {
         testsupport::HeldDatabaseLock other_clerk(Data_Mdb_Path);
         pf::DialogScript script;
         Confirm(script);
         script.answer(pf::MsgResult::Ok);
+        const std::uint64_t waits = platform::db::busy_waits_given_up();
         pf::click_control(*slip, "B1");
         settle();
+        EXPECT_EQ(platform::db::busy_waits_given_up() - waits, 1u);
         ASSERT_EQ(script.shown().size(), 2u);
         EXPECT_EQ(script.shown()[1].kind, pf::DialogKind::MessageBox);
         EXPECT_NE(script.shown()[1].text.find("他の端末がデータを使用中です。"), std::string::npos)
@@ -244,8 +259,17 @@ TEST_F(Slip_Commands, AnotherClerksLockIsAMessageAndTheSlipStays) {
             balloon = pf::control_text(pf::find_control(&dialog, "lblMessageCaption"));
             pf::click_control(dialog, "cmdButtons");
         });
+        const std::uint64_t waits = platform::db::busy_waits_given_up();
         pf::click_control(*slip, "B1");
         settle();
+        EXPECT_EQ(platform::db::busy_waits_given_up() - waits, 1u) << "one wait for the click, not one a read";
+        EXPECT_EQ(focused(), "In_DENKBN");
+        EXPECT_TRUE(list->isVisible());
+        EXPECT_EQ(rows(), urkbn) << "the slip kinds as last read";
+        // For a person to look at: the slip and its list under the lock.
+        const std::filesystem::path shots = std::filesystem::path(ORVANE_BIN_DIR).parent_path() / "test-output";
+        std::filesystem::create_directories(shots);
+        EXPECT_TRUE(slip->grab().save(QString::fromStdString((shots / "B_Slip_Main_locked.png").string())));
         std::erase(balloon, '\r');
         std::erase(balloon, '\n');
         EXPECT_NE(balloon.find("他の端末がデータを使用中です。"), std::string::npos) << balloon;

@@ -72,13 +72,26 @@ void CDocMemFile::write(const void* data, std::size_t size) {
     const auto* in = static_cast<const char*>(data);
     for (std::size_t done = 0; done < size;) {
         // A write past the end leaves a hole that reads as zeros, as in memory.
-        const ssize_t n = ::pwrite(fd_, in + done, size - done, static_cast<off_t>(position_));
+        const ssize_t n = ::pwrite(fd_, in + done, size - done, static_cast<off_t>(position_ + done));
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) Fail("write");
+        if (n <= 0) Undo_Failed_Write();
         done += static_cast<std::size_t>(n);
-        position_ += static_cast<std::uint64_t>(n);
     }
+    position_ += size;
     if (position_ > length_) length_ = position_;
+}
+
+// A write the temporary file took only in part (a full disk, a file-size
+// limit) is taken back whole: the bytes it put past the old end go, and the
+// stream's length and position stay those before the write, which agree
+// with its bytes. Bytes it overwrote inside the old length keep their new
+// values; the caller, told of the failure, abandons the document.
+void CDocMemFile::Undo_Failed_Write() {
+    const int error = errno;
+    while (::ftruncate(fd_, static_cast<off_t>(length_)) != 0 && errno == EINTR) {
+    }
+    errno = error;
+    Fail("write");
 }
 
 std::uint64_t CDocMemFile::seek(std::int64_t offset, Origin origin) {

@@ -42,6 +42,7 @@ public:
 
 private:
     void Spill();
+    [[noreturn]] void Undo_Failed_Write();
 
     std::uint64_t spill_at_;
     platform::archive::MemoryFile memory_;

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include <string>
 
@@ -19,6 +22,28 @@ std::string Pattern(std::size_t size, char seed) {
     for (std::size_t i = 0; i < size; ++i) s[i] = static_cast<char>(seed + i * 7);
     return s;
 }
+
+// The process may write files of at most `bytes` while it lives, as under a
+// quota: a write beyond fails with EFBIG instead of the signal that would end
+// the process.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        previous_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previous_);
+    }
+
+private:
+    rlimit saved_{};
+    void (*previous_)(int) = SIG_DFL;
+};
 
 int OpenFiles() {
     int n = 0;
@@ -72,6 +97,29 @@ TEST(DocMemFile, ActsAsOneFileBeforeAndAfterItsBytesMove) {
     }
     // The temporary file closes with the stream.
     EXPECT_EQ(OpenFiles(), files_before);
+}
+
+// A write the temporary file takes only in part (here a file-size limit
+// of 16 KiB, as a full disk would) fails and is taken back whole: length,
+// position and bytes are those before it, the bytes it put past the end do
+// not show up in a later gap, and writing goes on from there.
+TEST(DocMemFile, AFailedWriteLeavesTheStreamAsItWasBefore) {
+    const std::string first = Pattern(4000, 'a'), more = Pattern(16000, 'k');
+    FileSizeLimit limit(16384);
+    CDocMemFile stream(1000);
+    stream.write(first.data(), first.size());
+    ASSERT_TRUE(stream.Spilled());
+
+    EXPECT_THROW(stream.write(more.data(), more.size()), platform::archive::FileException);
+    EXPECT_EQ(stream.length(), 4000u);
+    EXPECT_EQ(stream.position(), 4000u);
+    EXPECT_TRUE(stream.Bytes() == first) << "the bytes before the write";
+
+    stream.seek(100, Origin::end);
+    stream.write("end", 3);
+    EXPECT_EQ(stream.length(), 4103u);
+    EXPECT_EQ(stream.position(), 4103u);
+    EXPECT_TRUE(stream.Bytes() == first + std::string(100, '\0') + "end") << "the gap reads as zeros";
 }
 
 }  // namespace

@@ -145,7 +145,6 @@ TEST(Open, TheConnectionIsSetUpForSharing) {
     TempDir dir;
     Database db(dir / "DATA.mdb", OpenMode::Create);
     EXPECT_EQ(db.scalar("PRAGMA foreign_keys"), Value(std::int64_t{0}));
-    EXPECT_EQ(db.scalar("PRAGMA busy_timeout"), Value(std::int64_t{Database::busy_timeout_ms}));
     // A rollback journal: the file is complete on its own when copied.
     EXPECT_EQ(db.scalar("PRAGMA journal_mode"), Value(std::string("delete")));
 }

@@ -97,10 +97,12 @@ std::string expected_for_undecodable(const std::string& bytes) {
     return "・";
 }
 
+// Also where strict decoding stops: at the first byte of what Python
+// refuses, nowhere in what it decodes.
 TEST(Cp932Oracle, DecodesEveryByteAndPairLikePython) {
     const auto& decoded = oracle().decoded;
     ASSERT_EQ(decoded.size(), 256u + 60u * 189u);
-    Mismatches mismatches;
+    Mismatches mismatches, strictness;
     std::size_t defined = 0;
     for (const auto& [bytes, python] : decoded) {
         const std::string expected = python ? *python : expected_for_undecodable(bytes);
@@ -108,9 +110,16 @@ TEST(Cp932Oracle, DecodesEveryByteAndPairLikePython) {
         const std::string ours = from_cp932(bytes);
         if (ours != expected)
             mismatches.add(to_hex(bytes) + ": ours " + to_hex(ours) + ", expected " + to_hex(expected));
+        const std::optional<std::size_t> stop = cp932_undecodable_at(bytes);
+        if (stop != (python ? std::nullopt : std::optional<std::size_t>(0)))
+            strictness.add(to_hex(bytes) + (stop ? ": refused" : ": accepted"));
+        // After a character, the stop moves with it.
+        if (!python && cp932_undecodable_at("a" + bytes) != std::optional<std::size_t>(1))
+            strictness.add("a" + to_hex(bytes) + ": not refused at 1");
     }
     EXPECT_GT(defined, 9000u);  // the oracle really decoded the code page
     EXPECT_EQ(mismatches.count(), 0u) << mismatches.report();
+    EXPECT_EQ(strictness.count(), 0u) << strictness.report();
 }
 
 TEST(Cp932Oracle, EncodesEveryCharacterPythonEncodesToTheSameBytes) {

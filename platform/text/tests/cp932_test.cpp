@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/text/cp932.h"
+#include "platform/text/utf8.h"
 #include "python_oracle.h"
 
 namespace platform::text {
@@ -172,7 +173,10 @@ TEST(Cp932, InvalidUtf8IsRejectedInEveryMode) {
             }
         }
         EXPECT_THROW(cp932_width(c.bytes), TextError);
+        EXPECT_FALSE(is_well_formed_utf8(c.bytes));
     }
+    EXPECT_TRUE(is_well_formed_utf8("花束 bouquet 😀"));
+    EXPECT_TRUE(is_well_formed_utf8(""));
 }
 
 TEST(Cp932, UnencodableCharacterThrowsOrBecomesQuestionMark) {
