@@ -12,6 +12,7 @@
 #include "app/relay/jftd_meibo_import.h"
 #include "platform/forms/control_names.h"
 #include "platform/forms/control_text.h"
+#include "platform/log/log.h"
 #include "platform/net/ftp.h"
 
 namespace orvane {
@@ -43,13 +44,17 @@ std::optional<Date> Member_List_Download(QWidget& screen) {
         return std::nullopt;
     }
 
-    // The import reports its own failures and then returns the zero date,
-    // which is shown like any other date: the box then says that the
-    // directory holds no import of this run, and the message closes the run.
+    // The import tells its own failures ("会員名簿は更新していません") and
+    // then returns the zero date: the directory and its date are as they
+    // were, so the box keeps its date and no update is announced.
     const Date imported = Jftd_Meibo_Import(local.string());
+    Hourglass(0);
+    if (imported == Meibo_Zero_Date) {
+        platform::log::write("online", "the member list was downloaded but not imported; the directory is as it was");
+        return imported;
+    }
     if (QWidget* box = platform::forms::find_control(&screen, "JFTDVER"))
         platform::forms::set_control_text(box, Date_Slashed(imported));
-    Hourglass(0);
     Msg_Dialog_Show("確認", "最新の名簿に更新されました", anchor, Place_Above_Right_Aligned, "ＯＫ");
     return imported;
 }

@@ -1,6 +1,6 @@
 // The member-list download against the update server on loopback: the list
-// fetched, imported and its date shown; a list the import refuses shows
-// the import's zero date; a server that cannot be reached changes nothing.
+// fetched, imported and its date shown; a list the import refuses is told
+// by the import alone, the directory and its date as they were; a server that cannot be reached changes nothing.
 #include "app/online/member_list_download.h"
 #include "app/online/tests/online_fixture.h"
 #include "app/relay/jftd_meibo_import.h"
@@ -55,9 +55,9 @@ TEST_F(MemberListDownload, TheListIsImportedAndItsDateShown) {
         << "the downloaded list stays in Temp";
 }
 
-// The import's zero date is shown as it comes, followed by the message;
-// the directory itself keeps its members.
-TEST_F(MemberListDownload, AListTheImportRefusesShowsTheZeroDate) {
+// The import's own message is the only one: no update is announced, and
+// the directory keeps its members and the box its date.
+TEST_F(MemberListDownload, AListTheImportRefusesIsNotAnnouncedAsAnUpdate) {
     fs::copy_file(truncated, server_root / "member.csv");
     start_server();
     pf::DialogScript script;
@@ -67,10 +67,9 @@ TEST_F(MemberListDownload, AListTheImportRefusesShowsTheZeroDate) {
 
     ASSERT_FALSE(script.shown().empty());
     EXPECT_EQ(script.shown()[0].kind, pf::DialogKind::MessageBox);
-    ASSERT_EQ(seen.size(), 1u);
-    EXPECT_EQ(seen[0].title, "確認");
-    EXPECT_EQ(seen[0].text, "最新の名簿に更新されました");
-    EXPECT_EQ(jftd_version->text().toStdString(), "1899/12/30");
+    EXPECT_NE(script.shown()[0].text.find("会員名簿は更新していません"), std::string::npos) << script.shown()[0].text;
+    EXPECT_TRUE(seen.empty()) << "announced: " << (seen.empty() ? "" : seen[0].text);
+    EXPECT_EQ(jftd_version->text().toStdString(), "2009/4/1");
     EXPECT_EQ(directory(), "99999\n");
 }
 
