@@ -174,16 +174,29 @@ TEST_F(Print_Request, AFailedDocumentIsToldWithoutPreviewAndNothingElseIsPrinted
     EXPECT_TRUE(fs::exists(data_folder() / "slip.cid"));
 }
 
+// What asking the default queue, the list of queues and the queue's
+// destination once each costs.
+testsupport::CupsQuestions Each_Question_Asked_Once() {
+    testsupport::reset_cups_questions();
+    EXPECT_EQ(platform::printing::DefaultPrinterName(), kQueue);
+    EXPECT_TRUE(platform::printing::EnumeratePrinters());
+    EXPECT_TRUE(platform::printing::GetPrinterInfo(kQueue));
+    return testsupport::cups_questions();
+}
+
+void Expect_Asked_As_Often(const testsupport::CupsQuestions& asked, const testsupport::CupsQuestions& once) {
+    EXPECT_EQ(asked.named_dest, once.named_dest);
+    EXPECT_EQ(asked.dest_list, once.dest_list);
+    EXPECT_EQ(asked.dest_info, once.dest_info);
+    EXPECT_EQ(asked.default_name, once.default_name);
+    EXPECT_EQ(asked.ipp_requests, once.ipp_requests);
+}
+
 // The request asks the CUPS server each of its questions once, however many
 // steps need the answer (the drawing control, the document, the preview, the
-// print from it): what asking the default queue, the list of queues and the
-// queue's destination once each costs.
+// print from it).
 TEST_F(Print_Request, ASlipPrintAsksTheServerEachQuestionOnce) {
-    testsupport::reset_cups_questions();
-    ASSERT_EQ(platform::printing::DefaultPrinterName(), kQueue);
-    ASSERT_TRUE(platform::printing::EnumeratePrinters());
-    ASSERT_TRUE(platform::printing::GetPrinterInfo(kQueue));
-    const testsupport::CupsQuestions once = testsupport::cups_questions();
+    const testsupport::CupsQuestions once = Each_Question_Asked_Once();
 
     System_Rec.NOHINSHO = -1;
     Printer_Names = {"", kQueue, kNoQueue, kNoQueue, kNoQueue};
@@ -192,12 +205,7 @@ TEST_F(Print_Request, ASlipPrintAsksTheServerEachQuestionOnce) {
     const auto submitted = fs::file_time_type::clock::now();
     testsupport::reset_cups_questions();
     ASSERT_EQ(Save_With_Print(0), "");
-    const testsupport::CupsQuestions asked = testsupport::cups_questions();
-    EXPECT_EQ(asked.named_dest, once.named_dest);
-    EXPECT_EQ(asked.dest_list, once.dest_list);
-    EXPECT_EQ(asked.dest_info, once.dest_info);
-    EXPECT_EQ(asked.default_name, once.default_name);
-    EXPECT_EQ(asked.ipp_requests, once.ipp_requests);
+    Expect_Asked_As_Often(testsupport::cups_questions(), once);
 
     const int job = fv::testing::LatestJobTitled("納品書");
     ASSERT_GT(job, 0);
@@ -207,11 +215,7 @@ TEST_F(Print_Request, ASlipPrintAsksTheServerEachQuestionOnce) {
 // The shared report print (labels, the balance and collection lists) asks
 // the same once: the preset, the document, the preview and the print from it.
 TEST_F(Print_Request, AReportPrintAsksTheServerEachQuestionOnce) {
-    testsupport::reset_cups_questions();
-    ASSERT_EQ(platform::printing::DefaultPrinterName(), kQueue);
-    ASSERT_TRUE(platform::printing::EnumeratePrinters());
-    ASSERT_TRUE(platform::printing::GetPrinterInfo(kQueue));
-    const testsupport::CupsQuestions once = testsupport::cups_questions();
+    const testsupport::CupsQuestions once = Each_Question_Asked_Once();
 
     pf::DialogScript script;
     script.act([](QWidget& window) { pf::click_control(window, "B1"); });
@@ -219,16 +223,12 @@ TEST_F(Print_Request, AReportPrintAsksTheServerEachQuestionOnce) {
     testsupport::reset_cups_questions();
     const Report_Job job{Printer_Set_A4, "labelsheet.cid", "ラベルシート", Label_Sheet_Form, kQueue};
     ASSERT_TRUE(Report_Print(job, nullptr, [](Report_Pages&) {}));
-    const testsupport::CupsQuestions asked = testsupport::cups_questions();
-    EXPECT_EQ(asked.named_dest, once.named_dest);
-    EXPECT_EQ(asked.dest_list, once.dest_list);
-    EXPECT_EQ(asked.dest_info, once.dest_info);
-    EXPECT_EQ(asked.default_name, once.default_name);
-    EXPECT_EQ(asked.ipp_requests, once.ipp_requests);
+    Expect_Asked_As_Often(testsupport::cups_questions(), once);
 
     const int printed = fv::testing::LatestJobTitled("ラベルシート");
     ASSERT_GT(printed, 0);
-    EXPECT_TRUE(testsupport::take_printed_pdf(printed, root.path(), submitted)) << "job " << printed << " printed nothing";
+    EXPECT_TRUE(testsupport::take_printed_pdf(printed, root.path(), submitted))
+        << "job " << printed << " printed nothing";
 }
 
 }  // namespace
