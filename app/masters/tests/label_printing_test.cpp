@@ -231,6 +231,18 @@ protected:
         return pdf.value_or(fs::path());
     }
 
+    // The promotion-label screen over the slips `inserts` writes, its list
+    // shown (B1); nothing when it does not open.
+    B_Print_Main* sheet_of_slips(const std::string& inserts) {
+        data_sql(inserts);
+        Close_Databases();
+        B_Print_Main_Show();
+        auto* sheet = dynamic_cast<B_Print_Main*>(pf::Screen::find_screen("B_Print_Main"));
+        if (!sheet || !sim::wait_active(sheet)) return nullptr;
+        sim::mouse_click(sheet->control("B1"));
+        return sheet;
+    }
+
     QWidget host_;
 };
 
@@ -289,13 +301,8 @@ TEST_F(LabelPrintingTest, ALabelAndAPromotionSheetArePrintedFromThePreviewWhereT
         slips += "INSERT INTO T_URIAGE (DNO, CNCD, CNNAME, CNADDR, TOTAL, HTDATE) VALUES (" + std::to_string(i) + ", " +
                  std::to_string(i) + ", '客" + std::to_string(i) + "', '住所" + std::to_string(i) + "', " +
                  std::to_string(1000 * i) + ", '2009-12-01');";
-    data_sql(slips);
-    Close_Databases();
-    B_Print_Main_Show();
-    auto* sheet = dynamic_cast<B_Print_Main*>(pf::Screen::find_screen("B_Print_Main"));
+    B_Print_Main* sheet = sheet_of_slips(slips);
     ASSERT_NE(sheet, nullptr);
-    ASSERT_TRUE(sim::wait_active(sheet));
-    sim::mouse_click(sheet->control("B1"));
     ASSERT_EQ(sheet->Data1()->RecordCount(), 13);
 
     // Twelve marked: one sheet (looked at and closed).
@@ -382,13 +389,8 @@ TEST_F(LabelPrintingTest, EveryAddressStandsWholeOnItsLabelsTwoLines) {
                  std::to_string(i) + ", '客" + std::to_string(i) + "', " + masters_test::quoted(address) +
                  ", 1000, '2009-12-01');";
     }
-    data_sql(slips);
-    Close_Databases();
-    B_Print_Main_Show();
-    auto* sheet = dynamic_cast<B_Print_Main*>(pf::Screen::find_screen("B_Print_Main"));
+    B_Print_Main* sheet = sheet_of_slips(slips);
     ASSERT_NE(sheet, nullptr);
-    ASSERT_TRUE(sim::wait_active(sheet));
-    sim::mouse_click(sheet->control("B1"));
     ASSERT_EQ(sheet->Data1()->RecordCount(), 30);
     {
         pf::DialogScript script;
