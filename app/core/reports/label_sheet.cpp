@@ -1,7 +1,7 @@
 #include "app/core/reports/label_sheet.h"
 
 #include "app/core/reports/report_draw.h"
-#include "app/core/reports/two_print_lines.h"
+#include "app/core/reports/whole_print_lines.h"
 #include "app/core/values/text_routines.h"
 
 namespace orvane {
