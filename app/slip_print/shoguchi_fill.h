@@ -12,14 +12,16 @@ namespace orvane {
 // The most bytes a field of the sheet shows whole at the smallest size a
 // shop reads (6 points), by the width of its box; the form's masks keep as
 // many. The texts the slip screens and the masters take need at most:
-// - an address or name line (157 mm): 121 (120 characters on two lines);
+// - an address or name line (157 mm): 120 (120 characters on two lines);
 inline constexpr int Order_Sheet_Line_Most = 148;
-// - a line of the card message (86 mm): 47 (255 characters on 11 lines);
+// - a line of the card message (86 mm): 48 (255 characters on 11 lines, or
+//   the shop's lines kept up to twice the 24 bytes of the design);
 inline constexpr int Order_Sheet_Card_Most = 81;
-// - a line of the remarks (91 mm): 38 (150 characters on 8 lines);
+// - a line of the remarks (91 mm): 48 likewise (150 characters on 8 lines
+//   take 38);
 inline constexpr int Order_Sheet_Remarks_Most = 85;
-// - a piece of the goods kind's or purpose's name (21.2 mm): 25 (the
-//   masters' 50 characters over 4 pieces), more than the pieces show, so
+// - a piece of the goods kind's or purpose's name (21.2 mm): 26 (the
+//   masters' 50 characters over 4 pieces), more than a piece shows, so
 //   that a name of more than 40 full-width characters is told.
 inline constexpr int Order_Sheet_Piece_Most = 20;
 
