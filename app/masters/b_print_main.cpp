@@ -364,14 +364,23 @@ void B_Print_Main::In_Chk_Click() {
 void B_Print_Main::B2_Click() {
     In_Chohyo->setFocus();
     bool marked = false;
+    std::optional<std::string> unreadable;
+    const std::string list_sql = Data1_->RecordSource();
     Guarded(B_[1], [&] {
         List_RowSet(*Data1_, *vaSpread1_, 0);
         marked = Label_Sheet_Any_Marked();
+        unreadable = Label_Sheet_Unreadable_Name(list_sql);
     })();
     if (!marked) return;
+    // A name the labels cannot show readably is told before anything is
+    // printed.
+    if (unreadable) {
+        std::string message = Label_Sheet_Long_Name_Text(*unreadable);
+        Err_Dialog_Show(message, B_[1], Place_Above_Left_Aligned);
+        return;
+    }
     setEnabled(false);
     const std::string title = In_Chohyo->currentText().toStdString();
-    const std::string list_sql = Data1_->RecordSource();
     Report_Print({Printer_Set_A4, "Hansoku.cid", title, Label_Sheet_Form, Printer_Names[4]}, B_[1],
                  [&](Report_Pages& pages) {
                      int position = 0;

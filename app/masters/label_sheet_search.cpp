@@ -5,6 +5,7 @@
 
 #include "app/core/data/attached_archive.h"
 #include "app/core/data/database_paths.h"
+#include "app/core/reports/label_sheet.h"
 #include "app/core/values/date_routines.h"
 #include "app/core/values/text_routines.h"
 #include "app/core/values/value_routines.h"
@@ -149,6 +150,19 @@ void Label_Sheet_Mark_All(bool on) {
 
 bool Label_Sheet_Any_Marked() {
     return Temp_Db().scalar("SELECT 1 FROM W_LABELSHEET WHERE FLG <> 0 LIMIT 1").has_value();
+}
+
+std::optional<std::string> Label_Sheet_Unreadable_Name(const std::string& list_sql) {
+    for (const db::Row& r : Temp_Db().query(list_sql))
+        if (r.integer("FLG") != 0 && !Label_Name_Readable(r.text("SIMEI"))) return r.text("SIMEI");
+    return std::nullopt;
+}
+
+std::string Label_Sheet_Long_Name_Text(const std::string& simei) {
+    // The beginning of the name is enough to find its row in the list.
+    const std::string head = LeftB_Text(simei, 20);
+    return "「" + head + (head.size() < simei.size() ? "…" : "") +
+           "」の氏名が長すぎてラベルに読める大きさで印刷できません。その行の印刷の印を外してから印刷して下さい。";
 }
 
 }  // namespace orvane

@@ -48,4 +48,13 @@ void Label_Sheet_Mark_All(bool on);
 // Whether any row is marked.
 bool Label_Sheet_Any_Marked();
 
+// The name of the first marked row, in the order of the grid's query
+// `list_sql`, that the labels cannot show readably (Label_Name_Readable);
+// none when every marked name can be shown.
+std::optional<std::string> Label_Sheet_Unreadable_Name(const std::string& list_sql);
+
+// The message for such a name: the name's beginning, why it is not
+// printed, and that the row's mark is to be cleared.
+std::string Label_Sheet_Long_Name_Text(const std::string& simei);
+
 }  // namespace orvane

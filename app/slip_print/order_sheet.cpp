@@ -150,13 +150,14 @@ bool Juhachu_Build(std::int64_t dno, bool archived) {
 
 std::string Order_Sheet_Check() {
     for (const db::Row& row : Temp_Db().query("SELECT * FROM W_JUHACHU ORDER BY DNO"))
-        if (std::string message = Shoguchi_Address_Check(Slip_Record(row)); !message.empty()) return message;
+        if (std::string message = Shoguchi_Check(Slip_Record(row)); !message.empty()) return message;
     return {};
 }
 
 std::string Print_Order_Sheet(std::int64_t dno, bool archived) {
     if (!Juhachu_Build(dno, archived)) return Order_Sheet_No_Slip_Text;
-    // Before any page: a sheet that cannot show an address is not printed.
+    // Before any page: a sheet that cannot show one of its texts readably is
+    // not printed.
     if (std::string message = Order_Sheet_Check(); !message.empty()) return message;
     const std::string result = Slip_Document_Write("hachu.cid", "J発注書", Order_Sheet_Pages);
     if (!result.empty()) return result;

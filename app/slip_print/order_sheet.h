@@ -16,8 +16,8 @@ inline constexpr const char* Order_Sheet_No_Slip_Text = "印刷対象があり�
 // a missing line counts 0). False when the slip was not found.
 bool Juhachu_Build(std::int64_t dno, bool archived);
 
-// "" when every row of W_JUHACHU can be printed with its addresses whole and
-// readable; otherwise the message that says which address cannot.
+// "" when every row of W_JUHACHU can be printed with its texts whole and
+// readable; otherwise the message that says which text cannot.
 std::string Order_Sheet_Check();
 
 // One page of the order-sheet form a row of W_JUHACHU, into the document

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/core/reports/two_print_lines.h"
+#include "app/core/reports/whole_print_lines.h"
 #include "app/core/values/text_routines.h"
 #include "app/core/values/value_routines.h"
 
@@ -31,59 +31,80 @@ std::string Code(const Slip_Record& row, const char* column) {
     return code == 0 ? std::string() : std::to_string(code);
 }
 
-void Pieces(const Slip_Form& form, const char* object, int first, const std::vector<std::string>& pieces) {
-    for (std::size_t i = 0; i < pieces.size(); ++i)
-        form.Text(object + std::to_string(first + static_cast<int>(i)), pieces[i]);
+// A text of W_JUHACHU over several fields of the sheet, named `object`
+// followed by their numbers from `first` on.
+struct Sheet_Text {
+    const char* column;
+    const char* object;
+    int first;
+    int count;
+    int width;      // bytes a field shows at the design size
+    int most;       // bytes a field shows at 6 points
+    bool one_line;  // the fields stand side by side as one line
+    const char* message;
+};
+
+constexpr Sheet_Text Sheet_Td_Address{"TDADDR", "TD_JYUSYO",           1,     2,
+                                      42,       Order_Sheet_Line_Most, false, Order_Sheet_Long_Destination_Text};
+constexpr Sheet_Text Sheet_Td_Name{
+    "TDNAME", "TD_NAME", 1, 2, 42, Order_Sheet_Line_Most, false, Order_Sheet_Long_Destination_Name_Text};
+constexpr Sheet_Text Sheet_Cn_Address{"CNADDR", "CYU_JYUSYO",          1,     2,
+                                      42,       Order_Sheet_Line_Most, false, Order_Sheet_Long_Orderer_Text};
+constexpr Sheet_Text Sheet_Cn_Name{
+    "CNNAME", "CYU_NAME", 1, 2, 42, Order_Sheet_Line_Most, false, Order_Sheet_Long_Orderer_Name_Text};
+constexpr Sheet_Text Sheet_Kind{"HINSHU", "HINSYU", 1, 4, 12, Order_Sheet_Piece_Most, true, Order_Sheet_Long_Kind_Text};
+constexpr Sheet_Text Sheet_Purpose{
+    "YOTO", "YOTO", 1, 4, 12, Order_Sheet_Piece_Most, true, Order_Sheet_Long_Purpose_Text};
+constexpr Sheet_Text Sheet_Card{"FDBUN", "BIKO", 1, 11, 24, Order_Sheet_Card_Most, false, Order_Sheet_Long_Card_Text};
+constexpr Sheet_Text Sheet_Remarks{
+    "BIKO", "BIKO", 12, 8, 24, Order_Sheet_Remarks_Most, false, Order_Sheet_Long_Remarks_Text};
+// In the order of the sheet, from the top.
+constexpr const Sheet_Text* Sheet_Texts[] = {&Sheet_Td_Address, &Sheet_Td_Name, &Sheet_Cn_Address, &Sheet_Cn_Name,
+                                             &Sheet_Kind,       &Sheet_Purpose, &Sheet_Card,       &Sheet_Remarks};
+
+// The text whole on its fields, which shrink to fit.
+std::vector<std::string> Sheet_Lines(const Slip_Record& row, const Sheet_Text& text) {
+    const std::string value = Column(row, text.column);
+    return text.one_line ? Whole_Print_Pieces(value, text.count, text.width)
+                         : Whole_Print_Lines(value, text.count, text.width);
 }
 
-// An address whole on the sheet's two address lines, which shrink to fit.
-std::vector<std::string> Address_Lines(const Slip_Record& row, const char* column) {
-    Two_Lines lines = Two_Print_Lines(Column(row, column), Order_Sheet_Address_Width);
-    return {std::move(lines.first), std::move(lines.second)};
-}
-
-bool Readable(const Slip_Record& row, const char* column) {
-    const std::vector<std::string> lines = Address_Lines(row, column);
+bool Sheet_Readable(const Slip_Record& row, const Sheet_Text& text) {
+    const std::vector<std::string> lines = Sheet_Lines(row, text);
     return std::all_of(lines.begin(), lines.end(),
-                       [](const std::string& line) { return LenB_Text(line) <= Order_Sheet_Address_Most; });
+                       [&](const std::string& line) { return LenB_Text(line) <= text.most; });
+}
+
+void Sheet_Fill(const Slip_Form& form, const Sheet_Text& text, const std::vector<std::string>& lines) {
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        form.Text(text.object + std::to_string(text.first + static_cast<int>(i)), lines[i]);
 }
 
 }  // namespace
 
-std::vector<std::string> Byte_Pieces(const std::string& text, int count, int width) {
-    std::vector<std::string> pieces;
-    std::string_view rest = text;
-    for (int i = 0; i < count; ++i) {
-        std::string piece = LeftB_Text(rest, width);
-        rest.remove_prefix(piece.size());
-        pieces.push_back(std::move(piece));
-    }
-    return pieces;
-}
-
-std::string Shoguchi_Address_Check(const Slip_Record& row) {
-    if (!Readable(row, "TDADDR")) return Order_Sheet_Long_Destination_Text;
-    if (!Readable(row, "CNADDR")) return Order_Sheet_Long_Orderer_Text;
+std::string Shoguchi_Check(const Slip_Record& row) {
+    for (const Sheet_Text* text : Sheet_Texts)
+        if (!Sheet_Readable(row, *text)) return text->message;
     return {};
 }
 
 void Shoguchi_Fill(const Slip_Form& form, const Slip_Record& row) {
-    const auto td_name = Byte_Pieces(Column(row, "TDNAME"), 2, 42);
-    const auto td_address = Address_Lines(row, "TDADDR");
-    const auto cn_name = Byte_Pieces(Column(row, "CNNAME"), 2, 42);
-    const auto cn_address = Address_Lines(row, "CNADDR");
-    const auto card = Byte_Pieces(Column(row, "FDBUN"), 11, 24);
-    const auto remarks = Byte_Pieces(Column(row, "BIKO"), 8, 24);
-    const auto kind = Byte_Pieces(Column(row, "HINSHU"), 4, 12);
-    const auto purpose = Byte_Pieces(Column(row, "YOTO"), 4, 12);
+    const auto td_name = Sheet_Lines(row, Sheet_Td_Name);
+    const auto td_address = Sheet_Lines(row, Sheet_Td_Address);
+    const auto cn_name = Sheet_Lines(row, Sheet_Cn_Name);
+    const auto cn_address = Sheet_Lines(row, Sheet_Cn_Address);
+    const auto card = Sheet_Lines(row, Sheet_Card);
+    const auto remarks = Sheet_Lines(row, Sheet_Remarks);
+    const auto kind = Sheet_Lines(row, Sheet_Kind);
+    const auto purpose = Sheet_Lines(row, Sheet_Purpose);
 
     form.Text("TD_YUBAN", Column(row, "TDZIP"));
-    Pieces(form, "TD_JYUSYO", 1, td_address);
-    Pieces(form, "TD_NAME", 1, td_name);
+    Sheet_Fill(form, Sheet_Td_Address, td_address);
+    Sheet_Fill(form, Sheet_Td_Name, td_name);
     form.Text("TD_TEL", Telephone(row, "TDTEL1", "TDTEL2", "TDTEL3"));
     form.Text("CYU_YUBAN", Column(row, "CNZIP"));
-    Pieces(form, "CYU_JYUSYO", 1, cn_address);
-    Pieces(form, "CYU_NAME", 1, cn_name);
+    Sheet_Fill(form, Sheet_Cn_Address, cn_address);
+    Sheet_Fill(form, Sheet_Cn_Name, cn_name);
     form.Text("CYU_KANA", Column(row, "CNKANA"));
     form.Text("CYU_TEL", Telephone(row, "CNTEL1", "CNTEL2", "CNTEL3"));
     form.Text("CORD_NO", Column(row, "HCORD_NO"));
@@ -91,9 +112,9 @@ void Shoguchi_Fill(const Slip_Form& form, const Slip_Record& row) {
     form.Text("TENMEI", Column(row, "HTENMEI"));
     form.Text("ORDER_NO", Column(row, "ONO"));
     form.Text("HINSYU_CD", Code(row, "HINSHU_CD"));
-    Pieces(form, "HINSYU", 1, kind);
+    Sheet_Fill(form, Sheet_Kind, kind);
     form.Text("YOTO_CD", Code(row, "YOTO_CD"));
-    Pieces(form, "YOTO", 1, purpose);
+    Sheet_Fill(form, Sheet_Purpose, purpose);
 
     // The delivery date as 04年5月6日; a row without one prints none.
     const std::optional<Date> delivery = Date_Of(row, "HTDATE");
@@ -122,8 +143,8 @@ void Shoguchi_Fill(const Slip_Form& form, const Slip_Record& row) {
     form.Text("SYOHIZEI", Amount(row, "TAX"));
     form.Text("SYOKEIHI2", Amount(row, "SYOKEIHI"));
     form.Text("GOKEI", Amount(row, "TOTAL"));
-    Pieces(form, "BIKO", 1, card);
-    Pieces(form, "BIKO", 12, remarks);
+    Sheet_Fill(form, Sheet_Card, card);
+    Sheet_Fill(form, Sheet_Remarks, remarks);
     form.Text("TORIATUKAISYA", Column(row, "ATUKAISYA"));
 }
 

@@ -9,31 +9,49 @@
 
 namespace orvane {
 
-// The text cut into `count` pieces of at most `width` bytes of code page
-// 932 each, never splitting a double-byte character (a character that does
-// not fit begins the next piece); what lies beyond the last piece is
-// dropped, pieces past the end are empty.
-std::vector<std::string> Byte_Pieces(const std::string& text, int count, int width);
-
-// The bytes of an address line of the sheet at the design size (10 points).
-inline constexpr int Order_Sheet_Address_Width = 42;
-// The most bytes an address line holds at the smallest size a shop reads
-// (6 points on its 157 mm); the form's mask keeps as many. An address the
-// slip screens take (120 characters) needs at most 121.
-inline constexpr int Order_Sheet_Address_Most = 148;
+// The most bytes a field of the sheet shows whole at the smallest size a
+// shop reads (6 points), by the width of its box; the form's masks keep as
+// many. The texts the slip screens and the masters take need at most:
+// - an address or name line (157 mm): 120 (120 characters on two lines);
+inline constexpr int Order_Sheet_Line_Most = 148;
+// - a line of the card message (86 mm): 48 (255 characters on 11 lines, or
+//   the shop's lines kept up to twice the 24 bytes of the design);
+inline constexpr int Order_Sheet_Card_Most = 81;
+// - a line of the remarks (91 mm): 48 likewise (150 characters on 8 lines
+//   take 38);
+inline constexpr int Order_Sheet_Remarks_Most = 85;
+// - a piece of the goods kind's or purpose's name (21.2 mm): 26 (the
+//   masters' 50 characters over 4 pieces), more than a piece shows, so
+//   that a name of more than 40 full-width characters is told.
+inline constexpr int Order_Sheet_Piece_Most = 20;
 
 inline constexpr const char* Order_Sheet_Long_Destination_Text =
     "お届け先の住所が長すぎて発注書に読める大きさで印刷できません。住所を短くしてから印刷して下さい。";
+inline constexpr const char* Order_Sheet_Long_Destination_Name_Text =
+    "お届け先の氏名が長すぎて発注書に読める大きさで印刷できません。氏名を短くしてから印刷して下さい。";
 inline constexpr const char* Order_Sheet_Long_Orderer_Text =
     "ご依頼主の住所が長すぎて発注書に読める大きさで印刷できません。住所を短くしてから印刷して下さい。";
+inline constexpr const char* Order_Sheet_Long_Orderer_Name_Text =
+    "ご依頼主の氏名が長すぎて発注書に読める大きさで印刷できません。氏名を短くしてから印刷して下さい。";
+inline constexpr const char* Order_Sheet_Long_Kind_Text =
+    "品種名が長すぎて発注書に読める大きさで印刷できません。品種名を短くしてから印刷して下さい。";
+inline constexpr const char* Order_Sheet_Long_Purpose_Text =
+    "用途名が長すぎて発注書に読める大きさで印刷できません。用途名を短くしてから印刷して下さい。";
+inline constexpr const char* Order_Sheet_Long_Card_Text =
+    "メッセージが長すぎて発注書に読める大きさで印刷できません。メッセージを短くしてから印刷して下さい。";
+inline constexpr const char* Order_Sheet_Long_Remarks_Text =
+    "備考が長すぎて発注書に読める大きさで印刷できません。備考を短くしてから印刷して下さい。";
 
-// "" when both addresses of `row` fit the sheet's two address lines at a
-// size a shop reads; otherwise the message that says which does not.
-std::string Shoguchi_Address_Check(const Slip_Record& row);
+// "" when every text of `row` fits its fields on the sheet at a size a shop
+// reads; otherwise the message that says which does not (the first in the
+// order of the sheet).
+std::string Shoguchi_Check(const Slip_Record& row);
 
 // Fills the 64 fields of the order-sheet form from `row` (a row of
-// W_JUHACHU read by column name): the addresses whole on their two lines
-// (Two_Print_Lines), the other split texts in their fixed byte pieces.
+// W_JUHACHU read by column name). The texts that stand on several fields
+// (addresses, names, goods kind and purpose, card message, remarks) are
+// printed whole over them (Whole_Print_Lines, Whole_Print_Pieces): the fields shrink to
+// fit, and the shop's line breaks are kept where the sheet has lines.
 void Shoguchi_Fill(const Slip_Form& form, const Slip_Record& row);
 
 }  // namespace orvane

@@ -331,10 +331,15 @@ def f1_form():
 
 # ---- The relay order sheet: A4 portrait.
 
-# An address line holds the whole address, shrunk to fit: the bytes its
-# 157 mm hold at 6 points, the smallest size the program prints an address
-# at (it refuses a longer line).
-ORDER_ADDRESS = 148
+# The fields over which the program prints a text whole, shrunk to fit, keep
+# the bytes their boxes hold at 6 points, the smallest size the program
+# prints them at (it refuses a longer text): an address or name line of
+# 157 mm, a card message line of 86 mm, a remarks line of 91 mm, a piece of
+# a goods kind's or purpose's name of 21.2 mm.
+ORDER_LINE = 148
+ORDER_CARD = 81
+ORDER_REMARKS = 85
+ORDER_PIECE = 20
 
 
 def order_sheet_form():
@@ -366,22 +371,22 @@ def order_sheet_form():
     field(F, "TD_YUBAN", 47, 42, 80, 48, 10, 10)
     label(F, "お届け先TEL", 130, 42, 140, 48, 9, "TEL")
     field(F, "TD_TEL", 140, 42, 199, 48, 10, 30)
-    field(F, "TD_JYUSYO1", 42, 48, 199, 54, 10, ORDER_ADDRESS)
-    field(F, "TD_JYUSYO2", 42, 54, 199, 60, 10, ORDER_ADDRESS)
-    field(F, "TD_NAME1", 42, 60, 199, 66, 11, 42)
-    field(F, "TD_NAME2", 42, 66, 199, 72, 11, 42)
+    field(F, "TD_JYUSYO1", 42, 48, 199, 54, 10, ORDER_LINE)
+    field(F, "TD_JYUSYO2", 42, 54, 199, 60, 10, ORDER_LINE)
+    field(F, "TD_NAME1", 42, 60, 199, 66, 11, ORDER_LINE)
+    field(F, "TD_NAME2", 42, 66, 199, 72, 11, ORDER_LINE)
     # Orderer.
     row("ご依頼主", 75, 36)
     label(F, "ご依頼主〒", 42, 75, 47, 81, 9, "〒")
     field(F, "CYU_YUBAN", 47, 75, 80, 81, 10, 10)
     label(F, "ご依頼主TEL", 130, 75, 140, 81, 9, "TEL")
     field(F, "CYU_TEL", 140, 75, 199, 81, 10, 30)
-    field(F, "CYU_JYUSYO1", 42, 81, 199, 87, 10, ORDER_ADDRESS)
-    field(F, "CYU_JYUSYO2", 42, 87, 199, 93, 10, ORDER_ADDRESS)
+    field(F, "CYU_JYUSYO1", 42, 81, 199, 87, 10, ORDER_LINE)
+    field(F, "CYU_JYUSYO2", 42, 87, 199, 93, 10, ORDER_LINE)
     label(F, "フリガナ_L", 42, 93, 60, 99, 8, "フリガナ")
     field(F, "CYU_KANA", 60, 93, 199, 99, 9, 60)
-    field(F, "CYU_NAME1", 42, 99, 199, 105, 11, 42)
-    field(F, "CYU_NAME2", 42, 105, 199, 111, 11, 42)
+    field(F, "CYU_NAME1", 42, 99, 199, 105, 11, ORDER_LINE)
+    field(F, "CYU_NAME2", 42, 105, 199, 111, 11, ORDER_LINE)
     # Goods.
     # The four 12-byte pieces of a name side by side, so that they read as
     # one text (12 half-width characters of 10 points are 21.2 mm).
@@ -389,11 +394,11 @@ def order_sheet_form():
     row("品種", 114, 7)
     field(F, "HINSYU_CD", 42, 114, 58, 121, 10, 6, align=RIGHT)
     for i in range(4):
-        field(F, f"HINSYU{i + 1}", 60 + piece * i, 114, 60 + piece * (i + 1), 121, 10, 12)
+        field(F, f"HINSYU{i + 1}", 60 + piece * i, 114, 60 + piece * (i + 1), 121, 10, ORDER_PIECE)
     row("用途", 121, 7)
     field(F, "YOTO_CD", 42, 121, 58, 128, 10, 6, align=RIGHT)
     for i in range(4):
-        field(F, f"YOTO{i + 1}", 60 + piece * i, 121, 60 + piece * (i + 1), 128, 10, 12)
+        field(F, f"YOTO{i + 1}", 60 + piece * i, 121, 60 + piece * (i + 1), 128, 10, ORDER_PIECE)
     row("配達日時", 128, 7)
     field(F, "HAITATU_YMD", 42, 128, 90, 135, 10, 20)
     field(F, "HAITATU_TIME", 92, 128, 150, 135, 10, 30)
@@ -422,17 +427,18 @@ def order_sheet_form():
     label(F, "取扱者_L", 106, 173, 140, 180, 9, "取扱者")
     box(F, "枠_取扱者", 105, 173, 200, 180, 0.2)
     field(F, "TORIATUKAISYA", 142, 173, 198, 180, 10, 30)
-    # Card message (11 lines) and remarks (8 lines) of 24 bytes.
+    # Card message (11 lines) and remarks (8 lines) of 24 bytes at the design
+    # size.
     label(F, "メッセージ_L", 10, 196, 100, 201, 9, "メッセージ")
     box(F, "枠_メッセージ", 10, 201, 100, 201 + 11 * 5.5 + 1, 0.2)
     for i in range(11):
         y = 201.5 + 5.5 * i
-        field(F, f"BIKO{i + 1}", 12, y, 98, y + 5.5, 10, 24)
+        field(F, f"BIKO{i + 1}", 12, y, 98, y + 5.5, 10, ORDER_CARD)
     label(F, "備考_L", 105, 196, 200, 201, 9, "備考")
     box(F, "枠_備考", 105, 201, 200, 201 + 8 * 5.5 + 1, 0.2)
     for i in range(8):
         y = 201.5 + 5.5 * i
-        field(F, f"BIKO{i + 12}", 107, y, 198, y + 5.5, 10, 24)
+        field(F, f"BIKO{i + 12}", 107, y, 198, y + 5.5, 10, ORDER_REMARKS)
     F.write("発注書.xml", "The JFTD relay order sheet: one A4 page per row of the work table W_JUHACHU.")
 
 

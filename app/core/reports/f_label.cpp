@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "app/core/messages/dialogs.h"
 #include "app/core/records/print_records.h"
 #include "app/core/reports/label_sheet.h"
 #include "app/core/reports/printer_presets.h"
@@ -162,6 +163,12 @@ void F_Label::Okbtn_Click() {
     label.yubin = Is_Blank(Value(zip)) ? std::string() : "〒" + zip;
     label.jyusho = Value_Text(Null_Conv(Value(detail_text("In_TSADDR")), std::string()));
     label.simei = Value_Text(Null_Conv(Value(detail_text("In_TSNAME")), std::string()));
+    // A name the label cannot show readably is told before anything is printed.
+    if (!Label_Name_Readable(label.simei)) {
+        std::string message = Label_Long_Name_Text;
+        Err_Dialog_Show(message, Okbtn, Place_Above_Left_Aligned);
+        return;
+    }
     const int position = label_position_;
     Report_Print({Printer_Set_A4, "labelsheet.cid", "ラベルシート", Label_Sheet_Form, Printer_Names[4]}, Okbtn,
                  [&](Report_Pages& pages) { Label_Fill(pages.Form(), position, label); });

@@ -22,6 +22,13 @@ inline constexpr int Label_Line_Width = 36;
 // smallest size the drawing control shrinks a text to (3 points). The
 // address of any customer or slip (120 characters) takes at most 121.
 inline constexpr int Label_Address_Line_Most = 139;
+// The most bytes a name line shows whole at the smallest size a shop reads
+// (6 points). A name of the customer and slip screens (120 characters)
+// with its " 様" may need 122: such a name is told, not printed.
+inline constexpr int Label_Name_Line_Most = 69;
+
+inline constexpr const char* Label_Long_Name_Text =
+    "氏名が長すぎてラベルに読める大きさで印刷できません。氏名を短くしてから印刷して下さい。";
 
 // What one label shows: code and postal code as they are printed, the
 // address and the name as one text each.
@@ -36,12 +43,16 @@ struct Label_Texts {
 // JYUSHO1_, JYUSHO2_, SIMEI1_, SIMEI2_.
 std::array<std::string, 6> Label_Field_Names(int position);
 
+// True when the name with its " 様" stands whole on the label's two name
+// lines at a size a shop reads (Label_Name_Line_Most bytes a line or less).
+bool Label_Name_Readable(const std::string& simei);
+
 // Fills label `position` of the opened form: the code and postal code as
-// given, the whole address on the two address lines, which shrink their
-// font to fit (Two_Print_Lines at Label_Line_Width bytes), the name
-// followed by " 様" on two lines of Label_Line_Width bytes (Text_Split2).
-// The other labels are not touched.
-// A form without one of the names raises the objects collection's error.
+// given, the whole address on the two address lines and the whole name
+// followed by " 様" on the two name lines, which shrink their font to fit
+// (Two_Print_Lines at Label_Line_Width bytes). The other labels are not
+// touched. A form without one of the names raises the objects collection's
+// error.
 void Label_Fill(const Object_Ref& form, int position, const Label_Texts& label);
 
 }  // namespace orvane

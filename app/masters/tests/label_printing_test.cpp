@@ -15,10 +15,12 @@
 #include "app/core/data/database_paths.h"
 #include "app/core/records/customer_records.h"
 #include "app/core/records/system_records.h"
+#include "app/core/reports/label_sheet.h"
 #include "app/core/reports/print_preview.h"
 #include "app/core/tests/report_fixture.h"
 #include "app/core/values/text_routines.h"
 #include "app/masters/b_print_main.h"
+#include "app/masters/label_sheet_search.h"
 #include "app/masters/masters_menu.h"
 #include "app/masters/tests/masters_fixture.h"
 #include "app/masters/tests/screen_helpers.h"
@@ -141,16 +143,17 @@ bool text_starts_at(const std::vector<Glyph>& glyphs, const Box& label, const Fi
     });
 }
 
-// What the two address lines of each label show on each page of a printed
-// sheet, read by PyMuPDF: the characters whose centre lies in the box of
-// both lines (the fields' width, from half a millimetre above the first to
-// the second's foot), in reading order without spaces, and how many of them
-// reach beyond the fields' width (by more than 0.3 mm), cut by it.
-struct Address_Shown {
+// What a box of each label shows on each page of a printed sheet, read by
+// PyMuPDF: the characters whose centre lies in the box (the fields' width,
+// from `top` to `bottom` mm below the label's top), in reading order
+// without spaces, how many of them reach beyond the fields' width (by more
+// than 0.3 mm), cut by it, and the smallest font size among them (points).
+struct Label_Shown {
     std::string text;
     int beyond = 0;
+    double smallest = 0;
 };
-std::vector<std::map<int, Address_Shown>> addresses_of(const fs::path& pdf) {
+std::vector<std::map<int, Label_Shown>> shown_of(const fs::path& pdf, double top, double bottom) {
     const char* script = R"(
 import sys, fitz
 mm = 25.4 / 72
@@ -164,22 +167,22 @@ for page in fitz.open(sys.argv[1]):
                 for c in span["chars"]:
                     if not c["c"].isspace():
                         x0, y0, x1, y1 = (v * mm for v in c["bbox"])
-                        chars.append((c["c"], x0, y0, x1, y1, round(c["origin"][1] * mm, 1)))
+                        chars.append((c["c"], x0, y0, x1, y1, round(c["origin"][1] * mm, 1), span["size"]))
     for label, *edges in boxes:
         left, top, right, bottom = map(float, edges)
         mine = sorted((c for c in chars if left <= (c[1] + c[3]) / 2 <= right and top <= (c[2] + c[4]) / 2 <= bottom),
                       key=lambda c: (c[5], c[1]))
         beyond = sum(1 for c in mine if c[1] < left - 0.3 or c[3] > right + 0.3)
-        print(label, beyond, "".join(c[0] for c in mine))
+        smallest = min((c[6] for c in mine), default=0)
+        print(label, beyond, "%.2f" % smallest, "".join(c[0] for c in mine))
 )";
-    // Both lines of a label as one box (the text reads on across them).
     std::string boxes;
     for (int n = 1; n <= 12; ++n) {
         const Box label = label_box(n);
-        boxes += std::to_string(n) + " " + std::to_string(label.x0 + 5) + " " + std::to_string(label.y0 + 9.5) + " " +
-                 std::to_string(label.x0 + 5 + 74) + " " + std::to_string(label.y0 + 21) + "\n";
+        boxes += std::to_string(n) + " " + std::to_string(label.x0 + 5) + " " + std::to_string(label.y0 + top) + " " +
+                 std::to_string(label.x0 + 5 + 74) + " " + std::to_string(label.y0 + bottom) + "\n";
     }
-    std::vector<std::map<int, Address_Shown>> pages;
+    std::vector<std::map<int, Label_Shown>> pages;
     std::istringstream lines(testsupport::run_python(script, {pdf.string()}, boxes).out);
     for (std::string line; std::getline(lines, line);) {
         if (line == "page") {
@@ -188,12 +191,33 @@ for page in fitz.open(sys.argv[1]):
         }
         std::istringstream fields(line);
         int n = 0;
-        Address_Shown shown;
-        fields >> n >> shown.beyond;
+        Label_Shown shown;
+        fields >> n >> shown.beyond >> shown.smallest;
         std::getline(fields >> std::ws, shown.text);
         if (!pages.empty()) pages.back()[n] = shown;
     }
     return pages;
+}
+// Both lines of a label's address, and of its name, as one box each (the
+// text reads on across them): from half a millimetre above the first line
+// to the second's foot.
+std::vector<std::map<int, Label_Shown>> addresses_of(const fs::path& pdf) { return shown_of(pdf, 9.5, 21); }
+std::vector<std::map<int, Label_Shown>> names_of(const fs::path& pdf) { return shown_of(pdf, 22.5, 35.5); }
+
+// A text without its blanks and line breaks, as the boxes read it.
+std::string unbroken(std::string text) {
+    std::string out;
+    for (char c : text)
+        if (!std::isspace(static_cast<unsigned char>(c))) out += c;
+    for (std::size_t at; (at = out.find("　")) != std::string::npos;) out.erase(at, std::string("　").size());
+    return out;
+}
+
+// `count` times the character `c`.
+std::string repeated(const char* c, int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += c;
+    return text;
 }
 
 class LabelPrintingTest : public masters_test::MastersTest {
@@ -346,52 +370,107 @@ TEST_F(LabelPrintingTest, ALabelAndAPromotionSheetArePrintedFromThePreviewWhereT
         EXPECT_TRUE(text_starts_at(sheet_glyphs[1], label_box(1), f)) << f.field << 1;
 }
 
-// Whole addresses on the labels' two lines, which shrink to fit: the
-// longest address the customer screen takes (120 characters) on the single
-// label, and on a promotion sheet thirty ordinary addresses of 72 bytes as
-// typed, whose half-width digits and hyphens double when they are widened.
-// Each is read back from the PDF handed to the spooler, whole and inside its
-// field; the first sheet looks as reviewed.
-TEST_F(LabelPrintingTest, EveryAddressStandsWholeOnItsLabelsTwoLines) {
+// Whole addresses and names on the labels' lines, which shrink to fit. On
+// the single label: the longest address the customer screen takes (120
+// characters) with the longest name a label shows at 6 points (67
+// full-width characters and " 様"), a name with the shop's line break; a
+// name of the screen's 120 characters is told, nothing is printed. On a
+// promotion sheet: thirty ordinary addresses of 72 bytes as typed, whose
+// half-width digits and hyphens double when they are widened, every other
+// one with a name at the 6-point limit; a name too long is told with its
+// beginning, and once its row is unmarked the others print. Each is read
+// back from the PDF handed to the spooler, whole and inside its fields, a
+// name at 6 points or more; the first sheet looks as reviewed.
+TEST_F(LabelPrintingTest, EveryAddressAndNameStandsWholeOnItsLabelsLines) {
     std::string longest = "北海道札幌市中央区北一条西二丁目";
     while (longest.size() < 3 * 111) longest += "花";
     longest += "1234-5678";  // 111 + 9 = 120 characters
-    add_customer(7, "山田花子", "TSADDR, KSHOHO, SKHOHO, SIME", masters_test::quoted(longest) + ", 1, 1, 99");
-    Tokuisaki_Ment_Open(7, 1);
-    pf::Screen* detail = pf::Screen::find_screen("B_Tokuisaki_Ment");
-    ASSERT_NE(detail, nullptr);
-    ASSERT_TRUE(sim::wait_active(detail));
-    {
-        pf::DialogScript script;
-        script.act([](QWidget& picker) {
-            pf::click_control(picker, "Okbtn");
-            pf::click_control(picker, "CancelBtn");
-        });
-        script.act([](QWidget& window) { pf::click_control(window, "B1"); });
-        sim::mouse_click(detail->control("B3"));
-        EXPECT_EQ(script.unanswered(), 0u);
+    struct Single {
+        const char* what;
+        std::string name;
+        bool told;
+    };
+    const Single singles[] = {
+        {"the longest name a label shows", "山田" + repeated("花", 65), false},
+        {"the shop's line break", "株式会社フラワーショップ花みずき\r\n営業部　山田花子", false},
+        {"the longest name the screen takes", "山田" + repeated("花", 118), true},
+    };
+    std::int64_t code = 6;
+    for (const Single& c : singles) {
+        SCOPED_TRACE(c.what);
+        add_customer(++code, c.name, "TSADDR, KSHOHO, SKHOHO, SIME", masters_test::quoted(longest) + ", 1, 1, 99");
+        Tokuisaki_Ment_Open(code, 1);
+        pf::Screen* detail = pf::Screen::find_screen("B_Tokuisaki_Ment");
+        ASSERT_NE(detail, nullptr);
+        ASSERT_TRUE(sim::wait_active(detail));
+        const fs::path document = fs::path(Report_Data_Folder) / "labelsheet.cid";
+        fs::remove(document);
+        std::string told;
+        {
+            pf::DialogScript script;
+            script.act([](QWidget& picker) {
+                pf::click_control(picker, "Okbtn");
+                pf::click_control(picker, "CancelBtn");
+            });
+            if (c.told)
+                balloon(script, &told);
+            else
+                script.act([](QWidget& window) { pf::click_control(window, "B1"); });
+            sim::mouse_click(detail->control("B3"));
+            EXPECT_EQ(script.unanswered(), 0u);
+        }
+        detail->unload();
+        if (c.told) {
+            EXPECT_EQ(unbroken(told), Label_Long_Name_Text);
+            EXPECT_FALSE(fs::exists(document));
+            continue;
+        }
+        const fs::path pdf = handed("single-" + std::to_string(code) + ".pdf");
+        const auto address = addresses_of(pdf), name = names_of(pdf);
+        ASSERT_EQ(address.size(), 1u);
+        ASSERT_EQ(name.size(), 1u);
+        EXPECT_EQ(address[0].at(1).text, longest);
+        EXPECT_EQ(address[0].at(1).beyond, 0);
+        EXPECT_EQ(name[0].at(1).text, unbroken(c.name) + "様");
+        EXPECT_EQ(name[0].at(1).beyond, 0);
+        EXPECT_GE(name[0].at(1).smallest, 5.95);
     }
-    const auto single = addresses_of(handed("single.pdf"));
-    ASSERT_EQ(single.size(), 1u);
-    EXPECT_EQ(single[0].at(1).text, longest);
-    EXPECT_EQ(single[0].at(1).beyond, 0);
-    detail->unload();
 
-    std::vector<std::string> typed;
+    // 30 slips to print, and one whose orderer's name is too long.
+    std::vector<std::string> typed, names;
     std::string slips;
-    for (int i = 1; i <= 30; ++i) {
+    for (int i = 1; i <= 31; ++i) {
         std::string address = "東京都世田谷区玉川台二丁目" + std::to_string(i) + "-" + std::to_string(7 * i) + "-" +
                               std::to_string(100 + i) + "サンハイツ玉川台";
         while (LenB_Text(address) < 71) address += "棟";
         if (LenB_Text(address) < 72) address += "F";
+        // 67 characters once widened, at the limit; 120 for the last.
+        const std::string number = "客" + std::to_string(i);
+        const int more = (i == 31 ? 119 : 66) - static_cast<int>(std::to_string(i).size());
+        const std::string name = i % 2 == 0 ? number : number + repeated("花", more);
         typed.push_back(address);
+        names.push_back(name);
         slips += "INSERT INTO T_URIAGE (DNO, CNCD, CNNAME, CNADDR, TOTAL, HTDATE) VALUES (" + std::to_string(i) + ", " +
-                 std::to_string(i) + ", '客" + std::to_string(i) + "', " + masters_test::quoted(address) +
+                 std::to_string(i) + ", " + masters_test::quoted(name) + ", " + masters_test::quoted(address) +
                  ", 1000, '2009-12-01');";
     }
     B_Print_Main* sheet = sheet_of_slips(slips);
     ASSERT_NE(sheet, nullptr);
-    ASSERT_EQ(sheet->Data1()->RecordCount(), 30);
+    ASSERT_EQ(sheet->Data1()->RecordCount(), 31);
+    const fs::path document = fs::path(Report_Data_Folder) / "Hansoku.cid";
+    fs::remove(document);
+    {
+        pf::DialogScript script;
+        std::string told;
+        balloon(script, &told);
+        sim::mouse_click(sheet->control("B2"));
+        EXPECT_EQ(script.unanswered(), 0u);
+        EXPECT_EQ(unbroken(told), unbroken(Label_Sheet_Long_Name_Text(Wide_Text(names.back()))));
+        EXPECT_NE(told.find("「客３１花花花花花花花…」"), std::string::npos) << told;
+        EXPECT_FALSE(fs::exists(document));
+    }
+    sheet->vaSpread1()->Set_Cell_Checked(1, 31, false);
+    emit sheet->vaSpread1()->ButtonClicked(1, 31, false);
     {
         pf::DialogScript script;
         script.act([](QWidget& window) { pf::click_control(window, "B1"); });
@@ -399,19 +478,24 @@ TEST_F(LabelPrintingTest, EveryAddressStandsWholeOnItsLabelsTwoLines) {
         EXPECT_EQ(script.unanswered(), 0u);
     }
     const fs::path pdf = handed("sheet.pdf");
-    const auto pages = addresses_of(pdf);
-    ASSERT_EQ(pages.size(), 3u);
-    for (int i = 1; i <= 30; ++i) {
-        SCOPED_TRACE(typed[static_cast<std::size_t>(i - 1)]);
-        const Address_Shown& shown = pages[static_cast<std::size_t>((i - 1) / 12)].at((i - 1) % 12 + 1);
-        EXPECT_EQ(shown.text, Wide_Text(typed[static_cast<std::size_t>(i - 1)]));
-        EXPECT_EQ(shown.beyond, 0);
+    const auto addresses = addresses_of(pdf), shown_names = names_of(pdf);
+    ASSERT_EQ(addresses.size(), 3u);
+    ASSERT_EQ(shown_names.size(), 3u);
+    for (std::size_t i = 0; i < 30; ++i) {
+        SCOPED_TRACE(names[i]);
+        const Label_Shown& address = addresses[i / 12].at(static_cast<int>(i % 12) + 1);
+        EXPECT_EQ(address.text, Wide_Text(typed[i]));
+        EXPECT_EQ(address.beyond, 0);
+        const Label_Shown& name = shown_names[i / 12].at(static_cast<int>(i % 12) + 1);
+        EXPECT_EQ(name.text, Wide_Text(names[i]) + "様");
+        EXPECT_EQ(name.beyond, 0);
+        EXPECT_GE(name.smallest, 5.95);
     }
 
-    const fs::path rendered = fs::path(ARTIFACTS_DIR) / "masters" / "LabelSheet-addresses-1.png";
+    const fs::path rendered = fs::path(ARTIFACTS_DIR) / "masters" / "LabelSheet-longest-1.png";
     fs::create_directories(rendered.parent_path());
     const std::string answer = testsupport::compare_page_with_reviewed(
-        pdf, 1, 50, rendered, std::string(ORVANE_TEST_DATA) + "/data/reviewed/LabelSheet-addresses-1.png");
+        pdf, 1, 50, rendered, std::string(ORVANE_TEST_DATA) + "/data/reviewed/LabelSheet-longest-1.png");
     const bool same =
         !answer.empty() && std::isdigit(static_cast<unsigned char>(answer[0])) && std::stod(answer) < 0.01;
     EXPECT_TRUE(same) << answer << ": look at " << rendered << " and " << pdf;

@@ -114,32 +114,61 @@ TEST_F(Order_Sheet, TheSheetCutsItsTextsIntoTheFormsPieces) {
     EXPECT_EQ(p.Value("CYU_KANA"), "");
 }
 
-// An address that the sheet's two lines cannot show at a size a shop
-// reads (stored by some other way than the slip screens, which take 120
-// characters) is told before anything is printed: no document is written.
-TEST_F(Order_Sheet, AnAddressTooLongToReadIsToldBeforePrinting) {
-    std::string unreadable;
-    for (int i = 0; i < 150; ++i) unreadable += "丁";  // 300 bytes: two lines of 150
+// A text that its fields cannot show at a size a shop reads is told before
+// anything is printed, and no document is written: an address or name of
+// more than 148 bytes a line (stored by some other way than the slip
+// screens, which take 120 characters), a goods kind's or purpose's name of
+// more than 20 bytes a piece (the masters take 50 characters), a card
+// message or remarks of more than 81 or 85 bytes a line (stored otherwise:
+// the screens take 255 and 150 characters). A byte less prints.
+TEST_F(Order_Sheet, ATextTooLongToReadIsToldBeforePrinting) {
     struct Case {
         const char* column;
+        std::string readable, unreadable;
         const char* message;
-    } const cases[] = {{"TDADDR", Order_Sheet_Long_Destination_Text}, {"CNADDR", Order_Sheet_Long_Orderer_Text}};
+    };
+    // Half-width characters fill every line to the byte.
+    const auto x = [](int count) { return std::string(static_cast<std::size_t>(count), 'x'); };
+    const auto full = [](int count) {
+        std::string text;
+        for (int i = 0; i < count; ++i) text += "丁";
+        return text;
+    };
+    const Case cases[] = {
+        {"TDADDR", x(2 * Order_Sheet_Line_Most), x(2 * Order_Sheet_Line_Most + 1), Order_Sheet_Long_Destination_Text},
+        {"TDNAME", x(2 * Order_Sheet_Line_Most), x(2 * Order_Sheet_Line_Most + 1),
+         Order_Sheet_Long_Destination_Name_Text},
+        {"CNADDR", x(2 * Order_Sheet_Line_Most), x(2 * Order_Sheet_Line_Most + 1), Order_Sheet_Long_Orderer_Text},
+        {"CNNAME", x(2 * Order_Sheet_Line_Most), x(2 * Order_Sheet_Line_Most + 1), Order_Sheet_Long_Orderer_Name_Text},
+        {"HINSHU", full(40), full(50), Order_Sheet_Long_Kind_Text},
+        {"YOTO", x(4 * Order_Sheet_Piece_Most), x(4 * Order_Sheet_Piece_Most + 1), Order_Sheet_Long_Purpose_Text},
+        {"FDBUN", x(11 * Order_Sheet_Card_Most), x(11 * Order_Sheet_Card_Most + 1), Order_Sheet_Long_Card_Text},
+        {"BIKO", x(8 * Order_Sheet_Remarks_Most), x(8 * Order_Sheet_Remarks_Most + 1), Order_Sheet_Long_Remarks_Text},
+    };
     std::int64_t dno = 60;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.column);
-        Slip slip = Relay_Slip(++dno);
-        slip.header[c.column] = unreadable;
-        Store(slip);
+        // The goods kind and purpose print their masters' names.
+        const std::string column = c.column;
+        const auto stored = [&](const std::string& text) {
+            Slip slip = Relay_Slip(++dno);
+            if (column == "HINSHU" || column == "YOTO") {
+                db::Database data(Data_Mdb_Path);
+                data.execute("INSERT OR REPLACE INTO M_" + column + " (" + column + ", " + column + "NM) VALUES (9, ?)",
+                             {text});
+                slip.header[column] = std::int64_t{9};
+            } else {
+                slip.header[column] = text;
+            }
+            Store(slip);
+            return dno;
+        };
         std::filesystem::remove(Document("hachu.cid"));
-        EXPECT_EQ(Print_Order_Sheet(dno, false), c.message);
+        EXPECT_EQ(Print_Order_Sheet(stored(c.unreadable), false), c.message);
         EXPECT_FALSE(std::filesystem::exists(Document("hachu.cid")));
+        ASSERT_TRUE(Juhachu_Build(stored(c.readable), false));
+        EXPECT_EQ(Order_Sheet_Check(), "");
     }
-    // One double-byte character less on each line prints (at 6 points).
-    Slip slip = Relay_Slip(++dno);
-    slip.header["TDADDR"] = unreadable.substr(0, unreadable.size() - 2 * std::string("丁").size());
-    Store(slip);
-    ASSERT_TRUE(Juhachu_Build(dno, false));
-    EXPECT_EQ(Order_Sheet_Check(), "");
 }
 
 }  // namespace

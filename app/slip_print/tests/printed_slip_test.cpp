@@ -18,6 +18,7 @@
 #include "app/core/reports/report_draw.h"
 #include "app/slip_print/order_sheet.h"
 #include "app/slip_print/print_copy.h"
+#include "app/slip_print/shoguchi_fill.h"
 #include "app/slip_print/slip_document.h"
 #include "app/slip_print/slip_main.h"
 #include "controls/draw/tests/printed_layout.h"
@@ -281,14 +282,16 @@ std::string Commas(std::int64_t v) {
 // What page `page` of `pdf` shows in each of `boxes` (form units, by
 // name), read by PyMuPDF: the characters whose centre lies in the box, in
 // reading order and without spaces, line by line, how many of them reach
-// beyond the box (by more than 0.3 mm), cut by it, and where the rightmost
-// of them ends (points from the page's left edge).
+// beyond the box (by more than 0.3 mm), cut by it, where the rightmost of
+// them ends (points from the page's left edge) and the smallest font size
+// among them (points).
 struct Shown {
     std::string text;
     std::vector<std::string> line_texts;
     int lines = 0;
     int beyond = 0;
     double right = 0;
+    double smallest = 0;
 };
 std::map<std::string, Shown> Shown_In_Boxes(const std::filesystem::path& pdf, int page,
                                             const std::map<std::string, fv::Rect>& boxes) {
@@ -302,7 +305,8 @@ for block in page.get_text("rawdict")["blocks"]:
         for span in line["spans"]:
             for c in span["chars"]:
                 if not c["c"].isspace():
-                    chars.append((c["c"], fitz.Rect(c["bbox"]), round(c["origin"][1], 1), c["origin"][0]))
+                    chars.append((c["c"], fitz.Rect(c["bbox"]), round(c["origin"][1], 1), c["origin"][0],
+                                  span["size"]))
 slack = 0.3 * 72 / 25.4
 for request in sys.stdin.read().splitlines():
     name, *edges = request.split()
@@ -312,8 +316,9 @@ for request in sys.stdin.read().splitlines():
                   key=lambda c: (c[2], c[3]))
     beyond = sum(1 for c in mine if not wide.contains(c[1]))
     right = max((c[1].x1 for c in mine), default=0)
+    smallest = min((c[4] for c in mine), default=0)
     lines = ["".join(c[0] for c in mine if c[2] == y) for y in sorted({c[2] for c in mine})]
-    print(name, len(lines), beyond, "%.2f" % right, "\x1f".join(lines))
+    print(name, len(lines), beyond, "%.2f" % right, "%.2f" % smallest, "\x1f".join(lines))
 )";
     std::string input;
     for (const auto& [name, rect] : boxes) {
@@ -330,7 +335,7 @@ for request in sys.stdin.read().splitlines():
         std::istringstream fields(line);
         std::string name;
         Shown s;
-        fields >> name >> s.lines >> s.beyond >> s.right;
+        fields >> name >> s.lines >> s.beyond >> s.right >> s.smallest;
         std::string joined;
         std::getline(fields >> std::ws, joined);
         std::istringstream parts(joined);
@@ -486,44 +491,123 @@ TEST_F(Printed_Slip, TheLongestValuesPrintWholeInsideTheirBoxes) {
     }
 }
 
-// The relay order sheet with the longest addresses the slip screen takes:
-// each whole on its two address lines, shrunk to fit, read back with
-// PyMuPDF from the PDF the program handed to the spooler (the room number
-// at the end included); the page looks as reviewed.
-TEST_F(Printed_Slip, TheOrderSheetPrintsTheLongestAddressesWhole) {
-    const std::string room = "四十二階四二〇一号室AB-1";
-    Slip slip = Sample_Slip(78, 1);
-    // 120 characters, 236 bytes.
-    slip.header["TDADDR"] = "福岡県福岡市博多区博多駅前三丁目２５－２１" + Full_Width(85) + room;
-    // 86 bytes: two lines of 42 at the design size would have lost "B-1".
-    slip.header["CNADDR"] = "福岡県福岡市博多区博多駅前三丁目２５－２１博多駅前ビルディング" + room;
-    Store(slip);
-    ASSERT_TRUE(Juhachu_Build(78, false));
-    ASSERT_EQ(Order_Sheet_Check(), "");
-    ASSERT_EQ(Printer_Set_A4(), 0);
-    const Printed printed = Print_Job("hachu.cid", "J発注書", Order_Sheet_Pages);
-    const std::vector<Page> pages = Read("hachu.cid");
-    ASSERT_EQ(pages.size(), 1u);
-    std::map<std::string, fv::Rect> boxes;
-    for (const char* name : {"TD_JYUSYO1", "TD_JYUSYO2", "CYU_JYUSYO1", "CYU_JYUSYO2"})
-        boxes[name] = pages[0].Object(name).GetRect(false);
-    std::map<std::string, Shown> shown = Shown_In_Boxes(printed.handed, 1, boxes);
-    for (const auto& [name, s] : shown) {
-        SCOPED_TRACE(name);
-        EXPECT_EQ(s.text, pages[0].Value(name));
-        EXPECT_EQ(s.lines, 1);
-        EXPECT_EQ(s.beyond, 0);
-    }
-    EXPECT_EQ(shown["TD_JYUSYO1"].text + shown["TD_JYUSYO2"].text, std::get<std::string>(slip.header["TDADDR"]));
-    EXPECT_EQ(shown["CYU_JYUSYO1"].text + shown["CYU_JYUSYO2"].text, std::get<std::string>(slip.header["CNADDR"]));
+// A text of `bytes` bytes, full-width but for one half-width character
+// where the number is odd, repeated `count` times.
+std::string Repeated_Line(int bytes, int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += (bytes % 2 ? "A" : "") + Full_Width(bytes / 2);
+    return text;
+}
 
+// The relay order sheet with the longest texts the slip screens and the
+// masters take, with the shop's own line breaks, and with texts that fill
+// each field to the most it shows at 6 points. Read back with PyMuPDF from
+// the PDF the program handed to the spooler: each field shows what it was
+// given, on one line inside its box, at 6 points or more, and its fields
+// together show the whole text (the room number at the end of the address
+// included). The first two sheets look as reviewed.
+TEST_F(Printed_Slip, TheOrderSheetPrintsTheLongestTextsWhole) {
+    const std::string room = "四十二階四二〇一号室AB-1";
+    // The fields of each text, by its column of W_JUHACHU.
+    const std::map<std::string, std::pair<std::string, int>> fields = {
+        {"TDADDR", {"TD_JYUSYO", 2}}, {"TDNAME", {"TD_NAME", 2}}, {"CNADDR", {"CYU_JYUSYO", 2}},
+        {"CNNAME", {"CYU_NAME", 2}},  {"HINSHU", {"HINSYU", 4}},  {"YOTO", {"YOTO", 4}},
+        {"FDBUN", {"BIKO", 11}},      {"BIKO", {"BIKO", 8}}};
+    struct Case {
+        const char* what;
+        std::map<std::string, std::string> texts;  // the goods kind and purpose as their masters' names
+        const char* picture;                       // "" for none
+    } const cases[] = {
+        {"the longest the screens and masters take",
+         {// 120 characters, 236 bytes.
+          {"TDADDR", "福岡県福岡市博多区博多駅前三丁目２５－２１" + Full_Width(85) + room},
+          // 86 bytes: two lines of 42 at the design size would have lost "B-1".
+          {"CNADDR", "福岡県福岡市博多区博多駅前三丁目２５－２１博多駅前ビルディング" + room},
+          {"TDNAME", "名" + Full_Width(119)},
+          {"CNNAME", "頼" + Full_Width(118) + "様"},
+          // The masters take 50 characters; 40 full-width ones are the most
+          // the four pieces show at 6 points (a longer name is told).
+          {"HINSHU", "種" + Full_Width(39)},
+          {"YOTO", "用" + Full_Width(39)},
+          {"FDBUN", "祝" + Full_Width(254)},
+          {"BIKO", "備" + Full_Width(149)}},
+         "発注書-longest-1"},
+        {"the shop's line breaks",
+         {{"TDADDR", "東京都千代田区丸の内一丁目１－１\r\n丸の内ビルディング２０階"},
+          {"CNADDR", "札幌市中央区北一条西2-3"},
+          {"TDNAME", "株式会社フラワーアレンジメント東京\r\n総務部　山田花子"},
+          {"CNNAME", "鈴木一郎\r\n（代理　鈴木花子）"},
+          {"HINSHU", "アレンジメント"},
+          {"YOTO", "お誕生日"},
+          {"FDBUN",
+           "お誕生日おめでとうございます。\r\nこれからも素敵な一年になりますように。\r\n\r\n心をこめて\r\n花子より"},
+          {"BIKO", "午前中必着\r\n不在の場合は隣の花屋さんにお預け下さい。"}},
+         "発注書-lines-1"},
+        {"as much as each field shows at 6 points",
+         {{"TDADDR", Repeated_Line(Order_Sheet_Line_Most, 2)},
+          {"CNADDR", std::string(2 * Order_Sheet_Line_Most, 'x')},
+          {"TDNAME", Repeated_Line(Order_Sheet_Line_Most, 2)},
+          {"CNNAME", std::string(2 * Order_Sheet_Line_Most, 'x')},
+          {"HINSHU", Repeated_Line(Order_Sheet_Piece_Most, 4)},
+          {"YOTO", std::string(4 * Order_Sheet_Piece_Most, 'x')},
+          {"FDBUN", Repeated_Line(Order_Sheet_Card_Most, 11)},
+          {"BIKO", Repeated_Line(Order_Sheet_Remarks_Most, 8)}},
+         ""},
+    };
     const std::filesystem::path pictures = std::filesystem::path(ARTIFACTS_DIR) / "slip_print";
     std::filesystem::create_directories(pictures);
-    const std::string answer =
-        testsupport::compare_page_with_reviewed(printed.handed, 1, 50, pictures / "発注書-longest-1.png",
-                                                std::string(ORVANE_TEST_DATA) + "/data/reviewed/発注書-longest-1.png");
-    EXPECT_TRUE(Same(answer)) << answer << ": look at " << (pictures / "発注書-longest-1.png");
-    if (!Same(answer)) dir.keep();
+    std::int64_t dno = 77;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            db::Database data(Data_Mdb_Path);
+            data.execute("INSERT OR REPLACE INTO M_HINSHU (HINSHU, HINSHUNM) VALUES (9, ?)", {c.texts.at("HINSHU")});
+            data.execute("INSERT OR REPLACE INTO M_YOTO (YOTO, YOTONM) VALUES (9, ?)", {c.texts.at("YOTO")});
+        }
+        Slip slip = Sample_Slip(++dno, 1);
+        for (const auto& [column, text] : c.texts) slip.header[column] = text;
+        slip.header["HINSHU"] = std::int64_t{9};
+        slip.header["YOTO"] = std::int64_t{9};
+        Store(slip);
+        ASSERT_TRUE(Juhachu_Build(dno, false));
+        ASSERT_EQ(Order_Sheet_Check(), "");
+        ASSERT_EQ(Printer_Set_A4(), 0);
+        const Printed printed = Print_Job("hachu.cid", "J発注書", Order_Sheet_Pages);
+        const std::vector<Page> pages = Read("hachu.cid");
+        ASSERT_EQ(pages.size(), 1u);
+        const Page& page = pages[0];
+        for (const auto& [column, text] : c.texts) {
+            SCOPED_TRACE(column);
+            const auto& [object, count] = fields.at(column);
+            const int first = column == "BIKO" ? 12 : 1;
+            std::map<std::string, fv::Rect> boxes;
+            std::vector<std::string> names;
+            for (int i = 0; i < count; ++i) {
+                names.push_back(object + std::to_string(first + i));
+                boxes[names.back()] = page.Object(names.back()).GetRect(false);
+            }
+            std::map<std::string, Shown> shown = Shown_In_Boxes(printed.handed, 1, boxes);
+            std::string whole;
+            for (const std::string& name : names) {
+                const Shown& s = shown[name];
+                SCOPED_TRACE(name);
+                EXPECT_EQ(s.text, Without_Blanks(page.Value(name)));
+                EXPECT_EQ(s.lines, s.text.empty() ? 0 : 1);
+                EXPECT_EQ(s.beyond, 0);
+                if (!s.text.empty()) {
+                    EXPECT_GE(s.smallest, 5.95);
+                }
+                whole += s.text;
+            }
+            EXPECT_EQ(whole, Without_Blanks(text));
+        }
+        if (std::string(c.picture).empty()) continue;
+        const std::filesystem::path rendered = pictures / (std::string(c.picture) + ".png");
+        const std::string answer = testsupport::compare_page_with_reviewed(
+            printed.handed, 1, 50, rendered, std::string(ORVANE_TEST_DATA) + "/data/reviewed/" + c.picture + ".png");
+        EXPECT_TRUE(Same(answer)) << answer << ": look at " << rendered;
+        if (!Same(answer)) dir.keep();
+    }
 }
 
 }  // namespace

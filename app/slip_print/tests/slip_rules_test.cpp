@@ -1,15 +1,10 @@
-// The pure rules of slip printing: colours of the schemes, the card lines,
-// the byte pieces of the order sheet (checked against Python's cp932
-// codec) and the page count.
+// The pure rules of slip printing: colours of the schemes, the card lines
+// and the page count.
 #include <gtest/gtest.h>
 
-#include <sstream>
-
-#include "app/slip_print/shoguchi_fill.h"
 #include "app/slip_print/slip_colors.h"
 #include "app/slip_print/slip_layout.h"
 #include "app/slip_print/texts_fill.h"
-#include "testsupport/testsupport.h"
 
 namespace {
 
@@ -68,48 +63,6 @@ TEST(Card_Lines, BreaksWidthsAndTheRestDropped) {
         {"no split of a double-byte character", std::string(49, 'x') + "あい", {std::string(49, 'x'), "あい", "", ""}},
     };
     for (const Case& c : cases) EXPECT_EQ(Card_Lines(c.text), c.lines) << c.what;
-}
-
-// Python's cp932 codec cuts the same texts: each piece at most `width`
-// bytes, never half a character, the pieces together the text's head.
-TEST(Byte_Pieces, CutsAsPythonsCodecCountsThem) {
-    const char* script = R"(
-import sys
-text, count, width = sys.stdin.read(), int(sys.argv[1]), int(sys.argv[2])
-rest, out = text.encode("cp932"), []
-for _ in range(count):
-    piece = b""
-    for ch in rest.decode("cp932"):
-        b = ch.encode("cp932")
-        if len(piece) + len(b) > width:
-            break
-        piece += b
-    rest = rest[len(piece):]
-    out.append(piece.decode("cp932"))
-print("\x1f".join(out), end="")
-)";
-    struct Case {
-        std::string text;
-        int count, width;
-    };
-    const std::string name42 = std::string(41, 'A') + "山田";  // the 42nd byte begins 山
-    const Case cases[] = {{"山田花子", 2, 42},
-                          {name42, 2, 42},
-                          {std::string(100, 'z'), 2, 42},
-                          {"ｶﾀｶﾅと漢字が混ざった長い住所の文字列です１２３４５６７８９０", 2, 42},
-                          {"アレンジメント", 4, 12},
-                          {"お誕生日おめでとうございます。これからも元気でね。ずっと応援しています。", 11, 24},
-                          {"", 4, 12}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        const std::vector<std::string> pieces = Byte_Pieces(c.text, c.count, c.width);
-        const std::string oracle =
-            testsupport::run_python(script, {std::to_string(c.count), std::to_string(c.width)}, c.text).out;
-        std::string joined;
-        for (std::size_t i = 0; i < pieces.size(); ++i) joined += (i ? "\x1f" : "") + pieces[i];
-        EXPECT_EQ(joined, oracle);
-    }
-    EXPECT_EQ(Byte_Pieces(name42, 2, 42)[1], "山田");
 }
 
 TEST(Page_Count, FiveLinesAPageAndAlwaysOne) {

@@ -1,0 +1,106 @@
+#include "app/core/reports/whole_print_lines.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "app/core/values/text_routines.h"
+
+namespace orvane {
+
+namespace {
+
+constexpr std::string_view kBreaks = "\r\n";
+
+// The first line break: where it starts and how many bytes it takes.
+std::pair<std::size_t, std::size_t> First_Break(std::string_view text) {
+    const std::size_t at = text.find_first_of(kBreaks);
+    if (at == std::string_view::npos) return {at, 0};
+    return {at, text.substr(at, 2) == "\r\n" ? 2 : 1};
+}
+
+// Every line break (CR LF, CR or LF) made one space.
+std::string Breaks_As_Spaces(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        out += kBreaks.find(text[i]) == std::string_view::npos ? text[i] : ' ';
+    }
+    return out;
+}
+
+// The shop's lines, at most `count`: the text cut at its first count - 1
+// line breaks, the further breaks of the last one made spaces.
+std::vector<std::string> Shop_Lines(std::string_view text, int count) {
+    std::vector<std::string> lines;
+    while (static_cast<int>(lines.size()) + 1 < count) {
+        const auto [at, length] = First_Break(text);
+        if (at == std::string_view::npos) break;
+        lines.emplace_back(text.substr(0, at));
+        text.remove_prefix(at + length);
+    }
+    lines.push_back(Breaks_As_Spaces(text));
+    return lines;
+}
+
+// Each shop's line beginning a print line and going on on the next ones
+// every `width` bytes.
+std::vector<std::string> Wrapped_Shop_Lines(const std::vector<std::string>& shop_lines, std::int64_t width) {
+    std::vector<std::string> lines;
+    for (const std::string& shop_line : shop_lines) {
+        std::string_view rest = shop_line;
+        do {
+            std::string line = LeftB_Text(rest, std::max<std::int64_t>(width, 2));
+            rest.remove_prefix(line.size());
+            lines.push_back(std::move(line));
+        } while (!rest.empty());
+    }
+    return lines;
+}
+
+// The shop's lines wrapped at the narrowest width from `width` to twice it
+// at which they fit on `count` lines; none when they do not fit.
+std::vector<std::string> Lines_By_Breaks(const std::vector<std::string>& shop_lines, int count, int width) {
+    for (std::int64_t w = width; w <= 2 * std::int64_t{width}; ++w)
+        if (std::vector<std::string> lines = Wrapped_Shop_Lines(shop_lines, w); static_cast<int>(lines.size()) <= count)
+            return lines;
+    return {};
+}
+
+// A text without line breaks on `count` lines: `width` bytes a line while
+// the lines hold it at the design size, otherwise an even share of the bytes
+// left on each; the last line takes the rest.
+std::vector<std::string> Lines_Shared_Out(std::string_view text, int count, int width) {
+    const bool fits = LenB_Text(text) <= std::int64_t{count} * width;
+    std::vector<std::string> lines;
+    for (int left = count; left > 1; --left) {
+        const std::int64_t share = fits ? width : (LenB_Text(text) + left - 1) / left;
+        std::string line = LeftB_Text(text, share);
+        text.remove_prefix(line.size());
+        lines.push_back(std::move(line));
+    }
+    lines.emplace_back(text);
+    return lines;
+}
+
+}  // namespace
+
+std::vector<std::string> Whole_Print_Lines(std::string_view text, int count, int width) {
+    count = std::max(count, 1);
+    std::vector<std::string> lines;
+    if (text.find_first_of(kBreaks) != std::string_view::npos)
+        lines = Lines_By_Breaks(Shop_Lines(text, count), count, width);
+    if (lines.empty()) lines = Lines_Shared_Out(Breaks_As_Spaces(text), count, width);
+    lines.resize(static_cast<std::size_t>(count));
+    return lines;
+}
+
+std::vector<std::string> Whole_Print_Pieces(std::string_view text, int count, int width) {
+    return Whole_Print_Lines(Breaks_As_Spaces(text), count, width);
+}
+
+Two_Lines Two_Print_Lines(std::string_view text, int width) {
+    std::vector<std::string> lines = Whole_Print_Lines(text, 2, width);
+    return {std::move(lines[0]), std::move(lines[1])};
+}
+
+}  // namespace orvane

@@ -1,0 +1,214 @@
+// A text on the print lines of a form that shrink to fit: each case gives
+// the whole text back on its lines (two for an address or name, eleven for
+// a card message, four pieces side by side for a goods name); the byte
+// widths are counted again by Python's cp932 codec.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+#include <vector>
+
+#include "app/core/reports/whole_print_lines.h"
+#include "testsupport/testsupport.h"
+
+namespace {
+
+using orvane::Two_Print_Lines;
+using orvane::Whole_Print_Lines;
+using orvane::Whole_Print_Pieces;
+using Lines = std::vector<std::string>;
+
+// `count` full-width characters.
+std::string Full(int count) {
+    std::string s;
+    for (int i = 0; i < count; ++i) s += "丁";
+    return s;
+}
+
+// `lines` followed by empty ones up to `count`.
+Lines Padded(Lines lines, int count) {
+    lines.resize(static_cast<std::size_t>(count));
+    return lines;
+}
+
+// The bytes of each line as Python's cp932 codec counts them.
+std::vector<int> Widths(const Lines& lines) {
+    std::string input;
+    for (const std::string& line : lines) input += line + "\n";
+    const auto out = testsupport::run_python(
+        "import sys\nfor line in sys.stdin.read().split('\\n')[:-1]:\n    print(len(line.encode('cp932')))\n", {},
+        input);
+    std::vector<int> widths;
+    std::istringstream numbers(out.out);
+    for (int w; numbers >> w;) widths.push_back(w);
+    return widths;
+}
+
+TEST(Two_Print_Lines, TheWholeTextStandsOnTheTwoLines) {
+    const std::string address = "東京都千代田区丸の内一丁目一番一号";  // 34 bytes
+    struct Case {
+        const char* what;
+        std::string text;
+        int width;
+        std::string first, second;
+    } const cases[] = {
+        {"empty", "", 36, "", ""},
+        {"one line", address, 36, address, ""},
+        {"within two lines: the first filled", Full(30), 36, Full(18), Full(12)},
+        {"a character over the line's end begins the second", std::string(41, 'A') + "山田", 42, std::string(41, 'A'),
+         "山田"},
+        {"longer than two lines: halves", Full(50), 36, Full(25), Full(25)},
+        {"odd bytes: the middle character stays whole", "A" + Full(40), 36, "A" + Full(20), Full(20)},
+        {"a break kept", "丸の内１－１\r\n丸の内ビル２０階", 36, "丸の内１－１", "丸の内ビル２０階"},
+        {"a break at the end", "東京都\r\n", 36, "東京都", ""},
+        {"a break kept past the width", Full(20) + "\r\n" + Full(5), 36, Full(20), Full(5)},
+        {"further breaks become spaces", "一\r\n二\r\n三\n四\r五", 36, "一", "二 三 四 五"},
+        {"a break that would leave a long line: halves", Full(60) + "\r\n" + Full(2), 36, Full(31),
+         Full(29) + " " + Full(2)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const orvane::Two_Lines lines = Two_Print_Lines(c.text, c.width);
+        EXPECT_EQ(lines.first, c.first);
+        EXPECT_EQ(lines.second, c.second);
+    }
+}
+
+// The address the relay order sheet lost its room number of: 86 bytes as
+// typed, over two lines of 42 bytes at the design size.
+TEST(Two_Print_Lines, ALongAddressIsSharedOutOverBothLines) {
+    const std::string address =
+        "福岡県福岡市博多区博多駅前三丁目２５－２１博多駅前ビルディング四十二階四二〇一号室AB-1";
+    const orvane::Two_Lines lines = Two_Print_Lines(address, 42);
+    EXPECT_EQ(lines.first + lines.second, address);
+    EXPECT_EQ(lines.second, "博多駅前ビルディング四十二階四二〇一号室AB-1");
+    const auto widths = testsupport::run_python(
+        "import sys\nfor line in sys.stdin.read().split('\\n')[:2]:\n    print(len(line.encode('cp932')))\n", {},
+        lines.first + "\n" + lines.second + "\n");
+    EXPECT_EQ(widths.out, "42\n44\n");
+}
+
+// More lines than two (the card message's 11 of 24 bytes, the remarks' 8)
+// and the pieces of a goods name side by side (4 of 12 bytes).
+TEST(Whole_Print_Lines, TheShopsLinesAreKeptWhereTheFormHasLines) {
+    struct Case {
+        const char* what;
+        std::string text;
+        int count, width;
+        Lines lines;
+    } const cases[] = {
+        {"a short message on the first line", "お誕生日おめでとう", 11, 24, {"お誕生日おめでとう"}},
+        {"the shop's lines, each on its own",
+         "お誕生日\r\nおめでとう\r\n花子より",
+         11,
+         24,
+         {"お誕生日", "おめでとう", "花子より"}},
+        {"a shop's line longer than a line goes on on the next",
+         Full(15) + "\r\n花子",
+         11,
+         24,
+         {Full(12), Full(3), "花子"}},
+        {"an empty line of the shop's kept", "拝啓\r\n\r\n敬具", 11, 24, {"拝啓", "", "敬具"}},
+        {"lines widened up to twice the design to keep the shop's lines",
+         Full(14) + "\r\n" + Full(14) + "\r\n" + Full(14) + "\r\n" + Full(14),
+         4,
+         24,
+         {Full(14), Full(14), Full(14), Full(14)}},
+        {"past the last line the shop's breaks are spaces", "一\r\n二\n三\r四\r\n五", 3, 24, {"一", "二", "三 四 五"}},
+        {"lines that would need more than twice the design: shared out",
+         Full(20) + "\r\nA\r\nB\r\nC",
+         3,
+         12,
+         {Full(8), Full(7), Full(5) + " A B C"}},
+        {"without breaks: the lines filled at the design size",
+         std::string(30, 'b'),
+         8,
+         24,
+         {std::string(24, 'b'), std::string(6, 'b')}},
+        {"without breaks, longer than the lines: shared out",
+         std::string(100, 'z'),
+         4,
+         12,
+         {std::string(25, 'z'), std::string(25, 'z'), std::string(25, 'z'), std::string(25, 'z')}},
+        {"one line takes the whole text", Full(30) + "\r\n" + Full(30), 1, 12, {Full(30) + " " + Full(30)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Whole_Print_Lines(c.text, c.count, c.width), Padded(c.lines, c.count));
+    }
+    // Pieces side by side are one line: a break there is a space.
+    EXPECT_EQ(Whole_Print_Pieces("アレンジメント", 4, 12), Padded({"アレンジメン", "ト"}, 4));
+    EXPECT_EQ(Whole_Print_Pieces("胡蝶蘭\r\n鉢", 4, 12), Padded({"胡蝶蘭 鉢"}, 4));
+}
+
+// The longest texts the screens and masters take, whole on their lines, no
+// line much longer than an even share: the card message (255 characters,
+// 11 lines), the remarks (150, 8 lines), a name (120, 2 lines), a goods
+// kind's name (50, 4 pieces).
+TEST(Whole_Print_Lines, TheLongestTextsAreSharedOutEvenly) {
+    struct Case {
+        const char* what;
+        std::string text;
+        int count, width;
+        int widest;
+    } const cases[] = {
+        {"card message", Full(255), 11, 24, 48},
+        {"remarks", "A" + Full(149), 8, 24, 38},
+        {"name", Full(120), 2, 42, 120},
+        {"goods kind", Full(50), 4, 12, 26},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Lines lines = Whole_Print_Lines(c.text, c.count, c.width);
+        std::string joined;
+        for (const std::string& line : lines) joined += line;
+        EXPECT_EQ(joined, c.text);
+        const std::vector<int> widths = Widths(lines);
+        ASSERT_EQ(widths.size(), static_cast<std::size_t>(c.count));
+        EXPECT_EQ(*std::max_element(widths.begin(), widths.end()), c.widest);
+        EXPECT_GT(*std::min_element(widths.begin(), widths.end()), c.widest - 4);
+    }
+}
+
+// A text that the lines hold at the design size is cut as Python's cp932
+// codec counts it: each line at most `width` bytes, never half a character.
+TEST(Whole_Print_Lines, TextsTheLinesHoldAreCutAsPythonsCodecCountsThem) {
+    const char* script = R"(
+import sys
+text, count, width = sys.stdin.read(), int(sys.argv[1]), int(sys.argv[2])
+rest, out = text.encode("cp932"), []
+for _ in range(count):
+    piece = b""
+    for ch in rest.decode("cp932"):
+        b = ch.encode("cp932")
+        if len(piece) + len(b) > width:
+            break
+        piece += b
+    rest = rest[len(piece):]
+    out.append(piece.decode("cp932"))
+print("\x1f".join(out), end="")
+)";
+    struct Case {
+        std::string text;
+        int count, width;
+    };
+    const std::string name42 = std::string(41, 'A') + "山田";  // the 42nd byte begins 山
+    const Case cases[] = {{"山田花子", 2, 42},
+                          {name42, 2, 42},
+                          {"ｶﾀｶﾅと漢字が混ざった長い住所の文字列です１２３４５６７８９０", 2, 42},
+                          {"アレンジメント", 4, 12},
+                          {"お誕生日おめでとうございます。これからも元気でね。ずっと応援しています。", 11, 24},
+                          {"", 4, 12}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::vector<std::string> pieces = Whole_Print_Lines(c.text, c.count, c.width);
+        const std::string oracle =
+            testsupport::run_python(script, {std::to_string(c.count), std::to_string(c.width)}, c.text).out;
+        std::string joined;
+        for (std::size_t i = 0; i < pieces.size(); ++i) joined += (i ? "\x1f" : "") + pieces[i];
+        EXPECT_EQ(joined, oracle);
+    }
+    EXPECT_EQ(Whole_Print_Lines(name42, 2, 42)[1], "山田");
+}
+
+}  // namespace
