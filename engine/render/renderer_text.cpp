@@ -17,6 +17,7 @@
 #include "engine/model/objects/fv_polygon.h"
 #include "engine/model/objects/fv_text.h"
 #include "engine/render/device_points.h"
+#include "engine/render/fit_search.h"
 #include "engine/render/form_renderer.h"
 #include "engine/render/glyph_outline.h"
 #include "platform/system/char_code.h"
@@ -33,9 +34,6 @@ constexpr gdi::ColorRef kReliefDark = gdi::RGB(155, 155, 155);
 constexpr gdi::ColorRef kReliefLight = gdi::RGB(255, 255, 255);
 constexpr std::int32_t kSquareCap = 256;
 constexpr std::int32_t kMiterJoin = 8192;
-// Shrinking stops at 3 points and goes by half points.
-constexpr std::int32_t kSmallestFitSize = 300;
-constexpr std::int32_t kFitStep = 50;
 // The emboss and engrave offset on a printer: 15000 form units.
 constexpr std::int32_t kReliefOffset = 15000;
 
@@ -302,15 +300,17 @@ void CFormRenderer::FitTextToBox(FvText& t) {
     const std::unique_ptr<FvObject> copy = t.Clone();
     auto* trial = dynamic_cast<FvText*>(copy.get());
     if (trial == nullptr) return;
-    std::int32_t n = t.HanFontHeight;
-    if (n < kSmallestFitSize) return;
+    if (t.HanFontHeight < kSmallestFitSize) return;
     const bool along_x = t.Direction == 1 || t.Direction == 3;
-    while (n >= kSmallestFitSize) {
+    auto sizes = [&](std::int32_t n) {
         const double ratio = static_cast<double>(n) / t.ZenFontHeight;
         trial->ZenFontHeight = n;
         trial->HanFontHeight = static_cast<std::int32_t>(ratio * t.HanFontHeight);
         trial->ZenFontWidth = static_cast<std::int32_t>(ratio * t.ZenFontWidth);
         trial->HanFontWidth = static_cast<std::int32_t>(ratio * t.HanFontWidth);
+    };
+    const std::int32_t chosen = FindFitSize(t.HanFontHeight, [&](std::int32_t n) {
+        sizes(n);
         CTextLayout layout;
         layout.Prepare(form_, *trial, added_fonts_, layer_);
         const Size m = layout.MeasureText(text);
@@ -318,13 +318,9 @@ void CFormRenderer::FitTextToBox(FvText& t) {
             std::int64_t{m.cx} + (along_x ? t.MarginLeft + t.MarginRight : t.MarginTop + t.MarginBottom);
         const std::int64_t h =
             std::int64_t{m.cy} + (along_x ? t.MarginTop + t.MarginBottom : t.MarginLeft + t.MarginRight);
-        if (w <= t.Width && h <= t.Height) break;
-        if (m.cx > 2 * std::int64_t{t.Width}) {
-            n /= 2;
-            if (n < kSmallestFitSize) n *= 2;
-        }
-        n -= kFitStep;
-    }
+        return FitTrial{w <= t.Width && h <= t.Height, m.cx > 2 * std::int64_t{t.Width}};
+    });
+    sizes(chosen);
     t.ZenFontHeight = trial->ZenFontHeight;
     t.HanFontHeight = trial->HanFontHeight;
     t.ZenFontWidth = trial->ZenFontWidth;
