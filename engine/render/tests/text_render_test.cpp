@@ -276,6 +276,48 @@ TEST_F(TextRenderTest, ShrinkToFitTriesHalfPointsDownToThreePoints) {
     EXPECT_GT(page.count(qRgb(0, 0, 0)), 100);
 }
 
+// A text stored at a size of kilometres (a damaged or hostile form) shrinks
+// to the largest half point below it that fits, as a text of 12 points does.
+TEST_F(TextRenderTest, AHugeStoredSizeShrinksToTheLargestHalfPointThatFits) {
+    FvFedObject form;
+    AddFonts(form);
+    form.AppendLayer(std::make_unique<FvLayer>());
+    for (const bool default_pitch : {false, true}) {
+        SCOPED_TRACE(default_pitch ? "measured pitch" : "fixed pitch");
+        constexpr std::int32_t kHuge = 2'000'000'000;
+        auto t = MakeText<FvText>(0, 0, 200 * kPoint, 20 * kPoint, kHuge, 1, "12345");
+        t->SetTextFlag(FvText::kTextDefaultPitch, default_pitch);
+        t->SetTextFlag(FvText::kTextAutoLineFeed, false);
+        t->HanCharacterPitch = 5 * kPoint;
+        t->LinePitch = 18 * kPoint;
+        t->ShrinkToFit = 1;
+        auto measured = [&](std::int32_t size) {
+            auto trial = MakeText<FvText>(0, 0, 200 * kPoint, 20 * kPoint, size, 1, "12345");
+            trial->TextFlags = t->TextFlags;
+            trial->HanCharacterPitch = t->HanCharacterPitch;
+            trial->LinePitch = t->LinePitch;
+            CTextLayout layout;
+            layout.Prepare(&form, *trial, nullptr, form.Layers[0].get());
+            return layout.MeasureText("12345");
+        };
+        auto fits = [&](std::int32_t size) {
+            const Size m = measured(size);
+            return m.cx <= t->Width && m.cy <= t->Height;
+        };
+        Page page(10, 10, 300);
+        CFormRenderer renderer(0, false, false);
+        renderer.Begin(page.dc(), 0, &form, 100, 0);
+        renderer.FitTextToBox(*t);
+        const std::int32_t chosen = t->ZenFontHeight;
+        EXPECT_EQ((kHuge - chosen) % 50, 0) << chosen;
+        EXPECT_TRUE(fits(chosen)) << chosen;
+        EXPECT_FALSE(fits(chosen + 50)) << chosen;
+        EXPECT_GT(chosen, 1500);  // 20 points hold a line of more than 15
+        EXPECT_EQ(t->HanFontHeight, chosen);
+        EXPECT_EQ(t->HanFontWidth, chosen / 2);
+    }
+}
+
 // A field shrinks for the value it prints, not for its design text: a
 // value twice as wide as the box prints at half the size, while the
 // designer, who sees the design text, keeps the field's size.
