@@ -564,8 +564,8 @@ void CFormRenderer::DrawList(FvObject& object) {
 void CFormRenderer::FillListCell(FvData& cell) {
     Rect rect = cell.GetRect(false);
     rect.Normalize();
-    rect.right += 1;
-    rect.bottom += 1;
+    rect.right = AddCoord(rect.right, 1);
+    rect.bottom = AddCoord(rect.bottom, 1);
     FvGraphic attributes;
     attributes.SetTransparent(cell.IsTransparent());
     attributes.BackColor = cell.BackColor;
