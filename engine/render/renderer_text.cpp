@@ -63,6 +63,9 @@ std::array<Point, 4> TurnedCorners(const CTextLayout& layout, const Rect& frame_
     return out;
 }
 
+// A point moved by a shift, saturating at the ends of the range.
+Point Moved(const Point& p, const Point& by) { return {AddCoord(p.x, by.x), AddCoord(p.y, by.y)}; }
+
 Point CentringShift(const CTextLayout& layout, const FvText& t) {
     const std::array<Point, 4> c = TurnedCorners(layout, Rect{0, 0, t.Width, t.Height});
     std::int64_t min_x = c[0].x, max_x = c[0].x, min_y = c[0].y, max_y = c[0].y;
@@ -246,8 +249,7 @@ void CFormRenderer::DrawTextBoxFrame(FvText& t, const CTextLayout& layout) {
     box.PolyType = kPolyPolygon;
     box.EndCap = t.LineStyle == kLineSolid ? kSquareCap : 0;
     box.Join = t.LineStyle == kLineSolid ? kMiterJoin : 0;
-    for (const Point& p : TurnedCorners(layout, Rect{0, 0, t.Width, t.Height}))
-        box.AddPoint(Point{p.x + shift.x, p.y + shift.y});
+    for (const Point& p : TurnedCorners(layout, Rect{0, 0, t.Width, t.Height})) box.AddPoint(Moved(p, shift));
     DrawPolygon(box);
 }
 
@@ -262,8 +264,7 @@ void CFormRenderer::ClipToInnerBox(FvText& t) {
         std::array<gdi::Point, 4> device;
         const auto corners = TurnedCorners(
             layout, inner.left == inner.right || inner.top == inner.bottom ? Rect{0, 0, 0, 0} : frame_box);
-        for (std::size_t i = 0; i < 4; ++i)
-            device[i] = ToGdi(scale_.ToDevicePoint(Point{corners[i].x + shift.x, corners[i].y + shift.y}));
+        for (std::size_t i = 0; i < 4; ++i) device[i] = ToGdi(scale_.ToDevicePoint(Moved(corners[i], shift)));
         dc_->BeginPath();
         dc_->Polygon(device.data(), 4);
         dc_->EndPath();
@@ -358,7 +359,7 @@ void CFormRenderer::DrawTextContent(FvText& t) {
 }
 
 void CFormRenderer::DrawCharacter(const FvText& t, const CTextChar& ch, const Point& shift) {
-    const Point at{AddCoord(ch.Position.x, shift.x), AddCoord(ch.Position.y, shift.y)};
+    const Point at = Moved(ch.Position, shift);
     SelectTextFont(ch.FullWidth ? 1 : 0);
     const std::int32_t d = std::max(1, scale_.FontSizeToDeviceY(ch.FullWidth ? t.ZenFontHeight : t.HanFontHeight) / 21);
     if (ch.External && glyphs_ != nullptr) {

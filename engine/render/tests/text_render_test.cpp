@@ -377,6 +377,12 @@ TEST_F(TextRenderTest, ValuesAtThe32BitExtremesLayOutAndDraw) {
          true},
         {"centred lines in a box of the range",
          [](FvText& t) { t.StartY = kMin, t.Height = kMax, t.VerticalAlignment = 3, t.Alignment = 3; }},
+        {"a frame at the end with a bottom margin past the range's end",
+         [](FvText& t) {
+             t.StartY = kMax - 1000;
+             t.MarginBottom = 1'778'384'896;
+             t.SetTextFlag(FvText::kTextFrame, true);
+         }},
         {"effects at the end", [](FvText& t) { t.StartX = t.StartY = kMax - 10, t.TextEffects = 5; }, true},
     };
     for (const Case& c : cases) {
