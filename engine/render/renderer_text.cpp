@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <memory>
 
 #include "engine/base/engine_math.h"
+#include "engine/base/units.h"
 #include "engine/document/glyphs/glyph_source.h"
 #include "engine/format/format_mask.h"
 #include "engine/model/core/coord_math.h"
@@ -22,6 +24,7 @@
 #include "engine/render/fit_search.h"
 #include "engine/render/form_renderer.h"
 #include "engine/render/glyph_outline.h"
+#include "platform/picture/dib.h"
 #include "platform/system/char_code.h"
 #include "platform/text/cp932.h"
 
@@ -36,6 +39,9 @@ constexpr gdi::ColorRef kReliefDark = gdi::RGB(155, 155, 155);
 constexpr gdi::ColorRef kReliefLight = gdi::RGB(255, 255, 255);
 constexpr std::int32_t kSquareCap = 256;
 constexpr std::int32_t kMiterJoin = 8192;
+// The longest side of the largest paper a printer takes, in form units.
+constexpr auto kLargestPaperSide =
+    static_cast<std::int32_t>(platform::picture::kLargestPaperSideInches * kFormUnitsPerInch);
 // The emboss and engrave offset on a printer: 15000 form units.
 constexpr std::int32_t kReliefOffset = 15000;
 
@@ -174,8 +180,14 @@ void CFormRenderer::CreateTextFont(const FvText& t, int index) {
     }
     const std::int64_t tenths = (base + t.Angle) / 10;
     gdi::LogFont font;
-    font.height = ClampToLong(-std::int64_t{scale_.FontSizeToDeviceY(full ? t.ZenFontHeight : t.HanFontHeight)});
-    font.width = ClampToLong(-std::int64_t{scale_.FontSizeToDeviceX(full ? t.ZenFontWidth / 2 : t.HanFontWidth)});
+    // No character is drawn larger than the largest paper: a damaged form's
+    // size of kilometres shows nothing a page could hold, and the painting
+    // library fills each glyph of millions of pixels for a good part of a
+    // second.
+    const std::int32_t tallest = ClampToLong(std::llabs(scale_.ToDeviceY(kLargestPaperSide)));
+    const std::int32_t widest = ClampToLong(std::llabs(scale_.ToDeviceX(kLargestPaperSide)));
+    font.height = -std::clamp(scale_.FontSizeToDeviceY(full ? t.ZenFontHeight : t.HanFontHeight), -tallest, tallest);
+    font.width = -std::clamp(scale_.FontSizeToDeviceX(full ? t.ZenFontWidth / 2 : t.HanFontWidth), -widest, widest);
     font.escapement = font.orientation = static_cast<std::int32_t>((tenths % 3600 + 3600) % 3600);
     font.weight = t.HasTextFlag(FvText::kTextBold) ? gdi::FW_BOLD : gdi::FW_NORMAL;
     font.italic = t.HasTextFlag(FvText::kTextItalic) ? 1 : 0;

@@ -463,6 +463,27 @@ TEST_F(TextRenderTest, FontsTurnWithTheDirectionAndTheAngle) {
     }
 }
 
+// A character of kilometres (a damaged form's size) is drawn with a font no
+// larger than the largest paper, 44 inches: 13,200 pixels at 300 dpi, both
+// ways and for either sign of the size.
+TEST_F(TextRenderTest, NoCharacterIsDrawnLargerThanTheLargestPaper) {
+    for (const std::int32_t size : {1'714'176'000, -2'000'000'000}) {
+        SCOPED_TRACE(size);
+        Page page(100, 100, 300);
+        AddFonts(page.form());
+        auto& t = page.Add(MakeText<FvText>(page.px(10), page.px(10), page.px(80), page.px(80), 1000, 0, "A花"));
+        t.HanFontHeight = t.HanFontWidth = t.ZenFontWidth = size;
+        FontRecorder renderer;
+        renderer.Begin(page.dc(), 0, &page.form(), 100, 0);
+        renderer.DrawObject(t);
+        ASSERT_GE(renderer.fonts.size(), 2u);
+        EXPECT_EQ(std::abs(renderer.fonts[0].height), 13200);
+        EXPECT_EQ(std::abs(renderer.fonts[0].width), 13200);
+        EXPECT_EQ(std::abs(renderer.fonts[1].width), 13200);
+        EXPECT_EQ(renderer.fonts[1].height, -41) << "a full-width height of 10 points stays";
+    }
+}
+
 std::unique_ptr<FvList> MakeList(Page& page, bool first_cell_framed) {
     auto list = std::make_unique<FvList>();
     list->StartX = page.px(10), list->StartY = page.px(10);
