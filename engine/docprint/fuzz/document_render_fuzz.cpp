@@ -86,8 +86,7 @@ void Run(const std::uint8_t* data, std::size_t size, const std::string& director
         }
     } catch (const CAppException&) {
     } catch (const CArchiveException&) {
-    } catch (const platform::archive::FileException&) {
-    }
+    } catch (const platform::archive::FileException&) {}
 }
 
 }  // namespace
