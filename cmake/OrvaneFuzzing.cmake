@@ -42,3 +42,25 @@ function(orvane_fuzz_manifest)
   list(JOIN targets "\n" content)
   file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/fuzz_targets.txt CONTENT "${content}\n")
 endfunction()
+
+# The tests of the folders in ORVANE_FUZZ_TESTED, built with the fuzz
+# build's sanitizers (ORVANE_TESTS stays off for every other folder).
+macro(orvane_fuzz_tests_setup)
+  enable_testing()
+  find_package(GTest REQUIRED)
+  include(GoogleTest)
+  include(OrvaneTestBuild)
+  set(ORVANE_TESTS ON)
+  add_subdirectory(testsupport)
+  set(ORVANE_TESTS OFF)
+endmacro()
+
+# Before a folder is added: its tests are built when it is one of
+# ORVANE_FUZZ_TESTED.
+macro(orvane_fuzz_tests_of dir)
+  if("${dir}" IN_LIST ORVANE_FUZZ_TESTED)
+    set(ORVANE_TESTS ON)
+  else()
+    set(ORVANE_TESTS OFF)
+  endif()
+endmacro()

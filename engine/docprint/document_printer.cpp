@@ -5,6 +5,7 @@
 #include "engine/docprint/printer_device_name.h"
 #include "engine/document/page/document_page.h"
 #include "engine/document/records/page_settings.h"
+#include "engine/model/core/coord_math.h"
 #include "engine/model/form/fv_fed_object.h"
 #include "engine/render/form_renderer.h"
 #include "engine/render/page_protocol.h"
@@ -20,16 +21,6 @@ namespace gdi = platform::gdi;
 // visible area, with some room for pens and rounding.
 constexpr std::int32_t kClipMarginPixels = 2;
 constexpr std::int32_t kObjectMargin = 5;
-
-Rect Inflated(Rect r, std::int32_t by) {
-    r.Normalize();
-    return {r.left - by, r.top - by, r.right + by, r.bottom + by};
-}
-
-// Overlapping with an area of their own on both sides (touching is not).
-bool Intersect(const Rect& a, const Rect& b) {
-    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
 
 // The device context's state from before the page, taken back however the
 // page ends.
@@ -105,7 +96,7 @@ void CDocumentPrinter::DrawPageContents(gdi::DeviceContext& dc, std::int32_t pag
     renderer.GetDeviceScale() = scale_;
     renderer.SetAddedFonts(&document_.Fonts());
     const Point page_offset = form.FormInfo ? Point{form.FormInfo->OffsetX, form.FormInfo->OffsetY} : Point{};
-    renderer.SetViewportOffset(Point{page_offset.x + offset.x, page_offset.y + offset.y});
+    renderer.SetViewportOffset(Point{AddCoord(page_offset.x, offset.x), AddCoord(page_offset.y, offset.y)});
     renderer.SetNullBlank(document_.Header().BlankNulls != 0 ? 1 : 0);
     if (CExtCharMap* glyphs = document_.GetExtCharMap()) renderer.SetGlyphSource(glyphs, glyphs);
     renderer.SetHighlight(highlight_object_, highlight_first_, highlight_count_);
@@ -118,9 +109,11 @@ void CDocumentPrinter::DrawPageContents(gdi::DeviceContext& dc, std::int32_t pag
                                                 clip.right + kClipMarginPixels, clip.bottom + kClipMarginPixels});
         area.Normalize();
         inside_clip = [area](const FvLayer& layer, const FvObject& object) {
-            const Rect shifted{area.left - layer.OffsetX, area.top - layer.OffsetY, area.right - layer.OffsetX,
-                               area.bottom - layer.OffsetY};
-            return Intersect(Inflated(object.GetUpdateRect(true), kObjectMargin), shifted);
+            const Rect shifted{AddCoord(area.left, -std::int64_t{layer.OffsetX}),
+                               AddCoord(area.top, -std::int64_t{layer.OffsetY}),
+                               AddCoord(area.right, -std::int64_t{layer.OffsetX}),
+                               AddCoord(area.bottom, -std::int64_t{layer.OffsetY})};
+            return RectsIntersect(InflatedRect(NormalizedRect(object.GetUpdateRect(true)), kObjectMargin), shifted);
         };
     }
     const LayerExtras page_objects = [&page](const FvLayer& layer) {

@@ -5,10 +5,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <memory>
 
+#include "engine/base/engine_math.h"
+#include "engine/base/units.h"
 #include "engine/document/glyphs/glyph_source.h"
 #include "engine/format/format_mask.h"
+#include "engine/model/core/coord_math.h"
 #include "engine/model/form/fv_fed_object.h"
 #include "engine/model/objects/fv_box.h"
 #include "engine/model/objects/fv_data.h"
@@ -17,8 +21,10 @@
 #include "engine/model/objects/fv_polygon.h"
 #include "engine/model/objects/fv_text.h"
 #include "engine/render/device_points.h"
+#include "engine/render/fit_search.h"
 #include "engine/render/form_renderer.h"
 #include "engine/render/glyph_outline.h"
+#include "platform/picture/dib.h"
 #include "platform/system/char_code.h"
 #include "platform/text/cp932.h"
 
@@ -33,9 +39,9 @@ constexpr gdi::ColorRef kReliefDark = gdi::RGB(155, 155, 155);
 constexpr gdi::ColorRef kReliefLight = gdi::RGB(255, 255, 255);
 constexpr std::int32_t kSquareCap = 256;
 constexpr std::int32_t kMiterJoin = 8192;
-// Shrinking stops at 3 points and goes by half points.
-constexpr std::int32_t kSmallestFitSize = 300;
-constexpr std::int32_t kFitStep = 50;
+// The longest side of the largest paper a printer takes, in form units.
+constexpr auto kLargestPaperSide =
+    static_cast<std::int32_t>(platform::picture::kLargestPaperSideInches * kFormUnitsPerInch);
 // The emboss and engrave offset on a printer: 15000 form units.
 constexpr std::int32_t kReliefOffset = 15000;
 
@@ -58,10 +64,13 @@ std::array<Point, 4> TurnedCorners(const CTextLayout& layout, const Rect& frame_
     std::array<Point, 4> out;
     for (std::size_t i = 0; i < 4; ++i) {
         const Point r = layout.RotatePoint(corners[i]);
-        out[i] = {o.x + r.x, o.y + r.y};
+        out[i] = {AddCoord(o.x, r.x), AddCoord(o.y, r.y)};
     }
     return out;
 }
+
+// A point moved by a shift, saturating at the ends of the range.
+Point Moved(const Point& p, const Point& by) { return {AddCoord(p.x, by.x), AddCoord(p.y, by.y)}; }
 
 Point CentringShift(const CTextLayout& layout, const FvText& t) {
     const std::array<Point, 4> c = TurnedCorners(layout, Rect{0, 0, t.Width, t.Height});
@@ -73,22 +82,22 @@ Point CentringShift(const CTextLayout& layout, const FvText& t) {
     Rect r = t.GetRect(false);
     r.Normalize();
     const std::int64_t cx = (std::int64_t{r.left} + r.right) / 2, cy = (std::int64_t{r.top} + r.bottom) / 2;
-    return {static_cast<std::int32_t>(cx - (min_x + max_x) / 2), static_cast<std::int32_t>(cy - (min_y + max_y) / 2)};
+    return {ClampToLong(cx - (min_x + max_x) / 2), ClampToLong(cy - (min_y + max_y) / 2)};
 }
 
 // The inner box by the margins; margins wider than the box leave it empty.
 Rect InnerBox(const FvText& t) {
     Rect r = t.GetRect(false);
     r.Normalize();
-    if (std::int64_t{t.MarginLeft} + t.MarginRight < r.Width()) {
-        r.left += t.MarginLeft;
-        r.right -= t.MarginRight;
+    if (std::int64_t{t.MarginLeft} + t.MarginRight < std::int64_t{r.right} - r.left) {
+        r.left = AddCoord(r.left, t.MarginLeft);
+        r.right = AddCoord(r.right, -std::int64_t{t.MarginRight});
     } else {
         r.left = r.right;
     }
-    if (std::int64_t{t.MarginTop} + t.MarginBottom < r.Height()) {
-        r.top += t.MarginTop;
-        r.bottom -= t.MarginBottom;
+    if (std::int64_t{t.MarginTop} + t.MarginBottom < std::int64_t{r.bottom} - r.top) {
+        r.top = AddCoord(r.top, t.MarginTop);
+        r.bottom = AddCoord(r.bottom, -std::int64_t{t.MarginBottom});
     } else {
         r.top = r.bottom;
     }
@@ -161,18 +170,24 @@ void CFormRenderer::CreateTextFont(const FvText& t, int index) {
     if (dc_ == nullptr || index < 0 || index > 1) return;
     const bool full = index == 1;
     const FontChoice choice = FontOf(form_, added_fonts_, full ? t.ZenFontNo : t.HanFontNo);
-    std::int32_t base = 0;
+    std::int64_t base = 0;
     switch (t.Direction) {
     case 1: base = 0; break;
     case 2: base = 27000; break;
     case 3: base = 18000; break;
     case 4: base = 9000; break;
-    default: base = t.Direction <= 0 ? -t.Direction : 0; break;
+    default: base = t.Direction <= 0 ? -std::int64_t{t.Direction} : 0; break;
     }
-    const std::int64_t tenths = (std::int64_t{base} + t.Angle) / 10;
+    const std::int64_t tenths = (base + t.Angle) / 10;
     gdi::LogFont font;
-    font.height = -scale_.FontSizeToDeviceY(full ? t.ZenFontHeight : t.HanFontHeight);
-    font.width = -scale_.FontSizeToDeviceX(full ? t.ZenFontWidth / 2 : t.HanFontWidth);
+    // No character is drawn larger than the largest paper: a damaged form's
+    // size of kilometres shows nothing a page could hold, and the painting
+    // library fills each glyph of millions of pixels for a good part of a
+    // second.
+    const std::int32_t tallest = ClampToLong(std::llabs(scale_.ToDeviceY(kLargestPaperSide)));
+    const std::int32_t widest = ClampToLong(std::llabs(scale_.ToDeviceX(kLargestPaperSide)));
+    font.height = -std::clamp(scale_.FontSizeToDeviceY(full ? t.ZenFontHeight : t.HanFontHeight), -tallest, tallest);
+    font.width = -std::clamp(scale_.FontSizeToDeviceX(full ? t.ZenFontWidth / 2 : t.HanFontWidth), -widest, widest);
     font.escapement = font.orientation = static_cast<std::int32_t>((tenths % 3600 + 3600) % 3600);
     font.weight = t.HasTextFlag(FvText::kTextBold) ? gdi::FW_BOLD : gdi::FW_NORMAL;
     font.italic = t.HasTextFlag(FvText::kTextItalic) ? 1 : 0;
@@ -206,7 +221,7 @@ void CFormRenderer::DrawTextObject(FvObject& object, bool with_text) {
     Rect rect = t->GetRect(false);
     rect.Normalize();
     const Rect device = scale_.ToDeviceRect(rect);
-    if (device.Width() == 0 && device.Height() == 0) return;
+    if (device.left == device.right && device.top == device.bottom) return;
 
     CTextLayout frame;
     frame.Prepare(form_, *t, added_fonts_, layer_);
@@ -246,8 +261,7 @@ void CFormRenderer::DrawTextBoxFrame(FvText& t, const CTextLayout& layout) {
     box.PolyType = kPolyPolygon;
     box.EndCap = t.LineStyle == kLineSolid ? kSquareCap : 0;
     box.Join = t.LineStyle == kLineSolid ? kMiterJoin : 0;
-    for (const Point& p : TurnedCorners(layout, Rect{0, 0, t.Width, t.Height}))
-        box.AddPoint(Point{p.x + shift.x, p.y + shift.y});
+    for (const Point& p : TurnedCorners(layout, Rect{0, 0, t.Width, t.Height})) box.AddPoint(Moved(p, shift));
     DrawPolygon(box);
 }
 
@@ -257,12 +271,12 @@ void CFormRenderer::ClipToInnerBox(FvText& t) {
         CTextLayout layout;
         layout.Prepare(form_, t, added_fonts_, layer_);
         const Point shift = CentringShift(layout, t);
-        const Rect frame_box{t.MarginLeft, t.MarginTop, t.Width - t.MarginRight, t.Height - t.MarginBottom};
+        const Rect frame_box{t.MarginLeft, t.MarginTop, AddCoord(t.Width, -std::int64_t{t.MarginRight}),
+                             AddCoord(t.Height, -std::int64_t{t.MarginBottom})};
         std::array<gdi::Point, 4> device;
         const auto corners = TurnedCorners(
             layout, inner.left == inner.right || inner.top == inner.bottom ? Rect{0, 0, 0, 0} : frame_box);
-        for (std::size_t i = 0; i < 4; ++i)
-            device[i] = ToGdi(scale_.ToDevicePoint(Point{corners[i].x + shift.x, corners[i].y + shift.y}));
+        for (std::size_t i = 0; i < 4; ++i) device[i] = ToGdi(scale_.ToDevicePoint(Moved(corners[i], shift)));
         dc_->BeginPath();
         dc_->Polygon(device.data(), 4);
         dc_->EndPath();
@@ -302,29 +316,27 @@ void CFormRenderer::FitTextToBox(FvText& t) {
     const std::unique_ptr<FvObject> copy = t.Clone();
     auto* trial = dynamic_cast<FvText*>(copy.get());
     if (trial == nullptr) return;
-    std::int32_t n = t.HanFontHeight;
-    if (n < kSmallestFitSize) return;
+    if (t.HanFontHeight < kSmallestFitSize) return;
     const bool along_x = t.Direction == 1 || t.Direction == 3;
-    while (n >= kSmallestFitSize) {
+    auto sizes = [&](std::int32_t n) {
         const double ratio = static_cast<double>(n) / t.ZenFontHeight;
         trial->ZenFontHeight = n;
-        trial->HanFontHeight = static_cast<std::int32_t>(ratio * t.HanFontHeight);
-        trial->ZenFontWidth = static_cast<std::int32_t>(ratio * t.ZenFontWidth);
-        trial->HanFontWidth = static_cast<std::int32_t>(ratio * t.HanFontWidth);
+        trial->HanFontHeight = TruncateToLong(ratio * t.HanFontHeight);
+        trial->ZenFontWidth = TruncateToLong(ratio * t.ZenFontWidth);
+        trial->HanFontWidth = TruncateToLong(ratio * t.HanFontWidth);
+    };
+    const std::int32_t chosen = FindFitSize(t.HanFontHeight, [&](std::int32_t n) {
+        sizes(n);
         CTextLayout layout;
         layout.Prepare(form_, *trial, added_fonts_, layer_);
         const Size m = layout.MeasureText(text);
-        const std::int64_t w =
-            std::int64_t{m.cx} + (along_x ? t.MarginLeft + t.MarginRight : t.MarginTop + t.MarginBottom);
-        const std::int64_t h =
-            std::int64_t{m.cy} + (along_x ? t.MarginTop + t.MarginBottom : t.MarginLeft + t.MarginRight);
-        if (w <= t.Width && h <= t.Height) break;
-        if (m.cx > 2 * std::int64_t{t.Width}) {
-            n /= 2;
-            if (n < kSmallestFitSize) n *= 2;
-        }
-        n -= kFitStep;
-    }
+        const std::int64_t across = std::int64_t{t.MarginLeft} + t.MarginRight;
+        const std::int64_t down = std::int64_t{t.MarginTop} + t.MarginBottom;
+        const std::int64_t w = m.cx + (along_x ? across : down);
+        const std::int64_t h = m.cy + (along_x ? down : across);
+        return FitTrial{w <= t.Width && h <= t.Height, m.cx > 2 * std::int64_t{t.Width}};
+    });
+    sizes(chosen);
     t.ZenFontHeight = trial->ZenFontHeight;
     t.HanFontHeight = trial->HanFontHeight;
     t.ZenFontWidth = trial->ZenFontWidth;
@@ -359,7 +371,7 @@ void CFormRenderer::DrawTextContent(FvText& t) {
 }
 
 void CFormRenderer::DrawCharacter(const FvText& t, const CTextChar& ch, const Point& shift) {
-    const Point at{ch.Position.x + shift.x, ch.Position.y + shift.y};
+    const Point at = Moved(ch.Position, shift);
     SelectTextFont(ch.FullWidth ? 1 : 0);
     const std::int32_t d = std::max(1, scale_.FontSizeToDeviceY(ch.FullWidth ? t.ZenFontHeight : t.HanFontHeight) / 21);
     if (ch.External && glyphs_ != nullptr) {
@@ -395,24 +407,27 @@ void CFormRenderer::DrawCharacterWithEffect(const FvText& t, int effect, const g
         else
             dc_->StrokePath();
     };
+    const std::int32_t x_shadow = AddCoord(p.x, d), y_shadow = AddCoord(p.y, d);
+    const std::int32_t x_down = AddCoord(p.x, ex), y_down = AddCoord(p.y, ey);
+    const std::int32_t x_up = AddCoord(p.x, -std::int64_t{ex}), y_up = AddCoord(p.y, -std::int64_t{ey});
     switch (effect) {
     case kShadow:
-        out(p.x + d, p.y + d, kShadowGrey);
+        out(x_shadow, y_shadow, kShadowGrey);
         out(p.x, p.y, t.TextColor);
         break;
     case kOutline: outline(false); break;
     case kShadowOutline:
-        out(p.x + d, p.y + d, kShadowGrey);
+        out(x_shadow, y_shadow, kShadowGrey);
         outline(true);
         break;
     case kEmboss:
-        out(p.x + ex, p.y + ey, kReliefDark);
-        out(p.x - ex, p.y - ey, kReliefLight);
+        out(x_down, y_down, kReliefDark);
+        out(x_up, y_up, kReliefLight);
         out(p.x, p.y, t.TextColor);
         break;
     case kEngrave:
-        out(p.x - ex, p.y - ey, kReliefDark);
-        out(p.x + ex, p.y + ey, kReliefLight);
+        out(x_up, y_up, kReliefDark);
+        out(x_down, y_down, kReliefLight);
         out(p.x, p.y, t.TextColor);
         break;
     default: dc_->TextOut(p.x, p.y, bytes); break;
@@ -422,7 +437,8 @@ void CFormRenderer::DrawCharacterWithEffect(const FvText& t, int effect, const g
 void CFormRenderer::DrawExternalCharacter(const FvText& t, int effect, const CTextChar& ch, const Point& at,
                                           std::int32_t d) {
     const gdi::Point p = ToGdi(scale_.ToDevicePoint(at));
-    const Rect cell{p.x, p.y, p.x + scale_.ToDeviceX(ch.CharSize.cx), p.y + scale_.ToDeviceY(ch.CharSize.cy)};
+    const Rect cell{p.x, p.y, AddCoord(p.x, scale_.ToDeviceX(ch.CharSize.cx)),
+                    AddCoord(p.y, scale_.ToDeviceY(ch.CharSize.cy))};
     const std::uint32_t code = MbcsCodeToWide(ch.Code);
     const std::uint32_t style = FontStyleFlags(t.HasTextFlag(FvText::kTextItalic), t.HasTextFlag(FvText::kTextBold));
     const std::string& face = text_fonts_[1].font.face_name;
@@ -435,8 +451,9 @@ void CFormRenderer::DrawExternalCharacter(const FvText& t, int effect, const CTe
     brush_code_ = -1;
     auto glyph = [&](std::int32_t dx, std::int32_t dy) {
         dc_->BeginPath();
-        const bool drawn = DrawGlyph(*dc_, *glyphs_, code, style, face, t.Angle, t.Direction,
-                                     Rect{cell.left + dx, cell.top + dy, cell.right + dx, cell.bottom + dy});
+        const bool drawn = DrawGlyph(
+            *dc_, *glyphs_, code, style, face, t.Angle, t.Direction,
+            Rect{AddCoord(cell.left, dx), AddCoord(cell.top, dy), AddCoord(cell.right, dx), AddCoord(cell.bottom, dy)});
         dc_->EndPath();
         if (!drawn) dc_->AbortPath();
         return drawn;
@@ -486,14 +503,16 @@ void CFormRenderer::InvertHighlight(const FvText&, const CTextLayout& layout, co
     for (const auto& line : layout.Lines()) {
         for (const CTextChar& ch : line->Chars()) {
             if (ch.Offset < highlight_first_ || ch.Offset >= end) continue;
-            const std::int32_t h = ch.CharSize.cy;
-            const std::array<Point, 4> frame{Point{0, h * 12 / 100}, Point{ch.Advance, h * 12 / 100},
-                                             Point{ch.Advance, -h * 88 / 100}, Point{0, -h * 88 / 100}};
-            const Point base{ch.Position.x - ch.GlyphOffset.x + shift.x, ch.Position.y - ch.GlyphOffset.y + shift.y};
+            const std::int64_t h = ch.CharSize.cy;
+            const std::int32_t below = ClampToLong(h * 12 / 100), above = ClampToLong(-h * 88 / 100);
+            const std::array<Point, 4> frame{Point{0, below}, Point{ch.Advance, below}, Point{ch.Advance, above},
+                                             Point{0, above}};
+            const Point base{ClampToLong(std::int64_t{ch.Position.x} - ch.GlyphOffset.x + shift.x),
+                             ClampToLong(std::int64_t{ch.Position.y} - ch.GlyphOffset.y + shift.y)};
             std::array<gdi::Point, 4> device;
             for (std::size_t i = 0; i < 4; ++i) {
                 const Point r = layout.RotatePoint(frame[i]);
-                device[i] = ToGdi(scale_.ToDevicePoint(Point{base.x + r.x, base.y + r.y}));
+                device[i] = ToGdi(scale_.ToDevicePoint(Point{AddCoord(base.x, r.x), AddCoord(base.y, r.y)}));
             }
             dc_->InvertPolygon(device.data(), 4);
         }
@@ -558,8 +577,8 @@ void CFormRenderer::DrawList(FvObject& object) {
 void CFormRenderer::FillListCell(FvData& cell) {
     Rect rect = cell.GetRect(false);
     rect.Normalize();
-    rect.right += 1;
-    rect.bottom += 1;
+    rect.right = AddCoord(rect.right, 1);
+    rect.bottom = AddCoord(rect.bottom, 1);
     FvGraphic attributes;
     attributes.SetTransparent(cell.IsTransparent());
     attributes.BackColor = cell.BackColor;

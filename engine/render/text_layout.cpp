@@ -8,6 +8,7 @@
 
 #include "engine/base/engine_math.h"
 #include "engine/document/glyphs/glyph_source.h"
+#include "engine/model/core/coord_math.h"
 #include "engine/model/form/fv_fed_object.h"
 #include "engine/model/form/fv_font_desc.h"
 #include "engine/model/form/fv_form_info.h"
@@ -36,6 +37,13 @@ constexpr std::int32_t kDoubleLine = 7;
 constexpr std::int32_t kBoldLine = 6;
 
 std::int32_t Trunc(double v) { return TruncateToLong(v); }
+
+// A font size for measuring, in design units: the largest size maps to
+// kDesignUnits; a negative size of a damaged file stays as large at most.
+std::int32_t DesignSize(double size, double largest) {
+    return std::clamp(RoundToLong(size * kDesignUnits / largest), -static_cast<std::int32_t>(kDesignUnits),
+                      static_cast<std::int32_t>(kDesignUnits));
+}
 
 }  // namespace
 
@@ -85,31 +93,33 @@ void CTextLayout::Prepare(FvFedObject* form, FvText& text, const AddedFontList* 
     box_ = text.GetRect(false);
     box_.Normalize();
     Rect inner = box_;
-    inner.right = static_cast<std::int32_t>(std::int64_t{inner.right} - text.MarginRight - text.MarginLeft);
-    inner.bottom = static_cast<std::int32_t>(std::int64_t{inner.bottom} - text.MarginBottom - text.MarginTop);
+    inner.right = ClampToLong(std::int64_t{inner.right} - text.MarginRight - text.MarginLeft);
+    inner.bottom = ClampToLong(std::int64_t{inner.bottom} - text.MarginBottom - text.MarginTop);
+    const std::int32_t width = ClampToLong(std::int64_t{inner.right} - inner.left);
+    const std::int32_t height = ClampToLong(std::int64_t{inner.bottom} - inner.top);
     inner.Normalize();
 
     double frame_degrees = 0;
     switch (text.Direction) {
     case 2:
-        line_length_ = inner.bottom - inner.top;
+        line_length_ = height;
         origin_ = {inner.right, inner.top};
         frame_degrees = 270;
         break;
     case 3:
-        line_length_ = inner.right - inner.left;
+        line_length_ = width;
         origin_ = {inner.right, inner.bottom};
         frame_degrees = 180;
         break;
     case 4:
-        line_length_ = inner.bottom - inner.top;
+        line_length_ = height;
         origin_ = {inner.left, inner.bottom};
         frame_degrees = 90;
         break;
     default:
-        line_length_ = inner.right - inner.left;
+        line_length_ = width;
         origin_ = {inner.left, inner.top};
-        frame_degrees = text.Direction <= 0 ? -text.Direction / 100 : 0;
+        frame_degrees = text.Direction <= 0 ? -(text.Direction / 100) : 0;
         break;
     }
     frame_sin_ = std::sin(frame_degrees * kDegreesToRadians);
@@ -133,8 +143,8 @@ void CTextLayout::MakeFonts() {
 }
 
 void CTextLayout::MakeFont(int index, const FontEntry& entry, std::int32_t width, std::int32_t height) {
-    const std::int32_t h = RoundToLong(height * kDesignUnits / design_max_);
-    const std::int32_t w = RoundToLong(width * kDesignUnits / design_max_);
+    const std::int32_t h = DesignSize(height, design_max_);
+    const std::int32_t w = DesignSize(width, design_max_);
     FontSlot& slot = fonts_[index];
     if (slot.made && slot.face == entry.face && slot.height == h && slot.width == w) return;
     gdi::LogFont font;
@@ -198,7 +208,7 @@ Point CTextLayout::RotatePoint(Point p) const {
 
 Point CTextLayout::GetBoxOrigin() const {
     const Point m = RotatePoint({text_->MarginLeft, text_->MarginTop});
-    return {origin_.x + m.x, origin_.y + m.y};
+    return {AddCoord(origin_.x, m.x), AddCoord(origin_.y, m.y)};
 }
 
 Point CTextLayout::GetGlyphOffset(Size size) const {
@@ -222,13 +232,13 @@ void CTextLayout::LayoutLines(std::string_view text) {
             // Positioning moves the baseline down by the extra depth; the
             // next line starts a pitch below it.
             line->PositionChars();
-            y = line->Baseline + line_pitch_;
+            y = AddCoord(line->Baseline, line_pitch_);
             lines_.push_back(std::move(line));
             line = std::make_unique<CTextLine>(*this, y);
         }
         if (result & CTextLine::kEnd) break;
     }
-    ApplyVerticalAlignment(y - line_pitch_);
+    ApplyVerticalAlignment(ClampToLong(std::int64_t{y} - line_pitch_));
 }
 
 void CTextLayout::ApplyVerticalAlignment(std::int32_t height) {
@@ -262,7 +272,7 @@ Size CTextLayout::MeasureText(std::string_view text) {
         for (const CTextChar& ch : line->Characters) tallest = std::max(tallest, ch.CharSize.cy);
         if (!only_with_chars || !line->Characters.empty()) ++counted;
     }
-    return {width, static_cast<std::int32_t>(std::int64_t{counted} * tallest - 1)};
+    return {width, ClampToLong(std::int64_t{counted} * tallest - 1)};
 }
 
 // ---- A line
@@ -294,7 +304,7 @@ void CTextLine::RemoveLast(std::size_t count) {
     bool tall = false;
     for (std::size_t i = 0; i < count; ++i) {
         const CTextChar& ch = Characters.back();
-        Width -= ch.Advance;
+        Width = AddCoord(Width, -std::int64_t{ch.Advance});
         Text.resize(Text.size() - ch.Bytes.size());
         tall = tall || ch.CharSize.cy > layout_.default_line_height_;
         Characters.pop_back();
@@ -396,7 +406,7 @@ int CTextLine::AddChar(std::string_view text, std::size_t& pos) {
     ch.External = external;
     ch.Advance = advance;
     ch.Offset = pos;
-    Width += advance;
+    Width = AddCoord(Width, advance);
     Height = std::max(Height, size.cy);
     Text += bytes;
     Characters.push_back(std::move(ch));
@@ -411,8 +421,8 @@ std::int32_t CTextLine::PositionChars() {
     const bool grid = l.layer_ != nullptr && l.layer_->LayerMode == kGridLayerMode && !default_pitch;
     std::int32_t extra = 0;
     if (default_pitch && Height > l.line_pitch_) {
-        extra = Height - l.line_pitch_;
-        Baseline += extra;
+        extra = ClampToLong(std::int64_t{Height} - l.line_pitch_);
+        Baseline = AddCoord(Baseline, extra);
     }
     const std::int64_t length = l.line_length_;
     std::int64_t x0 = 0, gap = 0;
@@ -441,22 +451,21 @@ std::int32_t CTextLine::PositionChars() {
     double y = Baseline;
     for (std::size_t i = 0; i < Characters.size(); ++i) {
         CTextChar& ch = Characters[i];
-        const std::int32_t dy = angle == 9000 || angle == 27000 ? -(Height - ch.CharSize.cy) / 2 : 0;
+        const std::int64_t dy = angle == 9000 || angle == 27000 ? -(std::int64_t{Height} - ch.CharSize.cy) / 2 : 0;
         if (gap != 0) {
             const std::int64_t g = static_cast<std::int64_t>(i) * gap - distributed;
             x0 += g;
             distributed += g;
         }
-        const std::int64_t share = grid ? (ch.Advance - ch.CharSize.cx) / 2 : 0;
+        const std::int64_t share = grid ? (std::int64_t{ch.Advance} - ch.CharSize.cx) / 2 : 0;
         a += share;
         const double allowance = kBaselineAllowance * (angle == 0 || angle == 18000 ? Height : ch.CharSize.cx);
         if (angle == 0) y = Trunc(y - allowance);
         if (angle == 18000) y = Trunc(y + allowance);
         if (angle == 9000) a = Trunc(a - allowance);
         if (angle == 27000) a = Trunc(a + allowance);
-        const Point turned = l.RotatePoint({static_cast<std::int32_t>(ch.GlyphOffset.x + a + x0),
-                                            static_cast<std::int32_t>(ch.GlyphOffset.y + y + dy)});
-        ch.Position = {origin.x + turned.x, origin.y + turned.y};
+        const Point turned = l.RotatePoint({ClampToLong(ch.GlyphOffset.x + a + x0), Trunc(ch.GlyphOffset.y + y + dy)});
+        ch.Position = {AddCoord(origin.x, turned.x), AddCoord(origin.y, turned.y)};
         a += ch.Advance;
         a -= share;
         if (angle == 0) y = Trunc(y + allowance);
@@ -464,7 +473,7 @@ std::int32_t CTextLine::PositionChars() {
         if (angle == 9000) a = Trunc(a + allowance);
         if (angle == 27000) a = Trunc(a - allowance);
     }
-    AddDecorations(static_cast<std::int32_t>(line_start));
+    AddDecorations(ClampToLong(line_start));
     return extra;
 }
 
@@ -478,12 +487,12 @@ void CTextLine::AddDecorations(std::int32_t x0) {
     auto add = [&](std::int64_t y, std::int32_t style, std::uint32_t colour) {
         FvGraphic pen;
         pen.LineStyle = static_cast<std::int16_t>(style == kDoubleLine ? 1 : style);
-        pen.LineWidth = static_cast<std::int32_t>(h * (style == kBoldLine ? 10 : 5) / 100);
+        pen.LineWidth = ClampToLong(h * (style == kBoldLine ? 10 : 5) / 100);
         pen.LineColor = colour;
-        const Point a = l.RotatePoint({x0, static_cast<std::int32_t>(y)});
-        const Point b =
-            l.RotatePoint({static_cast<std::int32_t>(std::int64_t{x0} + Width), static_cast<std::int32_t>(y)});
-        const Point ends[2] = {{origin.x + a.x, origin.y + a.y}, {origin.x + b.x, origin.y + b.y}};
+        const Point a = l.RotatePoint({x0, ClampToLong(y)});
+        const Point b = l.RotatePoint({AddCoord(x0, Width), ClampToLong(y)});
+        const Point ends[2] = {{AddCoord(origin.x, a.x), AddCoord(origin.y, a.y)},
+                               {AddCoord(origin.x, b.x), AddCoord(origin.y, b.y)}};
         DecorationLines.push_back(std::make_unique<FvLine>(ends, pen));
         return pen.LineWidth;
     };
@@ -492,7 +501,7 @@ void CTextLine::AddDecorations(std::int32_t x0) {
         UnderlineDepth = width / 2 + 1;
         if (t.UnderLine == kDoubleLine) {
             add(Baseline + d, t.UnderLine, t.UnderLineColor);
-            UnderlineDepth += static_cast<std::int32_t>(d);
+            UnderlineDepth = AddCoord(UnderlineDepth, d);
         }
     }
     if (t.DeleteLine != 0) {
@@ -504,9 +513,9 @@ void CTextLine::AddDecorations(std::int32_t x0) {
 }
 
 void CTextLine::Offset(std::int32_t v) {
-    Baseline += v;
+    Baseline = AddCoord(Baseline, v);
     const Point d = layout_.RotatePoint({0, v});
-    for (CTextChar& ch : Characters) ch.Position = {ch.Position.x + d.x, ch.Position.y + d.y};
+    for (CTextChar& ch : Characters) ch.Position = {AddCoord(ch.Position.x, d.x), AddCoord(ch.Position.y, d.y)};
     for (auto& line : DecorationLines) line->Offset(Size{d.x, d.y});
 }
 

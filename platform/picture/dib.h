@@ -38,7 +38,9 @@ struct Dib {
 // decoded, about half that sheet): the most one picture may take of the
 // program's memory, and already far beyond any picture of a shop's form.
 // Larger headers are refused before a pixel is allocated.
-inline constexpr std::uint64_t kMaxDibSide = 26'400;
+inline constexpr std::uint64_t kLargestPaperSideInches = 44;
+inline constexpr std::uint64_t kHighestDrawingDpi = 600;
+inline constexpr std::uint64_t kMaxDibSide = kLargestPaperSideInches * kHighestDrawingDpi;  // 26,400
 inline constexpr std::uint64_t kMaxDibPixels = std::uint64_t{1} << 28;
 
 // Whether a picture of that size may be decoded (both sides at least 1).

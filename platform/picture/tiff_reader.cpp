@@ -35,7 +35,15 @@ toff_t Seek(thandle_t h, toff_t offset, int whence) {
 }
 int Close(thandle_t) { return 0; }
 toff_t SizeOf(thandle_t h) { return static_cast<Source*>(h)->bytes.size(); }
-int Map(thandle_t, void**, toff_t*) { return 0; }
+// The file is in memory already: the library reads it there. (Read
+// through the calls above instead, libtiff 4.5 refuses every tile of a
+// tiled RGB picture for the size of its RGBA tile.)
+int Map(thandle_t h, void** base, toff_t* size) {
+    auto* s = static_cast<Source*>(h);
+    *base = const_cast<std::uint8_t*>(s->bytes.data());
+    *size = s->bytes.size();
+    return 1;
+}
 void Unmap(thandle_t, void*, toff_t) {}
 
 int Silent(TIFF*, void*, const char*, const char*, va_list) { return 1; }
@@ -48,7 +56,7 @@ std::unique_ptr<TIFF, TiffCloser> Open(Source& source) {
     TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
     TIFFOpenOptionsSetErrorHandlerExtR(options, Silent, nullptr);
     TIFFOpenOptionsSetWarningHandlerExtR(options, Silent, nullptr);
-    TIFF* tiff = TIFFClientOpenExt("picture", "rm", &source, Read, Write, Seek, Close, SizeOf, Map, Unmap, options);
+    TIFF* tiff = TIFFClientOpenExt("picture", "r", &source, Read, Write, Seek, Close, SizeOf, Map, Unmap, options);
     TIFFOpenOptionsFree(options);
     if (tiff == nullptr) throw PictureError(PictureFailure::kFormat, "TIFF: cannot open");
     return std::unique_ptr<TIFF, TiffCloser>(tiff);
@@ -60,6 +68,48 @@ PictureSize TagSize(TIFF* tiff) {
     TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &h);
     if (w == 0 || h == 0 || w > INT32_MAX || h > INT32_MAX) return {};
     return {static_cast<std::int32_t>(w), static_cast<std::int32_t>(h)};
+}
+
+// The most bytes one byte of a codec's data can decode to; 0 for a codec
+// with no bound worth checking (its data is left to the decoder).
+std::uint64_t MostDecodedPerByte(std::uint16_t compression) {
+    switch (compression) {
+    case COMPRESSION_NONE: return 1;
+    case COMPRESSION_PACKBITS: return 64;  // a run of 128 bytes in two
+    case COMPRESSION_LZW: return 2731;     // less than 4,096 bytes from a 12-bit code
+    case COMPRESSION_ADOBE_DEFLATE:
+    case COMPRESSION_DEFLATE: return 1032;
+    default: return 0;
+    }
+}
+
+// The bytes the picture's rows decode from must lie in the file: strips
+// (or tiles) that the file holds too little of to cover the declared rows
+// end before the picture does, whatever the header claims. Refused before
+// the bitmap is allocated, as a PNG or JPEG shorter than its size is.
+void CheckStripsCoverRows(TIFF* tiff, std::uint64_t file_size) {
+    std::uint16_t compression = COMPRESSION_NONE, planar = PLANARCONFIG_CONTIG, samples = 1;
+    std::uint32_t rows = 0;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &compression);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_PLANARCONFIG, &planar);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &samples);
+    TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &rows);
+    const std::uint64_t ratio = MostDecodedPerByte(compression);
+    if (ratio == 0) return;
+    const bool tiled = TIFFIsTiled(tiff) != 0;
+    const std::uint32_t pieces = tiled ? TIFFNumberOfTiles(tiff) : TIFFNumberOfStrips(tiff);
+    std::uint64_t decoded = 0;
+    const std::uint64_t each = tiled ? TIFFTileSize64(tiff) : TIFFVStripSize64(tiff, rows);
+    const std::uint64_t times = tiled ? pieces : planar == PLANARCONFIG_SEPARATE ? samples : 1;
+    if (__builtin_mul_overflow(each, times, &decoded)) decoded = UINT64_MAX;
+    const std::uint64_t needed = decoded / ratio + (decoded % ratio != 0);
+    // Pieces may share their bytes; counting stops once enough is held.
+    std::uint64_t held = 0;
+    for (std::uint32_t i = 0; i < pieces && held < needed; ++i) {
+        const std::uint64_t offset = TIFFGetStrileOffset(tiff, i), count = TIFFGetStrileByteCount(tiff, i);
+        if (offset < file_size) held += std::min(count, file_size - offset);
+    }
+    if (held < needed) throw PictureError(PictureFailure::kFormat, "TIFF: file too short for its size");
 }
 
 }  // namespace
@@ -78,6 +128,7 @@ Dib ReadTiff(std::span<const std::uint8_t> file) {
         throw PictureError(PictureFailure::kFormat, "TIFF: size out of range");
     char why[1024] = {};
     if (TIFFRGBAImageOK(tiff.get(), why) == 0) throw PictureError(PictureFailure::kFormat, std::string("TIFF: ") + why);
+    CheckStripsCoverRows(tiff.get(), file.size());
     // The library's raster is the bitmap itself, its pixels turned into
     // the bitmap's order in place: never two copies of the picture.
     Dib dib = Dib::Filled(size.Width, size.Height, 0);

@@ -7,6 +7,8 @@
 
 #include "engine/base/geometry.h"
 
+class QImage;
+
 namespace fv {
 class FvFedObject;
 }
@@ -24,7 +26,10 @@ struct OutputOptions {
     std::string picture_directories;
 };
 
-// Each answers an empty text on success, else what failed.
+// Each answers an empty text on success, else what failed. A page whose
+// paper has a side longer than any printer's paper (44 inches), or whose
+// image would be larger than a picture may be, is refused.
+std::string RenderToImage(fv::FvFedObject& form, const OutputOptions& options, QImage& image);
 std::string RenderToPng(fv::FvFedObject& form, const std::string& path, const OutputOptions& options);
 std::string RenderToPdf(fv::FvFedObject& form, const std::string& path, const OutputOptions& options);
 

@@ -165,6 +165,17 @@ std::vector<std::int32_t> MakeBarcodeWidthList(std::int32_t adjustMode, std::int
     return std::vector<std::int32_t>(barSize.begin(), barSize.begin() + count);
 }
 
+namespace {
+
+// The customer barcode's detail sizes (long-bar length, timing length, bar
+// width, gap) are lengths: a negative one would turn its bars over.
+bool NegativeCustomerSize(const BarcodeEncodeBlock& block) {
+    if (block.encoderType != kBarcodeCustomer || block.adjustMode != kBarcodeAdjustDetail) return false;
+    return std::any_of(block.widths.begin(), block.widths.end(), [](std::int32_t w) { return w < 0; });
+}
+
+}  // namespace
+
 BarcodeResult CheckBarcodeBlock(const BarcodeEncodeBlock& block) {
     const auto count = static_cast<std::int64_t>(block.widths.size());
     const bool refused = block.direction < kBarcodeLeftToRight || block.direction > kBarcodeBottomToTop ||
@@ -172,7 +183,8 @@ BarcodeResult CheckBarcodeBlock(const BarcodeEncodeBlock& block) {
                          (block.checkDigit != 0 && block.checkDigit != 1) || block.adjustMode < kBarcodeAdjustDefault ||
                          block.adjustMode > kBarcodeAdjustResolution ||
                          (block.adjustMode == kBarcodeAdjustEasy && count != 2) ||
-                         (block.adjustMode == kBarcodeAdjustDetail && count != BarcodeWidthCount(block.encoderType));
+                         (block.adjustMode == kBarcodeAdjustDetail && count != BarcodeWidthCount(block.encoderType)) ||
+                         NegativeCustomerSize(block);
     return refused ? BarcodeError::kBadBlock : BarcodeError::kNone;
 }
 

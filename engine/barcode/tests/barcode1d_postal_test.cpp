@@ -159,6 +159,25 @@ TEST(Barcode1dPostal, SpanAtLeastSixPixelsAndDetailSizes) {
     EXPECT_EQ(block.bars[1].left - block.bars[0].left, 10);
 }
 
+// The detail sizes are lengths: a negative long-bar or timing length would
+// draw bars turned over, a negative width or gap bars on one another. Such
+// a block is refused, as a width list that does not suit the mode is.
+TEST(Barcode1dPostal, NegativeDetailSizesAreRefused) {
+    for (std::size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        BarcodeEncodeBlock block = MakeBlock(kBarcodeCustomer, "1540023");
+        block.adjustMode = kBarcodeAdjustDetail;
+        block.widths = {30, 10, 4, 6};
+        block.widths[i] = -block.widths[i];
+        EXPECT_EQ(CheckBarcodeBlock(block), BarcodeError::kBadBlock);
+        EXPECT_EQ(CountBarcodeBars(block), BarcodeError::kBadBlock);
+        EXPECT_EQ(FitBarcodeWidth(block), BarcodeError::kBadBlock);
+        EXPECT_TRUE(block.bars.empty());
+        block.widths[i] = 0;  // a size of nothing is no length turned over
+        EXPECT_TRUE(FitBarcodeWidth(block).ok());
+    }
+}
+
 TEST(Barcode1dPostal, EasyCorrectionOnlyForWideEnoughRequests) {
     BarcodeEncodeBlock block = MakeBlock(kBarcodeCustomer, "1540023");
     block.height = 204094;

@@ -242,6 +242,10 @@ void CFvBarPdfModule::StoreParamBlock(FvPdf417& pdf, const PdfParamBlock& block)
 }
 
 bool CFvBarPdfModule::FillBlockWithData(FvPdf417& pdf, PdfParamBlock& block, CByteBuffer& buffer) const {
+    // A symbol's block may still hold what a group's encoding made in it (a
+    // symbol a group names as its member while naming no group itself is
+    // drawn on its own as well): handed back before the block starts anew.
+    if (&block == &pdf.ModuleWork.Block && pdf.ModuleWork.Initialized) Release(&block);
     Initialize(&block);
     if (&block == &pdf.ModuleWork.Block) pdf.ModuleWork.Initialized = true;
     FillParamBlock(block, pdf);

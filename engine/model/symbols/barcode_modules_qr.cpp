@@ -6,6 +6,7 @@
 
 #include "engine/barcode/barcode_modules_dummy_data.h"
 #include "engine/barcode/barcode_modules_loader.h"
+#include "engine/barcode/qr/qr_encoder.h"
 #include "engine/barcode/qr/qr_entry_points.h"
 #include "engine/model/symbols/fv_qr.h"
 #include "engine/model/symbols/fv_qr_pdf_data.h"
@@ -211,7 +212,10 @@ int CFvBarQRModule::Draw(FvQR& qr, void* dc, int dpi_x, int dpi_y, int scale_per
         CQRDummyData generated;
         std::string text;
         if (qr.DummyInput != 0) {
-            generated.Generate(qr.DummyDataType, qr.DummyLength);
+            // No symbol takes more than kQRMaxDataLength bytes: dummy data a
+            // byte longer is refused as too long, as any longer would be,
+            // without making the gigabytes a damaged form's length asks for.
+            generated.Generate(qr.DummyDataType, std::min(qr.DummyLength, kQRMaxDataLength + 1));
             param.Data = generated.GetData();
             param.DataLength = generated.GetLength();
         } else {

@@ -5,7 +5,14 @@
 // with the parity of the whole message).
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/barcode/qr/qr_encoder.h"
 #include "engine/model/form/fv_fed_object.h"
 #include "engine/model/form/fv_layer.h"
 #include "engine/model/symbols/barcode_modules_qr.h"
@@ -91,6 +98,39 @@ TEST_F(BuiltInQRModule, DummyDataFixTheModuleSizeWhateverTheData) {
     }
     // 120 letters take version 7 at level Q: 45 modules of 13.3 pixels.
     EXPECT_EQ(cells, (std::vector<int>{13, 13}));
+}
+
+// Draws `qr` in this (child) process with room for 256 MB more than it
+// holds now; exits with 0 when the result is `expected`.
+[[noreturn]] void DrawUnderMemoryCap(FvQR& qr, int expected) {
+    long pages = 0;
+    if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld", &pages) != 1) pages = 0;
+        std::fclose(statm);
+    }
+    const rlim_t cap = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (256u << 20);
+    const rlimit limit{cap, cap};
+    setrlimit(RLIMIT_AS, &limit);
+    qr_test::RasterSink sink(100, 100);
+    std::_Exit(CFvBarQRModule().Draw(qr, &sink, 600, 600, 100) == expected ? 0 : 1);
+}
+
+// A dummy longer than any symbol takes is refused as too long whatever its
+// length, without being made: a length of 2^31 - 1 is refused as one of
+// 7,367 is, within 256 MB.
+TEST_F(BuiltInQRModule, ADummyLongerThanAnySymbolTakesIsRefusedWithoutBeingMade) {
+    FvQR qr;
+    qr.Width = qr.Height = 1440000;
+    qr.FixedCell = 2;
+    qr.DummyCalcSize = 1;
+    qr.DummyInput = 1;
+    qr.DummyLength = kQRMaxDataLength + 1;
+    qr.DrawData = CByteBuffer(std::string("ORVANE"));
+    qr_test::RasterSink sink(100, 100);
+    const int too_long = CFvBarQRModule().Draw(qr, &sink, 600, 600, 100);
+    EXPECT_NE(too_long, 0);
+    qr.DummyLength = INT32_MAX;
+    EXPECT_EXIT(DrawUnderMemoryCap(qr, too_long), ::testing::ExitedWithCode(0), "");
 }
 
 // A parent and two children of 40 bytes' capacity each, side by side.

@@ -330,6 +330,40 @@ TEST_F(Codes, Pdf417AndQRObjectsAreRealSymbols) {
     fv::CFvBarQRModule::Unload();
 }
 
+// A symbol that a macro PDF417 names as its member while naming no group
+// itself is encoded with the group and then drawn on its own: both show,
+// and what the group's encoding gave the member is handed back (under the
+// address sanitizer a leak fails the test).
+TEST_F(Codes, AMemberThatNamesNoGroupIsDrawnOnItsOwnToo) {
+    fv::CFvBarPdfModule::MarkLoaded();
+    CodePage p(300, 70);
+    auto macro = std::make_unique<fv::FvMacroPdf>();
+    macro->Name = "PDF1";
+    macro->Width = 50 * kMm;
+    macro->Height = 20 * kMm;
+    macro->Data = fv::CByteBuffer(std::string_view("ORVANE MACRO PDF417"));
+    macro->ChildList = {"PDF2"};
+    PlaceAt(*macro, 5 * kMm);
+    p.page.Add(std::move(macro));
+    auto member = std::make_unique<fv::FvPdf417>();
+    member->Name = "PDF2";
+    member->Width = 50 * kMm;
+    member->Height = 20 * kMm;
+    member->Data = fv::CByteBuffer(std::string_view("ORVANE MEMBER"));
+    member->StartX = 5 * kMm;
+    member->StartY = 40 * kMm;
+    p.page.Add(std::move(member));
+    p.page.Render();
+    const int dots_per_mm = 300 * 10 / 254;
+    EXPECT_GT(
+        p.page.countIn(QRect(5 * dots_per_mm, 5 * dots_per_mm, 50 * dots_per_mm, 20 * dots_per_mm), qRgb(0, 0, 0)),
+        1000);
+    EXPECT_GT(
+        p.page.countIn(QRect(5 * dots_per_mm, 40 * dots_per_mm, 50 * dots_per_mm, 20 * dots_per_mm), qRgb(0, 0, 0)),
+        1000);
+    fv::CFvBarPdfModule::Unload();
+}
+
 // Draws `qr` alone on a new page `dpi` dots to the inch and 70 mm square;
 // the object comes back out of the page afterwards.
 QImage DrawAlone(std::unique_ptr<fv::FvQR>& qr, int dpi) {

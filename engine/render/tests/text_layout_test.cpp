@@ -324,6 +324,15 @@ TEST_F(TextLayoutTest, AHundredThousandCharactersLayOut) {
     }
     EXPECT_EQ(characters, 100'000u);
     EXPECT_GT(lines.size(), 15'000u);
+    // About 7,000 lines down the baselines pass 2^31 form units: from there
+    // they stay at the largest coordinate, never wrapping round to the top.
+    std::int32_t previous = INT32_MIN;
+    for (const auto& line : layout_->Lines()) {
+        if (line->Chars().empty()) continue;
+        EXPECT_GE(line->Chars()[0].Position.y, previous);
+        previous = line->Chars()[0].Position.y;
+    }
+    EXPECT_EQ(previous, INT32_MAX);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include <QPolygonF>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -276,6 +277,134 @@ TEST_F(TextRenderTest, ShrinkToFitTriesHalfPointsDownToThreePoints) {
     EXPECT_GT(page.count(qRgb(0, 0, 0)), 100);
 }
 
+// A text stored at a size of kilometres (a damaged or hostile form) shrinks
+// to the largest half point below it that fits, as a text of 12 points does.
+TEST_F(TextRenderTest, AHugeStoredSizeShrinksToTheLargestHalfPointThatFits) {
+    FvFedObject form;
+    AddFonts(form);
+    form.AppendLayer(std::make_unique<FvLayer>());
+    for (const bool default_pitch : {false, true}) {
+        SCOPED_TRACE(default_pitch ? "measured pitch" : "fixed pitch");
+        constexpr std::int32_t kHuge = 2'000'000'000;
+        auto t = MakeText<FvText>(0, 0, 200 * kPoint, 20 * kPoint, kHuge, 1, "12345");
+        t->SetTextFlag(FvText::kTextDefaultPitch, default_pitch);
+        t->SetTextFlag(FvText::kTextAutoLineFeed, false);
+        t->HanCharacterPitch = 5 * kPoint;
+        t->LinePitch = 18 * kPoint;
+        t->ShrinkToFit = 1;
+        auto measured = [&](std::int32_t size) {
+            auto trial = MakeText<FvText>(0, 0, 200 * kPoint, 20 * kPoint, size, 1, "12345");
+            trial->TextFlags = t->TextFlags;
+            trial->HanCharacterPitch = t->HanCharacterPitch;
+            trial->LinePitch = t->LinePitch;
+            CTextLayout layout;
+            layout.Prepare(&form, *trial, nullptr, form.Layers[0].get());
+            return layout.MeasureText("12345");
+        };
+        auto fits = [&](std::int32_t size) {
+            const Size m = measured(size);
+            return m.cx <= t->Width && m.cy <= t->Height;
+        };
+        Page page(10, 10, 300);
+        CFormRenderer renderer(0, false, false);
+        renderer.Begin(page.dc(), 0, &form, 100, 0);
+        renderer.FitTextToBox(*t);
+        const std::int32_t chosen = t->ZenFontHeight;
+        // A text twice too wide halves the size first, which moves the half
+        // points; a fixed pitch never makes it wider than the box.
+        if (!default_pitch) EXPECT_EQ((kHuge - chosen) % 50, 0) << chosen;
+        EXPECT_TRUE(fits(chosen)) << chosen;
+        EXPECT_FALSE(fits(chosen + 50)) << chosen;
+        EXPECT_GT(chosen, 1500);  // 20 points hold a line of more than 15
+        EXPECT_EQ(t->HanFontHeight, chosen);
+        EXPECT_EQ(t->HanFontWidth, chosen / 2);
+    }
+}
+
+// A damaged or hostile file's values at the ends of the 32-bit range: a
+// text is laid out and drawn with its positions saturating at the largest
+// coordinate, never wrapping round to the other end of the page (and,
+// under the sanitizers, without any undefined arithmetic).
+TEST_F(TextRenderTest, ValuesAtThe32BitExtremesLayOutAndDraw) {
+    constexpr std::int32_t kMax = INT32_MAX, kMin = INT32_MIN;
+    struct Case {
+        const char* what;
+        std::function<void(FvText&)> set;
+        bool forward = false;  // every character lies right of and below the page's origin
+    };
+    const Case cases[] = {
+        {"at the right and bottom end", [](FvText& t) { t.StartX = t.StartY = kMax - 1000; }, true},
+        {"at the left and top end", [](FvText& t) { t.StartX = t.StartY = kMin + 1000; }},
+        {"a box as wide as the range",
+         [](FvText& t) { t.StartX = kMin, t.Width = kMax, t.Height = kMax, t.SetTextFlag(FvText::kTextFrame, true); }},
+        {"the largest pitches",
+         [](FvText& t) {
+             t.SetTextFlag(FvText::kTextDefaultPitch, false);
+             t.SetTextFlag(FvText::kTextAutoLineFeed, false);
+             t.HanCharacterPitch = t.ZenCharacterPitch = t.LinePitch = kMax;
+         },
+         true},
+        {"the most negative pitches",
+         [](FvText& t) {
+             t.SetTextFlag(FvText::kTextDefaultPitch, false);
+             t.HanCharacterPitch = t.ZenCharacterPitch = t.LinePitch = kMin;
+         }},
+        {"margins of the whole range",
+         [](FvText& t) { t.MarginLeft = t.MarginRight = t.MarginTop = t.MarginBottom = kMax; }},
+        {"negative margins of the whole range",
+         [](FvText& t) { t.MarginLeft = t.MarginRight = t.MarginTop = t.MarginBottom = kMin; }},
+        {"the most negative sizes", [](FvText& t) { t.HanFontHeight = t.HanFontWidth = t.ZenFontWidth = kMin; }},
+        {"the largest sizes", [](FvText& t) { t.HanFontHeight = t.ZenFontHeight = t.HanFontWidth = kMax; }, true},
+        {"shrinking the largest sizes by a full-width height of one",
+         [](FvText& t) {
+             t.ShrinkToFit = 1;
+             t.ZenFontHeight = 1;
+             t.HanFontHeight = t.HanFontWidth = t.ZenFontWidth = kMax;
+         }},
+        {"shrinking with margins of the whole range",
+         [](FvText& t) {
+             t.ShrinkToFit = 1;
+             t.MarginTop = t.MarginBottom = t.MarginLeft = t.MarginRight = kMax;
+         }},
+        {"a free angle of the most negative direction", [](FvText& t) { t.Direction = kMin; }},
+        {"the extreme character angles", [](FvText& t) { t.Angle = kMin; }},
+        {"decorations far down",
+         [](FvText& t) {
+             t.StartY = kMax - 1000;
+             t.UnderLine = t.DeleteLine = 7;
+             t.HanFontHeight = t.ZenFontHeight = kMax;
+         },
+         true},
+        {"centred lines in a box of the range",
+         [](FvText& t) { t.StartY = kMin, t.Height = kMax, t.VerticalAlignment = 3, t.Alignment = 3; }},
+        {"a frame at the end with a bottom margin past the range's end",
+         [](FvText& t) {
+             t.StartY = kMax - 1000;
+             t.MarginBottom = 1'778'384'896;
+             t.SetTextFlag(FvText::kTextFrame, true);
+         }},
+        {"effects at the end", [](FvText& t) { t.StartX = t.StartY = kMax - 10, t.TextEffects = 5; }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Page page(60, 60, 300);
+        AddFonts(page.form());
+        auto& t = page.Add(MakeText<FvText>(page.px(5), page.px(5), page.px(50), page.px(50), 1200, 1, "花A\r束"));
+        c.set(t);
+        CTextLayout layout;
+        layout.Prepare(&page.form(), t, nullptr, &page.layer());
+        layout.LayoutLines(platform::text::to_cp932(t.Text));
+        if (c.forward) {
+            for (const auto& line : layout.Lines())
+                for (const CTextChar& ch : line->Chars()) {
+                    EXPECT_GT(ch.Position.x, 0);
+                    EXPECT_GT(ch.Position.y, 0);
+                }
+        }
+        EXPECT_NO_THROW(page.Render());
+    }
+}
+
 // A field shrinks for the value it prints, not for its design text: a
 // value twice as wide as the box prints at half the size, while the
 // designer, who sees the design text, keeps the field's size.
@@ -331,6 +460,27 @@ TEST_F(TextRenderTest, FontsTurnWithTheDirectionAndTheAngle) {
         EXPECT_EQ(renderer.fonts[1].height, -41);
         EXPECT_EQ(renderer.fonts[1].width, -16);
         EXPECT_EQ(renderer.fonts[1].face_name, "ＭＳ 明朝");
+    }
+}
+
+// A character of kilometres (a damaged form's size) is drawn with a font no
+// larger than the largest paper, 44 inches: 13,200 pixels at 300 dpi, both
+// ways and for either sign of the size.
+TEST_F(TextRenderTest, NoCharacterIsDrawnLargerThanTheLargestPaper) {
+    for (const std::int32_t size : {1'714'176'000, -2'000'000'000}) {
+        SCOPED_TRACE(size);
+        Page page(100, 100, 300);
+        AddFonts(page.form());
+        auto& t = page.Add(MakeText<FvText>(page.px(10), page.px(10), page.px(80), page.px(80), 1000, 0, "A花"));
+        t.HanFontHeight = t.HanFontWidth = t.ZenFontWidth = size;
+        FontRecorder renderer;
+        renderer.Begin(page.dc(), 0, &page.form(), 100, 0);
+        renderer.DrawObject(t);
+        ASSERT_GE(renderer.fonts.size(), 2u);
+        EXPECT_EQ(std::abs(renderer.fonts[0].height), 13200);
+        EXPECT_EQ(std::abs(renderer.fonts[0].width), 13200);
+        EXPECT_EQ(std::abs(renderer.fonts[1].width), 13200);
+        EXPECT_EQ(renderer.fonts[1].height, -41) << "a full-width height of 10 points stays";
     }
 }
 

@@ -139,6 +139,41 @@ save("rgb.tif", colourful())
 save("lzw.tif", colourful(), compression="tiff_lzw")
 save("grey.tif", colourful("L"))
 
+save("packbits.tif", colourful(), compression="packbits")
+save("deflate.tif", colourful(), compression="tiff_adobe_deflate")
+
+
+def tiled_tiff(name, im, side=16):
+    """Uncompressed RGB in tiles of side x side (Pillow writes only strips)."""
+    across, down = -(-im.width // side), -(-im.height // side)
+    data = b""
+    for ty in range(down):
+        for tx in range(across):
+            tile = Image.new("RGB", (side, side))
+            tile.paste(im.crop((tx * side, ty * side, min(im.width, (tx + 1) * side), min(im.height, (ty + 1) * side))))
+            data += tile.tobytes()
+    count, size = across * down, side * side * 3
+    entries = [(256, 4, [im.width]), (257, 4, [im.height]), (258, 3, [8, 8, 8]), (259, 3, [1]), (262, 3, [2]),
+               (277, 3, [3]), (322, 4, [side]), (323, 4, [side]), (324, 4, None), (325, 4, [size] * count)]
+    extra_at = 8 + 2 + 12 * len(entries) + 4
+    data_at = extra_at + 6 + 8 * count  # after the sample sizes, the offsets and the byte counts
+    entries[8] = (324, 4, [data_at + i * size for i in range(count)])
+    ifd, extra = struct.pack("<H", len(entries)), b""
+    for tag, kind, values in entries:
+        packed = struct.pack("<%d%s" % (len(values), "H" if kind == 3 else "I"), *values)
+        if len(packed) <= 4:
+            ifd += struct.pack("<HHI", tag, kind, len(values)) + packed.ljust(4, b"\0")
+        else:
+            ifd += struct.pack("<HHII", tag, kind, len(values), extra_at + len(extra))
+            extra += packed
+    (out / name).write_bytes(b"II*\0" + struct.pack("<I", 8) + ifd + struct.pack("<I", 0) + extra + data)
+    with Image.open(out / name) as back:
+        back.load()
+        reference(name, back)
+
+
+tiled_tiff("tiled.tif", colourful())
+
 #PNG with alpha and no background : the colour values, unblended.
 rgba = colourful("RGBA")
 for y in range(H):
@@ -193,5 +228,6 @@ def huge_jpeg(name, side):
 
 grey_tiff("huge.tif", 16384, 16384)
 grey_tiff("wide.tif", 30000, 2)
+grey_tiff("short.tif", 4096, 24825)
 huge_png("huge.png", 16384)
 huge_jpeg("huge.jpg", 16384)

@@ -86,7 +86,8 @@ TEST_F(PictureFiles, EveryFormatAndDepthDecodesAsPillowDoes) {
         {"rgb.png", kPicturePng, 0},          {"palette.png", kPicturePng, 0},   {"grey.png", kPicturePng, 0},
         {"bilevel.png", kPicturePng, 0},      {"alpha.png", kPicturePng, 0},     {"background.png", kPicturePng, 1},
         {"gamma.png", kPicturePng, 1},        {"rgb.tif", kPictureTiff, 0},      {"lzw.tif", kPictureTiff, 0},
-        {"grey.tif", kPictureTiff, 0},
+        {"grey.tif", kPictureTiff, 0},        {"packbits.tif", kPictureTiff, 0}, {"deflate.tif", kPictureTiff, 0},
+        {"tiled.tif", kPictureTiff, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -238,22 +239,20 @@ TEST(OtherReaders, TruncatedAndCorruptFilesAreRefused) {
         std::vector<std::uint8_t> bytes = ReadWholeFile((dir / name).string());
         const int type = PictureTypeOfBytes(bytes.data(), bytes.size());
         std::vector<std::uint8_t> half(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() / 2));
-        if (type != kPictureTiff) {
-            EXPECT_THROW(ReadBitmap(half, type), PictureError);
-            const std::string cut = (dir / (std::string("half-") + name)).string();
-            std::fwrite(
-                half.data(), 1, half.size(),
-                std::unique_ptr<std::FILE, int (*)(std::FILE*)>(std::fopen(cut.c_str(), "wb"), std::fclose).get());
-            EXPECT_THROW(ReadBitmapFile(cut, type), PictureError);
-        }
+        EXPECT_THROW(ReadBitmap(half, type), PictureError);
+        const std::string cut = (dir / (std::string("half-") + name)).string();
+        std::fwrite(half.data(), 1, half.size(),
+                    std::unique_ptr<std::FILE, int (*)(std::FILE*)>(std::fopen(cut.c_str(), "wb"), std::fclose).get());
+        EXPECT_THROW(ReadBitmapFile(cut, type), PictureError);
         std::vector<std::uint8_t> head(bytes.begin(), bytes.begin() + 60);
         EXPECT_THROW(ReadBitmap(head, type), PictureError);
     }
 }
 
 // Reads the file in this (child) process with room for 256 MB more than it
-// holds now, and exits with 1 for PictureError, 2 for bad_alloc, 3 for
-// anything else, 0 for a decoded picture.
+// holds now, and exits with 1 for a file refused (PictureError kFormat), 4
+// for another PictureError (memory that could not be had), 2 for
+// bad_alloc, 3 for anything else, 0 for a decoded picture.
 [[noreturn]] void ReadUnderMemoryCap(const std::filesystem::path& file, bool streamed) {
     long pages = 0;
     if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
@@ -272,8 +271,8 @@ TEST(OtherReaders, TruncatedAndCorruptFilesAreRefused) {
             ReadBitmap(bytes, type);
         }
         std::_Exit(0);
-    } catch (const PictureError&) {
-        std::_Exit(1);
+    } catch (const PictureError& e) {
+        std::_Exit(e.Failure() == PictureFailure::kFormat ? 1 : 4);
     } catch (const std::bad_alloc&) {
         std::_Exit(2);
     } catch (...) {
@@ -282,8 +281,8 @@ TEST(OtherReaders, TruncatedAndCorruptFilesAreRefused) {
 }
 
 // A few bytes claiming a picture larger than their data or than any form
-// shows: refused with the readers' own error, before (or instead of) taking
-// the memory the header asks for, never std::bad_alloc.
+// shows: refused for what the file is, before taking the memory the header
+// asks for (not for that memory missing), never std::bad_alloc.
 TEST(HostileHeaders, HugePicturesAreRefusedWithTheReadersError) {
     testsupport::TempDir dir("hugepictures");
     MakePictures(dir.path());
@@ -292,10 +291,11 @@ TEST(HostileHeaders, HugePicturesAreRefusedWithTheReadersError) {
         bool streamed;  // read from the open file, as JPEG and PNG are for forms
     };
     const Case cases[] = {
-        {"huge.tif", false},                      // 16384 x 16384 in 126 bytes: within the size, beyond the memory
-        {"wide.tif", false},                      // 30000 pixels wide: longer than any sheet at 600 dpi
-        {"huge.png", false}, {"huge.png", true},  // 16384 x 16384 in 68 bytes
-        {"huge.jpg", false}, {"huge.jpg", true},  // 16384 x 16384 in 331 bytes
+        {"huge.tif", false},                       // 16384 x 16384 in 126 bytes: within the size, beyond the memory
+        {"short.tif", false},                      // 4096 x 24825 in 126 bytes: 407 MB
+        {"wide.tif", false},                       // 30000 pixels wide: longer than any sheet at 600 dpi
+        {"huge.png", false},  {"huge.png", true},  // 16384 x 16384 in 68 bytes
+        {"huge.jpg", false},  {"huge.jpg", true},  // 16384 x 16384 in 331 bytes
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + (c.streamed ? " streamed" : ""));

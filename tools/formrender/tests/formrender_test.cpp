@@ -27,6 +27,11 @@ protected:
         args.insert(args.begin(), kProgram);
         return testsupport::run(args);
     }
+    // With the program's messages (its standard error) in `out`.
+    testsupport::ProcessResult RenderSaying(std::vector<std::string> args) {
+        args.insert(args.begin(), {"/bin/sh", "-c", "exec \"$@\" 2>&1", "sh", kProgram});
+        return testsupport::run(args);
+    }
     testsupport::TempDir dir_{"formrender"};
     testsupport::ScopedRegistry registry_;
 };
@@ -148,6 +153,33 @@ TEST_F(FormRender, BadArgumentsAndUnreadableFormsAreRefused) {
     EXPECT_FALSE(std::filesystem::exists(Path("x.png")));
     EXPECT_EQ(Render({"--png", Path("x.png"), Path("missing.FVF")}).exit_code, 1);
     EXPECT_EQ(Render({"--pdf", Path("no-such-folder/x.pdf"), kLineArt}).exit_code, 1);
+}
+
+// A damaged form's paper of kilometres, or a resolution and scale that
+// make an A4 page terabytes, is refused with a message before an image or
+// a PDF page is sized by it. The largest paper a printer takes, the E size
+// sheet turned, renders.
+TEST_F(FormRender, APageLargerThanAnyPaperOrImageIsRefusedWithAMessage) {
+    const std::string huge = std::string(BUILT_FORMS_DIR) + "/HugePaper.FVF";
+    for (const std::string kind : {"png", "pdf"}) {
+        SCOPED_TRACE(kind);
+        const std::string out = Path("huge." + kind);
+        const auto r = RenderSaying({"--dpi", "10", "--" + kind, out, huge});
+        EXPECT_EQ(r.exit_code, 1) << r.out;
+        EXPECT_NE(r.out.find("the form's paper, 3527.8 x 37879.2 mm, is larger than any printer's paper"),
+                  std::string::npos)
+            << r.out;
+        EXPECT_FALSE(std::filesystem::exists(out));
+    }
+    const auto big = RenderSaying({"--dpi", "2400", "--scale", "1000", "--png", Path("big.png"), kLineArt});
+    EXPECT_EQ(big.exit_code, 1) << big.out;
+    EXPECT_NE(big.out.find("the page would be 198425 x 280629 pixels, more than an image may have"), std::string::npos)
+        << big.out;
+    EXPECT_FALSE(std::filesystem::exists(Path("big.png")));
+
+    const auto e = Render({"--dpi", "10", "--png", Path("e.png"), std::string(BUILT_FORMS_DIR) + "/ESheet.FVF"});
+    ASSERT_EQ(e.exit_code, 0) << e.out;
+    EXPECT_EQ(QImage(QString::fromStdString(Path("e.png"))).size(), QSize(440, 340));
 }
 
 }  // namespace
