@@ -312,7 +312,9 @@ TEST_F(TextRenderTest, AHugeStoredSizeShrinksToTheLargestHalfPointThatFits) {
         const std::int32_t chosen = t->ZenFontHeight;
         // A text twice too wide halves the size first, which moves the half
         // points; a fixed pitch never makes it wider than the box.
-        if (!default_pitch) EXPECT_EQ((kHuge - chosen) % 50, 0) << chosen;
+        if (!default_pitch) {
+            EXPECT_EQ((kHuge - chosen) % 50, 0) << chosen;
+        }
         EXPECT_TRUE(fits(chosen)) << chosen;
         EXPECT_FALSE(fits(chosen + 50)) << chosen;
         EXPECT_GT(chosen, 1500);  // 20 points hold a line of more than 15
