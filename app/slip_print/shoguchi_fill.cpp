@@ -38,26 +38,25 @@ struct Sheet_Text {
     const char* object;
     int first;
     int count;
-    int width;      // bytes a field shows at the design size
-    int most;       // bytes a field shows at 6 points
-    bool one_line;  // the fields stand side by side as one line
-    const char* message;
+    int width;         // bytes a field shows at the design size
+    int most;          // bytes a field shows at 6 points
+    bool one_line;     // the fields stand side by side as one line
+    const char* what;  // named when the text is too long to read at 6 points
+    const char* noun;  // what the shop is then asked to shorten
 };
 
-constexpr Sheet_Text Sheet_Td_Address{"TDADDR", "TD_JYUSYO",           1,     2,
-                                      42,       Order_Sheet_Line_Most, false, Order_Sheet_Long_Destination_Text};
-constexpr Sheet_Text Sheet_Td_Name{
-    "TDNAME", "TD_NAME", 1, 2, 42, Order_Sheet_Line_Most, false, Order_Sheet_Long_Destination_Name_Text};
-constexpr Sheet_Text Sheet_Cn_Address{"CNADDR", "CYU_JYUSYO",          1,     2,
-                                      42,       Order_Sheet_Line_Most, false, Order_Sheet_Long_Orderer_Text};
-constexpr Sheet_Text Sheet_Cn_Name{
-    "CNNAME", "CYU_NAME", 1, 2, 42, Order_Sheet_Line_Most, false, Order_Sheet_Long_Orderer_Name_Text};
-constexpr Sheet_Text Sheet_Kind{"HINSHU", "HINSYU", 1, 4, 12, Order_Sheet_Piece_Most, true, Order_Sheet_Long_Kind_Text};
-constexpr Sheet_Text Sheet_Purpose{
-    "YOTO", "YOTO", 1, 4, 12, Order_Sheet_Piece_Most, true, Order_Sheet_Long_Purpose_Text};
-constexpr Sheet_Text Sheet_Card{"FDBUN", "BIKO", 1, 11, 24, Order_Sheet_Card_Most, false, Order_Sheet_Long_Card_Text};
-constexpr Sheet_Text Sheet_Remarks{
-    "BIKO", "BIKO", 12, 8, 24, Order_Sheet_Remarks_Most, false, Order_Sheet_Long_Remarks_Text};
+constexpr Sheet_Text Sheet_Td_Address{"TDADDR", "TD_JYUSYO",      1,     2, 42, Order_Sheet_Line_Most,
+                                      false,    "お届け先の住所", "住所"};
+constexpr Sheet_Text Sheet_Td_Name{"TDNAME", "TD_NAME",        1,     2, 42, Order_Sheet_Line_Most,
+                                   false,    "お届け先の氏名", "氏名"};
+constexpr Sheet_Text Sheet_Cn_Address{"CNADDR", "CYU_JYUSYO",     1,     2, 42, Order_Sheet_Line_Most,
+                                      false,    "ご依頼主の住所", "住所"};
+constexpr Sheet_Text Sheet_Cn_Name{"CNNAME", "CYU_NAME",       1,     2, 42, Order_Sheet_Line_Most,
+                                   false,    "ご依頼主の氏名", "氏名"};
+constexpr Sheet_Text Sheet_Kind{"HINSHU", "HINSYU", 1, 4, 12, Order_Sheet_Piece_Most, true, "品種名", "品種名"};
+constexpr Sheet_Text Sheet_Purpose{"YOTO", "YOTO", 1, 4, 12, Order_Sheet_Piece_Most, true, "用途名", "用途名"};
+constexpr Sheet_Text Sheet_Card{"FDBUN", "BIKO", 1, 11, 24, Order_Sheet_Card_Most, false, "メッセージ", "メッセージ"};
+constexpr Sheet_Text Sheet_Remarks{"BIKO", "BIKO", 12, 8, 24, Order_Sheet_Remarks_Most, false, "備考", "備考"};
 // In the order of the sheet, from the top.
 constexpr const Sheet_Text* Sheet_Texts[] = {&Sheet_Td_Address, &Sheet_Td_Name, &Sheet_Cn_Address, &Sheet_Cn_Name,
                                              &Sheet_Kind,       &Sheet_Purpose, &Sheet_Card,       &Sheet_Remarks};
@@ -84,7 +83,7 @@ void Sheet_Fill(const Slip_Form& form, const Sheet_Text& text, const std::vector
 
 std::string Shoguchi_Check(const Slip_Record& row) {
     for (const Sheet_Text* text : Sheet_Texts)
-        if (!Sheet_Readable(row, *text)) return text->message;
+        if (!Sheet_Readable(row, *text)) return Too_Long_To_Read_Text(text->what, "発注書", text->noun);
     return {};
 }
 

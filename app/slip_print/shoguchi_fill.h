@@ -25,23 +25,6 @@ inline constexpr int Order_Sheet_Remarks_Most = 85;
 //   that a name of more than 40 full-width characters is told.
 inline constexpr int Order_Sheet_Piece_Most = 20;
 
-inline constexpr const char* Order_Sheet_Long_Destination_Text =
-    "お届け先の住所が長すぎて発注書に読める大きさで印刷できません。住所を短くしてから印刷して下さい。";
-inline constexpr const char* Order_Sheet_Long_Destination_Name_Text =
-    "お届け先の氏名が長すぎて発注書に読める大きさで印刷できません。氏名を短くしてから印刷して下さい。";
-inline constexpr const char* Order_Sheet_Long_Orderer_Text =
-    "ご依頼主の住所が長すぎて発注書に読める大きさで印刷できません。住所を短くしてから印刷して下さい。";
-inline constexpr const char* Order_Sheet_Long_Orderer_Name_Text =
-    "ご依頼主の氏名が長すぎて発注書に読める大きさで印刷できません。氏名を短くしてから印刷して下さい。";
-inline constexpr const char* Order_Sheet_Long_Kind_Text =
-    "品種名が長すぎて発注書に読める大きさで印刷できません。品種名を短くしてから印刷して下さい。";
-inline constexpr const char* Order_Sheet_Long_Purpose_Text =
-    "用途名が長すぎて発注書に読める大きさで印刷できません。用途名を短くしてから印刷して下さい。";
-inline constexpr const char* Order_Sheet_Long_Card_Text =
-    "メッセージが長すぎて発注書に読める大きさで印刷できません。メッセージを短くしてから印刷して下さい。";
-inline constexpr const char* Order_Sheet_Long_Remarks_Text =
-    "備考が長すぎて発注書に読める大きさで印刷できません。備考を短くしてから印刷して下さい。";
-
 // "" when every text of `row` fits its fields on the sheet at a size a shop
 // reads; otherwise the message that says which does not (the first in the
 // order of the sheet).

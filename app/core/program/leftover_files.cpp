@@ -107,29 +107,37 @@ void remove_for_database(const fs::path& database, std::vector<fs::path>& remove
     }
 }
 
+// The process id a copy's name ends with: decimal digits, as many as a pid has.
+std::optional<pid_t> process_of(const std::string& digits) {
+    if (!all_of_chars(digits, "0123456789") || digits.size() > 9) return std::nullopt;
+    return static_cast<pid_t>(std::stol(digits));
+}
+
 // "<file>.copying<pid>" of one of the program's files: the process id.
 std::optional<pid_t> copying_process(const std::string& name, const std::vector<std::string>& files) {
     for (const std::string& file : files) {
         const std::string head = file + ".copying";
         if (name.size() <= head.size() || name.compare(0, head.size(), head) != 0) continue;
-        const std::string digits = name.substr(head.size());
-        if (!all_of_chars(digits, "0123456789") || digits.size() > 9) return std::nullopt;
-        return static_cast<pid_t>(std::stol(digits));
+        return process_of(name.substr(head.size()));
     }
     return std::nullopt;
 }
 
 bool process_running(pid_t pid) { return pid == ::getpid() || ::kill(pid, 0) == 0 || errno == EPERM; }
 
+// A copy a process writes under its own id goes once that process has ended.
+void remove_unless_running(const fs::path& copy, pid_t pid, std::vector<fs::path>& removed) {
+    if (process_running(pid))
+        note("kept " + copy.string() + ": its process is running");
+    else
+        remove_one(copy, removed);
+}
+
 void remove_copies(const fs::path& folder, const std::vector<std::string>& files, std::vector<fs::path>& removed) {
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::optional<pid_t> pid = copying_process(it->path().filename().string(), files);
-        if (!pid) continue;
-        if (process_running(*pid))
-            note("kept " + it->path().string() + ": its process is running");
-        else
-            remove_one(it->path(), removed);
+        if (pid) remove_unless_running(it->path(), *pid, removed);
     }
 }
 
@@ -139,9 +147,7 @@ void remove_copies(const fs::path& folder, const std::vector<std::string>& files
 std::optional<pid_t> hidden_copy_process(const std::string& name) {
     const std::size_t at = name.rfind(".new");
     if (name.size() < 2 || name[0] != '.' || at == std::string::npos || at < 2) return std::nullopt;
-    const std::string digits = name.substr(at + 4);
-    if (!all_of_chars(digits, "0123456789") || digits.size() > 9) return std::nullopt;
-    return static_cast<pid_t>(std::stol(digits));
+    return process_of(name.substr(at + 4));
 }
 
 // The hidden copies of the folders of the database files and of the copy
@@ -155,11 +161,7 @@ void remove_hidden_copies(const Leftover_Places& places, std::vector<fs::path>& 
         std::error_code ec;
         for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
             const std::optional<pid_t> pid = hidden_copy_process(it->path().filename().string());
-            if (!pid || !it->is_regular_file(ec)) continue;
-            if (process_running(*pid))
-                note("kept " + it->path().string() + ": its process is running");
-            else
-                remove_one(it->path(), removed);
+            if (pid && it->is_regular_file(ec)) remove_unless_running(it->path(), *pid, removed);
         }
     }
 }

@@ -11,6 +11,7 @@
 #include "app/core/reports/label_sheet.h"
 #include "app/core/reports/printer_presets.h"
 #include "app/core/reports/report_print.h"
+#include "app/core/reports/whole_print_lines.h"
 #include "app/core/screens/main_frame.h"
 #include "app/core/values/value_routines.h"
 #include "platform/forms/box_control.h"
@@ -165,7 +166,7 @@ void F_Label::Okbtn_Click() {
     label.simei = Value_Text(Null_Conv(Value(detail_text("In_TSNAME")), std::string()));
     // A name the label cannot show readably is told before anything is printed.
     if (!Label_Name_Readable(label.simei)) {
-        std::string message = Label_Long_Name_Text;
+        std::string message = Too_Long_To_Read_Text("氏名", "ラベル", "氏名");
         Err_Dialog_Show(message, Okbtn, Place_Above_Left_Aligned);
         return;
     }

@@ -27,9 +27,6 @@ inline constexpr int Label_Address_Line_Most = 139;
 // with its " 様" may need 122: such a name is told, not printed.
 inline constexpr int Label_Name_Line_Most = 69;
 
-inline constexpr const char* Label_Long_Name_Text =
-    "氏名が長すぎてラベルに読める大きさで印刷できません。氏名を短くしてから印刷して下さい。";
-
 // What one label shows: code and postal code as they are printed, the
 // address and the name as one text each.
 struct Label_Texts {

@@ -103,4 +103,9 @@ Two_Lines Two_Print_Lines(std::string_view text, int width) {
     return {std::move(lines[0]), std::move(lines[1])};
 }
 
+std::string Too_Long_To_Read_Text(std::string_view what, std::string_view sheet, std::string_view noun) {
+    return std::string(what) + "が長すぎて" + std::string(sheet) + "に読める大きさで印刷できません。" +
+           std::string(noun) + "を短くしてから印刷して下さい。";
+}
+
 }  // namespace orvane

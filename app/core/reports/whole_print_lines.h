@@ -44,4 +44,9 @@ struct Two_Lines {
 // spaces, the second, while neither is longer than 2 x `width` bytes.
 Two_Lines Two_Print_Lines(std::string_view text, int width);
 
+// What the shop reads when a text cannot be printed whole at a size a shop
+// reads: 「<what>が長すぎて<sheet>に読める大きさで印刷できません。<noun>を
+// 短くしてから印刷して下さい。」 (お届け先の住所 … 発注書 … 住所).
+std::string Too_Long_To_Read_Text(std::string_view what, std::string_view sheet, std::string_view noun);
+
 }  // namespace orvane

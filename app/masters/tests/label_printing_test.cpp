@@ -421,7 +421,8 @@ TEST_F(LabelPrintingTest, EveryAddressAndNameStandsWholeOnItsLabelsLines) {
         }
         detail->unload();
         if (c.told) {
-            EXPECT_EQ(unbroken(told), Label_Long_Name_Text);
+            EXPECT_EQ(unbroken(told),
+                      "氏名が長すぎてラベルに読める大きさで印刷できません。氏名を短くしてから印刷して下さい。");
             EXPECT_FALSE(fs::exists(document));
             continue;
         }

@@ -135,15 +135,22 @@ TEST_F(Order_Sheet, ATextTooLongToReadIsToldBeforePrinting) {
         return text;
     };
     const Case cases[] = {
-        {"TDADDR", x(2 * Order_Sheet_Line_Most), x(2 * Order_Sheet_Line_Most + 1), Order_Sheet_Long_Destination_Text},
+        {"TDADDR", x(2 * Order_Sheet_Line_Most), x(2 * Order_Sheet_Line_Most + 1),
+         "お届け先の住所が長すぎて発注書に読める大きさで印刷できません。住所を短くしてから印刷して下さい。"},
         {"TDNAME", x(2 * Order_Sheet_Line_Most), x(2 * Order_Sheet_Line_Most + 1),
-         Order_Sheet_Long_Destination_Name_Text},
-        {"CNADDR", x(2 * Order_Sheet_Line_Most), x(2 * Order_Sheet_Line_Most + 1), Order_Sheet_Long_Orderer_Text},
-        {"CNNAME", x(2 * Order_Sheet_Line_Most), x(2 * Order_Sheet_Line_Most + 1), Order_Sheet_Long_Orderer_Name_Text},
-        {"HINSHU", full(40), full(50), Order_Sheet_Long_Kind_Text},
-        {"YOTO", x(4 * Order_Sheet_Piece_Most), x(4 * Order_Sheet_Piece_Most + 1), Order_Sheet_Long_Purpose_Text},
-        {"FDBUN", x(11 * Order_Sheet_Card_Most), x(11 * Order_Sheet_Card_Most + 1), Order_Sheet_Long_Card_Text},
-        {"BIKO", x(8 * Order_Sheet_Remarks_Most), x(8 * Order_Sheet_Remarks_Most + 1), Order_Sheet_Long_Remarks_Text},
+         "お届け先の氏名が長すぎて発注書に読める大きさで印刷できません。氏名を短くしてから印刷して下さい。"},
+        {"CNADDR", x(2 * Order_Sheet_Line_Most), x(2 * Order_Sheet_Line_Most + 1),
+         "ご依頼主の住所が長すぎて発注書に読める大きさで印刷できません。住所を短くしてから印刷して下さい。"},
+        {"CNNAME", x(2 * Order_Sheet_Line_Most), x(2 * Order_Sheet_Line_Most + 1),
+         "ご依頼主の氏名が長すぎて発注書に読める大きさで印刷できません。氏名を短くしてから印刷して下さい。"},
+        {"HINSHU", full(40), full(50),
+         "品種名が長すぎて発注書に読める大きさで印刷できません。品種名を短くしてから印刷して下さい。"},
+        {"YOTO", x(4 * Order_Sheet_Piece_Most), x(4 * Order_Sheet_Piece_Most + 1),
+         "用途名が長すぎて発注書に読める大きさで印刷できません。用途名を短くしてから印刷して下さい。"},
+        {"FDBUN", x(11 * Order_Sheet_Card_Most), x(11 * Order_Sheet_Card_Most + 1),
+         "メッセージが長すぎて発注書に読める大きさで印刷できません。メッセージを短くしてから印刷して下さい。"},
+        {"BIKO", x(8 * Order_Sheet_Remarks_Most), x(8 * Order_Sheet_Remarks_Most + 1),
+         "備考が長すぎて発注書に読める大きさで印刷できません。備考を短くしてから印刷して下さい。"},
     };
     std::int64_t dno = 60;
     for (const Case& c : cases) {
