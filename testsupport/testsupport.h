@@ -75,6 +75,11 @@ ProcessResult run_python(const std::string& script, const std::vector<std::strin
 std::string read_file(const std::filesystem::path& file);
 void write_file(const std::filesystem::path& file, const std::string& bytes);
 
+// Limits this process's address space to what it uses now and `more_bytes`
+// beside: for a child process that shows a file asking for gigabytes is
+// refused rather than served (an allocation past the limit fails).
+void limit_memory_to_current_plus(std::size_t more_bytes);
+
 // How long a test waits for something that must happen (another process
 // writing its answer, a print job ending). Far beyond what a slow, loaded
 // machine needs, so running out means it never happens; still below CTest's

@@ -190,7 +190,9 @@ TEST_F(Meibo_Import, AFailedFileReplacesNothing) {
         const Meibo_Import_Result result = Meibo_Import_Run(file(c.file));
         EXPECT_FALSE(result.replaced);
         EXPECT_NE(result.error.find(c.says), std::string::npos) << result.error;
-        if (c.line > 0) EXPECT_EQ(result.error.rfind(std::to_string(c.line) + "行目: ", 0), 0u) << result.error;
+        if (c.line > 0) {
+            EXPECT_EQ(result.error.rfind(std::to_string(c.line) + "行目: ", 0), 0u) << result.error;
+        }
         EXPECT_EQ(result.error_line, c.line);
         EXPECT_EQ(result.error_item, c.item);
         EXPECT_EQ(directory(), before);

@@ -5,11 +5,8 @@
 // with the parity of the whole message).
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include <climits>
-#include <cstdio>
 #include <cstdlib>
 
 #include "engine/barcode/qr/qr_encoder.h"
@@ -18,6 +15,7 @@
 #include "engine/model/symbols/barcode_modules_qr.h"
 #include "engine/model/symbols/fv_qr.h"
 #include "qr_test_support.h"
+#include "testsupport/testsupport.h"
 
 namespace fv {
 namespace {
@@ -103,14 +101,7 @@ TEST_F(BuiltInQRModule, DummyDataFixTheModuleSizeWhateverTheData) {
 // Draws `qr` in this (child) process with room for 256 MB more than it
 // holds now; exits with 0 when the result is `expected`.
 [[noreturn]] void DrawUnderMemoryCap(FvQR& qr, int expected) {
-    long pages = 0;
-    if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(statm, "%ld", &pages) != 1) pages = 0;
-        std::fclose(statm);
-    }
-    const rlim_t cap = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (256u << 20);
-    const rlimit limit{cap, cap};
-    setrlimit(RLIMIT_AS, &limit);
+    testsupport::limit_memory_to_current_plus(std::size_t{256} << 20);
     qr_test::RasterSink sink(100, 100);
     std::_Exit(CFvBarQRModule().Draw(qr, &sink, 600, 600, 100) == expected ? 0 : 1);
 }

@@ -2,8 +2,6 @@
 // and hostile headers refused before any pixel is read.
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -254,14 +252,7 @@ TEST(OtherReaders, TruncatedAndCorruptFilesAreRefused) {
 // for another PictureError (memory that could not be had), 2 for
 // bad_alloc, 3 for anything else, 0 for a decoded picture.
 [[noreturn]] void ReadUnderMemoryCap(const std::filesystem::path& file, bool streamed) {
-    long pages = 0;
-    if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(statm, "%ld", &pages) != 1) pages = 0;
-        std::fclose(statm);
-    }
-    const rlim_t cap = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (256u << 20);
-    const rlimit limit{cap, cap};
-    setrlimit(RLIMIT_AS, &limit);
+    testsupport::limit_memory_to_current_plus(std::size_t{256} << 20);
     try {
         const std::vector<std::uint8_t> bytes = ReadWholeFile(file.string());
         const int type = PictureTypeOfBytes(bytes.data(), bytes.size());
