@@ -163,6 +163,23 @@ fs::path pdf_queue_folder() {
     return out && *out ? fs::path(out) : fs::path("/var/spool/cups-pdf/orvane");
 }
 
+std::string short_lived_queue_name() { return "Orvane_Vanishing_" + std::to_string(::getpid()); }
+
+bool is_short_lived_queue(std::string_view name) { return name.starts_with("Orvane_Vanishing_"); }
+
+std::vector<std::string> without_short_lived_queues(std::vector<std::string> names) {
+    std::erase_if(names, [](const std::string& name) { return is_short_lived_queue(name); });
+    return names;
+}
+
+std::vector<std::string> lpstat_queues() {
+    std::vector<std::string> names;
+    std::istringstream lines(run({"lpstat", "-p"}).out);
+    for (std::string line; std::getline(lines, line);)
+        if (line.starts_with("printer ")) names.push_back(line.substr(8, line.find(' ', 8) - 8));
+    return without_short_lived_queues(std::move(names));
+}
+
 bool print_job_finished(int job_id) {
     // Every job not yet finished, of every queue and user, one a line:
     // "<queue>-<id> <user> <size> <date>".

@@ -102,6 +102,17 @@ std::string shell_write_whole(const std::string& printf_arguments, const std::fi
 // by default /var/spool/cups-pdf/orvane.
 std::filesystem::path pdf_queue_folder();
 
+// A test that needs a print queue which disappears while the program runs
+// adds one under this name ("Orvane_Vanishing_<pid>") and removes it again.
+// Tests that compare whole lists of queues leave such queues out: they come
+// and go while other tests run.
+std::string short_lived_queue_name();
+bool is_short_lived_queue(std::string_view name);
+std::vector<std::string> without_short_lived_queues(std::vector<std::string> names);
+
+// The queues `lpstat -p` names, in its order, short-lived ones left out.
+std::vector<std::string> lpstat_queues();
+
 // Whether the spooler has finished job `job_id` (printed, or ended
 // otherwise): until then the queue may still be writing its file.
 bool print_job_finished(int job_id);

@@ -19,7 +19,6 @@
 #include <QTabBar>
 
 #include <fstream>
-#include <sstream>
 
 #include "app/core/program/header.h"
 #include "app/core/program/settings.h"
@@ -44,6 +43,7 @@
 #include "platform/registry/registry.h"
 #include "platform/text/cp932.h"
 #include "testsupport/background_process.h"
+#include "testsupport/testsupport.h"
 
 using namespace orvane;
 using namespace masters_test::screen;
@@ -64,15 +64,7 @@ long closed_port() {
     return ntohs(a.sin_port);
 }
 
-// The printers lpstat names, and its default destination.
-std::vector<std::string> lpstat_printers() {
-    std::vector<std::string> names;
-    std::istringstream in(testsupport::run({"lpstat", "-p"}).out);
-    for (std::string line; std::getline(in, line);)
-        if (line.rfind("printer ", 0) == 0) names.push_back(line.substr(8, line.find(' ', 8) - 8));
-    return names;
-}
-
+// The default destination lpstat names.
 std::string lpstat_default() {
     const std::string out = testsupport::run({"lpstat", "-d"}).out;
     const std::string marker = "system default destination: ";
@@ -243,9 +235,11 @@ TEST_F(FSystem, MenuEntryElevenShowsEveryStoredSettingQuietlyWithTheServerDown) 
 
     // Every list holds the printers lpstat names; a blank name selects the
     // default destination, an unknown one nothing.
-    const std::vector<std::string> printers = lpstat_printers();
+    // Other tests add and remove short-lived queues meanwhile.
+    const std::vector<std::string> printers = testsupport::lpstat_queues();
     ASSERT_FALSE(printers.empty());
-    for (int i = 1; i <= 4; ++i) EXPECT_EQ(items(s->control("Print_Driver", i)), printers) << i;
+    for (int i = 1; i <= 4; ++i)
+        EXPECT_EQ(testsupport::without_short_lived_queues(items(s->control("Print_Driver", i))), printers) << i;
     EXPECT_EQ(current(s->control("Print_Driver", 1)), "Orvane_A5");
     EXPECT_EQ(current(s->control("Print_Driver", 2)), lpstat_default());
     EXPECT_EQ(qobject_cast<QComboBox*>(s->control("Print_Driver", 3))->currentIndex(), -1);
@@ -297,7 +291,8 @@ TEST_F(FSystem, EveryEditedFieldIsSavedByTheConfirmAndShownAtTheNextOpening) {
     press(Qt::Key_Home);
     focus(s->control("Print_Driver", 4));
     press(Qt::Key_Home);
-    const std::vector<std::string> printers = lpstat_printers();
+    // The screen's own list: a short-lived queue of another test may be its last.
+    const std::vector<std::string> printers = items(s->control("Print_Driver", 1));
 
     pf::DialogScript script;
     std::string message;

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 
 #include "app/settings/settings_lists.h"
 #include "platform/printing/printers.h"
@@ -69,14 +68,10 @@ TEST(PrinterLists, TheStoredNameOrTheDefaultIsSelected) {
 }
 
 TEST(PrinterLists, TheInstalledPrintersAreThoseLpstatNames) {
-    const auto r = testsupport::run({"lpstat", "-p"}, "");
-    ASSERT_EQ(r.exit_code, 0);
-    std::vector<std::string> expected;
-    std::istringstream in(r.out);
-    for (std::string line; std::getline(in, line);)
-        if (line.rfind("printer ", 0) == 0) expected.push_back(line.substr(8, line.find(' ', 8) - 8));
+    // Without the short-lived queues other tests add and remove meanwhile.
+    const std::vector<std::string> expected = testsupport::lpstat_queues();
     ASSERT_FALSE(expected.empty());
-    EXPECT_EQ(Installed_Printer_Names(), expected);
+    EXPECT_EQ(testsupport::without_short_lived_queues(Installed_Printer_Names()), expected);
 
     // The blank lists' printer: the default destination lpstat -d names.
     const auto d = testsupport::run({"lpstat", "-d"}, "");

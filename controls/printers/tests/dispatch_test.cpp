@@ -127,7 +127,7 @@ TEST_F(Dispatch, TheClientTurnsErrorsIntoItsFailureResult) {
 
     // A queue removed while the program runs: its load raises 482 / 20007,
     // which the client reports as 0x10000.
-    const std::string queue = "Orvane_Vanishing_" + std::to_string(getpid());
+    const std::string queue = testsupport::short_lived_queue_name();
     testsupport::run({"lpadmin", "-p", queue, "-E", "-v", "cups-pdf:/", "-m", "raw"});
     client.InitPrinters(nullptr, &host_control);
     testsupport::run({"lpadmin", "-x", queue});

@@ -104,7 +104,7 @@ TEST_F(Dialogs, ABackwardRangeComesBackInOrder) {
 TEST_F(Dialogs, APrinterTheSpoolerCannotReadIsRefused) {
     // A queue that disappears after the collection was bound (its name
     // marks it as short-lived for the tests that compare queue lists).
-    const std::string queue = "Orvane_Vanishing_" + std::to_string(getpid());
+    const std::string queue = testsupport::short_lived_queue_name();
     testsupport::run({"lpadmin", "-p", queue, "-E", "-v", "cups-pdf:/", "-m", "raw"});
     CXPrinters fresh;
     fresh.InitPrinters(nullptr, &host_control);

@@ -25,22 +25,6 @@ void ExpectError(F&& f, int number, int message) {
     }
 }
 
-std::vector<std::string> LpstatPrinters() {
-    std::vector<std::string> names;
-    std::istringstream lines(testsupport::run({"lpstat", "-p"}).out);
-    for (std::string line; std::getline(lines, line);)
-        if (line.starts_with("printer ")) names.push_back(line.substr(8, line.find(' ', 8) - 8));
-    return names;
-}
-
-// Queues the dialog test adds and removes while other tests run.
-bool ShortLived(const std::string& name) { return name.starts_with("Orvane_Vanishing_"); }
-
-std::vector<std::string> Lasting(std::vector<std::string> names) {
-    names.erase(std::remove_if(names.begin(), names.end(), ShortLived), names.end());
-    return names;
-}
-
 TEST(Collection, UnboundRefusesAndNamesNothing) {
     CXPrinters printers;
     ExpectError([&] { printers.Count(); }, 1050, kMsgNotStandalone);
@@ -54,14 +38,14 @@ TEST(Collection, UnboundRefusesAndNamesNothing) {
 
 TEST(Collection, EnumeratesTheQueuesAndFindsThemByNameOrPosition) {
     CXPrinters printers;
-    const auto expected = Lasting(LpstatPrinters());
+    const auto expected = testsupport::lpstat_queues();
     // The result counts every entry of the spooler, hidden instances too.
     const long entries = printers.InitPrinters(nullptr, &host_control);
     EXPECT_GE(entries, printers.Count());
     ASSERT_GE(printers.Count(), 2);
     std::vector<std::string> names;
     for (CXPrinter* p : printers.NewEnum()) names.push_back(p->PrinterName());
-    names = Lasting(names);
+    names = testsupport::without_short_lived_queues(names);
     std::sort(names.begin(), names.end());
     auto sorted = expected;
     std::sort(sorted.begin(), sorted.end());

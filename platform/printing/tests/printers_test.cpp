@@ -43,20 +43,15 @@ std::vector<std::string> PageSizeChoices(const std::string& queue) {
     return {};
 }
 
-// Queues named "Orvane_Vanishing_<pid>" come and go while the FvCore
-// dialog test runs; the lists are compared without them.
+// Short-lived queues of other tests come and go meanwhile; the lists are
+// compared without them.
 TEST(Printers, ListAndDefaultAgreeWithLpstat) {
     const auto printers = EnumeratePrinters();
     ASSERT_TRUE(printers);
     std::vector<std::string> names;
     for (const auto& p : *printers)
-        if (!p.hidden && !p.name.starts_with("Orvane_Vanishing_")) names.push_back(p.name);
-    std::vector<std::string> expected;
-    const auto lpstat = testsupport::run({"lpstat", "-p"});
-    std::istringstream lines(lpstat.out);
-    for (std::string line; std::getline(lines, line);)
-        if (line.starts_with("printer ") && !Words(line)[1].starts_with("Orvane_Vanishing_"))
-            expected.push_back(Words(line)[1]);
+        if (!p.hidden && !testsupport::is_short_lived_queue(p.name)) names.push_back(p.name);
+    std::vector<std::string> expected = testsupport::lpstat_queues();
     std::sort(names.begin(), names.end());
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(names, expected);
