@@ -83,6 +83,16 @@ std::uint64_t MostDecodedPerByte(std::uint16_t compression) {
     }
 }
 
+// A picture whose compression no decoder here knows would be read as a
+// bitmap of its full size left black: refused before the bitmap is taken,
+// as a file that cannot be shown.
+void CheckDecodable(TIFF* tiff) {
+    std::uint16_t compression = COMPRESSION_NONE;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &compression);
+    if (TIFFIsCODECConfigured(compression) == 0)
+        throw PictureError(PictureFailure::kFormat, "TIFF: no decoder for compression " + std::to_string(compression));
+}
+
 // The bytes the picture's rows decode from must lie in the file: strips
 // (or tiles) that the file holds too little of to cover the declared rows
 // end before the picture does, whatever the header claims. Refused before
@@ -128,6 +138,7 @@ Dib ReadTiff(std::span<const std::uint8_t> file) {
         throw PictureError(PictureFailure::kFormat, "TIFF: size out of range");
     char why[1024] = {};
     if (TIFFRGBAImageOK(tiff.get(), why) == 0) throw PictureError(PictureFailure::kFormat, std::string("TIFF: ") + why);
+    CheckDecodable(tiff.get());
     CheckStripsCoverRows(tiff.get(), file.size());
     // The library's raster is the bitmap itself, its pixels turned into
     // the bitmap's order in place: never two copies of the picture.
