@@ -96,7 +96,9 @@ void CheckDecodable(TIFF* tiff) {
 // The bytes the picture's rows decode from must lie in the file: strips
 // (or tiles) that the file holds too little of to cover the declared rows
 // end before the picture does, whatever the header claims. Refused before
-// the bitmap is allocated, as a PNG or JPEG shorter than its size is.
+// the bitmap is allocated, as a PNG or JPEG shorter than its size is. A
+// codec whose output has no bound per byte (a fax page of white is a few
+// bytes) still needs some of its data in the file.
 void CheckStripsCoverRows(TIFF* tiff, std::uint64_t file_size) {
     std::uint16_t compression = COMPRESSION_NONE, planar = PLANARCONFIG_CONTIG, samples = 1;
     std::uint32_t rows = 0;
@@ -105,14 +107,13 @@ void CheckStripsCoverRows(TIFF* tiff, std::uint64_t file_size) {
     TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &samples);
     TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &rows);
     const std::uint64_t ratio = MostDecodedPerByte(compression);
-    if (ratio == 0) return;
     const bool tiled = TIFFIsTiled(tiff) != 0;
     const std::uint32_t pieces = tiled ? TIFFNumberOfTiles(tiff) : TIFFNumberOfStrips(tiff);
     std::uint64_t decoded = 0;
     const std::uint64_t each = tiled ? TIFFTileSize64(tiff) : TIFFVStripSize64(tiff, rows);
     const std::uint64_t times = tiled ? pieces : planar == PLANARCONFIG_SEPARATE ? samples : 1;
     if (__builtin_mul_overflow(each, times, &decoded)) decoded = UINT64_MAX;
-    const std::uint64_t needed = decoded / ratio + (decoded % ratio != 0);
+    const std::uint64_t needed = ratio == 0 ? 1 : decoded / ratio + (decoded % ratio != 0);
     // Pieces may share their bytes; counting stops once enough is held.
     std::uint64_t held = 0;
     for (std::uint32_t i = 0; i < pieces && held < needed; ++i) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <span>
 
+#include "platform/picture/dib.h"
 #include "platform/picture/picture_error.h"
 #include "platform/picture/picture_file.h"
 #include "platform/picture/picture_reader.h"
@@ -26,7 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const pp::Dib dib = pp::ReadBitmap(file, type);
         if (dib.Pixels.size() != static_cast<std::size_t>(dib.Width) * static_cast<std::size_t>(dib.Height))
             __builtin_trap();
-        pp::TurnDib(dib, 2);
+        // A turn copies the picture: two of the largest the readers allow
+        // (1 GB each) and the sanitizer's quarantine pass the fuzzer's
+        // memory limit, so only pictures up to a quarter of it are turned.
+        if (dib.Pixels.size() <= pp::kMaxDibPixels / 4) pp::TurnDib(dib, 2);
     } catch (const pp::PictureError&) {}
     try {
         pp::ReadBitmapSize(file, type);

@@ -198,11 +198,12 @@ corr = colourful().point(lambda v: round(255 * (v / 255) ** (1 / 2.2)))
 reference("gamma.png", corr)
 
 #Hostile headers : a few bytes claiming a picture far larger than their data.
-def grey_tiff(name, width, height, compression=1):
-    """One 8-bit grey strip of `height` rows, of which the file holds 4 bytes."""
+def grey_tiff(name, width, height, compression=1, data_beyond_the_end=False):
+    """One 8-bit grey strip of `height` rows, of which the file holds 4 bytes
+    (or none, its offset past the end)."""
     entries = [(256, 4, width), (257, 4, height), (258, 3, 8), (259, 3, compression), (262, 3, 1), (273, 4, 0),
                (277, 3, 1), (278, 4, height), (279, 4, width * height)]
-    data_at = 8 + 2 + 12 * len(entries) + 4
+    data_at = 8 + 2 + 12 * len(entries) + 4 + (1 << 24 if data_beyond_the_end else 0)
     ifd = struct.pack("<H", len(entries))
     for tag, kind, value in entries:
         ifd += struct.pack("<HHII", tag, kind, 1, data_at if tag == 273 else value)
@@ -230,5 +231,6 @@ grey_tiff("huge.tif", 16384, 16384)
 grey_tiff("wide.tif", 30000, 2)
 grey_tiff("short.tif", 4096, 24825)
 grey_tiff("unknown-codec.tif", 9216, 24825, compression=36)
+grey_tiff("fax-without-data.tif", 9216, 24825, compression=3, data_beyond_the_end=True)
 huge_png("huge.png", 16384)
 huge_jpeg("huge.jpg", 16384)

@@ -285,6 +285,7 @@ TEST(HostileHeaders, HugePicturesAreRefusedWithTheReadersError) {
         {"huge.tif", false},                       // 16384 x 16384 in 126 bytes: within the size, beyond the memory
         {"short.tif", false},                      // 4096 x 24825 in 126 bytes: 407 MB
         {"unknown-codec.tif", false},              // 9216 x 24825 of a compression nothing decodes: 915 MB
+        {"fax-without-data.tif", false},           // the same as a fax page whose data lies past the end
         {"wide.tif", false},                       // 30000 pixels wide: longer than any sheet at 600 dpi
         {"huge.png", false},  {"huge.png", true},  // 16384 x 16384 in 68 bytes
         {"huge.jpg", false},  {"huge.jpg", true},  // 16384 x 16384 in 331 bytes
