@@ -60,10 +60,8 @@ public:
     // customer (credit) or the shop (otherwise), then what is shown and the
     // amounts.
     void Kshoho_Change();
-    // What of the orderer's terms is shown and may be typed.
-    void Tokuisaki_Item_Visible();
     // The amounts of the slip's kind: Total_Calc(-1) or JTotal_Calc(false).
-    void Kingaku_Calc();
+    void Kingaku_Calc() override;
     using Slip_Screen_Form::Total_Calc;
     // A total typed into In_TOTAL taken over by the first line.
     void Total_Reverse_Calc();
@@ -116,8 +114,6 @@ private:
     // A code field got the focus: its changed flag cleared, its list shown
     // with `label` for the picked code's name.
     void Code_Field_Focus(In_Numeric* field, QWidget* label, std::string_view query);
-    void In_TDCD_Left();
-    void In_CNCD_Left();
     void In_KSHOHO_LostFocus();
     void In_SKHOHO_LostFocus();
     void In_SIME_LostFocus();
@@ -147,14 +143,8 @@ private:
     // ---- commands (b_slip_ment_commands.cpp) --------------------------------
     void Print_Click(int kind);
     void B5_Click();
-    void Tsrc_Click();
     void Csrc_Click();
-    void Tclr_Click();
-    void Cclr_Click();
     void Crireki_Click();
-    void Jsrc_Click();
-    void Todoke_Fill();
-    void Tokuisaki_Fill();
 
     // ---- the load (b_slip_ment_load.cpp) ---------------------------------------
     bool Slip_Load();

@@ -66,10 +66,6 @@ void B_Slip_Ment::Kshoho_Change() {
     Ignore_Failure([&] { Kingaku_Calc(); });
 }
 
-void B_Slip_Ment::Tokuisaki_Item_Visible() {
-    Ignore_Failure([&] { orvane::Tokuisaki_Item_Visible(Terms_Block()); });
-}
-
 // ---- amounts --------------------------------------------------------------
 
 void B_Slip_Ment::Kingaku_Calc() {

@@ -164,14 +164,6 @@ void B_Slip_Ment::B5_Click() {
     Relay_Inquiry_Show(B5);
 }
 
-void B_Slip_Ment::Tsrc_Click() {
-    In_TDCD->setFocus();
-    Disabled_While busy(Tsrc);
-    // Only a pick fills the block: the shared record may still hold a
-    // destination of an earlier lookup.
-    if (B_Slip_Todoke::Pick() && Todoke_Rec.Found) Todoke_Fill();
-}
-
 void B_Slip_Ment::Csrc_Click() {
     In_CNCD->setFocus();
     Disabled_While busy(Csrc);
@@ -180,33 +172,10 @@ void B_Slip_Ment::Csrc_Click() {
     Ignore_Failure([this] { Kingaku_Calc(); });
 }
 
-void B_Slip_Ment::Tclr_Click() {
-    // The destination's remark stays.
-    destination_->Clear();
-    In_TDCD->setFocus();
-}
-
-void B_Slip_Ment::Cclr_Click() {
-    // The collection method and the terms stay; what of them shows follows
-    // the now empty code.
-    orderer_->Clear();
-    In_CNCD->setFocus();
-    Tokuisaki_Item_Visible();
-}
-
 void B_Slip_Ment::Crireki_Click() {
     In_CNCD->setFocus();
     const std::int64_t code = To_Long(In_CNCD->Text());
     if (code >= 1) Tokuisaki_Ment_Open(code, 0);
-}
-
-void B_Slip_Ment::Jsrc_Click() {
-    In_Youcd->setFocus();
-    Meibo_Rec_Clear();
-    Meibo_Rec.Caller_Form = this;
-    Meibo_Rec.Todoke_Zip = Value_Text(Null_Conv(In_TDZIP->Text(), std::string()));
-    Meibo_Rec.Todoke_Addr = Value_Text(Null_Conv(In_TDADDR->Text(), std::string()));
-    Meibo_Directory_Show();
 }
 
 }  // namespace orvane

@@ -74,24 +74,7 @@ void B_Slip_Ment::connect_header_fields() {
     // The postal-code browser opens from the address; a large office's
     // name goes into the name field.
     const Address_Block_Options options{.browser_focus = Focus::Address};
-    destination_ = new Address_Block(this,
-                                     {.code = "In_TDCD",
-                                      .name = "In_TDNAME",
-                                      .zip = "In_TDZIP",
-                                      .addr = "In_TDADDR",
-                                      .tel = {"In_TDTEL1", "In_TDTEL2", "In_TDTEL3"},
-                                      .zip_search = "TZsrc"},
-                                     options);
-    orderer_ = new Address_Block(this,
-                                 {.code = "In_CNCD",
-                                  .name = "In_CNNAME",
-                                  .zip = "In_CNZIP",
-                                  .addr = "In_CNADDR",
-                                  .tel = {"In_CNTEL1", "In_CNTEL2", "In_CNTEL3"},
-                                  .zip_search = "CZsrc"},
-                                 options);
-    destination_->On_Code_Left = [this] { In_TDCD_Left(); };
-    orderer_->On_Code_Left = [this] { In_CNCD_Left(); };
+    Address_Blocks_Make(options);
 
     for (QWidget* plain : std::initializer_list<QWidget*>{
              In_HTDATE[0], In_HTDATE[1], In_HTDATE[2], In_HTTIME, In_TDCD,  In_TDTEL1, In_TDTEL2,  In_TDTEL3,
@@ -155,33 +138,6 @@ void B_Slip_Ment::connect_relay_fields() {
 }
 
 // ---- destination and orderer ----------------------------------------------
-
-void B_Slip_Ment::Todoke_Fill() { Todoke_Show(*destination_, In_TDBIKO, Todoke_Rec); }
-
-void B_Slip_Ment::Tokuisaki_Fill() { Tokuisaki_Show(*orderer_, Terms_Block(), Tokuisaki_Rec); }
-
-void B_Slip_Ment::In_TDCD_Left() {
-    const std::int64_t code = To_Long(In_TDCD->Text());
-    if (code == 0) return;
-    // An unknown code keeps what was typed.
-    Ignore_Failure([&] {
-        Todoke_Load(code);
-        if (Todoke_Rec.Found) Todoke_Fill();
-    });
-}
-
-void B_Slip_Ment::In_CNCD_Left() {
-    const std::int64_t code = To_Long(In_CNCD->Text());
-    if (code != 0) {
-        // An unknown code keeps the orderer and the terms as they are.
-        Ignore_Failure([&] {
-            Tokuisaki_Load(code);
-            if (Tokuisaki_Rec.Found) Tokuisaki_Fill();
-        });
-    }
-    Tokuisaki_Item_Visible();
-    if (code != 0) Ignore_Failure([&] { Kingaku_Calc(); });
-}
 
 // ---- the customer's terms --------------------------------------------------
 

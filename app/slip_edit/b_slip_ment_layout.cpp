@@ -44,27 +44,7 @@ void B_Slip_Ment::build_slip_line() {
     L_DNO = Value_Box(this, "L_DNO", {960, Y, 1500, H});
     L_DNO->setFont(pf::screen_font(QStringLiteral("ＭＳ ゴシック"), 9.75, true));
 
-    Caption(this, "Label1", 1, "配 達 日", {2610, Y, 870, H}, true);
-    // The date parts are flat and borderless on one white box.
-    QLabel* date_box = Caption(this, "Label9", No_Index, "", {3495, Y, 1500, H});
-    date_box->setAutoFillBackground(true);
-    date_box->setFrameShape(QFrame::Box);
-    pf::set_background(date_box, White);
-    const int date_left[3] = {3540, 4095, 4650};
-    for (int i = 0; i < 3; ++i) {
-        In_Numeric* part = Numeric(this, "In_HTDATE", i, {date_left[i], Y + 30, 330, H - 60}, 2);
-        part->Set_Appearance(0);
-        part->Set_BorderStyle(0);
-        In_HTDATE[static_cast<std::size_t>(i)] = part;
-    }
-    Caption(this, "Label10", 0, "/", {3915, Y + 30, 165, H - 60})->setAlignment(Qt::AlignCenter);
-    Caption(this, "Label10", 1, "/", {4470, Y + 30, 165, H - 60})->setAlignment(Qt::AlignCenter);
-
-    Caption(this, "Label1", 2, "配達時間", {5220, Y, 870, H});
-    In_HTTIME = Text(this, "In_HTTIME", No_Index, {6120, Y, 2400, H}, 13, Ime::Hiragana);
-
-    L_UCHINO = Caption(this, "L_UCHINO", No_Index, "親伝票番号", {8730, Y, 1080, H});
-    In_UCHINO = Numeric(this, "In_UCHINO", No_Index, {9840, Y, 1440, H}, 10);
+    build_delivery_date_line(3495, Y, H, {.date_caption = {"Label1", 1}, .time_caption = {"Label1", 2}, .parent_no_digits = 10});
 
     constexpr int Y2 = 495;
     Caption(this, "Label1", 3, "登　録　日", {60, Y2, 1020, H});
@@ -196,38 +176,22 @@ void B_Slip_Ment::build_relay_frame() {
 
     constexpr int Cap = 120;
     constexpr int Field = Relay_Quantity_Left;
-    Caption(J_Meisai, "Label7", 0, "数　　量", {Cap, 120, 1035, H}, true);
-    In_JSU = Numeric(J_Meisai, "In_JSU", No_Index, {Field, 120, Relay_Quantity_Width, H}, 3);
-    In_JTANI = Numeric(J_Meisai, "In_JTANI", No_Index, {Relay_Unit_Left, 120, 0, H}, 3);
-    L_JTANI = Name_Box(J_Meisai, "L_JTANI", No_Index, {Relay_Unit_Left + 30, 120, 900, H});
-    Caption(J_Meisai, "Label7", 1, "税込金額", {Cap, 480, 1035, H}, true);
-    In_JTANKA = Numeric(J_Meisai, "In_JTANKA", No_Index, {Field, 480, 1545, H}, 11);
-    Caption(J_Meisai, "Label7", 2, "手 数 料", {Cap, 840, 1035, H});
-    In_JTESU = Numeric(J_Meisai, "In_JTESU", No_Index, {Field, 840, 1545, H}, 11);
-    Caption(J_Meisai, "Label7", 3, "諸 経 費", {Cap, 1200, 1035, H});
-    In_JSHOKEIHI = Numeric(J_Meisai, "In_JSHOKEIHI", No_Index, {Field, 1200, 1545, H}, 11);
-    Caption(J_Meisai, "Label7", 4, "総　　額", {Cap, 1560, 1035, H});
-    In_JTOTAL = Numeric(J_Meisai, "In_JTOTAL", No_Index, {Field, 1560, 1545, H}, 11);
-    Caption(J_Meisai, "Label7", 5, "(内消費税)", {2820, 1560, 1050, H});
-    In_JTAX = Numeric(J_Meisai, "In_JTAX", No_Index, {3900, 1560, 1545, H}, 11);
-    Make_Display_Only(In_JTAX);
+    In_JTANKA = build_relay_amounts({.caption_name = "Label7",
+                                     .caption_index = {0, 1, 2, 3, 4, 5},
+                                     .caption_width = 1035,
+                                     .field_left = Field,
+                                     .quantity_width = Relay_Quantity_Width,
+                                     .unit_left = Relay_Unit_Left,
+                                     .unit_width = 0,
+                                     .unit_name_left = Relay_Unit_Left + 30,
+                                     .goods_name = "In_JTANKA",
+                                     .tax_caption_left = 2820});
     Caption(J_Meisai, "Label7", 6, "備　　考", {Cap, 1965, 1035, H});
     In_JBiko = Multi(J_Meisai, "In_JBiko", {Field, 1965, 4260, 375}, 150, Ime::Hiragana);
 
     constexpr int Shop_Cap = 6000;
-    constexpr int Shop_Field = 6930;
-    Caption(J_Meisai, "Label7", 7, "配 達 店", {Shop_Cap, 120, 900, H});
-    In_Youcd = Text(J_Meisai, "In_Youcd", No_Index, {Shop_Field, 120, 1200, H}, 8, Ime::Disabled);
-    Jsrc = Small_Button(J_Meisai, "Jsrc", No_Index, "検索", "配達店を検索します", {8160, 120, 600, H});
-    o_Younm = Name_Box(J_Meisai, "o_Younm", No_Index, {8790, 120, 3195, H});
-    Caption(J_Meisai, "Label7", 8, "住所", {Shop_Cap, 480, 900, H});
-    o_Youaddr = Name_Box(J_Meisai, "o_Youaddr", No_Index, {Shop_Field, 480, 5055, 675});
-    o_Youaddr->setWordWrap(true);
-    o_Youaddr->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Caption(J_Meisai, "Label7", 9, "TEL", {Shop_Cap, 1200, 900, H});
-    o_Youtel = Name_Box(J_Meisai, "o_Youtel", No_Index, {Shop_Field, 1200, 1995, H});
-    Caption(J_Meisai, "Label7", 10, "FAX", {9000, 1200, 600, H});
-    o_Youfax = Name_Box(J_Meisai, "o_Youfax", No_Index, {9630, 1200, 2355, H});
+    build_relay_shop_block({.shop = {"Label7", 7}, .address = {"Label7", 8}, .tel = {"Label7", 9}, .fax = {"Label7", 10}},
+                           11985);
     Caption(J_Meisai, "Label7", 11, "統合基幹伝票番号", {Shop_Cap, 1560, 1650, H});
     In_Cdno = Text(J_Meisai, "In_Cdno", No_Index, {7680, 1560, 2100, H}, 20, Ime::Disabled);
     Caption(J_Meisai, "Label7", 12, "開示ｷｰ", {Shop_Cap, 1965, 1650, H});

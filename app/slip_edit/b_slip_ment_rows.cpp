@@ -143,25 +143,8 @@ void B_Slip_Ment::In_TANI_LostFocus(int row) {
     // Narrow again whether or not anything was typed.
     Unit_Geometry(row, false);
     if (!changed_.is_set(In_TANI[0])) return;
-    const auto r = static_cast<std::size_t>(row);
-    const std::int64_t n = Line_Of(row);
-    const std::string code = Trim_Text(In_TANI[r]->Text());
-    bool found = false;
-    Ignore_Failure([&] { found = Master_Get("TANI", To_Long(code)); });
-    if (found) {
-        Meisai_Extend_To(meisai_lines_, n);
-        Meisai_Rec& line = meisai_lines_[static_cast<std::size_t>(n)];
-        line.TANI = code;
-        line.TANINM = Value_Text(Master_Result[0]);
-        L_TANI[r]->setText(qstr(line.TANINM));
-        return;
-    }
-    // A row past the last line is not made a line for an unknown unit.
-    if (Meisai_Exists(meisai_lines_, n)) {
-        meisai_lines_[static_cast<std::size_t>(n)].TANI = code;
-        meisai_lines_[static_cast<std::size_t>(n)].TANINM.clear();
-    }
-    L_TANI[r]->clear();
+    const std::string code = Trim_Text(In_TANI[static_cast<std::size_t>(row)]->Text());
+    Unit_Code_Take(row, code, code, code);
 }
 
 void B_Slip_Ment::In_TANKA_GotFocus(int row) {
@@ -189,39 +172,8 @@ void B_Slip_Ment::In_TANKA_LostFocus(int row) {
 void B_Slip_Ment::In_KZKBN_LostFocus(int row) {
     Tax_Class_Geometry(row, false);
     if (!changed_.is_set(In_KZKBN[0])) return;
-    const auto r = static_cast<std::size_t>(row);
-    const std::int64_t n = Line_Of(row);
-    const std::string code = Trim_Text(In_KZKBN[r]->Text());
-    auto existing = [&]() -> Meisai_Rec* {
-        return Meisai_Exists(meisai_lines_, n) ? &meisai_lines_[static_cast<std::size_t>(n)] : nullptr;
-    };
-    Ignore_Failure([&] {
-        if (code.empty()) {
-            // A blank class counts as class 0 in the amounts.
-            if (Meisai_Rec* line = existing()) {
-                line->KZKBN.clear();
-                line->KZKBNNM.clear();
-            }
-            L_KZKBN[r]->clear();
-            return;
-        }
-        bool found = false;
-        Ignore_Failure([&] { found = Master_Get("KZKBN", code); });
-        if (found) {
-            Meisai_Extend_To(meisai_lines_, n);
-            Meisai_Rec& line = meisai_lines_[static_cast<std::size_t>(n)];
-            line.KZKBN = code;
-            line.KZKBNNM = Value_Text(Master_Result[0]);
-            In_KZKBN[r]->Set_Text(code);
-            L_KZKBN[r]->setText(qstr(line.KZKBNNM));
-            return;
-        }
-        if (Meisai_Rec* line = existing()) {
-            line->KZKBN = code;
-            line->KZKBNNM.clear();
-        }
-        L_KZKBN[r]->clear();
-    });
+    // A blank class counts as class 0 in the amounts.
+    Ignore_Failure([&] { Tax_Class_Take(row); });
     Total_Calc(row);
 }
 

@@ -25,20 +25,7 @@
 namespace orvane {
 
 void B_Slip_Main::connect_address_blocks() {
-    destination_ = new Address_Block(this, {.code = "In_TDCD",
-                                            .name = "In_TDNAME",
-                                            .zip = "In_TDZIP",
-                                            .addr = "In_TDADDR",
-                                            .tel = {"In_TDTEL1", "In_TDTEL2", "In_TDTEL3"},
-                                            .zip_search = "TZsrc"});
-    orderer_ = new Address_Block(this, {.code = "In_CNCD",
-                                        .name = "In_CNNAME",
-                                        .zip = "In_CNZIP",
-                                        .addr = "In_CNADDR",
-                                        .tel = {"In_CNTEL1", "In_CNTEL2", "In_CNTEL3"},
-                                        .zip_search = "CZsrc"});
-    destination_->On_Code_Left = [this] { In_TDCD_LostFocus(); };
-    orderer_->On_Code_Left = [this] { In_CNCD_LostFocus(); };
+    Address_Blocks_Make({});
 
     connect(Tclr, &QPushButton::clicked, this, Guarded(Tclr, [this] { Tclr_Click(); }));
     connect(Cclr, &QPushButton::clicked, this, Guarded(Cclr, [this] { Cclr_Click(); }));
@@ -59,47 +46,6 @@ void B_Slip_Main::connect_tel_search() {
                             }});
 }
 
-void B_Slip_Main::Todoke_Fill() { Todoke_Show(*destination_, In_TDBIKO, Todoke_Rec); }
-
-void B_Slip_Main::Tokuisaki_Fill() { Tokuisaki_Show(*orderer_, Terms_Block(), Tokuisaki_Rec); }
-
-void B_Slip_Main::In_TDCD_LostFocus() {
-    const std::int64_t code = To_Long(In_TDCD->Text());
-    if (code == 0) return;
-    // An unknown code keeps what was typed.
-    Ignore_Failure([&] {
-        Todoke_Load(code);
-        if (Todoke_Rec.Found) Todoke_Fill();
-    });
-}
-
-void B_Slip_Main::In_CNCD_LostFocus() {
-    const std::int64_t code = To_Long(In_CNCD->Text());
-    if (code == 0) {
-        Ignore_Failure([&] { Tokuisaki_Item_Visible(); });
-        return;
-    }
-    Ignore_Failure([&] {
-        Tokuisaki_Load(code);
-        if (Tokuisaki_Rec.Found) Tokuisaki_Fill();
-    });
-    Ignore_Failure([&] { Tokuisaki_Item_Visible(); });
-    Ignore_Failure([&] { Kingaku_Calc(); });
-}
-
-void B_Slip_Main::Tclr_Click() {
-    // The remarks stay.
-    destination_->Clear();
-    In_TDCD->setFocus();
-}
-
-void B_Slip_Main::Cclr_Click() {
-    // The terms stay; their visibility follows the now empty code.
-    orderer_->Clear();
-    In_CNCD->setFocus();
-    Tokuisaki_Item_Visible();
-}
-
 void B_Slip_Main::Tcpy_Click() {
     // The remarks stay.
     destination_->Copy_From(*orderer_);
@@ -110,14 +56,6 @@ void B_Slip_Main::Ccpy_Click() {
     // The terms and their visibility stay.
     orderer_->Copy_From(*destination_);
     In_CNCD->setFocus();
-}
-
-void B_Slip_Main::Tsrc_Click() {
-    In_TDCD->setFocus();
-    Disabled_While busy(Tsrc);
-    // Only a pick fills the block: the shared record may still hold a
-    // destination of an earlier lookup.
-    if (B_Slip_Todoke::Pick() && Todoke_Rec.Found) Todoke_Fill();
 }
 
 void B_Slip_Main::CNsrc_Click() {

@@ -86,7 +86,6 @@ private:
     void In_DENKBN_LostFocus();
     void Meisai_Visible();
     void Kshoho_Change();
-    void Tokuisaki_Item_Visible();
 
     // ---- customer terms (customer_terms.cpp) -------------------------------
     void connect_customer_terms();
@@ -101,22 +100,14 @@ private:
     void Relay_Amount_LostFocus(In_Numeric* field, bool from_total);
     void In_JTANI_Geometry(bool focused);
     void In_JTANI_LostFocus();
-    void Jsrc_Click();
 
     // ---- destination and orderer blocks (address_blocks.cpp) ---------------
     // The blocks' postal codes, addresses and postal-code browser are the
     // shared address block's; their codes fill them from the masters.
     void connect_address_blocks();
-    void Todoke_Fill();
-    void Tokuisaki_Fill();
     // A changed code left.
-    void In_TDCD_LostFocus();
-    void In_CNCD_LostFocus();
-    void Tclr_Click();
-    void Cclr_Click();
     void Tcpy_Click();
     void Ccpy_Click();
-    void Tsrc_Click();
     void CNsrc_Click();
 
     // ---- search by telephone number (address_blocks.cpp) -------------------
@@ -139,7 +130,7 @@ private:
 
     // ---- amounts, tax and totals (amounts.cpp) -----------------------------
     void connect_amounts();
-    void Kingaku_Calc();
+    void Kingaku_Calc() override;
     void Total_Reverse_Calc();
     // False, changing nothing, when an amount typed or calculated would lie
     // beyond the money range.
@@ -175,8 +166,6 @@ private:
     void In_TANKA_LostFocus(int row);
     void In_KZKBN_GotFocus(int row);
     void In_KZKBN_LostFocus(int row);
-    // The tax class typed in row `row` into its line, with its name.
-    void Tax_Class_Take(int row);
     void In_HINMEI_LostFocus();
 
     // ---- code lists (code_lists.cpp) ---------------------------------------

@@ -20,24 +20,17 @@ using namespace slip_controls;
 void B_Slip_Main::build_relay_frame() {
     J_Meisai = Detail_Frame(this, "J_Meisai", {60, 6030, 11955, 1905});
 
-    constexpr int Cap = 120;
-    constexpr int Field = 1050;
     constexpr int H = 315;
-    Caption(J_Meisai, "Label4", 26, "数　　量", {Cap, 120, 900, H}, true);
-    In_JSU = Numeric(J_Meisai, "In_JSU", No_Index, {Field, 120, 600, H}, 3);
-    L_JTANI = Name_Box(J_Meisai, "L_JTANI", No_Index, {1695, 120, 900, H});
-    In_JTANI = Numeric(J_Meisai, "In_JTANI", No_Index, {1680, 120, 15, H}, 3);
-    Caption(J_Meisai, "Label4", 24, "税込金額", {Cap, 480, 900, H}, true);
-    In_JKIN = Numeric(J_Meisai, "In_JKIN", No_Index, {Field, 480, 1545, H}, 11);
-    Caption(J_Meisai, "Label4", 23, "手 数 料", {Cap, 840, 900, H});
-    In_JTESU = Numeric(J_Meisai, "In_JTESU", No_Index, {Field, 840, 1545, H}, 11);
-    Caption(J_Meisai, "Label4", 25, "諸 経 費", {Cap, 1200, 900, H});
-    In_JSHOKEIHI = Numeric(J_Meisai, "In_JSHOKEIHI", No_Index, {Field, 1200, 1545, H}, 11);
-    Caption(J_Meisai, "Label4", 36, "総　　額", {Cap, 1560, 900, H});
-    In_JTOTAL = Numeric(J_Meisai, "In_JTOTAL", No_Index, {Field, 1560, 1545, H}, 11);
-    Caption(J_Meisai, "Label4", 35, "(内消費税)", {2700, 1560, 1050, H});
-    In_JTAX = Numeric(J_Meisai, "In_JTAX", No_Index, {3780, 1560, 1545, H}, 11);
-    Make_Display_Only(In_JTAX);
+    In_JKIN = build_relay_amounts({.caption_name = "Label4",
+                                   .caption_index = {26, 24, 23, 25, 36, 35},
+                                   .caption_width = 900,
+                                   .field_left = 1050,
+                                   .quantity_width = 600,
+                                   .unit_left = 1680,
+                                   .unit_width = 15,
+                                   .unit_name_left = 1695,
+                                   .goods_name = "In_JKIN",
+                                   .tax_caption_left = 2700});
     // Never shown; the slip insert reads it by name.
     QLabel* subtotal_caption = Caption(J_Meisai, "Label4", 34, "合　　計", {2700, 1200, 900, H});
     In_JSHOKEI = Numeric(J_Meisai, "In_JSHOKEI", No_Index, {3780, 1200, 1545, H}, 11);
@@ -45,22 +38,10 @@ void B_Slip_Main::build_relay_frame() {
     subtotal_caption->hide();
     In_JSHOKEI->hide();
 
-    constexpr int Shop_Cap = 6000;
-    constexpr int Shop_Field = 6930;
-    Caption(J_Meisai, "Label4", 5, "配 達 店", {Shop_Cap, 120, 900, H});
-    In_Youcd = Text(J_Meisai, "In_Youcd", No_Index, {Shop_Field, 120, 1200, H}, 8, Ime::Disabled);
-    Jsrc = Small_Button(J_Meisai, "Jsrc", No_Index, "検索", "配達店を検索します", {8160, 120, 600, H});
-    o_Younm = Name_Box(J_Meisai, "o_Younm", No_Index, {8790, 120, 3045, H});
-    Caption(J_Meisai, "Label6", 0, "住所", {Shop_Cap, 480, 900, H});
-    o_Youaddr = Name_Box(J_Meisai, "o_Youaddr", No_Index, {Shop_Field, 480, 4905, 675});
-    o_Youaddr->setWordWrap(true);
-    o_Youaddr->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Caption(J_Meisai, "Label6", 1, "TEL", {Shop_Cap, 1200, 900, H});
-    o_Youtel = Name_Box(J_Meisai, "o_Youtel", No_Index, {Shop_Field, 1200, 1995, H});
-    Caption(J_Meisai, "Label6", 2, "FAX", {9000, 1200, 600, H});
-    o_Youfax = Name_Box(J_Meisai, "o_Youfax", No_Index, {9630, 1200, 2205, H});
+    build_relay_shop_block({.shop = {"Label4", 5}, .address = {"Label6", 0}, .tel = {"Label6", 1}, .fax = {"Label6", 2}},
+                           11835);
 
-    L_Uchiwake = Caption(J_Meisai, "L_Uchiwake", No_Index, "※　1件扱い継続中です", {Shop_Cap, 1560, 5835, H}, true);
+    L_Uchiwake = Caption(J_Meisai, "L_Uchiwake", No_Index, "※　1件扱い継続中です", {6000, 1560, 5835, H}, true);
     L_Uchiwake->hide();
     J_Meisai->hide();
 }

@@ -47,28 +47,8 @@ void B_Slip_Main::build_slip_line() {
     In_DENKBN = Numeric(this, "In_DENKBN", No_Index, {960, Y, 345, H}, 1);
     L_DENKBN = Name_Box(this, "L_DENKBN", No_Index, {1335, Y, 1500, H});
 
-    Caption(this, "Label4", 8, "配 達 日", {3000, Y, 870, H}, true);
-    // The date parts are flat and borderless on one white box.
-    QLabel* date_box = Caption(this, "Label9", No_Index, "", {3885, Y, 1500, H});
-    date_box->setAutoFillBackground(true);
-    date_box->setFrameShape(QFrame::Box);
-    pf::set_background(date_box, White);
-    const int date_left[3] = {3930, 4485, 5040};
-    for (int i = 0; i < 3; ++i) {
-        In_Numeric* part = Numeric(this, "In_HTDATE", i, {date_left[i], Y + 30, 330, H - 60}, 2);
-        part->Set_Appearance(0);
-        part->Set_BorderStyle(0);
-        part->Set_Text("00");
-        In_HTDATE[static_cast<std::size_t>(i)] = part;
-    }
-    Caption(this, "Label10", 0, "/", {4305, Y + 30, 165, H - 60})->setAlignment(Qt::AlignCenter);
-    Caption(this, "Label10", 1, "/", {4860, Y + 30, 165, H - 60})->setAlignment(Qt::AlignCenter);
-
-    Caption(this, "Label11", 0, "配達時間", {5610, Y, 870, H});
-    In_HTTIME = Text(this, "In_HTTIME", No_Index, {6510, Y, 2400, H}, 13, Ime::Hiragana);
-
-    L_UCHINO = Caption(this, "L_UCHINO", No_Index, "親伝票番号", {9120, Y, 1080, H});
-    In_UCHINO = Numeric(this, "In_UCHINO", No_Index, {10230, Y, 1440, H}, 8);
+    build_delivery_date_line(3885, Y, H, {.date_caption = {"Label4", 8}, .time_caption = {"Label11", 0}, .parent_no_digits = 8});
+    for (In_Numeric* part : In_HTDATE) part->Set_Text("00");
     L_UCHINO->hide();
     In_UCHINO->hide();
 }

@@ -31,17 +31,6 @@ namespace orvane {
 
 namespace pf = platform::forms;
 
-namespace {
-
-template <class Array>
-int index_in(const Array& controls, const QWidget* w) {
-    for (std::size_t i = 0; i < controls.size(); ++i)
-        if (controls[i] == w) return static_cast<int>(i);
-    return -1;
-}
-
-}  // namespace
-
 void B_Slip_Main::build_code_list() {
     code_list_ = std::make_unique<Code_List>(this, Code_List_Style{});
     vaSpread1 = code_list_->Grid();
@@ -110,10 +99,10 @@ void B_Slip_Main::Code_List_Picked(QWidget* field, const std::string& name) {
     } else if (field == In_HINSHU || field == In_YOTO) {
         show_name();
         Ignore_Failure([&] { Hinmei_Set(); });
-    } else if (const int j = index_in(In_SHCD, field); j >= 0) {
+    } else if (const int j = Index_In(In_SHCD, field); j >= 0) {
         changed_.set(field);
         Ignore_Failure([&] { In_SHCD_LostFocus(j); });
-    } else if (const int k = index_in(In_KZKBN, field); k >= 0) {
+    } else if (const int k = Index_In(In_KZKBN, field); k >= 0) {
         changed_.set(field);
         Ignore_Failure([&] { In_KZKBN_LostFocus(k); });
     } else {

@@ -74,8 +74,6 @@ void B_Slip_Main::Kshoho_Change() {
     Kingaku_Calc();
 }
 
-void B_Slip_Main::Tokuisaki_Item_Visible() { orvane::Tokuisaki_Item_Visible(Terms_Block()); }
-
 void B_Slip_Main::In_KSHOHO_LostFocus() {
     if (!changed_.is_set(In_KSHOHO)) return;
     Ignore_Failure([&] { In_KSHOHO->Set_Text(std::to_string(To_Long(In_KSHOHO->Text()))); });

@@ -172,21 +172,7 @@ void B_Slip_Main::In_TANI_LostFocus(int row) {
         L_TANI[r]->clear();
         return;
     }
-    bool found = false;
-    Ignore_Failure([&] { found = Master_Get("TANI", To_Long(text)); });
-    if (found) {
-        Meisai_Extend_To(meisai_lines_, n);
-        Meisai_Rec& line = meisai_lines_[static_cast<std::size_t>(n)];
-        line.TANI = std::to_string(To_Long(text));
-        line.TANINM = Value_Text(Master_Result[0]);
-        L_TANI[r]->setText(qstr(line.TANINM));
-        return;
-    }
-    if (Meisai_Exists(meisai_lines_, n)) {
-        meisai_lines_[static_cast<std::size_t>(n)].TANI = text;
-        meisai_lines_[static_cast<std::size_t>(n)].TANINM.clear();
-    }
-    L_TANI[r]->clear();
+    Unit_Code_Take(row, text, std::to_string(To_Long(text)), text);
 }
 
 void B_Slip_Main::In_TANKA_GotFocus(int row) {
@@ -236,36 +222,6 @@ void B_Slip_Main::In_KZKBN_LostFocus(int row) {
         Total_Calc(row);
         return true;
     });
-}
-
-void B_Slip_Main::Tax_Class_Take(int row) {
-    const auto r = static_cast<std::size_t>(row);
-    const std::int64_t n = Line_Of(row);
-    const std::string code = trimmed(In_KZKBN[r]->Text());
-    if (code.empty()) {
-        if (Meisai_Exists(meisai_lines_, n)) {
-            meisai_lines_[static_cast<std::size_t>(n)].KZKBN.clear();
-            meisai_lines_[static_cast<std::size_t>(n)].KZKBNNM.clear();
-        }
-        L_KZKBN[r]->clear();
-        return;
-    }
-    bool found = false;
-    Ignore_Failure([&] { found = Master_Get("KZKBN", In_KZKBN[r]->Text()); });
-    if (found) {
-        Meisai_Extend_To(meisai_lines_, n);
-        Meisai_Rec& line = meisai_lines_[static_cast<std::size_t>(n)];
-        line.KZKBN = code;
-        line.KZKBNNM = Value_Text(Master_Result[0]);
-        In_KZKBN[r]->Set_Text(code);
-        L_KZKBN[r]->setText(qstr(line.KZKBNNM));
-        return;
-    }
-    if (Meisai_Exists(meisai_lines_, n)) {
-        meisai_lines_[static_cast<std::size_t>(n)].KZKBN = code;
-        meisai_lines_[static_cast<std::size_t>(n)].KZKBNNM.clear();
-    }
-    L_KZKBN[r]->clear();
 }
 
 void B_Slip_Main::In_HINMEI_LostFocus() {

@@ -90,13 +90,4 @@ void B_Slip_Main::In_JTANI_LostFocus() {
     });
 }
 
-void B_Slip_Main::Jsrc_Click() {
-    In_Youcd->setFocus();
-    Meibo_Rec_Clear();
-    Meibo_Rec.Caller_Form = this;
-    Meibo_Rec.Todoke_Zip = Value_Text(Null_Conv(In_TDZIP->Text(), std::string()));
-    Meibo_Rec.Todoke_Addr = Value_Text(Null_Conv(In_TDADDR->Text(), std::string()));
-    Meibo_Directory_Show();
-}
-
 }  // namespace orvane

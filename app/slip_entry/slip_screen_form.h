@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "app/core/screens/changed_flags.h"
@@ -39,6 +40,7 @@ namespace orvane {
 
 class Address_Block;
 class Code_List;
+struct Address_Block_Options;
 
 class Slip_Screen_Form : public platform::forms::Screen {
     Q_OBJECT
@@ -82,6 +84,14 @@ protected:
     void Sclr_Click();
     void Sclr_S_Click(int row);
     void Sins_Click();
+    // A unit code typed into row `row`: one the master knows gives the row's
+    // line `known` as its code and the master's name; an unknown one gives
+    // an existing line `unknown` without a name, and a row past the last
+    // line stays no line.
+    void Unit_Code_Take(int row, const std::string& typed, const std::string& known, const std::string& unknown);
+    // The tax class typed in row `row` into its line, with its name; a
+    // blank class leaves the line without one.
+    void Tax_Class_Take(int row);
     // The unit and tax-class codes open beside their names while focused.
     void Unit_Geometry(int row, bool focused);
     void Tax_Class_Geometry(int row, bool focused);
@@ -105,6 +115,68 @@ protected:
     // the money range.
     bool Relay_Amounts_Show(In_Numeric* goods, bool taxable, bool from_total);
     Customer_Terms_Block Terms_Block() const;
+
+    // ---- address blocks (slip_screen_form_addresses.cpp) --------------------
+    // The destination and orderer blocks over their designed fields; a code
+    // left fills its block from the master.
+    void Address_Blocks_Make(const Address_Block_Options& options);
+    void Todoke_Fill();
+    void Tokuisaki_Fill();
+    // An unknown code keeps what was typed in its block.
+    void Todoke_Code_Left();
+    void Tokuisaki_Code_Left();
+    void Tclr_Click();
+    void Cclr_Click();
+    void Tsrc_Click();
+    // The delivering shop is picked from the member directory near the
+    // destination's address.
+    void Jsrc_Click();
+    // The orderer's terms shown as far as its code asks for them.
+    void Tokuisaki_Item_Visible();
+    // The slip's amounts again after the orderer changed.
+    virtual void Kingaku_Calc() = 0;
+
+    // ---- shared layouts (slip_screen_form_layout.cpp) ------------------------
+    struct Named {
+        std::string_view name;
+        int index;
+    };
+    struct Date_Line {
+        Named date_caption, time_caption;
+        int parent_no_digits;
+    };
+    // The delivery date in three parts on one white box from `box_left`,
+    // the delivery time and the parent slip number on line `y`.
+    void build_delivery_date_line(int box_left, int y, int h, const Date_Line& names);
+    struct Relay_Amounts_Layout {
+        // The captions' control name and the indexes of 数量, 税込金額,
+        // 手数料, 諸経費, 総額 and (内消費税).
+        std::string_view caption_name;
+        std::array<int, 6> caption_index;
+        int caption_width, field_left, quantity_width;
+        int unit_left, unit_width, unit_name_left;
+        // The goods amount with tax, named by each screen's design.
+        std::string_view goods_name;
+        int tax_caption_left;
+    };
+    // The relay detail's amounts at the left of J_Meisai; returns the goods
+    // amount field.
+    In_Numeric* build_relay_amounts(const Relay_Amounts_Layout& layout);
+    struct Shop_Captions {
+        Named shop, address, tel, fax;
+    };
+    // The delivering shop of the relay detail at the frame's right: code,
+    // search button, name, address, telephone and fax, the boxes ending
+    // `right` twips into J_Meisai.
+    void build_relay_shop_block(const Shop_Captions& captions, int right);
+
+    // The place of `w` in a row of controls, -1 when it is none of them.
+    template <class Array>
+    static int Index_In(const Array& controls, const QWidget* w) {
+        for (std::size_t i = 0; i < controls.size(); ++i)
+            if (controls[i] == w) return static_cast<int>(i);
+        return -1;
+    }
 
     // ---- state ------------------------------------------------------------
     const Goods_Frame_Layout& goods_layout_;

@@ -7,8 +7,10 @@
 #include <QPushButton>
 #include <QScrollBar>
 
+#include "app/core/data/master_lookup.h"
 #include "app/core/messages/dialogs.h"
 #include "app/core/messages/ignore_failure.h"
+#include "app/core/records/screen_state.h"
 #include "app/core/values/value_routines.h"
 #include "app/slip_entry/slip_screen_form.h"
 #include "platform/forms/box_control.h"
@@ -133,6 +135,60 @@ void Slip_Screen_Form::Unit_Geometry(int row, bool focused) {
 void Slip_Screen_Form::Tax_Class_Geometry(int row, bool focused) {
     const auto r = static_cast<std::size_t>(row);
     Code_Cell_Show(In_KZKBN[r], L_KZKBN[r], goods_layout_.tax, focused);
+}
+
+void Slip_Screen_Form::Unit_Code_Take(int row, const std::string& typed, const std::string& known,
+                                      const std::string& unknown) {
+    const auto r = static_cast<std::size_t>(row);
+    const std::int64_t n = Line_Of(row);
+    bool found = false;
+    Ignore_Failure([&] { found = Master_Get("TANI", To_Long(typed)); });
+    if (found) {
+        Meisai_Extend_To(meisai_lines_, n);
+        Meisai_Rec& line = meisai_lines_[static_cast<std::size_t>(n)];
+        line.TANI = known;
+        line.TANINM = Value_Text(Master_Result[0]);
+        L_TANI[r]->setText(QString::fromStdString(line.TANINM));
+        return;
+    }
+    if (Meisai_Exists(meisai_lines_, n)) {
+        meisai_lines_[static_cast<std::size_t>(n)].TANI = unknown;
+        meisai_lines_[static_cast<std::size_t>(n)].TANINM.clear();
+    }
+    L_TANI[r]->clear();
+}
+
+void Slip_Screen_Form::Tax_Class_Take(int row) {
+    const auto r = static_cast<std::size_t>(row);
+    const std::int64_t n = Line_Of(row);
+    const std::string code = Trim_Text(In_KZKBN[r]->Text());
+    auto existing = [&]() -> Meisai_Rec* {
+        return Meisai_Exists(meisai_lines_, n) ? &meisai_lines_[static_cast<std::size_t>(n)] : nullptr;
+    };
+    if (code.empty()) {
+        if (Meisai_Rec* line = existing()) {
+            line->KZKBN.clear();
+            line->KZKBNNM.clear();
+        }
+        L_KZKBN[r]->clear();
+        return;
+    }
+    bool found = false;
+    Ignore_Failure([&] { found = Master_Get("KZKBN", In_KZKBN[r]->Text()); });
+    if (found) {
+        Meisai_Extend_To(meisai_lines_, n);
+        Meisai_Rec& line = meisai_lines_[static_cast<std::size_t>(n)];
+        line.KZKBN = code;
+        line.KZKBNNM = Value_Text(Master_Result[0]);
+        In_KZKBN[r]->Set_Text(code);
+        L_KZKBN[r]->setText(QString::fromStdString(line.KZKBNNM));
+        return;
+    }
+    if (Meisai_Rec* line = existing()) {
+        line->KZKBN = code;
+        line->KZKBNNM.clear();
+    }
+    L_KZKBN[r]->clear();
 }
 
 }  // namespace orvane
