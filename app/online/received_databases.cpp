@@ -8,8 +8,8 @@
 #include <fstream>
 
 #include "app/online/database_hold.h"
-#include "app/online/database_install.h"
 #include "app/online/local_files.h"
+#include "app/online/schema_copy.h"
 #include "platform/db/file_lock.h"
 #include "platform/log/log.h"
 
@@ -176,8 +176,8 @@ std::string recover_marked(const fs::path& marker) {
 fs::path Received_Name(const fs::path& live) { return with_suffix(live, "-received"); }
 fs::path Swap_Marker_Name(const fs::path& first_live) { return with_suffix(first_live, "-swap"); }
 
-void Check_Received_Database(const fs::path& received, const schema::Table& required) {
-    Require_Sound_Database(received, Database_Shape{{&required}});
+void Check_Received_Database(const fs::path& received, schema::DatabaseFile which) {
+    if (const Unsound problem = Received_Database_Problem(received, which)) Local_Failure(*problem);
 }
 
 void Swap_In_Received(const std::vector<fs::path>& live_files) {
