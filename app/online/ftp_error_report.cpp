@@ -41,16 +41,17 @@ bool ascii_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= '
 // Inside a name the shop knows: "Zip.mdb", "M_ZIP", "OldDATA.mdb-received".
 bool name_character(char c) { return ascii_letter(c) || (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '-'; }
 
-// A path ("/home/…/Zip.mdb") or two English words with nothing but spaces
+// A path of this machine ("/home/…/Zip.mdb") or two English words with nothing but spaces
 // and signs between them ("disk image", "file: /…"): a library's or the
 // system's words, which a sentence of the program's may have taken in.
-// The program's own texts put names only between Japanese words.
+// The program's own texts put names only between Japanese words (a
+// registry key, "HKEY_CURRENT_USER\Software\…\Mail", is such a name).
 bool has_foreign_words(const std::string& description) {
     bool after_word = false, spaced = false;
     for (std::size_t i = 0; i < description.size(); ++i) {
         const char c = description[i];
         const char next = i + 1 < description.size() ? description[i + 1] : '\0';
-        if ((c == '/' || c == '\\') && (ascii_letter(next) || next == '.' || next == '_' || next == '~')) return true;
+        if (c == '/' && (ascii_letter(next) || next == '.' || next == '_' || next == '~')) return true;
         if ((c & 0x80) != 0) {
             after_word = spaced = false;
         } else if (ascii_letter(c)) {

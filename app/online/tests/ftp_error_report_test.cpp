@@ -69,11 +69,12 @@ TEST(FtpErrorReport, BoxesShowNoEnglishWordsAndNoPaths) {
          false},
         {"郵便番号辞書をコピーできません: /srv/orvane/DataBase/Zip.mdb (No space left on device)", false},
         {"実行できるようにできません（Operation not permitted）", false},
-        {"ファイルを置き換えられません: C:\\Orvane\\Zip.mdb", false},
         {"login denied", false},
         {"Zip.mdb の表 M_ZIP に必要な列がありません（Id、ZIP、KEN）。", true},
         {"OldDATA.mdb-received はデータベースとして壊れています。", true},
         {"ﾃﾞｰﾀﾍﾞｰｽが使用中です: JFTD.mdb", true},
+        {"メールの送信設定 HKEY_CURRENT_USER\\Software\\Nadrel\\Orvanis100\\Mail の Server （送信サーバ）がありません",
+         true},
         {"JFTD.mdb の表 M_TODOFUKEN の列 CD に、48 行目で列に合わない値があります。", true},
     };
     for (const Case& c : cases) {
