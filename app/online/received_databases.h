@@ -18,10 +18,13 @@ std::filesystem::path Received_Name(const std::filesystem::path& live);
 
 // Checks a received file: it must stand whole for the live file `which`
 // (Received_Database_Problem: every table and column of its schema, with
-// its key, each value fitting its column). The shop's own data comes back
-// as it was sent and is renamed in as it is, keeping its row numbers; the
-// check makes sure the program can read all of it. Raised through
-// Local_Failure otherwise.
+// its key, each value fitting its column) and hold nothing that would act
+// on the program's writes (a trigger, a view, a unique index, a required
+// column of the sender's without a default). The shop's own data comes
+// back as it was sent and is renamed in as it is, keeping its row numbers
+// and whatever it holds beside the schema; the check makes sure the
+// program can read and write all of it. Raised through Local_Failure
+// otherwise.
 void Check_Received_Database(const std::filesystem::path& received, schema::DatabaseFile which);
 
 // Renames the received file of each live file over it, all or none, even

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "app/core/schema/database_files.h"
+#include "app/core/schema/schema_tables.h"
 #include "app/online/received_databases.h"
 #include "platform/net/ftp.h"
 #include "testsupport/killed_at_step.h"
@@ -94,6 +95,12 @@ TEST_F(ReceivedDatabases, OnlyAWholeDatabaseOfTheSchemaPasses) {
     of_schema("column.mdb", "ALTER TABLE M_TOKUISAKI DROP COLUMN TSNAME;");
     of_schema("words.mdb", "UPDATE T_URIAGES SET EDA = 'two';");
     of_schema("blob.mdb", "INSERT INTO M_SYSTEM (JName) VALUES (x'00ff');");
+    // Rules of the sender's that would act on the program's own writes.
+    of_schema("trigger.mdb", "CREATE TRIGGER no_slips BEFORE INSERT ON T_URIAGE BEGIN SELECT RAISE(ABORT, 'no'); END;");
+    of_schema("unique.mdb", "CREATE UNIQUE INDEX one_name ON M_TOKUISAKI (TSNAME);");
+    std::string required = schema::create_table_sql(schema::tables::T_URIAGES);
+    required.replace(required.find(",\n  PRIMARY KEY"), 1, ",\n  sender TEXT NOT NULL,");
+    of_schema("required.mdb", "DROP TABLE T_URIAGES; " + required + ";");
     struct Case {
         const char* file;
         const char* told;  // how the refusal begins
@@ -106,6 +113,9 @@ TEST_F(ReceivedDatabases, OnlyAWholeDatabaseOfTheSchemaPasses) {
         {"column.mdb", "column.mdb の表 M_TOKUISAKI に必要な列がありません（TSNAME）。"},
         {"words.mdb", "words.mdb の表 T_URIAGES の列 EDA に、1 行目で列に合わない値があります。"},
         {"blob.mdb", "blob.mdb の表 M_SYSTEM の列 JName に、1 行目で列に合わない値があります。"},
+        {"trigger.mdb", "trigger.mdb に、このプログラムが作らないトリガ no_slips があります。"},
+        {"unique.mdb", "unique.mdb の表 M_TOKUISAKI に、このプログラムが作らない一意の索引 one_name があります。"},
+        {"required.mdb", "required.mdb の表 T_URIAGES に、このプログラムが値を入れない必須の列 sender があります。"},
     };
     EXPECT_NO_THROW(Check_Received_Database(whole, schema::DatabaseFile::Data));
     for (const Case& c : cases) {
