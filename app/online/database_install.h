@@ -23,4 +23,12 @@ void Require_Sound_Database(const std::filesystem::path& file, const Database_Sh
 // it was; the failure is raised through Local_Failure.
 void Install_Database(const std::filesystem::path& from, const std::filesystem::path& to);
 
+// Puts a database fetched from the update server in place of `to`: never
+// the fetched file itself, but its copy into the schema of the
+// installation's file of `to`'s name (Copy_Into_Own_Schema), made beside
+// the fetched file and installed as above. A file the copy refuses, or of
+// a name that is none of the installation's database files, leaves `to`
+// as it was; the failure is raised through Local_Failure.
+void Install_Received_Database(const std::filesystem::path& fetched, const std::filesystem::path& to);
+
 }  // namespace orvane

@@ -135,7 +135,13 @@ struct Offer {
 
 }  // namespace
 
-std::optional<DateTime> Zip_Dictionary_Version() {
+std::optional<DateTime> Zip_Edition_Date(const std::string& version) {
+    std::optional<DateTime> t = platform::clock::parse(version);
+    if (!t) t = platform::clock::parse(version + " 00:00:00");  // a date alone
+    return t;
+}
+
+DateTime Zip_Dictionary_Version() {
     std::string text;
     try {
         platform::db::Database& zip = Zip_Db();
@@ -144,7 +150,10 @@ std::optional<DateTime> Zip_Dictionary_Version() {
             text = row.text("Version");
             found = true;
         }
-        if (!found) return std::nullopt;
+        if (!found) {
+            platform::log::write("online", "live update: VER of Zip.mdb has no row, any archive counts as newer");
+            return Oldest;
+        }
     } catch (const platform::db::DbError& e) {
         // The dictionary an update has to mend: it must not stand in the way.
         platform::log::write("online", std::string("live update: the edition of Zip.mdb cannot be read, any "
@@ -152,9 +161,8 @@ std::optional<DateTime> Zip_Dictionary_Version() {
                                            e.what());
         return Oldest;
     }
-    std::optional<DateTime> t = platform::clock::parse(text);
-    if (!t) t = platform::clock::parse(text + " 00:00:00");  // a date alone
-    if (t && !beyond_tomorrow(*t, platform::clock::now())) return t;
+    const std::optional<DateTime> t = Zip_Edition_Date(text);
+    if (t && !beyond_tomorrow(*t, platform::clock::now())) return *t;
     platform::log::write("online", "live update: the edition \"" + text +
                                        "\" of Zip.mdb is no date or lies ahead of the clock, any archive counts "
                                        "as newer");
@@ -183,16 +191,11 @@ void Live_Update_Run(QWidget& screen) {
                         Place_Above_Right_Aligned, Yes, No) != 1)
         return;
 
-    const std::optional<DateTime> zip_version = Zip_Dictionary_Version();
-    if (!zip_version) {
-        platform::log::write("online", "live update: VER of Zip.mdb has no row, nothing is checked");
-        return;
-    }
-
+    const DateTime zip_version = Zip_Dictionary_Version();
     net::FtpClient ftp;
     Live_Update_Found found;
     try {
-        found = Live_Update_Check(ftp, *zip_version);
+        found = Live_Update_Check(ftp, zip_version);
     } catch (const net::FtpError& e) {
         Ftp_Error_Report(ftp, e.number(), e.what(), anchor);
         return;

@@ -39,11 +39,16 @@ struct Live_Update_Found {
 inline constexpr std::size_t Update_List_Limit = 32767;
 
 // The date of the installed dictionary: Version of the first row of VER in
-// Zip.mdb; nothing when VER has no row. A dictionary whose VER cannot be
-// read (Zip.mdb missing or not of its schema), or whose Version is no date
-// or lies more than a day ahead of the clock, counts as older than any
-// archive (and is logged): the update that mends it is offered.
-std::optional<platform::clock::DateTime> Zip_Dictionary_Version();
+// Zip.mdb. A dictionary whose VER has no row or cannot be read (Zip.mdb
+// missing or not of its schema), or whose Version is no date or lies more
+// than a day ahead of the clock, counts as older than any archive (and is
+// logged): the update that mends it is offered, and the other files are
+// still looked for.
+platform::clock::DateTime Zip_Dictionary_Version();
+
+// The date a dictionary's Version holds: a date and time, or a date alone;
+// nothing for a text that is neither.
+std::optional<platform::clock::DateTime> Zip_Edition_Date(const std::string& version);
 
 // Classifies the entries of a listing of "/" by the listing rules against
 // the installed files (`zip_version` for the dictionary), at `now`. A name

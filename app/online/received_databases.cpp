@@ -7,9 +7,12 @@
 #include <chrono>
 #include <fstream>
 
+#include "app/core/schema/schema_tables.h"
 #include "app/online/database_hold.h"
-#include "app/online/database_install.h"
+#include "app/online/listing_rules.h"
 #include "app/online/local_files.h"
+#include "app/online/schema_copy.h"
+#include "platform/db/database.h"
 #include "platform/db/file_lock.h"
 #include "platform/log/log.h"
 
@@ -171,13 +174,55 @@ std::string recover_marked(const fs::path& marker) {
            marker.parent_path().string() + " の -received、-previous の付いたファイルをご確認下さい。";
 }
 
+// What the received file holds beside the schema that would act on the
+// program's own writes once it is live: a trigger or a view (the program
+// makes none), a unique index (the program makes none), or a column of the
+// sender's that must be filled but has no default (every insert of the
+// program would fail). Nothing when there is none.
+Unsound sender_rules_problem(const fs::path& received, schema::DatabaseFile which) {
+    const std::string name = received.filename().string();
+    Unsound problem;
+    try {
+        db::Database checked(received, db::OpenMode::ReadOnly);
+        for (const db::Row& row : checked.query("SELECT type, name FROM sqlite_master WHERE type IN "
+                                                "('trigger', 'view') ORDER BY rowid LIMIT 1"))
+            problem = name + " に、このプログラムが作らない" + (row.text("type") == "view" ? "ビュー " : "トリガ ") +
+                      row.text("name") + " があります。";
+        for (const schema::Table* table : schema::tables::tables_of(which)) {
+            if (problem) break;
+            const std::string table_name(table->name);
+            for (const db::Row& row : checked.query(
+                     "SELECT name FROM pragma_index_list(?) WHERE \"unique\" AND origin = 'c' LIMIT 1", {table_name}))
+                problem = name + " の表 " + table_name + " に、このプログラムが作らない一意の索引 " + row.text("name") +
+                          " があります。";
+            for (const db::Row& row : checked.query(
+                     "SELECT name FROM pragma_table_info(?) WHERE \"notnull\" AND dflt_value IS NULL AND pk = 0",
+                     {table_name})) {
+                const std::string column = row.text("name");
+                const bool ours = std::any_of(
+                    table->columns.begin(), table->columns.end(),
+                    [&](const schema::Column& c) { return listing_name(std::string(c.name)) == listing_name(column); });
+                if (!ours && !problem)
+                    problem = name + " の表 " + table_name + " に、このプログラムが値を入れない必須の列 " + column +
+                              " があります。";
+            }
+        }
+    } catch (const db::DbError& e) {
+        platform::log::write(Area, name + " cannot be read whole: " + e.what());
+        problem = name + " はデータベースとして壊れています。";
+    }
+    Remove_Quietly(db::lock_path_for(received), Area);  // the check's in-use mark
+    return problem;
+}
+
 }  // namespace
 
 fs::path Received_Name(const fs::path& live) { return with_suffix(live, "-received"); }
 fs::path Swap_Marker_Name(const fs::path& first_live) { return with_suffix(first_live, "-swap"); }
 
-void Check_Received_Database(const fs::path& received, const schema::Table& required) {
-    Require_Sound_Database(received, Database_Shape{{&required}});
+void Check_Received_Database(const fs::path& received, schema::DatabaseFile which) {
+    if (const Unsound problem = Received_Database_Problem(received, which)) Local_Failure(*problem);
+    if (const Unsound problem = sender_rules_problem(received, which)) Local_Failure(*problem);
 }
 
 void Swap_In_Received(const std::vector<fs::path>& live_files) {

@@ -9,17 +9,23 @@
 #include <string>
 #include <vector>
 
-#include "app/core/schema/table_definition.h"
+#include "app/core/schema/database_files.h"
 
 namespace orvane {
 
 // "<live file>-received": where the download of a live file lands.
 std::filesystem::path Received_Name(const std::filesystem::path& live);
 
-// Checks a received file: a sound database (Require_Sound_Database) that
-// holds the table `required` (the settings row's table for DATA.mdb, which
-// the program loads again at once). Raised through Local_Failure otherwise.
-void Check_Received_Database(const std::filesystem::path& received, const schema::Table& required);
+// Checks a received file: it must stand whole for the live file `which`
+// (Received_Database_Problem: every table and column of its schema, with
+// its key, each value fitting its column) and hold nothing that would act
+// on the program's writes (a trigger, a view, a unique index, a required
+// column of the sender's without a default). The shop's own data comes
+// back as it was sent and is renamed in as it is, keeping its row numbers
+// and whatever it holds beside the schema; the check makes sure the
+// program can read and write all of it. Raised through Local_Failure
+// otherwise.
+void Check_Received_Database(const std::filesystem::path& received, schema::DatabaseFile which);
 
 // Renames the received file of each live file over it, all or none, even
 // across a crash. Each live file's contents are kept first as "<live

@@ -17,6 +17,7 @@
 #include "engine/model/files/model_classes.h"
 #include "platform/db/database.h"
 #include "platform/db/file_lock.h"
+#include "platform/log/log.h"
 
 namespace orvane {
 namespace fs = std::filesystem;
@@ -138,7 +139,11 @@ Unsound Database_Problem(const fs::path& file, const Database_Shape& shape) {
         report = e.what();
     }
     Remove_Quietly(db::lock_path_for(file), "online");  // the check's in-use mark
-    if (report != "ok") return name_of(file) + " はデータベースとして壊れています（" + report + "）。";
+    if (report != "ok") {
+        // SQLite's words and the path are for the log; the shop is told which file.
+        platform::log::write("online", file.string() + " is no whole database: " + report);
+        return name_of(file) + " はデータベースとして壊れています。";
+    }
     if (!missing.empty()) return name_of(file) + " には必要な表がありません（" + names_listed(missing) + "）。";
     if (unlike) return name_of(file) + " の" + *unlike;
     return std::nullopt;

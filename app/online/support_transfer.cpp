@@ -11,7 +11,7 @@
 #include "app/core/program/program_folder.h"
 #include "app/core/program/settings.h"
 #include "app/core/records/system_records.h"
-#include "app/core/schema/schema_tables.h"
+#include "app/core/schema/database_files.h"
 #include "app/core/screens/screen_routines.h"
 #include "app/core/values/value_routines.h"
 #include "app/online/database_hold.h"
@@ -80,8 +80,8 @@ void download(net::FtpClient& ftp) {
     try {
         ftp.get(support_download_path(false, code), Received_Name(live[0]));
         ftp.get(support_download_path(true, code), Received_Name(live[1]));
-        Check_Received_Database(Received_Name(live[0]), schema::tables::M_SYSTEM);
-        Check_Received_Database(Received_Name(live[1]), schema::tables::T_URIAGE);
+        Check_Received_Database(Received_Name(live[0]), schema::DatabaseFile::Data);
+        Check_Received_Database(Received_Name(live[1]), schema::DatabaseFile::OldData);
         Swap_In_Received(live);
     } catch (...) {
         Discard_Received(live);

@@ -127,7 +127,7 @@ bool Forms_Update(const std::vector<std::string>& names, QWidget* anchor) {
 
 bool Databases_Update(const std::vector<std::string>& names, QWidget* anchor) {
     return list_worker(names, anchor, [](const fs::path& fetched, const std::string& name) {
-        Install_Database(fetched, Database_File_Path(name));
+        Install_Received_Database(fetched, Database_File_Path(name));
         SetAppPath(platform::clock::format(platform::clock::now()), listing_name(name));
     });
 }

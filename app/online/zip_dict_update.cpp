@@ -14,7 +14,6 @@
 #include "app/online/lha_extract.h"
 #include "app/online/local_files.h"
 #include "app/online/settings_screen_parts.h"
-#include "app/online/sound_files.h"
 #include "app/online/update_server.h"
 #include "app/online/zip_csv_convert.h"
 #include "platform/db/database.h"
@@ -76,9 +75,14 @@ void remove_working_copy(const fs::path& working_copy) {
     }
 }
 
-// A new dictionary of the installation's schema, with the large offices of
-// the live one where its table of them can still be read.
-void new_dictionary(const fs::path& working_copy) {
+// The working copy: a new dictionary of the installation's schema with the
+// large offices of the live one where its table of them can still be read.
+// The postal codes and the edition are made anew anyway, and whatever else
+// the live file holds (an index, a trigger or a constraint a bad file once
+// brought) must not break the update.
+void make_working_copy(const fs::path& working_copy) {
+    remove_working_copy(working_copy);
+    Close_Databases();
     schema::create_database_file(schema::DatabaseFile::Zip, working_copy);
     std::string columns;
     for (const schema::Column& column : schema::tables::M_JIGYOSHO.columns)
@@ -91,24 +95,6 @@ void new_dictionary(const fs::path& working_copy) {
         platform::log::write(Area,
                              std::string("the large offices of the damaged dictionary are not kept: ") + e.what());
     }
-}
-
-// The working copy: the live dictionary as it is (its large offices with
-// it); a new one when the live dictionary is not of its schema, which an
-// update must mend rather than carry on.
-void copy_live_dictionary(const fs::path& working_copy) {
-    remove_working_copy(working_copy);
-    Close_Databases();
-    std::error_code ec;
-    fs::copy_file(Zip_Mdb_Path, working_copy, ec);
-    if (ec && fs::exists(Zip_Mdb_Path))
-        Local_Failure("郵便番号辞書をコピーできません: " + Zip_Mdb_Path + " (" + ec.message() + ")");
-    const Unsound problem =
-        ec ? Unsound("Zip.mdb がありません。") : Database_Problem(working_copy, Shape_Of("Zip.mdb"));
-    if (!problem) return;
-    platform::log::write(Area, "the dictionary is made anew: " + *problem);
-    remove_working_copy(working_copy);
-    new_dictionary(working_copy);
 }
 
 void compact(const fs::path& working_copy) {
@@ -128,7 +114,7 @@ void update(net::FtpClient& ftp, const Zip_Update_Files& files, const platform::
         throw Headed_Failure{Unpack_Error, e.what()};
     }
     Remove_Quietly(files.archive, Area);
-    copy_live_dictionary(files.working_copy);
+    make_working_copy(files.working_copy);
     try {
         Zip_Csv_Convert(files.working_copy, files.csv, zip_version);
     } catch (const std::exception& e) {

@@ -54,4 +54,33 @@ TEST(FtpErrorReport, TheBalloonShowsTheNumberTheTextAndTheDescription) {
     EXPECT_TRUE(none.shown().empty());
 }
 
+// A sentence of the program's may have taken in a library's words or a
+// path: such a description gives way to the number's Japanese one, while
+// the program's own texts keep the names the shop knows.
+TEST(FtpErrorReport, BoxesShowNoEnglishWordsAndNoPaths) {
+    const std::string replaced = "ファイルを読み書きできません。";
+    struct Case {
+        std::string description;
+        bool own;
+    };
+    const Case cases[] = {
+        {"Zip.mdb はデータベースとして壊れています（cannot read database file: database disk image is malformed "
+         "(file: /srv/orvane/Temp/Zip.mdb)）。",
+         false},
+        {"郵便番号辞書をコピーできません: /srv/orvane/DataBase/Zip.mdb (No space left on device)", false},
+        {"実行できるようにできません（Operation not permitted）", false},
+        {"login denied", false},
+        {"Zip.mdb の表 M_ZIP に必要な列がありません（Id、ZIP、KEN）。", true},
+        {"OldDATA.mdb-received はデータベースとして壊れています。", true},
+        {"ﾃﾞｰﾀﾍﾞｰｽが使用中です: JFTD.mdb", true},
+        {"メールの送信設定 HKEY_CURRENT_USER\\Software\\Nadrel\\Orvanis100\\Mail の Server （送信サーバ）がありません",
+         true},
+        {"JFTD.mdb の表 M_TODOFUKEN の列 CD に、48 行目で列に合わない値があります。", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.description);
+        EXPECT_EQ(orvane::Shown_Description(12075, c.description), c.own ? c.description : replaced);
+    }
+}
+
 }  // namespace

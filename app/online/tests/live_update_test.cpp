@@ -8,7 +8,10 @@
 #include <fstream>
 #include <functional>
 
+#include "app/core/data/db_upgrade.h"
 #include "app/core/program/app_path.h"
+#include "app/core/schema/schema_tables.h"
+#include "app/online/listing_rules.h"
 #include "app/online/live_update.h"
 #include "app/online/member_list_download.h"
 #include "app/online/support_transfer.h"
@@ -88,8 +91,9 @@ protected:
         return testsupport::run({"cmp", a.string(), b.string()}).exit_code == 0;
     }
 
-    std::string zip_rows() const {
-        return sql(Zip_Mdb_Path, "SELECT Id, ZIP, KEN, SHI, MACHI, ADDR, S, M, K FROM M_ZIP ORDER BY Id;");
+    std::string zip_rows() const { return zip_rows_of(Zip_Mdb_Path); }
+    static std::string zip_rows_of(const fs::path& file) {
+        return sql(file, "SELECT Id, ZIP, KEN, SHI, MACHI, ADDR, S, M, K FROM M_ZIP ORDER BY Id;");
     }
 
     void run_live_update() {
@@ -113,8 +117,9 @@ TEST_F(LiveUpdate, EveryKindIsOfferedInItsOrderAndPutInPlace) {
     local(pf / "Old.exe", "kept", Newer);
     local(format / "Label.fvf", "old form", Older);
     // A database never installed is offered; a real one, as it is checked before it is installed.
-    sql(server_root / "Extra.mdb", "CREATE TABLE T (x TEXT); INSERT INTO T VALUES ('served');");
-    set_written(server_root / "Extra.mdb", Served);
+    write_database(server_root / "JFTD.mdb", schema::DatabaseFile::Jftd);
+    sql(server_root / "JFTD.mdb", "INSERT INTO M_JFTD_MEIBO (会員店コード, 会員店名) VALUES ('1234', '花の店');");
+    set_written(server_root / "JFTD.mdb", Served);
     sql(Zip_Mdb_Path,
         "INSERT INTO M_JIGYOSHO (ZIP, ADDR, NAME) VALUES ('100-8111', '東京都千代田区千代田１－１', '宮内庁');");
     start_server();
@@ -136,10 +141,12 @@ TEST_F(LiveUpdate, EveryKindIsOfferedInItsOrderAndPutInPlace) {
     EXPECT_EQ(testsupport::read_file(pf / "Old.exe"), "kept");
     EXPECT_TRUE(same_bytes(server_root / "Slip.FVF", format / "Slip.FVF"));
     EXPECT_TRUE(same_bytes(server_root / "Label.fvf", format / "Label.fvf"));
-    EXPECT_TRUE(same_bytes(server_root / "Extra.mdb", pf / "DataBase" / "Extra.mdb"));
+    Close_Databases();
+    EXPECT_EQ(sql(Jftd_Mdb_Path, "SELECT 会員店コード, 会員店名 FROM M_JFTD_MEIBO;"), "1234|花の店\n");
     EXPECT_FALSE(fs::exists(pf / "DataBase" / "DATA.MDB"));
-    EXPECT_EQ(GetAppPath("extra.mdb"), "2010-01-15 10:00:00") << "the time of the installation";
-    for (const char* fetched : {"Tool.exe", "Slip.FVF", "Extra.mdb", "ken_all.lzh", "KEN_ALL.CSV", "Zip.mdb"})
+    EXPECT_EQ(GetAppPath("jftd.mdb"), "2010-01-15 10:00:00") << "the time of the installation";
+    for (const char* fetched :
+         {"Tool.exe", "Slip.FVF", "JFTD.mdb", "JFTD.mdb-copy", "ken_all.lzh", "KEN_ALL.CSV", "Zip.mdb"})
         EXPECT_FALSE(fs::exists(pf / "Temp" / fetched)) << fetched << " is left in Temp";
 
     // The next-logon entry names the shell in the program folder and is a valid entry.
@@ -193,14 +200,21 @@ TEST_F(LiveUpdate, NoAtEachOfferGoesOnToTheNextAndChangesNothing) {
     EXPECT_EQ(zip_rows(), before);
 }
 
-TEST_F(LiveUpdate, ADictionaryWithoutEditionEndsSilentlyAfterTheFirstQuestion) {
+// A dictionary whose VER lost its row (as a bad file once put in place)
+// holds nothing back: the archive that mends it is offered, and so are the
+// other files.
+TEST_F(LiveUpdate, ADictionaryWithoutEditionIsOfferedWithTheOtherFiles) {
     sql(Zip_Mdb_Path, "DELETE FROM VER;");
-    serve("Slip.FVF", "new form");
+    serve_postal_archive();
+    serve("Slip.FVF", form_bytes(root.path(), "伝票"));
     start_server();
     pf::DialogScript script;
     answer_all(script, yes_to_all);
     run_live_update();
-    EXPECT_EQ(seen_texts(), std::vector<std::string>{Connect_Question});
+    EXPECT_EQ(seen_texts(),
+              (std::vector<std::string>{Connect_Question, Postal_Question, Postal_Done, Forms_Question, Forms_Done}));
+    Close_Databases();
+    EXPECT_EQ(sql(Zip_Mdb_Path, "SELECT Version FROM VER;"), "2009-12-01 09:30:00\n");
 }
 
 // A database file's registry value holds its installation: with it the
@@ -209,7 +223,9 @@ TEST_F(LiveUpdate, ADictionaryWithoutEditionEndsSilentlyAfterTheFirstQuestion) {
 // folder), and that is the file replaced.
 TEST_F(LiveUpdate, DatabasesAreComparedAndReplacedWhereTheProgramKeepsThem) {
     write_database(server_root / "ZIP.MDB", schema::DatabaseFile::Zip);
-    sql(server_root / "ZIP.MDB", "INSERT INTO VER (Version) VALUES ('2009-11-11 00:00:00');");
+    sql(server_root / "ZIP.MDB",
+        "UPDATE VER SET Version = '2009-11-11 00:00:00'; INSERT INTO M_ZIP (Id, ZIP, KEN) VALUES (7, '100-0001', "
+        "'東京都');");
     set_written(server_root / "ZIP.MDB", Served);
     set_written(Zip_Mdb_Path, Newer);
     SetAppPath("2009-12-31 08:00:00", "zip.mdb");
@@ -226,7 +242,10 @@ TEST_F(LiveUpdate, DatabasesAreComparedAndReplacedWhereTheProgramKeepsThem) {
     answer_all(script, yes_to_all);
     run_live_update();
     EXPECT_EQ(seen_texts(), (std::vector<std::string>{Connect_Question, Databases_Question, Databases_Done}));
-    EXPECT_TRUE(same_bytes(server_root / "ZIP.MDB", Zip_Mdb_Path)) << "the file the program opens";
+    Close_Databases();
+    EXPECT_EQ(sql(Zip_Mdb_Path, "SELECT Id, ZIP, KEN FROM M_ZIP; SELECT Version FROM VER;"),
+              "7|100-0001|東京都\n2009-11-11 00:00:00\n")
+        << "the file the program opens";
     EXPECT_FALSE(fs::exists(pf / "DataBase" / "ZIP.MDB")) << "no second file beside it";
 }
 
@@ -299,6 +318,9 @@ TEST_F(LiveUpdate, AFileThatIsNotSoundIsRefusedAndNothingIsReplaced) {
     local(format / "LabelSheet.fvf", form_bytes(root.path()), Older);
     sql(root.path() / "shaped.mdb", "CREATE TABLE M_ZIP (x); CREATE TABLE VER (y); CREATE TABLE M_JIGYOSHO (z);");
     const std::string other_columns = testsupport::read_file(root.path() / "shaped.mdb");
+    write_database(root.path() / "cut.mdb", schema::DatabaseFile::Zip);
+    std::string cut = testsupport::read_file(root.path() / "cut.mdb");
+    cut.resize(cut.size() / 2);
     struct Case {
         const char* served;
         std::string bytes;
@@ -310,6 +332,7 @@ TEST_F(LiveUpdate, AFileThatIsNotSoundIsRefusedAndNothingIsReplaced) {
         {"Zip.mdb", "", Zip_Mdb_Path, Databases_Question, "[12075]Zip.mdb はデータベースファイルではありません。"},
         {"Zip.mdb", other_columns, Zip_Mdb_Path, Databases_Question,
          "[12075]Zip.mdb の表 M_ZIP に必要な列がありません（Id、ZIP、KEN、SHI、MACHI、ADDR、S、M、K）。"},
+        {"Zip.mdb", cut, Zip_Mdb_Path, Databases_Question, "[12075]Zip.mdb はデータベースとして壊れています。"},
         {"JFTD.mdb", "", Jftd_Mdb_Path, Databases_Question, "[12075]JFTD.mdb はデータベースファイルではありません。"},
         {"JFTD.mdb", "<html>error</html>", Jftd_Mdb_Path, Databases_Question,
          "[12075]JFTD.mdb はデータベースファイルではありません。"},
@@ -337,6 +360,7 @@ TEST_F(LiveUpdate, AFileThatIsNotSoundIsRefusedAndNothingIsReplaced) {
         ASSERT_EQ(seen.size(), 3u) << ::testing::PrintToString(seen_texts());
         EXPECT_EQ(seen[1].text, c.question);
         EXPECT_EQ(seen[2].text.rfind(c.told, 0), 0u) << seen[2].text;
+        EXPECT_EQ(seen[2].text.find('/'), std::string::npos) << "no path in the box: " << seen[2].text;
         Close_Databases();
         EXPECT_EQ(testsupport::read_file(c.installed), before) << "the installed file stays";
         EXPECT_EQ(GetAppPath("zip.mdb") + GetAppPath("jftd.mdb"), "") << "no installation recorded";
@@ -345,6 +369,133 @@ TEST_F(LiveUpdate, AFileThatIsNotSoundIsRefusedAndNothingIsReplaced) {
         EXPECT_TRUE(fs::is_empty(pf / "Temp")) << "the refused " << c.served << " is not kept";
     }
     EXPECT_EQ(sql(Zip_Mdb_Path, "PRAGMA integrity_check;"), "ok\n");
+}
+
+// A database from the server is never installed as it came. What does not
+// fit the program's schema is refused naming the table, and the installed
+// file stays; the program still starts afterwards.
+TEST_F(LiveUpdate, AServedDatabaseThatDoesNotFitIsRefusedNamingTheTable) {
+    const fs::path made = root.path() / "made.mdb";
+    // A file of the installation's schema of `which`, then `script`.
+    const auto of_schema = [&](schema::DatabaseFile which, const std::string& script) {
+        write_database(made, which);
+        sql(made, script);
+        return testsupport::read_file(made);
+    };
+    std::string temp_names_only;
+    for (const schema::Table* table : schema::tables::tables_of(schema::DatabaseFile::Temp))
+        temp_names_only += "CREATE TABLE " + schema::quoted(table->name) + " (x);";
+    fs::remove(made);
+    sql(made, temp_names_only);
+    const std::string temp_other_columns = testsupport::read_file(made);
+    const std::string first_work_table(schema::tables::tables_of(schema::DatabaseFile::Temp)[0]->name);
+    const std::string a_row = "INSERT INTO M_ZIP (Id, ZIP, KEN) VALUES (1, '100-0001', '東京都');";
+    struct Case {
+        const char* what;
+        const char* served;
+        std::string bytes;
+        fs::path installed;
+        std::string told;  // how the error box begins
+    };
+    const Case cases[] = {
+        {"a dictionary without rows", "Zip.mdb", of_schema(schema::DatabaseFile::Zip, "SELECT 1;"), Zip_Mdb_Path,
+         "[12075]Zip.mdb の表 M_ZIP に行がありません。"},
+        {"a dictionary without edition", "Zip.mdb", of_schema(schema::DatabaseFile::Zip, a_row + "DELETE FROM VER;"),
+         Zip_Mdb_Path, "[12075]Zip.mdb の表 VER に辞書の日付がありません。"},
+        {"a dictionary whose edition is no date", "ZIP.MDB",
+         of_schema(schema::DatabaseFile::Zip, a_row + "UPDATE VER SET Version = 'soon';"), Zip_Mdb_Path,
+         "[12075]ZIP.MDB の表 VER に辞書の日付がありません。"},
+        {"work tables of other columns", "Temp.Mdb", temp_other_columns, Temp_Mdb_Path,
+         "[12075]Temp.Mdb の表 " + first_work_table + " に必要な列がありません（"},
+        {"words in a number column", "Temp.Mdb",
+         of_schema(schema::DatabaseFile::Temp, "INSERT INTO W_SEIKYU (TSCD, TSNAME) VALUES ('abc', '客');"),
+         Temp_Mdb_Path, "[12075]Temp.Mdb の表 W_SEIKYU の列 TSCD に、1 行目で列に合わない値があります。"},
+        {"a fraction in a number column", "Temp.Mdb",
+         of_schema(schema::DatabaseFile::Temp,
+                   "INSERT INTO W_SEIKYU (TSCD) VALUES (1); "
+                   "INSERT INTO W_SEIKYU (TSCD, TOTAL) VALUES (2, 10.5);"),
+         Temp_Mdb_Path, "[12075]Temp.Mdb の表 W_SEIKYU の列 TOTAL に、2 行目で列に合わない値があります。"},
+        {"bytes in a text column", "JFTD.mdb",
+         of_schema(schema::DatabaseFile::Jftd, "INSERT INTO M_JFTD_MEIBO (会員店コード) VALUES (x'8a9a');"),
+         Jftd_Mdb_Path, "[12075]JFTD.mdb の表 M_JFTD_MEIBO の列 会員店コード に、1 行目で列に合わない値があります。"},
+        {"an empty key", "JFTD.mdb",
+         of_schema(schema::DatabaseFile::Jftd, "INSERT INTO M_TODOFUKEN VALUES (NULL, '県');"), Jftd_Mdb_Path,
+         "[12075]JFTD.mdb の表 M_TODOFUKEN の列 CD に、48 行目で列に合わない値があります。"},
+        {"no database of the program", "Other.mdb", of_schema(schema::DatabaseFile::Zip, a_row),
+         Db_Folder + "/Other.mdb", "[12075]Other.mdb はこのプログラムのデータベースではありません。"},
+    };
+    start_server();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& entry : fs::directory_iterator(server_root))
+            if (entry.is_regular_file()) fs::remove(entry.path());
+        serve(c.served, c.bytes);
+        Close_Databases();
+        const std::string before = fs::exists(c.installed) ? testsupport::read_file(c.installed) : "";
+        seen.clear();
+        pf::DialogScript script;
+        answer_all(script, yes_to_all);
+        run_live_update();
+
+        ASSERT_EQ(seen.size(), 3u) << ::testing::PrintToString(seen_texts());
+        EXPECT_EQ(seen[1].text, Databases_Question);
+        EXPECT_EQ(seen[2].text.rfind(c.told, 0), 0u) << seen[2].text;
+        Close_Databases();
+        EXPECT_EQ(fs::exists(c.installed) ? testsupport::read_file(c.installed) : "", before) << "nothing replaced";
+        EXPECT_EQ(GetAppPath(listing_name(c.served)), "") << "no installation recorded";
+        EXPECT_TRUE(fs::is_empty(pf / "Temp")) << "neither the download nor a copy is kept";
+        EXPECT_NO_THROW(DB_Upgrade()) << "the next start";
+    }
+}
+
+// What fits is copied into a new file of the program's schema, column by
+// column: nothing of the sender's comes along (a unique index, a trigger, a
+// NOT NULL column of its own), so later dictionary updates still work.
+TEST_F(LiveUpdate, AServedDatabaseIsCopiedWithoutAnythingOfTheSenders) {
+    const fs::path csv = serve_postal_archive();
+    fs::remove(server_root / "ken_all.lzh");
+    write_database(server_root / "Zip.mdb", schema::DatabaseFile::Zip);
+    sql(server_root / "Zip.mdb",
+        "UPDATE VER SET Version = '2009-11-11 00:00:00';"
+        "INSERT INTO M_ZIP (Id, ZIP, KEN, SHI, MACHI, ADDR, S, M, K) VALUES"
+        " (1, '060-0000', '北海道', '札幌市中央区', '', '北海道札幌市中央区', 'ｻｯﾎﾟﾛｼﾁｭｳｵｳｸ', '', ''),"
+        " (2, '064-0941', '北海道', '札幌市中央区', '旭ｹ丘', '北海道札幌市中央区旭ヶ丘', 'ｻｯﾎﾟﾛｼﾁｭｳｵｳｸ', 'ｱｻﾋｶﾞｵｶ', 'ｱ');"
+        "INSERT INTO M_JIGYOSHO VALUES ('100-8111', '東京都千代田区千代田１－１', '宮内庁');"
+        "CREATE UNIQUE INDEX zip_once ON M_ZIP (ZIP);"
+        "ALTER TABLE M_ZIP ADD COLUMN sender TEXT NOT NULL DEFAULT 'x';"
+        "CREATE TRIGGER closed BEFORE INSERT ON M_ZIP BEGIN SELECT RAISE(ABORT, 'closed'); END;");
+    set_written(server_root / "Zip.mdb", Served);
+    const std::string served_rows = zip_rows_of(server_root / "Zip.mdb");
+    start_server();
+    {
+        pf::DialogScript script;
+        answer_all(script, yes_to_all);
+        run_live_update();
+        EXPECT_EQ(seen_texts(), (std::vector<std::string>{Connect_Question, Databases_Question, Databases_Done}));
+    }
+    Close_Databases();
+    EXPECT_EQ(zip_rows(), served_rows);
+    EXPECT_EQ(sql(Zip_Mdb_Path, "SELECT Version FROM VER; SELECT NAME FROM M_JIGYOSHO;"),
+              "2009-11-11 00:00:00\n宮内庁\n");
+    EXPECT_EQ(sql(Zip_Mdb_Path,
+                  "SELECT name FROM sqlite_master WHERE name IN ('zip_once', 'closed');"
+                  "SELECT name FROM pragma_table_info('M_ZIP') WHERE name = 'sender';"),
+              "");
+    EXPECT_TRUE(fs::is_empty(pf / "Temp"));
+
+    // The next start and the next dictionary update.
+    EXPECT_NO_THROW(DB_Upgrade());
+    fs::remove(server_root / "Zip.mdb");
+    serve_postal_archive();
+    seen.clear();
+    pf::DialogScript script;
+    answer_all(script, yes_to_all);
+    run_live_update();
+    EXPECT_EQ(seen_texts(), (std::vector<std::string>{Connect_Question, Postal_Question, Postal_Done}));
+    const auto reference = testsupport::run(
+        {"/usr/bin/python3", (fs::path(ORVANE_TEST_DATA) / "ken_all_reference.py").string(), csv.string()});
+    Close_Databases();
+    EXPECT_EQ(zip_rows(), reference.out);
 }
 
 // A dictionary the update must mend never stands in its way: one whose
@@ -373,6 +524,11 @@ TEST_F(LiveUpdate, ADamagedOrFutureDictionaryIsStillUpdated) {
              office,
          "宮内庁\n"},
         {"stamped ahead of the clock", true, "UPDATE VER SET Version = '2098-12-31 00:00:00'; " + office, "宮内庁\n"},
+        {"an index and a trigger a bad file once brought", true,
+         "CREATE UNIQUE INDEX zip_once ON M_ZIP (ZIP); "
+         "CREATE TRIGGER closed BEFORE INSERT ON M_ZIP BEGIN SELECT RAISE(ABORT, 'closed'); END; " +
+             office,
+         "宮内庁\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -5,6 +5,7 @@
 
 #include <map>
 
+#include "app/core/schema/database_files.h"
 #include "app/core/schema/schema_tables.h"
 #include "app/online/received_databases.h"
 #include "platform/net/ftp.h"
@@ -74,18 +75,57 @@ protected:
     testsupport::TempDir dir{"received"};
 };
 
-TEST_F(ReceivedDatabases, OnlyASoundDatabaseWithItsTablePasses) {
-    const fs::path whole = make("whole.mdb", "x");
+// The shop's data coming back must be readable whole by the program: every
+// table and column of its schema, each value fitting its column.
+TEST_F(ReceivedDatabases, OnlyAWholeDatabaseOfTheSchemaPasses) {
+    const fs::path whole = dir / "whole.mdb";
+    schema::create_database_file(schema::DatabaseFile::Data, whole);
+    sql(whole, "INSERT INTO T_URIAGES (DNO, EDA) VALUES (1, 0);");
+    // The received file of the schema, then `script`.
+    const auto of_schema = [&](const char* name, const std::string& script) {
+        fs::copy_file(whole, dir / name);
+        sql(dir / name, script);
+    };
     const fs::path other = dir / "other.mdb";
     sql(other, "CREATE TABLE T_URIAGE (DNO INTEGER);");
     testsupport::write_file(dir / "empty.mdb", "");
     testsupport::write_file(dir / "text.mdb", "<html>not found</html>");
     fs::copy_file(whole, dir / "cut.mdb");
     fs::resize_file(dir / "cut.mdb", 1000);
-    EXPECT_NO_THROW(Check_Received_Database(whole, schema::tables::M_SYSTEM));
-    for (const char* bad : {"other.mdb", "empty.mdb", "text.mdb", "cut.mdb"}) {
-        SCOPED_TRACE(bad);
-        EXPECT_THROW(Check_Received_Database(dir / bad, schema::tables::M_SYSTEM), platform::net::FtpError);
+    of_schema("column.mdb", "ALTER TABLE M_TOKUISAKI DROP COLUMN TSNAME;");
+    of_schema("words.mdb", "UPDATE T_URIAGES SET EDA = 'two';");
+    of_schema("blob.mdb", "INSERT INTO M_SYSTEM (JName) VALUES (x'00ff');");
+    // Rules of the sender's that would act on the program's own writes.
+    of_schema("trigger.mdb", "CREATE TRIGGER no_slips BEFORE INSERT ON T_URIAGE BEGIN SELECT RAISE(ABORT, 'no'); END;");
+    of_schema("unique.mdb", "CREATE UNIQUE INDEX one_name ON M_TOKUISAKI (TSNAME);");
+    std::string required = schema::create_table_sql(schema::tables::T_URIAGES);
+    required.replace(required.find(",\n  PRIMARY KEY"), 1, ",\n  sender TEXT NOT NULL,");
+    of_schema("required.mdb", "DROP TABLE T_URIAGES; " + required + ";");
+    struct Case {
+        const char* file;
+        const char* told;  // how the refusal begins
+    };
+    const Case cases[] = {
+        {"other.mdb", "other.mdb には必要な表がありません（M_SYSTEM、"},
+        {"empty.mdb", "empty.mdb はデータベースファイルではありません。"},
+        {"text.mdb", "text.mdb はデータベースファイルではありません。"},
+        {"cut.mdb", "cut.mdb はデータベースとして壊れています。"},
+        {"column.mdb", "column.mdb の表 M_TOKUISAKI に必要な列がありません（TSNAME）。"},
+        {"words.mdb", "words.mdb の表 T_URIAGES の列 EDA に、1 行目で列に合わない値があります。"},
+        {"blob.mdb", "blob.mdb の表 M_SYSTEM の列 JName に、1 行目で列に合わない値があります。"},
+        {"trigger.mdb", "trigger.mdb に、このプログラムが作らないトリガ no_slips があります。"},
+        {"unique.mdb", "unique.mdb の表 M_TOKUISAKI に、このプログラムが作らない一意の索引 one_name があります。"},
+        {"required.mdb", "required.mdb の表 T_URIAGES に、このプログラムが値を入れない必須の列 sender があります。"},
+    };
+    EXPECT_NO_THROW(Check_Received_Database(whole, schema::DatabaseFile::Data));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        try {
+            Check_Received_Database(dir / c.file, schema::DatabaseFile::Data);
+            ADD_FAILURE() << "passed";
+        } catch (const platform::net::FtpError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(c.told, 0), 0u) << e.what();
+        }
     }
     for (const std::string& name : listing()) EXPECT_FALSE(name.ends_with("-lock")) << name;
 }

@@ -216,6 +216,10 @@ TEST_F(SupportTransfer, AFailedDownloadLeavesTheLiveFilesAsTheyWere) {
          {},
          "secret",
          "[12550]ダウンロードファイルがありません接続先がファイルを受け付けませんでした。"},
+        {"the first file lacks a column of its schema",
+         {},
+         "secret",
+         "[12075]DATA.mdb-received の表 M_TOKUISAKI に必要な列がありません（TSNAME）。"},
     };
     start_mail_server();
     prepare_download();
@@ -225,6 +229,12 @@ TEST_F(SupportTransfer, AFailedDownloadLeavesTheLiveFilesAsTheyWere) {
         const fs::path old = support_root / "Download" / "olddata12345.mdb";
         if (std::string(c.what).ends_with("damaged")) fs::resize_file(old, 4096);
         if (std::string(c.what).ends_with("not on the server")) fs::remove(old);
+        if (std::string(c.what).ends_with("of its schema")) {
+            fs::remove(support_root / "Download" / "data12345.mdb");
+            fs::remove(old);
+            prepare_download();
+            sql(support_root / "Download" / "data12345.mdb", "ALTER TABLE M_TOKUISAKI DROP COLUMN TSNAME;");
+        }
         start_support_server(c.server);
         UpdateServer server = update_server();
         server.password = c.password;
