@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "app/online/local_files.h"
+#include "platform/lock/process_tag.h"
 
 namespace orvane {
 namespace fs = std::filesystem;
@@ -34,7 +35,7 @@ fs::perms permissions_for(const fs::path& from, const fs::path& to, std::optiona
 }  // namespace
 
 fs::path Hidden_Copy_Path(const fs::path& to) {
-    return to.parent_path() / ("." + to.filename().string() + ".new" + std::to_string(::getpid()));
+    return to.parent_path() / ("." + to.filename().string() + ".new" + platform::lock::process_tag());
 }
 
 fs::path Write_Hidden_Copy(const fs::path& from, const fs::path& to, std::optional<fs::perms> permissions) {
