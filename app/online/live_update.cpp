@@ -154,7 +154,9 @@ std::optional<DateTime> Zip_Dictionary_Version() {
     }
     std::optional<DateTime> t = platform::clock::parse(text);
     if (!t) t = platform::clock::parse(text + " 00:00:00");  // a date alone
-    if (t && !beyond_tomorrow(*t, platform::clock::now())) return t;
+    // A stamp ahead of the clock (an older version took listing dates hours
+    // ahead into VER) would hold back every archive dated before it.
+    if (t && !is_newer(*t, platform::clock::now())) return t;
     platform::log::write("online", "live update: the edition \"" + text +
                                        "\" of Zip.mdb is no date or lies ahead of the clock, any archive counts "
                                        "as newer");

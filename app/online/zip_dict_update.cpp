@@ -12,6 +12,7 @@
 #include "app/online/database_install.h"
 #include "app/online/ftp_error_report.h"
 #include "app/online/lha_extract.h"
+#include "app/online/listing_rules.h"
 #include "app/online/local_files.h"
 #include "app/online/settings_screen_parts.h"
 #include "app/online/sound_files.h"
@@ -160,8 +161,12 @@ bool Zip_Dict_Update(QWidget& screen, const platform::clock::DateTime& zip_versi
     Busy_Screen busy(screen);
     net::FtpClient ftp;
     const Zip_Update_Files files = Zip_Update_Files_In(Temp_Folder);
+    // A listing date taken a year back can still lie hours ahead (a server
+    // clock a little off); stamped into VER it would hold back every archive
+    // dated before it, so VER is never stamped later than the clock.
+    const platform::clock::DateTime now = platform::clock::now();
     try {
-        update(ftp, files, zip_version);
+        update(ftp, files, is_newer(zip_version, now) ? now : zip_version);
         return true;
     } catch (const Headed_Failure& f) {
         remove_update_files(files);

@@ -17,8 +17,9 @@ namespace orvane {
 // Runs the update from the settings screen `screen`, which is disabled
 // meanwhile and shows its progress notice; messages appear beside its S5
 // button. `zip_version` is the listing date of the archive, stamped into
-// VER. The archive, the unpacked KEN_ALL.CSV and the working copy lie in
-// the program's Temp folder while they are used.
+// VER (the clock's time instead when it lies ahead of the clock). The
+// archive, the unpacked KEN_ALL.CSV and the working copy lie in the
+// program's Temp folder while they are used.
 //
 // A live dictionary that is not of its schema (a damaged file, one whose
 // VER cannot be read) is not carried on: the rows go into a new dictionary,
