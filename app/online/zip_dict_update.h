@@ -33,7 +33,9 @@ bool Zip_Dict_Update(QWidget& screen, const platform::clock::DateTime& zip_versi
 
 // At start-up: the working copy of an update cut off by a crash, with its
 // journal and the copies of its compaction, removed from `temp_folder`
-// unless a running program has it open; each removal logged. Returns the
+// unless a running program has it open; so is KEN_ALL.CSV unless a running
+// update holds it, and the copy it was being unpacked into when the
+// process that unpacked it has ended. Each removal logged. Returns the
 // files removed.
 std::vector<std::filesystem::path> Zip_Update_Leftovers_Remove(const std::string& temp_folder);
 

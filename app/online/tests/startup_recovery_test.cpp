@@ -121,6 +121,48 @@ TEST_F(StartupRecovery, ACrashedDictionaryUpdatesWorkingCopyGoesAtTheNextStart) 
     EXPECT_NE(log.find(working.string() + " is in use by a running update"), std::string::npos) << log;
 }
 
+// A dictionary update or a download killed half-way leaves in Temp the
+// unpacked KEN_ALL.CSV, the copy it was being unpacked into, and the .part
+// of a fetched Zip.mdb or JFTD.mdb: the next start removes them and logs
+// it, but not while a running update or download holds them.
+TEST_F(StartupRecovery, WhatAKilledUpdateUnpackedOrFetchedGoesAtTheNextStart) {
+    ASSERT_TRUE(platform::log::open(root.path() / "recovery.log"));
+    const fs::path temp(Temp_Folder), csv = temp / "KEN_ALL.CSV";
+    const fs::path work = root.path() / "archive";
+    fs::create_directories(work);
+    testsupport::write_file(work / "KEN_ALL.CSV", "1,\"100  \",\"1000001\"\r\n");
+    const auto packed =
+        testsupport::run({"/bin/sh", "-c", "cd \"$1\" && jlha a ken_all.lzh KEN_ALL.CSV", "sh", work.string()});
+    ASSERT_EQ(packed.exit_code, 0) << packed.out;
+    std::string ended_tag = platform::lock::process_tag();
+    ended_tag.replace(0, ended_tag.find('-'), std::to_string(ended_process()));
+    const fs::path unpacking = temp / ("KEN_ALL.CSV.part" + ended_tag);
+    const std::vector<fs::path> left{temp / "Zip.mdb.part", temp / "JFTD.mdb.part", unpacking};
+    for (const fs::path& file : left) testsupport::write_file(file, "half");
+    const fs::path unrelated = temp / "member.csv";
+    testsupport::write_file(unrelated, "a file of another kind");
+    Online_Install();
+    {
+        // An update running meanwhile has unpacked its CSV; a download writes JFTD.mdb.
+        const platform::lock::FileHold unpacked = Lha_Extract(work / "ken_all.lzh", "KEN_ALL.CSV", csv);
+        const platform::lock::FileHold downloading(temp / "JFTD.mdb.part");
+        Interrupted_Work_Recover();
+        EXPECT_TRUE(fs::exists(csv)) << "the running update's";
+        EXPECT_TRUE(fs::exists(temp / "JFTD.mdb.part")) << "the running download's";
+        EXPECT_FALSE(fs::exists(temp / "Zip.mdb.part"));
+        EXPECT_FALSE(fs::exists(unpacking));
+    }
+    Interrupted_Work_Recover();
+    platform::log::close();
+    const std::string log = testsupport::read_file(root.path() / "recovery.log");
+    for (const fs::path& file : {csv, left[0], left[1], left[2]}) {
+        EXPECT_FALSE(fs::exists(file)) << file;
+        EXPECT_NE(log.find("removed " + file.string()), std::string::npos) << log;
+    }
+    EXPECT_NE(log.find("kept " + csv.string() + ": a running program holds it"), std::string::npos) << log;
+    EXPECT_TRUE(fs::exists(unrelated));
+}
+
 // The other terminal: a child process that holds the shared database files
 // as a transfer does (Database_Hold), does `before`, and waits for the test
 // to let it go on; then it does `after` and ends, 0 when all went well.
