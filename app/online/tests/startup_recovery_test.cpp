@@ -7,6 +7,7 @@
 // leaves alone what a transfer on the other (a forked child, holding the
 // files as a transfer does) is doing, and a database the other is putting
 // in place from a process namespace of its own.
+#include <fcntl.h>
 #include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -252,7 +253,9 @@ class Installer_Elsewhere {
 public:
     Installer_Elsewhere(const fs::path& from, const fs::path& to) {
         int ready[2], go[2];
-        if (::pipe(ready) != 0 || ::pipe(go) != 0) throw std::runtime_error("no pipe");
+        // Close-on-exec: a program the test starts meanwhile must not keep the
+        // installer waiting.
+        if (::pipe2(ready, O_CLOEXEC) != 0 || ::pipe2(go, O_CLOEXEC) != 0) throw std::runtime_error("no pipe");
         const pid_t wanted = ended_process();
         pid_ = ::fork();
         if (pid_ == 0) {
