@@ -1,7 +1,6 @@
 #include "app/online/database_install.h"
 
 #include <string>
-#include <system_error>
 
 #include "app/core/data/database_paths.h"
 #include "app/online/file_install.h"
@@ -23,18 +22,17 @@ void Require_Sound_Database(const fs::path& file, const Database_Shape& shape) {
 void Install_Database(const fs::path& from, const fs::path& to) {
     Require_Sound_Database(from, Shape_Of(to.filename().string()));
     Close_Databases();
+    // Held for a file not there yet too: a start elsewhere leaves the hidden
+    // copy beside it alone only while its mark is held.
     db::FileLock mark;
-    std::error_code ec;
-    if (fs::exists(to, ec)) {
-        switch (mark.acquire(to, db::FileLock::Kind::Exclusive)) {
-        case db::FileLock::Result::Held: break;
-        case db::FileLock::Result::Busy:
-            platform::log::write("online", to.string() + " is in use: it is not replaced");
-            Local_Failure("ﾃﾞｰﾀﾍﾞｰｽが使用中です: " + to.filename().string());
-        case db::FileLock::Result::Unavailable:
-            platform::log::write("online", "whether " + to.string() + " is in use cannot be told: it is not replaced");
-            Local_Failure("ﾃﾞｰﾀﾍﾞｰｽが使用中でないことを確かめられません: " + to.filename().string());
-        }
+    switch (mark.acquire(to, db::FileLock::Kind::Exclusive)) {
+    case db::FileLock::Result::Held: break;
+    case db::FileLock::Result::Busy:
+        platform::log::write("online", to.string() + " is in use: it is not replaced");
+        Local_Failure("ﾃﾞｰﾀﾍﾞｰｽが使用中です: " + to.filename().string());
+    case db::FileLock::Result::Unavailable:
+        platform::log::write("online", "whether " + to.string() + " is in use cannot be told: it is not replaced");
+        Local_Failure("ﾃﾞｰﾀﾍﾞｰｽが使用中でないことを確かめられません: " + to.filename().string());
     }
     // A journal left by a crash belongs to the old file; beside the new one
     // it would be played into it.

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "app/online/local_files.h"
+#include "platform/lock/process_tag.h"
 
 namespace orvane {
 namespace fs = std::filesystem;
@@ -33,21 +34,39 @@ fs::perms permissions_for(const fs::path& from, const fs::path& to, std::optiona
 
 }  // namespace
 
-void Replace_File(const fs::path& from, const fs::path& to, std::optional<fs::perms> permissions) {
-    fs::path partial = to.parent_path() / ("." + to.filename().string() + ".new" + std::to_string(::getpid()));
+fs::path Hidden_Copy_Path(const fs::path& to) {
+    return to.parent_path() / ("." + to.filename().string() + ".new" + platform::lock::process_tag());
+}
+
+fs::path Write_Hidden_Copy(const fs::path& from, const fs::path& to, std::optional<fs::perms> permissions) {
+    const fs::path partial = Hidden_Copy_Path(to);
     try {
         fs::copy_file(from, partial, fs::copy_options::overwrite_existing);
         fs::permissions(partial, permissions_for(from, to, permissions));
         if (!sync_path(partial, O_RDONLY))
             throw fs::filesystem_error("cannot sync", partial, std::error_code(errno, std::generic_category()));
-        fs::rename(partial, to);
     } catch (const fs::filesystem_error&) {
         std::error_code ignored;
         fs::remove(partial, ignored);
         throw;
     }
+    return partial;
+}
+
+void Put_In_Place(const fs::path& copy, const fs::path& to) {
+    try {
+        fs::rename(copy, to);
+    } catch (const fs::filesystem_error&) {
+        std::error_code ignored;
+        fs::remove(copy, ignored);
+        throw;
+    }
     // The rename is done; making the folder entry durable at once is best effort.
     sync_path(to.parent_path(), O_RDONLY | O_DIRECTORY);
+}
+
+void Replace_File(const fs::path& from, const fs::path& to, std::optional<fs::perms> permissions) {
+    Put_In_Place(Write_Hidden_Copy(from, to, permissions), to);
 }
 
 void Install_File(const fs::path& from, const fs::path& to, std::optional<fs::perms> permissions) {

@@ -16,6 +16,15 @@ namespace orvane {
 void Replace_File(const std::filesystem::path& from, const std::filesystem::path& to,
                   std::optional<std::filesystem::perms> permissions = std::nullopt);
 
+// The two steps of Replace_File. The hidden copy ".<name>.new<process tag>"
+// (platform/lock/process_tag.h)
+// beside `to`, complete and durable (removed again when it cannot be made);
+// then that copy renamed over `to` (removed when the rename fails).
+std::filesystem::path Hidden_Copy_Path(const std::filesystem::path& to);
+std::filesystem::path Write_Hidden_Copy(const std::filesystem::path& from, const std::filesystem::path& to,
+                                        std::optional<std::filesystem::perms> permissions = std::nullopt);
+void Put_In_Place(const std::filesystem::path& copy, const std::filesystem::path& to);
+
 // The same for the live update's workers: a failure is raised through
 // Local_Failure, as their other failures.
 void Install_File(const std::filesystem::path& from, const std::filesystem::path& to,

@@ -1,13 +1,13 @@
 #include "app/online/lha_extract.h"
 
 #include <lhasa.h>
-#include <unistd.h>
 
 #include <memory>
 #include <string_view>
 #include <system_error>
 
 #include "app/online/listing_rules.h"
+#include "platform/lock/process_tag.h"
 
 namespace orvane {
 namespace fs = std::filesystem;
@@ -27,7 +27,7 @@ struct Reader_Free {
 
 }  // namespace
 
-void Lha_Extract(const fs::path& archive, const std::string& member, const fs::path& target) {
+platform::lock::FileHold Lha_Extract(const fs::path& archive, const std::string& member, const fs::path& target) {
     std::string name = archive.string();
     std::unique_ptr<LHAInputStream, Stream_Free> stream(lha_input_stream_from(name.data()));
     if (!stream) throw Lha_Error(archive.string() + " を開けません");
@@ -42,19 +42,27 @@ void Lha_Extract(const fs::path& archive, const std::string& member, const fs::p
             throw Lha_Error(std::string(header->filename) + " が大きすぎます（" + std::to_string(header->length) +
                             " バイト）");
         fs::path partial = target;
-        partial += ".part" + std::to_string(::getpid());
+        partial += ".part" + platform::lock::process_tag();
         std::error_code ec;
         fs::remove(partial, ec);
         std::string partial_name = partial.string();
         const bool extracted = lha_reader_extract(reader.get(), partial_name.data(), nullptr, nullptr) != 0;
         const bool whole = extracted && fs::file_size(partial, ec) == header->length && !ec;
-        if (whole) fs::rename(partial, target, ec);
+        // The library makes the file anew by its name: it is held once
+        // written, before it is renamed.
+        platform::lock::FileHold hold;
+        try {
+            if (whole) hold = platform::lock::FileHold(partial);
+        } catch (const std::system_error& e) {
+            ec = e.code();
+        }
+        if (whole && !ec) fs::rename(partial, target, ec);
         if (!whole || ec) {
             fs::remove(partial, ec);
             throw Lha_Error(archive.string() + " の " + header->filename +
                             (whole ? " を書き込めません" : " が壊れています（チェックサムが合いません）"));
         }
-        return;
+        return hold;
     }
     throw Lha_Error(archive.string() + " に " + member + " がありません");
 }

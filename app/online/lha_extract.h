@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/lock/held_file.h"
+
 namespace orvane {
 
 class Lha_Error : public std::runtime_error {
@@ -19,6 +21,12 @@ public:
 // the whole file came out right. Other files of the archive are not
 // unpacked, so that no name in an archive can reach beyond `target`. Throws
 // Lha_Error saying why it could not.
-void Lha_Extract(const std::filesystem::path& archive, const std::string& member, const std::filesystem::path& target);
+//
+// The file is held (platform/lock/held_file.h) from before it takes its
+// name until the returned hold is let go, so that a start elsewhere
+// removing what a crashed update left leaves it alone while it is used.
+// The temporary name carries the process tag (platform/lock/process_tag.h).
+platform::lock::FileHold Lha_Extract(const std::filesystem::path& archive, const std::string& member,
+                                     const std::filesystem::path& target);
 
 }  // namespace orvane

@@ -162,7 +162,9 @@ DateTime Zip_Dictionary_Version() {
         return Oldest;
     }
     const std::optional<DateTime> t = Zip_Edition_Date(text);
-    if (t && !beyond_tomorrow(*t, platform::clock::now())) return *t;
+    // A stamp ahead of the clock (an older version took listing dates hours
+    // ahead into VER) would hold back every archive dated before it.
+    if (t && !is_newer(*t, platform::clock::now())) return *t;
     platform::log::write("online", "live update: the edition \"" + text +
                                        "\" of Zip.mdb is no date or lies ahead of the clock, any archive counts "
                                        "as newer");

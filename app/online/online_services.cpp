@@ -3,6 +3,7 @@
 #include "app/core/data/database_paths.h"
 #include "app/core/program/program_services.h"
 #include "app/core/records/system_records.h"
+#include "app/online/download_leftovers.h"
 #include "app/online/i_update_chk.h"
 #include "app/online/received_databases.h"
 #include "app/online/update_server.h"
@@ -16,7 +17,10 @@ void Online_Install() {
     Set_Interrupted_Work_Recovery([] {
         const std::optional<std::string> told = Received_Swap_Recover({Data_Mdb_Path, OldData_Mdb_Path});
         if (told) platform::forms::message_box(*told, platform::forms::MsgButtons::Ok, "確認");
-        if (!Temp_Folder.empty()) Zip_Update_Leftovers_Remove(Temp_Folder);
+        if (!Temp_Folder.empty()) {
+            Zip_Update_Leftovers_Remove(Temp_Folder);
+            Download_Leftovers_Remove(Temp_Folder);
+        }
     });
     Set_Update_Check([] {
         if (System_Rec.Autocheck != 0) return;

@@ -10,14 +10,18 @@
 #include "app/core/schema/database_files.h"
 #include "app/core/schema/schema_tables.h"
 #include "app/online/database_install.h"
+#include "app/online/download_leftovers.h"
 #include "app/online/ftp_error_report.h"
 #include "app/online/lha_extract.h"
+#include "app/online/listing_rules.h"
 #include "app/online/local_files.h"
 #include "app/online/settings_screen_parts.h"
 #include "app/online/update_server.h"
 #include "app/online/zip_csv_convert.h"
 #include "platform/db/database.h"
 #include "platform/db/file_lock.h"
+#include "platform/lock/held_file.h"
+#include "platform/lock/process_tag.h"
 #include "platform/log/log.h"
 #include "platform/net/ftp.h"
 
@@ -108,8 +112,9 @@ void compact(const fs::path& working_copy) {
 void update(net::FtpClient& ftp, const Zip_Update_Files& files, const platform::clock::DateTime& zip_version) {
     fetch_archive(ftp, files.archive);
     Remove_Quietly(files.csv, Area);
+    platform::lock::FileHold csv_in_use;  // until the CSV is removed
     try {
-        Lha_Extract(files.archive, "KEN_ALL.CSV", files.csv);
+        csv_in_use = Lha_Extract(files.archive, "KEN_ALL.CSV", files.csv);
     } catch (const Lha_Error& e) {
         throw Headed_Failure{Unpack_Error, e.what()};
     }
@@ -121,6 +126,7 @@ void update(net::FtpClient& ftp, const Zip_Update_Files& files, const platform::
         throw Headed_Failure{Convert_Error, e.what()};
     }
     Remove_Quietly(files.csv, Area);
+    csv_in_use.release();
     compact(files.working_copy);
     Install_Database(files.working_copy, Zip_Mdb_Path);
     remove_working_copy(files.working_copy);
@@ -132,6 +138,22 @@ void remove_update_files(const Zip_Update_Files& files) {
     Remove_Quietly(files.archive, Area);
     Remove_Quietly(files.csv, Area);
     remove_working_copy(files.working_copy);
+}
+
+// KEN_ALL.CSV, held while an update uses it, and the copy it is unpacked
+// into under the unpacking process's tag.
+void remove_unpacked_csv(const fs::path& csv, std::vector<fs::path>& removed) {
+    Remove_Unheld_Leftover(csv, removed);
+    const std::string head = csv.filename().string() + ".part";
+    std::error_code ec;
+    for (fs::directory_iterator it(csv.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() <= head.size() || name.compare(0, head.size(), head) != 0) continue;
+        if (platform::lock::tagged_process(name.substr(head.size())) == platform::lock::Tagged_Process::Ended)
+            Remove_Unheld_Leftover(it->path(), removed);
+        else
+            platform::log::write(Area, "kept " + it->path().string() + ": its process may be running");
+    }
 }
 
 }  // namespace
@@ -146,8 +168,12 @@ bool Zip_Dict_Update(QWidget& screen, const platform::clock::DateTime& zip_versi
     Busy_Screen busy(screen);
     net::FtpClient ftp;
     const Zip_Update_Files files = Zip_Update_Files_In(Temp_Folder);
+    // A listing date taken a year back can still lie hours ahead (a server
+    // clock a little off); stamped into VER it would hold back every archive
+    // dated before it, so VER is never stamped later than the clock.
+    const platform::clock::DateTime now = platform::clock::now();
     try {
-        update(ftp, files, zip_version);
+        update(ftp, files, is_newer(zip_version, now) ? now : zip_version);
         return true;
     } catch (const Headed_Failure& f) {
         remove_update_files(files);
@@ -164,8 +190,10 @@ bool Zip_Dict_Update(QWidget& screen, const platform::clock::DateTime& zip_versi
 }
 
 std::vector<fs::path> Zip_Update_Leftovers_Remove(const std::string& temp_folder) {
-    const fs::path working_copy = Zip_Update_Files_In(temp_folder).working_copy;
+    const Zip_Update_Files files = Zip_Update_Files_In(temp_folder);
+    const fs::path working_copy = files.working_copy;
     std::vector<fs::path> removed;
+    remove_unpacked_csv(files.csv, removed);
     std::error_code ec;
     std::vector<fs::path> candidates;
     for (const char* suffix : {"", "-journal", "-compact", "-compact-journal"}) {

@@ -17,8 +17,9 @@ namespace orvane {
 // Runs the update from the settings screen `screen`, which is disabled
 // meanwhile and shows its progress notice; messages appear beside its S5
 // button. `zip_version` is the listing date of the archive, stamped into
-// VER. The archive, the unpacked KEN_ALL.CSV and the working copy lie in
-// the program's Temp folder while they are used.
+// VER (the clock's time instead when it lies ahead of the clock). The
+// archive, the unpacked KEN_ALL.CSV and the working copy lie in the
+// program's Temp folder while they are used.
 //
 // A live dictionary that is not of its schema (a damaged file, one whose
 // VER cannot be read) is not carried on: the rows go into a new dictionary,
@@ -32,7 +33,9 @@ bool Zip_Dict_Update(QWidget& screen, const platform::clock::DateTime& zip_versi
 
 // At start-up: the working copy of an update cut off by a crash, with its
 // journal and the copies of its compaction, removed from `temp_folder`
-// unless a running program has it open; each removal logged. Returns the
+// unless a running program has it open; so is KEN_ALL.CSV unless a running
+// update holds it, and the copy it was being unpacked into when the
+// process that unpacked it has ended. Each removal logged. Returns the
 // files removed.
 std::vector<std::filesystem::path> Zip_Update_Leftovers_Remove(const std::string& temp_folder);
 

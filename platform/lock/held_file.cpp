@@ -101,6 +101,32 @@ HeldFile::HeldFile(std::filesystem::path path, std::string_view bytes) : path_(s
     }
 }
 
+FileHold::FileHold(const std::filesystem::path& file) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) throw std::system_error(last_error(), file.string());
+    if (flock_retrying(fd, LOCK_EX | LOCK_NB) != 0) {
+        const std::error_code error =
+            errno == EWOULDBLOCK ? std::error_code(EBUSY, std::generic_category()) : last_error();
+        ::close(fd);
+        throw std::system_error(error, file.string());
+    }
+    fd_ = fd;
+}
+
+FileHold& FileHold::operator=(FileHold&& other) noexcept {
+    if (this != &other) {
+        release();
+        fd_ = other.fd_;
+        other.fd_ = -1;
+    }
+    return *this;
+}
+
+void FileHold::release() noexcept {
+    if (fd_ >= 0) ::close(fd_);  // closing lets the flock go
+    fd_ = -1;
+}
+
 HeldFile::~HeldFile() {
     ::unlink(path_.c_str());
     ::close(fd_);

@@ -31,6 +31,28 @@ private:
     int fd_ = -1;
 };
 
+// The same hold on a file that other code has made (a library that writes
+// a file by its name): remove_unless_held keeps the file, under whatever
+// name it is given meanwhile, until the hold is let go. The file itself is
+// left in place. Holding a file another process holds, or one that cannot
+// be opened, is a std::system_error (EBUSY for the first).
+class FileHold {
+public:
+    FileHold() = default;
+    explicit FileHold(const std::filesystem::path& file);
+    FileHold(FileHold&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+    FileHold& operator=(FileHold&& other) noexcept;
+    FileHold(const FileHold&) = delete;
+    FileHold& operator=(const FileHold&) = delete;
+    ~FileHold() { release(); }
+
+    bool held() const { return fd_ >= 0; }
+    void release() noexcept;
+
+private:
+    int fd_ = -1;
+};
+
 enum class Unheld_Removal {
     Absent,   // there was no file
     Removed,  // nobody held it: removed

@@ -1,6 +1,9 @@
 #include "platform/net/ftp.h"
 
 #include <curl/curl.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -331,6 +334,23 @@ struct FileClose {
 };
 using File = std::unique_ptr<std::FILE, FileClose>;
 
+// `part` opened empty for writing and held with an flock; FtpError when
+// another process holds it or it cannot be made.
+std::FILE* held_for_writing(const fs::path& part) {
+    const int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) throw FtpError(ftp_error::Local_File, "get: cannot write " + part.string());
+    int locked;
+    while ((locked = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {}
+    const bool held_elsewhere = locked != 0 && errno == EWOULDBLOCK;
+    std::FILE* file = locked == 0 && ::ftruncate(fd, 0) == 0 ? ::fdopen(fd, "wb") : nullptr;
+    if (!file) {
+        ::close(fd);
+        throw FtpError(ftp_error::Local_File, held_elsewhere ? "get: " + part.string() + " is being written elsewhere"
+                                                             : "get: cannot write " + part.string());
+    }
+    return file;
+}
+
 }  // namespace
 
 std::vector<FtpEntry> FtpClient::listing() {
@@ -368,10 +388,12 @@ std::vector<FtpEntry> FtpClient::listing() {
 void FtpClient::get(const std::string& remote_path, const std::filesystem::path& local_path) {
     CURL* easy = session().easy.get();
     // Into a file beside the target, which replaces it only when complete.
+    // It is held (an flock on it, as platform/lock's HeldFile) until it has
+    // its name, so that a start elsewhere removing what a crashed download
+    // left leaves it alone; one held by another download is not written.
     fs::path part = local_path;
     part += ".part";
-    File file(std::fopen(part.c_str(), "wb"));
-    if (!file) throw FtpError(ftp_error::Local_File, "get: cannot write " + part.string());
+    File file(held_for_writing(part));
     curl_easy_setopt(easy, CURLOPT_URL, url_of(remote_path, false).c_str());
     curl_easy_setopt(easy, CURLOPT_NOBODY, 0L);
     curl_easy_setopt(easy, CURLOPT_UPLOAD, 0L);
@@ -386,11 +408,14 @@ void FtpClient::get(const std::string& remote_path, const std::filesystem::path&
         fs::remove(part, ignored);
         throw;
     }
-    const bool flushed = std::fclose(file.release()) == 0;
+    // Renamed while still held; a close that fails then (a file system
+    // that reports a lost write only there) takes the file away again.
+    const bool flushed = std::fflush(file.get()) == 0;
     std::error_code ec;
     if (flushed) fs::rename(part, local_path, ec);
-    if (!flushed || ec) {
-        fs::remove(part, ec);
+    const bool closed = std::fclose(file.release()) == 0;
+    if (!flushed || ec || !closed) {
+        fs::remove(flushed && !ec ? local_path : part, ec);
         throw FtpError(ftp_error::Local_File, "get: cannot write " + local_path.string());
     }
 }

@@ -113,6 +113,8 @@ public:
     // current folder.
     void change_folder(const std::string& folder);
     std::vector<FtpEntry> listing();
+    // Into "<local_path>.part", held with an flock while it is written (as
+    // platform/lock's HeldFile), which then replaces `local_path`.
     void get(const std::string& remote_path, const std::filesystem::path& local_path);
     // In binary mode the upload counts only when the server then reports the
     // size that was sent (Connection_Aborted otherwise).

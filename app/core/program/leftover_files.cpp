@@ -1,10 +1,8 @@
 #include "app/core/program/leftover_files.h"
 
-#include <signal.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
+#include <cctype>
+#include <chrono>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -15,11 +13,13 @@
 #include "app/core/program/program_folder.h"
 #include "app/core/program/relay_request_file.h"
 #include "platform/db/file_lock.h"
+#include "platform/lock/process_tag.h"
 #include "platform/log/log.h"
 
 namespace orvane {
 namespace fs = std::filesystem;
 namespace db = platform::db;
+namespace lock = platform::lock;
 
 namespace {
 
@@ -107,51 +107,77 @@ void remove_for_database(const fs::path& database, std::vector<fs::path>& remove
     }
 }
 
-// The process id a copy's name ends with: decimal digits, as many as a pid has.
-std::optional<pid_t> process_of(const std::string& digits) {
-    if (!all_of_chars(digits, "0123456789") || digits.size() > 9) return std::nullopt;
-    return static_cast<pid_t>(std::stol(digits));
+// A copy's process tag (platform/lock/process_tag.h), or the bare process
+// id older copies end with.
+bool is_tag(const std::string& text) {
+    return !text.empty() && text.size() <= 80 && std::isdigit(static_cast<unsigned char>(text[0])) &&
+           all_of_chars(text, "0123456789abcdef-");
 }
 
-// "<file>.copying<pid>" of one of the program's files: the process id.
-std::optional<pid_t> copying_process(const std::string& name, const std::vector<std::string>& files) {
+// "<file>.copying<tag>" of one of the program's files: the tag.
+std::optional<std::string> copying_tag(const std::string& name, const std::vector<std::string>& files) {
     for (const std::string& file : files) {
         const std::string head = file + ".copying";
         if (name.size() <= head.size() || name.compare(0, head.size(), head) != 0) continue;
-        return process_of(name.substr(head.size()));
+        const std::string tag = name.substr(head.size());
+        if (is_tag(tag)) return tag;
     }
     return std::nullopt;
 }
 
-bool process_running(pid_t pid) { return pid == ::getpid() || ::kill(pid, 0) == 0 || errno == EPERM; }
-
-// A copy a process writes under its own id goes once that process has ended.
-void remove_unless_running(const fs::path& copy, pid_t pid, std::vector<fs::path>& removed) {
-    if (process_running(pid))
-        note("kept " + copy.string() + ": its process is running");
-    else
-        remove_one(copy, removed);
+// A copy a process writes under its tag goes once that process has ended;
+// one this machine cannot judge (another computer's, another process
+// namespace's, an older copy with a bare id) stays.
+void remove_unless_running(const fs::path& copy, const std::string& tag, std::vector<fs::path>& removed) {
+    switch (lock::tagged_process(tag)) {
+    case lock::Tagged_Process::Ended: remove_one(copy, removed); break;
+    case lock::Tagged_Process::Running: note("kept " + copy.string() + ": its process is running"); break;
+    case lock::Tagged_Process::Unknown:
+        note("kept " + copy.string() + ": made by another computer or process namespace, or by an older version");
+        break;
+    }
 }
 
 void remove_copies(const fs::path& folder, const std::vector<std::string>& files, std::vector<fs::path>& removed) {
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::optional<pid_t> pid = copying_process(it->path().filename().string(), files);
-        if (pid) remove_unless_running(it->path(), *pid, removed);
+        const std::optional<std::string> tag = copying_tag(it->path().filename().string(), files);
+        if (tag) remove_unless_running(it->path(), *tag, removed);
     }
 }
 
-// ".<file>.new<pid>": the hidden full-size copy a file is written to before
+// ".<file>.new<tag>": the hidden full-size copy a file is written to before
 // it is renamed over the file it replaces (an installed database, program
-// or form); the process id, for any file name.
-std::optional<pid_t> hidden_copy_process(const std::string& name) {
+// or form), for any file name.
+struct Hidden_Copy {
+    std::string target;  // the file it replaces
+    std::string tag;
+};
+
+std::optional<Hidden_Copy> hidden_copy(const std::string& name) {
     const std::size_t at = name.rfind(".new");
     if (name.size() < 2 || name[0] != '.' || at == std::string::npos || at < 2) return std::nullopt;
-    return process_of(name.substr(at + 4));
+    const std::string tag = name.substr(at + 4);
+    if (!is_tag(tag)) return std::nullopt;
+    return Hidden_Copy{name.substr(1, at - 1), tag};
+}
+
+// A database is put in place only by a program holding its in-use mark
+// exclusively: while this start holds that mark nobody is writing the copy,
+// whoever made it; while another holds the mark the copy may be its work in
+// progress. A file without a mark (a program, a form) is judged by the tag.
+void remove_hidden_copy(const fs::path& copy, const Hidden_Copy& hidden, std::vector<fs::path>& removed) {
+    const fs::path target = copy.parent_path() / hidden.target;
+    db::FileLock mark;
+    switch (mark.acquire(target, db::FileLock::Kind::Exclusive, std::chrono::milliseconds(0), false)) {
+    case db::FileLock::Result::Held: remove_one(copy, removed); break;
+    case db::FileLock::Result::Busy: note("kept " + copy.string() + ": " + target.string() + " is in use"); break;
+    case db::FileLock::Result::Unavailable: remove_unless_running(copy, hidden.tag, removed); break;
+    }
 }
 
 // The hidden copies of the folders of the database files and of the copy
-// folders whose process has ended.
+// folders that no running program is writing.
 void remove_hidden_copies(const Leftover_Places& places, std::vector<fs::path>& removed) {
     std::vector<fs::path> folders = places.copy_folders;
     for (const fs::path& database : places.database_files) folders.push_back(database.parent_path());
@@ -160,8 +186,8 @@ void remove_hidden_copies(const Leftover_Places& places, std::vector<fs::path>& 
     for (const fs::path& folder : folders) {
         std::error_code ec;
         for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-            const std::optional<pid_t> pid = hidden_copy_process(it->path().filename().string());
-            if (pid && it->is_regular_file(ec)) remove_unless_running(it->path(), *pid, removed);
+            const std::optional<Hidden_Copy> hidden = hidden_copy(it->path().filename().string());
+            if (hidden && it->is_regular_file(ec)) remove_hidden_copy(it->path(), *hidden, removed);
         }
     }
 }

@@ -4,9 +4,16 @@
 // ("<file>-mj" and nine hex digits) that no journal refers to any more,
 // copies of an unfinished compaction ("<file>-compact" and its
 // "-compact-journal"), copies into backup and work folders under a
-// passing name ("<file>.copying<process id>") and the hidden copies a file
-// is written to before it replaces another (".<file>.new<process id>",
+// passing name ("<file>.copying<process tag>") and the hidden copies a file
+// is written to before it replaces another (".<file>.new<process tag>",
 // beside the databases and in the copy folders), whose process has ended.
+//
+// The folders may be shared by other computers, whose process ids mean
+// nothing here: a copy is judged by its process only when its tag says this
+// machine and process namespace made it (platform/lock/process_tag.h). A
+// hidden copy of a database goes only while this start holds the
+// database's in-use mark exclusively, as whoever puts a database in place
+// holds it; whose tag it carries does not matter then.
 //
 // Only names the program itself makes are touched, and but for the hidden
 // copies (of any file the program puts in place) only those of its own

@@ -1,6 +1,5 @@
 #include "app/core/program/shutdown.h"
 
-#include <unistd.h>
 #include <QCoreApplication>
 #include <chrono>
 #include <exception>
@@ -17,6 +16,7 @@
 #include "app/core/screens/menu_entries.h"
 #include "platform/db/database.h"
 #include "platform/forms/message_box.h"
+#include "platform/lock/process_tag.h"
 #include "platform/log/log.h"
 
 namespace orvane {
@@ -48,7 +48,7 @@ void wait_until_free(const fs::path& file) {
 // a half-written file under the database's name.
 void copy_into(const fs::path& file, const fs::path& target) {
     fs::path tmp = target;
-    tmp += ".copying" + std::to_string(::getpid());
+    tmp += ".copying" + platform::lock::process_tag();
     fs::copy_file(file, tmp, fs::copy_options::overwrite_existing);
     fs::rename(tmp, target);
 }

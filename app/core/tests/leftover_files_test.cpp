@@ -13,6 +13,7 @@
 
 #include "app/core/program/leftover_files.h"
 #include "platform/db/database.h"
+#include "platform/lock/process_tag.h"
 #include "platform/log/log.h"
 #include "testsupport/killed_at_step.h"
 #include "testsupport/sqlite_cli.h"
@@ -32,6 +33,17 @@ pid_t ended_process() {
     int status = 0;
     ::waitpid(child, &status, 0);
     return child;
+}
+
+// This process's tag with `pid` in place of its own id, and with its part
+// `part` (1 machine, 2 boot, 3 process namespace) changed when asked.
+std::string tag_of(pid_t pid, int part = 0) {
+    std::string tag = platform::lock::process_tag();
+    tag.replace(0, tag.find('-'), std::to_string(pid));
+    std::size_t at = 0;
+    for (int i = 0; i < part; ++i) at = tag.find('-', at) + 1;
+    if (part > 0) tag.replace(at, 1, tag[at] == '1' ? "2" : "1");
+    return tag;
 }
 
 class LeftoverFiles : public ::testing::Test {
@@ -55,8 +67,12 @@ protected:
 
 TEST_F(LeftoverFiles, OnlyTheProgramsOwnLeftoversGoAndEachIsLogged) {
     const fs::path backup = db_folder / "Backup" / "20261212";
-    const std::string dead = std::to_string(ended_process());
-    const std::string alive = std::to_string(::getpid());
+    const pid_t ended = ended_process();
+    const std::string dead = tag_of(ended), bare_dead = std::to_string(ended);
+    const std::string alive = tag_of(::getpid());
+    const std::string elsewhere = tag_of(::getpid(), 1), before_boot = tag_of(::getpid(), 2),
+                      other_namespace = tag_of(ended, 3);
+    ASSERT_NE(dead, bare_dead) << "this machine has no machine id";
     // A journal and the super-journal it names: SQLite still needs both.
     const fs::path needed_super = db_folder / "DATA.mdb-mj0A1B2C9D3";
     put(needed_super, (db_folder / "DATA.mdb-journal").string() + std::string(1, '\0'));
@@ -76,6 +92,7 @@ TEST_F(LeftoverFiles, OnlyTheProgramsOwnLeftoversGoAndEachIsLogged) {
         {db_folder / "DATA.mdb-mj1234569AB", true},
         {backup / ("DATA.mdb.copying" + dead), true},
         {backup / ("JFTD.mdb.copying" + dead), true},
+        {backup / ("OldDATA.mdb.copying" + before_boot), true},  // this machine has started again since
         {needed_super, false},
         {db_folder / "DATA.mdb-journal", false},
         {db_folder / "DATA.mdb-mjnotsqlite", false},   // not a name SQLite gives
@@ -85,15 +102,28 @@ TEST_F(LeftoverFiles, OnlyTheProgramsOwnLeftoversGoAndEachIsLogged) {
         {db_folder / "DATA.mdb-lock", false},            // the in-use mark
         {backup / "DATA.mdb", false},                    // the backup itself
         {backup / ("DATA.mdb.copying" + alive), false},  // a copy being made now
+        // Process ids of another computer or namespace, or a bare id of
+        // unknown origin, mean nothing here.
+        {backup / ("DATA.mdb.copying" + bare_dead), false},
+        {backup / ("JFTD.mdb.copying" + elsewhere), false},
+        {backup / ("OldDATA.mdb.copying" + other_namespace), false},
         {backup / "Notes.txt.copying12", false},
         {backup / ("DATA.mdb.copying" + dead + "x"), false},
         {temp / ("Temp.Mdb.copying" + dead), false},  // Temp.Mdb is not among the files here
-        // The hidden full-size copy of a file being put in place, of any name.
+        // The hidden full-size copy of a file being put in place, of any
+        // name; beside a database whose in-use mark nobody holds, whoever
+        // made it.
         {db_folder / (".DATA.mdb.new" + dead), true},
+        {db_folder / (".DATA.mdb.new" + elsewhere), true},
+        {db_folder / (".OldDATA.mdb.new" + bare_dead), true},
         {db_folder / (".Extra.mdb.new" + dead), true},
         {temp / (".Slip.FVF.new" + dead), true},
-        {db_folder / (".DATA.mdb.new" + alive), false},  // being put in place now
-        {db_folder / ("DATA.mdb.new" + dead), false},    // not hidden: not a name of the program's
+        {temp / (".Slip.FVF.new" + before_boot), true},
+        {db_folder / (".Extra.mdb.new" + alive), false},  // being put in place now
+        {temp / (".Slip.FVF.new" + bare_dead), false},
+        {temp / (".Slip.FVF.new" + elsewhere), false},
+        {temp / (".Slip.FVF.new" + other_namespace), false},
+        {db_folder / ("DATA.mdb.new" + dead), false},  // not hidden: not a name of the program's
         {db_folder / ".DATA.mdb.new", false},
         {db_folder / (".DATA.mdb.new" + dead + "x"), false},
     };
@@ -114,15 +144,20 @@ TEST_F(LeftoverFiles, OnlyTheProgramsOwnLeftoversGoAndEachIsLogged) {
     EXPECT_EQ(sql(db_folder / "JFTD.mdb", "SELECT x FROM T;"), "1\n");
 }
 
+// Kept too: a hidden copy beside it, even one whose tag says its process
+// has ended here.
 TEST_F(LeftoverFiles, AFileAnotherProgramHasOpenKeepsItsLeftovers) {
+    const fs::path copy = db_folder / (".DATA.mdb.new" + tag_of(ended_process()));
     put(db_folder / "DATA.mdb-compact");
     put(db_folder / "OldDATA.mdb-compact");
+    put(copy);
     {
         platform::db::Database other(db_folder / "DATA.mdb");
         EXPECT_EQ(Leftover_Files_Remove(places), std::vector<fs::path>{db_folder / "OldDATA.mdb-compact"});
         EXPECT_TRUE(fs::exists(db_folder / "DATA.mdb-compact"));
+        EXPECT_TRUE(fs::exists(copy));
     }
-    EXPECT_EQ(Leftover_Files_Remove(places), std::vector<fs::path>{db_folder / "DATA.mdb-compact"});
+    EXPECT_EQ(Leftover_Files_Remove(places), (std::vector<fs::path>{db_folder / "DATA.mdb-compact", copy}));
 }
 
 // A commit over DATA.mdb and an attached OldDATA.mdb, killed at every step;

@@ -529,6 +529,8 @@ TEST_F(LiveUpdate, ADamagedOrFutureDictionaryIsStillUpdated) {
          "CREATE TRIGGER closed BEFORE INSERT ON M_ZIP BEGIN SELECT RAISE(ABORT, 'closed'); END; " +
              office,
          "宮内庁\n"},
+        {"stamped hours ahead of the clock", true, "UPDATE VER SET Version = '2010-01-15 15:00:00'; " + office,
+         "宮内庁\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -549,6 +551,30 @@ TEST_F(LiveUpdate, ADamagedOrFutureDictionaryIsStillUpdated) {
         EXPECT_EQ(sql(Zip_Mdb_Path, "PRAGMA integrity_check;"), "ok\n");
         EXPECT_TRUE(fs::is_empty(pf / "Temp")) << "nothing of the update is left";
     }
+}
+
+// A listing date a year and some hours ahead is taken a year earlier, still
+// hours ahead of the clock: the dictionary is stamped with the clock's time
+// instead, so that an archive the server gets meanwhile is offered.
+TEST_F(LiveUpdate, TheDictionaryIsNeverStampedAheadOfTheClock) {
+    serve_postal_archive();
+    set_written(server_root / "ken_all.lzh", DateTime{2011, 1, 15, 15, 0, 0});
+    start_server();
+    const auto update = [&] {
+        seen.clear();
+        pf::DialogScript script;
+        answer_all(script, yes_to_all);
+        run_live_update();
+        EXPECT_EQ(seen_texts(), (std::vector<std::string>{Connect_Question, Postal_Question, Postal_Done}));
+        Close_Databases();
+        return sql(Zip_Mdb_Path, "SELECT Version FROM VER;");
+    };
+    EXPECT_EQ(update(), "2010-01-15 10:00:00\n");
+
+    // An hour later the server has a new archive of half an hour ago.
+    platform::clock::set_now(DateTime{2010, 1, 15, 11, 0, 0});
+    set_written(server_root / "ken_all.lzh", DateTime{2010, 1, 15, 10, 30, 0});
+    EXPECT_EQ(update(), "2010-01-15 10:30:00\n");
 }
 
 // A server whose clock has run decades ahead: its date is no date, and the

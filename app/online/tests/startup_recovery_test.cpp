@@ -5,19 +5,30 @@
 // A dictionary update's working copy cut off by a crash goes too. And two
 // terminals, two program folders on one database folder: a start on one
 // leaves alone what a transfer on the other (a forked child, holding the
-// files as a transfer does) is doing.
+// files as a transfer does) is doing, and a database the other is putting
+// in place from a process namespace of its own.
+#include <fcntl.h>
+#include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
+
 #include "app/core/program/app_path.h"
 #include "app/core/program/header.h"
+#include "app/core/program/leftover_files.h"
 #include "app/core/program/program_services.h"
 #include "app/core/program/startup.h"
 #include "app/online/database_hold.h"
+#include "app/online/file_install.h"
+#include "app/online/lha_extract.h"
 #include "app/online/online_services.h"
 #include "app/online/received_databases.h"
 #include "app/online/tests/online_fixture.h"
 #include "platform/db/database.h"
+#include "platform/db/file_lock.h"
+#include "platform/lock/held_file.h"
+#include "platform/lock/process_tag.h"
 #include "platform/log/log.h"
 
 namespace {
@@ -26,6 +37,20 @@ using namespace online_test;
 using namespace orvane;
 
 class StartupRecovery : public OnlineTest {};
+
+int exit_code_of(pid_t child) {
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A process id no process has here: a child that has ended and been reaped.
+pid_t ended_process() {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    exit_code_of(child);
+    return child;
+}
 
 TEST_F(StartupRecovery, AnInterruptedSwapIsCompletedAndTheUserIsTold) {
     const std::vector<fs::path> live{Data_Mdb_Path, OldData_Mdb_Path};
@@ -97,6 +122,48 @@ TEST_F(StartupRecovery, ACrashedDictionaryUpdatesWorkingCopyGoesAtTheNextStart) 
     EXPECT_NE(log.find(working.string() + " is in use by a running update"), std::string::npos) << log;
 }
 
+// A dictionary update or a download killed half-way leaves in Temp the
+// unpacked KEN_ALL.CSV, the copy it was being unpacked into, and the .part
+// of a fetched Zip.mdb or JFTD.mdb: the next start removes them and logs
+// it, but not while a running update or download holds them.
+TEST_F(StartupRecovery, WhatAKilledUpdateUnpackedOrFetchedGoesAtTheNextStart) {
+    ASSERT_TRUE(platform::log::open(root.path() / "recovery.log"));
+    const fs::path temp(Temp_Folder), csv = temp / "KEN_ALL.CSV";
+    const fs::path work = root.path() / "archive";
+    fs::create_directories(work);
+    testsupport::write_file(work / "KEN_ALL.CSV", "1,\"100  \",\"1000001\"\r\n");
+    const auto packed =
+        testsupport::run({"/bin/sh", "-c", "cd \"$1\" && jlha a ken_all.lzh KEN_ALL.CSV", "sh", work.string()});
+    ASSERT_EQ(packed.exit_code, 0) << packed.out;
+    std::string ended_tag = platform::lock::process_tag();
+    ended_tag.replace(0, ended_tag.find('-'), std::to_string(ended_process()));
+    const fs::path unpacking = temp / ("KEN_ALL.CSV.part" + ended_tag);
+    const std::vector<fs::path> left{temp / "Zip.mdb.part", temp / "JFTD.mdb.part", unpacking};
+    for (const fs::path& file : left) testsupport::write_file(file, "half");
+    const fs::path unrelated = temp / "member.csv";
+    testsupport::write_file(unrelated, "a file of another kind");
+    Online_Install();
+    {
+        // An update running meanwhile has unpacked its CSV; a download writes JFTD.mdb.
+        const platform::lock::FileHold unpacked = Lha_Extract(work / "ken_all.lzh", "KEN_ALL.CSV", csv);
+        const platform::lock::FileHold downloading(temp / "JFTD.mdb.part");
+        Interrupted_Work_Recover();
+        EXPECT_TRUE(fs::exists(csv)) << "the running update's";
+        EXPECT_TRUE(fs::exists(temp / "JFTD.mdb.part")) << "the running download's";
+        EXPECT_FALSE(fs::exists(temp / "Zip.mdb.part"));
+        EXPECT_FALSE(fs::exists(unpacking));
+    }
+    Interrupted_Work_Recover();
+    platform::log::close();
+    const std::string log = testsupport::read_file(root.path() / "recovery.log");
+    for (const fs::path& file : {csv, left[0], left[1], left[2]}) {
+        EXPECT_FALSE(fs::exists(file)) << file;
+        EXPECT_NE(log.find("removed " + file.string()), std::string::npos) << log;
+    }
+    EXPECT_NE(log.find("kept " + csv.string() + ": a running program holds it"), std::string::npos) << log;
+    EXPECT_TRUE(fs::exists(unrelated));
+}
+
 // The other terminal: a child process that holds the shared database files
 // as a transfer does (Database_Hold), does `before`, and waits for the test
 // to let it go on; then it does `after` and ends, 0 when all went well.
@@ -147,6 +214,86 @@ public:
             code_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
             pid_ = -1;
         }
+        return code_;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int go_ = -1;
+    bool ready_ = false;
+    int code_ = -1;
+};
+
+constexpr int No_Namespace = 77;
+
+// Runs `work` in a new process namespace as the process `wanted` of that
+// namespace (a number no process has outside it, as another computer's
+// process ids are here); its exit code, No_Namespace when the system does
+// not allow it.
+int run_in_own_namespace(pid_t wanted, const std::function<int()>& work) {
+    if (::unshare(CLONE_NEWPID) != 0) return No_Namespace;
+    const pid_t first = ::fork();  // the namespace's first process
+    if (first == 0) {
+        std::FILE* last = std::fopen("/proc/sys/kernel/ns_last_pid", "w");
+        const bool set = last && std::fprintf(last, "%d", wanted - 1) > 0;
+        if (last && std::fclose(last) != 0) ::_exit(No_Namespace);
+        if (!set) ::_exit(No_Namespace);
+        const pid_t worker = ::fork();
+        if (worker == 0) ::_exit(::getpid() == wanted ? work() : No_Namespace);
+        ::_exit(exit_code_of(worker));
+    }
+    return exit_code_of(first);
+}
+
+// The other terminal putting a database in place as the live update does
+// (Install_Database): the file's mark held, the hidden copy written, and,
+// once the test lets it go on, renamed over the file; from a process
+// namespace of its own. Exit code 0 when the file was put in place.
+class Installer_Elsewhere {
+public:
+    Installer_Elsewhere(const fs::path& from, const fs::path& to) {
+        int ready[2], go[2];
+        // Close-on-exec: a program the test starts meanwhile must not keep the
+        // installer waiting.
+        if (::pipe2(ready, O_CLOEXEC) != 0 || ::pipe2(go, O_CLOEXEC) != 0) throw std::runtime_error("no pipe");
+        const pid_t wanted = ended_process();
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(ready[0]);
+            ::close(go[1]);
+            ::_exit(run_in_own_namespace(wanted, [&] {
+                try {
+                    platform::db::FileLock mark;
+                    if (mark.acquire(to, platform::db::FileLock::Kind::Exclusive) !=
+                        platform::db::FileLock::Result::Held)
+                        return 2;
+                    const fs::path copy = Write_Hidden_Copy(from, to);
+                    char byte = 'r';
+                    if (::write(ready[1], &byte, 1) != 1 || ::read(go[0], &byte, 1) < 0) return 3;
+                    Put_In_Place(copy, to);
+                    return 0;
+                } catch (const std::exception&) {
+                    return 1;
+                }
+            }));
+        }
+        ::close(ready[1]);
+        ::close(go[0]);
+        go_ = go[1];
+        char byte = 0;
+        ready_ = ::read(ready[0], &byte, 1) == 1;  // the hidden copy is there
+        ::close(ready[0]);
+    }
+    ~Installer_Elsewhere() { exit_code(); }
+
+    bool ready() const { return ready_; }
+
+    // Lets the installer go on and waits for it to end.
+    int exit_code() {
+        if (go_ >= 0) ::close(go_);
+        go_ = -1;
+        if (pid_ > 0) code_ = exit_code_of(pid_);
+        pid_ = -1;
         return code_;
     }
 
@@ -278,6 +425,35 @@ TEST_F(TwoTerminals, AStartLeavesASwapUnderWayElsewhereAloneAndSaysSo) {
     EXPECT_EQ(marked(live[1]), "受信したデータ\n");
     EXPECT_EQ(database_folder(),
               (std::vector<std::string>{"DATA.mdb", "JFTD.mdb", "OldDATA.mdb", "Temp.Mdb", "Zip.mdb"}));
+}
+
+// The other terminal, in a process namespace of its own, has written the
+// hidden copy of the JFTD.mdb it puts in place: the second terminal's start
+// cannot judge the copy's process (its id means nothing here) and does not
+// take the file's mark, so it leaves the copy alone; the install completes.
+TEST_F(TwoTerminals, AStartLeavesAnInstallInAnotherProcessNamespaceAlone) {
+    const fs::path jftd = live[0].parent_path() / "JFTD.mdb";
+    const fs::path fetched = root.path() / "fetched-JFTD.mdb";
+    fs::copy_file(jftd, fetched);
+    sql(fetched, "CREATE TABLE Installed (what TEXT); INSERT INTO Installed VALUES ('新しい名簿');");
+    Installer_Elsewhere first(fetched, jftd);
+    if (!first.ready()) {
+        const int code = first.exit_code();
+        if (code == No_Namespace) GTEST_SKIP() << "a process namespace of its own is not allowed here";
+        FAIL() << "the installer ended before its copy was made: " << code;
+    }
+    pf::DialogScript script;
+    start_second_terminal(script);
+    Leftover_Files_Remove();
+    EXPECT_TRUE(shown.empty()) << shown.size();
+
+    EXPECT_EQ(first.exit_code(), 0) << "the install completes";
+    EXPECT_EQ(sql(jftd, "SELECT what FROM Installed;"), "新しい名簿\n");
+    EXPECT_EQ(database_folder(),
+              (std::vector<std::string>{"DATA.mdb", "JFTD.mdb", "OldDATA.mdb", "Temp.Mdb", "Zip.mdb"}));
+    platform::log::close();
+    const std::string log = testsupport::read_file(root.path() / "second.log");
+    EXPECT_NE(log.find("kept " + (jftd.parent_path() / ".JFTD.mdb.new").string()), std::string::npos) << log;
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "platform/clock/clock.h"
+#include "platform/lock/held_file.h"
 #include "platform/net/ftp.h"
 #include "testsupport/background_process.h"
 #include "testsupport/testsupport.h"
@@ -128,6 +129,15 @@ TEST_P(Ftp, GetAndPutAreByteExactAndAFailedGetLeavesTheLocalFileAlone) {
     // The connection is still usable after a refused file.
     client.get("News/送信 data.mdb", dir / "again.mdb");
     EXPECT_EQ(testsupport::read_file(dir / "again.mdb"), bytes);
+    // A download of the same file under way in another program (its .part
+    // held): this one fails and leaves that download's file alone.
+    write(dir / "held.exe.part", "half of another download");
+    {
+        platform::lock::FileHold elsewhere(dir / "held.exe.part");
+        EXPECT_EQ(number_of([&] { client.get("/Orvane.exe", dir / "held.exe"); }), ftp_error::Local_File);
+    }
+    EXPECT_EQ(testsupport::read_file(dir / "held.exe.part"), "half of another download");
+    EXPECT_FALSE(fs::exists(dir / "held.exe"));
 
     client.quit();
     EXPECT_EQ(client.state(), FtpClient::State::Closed);

@@ -1,0 +1,30 @@
+#pragma once
+// The tag a process writes into the name of a copy it makes under a passing
+// name ("DATA.mdb.copying<tag>"), so that a later start can tell a copy a
+// crash left behind from one still being written. A process id says nothing
+// outside the machine and the process namespace that gave it, and the
+// folders such copies lie in may be shared by other computers; so the tag
+// carries, besides the id, this machine (a hash of its machine id), its
+// boot (a hash of the boot id) and its process namespace:
+// "<pid>-<machine>-<boot>-<namespace>". A copy of another computer or
+// namespace, or one whose name carries no such tag, is never judged by a
+// local process id.
+
+#include <string>
+#include <string_view>
+
+namespace platform::lock {
+
+// The tag of the calling process; its id alone when the machine has no
+// machine id, which then no one judges.
+std::string process_tag();
+
+enum class Tagged_Process {
+    Running,  // its process runs on this machine
+    Ended,    // its process has ended (in this boot, or before this machine last started)
+    Unknown,  // another computer's or namespace's, or no tag of ours: not to be judged here
+};
+
+Tagged_Process tagged_process(std::string_view tag);
+
+}  // namespace platform::lock
