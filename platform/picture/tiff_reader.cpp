@@ -131,8 +131,8 @@ struct Conversion {
     }
 };
 
-// Where the file's rows land in an upright picture (the library's
-// conversion flips columns itself).
+// How the file's rows and columns are flipped into an upright picture, as
+// the library's conversion of a whole picture flips them.
 struct Orientation {
     bool flip_rows = false;
     bool flip_columns = false;
