@@ -1,6 +1,7 @@
 #include "engine/render/image_renderer.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <exception>
 
 #include "engine/base/app_exception.h"
@@ -12,6 +13,7 @@
 #include "platform/picture/metafile.h"
 #include "platform/picture/picture_error.h"
 #include "platform/picture/picture_reader.h"
+#include "platform/picture/row_reducer.h"
 
 namespace fv {
 
@@ -28,14 +30,24 @@ void KeepDecoded(FvImage& picture, pic::Dib&& dib) {
     FvImage::DecodedPicture& cache = picture.Decoded;
     cache.PixelWidth = static_cast<std::uint32_t>(dib.Width);
     cache.PixelHeight = static_cast<std::uint32_t>(dib.Height);
+    cache.FileWidth = static_cast<std::uint32_t>(dib.FileWidth);
+    cache.FileHeight = static_cast<std::uint32_t>(dib.FileHeight);
     cache.Format = kCachedArgb;
     cache.Pixels = std::move(dib.Pixels);
 }
 
-bool HasDecoded(const FvImage& picture) {
+// The kept pixels serve a drawing that needs no more of them than they
+// hold; a larger box decodes the file again.
+bool HasDecoded(const FvImage& picture, pic::PictureSize most) {
     const FvImage::DecodedPicture& cache = picture.Decoded;
-    return cache.Format == kCachedArgb && cache.Pixels.size() == std::size_t{cache.PixelWidth} * cache.PixelHeight &&
-           !cache.Pixels.empty();
+    if (cache.Format != kCachedArgb || cache.Pixels.size() != std::size_t{cache.PixelWidth} * cache.PixelHeight ||
+        cache.Pixels.empty())
+        return false;
+    const auto needed = [](std::uint32_t file, std::int32_t drawn) {
+        return static_cast<std::uint32_t>(pic::ReducedSide(static_cast<std::int32_t>(file), drawn));
+    };
+    return cache.PixelWidth >= needed(cache.FileWidth, most.Width) &&
+           cache.PixelHeight >= needed(cache.FileHeight, most.Height);
 }
 
 Rect Normalised(Rect r) {
@@ -53,19 +65,38 @@ std::string CImageRenderer::PicturePath(const FvImage& picture) const {
     return resolved;
 }
 
+// The device pixels the box covers, no more than the page's, with the sides
+// of a quarter-turned picture exchanged: the most of the picture that can
+// show. An empty box still reads the picture (its size is recorded).
+pic::PictureSize CImageRenderer::DrawnSize(const gdi::DeviceContext& dc, const Rect& box, int direction) {
+    const gdi::Point a = dc.LPtoDP(gdi::Point{box.left, box.top});
+    const gdi::Point b = dc.LPtoDP(gdi::Point{box.right, box.bottom});
+    const auto side = [](std::int64_t length, int page) {
+        std::int64_t most = std::min<std::int64_t>(std::max<std::int64_t>(length, 1), pic::kMaxDibSide);
+        if (page > 0) most = std::min<std::int64_t>(most, page);
+        return static_cast<std::int32_t>(most);
+    };
+    const std::int32_t w = side(std::llabs(std::int64_t{b.x} - a.x), dc.GetDeviceCaps(gdi::PHYSICALWIDTH));
+    const std::int32_t h = side(std::llabs(std::int64_t{b.y} - a.y), dc.GetDeviceCaps(gdi::PHYSICALHEIGHT));
+    if (direction == 2 || direction == 4) return {h, w};
+    return {w, h};
+}
+
 void CImageRenderer::DrawBitmap(FvImage& picture, gdi::DeviceContext& dc, const Rect& dest, const std::string& path,
                                 int type) {
-    // A BMP is read on every drawing; the other formats once per object.
-    pic::Dib read;
-    if (type == pic::kPictureBmp || !HasDecoded(picture)) read = pic::ReadBitmapFile(path, type);
-    if (type != pic::kPictureBmp && !HasDecoded(picture)) KeepDecoded(picture, std::move(read));
+    const Rect d = Normalised(dest);
+    const pic::PictureSize most = DrawnSize(dc, d, picture.Direction);
+    // A BMP is read on every drawing; the other formats are kept decoded at
+    // the largest size they were drawn at.
     const bool cached = type != pic::kPictureBmp;
+    pic::Dib read;
+    if (!cached || !HasDecoded(picture, most)) read = pic::ReadBitmapFile(path, type, most);
+    if (cached && !read.Pixels.empty()) KeepDecoded(picture, std::move(read));
     const std::uint32_t* pixels = cached ? picture.Decoded.Pixels.data() : read.Pixels.data();
     const std::int32_t width = cached ? static_cast<std::int32_t>(picture.Decoded.PixelWidth) : read.Width;
     const std::int32_t height = cached ? static_cast<std::int32_t>(picture.Decoded.PixelHeight) : read.Height;
-    picture.BitmapWidth = static_cast<std::uint32_t>(width);
-    picture.BitmapHeight = static_cast<std::uint32_t>(height);
-    const Rect d = Normalised(dest);
+    picture.BitmapWidth = cached ? picture.Decoded.FileWidth : static_cast<std::uint32_t>(read.FileWidth);
+    picture.BitmapHeight = cached ? picture.Decoded.FileHeight : static_cast<std::uint32_t>(read.FileHeight);
     if (d.left == d.right || d.top == d.bottom) return;  // nothing to cover
     const gdi::Rect device{d.left, d.top, d.right, d.bottom};
     bool drawn;

@@ -3,7 +3,8 @@
 // into a device rectangle. It finds the file (embedded pictures in their
 // temporary file, others through the picture directories), tells its
 // format by the first bytes, decodes bitmaps (BMP, JPEG, PNG, TIFF; the
-// last three kept decoded on the object), plays metafiles (EMF, WMF),
+// last three kept decoded on the object) reduced to the device pixels of
+// the box they are drawn into, plays metafiles (EMF, WMF),
 // turns the result by the object's direction and stretches it over the
 // rectangle. A picture that cannot be read is replaced by the placeholder
 // bitmap, or the failure goes to the caller when errors are passed on.
@@ -53,6 +54,8 @@ private:
     void Render(FvImage& picture, platform::gdi::DeviceContext& dc, const Rect& dest);
     void DrawBitmap(FvImage& picture, platform::gdi::DeviceContext& dc, const Rect& dest, const std::string& path,
                     int type);
+    static platform::picture::PictureSize DrawnSize(const platform::gdi::DeviceContext& dc, const Rect& box,
+                                                    int direction);
 
     bool pass_errors_ = false;
     std::string directories_;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/picture/picture_error.h"
+#include "platform/picture/row_reducer.h"
 
 namespace platform::picture {
 namespace {
@@ -161,14 +162,15 @@ PictureSize ReadBmpSize(std::span<const std::uint8_t> file) {
     return {h.width, h.height};
 }
 
-Dib ReadBmp(std::span<const std::uint8_t> file) {
+Dib ReadBmp(std::span<const std::uint8_t> file, PictureSize most) {
     const Header h = ReadHeader(file);
     const std::vector<std::uint32_t> palette = h.bpp <= 8 ? ReadPalette(file, h) : std::vector<std::uint32_t>{};
-    Dib dib = Dib::Filled(h.width, h.height, 0xFF000000u);
+    RowReducer reducer(h.width, h.height, most);
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(h.width));
     for (std::int32_t row = 0; row < h.height; ++row) {
-        const std::uint8_t* src = file.data() + h.bits_offset + h.row_size * static_cast<std::uint64_t>(row);
         const std::int32_t y = h.top_down ? row : h.height - 1 - row;
-        std::uint32_t* dst = dib.Pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(h.width);
+        if (!reducer.Wants(y)) continue;
+        const std::uint8_t* src = file.data() + h.bits_offset + h.row_size * static_cast<std::uint64_t>(row);
         for (std::int32_t x = 0; x < h.width; ++x) {
             std::uint32_t argb = 0xFF000000u;
             if (h.bpp <= 8) {
@@ -184,10 +186,11 @@ Dib ReadBmp(std::span<const std::uint8_t> file) {
                                                     : U32(file, src - file.data() + 4 * static_cast<std::size_t>(x));
                 argb |= h.rgb[0].Get(v) << 16 | h.rgb[1].Get(v) << 8 | h.rgb[2].Get(v);
             }
-            dst[x] = argb;
+            pixels[static_cast<std::size_t>(x)] = argb;
         }
+        reducer.Put(y, pixels.data());
     }
-    return dib;
+    return reducer.Take();
 }
 
 }  // namespace platform::picture

@@ -17,7 +17,8 @@
 
 namespace platform::picture {
 
-Dib ReadBmp(std::span<const std::uint8_t> file);
+// `most`: the size the picture is drawn at (RowReducer); {} its own.
+Dib ReadBmp(std::span<const std::uint8_t> file, PictureSize most = {});
 // The size from the headers alone (checked as ReadBmp checks them).
 PictureSize ReadBmpSize(std::span<const std::uint8_t> file);
 

@@ -19,6 +19,10 @@ struct Dib {
     std::int32_t Height = 0;
     std::vector<std::uint32_t> Pixels;  // Width × Height, top-down
     bool UsesAlpha = false;
+    // The size the file declares: larger than Width × Height when a reader
+    // reduced the picture to the size it is drawn at (0: not from a file).
+    std::int32_t FileWidth = 0;
+    std::int32_t FileHeight = 0;
 
     bool Empty() const { return Width <= 0 || Height <= 0; }
     std::uint32_t At(std::int32_t x, std::int32_t y) const {

@@ -10,6 +10,7 @@
 
 #include "platform/picture/picture_error.h"
 #include "platform/picture/picture_file.h"
+#include "platform/picture/row_reducer.h"
 
 namespace platform::picture {
 namespace {
@@ -58,22 +59,37 @@ bool ReadHeaderOnly(Decompressor& d, std::span<const std::uint8_t> bytes, std::F
     return true;
 }
 
-// The rows are the bitmap's own: libjpeg-turbo writes blue, green, red
-// and an opaque alpha byte straight into them, for colour and grey alike.
-bool Decode(Decompressor& d, std::vector<JSAMPROW>& rows) {
+// The most the library may take for one picture: a sequential picture
+// needs a few rows of blocks; a progressive one keeps every coefficient of
+// the picture (about 2 bytes a sample), which a sound photograph of a form
+// stays far below. Beyond it the library fails (it has no backing store)
+// instead of taking what its header asks for.
+constexpr long kMostLibraryMemory = 256L << 20;
+
+// Row after row into the reducer: libjpeg-turbo writes blue, green, red
+// and an opaque alpha byte, the bitmap's own pixel layout, for colour and
+// grey alike. Corrupt or missing data is only a warning to the library,
+// which fills the rest with grey; the picture is refused at the first one,
+// before the rest of its rows are decoded.
+bool Decode(Decompressor& d, RowReducer& reducer, std::uint32_t* row) {
     if (setjmp(d.errors.jump) != 0) return false;
     d.info.out_color_space = JCS_EXT_BGRA;
+    d.info.mem->max_memory_to_use = kMostLibraryMemory;
     jpeg_start_decompress(&d.info);
     if (d.info.output_width != d.info.image_width || d.info.output_height != d.info.image_height ||
-        d.info.output_components != 4)
+        d.info.output_components != 4 || static_cast<std::int32_t>(d.info.output_width) != reducer.FileWidth())
         return false;
+    JSAMPROW rows[1] = {reinterpret_cast<JSAMPROW>(row)};
     while (d.info.output_scanline < d.info.output_height) {
-        const JDIMENSION y = d.info.output_scanline;
-        jpeg_read_scanlines(&d.info, rows.data() + y, d.info.output_height - y);
+        const auto y = static_cast<std::int32_t>(d.info.output_scanline);
+        if (jpeg_read_scanlines(&d.info, rows, 1) != 1 || d.errors.base.num_warnings > 0) break;
+        reducer.Put(y, row);
+    }
+    if (d.errors.base.num_warnings > 0 || d.info.output_scanline < d.info.output_height) {
+        std::snprintf(d.errors.message, sizeof d.errors.message, "corrupt data");
+        return false;
     }
     jpeg_finish_decompress(&d.info);
-    // Corrupt or missing data is only a warning to the library, which
-    // fills the rest with grey; a picture of the form is refused instead.
     if (d.errors.base.num_warnings > 0) {
         std::snprintf(d.errors.message, sizeof d.errors.message, "corrupt data");
         return false;
@@ -102,7 +118,7 @@ void CheckLengthHoldsMcus(const jpeg_decompress_struct& info, std::uint64_t leng
     if (length * 8 < mcus) throw PictureError(PictureFailure::kFormat, "JPEG: file too short for its size");
 }
 
-Dib ReadJpegFrom(std::span<const std::uint8_t> bytes, std::FILE* file);
+Dib ReadJpegFrom(std::span<const std::uint8_t> bytes, std::FILE* file, PictureSize most);
 
 }  // namespace
 
@@ -113,26 +129,24 @@ PictureSize ReadJpegSize(std::span<const std::uint8_t> file) {
     return {static_cast<std::int32_t>(d.info.image_width), static_cast<std::int32_t>(d.info.image_height)};
 }
 
-Dib ReadJpeg(std::span<const std::uint8_t> file) { return ReadJpegFrom(file, nullptr); }
-Dib ReadJpeg(std::FILE* file) { return ReadJpegFrom({}, file); }
+Dib ReadJpeg(std::span<const std::uint8_t> file, PictureSize most) { return ReadJpegFrom(file, nullptr, most); }
+Dib ReadJpeg(std::FILE* file, PictureSize most) { return ReadJpegFrom({}, file, most); }
 
 namespace {
 
-Dib ReadJpegFrom(std::span<const std::uint8_t> bytes, std::FILE* file) {
+Dib ReadJpegFrom(std::span<const std::uint8_t> bytes, std::FILE* file, PictureSize most) {
     Decompressor d;
     if (!ReadHeaderOnly(d, bytes, file)) Fail(d);
     CheckSize(d.info.image_width, d.info.image_height);
     CheckLengthHoldsMcus(d.info, file != nullptr ? OpenFileLength(file) : bytes.size());
-    Dib dib = Dib::Filled(static_cast<std::int32_t>(d.info.image_width), static_cast<std::int32_t>(d.info.image_height),
-                          0xFF000000u);
-    std::vector<JSAMPROW> rows(static_cast<std::size_t>(dib.Height));
-    for (std::size_t y = 0; y < rows.size(); ++y)
-        rows[y] = reinterpret_cast<JSAMPROW>(dib.Pixels.data() + y * static_cast<std::size_t>(dib.Width));
-    if (!Decode(d, rows)) {
+    RowReducer reducer(static_cast<std::int32_t>(d.info.image_width), static_cast<std::int32_t>(d.info.image_height),
+                       most);
+    std::vector<std::uint32_t> row(d.info.image_width);
+    if (!Decode(d, reducer, row.data())) {
         if (d.errors.message[0] == 0) std::snprintf(d.errors.message, sizeof d.errors.message, "unsupported layout");
         Fail(d);
     }
-    return dib;
+    return reducer.Take();
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
-// JPEG files through libjpeg: colour and greyscale pictures, read whole.
+// JPEG files through libjpeg: colour and greyscale pictures, decoded row
+// after row and reduced to the drawn size as the rows come.
 // The library's errors jump back here and become PictureError(kFormat);
 // nothing the file holds can end the process.
 
@@ -12,9 +13,10 @@
 
 namespace platform::picture {
 
-Dib ReadJpeg(std::span<const std::uint8_t> file);
+// `most`: the size the picture is drawn at (RowReducer); {} its own.
+Dib ReadJpeg(std::span<const std::uint8_t> file, PictureSize most = {});
 // The same from an open file, read as the decoder goes.
-Dib ReadJpeg(std::FILE* file);
+Dib ReadJpeg(std::FILE* file, PictureSize most = {});
 // The size from the frame header alone.
 PictureSize ReadJpegSize(std::span<const std::uint8_t> file);
 

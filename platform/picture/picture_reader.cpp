@@ -11,21 +11,21 @@
 
 namespace platform::picture {
 
-Dib ReadBitmap(std::span<const std::uint8_t> file, int type) {
+Dib ReadBitmap(std::span<const std::uint8_t> file, int type, PictureSize most) {
     switch (type) {
-    case kPictureBmp: return ReadBmp(file);
-    case kPictureJpeg: return ReadJpeg(file);
-    case kPicturePng: return ReadPng(file);
-    case kPictureTiff: return ReadTiff(file);
+    case kPictureBmp: return ReadBmp(file, most);
+    case kPictureJpeg: return ReadJpeg(file, most);
+    case kPicturePng: return ReadPng(file, most);
+    case kPictureTiff: return ReadTiff(file, most);
     default: throw PictureError(PictureFailure::kFormat, "not a bitmap");
     }
 }
 
-Dib ReadBitmapFile(const std::string& path, int type) {
-    if (type != kPictureJpeg && type != kPicturePng) return ReadBitmap(ReadWholeFile(path), type);
+Dib ReadBitmapFile(const std::string& path, int type, PictureSize most) {
+    if (type != kPictureJpeg && type != kPicturePng) return ReadBitmap(ReadWholeFile(path), type, most);
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
     if (!file) throw PictureError(PictureFailure::kOpen, "cannot open " + path);
-    return type == kPictureJpeg ? ReadJpeg(file.get()) : ReadPng(file.get());
+    return type == kPictureJpeg ? ReadJpeg(file.get(), most) : ReadPng(file.get(), most);
 }
 
 PictureSize ReadBitmapSize(std::span<const std::uint8_t> file, int type) {

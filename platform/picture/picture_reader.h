@@ -13,12 +13,15 @@
 namespace platform::picture {
 
 // BMP, JPEG, PNG or TIFF by `type` (PictureFileType); throws PictureError,
-// kFormat for any other type.
-Dib ReadBitmap(std::span<const std::uint8_t> file, int type);
+// kFormat for any other type. `most` is the size the picture is drawn at:
+// the rows are reduced to it as they are decoded (row_reducer.h), so the
+// bitmap is never larger than what it shows; {} keeps the file's size.
+// The result's FileWidth and FileHeight are the file's own.
+Dib ReadBitmap(std::span<const std::uint8_t> file, int type, PictureSize most = {});
 // The same from the file at `path`; JPEG and PNG are read as they are
 // decoded, without a copy of the whole file. Throws PictureError (kOpen
 // when the file cannot be opened).
-Dib ReadBitmapFile(const std::string& path, int type);
+Dib ReadBitmapFile(const std::string& path, int type, PictureSize most = {});
 // The same formats' size from their headers.
 PictureSize ReadBitmapSize(std::span<const std::uint8_t> file, int type);
 

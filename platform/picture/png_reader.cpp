@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/picture/picture_error.h"
+#include "platform/picture/row_reducer.h"
 
 namespace platform::picture {
 namespace {
@@ -101,9 +102,30 @@ bool SetTransforms(Reader& r, int& channels) {
     return true;
 }
 
-bool ReadRows(Reader& r, std::vector<png_bytep>& rows) {
+// Row after row as the decoder gives them, into the reducer; an interlaced
+// picture pass after pass, each pass's pixels put where they belong (so no
+// row of the file is kept beyond the one in hand). `row` holds a whole row.
+bool ReadRows(Reader& r, RowReducer& reducer, std::uint32_t* row) {
     if (setjmp(png_jmpbuf(r.png)) != 0) return false;
-    png_read_image(r.png, rows.data());
+    const auto w = static_cast<std::uint32_t>(reducer.FileWidth());
+    const std::uint32_t h = png_get_image_height(r.png, r.info);
+    auto* bytes = reinterpret_cast<png_bytep>(row);
+    if (png_get_interlace_type(r.png, r.info) == PNG_INTERLACE_NONE) {
+        for (std::uint32_t y = 0; y < h; ++y) {
+            png_read_row(r.png, bytes, nullptr);
+            reducer.Put(static_cast<std::int32_t>(y), row);
+        }
+    } else {
+        for (int pass = 0; pass < 7; ++pass) {
+            if (PNG_PASS_COLS(w, pass) == 0) continue;
+            for (std::uint32_t i = 0; i < PNG_PASS_ROWS(h, pass); ++i) {
+                png_read_row(r.png, bytes, nullptr);
+                const std::uint32_t y = PNG_PASS_START_ROW(pass) + (i << PNG_PASS_ROW_SHIFT(pass));
+                reducer.PutEvery(static_cast<std::int32_t>(y), static_cast<std::int32_t>(PNG_PASS_START_COL(pass)),
+                                 1 << PNG_PASS_COL_SHIFT(pass), row);
+            }
+        }
+    }
     png_read_end(r.png, nullptr);
     return true;
 }
@@ -129,7 +151,7 @@ void CheckLengthHoldsRows(const Reader& r) {
         throw PictureError(PictureFailure::kFormat, "PNG: file too short for its size");
 }
 
-Dib Decode(Reader& r);
+Dib Decode(Reader& r, PictureSize most);
 
 }  // namespace
 
@@ -139,19 +161,19 @@ PictureSize ReadPngSize(std::span<const std::uint8_t> file) {
     return CheckedSize(r);
 }
 
-Dib ReadPng(std::span<const std::uint8_t> file) {
+Dib ReadPng(std::span<const std::uint8_t> file, PictureSize most) {
     Reader r(file);
-    return Decode(r);
+    return Decode(r, most);
 }
 
-Dib ReadPng(std::FILE* file) {
+Dib ReadPng(std::FILE* file, PictureSize most) {
     Reader r(file);
-    return Decode(r);
+    return Decode(r, most);
 }
 
 namespace {
 
-Dib Decode(Reader& r) {
+Dib Decode(Reader& r, PictureSize most) {
     if (!ReadInfo(r)) r.Fail();
     const PictureSize size = CheckedSize(r);
     CheckLengthHoldsRows(r);  // before the transforms change the channels
@@ -160,11 +182,10 @@ Dib Decode(Reader& r) {
     if (channels != 4) throw PictureError(PictureFailure::kFormat, "PNG: unexpected channels");
     if (png_get_rowbytes(r.png, r.info) != static_cast<std::size_t>(size.Width) * 4)
         throw PictureError(PictureFailure::kFormat, "PNG: unexpected row size");
-    Dib dib = Dib::Filled(size.Width, size.Height, 0);
-    std::vector<png_bytep> rows(static_cast<std::size_t>(size.Height));
-    for (std::size_t y = 0; y < rows.size(); ++y)
-        rows[y] = reinterpret_cast<png_bytep>(dib.Pixels.data() + y * static_cast<std::size_t>(size.Width));
-    if (!ReadRows(r, rows)) r.Fail();
+    RowReducer reducer(size.Width, size.Height, most);
+    std::vector<std::uint32_t> row(static_cast<std::size_t>(size.Width));
+    if (!ReadRows(r, reducer, row.data())) r.Fail();
+    Dib dib = reducer.Take();
     // Alpha that is still there is dropped, not blended.
     for (std::uint32_t& p : dib.Pixels) p |= 0xFF000000u;
     return dib;

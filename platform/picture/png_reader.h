@@ -16,9 +16,10 @@
 
 namespace platform::picture {
 
-Dib ReadPng(std::span<const std::uint8_t> file);
+// `most`: the size the picture is drawn at (RowReducer); {} its own.
+Dib ReadPng(std::span<const std::uint8_t> file, PictureSize most = {});
 // The same from an open file, read as the decoder goes.
-Dib ReadPng(std::FILE* file);
+Dib ReadPng(std::FILE* file, PictureSize most = {});
 PictureSize ReadPngSize(std::span<const std::uint8_t> file);
 
 }  // namespace platform::picture

@@ -3,12 +3,17 @@
 #include <tiffio.h>
 
 #include <algorithm>
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/picture/picture_error.h"
+#include "platform/picture/row_reducer.h"
+#include "platform/picture/tiff_compression.h"
 
 namespace platform::picture {
 namespace {
@@ -46,20 +51,53 @@ int Map(thandle_t h, void** base, toff_t* size) {
 }
 void Unmap(thandle_t, void*, toff_t) {}
 
-int Silent(TIFF*, void*, const char*, const char*, va_list) { return 1; }
+// What the library said while reading: its first error goes into the
+// refusal, and a warning of the JPEG decoder (data corrupt or ended early,
+// filled with grey by the library) refuses the picture, as a JPEG file's
+// does. Other warnings (an unknown tag, a strip without its end code) are
+// no fault of the picture.
+struct Said {
+    std::string error;
+    bool jpeg_warned = false;
+};
+
+int OnError(TIFF*, void* user, const char* module, const char* format, va_list args) {
+    auto* said = static_cast<Said*>(user);
+    if (said->error.empty()) {
+        char text[512];
+        std::vsnprintf(text, sizeof text, format, args);
+        said->error = std::string(module != nullptr ? module : "") + ": " + text;
+    }
+    return 1;
+}
+int OnWarning(TIFF*, void* user, const char* module, const char*, va_list) {
+    if (module != nullptr && std::strcmp(module, "JPEGLib") == 0) static_cast<Said*>(user)->jpeg_warned = true;
+    return 1;
+}
+
+// The most one allocation of the library may take beside the file itself:
+// a strip's or tile's buffer of a sound picture is far smaller, and a
+// header asking for more is refused by the library instead of served.
+constexpr std::uint64_t kMostLibraryAllocation = std::uint64_t{64} << 20;
+// The most a band of converted rows may take (tiled, separate-plane and
+// subsampled pictures, converted a strip or a row of tiles at a time).
+constexpr std::uint64_t kMostBandBytes = std::uint64_t{64} << 20;
 
 struct TiffCloser {
     void operator()(TIFF* t) const { TIFFClose(t); }
 };
+using TiffHandle = std::unique_ptr<TIFF, TiffCloser>;
 
-std::unique_ptr<TIFF, TiffCloser> Open(Source& source) {
+TiffHandle Open(Source& source, Said& said) {
     TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
-    TIFFOpenOptionsSetErrorHandlerExtR(options, Silent, nullptr);
-    TIFFOpenOptionsSetWarningHandlerExtR(options, Silent, nullptr);
+    TIFFOpenOptionsSetErrorHandlerExtR(options, OnError, &said);
+    TIFFOpenOptionsSetWarningHandlerExtR(options, OnWarning, &said);
+    TIFFOpenOptionsSetMaxSingleMemAlloc(
+        options, static_cast<tmsize_t>(kMostLibraryAllocation + static_cast<std::uint64_t>(source.bytes.size())));
     TIFF* tiff = TIFFClientOpenExt("picture", "r", &source, Read, Write, Seek, Close, SizeOf, Map, Unmap, options);
     TIFFOpenOptionsFree(options);
     if (tiff == nullptr) throw PictureError(PictureFailure::kFormat, "TIFF: cannot open");
-    return std::unique_ptr<TIFF, TiffCloser>(tiff);
+    return TiffHandle(tiff);
 }
 
 PictureSize TagSize(TIFF* tiff) {
@@ -70,89 +108,165 @@ PictureSize TagSize(TIFF* tiff) {
     return {static_cast<std::int32_t>(w), static_cast<std::int32_t>(h)};
 }
 
-// The most bytes one byte of a codec's data can decode to; 0 for a codec
-// with no bound worth checking (its data is left to the decoder).
-std::uint64_t MostDecodedPerByte(std::uint16_t compression) {
-    switch (compression) {
-    case COMPRESSION_NONE: return 1;
-    case COMPRESSION_PACKBITS: return 64;  // a run of 128 bytes in two
-    case COMPRESSION_LZW: return 2731;     // less than 4,096 bytes from a 12-bit code
-    case COMPRESSION_ADOBE_DEFLATE:
-    case COMPRESSION_DEFLATE: return 1032;
-    default: return 0;
-    }
+[[noreturn]] void Refuse(const Said& said, const char* what) {
+    throw PictureError(PictureFailure::kFormat,
+                       std::string("TIFF: ") + what + (said.error.empty() ? "" : " (" + said.error + ")"));
 }
 
-// A picture whose compression no decoder here knows would be read as a
-// bitmap of its full size left black: refused before the bitmap is taken,
-// as a file that cannot be shown.
-void CheckDecodable(TIFF* tiff) {
+void CheckCompression(TIFF* tiff, std::span<const std::uint8_t> file) {
     std::uint16_t compression = COMPRESSION_NONE;
     TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &compression);
-    if (TIFFIsCODECConfigured(compression) == 0)
-        throw PictureError(PictureFailure::kFormat, "TIFF: no decoder for compression " + std::to_string(compression));
+    if (!TiffCompressionRead(compression))
+        throw PictureError(PictureFailure::kFormat, "TIFF: compression " + std::to_string(compression) + " not read");
+    if (compression == COMPRESSION_JPEG && !TiffJpegSegmentsSingleScan(tiff, file))
+        throw PictureError(PictureFailure::kFormat, "TIFF: JPEG strips that are not one sequential scan");
 }
 
-// The bytes the picture's rows decode from must lie in the file: strips
-// (or tiles) that the file holds too little of to cover the declared rows
-// end before the picture does, whatever the header claims. Refused before
-// the bitmap is allocated, as a PNG or JPEG shorter than its size is. A
-// codec whose output has no bound per byte (a fax page of white is a few
-// bytes) still needs some of its data in the file.
-void CheckStripsCoverRows(TIFF* tiff, std::uint64_t file_size) {
-    std::uint16_t compression = COMPRESSION_NONE, planar = PLANARCONFIG_CONTIG, samples = 1;
-    std::uint32_t rows = 0;
-    TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &compression);
-    TIFFGetFieldDefaulted(tiff, TIFFTAG_PLANARCONFIG, &planar);
-    TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &samples);
-    TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &rows);
-    const std::uint64_t ratio = MostDecodedPerByte(compression);
-    const bool tiled = TIFFIsTiled(tiff) != 0;
-    const std::uint32_t pieces = tiled ? TIFFNumberOfTiles(tiff) : TIFFNumberOfStrips(tiff);
-    std::uint64_t decoded = 0;
-    const std::uint64_t each = tiled ? TIFFTileSize64(tiff) : TIFFVStripSize64(tiff, rows);
-    const std::uint64_t times = tiled ? pieces : planar == PLANARCONFIG_SEPARATE ? samples : 1;
-    if (__builtin_mul_overflow(each, times, &decoded)) decoded = UINT64_MAX;
-    const std::uint64_t needed = ratio == 0 ? 1 : decoded / ratio + (decoded % ratio != 0);
-    // Pieces may share their bytes; counting stops once enough is held.
-    std::uint64_t held = 0;
-    for (std::uint32_t i = 0; i < pieces && held < needed; ++i) {
-        const std::uint64_t offset = TIFFGetStrileOffset(tiff, i), count = TIFFGetStrileByteCount(tiff, i);
-        if (offset < file_size) held += std::min(count, file_size - offset);
+// The library's RGBA conversion of one picture, ended with the object.
+struct Conversion {
+    TIFFRGBAImage image{};
+    bool begun = false;
+    ~Conversion() {
+        if (begun) TIFFRGBAImageEnd(&image);
     }
-    if (held < needed) throw PictureError(PictureFailure::kFormat, "TIFF: file too short for its size");
+};
+
+// How the file's rows and columns are flipped into an upright picture, as
+// the library's conversion of a whole picture flips them.
+struct Orientation {
+    bool flip_rows = false;
+    bool flip_columns = false;
+};
+Orientation OrientationOf(TIFF* tiff) {
+    std::uint16_t o = ORIENTATION_TOPLEFT;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_ORIENTATION, &o);
+    return {
+        o == ORIENTATION_BOTRIGHT || o == ORIENTATION_BOTLEFT || o == ORIENTATION_RIGHTBOT || o == ORIENTATION_LEFTBOT,
+        o == ORIENTATION_TOPRIGHT || o == ORIENTATION_BOTRIGHT || o == ORIENTATION_RIGHTTOP ||
+            o == ORIENTATION_RIGHTBOT};
+}
+
+// The library's pixels (A B G R from the top byte down) as the bitmap's.
+void ToBitmapOrder(std::uint32_t* pixels, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint32_t v = pixels[i];
+        pixels[i] = 0xFF000000u | TIFFGetR(v) << 16 | TIFFGetG(v) << 8 | TIFFGetB(v);
+    }
+}
+
+// The bitmap is taken once the first rows have decoded: a header whose
+// data fails at once is refused without it.
+class Rows {
+public:
+    Rows(PictureSize size, PictureSize most) : size_(size), most_(most) {}
+    RowReducer& Reducer() {
+        if (!reducer_) reducer_.emplace(size_.Width, size_.Height, most_);
+        return *reducer_;
+    }
+    Dib Take() { return Reducer().Take(); }
+
+private:
+    PictureSize size_, most_;
+    std::optional<RowReducer> reducer_;
+};
+
+// Strips of whole pixels: row after row through the decoder, each row
+// converted only when it is shown. Memory: one row of the file and one of
+// the picture.
+void ReadByRows(TIFF* tiff, Conversion& c, const Said& said, Rows& rows, Orientation o) {
+    const std::uint32_t w = c.image.width, h = c.image.height;
+    // Extra samples may make one row of the file far longer than its pixels.
+    const std::uint64_t line_size = TIFFScanlineSize64(tiff);
+    if (line_size == 0 || line_size > kMostLibraryAllocation) Refuse(said, "rows too long to read");
+    std::vector<std::uint8_t> line(static_cast<std::size_t>(line_size));
+    std::vector<std::uint32_t> row(w);
+    for (std::uint32_t y = 0; y < h; ++y) {
+        if (TIFFReadScanline(tiff, line.data(), y, 0) < 0) Refuse(said, "data ends before its rows do");
+        if (said.jpeg_warned) Refuse(said, "corrupt JPEG data");
+        const auto at = static_cast<std::int32_t>(o.flip_rows ? h - 1 - y : y);
+        RowReducer& reducer = rows.Reducer();
+        if (!reducer.Wants(at)) continue;
+        (*c.image.put.contig)(&c.image, row.data(), 0, 0, w, 1, 0, 0, line.data());
+        if (o.flip_columns) std::reverse(row.begin(), row.end());
+        ToBitmapOrder(row.data(), row.size());
+        reducer.Put(at, row.data());
+    }
+}
+
+// Tiles, separate planes and subsampled colour: a band of rows at a time
+// (a strip, or a row of tiles), each converted whole by the library,
+// flipped as the file's orientation asks.
+void ReadByBands(TIFF* tiff, Conversion& c, const Said& said, Rows& rows) {
+    const std::uint32_t w = c.image.width, h = c.image.height;
+    std::uint32_t band = 0;
+    if (TIFFIsTiled(tiff)) {
+        TIFFGetField(tiff, TIFFTAG_TILELENGTH, &band);
+    } else {
+        TIFFGetFieldDefaulted(tiff, TIFFTAG_ROWSPERSTRIP, &band);
+    }
+    band = std::clamp<std::uint32_t>(band, 1, h);
+    if (std::uint64_t{w} * band * 4 > kMostBandBytes) Refuse(said, "strips or tiles too large to convert");
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) * band);
+    const bool flip_rows = OrientationOf(tiff).flip_rows;
+    for (std::uint32_t top = 0; top < h; top += band) {
+        const std::uint32_t n = std::min(band, h - top);
+        c.image.row_offset = static_cast<int>(top);
+        c.image.col_offset = 0;
+        if (TIFFRGBAImageGet(&c.image, pixels.data(), w, n) == 0) Refuse(said, "data ends before its rows do");
+        if (said.jpeg_warned) Refuse(said, "corrupt JPEG data");
+        // The library lays a flipped band out bottom row first.
+        const std::uint32_t first = flip_rows ? h - top - n : top;
+        RowReducer& reducer = rows.Reducer();
+        for (std::uint32_t i = 0; i < n; ++i) {
+            const auto at = static_cast<std::int32_t>(first + i);
+            if (!reducer.Wants(at)) continue;
+            std::uint32_t* row = pixels.data() + static_cast<std::size_t>(i) * w;
+            ToBitmapOrder(row, w);
+            reducer.Put(at, row);
+        }
+    }
+}
+
+// Whether the library's conversion of one row stands alone: whole pixels
+// of one plane in strips (subsampled colour is converted in blocks of rows).
+bool ConvertsByRows(TIFF* tiff, const Conversion& c) {
+    if (TIFFIsTiled(tiff) || c.image.isContig == 0) return false;
+    if (c.image.photometric != PHOTOMETRIC_YCBCR) return true;
+    std::uint16_t h_sub = 1, v_sub = 1;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_YCBCRSUBSAMPLING, &h_sub, &v_sub);
+    return h_sub == 1 && v_sub == 1;
 }
 
 }  // namespace
 
 PictureSize ReadTiffSize(std::span<const std::uint8_t> file) {
     Source source{file};
-    auto tiff = Open(source);
+    Said said;
+    auto tiff = Open(source, said);
     return TagSize(tiff.get());
 }
 
-Dib ReadTiff(std::span<const std::uint8_t> file) {
+Dib ReadTiff(std::span<const std::uint8_t> file, PictureSize most) {
     Source source{file};
-    auto tiff = Open(source);
+    Said said;
+    auto tiff = Open(source, said);
     const PictureSize size = TagSize(tiff.get());
     if (!DibSizeAllowed(static_cast<std::uint64_t>(size.Width), static_cast<std::uint64_t>(size.Height)))
         throw PictureError(PictureFailure::kFormat, "TIFF: size out of range");
+    CheckCompression(tiff.get(), file);
+    Conversion c;
     char why[1024] = {};
-    if (TIFFRGBAImageOK(tiff.get(), why) == 0) throw PictureError(PictureFailure::kFormat, std::string("TIFF: ") + why);
-    CheckDecodable(tiff.get());
-    CheckStripsCoverRows(tiff.get(), file.size());
-    // The library's raster is the bitmap itself, its pixels turned into
-    // the bitmap's order in place: never two copies of the picture.
-    Dib dib = Dib::Filled(size.Width, size.Height, 0);
-    // Errors do not stop the read: what could be read is drawn, the rest
-    // stays black.
-    TIFFReadRGBAImageOriented(tiff.get(), static_cast<std::uint32_t>(size.Width),
-                              static_cast<std::uint32_t>(size.Height), dib.Pixels.data(), ORIENTATION_TOPLEFT, 0);
-    for (std::uint32_t& p : dib.Pixels) {
-        const std::uint32_t v = p;  // A B G R from the top byte down
-        p = 0xFF000000u | TIFFGetR(v) << 16 | TIFFGetG(v) << 8 | TIFFGetB(v);
+    if (TIFFRGBAImageOK(tiff.get(), why) == 0 || TIFFRGBAImageBegin(&c.image, tiff.get(), 1, why) == 0)
+        throw PictureError(PictureFailure::kFormat, std::string("TIFF: ") + why);
+    c.begun = true;
+    c.image.req_orientation = ORIENTATION_TOPLEFT;
+    Rows rows(size, most);
+    if (ConvertsByRows(tiff.get(), c)) {
+        ReadByRows(tiff.get(), c, said, rows, OrientationOf(tiff.get()));
+    } else {
+        ReadByBands(tiff.get(), c, said, rows);
     }
-    return dib;
+    return rows.Take();
 }
 
 }  // namespace platform::picture

@@ -1,8 +1,11 @@
 #pragma once
-// TIFF files through libtiff's RGBA interface: any layout the library can
-// turn into RGBA, read from memory. The library's warnings and errors are
-// silent; a file it cannot read at all throws PictureError(kFormat). As on
-// the device the 32-bit pixels are drawn without their alpha.
+// TIFF files through libtiff's RGBA conversion: any layout the library can
+// turn into RGBA, read from memory, in the compressions tiff_compression.h
+// names. Rows are decoded one after another and reduced to the drawn size
+// as they come. The library's messages go nowhere; a file whose data fails
+// its decoder (ends early, is corrupt) throws PictureError(kFormat), as does
+// one it cannot read at all. As on the device the 32-bit pixels are drawn
+// without their alpha.
 
 #include <cstdint>
 #include <span>
@@ -12,7 +15,8 @@
 
 namespace platform::picture {
 
-Dib ReadTiff(std::span<const std::uint8_t> file);
+// `most`: the size the picture is drawn at (RowReducer); {} its own.
+Dib ReadTiff(std::span<const std::uint8_t> file, PictureSize most = {});
 // Tags 256 and 257; (0, 0) when either is missing or not positive.
 PictureSize ReadTiffSize(std::span<const std::uint8_t> file);
 

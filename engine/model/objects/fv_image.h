@@ -60,6 +60,10 @@ public:
         std::uint32_t PixelWidth = 0;
         std::uint32_t PixelHeight = 0;
         std::uint32_t Format = 0;  // a format word of the decoder (PNG: channels)
+        // The file's own size: larger than the pixels' when the picture was
+        // reduced to the size it was drawn at.
+        std::uint32_t FileWidth = 0;
+        std::uint32_t FileHeight = 0;
     };
 
     FvImage();

@@ -14,6 +14,8 @@
 #include "engine/model/objects/fv_ole.h"
 #include "engine/render/image_renderer.h"
 #include "engine/render/tests/render_test_page.h"
+#include "platform/gdi/device_context.h"
+#include "platform/gdi/image_surface.h"
 #include "platform/picture/picture_file.h"
 #include "testsupport/testsupport.h"
 
@@ -135,6 +137,71 @@ TEST_F(Pictures, StretchedPicturesTakeTheNearestPixel) {
     for (int y = 0; y < box.height(); ++y)
         for (int x = 0; x < box.width(); ++x) wrong += page.at(box.left() + x, box.top() + y) != ref.at(x / 3, y / 3);
     EXPECT_EQ(wrong, 0);
+}
+
+// Drawn smaller than it is, the picture looks as Pillow reduces it (the
+// pixel nearest each centre), upright and turned; the same object drawn
+// larger afterwards is decoded again for the larger box.
+TEST_F(Pictures, PicturesDrawnSmallerTakeTheNearestPixelAndLargerDecodeAgain) {
+    for (const char* name : {"colour.jpg", "rgb.png", "rgb.tif", "bmp24.bmp"}) {
+        SCOPED_TRACE(name);
+        const Reference small = ReadReference(File(std::string(name) + ".small.rgb"));
+        const Reference whole = ReadReference(File(std::string(name) + ".rgb"));
+        const int tolerance = std::string(name).ends_with(".jpg") ? 3 : 0;
+        fv::FvImage picture;
+        picture.FileName = File(name);
+        fv::CImageRenderer drawer;
+        drawer.SetPassErrors(true);
+        for (const int direction : {1, 2}) {
+            picture.Direction = direction;
+            const bool turned = direction == 2;
+            platform::gdi::ImageSurface surface(small.width, small.width, 300, 300);
+            platform::gdi::DeviceContext dc(surface);
+            drawer.DrawImage(
+                picture, dc,
+                turned ? fv::Rect{0, 0, small.height, small.width} : fv::Rect{0, 0, small.width, small.height});
+            dc.EndDoc();
+            EXPECT_EQ(picture.BitmapWidth, 37u) << "the picture's own size";
+            int worst = 0;
+            for (int y = 0; y < small.height; ++y) {
+                for (int x = 0; x < small.width; ++x) {
+                    // A quarter turn clockwise puts (x, y) at (height - 1 - y, x).
+                    const QPoint at = turned ? QPoint(small.height - 1 - y, x) : QPoint(x, y);
+                    worst = std::max(worst, Difference(surface.Image().pixel(at), small.at(x, y)));
+                }
+            }
+            EXPECT_LE(worst, tolerance) << "direction " << direction;
+        }
+        picture.Direction = 1;
+        platform::gdi::ImageSurface surface(whole.width, whole.height, 300, 300);
+        platform::gdi::DeviceContext dc(surface);
+        drawer.DrawImage(picture, dc, fv::Rect{0, 0, whole.width, whole.height});
+        dc.EndDoc();
+        int worst = 0;
+        for (int y = 0; y < whole.height; ++y)
+            for (int x = 0; x < whole.width; ++x)
+                worst = std::max(worst, Difference(surface.Image().pixel(x, y), whole.at(x, y)));
+        EXPECT_LE(worst, tolerance) << "drawn at its own size after a smaller drawing";
+    }
+}
+
+// Files of a few kilobytes declaring 16384 x 16384 white pixels drawn into
+// a box of 60 px with room for 256 MB: white, not the placeholder of a
+// gigabyte that could not be had. Exits 0 for a white box.
+[[noreturn]] void DrawUnderMemoryCap(const std::string& path) {
+    testsupport::limit_memory_to_current_plus(std::size_t{256} << 20);
+    Page page(80, 80, 300);
+    auto& picture = AddPicture<fv::FvImage>(page, path, 1, 60, 40);
+    page.Render();
+    const QRect box = DeviceBox(page, picture);
+    std::_Exit(page.countIn(box, rendertest::kWhite) == box.width() * box.height() ? 0 : 1);
+}
+
+TEST_F(Pictures, TinyFilesOfHugePicturesDrawInTheMemoryOfTheirBox) {
+    for (const char* name : {"white-huge.png", "white-fax.tif", "shared-strips.tif"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EXIT(DrawUnderMemoryCap(File(name)), testing::ExitedWithCode(0), "");
+    }
 }
 
 TEST_F(Pictures, UnreadableFilesDrawThePlaceholderEmptyAndUnknownOnesNothing) {

@@ -1,7 +1,8 @@
 // Any bytes as a PNG, JPEG or TIFF file (the type told by the first bytes,
-// as the renderer tells it, else by the input's first byte): refused with
-// PictureError or decoded, never read out of bounds, never more memory
-// than the size the reader allows.
+// as the renderer tells it, else by the input's first byte), read as the
+// renderer reads it for a box of a form: refused with PictureError or
+// decoded, never read out of bounds, never more memory than the box shows
+// (the run's memory limit catches a picture that takes its file's size).
 
 #include <cstddef>
 #include <cstdint>
@@ -24,13 +25,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::span<const std::uint8_t> file(data, size);
     try {
-        const pp::Dib dib = pp::ReadBitmap(file, type);
-        if (dib.Pixels.size() != static_cast<std::size_t>(dib.Width) * static_cast<std::size_t>(dib.Height))
+        // A box of 80 × 50 mm at 600 dpi.
+        constexpr pp::PictureSize kBox{1890, 1181};
+        const pp::Dib dib = pp::ReadBitmap(file, type, kBox);
+        if (dib.Pixels.size() != static_cast<std::size_t>(dib.Width) * static_cast<std::size_t>(dib.Height) ||
+            dib.Width > kBox.Width || dib.Height > kBox.Height)
             __builtin_trap();
-        // A turn copies the picture: two of the largest the readers allow
-        // (1 GB each) and the sanitizer's quarantine pass the fuzzer's
-        // memory limit, so only pictures up to a quarter of it are turned.
-        if (dib.Pixels.size() <= pp::kMaxDibPixels / 4) pp::TurnDib(dib, 2);
+        pp::TurnDib(dib, 2);
     } catch (const pp::PictureError&) {}
     try {
         pp::ReadBitmapSize(file, type);

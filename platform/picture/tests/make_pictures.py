@@ -29,10 +29,16 @@ def write_rgb(path, im):
 TURNS = {2: Image.Transpose.ROTATE_270, 3: Image.Transpose.ROTATE_180, 4: Image.Transpose.ROTATE_90}
 
 
+#The size pictures are reduced to when drawn smaller than they are.
+SMALL = (13, 9)
+
+
 def reference(name, im):
-    """NAME.rgb, and NAME.dirN.rgb turned by each direction."""
+    """NAME.rgb, NAME.dirN.rgb turned by each direction, and NAME.small.rgb
+    reduced to SMALL by taking the pixel nearest each centre."""
     im = im.convert("RGB")
     write_rgb(out / (name + ".rgb"), im)
+    write_rgb(out / (name + ".small.rgb"), im.resize(SMALL, Image.Resampling.NEAREST))
     for direction, turn in TURNS.items():
         write_rgb(out / (name + ".dir%d.rgb" % direction), im.transpose(turn))
 
@@ -174,6 +180,28 @@ def tiled_tiff(name, im, side=16):
 
 tiled_tiff("tiled.tif", colourful())
 
+
+def interlaced_png(name, im):
+    """RGB in Adam7's seven passes (Pillow writes no interlaced PNG)."""
+    passes = [(0, 0, 8, 8), (4, 0, 8, 8), (0, 4, 4, 8), (2, 0, 4, 4), (0, 2, 2, 4), (1, 0, 2, 2), (0, 1, 1, 2)]
+    raw = b""
+    for x0, y0, dx, dy in passes:
+        for y in range(y0, im.height, dy):
+            row = b"".join(bytes(im.getpixel((x, y))) for x in range(x0, im.width, dx))
+            if row:
+                raw += b"\0" + row
+    ihdr = struct.pack(">IIBBBBB", im.width, im.height, 8, 2, 0, 0, 1)
+    (out / name).write_bytes(b"\x89PNG\r\n\x1a\n" + png_chunk(b"IHDR", ihdr) + png_chunk(b"IDAT", zlib.compress(raw)) +
+                             png_chunk(b"IEND", b""))
+    reference(name, im)
+
+
+interlaced_png("interlaced.png", colourful())
+
+#Rows stored bottom-up (orientation 4), in strips and in tiles: drawn upright.
+colourful().save(out / "bottomup.tif", tiffinfo={274: 4})
+reference("bottomup.tif", colourful().transpose(Image.Transpose.FLIP_TOP_BOTTOM))
+
 #PNG with alpha and no background : the colour values, unblended.
 rgba = colourful("RGBA")
 for y in range(H):
@@ -234,3 +262,47 @@ grey_tiff("unknown-codec.tif", 9216, 24825, compression=36)
 grey_tiff("fax-without-data.tif", 9216, 24825, compression=3, data_beyond_the_end=True)
 huge_png("huge.png", 16384)
 huge_jpeg("huge.jpg", 16384)
+
+
+def tiff(name, width, height, compression, data, bits=8, photometric=1, rows_per_strip=None):
+    """`height` rows in strips of `rows_per_strip` (all of them one strip by
+    default), every strip pointing at the same `data`."""
+    rows_per_strip = rows_per_strip or height
+    strips = -(-height // rows_per_strip)
+    entries = [(256, 4, [width]), (257, 4, [height]), (258, 3, [bits]), (259, 3, [compression]),
+               (262, 3, [photometric]), (273, 4, None), (277, 3, [1]), (278, 4, [rows_per_strip]),
+               (279, 4, [len(data)] * strips)]
+    extra_at = 8 + 2 + 12 * len(entries) + 4
+    data_at = extra_at + (8 * strips if strips > 1 else 0)
+    entries[5] = (273, 4, [data_at] * strips)
+    ifd, extra = struct.pack("<H", len(entries)), b""
+    for tag, kind, values in entries:
+        packed = struct.pack("<%d%s" % (len(values), "H" if kind == 3 else "I"), *values)
+        if len(packed) <= 4:
+            ifd += struct.pack("<HHI", tag, kind, len(values)) + packed.ljust(4, b"\0")
+        else:
+            ifd += struct.pack("<HHII", tag, kind, len(values), extra_at + len(extra))
+            extra += packed
+    (out / name).write_bytes(b"II*\0" + struct.pack("<I", 8) + ifd + struct.pack("<I", 0) + extra + data)
+
+
+#JBIG whose own header (the strip's first 20 bytes) declares 2^30 x 2^30
+#pixels: its library sizes its buffer from that and ends the process when
+#the memory cannot be had.
+jbig_header = bytes([0, 0, 1, 0]) + struct.pack(">IIIBBBB", 1 << 30, 1 << 30, 128, 0, 0, 0, 0)
+tiff("jbig.tif", 64, 64, 34661, jbig_header + b"\0" * 16, bits=1, photometric=0)
+#16384 x 16384 in one byte of data, in compressions that pack a page into
+#almost nothing (or that are not read at all).
+for compression, suffix in [(4, "fax"), (7, "jpeg"), (34925, "lzma"), (50000, "zstd"), (50001, "webp")]:
+    tiff("one-byte-%s.tif" % suffix, 16384, 16384, compression, b"\0", bits=1 if compression == 4 else 8,
+         photometric=0 if compression == 4 else 1)
+#Sound but tiny: a white fax page of 16384 x 16384 (each row one bit, the
+#same as the row above), and 16384 one-row Deflate strips all pointing at
+#the same white row.
+tiff("white-fax.tif", 16384, 16384, 4, b"\xff" * 2048 + b"\x00\x10\x01", bits=1, photometric=0)
+tiff("shared-strips.tif", 16384, 16384, 8, zlib.compress(b"\xff" * 16384, 9), rows_per_strip=1)
+#A white page of 16384 x 16384 in 1-bit grey: 55 KB.
+row = b"\0" + b"\xff" * 2048
+white = png_chunk(b"IDAT", zlib.compress(row * 16384, 9))
+(out / "white-huge.png").write_bytes(b"\x89PNG\r\n\x1a\n" + png_chunk(b"IHDR", struct.pack(">IIBBBBB", 16384, 16384, 1, 0, 0, 0, 0)) +
+                                     white + png_chunk(b"IEND", b""))

@@ -85,7 +85,7 @@ TEST_F(PictureFiles, EveryFormatAndDepthDecodesAsPillowDoes) {
         {"bilevel.png", kPicturePng, 0},      {"alpha.png", kPicturePng, 0},     {"background.png", kPicturePng, 1},
         {"gamma.png", kPicturePng, 1},        {"rgb.tif", kPictureTiff, 0},      {"lzw.tif", kPictureTiff, 0},
         {"grey.tif", kPictureTiff, 0},        {"packbits.tif", kPictureTiff, 0}, {"deflate.tif", kPictureTiff, 0},
-        {"tiled.tif", kPictureTiff, 0},
+        {"tiled.tif", kPictureTiff, 0},       {"bottomup.tif", kPictureTiff, 0}, {"interlaced.png", kPicturePng, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -100,6 +100,38 @@ TEST_F(PictureFiles, EveryFormatAndDepthDecodesAsPillowDoes) {
         EXPECT_EQ(ReadBitmapSize(bytes, c.type), (PictureSize{ref.width, ref.height}));
         // 16-bit samples: Pillow widens 5 bits by shifting, the reader by scaling.
         EXPECT_LE(LargestDifference(dib, ref), c.tolerance);
+    }
+}
+
+// Drawn smaller than it is, a picture is decoded into the drawn size, each
+// pixel the file's pixel nearest its centre (Pillow's nearest resampling);
+// a drawn size larger than the file keeps the file's.
+TEST_F(PictureFiles, PicturesDrawnSmallerAreReducedToTheNearestPixels) {
+    struct Case {
+        const char* name;
+        int tolerance;
+    };
+    const Case cases[] = {
+        {"bmp1.bmp", 0}, {"bmp8_topdown.bmp", 0}, {"bmp24.bmp", 0},      {"colour.jpg", 3},   {"grey.jpg", 3},
+        {"rgb.png", 0},  {"palette.png", 0},      {"interlaced.png", 0}, {"gamma.png", 1},    {"rgb.tif", 0},
+        {"lzw.tif", 0},  {"deflate.tif", 0},      {"tiled.tif", 0},      {"bottomup.tif", 0}, {"packbits.tif", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = File(c.name).string();
+        const std::vector<std::uint8_t> bytes = ReadWholeFile(path);
+        const int type = PictureTypeOfBytes(bytes.data(), bytes.size());
+        const Dib dib = ReadBitmap(bytes, type, {13, 9});
+        const Reference ref = ReadReference(File(std::string(c.name) + ".small.rgb"));
+        ASSERT_EQ(dib.Width, ref.width);
+        ASSERT_EQ(dib.Height, ref.height);
+        EXPECT_EQ(dib.FileWidth, 37);
+        EXPECT_EQ(dib.FileHeight, 23);
+        EXPECT_LE(LargestDifference(dib, ref), c.tolerance);
+        EXPECT_EQ(ReadBitmapFile(path, type, {13, 9}).Pixels, dib.Pixels) << "read from the file as it is decoded";
+        // Reduced on one side only; never enlarged.
+        EXPECT_EQ(ReadBitmap(bytes, type, {100, 9}).Width, 37);
+        EXPECT_EQ(ReadBitmap(bytes, type, {100, 100}).Pixels, ReadBitmap(bytes, type).Pixels);
     }
 }
 
@@ -248,20 +280,21 @@ TEST(OtherReaders, TruncatedAndCorruptFilesAreRefused) {
 }
 
 // Reads the file in this (child) process with room for 256 MB more than it
-// holds now, and exits with 1 for a file refused (PictureError kFormat), 4
-// for another PictureError (memory that could not be had), 2 for
-// bad_alloc, 3 for anything else, 0 for a decoded picture.
-[[noreturn]] void ReadUnderMemoryCap(const std::filesystem::path& file, bool streamed) {
+// holds now, at the size it is drawn at (`most`, {} its own), and exits
+// with 1 for a file refused (PictureError kFormat), 4 for another
+// PictureError (memory that could not be had), 2 for bad_alloc, 3 for
+// anything else, 0 for a decoded picture of the drawn size, all white when
+// `white`, 5 for another.
+[[noreturn]] void ReadUnderMemoryCap(const std::filesystem::path& file, bool streamed, PictureSize most = {},
+                                     bool white = false) {
     testsupport::limit_memory_to_current_plus(std::size_t{256} << 20);
     try {
         const std::vector<std::uint8_t> bytes = ReadWholeFile(file.string());
         const int type = PictureTypeOfBytes(bytes.data(), bytes.size());
-        if (streamed) {
-            ReadBitmapFile(file.string(), type);
-        } else {
-            ReadBitmap(bytes, type);
-        }
-        std::_Exit(0);
+        const Dib dib = streamed ? ReadBitmapFile(file.string(), type, most) : ReadBitmap(bytes, type, most);
+        bool sound = most.Width == 0 || (dib.Width == most.Width && dib.Height == most.Height);
+        for (const std::uint32_t p : dib.Pixels) sound = sound && (!white || p == 0xFFFFFFFFu);
+        std::_Exit(sound ? 0 : 5);
     } catch (const PictureError& e) {
         std::_Exit(e.Failure() == PictureFailure::kFormat ? 1 : 4);
     } catch (const std::bad_alloc&) {
@@ -272,8 +305,9 @@ TEST(OtherReaders, TruncatedAndCorruptFilesAreRefused) {
 }
 
 // A few bytes claiming a picture larger than their data or than any form
-// shows: refused for what the file is, before taking the memory the header
-// asks for (not for that memory missing), never std::bad_alloc.
+// shows, or in a compression whose decoder takes what its own header asks
+// for: refused for what the file is, before taking that memory (not for
+// the memory missing), never std::bad_alloc, never the end of the process.
 TEST(HostileHeaders, HugePicturesAreRefusedWithTheReadersError) {
     testsupport::TempDir dir("hugepictures");
     MakePictures(dir.path());
@@ -282,17 +316,36 @@ TEST(HostileHeaders, HugePicturesAreRefusedWithTheReadersError) {
         bool streamed;  // read from the open file, as JPEG and PNG are for forms
     };
     const Case cases[] = {
-        {"huge.tif", false},                       // 16384 x 16384 in 126 bytes: within the size, beyond the memory
-        {"short.tif", false},                      // 4096 x 24825 in 126 bytes: 407 MB
-        {"unknown-codec.tif", false},              // 9216 x 24825 of a compression nothing decodes: 915 MB
-        {"fax-without-data.tif", false},           // the same as a fax page whose data lies past the end
-        {"wide.tif", false},                       // 30000 pixels wide: longer than any sheet at 600 dpi
-        {"huge.png", false},  {"huge.png", true},  // 16384 x 16384 in 68 bytes
-        {"huge.jpg", false},  {"huge.jpg", true},  // 16384 x 16384 in 331 bytes
+        {"huge.tif", false},              // 16384 x 16384 in 126 bytes: within the size, beyond the memory
+        {"short.tif", false},             // 4096 x 24825 in 126 bytes: 407 MB
+        {"unknown-codec.tif", false},     // 9216 x 24825 of a compression nothing decodes: 915 MB
+        {"fax-without-data.tif", false},  // the same as a fax page whose data lies past the end
+        {"wide.tif", false},              // 30000 pixels wide: longer than any sheet at 600 dpi
+        {"huge.png", false},
+        {"huge.png", true},  // 16384 x 16384 in 68 bytes
+        {"huge.jpg", false},
+        {"huge.jpg", true},           // 16384 x 16384 in 331 bytes
+        {"jbig.tif", false},          // JBIG of 2^30 x 2^30: its library aborted
+        {"one-byte-fax.tif", false},  // 16384 x 16384 of each in one byte of data
+        {"one-byte-jpeg.tif", false},
+        {"one-byte-lzma.tif", false},
+        {"one-byte-zstd.tif", false},
+        {"one-byte-webp.tif", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + (c.streamed ? " streamed" : ""));
         EXPECT_EXIT(ReadUnderMemoryCap(dir.path() / c.name, c.streamed), testing::ExitedWithCode(1), "");
+    }
+}
+
+// Sound files of a few kilobytes that declare 16384 x 16384: decoded into
+// the size they are drawn at, within the same memory, whatever they declare.
+TEST(HostileHeaders, TinyFilesOfHugePicturesDecodeIntoTheDrawnSize) {
+    testsupport::TempDir dir("tinyhuge");
+    MakePictures(dir.path());
+    for (const char* name : {"white-fax.tif", "shared-strips.tif"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EXIT(ReadUnderMemoryCap(dir.path() / name, false, {200, 120}, true), testing::ExitedWithCode(0), "");
     }
 }
 

@@ -1,0 +1,41 @@
+#include "platform/picture/row_reducer.h"
+
+#include <utility>
+
+namespace platform::picture {
+namespace {
+
+// The file index nearest the centre of reduced index `i` of `reduced`.
+std::int32_t Nearest(std::int32_t i, std::int32_t reduced, std::int32_t side) {
+    return static_cast<std::int32_t>((2 * static_cast<std::int64_t>(i) + 1) * side /
+                                     (2 * static_cast<std::int64_t>(reduced)));
+}
+
+}  // namespace
+
+std::int32_t ReducedSide(std::int32_t side, std::int32_t most) { return most > 0 && most < side ? most : side; }
+
+RowReducer::RowReducer(std::int32_t width, std::int32_t height, PictureSize most) : file_width_(width) {
+    const std::int32_t w = ReducedSide(width, most.Width), h = ReducedSide(height, most.Height);
+    dib_ = Dib::Filled(w, h, 0xFF000000u);
+    dib_.FileWidth = width;
+    dib_.FileHeight = height;
+    row_of_.assign(static_cast<std::size_t>(height), -1);
+    for (std::int32_t y = 0; y < h; ++y) row_of_[static_cast<std::size_t>(Nearest(y, h, height))] = y;
+    column_from_.resize(static_cast<std::size_t>(w));
+    for (std::int32_t x = 0; x < w; ++x) column_from_[static_cast<std::size_t>(x)] = Nearest(x, w, width);
+}
+
+void RowReducer::PutEvery(std::int32_t y, std::int32_t x0, std::int32_t step, const std::uint32_t* pixels) {
+    if (!Wants(y) || step <= 0) return;
+    std::uint32_t* out = dib_.Pixels.data() + static_cast<std::size_t>(row_of_[static_cast<std::size_t>(y)]) *
+                                                  static_cast<std::size_t>(dib_.Width);
+    for (std::size_t x = 0; x < column_from_.size(); ++x) {
+        const std::int32_t from = column_from_[x] - x0;
+        if (from >= 0 && from % step == 0) out[x] = pixels[from / step];
+    }
+}
+
+Dib RowReducer::Take() { return std::exchange(dib_, Dib{}); }
+
+}  // namespace platform::picture

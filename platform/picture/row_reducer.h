@@ -1,0 +1,48 @@
+#pragma once
+// RowReducer: a picture's rows, as its decoder gives them, reduced into a
+// bitmap no larger than the size it is drawn at. Each pixel of the bitmap is
+// the file's pixel nearest its centre, as a stretch onto the device would
+// take it, so a picture drawn at its reduced size looks as it did drawn from
+// the whole file; the memory is that of what is shown, whatever the file's
+// header declares. Rows may come in any order and in parts (the passes of
+// an interlaced picture): what never arrives stays opaque black.
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/picture/dib.h"
+#include "platform/picture/picture_file.h"
+
+namespace platform::picture {
+
+class RowReducer {
+public:
+    // `width` × `height`: the file's size (DibSizeAllowed). `most`: the
+    // drawn size; a side of 0 or less, or larger than the file's, keeps the
+    // file's. Throws PictureError (kRead) when the bitmap cannot be had.
+    RowReducer(std::int32_t width, std::int32_t height, PictureSize most);
+
+    std::int32_t FileWidth() const { return file_width_; }
+    // Whether row `y` of the file is shown (decoders may skip converting
+    // the others).
+    bool Wants(std::int32_t y) const {
+        return y >= 0 && y < static_cast<std::int32_t>(row_of_.size()) && row_of_[static_cast<std::size_t>(y)] >= 0;
+    }
+    // Row `y` of the file, FileWidth() pixels 0xAARRGGBB.
+    void Put(std::int32_t y, const std::uint32_t* row) { PutEvery(y, 0, 1, row); }
+    // Pixels x0, x0 + step, x0 + 2 × step … of row `y`, as far as the row goes.
+    void PutEvery(std::int32_t y, std::int32_t x0, std::int32_t step, const std::uint32_t* pixels);
+    // The bitmap, its FileWidth and FileHeight set; the reducer is empty after.
+    Dib Take();
+
+private:
+    std::int32_t file_width_;
+    std::vector<std::int32_t> row_of_;       // per file row: its bitmap row, or -1
+    std::vector<std::int32_t> column_from_;  // per bitmap column: its file column
+    Dib dib_;
+};
+
+// The side a file's side is reduced to for a drawn side (`most` <= 0: none).
+std::int32_t ReducedSide(std::int32_t side, std::int32_t most);
+
+}  // namespace platform::picture
