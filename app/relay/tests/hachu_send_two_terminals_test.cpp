@@ -123,9 +123,10 @@ TEST_F(TwoTerminals, ASlipSentByTheOtherTerminalWhileTheCardIsOpenIsNotPostedAga
          {"3002", "3003"}},
     };
     start_site({"forever"});
-    int requests = 0;
     for (const Send_Case& c : cases) {
         SCOPED_TRACE(c.name);
+        int requests = 0;
+        while (site_got(requests)) ++requests;
         data_sql("UPDATE T_URIAGE SET CDNO = NULL, KAIJI = NULL, SSDATE = NULL; DELETE FROM J_HACHU_MIKAKUNIN;");
         int other_outcome = -1;
         pf::DialogScript script;
@@ -150,9 +151,10 @@ TEST_F(TwoTerminals, ASlipSentByTheOtherTerminalWhileTheCardIsOpenIsNotPostedAga
             ASSERT_TRUE(site_got(requests));
             const auto r = site_record(requests);
             ++requests;
-            ASSERT_EQ(r.at("orders.count"), std::to_string(c.posted.size()));
-            for (std::size_t i = 0; i < c.posted.size(); ++i)
-                EXPECT_EQ(r.at("order." + std::to_string(i) + ".orderNum"), c.posted[i]) << i;
+            std::vector<std::string> posted;
+            for (int i = 0; r.count("order." + std::to_string(i) + ".orderNum"); ++i)
+                posted.push_back(r.at("order." + std::to_string(i) + ".orderNum"));
+            EXPECT_EQ(posted, c.posted);
         }
         EXPECT_FALSE(site_got(requests)) << "posted again";
         const auto shown = script.shown();
