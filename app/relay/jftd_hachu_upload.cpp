@@ -15,7 +15,6 @@
 #include "app/relay/relay_messages.h"
 #include "app/relay/relay_site.h"
 #include "app/relay/sending_notice.h"
-#include "platform/db/database.h"
 #include "platform/forms/hourglass.h"
 #include "platform/forms/message_box.h"
 #include "platform/log/log.h"
@@ -23,7 +22,6 @@
 namespace orvane {
 
 namespace fs = std::filesystem;
-namespace db = platform::db;
 namespace pf = platform::forms;
 
 namespace {
