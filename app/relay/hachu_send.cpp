@@ -50,13 +50,14 @@ void save_reply_copy(const fs::path& file, const std::string& body) {
 }
 
 // The site's answer, once a reply has come.
-void take_answer(db::Database& data, const Hachu_Send_Job& job, const Hachu_Send_Marks& marks,
-                 Hachu_Send_Result& sent) {
+void take_answer(db::Database& data, const Hachu_Send_Job& job, Hachu_Send_Result& sent) {
+    const Hachu_Send_Marks& marks = sent.decided.marks;
+    const std::set<std::int64_t>& slips = sent.decided.going;
     if (sent.status != 200) log_send("the reply came with HTTP status " + std::to_string(sent.status));
     switch (sent.answer.result) {
     case Hachu_Result::Ok:
         try {
-            sent.written = Hachu_Write_Back_Run(data, sent.answer.orders, job.slips, job.today);
+            sent.written = Hachu_Write_Back_Run(data, sent.answer.orders, slips, job.today);
             sent.outcome = Hachu_Outcome::Answered;
         } catch (const std::exception& e) {
             sent.outcome = Hachu_Outcome::Not_Stored;
@@ -72,7 +73,7 @@ void take_answer(db::Database& data, const Hachu_Send_Job& job, const Hachu_Send
         sent.outcome = Hachu_Outcome::Refused;
         sent.detail = "refused: " + (sent.answer.result == Hachu_Result::Fault ? "fault " + sent.answer.fault
                                                                                : sent.answer.result_text);
-        unmark(data, marks, job.slips);
+        unmark(data, marks, slips);
         return;
     case Hachu_Result::No_Struct: sent.detail = "the reply holds no struct"; break;
     case Hachu_Result::No_Orders: sent.detail = "\"OK\" without order results"; break;
@@ -81,23 +82,60 @@ void take_answer(db::Database& data, const Hachu_Send_Job& job, const Hachu_Send
     sent.outcome = Hachu_Outcome::Unknown;
 }
 
+std::vector<Hachu_Chosen> chosen_of(const std::vector<Hachu_Chosen_Order>& orders) {
+    std::vector<Hachu_Chosen> chosen;
+    for (const Hachu_Chosen_Order& order : orders) chosen.push_back(order.slip);
+    return chosen;
+}
+
+std::string request_of(const Hachu_Send_Job& job, const std::set<std::int64_t>& going) {
+    std::vector<Hachu_Members> orders;
+    for (const Hachu_Chosen_Order& order : job.orders)
+        if (going.contains(order.slip.dno)) orders.push_back(order.members);
+    return Hachu_Request_Text(job.login, orders);
+}
+
 }  // namespace
+
+std::vector<Hachu_Chosen_Order> Hachu_Chosen_Orders(db::Database& temp) {
+    std::vector<Hachu_Chosen_Order> orders;
+    for (const db::Row& row : temp.query("SELECT * FROM W_JFTD_UPLOAD WHERE FLG <> 0 ORDER BY rowid"))
+        orders.push_back({{row.integer("ORDNO"), row.value("CDNO"), row.value("SSDATE")}, Hachu_Order_Members(row)});
+    return orders;
+}
 
 Hachu_Send_Result Hachu_Send_Run(db::Database& data, const Hachu_Send_Job& job,
                                  const std::function<void(const std::function<void()>&)>& run) {
     Hachu_Send_Result sent;
+    // Decided and recorded before the request leaves: whatever happens from
+    // here on, these slips are not sent again unasked until the site's
+    // answer is known.
+    sent.decided = Hachu_Send_Decide(data, chosen_of(job.orders), job.answers);
+    const Hachu_Send_Marks& marks = sent.decided.marks;
+    const std::set<std::int64_t>& slips = sent.decided.going;
+    if (!sent.decided.held.empty()) {
+        sent.outcome = Hachu_Outcome::Held;
+        return sent;
+    }
+    if (slips.empty()) {
+        sent.outcome = Hachu_Outcome::None_Left;
+        return sent;
+    }
+    if (!sent.decided.answered.empty())
+        log_send("slips that received a result since they were chosen are not sent:" +
+                 slip_list({sent.decided.answered.begin(), sent.decided.answered.end()}));
+
     std::optional<platform::lock::HeldFile> request;
     try {
+        const std::string text = request_of(job, slips);
         fs::create_directories(job.request_file.parent_path());
-        request.emplace(job.request_file, job.request);
+        request.emplace(job.request_file, text);
     } catch (const std::exception& e) {
         sent.no_file = true;
         sent.detail = e.what();
+        unmark(data, marks, slips);
         return sent;
     }
-    // Before the request leaves: whatever happens from here on, these
-    // slips are not sent again unasked until the site's answer is known.
-    const Hachu_Send_Marks marks = Hachu_Unconfirmed_Mark(data, job.slips);
 
     XmlRpc_Reply reply;
     try {
@@ -117,7 +155,7 @@ Hachu_Send_Result Hachu_Send_Run(db::Database& data, const Hachu_Send_Job& job,
     }
     request.reset();
     if (!sent.replied) {
-        if (sent.outcome == Hachu_Outcome::Not_Sent) unmark(data, marks, job.slips);
+        if (sent.outcome == Hachu_Outcome::Not_Sent) unmark(data, marks, slips);
         return sent;
     }
 
@@ -130,7 +168,7 @@ Hachu_Send_Result Hachu_Send_Run(db::Database& data, const Hachu_Send_Job& job,
         return sent;
     }
     sent.answer = Hachu_Reply_Read(reply.document->document_element());
-    take_answer(data, job, marks, sent);
+    take_answer(data, job, sent);
     return sent;
 }
 

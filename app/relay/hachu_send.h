@@ -1,9 +1,10 @@
 #pragma once
-// One relay send from its request to the slips, without a window: the
-// request file made and held (hachu.xml, for the owner alone), the slips it
-// carries recorded in DATA.mdb as sent with an outcome not known yet, the
-// post, the reply kept as hachu-response.xml and read, and then what the
-// reply allows:
+// One relay send from its request to the slips, without a window: which of
+// the chosen slips go, decided and recorded in DATA.mdb as sent with an
+// outcome not known yet in one transaction (hachu_send_decision.h), the
+// request file of those made and held (hachu.xml, for the owner alone),
+// the post, the reply kept as hachu-response.xml and read, and then what
+// the reply allows:
 //
 // - "OK" with results: they are written onto the slips, and those slips
 //   leave the record in the same transaction; a slip the results do not
@@ -27,9 +28,12 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "app/core/values/value.h"
 #include "app/relay/hachu_reply.h"
+#include "app/relay/hachu_request.h"
+#include "app/relay/hachu_send_decision.h"
 #include "app/relay/hachu_write_back.h"
 #include "app/relay/relay_site.h"
 #include "platform/db/database.h"
@@ -43,18 +47,32 @@ enum class Hachu_Outcome {
     Not_Stored,  // "OK", but the results could not be written: the slips stay recorded
     Refused,     // the site took nothing ("NG", "AuthError" or a fault: see `answer`)
     Unknown,     // whether the site took the orders cannot be known
+    Held,        // slips recorded by another send wait for the shop's answer: nothing done
+    None_Left,   // every slip chosen was left out: nothing done
 };
+
+// A ticked row of the upload work table: the slip as it was chosen and
+// its order.
+struct Hachu_Chosen_Order {
+    Hachu_Chosen slip;
+    Hachu_Members members;
+};
+
+// The ticked rows of W_JFTD_UPLOAD (Temp.Mdb), in the table's order.
+std::vector<Hachu_Chosen_Order> Hachu_Chosen_Orders(platform::db::Database& temp);
 
 struct Hachu_Send_Job {
     std::filesystem::path request_file;  // hachu.xml in the JFTD folder
-    std::string request;                 // its bytes
-    std::set<std::int64_t> slips;        // the slips it carries
+    Hachu_Login login;
+    std::vector<Hachu_Chosen_Order> orders;  // the slips chosen
+    Hachu_Resend_Answers answers;            // about slips recorded by another send
     Relay_Site site;
     Date today;  // the day written as the day of sending
 };
 
 struct Hachu_Send_Result {
     Hachu_Outcome outcome = Hachu_Outcome::Not_Sent;
+    Hachu_Send_Decision decided;                       // the slips that went (`going`) and those that did not
     std::string detail;                                // what happened, for the log
     std::optional<platform::net::NetFailure> failure;  // why the transfer gave no reply
     bool no_file = false;                              // the request file could not be made or read
@@ -67,8 +85,9 @@ struct Hachu_Send_Result {
 
 // Runs the send. `run` is given the post to run and returns when it is
 // done (on a thread of its own under the "送信中" notice, or at once).
-// Throws platform::db::DbError when the slips cannot be recorded: then
-// nothing was posted.
+// Held: the shop is to be asked about `decided.held`, and the send run
+// again with its answers. Throws platform::db::DbError when the slips
+// cannot be recorded: then nothing was posted.
 Hachu_Send_Result Hachu_Send_Run(platform::db::Database& data, const Hachu_Send_Job& job,
                                  const std::function<void(const std::function<void()>&)>& run);
 

@@ -11,17 +11,6 @@ std::set<std::int64_t> Hachu_Unconfirmed_Read(db::Database& data) {
     return slips;
 }
 
-Hachu_Send_Marks Hachu_Unconfirmed_Mark(db::Database& data, const std::set<std::int64_t>& slips) {
-    Hachu_Send_Marks marks;
-    db::Transaction mark = data.begin(db::TxMode::Immediate);
-    for (const std::int64_t dno : slips) {
-        data.execute("INSERT INTO J_HACHU_MIKAKUNIN (DNO) VALUES (?)", {dno});
-        marks.push_back(data.last_insert_id());
-    }
-    mark.commit();
-    return marks;
-}
-
 void Hachu_Unconfirmed_Unmark(db::Database& data, const Hachu_Send_Marks& marks) {
     if (marks.empty()) return;
     db::Transaction unmark = data.begin(db::TxMode::Immediate);

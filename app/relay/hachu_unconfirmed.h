@@ -7,7 +7,8 @@
 // the database sees it; a send never repeats one of these slips without
 // asking first.
 //
-// A send writes one row per slip before its request leaves. The site's
+// A send writes one row per slip before its request leaves, in the
+// transaction that decides which slips go (hachu_send_decision.h). The site's
 // result written onto a slip takes away every row of that slip, in the
 // write-back's transaction; a send the site refused, or one that certainly
 // never reached it, takes away only the rows it wrote itself, so that an
@@ -27,10 +28,6 @@ using Hachu_Send_Marks = std::vector<std::int64_t>;
 
 // The slips recorded.
 std::set<std::int64_t> Hachu_Unconfirmed_Read(platform::db::Database& data);
-
-// Records `slips` as sent with an outcome not known yet, in one
-// transaction (DbError with nothing written when it fails).
-Hachu_Send_Marks Hachu_Unconfirmed_Mark(platform::db::Database& data, const std::set<std::int64_t>& slips);
 
 // Takes away the rows of one send, in one transaction (DbError when it
 // fails, the rows then stay).

@@ -23,6 +23,7 @@
 #include "platform/forms/grid_column.h"
 #include "platform/forms/grid_data_control.h"
 #include "platform/forms/twips.h"
+#include "platform/log/log.h"
 
 namespace orvane {
 
@@ -125,6 +126,14 @@ void J_Hachu_Upload::Form_Load() {
 void J_Hachu_Upload::show_rows() {
     Data1->Refresh();
     vaSpread1->Set_MaxRows(static_cast<int>(Data1->RecordCount()));
+    shown_ = JFTD_Hachu_Upload_Copy();
+}
+
+void J_Hachu_Upload::own_rows_back() {
+    if (JFTD_Hachu_Upload_Put_Back(shown_))
+        platform::log::write("relay",
+                             "the batch send's rows were put back into the work table, which another send "
+                             "had built again for its own slips");
 }
 
 // Every unsent slip, ticked, except the slips in `unticked` and those of an
@@ -147,6 +156,11 @@ void J_Hachu_Upload::rebuild(const std::set<std::int64_t>& unticked) {
 
 void J_Hachu_Upload::B1_Click() {
     focus_dum();
+    try {
+        own_rows_back();
+    } catch (...) {
+        Fatal_Error("J_Hachu_Upload");
+    }
     B1->setEnabled(false);
     JFTD_Hachu_Upload();
     B1->setEnabled(true);
@@ -167,6 +181,7 @@ void J_Hachu_Upload::B1_Click() {
 void J_Hachu_Upload::Tick_All(bool on) {
     Hourglass(-1);
     focus_dum();
+    own_rows_back();
     Temp_Db().execute("UPDATE W_JFTD_UPLOAD SET FLG = ?", {std::int64_t{on ? -1 : 0}});
     show_rows();
     Hourglass(0);
@@ -177,8 +192,10 @@ void J_Hachu_Upload::Tick_Click(int row, bool on) {
     Ignore_Failure([&] {
         const std::optional<std::string> ordno = vaSpread1->GetText(Ordno_Column, row);
         if (!ordno) throw std::runtime_error("row " + std::to_string(row) + " cannot be read");
+        own_rows_back();
         Temp_Db().execute("UPDATE W_JFTD_UPLOAD SET FLG = ? WHERE ORDNO = ?",
                           {std::int64_t{on ? -1 : 0}, To_Long(Value(*ordno))});
+        shown_ = JFTD_Hachu_Upload_Copy();
     });
     vaSpread1->Set_Row_Color(row, on ? White : Color_Table[7]);
 }

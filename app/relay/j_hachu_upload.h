@@ -3,11 +3,15 @@
 // slip from the upload work table, ticked for sending; the user unticks
 // what is to wait and sends the rest in one request. After a send the list
 // is built again, so the slips the site took are gone; slips of a send
-// without a known outcome wait unticked.
+// without a known outcome wait unticked. The screen keeps a copy of the
+// rows it shows: a slip screen's send meanwhile builds the terminal's work
+// table for its own group, and the rows shown go back before the screen
+// writes a tick or sends.
 
 #include <cstdint>
 #include <set>
 
+#include "app/relay/jftd_hachu_upload_select.h"
 #include "app/relay/relay_screen.h"
 
 class QLabel;
@@ -44,6 +48,9 @@ private:
     void Cell_Click(int col, int row);
     void show_rows();
     void rebuild(const std::set<std::int64_t>& unticked);
+    void own_rows_back();
+
+    JFTD_Upload_Copy shown_;  // the rows shown, with their ticks
 };
 
 // Opens the screen non-modally in the frame (a loaded one comes to the front).

@@ -1,8 +1,6 @@
 #include "app/relay/jftd_hachu_upload.h"
 
-#include <algorithm>
 #include <filesystem>
-#include <optional>
 #include <set>
 
 #include "app/core/data/database_paths.h"
@@ -13,13 +11,10 @@
 #include "app/core/values/date_routines.h"
 #include "app/relay/f_jftd_ansho.h"
 #include "app/relay/hachu_reply.h"
-#include "app/relay/hachu_request.h"
 #include "app/relay/hachu_send.h"
-#include "app/relay/hachu_unconfirmed.h"
 #include "app/relay/relay_messages.h"
 #include "app/relay/relay_site.h"
 #include "app/relay/sending_notice.h"
-#include "platform/db/database.h"
 #include "platform/forms/hourglass.h"
 #include "platform/forms/message_box.h"
 #include "platform/log/log.h"
@@ -27,61 +22,49 @@
 namespace orvane {
 
 namespace fs = std::filesystem;
-namespace db = platform::db;
 namespace pf = platform::forms;
 
 namespace {
 
 constexpr const char* Place = "JFTD_Hachu_Upload";
 
-// The ticked rows as orders, and their slip numbers.
-struct Marked_Rows {
-    std::vector<Hachu_Members> orders;
-    std::vector<std::int64_t> dnos;  // the slip of each order
-    std::set<std::int64_t> slips;
+// What the shop said during one send, kept for its retries: its answers
+// about slips recorded by another send, and the slips it was told had been
+// sent meanwhile.
+struct Send_Answers {
+    Hachu_Resend_Answers resend;
+    std::set<std::int64_t> told;
 };
 
-Marked_Rows marked_rows() {
-    Marked_Rows rows;
-    for (const db::Row& row : Temp_Db().query("SELECT * FROM W_JFTD_UPLOAD WHERE FLG <> 0 ORDER BY rowid")) {
-        rows.orders.push_back(Hachu_Order_Members(row));
-        rows.dnos.push_back(row.integer("ORDNO"));
-        rows.slips.insert(row.integer("ORDNO"));
-    }
-    return rows;
+std::string slip_list(const std::vector<std::int64_t>& slips) {
+    std::string list;
+    for (const std::int64_t dno : slips) list += " " + std::to_string(dno);
+    return list;
 }
 
-// The rows without the slips in `left_out`.
-Marked_Rows without(const Marked_Rows& rows, const std::vector<std::int64_t>& left_out) {
-    Marked_Rows kept;
-    for (std::size_t i = 0; i < rows.orders.size(); ++i) {
-        if (std::find(left_out.begin(), left_out.end(), rows.dnos[i]) != left_out.end()) continue;
-        kept.orders.push_back(rows.orders[i]);
-        kept.dnos.push_back(rows.dnos[i]);
-        kept.slips.insert(rows.dnos[i]);
-    }
-    return kept;
+// Slips of another send whose outcome is unknown, or which is still
+// running, go again only when the user says so; otherwise they are left
+// out. The answer holds for the retries of this send.
+void ask_about_held(const std::vector<std::int64_t>& held, Hachu_Resend_Answers& answers) {
+    pf::set_hourglass(false);
+    const bool resend = pf::message_box(Relay_Message_Resend_Question(held), pf::MsgButtons::YesNo, Relay_Title_Resend,
+                                        pf::MsgIcon::Question) == pf::MsgResult::Yes;
+    (resend ? answers.resend : answers.kept_back).insert(held.begin(), held.end());
+    platform::log::write("relay", std::string("slips sent before without a known outcome are ") +
+                                      (resend ? "sent again:" : "left out:") + slip_list(held));
+    pf::set_hourglass(true);
 }
 
-// Slips of an earlier send whose outcome is unknown go again only when the
-// user says so; otherwise they are left out. The answer holds for the
-// retries of this send.
-Marked_Rows ask_about_unconfirmed(const Marked_Rows& rows, const std::set<std::int64_t>& unconfirmed,
-                                  std::optional<bool>& resend) {
-    std::vector<std::int64_t> held;
-    for (const std::int64_t dno : rows.dnos)
-        if (unconfirmed.contains(dno)) held.push_back(dno);
-    if (held.empty()) return rows;
-    if (!resend) {
-        pf::set_hourglass(false);
-        resend = pf::message_box(Relay_Message_Resend_Question(held), pf::MsgButtons::YesNo, Relay_Title_Resend,
-                                 pf::MsgIcon::Question) == pf::MsgResult::Yes;
-        std::string list;
-        for (const std::int64_t dno : held) list += " " + std::to_string(dno);
-        platform::log::write("relay", std::string("slips sent before without a known outcome are ") +
-                                          (*resend ? "sent again:" : "left out:") + list);
-    }
-    return *resend ? rows : without(rows, held);
+// Names the slips that were not sent because a result came for them after
+// they were chosen, once a send.
+void tell_sent_meanwhile(const std::vector<std::int64_t>& answered, std::set<std::int64_t>& told) {
+    std::vector<std::int64_t> untold;
+    for (const std::int64_t dno : answered)
+        if (told.insert(dno).second) untold.push_back(dno);
+    if (untold.empty()) return;
+    pf::set_hourglass(false);
+    pf::message_box(Relay_Message_Sent_Meanwhile(untold), pf::MsgButtons::Ok, Relay_Title_Sent_Meanwhile,
+                    pf::MsgIcon::Exclamation);
 }
 
 // Shows a failure and writes it to the log.
@@ -132,33 +115,12 @@ Next report_refusal(const Hachu_Send_Result& sent) {
     }
 }
 
-// One attempt after the card was answered.
-Next send_once(const Marked_Rows& rows) {
-    pf::HourglassScope busy;
-    pf::set_hourglass(true);
-    const Hachu_Login login{System_Rec.JUid, System_Rec.JPass, Ansho_Position, Ansho_Number};
-    Hachu_Send_Job job;
-    job.request_file = fs::path(Jftd_Folder) / Relay_Request_File_Name;
-    job.slips = rows.slips;
-    job.site = Relay_Site_In_Use();
-    job.today = Today();
-    try {
-        job.request = Hachu_Request_Text(login, rows.orders);
-    } catch (const std::exception& e) {
-        report_failure(Relay_Message_No_File, e.what());
-        return Next::Stop;
-    }
-    Hachu_Send_Result sent;
-    try {
-        sent = Hachu_Send_Run(Data_Db(), job, Run_While_Sending);
-    } catch (...) {
-        // The slips could not be recorded as being sent: nothing went.
-        if (Data_Busy_Told(Place)) return Next::Stop;
-        report_failure(Relay_Message_Not_Recorded(Error_Description(Place)), "the slips could not be recorded");
-        return Next::Stop;
-    }
-    const std::vector<std::int64_t> slips(rows.slips.begin(), rows.slips.end());
+// The site's answer, or what became of the send, shown.
+Next report_outcome(const Hachu_Send_Result& sent) {
+    const std::vector<std::int64_t> slips(sent.decided.going.begin(), sent.decided.going.end());
     switch (sent.outcome) {
+    case Hachu_Outcome::Held:
+    case Hachu_Outcome::None_Left: return Next::Stop;
     case Hachu_Outcome::Not_Sent:
         report_failure(sent.no_file ? Relay_Message_No_File : Relay_Message_Network(*sent.failure), sent.detail);
         return Next::Stop;
@@ -171,6 +133,36 @@ Next send_once(const Marked_Rows& rows) {
         return Next::Stop;
     }
     return Next::Stop;
+}
+
+// One attempt after the card was answered: the slips are decided at the
+// moment they go, the shop asked about those another send holds.
+Next send_once(std::vector<Hachu_Chosen_Order> orders, Send_Answers& answers) {
+    pf::HourglassScope busy;
+    pf::set_hourglass(true);
+    Hachu_Send_Job job;
+    job.request_file = fs::path(Jftd_Folder) / Relay_Request_File_Name;
+    job.login = {System_Rec.JUid, System_Rec.JPass, Ansho_Position, Ansho_Number};
+    job.orders = std::move(orders);
+    job.site = Relay_Site_In_Use();
+    job.today = Today();
+    Hachu_Send_Result sent;
+    for (;;) {
+        job.answers = answers.resend;
+        try {
+            sent = Hachu_Send_Run(Data_Db(), job, Run_While_Sending);
+        } catch (...) {
+            // The slips could not be recorded as being sent: nothing went.
+            if (Data_Busy_Told(Place)) return Next::Stop;
+            report_failure(Relay_Message_Not_Recorded(Error_Description(Place)), "the slips could not be recorded");
+            return Next::Stop;
+        }
+        if (sent.outcome != Hachu_Outcome::Held) break;
+        ask_about_held(sent.decided.held, answers.resend);
+    }
+    const Next next = report_outcome(sent);
+    tell_sent_meanwhile(sent.decided.answered, answers.told);
+    return next;
 }
 
 }  // namespace
@@ -188,22 +180,19 @@ void JFTD_Hachu_Upload() {
         ~Done() { sending = false; }
     } done;
 
-    std::optional<bool> resend;
+    Send_Answers answers;
     for (;;) {
         F_JFTD_Ansho_Show();
         if (Ansho_Ok == 0) return;
-        Marked_Rows rows;
-        std::set<std::int64_t> unconfirmed;
+        std::vector<Hachu_Chosen_Order> orders;
         try {
-            rows = marked_rows();
-            unconfirmed = Hachu_Unconfirmed_Read(Data_Db());
+            orders = Hachu_Chosen_Orders(Temp_Db());
         } catch (...) {
             if (Data_Busy_Told(Place)) return;
             Fatal_Error(Place);
         }
-        rows = ask_about_unconfirmed(rows, unconfirmed, resend);
-        if (rows.orders.empty()) return;
-        if (send_once(rows) == Next::Stop) return;
+        if (orders.empty()) return;
+        if (send_once(std::move(orders), answers) == Next::Stop) return;
     }
 }
 

@@ -30,8 +30,8 @@ const char* const Slip_Sql =
 const char* const Insert_Sql =
     "INSERT INTO W_JFTD_UPLOAD (FLG, HFLG, MECD, ORDNO, KANRINO, UTDATE, TZIP, TTEL, TADDR, TNAME, Tsex, Told, "
     "Htdatef, Htdatet, HTTIME, CZIP, CAddr, CName, CTEL, Cmail, MFLG, Csex, Cold, JHKBN, HINSHU1, SKEITAI1, YOTO, "
-    "YOTONM, Msgcd, Msg, BIKO, Youcd, SU, KIN, TANI, shokeihi) "
-    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+    "YOTONM, Msgcd, Msg, BIKO, Youcd, SU, KIN, TANI, shokeihi, CDNO, SSDATE) "
+    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
 
 Value column(const db::Row& row, std::string_view name) { return From_Db(row.value(name)); }
 
@@ -118,6 +118,8 @@ std::vector<db::Value> upload_row(const db::Row& slip, const Line_Values& lines,
         lines.kin,
         lines.tani,
         std::to_string(lines.shokeihi),
+        slip.value("CDNO"),
+        slip.value("SSDATE"),
     };
 }
 
@@ -145,6 +147,36 @@ bool select_into_work_table(std::int64_t n) {
 }
 
 }  // namespace
+
+JFTD_Upload_Copy JFTD_Hachu_Upload_Copy() {
+    JFTD_Upload_Copy copy;
+    for (const db::Row& row : Temp_Db().query("SELECT * FROM W_JFTD_UPLOAD ORDER BY rowid")) {
+        if (copy.columns.empty())
+            for (int i = 0; i < row.column_count(); ++i) copy.columns.push_back(row.column_name(i));
+        std::vector<db::Value> values;
+        for (int i = 0; i < row.column_count(); ++i) values.push_back(row.value(i));
+        copy.rows.push_back(std::move(values));
+    }
+    return copy;
+}
+
+bool JFTD_Hachu_Upload_Put_Back(const JFTD_Upload_Copy& copy) {
+    if (JFTD_Hachu_Upload_Copy().rows == copy.rows) return false;
+    db::Database& temp = Temp_Db();
+    db::Transaction put_back = temp.begin(db::TxMode::Immediate);
+    temp.execute("DELETE FROM W_JFTD_UPLOAD");
+    if (!copy.columns.empty()) {
+        std::string names, marks;
+        for (const std::string& column : copy.columns) {
+            names += (names.empty() ? "\"" : ", \"") + column + "\"";
+            marks += marks.empty() ? "?" : ", ?";
+        }
+        const std::string insert = "INSERT INTO W_JFTD_UPLOAD (" + names + ") VALUES (" + marks + ")";
+        for (const std::vector<db::Value>& row : copy.rows) temp.execute(insert, row);
+    }
+    put_back.commit();
+    return true;
+}
 
 bool JFTD_Hachu_Upload_Select(std::int64_t n) {
     try {

@@ -6,6 +6,10 @@
 // the batch send screen shows it and the user's ticks live in its FLG.
 
 #include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/db/database.h"
 
 namespace orvane {
 
@@ -15,5 +19,21 @@ namespace orvane {
 // The table is rebuilt in one transaction. A database that cannot be read
 // or written ends the program through the fatal-error report.
 bool JFTD_Hachu_Upload_Select(std::int64_t n);
+
+// The table as a screen that shows it keeps it: a slip screen's send builds
+// the table again for its own group while the batch screen is open, and
+// the batch screen sends the rows it shows.
+struct JFTD_Upload_Copy {
+    std::vector<std::string> columns;
+    std::vector<std::vector<platform::db::Value>> rows;  // in the table's order
+};
+
+// The table's rows and ticks now (DbError when it cannot be read).
+JFTD_Upload_Copy JFTD_Hachu_Upload_Copy();
+
+// Writes `copy` back, in one transaction, when the table holds other rows
+// or other ticks; true when it did (DbError when it fails, the table then
+// as it was).
+bool JFTD_Hachu_Upload_Put_Back(const JFTD_Upload_Copy& copy);
 
 }  // namespace orvane

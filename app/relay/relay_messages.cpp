@@ -108,4 +108,9 @@ std::string Relay_Message_Resend_Question(const std::vector<std::int64_t>& slips
            "［はい］これらの伝票も送信します。［いいえ］これらの伝票を除いて送信します。";
 }
 
+std::string Relay_Message_Sent_Meanwhile(const std::vector<std::int64_t>& slips) {
+    return "次の伝票は、選んだ後に他の端末または画面から送信され、JFTDの結果が記録されています。\r\n伝票番号: " +
+           joined(slips) + "\r\n二重の注文にならないよう、これらの伝票は送信しませんでした。";
+}
+
 }  // namespace orvane

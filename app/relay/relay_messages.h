@@ -62,4 +62,10 @@ inline constexpr const char* Relay_Title_Mismatch = "送信結果の確認";
 std::string Relay_Message_Resend_Question(const std::vector<std::int64_t>& slips);
 inline constexpr const char* Relay_Title_Resend = "再送信の確認";
 
+// Slips chosen for a send that received the site's result from another
+// send (another terminal, or another screen) after they were chosen: not
+// sent again.
+std::string Relay_Message_Sent_Meanwhile(const std::vector<std::int64_t>& slips);
+inline constexpr const char* Relay_Title_Sent_Meanwhile = "送信済みの伝票";
+
 }  // namespace orvane

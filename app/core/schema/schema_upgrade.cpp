@@ -146,6 +146,7 @@ void upgrade_work_file(Database& db) {
     upgrade_slips(db, false);
     add_missing_columns(db, tables::W_SEIKYUS, {"TAX"});
     add_missing_columns(db, tables::W_LABELSHEET, {"FLG", "KAISU", "KIN"});
+    if (db.has_table(tables::W_JFTD_UPLOAD.name)) add_missing_columns(db, tables::W_JFTD_UPLOAD, {"CDNO", "SSDATE"});
     ensure_indexes(db, DatabaseFile::Temp);
     tx.commit();
 }

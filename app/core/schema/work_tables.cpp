@@ -179,6 +179,10 @@ constexpr Column kJftdUpload[] = {
     {"Youcd", "TEXT"},
     {"FUTAN", "INTEGER DEFAULT 0"},
     {"shokeihi", "TEXT DEFAULT '0'"},
+    // The slip's relay number and day sent as they were when it was chosen:
+    // the send tells a result that came meanwhile from one the shop resends.
+    {"CDNO", "TEXT"},
+    {"SSDATE", "TEXT"},
 };
 
 }  // namespace

@@ -11,7 +11,6 @@
 #include "app/core/data/database_paths.h"
 #include "app/core/program/leftover_files.h"
 #include "app/core/values/date_routines.h"
-#include "app/relay/hachu_request.h"
 #include "app/relay/hachu_send.h"
 #include "app/relay/jftd_hachu_upload_select.h"
 #include "app/relay/relay_site.h"
@@ -34,13 +33,10 @@ protected:
     }
 
     Hachu_Send_Job job() {
-        std::vector<Hachu_Members> orders;
-        for (const platform::db::Row& row : Temp_Db().query("SELECT * FROM W_JFTD_UPLOAD ORDER BY rowid"))
-            orders.push_back(Hachu_Order_Members(row));
         Hachu_Send_Job j;
         j.request_file = jftd_folder() / "hachu.xml";
-        j.request = Hachu_Request_Text({User_Id, Password, 11, 7}, orders);
-        j.slips = {1001, 1002};
+        j.login = {User_Id, Password, 11, 7};
+        j.orders = Hachu_Chosen_Orders(Temp_Db());
         j.site = Relay_Site_In_Use();
         j.today = Today();
         return j;

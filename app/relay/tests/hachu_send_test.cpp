@@ -6,6 +6,8 @@
 
 #include <sys/stat.h>
 
+#include <optional>
+
 #include "app/core/data/database_paths.h"
 #include "app/core/data/db_upgrade.h"
 #include "app/relay/f_jftd_ansho.h"
@@ -492,6 +494,47 @@ TEST_F(HachuSend, TheListOfAnEarlierVersionIsCarriedIntoTheDatabaseAtStart) {
     EXPECT_FALSE(site_got(0));
     EXPECT_EQ(lines_of(data_sql("SELECT DNO, SSDATE FROM T_URIAGE ORDER BY DNO;")),
               (std::vector<std::string>{"1001|", "1002|", "1003|2010-01-14"}));
+}
+
+// The earlier version wrote its new list to a ".part" and renamed it; a
+// program ended in between left the newest list only there, perhaps with
+// its last line cut off.
+struct Old_Lists_Case {
+    const char* name;
+    std::optional<std::string> list;  // hachu-unconfirmed.txt
+    std::string part;                 // hachu-unconfirmed.txt.part
+    std::vector<std::string> recorded;
+    std::vector<std::string> logged;
+};
+
+TEST_F(HachuSend, TheNewerListLeftInTheUnfinishedCopyIsCarriedToo) {
+    const fs::path log = pf / "Orvane.log";
+    const fs::path list = jftd_folder() / "hachu-unconfirmed.txt";
+    const fs::path part = jftd_folder() / "hachu-unconfirmed.txt.part";
+    const Old_Lists_Case cases[] = {
+        {"only the copy", std::nullopt, "1001\n1002\n", {"1001", "1002"}, {part.string() + ": 1001 1002"}},
+        {"both, the last line cut off",
+         "1001\n",
+         "1001\n1002\n100",
+         {"1001", "1002"},
+         {list.string() + ": 1001", part.string() + ": 1002", "cut off is passed over: \"100\""}},
+    };
+    fs::create_directories(jftd_folder());
+    for (const Old_Lists_Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        data_sql("DELETE FROM J_HACHU_MIKAKUNIN;");
+        if (c.list) testsupport::write_file(list, *c.list);
+        testsupport::write_file(part, c.part);
+        ASSERT_TRUE(platform::log::open(log));
+        DB_Upgrade();
+        platform::log::close();
+        EXPECT_FALSE(fs::exists(list));
+        EXPECT_FALSE(fs::exists(part));
+        EXPECT_EQ(recorded(), c.recorded);
+        const std::string logged = testsupport::read_file(log);
+        for (const std::string& line : c.logged) EXPECT_NE(logged.find(line), std::string::npos) << line;
+        fs::remove(log);
+    }
 }
 
 TEST_F(HachuSend, ResultsThatCannotBeStoredLeaveEverySlipSentForTheQuestion) {

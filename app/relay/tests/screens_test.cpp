@@ -335,6 +335,49 @@ TEST_F(BatchSend, SendsTheTickedSlipsAndLeavesTheUntickedOneUnsent) {
     EXPECT_EQ(colour(screen->vaSpread1, 4, 1), Color_Table[7]);
 }
 
+// A slip screen's send (here the slip view's) builds the terminal's work
+// table for its own group while the batch screen shows its list; the batch
+// screen then still sends the rows it shows ticked, and names the one the
+// slip screen sent meanwhile.
+TEST_F(BatchSend, SendsTheRowsItShowsTickedAfterASlipScreenSentOneOfThem) {
+    Relay_Menu_Install();
+    start_site({"ok", "ok"});
+    J_Hachu_Upload* screen = open();
+    tick(screen->vaSpread1, 3, false);
+    pf::DialogScript script;
+    answer_card(script);
+    script.answer(pf::MsgResult::Ok);
+    Relay_Send(6001, screen);
+    ASSERT_EQ(script.shown().size(), 2u);
+    EXPECT_EQ(script.shown()[1].title, "正常終了");
+    EXPECT_EQ(site_record(0).at("orders.count"), "1");
+
+    answer_card(script);
+    script.answer(pf::MsgResult::Ok);
+    script.answer(pf::MsgResult::Ok);
+    sim::mouse_click(screen->B1);
+    settle();
+    EXPECT_EQ(script.steps_left(), 0u);
+    const auto shown = script.shown();
+    ASSERT_EQ(shown.size(), 5u);
+    EXPECT_EQ(shown[3].title, "正常終了");
+    EXPECT_EQ(shown[4].title, Relay_Title_Sent_Meanwhile);
+    std::string meanwhile = Relay_Message_Sent_Meanwhile({6001});
+    std::erase(meanwhile, '\r');  // the box shows its line breaks as LF
+    EXPECT_EQ(shown[4].text, meanwhile);
+    const auto r = site_record(1);
+    ASSERT_EQ(r.at("orders.count"), "1");
+    EXPECT_EQ(r.at("order.0.orderNum"), "6002");
+    EXPECT_FALSE(site_got(2));
+    EXPECT_EQ(
+        lines_of(data_sql("SELECT DNO, CDNO, SSDATE FROM T_URIAGE ORDER BY DNO;")),
+        (std::vector<std::string>{"6001|J-6001|2010-01-15", "6002|J-6002|2010-01-15", "6003||", "6004||2010-01-10"}));
+    // The list built again keeps the row the user unticked.
+    ASSERT_EQ(screen->vaSpread1->MaxRows(), 1);
+    EXPECT_EQ(flags(), "6003:0\n");
+    EXPECT_EQ(site->wait_exit(), 0);
+}
+
 TEST_F(BatchSend, ASlipWithoutAResultWaitsUntickedAfterTheSendAndWhenTheScreenOpensAgain) {
     start_site({"ok-6003"});
     J_Hachu_Upload* screen = open();

@@ -96,6 +96,18 @@ TEST_F(OlderFiles, LaterColumnsAreAppendedInOrderAndFilled) {
     EXPECT_EQ(columns(temp_, "W_LABELSHEET"), (Lines{"CD", "SIMEI", "YUBIN", "JYUSHO", "FLG", "KAISU", "KIN"}));
 }
 
+// The relay upload table of an earlier work file gets the slip's relay
+// number and day sent as chosen, which the send reads; a work file without
+// the table is left without it.
+TEST_F(OlderFiles, TheRelayUploadTableGetsTheColumnsTheSendReads) {
+    upgrade_all();
+    EXPECT_EQ(lines(temp_, "SELECT count(*) FROM sqlite_master WHERE name = 'W_JFTD_UPLOAD'"), Lines{"0"});
+    sqlite(temp_, "CREATE TABLE W_JFTD_UPLOAD (FLG INTEGER, ORDNO INTEGER); INSERT INTO W_JFTD_UPLOAD VALUES (-1, 7);");
+    upgrade_all();
+    EXPECT_EQ(columns(temp_, "W_JFTD_UPLOAD"), (Lines{"FLG", "ORDNO", "CDNO", "SSDATE"}));
+    EXPECT_EQ(lines(temp_, "SELECT ORDNO, quote(CDNO), quote(SSDATE) FROM W_JFTD_UPLOAD"), Lines{"7|NULL|NULL"});
+}
+
 TEST_F(OlderFiles, SlipsSortUnderTheirOwnNumberOrTheirGroupsParent) {
     upgrade_all();
     for (const auto& file : {data_, old_, temp_})
