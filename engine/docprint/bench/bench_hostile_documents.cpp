@@ -1,9 +1,10 @@
 // Opening and printing XML documents made to cost far more than their size:
 // - an attribute default of a megabyte named by 200,000 empty tags (a file
 //   of 1.8 MB), refused at its declaration;
-// - a text field given one entity of 100,000 characters 160 times (16 MB
-//   of text from a file of 102 kB), and the same text written out (16 MB),
-//   opened and page 1 drawn at 300 dpi;
+// - a text field given one entity of 100,000 characters 20 and 160 times
+//   (2 and 16 MB of text from a file of 100 kB), and the 16 MB written out,
+//   opened and page 1 drawn at 300 dpi: the time grows with the text read,
+//   not with the text laid out;
 // - entities expanding to exactly the bound of 16 MiB.
 // Each run writes its file once and times opening (and drawing); the peak
 // resident memory of the process after the run is the counter peak_rss_mb
@@ -89,7 +90,7 @@ void BM_AttributeDefaultInEveryTag(benchmark::State& state) {
 }
 
 void BM_LongTextByEntity(benchmark::State& state) {
-    OpenAndPrint(state, fv::testing::LongTextDocument(100'000, 160, false));
+    OpenAndPrint(state, fv::testing::LongTextDocument(100'000, static_cast<int>(state.range(0)), false));
 }
 
 void BM_LongTextWrittenOut(benchmark::State& state) {
@@ -106,7 +107,7 @@ void BM_EntitiesUpToTheBound(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_AttributeDefaultInEveryTag)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LongTextByEntity)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LongTextByEntity)->Arg(20)->Arg(160)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LongTextWrittenOut)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EntitiesUpToTheBound)->Iterations(1)->Unit(benchmark::kMillisecond);
 
