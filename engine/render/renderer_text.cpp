@@ -329,9 +329,11 @@ void CFormRenderer::FitTextToBox(FvText& t) {
         sizes(n);
         CTextLayout layout;
         layout.Prepare(form_, *trial, added_fonts_, layer_);
-        const Size m = layout.MeasureText(text);
         const std::int64_t across = std::int64_t{t.MarginLeft} + t.MarginRight;
         const std::int64_t down = std::int64_t{t.MarginTop} + t.MarginBottom;
+        // Measuring stops once the lines overflow the box: the text does
+        // not fit, whatever follows.
+        const Size m = layout.MeasureText(text, std::int64_t{t.Height} - (along_x ? down : across));
         const std::int64_t w = m.cx + (along_x ? across : down);
         const std::int64_t h = m.cy + (along_x ? down : across);
         return FitTrial{w <= t.Width && h <= t.Height, m.cx > 2 * std::int64_t{t.Width}};
@@ -357,7 +359,7 @@ void CFormRenderer::DrawTextContent(FvText& t) {
             FontStyleFlags(t.HasTextFlag(FvText::kTextItalic), t.HasTextFlag(FvText::kTextBold)),
             text_fonts_[1].font.face_name);
     }
-    layout.LayoutLines(text);
+    layout.LayoutShownLines(text);
     SetTextAlign(gdi::TA_BASELINE);
     const Point shift = CentringShift(layout, t);
     for (const auto& line : layout.Lines()) {

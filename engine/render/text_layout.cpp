@@ -221,9 +221,18 @@ Point CTextLayout::GetGlyphOffset(Size size) const {
     }
 }
 
-void CTextLayout::LayoutLines(std::string_view text) {
+std::int32_t CTextLayout::BreakLines(std::string_view text, std::int64_t keep_until, bool drop_unshown,
+                                     const std::function<bool(std::unique_ptr<CTextLine>)>& take) {
+    // A line that breaks at the box may move its break back over the
+    // characters it has: it keeps them all.
+    if (text_->HasTextFlag(FvText::kTextAutoLineFeed)) keep_until = -1;
     std::int32_t y = line_pitch_;
-    auto line = std::make_unique<CTextLine>(*this, y);
+    auto next_line = [&] {
+        auto line = std::make_unique<CTextLine>(*this, y);
+        line->keep_until_ = keep_until;
+        return line;
+    };
+    auto line = next_line();
     std::size_t pos = 0;
     for (;;) {
         const int result = line->AddChar(text, pos);
@@ -231,48 +240,118 @@ void CTextLayout::LayoutLines(std::string_view text) {
             if (text_->HasTextFlag(FvText::kTextReverse)) line->Reverse();
             // Positioning moves the baseline down by the extra depth; the
             // next line starts a pitch below it.
-            line->PositionChars();
+            line->PositionChars(drop_unshown ? GlyphReach() : -1);
             y = AddCoord(line->Baseline, line_pitch_);
-            lines_.push_back(std::move(line));
-            line = std::make_unique<CTextLine>(*this, y);
+            const bool more = take(std::move(line));
+            line = next_line();
+            if (!more) break;
         }
         if (result & CTextLine::kEnd) break;
     }
-    ApplyVerticalAlignment(ClampToLong(std::int64_t{y} - line_pitch_));
+    return ClampToLong(std::int64_t{y} - line_pitch_);
+}
+
+void CTextLayout::LayoutLines(std::string_view text) {
+    ApplyVerticalAlignment(BreakLines(text, -1, false, [&](std::unique_ptr<CTextLine> line) {
+        lines_.push_back(std::move(line));
+        return true;
+    }));
+}
+
+void CTextLayout::LayoutShownLines(std::string_view text) {
+    const FvText& t = *text_;
+    // Spread lines share the room: an overfull text squeezes every line
+    // into the box, so every line may show.
+    if (t.VerticalAlignment == 4) {
+        LayoutLines(text);
+        return;
+    }
+    // Centred and bottom lines move by the height of them all, which is
+    // measured first.
+    std::int64_t shift = 0;
+    if (t.VerticalAlignment == 2 || t.VerticalAlignment == 3) {
+        std::int32_t depth = 0;
+        bool any = false;
+        const std::int32_t height = BreakLines(text, 0, false, [&](std::unique_ptr<CTextLine> line) {
+            depth = line->UnderlineDepth;
+            any = true;
+            return true;
+        });
+        if (!any) return;
+        shift = AlignmentShift(std::int64_t{height} + depth, 0, 1);
+    }
+    // Characters are placed from the start of a line only when it is left
+    // aligned and kept in its order; those further along than the box
+    // reaches are then not kept at all.
+    const bool from_start = !t.HasTextFlag(FvText::kTextReverse) && t.Alignment != 2 && t.Alignment != 3 &&
+                            !(t.Alignment == 4 && t.HasTextFlag(FvText::kTextDefaultPitch));
+    const std::int64_t room = RoomAcross();
+    const std::int64_t keep_until = from_start ? std::int64_t{line_length_} + GlyphReach() : INT64_MAX;
+    BreakLines(text, keep_until, true, [&](std::unique_ptr<CTextLine> line) {
+        const std::int64_t reach = GlyphReach();
+        const std::int64_t baseline = std::int64_t{line->Baseline} + shift;
+        // Baselines only go one way: past the box in that direction, no
+        // later line can show.
+        if ((line_pitch_ > 0 && baseline - reach > room) || (line_pitch_ < 0 && baseline + reach < 0)) return false;
+        if (baseline + reach < 0 || baseline - reach > room) return true;
+        if (shift != 0) line->Offset(static_cast<std::int32_t>(std::clamp<std::int64_t>(shift, INT32_MIN, INT32_MAX)));
+        lines_.push_back(std::move(line));
+        return true;
+    });
+}
+
+std::int64_t CTextLayout::RoomAcross() const {
+    const FvText& t = *text_;
+    const bool across_x = t.Direction == 2 || t.Direction == 4;
+    return across_x ? std::int64_t{box_.right} - t.MarginRight - t.MarginLeft - box_.left
+                    : std::int64_t{box_.bottom} - t.MarginBottom - t.MarginTop - box_.top;
+}
+
+// A character's glyph lies within a few of its sizes of its place (its
+// offset for the angle, the baseline allowance, an overhang): four times
+// the largest font size, line height or character measured covers it.
+std::int64_t CTextLayout::GlyphReach() const {
+    const double font = std::min(design_max_ * 200, 1e15);
+    return 4 * std::max({static_cast<std::int64_t>(font), std::int64_t{default_line_height_},
+                         std::int64_t{largest_measured_}});
+}
+
+std::int64_t CTextLayout::AlignmentShift(std::int64_t used, std::size_t i, std::size_t n) const {
+    const std::int32_t mode = text_->VerticalAlignment;
+    const std::int64_t free = RoomAcross() - used;
+    if (mode == 2) return free / 2;
+    if (mode == 3) return free;
+    // Spreading one line has no gap to share: it stays at the top.
+    if (mode == 4 && n > 1) return static_cast<std::int64_t>(i) * (free / static_cast<std::int64_t>(n - 1));
+    return 0;
 }
 
 void CTextLayout::ApplyVerticalAlignment(std::int32_t height) {
-    const std::int32_t mode = text_->VerticalAlignment;
-    if (mode <= 1 || lines_.empty()) return;
+    if (text_->VerticalAlignment <= 1 || lines_.empty()) return;
     const std::int64_t used = std::int64_t{height} + lines_.back()->UnderlineDepth;
-    const FvText& t = *text_;
-    const bool across_x = t.Direction == 2 || t.Direction == 4;
-    const std::int64_t room = across_x ? std::int64_t{box_.right} - t.MarginRight - t.MarginLeft - box_.left
-                                       : std::int64_t{box_.bottom} - t.MarginBottom - t.MarginTop - box_.top;
-    const std::int64_t free = room - used;
     const std::size_t n = lines_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        std::int64_t shift = 0;
-        if (mode == 2) shift = free / 2;
-        if (mode == 3) shift = free;
-        // Spreading one line has no gap to share: it stays at the top.
-        if (mode == 4 && n > 1) shift = static_cast<std::int64_t>(i) * (free / static_cast<std::int64_t>(n - 1));
+        const std::int64_t shift = AlignmentShift(used, i, n);
         if (shift != 0)
             lines_[i]->Offset(static_cast<std::int32_t>(std::clamp<std::int64_t>(shift, INT32_MIN, INT32_MAX)));
     }
 }
 
-Size CTextLayout::MeasureText(std::string_view text) {
+// Lines are measured as they are made and not kept; characters along a
+// line are counted, not kept, as only their sizes matter.
+Size CTextLayout::MeasureText(std::string_view text, std::int64_t height_limit) {
     if (text.empty()) return {};
-    LayoutLines(text);
-    std::int32_t width = 0, tallest = 0, counted = 0;
+    std::int32_t width = 0, tallest = 0;
+    std::int64_t counted = 0;
     const bool only_with_chars = quadrant_ == 2 || quadrant_ == 4;
-    for (const auto& line : lines_) {
+    BreakLines(text, 0, false, [&](std::unique_ptr<CTextLine> line) {
         width = std::max(width, line->Width);
+        tallest = std::max(tallest, line->unkept_tallest_);
         for (const CTextChar& ch : line->Characters) tallest = std::max(tallest, ch.CharSize.cy);
-        if (!only_with_chars || !line->Characters.empty()) ++counted;
-    }
-    return {width, ClampToLong(std::int64_t{counted} * tallest - 1)};
+        if (!only_with_chars || !line->Characters.empty() || line->unkept_ > 0) ++counted;
+        return counted * tallest - 1 <= height_limit;
+    });
+    return {width, ClampToLong(counted * tallest - 1)};
 }
 
 // ---- A line
@@ -397,6 +476,16 @@ int CTextLine::AddChar(std::string_view text, std::size_t& pos) {
             ++word_run_;
     }
 
+    l.largest_measured_ = std::max({l.largest_measured_, std::abs(size.cx), std::abs(size.cy)});
+    const std::int32_t start = Width;
+    Width = AddCoord(Width, advance);
+    Height = std::max(Height, size.cy);
+    if (!MayShowAt(start, advance)) {
+        ++unkept_;
+        unkept_tallest_ = std::max(unkept_tallest_, size.cy);
+        pos += bytes.size();
+        return break_after_this ? kBreak : kContinue;
+    }
     CTextChar ch;
     ch.Bytes = std::string(bytes);
     ch.FullWidth = full;
@@ -406,15 +495,23 @@ int CTextLine::AddChar(std::string_view text, std::size_t& pos) {
     ch.External = external;
     ch.Advance = advance;
     ch.Offset = pos;
-    Width = AddCoord(Width, advance);
-    Height = std::max(Height, size.cy);
     Text += bytes;
     Characters.push_back(std::move(ch));
     pos += bytes.size();
     return break_after_this ? kBreak : kContinue;
 }
 
-std::int32_t CTextLine::PositionChars() {
+// Placing moves a character along by its grid share (at most its advance)
+// and, at a quarter turn, by at most one unit for each character before it.
+// A line breaking at the box never gets this far; one that does not break
+// is the line the bound is for.
+bool CTextLine::MayShowAt(std::int64_t start, std::int32_t advance) const {
+    if (keep_until_ < 0) return true;
+    const auto before = static_cast<std::int64_t>(Characters.size() + unkept_);
+    return start - before - std::abs(std::int64_t{advance}) <= keep_until_;
+}
+
+std::int32_t CTextLine::PositionChars(std::int64_t reach) {
     CTextLayout& l = layout_;
     const FvText& t = *l.text_;
     const bool default_pitch = t.HasTextFlag(FvText::kTextDefaultPitch);
@@ -449,6 +546,8 @@ std::int32_t CTextLine::PositionChars() {
     const Point origin = l.GetBoxOrigin();
     std::int64_t a = 0, distributed = 0;
     double y = Baseline;
+    const bool with_chars = !Characters.empty() || unkept_ > 0;
+    std::size_t kept = 0;
     for (std::size_t i = 0; i < Characters.size(); ++i) {
         CTextChar& ch = Characters[i];
         const std::int64_t dy = angle == 9000 || angle == 27000 ? -(std::int64_t{Height} - ch.CharSize.cy) / 2 : 0;
@@ -464,7 +563,8 @@ std::int32_t CTextLine::PositionChars() {
         if (angle == 18000) y = Trunc(y + allowance);
         if (angle == 9000) a = Trunc(a - allowance);
         if (angle == 27000) a = Trunc(a + allowance);
-        const Point turned = l.RotatePoint({ClampToLong(ch.GlyphOffset.x + a + x0), Trunc(ch.GlyphOffset.y + y + dy)});
+        const std::int64_t along = ch.GlyphOffset.x + a + x0;
+        const Point turned = l.RotatePoint({ClampToLong(along), Trunc(ch.GlyphOffset.y + y + dy)});
         ch.Position = {AddCoord(origin.x, turned.x), AddCoord(origin.y, turned.y)};
         a += ch.Advance;
         a -= share;
@@ -472,15 +572,20 @@ std::int32_t CTextLine::PositionChars() {
         if (angle == 18000) y = Trunc(y - allowance);
         if (angle == 9000) a = Trunc(a + allowance);
         if (angle == 27000) a = Trunc(a - allowance);
+        if (reach < 0 || (along >= -reach && along <= length + reach)) {
+            if (kept != i) Characters[kept] = std::move(ch);
+            ++kept;
+        }
     }
-    AddDecorations(ClampToLong(line_start));
+    Characters.resize(kept);
+    AddDecorations(ClampToLong(line_start), with_chars);
     return extra;
 }
 
-void CTextLine::AddDecorations(std::int32_t x0) {
+void CTextLine::AddDecorations(std::int32_t x0, bool with_chars) {
     CTextLayout& l = layout_;
     const FvText& t = *l.text_;
-    if (Characters.empty() || (t.UnderLine == 0 && t.DeleteLine == 0)) return;
+    if (!with_chars || (t.UnderLine == 0 && t.DeleteLine == 0)) return;
     const std::int64_t h = std::int64_t{std::max(t.ZenFontHeight, t.HanFontHeight)} * 200;
     const std::int64_t d = h * 15 / 100;
     const Point origin = l.GetBoxOrigin();

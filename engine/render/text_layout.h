@@ -16,6 +16,7 @@
 // map instead.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -75,14 +76,19 @@ private:
 
     // Takes the character at `pos` (moving `pos` past what it consumed).
     int AddChar(std::string_view text, std::size_t& pos);
+    // Whether a character starting `start` along the line, with that
+    // advance, can show when nothing moves the line along (left aligned).
+    bool MayShowAt(std::int64_t start, std::int32_t advance) const;
     bool IsKinsokuChar(std::string_view bytes) const;
     // The characters, and the text, from the last to the first.
     void Reverse();
     // Drops the last `count` characters (a break moved back).
     void RemoveLast(std::size_t count);
-    // Aligns and places the characters; answers the extra depth.
-    std::int32_t PositionChars();
-    void AddDecorations(std::int32_t x0);
+    // Aligns and places the characters; answers the extra depth. With a
+    // reach of 0 or more, characters placed further than it beyond the
+    // ends of the line are dropped.
+    std::int32_t PositionChars(std::int64_t reach = -1);
+    void AddDecorations(std::int32_t x0, bool with_chars);
     void Offset(std::int32_t v);
 
     CTextLayout& layout_;
@@ -90,6 +96,11 @@ private:
     std::int32_t kinsoku_run_ = 0;
     std::size_t word_pos_ = kUnset;
     std::int32_t word_run_ = 0;
+    // Characters beyond this point along the line are counted, not kept
+    // (-1: all are kept); what they add to the width and height stays.
+    std::int64_t keep_until_ = -1;
+    std::size_t unkept_ = 0;           // characters counted, not kept
+    std::int32_t unkept_tallest_ = 0;  // the tallest of them
 };
 
 class CTextLayout {
@@ -109,9 +120,17 @@ public:
 
     // Lays a code-page-932 string out into lines (appended to the list).
     void LayoutLines(std::string_view text);
+    // The same for drawing: only what the box can show is laid out. Lines
+    // that fall beyond the box across are not kept, laying out stops at the
+    // first that lies past it for good, and characters beyond the box along
+    // a line are dropped; what the kept characters draw is unchanged. So a
+    // text of millions of characters costs what its box shows.
+    void LayoutShownLines(std::string_view text);
     // Width of the widest line and the height of the lines; (0, 0) for an
-    // empty string.
-    Size MeasureText(std::string_view text);
+    // empty string. Measuring stops at the first line that takes the height
+    // beyond `height_limit` (the text overflows it): the width is then that
+    // of the lines measured.
+    Size MeasureText(std::string_view text, std::int64_t height_limit = INT64_MAX);
 
     void SelectFont(int index);
     Size MeasureChar(std::string_view bytes, std::int32_t code, bool external);
@@ -147,6 +166,21 @@ private:
     void MakeFonts();
     void MakeFont(int index, const FontEntry& entry, std::int32_t width, std::int32_t height);
     void ApplyVerticalAlignment(std::int32_t height);
+    // How far line i of n moves across for the vertical alignment, the
+    // lines taking `used` across.
+    std::int64_t AlignmentShift(std::int64_t used, std::size_t i, std::size_t n) const;
+    // The room across the lines, inside the margins.
+    std::int64_t RoomAcross() const;
+    // How far a character may reach from its place on the line, by the
+    // largest font and the largest character measured.
+    std::int64_t GlyphReach() const;
+    // Lays the text out line by line, handing each finished line to `take`
+    // until it answers false. A line that does not break at the box keeps
+    // its characters only up to `keep_until` along it (-1: all); with
+    // `drop_unshown`, characters placed beyond the box's reach are dropped.
+    // Answers the height laid out.
+    std::int32_t BreakLines(std::string_view text, std::int64_t keep_until, bool drop_unshown,
+                            const std::function<bool(std::unique_ptr<CTextLine>)>& take);
 
     std::vector<std::unique_ptr<CTextLine>> lines_;
     platform::gdi::ImageSurface surface_;
@@ -167,6 +201,7 @@ private:
     std::int32_t line_length_ = 0;
     std::int32_t default_line_height_ = 0;
     std::int32_t line_pitch_ = 0;
+    std::int32_t largest_measured_ = 0;  // the largest side of a character measured
     Point origin_;
     Rect box_;  // the object's rectangle, normalised
     double frame_sin_ = 0, frame_cos_ = 1;

@@ -139,6 +139,7 @@ void CInterchangeXmlReader::Parse(File& xml, const std::string& name) {
     if (parsed == XmlParseResult::kExternalDeclaration)
         Log(name + ": an external subset or an external or parameter entity is refused");
     if (parsed == XmlParseResult::kEntityExpansion) Log(name + ": its entities expand beyond the bound");
+    if (parsed == XmlParseResult::kAttributeDefault) Log(name + ": an attribute default is refused");
     if (parsed == XmlParseResult::kMalformed) Log(name + ": not well-formed XML");
 }
 

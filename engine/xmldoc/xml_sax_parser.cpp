@@ -18,8 +18,8 @@ namespace {
 constexpr std::size_t kReadBlock = 64 * 1024;
 
 // Replacement text of internal entities expanded in one document, counted
-// at every reference (nested ones included): far beyond any document's own
-// use, far below what a nest of entities ("billion laughs") would make.
+// once at every reference (nested ones included): far beyond any document's
+// own use, far below what a nest of entities ("billion laughs") would make.
 constexpr std::size_t kMaxEntityText = 16 * 1024 * 1024;
 
 struct ParseState {
@@ -28,6 +28,9 @@ struct ParseState {
     std::exception_ptr failure;
     XmlParseResult refusal = XmlParseResult::kWellFormed;  // kWellFormed: nothing refused
     std::size_t entity_text = 0;
+    // The entity just declared: the parser looks it up once more to keep
+    // its raw value, which expands nothing.
+    xmlEntityPtr declared = nullptr;
 };
 
 std::string_view ViewOf(const xmlChar* text) {
@@ -91,6 +94,7 @@ void OnInternalSubset(void* context, const xmlChar* name, const xmlChar* public_
 }
 
 void OnExternalSubset(void* context, const xmlChar*, const xmlChar* public_id, const xmlChar* system_id) {
+    StateOf(context).declared = nullptr;  // the declarations are over
     if (public_id != nullptr || system_id != nullptr) Refuse(context, XmlParseResult::kExternalDeclaration);
 }
 
@@ -101,6 +105,17 @@ void OnEntityDecl(void* context, const xmlChar* name, int type, const xmlChar* p
                   xmlChar* content) {
     if (type != XML_INTERNAL_GENERAL_ENTITY) return Refuse(context, XmlParseResult::kExternalDeclaration);
     xmlSAX2EntityDecl(context, name, type, public_id, system_id, content);
+    StateOf(context).declared = xmlSAX2GetEntity(context, name);
+}
+
+// The format reads attributes as written. A declared default would be
+// copied into every element it names (a megabyte into each of a hundred
+// thousand empty tags), so a declaration that gives one is refused; one
+// without a default adds nothing and is passed over.
+void OnAttributeDecl(void* context, const xmlChar*, const xmlChar*, int, int, const xmlChar* default_value,
+                     xmlEnumerationPtr values) {
+    if (values != nullptr) xmlFreeEnumeration(values);
+    if (default_value != nullptr) Refuse(context, XmlParseResult::kAttributeDefault);
 }
 
 void OnUnparsedEntityDecl(void* context, const xmlChar*, const xmlChar*, const xmlChar*, const xmlChar*) {
@@ -113,7 +128,9 @@ xmlEntityPtr OnGetEntity(void* context, const xmlChar* name) {
     ParseState& state = StateOf(context);
     if (state.refusal != XmlParseResult::kWellFormed) return nullptr;
     xmlEntityPtr entity = xmlSAX2GetEntity(context, name);
-    if (entity == nullptr || entity->etype != XML_INTERNAL_GENERAL_ENTITY) return entity;
+    const bool keeping_raw_value = entity != nullptr && entity == state.declared;
+    state.declared = nullptr;
+    if (entity == nullptr || entity->etype != XML_INTERNAL_GENERAL_ENTITY || keeping_raw_value) return entity;
     state.entity_text += static_cast<std::size_t>(entity->length);
     if (state.entity_text <= kMaxEntityText) return entity;
     Refuse(context, XmlParseResult::kEntityExpansion);
@@ -135,6 +152,7 @@ xmlSAXHandler MakeSaxHandler() {
     sax.externalSubset = OnExternalSubset;
     sax.entityDecl = OnEntityDecl;
     sax.unparsedEntityDecl = OnUnparsedEntityDecl;
+    sax.attributeDecl = OnAttributeDecl;
     sax.getEntity = OnGetEntity;
     sax.serror = IgnoreError;
     return sax;

@@ -8,7 +8,9 @@
 // texts and attribute values, up to a bound on the text they make; a
 // document with an external subset or an external, unparsed or parameter
 // entity is refused at that declaration, and so is one whose entities
-// expand beyond the bound (a "billion laughs"). XInclude is not processed:
+// expand beyond the bound (a "billion laughs"). Attribute defaults are
+// refused at their declaration: nothing here needs them, and each would be
+// copied into every element it names. XInclude is not processed:
 // its elements arrive as any other element.
 // libxml2's own limits bound the length of names and attribute values
 // (the handler bounds what it keeps). Text of the code page 932 family
@@ -53,6 +55,7 @@ enum class XmlParseResult {
     kMalformed,            // stopped at the first fault
     kExternalDeclaration,  // an external subset, or an entity other than an internal general one
     kEntityExpansion,      // entities expanding beyond the bound
+    kAttributeDefault,     // an attribute-list declaration giving a default value
 };
 
 // Reads the file from its current position to its end in blocks and

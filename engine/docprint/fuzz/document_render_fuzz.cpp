@@ -14,7 +14,9 @@
 // documents of the forms whose values made the renderer fail (a text
 // stored at 20 million points asked to shrink to fit, the 32-bit extremes
 // of positions, sizes, margins, pitches and angles, a customer barcode
-// with negative detail sizes).
+// with negative detail sizes), and XML documents made to cost far more than
+// their size (an entity of 100,000 characters used 40 times in one text
+// field; an attribute default of 512 KiB named by 20,000 empty tags).
 
 #include <QGuiApplication>
 #include <algorithm>

@@ -305,6 +305,18 @@ TEST_F(TextLayoutTest, MeasureTextGivesTheWidestLineAndTheHeightOfTheLines) {
     EXPECT_EQ(layout.MeasureText(Sjis("A\rあい")), (Size{2 * kFullPitch, 2 * kCharHeight - 1}));
 }
 
+// A text that overflows the height it may take is measured only as far as
+// its first line beyond it: the text does not fit, whatever follows.
+TEST_F(TextLayoutTest, MeasuringStopsAtTheFirstLineBeyondTheLimit) {
+    text_.SetTextFlag(FvText::kTextDefaultPitch, true);
+    std::string text;
+    for (int i = 0; i < 1000; ++i) text += "A\r";
+    CTextLayout layout;
+    layout.Prepare(&form_, text_, nullptr, layer_);
+    EXPECT_EQ(layout.MeasureText(Sjis(text), 3 * kCharHeight), (Size{kHalfPitch, 4 * kCharHeight - 1}));
+    EXPECT_EQ(layout.MeasureText(Sjis(text)), (Size{kHalfPitch, 1000 * kCharHeight - 1}));
+}
+
 TEST_F(TextLayoutTest, AHundredThousandCharactersLayOut) {
     std::string text;
     for (int i = 0; i < 50'000; ++i) text += (i % 7 == 6) ? "。" : "花";

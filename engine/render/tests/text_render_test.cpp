@@ -942,4 +942,131 @@ TEST_F(TextRenderTest, ShrinkToFitFollowsThePageValueOfFieldsAndListCells) {
     }
 }
 
+// ---- Texts far longer than their boxes
+
+// Lines "L0001" ... separated by carriage returns.
+std::string NumberedLines(int first, int last) {
+    std::string text;
+    for (int i = first; i <= last; ++i) {
+        char line[8];
+        std::snprintf(line, sizeof line, "L%04d", i);
+        text += (i > first ? "\r" : "") + std::string(line);
+    }
+    return text;
+}
+
+std::string Repeated(const std::string& piece, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i) text += piece;
+    return text;
+}
+
+// Each way a box shows part of a long text: the full text, a short one
+// that shows the same in that box, and how many characters are drawn at
+// most (those the box shows and a few lines or characters beyond).
+struct Overflow {
+    const char* what;
+    std::function<void(FvText&)> set;
+    std::string full;
+    std::string shown;
+    int drawn_at_most;
+};
+
+std::vector<Overflow> Overflows() {
+    const auto one_line = [](FvText& t) { t.SetTextFlag(FvText::kTextAutoLineFeed, false); };
+    return {
+        {"lines from the top", [](FvText&) {}, NumberedLines(1, 400), NumberedLines(1, 15), 100},
+        {"lines from the bottom", [](FvText& t) { t.VerticalAlignment = 3; }, NumberedLines(1, 400),
+         NumberedLines(386, 400), 100},
+        {"underlined lines from the bottom",
+         [](FvText& t) {
+             t.VerticalAlignment = 3;
+             t.UnderLine = 7;
+         },
+         NumberedLines(1, 400), NumberedLines(386, 400), 100},
+        {"centred lines", [](FvText& t) { t.VerticalAlignment = 2; }, NumberedLines(1, 401), NumberedLines(193, 209),
+         120},
+        {"vertical writing", [](FvText& t) { t.Direction = 2; }, NumberedLines(1, 400), NumberedLines(1, 15), 60},
+        {"one line from the left", one_line, Repeated("AB", 1000), Repeated("AB", 30), 40},
+        {"one line from the right",
+         [&](FvText& t) {
+             one_line(t);
+             t.Alignment = 2;
+         },
+         Repeated("AB", 1000), Repeated("AB", 30), 40},
+        {"one line at a quarter turn",
+         [&](FvText& t) {
+             one_line(t);
+             t.Angle = 9000;
+         },
+         Repeated("AB", 1000), Repeated("AB", 30), 30},
+        {"shrunk to the smallest size",
+         [](FvText& t) {
+             t.ShrinkToFit = 1;
+             t.SetTextFlag(FvText::kTextAutoLineFeed, true);
+         },
+         NumberedLines(1, 2000), NumberedLines(1, 300), 200},
+    };
+}
+
+// The one-inch square box at (x, y) inches with the text at 10 points.
+void AddOverflowing(FvFedObject& form, const Overflow& c, const std::string& text, int x, int y) {
+    auto t = MakeText<FvText>(x * kInch, y * kInch, kInch, kInch, 1000, 0, text);
+    c.set(*t);
+    form.Layers.at(0)->AppendObject(std::move(t));
+}
+
+// What a box cannot show is never drawn: the page holds the characters
+// the box shows, not the thousands beyond it (the box stands in the middle
+// of the page, so that what lies beyond it is on the page too).
+TEST_F(TextRenderTest, AnOverflowingTextPutsOnlyWhatItsBoxShowsOnThePage) {
+    for (const Overflow& c : Overflows()) {
+        FvFedObject form;
+        AddFonts(form);
+        form.AppendLayer(std::make_unique<FvLayer>());
+        AddOverflowing(form, c, c.full, 3, 5);
+        const auto pdf = dir_ / "overflow.pdf";
+        {
+            platform::gdi::PdfSurface surface(pdf.string(), 600);
+            platform::gdi::DeviceContext dc(surface);
+            surface.SetPageLayout(platform::gdi::PageLayout{210, 297});
+            ASSERT_TRUE(dc.StartPage());
+            DrawFormPage(dc, form);
+            ASSERT_TRUE(dc.EndPage());
+            ASSERT_TRUE(dc.EndDoc());
+        }
+        const auto r = testsupport::run_python(R"(
+import sys, fitz
+doc = fitz.open(sys.argv[1])
+page = doc[0]
+print(sum(len(s["chars"]) for b in page.get_text("rawdict", flags=0)["blocks"]
+          for l in b.get("lines", []) for s in l["spans"]))
+)",
+                                               {pdf.string()});
+        ASSERT_EQ(r.exit_code, 0) << c.what << r.out;
+        const int characters = std::stoi(r.out);
+        EXPECT_GT(characters, 0) << c.what;
+        EXPECT_LE(characters, c.drawn_at_most) << c.what;
+    }
+}
+
+// Leaving out what a box cannot show changes nothing drawn: the long text
+// draws exactly as the short one that shows the same.
+TEST_F(TextRenderTest, AnOverflowingTextDrawsAsWhatItsBoxShows) {
+    for (const Overflow& c : Overflows()) {
+        auto draw = [&](const std::string& text) {
+            Page page(450, 450, 150);
+            AddFonts(page.form());
+            AddOverflowing(page.form(), c, text, 1, 1);
+            page.Render();
+            return page.image().copy();
+        };
+        const QImage full = draw(c.full), shown = draw(c.shown);
+        EXPECT_TRUE(full == shown) << c.what;
+        QImage blank(full.size(), full.format());
+        blank.fill(Qt::white);
+        EXPECT_NE(full, blank) << c.what;
+    }
+}
+
 }  // namespace

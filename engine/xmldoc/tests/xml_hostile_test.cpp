@@ -52,6 +52,14 @@ std::string ManyLargeReferences() {
                             "<Document-Header><Name>" + uses + "</Name></Document-Header>");
 }
 
+// An attribute default of a megabyte named by many empty tags: each tag
+// would carry a copy of it.
+std::string CopiedAttributeDefault(int tags) {
+    std::string uses;
+    for (int i = 0; i < tags; ++i) uses += "<q/>";
+    return WithDeclarations("<!ATTLIST q v CDATA \"" + std::string(1 << 20, 'x') + "\">", uses);
+}
+
 std::string Nested(int depth) {
     std::string open, close;
     for (int i = 0; i < depth; ++i) {
@@ -90,6 +98,9 @@ TEST_F(XmlHostileTest, RefusedDocumentsRaiseTheReadError) {
         {"entity expansion", BillionLaughs(false)},
         {"entity expansion in an attribute", BillionLaughs(true)},
         {"large entity used often", ManyLargeReferences()},
+        {"attribute default copied into every element", CopiedAttributeDefault(20)},
+        {"fixed attribute", WithDeclarations("<!ATTLIST Layer Name CDATA #FIXED \"L\">",
+                                             "<Document-Header><Name>x</Name></Document-Header>")},
         {"entity loop", WithDeclarations("<!ENTITY a \"&b;\"><!ENTITY b \"&a;\">",
                                          "<Document-Header><Name>&a;</Name></Document-Header>")},
         {"external subset",
@@ -137,6 +148,26 @@ TEST_F(XmlHostileTest, RefusedDocumentsRaiseTheReadError) {
         const std::string path = Path("hostile.xml");
         testsupport::write_file(path, c.bytes);
         EXPECT_EQ(OpenError(path), kMsgUnexpectedFileFormat) << c.what;
+    }
+}
+
+// The bound on entity text counts each use once: exactly 16 MiB of
+// replacement text is read, one byte more is refused. A declaration of an
+// attribute without a default changes nothing.
+TEST_F(XmlHostileTest, EntityTextUpToTheBoundIsRead) {
+    std::string uses;
+    for (int i = 0; i < 16; ++i) uses += "&mib;";
+    const std::string declarations =
+        "<!ENTITY mib \"" + std::string(1 << 20, 'x') + "\"><!ENTITY one \"y\"><!ATTLIST Unknown v CDATA #IMPLIED>";
+    const struct {
+        const char* extra;
+        std::optional<std::uint32_t> error;
+    } cases[] = {{"", std::nullopt}, {"&one;", kMsgUnexpectedFileFormat}};
+    for (const auto& c : cases) {
+        const std::string path = Path("bound.xml");
+        testsupport::write_file(path,
+                                WithDeclarations(declarations, "<Unknown v=\"a\">" + uses + c.extra + "</Unknown>"));
+        EXPECT_EQ(OpenError(path), c.error) << c.extra;
     }
 }
 
