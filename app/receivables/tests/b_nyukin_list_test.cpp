@@ -248,17 +248,19 @@ TEST_F(BNyukinList, PrintAsksWithThePageCountAndPrintsTheListWithItsHeader) {
         EXPECT_NE(text.find(seen), std::string::npos) << seen << "\n" << text;
 }
 
-// The page count asked is the count printed: 304 payments take many pages,
-// and the margins and the header line the print sets take room on each.
+// The page count asked is the count printed: the margins and the header
+// line the print sets take room on each page. A page of the print holds 57
+// payments, so 343 fill six pages and one row: counted without that room,
+// six pages would have been asked.
 TEST_F(BNyukinList, ThePrintAsksForAsManyPagesAsItPrints) {
     if (pf::default_printer_name().empty()) GTEST_SKIP() << "no default printer: run scripts/test-services first";
     data(
         "DELETE FROM T_NYUKIN;"
-        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 304) "
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 343) "
         "INSERT INTO T_NYUKIN (NNO, TSCD, NYDATE, NYHOHO, KIN, NEBIKI, BIKO) "
         "SELECT i, 1 + i % 2, date('2009-01-01', '+' || i || ' days'), 1, i * 1000, 0, '分' || i FROM n;");
     B_Nyukin_List* list = open_list();
-    ASSERT_EQ(list->vaSpread1()->MaxRows(), 304);
+    ASSERT_EQ(list->vaSpread1()->MaxRows(), 343);
     const testsupport::TempDir into("printed");
     const printed_list::Printed printed =
         printed_list::print_list(*list->vaSpread1(), list->control("B4"), into.path());
