@@ -32,7 +32,8 @@ std::string Code(const Slip_Record& row, const char* column) {
 }
 
 // A text of W_JUHACHU over several fields of the sheet, named `object`
-// followed by their numbers from `first` on.
+// followed by their numbers from `first` on; a text of one field (`first`
+// 0) is named `object` alone.
 struct Sheet_Text {
     const char* column;
     const char* object;
@@ -53,13 +54,16 @@ constexpr Sheet_Text Sheet_Cn_Address{"CNADDR", "CYU_JYUSYO",     1,     2, 42, 
                                       false,    "ご依頼主の住所", "住所"};
 constexpr Sheet_Text Sheet_Cn_Name{"CNNAME", "CYU_NAME",       1,     2, 42, Order_Sheet_Line_Most,
                                    false,    "ご依頼主の氏名", "氏名"};
+constexpr Sheet_Text Sheet_Shop_Name{"HTENMEI", "TENMEI", 0, 1, 60, Order_Sheet_Shop_Name_Most, true, "店名", "店名"};
+constexpr Sheet_Text Sheet_Goods_Name{"HINMEI", "HINMEI", 0, 1, 60, Order_Sheet_Goods_Name_Most, true, "品名", "品名"};
 constexpr Sheet_Text Sheet_Kind{"HINSHU", "HINSYU", 1, 4, 12, Order_Sheet_Piece_Most, true, "品種名", "品種名"};
 constexpr Sheet_Text Sheet_Purpose{"YOTO", "YOTO", 1, 4, 12, Order_Sheet_Piece_Most, true, "用途名", "用途名"};
 constexpr Sheet_Text Sheet_Card{"FDBUN", "BIKO", 1, 11, 24, Order_Sheet_Card_Most, false, "メッセージ", "メッセージ"};
 constexpr Sheet_Text Sheet_Remarks{"BIKO", "BIKO", 12, 8, 24, Order_Sheet_Remarks_Most, false, "備考", "備考"};
 // In the order of the sheet, from the top.
-constexpr const Sheet_Text* Sheet_Texts[] = {&Sheet_Td_Address, &Sheet_Td_Name, &Sheet_Cn_Address, &Sheet_Cn_Name,
-                                             &Sheet_Kind,       &Sheet_Purpose, &Sheet_Card,       &Sheet_Remarks};
+constexpr const Sheet_Text* Sheet_Texts[] = {&Sheet_Shop_Name, &Sheet_Td_Address, &Sheet_Td_Name, &Sheet_Cn_Address,
+                                             &Sheet_Cn_Name,   &Sheet_Kind,       &Sheet_Purpose, &Sheet_Goods_Name,
+                                             &Sheet_Card,      &Sheet_Remarks};
 
 // The text whole on its fields, which shrink to fit.
 std::vector<std::string> Sheet_Lines(const Slip_Record& row, const Sheet_Text& text) {
@@ -76,7 +80,9 @@ bool Sheet_Readable(const Slip_Record& row, const Sheet_Text& text) {
 
 void Sheet_Fill(const Slip_Form& form, const Sheet_Text& text, const std::vector<std::string>& lines) {
     for (std::size_t i = 0; i < lines.size(); ++i)
-        form.Text(text.object + std::to_string(text.first + static_cast<int>(i)), lines[i]);
+        form.Text(
+            text.first == 0 ? std::string(text.object) : text.object + std::to_string(text.first + static_cast<int>(i)),
+            lines[i]);
 }
 
 }  // namespace
@@ -96,6 +102,8 @@ void Shoguchi_Fill(const Slip_Form& form, const Slip_Record& row) {
     const auto remarks = Sheet_Lines(row, Sheet_Remarks);
     const auto kind = Sheet_Lines(row, Sheet_Kind);
     const auto purpose = Sheet_Lines(row, Sheet_Purpose);
+    const auto shop_name = Sheet_Lines(row, Sheet_Shop_Name);
+    const auto goods_name = Sheet_Lines(row, Sheet_Goods_Name);
 
     form.Text("TD_YUBAN", Column(row, "TDZIP"));
     Sheet_Fill(form, Sheet_Td_Address, td_address);
@@ -108,7 +116,7 @@ void Shoguchi_Fill(const Slip_Form& form, const Slip_Record& row) {
     form.Text("CYU_TEL", Telephone(row, "CNTEL1", "CNTEL2", "CNTEL3"));
     form.Text("CORD_NO", Column(row, "HCORD_NO"));
     form.Text("CITY", Column(row, "HCITY"));
-    form.Text("TENMEI", Column(row, "HTENMEI"));
+    Sheet_Fill(form, Sheet_Shop_Name, shop_name);
     form.Text("ORDER_NO", Column(row, "ONO"));
     form.Text("HINSYU_CD", Code(row, "HINSHU_CD"));
     Sheet_Fill(form, Sheet_Kind, kind);
@@ -127,7 +135,7 @@ void Shoguchi_Fill(const Slip_Form& form, const Slip_Record& row) {
     form.Text("HAITATU_YMD", day);
     form.Text("HAITATU_TIME", Column(row, "HTTIME"));
     form.Text("JYURYOHYO", Column(row, "JYURYOHYO"));
-    form.Text("HINMEI", Column(row, "HINMEI"));
+    Sheet_Fill(form, Sheet_Goods_Name, goods_name);
     form.Text("SELGAIDO_NO", Column(row, "SERENO"));
     form.Text("SURYO", Column(row, "SURYO"));
     const std::optional<Date> made = Date_Of(row, "SAKUSEI_YMD");

@@ -24,6 +24,12 @@ inline constexpr int Order_Sheet_Remarks_Most = 85;
 //   masters' 50 characters over 4 pieces), more than a piece shows, so
 //   that a name of more than 40 full-width characters is told.
 inline constexpr int Order_Sheet_Piece_Most = 20;
+// - the shop's own name (78 mm, two lines): 80 (the settings' 40
+//   characters);
+inline constexpr int Order_Sheet_Shop_Name_Most = 144;
+// - the goods name (108 mm, two lines): 100 (the slip screen's 50
+//   characters).
+inline constexpr int Order_Sheet_Goods_Name_Most = 202;
 
 // "" when every text of `row` fits its fields on the sheet at a size a shop
 // reads; otherwise the message that says which does not (the first in the
@@ -33,8 +39,10 @@ std::string Shoguchi_Check(const Slip_Record& row);
 // Fills the 64 fields of the order-sheet form from `row` (a row of
 // W_JUHACHU read by column name). The texts that stand on several fields
 // (addresses, names, goods kind and purpose, card message, remarks) are
-// printed whole over them (Whole_Print_Lines, Whole_Print_Pieces): the fields shrink to
-// fit, and the shop's line breaks are kept where the sheet has lines.
+// printed whole over them (Whole_Print_Lines, Whole_Print_Pieces), and the
+// shop's own name and the goods name whole on their one field each: the
+// fields shrink to fit, and the shop's line breaks are kept where the sheet
+// has lines.
 void Shoguchi_Fill(const Slip_Form& form, const Slip_Record& row);
 
 }  // namespace orvane

@@ -340,6 +340,9 @@ ORDER_LINE = 148
 ORDER_CARD = 81
 ORDER_REMARKS = 85
 ORDER_PIECE = 20
+# The shop's own name and the goods name, each on one field of two lines.
+ORDER_SHOP_NAME = 144
+ORDER_GOODS_NAME = 202
 
 
 def order_sheet_form():
@@ -362,7 +365,7 @@ def order_sheet_form():
     label(F, "都市名_L", 102, 25, 120, 32, 8, "都市名")
     field(F, "CITY", 120, 25, 199, 32, 10, 40)
     label(F, "店名_L", 42, 32, 62, 39, 8, "店名")
-    field(F, "TENMEI", 62, 32, 140, 39, 10, 60)
+    field(F, "TENMEI", 62, 32, 140, 39, 10, ORDER_SHOP_NAME, lines=True)
     label(F, "オーダNo_L", 140, 32, 160, 39, 8, "オーダNo.")
     field(F, "ORDER_NO", 160, 32, 199, 39, 10, 30)
     # Destination.
@@ -405,7 +408,7 @@ def order_sheet_form():
     label(F, "受領票_L", 152, 128, 170, 135, 8, "受領票")
     field(F, "JYURYOHYO", 170, 128, 199, 135, 10, 16)
     row("商品名", 135, 7)
-    field(F, "HINMEI", 42, 135, 150, 142, 10, 60)
+    field(F, "HINMEI", 42, 135, 150, 142, 10, ORDER_GOODS_NAME, lines=True)
     label(F, "数量_L", 152, 135, 166, 142, 8, "数量")
     field(F, "SURYO", 166, 135, 199, 142, 10, 0, amount=True, align=RIGHT)
     row("セレガイドNo.", 142, 7)

@@ -31,7 +31,7 @@ QRectF paper_of(QPrinter& printer) { return printer.pageLayout().fullRectPixels(
 
 }  // namespace
 
-GridPrintLayout::GridPrintLayout(const GridModel& model, const GridPrintSettings& settings, const QFont& font,
+GridPrintLayout::GridPrintLayout(GridModel& model, const GridPrintSettings& settings, const QFont& font,
                                  QPaintDevice& device, const QRectF& paper)
     : col_headers(settings.col_headers), device_(device) {
     content = paper.adjusted(twips_on(device, settings.margin_left), twips_on(device, settings.margin_top),
@@ -60,12 +60,58 @@ GridPrintLayout::GridPrintLayout(const GridModel& model, const GridPrintSettings
     table_room_ = (content.height() - header_height) / scale;
     const double one_line_rows = table_room_ - (col_headers ? row_height : 0);
     rows_per_page_ = std::max(1, static_cast<int>(std::floor(one_line_rows / row_height)));
+    make_room_for_figures(model);
+}
+
+namespace {
+
+bool is_number_column(const GridColumn& column) {
+    return column.kind == GridCellKind::Number || column.kind == GridCellKind::Amount;
+}
+
+}  // namespace
+
+void GridPrintLayout::make_room_for_figures(GridModel& model) {
+    // What each printed column lacks for its widest figure at the smallest
+    // figure size (the table is drawn scaled: a size on the paper is that
+    // much larger here).
+    const QFontMetricsF smallest(sized(cell_font, kSmallestFigurePoints / scale), &device_);
+    std::vector<double> lacking(columns.size(), 0.0);
+    model.for_each_row(1, model.max_rows(), [&](int r) {
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            if (!is_number_column(model.columns()[static_cast<std::size_t>(columns[i] - 1)])) continue;
+            const double need =
+                smallest.horizontalAdvance(qtext(model.text(columns[i], r).value_or(std::string()))) + 2 * cell_padding;
+            lacking[i] = std::max(lacking[i], std::ceil(need - col_widths[i]));
+        }
+        return true;
+    });
+    double wanted = 0;
+    for (double l : lacking) wanted += std::max(l, 0.0);
+    if (wanted <= 0) return;
+
+    // Room the paper has beside the table, then what the text columns give.
+    double table_width = 0;
+    for (double w : col_widths) table_width += w;
+    const double spare = std::max(0.0, content.width() / scale - table_width);
+    double givable = 0;
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        if (model.columns()[static_cast<std::size_t>(columns[i] - 1)].kind == GridCellKind::Text)
+            givable += col_widths[i] * (1 - kTextColumnKeeps);
+    const double from_text = std::min(givable, std::max(0.0, wanted - spare));
+    const double granted = std::min(wanted, spare + from_text);
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        if (lacking[i] > 0) col_widths[i] += lacking[i] * granted / wanted;
+        if (givable > 0 && model.columns()[static_cast<std::size_t>(columns[i] - 1)].kind == GridCellKind::Text)
+            col_widths[i] -= col_widths[i] * (1 - kTextColumnKeeps) * from_text / givable;
+    }
 }
 
 GridCellText GridPrintLayout::cell_text(std::size_t index, const QString& text, bool figure) const {
     // The table is drawn scaled: a size on the paper is that much larger here.
-    const double smallest = (figure ? kSmallestFigurePoints : kSmallestTextPoints) / scale;
-    return set_grid_cell_text(text, cell_font, col_widths[index] - 2 * cell_padding, smallest, device_);
+    const double width = col_widths[index] - 2 * cell_padding;
+    if (figure) return set_grid_figure_text(text, cell_font, width, kSmallestFigurePoints / scale, device_);
+    return set_grid_cell_text(text, cell_font, width, kSmallestTextPoints / scale, device_);
 }
 
 std::vector<GridCellText> GridPrintLayout::row_texts(GridModel& model, int row) const {
@@ -79,7 +125,7 @@ std::vector<GridCellText> GridPrintLayout::row_texts(GridModel& model, int row) 
         } else if (column.kind != GridCellKind::CheckBox) {
             text = qtext(model.text(columns[i], row).value_or(std::string()));
         }
-        const bool figure = row > 0 && (column.kind == GridCellKind::Number || column.kind == GridCellKind::Amount);
+        const bool figure = row > 0 && (is_number_column(column) || is_grid_figure(text));
         texts.push_back(cell_text(i, text, figure));
     }
     return texts;

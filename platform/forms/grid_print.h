@@ -3,8 +3,11 @@
 // many rows as fit on a page, the columns shrunk together when the sheet is
 // wider than the paper. A text wider than its cell is set smaller, down to
 // the smallest readable size, and below that on more lines of a taller row
-// (grid_print_cell.h). The page count is computed by the same layout as the
-// print, so the count asked for beforehand is the count printed.
+// (grid_print_cell.h). A figure is never split over lines: a number column
+// takes the width its widest figure needs from the text columns, and a
+// figure that still does not fit is set smaller. The page count is computed
+// by the same layout as the print, so the count asked for beforehand is the
+// count printed.
 
 #include <QFont>
 #include <QRectF>
@@ -37,11 +40,15 @@ struct GridPrintSettings {
 class GridPrintLayout {
 public:
     // The smallest sizes a cell's text is printed in, in points on the
-    // paper: a figure goes a little smaller rather than be split over lines.
+    // paper: a figure goes a little smaller rather than be split over lines,
+    // and its column is widened before it goes smaller still.
     static constexpr double kSmallestTextPoints = 6.0;
     static constexpr double kSmallestFigurePoints = 5.0;
+    // The share of its width a text column keeps when number columns need room.
+    static constexpr double kTextColumnKeeps = 0.5;
 
-    GridPrintLayout(const GridModel& model, const GridPrintSettings& settings, const QFont& font, QPaintDevice& device,
+    // Reads every row: the number columns are widened for their figures.
+    GridPrintLayout(GridModel& model, const GridPrintSettings& settings, const QFont& font, QPaintDevice& device,
                     const QRectF& paper);
 
     // Rows of one line each that a page holds.
@@ -71,6 +78,11 @@ public:
     std::vector<double> col_widths;  // unscaled, one per printed column
 
 private:
+    // Widens the number columns whose figures would otherwise be set below
+    // kSmallestFigurePoints: from room left on the paper first, then from
+    // the text columns, each keeping kTextColumnKeeps of its width.
+    void make_room_for_figures(GridModel& model);
+
     QPaintDevice& device_;
     double table_room_ = 0;  // unscaled height below the page header
     int rows_per_page_ = 1;

@@ -31,7 +31,48 @@ std::vector<QString> wrapped_lines(const QString& text, const QFont& font, doubl
     return lines;
 }
 
+// The largest size at or below that of `smallest` that holds `text` in
+// `room`, going down in small steps to the size of a hairline.
+QFont figure_font(const QFont& smallest, const QString& text, double room, const QPaintDevice& device) {
+    constexpr double kFigureStep = 0.1;
+    QFont f(smallest);
+    auto fits = [&] { return QFontMetricsF(f, const_cast<QPaintDevice*>(&device)).horizontalAdvance(text) <= room; };
+    for (double size = f.pointSizeF(); !fits() && size - kFigureStep > 0; size -= kFigureStep)
+        f.setPointSizeF(size - kFigureStep);
+    return f;
+}
+
 }  // namespace
+
+bool is_grid_figure(const QString& text) {
+    static const QString kMarks = QStringLiteral(",.-+()/:%\\u00A5\\uFFE5\\u2212 ");
+    bool digit = false;
+    for (const QChar c : text) {
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+            digit = true;
+        } else if (!kMarks.contains(c)) {
+            return false;
+        }
+    }
+    return digit;
+}
+
+GridCellText set_grid_figure_text(const QString& text, const QFont& font, double width, double smallest_points,
+                                  const QPaintDevice& device) {
+    GridCellText cell;
+    const int room = std::max(0, static_cast<int>(std::floor(width)));
+    const double smallest = std::min(smallest_points, font.pointSizeF());
+    cell.font = font_fitting(font, text, room, &device, smallest);
+    if (QFontMetricsF(cell.font, const_cast<QPaintDevice*>(&device)).horizontalAdvance(text) > room) {
+        // The steps above may stop short of the smallest size itself.
+        QFont at_smallest(font);
+        at_smallest.setPointSizeF(smallest);
+        cell.font = figure_font(at_smallest, text, room, device);
+    }
+    cell.line_height = QFontMetricsF(cell.font, const_cast<QPaintDevice*>(&device)).height();
+    cell.lines = {text};
+    return cell;
+}
 
 GridCellText set_grid_cell_text(const QString& text, const QFont& font, double width, double smallest_points,
                                 const QPaintDevice& device) {

@@ -2,7 +2,8 @@
 // How a text is set in a cell of the grid's print-out: in the cell's font
 // when it fits on one line; else in a smaller size of that font, but never
 // below the smallest readable size; a text still too wide is wrapped at
-// that size onto as many lines as it needs, for a taller row. Nothing is
+// that size onto as many lines as it needs, for a taller row. A figure is
+// never wrapped: each piece alone would read as another number. Nothing is
 // cut, and nothing reaches past the cell's width.
 
 #include <QFont>
@@ -24,5 +25,16 @@ struct GridCellText {
 // laid out, before it is scaled), in `font` or down to `smallest_points`.
 GridCellText set_grid_cell_text(const QString& text, const QFont& font, double width, double smallest_points,
                                 const QPaintDevice& device);
+
+// Sets a figure (a number or amount, a date, a code: digits with their
+// signs, separators and brackets) on one line: in `font` when it fits,
+// else down to `smallest_points`, and smaller still when it must.
+GridCellText set_grid_figure_text(const QString& text, const QFont& font, double width, double smallest_points,
+                                  const QPaintDevice& device);
+
+// Whether `text` is a figure: at least one digit, and besides digits only
+// signs, separators, decimal points, brackets, slashes, colons, percent and
+// yen signs.
+bool is_grid_figure(const QString& text);
 
 }  // namespace platform::forms

@@ -23,6 +23,7 @@
 #include "app/core/screens/in_numeric.h"
 #include "app/core/screens/in_text.h"
 #include "app/core/screens/main_frame.h"
+#include "app/core/tests/printed_list.h"
 #include "app/core/tests/program_fixture.h"
 #include "app/masters/tests/screen_helpers.h"
 #include "platform/clock/clock.h"
@@ -419,6 +420,33 @@ TEST_F(BSeikyu, TheInvoiceListShowsLongInvoiceNumbersWhole) {
     const fs::path shots = fs::path(ORVANE_BIN_DIR).parent_path() / "test-output";
     fs::create_directories(shots);
     EXPECT_TRUE(list->grab().save(QString::fromStdString((shots / "B_Seikyu_List_numbers.png").string())));
+    list->unload();
+    settle();
+}
+
+// The largest amounts of an invoice stand whole on one line each in the
+// printed invoice list, at a size that is still read.
+TEST_F(BSeikyu, TheInvoiceListPrintsTheLargestAmountsWholeOnOneLine) {
+    if (pf::default_printer_name().empty()) GTEST_SKIP() << "no default printer: run scripts/test-services first";
+    // An ordinary invoice first: the queue loses the text of a page's first
+    // glyphs.
+    data(
+        "INSERT INTO T_SEIKYU (SNO, TSCD, SMDATE, SKDATE, CNNAME, ZENZAN, NYUKIN, KAIAGE, TAX, TOTAL) VALUES "
+        "(11, 1, '2009-11-30', '2009-12-05', '山田花店', 1000, 0, 0, 0, 1000), "
+        "(12, 2, '2009-11-30', '2009-12-05', '鈴木商店', 1073741823500, 999999999999, -999999999999, "
+        "999999999999, 1073741823500), "
+        "(13, 3, '2009-11-30', '2009-12-05', '佐藤生花', -999999999999, -999999999999, 999999999999, "
+        "-999999999999, -1999999999998);");
+    B_Seikyu_List_Show();
+    auto* list = dynamic_cast<B_Seikyu_List*>(pf::Screen::find_screen("B_Seikyu_List"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(sim::wait_active(list));
+    settle();
+    const testsupport::TempDir into("printed");
+    const printed_list::Printed printed =
+        printed_list::print_list(*list->vaSpread1(), list->control("B4"), into.path());
+    printed_list::expect_figures_whole(
+        printed, {"1,073,741,823,500", "999,999,999,999", "-999,999,999,999", "-1,999,999,999,998"}, {"1,", "9", "8"});
     list->unload();
     settle();
 }

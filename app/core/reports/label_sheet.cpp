@@ -13,19 +13,28 @@ std::array<std::string, 6> Label_Field_Names(int position) {
 
 namespace {
 
-Two_Lines Label_Name_Lines(const std::string& simei) { return Two_Print_Lines(simei + " 様", Label_Line_Width); }
+bool name_lines_readable(const Two_Lines& name) {
+    return LenB_Text(name.first) <= Label_Name_Line_Most && LenB_Text(name.second) <= Label_Name_Line_Most;
+}
+
+// The shop's line break is kept while both lines stay readable; otherwise
+// it gives way, and the name is shared out over the two lines.
+Two_Lines label_name_lines(const std::string& simei) {
+    const std::string name = simei + " 様";
+    Two_Lines lines = Two_Print_Lines(name, Label_Line_Width);
+    if (name_lines_readable(lines)) return lines;
+    std::vector<std::string> pieces = Whole_Print_Pieces(name, 2, Label_Line_Width);
+    return {std::move(pieces[0]), std::move(pieces[1])};
+}
 
 }  // namespace
 
-bool Label_Name_Readable(const std::string& simei) {
-    const Two_Lines name = Label_Name_Lines(simei);
-    return LenB_Text(name.first) <= Label_Name_Line_Most && LenB_Text(name.second) <= Label_Name_Line_Most;
-}
+bool Label_Name_Readable(const std::string& simei) { return name_lines_readable(label_name_lines(simei)); }
 
 void Label_Fill(const Object_Ref& form, int position, const Label_Texts& label) {
     const std::array<std::string, 6> names = Label_Field_Names(position);
     const Two_Lines address = Two_Print_Lines(label.jyusho, Label_Line_Width);
-    const Two_Lines name = Label_Name_Lines(label.simei);
+    const Two_Lines name = label_name_lines(label.simei);
     Form_Set_Text(form, names[0], label.cd);
     Form_Set_Text(form, names[1], label.yubin);
     Form_Set_Text(form, names[2], address.first);

@@ -12,14 +12,14 @@ namespace {
 constexpr std::string_view kBreaks = "\r\n";
 
 // The first line break: where it starts and how many bytes it takes.
-std::pair<std::size_t, std::size_t> First_Break(std::string_view text) {
+std::pair<std::size_t, std::size_t> first_break(std::string_view text) {
     const std::size_t at = text.find_first_of(kBreaks);
     if (at == std::string_view::npos) return {at, 0};
     return {at, text.substr(at, 2) == "\r\n" ? 2 : 1};
 }
 
 // Every line break (CR LF, CR or LF) made one space.
-std::string Breaks_As_Spaces(std::string_view text) {
+std::string breaks_as_spaces(std::string_view text) {
     std::string out;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
@@ -30,23 +30,23 @@ std::string Breaks_As_Spaces(std::string_view text) {
 
 // The shop's lines, at most `count`: the text cut at its first count - 1
 // line breaks, the further breaks of the last one made spaces.
-std::vector<std::string> Shop_Lines(std::string_view text, int count) {
+std::vector<std::string> shop_lines(std::string_view text, int count) {
     std::vector<std::string> lines;
     while (static_cast<int>(lines.size()) + 1 < count) {
-        const auto [at, length] = First_Break(text);
+        const auto [at, length] = first_break(text);
         if (at == std::string_view::npos) break;
         lines.emplace_back(text.substr(0, at));
         text.remove_prefix(at + length);
     }
-    lines.push_back(Breaks_As_Spaces(text));
+    lines.push_back(breaks_as_spaces(text));
     return lines;
 }
 
 // Each shop's line beginning a print line and going on on the next ones
 // every `width` bytes.
-std::vector<std::string> Wrapped_Shop_Lines(const std::vector<std::string>& shop_lines, std::int64_t width) {
+std::vector<std::string> wrapped_shop_lines(const std::vector<std::string>& shops, std::int64_t width) {
     std::vector<std::string> lines;
-    for (const std::string& shop_line : shop_lines) {
+    for (const std::string& shop_line : shops) {
         std::string_view rest = shop_line;
         do {
             std::string line = LeftB_Text(rest, std::max<std::int64_t>(width, 2));
@@ -59,9 +59,9 @@ std::vector<std::string> Wrapped_Shop_Lines(const std::vector<std::string>& shop
 
 // The shop's lines wrapped at the narrowest width from `width` to twice it
 // at which they fit on `count` lines; none when they do not fit.
-std::vector<std::string> Lines_By_Breaks(const std::vector<std::string>& shop_lines, int count, int width) {
+std::vector<std::string> lines_by_breaks(const std::vector<std::string>& shops, int count, int width) {
     for (std::int64_t w = width; w <= 2 * std::int64_t{width}; ++w)
-        if (std::vector<std::string> lines = Wrapped_Shop_Lines(shop_lines, w); static_cast<int>(lines.size()) <= count)
+        if (std::vector<std::string> lines = wrapped_shop_lines(shops, w); static_cast<int>(lines.size()) <= count)
             return lines;
     return {};
 }
@@ -69,7 +69,7 @@ std::vector<std::string> Lines_By_Breaks(const std::vector<std::string>& shop_li
 // A text without line breaks on `count` lines: `width` bytes a line while
 // the lines hold it at the design size, otherwise an even share of the bytes
 // left on each; the last line takes the rest.
-std::vector<std::string> Lines_Shared_Out(std::string_view text, int count, int width) {
+std::vector<std::string> lines_shared_out(std::string_view text, int count, int width) {
     const bool fits = LenB_Text(text) <= std::int64_t{count} * width;
     std::vector<std::string> lines;
     for (int left = count; left > 1; --left) {
@@ -88,14 +88,14 @@ std::vector<std::string> Whole_Print_Lines(std::string_view text, int count, int
     count = std::max(count, 1);
     std::vector<std::string> lines;
     if (text.find_first_of(kBreaks) != std::string_view::npos)
-        lines = Lines_By_Breaks(Shop_Lines(text, count), count, width);
-    if (lines.empty()) lines = Lines_Shared_Out(Breaks_As_Spaces(text), count, width);
+        lines = lines_by_breaks(shop_lines(text, count), count, width);
+    if (lines.empty()) lines = lines_shared_out(breaks_as_spaces(text), count, width);
     lines.resize(static_cast<std::size_t>(count));
     return lines;
 }
 
 std::vector<std::string> Whole_Print_Pieces(std::string_view text, int count, int width) {
-    return Whole_Print_Lines(Breaks_As_Spaces(text), count, width);
+    return Whole_Print_Lines(breaks_as_spaces(text), count, width);
 }
 
 Two_Lines Two_Print_Lines(std::string_view text, int width) {

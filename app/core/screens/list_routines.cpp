@@ -69,18 +69,20 @@ bool Excel_Open(const std::string& file) {
 }
 
 void List_Print(platform::forms::Grid& grid, std::string_view title, QWidget* button) {
+    // The whole layout is set before the pages are counted: the margins and
+    // the header line take room, and the count asked must be the count printed.
     grid.Set_PrintColHeaders(true);
-    const int pages = grid.PrintPageCount();
-    const std::string question = "画面の内容を[通常使うプリンタ]で印刷します。\r\n合計　" + std::to_string(pages) +
-                                 " ﾍﾟｰｼﾞ印刷します。\r\nよろしいですか？";
-    if (Msg_Dialog_Show("印刷確認", question, button, Place_Above_Left_Aligned, "はい", "いいえ") == 2) return;
-
     grid.Set_PrintMarginLeft(720);
     grid.Set_PrintMarginTop(720);
     grid.Set_PrintMarginRight(720);
     grid.Set_PrintAbortMsg("印刷の中止");
     grid.Set_PrintHeader(List_Print_Header(title));
     grid.Set_PrintJobName(std::string(title));
+    const int pages = grid.PrintPageCount();
+    const std::string question = "画面の内容を[通常使うプリンタ]で印刷します。\r\n合計　" + std::to_string(pages) +
+                                 " ﾍﾟｰｼﾞ印刷します。\r\nよろしいですか？";
+    if (Msg_Dialog_Show("印刷確認", question, button, Place_Above_Left_Aligned, "はい", "いいえ") == 2) return;
+
     if (!grid.PrintSheet() && !grid.Print_Was_Stopped()) {
         // A print that never reached the printer is not passed over in silence.
         std::string message = "印刷できませんでした。\r\n通常使うプリンタを確認して下さい。";

@@ -373,8 +373,9 @@ TEST_F(LabelPrintingTest, ALabelAndAPromotionSheetArePrintedFromThePreviewWhereT
 // Whole addresses and names on the labels' lines, which shrink to fit. On
 // the single label: the longest address the customer screen takes (120
 // characters) with the longest name a label shows at 6 points (67
-// full-width characters and " 様"), a name with the shop's line break; a
-// name of the screen's 120 characters is told, nothing is printed. On a
+// full-width characters and " 様"), a name with the shop's line break, a
+// name whose line break gives way to fit; a name of the screen's 120
+// characters is told, nothing is printed. On a
 // promotion sheet: thirty ordinary addresses of 72 bytes as typed, whose
 // half-width digits and hyphens double when they are widened, every other
 // one with a name at the 6-point limit; a name too long is told with its
@@ -393,6 +394,9 @@ TEST_F(LabelPrintingTest, EveryAddressAndNameStandsWholeOnItsLabelsLines) {
     const Single singles[] = {
         {"the longest name a label shows", "山田" + repeated("花", 65), false},
         {"the shop's line break", "株式会社フラワーショップ花みずき\r\n営業部　山田花子", false},
+        // Kept, the break would leave 35 characters on the first line, more
+        // than it shows at 6 points: it gives way, and the name prints.
+        {"a line break that cannot be kept", "山田" + repeated("花", 33) + "\r\n子", false},
         {"the longest name the screen takes", "山田" + repeated("花", 118), true},
     };
     std::int64_t code = 6;

@@ -13,6 +13,7 @@
 #include "app/core/data/database_paths.h"
 #include "app/core/records/payment_records.h"
 #include "app/core/screens/main_frame.h"
+#include "app/core/tests/printed_list.h"
 #include "app/masters/tests/screen_helpers.h"
 #include "app/receivables/b_nyukin_list.h"
 #include "app/receivables/tests/screen_fixture.h"
@@ -245,6 +246,43 @@ TEST_F(BNyukinList, PrintAsksWithThePageCountAndPrintsTheListWithItsHeader) {
     EXPECT_NE(text.find("金]"), std::string::npos) << text;
     for (const char* seen : {"09/11/20", "前回", "7,777", "09/10/01", "鈴木商店", "100%ﾌﾗﾜｰ", "1,000"})
         EXPECT_NE(text.find(seen), std::string::npos) << seen << "\n" << text;
+}
+
+// The page count asked is the count printed: the margins and the header
+// line the print sets take room on each page. A page of the print holds 57
+// payments, so 343 fill six pages and one row: counted without that room,
+// six pages would have been asked.
+TEST_F(BNyukinList, ThePrintAsksForAsManyPagesAsItPrints) {
+    if (pf::default_printer_name().empty()) GTEST_SKIP() << "no default printer: run scripts/test-services first";
+    data(
+        "DELETE FROM T_NYUKIN;"
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 343) "
+        "INSERT INTO T_NYUKIN (NNO, TSCD, NYDATE, NYHOHO, KIN, NEBIKI, BIKO) "
+        "SELECT i, 1 + i % 2, date('2009-01-01', '+' || i || ' days'), 1, i * 1000, 0, '分' || i FROM n;");
+    B_Nyukin_List* list = open_list();
+    ASSERT_EQ(list->vaSpread1()->MaxRows(), 343);
+    const testsupport::TempDir into("printed");
+    const printed_list::Printed printed =
+        printed_list::print_list(*list->vaSpread1(), list->control("B4"), into.path());
+    EXPECT_GT(printed.asked_pages, 1) << printed.question;
+    EXPECT_EQ(printed.printed_pages, printed.asked_pages) << printed.question;
+}
+
+// The largest amounts a payment takes (and their sums) stand whole on one
+// line each, at a size that is still read.
+TEST_F(BNyukinList, TheLargestAmountsPrintWholeOnOneLine) {
+    if (pf::default_printer_name().empty()) GTEST_SKIP() << "no default printer: run scripts/test-services first";
+    // Ordinary rows first: the queue loses the text of a page's first glyphs.
+    data(
+        "INSERT INTO T_NYUKIN (NNO, TSCD, NYDATE, NYHOHO, KIN, NEBIKI, BIKO) VALUES "
+        "(8, 1, '2008-01-10', 1, -999999999999, -999999999999, '最小'), "
+        "(9, 2, '2008-01-09', 2, 999999999999, 999999999999, '最大');");
+    B_Nyukin_List* list = open_list();
+    const testsupport::TempDir into("printed");
+    const printed_list::Printed printed =
+        printed_list::print_list(*list->vaSpread1(), list->control("B4"), into.path());
+    printed_list::expect_figures_whole(
+        printed, {"-999,999,999,999", "-1,999,999,999,998", "999,999,999,999", "1,999,999,999,998"}, {"9", "8", "1,"});
 }
 
 }  // namespace

@@ -120,7 +120,9 @@ TEST_F(Order_Sheet, TheSheetCutsItsTextsIntoTheFormsPieces) {
 // screens, which take 120 characters), a goods kind's or purpose's name of
 // more than 20 bytes a piece (the masters take 50 characters), a card
 // message or remarks of more than 81 or 85 bytes a line (stored otherwise:
-// the screens take 255 and 150 characters). A byte less prints.
+// the screens take 255 and 150 characters), the shop's own name or the
+// goods name beyond what their two lines show (the settings take 40
+// characters, the slip screen 50). A byte less prints.
 TEST_F(Order_Sheet, ATextTooLongToReadIsToldBeforePrinting) {
     struct Case {
         const char* column;
@@ -151,15 +153,22 @@ TEST_F(Order_Sheet, ATextTooLongToReadIsToldBeforePrinting) {
          "メッセージが長すぎて発注書に読める大きさで印刷できません。メッセージを短くしてから印刷して下さい。"},
         {"BIKO", x(8 * Order_Sheet_Remarks_Most), x(8 * Order_Sheet_Remarks_Most + 1),
          "備考が長すぎて発注書に読める大きさで印刷できません。備考を短くしてから印刷して下さい。"},
+        {"HTENMEI", x(Order_Sheet_Shop_Name_Most), x(Order_Sheet_Shop_Name_Most + 1),
+         "店名が長すぎて発注書に読める大きさで印刷できません。店名を短くしてから印刷して下さい。"},
+        {"HINMEI", x(Order_Sheet_Goods_Name_Most), x(Order_Sheet_Goods_Name_Most + 1),
+         "品名が長すぎて発注書に読める大きさで印刷できません。品名を短くしてから印刷して下さい。"},
     };
     std::int64_t dno = 60;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.column);
-        // The goods kind and purpose print their masters' names.
+        // The goods kind and purpose print their masters' names, the shop's
+        // name comes from the settings.
         const std::string column = c.column;
         const auto stored = [&](const std::string& text) {
             Slip slip = Relay_Slip(++dno);
-            if (column == "HINSHU" || column == "YOTO") {
+            if (column == "HTENMEI") {
+                System_Rec.JName = text;
+            } else if (column == "HINSHU" || column == "YOTO") {
                 db::Database data(Data_Mdb_Path);
                 data.execute("INSERT OR REPLACE INTO M_" + column + " (" + column + ", " + column + "NM) VALUES (9, ?)",
                              {text});

@@ -500,19 +500,22 @@ std::string Repeated_Line(int bytes, int count) {
 }
 
 // The relay order sheet with the longest texts the slip screens and the
-// masters take, with the shop's own line breaks, and with texts that fill
-// each field to the most it shows at 6 points. Read back with PyMuPDF from
-// the PDF the program handed to the spooler: each field shows what it was
-// given, on one line inside its box, at 6 points or more, and its fields
-// together show the whole text (the room number at the end of the address
-// included). The first two sheets look as reviewed.
+// masters take (and the shop's own name the settings take), with the
+// shop's own line breaks, and with texts that fill each field to the most it
+// shows at 6 points. Read back with PyMuPDF from the PDF the program handed
+// to the spooler: each field shows what it was given, inside its box, at 6
+// points or more, on one line (the shop's name and the goods name on the
+// lines their field holds), and its fields together show the whole text (the
+// room number at the end of the address included). The first two sheets
+// look as reviewed.
 TEST_F(Printed_Slip, TheOrderSheetPrintsTheLongestTextsWhole) {
     const std::string room = "四十二階四二〇一号室AB-1";
     // The fields of each text, by its column of W_JUHACHU.
     const std::map<std::string, std::pair<std::string, int>> fields = {
         {"TDADDR", {"TD_JYUSYO", 2}}, {"TDNAME", {"TD_NAME", 2}}, {"CNADDR", {"CYU_JYUSYO", 2}},
         {"CNNAME", {"CYU_NAME", 2}},  {"HINSHU", {"HINSYU", 4}},  {"YOTO", {"YOTO", 4}},
-        {"FDBUN", {"BIKO", 11}},      {"BIKO", {"BIKO", 8}}};
+        {"FDBUN", {"BIKO", 11}},      {"BIKO", {"BIKO", 8}},      {"HTENMEI", {"TENMEI", 1}},
+        {"HINMEI", {"HINMEI", 1}}};
     struct Case {
         const char* what;
         std::map<std::string, std::string> texts;  // the goods kind and purpose as their masters' names
@@ -530,7 +533,9 @@ TEST_F(Printed_Slip, TheOrderSheetPrintsTheLongestTextsWhole) {
           {"HINSHU", "種" + Full_Width(39)},
           {"YOTO", "用" + Full_Width(39)},
           {"FDBUN", "祝" + Full_Width(254)},
-          {"BIKO", "備" + Full_Width(149)}},
+          {"BIKO", "備" + Full_Width(149)},
+          {"HTENMEI", "店" + Full_Width(39)},
+          {"HINMEI", "品" + Full_Width(49)}},
          "発注書-longest-1"},
         {"the shop's line breaks",
          {{"TDADDR", "東京都千代田区丸の内一丁目１－１\r\n丸の内ビルディング２０階"},
@@ -551,7 +556,9 @@ TEST_F(Printed_Slip, TheOrderSheetPrintsTheLongestTextsWhole) {
           {"HINSHU", Repeated_Line(Order_Sheet_Piece_Most, 4)},
           {"YOTO", std::string(4 * Order_Sheet_Piece_Most, 'x')},
           {"FDBUN", Repeated_Line(Order_Sheet_Card_Most, 11)},
-          {"BIKO", Repeated_Line(Order_Sheet_Remarks_Most, 8)}},
+          {"BIKO", Repeated_Line(Order_Sheet_Remarks_Most, 8)},
+          {"HTENMEI", Repeated_Line(Order_Sheet_Shop_Name_Most, 1)},
+          {"HINMEI", std::string(Order_Sheet_Goods_Name_Most, 'x')}},
          ""},
     };
     const std::filesystem::path pictures = std::filesystem::path(ARTIFACTS_DIR) / "slip_print";
@@ -565,7 +572,13 @@ TEST_F(Printed_Slip, TheOrderSheetPrintsTheLongestTextsWhole) {
             data.execute("INSERT OR REPLACE INTO M_YOTO (YOTO, YOTONM) VALUES (9, ?)", {c.texts.at("YOTO")});
         }
         Slip slip = Sample_Slip(++dno, 1);
-        for (const auto& [column, text] : c.texts) slip.header[column] = text;
+        // The shop's own name comes from the settings, the others from the slip.
+        for (const auto& [column, text] : c.texts) {
+            if (column == "HTENMEI")
+                System_Rec.JName = text;
+            else
+                slip.header[column] = text;
+        }
         slip.header["HINSHU"] = std::int64_t{9};
         slip.header["YOTO"] = std::int64_t{9};
         Store(slip);
@@ -580,10 +593,12 @@ TEST_F(Printed_Slip, TheOrderSheetPrintsTheLongestTextsWhole) {
             SCOPED_TRACE(column);
             const auto& [object, count] = fields.at(column);
             const int first = column == "BIKO" ? 12 : 1;
+            // A text of one field of some lines: the field is named without a number.
+            const bool one_field = column == "HTENMEI" || column == "HINMEI";
             std::map<std::string, fv::Rect> boxes;
             std::vector<std::string> names;
             for (int i = 0; i < count; ++i) {
-                names.push_back(object + std::to_string(first + i));
+                names.push_back(one_field ? object : object + std::to_string(first + i));
                 boxes[names.back()] = page.Object(names.back()).GetRect(false);
             }
             std::map<std::string, Shown> shown = Shown_In_Boxes(printed.handed, 1, boxes);
@@ -592,7 +607,10 @@ TEST_F(Printed_Slip, TheOrderSheetPrintsTheLongestTextsWhole) {
                 const Shown& s = shown[name];
                 SCOPED_TRACE(name);
                 EXPECT_EQ(s.text, Without_Blanks(page.Value(name)));
-                EXPECT_EQ(s.lines, s.text.empty() ? 0 : 1);
+                if (one_field)
+                    EXPECT_LE(s.lines, 3);  // as many as its 7 mm hold at 6 points
+                else
+                    EXPECT_EQ(s.lines, s.text.empty() ? 0 : 1);
                 EXPECT_EQ(s.beyond, 0);
                 if (!s.text.empty()) {
                     EXPECT_GE(s.smallest, 5.95);

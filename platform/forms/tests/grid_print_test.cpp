@@ -276,4 +276,70 @@ TEST(GridPrintLayout, TextsTooWideForTheirCellsStayReadableAndWhole) {
     EXPECT_EQ(pages.back().second, model.max_rows());
 }
 
+// A figure is never split over lines: each piece alone would read as
+// another number. A number column too narrow for its widest figure at the
+// smallest figure size takes the width from the text columns (the table
+// keeps its width); with no text column to give, the figure is set smaller
+// still. A figure in a text column (a date, a code) stays on one line too.
+TEST(GridPrintLayout, AFigureStandsWholeOnOneLine) {
+    pf::ensure_application();
+    QPrinter pdf(QPrinter::HighResolution);
+    pdf.setOutputFormat(QPrinter::PdfFormat);
+    pdf.setPageSize(QPageSize(QPageSize::A4));
+    const QRectF paper = pdf.pageLayout().fullRectPixels(pdf.resolution()).toRectF();
+    const QString largest = QStringLiteral("-1,999,999,999,998");
+    struct Case {
+        const char* what;
+        std::vector<pf::GridColumn> columns;  // the figure in column 1, a date in the last text column
+        bool at_smallest_or_more;             // whether the figure keeps kSmallestFigurePoints
+        int giver;                            // the text column that gives width (0-based), -1 for none
+    };
+    using K = pf::GridCellKind;
+    const Case cases[] = {
+        {"the paper beside the table gives", {{"合計", "", 6, K::Amount}, {"日付", "", 3}}, true, -1},
+        {"a text column of a sheet wider than the paper gives",
+         {{"合計", "", 6, K::Amount}, {"備考", "", 120}, {"日付", "", 3}},
+         true,
+         1},
+        {"nothing gives", {{"合計", "", 9, K::Amount}, {"残高", "", 120, K::Amount}}, false, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        pf::GridModel model;
+        model.set_columns(c.columns);
+        model.set_max_rows(3);
+        model.set_text(1, 2, largest.toStdString());
+        const int last = static_cast<int>(c.columns.size());
+        if (c.columns.back().kind == K::Text) model.set_text(last, 2, "2009/12/05");
+        // The widths as the same sheet is laid out without that figure.
+        pf::GridModel plain;
+        plain.set_columns(c.columns);
+        const pf::GridPrintLayout before(plain, pf::GridPrintSettings{}, QFont("IPAGothic"), pdf, paper);
+        const pf::GridPrintLayout layout(model, pf::GridPrintSettings{}, QFont("IPAGothic"), pdf, paper);
+        const std::vector<pf::GridCellText> row = layout.row_texts(model, 2);
+        ASSERT_EQ(row[0].lines, std::vector<QString>{largest});
+        EXPECT_LE(QFontMetricsF(row[0].font, &pdf).horizontalAdvance(largest),
+                  layout.col_widths[0] - 2 * layout.cell_padding);
+        const double printed = row[0].font.pointSizeF() * layout.scale;
+        if (c.at_smallest_or_more) {
+            EXPECT_GE(printed, pf::GridPrintLayout::kSmallestFigurePoints - 1e-9);
+            EXPECT_GT(layout.col_widths[0], before.col_widths[0]) << "the number column widened";
+            if (c.giver >= 0) {
+                const auto giver = static_cast<std::size_t>(c.giver);
+                EXPECT_LT(layout.col_widths[giver], before.col_widths[giver]);
+                EXPECT_GE(layout.col_widths[giver], before.col_widths[giver] * pf::GridPrintLayout::kTextColumnKeeps);
+            }
+        } else {
+            EXPECT_LT(printed, pf::GridPrintLayout::kSmallestFigurePoints);
+            EXPECT_GT(printed, 1.0);
+        }
+        double width = 0;
+        for (double w : layout.col_widths) width += w;
+        EXPECT_LE(width * layout.scale, layout.content.width() + 1) << "the table stays on the paper";
+        EXPECT_DOUBLE_EQ(layout.scale, before.scale);
+        if (c.columns.back().kind == K::Text)
+            EXPECT_EQ(row.back().lines, std::vector<QString>{QStringLiteral("2009/12/05")});
+    }
+}
+
 }  // namespace
