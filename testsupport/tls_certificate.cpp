@@ -22,17 +22,21 @@ TlsCertificate make_self_signed_certificate(const std::filesystem::path& folder,
 
 namespace {
 
-ProcessResult make_key(const std::filesystem::path& key) {
+ProcessResult make_key(const std::filesystem::path& key, const CertificateMaking& making = {}) {
+    if (making.rsa_bits > 0)
+        return run({"openssl", "genpkey", "-algorithm", "RSA", "-pkeyopt",
+                    "rsa_keygen_bits:" + std::to_string(making.rsa_bits), "-out", key.string()});
     return run({"openssl", "genpkey", "-algorithm", "EC", "-pkeyopt", "ec_paramgen_curve:P-256", "-out", key.string()});
 }
 
 }  // namespace
 
-TlsCertificate make_authority(const std::filesystem::path& folder, const std::string& file_stem) {
+TlsCertificate make_authority(const std::filesystem::path& folder, const std::string& file_stem,
+                              const CertificateMaking& making) {
     TlsCertificate made{folder / (file_stem + "-key.pem"), folder / (file_stem + "-cert.pem")};
-    const ProcessResult key = make_key(made.key);
+    const ProcessResult key = make_key(made.key, making);
     const ProcessResult r =
-        run({"openssl", "req", "-new", "-x509", "-key", made.key.string(), "-days", "2", "-subj",
+        run({"openssl", "req", "-new", "-x509", "-" + making.digest, "-key", made.key.string(), "-days", "2", "-subj",
              "/CN=" + file_stem + " authority", "-addext", "basicConstraints=critical,CA:TRUE", "-addext",
              "keyUsage=critical,keyCertSign,cRLSign", "-out", made.certificate.string()});
     if (key.exit_code != 0 || r.exit_code != 0) throw std::runtime_error("openssl could not make an authority");
@@ -40,7 +44,8 @@ TlsCertificate make_authority(const std::filesystem::path& folder, const std::st
 }
 
 TlsCertificate make_signed_certificate(const std::filesystem::path& folder, const std::string& host,
-                                       const TlsCertificate& authority, const std::string& file_stem) {
+                                       const TlsCertificate& authority, const std::string& file_stem,
+                                       const CertificateMaking& making) {
     TlsCertificate made{folder / (file_stem + "-key.pem"), folder / (file_stem + "-cert.pem")};
     const std::filesystem::path request = folder / (file_stem + ".csr");
     const std::filesystem::path extensions = folder / (file_stem + ".ext");
@@ -51,13 +56,14 @@ TlsCertificate make_signed_certificate(const std::filesystem::path& folder, cons
                                               host +
                                               "\n"
                                               "extendedKeyUsage=serverAuth\n");
-    const ProcessResult key = make_key(made.key);
+    const ProcessResult key = make_key(made.key, making);
     const ProcessResult req =
         run({"openssl", "req", "-new", "-key", made.key.string(), "-subj",
              "/CN=" + (host.empty() ? file_stem + " authority" : host), "-out", request.string()});
-    const ProcessResult sign = run({"openssl", "x509", "-req", "-in", request.string(), "-CA",
-                                    authority.certificate.string(), "-CAkey", authority.key.string(), "-CAcreateserial",
-                                    "-days", "2", "-extfile", extensions.string(), "-out", made.certificate.string()});
+    const ProcessResult sign =
+        run({"openssl", "x509", "-req", "-in", request.string(), "-CA", authority.certificate.string(), "-CAkey",
+             authority.key.string(), "-CAcreateserial", "-" + making.digest, "-days", "2", "-extfile",
+             extensions.string(), "-out", made.certificate.string()});
     if (key.exit_code != 0 || req.exit_code != 0 || sign.exit_code != 0)
         throw std::runtime_error("openssl could not sign a certificate for " + file_stem);
     return made;

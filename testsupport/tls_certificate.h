@@ -15,6 +15,13 @@ struct TlsCertificate {
     std::filesystem::path certificate;
 };
 
+// How a certificate is made: its key and the digest it is signed with
+// (weak ones too, for checks that must refuse them).
+struct CertificateMaking {
+    int rsa_bits = 0;  // 0: an elliptic-curve key (P-256)
+    std::string digest = "sha256";
+};
+
 // Made with the openssl program (an elliptic-curve key, valid for two days
 // from now); std::runtime_error when openssl fails.
 TlsCertificate make_self_signed_certificate(const std::filesystem::path& folder, const std::string& host,
@@ -22,13 +29,16 @@ TlsCertificate make_self_signed_certificate(const std::filesystem::path& folder,
 
 // An authority of the test's own (a self-signed authority certificate), to
 // sign others with, as a real site's certificate is signed.
-TlsCertificate make_authority(const std::filesystem::path& folder, const std::string& file_stem);
+TlsCertificate make_authority(const std::filesystem::path& folder, const std::string& file_stem,
+                              const CertificateMaking& making = {});
 
 // A certificate signed by `authority`: for a server naming `host` (no
 // authority itself), or, with `host` empty, an intermediate authority.
 // The certificate file holds that certificate alone, so a server that
-// loads it presents no chain above it.
+// loads it presents no chain above it. `making` is the new certificate's key
+// and the digest the authority signs it with.
 TlsCertificate make_signed_certificate(const std::filesystem::path& folder, const std::string& host,
-                                       const TlsCertificate& authority, const std::string& file_stem);
+                                       const TlsCertificate& authority, const std::string& file_stem,
+                                       const CertificateMaking& making = {});
 
 }  // namespace testsupport

@@ -255,9 +255,11 @@ void B_Urikake_List::connect_events() {
         In_Tscd->setFocus();
         List_Export_Excel(*vaSpread1_, Export_Title, B_[4], this);
     });
-    connect(P_[0], &QPushButton::clicked, this, [this] { Run(&Urikake_Close, "月締め処理"); });
+    // The run and the reload after it are one action: another terminal's
+    // lock is waited for once, not again by each read of the new screen.
+    connect(P_[0], &QPushButton::clicked, this, Guarded(P_[0], [this] { Run(&Urikake_Close, "月締め処理"); }));
     connect(P_[1], &QPushButton::clicked, this, [this] { Close_Panel(Frame1); });
-    connect(P_[2], &QPushButton::clicked, this, [this] { Run(&Urikake_Cancel, "月締め取消し"); });
+    connect(P_[2], &QPushButton::clicked, this, Guarded(P_[2], [this] { Run(&Urikake_Cancel, "月締め取消し"); }));
     connect(P_[3], &QPushButton::clicked, this, [this] { Close_Panel(Frame2); });
 }
 

@@ -6,11 +6,15 @@
 // read and write a file several times; once the lock has outlasted a whole
 // wait, waiting again within the same action only keeps the user as long
 // again before the same message. Inside a OneBusyWait scope, a file whose
-// lock was waited for in vain is not waited for again: while the lock is
+// lock was waited for in vain is not waited for again: while that lock is
 // still there its statements fail at once, as busy; once it has gone they
-// run as ever. Outside any scope every statement waits its full time.
+// run as ever, and another connection's lock after it, however soon, is
+// waited for in full. (The lock is watched from a thread of its own until it
+// goes or the scope ends.) Outside any scope every statement waits its full
+// time.
 
 #include <cstdint>
+#include <filesystem>
 
 namespace platform::db {
 
@@ -27,6 +31,11 @@ public:
 // How many waits for a lock have ended with the lock still there, in this
 // process: what tests count instead of timing the waits.
 std::uint64_t busy_waits_given_up();
+
+// Whether, in the current scope on this thread, `file`'s statements fail at
+// once because the lock waited for in vain is still there: what tests wait
+// on before they lock the file anew.
+bool lock_waited_for_in_vain(const std::filesystem::path& file);
 
 namespace detail {
 // SQLite's busy handler of every connection, given its Database. A lock on a

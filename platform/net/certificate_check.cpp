@@ -1,6 +1,7 @@
 #include "platform/net/certificate_check.h"
 
 #include <openssl/err.h>
+#include <openssl/ssl.h>
 #include <openssl/x509.h>
 #include <openssl/x509_vfy.h>
 #include <openssl/x509v3.h>
@@ -29,6 +30,22 @@ X509* from_der(const std::string& der) {
     return d2i_X509(nullptr, &bytes, static_cast<long>(der.size()));
 }
 
+// The security level an HTTPS transfer's TLS stack starts with (the
+// system's OpenSSL configuration, as libcurl loads it): its least key sizes
+// and signature digests hold for every certificate of the chain. -1 when
+// no TLS context can be made.
+int transfer_security_level() {
+    static const int level = [] {
+        OPENSSL_init_ssl(OPENSSL_INIT_LOAD_CONFIG, nullptr);
+        SSL_CTX* context = SSL_CTX_new(TLS_client_method());
+        if (!context) return -1;
+        const int made = SSL_CTX_get_security_level(context);
+        SSL_CTX_free(context);
+        return made;
+    }();
+    return level;
+}
+
 bool refuse(std::string* why, const std::string& reason) {
     if (why) *why = reason;
     ERR_clear_error();
@@ -54,9 +71,15 @@ bool certificate_chain_trusted(const std::vector<std::string>& chain, const std:
     std::unique_ptr<X509_STORE_CTX, StoreCtxFree> check(X509_STORE_CTX_new());
     if (!check || X509_STORE_CTX_init(check.get(), trusted.get(), server.get(), presented.get()) != 1)
         return refuse(why, "the check cannot be set up");
+    const int level = transfer_security_level();
+    if (level < 0) return refuse(why, "the security level of the transfers cannot be had");
     X509_VERIFY_PARAM* param = X509_STORE_CTX_get0_param(check.get());
     X509_VERIFY_PARAM_set_flags(param, X509_V_FLAG_PARTIAL_CHAIN);
     X509_VERIFY_PARAM_set_purpose(param, X509_PURPOSE_SSL_SERVER);
+    X509_VERIFY_PARAM_set_auth_level(param, level);
+    // A wildcard stands for a whole leftmost label ("*.example"), as the
+    // transfers read it; "ord*.example" names no host.
+    X509_VERIFY_PARAM_set_hostflags(param, X509_CHECK_FLAG_NO_PARTIAL_WILDCARDS);
     // An address is checked as an address, a name as a name.
     if (X509_VERIFY_PARAM_set1_ip_asc(param, host.c_str()) != 1 &&
         X509_VERIFY_PARAM_set1_host(param, host.c_str(), host.size()) != 1)

@@ -4,9 +4,11 @@
 // `ca_file`): the chain must lead from the server's certificate, through
 // the certificates the server presented with it, to a certificate of the
 // file; each must be within its dates and fit its place (an authority above,
-// a server certificate below); the server's certificate must name the host.
-// As in the transfers, a certificate of the file counts as trusted wherever
-// it stands in the chain, an intermediate authority too.
+// a server certificate below); the server's certificate must name the host,
+// a wildcard only for a whole leftmost label. Every key and signature must be
+// as strong as the transfers' TLS security level asks. As in the transfers,
+// a certificate of the file counts as trusted wherever it stands in the
+// chain, an intermediate authority too.
 //
 // For a client that cannot hand the file to its own TLS stack (the
 // embedded browser only reports the chain it refused).

@@ -2,7 +2,8 @@
 // month, the month box with the archived months, rows with their names,
 // colours and six totals, the search fields, the cancel rule, the close and
 // cancel panels running the real close and cancel (read back with sqlite3),
-// a failed close reported with nothing changed, the export read back with
+// a failed close reported with nothing changed, a close under another
+// terminal's lock waited for once with its reload, the export read back with
 // openpyxl, the print command and the customer detail pick.
 #include <gtest/gtest.h>
 
@@ -22,9 +23,11 @@
 #include "app/receivables/b_urikake_list.h"
 #include "app/receivables/receivables_menu.h"
 #include "app/receivables/tests/screen_fixture.h"
+#include "platform/db/busy_wait.h"
 #include "platform/forms/grid.h"
 #include "platform/forms/grid_data_control.h"
 #include "platform/forms/grid_model.h"
+#include "testsupport/database_lock.h"
 
 using namespace orvane;
 using namespace masters_test::screen;
@@ -224,6 +227,30 @@ TEST_F(BUrikakeList, AFailedCloseIsReportedAndChangesNothing) {
     EXPECT_EQ(data("SELECT COUNT(*) FROM T_URIKAKE WHERE GTDATE = '2009-12-01';"), "3");
     ASSERT_NE(loaded(), nullptr);
     EXPECT_EQ(months(loaded()).front(), "2009年 12月分");
+}
+
+// The close and its cancel each take one wait for another terminal's lock,
+// the screen's reload after the message included, and tell it once.
+TEST_F(BUrikakeList, ACloseUnderAnotherTerminalsLockWaitsOncePerClick) {
+    B_Urikake_List* s = open_screen();
+    testsupport::HeldDatabaseLock other_terminal(data_mdb(), testsupport::HeldDatabaseLock::Kind::Exclusive);
+    for (const auto& [open, run] : {std::pair{"B1", "P1"}, std::pair{"B2", "P3"}}) {
+        SCOPED_TRACE(run);
+        pf::DialogScript script;
+        script.answer(pf::MsgResult::Ok);
+        const std::uint64_t before = platform::db::busy_waits_given_up();
+        sim::mouse_click(s->control(open));
+        sim::mouse_click(s->control(run));
+        settle();
+        EXPECT_EQ(platform::db::busy_waits_given_up() - before, 1u);
+        ASSERT_EQ(script.shown().size(), 1u);
+        EXPECT_NE(script.shown()[0].text.find("他の端末がデータを使用中です。"), std::string::npos)
+            << script.shown()[0].text;
+        s = loaded();
+        ASSERT_NE(s, nullptr);
+    }
+    other_terminal.release();
+    EXPECT_EQ(data("SELECT GTDATE FROM M_SYSTEM;"), "2009-12-01");
 }
 
 TEST_F(BUrikakeList, ExportPrintAndTheCustomerDetail) {

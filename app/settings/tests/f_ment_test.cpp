@@ -1,12 +1,15 @@
 // The code-master screen offscreen on the installation's files: register,
 // overwrite and delete in each master with the grid re-sorted, the relay
 // network's rows refused for editing, the closing days ticked in place, and
-// the question before deleting a code that slips still use. What the files
-// hold is read with the sqlite3 program.
+// the question before deleting a code that slips still use, and another
+// clerk's short write waited for after a long lock was given up on. What the
+// files hold is read with the sqlite3 program.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
+#include <thread>
 
 #include <QComboBox>
 #include <QImage>
@@ -15,9 +18,11 @@
 #include "app/masters/tests/masters_fixture.h"
 #include "app/masters/tests/screen_helpers.h"
 #include "app/settings/f_ment.h"
+#include "platform/db/busy_wait.h"
 #include "platform/forms/grid.h"
 #include "platform/forms/grid_data_control.h"
 #include "platform/forms/twips.h"
+#include "testsupport/database_lock.h"
 
 using namespace orvane;
 using namespace masters_test::screen;
@@ -327,6 +332,46 @@ TEST_F(FMentTest, ACodeStillUsedIsDeletedOnlyAfterTheUserSaysSo) {
             }
         }
     }
+}
+
+// The screen runs inside the settings button's click, which waits once for
+// another terminal's lock. A code registered under a long lock is refused
+// after one wait; once that lock has gone, another clerk's write of 200 ms
+// is waited for and the next code is saved.
+TEST_F(FMentTest, AfterALongLockHasGoneAnotherClerksShortWriteIsWaitedFor) {
+    platform::db::OneBusyWait settings_button_click;
+    open();
+    choose(0);
+    const auto enter = [&](const char* code) {
+        type_code("In_Cd1", code, "In_Name1");
+        box("In_Name1")->Set_Text("名前");
+        click("B1");
+    };
+    {
+        testsupport::HeldDatabaseLock long_lock(data_mdb());
+        pf::DialogScript script;
+        std::string message;
+        balloon(script, &message);
+        const std::uint64_t before = platform::db::busy_waits_given_up();
+        enter("11");
+        EXPECT_EQ(platform::db::busy_waits_given_up() - before, 1u);
+        EXPECT_EQ(script.unanswered(), 0u);
+        std::erase(message, '\r');
+        std::erase(message, '\n');
+        EXPECT_NE(message.find("他の端末がデータを使用中です。"), std::string::npos) << message;
+    }
+    ASSERT_TRUE(testsupport::wait_for([&] { return !platform::db::lock_waited_for_in_vain(data_mdb()); }));
+
+    testsupport::HeldDatabaseLock short_write(data_mdb());
+    std::thread other_clerk([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        short_write.release();
+    });
+    pf::DialogScript script;
+    enter("12");
+    other_clerk.join();
+    EXPECT_TRUE(script.shown().empty());
+    EXPECT_EQ(data_rows("SELECT HINSHU FROM M_HINSHU WHERE HINSHUNM = '名前';"), Lines{"12"});
 }
 
 TEST_F(FMentTest, Screenshot) {

@@ -1,8 +1,8 @@
 // Another program's lock waited for once per user action: inside a
 // OneBusyWait scope a file whose lock outlasted one wait fails at once while
 // the lock stays, other files and the file itself after the lock has gone
-// run as ever; outside a scope every statement waits. Waits are counted,
-// not timed.
+// run as ever, and another program's short write after that lock is waited
+// for; outside a scope every statement waits. Waits are counted, not timed.
 #include <gtest/gtest.h>
 
 #include "platform/db/busy_wait.h"
@@ -101,6 +101,33 @@ TEST_F(BusyWait, OneActionWaitsOnceForAFile) {
         EXPECT_FALSE(attempt(data, "INSERT INTO T VALUES (2)").busy) << "the lock has gone";
     }
     EXPECT_EQ(data.scalar("SELECT count(*) FROM T"), Value(std::int64_t{1}));
+}
+
+// The action gave up on a long lock; once it has gone, another clerk's
+// ordinary write (200 ms) is waited for and the action's own write is saved.
+TEST_F(BusyWait, AShortWriteAfterTheLockWaitedForHasGoneIsWaitedFor) {
+    const fs::path file = dir / "DATA.mdb";
+    Database data(file);
+    OneBusyWait action;
+    {
+        ShellLock long_lock(file);
+        EXPECT_EQ(attempt(data, "INSERT INTO T VALUES (1)").waits, 1u);
+        EXPECT_TRUE(lock_waited_for_in_vain(file));
+    }
+    ASSERT_TRUE(testsupport::wait_for([&] { return !lock_waited_for_in_vain(file); }));
+
+    Child other({"sqlite3", file.string()});
+    other.write_line("BEGIN IMMEDIATE; INSERT INTO T VALUES (8);");
+    other.write_line(".print locked");
+    ASSERT_EQ(other.read_line(), "locked");
+    other.write_line(".shell sleep 0.2");
+    other.write_line("COMMIT;");
+    other.close_input();
+    const Attempt save = attempt(data, "INSERT INTO T VALUES (2)");
+    EXPECT_FALSE(save.busy) << "a new lock, not the one given up on";
+    EXPECT_EQ(save.waits, 0u);
+    EXPECT_EQ(other.wait(), 0);
+    EXPECT_EQ(dbtest::sqlite_cli(file, "SELECT group_concat(X) FROM (SELECT X FROM T ORDER BY X);"), "2,8\n");
 }
 
 TEST_F(BusyWait, TheNextActionWaitsAgain) {
