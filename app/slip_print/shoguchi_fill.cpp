@@ -12,21 +12,21 @@ namespace {
 
 // A column through Null_Conv with the default of its object: the empty text
 // or the number 0.
-std::string Column(const Slip_Record& row, const char* column) { return Text_Of(row, column); }
-std::string Amount(const Slip_Record& row, const char* column) {
+std::string column(const Slip_Record& row, const char* column) { return Text_Of(row, column); }
+std::string amount(const Slip_Record& row, const char* column) {
     return Value_Text(Null_Conv(row[column], std::int64_t{0}));
 }
 
 // Each part is tested by itself: an empty middle part gives first-third.
-std::string Telephone(const Slip_Record& row, const char* tel1, const char* tel2, const char* tel3) {
-    std::string t = Column(row, tel1);
+std::string telephone(const Slip_Record& row, const char* tel1, const char* tel2, const char* tel3) {
+    std::string t = column(row, tel1);
     for (const char* part : {tel2, tel3})
-        if (const std::string p = Column(row, part); !p.empty()) t += "-" + p;
+        if (const std::string p = column(row, part); !p.empty()) t += "-" + p;
     return t;
 }
 
 // A code through the mask "######": its digits, nothing for 0.
-std::string Code(const Slip_Record& row, const char* column) {
+std::string code(const Slip_Record& row, const char* column) {
     const std::int64_t code = To_Long(Null_Conv(row[column], std::int64_t{0}));
     return code == 0 ? std::string() : std::to_string(code);
 }
@@ -66,19 +66,19 @@ constexpr const Sheet_Text* Sheet_Texts[] = {&Sheet_Shop_Name, &Sheet_Td_Address
                                              &Sheet_Card,      &Sheet_Remarks};
 
 // The text whole on its fields, which shrink to fit.
-std::vector<std::string> Sheet_Lines(const Slip_Record& row, const Sheet_Text& text) {
-    const std::string value = Column(row, text.column);
+std::vector<std::string> sheet_lines(const Slip_Record& row, const Sheet_Text& text) {
+    const std::string value = column(row, text.column);
     return text.one_line ? Whole_Print_Pieces(value, text.count, text.width)
                          : Whole_Print_Lines(value, text.count, text.width);
 }
 
-bool Sheet_Readable(const Slip_Record& row, const Sheet_Text& text) {
-    const std::vector<std::string> lines = Sheet_Lines(row, text);
+bool sheet_readable(const Slip_Record& row, const Sheet_Text& text) {
+    const std::vector<std::string> lines = sheet_lines(row, text);
     return std::all_of(lines.begin(), lines.end(),
                        [&](const std::string& line) { return LenB_Text(line) <= text.most; });
 }
 
-void Sheet_Fill(const Slip_Form& form, const Sheet_Text& text, const std::vector<std::string>& lines) {
+void sheet_fill(const Slip_Form& form, const Sheet_Text& text, const std::vector<std::string>& lines) {
     for (std::size_t i = 0; i < lines.size(); ++i)
         form.Text(
             text.first == 0 ? std::string(text.object) : text.object + std::to_string(text.first + static_cast<int>(i)),
@@ -89,39 +89,39 @@ void Sheet_Fill(const Slip_Form& form, const Sheet_Text& text, const std::vector
 
 std::string Shoguchi_Check(const Slip_Record& row) {
     for (const Sheet_Text* text : Sheet_Texts)
-        if (!Sheet_Readable(row, *text)) return Too_Long_To_Read_Text(text->what, "発注書", text->noun);
+        if (!sheet_readable(row, *text)) return Too_Long_To_Read_Text(text->what, "発注書", text->noun);
     return {};
 }
 
 void Shoguchi_Fill(const Slip_Form& form, const Slip_Record& row) {
-    const auto td_name = Sheet_Lines(row, Sheet_Td_Name);
-    const auto td_address = Sheet_Lines(row, Sheet_Td_Address);
-    const auto cn_name = Sheet_Lines(row, Sheet_Cn_Name);
-    const auto cn_address = Sheet_Lines(row, Sheet_Cn_Address);
-    const auto card = Sheet_Lines(row, Sheet_Card);
-    const auto remarks = Sheet_Lines(row, Sheet_Remarks);
-    const auto kind = Sheet_Lines(row, Sheet_Kind);
-    const auto purpose = Sheet_Lines(row, Sheet_Purpose);
-    const auto shop_name = Sheet_Lines(row, Sheet_Shop_Name);
-    const auto goods_name = Sheet_Lines(row, Sheet_Goods_Name);
+    const auto td_name = sheet_lines(row, Sheet_Td_Name);
+    const auto td_address = sheet_lines(row, Sheet_Td_Address);
+    const auto cn_name = sheet_lines(row, Sheet_Cn_Name);
+    const auto cn_address = sheet_lines(row, Sheet_Cn_Address);
+    const auto card = sheet_lines(row, Sheet_Card);
+    const auto remarks = sheet_lines(row, Sheet_Remarks);
+    const auto kind = sheet_lines(row, Sheet_Kind);
+    const auto purpose = sheet_lines(row, Sheet_Purpose);
+    const auto shop_name = sheet_lines(row, Sheet_Shop_Name);
+    const auto goods_name = sheet_lines(row, Sheet_Goods_Name);
 
-    form.Text("TD_YUBAN", Column(row, "TDZIP"));
-    Sheet_Fill(form, Sheet_Td_Address, td_address);
-    Sheet_Fill(form, Sheet_Td_Name, td_name);
-    form.Text("TD_TEL", Telephone(row, "TDTEL1", "TDTEL2", "TDTEL3"));
-    form.Text("CYU_YUBAN", Column(row, "CNZIP"));
-    Sheet_Fill(form, Sheet_Cn_Address, cn_address);
-    Sheet_Fill(form, Sheet_Cn_Name, cn_name);
-    form.Text("CYU_KANA", Column(row, "CNKANA"));
-    form.Text("CYU_TEL", Telephone(row, "CNTEL1", "CNTEL2", "CNTEL3"));
-    form.Text("CORD_NO", Column(row, "HCORD_NO"));
-    form.Text("CITY", Column(row, "HCITY"));
-    Sheet_Fill(form, Sheet_Shop_Name, shop_name);
-    form.Text("ORDER_NO", Column(row, "ONO"));
-    form.Text("HINSYU_CD", Code(row, "HINSHU_CD"));
-    Sheet_Fill(form, Sheet_Kind, kind);
-    form.Text("YOTO_CD", Code(row, "YOTO_CD"));
-    Sheet_Fill(form, Sheet_Purpose, purpose);
+    form.Text("TD_YUBAN", column(row, "TDZIP"));
+    sheet_fill(form, Sheet_Td_Address, td_address);
+    sheet_fill(form, Sheet_Td_Name, td_name);
+    form.Text("TD_TEL", telephone(row, "TDTEL1", "TDTEL2", "TDTEL3"));
+    form.Text("CYU_YUBAN", column(row, "CNZIP"));
+    sheet_fill(form, Sheet_Cn_Address, cn_address);
+    sheet_fill(form, Sheet_Cn_Name, cn_name);
+    form.Text("CYU_KANA", column(row, "CNKANA"));
+    form.Text("CYU_TEL", telephone(row, "CNTEL1", "CNTEL2", "CNTEL3"));
+    form.Text("CORD_NO", column(row, "HCORD_NO"));
+    form.Text("CITY", column(row, "HCITY"));
+    sheet_fill(form, Sheet_Shop_Name, shop_name);
+    form.Text("ORDER_NO", column(row, "ONO"));
+    form.Text("HINSYU_CD", code(row, "HINSHU_CD"));
+    sheet_fill(form, Sheet_Kind, kind);
+    form.Text("YOTO_CD", code(row, "YOTO_CD"));
+    sheet_fill(form, Sheet_Purpose, purpose);
 
     // The delivery date as 04年5月6日; a row without one prints none.
     const std::optional<Date> delivery = Date_Of(row, "HTDATE");
@@ -133,26 +133,26 @@ void Shoguchi_Fill(const Slip_Form& form, const Slip_Record& row) {
               std::to_string(static_cast<unsigned>(delivery->day())) + "日";
     }
     form.Text("HAITATU_YMD", day);
-    form.Text("HAITATU_TIME", Column(row, "HTTIME"));
-    form.Text("JYURYOHYO", Column(row, "JYURYOHYO"));
-    Sheet_Fill(form, Sheet_Goods_Name, goods_name);
-    form.Text("SELGAIDO_NO", Column(row, "SERENO"));
-    form.Text("SURYO", Column(row, "SURYO"));
+    form.Text("HAITATU_TIME", column(row, "HTTIME"));
+    form.Text("JYURYOHYO", column(row, "JYURYOHYO"));
+    sheet_fill(form, Sheet_Goods_Name, goods_name);
+    form.Text("SELGAIDO_NO", column(row, "SERENO"));
+    form.Text("SURYO", column(row, "SURYO"));
     const std::optional<Date> made = Date_Of(row, "SAKUSEI_YMD");
     form.Text("SAKUSEI_MM", made ? std::to_string(static_cast<unsigned>(made->month())) : std::string());
     form.Text("SAKUSEI_DD", made ? std::to_string(static_cast<unsigned>(made->day())) : std::string());
-    form.Text("HONBU", Amount(row, "HONBUFUTAN"));
-    form.Text("SYOKEIHI", Amount(row, "SYOKEIHI"));
-    form.Text("KINGAKU", Amount(row, "KINGAKU"));
-    form.Text("HANADAI", Amount(row, "KINGAKU"));
-    form.Text("TESURYO", Amount(row, "TESURYO"));
-    form.Text("SYOKEI", Amount(row, "SHOKEI"));
-    form.Text("SYOHIZEI", Amount(row, "TAX"));
-    form.Text("SYOKEIHI2", Amount(row, "SYOKEIHI"));
-    form.Text("GOKEI", Amount(row, "TOTAL"));
-    Sheet_Fill(form, Sheet_Card, card);
-    Sheet_Fill(form, Sheet_Remarks, remarks);
-    form.Text("TORIATUKAISYA", Column(row, "ATUKAISYA"));
+    form.Text("HONBU", amount(row, "HONBUFUTAN"));
+    form.Text("SYOKEIHI", amount(row, "SYOKEIHI"));
+    form.Text("KINGAKU", amount(row, "KINGAKU"));
+    form.Text("HANADAI", amount(row, "KINGAKU"));
+    form.Text("TESURYO", amount(row, "TESURYO"));
+    form.Text("SYOKEI", amount(row, "SHOKEI"));
+    form.Text("SYOHIZEI", amount(row, "TAX"));
+    form.Text("SYOKEIHI2", amount(row, "SYOKEIHI"));
+    form.Text("GOKEI", amount(row, "TOTAL"));
+    sheet_fill(form, Sheet_Card, card);
+    sheet_fill(form, Sheet_Remarks, remarks);
+    form.Text("TORIATUKAISYA", column(row, "ATUKAISYA"));
 }
 
 }  // namespace orvane
