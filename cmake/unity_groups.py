@@ -143,20 +143,62 @@ def words_outside(tokens, namespace):
                 position += 1
                 names.append(tokens[position][1])
             inside = any(blocks[-1:])
-            if not inside:
+            if not inside and namespace not in names:
                 found.update(names)
             if position + 1 < len(tokens) and tokens[position + 1][1] == "{":
                 position += 1
                 blocks.append(inside or namespace in names)
+        elif text == "{" and enumerators_follow(tokens, position):
+            position = skip_enumerators(tokens, position + 1, found if not any(blocks[-1:]) else set())
+            continue
         elif text == "{":
             blocks.append(any(blocks[-1:]))
         elif text == "}":
             if blocks:
                 blocks.pop()
-        elif kind == "word" and not any(blocks[-1:]) and tokens[position - 1][1] not in (".", "->"):
-            found.add(text)  # a member (o.f, p->f) is looked up in its class alone
+        elif kind == "word" and not any(blocks[-1:]) and not member(tokens, position):
+            found.add(text)
         position += 1
     return found
+
+
+def enumerators_follow(tokens, position):
+    """Whether the { at `position` opens an enum's list."""
+    back = position - 1
+    while back > 0 and tokens[back][1] not in (";", "{", "}", "enum", "(", ")"):
+        back -= 1
+    return tokens[back][1] == "enum"
+
+
+def skip_enumerators(tokens, position, found):
+    """Past an enum's list that starts at `position`: the enumerators it
+    declares look nothing up; the words of their values do."""
+    depth, value = 0, False
+    while position < len(tokens):
+        kind, text = tokens[position]
+        position += 1
+        if text in ("(", "[", "{"):
+            depth += 1
+        elif text in (")", "]"):
+            depth -= 1
+        elif text == "}":
+            if depth == 0:
+                return position
+            depth -= 1
+        elif depth == 0 and text in (",", "="):
+            value = text == "="
+        elif kind == "word" and value and not member(tokens, position - 1):
+            found.add(text)
+    return position
+
+
+def member(tokens, position):
+    """Whether the word at `position` is looked up in a class or namespace
+    alone: o.f, p->f, x::f (not ::f, which the global namespace's
+    directives reach)."""
+    before = tokens[position - 1][1] if position else ""
+    qualifier = tokens[position - 2] if position > 1 else ("", "")
+    return before in (".", "->") or before == "::" and (qualifier[0] == "word" or qualifier[1] == ">")
 
 
 class Unparsed(Exception):
@@ -700,7 +742,9 @@ class Headers:
         self.names = collections.defaultdict(set)  # name: how some header looks it up
         self.aliases = collections.defaultdict(set)
         self.brought_into = collections.defaultdict(set)
+        self.header_brought_into = collections.defaultdict(set)
         self.tags = {}  # every file's tags, once read
+        self.sources = set()
         self.outside, self.members_of = {}, {}
 
     def words_outside(self, path, namespace):
@@ -716,35 +760,46 @@ class Headers:
     def members(self, namespace):
         """The names a using-directive for `namespace` (by its last name)
         brings in: what any file read declares in it, the enumerators of
-        its enums, the namespaces in it, and the members of those it brings
-        in itself; None when no file read declares it."""
+        its enums, the namespaces in it, and the same of each namespace
+        that a header brings into it (a source's own directive is checked
+        as such); None when one of them no file read declares."""
         if namespace not in self.members_of:
-            self.members_of[namespace] = None  # a cycle of directives ends here
-            known, found = False, set()
-            for tags in self.tags.values():
-                for tag in tags:
-                    named = [p for p in tag.get("scope", "").split("::") if p and not p.startswith("__anon")]
-                    if tag["kind"] == "namespace" and tag["name"].split("::")[-1] == namespace:
-                        known = True
-                    if named[-1:] == [namespace] and tag.get("scopeKind", "namespace") == "namespace":
-                        found.add(using_declaration(tag)[0] if tag["kind"] in ("name", "alias") else tag["name"])
-                    elif named[-2:-1] == [namespace] and tag["kind"] == "enumerator":
-                        found.add(tag["name"])
-            for other in self.brought_into.get(namespace, ()):
-                more = self.members(other)
-                if more is None:
-                    known = False
-                else:
-                    found |= more
-            self.members_of[namespace] = found if known else None
+            reached, waiting = set(), [namespace]
+            while waiting:
+                current = waiting.pop()
+                if current not in reached:
+                    reached.add(current)
+                    waiting += self.header_brought_into.get(current, ())
+            declared = [self.declared_in(n) for n in sorted(reached)]
+            self.members_of[namespace] = None if None in declared else set().union(*declared)
         return self.members_of[namespace]
 
-    def learn_namespaces(self, tags):
+    def declared_in(self, namespace):
+        """The names the project's headers declare in `namespace` (a
+        source's own are counted as what it leaks); None when no file read
+        declares the namespace."""
+        known, found = False, set()
+        for path, tags in self.tags.items():
+            for tag in tags:
+                named = [p for p in tag.get("scope", "").split("::") if p and not p.startswith("__anon")]
+                if tag["kind"] == "namespace" and tag["name"].split("::")[-1] == namespace:
+                    known = True
+                if path in self.sources or tag["name"] in LIBRARY_MACROS:
+                    continue
+                if named[-1:] == [namespace] and tag.get("scopeKind", "namespace") == "namespace":
+                    found.add(using_declaration(tag)[0] if tag["kind"] in ("name", "alias") else tag["name"])
+                elif named[-2:-1] == [namespace] and tag["kind"] == "enumerator":
+                    found.add(tag["name"])
+        return found if known else None
+
+    def learn_namespaces(self, tags, header):
         for tag in tags:
             if tag["kind"] == "alias":
                 self.aliases[using_declaration(tag)[0]].add(tag["name"].split("::")[-1])
             elif tag["kind"] == "using" and at_namespace_scope(tag):
                 self.brought_into[namespace_of(tag)].add(tag["name"].split("::")[-1])
+                if header:
+                    self.header_brought_into[namespace_of(tag)].add(tag["name"].split("::")[-1])
 
     def reach(self, how, namespace):
         """Whether x::name (x being `how`) may name a declaration of
@@ -834,9 +889,9 @@ def sources_of(paths):
     sources = {p: Source(p, headers) for p in paths}
     header_paths = sorted(set().union(*(s.files for s in sources.values())) - set(paths))
     tags = tags_of(paths + header_paths)
-    headers.tags = tags
-    for file_tags in tags.values():
-        headers.learn_namespaces(file_tags)
+    headers.tags, headers.sources = tags, set(paths)
+    for path, file_tags in tags.items():
+        headers.learn_namespaces(file_tags, path not in sources)
     declared = {h: declarations(tags.get(h, [])) for h in header_paths}
     for s in sources.values():
         s.leaks = Leaks(tags.get(s.path, []), set().union(*(declared[h] for h in s.files - {s.path})), s.walk)

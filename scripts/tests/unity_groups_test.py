@@ -233,6 +233,14 @@ class Grouping(unittest.TestCase):
                 sources = unity.sources_of(paths)
                 self.assertEqual(unity.groups_of([sources[p] for p in paths], 16), [], unity.clashes(*sources.values()))
 
+    def test_the_words_a_using_directive_could_change(self):
+        text = ("namespace n {\nint used_in_n();\n}\nnamespace m {\nenum class E { kA = kBase, kB };\n"
+                "int f(S s, T* p) { return s.field + p->other + int(E::kA) + ::global + n::qual; }\n}\n"
+                "#define M(x) macro_word\n")
+        found = unity.words_outside(unity.tokens_of(text), "n")
+        self.assertLessEqual({"kBase", "S", "global", "macro_word", "m"}, found)
+        self.assertTrue(found.isdisjoint({"used_in_n", "kA", "kB", "field", "other", "qual"}), found)
+
     def test_a_group_holds_at_most_the_size_given(self):
         with tempfile.TemporaryDirectory() as folder:
             paths = [write(folder, f"s{i}.cpp", f"int f{i}() {{ return {i}; }}\n") for i in range(5)]
