@@ -121,9 +121,10 @@ CONDITIONALS = {"if", "ifdef", "ifndef", "elif", "elifdef", "elifndef", "else", 
 FOREIGN_WORDS = {"_Pragma", "asm", "__asm__", "export", "module", "import", "concept"}
 
 
-# A using-directive: the innermost named namespace it is in, the namespace
-# it names as written, and whether the source declares nothing before it.
-Directive = collections.namedtuple("Directive", "scope target first")
+# A using-directive: the namespace it is in (its path, "{}" for an
+# anonymous one), the namespace it names as written, and the number of the
+# source's tokens before it.
+Directive = collections.namedtuple("Directive", "scope target start")
 
 
 def words_outside(tokens, namespace):
@@ -201,6 +202,12 @@ def member(tokens, position):
     return before in (".", "->") or before == "::" and (qualifier[0] == "word" or qualifier[1] == ">")
 
 
+def directive_name(text):
+    """include for #include <x>; empty for a lone #."""
+    match = re.match(r"#\s*(\w*)", text)
+    return match.group(1) if match else ""
+
+
 class Unparsed(Exception):
     pass
 
@@ -226,7 +233,7 @@ class Walk:
     declares there, each with the innermost named namespace it lies in."""
 
     def __init__(self, text):
-        self.problems, self.types, self.directives, self.declared = [], [], [], False
+        self.problems, self.types, self.directives = [], [], []
         try:
             self.tokens = tokens_of(text)
             if ("word", "friend") in self.tokens:
@@ -247,8 +254,7 @@ class Walk:
                 depth += 1 if text == "{" else -1
             if kind != "directive":
                 continue
-            words = re.findall(r"\w+", text)
-            directive, name = (words + ["", ""])[:2]
+            directive, name = directive_name(text), (re.findall(r"\w+", text) + ["", ""])[1]
             if directive == "include":
                 if live:
                     self.problems.append("has " + ", ".join(sorted(live)) + " defined where it includes a header")
@@ -282,7 +288,7 @@ class Walk:
     def skip_balanced(self):
         """Past a (...), [...] or {...} that starts here; a conditional
         directive inside a body hides nothing at namespace scope."""
-        closing, depth = [], 0
+        closing = []
         while True:
             kind, text = self.take()
             if kind == "punctuator" and text in CLOSING:
@@ -318,7 +324,7 @@ class Walk:
                 return
             if kind == "directive":
                 self.position += 1
-                if re.match(r"#\s*(\w+)", text).group(1) in CONDITIONALS:
+                if directive_name(text) in CONDITIONALS:
                     self.problem("compiles part of its namespace scope only under a condition")
             elif text == "}":
                 if top:
@@ -367,15 +373,15 @@ class Walk:
                 raise Unparsed("ends inside a declaration")
             if kind == "directive":
                 self.position += 1
-                if re.match(r"#\s*(\w+)", text).group(1) in CONDITIONALS:
+                if directive_name(text) in CONDITIONALS:
                     self.problem("compiles part of a declaration only under a condition")
                 continue
             if text == ";":
                 self.position += 1
                 break
             if templated and text in ("=", "(", "{") and head and head[-1][1] == ">" \
-                    and not any(t == "operator" for _, t in head):
-                self.problem("specialises a template")
+                    and not {t for _, t in head} & {"operator", "=", "()"}:
+                self.problem("specialises a template")  # a variable's name<...> =
             if text == "template" and not head:
                 self.take()
                 if self.peek()[1] != "<":
@@ -389,10 +395,9 @@ class Walk:
             if text == "using" and not head:
                 self.using()
                 return
-            self.declared = True
             if kind == "word" and text in FOREIGN_WORDS:
                 self.problem(f"has {text} at namespace scope")
-            if text == "extern" and self.peek(1)[0] in ("literal", "word") and self.peek(1)[1] in ('"C"', "template"):
+            if text == "extern" and (self.peek(1)[0] == "literal" or self.peek(1)[1] == "template"):
                 self.problem(f"has extern {self.peek(1)[1]}")
             if text == "[" and self.peek(1)[1] == "[":
                 self.skip_balanced()  # an attribute
@@ -430,8 +435,8 @@ class Walk:
         index = self.position + 1
         scoped = self.tokens[index][1] in ("class", "struct") and self.tokens[self.position][1] == "enum"
         index += scoped
-        while self.tokens[index][1] == "[" or self.tokens[index][1] == "alignas":
-            index += 1
+        while self.tokens[index][1] in ("[", "alignas"):
+            index += self.tokens[index][1] == "alignas"
             saved, self.position = self.position, index
             self.skip_balanced()
             index, self.position = self.position, saved
@@ -476,8 +481,8 @@ class Walk:
 
     def using(self):
         """using-declarations and alias declarations are counted from the
-        tags; a using-directive is kept with the namespace it is in, and
-        whether the source declares anything before it."""
+        tags; a using-directive is kept with the namespace it is in and
+        where it stands."""
         self.take()
         if self.peek()[1] == "enum":
             self.problem("has a using enum")
@@ -488,9 +493,8 @@ class Walk:
                 target.append(self.take()[1])
             if self.peek()[1] != ";" or not target or target[-1] == "::":
                 raise Unparsed("has a using-directive the script cannot read")
-            self.directives.append(Directive(self.innermost(), "".join(target), not self.declared))
-        else:
-            self.declared = True
+            path = "::".join(name for names in self.namespaces for name in names or ["{}"])
+            self.directives.append(Directive(path, "".join(target), self.position))
         while True:
             kind, text = self.peek()
             if text in ("(", "[", "{"):
@@ -866,18 +870,20 @@ def directed(directive, source, after):
     """What of `source`, read after `after` in a group, the using-directive
     of `after` could make find something else: a name of the namespace it
     brings in that the source uses outside that namespace, in its own text
-    (unless it has the same directive before anything it declares) or in a
-    header `after` has not included. Both sources' text is read as it
-    stands, in whatever namespace, so nothing found there is missed."""
+    (before its own same directive, where it has one) or in a header
+    `after` has not included. The text is read as it stands, in whatever
+    namespace, so nothing found there is missed."""
     namespace = directive.target.split("::")[-1]
     members = source.headers.members(namespace)
     if members is None:
         return [f"names from {directive.target}, a namespace the project does not declare"]
-    own = directive._replace(first=True) in source.walk.directives
-    texts = ([] if own else [source.path]) + sorted(source.files - after.files - {source.path})
+    same = [d.start for d in source.walk.directives if d[:2] == directive[:2]]
     found = []
-    for path in texts:
-        words = source.headers.words_outside(path, namespace)
+    # The source's text after the same directive of its own finds the same.
+    own = words_outside(source.walk.tokens[:min(same)], namespace) if same else source.headers.words_outside(
+        source.path, namespace)
+    for path, words in [(source.path, own)] + [(p, source.headers.words_outside(p, namespace))
+                                                for p in sorted(source.files - after.files - {source.path})]:
         clash = sorted(words & members) if words is not None else ["text it cannot read"]
         found += [f"{name} in {os.path.relpath(path, ROOT)}" for name in clash[:3]]
     return found
