@@ -27,10 +27,11 @@ source's namespace scope as one of these kinds, each harmless:
   or alias both sources have means the same in both. An operator, or a
   helper that library templates call by argument-dependent lookup (swap,
   begin), is picked by types, not by a name: it keeps its source alone;
-- using-directives of a namespace the project declares: a later source of
-  the group must not use any name of that namespace outside it (in its own
-  text, unless it has the same directive before anything it declares, and
-  in the project headers the source with the directive has not included).
+- using-directives of a namespace the project declares, its own or those
+  of the project headers it includes: a later source of the group must not
+  use any name of that namespace outside it, in its own text (but for what
+  follows its own same directive, or its #includes for a header's) or in
+  the project headers the source with the directive has not included.
 
 Anything else (a specialisation, a friend, an unnamed type, a structured
 binding, extern "C", a macro called at namespace scope, text the script
@@ -123,8 +124,8 @@ FOREIGN_WORDS = {"_Pragma", "asm", "__asm__", "export", "module", "import", "con
 
 # A using-directive: the namespace it is in (its path, "{}" for an
 # anonymous one), the namespace it names as written, and the number of the
-# source's tokens before it.
-Directive = collections.namedtuple("Directive", "scope target start")
+# source's tokens before it; or, for one in a header, the header.
+Directive = collections.namedtuple("Directive", "scope target start header", defaults=(None,))
 
 
 def words_outside(tokens, namespace):
@@ -233,9 +234,11 @@ class Walk:
     declares there, each with the innermost named namespace it lies in."""
 
     def __init__(self, text):
-        self.problems, self.types, self.directives = [], [], []
+        self.problems, self.types, self.directives, self.after_includes = [], [], [], 0
         try:
             self.tokens = tokens_of(text)
+            includes = [i for i, (kind, text) in enumerate(self.tokens) if directive_name(text) == "include"]
+            self.after_includes = includes[-1] + 1 if includes else 0
             if ("word", "friend") in self.tokens:
                 self.problem("declares a friend")
             self.macros()
@@ -840,6 +843,15 @@ class Source:
         self.walk = Walk(text)
         self.leaks = None  # known once every file's tags are read
 
+    def directives(self):
+        """The using-directives at namespace scope that reach the sources
+        after it: its own and those of the project headers it includes."""
+        found = list(self.walk.directives)
+        for header in sorted(self.files - {self.path}):
+            found += [Directive(tag.get("scope", ""), tag["name"], None, header)
+                      for tag in self.headers.tags.get(header, []) if tag["kind"] == "using" and at_namespace_scope(tag)]
+        return found
+
     def reads(self, name, namespaces, after):
         """Whether the source names `name`, declared in `namespaces`, in
         text read after the source `after` in a group: its own, and its
@@ -862,7 +874,7 @@ def clashes(a, b):
     found += [f"{shown(b.path)} names {name} of {shown(a.path)}" for name in sorted(a.leaks.named_by(b, a))]
     found += [f"{shown(a.path)} names {name} of {shown(b.path)}" for name in sorted(b.leaks.named_by(a, b))]
     found += [f"{shown(t.path)} reads {why} after the using namespace {d.target} of {shown(s.path)}"
-              for s, t in ((a, b), (b, a)) for d in s.walk.directives for why in directed(d, t, s)]
+              for s, t in ((a, b), (b, a)) for d in s.directives() for why in directed(d, t, s)]
     return found
 
 
@@ -877,7 +889,10 @@ def directed(directive, source, after):
     members = source.headers.members(namespace)
     if members is None:
         return [f"names from {directive.target}, a namespace the project does not declare"]
-    same = [d.start for d in source.walk.directives if d[:2] == directive[:2]]
+    if directive.header is None:
+        same = [d.start for d in source.walk.directives if d[:2] == directive[:2]]
+    else:  # the source's text after its last #include reads the header's directive itself
+        same = [source.walk.after_includes] if directive.header in source.files else []
     found = []
     # The source's text after the same directive of its own finds the same.
     own = words_outside(source.walk.tokens[:min(same)], namespace) if same else source.headers.words_outside(
