@@ -656,9 +656,8 @@ class Leaks:
         for tag in tags:
             if tag["kind"] == "enumerator" and tag.get("scope") in own_enums:
                 self.add(tag["name"], own_enums[tag["scope"]])
-        for name, namespace in walk.types:
-            if (namespace, name) not in declared:
-                self.names.setdefault(name, set()).add(namespace)
+        for name, namespace in walk.types:  # a class's definition is its only declaration
+            self.names.setdefault(name, set()).add(namespace)
 
     def add(self, name, tag):
         self.names.setdefault(name, set()).add(namespace_of(tag))
