@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The unity grouping on small sources: what keeps two sources apart, what
-lets them share a group, and the check that finds an edit breaking one."""
+lets them share a group, two-source programs that print otherwise when a
+leak is grouped, and the check that finds an edit breaking a group."""
 import contextlib
 import importlib.util
 import io
