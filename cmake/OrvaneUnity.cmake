@@ -5,9 +5,10 @@
 # groups of 8. Groups of 16 take about 5 % less again; an edited source
 # recompiles with its group.
 #
-# Which sources may share a group is decided by cmake/unity_groups.py: never
-# two where one could change what the other means, through a name, an
-# operator or a macro it leaves behind (see there). A source of
+# Which sources may share a group is decided by cmake/unity_groups.py: a
+# source joins one only when all it holds at namespace scope is of a kind
+# the script knows cannot change what another source means (see there). A
+# source of
 # its own compile settings, a generated one, or one shared by two targets of
 # a folder is compiled on its own, as without a unity build.
 #

@@ -2,34 +2,41 @@
 """Splits each target's sources into unity groups that cannot change meaning.
 
 A unity group is compiled as one file, so whatever one source declares at
-namespace scope, and every macro it leaves defined, becomes visible to the
-sources after it. A clash is usually a compile error, but a helper of the
-same name with other parameters can silently be chosen instead of the one
-the later source meant. What a source leaks that way:
+namespace scope, and every macro, pragma and using-directive it leaves in
+force, reaches the sources after it. Rather than look for what may leak,
+the script groups a source only when it can read everything at the
+source's namespace scope as one of these kinds, each harmless:
 
-- names it keeps to itself (an anonymous namespace, a static), names it
-  declares at namespace scope that none of the project's headers it
-  includes declares (a helper declared in no header, an overload its header
-  lacks, a type or variable of its own), and the names of its
-  using-declarations and namespace aliases at namespace scope. Such a name
-  matters only to a later source that names it: in its own text, or in a
-  project header that the earlier source has not included already (a
-  header both include is read before anything the earlier one declares).
-  A member access (o.f) never finds such a name, nor does x::f unless x is
-  its namespace (by name, by an alias, or bringing it in with a
-  using-directive). Two sources share a group only when neither names
-  anything of this kind of the other (a using-declaration or alias both
-  have means the same in both).
-- its using-directives at namespace scope: sources share a group only when
-  they have the same ones.
-- what no name shows. An operator (or a helper that library templates call
-  by argument-dependent lookup, such as swap or begin) is picked by the
-  types of an expression, and a macro still defined when a header is read
-  (at an #include of the source itself, or at its end, before the next
-  source's) changes what that header declares: NDEBUG before <cassert>.
-  A source with such a declaration or macro shares no group.
+- its #includes (at file scope, with none of its own macros defined), and
+  macros it defines and undefines again before its next #include and its
+  end; any other directive (#pragma but once, #undef of a macro it did not
+  define, a condition around anything at namespace scope) keeps it alone;
+- namespace blocks and aliases, static_assert, explicit instantiations,
+  definitions of class members (x::f), and the test, benchmark and project
+  macros known to declare nothing another source names (LIBRARY_MACROS,
+  PROJECT_MACROS);
+- named classes, enums, functions, variables, type aliases and
+  using-declarations. Those its project headers declare are only defined
+  here. The others (file-local ones, and helpers, overloads and types no
+  header declares), enumerators included, are names another source of its
+  group must not name: in its own text, or in a project header that the
+  earlier source has not included already (a header both include is read
+  before anything the earlier one declares). A member access (o.f) never
+  finds such a name, nor does x::f unless x is its namespace (by name, by
+  an alias, or bringing it in with a using-directive). A using-declaration
+  or alias both sources have means the same in both. An operator, or a
+  helper that library templates call by argument-dependent lookup (swap,
+  begin), is picked by types, not by a name: it keeps its source alone;
+- using-directives of a namespace the project declares, its own or those
+  of the project headers it includes: a later source of the group must not
+  use any name of that namespace outside it, in its own text (but for what
+  follows its own same directive, or its #includes for a header's) or in
+  the project headers the source with the directive has not included.
 
-Declarations of the project's headers are not counted: they are the
+Anything else (a specialisation, a friend, an unnamed type, a structured
+binding, extern "C", a macro called at namespace scope, text the script
+cannot follow) keeps the source alone, and --check refuses a group holding
+it. Declarations of the project's headers are not counted: they are the
 program's shared names, which any source may include.
 
   unity_groups.py [--ctags <program>] <list> <groups>
@@ -55,16 +62,12 @@ import subprocess
 import sys
 
 IDENTIFIER = re.compile(r"[A-Za-z_]\w*")
-USING_DIRECTIVE = re.compile(r"^using\s+namespace\s+[\w:]+\s*;", re.M)
 # Comments and literals, which name nothing (a literal may hold "//" or "/*").
 COMMENT = re.compile(r'"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'|//[^\n]*|/\*.*?\*/', re.S)
 INCLUDE_LINE = re.compile(r"^\s*#\s*include\b.*$", re.M)
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
-DIRECTIVE = re.compile(r"^\s*#\s*(define|undef|include)\b\s*(\w*)", re.M)
 USING_DECLARATION = re.compile(r"using\s+([\w:\s]+?)\s*;")
 NAMESPACE_ALIAS = re.compile(r"\bnamespace\s+(\w+)\s*=\s*([\w:\s]+?)\s*;")
-FRIEND = re.compile(r"\bfriend\s+[^;{}()]*?\b(operator\s*[^\s(]+|\w+)\s*(\([^;{}]*?\))"
-                    r"\s*(?:const\s*)?(?:noexcept\s*)?[;{]")
 QUALIFIER = re.compile(r"(?:\b(\w+)|>)\s*\Z")
 NAME_USE = re.compile(r"(->|(?<!\.)\.(?!\.)|::)?\s*\b([A-Za-z_]\w*)(\s*<)?")
 PARAMETER_TOKEN = re.compile(r"[A-Za-z_]\w*|::|\.\.\.|&&|\S")
@@ -90,6 +93,420 @@ QUALIFIERS = {"const", "volatile", "struct", "class", "enum", "union", "typename
 # registration declares nothing a source names.
 LIBRARY_MACROS = {"TEST", "TEST_F", "TEST_P", "TYPED_TEST", "TYPED_TEST_P", "INSTANTIATE_TEST_SUITE_P",
                   "BENCHMARK", "BENCHMARK_MAIN", "BENCHMARK_CAPTURE", "BENCHMARK_TEMPLATE"}
+# The project's macros that a source calls at namespace scope, each known
+# to declare nothing another source could name: FV_IMPLEMENT_SERIAL defines
+# members of the class it is given, FV_DESCRIBE_BOTH_WAYS instantiates a
+# template for the source's type, FV_MODULE_VERSION_INFO names its array
+# by __COUNTER__ (unique in the compiled file).
+PROJECT_MACROS = {"FV_IMPLEMENT_SERIAL", "FV_DESCRIBE_BOTH_WAYS", "FV_MODULE_VERSION_INFO"}
+
+
+# What a source holds at namespace scope, token by token. A source shares a
+# group only when every construct there is one of the kinds below; anything
+# else it holds, or anything these functions cannot follow, keeps it alone.
+TOKEN = re.compile(r"""
+    (?P<directive>^[ \t]*\#[^\n]*)
+  | (?P<space>\s+)
+  | (?P<comment>//[^\n]*|/\*.*?\*/)
+  | (?P<raw>(?:u8|[uUL])?R"(?P<delimiter>[^()\\\s"]{0,16})\(.*?\)(?P=delimiter)")
+  | (?P<literal>(?:u8|[uUL])?"(?:\\.|[^"\\\n])*"|(?:u8|[uUL])?'(?:\\.|[^'\\\n])*')
+  | (?P<number>\.?\d(?:[eEpP][+-]|[\w.]|'(?=\w))*)
+  | (?P<word>[A-Za-z_]\w*)
+  | (?P<punctuator>::|->|\.\.\.|\S)
+""", re.S | re.M | re.X)
+CLASS_KEYS = {"class", "struct", "union", "enum"}
+CLOSING = {"(": ")", "[": "]", "{": "}"}
+CONDITIONALS = {"if", "ifdef", "ifndef", "elif", "elifdef", "elifndef", "else", "endif"}
+# Words that stand for a declaration the script cannot see through, or
+# that make one of a kind it does not take.
+FOREIGN_WORDS = {"_Pragma", "asm", "__asm__", "export", "module", "import", "concept"}
+
+
+# A using-directive: the namespace it is in (its path, "{}" for an
+# anonymous one), the namespace it names as written, and the number of the
+# source's tokens before it; or, for one in a header, the header.
+Directive = collections.namedtuple("Directive", "scope target start header", defaults=(None,))
+
+
+def words_outside(tokens, namespace):
+    """The words of a file that are not inside a block of `namespace` (by
+    its last name) nor a member's, where a using-directive for it could
+    change what they find; the words of its macros are counted wherever
+    they stand."""
+    found, blocks, position = set(), [], 0
+    while position < len(tokens):
+        kind, text = tokens[position]
+        if kind == "directive":
+            if not re.match(r"#\s*include\b", text):
+                found.update(IDENTIFIER.findall(text))
+        elif text == "namespace":
+            names = []
+            while position + 1 < len(tokens) and (tokens[position + 1][0] == "word" or tokens[position + 1][1] == "::"):
+                position += 1
+                names.append(tokens[position][1])
+            inside = any(blocks[-1:])
+            if not inside and namespace not in names:
+                found.update(names)
+            if position + 1 < len(tokens) and tokens[position + 1][1] == "{":
+                position += 1
+                blocks.append(inside or namespace in names)
+        elif text == "{" and enumerators_follow(tokens, position):
+            position = skip_enumerators(tokens, position + 1, found if not any(blocks[-1:]) else set())
+            continue
+        elif text == "{":
+            blocks.append(any(blocks[-1:]))
+        elif text == "}":
+            if blocks:
+                blocks.pop()
+        elif kind == "word" and not any(blocks[-1:]) and not member(tokens, position):
+            found.add(text)
+        position += 1
+    return found
+
+
+def enumerators_follow(tokens, position):
+    """Whether the { at `position` opens an enum's list."""
+    back = position - 1
+    while back > 0 and tokens[back][1] not in (";", "{", "}", "enum", "(", ")"):
+        back -= 1
+    return tokens[back][1] == "enum"
+
+
+def skip_enumerators(tokens, position, found):
+    """Past an enum's list that starts at `position`: the enumerators it
+    declares look nothing up; the words of their values do."""
+    depth, value = 0, False
+    while position < len(tokens):
+        kind, text = tokens[position]
+        position += 1
+        if text in ("(", "[", "{"):
+            depth += 1
+        elif text in (")", "]"):
+            depth -= 1
+        elif text == "}":
+            if depth == 0:
+                return position
+            depth -= 1
+        elif depth == 0 and text in (",", "="):
+            value = text == "="
+        elif kind == "word" and value and not member(tokens, position - 1):
+            found.add(text)
+    return position
+
+
+def member(tokens, position):
+    """Whether the word at `position` is looked up in a class or namespace
+    alone: o.f, p->f, x::f (not ::f, which the global namespace's
+    directives reach)."""
+    before = tokens[position - 1][1] if position else ""
+    qualifier = tokens[position - 2] if position > 1 else ("", "")
+    return before in (".", "->") or before == "::" and (qualifier[0] == "word" or qualifier[1] == ">")
+
+
+def directive_name(text):
+    """include for #include <x>; empty for a lone #."""
+    match = re.match(r"#\s*(\w*)", text)
+    return match.group(1) if match else ""
+
+
+class Unparsed(Exception):
+    pass
+
+
+def tokens_of(text):
+    """The source's tokens as (kind, text); a directive is one token."""
+    found, position = [], 0
+    text = re.sub(r"\\\n", " ", text)
+    while position < len(text):
+        match = TOKEN.match(text, position)
+        if match is None:
+            raise Unparsed(f"has text the script cannot read at offset {position}")
+        kind = match.lastgroup if match.lastgroup != "delimiter" else "raw"
+        if kind not in ("space", "comment"):
+            found.append((kind, match.group(0).strip()))
+        position = match.end()
+    return found
+
+
+class Walk:
+    """Reads a source's namespace scope. `problems` gets why the source
+    cannot share a group; `types` the names of the types and enumerators it
+    declares there, each with the innermost named namespace it lies in."""
+
+    def __init__(self, text):
+        self.problems, self.types, self.directives, self.after_includes = [], [], [], 0
+        try:
+            self.tokens = tokens_of(text)
+            includes = [i for i, (kind, text) in enumerate(self.tokens) if directive_name(text) == "include"]
+            self.after_includes = includes[-1] + 1 if includes else 0
+            if ("word", "friend") in self.tokens:
+                self.problem("declares a friend")
+            self.macros()
+            self.position, self.namespaces = 0, []
+            self.scope(top=True)
+        except (Unparsed, IndexError) as failure:
+            self.problems.append(str(failure) if isinstance(failure, Unparsed) else "ends inside a block")
+
+    # Directives ---------------------------------------------------------
+    def macros(self):
+        """Macros: each one the source defines is undefined again before
+        its next #include and by its end; it undefines only its own."""
+        live, depth = set(), 0
+        for kind, text in self.tokens:
+            if kind == "punctuator" and text in "{}":
+                depth += 1 if text == "{" else -1
+            if kind != "directive":
+                continue
+            directive, name = directive_name(text), (re.findall(r"\w+", text) + ["", ""])[1]
+            if directive == "include":
+                if live:
+                    self.problems.append("has " + ", ".join(sorted(live)) + " defined where it includes a header")
+                if depth:
+                    self.problems.append("includes a header inside a block")
+            elif directive == "define":
+                live.add(name)
+            elif directive == "undef" and name in live:
+                live.discard(name)
+            elif directive == "undef":
+                self.problems.append(f"undefines {name}, which it did not define")
+            elif directive == "pragma" and name == "once":
+                continue
+            elif directive not in CONDITIONALS:
+                self.problems.append(f"has #{directive} {name}".rstrip())
+        if live:
+            self.problems.append("leaves " + ", ".join(sorted(live)) + " defined")
+
+    # Tokens ---------------------------------------------------------------
+    def peek(self, ahead=0):
+        index = self.position + ahead
+        return self.tokens[index] if index < len(self.tokens) else ("end", "")
+
+    def take(self):
+        token = self.peek()
+        if token[0] == "end":
+            raise Unparsed("ends inside a declaration")
+        self.position += 1
+        return token
+
+    def skip_balanced(self):
+        """Past a (...), [...] or {...} that starts here; a conditional
+        directive inside a body hides nothing at namespace scope."""
+        closing = []
+        while True:
+            kind, text = self.take()
+            if kind == "punctuator" and text in CLOSING:
+                closing.append(CLOSING[text])
+            elif kind == "punctuator" and text in ")]}":
+                if not closing or closing.pop() != text:
+                    raise Unparsed("has brackets the script cannot match")
+                if not closing:
+                    return
+
+    def skip_angles(self):
+        """Past a template's <...> that starts here."""
+        depth = 0
+        while True:
+            if self.peek() == ("punctuator", "("):
+                self.skip_balanced()
+                continue
+            _, text = self.take()
+            depth += (text == "<") - (text == ">")
+            if depth == 0:
+                return
+
+    def problem(self, why):
+        self.problems.append(why)
+
+    # Namespace scope ------------------------------------------------------
+    def scope(self, top=False):
+        while True:
+            kind, text = self.peek()
+            if kind == "end":
+                if not top:
+                    raise Unparsed("ends inside a namespace")
+                return
+            if kind == "directive":
+                self.position += 1
+                if directive_name(text) in CONDITIONALS:
+                    self.problem("compiles part of its namespace scope only under a condition")
+            elif text == "}":
+                if top:
+                    raise Unparsed("closes a block it did not open")
+                self.position += 1
+                return
+            elif text == ";":
+                self.position += 1
+            elif text == "namespace":
+                self.namespace()
+            elif text == "inline" and self.peek(1)[1] == "namespace":
+                self.problem("has an inline namespace")
+                self.position += 1
+            else:
+                self.declaration()
+
+    def namespace(self):
+        self.take()
+        names = []
+        while self.peek()[0] == "word" or self.peek()[1] == "::":
+            kind, text = self.take()
+            if kind == "word":
+                names.append(text)
+        if self.peek()[1] == "=":
+            while self.take()[1] != ";":
+                pass
+            return
+        if self.take()[1] != "{":
+            raise Unparsed("has a namespace the script cannot read")
+        self.namespaces.append(names)
+        self.scope()
+        self.namespaces.pop()
+
+    def innermost(self):
+        named = [name for names in self.namespaces for name in names]
+        return named[-1] if named else ""
+
+    def declaration(self):
+        """One declaration or definition at namespace scope, up to its ';'
+        or the end of its body."""
+        head = []  # the declaration's tokens outside brackets
+        templated = False
+        while True:
+            kind, text = self.peek()
+            if kind == "end":
+                raise Unparsed("ends inside a declaration")
+            if kind == "directive":
+                self.position += 1
+                if directive_name(text) in CONDITIONALS:
+                    self.problem("compiles part of a declaration only under a condition")
+                continue
+            if text == ";":
+                self.position += 1
+                break
+            if templated and text in ("=", "(", "{") and head and head[-1][1] == ">" \
+                    and not {t for _, t in head} & {"operator", "=", "()"}:
+                self.problem("specialises a template")  # a variable's name<...> =
+            if text == "template" and not head:
+                self.take()
+                if self.peek()[1] != "<":
+                    continue  # an explicit instantiation: of a template declared before, naming nothing new
+                if self.peek(1)[1] == ">":
+                    self.problem("specialises a template")
+                else:
+                    self.skip_angles()
+                    templated = True
+                continue
+            if text == "using" and not head:
+                self.using()
+                return
+            if kind == "word" and text in FOREIGN_WORDS:
+                self.problem(f"has {text} at namespace scope")
+            if text == "extern" and (self.peek(1)[0] == "literal" or self.peek(1)[1] == "template"):
+                self.problem(f"has extern {self.peek(1)[1]}")
+            if text == "[" and self.peek(1)[1] == "[":
+                self.skip_balanced()  # an attribute
+                continue
+            if text in CLASS_KEYS and not (head and head[-1][1] in CLASS_KEYS):
+                self.class_head(head, templated)
+            if text == "(":
+                if not head or (len(head) == 1 and head[0][0] == "word"):
+                    self.macro(head)
+                self.skip_balanced()
+                head.append(("group", "()"))
+                continue
+            if text == "[":
+                if [t for _, t in head if t not in ("&", "&&")][-1:] == ["auto"]:
+                    self.problem("has a structured binding at namespace scope")
+                self.skip_balanced()
+                head.append(("group", "[]"))
+                continue
+            if text == "{":
+                words = {t for _, t in head}
+                initialised = "operator" not in words and ("=" in words or head and head[-1][0] == "word"
+                                                            and "()" not in words)
+                self.skip_balanced()
+                if self.peek()[1] in (";", ",") or initialised or self.peek()[1] in ("(", "["):
+                    head.append(("group", "{}"))
+                    continue
+                break
+            self.position += 1
+            head.append((kind, text))
+
+    def class_head(self, head, templated):
+        """A class, struct, union or enum keyword where a declaration names
+        its type: it must name the type; an enum's enumerators count as
+        names of the namespace unless it is scoped."""
+        index = self.position + 1
+        scoped = self.tokens[index][1] in ("class", "struct") and self.tokens[self.position][1] == "enum"
+        index += scoped
+        while self.tokens[index][1] in ("[", "alignas"):
+            index += self.tokens[index][1] == "alignas"
+            saved, self.position = self.position, index
+            self.skip_balanced()
+            index, self.position = self.position, saved
+        kind, name = self.tokens[index]
+        if kind != "word" or name == "final":
+            self.problem("declares a type without a name")
+            return
+        qualified = self.tokens[index + 1][1] == "::"
+        if templated and self.tokens[index + 1][1] == "<":
+            self.problem("specialises a template")
+        if not qualified:
+            self.types.append((name, self.innermost()))
+        if self.tokens[self.position][1] == "enum" and not scoped:
+            self.enumerators(index + 1)
+
+    def enumerators(self, index):
+        while index < len(self.tokens) and self.tokens[index][1] not in ("{", ";"):
+            index += 1
+        if index >= len(self.tokens) or self.tokens[index][1] == ";":
+            return
+        depth, expect = 0, True
+        for kind, text in self.tokens[index + 1:]:
+            if text in "([{" and len(text) == 1:
+                depth += 1
+            elif text in ")]}" and len(text) == 1:
+                if depth == 0:
+                    return
+                depth -= 1
+            elif depth == 0 and text == ",":
+                expect = True
+            elif depth == 0 and expect and kind == "word":
+                self.types.append((text, self.innermost()))
+                expect = False
+
+    def macro(self, head):
+        """A word called at namespace scope with no type before it: a
+        macro, unless a library's one that declares only what its own
+        arguments name."""
+        name = head[0][1] if head else ""
+        if name not in LIBRARY_MACROS | PROJECT_MACROS | {"static_assert"}:
+            self.problem(f"calls {name or 'something'} at namespace scope")
+
+    def using(self):
+        """using-declarations and alias declarations are counted from the
+        tags; a using-directive is kept with the namespace it is in and
+        where it stands."""
+        self.take()
+        if self.peek()[1] == "enum":
+            self.problem("has a using enum")
+        if self.peek()[1] == "namespace":
+            self.take()
+            target = []
+            while self.peek()[0] == "word" or self.peek()[1] == "::":
+                target.append(self.take()[1])
+            if self.peek()[1] != ";" or not target or target[-1] == "::":
+                raise Unparsed("has a using-directive the script cannot read")
+            path = "::".join(name for names in self.namespaces for name in names or ["{}"])
+            self.directives.append(Directive(path, "".join(target), self.position))
+        while True:
+            kind, text = self.peek()
+            if text in ("(", "[", "{"):
+                self.skip_balanced()
+            elif text == ";":
+                self.position += 1
+                return
+            else:
+                self.take()
 
 
 def ctags():
@@ -160,11 +577,11 @@ def signature(text):
     return () if types in ((), ("",), ("void",)) else types
 
 
-def declarations(tags, text):
+def declarations(tags):
     """What a header declares: (scope, name, parameter types) of functions,
-    (scope, name) of types and variables at namespace scope, ("friend",
-    name, parameter types) of the functions its classes befriend, and
-    ("macro", name) of its macros."""
+    (scope, name) of types and variables at namespace scope, and ("macro",
+    name) of its macros. A friend is not among them: a source that defines
+    it at namespace scope makes it visible to lookups it was hidden from."""
     found = set()
     for tag in tags:
         key = (tag.get("scope", ""), tag["name"])
@@ -176,8 +593,6 @@ def declarations(tags, text):
             found.add(key + (signature(tag.get("signature")),))
         elif tag["kind"] in TYPE_KINDS | VARIABLE_KINDS:
             found.add(key)
-    for name, parameters in FRIEND.findall(text):
-        found.add(("friend", name.replace(" ", ""), signature(parameters)))
     return found
 
 
@@ -188,7 +603,7 @@ def declared_in(tag, declared):
     if tag["kind"] not in FUNCTION_KINDS:
         return key in declared
     parameters = signature(tag.get("signature"))
-    return key + (parameters,) in declared or ("friend", tag["name"].replace(" ", ""), parameters) in declared
+    return key + (parameters,) in declared
 
 
 def namespace_of(tag):
@@ -219,8 +634,8 @@ class Leaks:
       by it);
     - alone: the reasons it shares no group (what no name shows)."""
 
-    def __init__(self, tags, declared, text):
-        self.names, self.usings, self.alone = {}, {}, live_macros(text)
+    def __init__(self, tags, declared, walk):
+        self.names, self.usings, self.alone = {}, {}, list(walk.problems)
         macros = {t["name"] for t in tags if t["kind"] == "macro"} | {n for k, n, *_ in declared if k == "macro"}
         own_enums = {}
         for tag in tags:
@@ -231,6 +646,9 @@ class Leaks:
                 self.using(tag)
             elif kind in FUNCTION_KINDS and name not in macros | LIBRARY_MACROS:
                 self.function(tag, declared)
+            elif kind in FUNCTION_KINDS and name not in LIBRARY_MACROS | PROJECT_MACROS:
+                # A macro standing where a declaration names itself: what it declares is not seen.
+                self.alone.append(f"calls the macro {name} at namespace scope")
             elif kind in TYPE_KINDS | VARIABLE_KINDS and (file_local(tag) or not declared_in(tag, declared)):
                 self.add(name, tag)
                 if kind == "enum" and "scopedenum" not in tag.get("properties", ""):
@@ -238,6 +656,8 @@ class Leaks:
         for tag in tags:
             if tag["kind"] == "enumerator" and tag.get("scope") in own_enums:
                 self.add(tag["name"], own_enums[tag["scope"]])
+        for name, namespace in walk.types:  # a class's definition is its only declaration
+            self.names.setdefault(name, set()).add(namespace)
 
     def add(self, name, tag):
         self.names.setdefault(name, set()).add(namespace_of(tag))
@@ -270,21 +690,6 @@ class Leaks:
             if not same and other.reads(name, {namespace}, source):
                 found.add(name)
         return found
-
-
-def live_macros(text):
-    """The reasons a source's macros leak: one still defined where the
-    source includes a header, or at its end."""
-    live, at_include = set(), set()
-    for directive, name in DIRECTIVE.findall(text):
-        if directive == "define":
-            live.add(name)
-        elif directive == "undef":
-            live.discard(name)
-        else:
-            at_include |= live
-    reasons = ["has " + ", ".join(sorted(at_include)) + " defined where it includes a header"] if at_include else []
-    return reasons + (["leaves " + ", ".join(sorted(live)) + " defined"] if live else [])
 
 
 def read(path):
@@ -343,13 +748,64 @@ class Headers:
         self.names = collections.defaultdict(set)  # name: how some header looks it up
         self.aliases = collections.defaultdict(set)
         self.brought_into = collections.defaultdict(set)
+        self.header_brought_into = collections.defaultdict(set)
+        self.tags = {}  # every file's tags, once read
+        self.sources = set()
+        self.outside, self.members_of = {}, {}
 
-    def learn_namespaces(self, tags):
+    def words_outside(self, path, namespace):
+        """words_outside of a file; None when it cannot be read as tokens."""
+        if (path, namespace) not in self.outside:
+            try:
+                found = words_outside(tokens_of(read(path)), namespace)
+            except Unparsed:
+                found = None
+            self.outside[(path, namespace)] = found
+        return self.outside[(path, namespace)]
+
+    def members(self, namespace):
+        """The names a using-directive for `namespace` (by its last name)
+        brings in: what any file read declares in it, the enumerators of
+        its enums, the namespaces in it, and the same of each namespace
+        that a header brings into it (a source's own directive is checked
+        as such); None when one of them no file read declares."""
+        if namespace not in self.members_of:
+            reached, waiting = set(), [namespace]
+            while waiting:
+                current = waiting.pop()
+                if current not in reached:
+                    reached.add(current)
+                    waiting += self.header_brought_into.get(current, ())
+            declared = [self.declared_in(n) for n in sorted(reached)]
+            self.members_of[namespace] = None if None in declared else set().union(*declared)
+        return self.members_of[namespace]
+
+    def declared_in(self, namespace):
+        """The names the project's headers declare in `namespace` (a
+        source's own are counted as what it leaks); None when no file read
+        declares the namespace."""
+        known, found = False, set()
+        for path, tags in self.tags.items():
+            for tag in tags:
+                named = [p for p in tag.get("scope", "").split("::") if p and not p.startswith("__anon")]
+                if tag["kind"] == "namespace" and tag["name"].split("::")[-1] == namespace:
+                    known = True
+                if path in self.sources or tag["name"] in LIBRARY_MACROS:
+                    continue
+                if named[-1:] == [namespace] and tag.get("scopeKind", "namespace") == "namespace":
+                    found.add(using_declaration(tag)[0] if tag["kind"] in ("name", "alias") else tag["name"])
+                elif named[-2:-1] == [namespace] and tag["kind"] == "enumerator":
+                    found.add(tag["name"])
+        return found if known else None
+
+    def learn_namespaces(self, tags, header):
         for tag in tags:
             if tag["kind"] == "alias":
                 self.aliases[using_declaration(tag)[0]].add(tag["name"].split("::")[-1])
             elif tag["kind"] == "using" and at_namespace_scope(tag):
                 self.brought_into[namespace_of(tag)].add(tag["name"].split("::")[-1])
+                if header:
+                    self.header_brought_into[namespace_of(tag)].add(tag["name"].split("::")[-1])
 
     def reach(self, how, namespace):
         """Whether x::name (x being `how`) may name a declaration of
@@ -378,14 +834,22 @@ class Source:
     def __init__(self, path, headers):
         text = read(path)
         self.path = path
-        self.text = without_comments(text)
         self.uses = collections.defaultdict(set)
         for name, how in names_used(text):
             self.uses[name].add(how)
         self.headers = headers
         self.files = {path}.union(*(headers.of(h) for h in project_headers(path, text)))
-        self.directives = frozenset(USING_DIRECTIVE.findall(self.text))
+        self.walk = Walk(text)
         self.leaks = None  # known once every file's tags are read
+
+    def directives(self):
+        """The using-directives at namespace scope that reach the sources
+        after it: its own and those of the project headers it includes."""
+        found = list(self.walk.directives)
+        for header in sorted(self.files - {self.path}):
+            found += [Directive(tag.get("scope", ""), tag["name"], None, header)
+                      for tag in self.headers.tags.get(header, []) if tag["kind"] == "using" and at_namespace_scope(tag)]
+        return found
 
     def reads(self, name, namespaces, after):
         """Whether the source names `name`, declared in `namespaces`, in
@@ -408,8 +872,34 @@ def clashes(a, b):
     found = [f"{shown(s.path)} shares no group: it {why}" for s in (a, b) for why in s.leaks.alone]
     found += [f"{shown(b.path)} names {name} of {shown(a.path)}" for name in sorted(a.leaks.named_by(b, a))]
     found += [f"{shown(a.path)} names {name} of {shown(b.path)}" for name in sorted(b.leaks.named_by(a, b))]
-    if a.directives != b.directives:
-        found.append(f"{shown(a.path)} and {shown(b.path)} use other namespaces")
+    found += [f"{shown(t.path)} reads {why} after the using namespace {d.target} of {shown(s.path)}"
+              for s, t in ((a, b), (b, a)) for d in s.directives() for why in directed(d, t, s)]
+    return found
+
+
+def directed(directive, source, after):
+    """What of `source`, read after `after` in a group, the using-directive
+    of `after` could make find something else: a name of the namespace it
+    brings in that the source uses outside that namespace, in its own text
+    (before its own same directive, where it has one) or in a header
+    `after` has not included. The text is read as it stands, in whatever
+    namespace, so nothing found there is missed."""
+    namespace = directive.target.split("::")[-1]
+    members = source.headers.members(namespace)
+    if members is None:
+        return [f"names from {directive.target}, a namespace the project does not declare"]
+    if directive.header is None:
+        same = [d.start for d in source.walk.directives if d[:2] == directive[:2]]
+    else:  # the source's text after its last #include reads the header's directive itself
+        same = [source.walk.after_includes] if directive.header in source.files else []
+    found = []
+    # The source's text after the same directive of its own finds the same.
+    own = words_outside(source.walk.tokens[:min(same)], namespace) if same else source.headers.words_outside(
+        source.path, namespace)
+    for path, words in [(source.path, own)] + [(p, source.headers.words_outside(p, namespace))
+                                                for p in sorted(source.files - after.files - {source.path})]:
+        clash = sorted(words & members) if words is not None else ["text it cannot read"]
+        found += [f"{name} in {os.path.relpath(path, ROOT)}" for name in clash[:3]]
     return found
 
 
@@ -419,11 +909,12 @@ def sources_of(paths):
     sources = {p: Source(p, headers) for p in paths}
     header_paths = sorted(set().union(*(s.files for s in sources.values())) - set(paths))
     tags = tags_of(paths + header_paths)
-    for file_tags in tags.values():
-        headers.learn_namespaces(file_tags)
-    declared = {h: declarations(tags.get(h, []), without_comments(read(h))) for h in header_paths}
+    headers.tags, headers.sources = tags, set(paths)
+    for path, file_tags in tags.items():
+        headers.learn_namespaces(file_tags, path not in sources)
+    declared = {h: declarations(tags.get(h, [])) for h in header_paths}
     for s in sources.values():
-        s.leaks = Leaks(tags.get(s.path, []), set().union(*(declared[h] for h in s.files - {s.path})), s.text)
+        s.leaks = Leaks(tags.get(s.path, []), set().union(*(declared[h] for h in s.files - {s.path})), s.walk)
     return sources
 
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The unity grouping on small sources: what keeps two sources apart, what
-lets them share a group, and the check that finds an edit breaking one."""
+lets them share a group, two-source programs that print otherwise when a
+leak is grouped, and the check that finds an edit breaking a group."""
 import contextlib
 import importlib.util
 import io
@@ -77,11 +78,143 @@ CASES = [
     ("a macro undefined again before anything else is read",
      "#include <vector>\n#define LIMIT 3\nint f() { return LIMIT; }\n#undef LIMIT\n",
      '#include "shared.h"\nint g() { return LIMIT; }\n', "extern int LIMIT;\n", False),
+    ("a using-directive both have, with a name it brings in named by a header only the other reads",
+     "namespace near {\nint pick(int);\n}\nusing namespace near;\n",
+     '#include "shared.h"\nusing namespace near;\nint g() { return call(); }\n',
+     "inline int pick(long) { return 1; }\ninline int call() { return pick(1); }\n", True),
+    ("a using-directive both have, a name it brings in used before the other's",
+     '#include "shared.h"\nusing namespace near;\n',
+     '#include "shared.h"\nint early() { return pick(1); }\nusing namespace near;\n',
+     "namespace near { int pick(int); }\nint pick(long);\n", True),
+    ("a using-directive both have, a name it brings in used after the other's",
+     '#include "shared.h"\nusing namespace near;\n',
+     '#include "shared.h"\nusing namespace near;\nint late() { return pick(1); }\n',
+     "namespace near { int pick(int); }\nint pick(long);\n", False),
+    ("a using-directive of a header only the first includes",
+     '#include "shared.h"\nint f() { return 1; }\n', "#include <cstdlib>\nint g() { return abs(-1); }\n",
+     "namespace near {\nint abs(int);\n}\nusing namespace near;\n", True),
     ("a struct of each anonymous namespace with members of one name",
      "namespace {\nstruct Row { int value; };\n}\nint f() { return Row{1}.value; }\n",
      "namespace {\nstruct Line { int value; };\n}\nint g() { return Line{2}.value; }\n", "", False),
     ("nothing kept to itself",
      "namespace a {\nint f() { return 1; }\n}\n", USES_HELPER, "namespace a { int helper(int); }\n", False),
+]
+
+PRINTS = "#include <cstdio>\n"
+PICKS = "inline int pick(long) { return 1; }\nnamespace near { inline int pick(int) { return 2; } }\n"
+PRINT_PICK = '#include "shared.h"\n' + PRINTS + 'int main() { std::printf("%d\\n", pick(1)); }\n'
+
+# Two-source programs where what the first source leaves behind changes
+# what the second prints when both are compiled as one file, with no
+# warning: (what, shared.h, one.cpp, two.cpp holding main).
+LEAKS = [
+    ("a using-directive indented inside a namespace block", PICKS,
+     '#include "shared.h"\nnamespace app {\n    using namespace near;\n}\n',
+     '#include "shared.h"\n' + PRINTS + "namespace app {\nint chosen() { return pick(1); }\n}\n"
+     'int main() { std::printf("%d\\n", app::chosen()); }\n'),
+    ("a template specialisation",
+     "template <typename T>\nstruct Traits {\n    static int value() { return 1; }\n};\nstruct Item {};\n",
+     '#include "shared.h"\ntemplate <>\nstruct Traits<Item> {\n    static int value() { return 2; }\n};\n',
+     '#include "shared.h"\n' + PRINTS + 'int main() { std::printf("%d\\n", Traits<Item>::value()); }\n'),
+    ("#pragma pack left on", "",
+     "#pragma pack(push, 1)\nnamespace {\nstruct Wire {\n    char kind;\n    int length;\n};\n}\n"
+     "int wire_size() { return sizeof(Wire); }\n",
+     "#include <cstddef>\n" + PRINTS + "struct Record {\n    char kind;\n    int length;\n};\n"
+     'int main() { std::printf("%d\\n", int(offsetof(Record, length))); }\n'),
+    ("an #if-guarded #undef NDEBUG", "",
+     "#if defined(NDEBUG)\n#undef NDEBUG\n#endif\n",
+     "#include <cassert>\n" + PRINTS + 'int main() {\n    int checks = 0;\n    assert(++checks);\n'
+     '    std::printf("%d\\n", checks);\n}\n'),
+    ("an unnamed enum in an anonymous namespace", "constexpr int kLimit = 3;\n",
+     '#include "shared.h"\nnamespace app {\nnamespace {\nenum : int { kLimit = 5 };\n}\n'
+     "int own_limit() { return kLimit; }\n}\n",
+     '#include "shared.h"\n' + PRINTS + "namespace app {\nint limit() { return kLimit; }\n}\n"
+     'int main() { std::printf("%d\\n", app::limit()); }\n'),
+    ("a friend defined at namespace scope",
+     "struct Money {\n    friend int pick(int);\n};\ninline int pick(long) { return 1; }\n",
+     '#include "shared.h"\nint pick(int) { return 2; }\n', PRINT_PICK),
+    ("a helper of an anonymous namespace, a closer match", PICKS,
+     '#include "shared.h"\nnamespace {\nint pick(int) { return 2; }\n}\nint own() { return pick(1); }\n',
+     PRINT_PICK),
+    ("a file-local operator", "",
+     "#include <utility>\nnamespace {\n"
+     "bool operator==(const std::pair<int, int>&, const std::pair<int, int>&) { return false; }\n}\n",
+     "#include <utility>\n" + PRINTS + "int main() {\n    std::pair<int, int> p{1, 2};\n"
+     '    std::printf("%d\\n", int(p == p));\n}\n'),
+    ("a using-declaration", PICKS, '#include "shared.h"\nusing near::pick;\n', PRINT_PICK),
+    ("a using-directive", PICKS, '#include "shared.h"\nusing namespace near;\n', PRINT_PICK),
+    ("a macro left defined", "",
+     "#define LIMIT 5\nint own_limit() { return LIMIT; }\n",
+     PRINTS + '#ifndef LIMIT\n#define LIMIT 3\n#endif\nint main() { std::printf("%d\\n", LIMIT); }\n'),
+]
+
+# Sources that leak nothing: the script groups them, and the group prints
+# what the sources compiled alone print.
+HARMLESS = ("file-local names the other never names, a using-directive both have", PICKS,
+            '#include "shared.h"\nusing namespace near;\nnamespace {\nint twice(int x) { return 2 * x; }\n}\n'
+            "int own() { return twice(pick(1)); }\n",
+            '#include "shared.h"\n' + PRINTS + "using namespace near;\nnamespace {\nenum class Mode { kOn };\n}\n"
+            'int main() { std::printf("%d\\n", pick(1) + int(Mode::kOn)); }\n')
+
+# Everything a source may hold at namespace scope and still share a group.
+UNDERSTOOD = """#pragma once
+#include <vector>
+#define LOCAL(x) (x + 1)
+namespace a::b {
+namespace {
+constexpr int kOne = LOCAL(0);
+enum class Mode : int { kOn, kOff };
+enum Named : int { kFirst = 1, kSecond = kFirst << 1 };
+struct Row {
+    int value;
+    static int count();
+};
+using Rows = std::vector<Row>;
+template <typename T, typename = std::enable_if_t<(sizeof(T) > 1)>>
+T twice(T t) { return t + t; }
+const char* const kText = R"x(} " namespace { using namespace q; )x";
+const auto kLambda = [](int x) { using namespace std; return x; };
+int table[] = {1'000, 2};
+}  // namespace
+int Row::count() { return 1; }
+bool Row::operator==(const Row& other) const { return value == other.value; }
+template int twice<int>(int);
+static_assert(sizeof(int) >= 2);
+TEST(Suite, Name) {
+#if 1
+    EXPECT_EQ(1, 1);
+#endif
+}
+}  // namespace a::b
+namespace x = a::b;
+#undef LOCAL
+"""
+
+# What keeps a source alone, each with a line the source holds.
+NOT_UNDERSTOOD = [
+    ("a #pragma but once", "#pragma pack(push, 1)\n"),
+    ("a _Pragma", '_Pragma("pack(1)")\nint f();\n'),
+    ("a macro left defined", "#define LIMIT 3\n"),
+    ("a macro defined where a header is read", "#define NDEBUG\n#include <cassert>\n#undef NDEBUG\n"),
+    ("a macro it did not define, undefined", "#undef NDEBUG\n"),
+    ("a macro undefined under a condition", "#define X 1\n#ifdef Y\n#undef X\n#endif\n"),
+    ("a declaration under a condition", "#ifdef Y\nint f();\n#endif\n"),
+    ("an include inside a namespace", "namespace a {\n#include <vector>\n}\n"),
+    ("an unnamed enum", "namespace {\nenum : int { kA };\n}\n"),
+    ("an unnamed struct with a variable", "static struct {\n    int a;\n} table;\n"),
+    ("a typedef of an unnamed struct", "typedef struct {\n    int a;\n} Row;\n"),
+    ("a structured binding", "auto& [a, b] = pair;\n"),
+    ("an explicit specialisation", "template <>\nstruct Traits<int> {};\n"),
+    ("a partial specialisation", "template <typename T>\nstruct Traits<T*> {};\n"),
+    ("a variable's partial specialisation", "template <typename T>\nconstexpr bool kIs<T*> = true;\n"),
+    ("a friend", "struct Row {\n    friend bool operator==(Row, Row) { return true; }\n};\n"),
+    ("a using-directive of a namespace no file declares", "using namespace elsewhere;\n"),
+    ("a using enum", "using enum Mode;\n"),
+    ("an inline namespace", "inline namespace v1 {\nint f();\n}\n"),
+    ('extern "C"', 'extern "C" int f();\n'),
+    ("a macro no one knows, at namespace scope", "Q_LOGGING_CATEGORY(lc, \"x\")\n"),
+    ("braces that do not match", "namespace a {\nint f() {\n}\n"),
+    ("a #line", "#line 10\n"),
 ]
 
 
@@ -101,6 +234,24 @@ class Grouping(unittest.TestCase):
                 sources = unity.sources_of(paths)
                 groups = unity.groups_of([sources[p] for p in sorted(paths)], 16)
                 self.assertEqual(groups == [], apart, unity.clashes(*sources.values()))
+
+    def test_only_what_the_script_understands_shares_a_group(self):
+        walk = unity.Walk(UNDERSTOOD)
+        self.assertEqual(walk.problems, [])
+        self.assertEqual(sorted(name for name, _ in walk.types), ["Mode", "Named", "Row", "kFirst", "kSecond"])
+        for what, text in NOT_UNDERSTOOD:
+            with self.subTest(what), tempfile.TemporaryDirectory() as folder:
+                paths = [write(folder, "one.cpp", text), write(folder, "two.cpp", "int g() { return 2; }\n")]
+                sources = unity.sources_of(paths)
+                self.assertEqual(unity.groups_of([sources[p] for p in paths], 16), [], unity.clashes(*sources.values()))
+
+    def test_the_words_a_using_directive_could_change(self):
+        text = ("namespace n {\nint used_in_n();\n}\nnamespace m {\nenum class E { kA = kBase, kB };\n"
+                "int f(S s, T* p) { return s.field + p->other + int(E::kA) + ::global + n::qual; }\n}\n"
+                "#define M(x) macro_word\n")
+        found = unity.words_outside(unity.tokens_of(text), "n")
+        self.assertLessEqual({"kBase", "S", "global", "macro_word", "m"}, found)
+        self.assertTrue(found.isdisjoint({"used_in_n", "kA", "kB", "field", "other", "qual"}), found)
 
     def test_a_group_holds_at_most_the_size_given(self):
         with tempfile.TemporaryDirectory() as folder:
@@ -127,6 +278,57 @@ class Grouping(unittest.TestCase):
                 self.assertEqual(unity.check_groups(groups, stamp, regroup), 1)
             self.assertIn("two.cpp names f2 of", told.getvalue())
             self.assertTrue(os.path.exists(regroup))
+
+
+class GroupedPrograms(unittest.TestCase):
+    """Each program is built three ways: every source alone, both naively
+    as one file, and in the groups the script makes."""
+
+    def output(self, folder, units):
+        """What the program built from these files, each compiled on its
+        own, prints."""
+        program = os.path.join(folder, "program")
+        build = subprocess.run(["g++", "-std=c++20", "-DNDEBUG", "-w", "-o", program] + units,
+                               capture_output=True, text=True, cwd=folder)
+        self.assertEqual(build.returncode, 0, build.stderr)
+        return subprocess.run([program], capture_output=True, text=True, check=True).stdout
+
+    def grouped_by_script(self, folder, paths):
+        sources = unity.sources_of(paths)
+        groups = unity.groups_of([sources[p] for p in paths], 16)
+        units = [p for p in paths if not any(sources[p] in g for g in groups)]
+        for number, group in enumerate(groups):
+            units.append(write(folder, f"unity{number}.cpp",
+                               "".join(f'#include "{source.path}"\n' for source in group)))
+        return groups, self.output(folder, units)
+
+    def build_three_ways(self, folder, header, one, two):
+        write(folder, "shared.h", "#pragma once\n" + header)
+        paths = [write(folder, "one.cpp", one), write(folder, "two.cpp", two)]
+        alone = self.output(folder, paths)
+        naive = self.output(folder, [write(folder, "naive.cpp", '#include "one.cpp"\n#include "two.cpp"\n')])
+        groups, grouped = self.grouped_by_script(folder, paths)
+        return paths, alone, naive, groups, grouped
+
+    def test_a_leak_keeps_its_source_out_of_groups_and_the_check_refuses_it(self):
+        for what, header, one, two in LEAKS:
+            with self.subTest(what), tempfile.TemporaryDirectory() as folder:
+                paths, alone, naive, groups, grouped = self.build_three_ways(folder, header, one, two)
+                self.assertNotEqual(naive, alone, "one file prints the same: the program shows no leak")
+                self.assertEqual(grouped, alone)
+                self.assertEqual(groups, [])
+                listed = write(folder, "groups.txt", "".join(f"lib\tunity0\t{p}\n" for p in paths))
+                told = io.StringIO()
+                with contextlib.redirect_stderr(told):
+                    checked = unity.check_groups(listed, os.path.join(folder, "stamp"), os.path.join(folder, "again"))
+                self.assertEqual(checked, 1, told.getvalue())
+
+    def test_harmless_sources_share_a_group_that_prints_the_same(self):
+        what, header, one, two = HARMLESS
+        with tempfile.TemporaryDirectory() as folder:
+            _, alone, naive, groups, grouped = self.build_three_ways(folder, header, one, two)
+            self.assertEqual(len(groups), 1, what)
+            self.assertEqual(grouped, alone)
 
 
 class Ctags(unittest.TestCase):

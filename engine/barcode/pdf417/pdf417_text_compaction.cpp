@@ -9,7 +9,7 @@ namespace fv {
 namespace {
 
 // Values that change the sub-mode.
-enum : std::uint8_t {
+enum SubModeCode : std::uint8_t {
     kSpace = 26,
     kLowerLatch = 27,   // alpha, mixed
     kAlphaShift = 27,   // lower

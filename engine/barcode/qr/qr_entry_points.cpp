@@ -12,7 +12,7 @@ namespace {
 constexpr int kDefaultDpi = 600;
 
 // Property codes the module judges.
-enum : int {
+enum PropertyCode : int {
     kCodeEccLevel = 3101,
     kCodeDataType = 3105,
     kCodeCorrectWidth = 3112,
