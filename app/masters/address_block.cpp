@@ -157,4 +157,22 @@ void Address_Block::Zip_Search_Click() {
     caret_to_end();
 }
 
+Address_Block_Names Todoke_Block_Names() {
+    return {.code = "In_TDCD",
+            .name = "In_TDNAME",
+            .zip = "In_TDZIP",
+            .addr = "In_TDADDR",
+            .tel = {"In_TDTEL1", "In_TDTEL2", "In_TDTEL3"},
+            .zip_search = "TZsrc"};
+}
+
+Address_Block_Names Tokuisaki_Block_Names() {
+    return {.code = "In_CNCD",
+            .name = "In_CNNAME",
+            .zip = "In_CNZIP",
+            .addr = "In_CNADDR",
+            .tel = {"In_CNTEL1", "In_CNTEL2", "In_CNTEL3"},
+            .zip_search = "CZsrc"};
+}
+
 }  // namespace orvane

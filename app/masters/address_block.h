@@ -59,6 +59,11 @@ struct Address_Block_Names {
     std::string zip_search;
 };
 
+// The designed names of the destination and the orderer blocks, which the
+// slip screens and the destination master share.
+Address_Block_Names Todoke_Block_Names();
+Address_Block_Names Tokuisaki_Block_Names();
+
 // What a screen chooses where the blocks differ.
 struct Address_Block_Options {
     // The field that has the focus while the postal-code browser is open.

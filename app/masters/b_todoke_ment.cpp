@@ -138,13 +138,7 @@ void B_Todoke_Ment::build_buttons() {
 void B_Todoke_Ment::connect_events() {
     // The code takes the next free number at the save: it looks nothing up.
     address_ =
-        new Address_Block(this,
-                          {.code = "In_TDCD",
-                           .name = "In_TDNAME",
-                           .zip = "In_TDZIP",
-                           .addr = "In_TDADDR",
-                           .tel = {"In_TDTEL1", "In_TDTEL2", "In_TDTEL3"},
-                           .zip_search = "TZsrc"},
+        new Address_Block(this, Todoke_Block_Names(),
                           {.browser_focus = Address_Block_Options::Browser_Focus::Address, .trim_current = true});
     connect(B1, &QPushButton::clicked, this, &B_Todoke_Ment::B1_Click);
     connect(B2, &QPushButton::clicked, this, &B_Todoke_Ment::B2_Click);

@@ -45,22 +45,8 @@ void J_Slip_Main::connect_lookups() {
                                         .office_name = false,
                                         .zip_moves_to_address = true,
                                         .keep_zip = true};
-    destination_ = new Address_Block(this,
-                                     {.code = "In_TDCD",
-                                      .name = "In_TDNAME",
-                                      .zip = "In_TDZIP",
-                                      .addr = "In_TDADDR",
-                                      .tel = {"In_TDTEL1", "In_TDTEL2", "In_TDTEL3"},
-                                      .zip_search = "TZsrc"},
-                                     options);
-    orderer_ = new Address_Block(this,
-                                 {.code = "In_CNCD",
-                                  .name = "In_CNNAME",
-                                  .zip = "In_CNZIP",
-                                  .addr = "In_CNADDR",
-                                  .tel = {"In_CNTEL1", "In_CNTEL2", "In_CNTEL3"},
-                                  .zip_search = "CZsrc"},
-                                 options);
+    destination_ = new Address_Block(this, Todoke_Block_Names(), options);
+    orderer_ = new Address_Block(this, Tokuisaki_Block_Names(), options);
     destination_->On_Code_Left = [this] { Todoke_By_Code(); };
     orderer_->On_Code_Left = [this] { Tokuisaki_By_Code(); };
 

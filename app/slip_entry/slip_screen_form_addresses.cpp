@@ -23,22 +23,8 @@
 namespace orvane {
 
 void Slip_Screen_Form::Address_Blocks_Make(const Address_Block_Options& options) {
-    destination_ = new Address_Block(this,
-                                     {.code = "In_TDCD",
-                                      .name = "In_TDNAME",
-                                      .zip = "In_TDZIP",
-                                      .addr = "In_TDADDR",
-                                      .tel = {"In_TDTEL1", "In_TDTEL2", "In_TDTEL3"},
-                                      .zip_search = "TZsrc"},
-                                     options);
-    orderer_ = new Address_Block(this,
-                                 {.code = "In_CNCD",
-                                  .name = "In_CNNAME",
-                                  .zip = "In_CNZIP",
-                                  .addr = "In_CNADDR",
-                                  .tel = {"In_CNTEL1", "In_CNTEL2", "In_CNTEL3"},
-                                  .zip_search = "CZsrc"},
-                                 options);
+    destination_ = new Address_Block(this, Todoke_Block_Names(), options);
+    orderer_ = new Address_Block(this, Tokuisaki_Block_Names(), options);
     destination_->On_Code_Left = [this] { Todoke_Code_Left(); };
     orderer_->On_Code_Left = [this] { Tokuisaki_Code_Left(); };
 }
