@@ -60,6 +60,13 @@ protected:
         set_written(server_root / name, date);
     }
 
+    // The server holds this one file and nothing else.
+    void serve_only(const std::string& name, const std::string& bytes) {
+        for (const auto& entry : fs::directory_iterator(server_root))
+            if (entry.is_regular_file()) fs::remove(entry.path());
+        serve(name, bytes);
+    }
+
     // A local file with its last-written time.
     static void local(const fs::path& file, const std::string& bytes, const DateTime& date) {
         fs::create_directories(file.parent_path());
@@ -347,9 +354,7 @@ TEST_F(LiveUpdate, AFileThatIsNotSoundIsRefusedAndNothingIsReplaced) {
     start_server();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.served);
-        for (const auto& entry : fs::directory_iterator(server_root))
-            if (entry.is_regular_file()) fs::remove(entry.path());
-        serve(c.served, c.bytes);
+        serve_only(c.served, c.bytes);
         Close_Databases();
         const std::string before = testsupport::read_file(c.installed);
         seen.clear();
@@ -427,9 +432,7 @@ TEST_F(LiveUpdate, AServedDatabaseThatDoesNotFitIsRefusedNamingTheTable) {
     start_server();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        for (const auto& entry : fs::directory_iterator(server_root))
-            if (entry.is_regular_file()) fs::remove(entry.path());
-        serve(c.served, c.bytes);
+        serve_only(c.served, c.bytes);
         Close_Databases();
         const std::string before = fs::exists(c.installed) ? testsupport::read_file(c.installed) : "";
         seen.clear();
