@@ -93,7 +93,11 @@ void B_Slip_Ment::B1_Click() {
         return;
     }
 
-    if (B_Slip_Ment_Update(this, meisai_lines_)) {
+    // The slip's relay state as the screen showed it, for the sent-state
+    // switch; a relay slip the screen could not read it for has none.
+    const auto own = std::find_if(shown_group_.begin(), shown_group_.end(),
+                                  [this](const Relay_Slip_State& slip) { return slip.dno == dno_; });
+    if (B_Slip_Ment_Update(this, meisai_lines_, own == shown_group_.end() ? nullptr : &*own)) {
         Slip_Save_Rec.Archived = 0;
         switch (Slip_Save_Rec.Print_Kind) {
         case 0:
@@ -108,7 +112,7 @@ void B_Slip_Ment::B1_Click() {
             break;
         }
         case 2: unload(); return;
-        case 3: Relay_Send(Slip_Save_Rec.Send_Dno, B1); break;
+        case 3: Relay_Send(Slip_Save_Rec.Send_Dno, B1, Relay_Send_Shown{shown_group_}); break;
         default: break;
         }
     }

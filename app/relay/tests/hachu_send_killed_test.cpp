@@ -36,7 +36,7 @@ protected:
         Hachu_Send_Job j;
         j.request_file = jftd_folder() / "hachu.xml";
         j.login = {User_Id, Password, 11, 7};
-        j.orders = Hachu_Chosen_Orders(Temp_Db());
+        j.chosen = Hachu_Chosen_Slips(Temp_Db());
         j.site = Relay_Site_In_Use();
         j.today = Today();
         return j;
