@@ -23,7 +23,8 @@ std::optional<Hachu_Upload_Row> slip_now(db::Database& data, std::int64_t dno, c
 bool answered_about(const std::map<std::int64_t, std::set<std::int64_t>>& answers, std::int64_t dno,
                     const std::set<std::int64_t>& rows) {
     const auto asked = answers.find(dno);
-    return asked != answers.end() && std::includes(asked->second.begin(), asked->second.end(), rows.begin(), rows.end());
+    return asked != answers.end() &&
+           std::includes(asked->second.begin(), asked->second.end(), rows.begin(), rows.end());
 }
 
 }  // namespace

@@ -57,7 +57,8 @@ void Hachu_Unconfirmed_Ended(db::Database& data, const Hachu_Send_Marks& marks) 
     if (marks.empty()) return;
     const std::string ended = now_text();
     db::Transaction end = data.begin(db::TxMode::Immediate);
-    for (const std::int64_t id : marks) data.execute("UPDATE J_HACHU_MIKAKUNIN SET ENDED = ? WHERE ID = ?", {ended, id});
+    for (const std::int64_t id : marks)
+        data.execute("UPDATE J_HACHU_MIKAKUNIN SET ENDED = ? WHERE ID = ?", {ended, id});
     end.commit();
 }
 

@@ -62,8 +62,9 @@ Line_Values line_values(db::Database& data, std::int64_t dno, Currency shokei) {
 }
 
 bool same_name(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](char x, char y) { return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y)); });
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+    });
 }
 
 }  // namespace
@@ -115,8 +116,8 @@ Hachu_Upload_Row Hachu_Upload_Row_Of(db::Database& data, const db::Row& slip, co
         {"Msgcd", "999"},
         {"Msg", Jftd_Text_Clean(column(slip, "FDBUN"))},
         {"BIKO", Jftd_Text_Clean(column(slip, "BIKO"))},
-        {"Youcd", Is_Blank(youcd) ? none
-                                  : db::Value(Value_Text(Null_Conv(without_hyphens(Value_Text(youcd)), std::string())))},
+        {"Youcd",
+         Is_Blank(youcd) ? none : db::Value(Value_Text(Null_Conv(without_hyphens(Value_Text(youcd)), std::string())))},
         {"SU", lines.su},
         {"KIN", lines.kin},
         {"TANI", lines.tani},

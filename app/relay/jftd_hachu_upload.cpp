@@ -78,8 +78,7 @@ void tell_not_posted(const Hachu_Send_Decision& decided, std::set<std::int64_t>&
     if (answered.empty() && withdrawn.empty()) return;
     pf::set_hourglass(false);
     pf::message_box(Relay_Message_Not_Posted(answered, withdrawn), pf::MsgButtons::Ok,
-                    withdrawn.empty() ? Relay_Title_Sent_Meanwhile : Relay_Title_Not_Posted,
-                    pf::MsgIcon::Exclamation);
+                    withdrawn.empty() ? Relay_Title_Sent_Meanwhile : Relay_Title_Not_Posted, pf::MsgIcon::Exclamation);
 }
 
 // Shows a failure and writes it to the log.
@@ -99,8 +98,8 @@ void report_results(const Hachu_Write_Back& done) {
     for (const std::int64_t dno : done.missing)
         platform::log::write("relay", "slip " + std::to_string(dno) + " was sent but the reply holds no result for it");
     for (const auto& [dno, slip_no] : done.vanished)
-        platform::log::write("relay", "slip " + std::to_string(dno) + " was deleted while it was sent; the site took it as \"" +
-                                          slip_no + "\"");
+        platform::log::write("relay", "slip " + std::to_string(dno) +
+                                          " was deleted while it was sent; the site took it as \"" + slip_no + "\"");
     pf::set_hourglass(false);
     if (done.missing.empty() && done.repeated.empty() && done.ignored.empty() && done.vanished.empty()) {
         pf::message_box(Relay_Message_Sent, pf::MsgButtons::Ok, "正常終了", pf::MsgIcon::Information);

@@ -116,7 +116,8 @@ std::string Relay_Message_Resend_Question(const std::vector<std::pair<std::int64
         const char* text;
     };
     static const Kind kinds[] = {
-        {Hachu_Record_State::Running, "次の伝票は、他の端末または画面から送信中で、JFTDからの結果をまだ受け取っていません。"},
+        {Hachu_Record_State::Running,
+         "次の伝票は、他の端末または画面から送信中で、JFTDからの結果をまだ受け取っていません。"},
         {Hachu_Record_State::Unknown,
          "次の伝票は、他のコンピュータまたは以前のプログラムから送信されました。"
          "送信中か、結果が返されないまま終わったかは分かりません。"},

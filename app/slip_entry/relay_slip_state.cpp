@@ -26,8 +26,8 @@ bool Relay_Same_State(const Relay_Slip_State& a, const Relay_Slip_State& b) {
 
 std::vector<Relay_Slip_State> Relay_Group_State(db::Database& data, std::int64_t n) {
     std::vector<Relay_Slip_State> group;
-    for (const db::Row& row : data.query("SELECT DNO, CDNO, SSDATE FROM T_URIAGE WHERE UCHINO = ? OR DNO = ? ORDER BY DNO",
-                                         {n, n}))
+    for (const db::Row& row :
+         data.query("SELECT DNO, CDNO, SSDATE FROM T_URIAGE WHERE UCHINO = ? OR DNO = ? ORDER BY DNO", {n, n}))
         group.push_back({row.integer("DNO"), row.value("CDNO"), row.value("SSDATE")});
     return group;
 }

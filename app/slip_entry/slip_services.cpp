@@ -64,8 +64,8 @@ std::string Relay_Sent_Question(const std::vector<std::int64_t>& since) {
     if (since.empty()) return "送信済ですが宜しいですか？";
     std::string slips;
     for (const std::int64_t dno : since) slips += (slips.empty() ? "" : "、") + std::to_string(dno);
-    return "次の伝票は、画面に表示した後に送信され、JFTDの結果が記録されています。\n伝票番号: " +
-           slips + "\n送信済ですが宜しいですか？";
+    return "次の伝票は、画面に表示した後に送信され、JFTDの結果が記録されています。\n伝票番号: " + slips +
+           "\n送信済ですが宜しいですか？";
 }
 
 }  // namespace orvane

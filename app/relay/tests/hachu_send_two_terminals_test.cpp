@@ -204,9 +204,10 @@ TEST_F(TwoTerminals, TheResendQuestionTellsASendStillRunningFromOneThatEndedWith
     const auto shown = script.shown();
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[1].title, Relay_Title_Resend);
-    EXPECT_NE(shown[1].text.find("次の伝票は、他の端末または画面から送信中で、JFTDからの結果をまだ受け取っていません。\n"
-                                 "伝票番号: 3001\n"),
-              std::string::npos)
+    EXPECT_NE(
+        shown[1].text.find("次の伝票は、他の端末または画面から送信中で、JFTDからの結果をまだ受け取っていません。\n"
+                           "伝票番号: 3001\n"),
+        std::string::npos)
         << shown[1].text;
     EXPECT_NE(shown[1].text.find("次の伝票は前回の送信でJFTDから結果が返されませんでした。\n伝票番号: 3002\n"),
               std::string::npos)

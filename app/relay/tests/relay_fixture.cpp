@@ -19,6 +19,7 @@
 #include "app/slip_entry/slip_services.h"
 #include "platform/clock/clock.h"
 #include "platform/forms/control_names.h"
+#include "platform/forms/control_text.h"
 #include "platform/forms/simulate.h"
 
 namespace relay_test {
@@ -119,8 +120,7 @@ pid_t RelayTest::other_terminal_starts(const std::function<int()>& work) {
             Jftd_Folder = (other.path() / "JFTD").string();
             platform::clock::set_now(platform::clock::DateTime{2010, 1, 16, 9, 0, 0});
             status = work();
-        } catch (...) {
-        }
+        } catch (...) {}
         _exit(status);
     }
     return child;
@@ -168,6 +168,21 @@ void RelayTest::answer_card(pf::DialogScript& script, const std::string& answer)
 }
 
 void RelayTest::answer_box(pf::DialogScript& script, pf::MsgResult result) { script.answer(result); }
+
+void Shop::at(pf::DialogScript& script, int dialogs) {
+    for (int i = 0; i < dialogs; ++i)
+        script.act([this](QWidget& dialog) {
+            if (auto* card = qobject_cast<F_JFTD_Ansho*>(&dialog)) {
+                card->iAnsho->Set_Text("07");
+                pf::click_control(dialog, "B1");
+            } else if (QWidget* text = pf::find_control(&dialog, "lblMessageCaption")) {
+                questions.push_back(pf::control_text(text));
+                pf::click_control(dialog, "cmdButtons(" + std::to_string(answer - 1) + ")");
+            } else if (!pf::click_button_with_text(dialog, "OK")) {
+                pf::click_button_with_text(dialog, "いいえ");
+            }
+        });
+}
 
 std::string unescaped(const std::string& value) {
     std::string out;

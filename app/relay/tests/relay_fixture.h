@@ -92,6 +92,17 @@ protected:
     testsupport::ScopedEnv no_all_proxy{"ALL_PROXY", std::nullopt};
 };
 
+// The shop at the counter: every dialog of a send taken as it comes. The
+// matrix card is answered, a question of the slip screens ("確認") gets
+// `answer` (1 はい, 2 いいえ) and its text is kept, a message box is
+// acknowledged (the script keeps its title and text).
+struct Shop {
+    int answer = 2;
+    std::vector<std::string> questions;
+
+    void at(platform::forms::DialogScript& script, int dialogs = 8);
+};
+
 // A recorded value with its escapes undone.
 std::string unescaped(const std::string& value);
 

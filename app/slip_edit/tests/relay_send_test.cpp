@@ -32,30 +32,6 @@ namespace {
 namespace pf = platform::forms;
 using namespace orvane;
 
-// The shop at the counter: every dialog of a send taken as it comes. The
-// matrix card is answered, a question of the slip screens ("確認") gets
-// `answer` (1 はい, 2 いいえ) and its text is kept, a message box is
-// acknowledged (the script keeps its title and text).
-struct Shop {
-    int answer = 2;
-    std::vector<std::string> questions;
-
-    void at(pf::DialogScript& script, int dialogs = 8) {
-        for (int i = 0; i < dialogs; ++i)
-            script.act([this](QWidget& dialog) {
-                if (auto* card = qobject_cast<F_JFTD_Ansho*>(&dialog)) {
-                    card->iAnsho->Set_Text("07");
-                    pf::click_control(dialog, "B1");
-                } else if (QWidget* text = pf::find_control(&dialog, "lblMessageCaption")) {
-                    questions.push_back(pf::control_text(text));
-                    pf::click_control(dialog, "cmdButtons(" + std::to_string(answer - 1) + ")");
-                } else if (!pf::click_button_with_text(dialog, "OK")) {
-                    pf::click_button_with_text(dialog, "いいえ");
-                }
-            });
-    }
-};
-
 class RelaySendOfScreens : public RelayTest {
 protected:
     void SetUp() override {
@@ -108,7 +84,8 @@ protected:
     static void choose(QWidget& options, int print) {
         auto* choice = pf::find_control_as<QRadioButton>(&options, "In_Pr", print);
         if (!choice) {
-            ADD_FAILURE() << "not the save options: " << pf::control_text(pf::find_control(&options, "lblMessageCaption"));
+            ADD_FAILURE() << "not the save options: "
+                          << pf::control_text(pf::find_control(&options, "lblMessageCaption"));
             pf::click_control(options, "cmdButtons");
             return;
         }
@@ -171,8 +148,9 @@ TEST_F(RelaySendOfScreens, ASlipSentSinceTheViewShowedItGoesAgainOnlyWhenTheShop
             if (c.answer == 2) EXPECT_EQ(slip(3001), first) << "its first relay number stays";
         }
         EXPECT_EQ(posts_of("3001") - before, c.posts);
-        EXPECT_EQ(shop.questions, std::vector<std::string>{"次の伝票は、画面に表示した後に送信され、JFTDの結果が記録"
-                                                           "されています。\n伝票番号: 3001\n送信済ですが宜しいですか？"})
+        EXPECT_EQ(shop.questions,
+                  std::vector<std::string>{"次の伝票は、画面に表示した後に送信され、JFTDの結果が記録"
+                                           "されています。\n伝票番号: 3001\n送信済ですが宜しいですか？"})
             << "the shop is asked from the slip as it is at the press";
         view->unload();
         batch->unload();
@@ -205,8 +183,9 @@ TEST_F(RelaySendOfScreens, TheCorrectionScreenDoesNotSendASlipSentMeanwhileUnask
     EXPECT_EQ(data_sql("SELECT TDNAME FROM T_URIAGE WHERE DNO = 3001;"), "山田太郎\n") << "the correction is saved";
     EXPECT_EQ(posts_of("3001"), 1);
     EXPECT_EQ(slip(3001), sent);
-    EXPECT_EQ(shop.questions, std::vector<std::string>{"次の伝票は、画面に表示した後に送信され、JFTDの結果が記録されています。\n"
-                                                       "伝票番号: 3001\n送信済ですが宜しいですか？"});
+    EXPECT_EQ(shop.questions,
+              std::vector<std::string>{"次の伝票は、画面に表示した後に送信され、JFTDの結果が記録されています。\n"
+                                       "伝票番号: 3001\n送信済ですが宜しいですか？"});
 }
 
 // The sent-state switch of the correction screen says what it does to the
