@@ -24,6 +24,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -169,6 +170,10 @@ private:
     // one's after its own update changed its sent state): what the update's
     // sent-state switch and a send hold them to.
     std::vector<Relay_Slip_State> shown_group_;
+    // This slip's entry there; none for an own-shop slip (or one whose
+    // group could not be read).
+    Relay_Slip_State* shown_own();
+    std::optional<Relay_Slip_State> shown_relay();
     bool slip_loaded_ = false;
     // Set by a change of In_HINMEI since it got the focus.
     bool hinmei_changed_ = false;

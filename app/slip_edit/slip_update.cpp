@@ -192,6 +192,12 @@ void Write_Header(db::Database& data, const Slip_Fields& f, std::int64_t dno, in
     data.execute(sql, values);
 }
 
+// The first line of the messages of a sent state changed since shown.
+std::string sent_state_changed(const std::string& sent_now) {
+    return "この伝票の送信状態は、画面に表示した後に他の端末または画面で変わりました（送信日: " +
+           (sent_now.empty() ? std::string("未送信") : sent_now) + "）。\n";
+}
+
 std::function<void()>& list_refresh() {
     static std::function<void()> refresh;
     return refresh;
@@ -200,10 +206,13 @@ std::function<void()>& list_refresh() {
 }  // namespace
 
 std::string Slip_Sent_State_Changed_Message(const std::string& sent_now) {
-    return "この伝票の送信状態は、画面に表示した後に他の端末または画面で変わりました（送信日: " +
-           (sent_now.empty() ? std::string("未送信") : sent_now) +
-           "）。\n送信状態の切り替えも訂正も行っていません。\n"
+    return sent_state_changed(sent_now) +
+           "送信状態の切り替えも訂正も行っていません。\n"
            "切り替えずに訂正するにはチェックを外してもう一度登録し、切り替えるには画面を開き直してください。";
+}
+
+std::string Slip_Delete_Sent_State_Changed_Message(const std::string& sent_now) {
+    return sent_state_changed(sent_now) + "削除していません。画面を開き直して確かめてから削除してください。";
 }
 
 Relay_Slip_State Slip_Update(const Slip_Fields& fields, const Meisai_Array& lines,
@@ -258,12 +267,14 @@ bool B_Slip_Ment_Update(QWidget* form, const Meisai_Array& lines, Relay_Slip_Sta
     return true;
 }
 
-std::int64_t Slip_Delete(std::int64_t dno) {
+std::int64_t Slip_Delete(std::int64_t dno, const std::optional<Relay_Slip_State>& shown) {
     db::Database& data = Data_Db();
     db::Transaction tx = data.begin(db::TxMode::Immediate);
-    const std::optional<db::Value> stored = data.scalar("SELECT CNCD FROM T_URIAGE WHERE DNO = ?", {dno});
-    if (!stored) return 0;
-    const std::int64_t customer = To_Long(From_Db(*stored));
+    if (!data.scalar("SELECT 1 FROM T_URIAGE WHERE DNO = ?", {dno})) return 0;
+    const Stored_State before = Stored_Before(data, dno);
+    if (shown && !Relay_Same_State(*shown, before.relay))
+        throw Slip_Refused(Slip_Delete_Sent_State_Changed_Message(Stored_Short_Date(From_Db(before.relay.ssdate))));
+    const std::int64_t customer = before.customer;
     data.execute("DELETE FROM T_URIAGES WHERE DNO = ?", {dno});
     data.execute("DELETE FROM T_URIAGE WHERE DNO = ?", {dno});
     if (customer != 0) Tokuisaki_Zan_Update(customer);

@@ -45,9 +45,10 @@ inline constexpr const char* Slip_Vanished_Message = "この伝票は削除さ�
 Relay_Slip_State Slip_Update(const Slip_Fields& fields, const Meisai_Array& lines,
                              const std::optional<Relay_Slip_State>& shown = std::nullopt);
 
-// The message of a tick refused: the sent state stored now, "yy/mm/dd" or
-// blank when unsent.
+// The messages of a tick, and of a delete, refused since the sent state
+// changed: the sent state stored now, "yy/mm/dd" or blank when unsent.
 std::string Slip_Sent_State_Changed_Message(const std::string& sent_now);
+std::string Slip_Delete_Sent_State_Changed_Message(const std::string& sent_now);
 
 // The screen's save: Slip_Update on the fields of `form` with the hourglass.
 // True when the slip was written. `relay`, when given, is the slip's relay
@@ -59,9 +60,12 @@ bool B_Slip_Ment_Update(QWidget* form, const Meisai_Array& lines, Relay_Slip_Sta
 
 // Deletes slip `dno` with its lines and recomputes the balance of its
 // customer; returns that customer's code (0 for a walk-in orderer or when
-// the slip had gone already, which deletes nothing). Database failures
-// raise platform::db::DbError.
-std::int64_t Slip_Delete(std::int64_t dno);
+// the slip had gone already, which deletes nothing). `shown` is the slip's
+// relay number and day sent as the screen showed them: a slip sent (or
+// unmarked) since is not deleted unseen, Slip_Refused
+// (Slip_Delete_Sent_State_Changed_Message) with nothing deleted. Database
+// failures raise platform::db::DbError.
+std::int64_t Slip_Delete(std::int64_t dno, const std::optional<Relay_Slip_State>& shown = std::nullopt);
 
 // The slip list's refresh after a slip was changed or deleted (installed by
 // the slip list; until then nothing is refreshed).

@@ -188,38 +188,58 @@ TEST_F(RelaySendOfScreens, TheCorrectionScreenDoesNotSendASlipSentMeanwhileUnask
                                        "伝票番号: 3001\n送信済ですが宜しいですか？"});
 }
 
-// The sent-state switch of the correction screen says what it does to the
-// state shown ("送信済にする"); another terminal's send since is not
-// switched back to unsent, and nothing of the correction is half saved.
-TEST_F(RelaySendOfScreens, TheSentStateSwitchDoesNotActOnASendTheScreenDidNotShow) {
+// The correction screen acts on the sent state it showed: its switch
+// ("送信済にする") and its delete. Another terminal's send since is neither
+// switched back to unsent nor deleted unseen, and nothing of the
+// correction is half saved.
+TEST_F(RelaySendOfScreens, TheCorrectionScreenDoesNotActOnASendItDidNotShow) {
     start_site({"forever"});
-    Slip_Ment_Open(3001);
-    settle();
-    B_Slip_Ment* screen = B_Slip_Ment::Loaded();
-    ASSERT_NE(screen, nullptr);
-    auto* box = pf::find_control_as<QAbstractButton>(screen, "In_SSchk");
-    ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->text().toStdString(), "送信済にする");
-    ASSERT_EQ(other_terminal_sends(3001), static_cast<int>(Hachu_Outcome::Answered));
-    const std::string sent = slip(3001);
-
-    box->setChecked(true);
-    pf::set_control_text(screen->control("In_TDNAME"), "山田太郎");
-    std::string refused;
-    {
-        pf::DialogScript script;
-        script.act([](QWidget& options) { choose(options, 2); });
-        script.act([&refused](QWidget& balloon) {
-            refused = pf::control_text(pf::find_control(&balloon, "lblMessageCaption"));
-            pf::click_control(balloon, "cmdButtons");
-        });
-        press(*screen, "B1");
+    struct Case {
+        const char* name;
+        std::function<void(B_Slip_Ment&)> edit;
+        const char* button;
+        pf::DialogScript::Action answer;  // the save options, or the question
+    };
+    const Case cases[] = {
+        {"the sent-state switch",
+         [](B_Slip_Ment& screen) {
+             auto* box = pf::find_control_as<QAbstractButton>(&screen, "In_SSchk");
+             EXPECT_EQ(box->text().toStdString(), "送信済にする");
+             box->setChecked(true);
+             pf::set_control_text(screen.control("In_TDNAME"), "山田太郎");
+         },
+         "B1", [](QWidget& options) { choose(options, 2); }},
+        {"the delete", [](B_Slip_Ment&) {}, "B2",
+         [](QWidget& question) { pf::click_control(question, "cmdButtons(0)"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        data_sql("UPDATE T_URIAGE SET CDNO = NULL, KAIJI = NULL, SSDATE = NULL;");
+        Slip_Ment_Open(3001);
+        settle();
+        B_Slip_Ment* screen = B_Slip_Ment::Loaded();
+        ASSERT_NE(screen, nullptr);
+        ASSERT_EQ(other_terminal_sends(3001), static_cast<int>(Hachu_Outcome::Answered));
+        const std::string sent = slip(3001);
+        std::string refused;
+        {
+            c.edit(*screen);
+            pf::DialogScript script;
+            script.act(c.answer);
+            script.act([&refused](QWidget& balloon) {
+                refused = pf::control_text(pf::find_control(&balloon, "lblMessageCaption"));
+                pf::click_control(balloon, "cmdButtons");
+            });
+            press(*screen, c.button);
+        }
+        EXPECT_EQ(slip(3001), sent) << "the other terminal's send stays recorded";
+        EXPECT_EQ(data_sql("SELECT TDNAME FROM T_URIAGE WHERE DNO = 3001;"), "山田花子\n");
+        EXPECT_NE(refused.find("送信状態"), std::string::npos) << refused;
+        EXPECT_NE(refused.find("10/01/16"), std::string::npos) << refused;
+        ASSERT_NE(B_Slip_Ment::Loaded(), nullptr) << "the screen stays with the shop's correction";
+        B_Slip_Ment::Loaded()->unload();
+        settle();
     }
-    EXPECT_EQ(slip(3001), sent) << "the other terminal's send stays recorded";
-    EXPECT_EQ(data_sql("SELECT TDNAME FROM T_URIAGE WHERE DNO = 3001;"), "山田花子\n");
-    EXPECT_NE(refused.find("送信状態"), std::string::npos) << refused;
-    EXPECT_NE(refused.find("10/01/16"), std::string::npos) << refused;
-    EXPECT_NE(B_Slip_Ment::Loaded(), nullptr) << "the screen stays with the shop's correction";
 }
 
 // The batch screen lists three slips; before its send, another terminal
