@@ -25,27 +25,33 @@ protected:
         ASSERT_NE(field, nullptr) << name;
         pf::set_control_text(field, text);
     }
+    // The entry screen shown, with a relay slip of `kind` that passes the
+    // checks typed in.
+    B_Slip_Main& relay_slip_typed(const std::string& kind) {
+        Relay_Menu_Install();
+        B_Slip_Main& slip = B_Slip_Main_Show();
+        EXPECT_TRUE(pf::simulate::wait_active(&slip));
+        settle();
+        fill(slip, "In_DENKBN", kind);
+        fill(slip, "In_HTDATE", "20", 2);
+        fill(slip, "In_TDNAME", "山田花子");
+        fill(slip, "In_TDZIP", "060-0001");
+        fill(slip, "In_TDADDR", "札幌市北区1-1");
+        fill(slip, "In_CNNAME", "鈴木一郎");
+        fill(slip, "In_HINSHU", "1");
+        fill(slip, "In_YOTO", "1");
+        fill(slip, "In_HINMEI", "アレンジメント");
+        fill(slip, "In_JSU", "1");
+        fill(slip, "In_JTANI", "1");
+        fill(slip, "In_JKIN", "5,250");
+        fill(slip, "In_JTOTAL", "5,250");
+        return slip;
+    }
 };
 
 TEST_F(SlipEntrySend, ASavedRelaySlipIsSentAndReceivesTheSitesNumber) {
-    Relay_Menu_Install();
     start_site({"ok"});
-    B_Slip_Main& slip = B_Slip_Main_Show();
-    ASSERT_TRUE(pf::simulate::wait_active(&slip));
-    settle();
-    fill(slip, "In_DENKBN", "1");
-    fill(slip, "In_HTDATE", "20", 2);
-    fill(slip, "In_TDNAME", "山田花子");
-    fill(slip, "In_TDZIP", "060-0001");
-    fill(slip, "In_TDADDR", "札幌市北区1-1");
-    fill(slip, "In_CNNAME", "鈴木一郎");
-    fill(slip, "In_HINSHU", "1");
-    fill(slip, "In_YOTO", "1");
-    fill(slip, "In_HINMEI", "アレンジメント");
-    fill(slip, "In_JSU", "1");
-    fill(slip, "In_JTANI", "1");
-    fill(slip, "In_JKIN", "5,250");
-    fill(slip, "In_JTOTAL", "5,250");
+    B_Slip_Main& slip = relay_slip_typed("1");
 
     pf::DialogScript script;
     // The save options offer sending for a relay slip; confirmed as offered.
@@ -73,25 +79,8 @@ TEST_F(SlipEntrySend, ASavedRelaySlipIsSentAndReceivesTheSitesNumber) {
 // the group's parent. When this screen ends the group with a send, the
 // parent is sent again only when the shop, asked, says so.
 TEST_F(SlipEntrySend, AGroupsSlipSentMeanwhileOnAnotherTerminalGoesAgainOnlyWhenTheShopSaysSo) {
-    Relay_Menu_Install();
     start_site({"forever"});
-    B_Slip_Main& slip = B_Slip_Main_Show();
-    ASSERT_TRUE(pf::simulate::wait_active(&slip));
-    settle();
-    for (auto [name, text] : {std::pair{"In_DENKBN", "2"},
-                              {"In_TDNAME", "山田花子"},
-                              {"In_TDZIP", "060-0001"},
-                              {"In_TDADDR", "札幌市北区1-1"},
-                              {"In_CNNAME", "鈴木一郎"},
-                              {"In_HINSHU", "1"},
-                              {"In_YOTO", "1"},
-                              {"In_HINMEI", "アレンジメント"},
-                              {"In_JSU", "1"},
-                              {"In_JTANI", "1"},
-                              {"In_JKIN", "5,250"},
-                              {"In_JTOTAL", "5,250"}})
-        fill(slip, name, text);
-    fill(slip, "In_HTDATE", "20", 2);
+    B_Slip_Main& slip = relay_slip_typed("2");
     const auto confirm = [](pf::DialogScript& script) {
         script.act([](QWidget& options) { pf::click_control(options, "B1"); });
     };

@@ -80,6 +80,16 @@ protected:
         settle();
         return pf::Screen::find_screen("B_Slip_Brows_JFTD");
     }
+    // Slip `dno` opened on the correction screen, then sent by the other
+    // terminal; the screen, or nothing when either failed.
+    B_Slip_Ment* opened_then_sent_elsewhere(std::int64_t dno) {
+        Slip_Ment_Open(dno);
+        settle();
+        B_Slip_Ment* screen = B_Slip_Ment::Loaded();
+        const int sent = other_terminal_sends(dno);
+        EXPECT_EQ(sent, static_cast<int>(Hachu_Outcome::Answered));
+        return sent == static_cast<int>(Hachu_Outcome::Answered) ? screen : nullptr;
+    }
     // The save options confirmed with print choice `print`.
     static void choose(QWidget& options, int print) {
         auto* choice = pf::find_control_as<QRadioButton>(&options, "In_Pr", print);
@@ -163,11 +173,8 @@ TEST_F(RelaySendOfScreens, ASlipSentSinceTheViewShowedItGoesAgainOnlyWhenTheShop
 // unless the shop says so.
 TEST_F(RelaySendOfScreens, TheCorrectionScreenDoesNotSendASlipSentMeanwhileUnasked) {
     start_site({"forever"});
-    Slip_Ment_Open(3001);
-    settle();
-    B_Slip_Ment* screen = B_Slip_Ment::Loaded();
+    B_Slip_Ment* screen = opened_then_sent_elsewhere(3001);
     ASSERT_NE(screen, nullptr);
-    ASSERT_EQ(other_terminal_sends(3001), static_cast<int>(Hachu_Outcome::Answered));
     const std::string sent = slip(3001);
     EXPECT_EQ(sent, "1|J-3001|2010-01-16\n");
 
@@ -215,11 +222,8 @@ TEST_F(RelaySendOfScreens, TheCorrectionScreenDoesNotActOnASendItDidNotShow) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         data_sql("UPDATE T_URIAGE SET CDNO = NULL, KAIJI = NULL, SSDATE = NULL;");
-        Slip_Ment_Open(3001);
-        settle();
-        B_Slip_Ment* screen = B_Slip_Ment::Loaded();
+        B_Slip_Ment* screen = opened_then_sent_elsewhere(3001);
         ASSERT_NE(screen, nullptr);
-        ASSERT_EQ(other_terminal_sends(3001), static_cast<int>(Hachu_Outcome::Answered));
         const std::string sent = slip(3001);
         std::string refused;
         {
