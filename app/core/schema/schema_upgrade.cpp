@@ -90,9 +90,11 @@ void ensure_slip_list_index(Database& db) {
 }
 
 // The record of relay sends without a known outcome came after the first
-// installations; an existing table is left as it is.
+// installations, and when and by whom a send started after that; the rows
+// an older program wrote keep Null there.
 void ensure_relay_send_record(Database& db) {
     if (!db.has_table(tables::J_HACHU_MIKAKUNIN.name)) db.execute(create_table_sql(tables::J_HACHU_MIKAKUNIN));
+    add_missing_columns(db, tables::J_HACHU_MIKAKUNIN, {"STARTED", "TAG", "ENDED"});
 }
 
 void upgrade_products(Database& db) {

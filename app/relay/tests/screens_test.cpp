@@ -362,7 +362,7 @@ TEST_F(BatchSend, SendsTheRowsItShowsTickedAfterASlipScreenSentOneOfThem) {
     ASSERT_EQ(shown.size(), 5u);
     EXPECT_EQ(shown[3].title, "正常終了");
     EXPECT_EQ(shown[4].title, Relay_Title_Sent_Meanwhile);
-    std::string meanwhile = Relay_Message_Sent_Meanwhile({6001});
+    std::string meanwhile = Relay_Message_Not_Posted({6001}, {});
     std::erase(meanwhile, '\r');  // the box shows its line breaks as LF
     EXPECT_EQ(shown[4].text, meanwhile);
     const auto r = site_record(1);
