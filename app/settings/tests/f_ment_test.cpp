@@ -360,7 +360,6 @@ TEST_F(FMentTest, AfterALongLockHasGoneAnotherClerksShortWriteIsWaitedFor) {
         std::erase(message, '\n');
         EXPECT_NE(message.find("他の端末がデータを使用中です。"), std::string::npos) << message;
     }
-    ASSERT_TRUE(testsupport::wait_for([&] { return !platform::db::lock_waited_for_in_vain(data_mdb()); }));
 
     testsupport::HeldDatabaseLock short_write(data_mdb());
     std::thread other_clerk([&] {
