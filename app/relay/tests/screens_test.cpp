@@ -1,8 +1,9 @@
 // The relay screens on real database files, driven as a user would: the
 // monthly status (days, fees, totals, a day's orders, the months around,
-// the export read back with openpyxl), the batch send (ticks stored in the
-// work table, a send that leaves the unticked slip alone), the matrix card,
-// and the menu entry that opens them.
+// the export read back with openpyxl, one wait for another clerk's lock in
+// a click), the batch send (ticks stored in the work table, a send that
+// leaves the unticked slip alone), the matrix card, and the menu entry that
+// opens them.
 #include <gtest/gtest.h>
 
 #include <QApplication>

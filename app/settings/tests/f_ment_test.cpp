@@ -334,10 +334,10 @@ TEST_F(FMentTest, ACodeStillUsedIsDeletedOnlyAfterTheUserSaysSo) {
     }
 }
 
-// The screen runs inside the settings button's click, which waits once for
-// another terminal's lock. A code registered under a long lock is refused
-// after one wait; once that lock has gone, another clerk's write of 200 ms
-// is waited for and the next code is saved.
+// Both registrations run in one action (the test's own scope). A code
+// registered under a long lock is refused after one wait; once that lock
+// has gone, another clerk's write of 200 ms is a lock of its own, waited
+// for in the same action, and the next code is saved.
 TEST_F(FMentTest, AfterALongLockHasGoneAnotherClerksShortWriteIsWaitedFor) {
     platform::db::OneBusyWait settings_button_click;
     open();

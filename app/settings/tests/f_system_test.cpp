@@ -4,7 +4,8 @@
 // back with the sqlite3 tool), the shop number refused, the news and notes
 // fetched from a real FTP server on loopback (pyftpdlib) or not at all when
 // the server is down, the Enter chain, the option colours, the tabs and the
-// buttons of other screens.
+// buttons of other screens, whose modal screens' clicks wait for another
+// clerk's lock each in full.
 #include <gtest/gtest.h>
 
 #include <netinet/in.h>
