@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gdi/metafile_objects.h"
 #include "platform/picture/bmp_reader.h"
 #include "platform/picture/picture_error.h"
 #include "platform/text/cp932.h"
@@ -46,12 +47,7 @@ struct PageMapping {
     }
 };
 
-struct GdiObject {
-    enum Kind { kPen, kBrush, kFont, kOther } kind = kOther;
-    LogPen pen;  // width in metafile units
-    LogBrush brush;
-    LogFont font;  // height and width in metafile units
-};
+using GdiObject = MetafileObject;
 
 struct State {
     Affine world;
@@ -129,7 +125,6 @@ class Player {
 public:
     Player(DeviceContext& dc, const picture::Metafile& mf, const Rect& dest, int direction)
         : dc_(dc), mf_(mf), direction_(direction) {
-        objects_.resize(mf.enhanced ? 0 : std::max<std::size_t>(mf.object_count, 1));
         MapSourceOnto(dest);
     }
 
@@ -252,26 +247,14 @@ private:
 
     // ---- Objects
 
-    void Store(std::size_t index, const GdiObject& object) {
-        if (index >= 65536) return;
-        if (index >= objects_.size()) objects_.resize(index + 1);
-        objects_[index] = object;
-    }
-    // WMF objects take the lowest free slot.
-    void StoreWmf(const GdiObject& object) {
-        auto free = std::find_if(objects_.begin(), objects_.end(), [](const auto& o) { return !o.has_value(); });
-        if (free == objects_.end()) {
-            objects_.push_back(object);
-        } else {
-            *free = object;
-        }
-    }
+    void Store(std::uint32_t index, const GdiObject& object) { objects_.StoreAt(index, object); }
+    void StoreWmf(const GdiObject& object) { objects_.StoreInLowestFree(object); }
     void Select(std::uint32_t index) {
         std::optional<GdiObject> object;
         if ((index & 0x80000000u) != 0) {
             object = StockObject(index);
-        } else if (index < objects_.size()) {
-            object = objects_[index];
+        } else if (const GdiObject* stored = objects_.Find(index)) {
+            object = *stored;
         }
         if (!object) return;
         if (object->kind == GdiObject::kPen) SelectPen(object->pen);
@@ -281,9 +264,7 @@ private:
             SelectFont(object->font);
         }
     }
-    void Delete(std::uint32_t index) {
-        if (index < objects_.size()) objects_[index].reset();
-    }
+    void Delete(std::uint32_t index) { objects_.Delete(index); }
 
     // ---- Shapes
 
@@ -652,7 +633,7 @@ private:
     Affine to_dest_;
     mutable State state_;
     std::vector<State> saved_;
-    std::vector<std::optional<GdiObject>> objects_;
+    MetafileObjectTable objects_;
     bool has_font_ = false;
 };
 
