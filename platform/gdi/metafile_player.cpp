@@ -212,16 +212,19 @@ private:
         return std::sqrt(std::abs(all.m11 * all.m22 - all.m12 * all.m21));
     }
 
+    // A pen's width follows the scale of the metafile's lengths; the device
+    // layer draws one wider than the page as a page-covering one.
     void SelectPen(const LogPen& pen) {
         state_.pen = pen;
         LogPen device = pen;
-        device.width = static_cast<std::int32_t>(std::lround(pen.width * LengthScale()));
+        device.width = DeviceLength(pen.width * LengthScale());
         dc_.SelectPen(device);
     }
 
-    // A font size on the device, kept to what a page can show so that a
-    // hostile record cannot ask for glyphs of a billion pixels.
-    static std::int32_t FontLength(double v) {
+    // A length on the device (a font's size, a pen's width), kept to what a
+    // page can show so that a hostile record cannot ask for glyphs or pens
+    // of a billion pixels.
+    static std::int32_t DeviceLength(double v) {
         constexpr double kLargest = 100000;
         if (!(std::abs(v) <= kLargest)) v = v < 0 ? -kLargest : kLargest;
         return static_cast<std::int32_t>(std::lround(v));
@@ -234,8 +237,8 @@ private:
         const Affine all = AllTransform();
         const double sx = std::hypot(all.m11, all.m12), sy = std::hypot(all.m21, all.m22);
         LogFont device = font;
-        device.height = FontLength(font.height * sy);
-        device.width = FontLength(font.width * sx);
+        device.height = DeviceLength(font.height * sy);
+        device.width = DeviceLength(font.width * sx);
         // Device y grows downwards: a counter-clockwise turn has a negative m12.
         const double turn = std::atan2(-all.m12, all.m11) * 1800 / 3.14159265358979323846;
         const double angle = std::fmod(font.escapement + turn, 3600.0);
@@ -360,8 +363,9 @@ private:
     // ---- Records
 
     void SaveState() {
+        if (dc_.SaveDC() == 0)
+            throw picture::PictureError(picture::PictureFailure::kFormat, "metafile: its path saved too many times");
         saved_.push_back(state_);
-        dc_.SaveDC();
     }
     void RestoreState(std::int32_t relative) {
         // Widened before negating: the most negative 32-bit value has no
@@ -641,6 +645,7 @@ private:
 
 void PlayMetafile(DeviceContext& dc, const picture::Metafile& metafile, const Rect& dest, int direction) {
     const int level = dc.SaveDC();
+    if (level == 0) throw picture::PictureError(picture::PictureFailure::kFormat, "the device's state cannot be saved");
     dc.IntersectClipRect(std::min(dest.left, dest.right), std::min(dest.top, dest.bottom),
                          std::max(dest.left, dest.right), std::max(dest.top, dest.bottom));
     // The metafile starts with the default pen, brush and modes.

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Time and peak memory of orvane-render drawing, at 600 dpi, a form of one
+# picture box (80 × 50 mm) holding each metafile that
+# platform/gdi/tests/make_metafiles.py writes: 170,000 object-creating
+# records never deleted, a 100,000-point polyline under a pen wider than
+# the picture (EMF and WMF), pens and a hatch wider than any page, a path
+# saved 100,000 times, and an ordinary wide-pen zigzag.
+#
+#   tools/formrender/bench/hostile_metafiles.sh <build folder>
+#
+# Prints one line a file: its size, then for a PNG page and for a PDF the
+# program's exit status, seconds (wall clock) and peak resident memory in
+# MB, each the worst of three runs; the first line, an empty file that
+# draws nothing, is the cost of the rest of the page.
+set -euo pipefail
+
+build=$(cd "${1:?usage: hostile_metafiles.sh <build folder>}" && pwd)
+source_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+/usr/bin/python3 "$source_dir/platform/gdi/tests/make_metafiles.py" "$work"
+cat >"$work/box.xml" <<'XML'
+<?xml version="1.0" encoding="UTF-8"?>
+<FvFedObject>
+  <FvFormInfo Name="絵" PaperSize="9" PaperWidth="11905512" PaperLength="16837795" Orientation="1" CreateTime="2025/04/01 10:00:00" UpdateTime="2025/04/01 10:00:00" EditorVersion="8,0,5"/>
+  <FvLayer Name="絵">
+    <FvImage Name="絵" FileName="picture" StartX="1440000" StartY="1440000" Width="4535433" Height="2834646"/>
+  </FvLayer>
+</FvFedObject>
+XML
+"$build/bin/orvane-formc" compile "$work/box.xml" "$work/box.FVF"
+
+# Worst of three runs of one output: "status seconds MB".
+measure() {
+  local worst_s=0 worst_mb=0 status=0
+  for _ in 1 2 3; do
+    status=0
+    /usr/bin/time -f '%e %M' -o "$work/time" "$build/bin/orvane-render" --dpi 600 "$@" "$work/box.FVF" \
+      >/dev/null 2>&1 || status=$?
+    read -r s kb <"$work/time"
+    worst_s=$(awk -v a="$worst_s" -v b="$s" 'BEGIN { print (b > a ? b : a) }')
+    worst_mb=$(awk -v a="$worst_mb" -v b="$kb" 'BEGIN { m = b / 1024; print (m > a ? m : a) }')
+  done
+  printf '%5d %8.2f %8.0f' "$status" "$worst_s" "$worst_mb"
+}
+
+printf '%-16s %9s | %5s %8s %8s | %5s %8s %8s\n' file bytes exit 'png s' MB exit 'pdf s' MB
+: >"$work/empty"
+for name in empty palettes.wmf wide-pen.emf wide-pen.wmf wide-pens.emf saved-path.emf wide-zigzag.emf; do
+  cp "$work/$name" "$work/picture"
+  printf '%-16s %9d | %s | %s\n' "$name" "$(stat -c %s "$work/$name")" \
+    "$(measure --png "$work/out.png")" "$(measure --pdf "$work/out.pdf")"
+done
