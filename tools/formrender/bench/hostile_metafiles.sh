@@ -11,7 +11,9 @@
 # Prints one line a file: its size, then for a PNG page and for a PDF the
 # program's exit status, seconds (wall clock) and peak resident memory in
 # MB, each the worst of three runs; the first line, an empty file that
-# draws nothing, is the cost of the rest of the page.
+# draws nothing, is the cost of the rest of the page. The program runs with
+# its address space capped at 4 GB, so that a run that would take all the
+# machine's memory ends (a status above 128 is the signal that ended it).
 set -euo pipefail
 
 build=$(cd "${1:?usage: hostile_metafiles.sh <build folder>}" && pwd)
@@ -36,9 +38,10 @@ measure() {
   local worst_s=0 worst_mb=0 status=0
   for _ in 1 2 3; do
     status=0
-    /usr/bin/time -f '%e %M' -o "$work/time" "$build/bin/orvane-render" --dpi 600 "$@" "$work/box.FVF" \
-      >/dev/null 2>&1 || status=$?
-    read -r s kb <"$work/time"
+    /usr/bin/time -f '%e %M' -o "$work/time" /bin/sh -c 'ulimit -v 4194304 && exec "$@"' sh \
+      "$build/bin/orvane-render" --dpi 600 "$@" "$work/box.FVF" >/dev/null 2>&1 || status=$?
+    # A run ended by a signal has a line saying so before the figures.
+    read -r s kb < <(tail -n 1 "$work/time")
     worst_s=$(awk -v a="$worst_s" -v b="$s" 'BEGIN { print (b > a ? b : a) }')
     worst_mb=$(awk -v a="$worst_mb" -v b="$kb" 'BEGIN { m = b / 1024; print (m > a ? m : a) }')
   done
