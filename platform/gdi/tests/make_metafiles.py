@@ -7,6 +7,8 @@ by record so that each field is known:
                  rectangle over the whole picture (1 MB)
   wide-pen.emf   one 100,000-point polyline drawn with a pen three times
                  as wide as the picture (400 KB)
+  wider-pen.emf  the same polyline in a picture of a hundredth the size,
+                 its pen 300 times as wide as the picture (400 KB)
   wide-pens.emf  pens two billion units wide: an extended pen stroking a
                  path and a pen framing a round rectangle of two-billion-
                  unit corners; then a hatched box over all
@@ -77,6 +79,14 @@ def random_points(count, seed=78, side=1000):
 
 def wide_pen_emf():
     return emf([emf_pen(1, 3000, BLUE), emf_select(1), emf_polyline16(random_points(100000))], handles=2)
+
+
+def wider_pen_emf():
+    return emf(
+        [emf_pen(1, 3000, BLUE), emf_select(1), emf_polyline16(random_points(100000, side=10))],
+        handles=2,
+        frame=(0, 0, 100, 100),
+    )
 
 
 def wide_pens_emf():
@@ -172,6 +182,7 @@ def write_all(folder):
     folder.mkdir(parents=True, exist_ok=True)
     (folder / "palettes.wmf").write_bytes(palettes_wmf())
     (folder / "wide-pen.emf").write_bytes(wide_pen_emf())
+    (folder / "wider-pen.emf").write_bytes(wider_pen_emf())
     (folder / "wide-pens.emf").write_bytes(wide_pens_emf())
     (folder / "wide-pen.wmf").write_bytes(wide_pen_wmf())
     (folder / "saved-path.emf").write_bytes(saved_path_emf())

@@ -2,9 +2,10 @@
 # Time and peak memory of orvane-render drawing, at 600 dpi, a form of one
 # picture box (80 × 50 mm) holding each metafile that
 # platform/gdi/tests/make_metafiles.py writes: 170,000 object-creating
-# records never deleted, a 100,000-point polyline under a pen wider than
-# the picture (EMF and WMF), pens and a hatch wider than any page, a path
-# saved 100,000 times, and an ordinary wide-pen zigzag.
+# records never deleted, a 100,000-point polyline under a pen 3 and 300
+# times as wide as the picture (EMF; the first as a WMF too), pens two
+# billion units wide, a path saved 100,000 times, and an ordinary wide-pen
+# zigzag.
 #
 #   tools/formrender/bench/hostile_metafiles.sh <build folder>
 #
@@ -50,7 +51,7 @@ measure() {
 
 printf '%-16s %9s | %5s %8s %8s | %5s %8s %8s\n' file bytes exit 'png s' MB exit 'pdf s' MB
 : >"$work/empty"
-for name in empty palettes.wmf wide-pen.emf wide-pen.wmf wide-pens.emf saved-path.emf wide-zigzag.emf; do
+for name in empty palettes.wmf wide-pen.emf wider-pen.emf wide-pen.wmf wide-pens.emf saved-path.emf wide-zigzag.emf; do
   cp "$work/$name" "$work/picture"
   printf '%-16s %9d | %s | %s\n' "$name" "$(stat -c %s "$work/$name")" \
     "$(measure --png "$work/out.png")" "$(measure --pdf "$work/out.pdf")"
