@@ -113,6 +113,20 @@ QPainterPath Cap(QPointF at, QPointF into, const QPen& pen) {
     return cap;
 }
 
+// The caps of an open figure's two ends, each turned along the line or
+// curve it ends.
+void EndCaps(const Figure& figure, const QPen& pen, std::vector<StrokeStep>& steps) {
+    const Segment& head = figure.segments.front();
+    const Segment& tail = figure.segments.back();
+    const QPointF before_tail = StartOf(figure, figure.segments.size() - 1);
+    const std::optional<QPointF> into_head =
+        head.curve ? Direction(figure.start, {head.c1, head.c2, head.end}) : Direction(figure.start, {head.end});
+    const std::optional<QPointF> into_tail =
+        tail.curve ? Direction(tail.end, {tail.c2, tail.c1, before_tail}) : Direction(tail.end, {before_tail});
+    if (into_head) steps.push_back({Cap(figure.start, *into_head, pen), pen, true});
+    if (into_tail) steps.push_back({Cap(tail.end, *into_tail, pen), pen, true});
+}
+
 // The pieces of a long figure of a solid pen, each beginning on the last
 // segment of the one before.
 void SolidPieces(const Figure& figure, const QPen& pen, int most, std::vector<StrokeStep>& steps) {
@@ -134,8 +148,7 @@ void SolidPieces(const Figure& figure, const QPen& pen, int most, std::vector<St
         if (i >= n) break;
         first = i - 1;
     }
-    const QPointF end = segments.back().end;
-    if (SamePoint(figure.start, end)) {
+    if (SamePoint(figure.start, segments.back().end)) {
         // Closed: the join of the last segment with the first.
         QPainterPath wrap(StartOf(figure, n - 1));
         Append(wrap, segments.back());
@@ -143,16 +156,7 @@ void SolidPieces(const Figure& figure, const QPen& pen, int most, std::vector<St
         steps.push_back({std::move(wrap), flat, false});
         return;
     }
-    if (pen.capStyle() == Qt::FlatCap) return;
-    const Segment& head = segments.front();
-    const Segment& tail = segments.back();
-    const QPointF before_tail = StartOf(figure, n - 1);
-    const std::optional<QPointF> into_head =
-        head.curve ? Direction(figure.start, {head.c1, head.c2, head.end}) : Direction(figure.start, {head.end});
-    const std::optional<QPointF> into_tail =
-        tail.curve ? Direction(end, {tail.c2, tail.c1, before_tail}) : Direction(end, {before_tail});
-    if (into_head) steps.push_back({Cap(figure.start, *into_head, pen), pen, true});
-    if (into_tail) steps.push_back({Cap(end, *into_tail, pen), pen, true});
+    if (pen.capStyle() != Qt::FlatCap) EndCaps(figure, pen, steps);
 }
 
 // The pieces of a long figure of a dashed pen, end to end, the pattern
