@@ -9,6 +9,8 @@ namespace {
 
 // The XML declaration is looked for in this many bytes at most.
 constexpr std::size_t kMostHead = 1024;
+// The characters of an attribute's name kept: enough for "xmlns:".
+constexpr std::size_t kNameKept = 6;
 
 constexpr char kOther = '\x80';  // a character that is no markup
 
@@ -173,31 +175,34 @@ void XmlAttributeBound::Decide() {
 
 void XmlAttributeBound::Scan(std::string_view bytes) {
     if (mode_ == Mode::kUnits) {
-        for (const char b : bytes) {
-            unit_ += b;
-            if (unit_.size() < static_cast<std::size_t>(unit_width_)) continue;
-            std::uint32_t unit = 0;
-            for (int k = 0; k < unit_width_; ++k)
-                unit |= std::uint32_t{static_cast<unsigned char>(unit_[k])}
-                        << (8 * (big_endian_ ? unit_width_ - 1 - k : k));
-            unit_.clear();
-            Step(unit < 0x80 ? static_cast<char>(unit) : kOther);
-            if (verdict_ != Verdict::kWithin) return;
-        }
-        return;
+        ScanUnits(bytes);
+    } else {
+        ScanBytes(bytes);
     }
+}
+
+void XmlAttributeBound::ScanUnits(std::string_view bytes) {
+    for (const char b : bytes) {
+        unit_ += b;
+        if (unit_.size() < static_cast<std::size_t>(unit_width_)) continue;
+        std::uint32_t unit = 0;
+        for (int k = 0; k < unit_width_; ++k)
+            unit |= std::uint32_t{static_cast<unsigned char>(unit_[k])}
+                    << (8 * (big_endian_ ? unit_width_ - 1 - k : k));
+        unit_.clear();
+        Step(unit < 0x80 ? static_cast<char>(unit) : kOther);
+        if (verdict_ != Verdict::kWithin) return;
+    }
+}
+
+void XmlAttributeBound::ScanBytes(std::string_view bytes) {
     const char* p = bytes.data();
     const char* const end = p + bytes.size();
     while (p < end) {
-        // Text and attribute values hold no markup: on to the next "<" or
-        // closing quote at once (neither is ever the second byte of a
-        // double-byte character).
-        const char sought = state_ == State::kText ? '<' : state_ == State::kStartTag && quote_ != 0 ? quote_ : 0;
-        if (sought != 0) {
-            const void* found = std::memchr(p, sought, static_cast<std::size_t>(end - p));
-            if (found == nullptr) return;
-            p = static_cast<const char*>(found);
+        if (const char* next = NextToRead(p, end); next != p) {
             skip_next_ = false;
+            p = next;
+            if (p == end) return;
         }
         const unsigned char b = static_cast<unsigned char>(*p++);
         if (skip_next_) {
@@ -211,6 +216,32 @@ void XmlAttributeBound::Scan(std::string_view bytes) {
             Step(b < 0x80 ? static_cast<char>(b) : kOther);
         }
         if (verdict_ != Verdict::kWithin) return;
+    }
+}
+
+// Where the next byte that can change anything lies. Text and attribute
+// values hold no markup up to the next "<" or closing quote, an end tag
+// none up to its ">", a name none up to the next blank, "=", "/", ">" or
+// quote (past the characters of an attribute's name that are kept). None
+// of those is ever the second byte of a double-byte character, so what is
+// passed over needs no reading.
+const char* XmlAttributeBound::NextToRead(const char* p, const char* end) {
+    const auto find = [&](char c) {
+        const void* found = std::memchr(p, c, static_cast<std::size_t>(end - p));
+        return found != nullptr ? static_cast<const char*>(found) : end;
+    };
+    switch (state_) {
+    case State::kText: return find('<');
+    case State::kEndTag: return find('>');
+    case State::kStartTag: {
+        if (quote_ != 0) return find(quote_);
+        if (!in_name_ && attribute_.size() < kNameKept) return p;
+        const char* q = p;
+        while (q < end && !IsSpace(*q) && !IsQuote(*q) && *q != '>' && *q != '/' && *q != '=') ++q;
+        if (q != p) last_ = q[-1];
+        return q;
+    }
+    default: return p;
     }
 }
 
@@ -351,7 +382,7 @@ void XmlAttributeBound::StartTag(char c) {
         return;
     }
     last_ = c;
-    if (!in_name_ && c != '=' && c != '/' && attribute_.size() < 6) attribute_ += c;
+    if (!in_name_ && c != '=' && c != '/' && attribute_.size() < kNameKept) attribute_ += c;
 }
 
 void XmlAttributeBound::EndElement() {

@@ -64,6 +64,9 @@ private:
     void ReadHead(std::string_view bytes);
     void Decide();
     void Scan(std::string_view bytes);
+    void ScanUnits(std::string_view bytes);
+    void ScanBytes(std::string_view bytes);
+    const char* NextToRead(const char* p, const char* end);
     void Step(char c);
     void StartTag(char c);
     void EndElement();
