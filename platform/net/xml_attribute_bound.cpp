@@ -182,17 +182,24 @@ void XmlAttributeBound::Scan(std::string_view bytes) {
 }
 
 void XmlAttributeBound::ScanUnits(std::string_view bytes) {
-    for (const char b : bytes) {
-        unit_ += b;
-        if (unit_.size() < static_cast<std::size_t>(unit_width_)) continue;
-        std::uint32_t unit = 0;
-        for (int k = 0; k < unit_width_; ++k)
-            unit |= std::uint32_t{static_cast<unsigned char>(unit_[k])}
-                    << (8 * (big_endian_ ? unit_width_ - 1 - k : k));
+    const std::size_t width = static_cast<std::size_t>(unit_width_);
+    std::size_t at = 0;
+    // A unit begun at the end of the last piece.
+    while (!unit_.empty() && at < bytes.size()) {
+        unit_ += bytes[at++];
+        if (unit_.size() < width) continue;
+        StepUnit(unit_.data());
         unit_.clear();
-        Step(unit < 0x80 ? static_cast<char>(unit) : kOther);
-        if (verdict_ != Verdict::kWithin) return;
     }
+    for (; at + width <= bytes.size() && verdict_ == Verdict::kWithin; at += width) StepUnit(bytes.data() + at);
+    if (unit_.empty() && at < bytes.size()) unit_.assign(bytes.substr(at));
+}
+
+void XmlAttributeBound::StepUnit(const char* bytes) {
+    std::uint32_t unit = 0;
+    for (int k = 0; k < unit_width_; ++k)
+        unit |= std::uint32_t{static_cast<unsigned char>(bytes[k])} << (8 * (big_endian_ ? unit_width_ - 1 - k : k));
+    Step(unit < 0x80 ? static_cast<char>(unit) : kOther);
 }
 
 void XmlAttributeBound::ScanBytes(std::string_view bytes) {

@@ -65,6 +65,7 @@ private:
     void Decide();
     void Scan(std::string_view bytes);
     void ScanUnits(std::string_view bytes);
+    void StepUnit(const char* bytes);
     void ScanBytes(std::string_view bytes);
     const char* NextToRead(const char* p, const char* end);
     void Step(char c);
