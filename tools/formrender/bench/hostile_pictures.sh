@@ -20,16 +20,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 /usr/bin/python3 "$source_dir/platform/picture/tests/make_pictures.py" "$work" >/dev/null
-cat >"$work/box.xml" <<'XML'
-<?xml version="1.0" encoding="UTF-8"?>
-<FvFedObject>
-  <FvFormInfo Name="絵" PaperSize="9" PaperWidth="11905512" PaperLength="16837795" Orientation="1" CreateTime="2025/04/01 10:00:00" UpdateTime="2025/04/01 10:00:00" EditorVersion="8,0,5"/>
-  <FvLayer Name="絵">
-    <FvImage Name="絵" FileName="picture" StartX="1440000" StartY="1440000" Width="4535433" Height="2834646"/>
-  </FvLayer>
-</FvFedObject>
-XML
-"$build/bin/orvane-formc" compile "$work/box.xml" "$work/box.FVF"
+source "$source_dir/tools/formrender/bench/box_form.sh"
+box_form "$build" "$work"
 
 printf '%-22s %9s %5s %8s %8s\n' file bytes exit seconds MB
 : >"$work/empty"

@@ -6,41 +6,20 @@
 
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
-#include <QImage>
-#include <filesystem>
-
-#include "testsupport/testsupport.h"
+#include "tools/formrender/tests/capped_render.h"
 
 namespace {
 
-QImage LoadPng(const std::string& path) {
-    static int argc = 1;
-    static char name[] = "formrender_test";
-    static char* argv[] = {name, nullptr};
-    if (QCoreApplication::instance() == nullptr) static QGuiApplication app(argc, argv);
-    return QImage(QString::fromStdString(path));
-}
-
-int CountIn(const QImage& image, const QRect& box, QRgb colour) {
-    int n = 0;
-    for (int y = box.top(); y <= box.bottom(); ++y)
-        for (int x = box.left(); x <= box.right(); ++x) n += image.pixel(x, y) == colour;
-    return n;
-}
+using formrender_test::CountIn;
 
 TEST(FormRenderMetafiles, CostlyRecordsDrawWithinAGigabyte) {
     testsupport::TempDir dir("formrender-metafiles");
-    const testsupport::ProcessResult made = testsupport::run(
-        {"/usr/bin/python3", ORVANE_SOURCE_DIR "/platform/gdi/tests/make_metafiles.py", dir.path().string()});
-    ASSERT_EQ(made.exit_code, 0) << made.out;
-    const std::string form = (dir.path() / "Metafiles.FVF").string();
-    std::filesystem::copy_file(std::string(BUILT_FORMS_DIR) + "/Metafiles.FVF", form);
+    const std::string form =
+        formrender_test::FormBesideFiles(dir, "platform/gdi/tests/make_metafiles.py", "Metafiles.FVF");
     const std::string png = (dir.path() / "page.png").string();
-    const testsupport::ProcessResult r = testsupport::run({"/bin/sh", "-c", "ulimit -v 1048576 && exec \"$@\" 2>&1",
-                                                           "sh", RENDER_PROGRAM, "--dpi", "300", "--png", png, form});
+    const testsupport::ProcessResult r = formrender_test::RenderCapped({"--dpi", "300", "--png", png, form});
     ASSERT_EQ(r.exit_code, 0) << r.out;
-    const QImage page = LoadPng(png);
+    const QImage page = formrender_test::LoadPng(png);
     ASSERT_FALSE(page.isNull());
     // At 300 dpi each box is 600 × 300 pixels, 1 inch (300 pixels) from the
     // left and top and 3 and 4 inches along.
