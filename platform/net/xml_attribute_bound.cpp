@@ -97,11 +97,14 @@ void XmlAttributeBound::Refuse(Verdict verdict) {
 }
 
 // The first bytes are kept until they tell the encoding: the first four
-// and, when they begin an XML declaration, the declaration to its end.
+// and, when they begin an XML declaration, the declaration to its end (a
+// head full without one decides too). The rest is read once it is told.
 void XmlAttributeBound::ReadHead(std::string_view bytes) {
-    head_.append(bytes);
+    const std::size_t room = kMostHead - head_.size();
+    head_.append(bytes.substr(0, room));
     if (head_.size() < 4) return;
     Decide();
+    if (mode_ != Mode::kHead && verdict_ == Verdict::kWithin && bytes.size() > room) Scan(bytes.substr(room));
 }
 
 void XmlAttributeBound::Decide() {
