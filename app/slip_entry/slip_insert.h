@@ -30,13 +30,16 @@ public:
 // Stores the slip and returns its number. Reads Slip_Save_Rec.Todoke_Mode
 // and Tokuisaki_Mode as the save options left them (0 register, 1 change
 // the master, 2 not needed). `lines` are read for an own-shop slip only.
-// Failures raise (Slip_Refused before anything is begun, then
-// platform::db::DbError and the like); nothing is stored then.
+// Failures raise (Slip_Refused for what the checks refuse, and for a credit
+// slip dated in a month another terminal closed since this one loaded its
+// settings (Closed_Month_Message); then platform::db::DbError and the
+// like); nothing is stored then.
 std::int64_t Slip_Insert(const Slip_Fields& fields, const Meisai_Array& lines);
 
 // The screen's save: Slip_Insert on the fields of `form`, with the
-// hourglass. Another terminal's lock is told in Japanese and gives 0
-// (nothing stored, the slip stays on the screen); any other failure ends the
+// hourglass. A refused slip is told beside the form's B1, and another
+// terminal's lock in Japanese; both give 0 (nothing stored, the slip stays
+// on the screen). Any other failure ends the
 // program through the fatal-error report ("B_Slip_Main_Update").
 std::int64_t B_Slip_Main_Update(const QWidget* form, const Meisai_Array& lines);
 

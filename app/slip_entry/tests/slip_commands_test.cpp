@@ -10,7 +10,9 @@
 #include "app/core/accounting/money_range.h"
 #include "app/core/data/database_paths.h"
 #include "app/core/records/slip_records.h"
+#include "app/core/records/system_records.h"
 #include "app/slip_entry/b_slip_popup.h"
+#include "app/slip_entry/slip_check_rules.h"
 #include "app/slip_entry/slip_insert.h"
 #include "app/slip_entry/slip_services.h"
 #include "platform/forms/application.h"
@@ -283,6 +285,37 @@ TEST_F(Slip_Commands, AnotherClerksLockIsAMessageAndTheSlipStays) {
     pf::click_control(*slip, "B1");
     settle();
     EXPECT_EQ(sql("SELECT COUNT(*), MAX(TDNAME) FROM T_URIAGE"), "1|山田花子");
+}
+
+// While a credit slip of March is typed, another terminal closes March (its
+// month-end close leaves the closed month in the settings row). The check,
+// which knows the month this terminal last loaded, lets the slip pass; the
+// save, which reads the settings row as it stores, stores nothing and says
+// why, and the slip stays on the screen to be put right.
+TEST_F(Slip_Commands, ACreditSlipOfAMonthAnotherTerminalClosedMeanwhileIsNotStored) {
+    System_Rec.GTDATE = std::chrono::year{2010} / 2 / 1;
+    Fill_One_Case_Slip();
+    fill("In_KSHOHO", "1");
+    fill("In_SKHOHO", "0");
+    fill("In_SIME", "99");
+    sql("INSERT INTO M_SYSTEM (GTDATE) VALUES ('2010-03-01')");  // the other terminal's close of March
+    std::string message;
+    {
+        pf::DialogScript script;
+        Confirm(script);
+        script.act([&message](QWidget& dialog) {
+            message = pf::control_text(pf::find_control(&dialog, "lblMessageCaption"));
+            pf::click_control(dialog, "cmdButtons");
+        });
+        pf::click_control(*slip, "B1");
+        settle();
+        EXPECT_EQ(script.unanswered(), 0u);
+    }
+    EXPECT_EQ(message, Closed_Month_Message);
+    EXPECT_EQ(sql("SELECT COUNT(*) FROM T_URIAGE"), "0");
+    EXPECT_TRUE(slip->isEnabled());
+    EXPECT_EQ(text("In_HINMEI"), "アレンジメント");
+    EXPECT_EQ(System_Rec.GTDATE, std::chrono::year{2010} / 3 / 1) << "the check now knows the month closed";
 }
 
 // The save leaves the field being edited first; when that field refuses an
