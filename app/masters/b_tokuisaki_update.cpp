@@ -19,6 +19,7 @@
 #include "app/masters/customer_code_list.h"
 #include "app/masters/customer_field_links.h"
 #include "app/masters/customer_fields.h"
+#include "app/masters/master_refused.h"
 #include "app/masters/tokuisaki_insert.h"
 #include "app/masters/tokuisaki_load.h"
 #include "platform/forms/colors.h"
@@ -255,6 +256,10 @@ void B_Tokuisaki_Update::B1_Click() {
         c.COMMENT = Blank_To_Null(Value(In_Comment->Text()));
         c.KSITE = To_Long(Value(In_Ksite->Text()));
         Tokuisaki_Rec.TSCD = Tokuisaki_Insert(c);
+    } catch (const Master_Refused& refused) {
+        // Registered by another terminal since the check: the screen stays.
+        refuse(refused.what(), In_Tscd);
+        return;
     } catch (...) {
         if (Data_Busy_Told("Tokuisaki_Update B1_Click")) return;  // the screen stays, to register again
         Fatal_Error("Tokuisaki_Update B1_Click");
