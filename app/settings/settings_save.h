@@ -5,10 +5,10 @@
 
 #include <array>
 #include <optional>
-#include <stdexcept>
 #include <string>
 
 #include "app/core/data/shown_rows.h"
+#include "app/settings/settings_refused.h"
 
 namespace orvane {
 
@@ -37,12 +37,6 @@ std::optional<std::string> Settings_Entry_Problem(const Settings_Entry& entry);
 // (not the last closed month, which only the month-end close writes). DbError
 // when it cannot be read.
 Shown_Rows Settings_As_Shown_Read(platform::db::Database& data);
-
-// A confirm refused with nothing written; its text is the shop's message.
-class Settings_Refused : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 inline constexpr const char* Settings_Changed_Message =
     "設定は、画面に表示した後に他の端末で変更されました。\r\n"
