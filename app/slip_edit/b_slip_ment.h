@@ -32,6 +32,7 @@
 
 #include "app/slip_edit/slip_as_shown.h"
 #include "app/slip_entry/relay_slip_state.h"
+#include "app/slip_entry/slip_masters_checked.h"
 #include "app/slip_entry/slip_screen_form.h"
 
 class QCheckBox;
@@ -178,6 +179,9 @@ private:
     // The slip as the screen read it (as its own update left it since):
     // what the update and the delete hold it to.
     Slip_As_Shown shown_slip_;
+    // The slip's destination and customer as the last passed check
+    // compared them: what the save holds a master change to.
+    Slip_Masters_Checked checked_masters_;
     bool slip_loaded_ = false;
     // Set by a change of In_HINMEI since it got the focus.
     bool hinmei_changed_ = false;

@@ -66,7 +66,10 @@ bool B_Slip_Ment::Slip_Check() {
         r.message = Error_Description(e, "slip_check");
         r.focus = "In_TDCD";
     }
-    if (r.passed) return true;
+    if (r.passed) {
+        checked_masters_ = r.masters;
+        return true;
+    }
     // The scroll bar's change refills the rows from the lines.
     if (r.scroll_to >= 0) VScroll->setValue(r.scroll_to);
     Err_Dialog_Show(r.message, B1, Place_Above_Left_Aligned);
@@ -93,7 +96,7 @@ void B_Slip_Ment::B1_Click() {
         return;
     }
 
-    if (B_Slip_Ment_Update(this, meisai_lines_, shown_own(), &shown_slip_)) {
+    if (B_Slip_Ment_Update(this, meisai_lines_, shown_own(), &shown_slip_, &checked_masters_)) {
         Slip_Save_Rec.Archived = 0;
         switch (Slip_Save_Rec.Print_Kind) {
         case 0:

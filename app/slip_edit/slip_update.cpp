@@ -217,7 +217,8 @@ std::string Slip_Delete_Sent_State_Changed_Message(const std::string& sent_now) 
 }
 
 Relay_Slip_State Slip_Update(const Slip_Fields& fields, const Meisai_Array& lines,
-                             const std::optional<Relay_Slip_State>& shown, Slip_As_Shown* as_shown) {
+                             const std::optional<Relay_Slip_State>& shown, Slip_As_Shown* as_shown,
+                             const Slip_Masters_Checked* checked) {
     const std::int64_t dno = Slip_Save_Rec.DNO;
     const int kind = Slip_Save_Rec.URKBN;
     Refuse_Unstorable(fields, lines, kind);
@@ -228,6 +229,7 @@ Relay_Slip_State Slip_Update(const Slip_Fields& fields, const Meisai_Array& line
     const Stored_State before = Stored_Before(data, dno);
     Refuse_Changed_Sent_State(fields, before, shown);
     if (Credit_Slip_In_Closed_Month(fields, Closed_Month_Now(data))) throw Slip_Refused(Closed_Month_Message);
+    if (checked) Slip_Masters_Refuse_Changed(data, *checked);
     data.execute("DELETE FROM T_URIAGES WHERE DNO = ?", {dno});
     if (Is_Relay(kind))
         Write_Relay_Lines(data, dno, fields);
@@ -248,14 +250,15 @@ Relay_Slip_State Slip_Update(const Slip_Fields& fields, const Meisai_Array& line
     return after;
 }
 
-bool B_Slip_Ment_Update(QWidget* form, const Meisai_Array& lines, Relay_Slip_State* relay, Slip_As_Shown* as_shown) {
+bool B_Slip_Ment_Update(QWidget* form, const Meisai_Array& lines, Relay_Slip_State* relay, Slip_As_Shown* as_shown,
+                        const Slip_Masters_Checked* checked) {
     Hourglass(-1);
     try {
         Slip_Fields fields = Slip_Fields::From_Form(form);
         if (const QWidget* box = platform::forms::find_control(form, "In_SSchk"))
             fields.set("In_SSchk", box->property("checked").toBool() ? "1" : "0");
-        const Relay_Slip_State after =
-            Slip_Update(fields, lines, relay ? std::optional<Relay_Slip_State>(*relay) : std::nullopt, as_shown);
+        const Relay_Slip_State after = Slip_Update(
+            fields, lines, relay ? std::optional<Relay_Slip_State>(*relay) : std::nullopt, as_shown, checked);
         // The screen's own switch is part of what it now shows; a change
         // another terminal made stays unseen.
         if (relay && fields.text("In_SSchk") == "1") *relay = after;

@@ -20,6 +20,7 @@
 #include "app/slip_entry/relay_slip_state.h"
 #include "app/slip_entry/slip_insert.h"
 #include "app/slip_entry/slip_insert_fields.h"
+#include "app/slip_entry/slip_masters_checked.h"
 
 class QWidget;
 
@@ -52,9 +53,12 @@ inline constexpr const char* Slip_Deleted_Since_Message = "この伝票は、画
 // month while it is a credit slip (slip_as_shown.h); afterwards it holds
 // the slip as the update left it. Whatever the screen showed, a credit slip
 // is never written into a month closed by then (Closed_Month_Message).
+// `checked`, when given, is the slip's destination and customer as the check
+// compared them: a master change the save options chose on a master another
+// terminal changed or deleted since is refused too (slip_masters_checked.h).
 Relay_Slip_State Slip_Update(const Slip_Fields& fields, const Meisai_Array& lines,
                              const std::optional<Relay_Slip_State>& shown = std::nullopt,
-                             Slip_As_Shown* as_shown = nullptr);
+                             Slip_As_Shown* as_shown = nullptr, const Slip_Masters_Checked* checked = nullptr);
 
 // The messages of a tick, and of a delete, refused since the sent state
 // changed: the sent state stored now, "yy/mm/dd" or blank when unsent.
@@ -64,12 +68,13 @@ std::string Slip_Delete_Sent_State_Changed_Message(const std::string& sent_now);
 // The screen's save: Slip_Update on the fields of `form` with the hourglass.
 // True when the slip was written. `relay`, when given, is the slip's relay
 // state as the screen showed it, and the state the update left afterwards;
-// `as_shown` likewise the slip itself.
+// `as_shown` likewise the slip itself; `checked` the masters as the check
+// found them.
 // A refused slip is told beside the form's B1 and answers false; any other
 // failure ends the program through the fatal-error report
 // ("B_Slip_Ment_Update").
 bool B_Slip_Ment_Update(QWidget* form, const Meisai_Array& lines, Relay_Slip_State* relay = nullptr,
-                        Slip_As_Shown* as_shown = nullptr);
+                        Slip_As_Shown* as_shown = nullptr, const Slip_Masters_Checked* checked = nullptr);
 
 // Deletes slip `dno` with its lines and recomputes the balance of its
 // customer; returns that customer's code (0 for a walk-in orderer or when

@@ -13,6 +13,7 @@
 
 #include "app/slip_entry/meisai_lines.h"
 #include "app/slip_entry/slip_insert_fields.h"
+#include "app/slip_entry/slip_masters_checked.h"
 
 class QWidget;
 
@@ -34,13 +35,20 @@ public:
 // slip dated in a month another terminal closed since this one loaded its
 // settings (Closed_Month_Message); then platform::db::DbError and the
 // like); nothing is stored then.
-std::int64_t Slip_Insert(const Slip_Fields& fields, const Meisai_Array& lines);
+//
+// `checked`, when given, is the slip's destination and customer as the
+// check compared them: a master the save options chose to register or
+// change that another terminal registered, changed or deleted since is
+// refused too (Slip_Refused; slip_masters_checked.h).
+std::int64_t Slip_Insert(const Slip_Fields& fields, const Meisai_Array& lines,
+                         const Slip_Masters_Checked* checked = nullptr);
 
 // The screen's save: Slip_Insert on the fields of `form`, with the
 // hourglass. A refused slip is told beside the form's B1, and another
 // terminal's lock in Japanese; both give 0 (nothing stored, the slip stays
 // on the screen). Any other failure ends the
 // program through the fatal-error report ("B_Slip_Main_Update").
-std::int64_t B_Slip_Main_Update(const QWidget* form, const Meisai_Array& lines);
+std::int64_t B_Slip_Main_Update(const QWidget* form, const Meisai_Array& lines,
+                                const Slip_Masters_Checked* checked = nullptr);
 
 }  // namespace orvane

@@ -5,12 +5,14 @@
 // work stays as it is, and this clerk reads why; read back with the sqlite3
 // shell.
 
+#include <QAbstractButton>
 #include <functional>
 #include <string>
 
 #include "app/core/data/database_paths.h"
 #include "app/core/records/slip_records.h"
 #include "app/core/records/system_records.h"
+#include "app/masters/todoke_save.h"
 #include "app/receivables/urikake_close.h"
 #include "app/slip_edit/slip_as_shown.h"
 #include "app/slip_edit/slip_update.h"
@@ -167,6 +169,34 @@ TEST_F(Two_Terminals, TheDeleteActsOnlyOnTheSlipAsTheScreenShowedIt) {
         screen()->unload();
         settle();
     }
+}
+
+// The save options of the correction screen chose to change destination 7
+// from the slip; while they were open, the other terminal corrected that
+// destination. Neither the slip nor the master is written over it.
+TEST_F(Two_Terminals, AMasterChangeChosenInTheSaveOptionsIsNotWrittenOverAnotherTerminalsCorrection) {
+    const std::int64_t dno = Store(Own_Shop_Slip(), Lines(3));
+    ASSERT_NE(Open(dno), nullptr);
+    set("In_TDCD", "7");
+    set("In_TDADDR", "札幌市北区8");
+    std::string message;
+    {
+        pf::DialogScript script;
+        script.act([&](QWidget& options) {
+            other_terminal([](std::int64_t) { Todoke_Update(7, {"山田商店", "", "", "", "", "", ""}); }, dno);
+            pf::find_control_as<QAbstractButton>(&options, "In_Td", 1)->click();  // ﾏｽﾀを変更する
+            pf::click_control(options, "B1");
+        });
+        Balloon(script, message);
+        Click("B1");
+        EXPECT_EQ(script.unanswered(), 0u);
+    }
+    EXPECT_EQ(unbroken(message),
+              "届け先ﾏｽﾀ（ｺｰﾄﾞ 7）は、確かめた後に他の端末で変更されました。"
+              "伝票を登録していません。もう一度登録して下さい。");
+    EXPECT_EQ(sql("SELECT TDNAME || '|' || TDADDR FROM M_TODOKE WHERE TDCD = 7"), "山田商店|");
+    EXPECT_EQ(sql("SELECT TDCD || '|' || TDADDR FROM T_URIAGE WHERE DNO = " + std::to_string(dno)), "0|札幌市北区7");
+    ASSERT_NE(screen(), nullptr);
 }
 
 // The screen holds the slip as its own save left it: a second save from
