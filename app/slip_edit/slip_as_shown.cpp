@@ -36,8 +36,9 @@ bool In_Archive(std::int64_t dno) {
     return !OldData_Mdb_Path.empty() && OldData_Db().scalar("SELECT 1 FROM T_URIAGE WHERE DNO = ?", {dno});
 }
 
-// A credit slip of the month closed last, as stored now.
-bool Stored_In_Closed_Month(db::Database& data, std::int64_t dno) {
+}  // namespace
+
+bool Slip_In_Closed_Month_Now(db::Database& data, std::int64_t dno) {
     const Date closed = Closed_Month_Now(data);
     for (const db::Row& r : data.query("SELECT KSHOHO, HTDATE FROM T_URIAGE WHERE DNO = ?", {dno})) {
         if (r.integer("KSHOHO") != 1) return false;
@@ -46,8 +47,6 @@ bool Stored_In_Closed_Month(db::Database& data, std::int64_t dno) {
     }
     return false;
 }
-
-}  // namespace
 
 Slip_As_Shown Slip_As_Shown_Read(db::Database& data, std::int64_t dno) {
     std::vector<db::Value> key(1, db::Value(dno));
@@ -62,7 +61,7 @@ void Slip_Refuse_Changed_Since(db::Database& data, std::int64_t dno, const Slip_
     const Rows_Since header = shown.header.Since(data);
     if (header == Rows_Since::Gone) throw Slip_Refused(In_Archive(dno) ? Slip_Archived_Since_Message : gone);
     if (header != Rows_Since::Same || shown.lines.Since(data) != Rows_Since::Same) throw Slip_Refused(corrected);
-    if (Stored_In_Closed_Month(data, dno)) throw Slip_Refused(Slip_Month_Closed_Message);
+    if (Slip_In_Closed_Month_Now(data, dno)) throw Slip_Refused(Slip_Month_Closed_Message);
 }
 
 }  // namespace orvane

@@ -53,6 +53,10 @@ inline constexpr const char* Slip_Month_Closed_Message = "この伝票は月締�
 // (`corrected` is the message of a correction made since; a slip gone from
 // DATA.mdb is named archived or, with `gone`, deleted) or when it is a
 // credit slip of the month closed last (read from the settings row now).
+// Whether slip `dno` of `data` is a credit slip of the month closed last,
+// as the settings row holds it now.
+bool Slip_In_Closed_Month_Now(platform::db::Database& data, std::int64_t dno);
+
 void Slip_Refuse_Changed_Since(platform::db::Database& data, std::int64_t dno, const Slip_As_Shown& shown,
                                const char* corrected, const char* gone);
 

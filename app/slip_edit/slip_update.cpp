@@ -178,8 +178,11 @@ void Write_Header(db::Database& data, const Slip_Fields& f, std::int64_t dno, in
                                    {"TOKI3", conv(f, "In_TOKI", 2)},
                                    {"UCHINO", uchino}});
     // The ticked box turns a sent slip into an unsent one and the other way.
-    if (f.text("In_SSchk") == "1")
-        columns.emplace_back("SSDATE", before.sent() ? db::Value(db::Null{}) : db::Value(Date_Db_Text(today)));
+    if (f.text("In_SSchk") == "1") {
+        db::Value ssdate = db::Null{};
+        if (!before.sent()) ssdate = Date_Db_Text(today);
+        columns.emplace_back("SSDATE", std::move(ssdate));
+    }
 
     std::string sql = "UPDATE T_URIAGE SET ";
     std::vector<db::Value> values;

@@ -15,6 +15,7 @@
 #include "app/masters/todoke_save.h"
 #include "app/receivables/urikake_close.h"
 #include "app/slip_edit/slip_as_shown.h"
+#include "app/slip_edit/slip_ment.h"
 #include "app/slip_edit/slip_update.h"
 #include "platform/forms/control_names.h"
 #include "slip_edit_fixture.h"
@@ -197,6 +198,52 @@ TEST_F(Two_Terminals, AMasterChangeChosenInTheSaveOptionsIsNotWrittenOverAnother
     EXPECT_EQ(sql("SELECT TDNAME || '|' || TDADDR FROM M_TODOKE WHERE TDCD = 7"), "山田商店|");
     EXPECT_EQ(sql("SELECT TDCD || '|' || TDADDR FROM T_URIAGE WHERE DNO = " + std::to_string(dno)), "0|札幌市北区7");
     ASSERT_NE(screen(), nullptr);
+}
+
+// The slip list showed a slip as one that may change; before the clerk
+// picks it, the other terminal closes its month, moves it into the archive
+// or deletes it. The pick opens it read-only, or names it as deleted,
+// rather than opening a correction that could not be saved (or nothing).
+TEST_F(Two_Terminals, APickedSlipThatMayNoLongerChangeOpensReadOnlyOrIsNamed) {
+    struct Open_Case {
+        const char* what;
+        std::function<Slip_Fields()> slip;
+        Other_Work other;
+        bool view;  // opened read-only; else named as deleted
+    };
+    const Open_Case cases[] = {
+        {"its month closed", Credit_Slip, Closes_The_Month, true},
+        {"archived",
+         [] {
+             Slip_Fields f = Own_Shop_Slip();
+             f.set("In_HTDATE", 0, "09");
+             f.set("In_HTDATE", 1, "12");
+             return f;
+         },
+         Closes_The_Month, true},
+        {"deleted", Own_Shop_Slip, Deletes, false},
+    };
+    std::vector<std::int64_t> viewed;
+    Set_Slip_Brows_View([&viewed](bool) { viewed.push_back(Slip_Brows_Rec.DNO); });
+    for (const Open_Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sql("DELETE FROM M_SYSTEM; INSERT INTO M_SYSTEM (GTDATE) VALUES ('2010-02-01')");
+        System_Rec.GTDATE = std::chrono::year{2010} / 2 / 1;
+        const std::int64_t dno = Store(c.slip(), Lines(3));
+        other_terminal(c.other, dno);
+        viewed.clear();
+        pf::DialogScript script;
+        Open(dno);
+        EXPECT_EQ(screen(), nullptr) << "no correction screen";
+        if (c.view) {
+            EXPECT_EQ(viewed, std::vector<std::int64_t>{dno});
+            EXPECT_EQ(script.shown().size(), 0u);
+        } else {
+            EXPECT_TRUE(viewed.empty());
+            ASSERT_EQ(script.shown().size(), 1u);
+            EXPECT_EQ(script.shown()[0].text, Slip_Deleted_Message);
+        }
+    }
 }
 
 // The screen holds the slip as its own save left it: a second save from
