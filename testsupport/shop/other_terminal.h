@@ -6,7 +6,7 @@
 // app tier like the rest of shop/.
 //
 //     testsupport::Other_Terminal other;
-//     ASSERT_EQ(other.run([] { Tokuisaki_Save(5, changes); return 0; }), 0);
+//     ASSERT_TRUE(other.did([] { Tokuisaki_Save(5, changes); }));
 //
 // The test's own connections are closed before the fork (a connection is
 // never shared by two processes); each side opens its files again when it
@@ -61,6 +61,14 @@ public:
 
     // Runs `work` there to its end: its result, the process's exit status.
     int run(const std::function<int()>& work) { return ended(start(work)); }
+
+    // Runs `work` there to its end: whether it got there without throwing.
+    bool did(const std::function<void()>& work) {
+        return run([&work] {
+                   work();
+                   return 0;
+               }) == 0;
+    }
 
 private:
     TempDir folder_{"other-terminal"};

@@ -176,14 +176,7 @@ TEST_F(BTodokeMentTest, WhatAnotherTerminalDidWhileTheScreenShowedTheDestination
 
         pf::DialogScript script;
         std::string told;
-        script.act([&](QWidget& question) {
-            EXPECT_EQ(other.run([&] {
-                c.other();
-                return 0;
-            }),
-                      0);
-            pf::click_control(question, "cmdButtons(0)");  // はい
-        });
+        answer_after(script, [&] { EXPECT_TRUE(other.did(c.other)); });
         balloon(script, &told);
         sim::mouse_click(screen_->control(c.button));
         settle();

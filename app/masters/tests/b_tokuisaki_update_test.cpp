@@ -187,16 +187,13 @@ TEST_F(BTokuisakiUpdateTest, ACodeAnotherTerminalRegisteredWhileTheQuestionWasOp
     testsupport::Other_Terminal other;
     pf::DialogScript script;
     std::string told;
-    script.act([&](QWidget& question) {
-        EXPECT_EQ(other.run([] {
+    answer_after(script, [&] {
+        EXPECT_TRUE(other.did([] {
             Tokuisaki_New c;
             c.TSCD = 7;
             c.TSNAME = "あちらの客";
             Tokuisaki_Insert(c);
-            return 0;
-        }),
-                  0);
-        pf::click_control(question, "cmdButtons(0)");  // はい
+        }));
     });
     balloon(script, &told);
     click_save();

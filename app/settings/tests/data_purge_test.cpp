@@ -312,14 +312,11 @@ TEST_F(BBatchTest, ADestinationOrCustomerUsedByAnotherTerminalWhileTheQuestionIs
     months(1)->Set_Text("1");
     testsupport::Other_Terminal other;
     pf::DialogScript script;
-    script.act([&](QWidget& question) {
-        EXPECT_EQ(other.run([] {
+    answer_after(script, [&] {
+        EXPECT_TRUE(other.did([] {
             Data_Db().execute(
                 "INSERT INTO T_URIAGE (DNO, TDCD, CNCD, KSHOHO, HTDATE) VALUES (1009, 2, 11, 0, '2010-03-30')");
-            return 0;
-        }),
-                  0);
-        pf::click_control(question, "cmdButtons(0)");  // はい
+        }));
     });
     sim::mouse_click(screen_->control("B1"));
     settle();

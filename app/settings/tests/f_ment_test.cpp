@@ -383,11 +383,7 @@ TEST_F(FMentTest, RegisterAndDeleteActOnlyOnTheRowAsTheEntryShowedIt) {
         choose(0);
         type_code("In_Cd1", c.code, "In_Name1");
         box("In_Name1")->Set_Text("こちらの名前");
-        ASSERT_EQ(other.run([&] {
-            c.other();
-            return 0;
-        }),
-                  0);
+        ASSERT_TRUE(other.did(c.other));
         pf::DialogScript script;
         std::string told;
         balloon(script, &told);
@@ -405,11 +401,7 @@ TEST_F(FMentTest, RegisterAndDeleteActOnlyOnTheRowAsTheEntryShowedIt) {
     // use by the other terminal before the delete writes, it stays.
     data_sql("DELETE FROM T_URIAGE;");
     const Shown_Rows shown = Code_Master_As_Shown_Read(Code_Master::Hinshu, 901);
-    ASSERT_EQ(other.run([&] {
-        uses();
-        return 0;
-    }),
-              0);
+    ASSERT_TRUE(other.did(uses));
     try {
         Code_Master_Delete(Code_Master::Hinshu, 901, &shown, false);
         ADD_FAILURE() << "a code put to use meanwhile was deleted unasked";

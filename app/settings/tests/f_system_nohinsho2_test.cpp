@@ -298,16 +298,13 @@ TEST_F(LayoutPatterns, RegisterAndDeleteActOnlyOnThePatternAsTheScreenShowedIt) 
 
         pf::DialogScript script;
         std::string told;
-        script.act([&](QWidget& question) {
-            EXPECT_EQ(other.run([&] {
+        answer_after(script, [&] {
+            EXPECT_TRUE(other.did([&] {
                 if (c.deletes)
                     Pattern_Delete(Data_Db(), 2);
                 else
                     Pattern_Store(Data_Db(), true, 2, "あちらの名前", two);
-                return 0;
-            }),
-                      0);
-            pf::click_control(question, "cmdButtons(0)");  // はい
+            }));
         });
         balloon(script, &told);
         click(s, c.button);

@@ -104,14 +104,12 @@ TEST_F(PreprintedSwitches, TheRegisterWritesNothingOverAnotherTerminalsSaveSince
     F_System_Nohinsho* s = open();
     box(s, "TM_PRINT(0)")->click();
     testsupport::Other_Terminal other;
-    ASSERT_EQ(other.run([] {
+    ASSERT_TRUE(other.did([] {
         Preprinted_Switches all_but_the_last{};
         all_but_the_last.fill(1);
         all_but_the_last.back() = 0;
         Preprinted_Switches_Save(Data_Db(), all_but_the_last);
-        return 0;
-    }),
-              0);
+    }));
     pf::DialogScript script;
     std::string message;
     balloon(script, &message);

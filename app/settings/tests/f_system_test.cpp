@@ -504,14 +504,12 @@ TEST_F(FSystem, TabsShowTheirPageAndTheButtonsOfOtherScreensRunWhatWasInstalled)
 TEST_F(FSystem, TheConfirmWritesOnlyOverTheSettingsTheScreenShowed) {
     testsupport::Other_Terminal other;
     const auto other_saves = [&](const char* tax, const char* name) {
-        ASSERT_EQ(other.run([&] {
+        ASSERT_TRUE(other.did([&] {
             Settings_Entry e = Settings_Entry_From_System();
             e.Tax = tax;
             e.JName = name;
             Settings_Save(e, "Orvane_PDF");
-            return 0;
-        }),
-                  0);
+        }));
     };
     other_saves("10", "あちらの店");
     F_System* s = open();

@@ -63,11 +63,7 @@ protected:
     }
 
     void other_terminal(const Other_Work& work, std::int64_t dno) {
-        ASSERT_EQ(other.run([&] {
-            work(dno);
-            return 0;
-        }),
-                  0);
+        ASSERT_TRUE(other.did([&] { work(dno); }));
     }
 
     // The slip as the sqlite3 shell reads it: "TDNAME|HTTIME|lines", or ""

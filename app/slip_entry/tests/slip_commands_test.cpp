@@ -364,11 +364,7 @@ TEST_F(Slip_Commands, AMasterChangedByAnotherTerminalWhileTheSaveOptionsWereOpen
         {
             pf::DialogScript script;
             script.act([&](QWidget& options) {
-                EXPECT_EQ(other.run([&] {
-                    c.other();
-                    return 0;
-                }),
-                          0);
+                EXPECT_TRUE(other.did(c.other));
                 option(options, "In_Td", c.option)->click();
                 pf::click_control(options, "B1");
             });
