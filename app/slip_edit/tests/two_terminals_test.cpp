@@ -46,6 +46,14 @@ protected:
         return f;
     }
 
+    // Slip `f` with 3 lines stored while February 2010 is the last closed
+    // month, in the settings row as in this terminal's settings.
+    std::int64_t Store_With_February_Closed(const Slip_Fields& f) {
+        sql("DELETE FROM M_SYSTEM; INSERT INTO M_SYSTEM (GTDATE) VALUES ('2010-02-01')");
+        System_Rec.GTDATE = std::chrono::year{2010} / 2 / 1;
+        return Store(f, Lines(3));
+    }
+
     static void Corrects(std::int64_t dno) {
         Slip_Fields f = Own_Shop_Slip();
         f.set("In_TDNAME", "佐藤次郎");
@@ -110,9 +118,7 @@ TEST_F(Two_Terminals, TheCorrectionIsNotSavedOverWhatTheOtherTerminalDidSinceThe
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        sql("DELETE FROM M_SYSTEM; INSERT INTO M_SYSTEM (GTDATE) VALUES ('2010-02-01')");
-        System_Rec.GTDATE = std::chrono::year{2010} / 2 / 1;
-        const std::int64_t dno = Store(c.slip(), Lines(3));
+        const std::int64_t dno = Store_With_February_Closed(c.slip());
         ASSERT_NE(Open(dno), nullptr);
         set("In_HTTIME", "夕方");
         other_terminal(c.other, dno);
@@ -146,9 +152,7 @@ TEST_F(Two_Terminals, TheDeleteActsOnlyOnTheSlipAsTheScreenShowedIt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        sql("DELETE FROM M_SYSTEM; INSERT INTO M_SYSTEM (GTDATE) VALUES ('2010-02-01')");
-        System_Rec.GTDATE = std::chrono::year{2010} / 2 / 1;
-        const std::int64_t dno = Store(c.slip(), Lines(3));
+        const std::int64_t dno = Store_With_February_Closed(c.slip());
         ASSERT_NE(Open(dno), nullptr);
         other_terminal(c.other, dno);
 
@@ -223,9 +227,7 @@ TEST_F(Two_Terminals, APickedSlipThatMayNoLongerChangeOpensReadOnlyOrIsNamed) {
     Set_Slip_Brows_View([&viewed](bool) { viewed.push_back(Slip_Brows_Rec.DNO); });
     for (const Open_Case& c : cases) {
         SCOPED_TRACE(c.what);
-        sql("DELETE FROM M_SYSTEM; INSERT INTO M_SYSTEM (GTDATE) VALUES ('2010-02-01')");
-        System_Rec.GTDATE = std::chrono::year{2010} / 2 / 1;
-        const std::int64_t dno = Store(c.slip(), Lines(3));
+        const std::int64_t dno = Store_With_February_Closed(c.slip());
         other_terminal(c.other, dno);
         viewed.clear();
         pf::DialogScript script;
