@@ -166,7 +166,7 @@ TEST_F(BTodokeMentTest, WhatAnotherTerminalDidWhileTheScreenShowedTheDestination
         {"deleted, then deleted", 1, "B2", deletes, Todoke_Delete_Gone_Message, {}},
         {"its code registered", 0, "B1", registers, "コードが重複しています。", {"5|田中", "8|鈴木"}},
     };
-    testsupport::Other_Terminal other;
+    testsupport::TempDir other{"other-terminal"};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         data_sql("DELETE FROM M_TODOKE; INSERT INTO M_TODOKE (TDCD, TDNAME) VALUES (5, '田中');");
@@ -176,7 +176,7 @@ TEST_F(BTodokeMentTest, WhatAnotherTerminalDidWhileTheScreenShowedTheDestination
 
         pf::DialogScript script;
         std::string told;
-        answer_after(script, [&] { EXPECT_TRUE(other.did(c.other)); });
+        answer_after(script, [&] { EXPECT_EQ(0, testsupport::other_terminal_run(other.path(), c.other)); });
         balloon(script, &told);
         sim::mouse_click(screen_->control(c.button));
         settle();

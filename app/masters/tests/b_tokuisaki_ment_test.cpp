@@ -269,7 +269,7 @@ TEST_F(BTokuisakiMentTest, SaveAndDeleteActOnlyOnTheCustomerAsTheScreenShowedItA
          "山田|1|"},
         {"delete, deleted", "B2", deletes, Tokuisaki_Delete_Gone_Message, ""},
     };
-    testsupport::Other_Terminal other;
+    testsupport::TempDir other{"other-terminal"};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         data_sql("DELETE FROM M_TOKUISAKI; DELETE FROM T_URIAGE; DELETE FROM T_NYUKIN;");
@@ -281,7 +281,7 @@ TEST_F(BTokuisakiMentTest, SaveAndDeleteActOnlyOnTheCustomerAsTheScreenShowedItA
 
         pf::DialogScript script;
         std::string told;
-        answer_after(script, [&] { EXPECT_TRUE(other.did(c.other)); });
+        answer_after(script, [&] { EXPECT_EQ(0, testsupport::other_terminal_run(other.path(), c.other)); });
         balloon(script, &told);
         click(c.button);
         settle();

@@ -184,16 +184,16 @@ TEST_F(BTokuisakiUpdateTest, ACodeAnotherTerminalRegisteredWhileTheQuestionWasOp
     open();
     set("In_TSNAME", "こちらの客");
     set("In_Tscd", "7");
-    testsupport::Other_Terminal other;
+    testsupport::TempDir other{"other-terminal"};
     pf::DialogScript script;
     std::string told;
     answer_after(script, [&] {
-        EXPECT_TRUE(other.did([] {
-            Tokuisaki_New c;
-            c.TSCD = 7;
-            c.TSNAME = "あちらの客";
-            Tokuisaki_Insert(c);
-        }));
+        EXPECT_EQ(0, testsupport::other_terminal_run(other.path(), [] {
+                      Tokuisaki_New c;
+                      c.TSCD = 7;
+                      c.TSNAME = "あちらの客";
+                      Tokuisaki_Insert(c);
+                  }));
     });
     balloon(script, &told);
     click_save();

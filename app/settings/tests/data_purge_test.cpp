@@ -310,13 +310,14 @@ TEST_F(BBatchTest, ADestinationOrCustomerUsedByAnotherTerminalWhileTheQuestionIs
     months(0)->Set_Text("1");
     sim::mouse_click(box(1));
     months(1)->Set_Text("1");
-    testsupport::Other_Terminal other;
+    testsupport::TempDir other{"other-terminal"};
     pf::DialogScript script;
     answer_after(script, [&] {
-        EXPECT_TRUE(other.did([] {
-            Data_Db().execute(
-                "INSERT INTO T_URIAGE (DNO, TDCD, CNCD, KSHOHO, HTDATE) VALUES (1009, 2, 11, 0, '2010-03-30')");
-        }));
+        EXPECT_EQ(
+            0, testsupport::other_terminal_run(other.path(), [] {
+                Data_Db().execute(
+                    "INSERT INTO T_URIAGE (DNO, TDCD, CNCD, KSHOHO, HTDATE) VALUES (1009, 2, 11, 0, '2010-03-30')");
+            }));
     });
     sim::mouse_click(screen_->control("B1"));
     settle();

@@ -287,7 +287,7 @@ TEST_F(LayoutPatterns, RegisterAndDeleteActOnlyOnThePatternAsTheScreenShowedIt) 
         {"deleted, then deleted", "B2", true, Pattern_Delete_Gone_Message, 0},
     };
     const std::vector<Pattern_Row> two = Pattern_Load(Data_Db(), 2);
-    testsupport::Other_Terminal other;
+    testsupport::TempDir other{"other-terminal"};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Pattern_Store(Data_Db(), true, 2, "標準２頁伝票", two);
@@ -299,12 +299,12 @@ TEST_F(LayoutPatterns, RegisterAndDeleteActOnlyOnThePatternAsTheScreenShowedIt) 
         pf::DialogScript script;
         std::string told;
         answer_after(script, [&] {
-            EXPECT_TRUE(other.did([&] {
-                if (c.deletes)
-                    Pattern_Delete(Data_Db(), 2);
-                else
-                    Pattern_Store(Data_Db(), true, 2, "あちらの名前", two);
-            }));
+            EXPECT_EQ(0, testsupport::other_terminal_run(other.path(), [&] {
+                          if (c.deletes)
+                              Pattern_Delete(Data_Db(), 2);
+                          else
+                              Pattern_Store(Data_Db(), true, 2, "あちらの名前", two);
+                      }));
         });
         balloon(script, &told);
         click(s, c.button);

@@ -103,13 +103,13 @@ TEST_F(PreprintedSwitches, TheRegisterWritesNothingOverAnotherTerminalsSaveSince
     store("0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0");
     F_System_Nohinsho* s = open();
     box(s, "TM_PRINT(0)")->click();
-    testsupport::Other_Terminal other;
-    ASSERT_TRUE(other.did([] {
-        Preprinted_Switches all_but_the_last{};
-        all_but_the_last.fill(1);
-        all_but_the_last.back() = 0;
-        Preprinted_Switches_Save(Data_Db(), all_but_the_last);
-    }));
+    testsupport::TempDir other{"other-terminal"};
+    ASSERT_EQ(0, testsupport::other_terminal_run(other.path(), [] {
+                  Preprinted_Switches all_but_the_last{};
+                  all_but_the_last.fill(1);
+                  all_but_the_last.back() = 0;
+                  Preprinted_Switches_Save(Data_Db(), all_but_the_last);
+              }));
     pf::DialogScript script;
     std::string message;
     balloon(script, &message);

@@ -502,14 +502,14 @@ TEST_F(FSystem, TabsShowTheirPageAndTheButtonsOfOtherScreensRunWhatWasInstalled)
 // writes nothing over that save and says so; the screen opened afresh
 // shows it, and its confirm is saved.
 TEST_F(FSystem, TheConfirmWritesOnlyOverTheSettingsTheScreenShowed) {
-    testsupport::Other_Terminal other;
+    testsupport::TempDir other{"other-terminal"};
     const auto other_saves = [&](const char* tax, const char* name) {
-        ASSERT_TRUE(other.did([&] {
-            Settings_Entry e = Settings_Entry_From_System();
-            e.Tax = tax;
-            e.JName = name;
-            Settings_Save(e, "Orvane_PDF");
-        }));
+        ASSERT_EQ(0, testsupport::other_terminal_run(other.path(), [&] {
+                      Settings_Entry e = Settings_Entry_From_System();
+                      e.Tax = tax;
+                      e.JName = name;
+                      Settings_Save(e, "Orvane_PDF");
+                  }));
     };
     other_saves("10", "あちらの店");
     F_System* s = open();

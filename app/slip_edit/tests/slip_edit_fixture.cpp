@@ -29,7 +29,8 @@ void Slip_Edit::SetUpTestSuite() { pf::ensure_application(); }
 
 void Slip_Edit::SetUp() {
     using testsupport::DatabaseFile;
-    testsupport::use_new_databases(dir.path(), {DatabaseFile::Data, DatabaseFile::OldData, DatabaseFile::Jftd});
+    testsupport::use_new_databases(dir.path(),
+                                   {DatabaseFile::Data, DatabaseFile::OldData, DatabaseFile::Temp, DatabaseFile::Jftd});
     data_path = Data_Mdb_Path;
     Ado_Conn_Data = Data_Mdb_Path;
     platform::clock::set_now(platform::clock::DateTime{2010, 3, 15, 10, 0, 0});

@@ -1,6 +1,6 @@
 #pragma once
-// The slip correction on a database of its own: DATA.mdb, OldDATA.mdb and
-// JFTD.mdb of a new installation in a temporary folder, with two customers
+// The slip correction on a database of its own: DATA.mdb, OldDATA.mdb,
+// Temp.Mdb and JFTD.mdb of a new installation in a temporary folder, with two customers
 // (a credit and a cash one), a destination, goods, a relay member shop,
 // the shop's settings at 5 percent truncated, "today" 15 March 2010 and
 // February 2010 as the last closed month. Slips are stored by the slip

@@ -71,7 +71,7 @@ protected:
     }
 
     void other_terminal(const Other_Work& work, std::int64_t dno) {
-        ASSERT_TRUE(other.did([&] { work(dno); }));
+        ASSERT_EQ(0, testsupport::other_terminal_run(other.path(), [&] { work(dno); }));
     }
 
     // The slip as the sqlite3 shell reads it: "TDNAME|HTTIME|lines", or ""
@@ -82,7 +82,7 @@ protected:
                    ") FROM T_URIAGE WHERE DNO = " + n);
     }
 
-    testsupport::Other_Terminal other;
+    testsupport::TempDir other{"other-terminal"};
 };
 
 // A message as the shop reads it, whatever lines the balloon broke it into.

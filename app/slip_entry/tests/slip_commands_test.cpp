@@ -354,7 +354,7 @@ TEST_F(Slip_Commands, AMasterChangedByAnotherTerminalWhileTheSaveOptionsWereOpen
          "届け先ﾏｽﾀ（ｺｰﾄﾞ 8）は、確かめた後に他の端末で登録されました。伝票を登録していません。もう一度登録して下さい。",
          {"7|田中", "8|鈴木"}},
     };
-    testsupport::Other_Terminal other;
+    testsupport::TempDir other{"other-terminal"};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         sql("DELETE FROM M_TODOKE; INSERT INTO M_TODOKE (TDCD, TDNAME) VALUES (7, '田中');");
@@ -364,7 +364,7 @@ TEST_F(Slip_Commands, AMasterChangedByAnotherTerminalWhileTheSaveOptionsWereOpen
         {
             pf::DialogScript script;
             script.act([&](QWidget& options) {
-                EXPECT_TRUE(other.did(c.other));
+                EXPECT_EQ(0, testsupport::other_terminal_run(other.path(), c.other));
                 option(options, "In_Td", c.option)->click();
                 pf::click_control(options, "B1");
             });
