@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/db/database.h"
+#include "platform/db/lock_holder.h"
 #include "platform/log/log.h"
 
 namespace platform::db {
@@ -42,44 +43,10 @@ int waited_before(int attempts) {
     return total;
 }
 
-// One spelling per file, whichever path a connection was opened with.
-std::string key_of(const fs::path& file) {
-    std::error_code ec;
-    const fs::path absolute = fs::absolute(file, ec);
-    return (ec ? file : absolute).lexically_normal().string();
-}
-
-// Whether another connection holds `file` so that this one could neither
-// write nor, failing that, read: the look takes and drops the lock at once,
-// without waiting. A file that cannot be looked at is taken as free, so that
-// its statements wait as ever rather than fail unseen.
-bool held_by_another(const std::string& file) {
-    sqlite3* probe = nullptr;
-    bool held = false;
-    if (sqlite3_open_v2(file.c_str(), &probe, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK) {
-        const int write = sqlite3_exec(probe, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        if (write == SQLITE_OK)
-            sqlite3_exec(probe, "ROLLBACK", nullptr, nullptr, nullptr);
-        else if ((write & 0xff) == SQLITE_BUSY)
-            held = true;
-        else  // a read-only file: only a lock that keeps readers out counts
-            held = (sqlite3_exec(probe, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) & 0xff) ==
-                   SQLITE_BUSY;
-    }
-    sqlite3_close_v2(probe);
-    return held;
-}
-
-// The files whose locks a connection's statements meet: its own and those
-// attached to it.
-std::vector<std::string> files_of(const Database& database) {
-    std::vector<std::string> files{key_of(database.file())};
-    sqlite3* db = database.handle_for_layer_only();
-    for (int i = 2; db && sqlite3_db_name(db, i); ++i)
-        if (const char* attached = sqlite3_db_filename(db, sqlite3_db_name(db, i)); attached && *attached)
-            files.push_back(key_of(attached));
-    return files;
-}
+// Looking at a file's lock, and at the files of a connection.
+using detail::files_of;
+using detail::held_by_another;
+using detail::key_of;
 
 // A lock that outlasted a whole wait, watched from beside the user's thread
 // until it goes: only while it stays do statements on its file fail at once.
