@@ -303,7 +303,7 @@ void B_Urikake_List::Load_Months() {
             In_Gtdate->addItem(qtext(Month_Text(*month)));
         }
     } catch (const std::exception& e) {
-        Read_Failed("過去の月を読めませんでした。", e);
+        Keep_Read_Failure("過去の月を読めませんでした。", e);
     }
     Combo_Height_Set(this, In_Gtdate, 35);
 }
@@ -324,12 +324,12 @@ void B_Urikake_List::Show_List(const List_Query& rows) {
         vaSpread1_->Set_MaxRows(0);
         show_count();
         vaSpread1_->Set_ReDraw(true);
-        Read_Failed("残高の一覧を読めませんでした。", e);
+        Keep_Read_Failure("残高の一覧を読めませんでした。", e);
     }
     Place_Totals();
 }
 
-void B_Urikake_List::Read_Failed(const char* what, const std::exception& e) {
+void B_Urikake_List::Keep_Read_Failure(const char* what, const std::exception& e) {
     unread_ += std::string(what) + Error_Description(e, "B_Urikake_List") + "\r\n";
 }
 
@@ -389,7 +389,7 @@ void B_Urikake_List::B_Urikake_List_Total() {
             for (std::size_t i = 0; i < totals_.size(); ++i)
                 totals_[i]->setText(qtext(total_text(r.value(static_cast<int>(i)))));
     } catch (const std::exception& e) {
-        Read_Failed("合計を計算できませんでした。", e);
+        Keep_Read_Failure("合計を計算できませんでした。", e);
     }
     Hourglass(0);
 }

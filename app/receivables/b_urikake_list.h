@@ -68,7 +68,7 @@ private:
     void Month_Click();
     void Show_List(const List_Query& rows);
     // A read that failed: remembered, so that the action tells it once.
-    void Read_Failed(const char* what, const std::exception& e);
+    void Keep_Read_Failure(const char* what, const std::exception& e);
     void Tell_Unread();
     void Place_Totals();
     List_Query Current_Rows() const;
