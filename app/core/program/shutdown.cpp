@@ -16,6 +16,7 @@
 #include "app/core/screens/menu_entries.h"
 #include "platform/db/database.h"
 #include "platform/forms/message_box.h"
+#include "platform/lock/held_copy.h"
 #include "platform/lock/process_tag.h"
 #include "platform/log/log.h"
 
@@ -45,12 +46,13 @@ void wait_until_free(const fs::path& file) {
 }
 
 // Copied under a passing name and renamed, so a backup folder never holds
-// a half-written file under the database's name.
+// a half-written file under the database's name. The copy is held until it
+// is renamed: a start elsewhere never takes it for a crash's leftover.
 void copy_into(const fs::path& file, const fs::path& target) {
     fs::path tmp = target;
-    tmp += ".copying" + platform::lock::process_tag();
-    fs::copy_file(file, tmp, fs::copy_options::overwrite_existing);
-    fs::rename(tmp, target);
+    tmp += ".copying" + platform::lock::held_copy_tag();
+    platform::lock::HeldFile copy = platform::lock::write_held_copy(file, tmp, fs::status(file).permissions());
+    platform::lock::put_in_place(copy, target);
 }
 
 std::string quoted_name(const std::string& name) {

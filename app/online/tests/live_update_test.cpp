@@ -15,12 +15,15 @@
 #include "app/online/live_update.h"
 #include "app/online/member_list_download.h"
 #include "app/online/support_transfer.h"
+#include "app/online/tests/copy_steps.h"
 #include "app/online/tests/online_fixture.h"
 #include "app/online/tests/sample_files.h"
 #include "app/online/update_server.h"
+#include "app/online/update_workers.h"
 #include "platform/log/log.h"
 #include "platform/net/ftp.h"
 #include "platform/registry/registry.h"
+#include "testsupport/killed_at_step.h"
 
 namespace {
 
@@ -276,6 +279,42 @@ TEST_F(LiveUpdate, ATransferFailingHalfWayLeavesTheOldFileInPlace) {
     EXPECT_EQ(seen[4].text.rfind("[10053]ダウンロードに失敗しました", 0), 0u) << seen[4].text;
     EXPECT_EQ(testsupport::read_file(format / "Label.fvf"), "old form");
     EXPECT_FALSE(fs::exists(pf / "Temp" / "Label.fvf"));
+}
+
+// Other computers may run the program from this folder. At every step at
+// which a copy of a program or form the update puts in place stands, the
+// program folder's install mark is held (another install waits) and so is
+// the copy (a start anywhere leaves it alone).
+TEST_F(LiveUpdate, ProgramsAndFormsGoInUnderTheFoldersInstallMarkHeld) {
+    serve("Tool.exe", program_bytes("false"));
+    serve("Slip.FVF", form_bytes(root.path(), "伝票"));
+    start_server();
+    struct Worker {
+        const char* what;
+        std::function<bool()> run;
+    };
+    const Worker workers[] = {
+        {"related programs", [&] { return Related_Programs_Update({"Tool.exe"}, screen); }},
+        {"forms", [&] { return Forms_Update({"Slip.FVF"}, screen); }},
+    };
+    pf::DialogScript script;  // a failure's box in the traced child is answered unseen
+    for (const Worker& worker : workers) {
+        SCOPED_TRACE(worker.what);
+        Copy_Steps steps;
+        const testsupport::StepOutcome run = testsupport::run_traced(
+            [&] {
+                if (!worker.run()) throw std::runtime_error("not updated");
+            },
+            [&](int) {
+                steps.look({pf, format}, pf);
+                return testsupport::AtStop::Go_On;
+            });
+        if (run == testsupport::StepOutcome::Unavailable) GTEST_SKIP() << "tracing a child is not allowed here";
+        EXPECT_EQ(run, testsupport::StepOutcome::Ended);
+        steps.expect_marked_and_held();
+    }
+    EXPECT_TRUE(same_bytes(server_root / "Tool.exe", pf / "Tool.exe"));
+    EXPECT_TRUE(same_bytes(server_root / "Slip.FVF", format / "Slip.FVF"));
 }
 
 // Listings the check cannot go by: a name with a path is passed over, a
