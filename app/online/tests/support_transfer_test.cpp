@@ -400,7 +400,7 @@ TEST_F(SupportTransfer, AReturnedDataFileIsTakenOnlyAsTheProgramsOwn) {
         if (c.refused) {
             EXPECT_EQ(seen[3].title, "error");
             EXPECT_EQ(seen[3].text.rfind(c.refused, 0), 0u) << seen[3].text;
-            EXPECT_EQ(live_bytes(), shop) << "refused before the swap";
+            EXPECT_TRUE(live_bytes() == shop) << "refused before the swap";
             EXPECT_TRUE(database_folder().empty()) << ::testing::PrintToString(database_folder());
             continue;
         }
@@ -409,11 +409,16 @@ TEST_F(SupportTransfer, AReturnedDataFileIsTakenOnlyAsTheProgramsOwn) {
 
         // The next start of the program, then three slips of the month.
         Close_Databases();
-        pf::DialogScript start;
-        ASSERT_EQ(Main(), std::nullopt) << ::testing::PrintToString(start.shown().size());
-        EXPECT_TRUE(start.shown().empty());
+        std::optional<int> ended;
+        {
+            pf::DialogScript start;
+            ended = Main();
+            for (const pf::ShownDialog& shown : start.shown()) ADD_FAILURE() << shown.title << ": " << shown.text;
+        }
+        EXPECT_EQ(ended, std::nullopt) << "the program did not start";
         std::set<std::int64_t> numbers;
         for (const char* goods : {"花束", "花束", "花束"}) {
+            if (ended) break;
             try {
                 numbers.insert(save_slip(goods));
             } catch (const std::exception& e) {
