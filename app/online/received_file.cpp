@@ -18,12 +18,6 @@ namespace {
 
 constexpr const char* Area = "online";
 
-fs::path with_suffix(const fs::path& file, const char* suffix) {
-    fs::path p = file;
-    p += suffix;
-    return p;
-}
-
 bool sqlite_header(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     char head[16] = {};
@@ -89,8 +83,10 @@ const File_Column* find_column(const std::vector<File_Column>& columns, std::str
 }  // namespace
 
 std::vector<fs::path> Database_Sidecars(const fs::path& file) {
-    return {with_suffix(file, "-journal"), with_suffix(file, "-wal"), with_suffix(file, "-shm"),
-            db::lock_path_for(file)};
+    std::vector<fs::path> sidecars;
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) sidecars.emplace_back(file.string() + suffix);
+    sidecars.push_back(db::lock_path_for(file));
+    return sidecars;
 }
 
 Received_File::Received_File(const fs::path& file, std::string name) : file_(file), name_(std::move(name)) {

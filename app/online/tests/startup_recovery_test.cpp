@@ -199,15 +199,12 @@ TEST_F(StartupRecovery, WhatAKilledInstallLeftGoesAtTheNextStart) {
             EXPECT_TRUE(fs::exists(file)) << file << " of the running install";
         for (const fs::path& file : left) EXPECT_FALSE(fs::exists(file)) << file;
     }
-    Interrupted_Work_Recover();
-    platform::log::close();
-    const std::string log = testsupport::read_file(root.path() / "recovery.log");
-    for (const fs::path& file : left) {
-        EXPECT_FALSE(fs::exists(file)) << file;
-        EXPECT_NE(log.find("removed " + file.string()), std::string::npos) << log;
-    }
+    Interrupted_Work_Recover();  // the install has ended meanwhile
     for (const fs::path& file : {running_fetched, running_copy, running_journal})
         EXPECT_FALSE(fs::exists(file)) << file;
+    platform::log::close();
+    const std::string log = testsupport::read_file(root.path() / "recovery.log");
+    for (const fs::path& file : left) EXPECT_NE(log.find("removed " + file.string()), std::string::npos) << log;
     EXPECT_NE(log.find("kept " + running_journal.string() + ": it is in use"), std::string::npos) << log;
     for (const fs::path& file : kept) EXPECT_EQ(testsupport::read_file(file), "the shop's") << file;
 }
