@@ -28,9 +28,19 @@ bool add_column_if_missing(Database& db, const Table& table, std::string_view na
 constexpr Later_Column kSlipLater[] = {{"T_URIAGE", "SORT1"}, {"T_URIAGE", "CDNO"}, {"T_URIAGE", "KAIJI"}};
 
 constexpr Later_Column kDataLater[] = {
-    {"M_SYSTEM", "INITKZKBN"},  {"M_SYSTEM", "AUTOCHECK"}, {"M_TOKUISAKI", "INITZANFLG"}, {"M_TOKUISAKI", "PTNNO"},
-    {"M_TOKUISAKI", "COMMENT"}, {"M_TOKUISAKI", "KSITE"},  {"T_URIAGE", "SORT1"},         {"T_URIAGE", "CDNO"},
-    {"T_URIAGE", "KAIJI"},      {"M_SHOHIN", "PRTFLG"},
+    {"M_SYSTEM", "INITKZKBN"},
+    {"M_SYSTEM", "AUTOCHECK"},
+    {"M_TOKUISAKI", "INITZANFLG"},
+    {"M_TOKUISAKI", "PTNNO"},
+    {"M_TOKUISAKI", "COMMENT"},
+    {"M_TOKUISAKI", "KSITE"},
+    {"T_URIAGE", "SORT1"},
+    {"T_URIAGE", "CDNO"},
+    {"T_URIAGE", "KAIJI"},
+    {"M_SHOHIN", "PRTFLG"},
+    {"J_HACHU_MIKAKUNIN", "STARTED"},
+    {"J_HACHU_MIKAKUNIN", "TAG"},
+    {"J_HACHU_MIKAKUNIN", "ENDED"},
 };
 
 constexpr Later_Column kWorkLater[] = {
@@ -106,7 +116,7 @@ void ensure_slip_list_index(Database& db) {
 // an older program wrote keep Null there.
 void ensure_relay_send_record(Database& db) {
     if (!db.has_table(tables::J_HACHU_MIKAKUNIN.name)) db.execute(create_table_sql(tables::J_HACHU_MIKAKUNIN));
-    add_missing_columns(db, tables::J_HACHU_MIKAKUNIN, {"STARTED", "TAG", "ENDED"});
+    add_missing_columns(db, DatabaseFile::Data, tables::J_HACHU_MIKAKUNIN);
 }
 
 void upgrade_products(Database& db) {
