@@ -57,11 +57,9 @@ struct Shop {
     B_Nyukin_List* list = nullptr;
 
     Shop() {
-        testsupport::make_databases(testsupport::database_folder(folder.path()));
+        using F = testsupport::DatabaseFile;
+        testsupport::use_new_databases(folder.path(), {F::Data, F::OldData, F::Temp});
         fs::create_directories(folder / "Temp");
-        Data_Mdb_Path = (folder / "DataBase" / "DATA.mdb").string();
-        OldData_Mdb_Path = (folder / "DataBase" / "OldDATA.mdb").string();
-        Temp_Mdb_Path = (folder / "DataBase" / "Temp.Mdb").string();
         Temp_Folder = (folder / "Temp").string();
         Ado_Conn_Data = Data_Mdb_Path;
         fill(Data_Mdb_Path);

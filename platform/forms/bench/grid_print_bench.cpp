@@ -68,7 +68,7 @@ struct Sheet {
         }
         using K = pf::GridCellKind;
         grid.setFont(pf::screen_font(QStringLiteral("ＭＳ ゴシック"), 9));
-        grid.Set_Columns({{"入金日", "NYDATE", 9.75},
+        grid.Set_Columns({{"入金日", "NYDATE", 9.75, K::Date},
                           {"コード", "TSCD", 8.75, K::Number},
                           {"得意先名", "TSNAME", 30.37},
                           {"口座名義", "KOZA", 14.12},
