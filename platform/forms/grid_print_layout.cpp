@@ -66,33 +66,46 @@ GridPrintLayout::GridPrintLayout(GridModel& model, const GridPrintSettings& sett
     // Shrunk below the smallest text size, the table cannot be printed on
     // this paper whatever its figures need: no row is read for them.
     texts_readable_ = kCellPoints * scale >= kSmallestTextPoints - 1e-9;
-    if (texts_readable_) make_room_for_figures(model);
+    if (texts_readable_) make_room_for_figures(model, read_rows(model));
 }
 
 const GridColumn& GridPrintLayout::column_of(const GridModel& model, std::size_t index) const {
     return model.columns()[static_cast<std::size_t>(columns[index] - 1)];
 }
 
-void GridPrintLayout::make_room_for_figures(GridModel& model) {
-    // What each figure column lacks for its widest figure at the smallest
-    // figure size (the table is drawn scaled: a size on the paper is that
-    // much larger here).
+std::vector<double> GridPrintLayout::read_rows(GridModel& model) {
+    // The table is drawn scaled: a size on the paper is that much larger here.
     const QFontMetricsF smallest(sized(cell_font, kSmallestFigurePoints / scale), &device_);
-    std::vector<std::size_t> figure_columns;
-    for (std::size_t i = 0; i < columns.size(); ++i)
-        if (is_figure_column(column_of(model, i))) figure_columns.push_back(i);
-    if (figure_columns.empty()) return;
+    std::vector<std::size_t> figures, texts;
+    std::vector<double> narrowest(columns.size(), 0.0);  // of a text's room
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        const GridColumn& column = column_of(model, i);
+        if (is_figure_column(column)) figures.push_back(i);
+        if (column.kind != GridCellKind::Text) continue;
+        texts.push_back(i);
+        // A pixel less, whatever the rounding of the widths given away.
+        narrowest[i] = std::floor(col_widths[i] * kTextColumnKeeps - 2 * cell_padding) - 1;
+    }
     std::vector<double> lacking(columns.size(), 0.0);
-    model.for_each_row(1, model.max_rows(), [&](int r) {
-        for (std::size_t i : figure_columns) {
+    rows_ = model.max_rows();
+    long_texts_.clear();
+    model.for_each_row(1, rows_, [&](int r) {
+        for (std::size_t i : figures) {
             // Whole device pixels: a cell's room is counted in them.
-            const double need =
-                std::ceil(smallest.horizontalAdvance(qtext(model.text(columns[i], r).value_or(std::string())))) +
-                2 * cell_padding;
+            const QString figure = qtext(model.text(columns[i], r).value_or(std::string()));
+            const double need = std::ceil(smallest.horizontalAdvance(figure)) + 2 * cell_padding;
             lacking[i] = std::max(lacking[i], std::ceil(need - col_widths[i]));
+        }
+        for (std::size_t i : texts) {
+            QString text = qtext(model.text(columns[i], r).value_or(std::string()));
+            if (cell_metrics_.horizontalAdvance(text) > narrowest[i]) long_texts_.push_back({r, i, std::move(text)});
         }
         return true;
     });
+    return lacking;
+}
+
+void GridPrintLayout::make_room_for_figures(const GridModel& model, const std::vector<double>& lacking) {
     double wanted = 0;
     for (double l : lacking) wanted += std::max(l, 0.0);
     if (wanted <= 0) return;
@@ -149,36 +162,38 @@ double GridPrintLayout::row_height_for(const std::vector<GridCellText>& texts) c
     return height;
 }
 
-double GridPrintLayout::row_height_of(GridModel& model, int row) const {
+double GridPrintLayout::height_of(const std::vector<std::pair<std::size_t, QString>>& texts) const {
+    // A taller row keeps the room a row of one line has above and below.
     const double room = row_height - cell_metrics_.height();
     double height = row_height;
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-        const GridColumn& column = column_of(model, i);
-        // A figure stands on one line of the cell's size or smaller, a check
-        // box on none: neither makes its row taller.
-        if (row > 0 && (is_figure_column(column) || column.kind == GridCellKind::CheckBox)) continue;
-        const QString text = qtext(row == 0 ? column.header : model.text(columns[i], row).value_or(std::string()));
-        height = std::max(height, cell_text(i, text).height() + room);
-    }
+    for (const auto& [index, text] : texts) height = std::max(height, cell_text(index, text).height() + room);
     return height;
 }
 
-std::vector<std::pair<int, int>> GridPrintLayout::pages(GridModel& model) const {
-    const double room = table_room_ - (col_headers ? row_height_of(model, 0) : 0);
+std::vector<std::pair<int, int>> GridPrintLayout::pages(const GridModel& model) const {
+    std::vector<std::pair<std::size_t, QString>> headers;
+    for (std::size_t i = 0; i < columns.size(); ++i) headers.emplace_back(i, qtext(column_of(model, i).header));
+    const double room = table_room_ - (col_headers ? height_of(headers) : 0);
     std::vector<std::pair<int, int>> out;
     int first = 1;
     double used = 0;
-    model.for_each_row(1, model.max_rows(), [&](int r) {
-        const double height = row_height_of(model, r);
+    // Every other row is one line high: a figure stands on one line, and
+    // any other text fits its column whatever the column gives.
+    auto long_text = long_texts_.begin();
+    std::vector<std::pair<std::size_t, QString>> texts;
+    for (int r = 1; r <= rows_; ++r) {
+        texts.clear();
+        for (; long_text != long_texts_.end() && long_text->row == r; ++long_text)
+            texts.emplace_back(long_text->index, long_text->text);
+        const double height = texts.empty() ? row_height : height_of(texts);
         if (r > first && used + height > room) {
             out.emplace_back(first, r - 1);
             first = r;
             used = 0;
         }
         used += height;
-        return true;
-    });
-    out.emplace_back(first, model.max_rows());  // the last page, or the headers alone
+    }
+    out.emplace_back(first, rows_);  // the last page, or the headers alone
     return out;
 }
 

@@ -51,9 +51,10 @@ public:
     // The share of its width a text column keeps when figure columns need room.
     static constexpr double kTextColumnKeeps = 0.5;
 
-    // Reads every row, unless the table is shrunk so far that its texts
-    // cannot be read at all: the figure columns are widened for their
-    // figures.
+    // Reads every row once, unless the table is shrunk so far that its
+    // texts cannot be read at all: the figure columns are widened for their
+    // figures, and the texts that may need more than one line are kept for
+    // the pages.
     GridPrintLayout(GridModel& model, const GridPrintSettings& settings, const QFont& font, QPaintDevice& device,
                     const QRectF& paper);
 
@@ -73,9 +74,10 @@ public:
     // The height of a row whose cells hold `texts`, unscaled: one line's
     // height, or more for a text set on more lines.
     double row_height_for(const std::vector<GridCellText>& texts) const;
-    // The first and last row (1-based) of each page; one page without rows
-    // (first > last) for an empty grid. Reads every row.
-    std::vector<std::pair<int, int>> pages(GridModel& model) const;
+    // The first and last row (1-based) of each page of the rows as they were
+    // read when the layout was made (only a readable layout reads them);
+    // one page without rows (first > last) for an empty grid.
+    std::vector<std::pair<int, int>> pages(const GridModel& model) const;
 
     QRectF content;  // the paper inside the margins
     QFont header_font;
@@ -89,13 +91,24 @@ public:
     std::vector<double> col_widths;  // unscaled, one per printed column
 
 private:
-    // Widens the figure columns whose figures would otherwise be set below
-    // kSmallestFigurePoints: from room left on the paper first, then from
-    // the text columns, each keeping kTextColumnKeeps of its width.
-    void make_room_for_figures(GridModel& model);
-    // The height of row `row` as row_height_for its texts, measuring only
-    // the texts that may need more than one line.
-    double row_height_of(GridModel& model, int row) const;
+    // A text wider than the narrowest its column may become: its row may
+    // need more than one line.
+    struct LongText {
+        int row;
+        std::size_t index;  // into `columns`
+        QString text;
+    };
+
+    // Reads every row: what each figure column lacks for its widest figure
+    // at kSmallestFigurePoints, and the long texts.
+    std::vector<double> read_rows(GridModel& model);
+    // Widens the figure columns by what they lack: from room left on the
+    // paper first, then from the text columns, each keeping
+    // kTextColumnKeeps of its width.
+    void make_room_for_figures(const GridModel& model, const std::vector<double>& lacking);
+    // The height of a row holding these texts in their columns, as
+    // row_height_for the texts set.
+    double height_of(const std::vector<std::pair<std::size_t, QString>>& texts) const;
     const GridColumn& column_of(const GridModel& model, std::size_t index) const;
 
     QPaintDevice& device_;
@@ -104,6 +117,8 @@ private:
     int rows_per_page_ = 1;
     bool texts_readable_ = true;
     bool figures_fit_ = true;
+    int rows_ = 0;                      // the rows read
+    std::vector<LongText> long_texts_;  // in row order
 };
 
 }  // namespace platform::forms

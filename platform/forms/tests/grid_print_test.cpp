@@ -195,7 +195,9 @@ TEST(GridPrintLayout, PageCountFollowsRowsAndMargins) {
     EXPECT_DOUBLE_EQ(layout.scale, 1.0) << "a narrow sheet is not shrunk";
     for (auto [rows, pages] : {std::pair{0, 1}, {1, 1}, {per_page, 1}, {per_page + 1, 2}, {3 * per_page, 3}}) {
         model.set_max_rows(rows);
-        EXPECT_EQ(layout.pages(model).size(), static_cast<std::size_t>(pages)) << rows;
+        EXPECT_EQ(pf::GridPrintLayout(model, narrow, QFont(), pdf, paper).pages(model).size(),
+                  static_cast<std::size_t>(pages))
+            << rows;
     }
 
     pf::GridPrintSettings wide_margins = narrow;
@@ -264,17 +266,35 @@ TEST(GridPrintLayout, TextsTooWideForTheirCellsStayReadableAndWhole) {
     EXPECT_LT(small_figure.font.pointSizeF() * layout.scale, pf::GridPrintLayout::kSmallestTextPoints);
     EXPECT_GT(layout.cell_text(0, figure).lines.size(), 1u) << "as a text it would take two lines";
 
-    // Rows of the long name: taller, fewer to a page.
+    // Rows of the long name: taller, fewer to a page. The pages are filled
+    // by the heights the rows are drawn in: each holds its rows, and the
+    // next row would not have fitted.
     EXPECT_GT(layout.row_height_for({fits, wrapped}), layout.row_height * 3);
     EXPECT_DOUBLE_EQ(layout.row_height_for({fits, shrunk}), layout.row_height);
     model.set_max_rows(layout.rows_per_page());
-    EXPECT_EQ(layout.pages(model).size(), 1u);
-    for (int r = 1; r <= model.max_rows(); ++r) model.set_text(2, r, long_name.toStdString());
-    const auto pages = layout.pages(model);
+    const pf::GridPrintSettings settings;
+    EXPECT_EQ(pf::GridPrintLayout(model, settings, QFont("IPAGothic"), pdf, paper).pages(model).size(), 1u);
+    for (int r = 1; r <= model.max_rows(); r += 3) model.set_text(2, r, long_name.toStdString());
+    for (int r = 2; r <= model.max_rows(); r += 3) model.set_text(2, r, name.toStdString());
+    const pf::GridPrintLayout filled(model, settings, QFont("IPAGothic"), pdf, paper);
+    const auto pages = filled.pages(model);
     ASSERT_GT(pages.size(), 1u);
     EXPECT_EQ(pages.front().first, 1);
-    for (std::size_t p = 1; p < pages.size(); ++p) EXPECT_EQ(pages[p].first, pages[p - 1].second + 1);
     EXPECT_EQ(pages.back().second, model.max_rows());
+    const double room = (filled.content.height() - filled.header_height) / filled.scale -
+                        filled.row_height_for(filled.row_texts(model, 0));
+    auto drawn_height = [&](int r) { return filled.row_height_for(filled.row_texts(model, r)); };
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+        if (p > 0) {
+            EXPECT_EQ(pages[p].first, pages[p - 1].second + 1);
+        }
+        double used = 0;
+        for (int r = pages[p].first; r <= pages[p].second; ++r) used += drawn_height(r);
+        EXPECT_LE(used, room + 1e-6) << "page " << p + 1;
+        if (p + 1 < pages.size()) {
+            EXPECT_GT(used + drawn_height(pages[p].second + 1), room) << "page " << p + 1;
+        }
+    }
 }
 
 // A figure is never split over lines: each piece alone would read as
