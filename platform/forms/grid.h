@@ -93,7 +93,7 @@ public:
     void Set_PrintColHeaders(bool on) { print_.col_headers = on; }
     void Set_PrintJobName(std::string name) { print_.job_name = std::move(name); }
     // What the print-out will be on the default printer's paper: its pages,
-    // whether its values can be read there, whether the page is turned.
+    // and whether its values can be read there.
     GridPrintPlan Print_Plan();
     // The pages the print-out will take on the default printer.
     int PrintPageCount() { return Print_Plan().pages; }

@@ -37,7 +37,6 @@ GridPrintPlan grid_print_plan(GridModel& model, const GridPrintSettings& setting
     const std::unique_ptr<GridPrintLayout> layout = grid_print_layout(model, settings, font, printer);
     GridPrintPlan plan;
     plan.readable = layout->readable();
-    plan.landscape = printer.pageLayout().orientation() == QPageLayout::Landscape;
     if (plan.readable) plan.pages = static_cast<int>(layout->pages(model).size());
     return plan;
 }

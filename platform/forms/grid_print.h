@@ -25,8 +25,7 @@ std::unique_ptr<GridPrintLayout> grid_print_layout(GridModel& model, const GridP
 // What the print-out of the grid's rows will be on a printer's paper.
 struct GridPrintPlan {
     int pages = 1;
-    bool readable = true;    // false: not printed, the paper is too small
-    bool landscape = false;  // the page turned
+    bool readable = true;  // false: not printed, the paper is too small
 };
 
 GridPrintPlan grid_print_plan(GridModel& model, const GridPrintSettings& settings, const QFont& font,

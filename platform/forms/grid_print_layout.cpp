@@ -163,11 +163,10 @@ double GridPrintLayout::row_height_for(const std::vector<GridCellText>& texts) c
 }
 
 double GridPrintLayout::height_of(const std::vector<std::pair<std::size_t, QString>>& texts) const {
-    // A taller row keeps the room a row of one line has above and below.
-    const double room = row_height - cell_metrics_.height();
-    double height = row_height;
-    for (const auto& [index, text] : texts) height = std::max(height, cell_text(index, text).height() + room);
-    return height;
+    std::vector<GridCellText> set;
+    set.reserve(texts.size());
+    for (const auto& [index, text] : texts) set.push_back(cell_text(index, text));
+    return row_height_for(set);
 }
 
 std::vector<std::pair<int, int>> GridPrintLayout::pages(const GridModel& model) const {
@@ -177,8 +176,8 @@ std::vector<std::pair<int, int>> GridPrintLayout::pages(const GridModel& model) 
     std::vector<std::pair<int, int>> out;
     int first = 1;
     double used = 0;
-    // Every other row is one line high: a figure stands on one line, and
-    // any other text fits its column whatever the column gives.
+    // A row without long texts is one line high: a figure stands on one
+    // line, and its other texts fit their columns whatever these give.
     auto long_text = long_texts_.begin();
     std::vector<std::pair<std::size_t, QString>> texts;
     for (int r = 1; r <= rows_; ++r) {
