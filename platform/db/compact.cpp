@@ -122,18 +122,24 @@ void Database::compact(const fs::path& file) {
     sync_folder(real.parent_path());
 }
 
-void Database::compact_copy(const fs::path& source, const fs::path& target) {
+void Database::compact_copy(const fs::path& source, const fs::path& target, const fs::path& partial) {
     require_existing_file(source);
     std::error_code ec;
     if (fs::equivalent(source, target, ec)) throw DbError("a compacted copy cannot replace its own source", source);
-    fs::path copy = target;
-    copy += "-copy";
+    fs::path copy = partial;
+    if (copy.empty()) {
+        copy = target;
+        copy += "-copy";
+    }
     remove_leftovers(copy);
     try {
         {
             // Marked as in use like any reader: an in-place compaction of the
-            // source waits until the copy has been read.
-            Database from(source, OpenMode::ReadOnly);
+            // source waits until the copy has been read. VACUUM INTO reads
+            // inside one read transaction, so the copy is one committed state
+            // even while another connection writes; it waits eagerly to get
+            // in between that connection's commits.
+            Database from(source, OpenMode::ReadOnly, Marking::InUse, Waiting::Eager);
             from.execute("VACUUM INTO ?", {copy.string()});
         }
         check_integrity(copy);

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include "app/core/data/database_paths.h"
@@ -114,12 +115,15 @@ bool is_tag(const std::string& text) {
            all_of_chars(text, "0123456789abcdef-");
 }
 
-// "<file>.copying<tag>" of one of the program's files: the tag.
+// "<file>.copying<tag>" of one of the program's files, or the journal SQLite
+// writes beside such a copy ("-journal" after it): the tag.
 std::optional<std::string> copying_tag(const std::string& name, const std::vector<std::string>& files) {
+    static constexpr std::string_view journal = "-journal";
     for (const std::string& file : files) {
         const std::string head = file + ".copying";
         if (name.size() <= head.size() || name.compare(0, head.size(), head) != 0) continue;
-        const std::string tag = name.substr(head.size());
+        std::string tag = name.substr(head.size());
+        if (tag.ends_with(journal)) tag.resize(tag.size() - journal.size());
         if (is_tag(tag)) return tag;
     }
     return std::nullopt;

@@ -4,7 +4,8 @@
 // ("<file>-mj" and nine hex digits) that no journal refers to any more,
 // copies of an unfinished compaction ("<file>-compact" and its
 // "-compact-journal"), copies into backup and work folders under a
-// passing name ("<file>.copying<process tag>") and the hidden copies a file
+// passing name ("<file>.copying<process tag>", with the "-journal" SQLite
+// writes beside one) and the hidden copies a file
 // is written to before it replaces another (".<file>.new<process tag>",
 // beside the databases and in the copy folders), whose process has ended.
 //

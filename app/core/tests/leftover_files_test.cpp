@@ -92,7 +92,8 @@ TEST_F(LeftoverFiles, OnlyTheProgramsOwnLeftoversGoAndEachIsLogged) {
         {db_folder / "DATA.mdb-mj1234569AB", true},
         {backup / ("DATA.mdb.copying" + dead), true},
         {backup / ("JFTD.mdb.copying" + dead), true},
-        {backup / ("OldDATA.mdb.copying" + before_boot), true},  // this machine has started again since
+        {backup / ("OldDATA.mdb.copying" + before_boot), true},     // this machine has started again since
+        {backup / ("DATA.mdb.copying" + dead + "-journal"), true},  // the copy's journal
         {needed_super, false},
         {db_folder / "DATA.mdb-journal", false},
         {db_folder / "DATA.mdb-mjnotsqlite", false},   // not a name SQLite gives
@@ -102,6 +103,7 @@ TEST_F(LeftoverFiles, OnlyTheProgramsOwnLeftoversGoAndEachIsLogged) {
         {db_folder / "DATA.mdb-lock", false},            // the in-use mark
         {backup / "DATA.mdb", false},                    // the backup itself
         {backup / ("DATA.mdb.copying" + alive), false},  // a copy being made now
+        {backup / ("DATA.mdb.copying" + alive + "-journal"), false},
         // Process ids of another computer or namespace, or a bare id of
         // unknown origin, mean nothing here.
         {backup / ("DATA.mdb.copying" + bare_dead), false},
