@@ -28,9 +28,12 @@
 
 namespace program_fixture {
 
-// The slips the sqlite3 program puts in: numbers 1 to this, far below the
-// numbers the clerk's month gives.
+// How many slips the sqlite3 program puts in, numbered from 1000001 on:
+// far from the numbers the clerk's month gives and those tests write.
 inline constexpr std::int64_t Old_Slips = 62000;
+
+// The name on every slip the clerk saves.
+inline constexpr const char* Clerk_Slip_Name = "佐藤 一郎 様";
 
 // Fills DATA.mdb with Old_Slips slips of the year before, two goods lines
 // each, realistic names and addresses: some 50 MB.
@@ -43,7 +46,7 @@ inline void Fill_With_Old_Slips(const std::filesystem::path& data_mdb) {
         " INSERT INTO T_URIAGE (DNO, NEN, URKBN, TDCD, TDNAME, TDKANA, TDZIP, TDADDR, TDTEL1, CNCD, CNNAME, CNKANA,"
         "  CNZIP, CNADDR, CNTEL1, KSHOHO, HINMEI, SHOKEI, TAX, TOTAL, JCDATE, HTDATE, HTTIME, BIKO, TOKI1, TOKI2,"
         "  UCHINO, SORT1)"
-        " SELECT i, 2009, 1, i % 5000, printf('鈴木 花子%d 様', i % 5000), 'ｽｽﾞｷ ﾊﾅｺ', printf('%03d-%04d', i % 1000, i),"
+        " SELECT 1000000 + i, 2009, 1, i % 5000, printf('鈴木 花子%d 様', i % 5000), 'ｽｽﾞｷ ﾊﾅｺ', printf('%03d-%04d', i % 1000, i),"
         "  printf('東京都千代田区丸の内%d丁目%d番%d号 フラワービル%d階', i % 9 + 1, i % 30 + 1, i % 20 + 1, i % 12 + 1),"
         "  printf('03-%04d-%04d', i % 10000, i * 7 % 10000), i % 3000, printf('山田 太郎%d', i % 3000), 'ﾔﾏﾀﾞ ﾀﾛｳ',"
         "  printf('%03d-%04d', i * 3 % 1000, i), printf('大阪府大阪市北区梅田%d丁目%d番 梅田ハイツ%d号', i % 5 + 1,"
@@ -68,10 +71,10 @@ inline void Fill_With_Old_Slips(const std::filesystem::path& data_mdb) {
 inline std::string Copy_Faults(const std::filesystem::path& copy) {
     const testsupport::ProcessResult check = testsupport::sqlite3(copy, "PRAGMA integrity_check;");
     if (check.exit_code != 0 || check.out != "ok\n") return "integrity check: " + check.out;
-    const std::string newer = " FROM T_URIAGE WHERE DNO > " + std::to_string(Old_Slips);
+    const std::string clerks = std::string(" FROM T_URIAGE WHERE TDNAME = '") + Clerk_Slip_Name + "'";
     const testsupport::ProcessResult state = testsupport::sqlite3(
-        copy, "SELECT count(*)" + newer + " AND (SELECT count(*) FROM T_URIAGES s WHERE s.DNO = T_URIAGE.DNO) <> 2;" +
-                  "SELECT (SELECT count(*)" + newer + ") - (SELECT coalesce(sum(NO), 0) FROM S_DNO);");
+        copy, "SELECT count(*)" + clerks + " AND (SELECT count(*) FROM T_URIAGES s WHERE s.DNO = T_URIAGE.DNO) <> 2;" +
+                  "SELECT (SELECT count(*)" + clerks + ") - (SELECT coalesce(sum(NO), 0) FROM S_DNO);");
     if (state.exit_code != 0 || state.out != "0\n0\n") return "not a committed state: " + state.out;
     return {};
 }
@@ -139,8 +142,8 @@ private:
                 const std::int64_t dno = orvane::Dno_Next(db);
                 db.execute(
                     "INSERT INTO T_URIAGE (DNO, UCHINO, TDNAME, CNNAME, HINMEI, TOTAL, HTDATE)"
-                    " VALUES (?, ?, '佐藤 一郎 様', '高橋 次郎', '花束（ピンク系）', 5500, '2010-01-15')",
-                    {dno, dno});
+                    " VALUES (?, ?, ?, '高橋 次郎', '花束（ピンク系）', 5500, '2010-01-15')",
+                    {dno, dno, std::string(Clerk_Slip_Name)});
                 for (std::int64_t eda = 1; eda <= 2; ++eda)
                     db.execute(
                         "INSERT INTO T_URIAGES (DNO, EDA, SHNAME, SU, TANKA, KIN)"
