@@ -280,17 +280,19 @@ TEST_F(Shutdown, BackupsTakenWhileAnotherTerminalSavesAreWhole) {
         pf::DialogScript script;
         exit_backup();
         for (const auto& shown : script.shown()) ADD_FAILURE() << shown.text;
-        std::vector<std::string> names = backup_entries();
-        ASSERT_FALSE(names.empty());
+        const std::vector<std::string> names = backup_entries();
+        ASSERT_TRUE(!names.empty() && (made.empty() || names.back() != made.back())) << "no backup was made";
         made.push_back(names.back());
-        EXPECT_EQ(program_fixture::Copy_Faults(backup_root() / made.back() / "DATA.mdb"), "") << made.back();
+        const fs::path folder = backup_root() / made.back();
+        EXPECT_EQ(program_fixture::Copy_Faults(folder / "DATA.mdb"), "") << made.back();
+        for (const char* db : {"OldDATA.mdb", "JFTD.mdb"})
+            EXPECT_EQ(sql(folder / db, "PRAGMA integrity_check;"), "ok\n") << made.back() << " " << db;
     }
     EXPECT_GT(clerk.saved(), 20);
     EXPECT_EQ(clerk.stop(), "") << "the clerk's saves went through";
 
-    const std::vector<std::string> kept(made.end() - 10, made.end());
-    EXPECT_EQ(backup_entries(), kept);
-    for (const std::string& name : kept) EXPECT_TRUE(holds_backup(backup_root() / name)) << name;
+    // The ten kept are the last ten, each checked above when it was made.
+    EXPECT_EQ(backup_entries(), std::vector<std::string>(made.end() - 10, made.end()));
 }
 
 TEST_F(Shutdown, CompactionInsideTheProgramFolderFillsTheBackupAndShrinksTheLiveFiles) {
