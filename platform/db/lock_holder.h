@@ -1,36 +1,32 @@
 #pragma once
-// Whose lock a connection met. A connection with files attached meets the
-// locks of every one of them, and SQLite's busy answer does not say whose:
-// the files are looked at, each through a connection of its own that takes
-// and drops a lock without waiting.
+// Who holds another program's lock on a database file, as the kernel tells
+// it at the moment it is asked: the holding process and the file's change
+// counter, which SQLite raises with every commit. Two looks that agree saw
+// one program holding the file without having committed anything between
+// them; a lock of another program, or one taken after a commit, looks
+// different. Asking locks nothing and waits for nothing.
 
+#include <sys/types.h>
+
+#include <cstdint>
 #include <filesystem>
-#include <string>
-#include <vector>
+#include <optional>
 
 namespace platform::db {
 
-class Database;
+struct LockHolder {
+    // The process as this machine numbers it; 0 when the kernel cannot say
+    // (a holder in another PID namespace, or on another computer sharing
+    // the folder).
+    pid_t process = 0;
+    std::uint32_t change_counter = 0;
 
-namespace detail {
+    bool operator==(const LockHolder&) const = default;
+};
 
-// One spelling per file, whichever path a connection was opened with.
-std::string key_of(const std::filesystem::path& file);
+// The holder of a lock another process has on `file` now (the writer
+// before readers); nullopt when no other process holds one, or when the
+// file cannot be looked at.
+std::optional<LockHolder> lock_holder(const std::filesystem::path& file);
 
-// The files whose locks a connection's statements meet: its own and those
-// attached to it, each in one spelling whatever path it was opened with.
-std::vector<std::string> files_of(const Database& database);
-
-// Whether another connection holds `file` so that this one could neither
-// write nor, failing that, read. A file that cannot be looked at is taken
-// as free.
-bool held_by_another(const std::string& file);
-
-// The file whose lock kept `database` busy: its own file when it has none
-// attached, else the first of its files (its own first) that another
-// connection holds, leaving out those it holds a write lock on itself; its
-// own file when none is found held (the lock has gone meanwhile).
-std::filesystem::path busy_file_of(const Database& database);
-
-}  // namespace detail
 }  // namespace platform::db
