@@ -6,6 +6,7 @@
 
 #include "platform/db/busy_wait.h"
 #include "platform/db/identifier.h"
+#include "platform/db/busy_file.h"
 #include "platform/db/statement_cache.h"
 #include "platform/log/log.h"
 
@@ -136,7 +137,9 @@ void Database::fail(std::string_view what, std::string_view sql, int code) const
         message += std::string(": ") + sqlite3_errmsg(db_);
     else if (code != 0)
         message += std::string(": ") + sqlite3_errstr(code);
-    throw DbError(std::move(message), file_, std::string(sql), code & 0xff);
+    // A lock met on an attached file is that file's, not this one's.
+    const fs::path file = (code & 0xff) == SQLITE_BUSY ? detail::busy_file_of(*this) : file_;
+    throw DbError(std::move(message), file, std::string(sql), code & 0xff);
 }
 
 sqlite3_stmt* Database::prepare(std::string_view sql) {
