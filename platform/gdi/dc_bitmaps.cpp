@@ -3,6 +3,8 @@
 
 #include <QImage>
 #include <QTransform>
+#include <algorithm>
+#include <cstdlib>
 
 #include "platform/gdi/device_context.h"
 
@@ -39,6 +41,20 @@ bool DeviceContext::StretchPixels(const Rect& dest, const std::uint32_t* pixels,
     painter_.restore();
     MarkAllDirty();
     return true;
+}
+
+picture::PictureSize DeviceContext::DrawnBitmapSize(const Rect& dest, int direction) const {
+    const Point a = LPtoDP(Point{dest.left, dest.top});
+    const Point b = LPtoDP(Point{dest.right, dest.bottom});
+    const auto side = [](std::int64_t length, int paper) {
+        std::int64_t most = std::clamp<std::int64_t>(length, 1, picture::kMaxDibSide);
+        if (paper > 0) most = std::min<std::int64_t>(most, paper);
+        return static_cast<std::int32_t>(most);
+    };
+    const std::int32_t w = side(std::llabs(std::int64_t{b.x} - a.x), GetDeviceCaps(PHYSICALWIDTH));
+    const std::int32_t h = side(std::llabs(std::int64_t{b.y} - a.y), GetDeviceCaps(PHYSICALHEIGHT));
+    if (direction == 2 || direction == 4) return {h, w};
+    return {w, h};
 }
 
 }  // namespace platform::gdi

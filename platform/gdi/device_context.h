@@ -49,6 +49,7 @@
 #include "platform/gdi/pen.h"
 #include "platform/gdi/surface.h"
 #include "platform/picture/dib.h"
+#include "platform/picture/picture_file.h"
 
 namespace platform::gdi {
 
@@ -164,6 +165,12 @@ public:
     }
     // The same from pixels held elsewhere (0xAARRGGBB, rows top-down).
     bool StretchPixels(const Rect& dest, const std::uint32_t* pixels, int width, int height, bool uses_alpha);
+    // The most of a bitmap that can show in the destination (logical
+    // coordinates, either orientation): the device pixels it covers, at
+    // least one and no more than the paper's or a picture's side, given
+    // before turning by `direction` (2 and 4 exchange the sides). A
+    // bitmap decoded at this size draws as the whole one would.
+    picture::PictureSize DrawnBitmapSize(const Rect& dest, int direction) const;
 
     // ---- Paths
     bool BeginPath();

@@ -151,7 +151,7 @@ void CheckLengthHoldsRows(const Reader& r) {
         throw PictureError(PictureFailure::kFormat, "PNG: file too short for its size");
 }
 
-Dib Decode(Reader& r, PictureSize most);
+Dib Decode(Reader& r, PictureSize most, int direction);
 
 }  // namespace
 
@@ -161,19 +161,19 @@ PictureSize ReadPngSize(std::span<const std::uint8_t> file) {
     return CheckedSize(r);
 }
 
-Dib ReadPng(std::span<const std::uint8_t> file, PictureSize most) {
+Dib ReadPng(std::span<const std::uint8_t> file, PictureSize most, int direction) {
     Reader r(file);
-    return Decode(r, most);
+    return Decode(r, most, direction);
 }
 
-Dib ReadPng(std::FILE* file, PictureSize most) {
+Dib ReadPng(std::FILE* file, PictureSize most, int direction) {
     Reader r(file);
-    return Decode(r, most);
+    return Decode(r, most, direction);
 }
 
 namespace {
 
-Dib Decode(Reader& r, PictureSize most) {
+Dib Decode(Reader& r, PictureSize most, int direction) {
     if (!ReadInfo(r)) r.Fail();
     const PictureSize size = CheckedSize(r);
     CheckLengthHoldsRows(r);  // before the transforms change the channels
@@ -182,7 +182,7 @@ Dib Decode(Reader& r, PictureSize most) {
     if (channels != 4) throw PictureError(PictureFailure::kFormat, "PNG: unexpected channels");
     if (png_get_rowbytes(r.png, r.info) != static_cast<std::size_t>(size.Width) * 4)
         throw PictureError(PictureFailure::kFormat, "PNG: unexpected row size");
-    RowReducer reducer(size.Width, size.Height, most);
+    RowReducer reducer(size.Width, size.Height, most, direction);
     std::vector<std::uint32_t> row(static_cast<std::size_t>(size.Width));
     if (!ReadRows(r, reducer, row.data())) r.Fail();
     Dib dib = reducer.Take();

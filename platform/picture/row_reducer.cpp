@@ -15,9 +15,13 @@ std::int32_t Nearest(std::int32_t i, std::int32_t reduced, std::int32_t side) {
 
 std::int32_t ReducedSide(std::int32_t side, std::int32_t most) { return most > 0 && most < side ? most : side; }
 
-RowReducer::RowReducer(std::int32_t width, std::int32_t height, PictureSize most) : file_width_(width) {
+RowReducer::RowReducer(std::int32_t width, std::int32_t height, PictureSize most, int direction, std::uint32_t fill)
+    : file_width_(width), direction_(direction >= 2 && direction <= 4 ? direction : 1) {
     const std::int32_t w = ReducedSide(width, most.Width), h = ReducedSide(height, most.Height);
-    dib_ = Dib::Filled(w, h, 0xFF000000u);
+    width_ = w;
+    height_ = h;
+    const bool across = direction_ == 2 || direction_ == 4;
+    dib_ = Dib::Filled(across ? h : w, across ? w : h, fill);
     dib_.FileWidth = width;
     dib_.FileHeight = height;
     row_of_.assign(static_cast<std::size_t>(height), -1);
@@ -28,11 +32,21 @@ RowReducer::RowReducer(std::int32_t width, std::int32_t height, PictureSize most
 
 void RowReducer::PutEvery(std::int32_t y, std::int32_t x0, std::int32_t step, const std::uint32_t* pixels) {
     if (!Wants(y) || step <= 0) return;
-    std::uint32_t* out = dib_.Pixels.data() + static_cast<std::size_t>(row_of_[static_cast<std::size_t>(y)]) *
-                                                  static_cast<std::size_t>(dib_.Width);
-    for (std::size_t x = 0; x < column_from_.size(); ++x) {
+    // Where bitmap column 0 of this row lands in the turned bitmap, and how
+    // far each next column is from it: clockwise, column x of row r lands
+    // in row x, column h-1-r; counter-clockwise in row w-1-x, column r.
+    const std::ptrdiff_t r = row_of_[static_cast<std::size_t>(y)], w = width_, h = height_;
+    std::ptrdiff_t at = r * w, next = 1;
+    switch (direction_) {
+    case 2: at = h - 1 - r, next = h; break;
+    case 3: at = (h - 1 - r) * w + w - 1, next = -1; break;
+    case 4: at = (w - 1) * h + r, next = -h; break;
+    default: break;
+    }
+    std::uint32_t* out = dib_.Pixels.data();
+    for (std::size_t x = 0; x < column_from_.size(); ++x, at += next) {
         const std::int32_t from = column_from_[x] - x0;
-        if (from >= 0 && from % step == 0) out[x] = pixels[from / step];
+        if (from >= 0 && from % step == 0) out[at] = pixels[from / step];
     }
 }
 

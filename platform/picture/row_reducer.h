@@ -5,7 +5,9 @@
 // take it, so a picture drawn at its reduced size looks as it did drawn from
 // the whole file; the memory is that of what is shown, whatever the file's
 // header declares. Rows may come in any order and in parts (the passes of
-// an interlaced picture): what never arrives stays opaque black.
+// an interlaced picture): what never arrives keeps the fill (opaque black
+// unless told). A picture drawn turned is turned as it is reduced, so no
+// copy is made to turn it.
 
 #include <cstdint>
 #include <vector>
@@ -18,9 +20,11 @@ namespace platform::picture {
 class RowReducer {
 public:
     // `width` × `height`: the file's size (DibSizeAllowed). `most`: the
-    // drawn size; a side of 0 or less, or larger than the file's, keeps the
-    // file's. Throws PictureError (kRead) when the bitmap cannot be had.
-    RowReducer(std::int32_t width, std::int32_t height, PictureSize most);
+    // drawn size before turning; a side of 0 or less, or larger than the
+    // file's, keeps the file's. `direction`: the turn of TurnDib the bitmap
+    // is made in. Throws PictureError (kRead) when the bitmap cannot be had.
+    RowReducer(std::int32_t width, std::int32_t height, PictureSize most, int direction = 1,
+               std::uint32_t fill = 0xFF000000u);
 
     std::int32_t FileWidth() const { return file_width_; }
     // Whether row `y` of the file is shown (decoders may skip converting
@@ -32,11 +36,14 @@ public:
     void Put(std::int32_t y, const std::uint32_t* row) { PutEvery(y, 0, 1, row); }
     // Pixels x0, x0 + step, x0 + 2 × step … of row `y`, as far as the row goes.
     void PutEvery(std::int32_t y, std::int32_t x0, std::int32_t step, const std::uint32_t* pixels);
-    // The bitmap, its FileWidth and FileHeight set; the reducer is empty after.
+    // The bitmap, turned, its FileWidth and FileHeight set; the reducer is
+    // empty after.
     Dib Take();
 
 private:
     std::int32_t file_width_;
+    std::int32_t width_ = 0, height_ = 0;  // the reduced size, upright
+    int direction_ = 1;
     std::vector<std::int32_t> row_of_;       // per file row: its bitmap row, or -1
     std::vector<std::int32_t> column_from_;  // per bitmap column: its file column
     Dib dib_;

@@ -95,10 +95,10 @@ TEST_F(Pictures, EveryFormatInEveryDirectionMatchesPillow) {
         int tolerance;
     };
     const Case cases[] = {
-        {"bmp1.bmp", 0},   {"bmp4.bmp", 0},    {"bmp8.bmp", 0},      {"bmp16.bmp", 4},
-        {"bmp24.bmp", 0},  {"bmp32.bmp", 0},   {"bmp1_core.bmp", 0}, {"bmp8_topdown.bmp", 0},
-        {"colour.jpg", 3}, {"grey.jpg", 3},    {"alpha.png", 0},     {"background.png", 1},
-        {"gamma.png", 1},  {"palette.png", 0}, {"rgb.tif", 0},       {"grey.tif", 0},
+        {"bmp1.bmp", 0},  {"bmp4.bmp", 0},       {"bmp8.bmp", 0},         {"bmp16.bmp", 4},   {"bmp24.bmp", 0},
+        {"bmp32.bmp", 0}, {"bmp1_core.bmp", 0},  {"bmp8_topdown.bmp", 0}, {"colour.jpg", 3},  {"grey.jpg", 3},
+        {"alpha.png", 0}, {"background.png", 1}, {"gamma.png", 1},        {"palette.png", 0}, {"rgb.tif", 0},
+        {"grey.tif", 0},  {"rle8.bmp", 0},       {"rle4.bmp", 0},
     };
     for (const Case& c : cases) {
         for (int direction = 1; direction <= 4; ++direction) {
@@ -202,6 +202,56 @@ TEST_F(Pictures, TinyFilesOfHugePicturesDrawInTheMemoryOfTheirBox) {
         SCOPED_TRACE(name);
         EXPECT_EXIT(DrawUnderMemoryCap(File(name)), testing::ExitedWithCode(0), "");
     }
+}
+
+// A run-length bitmap draws as the device draws it: its runs in their
+// colours, the pixels its runs skip leaving the page as it was; so does an
+// EMF whose only record stretches that bitmap over its frame.
+TEST_F(Pictures, RunLengthBitmapsDrawTheirRunsAlsoInsideAMetafile) {
+    for (const char* name : {"rle8-red-blue.bmp", "rle8-red-blue.emf"}) {
+        SCOPED_TRACE(name);
+        Page page(80, 40, 300);
+        AddPicture<fv::FvImage>(page, File(name), 1, 32, 8);  // 16 x 4 pixels drawn twice as large
+        fv::PageRenderOptions options;
+        options.rethrow_errors = true;
+        page.Render(options);
+        EXPECT_EQ(page.countIn(QRect(10, 10, 16, 8), qRgb(255, 0, 0)), 16 * 8);
+        EXPECT_EQ(page.countIn(QRect(26, 10, 16, 8), qRgb(0, 0, 255)), 16 * 8);
+        EXPECT_EQ(page.countIn(QRect(0, 0, 80, 40), rendertest::kWhite), 80 * 40 - 32 * 8);
+    }
+    Page page(40, 40, 300);
+    AddPicture<fv::FvImage>(page, File("rle8-skips.bmp"), 1, 8, 6);
+    page.Render();
+    const std::vector<std::uint8_t> ref = platform::picture::ReadWholeFile(File("rle8-skips.bmp.rgba"));
+    for (int y = 0; y < 6; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            const std::uint8_t* p = ref.data() + 8 + 4 * (y * 8 + x);
+            EXPECT_EQ(page.at(10 + x, 10 + y), p[3] == 0 ? rendertest::kWhite : qRgb(p[0], p[1], p[2]))
+                << x << ", " << y;
+        }
+    }
+}
+
+// Every object draws its picture into a box of 2000 x 2000 pixels (16 MB)
+// with room for 256 MB: sixteen objects naming one file share one bitmap,
+// and a turned picture is turned as it is decoded, not copied to be
+// turned. Exits 0 when every box is white.
+[[noreturn]] void DrawManyUnderMemoryCap(const std::string& path, int objects, int direction) {
+    constexpr int kBox = 2000;
+    Page page(kBox + 20, kBox + 20, 300);
+    std::vector<fv::FvImage*> pictures;
+    for (int i = 0; i < objects; ++i) pictures.push_back(&AddPicture<fv::FvImage>(page, path, direction, kBox, kBox));
+    testsupport::limit_memory_to_current_plus(std::size_t{256} << 20);
+    page.Render();
+    bool shared = true;
+    for (const fv::FvImage* p : pictures) shared = shared && p->Decoded.Bitmap == pictures.front()->Decoded.Bitmap;
+    const bool white = page.countIn(QRect(10, 10, kBox, kBox), rendertest::kWhite) == kBox * kBox;
+    std::_Exit(white && shared ? 0 : 1);
+}
+
+TEST_F(Pictures, ObjectsNamingOneFileShareItsBitmapAndTurnedOnesAreNotCopied) {
+    EXPECT_EXIT(DrawManyUnderMemoryCap(File("white-fax.tif"), 16, 1), testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(DrawManyUnderMemoryCap(File("white-huge.png"), 16, 2), testing::ExitedWithCode(0), "");
 }
 
 TEST_F(Pictures, UnreadableFilesDrawThePlaceholderEmptyAndUnknownOnesNothing) {

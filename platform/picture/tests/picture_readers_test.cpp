@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -115,6 +116,7 @@ TEST_F(PictureFiles, PicturesDrawnSmallerAreReducedToTheNearestPixels) {
         {"bmp1.bmp", 0}, {"bmp8_topdown.bmp", 0}, {"bmp24.bmp", 0},      {"colour.jpg", 3},   {"grey.jpg", 3},
         {"rgb.png", 0},  {"palette.png", 0},      {"interlaced.png", 0}, {"gamma.png", 1},    {"rgb.tif", 0},
         {"lzw.tif", 0},  {"deflate.tif", 0},      {"tiled.tif", 0},      {"bottomup.tif", 0}, {"packbits.tif", 0},
+        {"rle8.bmp", 0}, {"rle4.bmp", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -132,6 +134,13 @@ TEST_F(PictureFiles, PicturesDrawnSmallerAreReducedToTheNearestPixels) {
         // Reduced on one side only; never enlarged.
         EXPECT_EQ(ReadBitmap(bytes, type, {100, 9}).Width, 37);
         EXPECT_EQ(ReadBitmap(bytes, type, {100, 100}).Pixels, ReadBitmap(bytes, type).Pixels);
+        // Turned as it is reduced: the reduced picture turned.
+        for (const int direction : {2, 3, 4}) {
+            const Dib turned = ReadBitmap(bytes, type, {13, 9}, direction);
+            const Dib expected = TurnDib(dib, direction);
+            EXPECT_EQ(turned.Width, expected.Width) << "direction " << direction;
+            EXPECT_EQ(turned.Pixels, expected.Pixels) << "direction " << direction;
+        }
     }
 }
 
@@ -224,7 +233,8 @@ TEST(BmpReader, HostileHeadersAreRefusedBeforeThePixels) {
         {"rows past the end", 22, 3, true},
         {"planes 2", 26, 2, false},
         {"depth 7", 28, 7, false},
-        {"run-length compression", 30, 1, true},
+        {"RLE4 on 8 bits", 30, 2, true},
+        {"compression 4 (JPEG)", 30, 4, true},
         {"bit fields on 8 bits", 30, 3, true},
         {"more colours than 8 bits hold", 46, 257, true},
     };
@@ -246,6 +256,45 @@ TEST(BmpReader, HostileHeadersAreRefusedBeforeThePixels) {
     std::vector<std::uint8_t> early = SmallBmp();
     early.resize(early.size() - 5);
     EXPECT_THROW(ReadBmp(early), PictureError);
+}
+
+// Run-length bitmaps against Pillow's decoder (with its faults mended, see
+// make_pictures.py): every run kind, skipped pixels transparent, and runs,
+// deltas and data that go past the row, the picture or the file.
+TEST_F(PictureFiles, RunLengthBitmapsDecodeAsPillowDoes) {
+    for (const char* name :
+         {"rle8-red-blue.bmp", "rle8.bmp", "rle4.bmp", "rle8-skips.bmp", "rle4-skips.bmp", "rle8-long-runs.bmp",
+          "rle8-past-picture.bmp", "rle8-delta-out.bmp", "rle4-odd.bmp", "rle8-no-ends.bmp", "rle8-cut.bmp"}) {
+        SCOPED_TRACE(name);
+        const std::vector<std::uint8_t> bytes = ReadWholeFile(File(name).string());
+        const Dib dib = ReadBmp(bytes);
+        const std::vector<std::uint8_t> ref = ReadWholeFile(File(std::string(name) + ".rgba").string());
+        ASSERT_EQ(dib.Width, static_cast<std::int32_t>(ref[0]));
+        ASSERT_EQ(dib.Height, static_cast<std::int32_t>(ref[4]));
+        bool skipped = false;
+        for (std::size_t i = 0; i < dib.Pixels.size(); ++i) {
+            const std::uint8_t* p = ref.data() + 8 + 4 * i;
+            const std::uint32_t expected =
+                p[3] == 0 ? 0u : 0xFF000000u | std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2];
+            skipped = skipped || p[3] == 0;
+            ASSERT_EQ(dib.Pixels[i], expected) << "pixel " << i % dib.Width << ", " << i / dib.Width;
+        }
+        EXPECT_EQ(dib.UsesAlpha, skipped);
+        EXPECT_EQ(ReadBmpSize(bytes), (PictureSize{dib.Width, dib.Height}));
+    }
+}
+
+TEST(BmpReader, RunLengthCodingOnlyBottomUpOnItsDepth) {
+    std::vector<std::uint8_t> b = SmallBmp();
+    Put32(b, 30, 1);  // RLE8
+    std::fill(b.begin() + 14 + 40 + 1024, b.end(), 0);
+    b[14 + 40 + 1024] = 4;  // four pixels of colour 0, then nothing
+    EXPECT_EQ(ReadBmp(b).Width, 4);
+    Put32(b, 22, static_cast<std::uint32_t>(-2));  // top-down
+    EXPECT_THROW(ReadBmp(b), PictureError);
+    Put32(b, 22, 2);
+    b[28] = 4;  // RLE8 on a 4-bit bitmap
+    EXPECT_THROW(ReadBmp(b), PictureError);
 }
 
 TEST(BmpReader, IndexPastTheColourTableIsBlack) {
