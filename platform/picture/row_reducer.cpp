@@ -30,23 +30,15 @@ RowReducer::RowReducer(std::int32_t width, std::int32_t height, PictureSize most
     for (std::int32_t x = 0; x < w; ++x) column_from_[static_cast<std::size_t>(x)] = Nearest(x, w, width);
 }
 
-void RowReducer::PutEvery(std::int32_t y, std::int32_t x0, std::int32_t step, const std::uint32_t* pixels) {
-    if (!Wants(y) || step <= 0) return;
-    // Where bitmap column 0 of this row lands in the turned bitmap, and how
-    // far each next column is from it: clockwise, column x of row r lands
-    // in row x, column h-1-r; counter-clockwise in row w-1-x, column r.
-    const std::ptrdiff_t r = row_of_[static_cast<std::size_t>(y)], w = width_, h = height_;
-    std::ptrdiff_t at = r * w, next = 1;
+// Clockwise, column x of row r lands in row x, column h-1-r; counter-
+// clockwise in row w-1-x, column r; a half turn in row h-1-r, column w-1-x.
+std::pair<std::ptrdiff_t, std::ptrdiff_t> RowReducer::Landing(std::ptrdiff_t r) const {
+    const std::ptrdiff_t w = width_, h = height_;
     switch (direction_) {
-    case 2: at = h - 1 - r, next = h; break;
-    case 3: at = (h - 1 - r) * w + w - 1, next = -1; break;
-    case 4: at = (w - 1) * h + r, next = -h; break;
-    default: break;
-    }
-    std::uint32_t* out = dib_.Pixels.data();
-    for (std::size_t x = 0; x < column_from_.size(); ++x, at += next) {
-        const std::int32_t from = column_from_[x] - x0;
-        if (from >= 0 && from % step == 0) out[at] = pixels[from / step];
+    case 2: return {h - 1 - r, h};
+    case 3: return {(h - 1 - r) * w + w - 1, -1};
+    case 4: return {(w - 1) * h + r, -h};
+    default: return {r * w, 1};
     }
 }
 

@@ -9,7 +9,9 @@
 // unless told). A picture drawn turned is turned as it is reduced, so no
 // copy is made to turn it.
 
+#include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/picture/dib.h"
@@ -35,12 +37,30 @@ public:
     // Row `y` of the file, FileWidth() pixels 0xAARRGGBB.
     void Put(std::int32_t y, const std::uint32_t* row) { PutEvery(y, 0, 1, row); }
     // Pixels x0, x0 + step, x0 + 2 × step … of row `y`, as far as the row goes.
-    void PutEvery(std::int32_t y, std::int32_t x0, std::int32_t step, const std::uint32_t* pixels);
+    void PutEvery(std::int32_t y, std::int32_t x0, std::int32_t step, const std::uint32_t* pixels) {
+        PutEach(y, x0, step, [pixels](std::int32_t i) { return pixels[i]; });
+    }
+    // The same with the i-th of those pixels made by `pixel_of(i)`, asked
+    // only for the pixels the bitmap keeps: a decoder converts no other.
+    template <class PixelOf>
+    void PutEach(std::int32_t y, std::int32_t x0, std::int32_t step, PixelOf pixel_of) {
+        if (!Wants(y) || step <= 0) return;
+        auto [at, next] = Landing(row_of_[static_cast<std::size_t>(y)]);
+        std::uint32_t* out = dib_.Pixels.data();
+        for (std::size_t x = 0; x < column_from_.size(); ++x, at += next) {
+            const std::int32_t from = column_from_[x] - x0;
+            if (from >= 0 && from % step == 0) out[at] = pixel_of(from / step);
+        }
+    }
     // The bitmap, turned, its FileWidth and FileHeight set; the reducer is
     // empty after.
     Dib Take();
 
 private:
+    // Where column 0 of bitmap row `r` lands in the turned bitmap, and how
+    // far each next column lands from the one before.
+    std::pair<std::ptrdiff_t, std::ptrdiff_t> Landing(std::ptrdiff_t r) const;
+
     std::int32_t file_width_;
     std::int32_t width_ = 0, height_ = 0;  // the reduced size, upright
     int direction_ = 1;

@@ -509,3 +509,68 @@ def emf_with_dib(name, bmp, width_mm100, height_mm100):
 
 
 emf_with_dib("rle8-red-blue.emf", (out / "rle8-red-blue.bmp").read_bytes(), 1600, 400)
+
+# Every colour type and depth with the chunks that change the colours
+# (gamma, background, transparency, sRGB), 9 x 7 pixels, to compare the
+# reader's own conversion of the stored samples with libpng's transforms:
+# matrix-<colour type>-<depth>-<chunks>.png.
+def matrix_png(colour, depth, chunks):
+    width, height = 9, 7
+    channels = {0: 1, 2: 3, 3: 1, 4: 2, 6: 4}[colour]
+    top = (1 << depth) - 1
+    raw = b""
+    for y in range(height):
+        samples = []
+        for x in range(width):
+            for c in range(channels):
+                v = (x * 37 + y * 101 + c * 59) % (top + 1)
+                if c == channels - 1 and colour in (4, 6):  # alpha: clear, opaque and between
+                    v = [0, top, top // 3, top // 2 + 1][(x + y) % 4]
+                if colour == 3:
+                    v %= min(top + 1, 6)  # indices 0-5; 5 lies past a palette of 5 entries
+                samples.append(v)
+        if depth >= 8:
+            row = b"".join(v.to_bytes(depth // 8, "big") for v in samples)
+        else:
+            bits = "".join(format(v, "0%db" % depth) for v in samples)
+            bits += "0" * (-len(bits) % 8)
+            row = bytes(int(bits[i:i + 8], 2) for i in range(0, len(bits), 8))
+        raw += b"\0" + row
+    extra = b""
+    if colour == 3:
+        extra += png_chunk(b"PLTE", bytes((i * 50 % 256, 255 - i * 40, i * 90 % 256)[k] for i in range(5) for k in range(3)))
+    if "gamma" in chunks:
+        extra += png_chunk(b"gAMA", struct.pack(">I", {"gamma": 100000, "gamma45": 45455, "gamma80": 80000}[chunks["gamma"]]))
+    if "srgb" in chunks:
+        extra += png_chunk(b"sRGB", b"\0")
+    if "trns" in chunks:
+        if colour == 3:
+            extra += png_chunk(b"tRNS", bytes((0, 128, 255)))
+        elif colour == 0:
+            extra += png_chunk(b"tRNS", struct.pack(">H", (37 + 101) % (top + 1)))  # the sample at (1, 1)
+        elif colour == 2:
+            extra += png_chunk(b"tRNS", struct.pack(">HHH", *[(37 + 101 + c * 59) % (top + 1) for c in range(3)]))
+    if "bkgd" in chunks:
+        if colour == 3:
+            extra += png_chunk(b"bKGD", bytes((2,)))
+        elif colour in (0, 4):
+            extra += png_chunk(b"bKGD", struct.pack(">H", top * 2 // 3))
+        else:
+            extra += png_chunk(b"bKGD", struct.pack(">HHH", top // 5, top * 3 // 5, top))
+    ihdr = struct.pack(">IIBBBBB", width, height, depth, colour, 0, 0, 0)
+    name = "matrix-%d-%d-%s.png" % (colour, depth, "-".join(k if v is True else v for k, v in chunks.items()) or "plain")
+    (out / name).write_bytes(b"\x89PNG\r\n\x1a\n" + png_chunk(b"IHDR", ihdr) + extra +
+                             png_chunk(b"IDAT", zlib.compress(raw)) + png_chunk(b"IEND", b""))
+    return name
+
+
+matrix = []
+for colour, depths in [(0, (1, 2, 4, 8, 16)), (2, (8, 16)), (3, (1, 2, 4, 8)), (4, (8, 16)), (6, (8, 16))]:
+    for depth in depths:
+        for chunks in [{}, {"gamma": "gamma"}, {"gamma": "gamma45"}, {"bkgd": True}, {"trns": True},
+                       {"bkgd": True, "trns": True}, {"bkgd": True, "gamma": "gamma80"},
+                       {"bkgd": True, "trns": True, "gamma": "gamma"}, {"bkgd": True, "trns": True, "srgb": True}]:
+            if "trns" in chunks and colour in (4, 6):
+                continue  # no transparency chunk beside an alpha channel
+            matrix.append(matrix_png(colour, depth, chunks))
+(out / "matrix.txt").write_text("\n".join(matrix) + "\n")
