@@ -71,7 +71,7 @@ void CImageRenderer::DrawBitmap(FvImage& picture, gdi::DeviceContext& dc, const 
     picture.BitmapWidth = static_cast<std::uint32_t>(bitmap->FileWidth);
     picture.BitmapHeight = static_cast<std::uint32_t>(bitmap->FileHeight);
     if (d.left == d.right || d.top == d.bottom) return;  // nothing to cover
-    if (!dc.StretchDIBits(device, *bitmap))
+    if (!dc.StretchDIBits(device, bitmap))
         throw pic::PictureError(pic::PictureFailure::kFormat, "the bitmap could not be drawn");
 }
 
