@@ -7,9 +7,9 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <new>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,7 +17,6 @@
 #include "platform/picture/picture_error.h"
 #include "platform/picture/png_reader.h"
 #include "platform/picture/tests/jpeg_fixtures.h"
-#include "testsupport/testsupport.h"
 
 namespace {
 
@@ -55,37 +54,6 @@ TEST(JpegCosts, ScansVisitingTheBlocksMoreThanAPictureNeedsAreRefused) {
         ASSERT_EQ(dib.Width, 64);
         for (const std::uint32_t p : dib.Pixels) ASSERT_EQ(p & 0xFF, c.recipe.level);
     }
-}
-
-// Decodes in this (child) process with room for 256 MB more than it holds
-// now, into a box of 200 x 100, and exits with 0 for a picture of the box,
-// 1 for a picture refused (PictureError kFormat), 2 for memory that could
-// not be had, 3 for anything else.
-[[noreturn]] void ReadUnderMemoryCap(const std::vector<std::uint8_t>& file) {
-    testsupport::limit_memory_to_current_plus(std::size_t{256} << 20);
-    try {
-        const Dib dib = ReadJpeg(file, {200, 100});
-        std::_Exit(dib.Width == 200 && dib.Height == 100 ? 0 : 3);
-    } catch (const PictureError& e) {
-        std::_Exit(e.Failure() == PictureFailure::kFormat ? 1 : 2);
-    } catch (const std::bad_alloc&) {
-        std::_Exit(2);
-    } catch (...) {
-        std::_Exit(3);
-    }
-}
-
-// An arithmetic decoder reads zeros past the data: a header of a hundred
-// bytes describes a page of 2^28 pixels, which is refused for its size
-// against its bytes; a small picture so described is drawn.
-TEST(JpegCosts, ArithmeticPicturesClaimingFarMoreThanTheirBytesAreRefused) {
-    const std::vector<std::uint8_t> page =
-        picturetest::WriteFlatJpeg({.width = 26400, .height = 10168, .arithmetic = true, .without_data = true});
-    ASSERT_LT(page.size(), 120u);
-    EXPECT_EXIT(ReadUnderMemoryCap(page), testing::ExitedWithCode(1), "");
-    const std::vector<std::uint8_t> small =
-        picturetest::WriteFlatJpeg({.width = 800, .height = 400, .arithmetic = true, .without_data = true});
-    EXPECT_EXIT(ReadUnderMemoryCap(small), testing::ExitedWithCode(0), "");
 }
 
 std::string Chunk(const std::string& kind, const std::string& data) {

@@ -17,6 +17,7 @@
 #include "platform/picture/picture_error.h"
 #include "platform/picture/picture_file.h"
 #include "platform/picture/picture_reader.h"
+#include "platform/picture/tests/jpeg_fixtures.h"
 #include "testsupport/testsupport.h"
 
 namespace {
@@ -360,6 +361,12 @@ TEST(OtherReaders, TruncatedAndCorruptFilesAreRefused) {
 TEST(HostileHeaders, HugePicturesAreRefusedWithTheReadersError) {
     testsupport::TempDir dir("hugepictures");
     MakePictures(dir.path());
+    // An arithmetic decoder reads zeros past the data: a hundred bytes of
+    // headers describe a page of 2^28 pixels.
+    const std::vector<std::uint8_t> page =
+        picturetest::WriteFlatJpeg({.width = 26400, .height = 10168, .arithmetic = true, .without_data = true});
+    ASSERT_LT(page.size(), 120u);
+    testsupport::write_file(dir.path() / "arithmetic-page.jpg", std::string(page.begin(), page.end()));
     struct Case {
         const char* name;
         bool streamed;  // read from the open file, as JPEG and PNG are for forms
@@ -380,6 +387,8 @@ TEST(HostileHeaders, HugePicturesAreRefusedWithTheReadersError) {
         {"one-byte-lzma.tif", false},
         {"one-byte-zstd.tif", false},
         {"one-byte-webp.tif", false},
+        {"arithmetic-page.jpg", false},
+        {"arithmetic-page.jpg", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + (c.streamed ? " streamed" : ""));
@@ -396,6 +405,12 @@ TEST(HostileHeaders, TinyFilesOfHugePicturesDecodeIntoTheDrawnSize) {
         SCOPED_TRACE(name);
         EXPECT_EXIT(ReadUnderMemoryCap(dir.path() / name, false, {200, 120}, true), testing::ExitedWithCode(0), "");
     }
+    // A small picture of arithmetic coding without data is drawn.
+    const std::vector<std::uint8_t> small =
+        picturetest::WriteFlatJpeg({.width = 800, .height = 480, .arithmetic = true, .without_data = true});
+    testsupport::write_file(dir.path() / "arithmetic-small.jpg", std::string(small.begin(), small.end()));
+    EXPECT_EXIT(ReadUnderMemoryCap(dir.path() / "arithmetic-small.jpg", true, {200, 120}), testing::ExitedWithCode(0),
+                "");
 }
 
 }  // namespace
