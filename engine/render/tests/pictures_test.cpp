@@ -89,6 +89,12 @@ QRect DeviceBox(Page& page, const fv::FvObject& object) {
     (void)page;
 }
 
+// A page whose white can only come from a picture drawn on it (a picture
+// that fails under a memory cap may leave it as it was).
+void BlackPage(Page& page, int width, int height) {
+    page.dc().FillRect(platform::gdi::Rect{0, 0, width, height}, platform::gdi::LogBrush::Solid(0));
+}
+
 TEST_F(Pictures, EveryFormatInEveryDirectionMatchesPillow) {
     struct Case {
         const char* name;
@@ -192,6 +198,7 @@ TEST_F(Pictures, PicturesDrawnSmallerTakeTheNearestPixelAndLargerDecodeAgain) {
     testsupport::limit_memory_to_current_plus(std::size_t{256} << 20);
     Page page(80, 80, 300);
     auto& picture = AddPicture<fv::FvImage>(page, path, 1, 60, 40);
+    BlackPage(page, 80, 80);
     page.Render();
     const QRect box = DeviceBox(page, picture);
     std::_Exit(page.countIn(box, rendertest::kWhite) == box.width() * box.height() ? 0 : 1);
@@ -232,26 +239,36 @@ TEST_F(Pictures, RunLengthBitmapsDrawTheirRunsAlsoInsideAMetafile) {
     }
 }
 
-// Every object draws its picture into a box of 2000 x 2000 pixels (16 MB)
-// with room for 256 MB: sixteen objects naming one file share one bitmap,
-// and a turned picture is turned as it is decoded, not copied to be
-// turned. Exits 0 when every box is white.
-[[noreturn]] void DrawManyUnderMemoryCap(const std::string& path, int objects, int direction) {
-    constexpr int kBox = 2000;
-    Page page(kBox + 20, kBox + 20, 300);
+// `objects` objects draw the file into a box of `box` x `box` pixels with
+// room for `cap_mb` MB: objects naming one file share one bitmap, and a
+// turned picture is turned as it is decoded, not copied to be turned.
+// Exits 0 when every box is white and the objects share their bitmap.
+[[noreturn]] void DrawManyUnderMemoryCap(const std::string& path, int objects, int direction, int box, int cap_mb) {
+    Page page(box + 20, box + 20, 300);
     std::vector<fv::FvImage*> pictures;
-    for (int i = 0; i < objects; ++i) pictures.push_back(&AddPicture<fv::FvImage>(page, path, direction, kBox, kBox));
-    testsupport::limit_memory_to_current_plus(std::size_t{256} << 20);
+    for (int i = 0; i < objects; ++i) {
+        fv::FvImage& picture = AddPicture<fv::FvImage>(page, path, direction, box, box);
+        // The turned box from (10, 10) too.
+        fv::Rect r = picture.GetRect(false);
+        r.Normalize();
+        picture.StartX += page.px(10) - r.left;
+        picture.StartY += page.px(10) - r.top;
+        pictures.push_back(&picture);
+    }
+    BlackPage(page, box + 20, box + 20);
+    testsupport::limit_memory_to_current_plus(std::size_t(cap_mb) << 20);
     page.Render();
     bool shared = true;
     for (const fv::FvImage* p : pictures) shared = shared && p->Decoded.Bitmap == pictures.front()->Decoded.Bitmap;
-    const bool white = page.countIn(QRect(10, 10, kBox, kBox), rendertest::kWhite) == kBox * kBox;
+    const bool white = page.countIn(QRect(10, 10, box, box), rendertest::kWhite) == box * box;
     std::_Exit(white && shared ? 0 : 1);
 }
 
 TEST_F(Pictures, ObjectsNamingOneFileShareItsBitmapAndTurnedOnesAreNotCopied) {
-    EXPECT_EXIT(DrawManyUnderMemoryCap(File("white-fax.tif"), 16, 1), testing::ExitedWithCode(0), "");
-    EXPECT_EXIT(DrawManyUnderMemoryCap(File("white-huge.png"), 16, 2), testing::ExitedWithCode(0), "");
+    // Sixteen bitmaps of 16 MB would not fit in 128 MB; a turned bitmap of
+    // 61 MB and a copy to turn it would not fit in 88 MB.
+    EXPECT_EXIT(DrawManyUnderMemoryCap(File("white-fax.tif"), 16, 1, 2000, 128), testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(DrawManyUnderMemoryCap(File("white-huge.png"), 1, 2, 3900, 88), testing::ExitedWithCode(0), "");
 }
 
 TEST_F(Pictures, UnreadableFilesDrawThePlaceholderEmptyAndUnknownOnesNothing) {
