@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
-#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -138,7 +138,8 @@ void ScaleToDrawnSize(jpeg_decompress_struct& info, PictureSize most) {
 // transform). Corrupt or missing data is only a warning to the library,
 // which fills the rest with grey; the picture is refused at the first one,
 // before the rest of its rows are decoded.
-bool Decode(Decompressor& d, PictureSize most, RowReducer*& reducer, int direction, std::vector<std::uint32_t>& row) {
+bool Decode(Decompressor& d, PictureSize most, int direction, std::optional<RowReducer>& reducer,
+            std::vector<std::uint32_t>& row) {
     if (setjmp(d.errors.jump) != 0) return false;
     d.info.out_color_space = JCS_EXT_BGRA;
     d.info.mem->max_memory_to_use = kMostLibraryMemory;
@@ -150,7 +151,7 @@ bool Decode(Decompressor& d, PictureSize most, RowReducer*& reducer, int directi
     const auto width = static_cast<std::int32_t>(d.info.output_width);
     const auto height = static_cast<std::int32_t>(d.info.output_height);
     row.resize(static_cast<std::size_t>(width));
-    reducer = new RowReducer(width, height, most, direction);
+    reducer.emplace(width, height, most, direction);
     JSAMPROW rows[1] = {reinterpret_cast<JSAMPROW>(row.data())};
     while (d.info.output_scanline < d.info.output_height) {
         const auto y = static_cast<std::int32_t>(d.info.output_scanline);
@@ -237,11 +238,9 @@ Dib ReadJpegFrom(std::span<const std::uint8_t> bytes, std::FILE* file, PictureSi
     CheckSize(d.info.image_width, d.info.image_height);
     CheckLengthHoldsPicture(d.info, file != nullptr ? OpenFileLength(file) : bytes.size());
     // Made once the library knows its output size, kept outside the jump.
-    RowReducer* made = nullptr;
+    std::optional<RowReducer> reducer;
     std::vector<std::uint32_t> row;
-    const bool decoded = Decode(d, most, made, direction, row);
-    std::unique_ptr<RowReducer> reducer(made);
-    if (!decoded) {
+    if (!Decode(d, most, direction, reducer, row)) {
         if (d.errors.message[0] == 0) std::snprintf(d.errors.message, sizeof d.errors.message, "unsupported layout");
         Fail(d);
     }
