@@ -2,7 +2,8 @@
 # Time and peak memory of orvane-render drawing, at 600 dpi to PDF, forms
 # holding small files of huge or hostile pictures:
 #
-# - box: one picture box of 80 × 50 mm on A4, holding in turn each file
+# - box: one picture box of 80 × 50 mm on a page of 12 × 12 inches,
+#   holding in turn each file
 #   platform/picture/tests/make_pictures.py writes (the white 16384 × 16384
 #   PNG and fax page, 16384 strips sharing one row, JBIG with a 2^30-pixel
 #   header, one byte of data in each compression that packs a page into
@@ -11,7 +12,7 @@
 #   scans, a picture of 2^28 pixels in 104 bytes) and each PNG
 #   make_hostile_pictures.py writes (interlaced white page, a megabyte of
 #   text chunks or of compressed data past the image);
-# - page: one box covering the A4 page, upright and turned (direction 2);
+# - page: one box covering that page, upright and turned (direction 2);
 # - sixteen: sixteen such boxes naming the same file;
 # - poster: a box covering a page of 27 × 27 inches.
 #
