@@ -27,6 +27,12 @@ void write_into(pf::Screen& screen, const std::string& cdno, const std::string& 
 
 bool all_digits(const std::string& s) { return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos; }
 
+// Whether the screen shows slip `order_no` in its slip-number control.
+bool shows_slip(pf::Screen& screen, const char* number, std::int64_t order_no) {
+    const QWidget* field = screen.control(number);
+    return field && order_no > 0 && Trim_Text(pf::control_text(field)) == std::to_string(order_no);
+}
+
 }  // namespace
 
 bool Cdno_Acceptable(const std::string& cdno, const std::string& kaiji) {
@@ -36,12 +42,14 @@ bool Cdno_Acceptable(const std::string& cdno, const std::string& kaiji) {
     return all_digits(Trim_Text(kaiji));
 }
 
-void Cdno_Update(const std::string& cdno, const std::string& kaiji) {
+void Cdno_Update(std::int64_t order_no, const std::string& cdno, const std::string& kaiji) {
     if (!Cdno_Acceptable(cdno, kaiji)) return;
     try {
         const std::string key = Trim_Text(kaiji);
-        if (pf::Screen* view = pf::Screen::find_screen("B_Slip_Brows_JFTD")) write_into(*view, cdno, key);
-        if (pf::Screen* ment = pf::Screen::find_screen("B_Slip_Ment")) {
+        pf::Screen* view = pf::Screen::find_screen("B_Slip_Brows_JFTD");
+        if (view && shows_slip(*view, "In_Dno", order_no)) write_into(*view, cdno, key);
+        pf::Screen* ment = pf::Screen::find_screen("B_Slip_Ment");
+        if (ment && shows_slip(*ment, "L_DNO", order_no)) {
             const QWidget* detail = ment->control("J_Meisai");
             if (detail && detail->isVisibleTo(ment)) write_into(*ment, cdno, key);
         }

@@ -2,6 +2,7 @@
 
 #include "app/core/values/value.h"
 #include "app/core/values/value_routines.h"
+#include "app/relay/hachu_upload_row.h"
 #include "app/relay/jftd_formats.h"
 #include "app/relay/relay_site.h"
 #include "app/relay/xmlrpc_member.h"
@@ -74,9 +75,9 @@ constexpr Order_Member Order_Members[] = {
 };
 static_assert(std::size(Order_Members) == 45);
 
-std::string member_value(const platform::db::Row& row, const Order_Member& m) {
+std::string member_value(const Hachu_Upload_Row& row, const Order_Member& m) {
     if (m.source == Source::Constant) return m.column;
-    const Value v = From_Db(row.value(m.column));
+    const Value v = From_Db(Hachu_Upload_Value(row, m.column));
     switch (m.source) {
     case Source::Text_Or_Empty: return Value_Text(Null_Conv(v, std::string()));
     case Source::As_Text: return Value_Text(v);
@@ -95,7 +96,7 @@ void line(std::string& out, int tabs, std::string_view text) {
 
 }  // namespace
 
-Hachu_Members Hachu_Order_Members(const platform::db::Row& row) {
+Hachu_Members Hachu_Order_Members(const Hachu_Upload_Row& row) {
     Hachu_Members members;
     members.reserve(std::size(Order_Members));
     for (const Order_Member& m : Order_Members) members.emplace_back(m.name, member_value(row, m));

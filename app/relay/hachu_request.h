@@ -3,13 +3,14 @@
 // UTF-8 with a byte-order mark, LF line ends, one TAB a level; the method
 // call with the login and the card's answer in six members of the top
 // struct, then the member "orders", an array of one struct of 45 string
-// members per row of the work table.
+// members per slip sent.
 
 #include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "app/relay/hachu_upload_row.h"
 #include "platform/db/database.h"
 
 namespace orvane {
@@ -25,10 +26,10 @@ struct Hachu_Login {
 // Members of one order, name and value, in the order they are sent.
 using Hachu_Members = std::vector<std::pair<std::string, std::string>>;
 
-// The 45 members of a W_JFTD_UPLOAD row. Texts go as they are stored,
+// The 45 members of a slip's upload row. Texts go as they are stored,
 // trimmed; a Null goes as an empty text; dates as "yyyy/mm/dd"; the kind
 // of goods with three digits.
-Hachu_Members Hachu_Order_Members(const platform::db::Row& row);
+Hachu_Members Hachu_Order_Members(const Hachu_Upload_Row& row);
 
 // The whole file's bytes.
 std::string Hachu_Request_Text(const Hachu_Login& login, const std::vector<Hachu_Members>& orders);

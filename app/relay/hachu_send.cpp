@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "app/core/values/date_routines.h"
 #include "app/relay/hachu_unconfirmed.h"
 #include "app/relay/xmlrpc_post.h"
 #include "platform/lock/held_file.h"
@@ -82,59 +83,32 @@ void take_answer(db::Database& data, const Hachu_Send_Job& job, Hachu_Send_Resul
     sent.outcome = Hachu_Outcome::Unknown;
 }
 
-std::vector<Hachu_Chosen> chosen_of(const std::vector<Hachu_Chosen_Order>& orders) {
-    std::vector<Hachu_Chosen> chosen;
-    for (const Hachu_Chosen_Order& order : orders) chosen.push_back(order.slip);
-    return chosen;
+// The rows this send leaves, marked ended: a later question tells them
+// from a send still running. A failure leaves them looking unended, which
+// the question then cannot tell from a send cut off; it is logged.
+void end_marks(db::Database& data, const Hachu_Send_Marks& marks, const std::set<std::int64_t>& slips) {
+    try {
+        Hachu_Unconfirmed_Ended(data, marks);
+    } catch (const std::exception& e) {
+        log_send(std::string("the send's record could not be marked ended:") + slip_list(slips) + ": " + e.what());
+    }
 }
 
-std::string request_of(const Hachu_Send_Job& job, const std::set<std::int64_t>& going) {
-    std::vector<Hachu_Members> orders;
-    for (const Hachu_Chosen_Order& order : job.orders)
-        if (going.contains(order.slip.dno)) orders.push_back(order.members);
-    return Hachu_Request_Text(job.login, orders);
-}
-
-}  // namespace
-
-std::vector<Hachu_Chosen_Order> Hachu_Chosen_Orders(db::Database& temp) {
-    std::vector<Hachu_Chosen_Order> orders;
-    for (const db::Row& row : temp.query("SELECT * FROM W_JFTD_UPLOAD WHERE FLG <> 0 ORDER BY rowid"))
-        orders.push_back({{row.integer("ORDNO"), row.value("CDNO"), row.value("SSDATE")}, Hachu_Order_Members(row)});
-    return orders;
-}
-
-Hachu_Send_Result Hachu_Send_Run(db::Database& data, const Hachu_Send_Job& job,
-                                 const std::function<void(const std::function<void()>&)>& run) {
-    Hachu_Send_Result sent;
-    // Decided and recorded before the request leaves: whatever happens from
-    // here on, these slips are not sent again unasked until the site's
-    // answer is known.
-    sent.decided = Hachu_Send_Decide(data, chosen_of(job.orders), job.answers);
+// From the request of the slips going to the site's answer.
+void post_and_read(db::Database& data, const Hachu_Send_Job& job, Hachu_Send_Result& sent,
+                   const std::function<void(const std::function<void()>&)>& run) {
     const Hachu_Send_Marks& marks = sent.decided.marks;
     const std::set<std::int64_t>& slips = sent.decided.going;
-    if (!sent.decided.held.empty()) {
-        sent.outcome = Hachu_Outcome::Held;
-        return sent;
-    }
-    if (slips.empty()) {
-        sent.outcome = Hachu_Outcome::None_Left;
-        return sent;
-    }
-    if (!sent.decided.answered.empty())
-        log_send("slips that received a result since they were chosen are not sent:" +
-                 slip_list({sent.decided.answered.begin(), sent.decided.answered.end()}));
-
     std::optional<platform::lock::HeldFile> request;
     try {
-        const std::string text = request_of(job, slips);
+        const std::string text = Hachu_Request_Text(job.login, sent.decided.orders);
         fs::create_directories(job.request_file.parent_path());
         request.emplace(job.request_file, text);
     } catch (const std::exception& e) {
         sent.no_file = true;
         sent.detail = e.what();
         unmark(data, marks, slips);
-        return sent;
+        return;
     }
 
     XmlRpc_Reply reply;
@@ -156,7 +130,7 @@ Hachu_Send_Result Hachu_Send_Run(db::Database& data, const Hachu_Send_Job& job,
     request.reset();
     if (!sent.replied) {
         if (sent.outcome == Hachu_Outcome::Not_Sent) unmark(data, marks, slips);
-        return sent;
+        return;
     }
 
     save_reply_copy(Hachu_Response_Name(job.request_file.string()), reply.body);
@@ -165,10 +139,44 @@ Hachu_Send_Result Hachu_Send_Run(db::Database& data, const Hachu_Send_Job& job,
     if (!sent.readable) {
         sent.outcome = Hachu_Outcome::Unknown;
         sent.detail = "HTTP status " + std::to_string(reply.status) + ", no XML document: " + reply.parse_error;
-        return sent;
+        return;
     }
     sent.answer = Hachu_Reply_Read(reply.document->document_element());
     take_answer(data, job, sent);
+}
+
+}  // namespace
+
+std::vector<Hachu_Chosen> Hachu_Chosen_Slips(db::Database& temp) {
+    std::vector<Hachu_Chosen> chosen;
+    for (const db::Row& row : temp.query("SELECT ORDNO, CDNO, SSDATE FROM W_JFTD_UPLOAD WHERE FLG <> 0 ORDER BY rowid"))
+        chosen.push_back({row.integer("ORDNO"), row.value("CDNO"), row.value("SSDATE")});
+    return chosen;
+}
+
+Hachu_Send_Result Hachu_Send_Run(db::Database& data, const Hachu_Send_Job& job,
+                                 const std::function<void(const std::function<void()>&)>& run) {
+    Hachu_Send_Result sent;
+    // Decided and recorded before the request leaves: whatever happens from
+    // here on, these slips are not sent again unasked until the site's
+    // answer is known.
+    sent.decided = Hachu_Send_Decide(data, job.chosen, job.answers, Date_Db_Text(job.today));
+    if (!sent.decided.held.empty()) {
+        sent.outcome = Hachu_Outcome::Held;
+        return sent;
+    }
+    if (!sent.decided.withdrawn.empty())
+        log_send("slips deleted or no longer relay slips since they were chosen are not sent:" +
+                 slip_list({sent.decided.withdrawn.begin(), sent.decided.withdrawn.end()}));
+    if (!sent.decided.answered.empty())
+        log_send("slips that received a result since they were chosen are not sent:" +
+                 slip_list({sent.decided.answered.begin(), sent.decided.answered.end()}));
+    if (sent.decided.going.empty()) {
+        sent.outcome = Hachu_Outcome::None_Left;
+        return sent;
+    }
+    post_and_read(data, job, sent, run);
+    end_marks(data, sent.decided.marks, sent.decided.going);
     return sent;
 }
 

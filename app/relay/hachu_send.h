@@ -2,7 +2,8 @@
 // One relay send from its request to the slips, without a window: which of
 // the chosen slips go, decided and recorded in DATA.mdb as sent with an
 // outcome not known yet in one transaction (hachu_send_decision.h), the
-// request file of those made and held (hachu.xml, for the owner alone),
+// request file of those made from the slips as they are then and held
+// (hachu.xml, for the owner alone),
 // the post, the reply kept as hachu-response.xml and read, and then what
 // the reply allows:
 //
@@ -16,8 +17,9 @@
 // - Anything else: a time-out, a connection cut, a reply over the size
 //   limit, a reply without a readable result (empty, no XML document, no
 //   struct, "OK" without results, a result of another name), and a program
-//   ended during the post. The record stays: the site may have taken the
-//   orders, and a later send asks before it sends one of them again.
+//   ended during the post. The record stays, marked ended: the site may
+//   have taken the orders, and a later send asks before it sends one of
+//   them again.
 //
 // The reply's HTTP status decides nothing by itself: a reply is taken for
 // what its document says, whatever the status.
@@ -51,21 +53,15 @@ enum class Hachu_Outcome {
     None_Left,   // every slip chosen was left out: nothing done
 };
 
-// A ticked row of the upload work table: the slip as it was chosen and
-// its order.
-struct Hachu_Chosen_Order {
-    Hachu_Chosen slip;
-    Hachu_Members members;
-};
-
-// The ticked rows of W_JFTD_UPLOAD (Temp.Mdb), in the table's order.
-std::vector<Hachu_Chosen_Order> Hachu_Chosen_Orders(platform::db::Database& temp);
+// The ticked rows of W_JFTD_UPLOAD (Temp.Mdb), in the table's order: the
+// slips chosen, in the state they were chosen.
+std::vector<Hachu_Chosen> Hachu_Chosen_Slips(platform::db::Database& temp);
 
 struct Hachu_Send_Job {
     std::filesystem::path request_file;  // hachu.xml in the JFTD folder
     Hachu_Login login;
-    std::vector<Hachu_Chosen_Order> orders;  // the slips chosen
-    Hachu_Resend_Answers answers;            // about slips recorded by another send
+    std::vector<Hachu_Chosen> chosen;  // the slips chosen
+    Hachu_Resend_Answers answers;      // about slips recorded by another send
     Relay_Site site;
     Date today;  // the day written as the day of sending
 };
@@ -86,7 +82,7 @@ struct Hachu_Send_Result {
 // Runs the send. `run` is given the post to run and returns when it is
 // done (on a thread of its own under the "送信中" notice, or at once).
 // Held: the shop is to be asked about `decided.held`, and the send run
-// again with its answers. Throws platform::db::DbError when the slips
+// again with its answers (the rows of each slip it was shown). Throws platform::db::DbError when the slips
 // cannot be recorded: then nothing was posted.
 Hachu_Send_Result Hachu_Send_Run(platform::db::Database& data, const Hachu_Send_Job& job,
                                  const std::function<void(const std::function<void()>&)>& run);

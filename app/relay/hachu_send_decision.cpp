@@ -1,49 +1,68 @@
 #include "app/relay/hachu_send_decision.h"
 
+#include <algorithm>
+#include <optional>
+
+#include "app/relay/hachu_upload_row.h"
+
 namespace orvane {
 
 namespace db = platform::db;
 
 namespace {
 
-// Whether the slip holds a result it did not hold when it was chosen.
-bool answered_since(db::Database& data, const Hachu_Chosen& slip) {
-    return data
-        .scalar("SELECT 1 FROM T_URIAGE WHERE DNO = ? AND SSDATE IS NOT NULL AND NOT (SSDATE IS ? AND CDNO IS ?)",
-                {slip.dno, slip.ssdate, slip.cdno})
-        .has_value();
+// The slip as it is now, when it is still a relay slip.
+std::optional<Hachu_Upload_Row> slip_now(db::Database& data, std::int64_t dno, const std::string& today) {
+    for (const db::Row& slip : data.query(std::string(Hachu_Slip_Select) + "WHERE T_URIAGE.DNO = ?", {dno}))
+        if (slip.integer("URKBN") != 0) return Hachu_Upload_Row_Of(data, slip, today);
+    return std::nullopt;
 }
 
-bool recorded(db::Database& data, std::int64_t dno) {
-    return data.scalar("SELECT 1 FROM J_HACHU_MIKAKUNIN WHERE DNO = ?", {dno}).has_value();
+// Whether the shop's answer about `dno` was given with every row it has now
+// before it: a row written after the question was not asked about.
+bool answered_about(const std::map<std::int64_t, std::set<std::int64_t>>& answers, std::int64_t dno,
+                    const std::set<std::int64_t>& rows) {
+    const auto asked = answers.find(dno);
+    return asked != answers.end() &&
+           std::includes(asked->second.begin(), asked->second.end(), rows.begin(), rows.end());
 }
 
 }  // namespace
 
 Hachu_Send_Decision Hachu_Send_Decide(db::Database& data, const std::vector<Hachu_Chosen>& chosen,
-                                      const Hachu_Resend_Answers& answers) {
+                                      const Hachu_Resend_Answers& answers, const std::string& today) {
     Hachu_Send_Decision decided;
     db::Transaction decide = data.begin(db::TxMode::Immediate);
     for (const Hachu_Chosen& slip : chosen) {
-        if (answered_since(data, slip))
+        if (decided.going.contains(slip.dno)) continue;
+        const std::optional<Hachu_Upload_Row> now = slip_now(data, slip.dno, today);
+        if (!now) {
+            decided.withdrawn.push_back(slip.dno);
+            continue;
+        }
+        const Relay_Slip_State state{slip.dno, Hachu_Upload_Value(*now, "CDNO"), Hachu_Upload_Value(*now, "SSDATE")};
+        if (Relay_Slip_Sent(state) && !Relay_Same_State(state, slip)) {
             decided.answered.push_back(slip.dno);
-        else if (!recorded(data, slip.dno) || answers.resend.contains(slip.dno))
+            continue;
+        }
+        const Hachu_Record record = Hachu_Unconfirmed_Of(data, slip.dno);
+        if (record.rows.empty() || answered_about(answers.resend, slip.dno, record.rows)) {
             decided.going.insert(slip.dno);
-        else if (answers.kept_back.contains(slip.dno))
+            decided.orders.push_back(Hachu_Order_Members(*now));
+        } else if (answered_about(answers.kept_back, slip.dno, record.rows)) {
             decided.kept_back.push_back(slip.dno);
-        else
-            decided.held.push_back(slip.dno);
+        } else {
+            decided.held.push_back({slip.dno, record});
+        }
     }
     // The shop is asked before anything is recorded; the transaction then
     // ends without a write, and the decision is taken again afterwards.
     if (!decided.held.empty()) {
         decided.going.clear();
+        decided.orders.clear();
         return decided;
     }
-    for (const std::int64_t dno : decided.going) {
-        data.execute("INSERT INTO J_HACHU_MIKAKUNIN (DNO) VALUES (?)", {dno});
-        decided.marks.push_back(data.last_insert_id());
-    }
+    for (const std::int64_t dno : decided.going) decided.marks.push_back(Hachu_Unconfirmed_Mark(data, dno));
     decide.commit();
     return decided;
 }

@@ -30,11 +30,15 @@ Hachu_Write_Back Hachu_Write_Back_Run(db::Database& data, const std::vector<Hach
             done.repeated.push_back(*dno);
             continue;
         }
-        data.execute("UPDATE T_URIAGE SET CDNO = ?, KAIJI = ?, SSDATE = ? WHERE DNO = ?",
-                     {r.order_slip_no, r.open_key, Date_Db_Text(today), *dno});
+        const std::int64_t changed = data.execute("UPDATE T_URIAGE SET CDNO = ?, KAIJI = ?, SSDATE = ? WHERE DNO = ?",
+                                                  {r.order_slip_no, r.open_key, Date_Db_Text(today), *dno});
+        // The outcome is known either way: the record of the send goes.
         Hachu_Unconfirmed_Answered(data, *dno);
-        ++done.written;
         done.stored.insert(*dno);
+        if (changed == 0)
+            done.vanished.emplace_back(*dno, r.order_slip_no);
+        else
+            ++done.written;
     }
     write.commit();
     for (const std::int64_t dno : sent)

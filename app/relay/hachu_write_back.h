@@ -9,14 +9,17 @@
 // that was not sent (or no number at all) changes nothing and is reported
 // back, and so is a second result for a slip (the first one is stored: the
 // site took the slip, perhaps twice). A slip sent without any result is
-// reported too: the site may have taken it all the same. The site's texts
-// reach the database only as bound values.
+// reported too: the site may have taken it all the same, and so is a
+// result for a slip sent that has been deleted meanwhile: the site took an
+// order for a slip the shop no longer has. The site's texts reach the
+// database only as bound values.
 
 #include <cstdint>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/core/values/value.h"
@@ -30,7 +33,10 @@ struct Hachu_Write_Back {
     std::vector<std::string> ignored;    // the orderNum texts of results for slips not sent
     std::vector<std::int64_t> repeated;  // slips named again after their first result
     std::vector<std::int64_t> missing;   // slips sent that no result names, in number order
-    std::set<std::int64_t> stored;       // slips that received a result
+    // Slips sent that were deleted before their result came, with the
+    // site's slip number of each.
+    std::vector<std::pair<std::int64_t, std::string>> vanished;
+    std::set<std::int64_t> stored;  // slips that received a result
 };
 
 // DbError (with nothing written) when the transaction fails.

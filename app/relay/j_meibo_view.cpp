@@ -232,13 +232,47 @@ void J_Meibo_View::load_member() {
     In_Eigyo2->setText(QString::fromStdString(text_of(r, "営業時間2")));
     In_Teikyu->setText(QString::fromStdString(text_of(r, "定休日")));
 
-    const J_Memo memo = J_Memo_Read(Meibo_Kcd);
-    if (memo.color >= 0 && memo.color < static_cast<int>(i_Color.size()))
-        i_Color[static_cast<std::size_t>(memo.color)]->setChecked(true);
-    i_Memo->setText(QString::fromStdString(memo.comment));
+    show_memo(J_Memo_Read(Meibo_Kcd));
 
     const std::string destination = Trim_Text(Meibo_Rec.Todoke_Addr);
     if (!destination.empty()) L_Todoke->setText(QString::fromStdString("お届け先は " + destination));
+}
+
+void J_Meibo_View::show_memo(const J_Memo& memo) {
+    shown_memo_ = memo;
+    if (memo.color >= 0 && memo.color < static_cast<int>(i_Color.size()))
+        i_Color[static_cast<std::size_t>(memo.color)]->setChecked(true);
+    i_Memo->setText(QString::fromStdString(memo.comment));
+}
+
+// Saves over the mark the screen showed. A mark another terminal stored
+// since is shown to the shop, who writes over it (the answer holds for that
+// mark only) or keeps it, which the screen then shows. True when saved.
+bool J_Meibo_View::save_memo(const J_Memo& memo) {
+    for (;;) {
+        const J_Memo_Saved saved = J_Memo_Save(Meibo_Kcd, shown_memo_, memo);
+        if (saved.saved) {
+            shown_memo_ = saved.stored;
+            return true;
+        }
+        const J_Memo& other = saved.stored;
+        const std::size_t color = other.color >= 0 && other.color < static_cast<int>(std::size(Mark_Options))
+                                      ? static_cast<std::size_t>(other.color)
+                                      : 0;
+        const std::string question =
+            "この会員店の背景色とｺﾒﾝﾄは、表示した後に他の端末で変更されています。\r\n現在の登録: " +
+            std::string(Mark_Options[color].caption) + (other.comment.empty() ? "" : "　" + other.comment) +
+            "\r\n\r\n上書きしますか？";
+        pf::set_hourglass(false);
+        const bool over =
+            pf::message_box(question, pf::MsgButtons::YesNo, "確認", pf::MsgIcon::Question) == pf::MsgResult::Yes;
+        pf::set_hourglass(true);
+        if (!over) {
+            show_memo(other);
+            return false;
+        }
+        shown_memo_ = other;
+    }
 }
 
 void J_Meibo_View::B2_Click() {
@@ -253,7 +287,7 @@ void J_Meibo_View::B2_Click() {
         }
     memo.comment = Trim_Text(i_Memo->text().toStdString());
     try {
-        J_Memo_Save(Meibo_Kcd, memo);
+        save_memo(memo);
         if (auto* directory = qobject_cast<J_MEIBO*>(pf::Screen::find_screen("J_MEIBO")))
             List_RowSet(*directory->Data1, *directory->vaSpread1, 0);
     } catch (const std::exception& e) {

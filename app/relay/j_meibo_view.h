@@ -1,7 +1,9 @@
 #pragma once
 // The member detail J_Meibo_View: one relay member (Meibo_Kcd) in full,
 // the shop's colour mark and comment on it (saved into J_MEMO, the
-// directory's grid refreshed at once), and the take-over of the member as
+// directory's grid refreshed at once; a mark another terminal stored since
+// the screen showed its own is written over only when the shop, shown it,
+// says so), and the take-over of the member as
 // the delivering partner shop of the slip screen that opened the
 // directory: its In_Youcd and the labels o_Younm, o_Youaddr, o_Youtel and
 // o_Youfax, found by name. Modal over the directory; a code that the
@@ -9,6 +11,7 @@
 
 #include <array>
 
+#include "app/relay/j_memo.h"
 #include "platform/forms/screen.h"
 
 class QLabel;
@@ -41,6 +44,8 @@ private:
     void build_mark();
     void build_bar();
     void load_member();
+    void show_memo(const J_Memo& memo);
+    bool save_memo(const J_Memo& memo);
 
     InText* In_CD = nullptr;
     InText* In_Kkbn = nullptr;
@@ -68,6 +73,8 @@ private:
     QWidget* B2 = nullptr;
     platform::forms::PictureButton* B3 = nullptr;
     bool found_ = false;
+    // The mark as the screen showed it: a save writes over this one only.
+    J_Memo shown_memo_;
 };
 
 // Shows the detail of Meibo_Kcd modally (nothing when no member has it).

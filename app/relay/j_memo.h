@@ -10,13 +10,24 @@ namespace orvane {
 struct J_Memo {
     int color = 0;  // 0 white, 1 light blue, 2 pink, 3 green
     std::string comment;
+    bool operator==(const J_Memo&) const = default;
 };
 
 // The mark of a member; white and no comment when it has no row.
 J_Memo J_Memo_Read(const std::string& kcd);
 
-// Stores the mark: white with a blank comment deletes the row, anything
-// else adds or changes it (the comment trimmed, at most 100 characters).
-void J_Memo_Save(const std::string& kcd, const J_Memo& memo);
+// What a save left: whether it stored the mark, and the member's mark as
+// stored now (the new one, or the other terminal's it did not write over).
+struct J_Memo_Saved {
+    bool saved = false;
+    J_Memo stored;
+};
+
+// Stores the mark when the member's stored mark is still `shown` (the one
+// the screen showed), in one transaction: white with a blank comment
+// deletes the row, anything else adds or changes it (the comment trimmed,
+// at most 100 characters). Another terminal's mark stored since is not
+// written over: nothing is stored then.
+J_Memo_Saved J_Memo_Save(const std::string& kcd, const J_Memo& shown, const J_Memo& memo);
 
 }  // namespace orvane

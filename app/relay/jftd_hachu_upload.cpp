@@ -29,8 +29,8 @@ namespace {
 constexpr const char* Place = "JFTD_Hachu_Upload";
 
 // What the shop said during one send, kept for its retries: its answers
-// about slips recorded by another send, and the slips it was told had been
-// sent meanwhile.
+// about slips recorded by another send, and the slips it was told were not
+// sent since they had changed after they were chosen.
 struct Send_Answers {
     Hachu_Resend_Answers resend;
     std::set<std::int64_t> told;
@@ -44,27 +44,41 @@ std::string slip_list(const std::vector<std::int64_t>& slips) {
 
 // Slips of another send whose outcome is unknown, or which is still
 // running, go again only when the user says so; otherwise they are left
-// out. The answer holds for the retries of this send.
-void ask_about_held(const std::vector<std::int64_t>& held, Hachu_Resend_Answers& answers) {
+// out. The answer holds for the record rows the user was asked about, for
+// the retries of this send; a send recorded after the question is asked
+// about again.
+void ask_about_held(const std::vector<Hachu_Held>& held, Hachu_Resend_Answers& answers) {
     pf::set_hourglass(false);
-    const bool resend = pf::message_box(Relay_Message_Resend_Question(held), pf::MsgButtons::YesNo, Relay_Title_Resend,
+    std::vector<std::pair<std::int64_t, Hachu_Record_State>> slips;
+    std::vector<std::int64_t> numbers;
+    for (const Hachu_Held& h : held) {
+        slips.emplace_back(h.dno, h.record.state);
+        numbers.push_back(h.dno);
+    }
+    const bool resend = pf::message_box(Relay_Message_Resend_Question(slips), pf::MsgButtons::YesNo, Relay_Title_Resend,
                                         pf::MsgIcon::Question) == pf::MsgResult::Yes;
-    (resend ? answers.resend : answers.kept_back).insert(held.begin(), held.end());
+    for (const Hachu_Held& h : held) {
+        (resend ? answers.resend : answers.kept_back)[h.dno] = h.record.rows;
+        (resend ? answers.kept_back : answers.resend).erase(h.dno);
+    }
     platform::log::write("relay", std::string("slips sent before without a known outcome are ") +
-                                      (resend ? "sent again:" : "left out:") + slip_list(held));
+                                      (resend ? "sent again:" : "left out:") + slip_list(numbers));
     pf::set_hourglass(true);
 }
 
-// Names the slips that were not sent because a result came for them after
-// they were chosen, once a send.
-void tell_sent_meanwhile(const std::vector<std::int64_t>& answered, std::set<std::int64_t>& told) {
-    std::vector<std::int64_t> untold;
-    for (const std::int64_t dno : answered)
-        if (told.insert(dno).second) untold.push_back(dno);
-    if (untold.empty()) return;
+// Names the slips that were not sent because they changed after they were
+// chosen (a result came, or they were deleted or turned own-shop), once a
+// send.
+void tell_not_posted(const Hachu_Send_Decision& decided, std::set<std::int64_t>& told) {
+    std::vector<std::int64_t> answered, withdrawn;
+    for (const std::int64_t dno : decided.answered)
+        if (told.insert(dno).second) answered.push_back(dno);
+    for (const std::int64_t dno : decided.withdrawn)
+        if (told.insert(dno).second) withdrawn.push_back(dno);
+    if (answered.empty() && withdrawn.empty()) return;
     pf::set_hourglass(false);
-    pf::message_box(Relay_Message_Sent_Meanwhile(untold), pf::MsgButtons::Ok, Relay_Title_Sent_Meanwhile,
-                    pf::MsgIcon::Exclamation);
+    pf::message_box(Relay_Message_Not_Posted(answered, withdrawn), pf::MsgButtons::Ok,
+                    withdrawn.empty() ? Relay_Title_Sent_Meanwhile : Relay_Title_Not_Posted, pf::MsgIcon::Exclamation);
 }
 
 // Shows a failure and writes it to the log.
@@ -83,13 +97,17 @@ void report_results(const Hachu_Write_Back& done) {
         platform::log::write("relay", "slip " + std::to_string(dno) + " was named again; its first result was kept");
     for (const std::int64_t dno : done.missing)
         platform::log::write("relay", "slip " + std::to_string(dno) + " was sent but the reply holds no result for it");
+    for (const auto& [dno, slip_no] : done.vanished)
+        platform::log::write("relay", "slip " + std::to_string(dno) +
+                                          " was deleted while it was sent; the site took it as \"" + slip_no + "\"");
     pf::set_hourglass(false);
-    if (done.missing.empty() && done.repeated.empty() && done.ignored.empty()) {
+    if (done.missing.empty() && done.repeated.empty() && done.ignored.empty() && done.vanished.empty()) {
         pf::message_box(Relay_Message_Sent, pf::MsgButtons::Ok, "正常終了", pf::MsgIcon::Information);
         return;
     }
-    pf::message_box(Relay_Message_Results_Mismatch(done.written, done.missing, done.repeated, done.ignored),
-                    pf::MsgButtons::Ok, Relay_Title_Mismatch, pf::MsgIcon::Exclamation);
+    pf::message_box(
+        Relay_Message_Results_Mismatch(done.written, done.missing, done.repeated, done.ignored, done.vanished),
+        pf::MsgButtons::Ok, Relay_Title_Mismatch, pf::MsgIcon::Exclamation);
 }
 
 // What happened when the site's answer cannot be known, in the shop's words.
@@ -137,13 +155,13 @@ Next report_outcome(const Hachu_Send_Result& sent) {
 
 // One attempt after the card was answered: the slips are decided at the
 // moment they go, the shop asked about those another send holds.
-Next send_once(std::vector<Hachu_Chosen_Order> orders, Send_Answers& answers) {
+Next send_once(std::vector<Hachu_Chosen> chosen, Send_Answers& answers) {
     pf::HourglassScope busy;
     pf::set_hourglass(true);
     Hachu_Send_Job job;
     job.request_file = fs::path(Jftd_Folder) / Relay_Request_File_Name;
     job.login = {System_Rec.JUid, System_Rec.JPass, Ansho_Position, Ansho_Number};
-    job.orders = std::move(orders);
+    job.chosen = std::move(chosen);
     job.site = Relay_Site_In_Use();
     job.today = Today();
     Hachu_Send_Result sent;
@@ -161,7 +179,7 @@ Next send_once(std::vector<Hachu_Chosen_Order> orders, Send_Answers& answers) {
         ask_about_held(sent.decided.held, answers.resend);
     }
     const Next next = report_outcome(sent);
-    tell_sent_meanwhile(sent.decided.answered, answers.told);
+    tell_not_posted(sent.decided, answers.told);
     return next;
 }
 
@@ -184,15 +202,15 @@ void JFTD_Hachu_Upload() {
     for (;;) {
         F_JFTD_Ansho_Show();
         if (Ansho_Ok == 0) return;
-        std::vector<Hachu_Chosen_Order> orders;
+        std::vector<Hachu_Chosen> chosen;
         try {
-            orders = Hachu_Chosen_Orders(Temp_Db());
+            chosen = Hachu_Chosen_Slips(Temp_Db());
         } catch (...) {
             if (Data_Busy_Told(Place)) return;
             Fatal_Error(Place);
         }
-        if (orders.empty()) return;
-        if (send_once(std::move(orders), answers) == Next::Stop) return;
+        if (chosen.empty()) return;
+        if (send_once(std::move(chosen), answers) == Next::Stop) return;
     }
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/slip_entry/relay_slip_state.h"
 #include "platform/db/database.h"
 
 namespace orvane {
@@ -19,6 +20,11 @@ namespace orvane {
 // The table is rebuilt in one transaction. A database that cannot be read
 // or written ends the program through the fatal-error report.
 bool JFTD_Hachu_Upload_Select(std::int64_t n);
+
+// The ticked slips of the table in the state they were chosen (their CDNO
+// and SSDATE when the table was built). A database that cannot be read ends
+// the program through the fatal-error report.
+std::vector<Relay_Slip_State> JFTD_Hachu_Upload_Chosen();
 
 // The table as a screen that shows it keeps it: a slip screen's send builds
 // the table again for its own group while the batch screen is open, and

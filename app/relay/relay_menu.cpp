@@ -18,6 +18,7 @@ void Relay_Menu_Install() {
     Set_Menu_Opener(Menu_Relay, J_List_Show);
     Slip_Services& slip = Installed_Slip_Services();
     slip.JFTD_Hachu_Upload_Select = JFTD_Hachu_Upload_Select;
+    slip.JFTD_Hachu_Upload_Chosen = JFTD_Hachu_Upload_Chosen;
     slip.JFTD_Hachu_Upload = JFTD_Hachu_Upload;
     Set_Meibo_Directory_Show(J_MEIBO_Show);
 }

@@ -84,7 +84,8 @@ const std::string Relay_Message_Not_Stored =
 
 std::string Relay_Message_Results_Mismatch(int written, const std::vector<std::int64_t>& missing,
                                            const std::vector<std::int64_t>& repeated,
-                                           const std::vector<std::string>& foreign) {
+                                           const std::vector<std::string>& foreign,
+                                           const std::vector<std::pair<std::int64_t, std::string>>& vanished) {
     std::string text =
         "データを送信しましたが、JFTDからの結果が送信した伝票と一致しません。\r\n"
         "送信結果を書き込んだ伝票: " +
@@ -98,19 +99,58 @@ std::string Relay_Message_Results_Mismatch(int written, const std::vector<std::i
                 "\r\n最初の結果を書き込みました。JFTDのWebで二重に受け付けられていないか確認してください。";
     if (!foreign.empty())
         text += "\r\n\r\n送信していない伝票番号の結果: " + joined(foreign) + "\r\nこの結果は書き込んでいません。";
+    if (!vanished.empty()) {
+        std::vector<std::string> named;
+        for (const auto& [dno, slip_no] : vanished)
+            named.push_back(std::to_string(dno) + "（JFTD伝票番号 " + (slip_no.empty() ? "なし" : slip_no) + "）");
+        text += "\r\n\r\n送信中に削除された伝票: " + joined(named) +
+                "\r\nJFTDで注文として受け付けられています。不要であればJFTDのWebで取り消してください。";
+    }
     return text + Reply_Kept;
 }
 
-std::string Relay_Message_Resend_Question(const std::vector<std::int64_t>& slips) {
-    return "次の伝票は前回の送信でJFTDから結果が返されませんでした。\r\n伝票番号: " + joined(slips) +
+std::string Relay_Message_Resend_Question(const std::vector<std::pair<std::int64_t, Hachu_Record_State>>& slips) {
+    // One paragraph for each thing the record tells, the most pressing first.
+    struct Kind {
+        Hachu_Record_State state;
+        const char* text;
+    };
+    static const Kind kinds[] = {
+        {Hachu_Record_State::Running,
+         "次の伝票は、他の端末または画面から送信中で、JFTDからの結果をまだ受け取っていません。"},
+        {Hachu_Record_State::Unknown,
+         "次の伝票は、他のコンピュータまたは以前のプログラムから送信されました。"
+         "送信中か、結果が返されないまま終わったかは分かりません。"},
+        {Hachu_Record_State::Cut, "次の伝票は、送信中にプログラムが終了したため、JFTDからの結果が分かりません。"},
+        {Hachu_Record_State::Ended, "次の伝票は前回の送信でJFTDから結果が返されませんでした。"},
+    };
+    std::string text;
+    for (const Kind& kind : kinds) {
+        std::vector<std::int64_t> named;
+        for (const auto& [dno, state] : slips)
+            if (state == kind.state) named.push_back(dno);
+        if (named.empty()) continue;
+        if (!text.empty()) text += "\r\n\r\n";
+        text += std::string(kind.text) + "\r\n伝票番号: " + joined(named);
+    }
+    return text +
            "\r\nJFTDで受け付けられている場合、再送信すると二重の注文になります。\r\n\r\n"
            "JFTDのWebで受け付けられていないことを確認しましたか？\r\n"
            "［はい］これらの伝票も送信します。［いいえ］これらの伝票を除いて送信します。";
 }
 
-std::string Relay_Message_Sent_Meanwhile(const std::vector<std::int64_t>& slips) {
-    return "次の伝票は、選んだ後に他の端末または画面から送信され、JFTDの結果が記録されています。\r\n伝票番号: " +
-           joined(slips) + "\r\n二重の注文にならないよう、これらの伝票は送信しませんでした。";
+std::string Relay_Message_Not_Posted(const std::vector<std::int64_t>& answered,
+                                     const std::vector<std::int64_t>& withdrawn) {
+    std::string text;
+    if (!answered.empty())
+        text = "次の伝票は、選んだ後に他の端末または画面から送信され、JFTDの結果が記録されています。\r\n伝票番号: " +
+               joined(answered) + "\r\n二重の注文にならないよう、これらの伝票は送信しませんでした。";
+    if (!withdrawn.empty()) {
+        if (!text.empty()) text += "\r\n\r\n";
+        text += "次の伝票は、選んだ後に削除されたか自店伝票に変更されたため、送信しませんでした。\r\n伝票番号: " +
+                joined(withdrawn);
+    }
+    return text;
 }
 
 }  // namespace orvane

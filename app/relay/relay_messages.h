@@ -7,8 +7,10 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "app/relay/hachu_unconfirmed.h"
 #include "platform/net/http.h"
 
 namespace orvane {
@@ -50,22 +52,29 @@ extern const std::string Relay_Message_Not_Stored;
 
 // "OK", but the results do not match the orders one to one: how many
 // slips were written, which slips sent got no result (the site may have
-// taken them), which were named more than once, and which results named a
-// slip that was not sent.
+// taken them), which were named more than once, which results named a
+// slip that was not sent, and which slips sent were deleted before their
+// result came (with the site's slip number).
 std::string Relay_Message_Results_Mismatch(int written, const std::vector<std::int64_t>& missing,
                                            const std::vector<std::int64_t>& repeated,
-                                           const std::vector<std::string>& foreign);
+                                           const std::vector<std::string>& foreign,
+                                           const std::vector<std::pair<std::int64_t, std::string>>& vanished = {});
 inline constexpr const char* Relay_Title_Mismatch = "送信結果の確認";
 
-// The question before a send that holds slips of an earlier send without
-// a result: Yes sends them too, No leaves them out.
-std::string Relay_Message_Resend_Question(const std::vector<std::int64_t>& slips);
+// The question before a send that holds slips recorded by other sends, each
+// with what its record tells (a send running, ended without an answer, cut
+// off by its program's end, or one this terminal cannot judge): Yes sends
+// them too, No leaves them out.
+std::string Relay_Message_Resend_Question(const std::vector<std::pair<std::int64_t, Hachu_Record_State>>& slips);
 inline constexpr const char* Relay_Title_Resend = "再送信の確認";
 
-// Slips chosen for a send that received the site's result from another
-// send (another terminal, or another screen) after they were chosen: not
-// sent again.
-std::string Relay_Message_Sent_Meanwhile(const std::vector<std::int64_t>& slips);
+// Slips chosen for a send that were not sent: `answered` received the
+// site's result from another send (another terminal, or another screen)
+// after they were chosen; `withdrawn` were deleted or turned into own-shop
+// slips after they were chosen.
+std::string Relay_Message_Not_Posted(const std::vector<std::int64_t>& answered,
+                                     const std::vector<std::int64_t>& withdrawn);
 inline constexpr const char* Relay_Title_Sent_Meanwhile = "送信済みの伝票";
+inline constexpr const char* Relay_Title_Not_Posted = "送信しなかった伝票";
 
 }  // namespace orvane

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "app/core/data/database_paths.h"
 #include "app/core/messages/dialogs.h"
 #include "app/core/messages/ignore_failure.h"
 #include "app/core/records/relay_records.h"
@@ -28,7 +29,6 @@ using namespace slip_controls;
 namespace {
 
 constexpr int H = 315;
-constexpr int kNo = 2;
 
 QString qstr(const std::string& text) { return QString::fromStdString(text); }
 
@@ -122,6 +122,10 @@ void B_Slip_Brows_JFTD::Fill_Lines(const Stored_Slip& s) {
 }
 
 void B_Slip_Brows_JFTD::Fill_More(const Stored_Slip& s) {
+    // What a send from the view holds its slips to. A slip of the archive
+    // is never sent; one that cannot be read counts as shown unsent, so a
+    // send asks before it sends it again.
+    if (archived_ == 0) Ignore_Failure([this] { shown_group_ = Relay_Group_State(Data_Db(), group()); });
     In_Youcd->Set_Text(Stored_Name_Text(s["YOUCD"]));
     Partner_Shop_Show({o_Younm, o_Youaddr, o_Youtel, o_Youfax}, Stored_Name_Text(s["YOUCD"]));
     In_Cdno->Set_Text(Stored_Name_Text(s["CDNO"]));
@@ -156,13 +160,14 @@ void B_Slip_Brows_JFTD::Print_Click(int kind) {
     B_Slip_Brows_JFTD_SetButtons(true);
 }
 
+// The group: the parent's number, or the slip's own.
+std::int64_t B_Slip_Brows_JFTD::group() const { return uchino_ != 0 ? uchino_ : dno_; }
+
 void B_Slip_Brows_JFTD::B1_Click() {
-    if (!Is_Blank(L_SSDATE->text().toStdString()) &&
-        Msg_Dialog_Show("確認", "送信済ですが宜しいですか？", B[0], Place_Above_Left_Aligned, "はい", "いいえ") == kNo)
-        return;
-    // The group: the parent's number, or the slip's own.
-    const std::int64_t n = uchino_ != 0 ? uchino_ : dno_;
-    Relay_Send(n, B[0]);
+    // "送信済ですが宜しいですか？" is asked from the slips as the send finds
+    // them, not from the label read when the view opened: a slip sent since
+    // is named, and the answer covers the state it was given for.
+    Relay_Send(group(), B[0], Relay_Send_Shown{shown_group_, true});
 }
 
 void B_Slip_Brows_JFTD::B5_Click() {

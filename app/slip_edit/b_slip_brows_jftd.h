@@ -6,7 +6,10 @@
 // while the relay upload screen was open), print the delivery slip or the
 // relay order sheet, and open the relay site's order inquiry.
 
+#include <vector>
+
 #include "app/slip_edit/slip_brows_view.h"
+#include "app/slip_entry/relay_slip_state.h"
 
 namespace orvane {
 
@@ -26,6 +29,10 @@ private:
     void Print_Click(int kind);
     void B1_Click();
     void B5_Click();
+    std::int64_t group() const;
+
+    // The slips a send from the view takes, as they were when it was loaded.
+    std::vector<Relay_Slip_State> shown_group_;
 
     QFrame* J_Meisai = nullptr;
     In_Numeric* In_SU = nullptr;

@@ -24,9 +24,13 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include <vector>
+
+#include "app/slip_entry/relay_slip_state.h"
 #include "app/slip_entry/slip_screen_form.h"
 
 class QCheckBox;
@@ -162,6 +166,14 @@ private:
     std::int64_t dno_ = 0;
     int urkbn_ = 0;
     std::int64_t send_dno_ = 0;
+    // The relay group's slips as the screen read them with its slip (this
+    // one's after its own update changed its sent state): what the update's
+    // sent-state switch and a send hold them to.
+    std::vector<Relay_Slip_State> shown_group_;
+    // This slip's entry there; none for an own-shop slip (or one whose
+    // group could not be read).
+    Relay_Slip_State* shown_own();
+    std::optional<Relay_Slip_State> shown_relay();
     bool slip_loaded_ = false;
     // Set by a change of In_HINMEI since it got the focus.
     bool hinmei_changed_ = false;

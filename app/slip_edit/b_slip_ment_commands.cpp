@@ -93,7 +93,7 @@ void B_Slip_Ment::B1_Click() {
         return;
     }
 
-    if (B_Slip_Ment_Update(this, meisai_lines_)) {
+    if (B_Slip_Ment_Update(this, meisai_lines_, shown_own())) {
         Slip_Save_Rec.Archived = 0;
         switch (Slip_Save_Rec.Print_Kind) {
         case 0:
@@ -108,11 +108,22 @@ void B_Slip_Ment::B1_Click() {
             break;
         }
         case 2: unload(); return;
-        case 3: Relay_Send(Slip_Save_Rec.Send_Dno, B1); break;
+        case 3: Relay_Send(Slip_Save_Rec.Send_Dno, B1, Relay_Send_Shown{shown_group_}); break;
         default: break;
         }
     }
     setEnabled(true);
+}
+
+Relay_Slip_State* B_Slip_Ment::shown_own() {
+    const auto own = std::find_if(shown_group_.begin(), shown_group_.end(),
+                                  [this](const Relay_Slip_State& slip) { return slip.dno == dno_; });
+    return own == shown_group_.end() ? nullptr : &*own;
+}
+
+std::optional<Relay_Slip_State> B_Slip_Ment::shown_relay() {
+    const Relay_Slip_State* own = shown_own();
+    return own ? std::optional<Relay_Slip_State>(*own) : std::nullopt;
 }
 
 void B_Slip_Ment::B2_Click() {
@@ -126,7 +137,14 @@ void B_Slip_Ment::B2_Click() {
     Hourglass(-1);
     setEnabled(false);
     try {
-        Slip_Delete(dno_);
+        Slip_Delete(dno_, shown_relay());
+    } catch (const Slip_Refused& e) {
+        // Sent (or unmarked) since the screen showed it: nothing deleted.
+        Hourglass(0);
+        setEnabled(true);
+        std::string message = e.what();
+        Err_Dialog_Show(message, B2, Place_Above_Left_Aligned);
+        return;
     } catch (...) {
         if (Data_Busy_Told("B_Slip_Ment_Delete")) {
             setEnabled(true);

@@ -44,7 +44,8 @@ void B_Slip_Ment::build_slip_line() {
     L_DNO = Value_Box(this, "L_DNO", {960, Y, 1500, H});
     L_DNO->setFont(pf::screen_font(QStringLiteral("ＭＳ ゴシック"), 9.75, true));
 
-    build_delivery_date_line(3495, Y, H, {.date_caption = {"Label1", 1}, .time_caption = {"Label1", 2}, .parent_no_digits = 10});
+    build_delivery_date_line(3495, Y, H,
+                             {.date_caption = {"Label1", 1}, .time_caption = {"Label1", 2}, .parent_no_digits = 10});
 
     constexpr int Y2 = 495;
     Caption(this, "Label1", 3, "登　録　日", {60, Y2, 1020, H});
@@ -190,8 +191,8 @@ void B_Slip_Ment::build_relay_frame() {
     In_JBiko = Multi(J_Meisai, "In_JBiko", {Field, 1965, 4260, 375}, 150, Ime::Hiragana);
 
     constexpr int Shop_Cap = 6000;
-    build_relay_shop_block({.shop = {"Label7", 7}, .address = {"Label7", 8}, .tel = {"Label7", 9}, .fax = {"Label7", 10}},
-                           11985);
+    build_relay_shop_block(
+        {.shop = {"Label7", 7}, .address = {"Label7", 8}, .tel = {"Label7", 9}, .fax = {"Label7", 10}}, 11985);
     Caption(J_Meisai, "Label7", 11, "統合基幹伝票番号", {Shop_Cap, 1560, 1650, H});
     In_Cdno = Text(J_Meisai, "In_Cdno", No_Index, {7680, 1560, 2100, H}, 20, Ime::Disabled);
     Caption(J_Meisai, "Label7", 12, "開示ｷｰ", {Shop_Cap, 1965, 1650, H});

@@ -39,6 +39,10 @@ bool B_Slip_Ment::Slip_Load() {
     Meisai_Reset(meisai_lines_);
     std::optional<Stored_Slip> slip;
     try {
+        // The group first: a slip sent between the two reads then counts as
+        // sent since it was shown, and a send asks before it goes again.
+        shown_group_.clear();
+        if (urkbn_ != 0) shown_group_ = Relay_Group_State(Data_Db(), send_dno_);
         slip = Stored_Slip_Read(Data_Db(), dno_);
     } catch (const std::exception& e) {
         platform::log::write("slip_edit", std::string("Slip_Load: ") + e.what());

@@ -16,6 +16,7 @@
 #include "app/masters/todoke_load.h"
 #include "app/masters/tokuisaki_balance.h"
 #include "app/masters/tokuisaki_load.h"
+#include "app/slip_edit/stored_values.h"
 #include "app/slip_entry/relay_line_codes.h"
 #include "app/slip_entry/slip_master_update.h"
 #include "platform/forms/control_names.h"
@@ -104,15 +105,24 @@ db::Value Date_Value(const std::optional<Date>& d) { return d ? db::Value(Date_D
 
 struct Stored_State {
     std::int64_t customer = 0;  // CNCD before the update
-    bool sent = false;          // SSDATE holds a date
+    Relay_Slip_State relay;     // CDNO and SSDATE before the update
+    bool sent() const { return Relay_Slip_Sent(relay); }
 };
 
 // The header row as it is before the update, inside the transaction;
 // refused when it has gone.
 Stored_State Stored_Before(db::Database& data, std::int64_t dno) {
-    for (const db::Row& row : data.query("SELECT CNCD, SSDATE FROM T_URIAGE WHERE DNO = ?", {dno}))
-        return {row.integer("CNCD"), !Trim_Text(row.text("SSDATE")).empty()};
+    for (const db::Row& row : data.query("SELECT CNCD, CDNO, SSDATE FROM T_URIAGE WHERE DNO = ?", {dno}))
+        return {row.integer("CNCD"), {dno, row.value("CDNO"), row.value("SSDATE")}};
     throw Slip_Refused(Slip_Vanished_Message);
+}
+
+// The tick switches the state the screen showed; another state stored
+// since is not switched blindly.
+void Refuse_Changed_Sent_State(const Slip_Fields& f, const Stored_State& before,
+                               const std::optional<Relay_Slip_State>& shown) {
+    if (f.text("In_SSchk") != "1" || !shown || Relay_Same_State(*shown, before.relay)) return;
+    throw Slip_Refused(Slip_Sent_State_Changed_Message(Stored_Short_Date(From_Db(before.relay.ssdate))));
 }
 
 void Write_Header(db::Database& data, const Slip_Fields& f, std::int64_t dno, int kind, const Stored_State& before,
@@ -168,7 +178,7 @@ void Write_Header(db::Database& data, const Slip_Fields& f, std::int64_t dno, in
                                    {"UCHINO", uchino}});
     // The ticked box turns a sent slip into an unsent one and the other way.
     if (f.text("In_SSchk") == "1")
-        columns.emplace_back("SSDATE", before.sent ? db::Value(db::Null{}) : db::Value(Date_Db_Text(today)));
+        columns.emplace_back("SSDATE", before.sent() ? db::Value(db::Null{}) : db::Value(Date_Db_Text(today)));
 
     std::string sql = "UPDATE T_URIAGE SET ";
     std::vector<db::Value> values;
@@ -182,6 +192,12 @@ void Write_Header(db::Database& data, const Slip_Fields& f, std::int64_t dno, in
     data.execute(sql, values);
 }
 
+// The first line of the messages of a sent state changed since shown.
+std::string sent_state_changed(const std::string& sent_now) {
+    return "この伝票の送信状態は、画面に表示した後に他の端末または画面で変わりました（送信日: " +
+           (sent_now.empty() ? std::string("未送信") : sent_now) + "）。\n";
+}
+
 std::function<void()>& list_refresh() {
     static std::function<void()> refresh;
     return refresh;
@@ -189,7 +205,18 @@ std::function<void()>& list_refresh() {
 
 }  // namespace
 
-void Slip_Update(const Slip_Fields& fields, const Meisai_Array& lines) {
+std::string Slip_Sent_State_Changed_Message(const std::string& sent_now) {
+    return sent_state_changed(sent_now) +
+           "送信状態の切り替えも訂正も行っていません。\n"
+           "切り替えずに訂正するにはチェックを外してもう一度登録し、切り替えるには画面を開き直してください。";
+}
+
+std::string Slip_Delete_Sent_State_Changed_Message(const std::string& sent_now) {
+    return sent_state_changed(sent_now) + "削除していません。画面を開き直して確かめてから削除してください。";
+}
+
+Relay_Slip_State Slip_Update(const Slip_Fields& fields, const Meisai_Array& lines,
+                             const std::optional<Relay_Slip_State>& shown) {
     const std::int64_t dno = Slip_Save_Rec.DNO;
     const int kind = Slip_Save_Rec.URKBN;
     Refuse_Unstorable(fields, lines, kind);
@@ -197,6 +224,7 @@ void Slip_Update(const Slip_Fields& fields, const Meisai_Array& lines) {
     db::Database& data = Data_Db();
     db::Transaction tx = data.begin(db::TxMode::Immediate);
     const Stored_State before = Stored_Before(data, dno);
+    Refuse_Changed_Sent_State(fields, before, shown);
     data.execute("DELETE FROM T_URIAGES WHERE DNO = ?", {dno});
     if (Is_Relay(kind))
         Write_Relay_Lines(data, dno, fields);
@@ -209,16 +237,22 @@ void Slip_Update(const Slip_Fields& fields, const Meisai_Array& lines) {
     // to another leaves neither balance counting it wrongly.
     if (cncd != 0) Tokuisaki_Zan_Update(cncd);
     if (before.customer != 0 && before.customer != cncd) Tokuisaki_Zan_Update(before.customer);
+    const Relay_Slip_State after = Stored_Before(data, dno).relay;
     tx.commit();
+    return after;
 }
 
-bool B_Slip_Ment_Update(QWidget* form, const Meisai_Array& lines) {
+bool B_Slip_Ment_Update(QWidget* form, const Meisai_Array& lines, Relay_Slip_State* relay) {
     Hourglass(-1);
     try {
         Slip_Fields fields = Slip_Fields::From_Form(form);
         if (const QWidget* box = platform::forms::find_control(form, "In_SSchk"))
             fields.set("In_SSchk", box->property("checked").toBool() ? "1" : "0");
-        Slip_Update(fields, lines);
+        const Relay_Slip_State after =
+            Slip_Update(fields, lines, relay ? std::optional<Relay_Slip_State>(*relay) : std::nullopt);
+        // The screen's own switch is part of what it now shows; a change
+        // another terminal made stays unseen.
+        if (relay && fields.text("In_SSchk") == "1") *relay = after;
     } catch (const Slip_Refused& e) {
         Hourglass(0);
         std::string message = e.what();
@@ -233,12 +267,14 @@ bool B_Slip_Ment_Update(QWidget* form, const Meisai_Array& lines) {
     return true;
 }
 
-std::int64_t Slip_Delete(std::int64_t dno) {
+std::int64_t Slip_Delete(std::int64_t dno, const std::optional<Relay_Slip_State>& shown) {
     db::Database& data = Data_Db();
     db::Transaction tx = data.begin(db::TxMode::Immediate);
-    const std::optional<db::Value> stored = data.scalar("SELECT CNCD FROM T_URIAGE WHERE DNO = ?", {dno});
-    if (!stored) return 0;
-    const std::int64_t customer = To_Long(From_Db(*stored));
+    if (!data.scalar("SELECT 1 FROM T_URIAGE WHERE DNO = ?", {dno})) return 0;
+    const Stored_State before = Stored_Before(data, dno);
+    if (shown && !Relay_Same_State(*shown, before.relay))
+        throw Slip_Refused(Slip_Delete_Sent_State_Changed_Message(Stored_Short_Date(From_Db(before.relay.ssdate))));
+    const std::int64_t customer = before.customer;
     data.execute("DELETE FROM T_URIAGES WHERE DNO = ?", {dno});
     data.execute("DELETE FROM T_URIAGE WHERE DNO = ?", {dno});
     if (customer != 0) Tokuisaki_Zan_Update(customer);

@@ -12,8 +12,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <string>
 
 #include "app/slip_entry/meisai_lines.h"
+#include "app/slip_entry/relay_slip_state.h"
 #include "app/slip_entry/slip_insert.h"
 #include "app/slip_entry/slip_insert_fields.h"
 
@@ -29,23 +32,40 @@ inline constexpr const char* Slip_Vanished_Message = "この伝票は削除さ�
 // texts (the correction screen's names; "In_SSchk" "1" when the sent-state
 // box is ticked) and, for an own-shop slip, `lines`. Reads
 // Slip_Save_Rec.Todoke_Mode and Tokuisaki_Mode (2: leave the master alone).
-// Raises Slip_Refused, before anything is written, for amounts beyond the
-// money range or a delivery date that is no real day, and for a slip whose
-// header row is gone (Slip_Vanished_Message; nothing is written then);
-// database failures raise platform::db::DbError.
-void Slip_Update(const Slip_Fields& fields, const Meisai_Array& lines);
+// `shown` is the slip's relay number and day sent as the screen showed
+// them: the tick, which switches the sent state the screen showed, is
+// refused when another send or screen changed that state since (the
+// switch would act on a state the shop has not seen). Raises Slip_Refused,
+// before anything is written, for amounts beyond the money range or a
+// delivery date that is no real day, for such a tick
+// (Slip_Sent_State_Changed_Message), and for a slip whose header row is
+// gone (Slip_Vanished_Message; nothing is written then); database failures
+// raise platform::db::DbError. Gives the slip's relay state as the update
+// leaves it.
+Relay_Slip_State Slip_Update(const Slip_Fields& fields, const Meisai_Array& lines,
+                             const std::optional<Relay_Slip_State>& shown = std::nullopt);
+
+// The messages of a tick, and of a delete, refused since the sent state
+// changed: the sent state stored now, "yy/mm/dd" or blank when unsent.
+std::string Slip_Sent_State_Changed_Message(const std::string& sent_now);
+std::string Slip_Delete_Sent_State_Changed_Message(const std::string& sent_now);
 
 // The screen's save: Slip_Update on the fields of `form` with the hourglass.
-// True when the slip was written. A refused slip is told beside the form's
-// B1 and answers false; any other failure ends the program through the
-// fatal-error report ("B_Slip_Ment_Update").
-bool B_Slip_Ment_Update(QWidget* form, const Meisai_Array& lines);
+// True when the slip was written. `relay`, when given, is the slip's relay
+// state as the screen showed it, and the state the update left afterwards.
+// A refused slip is told beside the form's B1 and answers false; any other
+// failure ends the program through the fatal-error report
+// ("B_Slip_Ment_Update").
+bool B_Slip_Ment_Update(QWidget* form, const Meisai_Array& lines, Relay_Slip_State* relay = nullptr);
 
 // Deletes slip `dno` with its lines and recomputes the balance of its
 // customer; returns that customer's code (0 for a walk-in orderer or when
-// the slip had gone already, which deletes nothing). Database failures
-// raise platform::db::DbError.
-std::int64_t Slip_Delete(std::int64_t dno);
+// the slip had gone already, which deletes nothing). `shown` is the slip's
+// relay number and day sent as the screen showed them: a slip sent (or
+// unmarked) since is not deleted unseen, Slip_Refused
+// (Slip_Delete_Sent_State_Changed_Message) with nothing deleted. Database
+// failures raise platform::db::DbError.
+std::int64_t Slip_Delete(std::int64_t dno, const std::optional<Relay_Slip_State>& shown = std::nullopt);
 
 // The slip list's refresh after a slip was changed or deleted (installed by
 // the slip list; until then nothing is refreshed).

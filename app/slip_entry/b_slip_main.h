@@ -22,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/slip_entry/relay_slip_state.h"
 #include "app/slip_entry/slip_screen_form.h"
 #include "platform/db/database.h"
 
@@ -193,6 +194,11 @@ private:
     bool money_refused_ = false;
     // The text the relay amount field with the focus had when it got it.
     std::string relay_amount_before_;
+    // The one-case group this screen goes on with (its parent's number) and
+    // its slips as they were after the screen's last save in it: what the
+    // next send of the group holds them to.
+    std::int64_t group_parent_ = 0;
+    std::vector<Relay_Slip_State> group_shown_;
 
     // ---- controls of this screen only (named as designed) ------------------
     // Slip line

@@ -96,15 +96,27 @@ void B_Slip_Main::B1_Click() {
     }
     case 3:
         Slip_Save_Rec.DNO = In_UCHINO->Text().empty() ? n : To_Long(In_UCHINO->Text());
-        Relay_Send(Slip_Save_Rec.DNO, B1);
+        // A group this screen went on with is held to its slips as they were
+        // after the screen's last save; another group is taken as it is.
+        if (Slip_Save_Rec.DNO == group_parent_)
+            Relay_Send(Slip_Save_Rec.DNO, B1, Relay_Send_Shown{group_shown_});
+        else
+            Relay_Send(Slip_Save_Rec.DNO, B1);
         break;
     default: break;
     }
 
     L_Uchiwake->hide();
+    group_parent_ = 0;
+    group_shown_.clear();
     if (kind == 2 && Slip_Save_Rec.Uchiwake_Mode == 1) {
         // The group goes on: the slip just stored is the parent of the next.
         if (In_UCHINO->Text().empty()) In_UCHINO->Set_Text(std::to_string(n));
+        Ignore_Failure([this] {
+            const std::int64_t parent = To_Long(In_UCHINO->Text());
+            group_shown_ = Relay_Group_State(Data_Db(), parent);
+            group_parent_ = parent;
+        });
         L_Uchiwake->show();
         In_UCHINO->show();
         L_UCHINO->show();

@@ -7,7 +7,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
+
+#include "app/slip_entry/relay_slip_state.h"
 
 class QWidget;
 
@@ -22,6 +26,8 @@ struct Slip_Services {
     // Fills the upload work table with the relay slips of group n; true
     // when it wrote any.
     std::function<bool(std::int64_t)> JFTD_Hachu_Upload_Select;
+    // The slips the work table holds ticked, in the state they were chosen.
+    std::function<std::vector<Relay_Slip_State>()> JFTD_Hachu_Upload_Chosen;
     // Sends the work table and reports the outcome itself.
     std::function<void()> JFTD_Hachu_Upload;
 };
@@ -41,9 +47,25 @@ std::string Print_Slip();
 // (above `target`) and Copy_Dno stays 0.
 void B_Copy_List_Show(QWidget* target);
 
+// The slips of a group as the screen that sends it showed them.
+struct Relay_Send_Shown {
+    std::vector<Relay_Slip_State> group;
+    // Ask also when a slip is sent as it was shown (the slip view's
+    // "送信済ですが宜しいですか？"); otherwise only about a slip sent since.
+    bool ask_when_sent = false;
+};
+
 // The send of relay group n after its slips are stored: the upload when the
-// selection found anything. Without a relay client the user is told so
-// (above `target`).
-void Relay_Send(std::int64_t n, QWidget* target);
+// selection found anything. A screen that showed the group hands what it
+// showed: a slip of the group sent since is not sent again unless the shop,
+// asked (above `target`) from the slips as the selection found them, says
+// so; that state is the one the send then holds them to. Without `shown`
+// the slips are taken as the selection finds them. Without a relay client
+// the user is told so (above `target`).
+void Relay_Send(std::int64_t n, QWidget* target, const std::optional<Relay_Send_Shown>& shown = std::nullopt);
+
+// The question before sending slips of which `since` were sent after the
+// screen showed them ("送信済ですが宜しいですか？" alone when none were).
+std::string Relay_Sent_Question(const std::vector<std::int64_t>& since);
 
 }  // namespace orvane

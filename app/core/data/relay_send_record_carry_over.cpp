@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/clock/clock.h"
 #include "platform/log/log.h"
 
 namespace orvane {
@@ -53,15 +54,17 @@ std::vector<std::int64_t> listed_slips(const fs::path& file) {
     return slips;
 }
 
-// Records the listed slips that are neither recorded nor answered; gives
+// Records the listed slips that are neither recorded nor answered, as sends
+// that have ended (the program that listed them is not running); gives
 // those it recorded.
 std::string carry(db::Database& data, const std::vector<std::int64_t>& slips) {
+    const std::string ended = platform::clock::format(platform::clock::now());
     std::string carried;
     for (const std::int64_t dno : slips)
-        if (data.execute("INSERT INTO J_HACHU_MIKAKUNIN (DNO) SELECT ? WHERE NOT EXISTS "
+        if (data.execute("INSERT INTO J_HACHU_MIKAKUNIN (DNO, ENDED) SELECT ?, ? WHERE NOT EXISTS "
                          "(SELECT 1 FROM J_HACHU_MIKAKUNIN WHERE DNO = ?) AND NOT EXISTS "
                          "(SELECT 1 FROM T_URIAGE WHERE DNO = ? AND SSDATE IS NOT NULL)",
-                         {dno, dno, dno}) > 0)
+                         {dno, ended, dno, dno}) > 0)
             carried += " " + std::to_string(dno);
     return carried;
 }

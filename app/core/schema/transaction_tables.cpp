@@ -64,8 +64,8 @@ constexpr Column kUriage[] = {
     {"UCHINO", "INTEGER DEFAULT 0"},
     {"YOUCD", "TEXT"},
     {"SORT1", "INTEGER"},
-    {"CDNO", "TEXT"},
-    {"KAIJI", "TEXT"},
+    {"CDNO", "TEXT", 25},
+    {"KAIJI", "TEXT", 4},
 };
 
 constexpr Column kUriages[] = {
@@ -144,10 +144,17 @@ constexpr Column kTeiki[] = {
 // for each slip of a request, written before the request leaves. The site's
 // result written onto the slip takes away all of its rows; a send that the
 // site refused takes away the rows it wrote. Numbered on insert and never
-// reused, so a send's rows are its own even while another terminal sends.
+// reused, so a send's rows are its own even while another terminal sends,
+// and an answer given about some rows does not cover a later one. STARTED
+// is when the send wrote the row, TAG the process that sends (its process
+// tag), ENDED when the send ended without knowing the outcome; Null while
+// the send runs, or when its program ended during the post.
 constexpr Column kHachuMikakunin[] = {
     {"ID", "INTEGER PRIMARY KEY AUTOINCREMENT"},
     {"DNO", "INTEGER NOT NULL"},
+    {"STARTED", "TEXT"},
+    {"TAG", "TEXT"},
+    {"ENDED", "TEXT"},
 };
 
 }  // namespace

@@ -214,6 +214,7 @@ void i_Browser::Random_Number() {
 }
 
 void i_Browser::Search() {
+    inquiry_dno_ = Browser_Rec.Order_No;
     const auto fields = Relay_Search_Fields(Browser_Rec);
     if (!fields) {
         emit Page_Done(static_cast<int>(Relay_Page::Search));
@@ -252,7 +253,7 @@ void i_Browser::Details() {
         if (values.size() == 2) {
             if (const auto d = Relay_Details_Read(values[0].toString().toStdString(),
                                                   values[1].toString().toStdString(), System_Rec.MECD))
-                Cdno_Update(d->cdno, d->kaiji);
+                Cdno_Update(inquiry_dno_, d->cdno, d->kaiji);
         }
         emit Page_Done(static_cast<int>(Relay_Page::Details));
     });

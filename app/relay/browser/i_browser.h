@@ -4,14 +4,15 @@
 // account, leaves the matrix-card (random-number) page to the user, goes on
 // to the order-history search, searches the slip, opens its details and
 // writes the relay slip number and open key found there into the open slip
-// screens (Cdno_Update). Every step follows from the address of the page
-// that finished loading; a page without the expected form or field ends its
-// step silently, and the page stays as the site delivered it. When the user
-// opens the member search, it searches the whole member list. Pages opened
-// in new windows go to pop-up windows (iSubBrowser). The window stores
-// nothing and closes only through B3.
+// screens that show that slip (Cdno_Update). Every step follows from the
+// address of the page that finished loading; a page without the expected
+// form or field ends its step silently, and the page stays as the site
+// delivered it. When the user opens the member search, it searches the
+// whole member list. Pages opened in new windows go to pop-up windows
+// (iSubBrowser). The window stores nothing and closes only through B3.
 
 #include <QString>
+#include <cstdint>
 
 #include "app/relay/relay_pages.h"
 #include "platform/forms/screen.h"
@@ -63,6 +64,10 @@ private:
     void Result();
     void Details();
     void Member_Search();
+
+    // The slip the last search was for: the numbers a details page shows
+    // are written only into a screen that shows this slip.
+    std::int64_t inquiry_dno_ = 0;
 };
 
 inline constexpr const char* Browser_Page_Ended =

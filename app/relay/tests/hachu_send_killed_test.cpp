@@ -4,14 +4,16 @@
 // takes every whole request it reads. Whatever the moment, a slip of a
 // request the site received ends with the site's result or recorded as
 // sent without a known outcome, so that the next send asks before it goes
-// again; a slip the site never received gets no result; and the request
-// file holding the shop's login does not outlive the next start.
+// again, told as a send cut off; a slip the site never received gets no
+// result; and the request file holding the shop's login does not outlive
+// the next start.
 #include <gtest/gtest.h>
 
 #include "app/core/data/database_paths.h"
 #include "app/core/program/leftover_files.h"
 #include "app/core/values/date_routines.h"
 #include "app/relay/hachu_send.h"
+#include "app/relay/hachu_unconfirmed.h"
 #include "app/relay/jftd_hachu_upload_select.h"
 #include "app/relay/relay_site.h"
 #include "app/relay/tests/relay_fixture.h"
@@ -36,7 +38,7 @@ protected:
         Hachu_Send_Job j;
         j.request_file = jftd_folder() / "hachu.xml";
         j.login = {User_Id, Password, 11, 7};
-        j.orders = Hachu_Chosen_Orders(Temp_Db());
+        j.chosen = Hachu_Chosen_Slips(Temp_Db());
         j.site = Relay_Site_In_Use();
         j.today = Today();
         return j;
@@ -89,6 +91,13 @@ TEST_F(HachuSendKilled, EverySlipTheSiteTookEndsWithItsResultOrRecordedForTheQue
         const bool ended = run == testsupport::StepOutcome::Ended;
 
         wait_until_the_site_is_done();
+        // A send killed during its post is told as cut off, never as still
+        // running; one killed after it marked its end, as ended.
+        for (const std::string& dno : lines_of(data_sql("SELECT DISTINCT DNO FROM J_HACHU_MIKAKUNIN;"))) {
+            const Hachu_Record_State state = Hachu_Unconfirmed_Of(Data_Db(), std::stoll(dno)).state;
+            EXPECT_TRUE(state == Hachu_Record_State::Cut || state == Hachu_Record_State::Ended) << dno;
+            ++kills[state == Hachu_Record_State::Cut ? "recorded, cut" : "recorded, ended"];
+        }
         const bool took = site_took(requests);
         if (site_got(requests)) ++requests;
         for (const std::string& slip : lines_of(data_sql(read_and_undo))) {
@@ -121,6 +130,7 @@ TEST_F(HachuSendKilled, EverySlipTheSiteTookEndsWithItsResultOrRecordedForTheQue
     EXPECT_GT(kills["taken, recorded"], 0) << "some kills fell after the site had the request";
     EXPECT_GT(kills["not taken, recorded"], 0);
     EXPECT_GT(kills["not taken, free"], 0);
+    EXPECT_GT(kills["recorded, cut"], 0);
     release_site();
     EXPECT_EQ(site->wait_exit(), 0);
 }

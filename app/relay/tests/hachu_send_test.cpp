@@ -73,8 +73,15 @@ protected:
         const auto shown = send([](pf::DialogScript& s) { s.answer(MsgResult::No); });
         ASSERT_EQ(shown.size(), 2u);
         EXPECT_EQ(shown[1].title, Relay_Title_Resend);
-        EXPECT_EQ(shown[1].text, shown_as(Relay_Message_Resend_Question(held)));
+        EXPECT_EQ(shown[1].text, shown_as(ended_question(held)));
         EXPECT_FALSE(site_got(requests_so_far)) << "sent again without asking";
+    }
+
+    // The question about slips whose earlier sends ended without an answer.
+    static std::string ended_question(const std::vector<std::int64_t>& slips) {
+        std::vector<std::pair<std::int64_t, Hachu_Record_State>> ended;
+        for (const std::int64_t dno : slips) ended.emplace_back(dno, Hachu_Record_State::Ended);
+        return Relay_Message_Resend_Question(ended);
     }
 
     // The send with the card answered and the final message box seen.
@@ -416,7 +423,7 @@ TEST_F(HachuSend, ASlipWithoutAResultGoesAgainOnlyWhenTheUserSaysSo) {
     });
     ASSERT_EQ(shown.size(), 3u);
     EXPECT_EQ(shown[1].title, Relay_Title_Resend);
-    EXPECT_EQ(shown[1].text, shown_as(Relay_Message_Resend_Question({1002})));
+    EXPECT_EQ(shown[1].text, shown_as(ended_question({1002})));
     EXPECT_EQ(shown[2].text, shown_as(Relay_Message_Sent));
     EXPECT_EQ(site_record(1).at("orders.count"), "1");
     EXPECT_EQ(site_record(1).at("order.0.orderNum"), "1003");
@@ -440,7 +447,7 @@ TEST_F(HachuSend, ASlipWithoutAResultGoesAgainOnlyWhenTheUserSaysSo) {
         s.answer(MsgResult::Ok);
     });
     ASSERT_EQ(shown.size(), 3u);
-    EXPECT_EQ(shown[1].text, shown_as(Relay_Message_Resend_Question({1002})));
+    EXPECT_EQ(shown[1].text, shown_as(ended_question({1002})));
     EXPECT_EQ(site_record(3).at("order.0.orderNum"), "1002");
     EXPECT_EQ(slips()[1], "1002|J-1002|K'1002\"; DROP TABLE T_URIAGE;--|2010-01-15");
     EXPECT_EQ(recorded(), std::vector<std::string>{});
@@ -468,7 +475,7 @@ TEST_F(HachuSend, AnotherTerminalOnTheSameDatabaseAsksAboutTheSameSlips) {
     });
     Jftd_Folder = first_jftd;
     ASSERT_EQ(shown.size(), 3u);
-    EXPECT_EQ(shown[1].text, shown_as(Relay_Message_Resend_Question({1002})));
+    EXPECT_EQ(shown[1].text, shown_as(ended_question({1002})));
     EXPECT_EQ(site_record(1).at("orders.count"), "1");
     EXPECT_EQ(site_record(1).at("order.0.orderNum"), "1003");
     EXPECT_EQ(slips()[1], "1002|||");
@@ -490,7 +497,7 @@ TEST_F(HachuSend, TheListOfAnEarlierVersionIsCarriedIntoTheDatabaseAtStart) {
     start_site({"ok"});
     const auto shown = send([](pf::DialogScript& s) { s.answer(MsgResult::No); });
     ASSERT_EQ(shown.size(), 2u);
-    EXPECT_EQ(shown[1].text, shown_as(Relay_Message_Resend_Question({1001, 1002})));
+    EXPECT_EQ(shown[1].text, shown_as(ended_question({1001, 1002})));
     EXPECT_FALSE(site_got(0));
     EXPECT_EQ(lines_of(data_sql("SELECT DNO, SSDATE FROM T_URIAGE ORDER BY DNO;")),
               (std::vector<std::string>{"1001|", "1002|", "1003|2010-01-14"}));

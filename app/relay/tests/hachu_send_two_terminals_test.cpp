@@ -7,9 +7,6 @@
 // number stays the other terminal's, and the message names it.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <QPushButton>
 #include <algorithm>
 
@@ -42,50 +39,11 @@ protected:
         add_relay_slip(3001, "2010-01-20", 1050);
         add_relay_slip(3002, "2010-01-21", 2100);
         add_relay_slip(3003, "2010-01-22", 3150);
-        // The other terminal's program folder: a work database of its own.
-        Close_Databases();
-        fs::copy_file(temp_mdb(), other / "Temp.Mdb");
-        fs::create_directories(other / "JFTD");
-    }
-
-    // The other terminal, a forked process, sends group `n` as its slip
-    // screens do (the work table built, then the send without its windows)
-    // on the next day, and has ended when this returns. Its exit status
-    // is the send's outcome.
-    int other_terminal_sends(std::int64_t n) {
-        Close_Databases();
-        const pid_t child = fork();
-        if (child == 0) {
-            int outcome = 100;
-            try {
-                Temp_Mdb_Path = (other / "Temp.Mdb").string();
-                Jftd_Folder = (other / "JFTD").string();
-                platform::clock::set_now(platform::clock::DateTime{2010, 1, 16, 9, 0, 0});
-                if (JFTD_Hachu_Upload_Select(n)) {
-                    Hachu_Send_Job job;
-                    job.request_file = other / "JFTD" / "hachu.xml";
-                    job.login = {User_Id, Password, 11, 7};
-                    job.orders = Hachu_Chosen_Orders(Temp_Db());
-                    job.site = Relay_Site_In_Use();
-                    job.today = Today();
-                    outcome = static_cast<int>(
-                        Hachu_Send_Run(Data_Db(), job, [](const std::function<void()>& post) { post(); }).outcome);
-                }
-            } catch (...) {
-                outcome = 101;
-            }
-            _exit(outcome);
-        }
-        int status = -1;
-        if (child > 0) waitpid(child, &status, 0);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
     std::vector<std::string> slips() {
         return lines_of(data_sql("SELECT DNO, CDNO, SSDATE FROM T_URIAGE ORDER BY DNO;"));
     }
-
-    testsupport::TempDir other{"other-terminal"};
 };
 
 // How this terminal's send starts.
@@ -193,6 +151,69 @@ TEST_F(TwoTerminals, ASlipSentBeforeItWasChosenGoesAgainWhenTheShopSendsIt) {
     EXPECT_EQ(script.shown()[1].title, "正常終了");
     EXPECT_EQ(site_record(0).at("order.0.orderNum"), "3001");
     EXPECT_EQ(slips()[0], "3001|J-3001|2010-01-15");
+}
+
+// 3001 was sent without a known outcome. While this terminal asks the shop
+// about it, the other terminal is asked too, says yes and sends it again,
+// again without an answer. The yes given here was about the first send
+// only: the shop is asked again, and the slip does not go unasked.
+TEST_F(TwoTerminals, AnAnswerToTheResendQuestionCoversOnlyTheSendsItWasAskedAbout) {
+    start_site({"unknown", "unknown", "forever"});
+    ASSERT_EQ(other_terminal_sends(3001), static_cast<int>(Hachu_Outcome::Unknown));
+    int other_outcome = -1;
+    pf::DialogScript script;
+    answer_card(script);
+    script.act([&](QWidget& question) {
+        other_outcome = other_terminal_sends(3001);
+        pf::click_button_with_text(question, "はい");
+    });
+    script.answer(pf::MsgResult::No);
+    ASSERT_TRUE(JFTD_Hachu_Upload_Select(3001));
+    JFTD_Hachu_Upload();
+
+    EXPECT_EQ(other_outcome, static_cast<int>(Hachu_Outcome::Unknown));
+    EXPECT_TRUE(site_got(1));
+    EXPECT_FALSE(site_got(2)) << "posted on an answer given before the other terminal's send";
+    const auto shown = script.shown();
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[1].title, Relay_Title_Resend);
+    EXPECT_EQ(shown[2].title, Relay_Title_Resend) << "asked again";
+    EXPECT_EQ(slips()[0], "3001||");
+    EXPECT_EQ(data_sql("SELECT count(*) FROM J_HACHU_MIKAKUNIN WHERE DNO = 3001;"), "2\n");
+}
+
+// The question names a send still running on the other terminal apart
+// from one that ended without an answer.
+TEST_F(TwoTerminals, TheResendQuestionTellsASendStillRunningFromOneThatEndedWithoutAnAnswer) {
+    start_site({"unknown", "slow"});
+    ASSERT_EQ(other_terminal_sends(3002), static_cast<int>(Hachu_Outcome::Unknown));
+    const pid_t running = other_terminal_starts([] { return send_group_here(3001); });
+    ASSERT_TRUE(testsupport::wait_for([&] { return site_got(1); }));
+
+    // This terminal sends both; the site, busy with the running send, would
+    // not answer another until that one ends.
+    pf::DialogScript script;
+    answer_card(script);
+    script.answer(pf::MsgResult::No);
+    ASSERT_TRUE(JFTD_Hachu_Upload_Select(0));
+    temp_sql("UPDATE W_JFTD_UPLOAD SET FLG = 0 WHERE ORDNO = 3003;");
+    JFTD_Hachu_Upload();
+    release_site();
+    EXPECT_EQ(other_terminal_ended(running), static_cast<int>(Hachu_Outcome::Answered));
+
+    const auto shown = script.shown();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1].title, Relay_Title_Resend);
+    EXPECT_NE(
+        shown[1].text.find("次の伝票は、他の端末または画面から送信中で、JFTDからの結果をまだ受け取っていません。\n"
+                           "伝票番号: 3001\n"),
+        std::string::npos)
+        << shown[1].text;
+    EXPECT_NE(shown[1].text.find("次の伝票は前回の送信でJFTDから結果が返されませんでした。\n伝票番号: 3002\n"),
+              std::string::npos)
+        << shown[1].text;
+    EXPECT_FALSE(site_got(2));
+    EXPECT_EQ(site->wait_exit(), 0);
 }
 
 }  // namespace

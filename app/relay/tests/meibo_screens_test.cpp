@@ -19,6 +19,7 @@
 #include "app/core/screens/in_text.h"
 #include "app/relay/j_meibo.h"
 #include "app/relay/j_meibo_view.h"
+#include "app/relay/j_memo.h"
 #include "app/relay/relay_menu.h"
 #include "app/relay/tests/relay_fixture.h"
 #include "app/slip_entry/b_slip_main.h"
@@ -348,6 +349,47 @@ TEST_F(Meibo_Screens, MarksAreSavedShownAndDeleted) {
     J_Meibo_View_Show();
     settle();
     EXPECT_EQ(script.shown().size(), 2u);
+}
+
+// Terminal 1 shows member 10003 without a mark; terminal 2 marks it; then
+// terminal 1 saves a mark of its own. The shop is asked with the mark
+// stored now: no keeps terminal 2's and shows it, yes writes terminal 1's.
+TEST_F(Meibo_Screens, AMarkChangedOnAnotherTerminalSinceItWasShownIsNotOverwrittenUnasked) {
+    for (const pf::MsgResult answer : {pf::MsgResult::No, pf::MsgResult::Yes}) {
+        SCOPED_TRACE(answer == pf::MsgResult::Yes ? "yes" : "no");
+        data_sql("DELETE FROM J_MEMO;");
+        J_MEIBO& d = open("123", "");
+        pf::DialogScript script;
+        script.act([&](QWidget& view) {
+            auto* screen = qobject_cast<pf::Screen*>(&view);
+            EXPECT_EQ(other_terminal([] {
+                          J_Memo_Save("10003", J_Memo{}, J_Memo{2, "二階の裏口"});
+                          return 0;
+                      }),
+                      0);
+            screen->control_as<QRadioButton>("i_Color", 1)->setChecked(true);
+            screen->control_as<pf::MultiLineTextBox>("i_Memo")->setText("午前中のみ");
+            pf::click_control(view, "B2");
+            if (answer == pf::MsgResult::No) {
+                EXPECT_EQ(data_sql("SELECT KCD, COLOR, COMMENT FROM J_MEMO;"), "10003|2|二階の裏口\n");
+                EXPECT_TRUE(screen->control_as<QRadioButton>("i_Color", 2)->isChecked()) << "the stored mark shown";
+                EXPECT_EQ(screen->control_as<pf::MultiLineTextBox>("i_Memo")->text().toStdString(), "二階の裏口");
+            } else {
+                EXPECT_EQ(data_sql("SELECT KCD, COLOR, COMMENT FROM J_MEMO;"), "10003|1|午前中のみ\n");
+            }
+            pf::click_control(view, "B3");
+        });
+        script.answer(answer);
+        d.Row_Pick(row_of(d, "10003"));
+        settle();
+        ASSERT_EQ(script.shown().size(), 2u) << "asked before the other terminal's mark is written over";
+        EXPECT_EQ(script.shown()[1].title, "確認");
+        EXPECT_EQ(script.shown()[1].text,
+                  "この会員店の背景色とｺﾒﾝﾄは、表示した後に他の端末で変更されています。\n"
+                  "現在の登録: ﾋﾟﾝｸ　二階の裏口\n\n上書きしますか？");
+        d.unload();
+        settle();
+    }
 }
 
 TEST_F(Meibo_Screens, TheChosenMemberIsTakenOverIntoTheSlip) {

@@ -1,16 +1,25 @@
 #include "app/relay/tests/relay_fixture.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <sstream>
 
+#include "app/core/data/database_paths.h"
 #include "app/core/program/settings.h"
 #include "app/core/program/startup.h"
 #include "app/core/records/system_records.h"
 #include "app/core/screens/in_numeric.h"
+#include "app/core/values/date_routines.h"
 #include "app/relay/f_jftd_ansho.h"
+#include "app/relay/hachu_send.h"
+#include "app/relay/jftd_hachu_upload_select.h"
 #include "app/relay/relay_site.h"
 #include "app/relay/relay_slip_view.h"
 #include "app/slip_entry/slip_services.h"
+#include "platform/clock/clock.h"
 #include "platform/forms/control_names.h"
+#include "platform/forms/control_text.h"
 #include "platform/forms/simulate.h"
 
 namespace relay_test {
@@ -97,6 +106,57 @@ std::map<std::string, std::string> RelayTest::site_record(int n) const {
 
 void RelayTest::release_site() const { testsupport::write_file(site_dir / "release", ""); }
 
+pid_t RelayTest::other_terminal_starts(const std::function<int()>& work) {
+    Close_Databases();
+    if (!fs::exists(other.path() / "Temp.Mdb")) {
+        fs::copy_file(temp_mdb(), other.path() / "Temp.Mdb");
+        fs::create_directories(other.path() / "JFTD");
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+        int status = 101;
+        try {
+            Temp_Mdb_Path = (other.path() / "Temp.Mdb").string();
+            Jftd_Folder = (other.path() / "JFTD").string();
+            platform::clock::set_now(platform::clock::DateTime{2010, 1, 16, 9, 0, 0});
+            status = work();
+        } catch (...) {}
+        _exit(status);
+    }
+    return child;
+}
+
+int RelayTest::other_terminal_ended(pid_t terminal) {
+    int status = -1;
+    if (terminal > 0) waitpid(terminal, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int RelayTest::other_terminal(const std::function<int()>& work) {
+    return other_terminal_ended(other_terminal_starts(work));
+}
+
+int RelayTest::send_group_here(std::int64_t n) {
+    if (!JFTD_Hachu_Upload_Select(n)) return 100;
+    Hachu_Send_Job job;
+    job.request_file = fs::path(Jftd_Folder) / "hachu.xml";
+    job.login = {User_Id, Password, 11, 7};
+    job.chosen = Hachu_Chosen_Slips(Temp_Db());
+    job.site = Relay_Site_In_Use();
+    job.today = Today();
+    const auto at_once = [](const std::function<void()>& post) { post(); };
+    Hachu_Send_Result sent = Hachu_Send_Run(Data_Db(), job, at_once);
+    while (sent.outcome == Hachu_Outcome::Held) {
+        for (const Hachu_Held& held : sent.decided.held) job.answers.resend[held.dno] = held.record.rows;
+        sent = Hachu_Send_Run(Data_Db(), job, at_once);
+    }
+    return static_cast<int>(sent.outcome);
+}
+
+int RelayTest::other_terminal_sends(std::int64_t n) {
+    return other_terminal([n] { return send_group_here(n); });
+}
+
 void RelayTest::answer_card(pf::DialogScript& script, const std::string& answer) {
     script.act([this, answer](QWidget& dialog) {
         auto* card = qobject_cast<F_JFTD_Ansho*>(&dialog);
@@ -108,6 +168,21 @@ void RelayTest::answer_card(pf::DialogScript& script, const std::string& answer)
 }
 
 void RelayTest::answer_box(pf::DialogScript& script, pf::MsgResult result) { script.answer(result); }
+
+void Shop::at(pf::DialogScript& script, int dialogs) {
+    for (int i = 0; i < dialogs; ++i)
+        script.act([this](QWidget& dialog) {
+            if (auto* card = qobject_cast<F_JFTD_Ansho*>(&dialog)) {
+                card->iAnsho->Set_Text("07");
+                pf::click_control(dialog, "B1");
+            } else if (QWidget* text = pf::find_control(&dialog, "lblMessageCaption")) {
+                questions.push_back(pf::control_text(text));
+                pf::click_control(dialog, "cmdButtons(" + std::to_string(answer - 1) + ")");
+            } else if (!pf::click_button_with_text(dialog, "OK")) {
+                pf::click_button_with_text(dialog, "いいえ");
+            }
+        });
+}
 
 std::string unescaped(const std::string& value) {
     std::string out;

@@ -5,6 +5,9 @@
 // over TLS on loopback with a certificate made for the test. Rows are put
 // in and read back with the sqlite3 command-line program.
 
+#include <sys/types.h>
+
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -55,6 +58,22 @@ protected:
     bool site_got(int n) const { return fs::exists(site_dir.path() / ("record-" + std::to_string(n) + ".txt")); }
     void release_site() const;
 
+    // Another terminal on the same DATA.mdb: a forked process with a
+    // program folder of its own (Temp.Mdb and JFTD folder), on the day after
+    // this one's. `work` runs there; its result is the process's exit
+    // status (101 when it threw). `other_terminal` returns once the process
+    // has ended; `other_terminal_starts` at once, with the process id that
+    // `other_terminal_ended` waits for.
+    int other_terminal(const std::function<int()>& work);
+    pid_t other_terminal_starts(const std::function<int()>& work);
+    static int other_terminal_ended(pid_t terminal);
+    // There, group n sent as the slip screens send it (the work table built,
+    // then the send without its windows), the shop answering yes when asked
+    // about slips another send holds; the exit status is the send's
+    // outcome (100: nothing to send).
+    int other_terminal_sends(std::int64_t n);
+    static int send_group_here(std::int64_t n);
+
     // The matrix card answered with `answer` (cells drawn are kept).
     void answer_card(platform::forms::DialogScript& script, const std::string& answer = "07");
     // A message box answered with `result`, its text and title kept.
@@ -63,12 +82,25 @@ protected:
 
     std::vector<int> cards;  // the marked cell of each card shown
 
+    testsupport::TempDir other{"other-terminal"};
+
     testsupport::TempDir site_dir{"relay-site"};
     testsupport::TlsCertificate cert;
     std::optional<testsupport::BackgroundProcess> site;
     testsupport::ScopedEnv no_proxy{"https_proxy", std::nullopt};
     testsupport::ScopedEnv no_proxy_upper{"HTTPS_PROXY", std::nullopt};
     testsupport::ScopedEnv no_all_proxy{"ALL_PROXY", std::nullopt};
+};
+
+// The shop at the counter: every dialog of a send taken as it comes. The
+// matrix card is answered, a question of the slip screens ("確認") gets
+// `answer` (1 はい, 2 いいえ) and its text is kept, a message box is
+// acknowledged (the script keeps its title and text).
+struct Shop {
+    int answer = 2;
+    std::vector<std::string> questions;
+
+    void at(platform::forms::DialogScript& script, int dialogs = 8);
 };
 
 // A recorded value with its escapes undone.

@@ -3,6 +3,7 @@
 // peer over TLS; the stored slip read back with the sqlite3 program.
 #include <gtest/gtest.h>
 
+#include "app/relay/hachu_send.h"
 #include "app/relay/relay_menu.h"
 #include "app/relay/relay_messages.h"
 #include "app/relay/tests/relay_fixture.h"
@@ -24,27 +25,33 @@ protected:
         ASSERT_NE(field, nullptr) << name;
         pf::set_control_text(field, text);
     }
+    // The entry screen shown, with a relay slip of `kind` that passes the
+    // checks typed in.
+    B_Slip_Main& relay_slip_typed(const std::string& kind) {
+        Relay_Menu_Install();
+        B_Slip_Main& slip = B_Slip_Main_Show();
+        EXPECT_TRUE(pf::simulate::wait_active(&slip));
+        settle();
+        fill(slip, "In_DENKBN", kind);
+        fill(slip, "In_HTDATE", "20", 2);
+        fill(slip, "In_TDNAME", "山田花子");
+        fill(slip, "In_TDZIP", "060-0001");
+        fill(slip, "In_TDADDR", "札幌市北区1-1");
+        fill(slip, "In_CNNAME", "鈴木一郎");
+        fill(slip, "In_HINSHU", "1");
+        fill(slip, "In_YOTO", "1");
+        fill(slip, "In_HINMEI", "アレンジメント");
+        fill(slip, "In_JSU", "1");
+        fill(slip, "In_JTANI", "1");
+        fill(slip, "In_JKIN", "5,250");
+        fill(slip, "In_JTOTAL", "5,250");
+        return slip;
+    }
 };
 
 TEST_F(SlipEntrySend, ASavedRelaySlipIsSentAndReceivesTheSitesNumber) {
-    Relay_Menu_Install();
     start_site({"ok"});
-    B_Slip_Main& slip = B_Slip_Main_Show();
-    ASSERT_TRUE(pf::simulate::wait_active(&slip));
-    settle();
-    fill(slip, "In_DENKBN", "1");
-    fill(slip, "In_HTDATE", "20", 2);
-    fill(slip, "In_TDNAME", "山田花子");
-    fill(slip, "In_TDZIP", "060-0001");
-    fill(slip, "In_TDADDR", "札幌市北区1-1");
-    fill(slip, "In_CNNAME", "鈴木一郎");
-    fill(slip, "In_HINSHU", "1");
-    fill(slip, "In_YOTO", "1");
-    fill(slip, "In_HINMEI", "アレンジメント");
-    fill(slip, "In_JSU", "1");
-    fill(slip, "In_JTANI", "1");
-    fill(slip, "In_JKIN", "5,250");
-    fill(slip, "In_JTOTAL", "5,250");
+    B_Slip_Main& slip = relay_slip_typed("1");
 
     pf::DialogScript script;
     // The save options offer sending for a relay slip; confirmed as offered.
@@ -66,6 +73,41 @@ TEST_F(SlipEntrySend, ASavedRelaySlipIsSentAndReceivesTheSitesNumber) {
     EXPECT_EQ(sent.at("order.0.money"), "5000");
     EXPECT_EQ(lines_of(data_sql("SELECT URKBN, CDNO, SSDATE FROM T_URIAGE;")),
               std::vector<std::string>{"1|J-" + dno + "|2010-01-15"});
+}
+
+// A one-case group goes on on this terminal while another terminal sends
+// the group's parent. When this screen ends the group with a send, the
+// parent is sent again only when the shop, asked, says so.
+TEST_F(SlipEntrySend, AGroupsSlipSentMeanwhileOnAnotherTerminalGoesAgainOnlyWhenTheShopSaysSo) {
+    start_site({"forever"});
+    B_Slip_Main& slip = relay_slip_typed("2");
+    const auto confirm = [](pf::DialogScript& script) {
+        script.act([](QWidget& options) { pf::click_control(options, "B1"); });
+    };
+    {
+        pf::DialogScript script;
+        confirm(script);  // the group goes on, nothing sent yet
+        pf::click_control(slip, "B1");
+        settle();
+    }
+    const std::string parent = lines_of(data_sql("SELECT MAX(DNO) FROM T_URIAGE;")).at(0);
+    ASSERT_EQ(other_terminal_sends(std::stoll(parent)), static_cast<int>(Hachu_Outcome::Answered));
+    const std::string sent = data_sql("SELECT CDNO, SSDATE FROM T_URIAGE WHERE DNO = " + parent + ";");
+
+    Shop shop;
+    {
+        pf::DialogScript script;
+        confirm(script);  // the child ends the group and sends it
+        shop.at(script);
+        pf::click_control(slip, "B1");
+        settle();
+    }
+    EXPECT_EQ(shop.questions, std::vector<std::string>{"次の伝票は、画面に表示した後に送信され、JFTDの結果が記録"
+                                                       "されています。\n伝票番号: " +
+                                                       parent + "\n送信済ですが宜しいですか？"});
+    EXPECT_EQ(site_record(0).at("order.0.orderNum"), parent);
+    EXPECT_FALSE(site_got(1)) << "the parent posted a second time";
+    EXPECT_EQ(data_sql("SELECT CDNO, SSDATE FROM T_URIAGE WHERE DNO = " + parent + ";"), sent);
 }
 
 }  // namespace

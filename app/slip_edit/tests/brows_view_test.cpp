@@ -171,12 +171,17 @@ TEST_F(Brows_View_Test, RelayGroupPartnerAndTheSendLockThatAPrintKeeps) {
 TEST_F(Brows_View_Test, ASentSlipAsksBeforeItsGroupIsSentAgain) {
     const std::int64_t dno = Store(Relay_Slip(1));
     sql("UPDATE T_URIAGE SET SSDATE = '2010-03-10', UCHINO = 0 WHERE DNO = " + std::to_string(dno));
-    std::vector<std::int64_t> sent;
-    Installed_Slip_Services().JFTD_Hachu_Upload_Select = [&sent](std::int64_t n) {
-        sent.push_back(n);
-        return false;
+    std::vector<std::int64_t> selected;
+    int sent = 0;
+    Installed_Slip_Services().JFTD_Hachu_Upload_Select = [&selected](std::int64_t n) {
+        selected.push_back(n);
+        return true;
     };
-    Installed_Slip_Services().JFTD_Hachu_Upload = [] {};
+    // The selection finds the slip as the view showed it.
+    Installed_Slip_Services().JFTD_Hachu_Upload_Chosen = [dno] {
+        return std::vector<Relay_Slip_State>{{dno, platform::db::Null{}, std::string("2010-03-10")}};
+    };
+    Installed_Slip_Services().JFTD_Hachu_Upload = [&sent] { ++sent; };
     auto* upload = new pf::Screen("J_Hachu_Upload");
     upload->load();
     Slip_Brows_Open(dno);
@@ -195,7 +200,8 @@ TEST_F(Brows_View_Test, ASentSlipAsksBeforeItsGroupIsSentAgain) {
         settle();
         EXPECT_EQ(question, "送信済ですが宜しいですか？");
     }
-    EXPECT_EQ(sent, std::vector<std::int64_t>{dno}) << "the slip's own number: it has no parent";
+    EXPECT_EQ(selected, (std::vector<std::int64_t>{dno, dno})) << "the slip's own number: it has no parent";
+    EXPECT_EQ(sent, 1) << "only after はい";
     upload->unload();
 }
 

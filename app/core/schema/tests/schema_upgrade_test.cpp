@@ -156,7 +156,7 @@ TEST_F(OlderFiles, TaxClassesAndLayoutPatternsAreEstablished) {
     EXPECT_EQ(lines(data_, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"),
               (Lines{"J_HACHU_MIKAKUNIN", "M_KZKBN", "M_SHOHIN", "M_SYSTEM", "M_SYSTEM_NOHINSHO_N", "M_TOKUISAKI",
                      "T_URIAGE", "sqlite_sequence"}));
-    EXPECT_EQ(columns(data_, "J_HACHU_MIKAKUNIN"), (Lines{"ID", "DNO"}));
+    EXPECT_EQ(columns(data_, "J_HACHU_MIKAKUNIN"), (Lines{"ID", "DNO", "STARTED", "TAG", "ENDED"}));
 }
 
 TEST_F(OlderFiles, ASecondRunChangesNothing) {

@@ -37,12 +37,16 @@ namespace {
 namespace pf = platform::forms;
 using namespace orvane;
 
-// A slip screen as the write-back sees it: the two inputs and, for the
-// correction screen, the relay detail frame. Made with new and unloaded
-// with the other screens at the end of the test.
+// A slip screen as the write-back sees it: the slip it shows (the
+// correction screen's L_DNO, the view's In_Dno), the two inputs and, for
+// the correction screen, the relay detail frame. Made with new and
+// unloaded with the other screens at the end of the test.
 class Slip_Stand_In : public pf::Screen {
 public:
-    explicit Slip_Stand_In(const char* name) : Screen(name) {
+    Slip_Stand_In(const char* name, std::int64_t dno) : Screen(name) {
+        const bool ment = std::string_view(name) == "B_Slip_Ment";
+        auto* number = new QLabel(QString::number(dno), this);
+        pf::name_control(number, ment ? "L_DNO" : "In_Dno");
         J_Meisai = new QFrame(this);
         pf::name_control(J_Meisai, "J_Meisai");
         In_Cdno = new InText(J_Meisai);
@@ -170,8 +174,8 @@ protected:
 // the search by relay slip number, the details, and the write-back into the
 // correction screen and the read-only view.
 TEST_F(Browser, AnInquiryLogsInSearchesAndWritesTheNumbersBack) {
-    auto& ment = *new Slip_Stand_In("B_Slip_Ment");
-    auto& view = *new Slip_Stand_In("B_Slip_Brows_JFTD");
+    auto& ment = *new Slip_Stand_In("B_Slip_Ment", 10010015);
+    auto& view = *new Slip_Stand_In("B_Slip_Brows_JFTD", 10010015);
     Browser_Rec.Order_No = 10010015;
     Browser_Rec.Relay_Order_No = "01234100000123";
     i_Browser* b = open_browser();
@@ -219,7 +223,7 @@ TEST_F(Browser, AnInquiryLogsInSearchesAndWritesTheNumbersBack) {
 // shop's order, a key that is no number, the member search.
 TEST_F(Browser, PagesTheUserOpensFollowTheirRules) {
     System_Rec.JFTDurl = Relay_Base_Address() + "/start.html";
-    auto& ment = *new Slip_Stand_In("B_Slip_Ment");
+    auto& ment = *new Slip_Stand_In("B_Slip_Ment", 10010015);
     Browser_Rec.Order_No = 10010015;
     i_Browser* b = open_browser();
     ASSERT_NE(b, nullptr);
@@ -367,7 +371,7 @@ TEST_F(Browser, NewWindowsOpenInPopUps) {
 
 // The write-back on its own: what is taken and where it goes.
 TEST_F(Browser, WriteBackTakesOnlyTheShopsOwnNumbersWithANumericKey) {
-    auto& ment = *new Slip_Stand_In("B_Slip_Ment");
+    auto& ment = *new Slip_Stand_In("B_Slip_Ment", 10010015);
     struct Case {
         const char* cdno;
         const char* kaiji;
@@ -382,11 +386,24 @@ TEST_F(Browser, WriteBackTakesOnlyTheShopsOwnNumbersWithANumericKey) {
     }
     // A correction screen without its relay detail shown is left alone.
     ment.J_Meisai->hide();
-    Cdno_Update("01234-10-0000999", "1234");
+    Cdno_Update(10010015, "01234-10-0000999", "1234");
     EXPECT_EQ(ment.In_Cdno->Text(), "");
     ment.J_Meisai->show();
-    Cdno_Update("01234-10-0000999", "1234");
+    Cdno_Update(10010015, "01234-10-0000999", "1234");
     EXPECT_EQ(ment.In_Cdno->Text(), "01234-10-0000999");
+}
+
+// The inquiry was made for one slip; a screen opened on another slip
+// while the site was asked does not take that slip's numbers.
+TEST_F(Browser, WriteBackGoesOnlyIntoTheScreensOfTheSlipAskedFor) {
+    auto& ment = *new Slip_Stand_In("B_Slip_Ment", 10010015);
+    auto& view = *new Slip_Stand_In("B_Slip_Brows_JFTD", 10010016);
+    Cdno_Update(10010015, "01234-10-0000123", "4321");
+    EXPECT_EQ(ment.In_Cdno->Text(), "01234-10-0000123");
+    EXPECT_EQ(view.In_Cdno->Text(), "");
+    EXPECT_EQ(view.In_Kaiji->Text(), "");
+    Cdno_Update(0, "01234-10-0000124", "4322");
+    EXPECT_EQ(ment.In_Cdno->Text(), "01234-10-0000123") << "no inquiry, no slip";
 }
 
 }  // namespace

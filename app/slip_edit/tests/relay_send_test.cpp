@@ -1,0 +1,352 @@
+// A relay send from the slip screens, with two terminals on one shop
+// database (this process and a forked one with its own Temp.Mdb and JFTD
+// folder) and the relay site on loopback: the read-only relay view, the
+// correction screen and the batch screen send their slips as they showed
+// them. A slip sent since, deleted, turned own-shop or corrected since is
+// decided on as it is when the send is recorded.
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <QRadioButton>
+#include <algorithm>
+
+#include "app/core/data/database_paths.h"
+#include "app/core/records/slip_records.h"
+#include "app/relay/f_jftd_ansho.h"
+#include "app/relay/hachu_send.h"
+#include "app/relay/j_hachu_upload.h"
+#include "app/relay/relay_menu.h"
+#include "app/relay/tests/relay_fixture.h"
+#include "app/slip_edit/b_slip_ment.h"
+#include "app/slip_edit/slip_ment.h"
+#include "app/slip_edit/slip_update.h"
+#include "app/slip_entry/slip_insert_fields.h"
+#include "platform/forms/control_names.h"
+#include "platform/forms/control_text.h"
+#include "platform/forms/dialog_script.h"
+#include "platform/forms/grid.h"
+
+namespace relay_test {
+namespace {
+
+namespace pf = platform::forms;
+using namespace orvane;
+
+class RelaySendOfScreens : public RelayTest {
+protected:
+    void SetUp() override {
+        RelayTest::SetUp();
+        Relay_Menu_Install();
+        Slip_Edit_Install();
+        for (std::int64_t dno : {3001, 3002, 3003})
+            add_relay_slip(dno, "2010-01-2" + std::to_string(dno - 3000), 5250 * (dno - 3000),
+                           "TDNAME = '山田花子', TDZIP = '060-0001', TDADDR = '札幌市北区1', CNNAME = '鈴木一郎', "
+                           "HINSHU = 1, YOTO = 1, HINMEI = '花束', KSHOHO = 0, TOTAL = SHOKEI");
+    }
+    void TearDown() override {
+        if (site) release_site();
+        RelayTest::TearDown();
+    }
+
+    // How often the site received slip `dno`, over every request so far.
+    int posts_of(const std::string& dno) const {
+        int posts = 0;
+        for (int n = 0; site_got(n); ++n) {
+            const auto r = site_record(n);
+            for (int i = 0; r.count("order." + std::to_string(i) + ".orderNum"); ++i)
+                if (r.at("order." + std::to_string(i) + ".orderNum") == dno) ++posts;
+        }
+        return posts;
+    }
+    // The slip numbers of request n, in order.
+    std::vector<std::string> posted_in(int n) const {
+        std::vector<std::string> posted;
+        const auto r = site_record(n);
+        for (int i = 0; r.count("order." + std::to_string(i) + ".orderNum"); ++i)
+            posted.push_back(r.at("order." + std::to_string(i) + ".orderNum"));
+        return posted;
+    }
+    std::string slip(std::int64_t dno) {
+        return data_sql("SELECT URKBN, CDNO, SSDATE FROM T_URIAGE WHERE DNO = " + std::to_string(dno) + ";");
+    }
+
+    J_Hachu_Upload* batch_screen() {
+        J_Hachu_Upload_Show();
+        settle();
+        return qobject_cast<J_Hachu_Upload*>(pf::Screen::find_screen("J_Hachu_Upload"));
+    }
+    pf::Screen* view_of(std::int64_t dno) {
+        Slip_Brows_Open(dno);
+        settle();
+        return pf::Screen::find_screen("B_Slip_Brows_JFTD");
+    }
+    // Slip `dno` opened on the correction screen, then sent by the other
+    // terminal; the screen, or nothing when either failed.
+    B_Slip_Ment* opened_then_sent_elsewhere(std::int64_t dno) {
+        Slip_Ment_Open(dno);
+        settle();
+        B_Slip_Ment* screen = B_Slip_Ment::Loaded();
+        const int sent = other_terminal_sends(dno);
+        EXPECT_EQ(sent, static_cast<int>(Hachu_Outcome::Answered));
+        return sent == static_cast<int>(Hachu_Outcome::Answered) ? screen : nullptr;
+    }
+    // The save options confirmed with print choice `print`.
+    static void choose(QWidget& options, int print) {
+        auto* choice = pf::find_control_as<QRadioButton>(&options, "In_Pr", print);
+        if (!choice) {
+            ADD_FAILURE() << "not the save options: "
+                          << pf::control_text(pf::find_control(&options, "lblMessageCaption"));
+            pf::click_control(options, "cmdButtons");
+            return;
+        }
+        choice->click();
+        pf::click_control(options, "B1");
+    }
+    static void press(QWidget& screen, const char* button) {
+        pf::click_control(screen, button);
+        settle();
+    }
+};
+
+// The view sends the slip it shows; when that slip has been sent since the
+// view read it, the shop is asked first, from the slip as it is then.
+TEST_F(RelaySendOfScreens, ASlipSentSinceTheViewShowedItGoesAgainOnlyWhenTheShopSaysSo) {
+    start_site({"forever"});
+    struct Case {
+        const char* name;
+        std::function<void(pf::Screen& view, J_Hachu_Upload& batch)> meanwhile;
+        int answer;
+        int posts;  // of slip 3001 in all
+    };
+    const Case cases[] = {
+        {"the view pressed twice", [](pf::Screen& view, J_Hachu_Upload&) { press(view, "B1"); }, 2, 1},
+        {"the batch screen, then the view",
+         [](pf::Screen&, J_Hachu_Upload& batch) {
+             batch.B1->click();
+             settle();
+         },
+         2, 1},
+        {"another terminal, then the view",
+         [this](pf::Screen&, J_Hachu_Upload&) {
+             EXPECT_EQ(other_terminal_sends(3001), static_cast<int>(Hachu_Outcome::Answered));
+         },
+         2, 1},
+        {"another terminal, then the view, the shop resending",
+         [this](pf::Screen&, J_Hachu_Upload&) {
+             EXPECT_EQ(other_terminal_sends(3001), static_cast<int>(Hachu_Outcome::Answered));
+         },
+         1, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        data_sql("UPDATE T_URIAGE SET CDNO = NULL, KAIJI = NULL, SSDATE = NULL; DELETE FROM J_HACHU_MIKAKUNIN;");
+        const int before = posts_of("3001");
+        J_Hachu_Upload* batch = batch_screen();
+        ASSERT_NE(batch, nullptr);
+        pf::Screen* view = view_of(3001);
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(pf::control_text(view->control("L_SSDATE")), "");
+        Shop shop;
+        shop.answer = c.answer;
+        {
+            pf::DialogScript script;
+            shop.at(script);
+            c.meanwhile(*view, *batch);
+            const std::string first = slip(3001);
+            ASSERT_NE(first.find("|J-3001|"), std::string::npos) << first;
+            press(*view, "B1");
+            if (c.answer == 2) EXPECT_EQ(slip(3001), first) << "its first relay number stays";
+        }
+        EXPECT_EQ(posts_of("3001") - before, c.posts);
+        EXPECT_EQ(shop.questions,
+                  std::vector<std::string>{"次の伝票は、画面に表示した後に送信され、JFTDの結果が記録"
+                                           "されています。\n伝票番号: 3001\n送信済ですが宜しいですか？"})
+            << "the shop is asked from the slip as it is at the press";
+        view->unload();
+        batch->unload();
+        settle();
+    }
+}
+
+// Terminal 1 corrects an unsent relay slip while terminal 2 sends it; the
+// correction is saved, and its send does not post the slip a second time
+// unless the shop says so.
+TEST_F(RelaySendOfScreens, TheCorrectionScreenDoesNotSendASlipSentMeanwhileUnasked) {
+    start_site({"forever"});
+    B_Slip_Ment* screen = opened_then_sent_elsewhere(3001);
+    ASSERT_NE(screen, nullptr);
+    const std::string sent = slip(3001);
+    EXPECT_EQ(sent, "1|J-3001|2010-01-16\n");
+
+    pf::set_control_text(screen->control("In_TDNAME"), "山田太郎");
+    Shop shop;
+    {
+        pf::DialogScript script;
+        // The save options: send.
+        script.act([](QWidget& options) { choose(options, 3); });
+        shop.at(script);
+        press(*screen, "B1");
+    }
+    EXPECT_EQ(data_sql("SELECT TDNAME FROM T_URIAGE WHERE DNO = 3001;"), "山田太郎\n") << "the correction is saved";
+    EXPECT_EQ(posts_of("3001"), 1);
+    EXPECT_EQ(slip(3001), sent);
+    EXPECT_EQ(shop.questions,
+              std::vector<std::string>{"次の伝票は、画面に表示した後に送信され、JFTDの結果が記録されています。\n"
+                                       "伝票番号: 3001\n送信済ですが宜しいですか？"});
+}
+
+// The correction screen acts on the sent state it showed: its switch
+// ("送信済にする") and its delete. Another terminal's send since is neither
+// switched back to unsent nor deleted unseen, and nothing of the
+// correction is half saved.
+TEST_F(RelaySendOfScreens, TheCorrectionScreenDoesNotActOnASendItDidNotShow) {
+    start_site({"forever"});
+    struct Case {
+        const char* name;
+        std::function<void(B_Slip_Ment&)> edit;
+        const char* button;
+        pf::DialogScript::Action answer;  // the save options, or the question
+    };
+    const Case cases[] = {
+        {"the sent-state switch",
+         [](B_Slip_Ment& screen) {
+             auto* box = pf::find_control_as<QAbstractButton>(&screen, "In_SSchk");
+             EXPECT_EQ(box->text().toStdString(), "送信済にする");
+             box->setChecked(true);
+             pf::set_control_text(screen.control("In_TDNAME"), "山田太郎");
+         },
+         "B1", [](QWidget& options) { choose(options, 2); }},
+        {"the delete", [](B_Slip_Ment&) {}, "B2",
+         [](QWidget& question) { pf::click_control(question, "cmdButtons(0)"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        data_sql("UPDATE T_URIAGE SET CDNO = NULL, KAIJI = NULL, SSDATE = NULL;");
+        B_Slip_Ment* screen = opened_then_sent_elsewhere(3001);
+        ASSERT_NE(screen, nullptr);
+        const std::string sent = slip(3001);
+        std::string refused;
+        {
+            c.edit(*screen);
+            pf::DialogScript script;
+            script.act(c.answer);
+            script.act([&refused](QWidget& balloon) {
+                refused = pf::control_text(pf::find_control(&balloon, "lblMessageCaption"));
+                pf::click_control(balloon, "cmdButtons");
+            });
+            press(*screen, c.button);
+        }
+        EXPECT_EQ(slip(3001), sent) << "the other terminal's send stays recorded";
+        EXPECT_EQ(data_sql("SELECT TDNAME FROM T_URIAGE WHERE DNO = 3001;"), "山田花子\n");
+        EXPECT_NE(refused.find("送信状態"), std::string::npos) << refused;
+        EXPECT_NE(refused.find("10/01/16"), std::string::npos) << refused;
+        ASSERT_NE(B_Slip_Ment::Loaded(), nullptr) << "the screen stays with the shop's correction";
+        B_Slip_Ment::Loaded()->unload();
+        settle();
+    }
+}
+
+// The batch screen lists three slips; before its send, another terminal
+// deletes one, turns one into an own-shop slip and corrects the third.
+// Only the third goes, as it is now; the other two are named.
+TEST_F(RelaySendOfScreens, TheBatchScreenSendsTheSlipsAsTheyAreWhenTheSendIsRecorded) {
+    start_site({"forever"});
+    J_Hachu_Upload* batch = batch_screen();
+    ASSERT_NE(batch, nullptr);
+    ASSERT_EQ(batch->vaSpread1->MaxRows(), 3);
+    ASSERT_EQ(other_terminal([] {
+                  Slip_Delete(3002);
+                  // Turned own-shop and corrected, each with the correction's own update.
+                  Slip_Fields f;
+                  for (auto [name, text] : {std::pair{"In_TDNAME", "佐藤次郎"},
+                                            {"In_TDADDR", "札幌市南区9"},
+                                            {"In_CNNAME", "鈴木一郎"},
+                                            {"In_KSHOHO", "0"},
+                                            {"In_HINSHU", "1"},
+                                            {"In_YOTO", "1"},
+                                            {"In_JSU", "2"},
+                                            {"In_JTANI", "1"},
+                                            {"In_JTANKA", "4,200"},
+                                            {"In_JTAX", "200"},
+                                            {"In_JTOTAL", "4,200"},
+                                            {"In_SHOKEI", "4,200"},
+                                            {"In_TAX", "200"},
+                                            {"In_TOTAL", "4,200"}})
+                      f.set(name, text);
+                  f.set("In_HTDATE", 0, "10");
+                  f.set("In_HTDATE", 1, "2");
+                  f.set("In_HTDATE", 2, "14");
+                  Slip_Save_Rec.Todoke_Mode = 2;
+                  Slip_Save_Rec.Tokuisaki_Mode = 2;
+                  Slip_Save_Rec.DNO = 3003;
+                  Slip_Save_Rec.URKBN = 0;
+                  Slip_Update(f, {});
+                  Slip_Save_Rec.DNO = 3001;
+                  Slip_Save_Rec.URKBN = 1;
+                  Slip_Update(f, {});
+                  return 0;
+              }),
+              0);
+
+    pf::DialogScript script;
+    Shop().at(script);
+    batch->B1->click();
+    settle();
+
+    ASSERT_TRUE(site_got(0));
+    EXPECT_EQ(posted_in(0), std::vector<std::string>{"3001"});
+    EXPECT_FALSE(site_got(1));
+    const auto r = site_record(0);
+    EXPECT_EQ(r.at("order.0.receiverNameKanji"), "佐藤次郎");
+    EXPECT_EQ(r.at("order.0.reportHopeDateFrom"), "2010/02/14");
+    EXPECT_EQ(r.at("order.0.goodsQuantity"), "2");
+    EXPECT_EQ(r.at("order.0.money"), "4000");
+    EXPECT_EQ(slip(3001), "1|J-3001|2010-01-15\n");
+    EXPECT_EQ(slip(3002), "");
+    EXPECT_EQ(slip(3003), "0||\n");
+    const auto shown = script.shown();
+    std::vector<std::string> titles;
+    for (const pf::ShownDialog& d : shown)
+        if (d.kind == pf::DialogKind::MessageBox) titles.push_back(d.title);
+    ASSERT_EQ(titles, (std::vector<std::string>{"正常終了", "送信しなかった伝票"}));
+    EXPECT_NE(shown.back().text.find("削除されたか自店伝票に変更された"), std::string::npos) << shown.back().text;
+    EXPECT_NE(shown.back().text.find("伝票番号: 3002、3003"), std::string::npos) << shown.back().text;
+}
+
+// A slip deleted while its send waits for the site: the site took an order
+// the shop no longer has. That is named with the site's number, never
+// reported as sent.
+TEST_F(RelaySendOfScreens, ASlipDeletedWhileItsSendWaitsIsNamedNotReportedAsSent) {
+    start_site({"slow"});
+    J_Hachu_Upload* batch = batch_screen();
+    ASSERT_NE(batch, nullptr);
+    Close_Databases();
+    const fs::path release = site_dir.path() / "release";
+    const fs::path first_request = site_dir.path() / "record-0.txt";
+    const pid_t deleting = other_terminal_starts([&] {
+        if (!testsupport::wait_for([&] { return fs::exists(first_request); })) return 1;
+        Slip_Delete(3002);
+        testsupport::write_file(release, "");
+        return 0;
+    });
+
+    pf::DialogScript script;
+    Shop().at(script);
+    batch->B1->click();
+    settle();
+    EXPECT_EQ(other_terminal_ended(deleting), 0);
+
+    EXPECT_EQ(posted_in(0), (std::vector<std::string>{"3001", "3002", "3003"}));
+    EXPECT_EQ(slip(3002), "");
+    EXPECT_EQ(data_sql("SELECT count(*) FROM J_HACHU_MIKAKUNIN;"), "0\n");
+    std::vector<pf::ShownDialog> boxes;
+    for (const pf::ShownDialog& d : script.shown())
+        if (d.kind == pf::DialogKind::MessageBox) boxes.push_back(d);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].title, "正常終了");
+    EXPECT_NE(boxes[0].text.find("3002"), std::string::npos) << boxes[0].text;
+    EXPECT_NE(boxes[0].text.find("J-3002"), std::string::npos) << boxes[0].text;
+}
+
+}  // namespace
+}  // namespace relay_test

@@ -1,0 +1,48 @@
+#include "app/slip_entry/relay_slip_state.h"
+
+#include <algorithm>
+
+#include "app/core/values/value_routines.h"
+
+namespace orvane {
+
+namespace db = platform::db;
+
+namespace {
+
+bool blank(const db::Value& v) {
+    if (std::holds_alternative<db::Null>(v)) return true;
+    const std::string* text = std::get_if<std::string>(&v);
+    return text && Trim_Text(*text).empty();
+}
+
+}  // namespace
+
+bool Relay_Slip_Sent(const Relay_Slip_State& slip) { return !blank(slip.ssdate); }
+
+bool Relay_Same_State(const Relay_Slip_State& a, const Relay_Slip_State& b) {
+    return a.cdno == b.cdno && a.ssdate == b.ssdate;
+}
+
+std::vector<Relay_Slip_State> Relay_Group_State(db::Database& data, std::int64_t n) {
+    std::vector<Relay_Slip_State> group;
+    for (const db::Row& row :
+         data.query("SELECT DNO, CDNO, SSDATE FROM T_URIAGE WHERE UCHINO = ? OR DNO = ? ORDER BY DNO", {n, n}))
+        group.push_back({row.integer("DNO"), row.value("CDNO"), row.value("SSDATE")});
+    return group;
+}
+
+std::vector<std::int64_t> Relay_Sent_Since(const std::vector<Relay_Slip_State>& now,
+                                           const std::vector<Relay_Slip_State>& shown) {
+    std::vector<std::int64_t> since;
+    for (const Relay_Slip_State& slip : now) {
+        if (!Relay_Slip_Sent(slip)) continue;
+        const auto seen =
+            std::find_if(shown.begin(), shown.end(), [&](const Relay_Slip_State& s) { return s.dno == slip.dno; });
+        if (seen == shown.end() || !Relay_Same_State(*seen, slip)) since.push_back(slip.dno);
+    }
+    std::sort(since.begin(), since.end());
+    return since;
+}
+
+}  // namespace orvane
