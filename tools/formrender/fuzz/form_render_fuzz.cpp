@@ -10,7 +10,9 @@
 // million points asked to shrink to fit; texts, fields and lines whose
 // positions, sizes, margins, pitches and angles are the 32-bit extremes;
 // a paper of kilometres; a customer barcode with negative detail sizes;
-// a picture whose TIFF declares 4096 × 24825 pixels in 126 bytes.
+// a picture whose TIFF declares 4096 × 24825 pixels in 126 bytes; texts
+// whose lines reach past 2^31 form units, bottom-aligned, centred and
+// spread, and 200 lines at a line pitch of 0.
 
 #include <QGuiApplication>
 #include <QImage>
