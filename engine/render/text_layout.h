@@ -129,10 +129,11 @@ public:
     // Lays a code-page-932 string out into lines (appended to the list).
     void LayoutLines(std::string_view text);
     // The same for drawing: only what the box can show is laid out. Lines
-    // that fall beyond the box across are not kept, laying out stops at the
-    // first that lies past it for good, and characters beyond the box along
-    // a line are dropped; what the kept characters draw is unchanged. So a
-    // text of millions of characters costs what its box shows.
+    // that fall beyond the box across (after the vertical alignment) are
+    // neither placed nor kept, laying out stops at the first that lies past
+    // it for good, and characters beyond the box along a line are dropped;
+    // what the kept characters draw is unchanged. So a text of millions of
+    // characters keeps what its box shows.
     void LayoutShownLines(std::string_view text);
     // Width of the widest line and the height of the lines; (0, 0) for an
     // empty string. Measuring stops at the first line that takes the height
@@ -197,8 +198,9 @@ private:
     // than three quarters of their pitch, or, when the pitch moves no line
     // on, of their height.
     std::int64_t SpreadGapLeast() const;
-    // The lines one place holds when the pitch moves no line on (0 or
-    // less): as many as the box holds at their height.
+    // The lines one place holds when the pitch moves no line on (a pitch
+    // of 0, each line printing over the one before): as many as the box
+    // holds at their height.
     std::size_t LinesAtOnePlace() const;
     // The room across the lines, inside the margins.
     std::int64_t RoomAcross() const;
