@@ -25,6 +25,9 @@ namespace {
 constexpr int kDelays[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
 constexpr int kPacedAttempts = static_cast<int>(std::size(kDelays));
 
+// Milliseconds between the tries of an eager wait.
+constexpr int kEagerDelay = 1;
+
 int delay_of(int attempt) { return attempt < kPacedAttempts ? kDelays[attempt] : kDelays[kPacedAttempts - 1]; }
 
 // Milliseconds slept by the attempts before this one.
@@ -122,6 +125,15 @@ int busy_handler(void* database, int attempts) noexcept {
         platform::log::write("db", std::string("waiting for a lock: ") + e.what());
         return 0;
     }
+}
+
+int eager_busy_handler(void*, int attempts) noexcept {
+    if (attempts * kEagerDelay >= Database::busy_timeout_ms) {
+        ++given_up_count;
+        return 0;
+    }
+    sqlite3_sleep(kEagerDelay);
+    return 1;
 }
 
 }  // namespace detail

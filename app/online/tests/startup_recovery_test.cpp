@@ -163,6 +163,50 @@ TEST_F(StartupRecovery, WhatAKilledUpdateUnpackedOrFetchedGoesAtTheNextStart) {
     EXPECT_TRUE(fs::exists(unrelated));
 }
 
+// A database install of the live update killed half-way, or stopped by a
+// full disk, leaves in Temp the fetched file (with the log and index of a
+// write-ahead-logging file that was read), the copy made of it with its
+// journal and in-use mark, and a copy still being made: the next start
+// removes them and logs it, but not those a running install has open. The
+// support download's copies of DATA.mdb and OldDATA.mdb stay, as does any
+// other file.
+TEST_F(StartupRecovery, WhatAKilledInstallLeftGoesAtTheNextStart) {
+    ASSERT_TRUE(platform::log::open(root.path() / "recovery.log"));
+    const fs::path temp(Temp_Folder);
+    std::vector<fs::path> left;
+    for (const char* name :
+         {"JFTD.mdb", "JFTD.mdb-wal", "JFTD.mdb-shm", "JFTD.mdb-lock", "JFTD.mdb-copy", "JFTD.mdb-copy-journal",
+          "JFTD.mdb-copy-lock", "ZIP.MDB-copy.new", "ZIP.MDB-copy.new-journal"})
+        left.push_back(temp / name);
+    for (const fs::path& file : left) testsupport::write_file(file, "half");
+    std::vector<fs::path> kept;
+    for (const char* name : {"DATA.mdb", "OldDATA.mdb", "member.csv", "JFTD.mdb.txt"}) kept.push_back(temp / name);
+    for (const fs::path& file : kept) testsupport::write_file(file, "the shop's");
+    // An install running meanwhile reads its fetched Temp.Mdb and writes the copy.
+    const fs::path running_fetched = temp / "Temp.Mdb", running_copy = temp / "Temp.Mdb-copy";
+    write_database(running_fetched, schema::DatabaseFile::Temp);
+    write_database(running_copy, schema::DatabaseFile::Temp);
+    const fs::path running_journal = temp / "Temp.Mdb-copy-journal";
+    Online_Install();
+    {
+        platform::db::Database reading(running_fetched, platform::db::OpenMode::ReadOnly);
+        platform::db::Database writing(running_copy);
+        testsupport::write_file(running_journal, "the running install's");
+        Interrupted_Work_Recover();
+        for (const fs::path& file : {running_fetched, running_copy, running_journal})
+            EXPECT_TRUE(fs::exists(file)) << file << " of the running install";
+        for (const fs::path& file : left) EXPECT_FALSE(fs::exists(file)) << file;
+    }
+    Interrupted_Work_Recover();  // the install has ended meanwhile
+    for (const fs::path& file : {running_fetched, running_copy, running_journal})
+        EXPECT_FALSE(fs::exists(file)) << file;
+    platform::log::close();
+    const std::string log = testsupport::read_file(root.path() / "recovery.log");
+    for (const fs::path& file : left) EXPECT_NE(log.find("removed " + file.string()), std::string::npos) << log;
+    EXPECT_NE(log.find("kept " + running_journal.string() + ": it is in use"), std::string::npos) << log;
+    for (const fs::path& file : kept) EXPECT_EQ(testsupport::read_file(file), "the shop's") << file;
+}
+
 // The other terminal: a child process that holds the shared database files
 // as a transfer does (Database_Hold), does `before`, and waits for the test
 // to let it go on; then it does `after` and ends, 0 when all went well.
