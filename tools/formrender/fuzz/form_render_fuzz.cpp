@@ -15,7 +15,9 @@
 // alone and in an EMF, JPEGs of thousands of empty scans or of 2^28 pixels
 // in a hundred bytes, an interlaced white page turned, a PNG with a
 // megabyte of compressed data past its image, sixteen boxes of one fax
-// page; scripts/dev/make-picture-fuzz-seeds writes them).
+// page; scripts/dev/make-picture-fuzz-seeds writes them); texts whose
+// lines reach past 2^31 form units, bottom-aligned, centred and spread,
+// and 200 lines at a line pitch of 0.
 
 #include <QGuiApplication>
 #include <QImage>
