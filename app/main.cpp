@@ -1,7 +1,5 @@
 // Orvane: the back-office program of the shop.
 
-#include <QApplication>
-
 #include "app/billing/billing_menu.h"
 #include "app/billing/seikyu_install.h"
 #include "app/core/program/engine_registration.h"
@@ -28,6 +26,7 @@
 #include "app/slip_edit/slip_ment.h"
 #include "app/slip_entry/slip_entry_menu.h"
 #include "app/slip_print/slip_print_install.h"
+#include "platform/forms/application.h"
 #include "platform/forms/screen.h"
 #include "platform/printing/printers.h"
 
@@ -55,7 +54,8 @@ int main(int argc, char** argv) {
     // The relay-site browser shares the application's drawing contexts.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     orvane::Japanese_Locale_Set();
-    QApplication app(argc, argv);
+    // Each event it delivers is one action of the clerk's.
+    platform::forms::Application app(argc, argv);
     orvane::Japanese_Language_Set();
     orvane::Masters_Menu_Install();
     orvane::Slip_Entry_Menu_Install();

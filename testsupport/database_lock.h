@@ -4,9 +4,12 @@
 // and keeps it until release() or the object goes. With the write lock (a
 // clerk in the middle of a save) every writer meanwhile meets a busy
 // database while readers go on; with the exclusive lock readers do too.
+// Let go, the same program can save right after, as a clerk entering one
+// slip after another does.
 
 #include <filesystem>
 #include <memory>
+#include <string>
 
 namespace testsupport {
 
@@ -25,6 +28,13 @@ public:
 
     // Lets go of the lock (rolling back) and waits for the holder to end.
     void release();
+
+    // Lets go of the lock (rolling back) and the same program saves at once:
+    // `saves` write transactions back to back, each running `sql` with the
+    // save's number (1, 2, ...) as its one parameter and keeping the lock
+    // 0.3 s before it commits. Returns once the first save holds the lock;
+    // release() then waits for the last to end.
+    void release_into_saves(const std::string& sql, int saves);
 
 private:
     std::unique_ptr<TempDir> marks_;

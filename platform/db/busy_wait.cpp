@@ -4,17 +4,16 @@
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
 #include <exception>
+#include <filesystem>
 #include <map>
-#include <memory>
-#include <mutex>
-#include <stop_token>
 #include <string>
-#include <thread>
+#include <utility>
 #include <vector>
 
+#include "platform/db/busy_file.h"
 #include "platform/db/database.h"
+#include "platform/db/lock_holder.h"
 #include "platform/log/log.h"
 
 namespace platform::db {
@@ -27,11 +26,8 @@ namespace {
 constexpr int kDelays[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
 constexpr int kPacedAttempts = static_cast<int>(std::size(kDelays));
 
-// How often a lock waited for in vain is looked at, and how many retries a
-// statement still makes on a file whose lock is being watched: the watch's
-// own look holds the file for an instant.
-constexpr auto kWatchInterval = std::chrono::milliseconds(50);
-constexpr int kGlanceAttempts = 4;
+// Milliseconds between the tries of an eager wait.
+constexpr int kEagerDelay = 1;
 
 int delay_of(int attempt) { return attempt < kPacedAttempts ? kDelays[attempt] : kDelays[kPacedAttempts - 1]; }
 
@@ -42,132 +38,89 @@ int waited_before(int attempts) {
     return total;
 }
 
-// One spelling per file, whichever path a connection was opened with.
-std::string key_of(const fs::path& file) {
-    std::error_code ec;
-    const fs::path absolute = fs::absolute(file, ec);
-    return (ec ? file : absolute).lexically_normal().string();
+// The files of a connection, each in one spelling.
+using detail::files_of;
+using detail::key_of;
+
+// A lock as a statement met it: the holder of each of the connection's
+// files that another program held. Empty when none could be named (a
+// holder this machine cannot see): such locks all look alike.
+using LockSeen = std::vector<std::pair<std::string, LockHolder>>;
+
+LockSeen lock_seen(const Database& database) {
+    LockSeen seen;
+    for (std::string& file : files_of(database))
+        if (const std::optional<LockHolder> holder = lock_holder(file)) seen.emplace_back(std::move(file), *holder);
+    return seen;
 }
 
-// Whether another connection holds `file` so that this one could neither
-// write nor, failing that, read: the look takes and drops the lock at once,
-// without waiting. A file that cannot be looked at is taken as free, so that
-// its statements wait as ever rather than fail unseen.
-bool held_by_another(const std::string& file) {
-    sqlite3* probe = nullptr;
-    bool held = false;
-    if (sqlite3_open_v2(file.c_str(), &probe, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK) {
-        const int write = sqlite3_exec(probe, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        if (write == SQLITE_OK)
-            sqlite3_exec(probe, "ROLLBACK", nullptr, nullptr, nullptr);
-        else if ((write & 0xff) == SQLITE_BUSY)
-            held = true;
-        else  // a read-only file: only a lock that keeps readers out counts
-            held = (sqlite3_exec(probe, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) & 0xff) ==
-                   SQLITE_BUSY;
-    }
-    sqlite3_close_v2(probe);
-    return held;
-}
-
-// The files whose locks a connection's statements meet: its own and those
-// attached to it.
-std::vector<std::string> files_of(const Database& database) {
-    std::vector<std::string> files{key_of(database.file())};
-    sqlite3* db = database.handle_for_layer_only();
-    for (int i = 2; db && sqlite3_db_name(db, i); ++i)
-        if (const char* attached = sqlite3_db_filename(db, sqlite3_db_name(db, i)); attached && *attached)
-            files.push_back(key_of(attached));
-    return files;
-}
-
-// A lock that outlasted a whole wait, watched from beside the user's thread
-// until it goes: only while it stays do statements on its file fail at once.
-// Another connection's later lock, however soon after, is waited for anew.
-class LockWatch {
-public:
-    explicit LockWatch(std::vector<std::string> files)
-        : files_(std::move(files)), thread_([this](std::stop_token stop) { watch(stop); }) {}
-    ~LockWatch() {
-        thread_.request_stop();
-        thread_.join();
-    }
-    LockWatch(const LockWatch&) = delete;
-    LockWatch& operator=(const LockWatch&) = delete;
-
-    bool gone() const { return gone_.load(); }
-
-private:
-    void watch(std::stop_token stop) {
-        std::unique_lock lock(mutex_);
-        while (!stop.stop_requested()) {
-            if (std::none_of(files_.begin(), files_.end(), held_by_another)) {
-                gone_ = true;
-                return;
-            }
-            wake_.wait_for(lock, stop, kWatchInterval, [] { return false; });
-        }
-    }
-
-    const std::vector<std::string> files_;
-    std::atomic<bool> gone_{false};
-    std::mutex mutex_;
-    std::condition_variable_any wake_;  // woken only to stop
-    std::jthread thread_;               // last: started once the rest is there
+// One user action: the depth of event loops it was delivered from, the
+// scopes that share it, and the files whose wait it gave up, by key, with
+// the lock each wait was given up on.
+struct Action {
+    int loop_depth = 0;
+    int scopes = 0;
+    std::map<std::string, LockSeen> given_up;
 };
 
-thread_local int scope_depth = 0;
-// Files whose lock was waited for in vain in the current scope, by key.
-thread_local std::map<std::string, std::unique_ptr<LockWatch>> waited_in_vain;
-std::atomic<std::uint64_t> given_up{0};
+// The running action last; below it those its event loops interrupted.
+thread_local std::vector<Action> actions;
+std::atomic<std::uint64_t> given_up_count{0};
+
+void enter(int loop_depth) {
+    if (actions.empty() || actions.back().loop_depth != loop_depth) actions.push_back(Action{loop_depth, 0, {}});
+    ++actions.back().scopes;
+}
 
 }  // namespace
 
-OneBusyWait::OneBusyWait() {
-    if (scope_depth++ == 0) waited_in_vain.clear();
-}
+OneBusyWait::OneBusyWait() { enter(actions.empty() ? 0 : actions.back().loop_depth); }
+
+OneBusyWait::OneBusyWait(int loop_depth) { enter(loop_depth); }
 
 OneBusyWait::~OneBusyWait() {
-    if (--scope_depth == 0) waited_in_vain.clear();
+    if (--actions.back().scopes == 0) actions.pop_back();
 }
 
-std::uint64_t busy_waits_given_up() { return given_up.load(); }
-
-bool lock_waited_for_in_vain(const fs::path& file) {
-    const auto it = waited_in_vain.find(key_of(file));
-    return it != waited_in_vain.end() && !it->second->gone();
-}
+std::uint64_t busy_waits_given_up() { return given_up_count.load(); }
 
 namespace detail {
 
 int busy_handler(void* database, int attempts) noexcept {
     try {
         const Database& db = *static_cast<const Database*>(database);
-        const std::string key = scope_depth > 0 ? key_of(db.file()) : std::string();
-        if (scope_depth > 0) {
-            if (const auto it = waited_in_vain.find(key); it != waited_in_vain.end()) {
-                if (!it->second->gone()) {
-                    if (attempts >= kGlanceAttempts) return 0;
-                    sqlite3_sleep(delay_of(attempts));
-                    return 1;
-                }
-                waited_in_vain.erase(it);  // that lock has gone: this is another one
+        Action* action = actions.empty() ? nullptr : &actions.back();
+        const std::string key = action ? key_of(db.file()) : std::string();
+        if (action && attempts == 0) {
+            if (const auto it = action->given_up.find(key); it != action->given_up.end()) {
+                // The clerk was told of this lock in this action already.
+                if (it->second == lock_seen(db)) return 0;
+                action->given_up.erase(it);  // another lock, waited for as any
             }
         }
         const int waited = waited_before(attempts);
         if (waited >= Database::busy_timeout_ms) {
-            ++given_up;
-            if (scope_depth > 0) waited_in_vain.emplace(key, std::make_unique<LockWatch>(files_of(db)));
+            ++given_up_count;
+            if (action) action->given_up[key] = lock_seen(db);
             return 0;
         }
         sqlite3_sleep(std::min(delay_of(attempts), Database::busy_timeout_ms - waited));
         return 1;
     } catch (const std::exception& e) {
-        // Out of memory for a path, no thread for the watch: give up this
-        // wait rather than throw through SQLite.
+        // Out of memory for a path: give up this wait rather than throw
+        // through SQLite.
         platform::log::write("db", std::string("waiting for a lock: ") + e.what());
         return 0;
     }
+}
+
+int eager_busy_handler(void*, int attempts) noexcept {
+    if (attempts * kEagerDelay >= Database::busy_timeout_ms) {
+        ++given_up_count;
+        return 0;
+    }
+    sqlite3_sleep(kEagerDelay);
+    return 1;
 }
 
 }  // namespace detail

@@ -1,12 +1,20 @@
 #include "platform/forms/application.h"
 
-#include <QApplication>
+#include <QThread>
 
+#include "platform/db/busy_wait.h"
 #include "platform/forms/fonts.h"
 #include "platform/forms/style.h"
 #include "platform/forms/translations.h"
 
 namespace platform::forms {
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool Application::notify(QObject* receiver, QEvent* event) {
+    const platform::db::OneBusyWait action(QThread::currentThread()->loopLevel());
+    return QApplication::notify(receiver, event);
+}
 
 void init_runtime() {
     static bool done = false;
@@ -29,7 +37,7 @@ QApplication& ensure_application() {
     // The embedded web browser draws through contexts shared with the
     // application's; that must be said before the application exists.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    static QApplication* app = new QApplication(argc, argv);
+    static QApplication* app = new Application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orvane"));
     init_runtime();
     return *app;

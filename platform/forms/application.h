@@ -3,9 +3,21 @@
 // screen relies on (Japanese fonts, the style of the controls, Qt's own
 // texts in Japanese).
 
-class QApplication;
+#include <QApplication>
 
 namespace platform::forms {
+
+// The program's application object. Every event it delivers (a click, a
+// key, a timer's handler) is one action of the user for the waits on
+// another program's database lock (platform/db/busy_wait.h): what the
+// handler sets off, events it sends included, belongs to it; an event loop
+// run inside it (a modal screen, a message box) delivers actions of their
+// own, and the interrupted action goes on as it was when the loop ends.
+class Application : public QApplication {
+public:
+    Application(int& argc, char** argv);
+    bool notify(QObject* receiver, QEvent* event) override;
+};
 
 // Prepares a running QApplication for the forms: Japanese UI font, the
 // substitutes for the Windows face names the screens ask for, the style and
@@ -14,8 +26,9 @@ namespace platform::forms {
 // has to construct its QApplication first.
 void init_runtime();
 
-// The QApplication of the process, created (with the program name "Orvane")
-// when there is none yet. Meant for tests and tools that have no main window.
+// The QApplication of the process, created as an Application (with the
+// program name "Orvane") when there is none yet. Meant for tests and tools
+// that have no main window.
 QApplication& ensure_application();
 
 // Lets pending window events run (timers, posted keys, repaints) before the

@@ -47,9 +47,10 @@ void Ignore_Failure(Step&& step, const std::source_location where = std::source_
 
 // A handler for an event of `field`: what fails in it stays in it (and in
 // the log), so nothing is thrown through the window system's event delivery.
-// The event is one action of the user, with the handlers it sets off: a
-// database file held by another terminal is waited for once in it, not once
-// for every read (see platform/db/busy_wait.h).
+// The handler belongs to the user action of the event that called it (the
+// forms runtime's), in which a database file held by another terminal is
+// waited for once, not once for every read (see platform/db/busy_wait.h);
+// called from outside any event, it is an action of its own.
 template <class Handler>
 auto Guarded(QObject* field, Handler handler, const std::source_location where = std::source_location::current()) {
     return [field = QPointer<QObject>(field), handler, where]() {

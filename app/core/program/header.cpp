@@ -16,7 +16,6 @@
 #include "platform/forms/colors.h"
 #include "platform/forms/fonts.h"
 #include "platform/forms/picture_button.h"
-#include "platform/db/busy_wait.h"
 #include "platform/log/log.h"
 
 namespace orvane {
@@ -91,9 +90,9 @@ void Header::mark_button(int index, unsigned color, bool active) {
 void Header::Main_Menu_Click(int index) {
     dum_->setFocus();
     if (index == Menu_Index) return;
-    // Another terminal's lock is waited for once in a switch: going back to
-    // the old entry after it does not wait for the same lock again.
-    platform::db::OneBusyWait one_wait;
+    // The click is one action (the forms runtime's): another terminal's lock
+    // is waited for once in a switch, and going back to the old entry after
+    // it does not wait for the same lock again.
     const int previous = Menu_Index;
     try {
         setEnabled(false);  // the hourglass lets clicks through; the bar must not

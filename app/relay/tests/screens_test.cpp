@@ -1,8 +1,9 @@
 // The relay screens on real database files, driven as a user would: the
 // monthly status (days, fees, totals, a day's orders, the months around,
-// the export read back with openpyxl), the batch send (ticks stored in the
-// work table, a send that leaves the unticked slip alone), the matrix card,
-// and the menu entry that opens them.
+// the export read back with openpyxl, one wait for another clerk's lock in
+// a click), the batch send (ticks stored in the work table, a send that
+// leaves the unticked slip alone), the matrix card, and the menu entry that
+// opens them.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -25,6 +26,7 @@
 #include "app/relay/sending_notice.h"
 #include "app/relay/tests/relay_fixture.h"
 #include "app/slip_entry/slip_services.h"
+#include "platform/db/busy_wait.h"
 #include "platform/forms/colors.h"
 #include "platform/forms/control_text.h"
 #include "platform/forms/dialog_script.h"
@@ -33,6 +35,7 @@
 #include "platform/forms/hourglass.h"
 #include "platform/forms/picture_button.h"
 #include "platform/forms/simulate.h"
+#include "testsupport/database_lock.h"
 
 namespace relay_test {
 namespace {
@@ -211,6 +214,24 @@ TEST_F(JListScreen, OpensOnTheMonthBeforeUpToTheFifth) {
     pf::Screen::find_screen("J_List")->unload();
     platform::clock::set_now(platform::clock::DateTime{2010, 2, 6, 9, 0, 0});
     EXPECT_EQ(open()->SkDate->text().toStdString(), "2010年2月");
+}
+
+// Another clerk's program holds DATA.mdb so that it cannot be read: a click
+// to the next month waits once for the lock, tells once, and the month's
+// first day, read in the same click, does not wait again.
+TEST_F(JListScreen, AMonthMovedUnderAnotherClerksLockWaitsOnceAndTellsOnce) {
+    J_List* list = open();
+    testsupport::HeldDatabaseLock other_clerk(data_mdb(), testsupport::HeldDatabaseLock::Kind::Exclusive);
+    pf::DialogScript script;
+    script.answer(pf::MsgResult::Ok);
+    const std::uint64_t waits = platform::db::busy_waits_given_up();
+    sim::mouse_click(list->B_AFT);
+    settle();
+    EXPECT_EQ(platform::db::busy_waits_given_up() - waits, 1u);
+    ASSERT_EQ(script.shown().size(), 1u);
+    EXPECT_NE(script.shown()[0].text.find("DATA.mdb"), std::string::npos) << script.shown()[0].text;
+    EXPECT_EQ(list->SkDate->text().toStdString(), "2010年2月");
+    EXPECT_EQ(list->HSU->text().toStdString(), "0") << "the archive holds nothing of February";
 }
 
 TEST_F(JListScreen, AnArchiveThatCannotBeReadIsReportedAndTheLiveOrdersShown) {

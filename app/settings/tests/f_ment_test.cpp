@@ -337,10 +337,10 @@ TEST_F(FMentTest, ACodeStillUsedIsDeletedOnlyAfterTheUserSaysSo) {
     }
 }
 
-// The screen runs inside the settings button's click, which waits once for
-// another terminal's lock. A code registered under a long lock is refused
-// after one wait; once that lock has gone, another clerk's write of 200 ms
-// is waited for and the next code is saved.
+// Both registrations run in one action (the test's own scope). A code
+// registered under a long lock is refused after one wait; once that lock
+// has gone, another clerk's write of 200 ms is a lock of its own, waited
+// for in the same action, and the next code is saved.
 TEST_F(FMentTest, AfterALongLockHasGoneAnotherClerksShortWriteIsWaitedFor) {
     platform::db::OneBusyWait settings_button_click;
     open();
@@ -363,7 +363,6 @@ TEST_F(FMentTest, AfterALongLockHasGoneAnotherClerksShortWriteIsWaitedFor) {
         std::erase(message, '\n');
         EXPECT_NE(message.find("他の端末がデータを使用中です。"), std::string::npos) << message;
     }
-    ASSERT_TRUE(testsupport::wait_for([&] { return !platform::db::lock_waited_for_in_vain(data_mdb()); }));
 
     testsupport::HeldDatabaseLock short_write(data_mdb());
     std::thread other_clerk([&] {

@@ -4,7 +4,8 @@
 // back with the sqlite3 tool), the shop number refused, the news and notes
 // fetched from a real FTP server on loopback (pyftpdlib) or not at all when
 // the server is down, the Enter chain, the option colours, the tabs and the
-// buttons of other screens.
+// buttons of other screens, whose modal screens' clicks wait for another
+// clerk's lock each in full.
 #include <gtest/gtest.h>
 
 #include <netinet/in.h>
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
+#include <QTimer>
 
 #include <fstream>
 
@@ -34,8 +36,11 @@
 #include "app/online/support_transfer.h"
 #include "app/online/update_server.h"
 #include "app/settings/f_system.h"
+#include "app/settings/maintenance_actions.h"
 #include "app/settings/settings_actions.h"
 #include "app/settings/settings_menu.h"
+#include "platform/db/busy_wait.h"
+#include "platform/forms/box_control.h"
 #include "platform/forms/colors.h"
 #include "platform/forms/line_text_box.h"
 #include "platform/forms/multi_line_text_box.h"
@@ -43,6 +48,7 @@
 #include "platform/registry/registry.h"
 #include "platform/text/cp932.h"
 #include "testsupport/background_process.h"
+#include "testsupport/database_lock.h"
 #include "testsupport/shop/other_terminal.h"
 #include "testsupport/testsupport.h"
 
@@ -489,6 +495,66 @@ TEST_F(FSystem, TabsShowTheirPageAndTheButtonsOfOtherScreensRunWhatWasInstalled)
     EXPECT_EQ(runs[1].focus, "In_JUid");
     EXPECT_EQ(runs[2].button, "BOPEN");
     EXPECT_EQ(script.shown().size(), 1u) << "only the button without an action spoke";
+}
+
+// The code masters open modally from the settings button's click, and
+// their buttons are clicks of their own. A code registered under another
+// clerk's long lock is refused after one wait, told once; that clerk's
+// program then saves at once (once, or three times back to back): the next
+// code registered waits for those saves and is stored.
+TEST_F(FSystem, AfterALongLockTheCodeMastersWaitForTheOtherClerksSaves) {
+    Maintenance_Actions_Install();
+    F_System* s = open();
+    for (const int saves : {1, 3}) {
+        SCOPED_TRACE(saves);
+        testsupport::HeldDatabaseLock other_clerk(data_mdb());
+        const auto enter = [](QWidget& screen, int code) {
+            ASSERT_TRUE(sim::wait_active(&screen));
+            sim::mouse_click(pf::find_control(&screen, "Option1", 0));
+            auto* field = pf::find_control_as<pf::BoxControl>(&screen, "In_Cd1");
+            field->Set_Text("");
+            focus(field);
+            type(std::to_string(code));
+            focus(pf::find_control(&screen, "In_Name1"));
+            pf::find_control_as<pf::BoxControl>(&screen, "In_Name1")->Set_Text("名前");
+            sim::mouse_click(pf::find_control(&screen, "B1"));
+        };
+        pf::DialogScript script;
+        script.set_timeout_ms(sim::kPatienceMs);
+        std::string told;
+        std::uint64_t waits[3] = {platform::db::busy_waits_given_up(), 0, 0};
+        script.act([&](QWidget& screen) {
+            enter(screen, saves * 10 + 1);
+            waits[1] = platform::db::busy_waits_given_up();
+            // The next click, once the other clerk's first save holds the file.
+            QTimer::singleShot(0, &screen, [&] {
+                other_clerk.release_into_saves("INSERT INTO M_HINSHU (HINSHU, HINSHUNM) VALUES (" +
+                                                   std::to_string(saves * 100) + " + ?, '他の端末')",
+                                               saves);
+                enter(screen, saves * 10 + 2);
+                waits[2] = platform::db::busy_waits_given_up();
+                sim::mouse_click(pf::find_control(&screen, "EXIT"));
+            });
+        });
+        balloon(script, &told);
+        sim::mouse_click(s->control("S3"));
+        ASSERT_TRUE(sim::wait_until([] { return pf::Screen::find_screen("F_Ment") == nullptr; }));
+        other_clerk.release();
+
+        EXPECT_EQ(waits[1] - waits[0], 1u);
+        EXPECT_EQ(waits[2] - waits[1], 0u) << "the other clerk's saves were waited for";
+        std::erase(told, '\r');
+        std::erase(told, '\n');
+        EXPECT_NE(told.find("他の端末がデータを使用中です。"), std::string::npos) << told;
+        EXPECT_EQ(script.shown().size(), 2u) << "the screen and one message";
+        EXPECT_EQ(script.unanswered(), 0u);
+        EXPECT_EQ(data("SELECT group_concat(HINSHU) FROM M_HINSHU WHERE HINSHUNM = '名前' AND HINSHU / 10 = " +
+                       std::to_string(saves) + ";"),
+                  std::to_string(saves * 10 + 2));
+        EXPECT_EQ(data("SELECT count(*) FROM M_HINSHU WHERE HINSHUNM = '他の端末' AND HINSHU / 100 = " +
+                       std::to_string(saves) + ";"),
+                  std::to_string(saves));
+    }
 }
 
 // A button whose action loads the settings again (the support download

@@ -1,8 +1,9 @@
 // Another program's lock waited for once per user action: inside a
 // OneBusyWait scope a file whose lock outlasted one wait fails at once while
 // the lock stays, other files and the file itself after the lock has gone
-// run as ever, and another program's short write after that lock is waited
-// for; outside a scope every statement waits. Waits are counted, not timed.
+// run as ever, and another program's write after that lock, or the same
+// program's after it committed, is waited for; outside a scope every
+// statement waits. Waits are counted, not timed.
 #include <gtest/gtest.h>
 
 #include "platform/db/busy_wait.h"
@@ -112,9 +113,7 @@ TEST_F(BusyWait, AShortWriteAfterTheLockWaitedForHasGoneIsWaitedFor) {
     {
         ShellLock long_lock(file);
         EXPECT_EQ(attempt(data, "INSERT INTO T VALUES (1)").waits, 1u);
-        EXPECT_TRUE(lock_waited_for_in_vain(file));
     }
-    ASSERT_TRUE(testsupport::wait_for([&] { return !lock_waited_for_in_vain(file); }));
 
     Child other({"sqlite3", file.string()});
     other.write_line("BEGIN IMMEDIATE; INSERT INTO T VALUES (8);");
@@ -128,6 +127,47 @@ TEST_F(BusyWait, AShortWriteAfterTheLockWaitedForHasGoneIsWaitedFor) {
     EXPECT_EQ(save.waits, 0u);
     EXPECT_EQ(other.wait(), 0);
     EXPECT_EQ(dbtest::sqlite_cli(file, "SELECT group_concat(X) FROM (SELECT X FROM T ORDER BY X);"), "2,8\n");
+}
+
+// The program that held the lock given up on commits and at once saves
+// again, once or several times back to back (another clerk entering slips
+// one after another): each of its later locks is waited for in the same
+// action, and the action's write is stored.
+TEST_F(BusyWait, TheSameProgramsSavesRightAfterTheLockGivenUpOnAreWaitedFor) {
+    const fs::path file = dir / "DATA.mdb";
+    for (const int saves : {1, 3}) {
+        SCOPED_TRACE(saves);
+        dbtest::sqlite_cli(file, "DELETE FROM T;");
+        Database data(file);
+        OneBusyWait action;
+        Child other({"sqlite3", file.string()});
+        other.write_line(".timeout 60000");  // its own saves wait for the action's
+        other.write_line("BEGIN IMMEDIATE; INSERT INTO T VALUES (9);");
+        other.write_line(".print locked");
+        ASSERT_EQ(other.read_line(), "locked");
+        EXPECT_EQ(attempt(data, "INSERT INTO T VALUES (1)").waits, 1u);
+
+        // Each commit is followed at once by the next save's lock.
+        const std::string next = "COMMIT; BEGIN IMMEDIATE; INSERT INTO T VALUES (8);";
+        other.write_line(next);
+        other.write_line(".print saving");
+        for (int s = 1; s < saves; ++s) {
+            other.write_line(".shell sleep 0.2");
+            other.write_line(next);
+        }
+        other.write_line(".shell sleep 0.2");
+        other.write_line("COMMIT;");
+        other.close_input();
+        ASSERT_EQ(other.read_line(), "saving");
+        const Attempt save = attempt(data, "INSERT INTO T VALUES (2)");
+        EXPECT_FALSE(save.busy) << "a later lock, not the one given up on";
+        EXPECT_EQ(save.waits, 0u);
+        EXPECT_EQ(other.wait(), 0);
+        EXPECT_EQ(dbtest::sqlite_cli(file,
+                                     "SELECT count(*) FILTER (WHERE X = 8), group_concat(X) FILTER (WHERE X <> 8) "
+                                     "FROM (SELECT X FROM T ORDER BY X);"),
+                  std::to_string(saves) + "|2,9\n");
+    }
 }
 
 TEST_F(BusyWait, TheNextActionWaitsAgain) {
