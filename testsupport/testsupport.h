@@ -90,6 +90,10 @@ inline constexpr std::chrono::seconds kPatience{240};
 // `limit` has passed (false).
 bool wait_for(const std::function<bool()>& condition, std::chrono::milliseconds limit = kPatience);
 
+// Whether someone holds an flock(2) on `file`, as another process sees it
+// (probed without waiting; false when there is no such file).
+bool flock_held(const std::filesystem::path& file);
+
 // A shell command that writes the text of `printf_arguments` (printf's
 // format and arguments, as the shell reads them) to `file` whole: into a
 // file beside it first, then renamed, so whoever waits for `file` to exist

@@ -27,8 +27,8 @@ std::vector<pf::GridColumn> list_columns() {
     using K = pf::GridCellKind;
     return {
         {"請求番号", "SNO", 10.5, K::Number, 0x00DFECFF},
-        {"請 求 日", "SKDATE_TEXT", 8.87},
-        {"請求締日", "SMDATE_TEXT", 8.87},
+        {"請 求 日", "SKDATE_TEXT", 8.87, K::Date},
+        {"請求締日", "SMDATE_TEXT", 8.87, K::Date},
         {"コード", "TSCD", 8.63, K::Number, 0x00C8FFFF},
         {"得意先名", "CNNAME", 34.25},
         {"前回請求額", "ZENZAN", 10.87, K::Amount},

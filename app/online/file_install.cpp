@@ -1,28 +1,22 @@
 #include "app/online/file_install.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
+#include <chrono>
 #include <string>
 #include <system_error>
 
 #include "app/online/local_files.h"
-#include "platform/lock/process_tag.h"
+#include "platform/lock/held_copy.h"
+#include "platform/log/log.h"
 
 namespace orvane {
 namespace fs = std::filesystem;
+namespace lock = platform::lock;
 
 namespace {
 
-bool sync_path(const fs::path& path, int flags) {
-    const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool synced = ::fsync(fd) == 0;
-    ::close(fd);
-    return synced;
-}
+// Long enough for another computer to put a program of some 40 MB in
+// place over a shop's network.
+constexpr std::chrono::seconds Install_Mark_Wait{30};
 
 fs::perms permissions_for(const fs::path& from, const fs::path& to, std::optional<fs::perms> wanted) {
     if (wanted) return *wanted;
@@ -34,39 +28,15 @@ fs::perms permissions_for(const fs::path& from, const fs::path& to, std::optiona
 
 }  // namespace
 
-fs::path Hidden_Copy_Path(const fs::path& to) {
-    return to.parent_path() / ("." + to.filename().string() + ".new" + platform::lock::process_tag());
+lock::HeldFile Write_Hidden_Copy(const fs::path& from, const fs::path& to, std::optional<fs::perms> permissions) {
+    return lock::write_held_copy(from, lock::hidden_copy_path(to), permissions_for(from, to, permissions));
 }
 
-fs::path Write_Hidden_Copy(const fs::path& from, const fs::path& to, std::optional<fs::perms> permissions) {
-    const fs::path partial = Hidden_Copy_Path(to);
-    try {
-        fs::copy_file(from, partial, fs::copy_options::overwrite_existing);
-        fs::permissions(partial, permissions_for(from, to, permissions));
-        if (!sync_path(partial, O_RDONLY))
-            throw fs::filesystem_error("cannot sync", partial, std::error_code(errno, std::generic_category()));
-    } catch (const fs::filesystem_error&) {
-        std::error_code ignored;
-        fs::remove(partial, ignored);
-        throw;
-    }
-    return partial;
-}
-
-void Put_In_Place(const fs::path& copy, const fs::path& to) {
-    try {
-        fs::rename(copy, to);
-    } catch (const fs::filesystem_error&) {
-        std::error_code ignored;
-        fs::remove(copy, ignored);
-        throw;
-    }
-    // The rename is done; making the folder entry durable at once is best effort.
-    sync_path(to.parent_path(), O_RDONLY | O_DIRECTORY);
-}
+void Put_In_Place(lock::HeldFile& copy, const fs::path& to) { lock::put_in_place(copy, to); }
 
 void Replace_File(const fs::path& from, const fs::path& to, std::optional<fs::perms> permissions) {
-    Put_In_Place(Write_Hidden_Copy(from, to, permissions), to);
+    lock::HeldFile copy = Write_Hidden_Copy(from, to, permissions);
+    Put_In_Place(copy, to);
 }
 
 void Install_File(const fs::path& from, const fs::path& to, std::optional<fs::perms> permissions) {
@@ -75,6 +45,12 @@ void Install_File(const fs::path& from, const fs::path& to, std::optional<fs::pe
     } catch (const fs::filesystem_error& e) {
         Local_Failure("ファイルを置き換えられません: " + to.string() + " (" + e.code().message() + ")");
     }
+}
+
+bool Install_Mark_Take(lock::InstallMark& mark, const fs::path& folder) {
+    if (mark.lock(Install_Mark_Wait)) return true;
+    platform::log::write("online", "another install of " + folder.string() + " holds its mark: nothing is replaced");
+    return false;
 }
 
 }  // namespace orvane

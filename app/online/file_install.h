@@ -3,10 +3,16 @@
 // temporary name in the target's folder, made durable and then renamed over
 // the target in one step, so that a failed copy (a full disk, a broken
 // transfer) never leaves the shop without the file it had: the old file
-// stays whole until the new one is complete.
+// stays whole until the new one is complete. The copy is held by its writer
+// until it has taken the target's name (platform/lock/held_copy.h), so that
+// a start on another computer sharing the folder never takes it for a
+// crash's leftover.
 
 #include <filesystem>
 #include <optional>
+
+#include "platform/lock/held_file.h"
+#include "platform/lock/install_mark.h"
 
 namespace orvane {
 
@@ -16,19 +22,26 @@ namespace orvane {
 void Replace_File(const std::filesystem::path& from, const std::filesystem::path& to,
                   std::optional<std::filesystem::perms> permissions = std::nullopt);
 
-// The two steps of Replace_File. The hidden copy ".<name>.new<process tag>"
-// (platform/lock/process_tag.h)
-// beside `to`, complete and durable (removed again when it cannot be made);
-// then that copy renamed over `to` (removed when the rename fails).
-std::filesystem::path Hidden_Copy_Path(const std::filesystem::path& to);
-std::filesystem::path Write_Hidden_Copy(const std::filesystem::path& from, const std::filesystem::path& to,
-                                        std::optional<std::filesystem::perms> permissions = std::nullopt);
-void Put_In_Place(const std::filesystem::path& copy, const std::filesystem::path& to);
+// The two steps of Replace_File. The hidden copy beside `to`
+// (platform::lock::hidden_copy_path), complete, durable and held (removed
+// again when it cannot be made); then that copy renamed over `to` (removed
+// when the rename fails, as the HeldFile goes).
+platform::lock::HeldFile Write_Hidden_Copy(const std::filesystem::path& from, const std::filesystem::path& to,
+                                           std::optional<std::filesystem::perms> permissions = std::nullopt);
+void Put_In_Place(platform::lock::HeldFile& copy, const std::filesystem::path& to);
 
 // The same for the live update's workers: a failure is raised through
 // Local_Failure, as their other failures.
 void Install_File(const std::filesystem::path& from, const std::filesystem::path& to,
                   std::optional<std::filesystem::perms> permissions = std::nullopt);
+
+// Takes `mark`, the install mark of the folder a program or form is put
+// in (platform/lock/install_mark.h), waiting a while for an install or
+// update of another computer sharing the folder to end. False when it is
+// still held then (logged); the caller tells the shop Install_Mark_Busy.
+bool Install_Mark_Take(platform::lock::InstallMark& mark, const std::filesystem::path& folder);
+inline constexpr const char* Install_Mark_Busy =
+    "他の端末がプログラムを更新中です。終わってから、もう一度更新して下さい。";
 
 // The permissions of an installed program: executable by everyone, written
 // by its owner.

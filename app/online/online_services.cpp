@@ -5,6 +5,7 @@
 #include "app/core/records/system_records.h"
 #include "app/online/download_leftovers.h"
 #include "app/online/i_update_chk.h"
+#include "app/online/install_leftovers.h"
 #include "app/online/received_databases.h"
 #include "app/online/update_server.h"
 #include "app/online/zip_dict_update.h"
@@ -20,6 +21,8 @@ void Online_Install() {
         if (!Temp_Folder.empty()) {
             Zip_Update_Leftovers_Remove(Temp_Folder);
             Download_Leftovers_Remove(Temp_Folder);
+            Install_Leftovers_Remove(Temp_Folder,
+                                     {Data_Mdb_Path, OldData_Mdb_Path, Jftd_Mdb_Path, Temp_Mdb_Path, Zip_Mdb_Path});
         }
     });
     Set_Update_Check([] {

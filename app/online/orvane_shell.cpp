@@ -7,6 +7,7 @@
 #include "app/online/file_install.h"
 #include "app/online/sound_files.h"
 #include "platform/forms/message_box.h"
+#include "platform/lock/install_mark.h"
 
 namespace orvane {
 namespace fs = std::filesystem;
@@ -37,8 +38,16 @@ int Orvane_Shell_Run(const fs::path& program_folder) {
         return 1;
     }
     try {
+        // Another computer running the program from this folder may be
+        // installing or updating it at the same moment.
+        platform::lock::InstallMark mark(program_folder);
+        if (!Install_Mark_Take(mark, program_folder)) {
+            pf::message_box(std::string(Install_Mark_Busy) + "\r\n\r\nOrvaneは更新せず、今のままです。",
+                            pf::MsgButtons::Ok, Title);
+            return 1;
+        }
         Replace_File(downloaded, program_folder / "Orvane", Program_Permissions);
-    } catch (const fs::filesystem_error& e) {
+    } catch (const std::system_error& e) {
         show_error(e.code());
         return 1;
     }

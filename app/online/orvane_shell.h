@@ -16,7 +16,9 @@ namespace orvane {
 // is refused with a message and deleted; the installed program stays. Else the
 // downloaded copy replaces the installed program through a
 // temporary name, so that a failed copy leaves the installed program
-// whole; the downloaded copy stays in Temp. Shows "Orvaneを最新版に更新しま
+// whole; the downloaded copy stays in Temp. The folder's install mark is
+// held meanwhile; while another computer's install holds it past a short
+// wait, the shell says so and leaves the program as it is (returns 1). Shows "Orvaneを最新版に更新しま
 // した。" (title "Orvane Shell") and returns 0; after a failed step it shows
 // the error's number and text and returns 1.
 int Orvane_Shell_Run(const std::filesystem::path& program_folder);

@@ -3,15 +3,15 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <fstream>
 
-#include "app/core/schema/schema_tables.h"
+#include "app/core/program/settings.h"
 #include "app/online/database_hold.h"
-#include "app/online/listing_rules.h"
 #include "app/online/local_files.h"
+#include "app/online/received_file.h"
 #include "app/online/schema_copy.h"
+#include "app/online/sound_files.h"
 #include "platform/db/database.h"
 #include "platform/db/file_lock.h"
 #include "platform/log/log.h"
@@ -19,7 +19,6 @@
 namespace orvane {
 
 namespace fs = std::filesystem;
-namespace db = platform::db;
 
 namespace {
 
@@ -32,6 +31,17 @@ fs::path with_suffix(const fs::path& file, const char* suffix) {
 }
 
 fs::path previous_name(const fs::path& live) { return with_suffix(live, "-previous"); }
+
+// What a download of `live` makes beside it: the file fetched, the copy
+// made of it, and what SQLite keeps beside each while it reads or writes.
+std::vector<fs::path> download_files(const fs::path& live) {
+    std::vector<fs::path> files;
+    for (const fs::path& file : {Fetched_Name(live), Received_Name(live)}) {
+        files.push_back(file);
+        for (const fs::path& sidecar : Database_Sidecars(file)) files.push_back(sidecar);
+    }
+    return files;
+}
 
 bool sync_path(const fs::path& path, int flags) noexcept {
     const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
@@ -100,8 +110,7 @@ void finish(const fs::path& marker, const std::vector<fs::path>& live_files) noe
     if (!live_files.empty()) sync_folder(live_files.front().parent_path());
     for (const fs::path& live : live_files) {
         remove_logged(previous_name(live));
-        remove_logged(Received_Name(live));
-        remove_logged(db::lock_path_for(Received_Name(live)));
+        for (const fs::path& file : download_files(live)) remove_logged(file);
     }
 }
 
@@ -174,55 +183,42 @@ std::string recover_marked(const fs::path& marker) {
            marker.parent_path().string() + " の -received、-previous の付いたファイルをご確認下さい。";
 }
 
-// What the received file holds beside the schema that would act on the
-// program's own writes once it is live: a trigger or a view (the program
-// makes none), a unique index (the program makes none), or a column of the
-// sender's that must be filled but has no default (every insert of the
-// program would fail). Nothing when there is none.
-Unsound sender_rules_problem(const fs::path& received, schema::DatabaseFile which) {
-    const std::string name = received.filename().string();
+void remove_with_sidecars(const fs::path& file) {
+    Remove_Quietly(file, Area);
+    for (const fs::path& sidecar : Database_Sidecars(file)) Remove_Quietly(sidecar, Area);
+}
+
+// The settings row every screen reads must load from the received file
+// before it takes the live file's place: a row the program cannot load
+// would only be found once the swap is done.
+void require_settings_row(const fs::path& received, const std::string& name) {
     Unsound problem;
-    try {
-        db::Database checked(received, db::OpenMode::ReadOnly);
-        for (const db::Row& row : checked.query("SELECT type, name FROM sqlite_master WHERE type IN "
-                                                "('trigger', 'view') ORDER BY rowid LIMIT 1"))
-            problem = name + " に、このプログラムが作らない" + (row.text("type") == "view" ? "ビュー " : "トリガ ") +
-                      row.text("name") + " があります。";
-        for (const schema::Table* table : schema::tables::tables_of(which)) {
-            if (problem) break;
-            const std::string table_name(table->name);
-            for (const db::Row& row : checked.query(
-                     "SELECT name FROM pragma_index_list(?) WHERE \"unique\" AND origin = 'c' LIMIT 1", {table_name}))
-                problem = name + " の表 " + table_name + " に、このプログラムが作らない一意の索引 " + row.text("name") +
-                          " があります。";
-            for (const db::Row& row : checked.query(
-                     "SELECT name FROM pragma_table_info(?) WHERE \"notnull\" AND dflt_value IS NULL AND pk = 0",
-                     {table_name})) {
-                const std::string column = row.text("name");
-                const bool ours = std::any_of(
-                    table->columns.begin(), table->columns.end(),
-                    [&](const schema::Column& c) { return listing_name(std::string(c.name)) == listing_name(column); });
-                if (!ours && !problem)
-                    problem = name + " の表 " + table_name + " に、このプログラムが値を入れない必須の列 " + column +
-                              " があります。";
-            }
-        }
-    } catch (const db::DbError& e) {
-        platform::log::write(Area, name + " cannot be read whole: " + e.what());
-        problem = name + " はデータベースとして壊れています。";
+    {
+        platform::db::Database copy(received, platform::db::OpenMode::ReadOnly);
+        problem = Settings_Row_Problem(copy);
     }
-    Remove_Quietly(db::lock_path_for(received), Area);  // the check's in-use mark
-    return problem;
+    Remove_Quietly(platform::db::lock_path_for(received), Area);  // the read's in-use mark
+    if (problem) Local_Failure(name + " の" + *problem);
 }
 
 }  // namespace
 
+fs::path Fetched_Name(const fs::path& live) { return with_suffix(live, "-fetched"); }
 fs::path Received_Name(const fs::path& live) { return with_suffix(live, "-received"); }
 fs::path Swap_Marker_Name(const fs::path& first_live) { return with_suffix(first_live, "-swap"); }
 
-void Check_Received_Database(const fs::path& received, schema::DatabaseFile which) {
-    if (const Unsound problem = Received_Database_Problem(received, which)) Local_Failure(*problem);
-    if (const Unsound problem = sender_rules_problem(received, which)) Local_Failure(*problem);
+void Make_Received_Database(const fs::path& live, schema::DatabaseFile which) {
+    const fs::path fetched = Fetched_Name(live);
+    const std::string name = live.filename().string();
+    try {
+        Copy_Into_Own_Schema(fetched, name, which, Received_Name(live));
+        if (which == schema::DatabaseFile::Data) require_settings_row(Received_Name(live), name);
+    } catch (...) {
+        remove_with_sidecars(fetched);
+        remove_with_sidecars(Received_Name(live));
+        throw;
+    }
+    remove_with_sidecars(fetched);
 }
 
 void Swap_In_Received(const std::vector<fs::path>& live_files) {
@@ -265,11 +261,11 @@ void Swap_In_Received(const std::vector<fs::path>& live_files) {
 }
 
 void Discard_Received(const std::vector<fs::path>& live_files) noexcept {
-    for (const fs::path& live : live_files) {
-        std::error_code ignored;
-        fs::remove(Received_Name(live), ignored);
-        fs::remove(db::lock_path_for(Received_Name(live)), ignored);
-    }
+    for (const fs::path& live : live_files)
+        for (const fs::path& file : download_files(live)) {
+            std::error_code ignored;
+            fs::remove(file, ignored);
+        }
 }
 
 std::optional<std::string> Received_Swap_Recover(const std::vector<fs::path>& live_files) {
@@ -296,8 +292,7 @@ std::optional<std::string> Received_Swap_Recover(const std::vector<fs::path>& li
     // what it kept or fetched is left over.
     for (const fs::path& live : live_files) {
         remove_logged(previous_name(live));
-        remove_logged(Received_Name(live));
-        remove_logged(db::lock_path_for(Received_Name(live)));
+        for (const fs::path& file : download_files(live)) remove_logged(file);
     }
     return std::nullopt;
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The databases a support download brings back. They are fetched beside the
-// live files under passing names, each checked to be a whole database, and
-// only then put in place together: a transfer never writes over a live
-// file, and a failure at any point leaves every live file as it was.
+// live files under passing names, each copied into a file of the program's
+// own schema, and only then put in place together: a transfer never writes
+// over a live file, and a failure at any point leaves every live file as
+// it was.
 
 #include <filesystem>
 #include <optional>
@@ -13,19 +14,23 @@
 
 namespace orvane {
 
-// "<live file>-received": where the download of a live file lands.
+// "<live file>-fetched": where the download of a live file lands.
+std::filesystem::path Fetched_Name(const std::filesystem::path& live);
+
+// "<live file>-received": the program's own copy of a download, which the
+// swap puts in place of the live file.
 std::filesystem::path Received_Name(const std::filesystem::path& live);
 
-// Checks a received file: it must stand whole for the live file `which`
-// (Received_Database_Problem: every table and column of its schema, with
-// its key, each value fitting its column) and hold nothing that would act
-// on the program's writes (a trigger, a view, a unique index, a required
-// column of the sender's without a default). The shop's own data comes
-// back as it was sent and is renamed in as it is, keeping its row numbers
-// and whatever it holds beside the schema; the check makes sure the
-// program can read and write all of it. Raised through Local_Failure
-// otherwise.
-void Check_Received_Database(const std::filesystem::path& received, schema::DatabaseFile which);
+// Makes the received file of `live` from its download: the downloaded rows
+// copied into a new file of `which`'s schema (Copy_Into_Own_Schema, every
+// refusal naming the live file as the shop knows it, "DATA.mdb"). Nothing
+// of the support desk's schema comes along, while the shop's data keeps
+// its row numbers, its month counters and the numbers its tables handed
+// out; an older DATA.mdb is brought up to date as a start would, and its
+// settings row must load as the start loads it. The download goes
+// afterwards either way. Raised through Local_Failure when the download
+// cannot stand for the live file (the received file is not left then).
+void Make_Received_Database(const std::filesystem::path& live, schema::DatabaseFile which);
 
 // Renames the received file of each live file over it, all or none, even
 // across a crash. Each live file's contents are kept first as "<live
@@ -44,12 +49,14 @@ std::filesystem::path Swap_Marker_Name(const std::filesystem::path& first_live);
 // a transfer does: a swap a crash cut off (its marker is there) is
 // completed, or rolled back when it cannot be, and the Japanese text that
 // tells the user what was done is returned. Without a marker the live files
-// are whole (old or new) and only the kept and received files left over are
-// removed (and logged). While another terminal holds the files nothing is
+// are whole (old or new) and only the kept files and what downloads left
+// (the fetched and received files with their journals) are removed (and
+// logged). While another terminal holds the files nothing is
 // touched: the user is told so when a marker is there.
 std::optional<std::string> Received_Swap_Recover(const std::vector<std::filesystem::path>& live_files);
 
-// Removes what a failed download left: the received files and their marks.
+// Removes what a failed download left: the downloads, the received files
+// and what SQLite kept beside them.
 void Discard_Received(const std::vector<std::filesystem::path>& live_files) noexcept;
 
 }  // namespace orvane

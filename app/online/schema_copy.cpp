@@ -1,20 +1,18 @@
 #include "app/online/schema_copy.h"
 
-#include <algorithm>
-#include <charconv>
-#include <cmath>
-#include <stdexcept>
 #include <vector>
 
 #include "app/core/messages/error_description.h"
+#include "app/core/schema/column_value.h"
 #include "app/core/schema/schema_tables.h"
+#include "app/core/schema/schema_upgrade.h"
 #include "app/online/listing_rules.h"
 #include "app/online/live_update.h"
 #include "app/online/local_files.h"
+#include "app/online/received_file.h"
+#include "app/online/sound_files.h"
 #include "platform/db/database.h"
-#include "platform/db/file_lock.h"
 #include "platform/log/log.h"
-#include "platform/text/utf8.h"
 
 namespace orvane {
 namespace fs = std::filesystem;
@@ -24,56 +22,26 @@ namespace {
 
 constexpr const char* Area = "online";
 
-// A received file that does not fit: what the user is told.
-struct Refusal {
-    std::string description;
-};
-
-// What a column takes: whole numbers or text, and whether it may be empty.
-struct Column_Rule {
-    bool integer;
-    bool required;  // a key column or one declared NOT NULL
-};
-
-Column_Rule rule_of(const schema::Table& table, const schema::Column& column) {
-    const std::vector<std::string_view> key = schema::primary_key_of(table);
-    const bool required = std::find(key.begin(), key.end(), column.name) != key.end() ||
-                          column.declaration.find("NOT NULL") != std::string_view::npos;
-    if (column.declaration.starts_with("INTEGER")) return {true, required};
-    if (column.declaration.starts_with("TEXT")) return {false, required};
-    throw std::logic_error("no copy rule for the column " + std::string(table.name) + "." + std::string(column.name));
+// A table whose key is its row number: copying the key keeps the row's number.
+bool numbered_by_key(const schema::Table& table) {
+    for (const schema::Column& column : table.columns)
+        if (column.declaration.starts_with("INTEGER PRIMARY KEY")) return true;
+    return false;
 }
 
-std::optional<std::int64_t> whole_number(const db::Value& value) {
-    if (const auto* n = std::get_if<std::int64_t>(&value)) return *n;
-    // 2^63: the first real no 64-bit integer holds.
-    constexpr double Limit = 9223372036854775808.0;
-    if (const auto* r = std::get_if<double>(&value); r && std::trunc(*r) == *r && *r >= -Limit && *r < Limit)
-        return static_cast<std::int64_t>(*r);
-    if (const auto* text = std::get_if<std::string>(&value)) {
-        std::int64_t n = 0;
-        const char* end = text->data() + text->size();
-        const auto [stop, error] = std::from_chars(text->data(), end, n);
-        if (!text->empty() && error == std::errc() && stop == end) return n;
-    }
-    return std::nullopt;
+// A table that hands out its own numbers and remembers the last one given.
+bool hands_out_numbers(const schema::Table& table) {
+    for (const schema::Column& column : table.columns)
+        if (column.declaration.find("AUTOINCREMENT") != std::string_view::npos) return true;
+    return false;
 }
 
-// The value as the column keeps it; nothing when it does not fit (a blob,
-// a fraction or words in a number column, a number or broken characters in
-// a text column, an empty key).
-std::optional<db::Value> kept_as(const db::Value& value, const Column_Rule& rule) {
-    if (std::holds_alternative<db::Null>(value)) {
-        if (rule.required) return std::nullopt;
-        return value;
-    }
-    if (rule.integer) {
-        if (const std::optional<std::int64_t> n = whole_number(value)) return db::Value(*n);
-        return std::nullopt;
-    }
-    const auto* text = std::get_if<std::string>(&value);
-    if (text && platform::text::is_well_formed_utf8(*text)) return value;
-    return std::nullopt;
+// The table as the received file's installation had it: the columns the
+// file holds, those the upgrade appends left out.
+std::string older_table_sql(const Received_Table& held) {
+    std::vector<schema::Column> columns;
+    for (const schema::Column* column : held.columns) columns.push_back(*column);
+    return schema::create_table_sql(schema::Table{held.table->name, columns, held.table->constraints});
 }
 
 const char* kind_of(const db::Value& value) {
@@ -81,107 +49,123 @@ const char* kind_of(const db::Value& value) {
     return kinds[value.index()];
 }
 
-// One pass over the received file, table by table: every row checked, and
-// inserted into `target` when there is one.
-class Row_Pass {
+// The rows of one table, read in the order of their numbers, each value
+// through its column's rule, written into the copy. Returns their count.
+class Table_Copy {
 public:
-    Row_Pass(db::Database& source, std::string name, db::Database* target)
-        : source_(source), name_(std::move(name)), target_(target) {}
+    Table_Copy(Received_File& source, db::Database& target, const Received_Table& held)
+        : source_(source), target_(target), held_(held), keep_numbers_(!numbered_by_key(*held.table)) {}
 
-    // The number of rows of the table.
-    std::int64_t table(const schema::Table& table) {
-        std::vector<Column_Rule> rules;
+    std::int64_t run() {
+        const schema::Table& table = *held_.table;
         std::string columns, marks;
-        for (const schema::Column& column : table.columns) {
-            rules.push_back(rule_of(table, column));
-            columns += (columns.empty() ? "" : ", ") + schema::quoted(column.name);
+        for (const schema::Column* column : held_.columns) {
+            rules_.push_back(schema::column_rule(table, *column));
+            columns += (columns.empty() ? "" : ", ") + schema::quoted(column->name);
             marks += marks.empty() ? "?" : ", ?";
         }
-        const std::string insert =
-            "INSERT INTO " + schema::quoted(table.name) + " (" + columns + ") VALUES (" + marks + ")";
-        std::vector<db::Value> values(rules.size());
+        const std::string select = "SELECT " + held_.row_number + ", " + columns + " FROM " +
+                                   schema::quoted(table.name) + " ORDER BY " + held_.row_number;
+        const std::string insert = "INSERT INTO " + schema::quoted(table.name) + " (" +
+                                   (keep_numbers_ ? "rowid, " : "") + columns + ") VALUES (" +
+                                   (keep_numbers_ ? "?, " : "") + marks + ")";
+        std::vector<db::Value> values;
         std::int64_t count = 0;
-        // In the order the rows were written, which readers of work tables rely on.
-        const std::string select = "SELECT " + columns + " FROM " + schema::quoted(table.name) + " ORDER BY rowid";
-        for (const db::Row& row : source_.query(select)) {
+        for (const db::Row& row : source_.db().query(select)) {
             ++count;
-            for (std::size_t i = 0; i < rules.size(); ++i) {
-                const db::Value value = row.value(static_cast<int>(i));
-                std::optional<db::Value> kept = kept_as(value, rules[i]);
-                if (!kept) refuse_value(table, table.columns[i], count, value);
-                values[i] = std::move(*kept);
+            values.clear();
+            if (keep_numbers_) values.push_back(row.value(0));
+            for (std::size_t i = 0; i < rules_.size(); ++i) {
+                const db::Value value = row.value(static_cast<int>(i + 1));
+                auto kept = schema::kept_value(rules_[i], value);
+                if (const auto* misfit = std::get_if<schema::Value_Misfit>(&kept)) refuse(i, count, value, *misfit);
+                values.push_back(std::move(std::get<db::Value>(kept)));
             }
-            if (target_) insert_row(table, insert, values);
+            insert_row(insert, values);
         }
         return count;
     }
 
 private:
-    [[noreturn]] void refuse_value(const schema::Table& table, const schema::Column& column, std::int64_t row,
-                                   const db::Value& value) const {
-        platform::log::write(Area, name_ + ": row " + std::to_string(row) + " of " + std::string(table.name) +
-                                       " holds a " + kind_of(value) + " value its column " + std::string(column.name) +
-                                       " does not take");
-        throw Refusal{name_ + " の表 " + std::string(table.name) + " の列 " + std::string(column.name) + " に、" +
-                      std::to_string(row) + " 行目で列に合わない値があります。"};
+    [[noreturn]] void refuse(std::size_t i, std::int64_t row, const db::Value& value,
+                             const schema::Value_Misfit& misfit) const {
+        const std::string table(held_.table->name), column(held_.columns[i]->name);
+        platform::log::write(Area, source_.name() + ": row " + std::to_string(row) + " of " + table + " holds a " +
+                                       kind_of(value) + " value its column " + column + " does not take");
+        throw Received_Refusal{source_.name() + " の表 " + table + " の列 " + column + " に、" + std::to_string(row) +
+                               " 行目で" + schema::misfit_text(misfit, rules_[i]) + "があります。"};
     }
 
-    void insert_row(const schema::Table& table, const std::string& insert, const std::vector<db::Value>& values) {
+    void insert_row(const std::string& insert, const std::vector<db::Value>& values) {
         try {
-            target_->execute(insert, values);
+            target_.execute(insert, values);
         } catch (const db::DbError& e) {
-            platform::log::write(Area,
-                                 name_ + ": a row of " + std::string(table.name) + " cannot be copied: " + e.what());
-            if (e.kind() == db::DbErrorKind::Constraint)
-                throw Refusal{name_ + " の表 " + std::string(table.name) + " に、キーが同じ行があります。"};
-            throw Refusal{name_ + " を写せません。" + Db_Error_Description(e.kind())};
+            if (e.kind() != db::DbErrorKind::Constraint) throw;
+            const std::string table(held_.table->name);
+            platform::log::write(Area, source_.name() + ": a row of " + table + " breaks a key: " + e.what());
+            throw Received_Refusal{source_.name() + " の表 " + table + " に、キーが同じ行があります。"};
         }
     }
 
-    db::Database& source_;
-    std::string name_;
-    db::Database* target_;
+    Received_File& source_;
+    db::Database& target_;
+    const Received_Table& held_;
+    const bool keep_numbers_;
+    std::vector<schema::Column_Rule> rules_;
 };
 
-// A postal dictionary stands for nothing without its rows and its edition:
-// a live update compares the edition, and the lookups read the rows.
-void require_dictionary(db::Database& source, const std::string& name, std::int64_t zip_rows) {
-    if (zip_rows == 0) throw Refusal{name + " の表 M_ZIP に行がありません。"};
-    std::optional<std::string> version;
-    for (const db::Row& row : source.query("SELECT Version FROM VER ORDER BY rowid LIMIT 1"))
-        version = row.opt_text("Version");
-    if (!version || !Zip_Edition_Date(*version)) throw Refusal{name + " の表 VER に辞書の日付がありません。"};
+// A dictionary stands for nothing without its rows, which the lookups read.
+void require_rows(const std::string& name, const schema::Table& table, std::int64_t rows) {
+    if (rows == 0 && &table == &schema::tables::M_ZIP) throw Received_Refusal{name + " の表 M_ZIP に行がありません。"};
 }
 
-// The rows of every table of `which`, checked and (with a target) copied.
-Unsound pass_rows(const fs::path& received, schema::DatabaseFile which, db::Database* target) {
-    const std::string name = received.filename().string();
-    const auto tables = schema::tables::tables_of(which);
-    if (Unsound problem = Database_Problem(received, Database_Shape{{tables.begin(), tables.end()}, true}))
-        return problem;
-    Unsound problem;
-    try {
-        db::Database source(received, db::OpenMode::ReadOnly);
-        Row_Pass pass(source, name, target);
-        std::int64_t zip_rows = 0;
-        for (const schema::Table* table : tables) {
-            const std::int64_t rows = pass.table(*table);
-            if (table == &schema::tables::M_ZIP) zip_rows = rows;
-        }
-        if (which == schema::DatabaseFile::Zip) require_dictionary(source, name, zip_rows);
-    } catch (const Refusal& refusal) {
-        problem = refusal.description;
-    } catch (const db::DbError& e) {
-        platform::log::write(Area, name + " cannot be read whole: " + e.what());
-        problem = name + " はデータベースとして壊れています。";
+// A live update compares a dictionary's edition with the server's archive.
+void require_edition(db::Database& copy, const std::string& name) {
+    std::optional<std::string> version;
+    for (const db::Row& row : copy.query("SELECT Version FROM VER ORDER BY rowid LIMIT 1"))
+        version = row.opt_text("Version");
+    if (!version || !Zip_Edition_Date(*version)) throw Received_Refusal{name + " の表 VER に辞書の日付がありません。"};
+}
+
+// The last number each table handed out, as the received file remembers it,
+// where it lies beyond the rows copied (numbers of deleted rows).
+void carry_numbers(Received_File& source, db::Database& copy, const std::vector<Received_Table>& layout) {
+    for (const Received_Table& held : layout) {
+        if (!held.present || !hands_out_numbers(*held.table)) continue;
+        const std::optional<std::int64_t> last = source.last_number_of(held.table->name);
+        if (!last) continue;
+        const std::string table(held.table->name);
+        copy.execute("UPDATE sqlite_sequence SET seq = ? WHERE name = ? AND seq < ?", {*last, table, *last});
+        copy.execute(
+            "INSERT INTO sqlite_sequence (name, seq) SELECT ?, ? "
+            "WHERE NOT EXISTS (SELECT 1 FROM sqlite_sequence WHERE name = ?)",
+            {table, *last, table});
     }
-    Remove_Quietly(db::lock_path_for(received), Area);  // the pass's in-use mark
-    return problem;
+}
+
+void make_copy(Received_File& source, schema::DatabaseFile which, db::Database& copy) {
+    const std::vector<Received_Table> layout = source.layout(which);
+    {
+        auto tx = copy.begin(db::TxMode::Immediate);
+        for (const Received_Table& held : layout) {
+            if (!held.present) continue;
+            copy.execute(older_table_sql(held));
+            require_rows(source.name(), *held.table, Table_Copy(source, copy, held).run());
+        }
+        tx.commit();
+    }
+    // An older installation's file gets what the next start would give it.
+    schema::upgrade_database_file(copy, which);
+    auto tx = copy.begin(db::TxMode::Immediate);
+    schema::ensure_indexes(copy, which);
+    carry_numbers(source, copy, layout);
+    if (which == schema::DatabaseFile::Zip) require_edition(copy, source.name());
+    tx.commit();
 }
 
 void remove_copy(const fs::path& copy) {
     Remove_Quietly(copy, Area);
-    Remove_Quietly(db::lock_path_for(copy), Area);
+    for (const fs::path& sidecar : Database_Sidecars(copy)) Remove_Quietly(sidecar, Area);
 }
 
 }  // namespace
@@ -193,25 +177,24 @@ std::optional<schema::DatabaseFile> Own_Database_File(const std::string& name) {
     return std::nullopt;
 }
 
-Unsound Received_Database_Problem(const fs::path& received, schema::DatabaseFile which) {
-    return pass_rows(received, which, nullptr);
-}
-
-void Copy_Into_Own_Schema(const fs::path& received, schema::DatabaseFile which, const fs::path& copy) {
+void Copy_Into_Own_Schema(const fs::path& received, const std::string& name, schema::DatabaseFile which,
+                          const fs::path& copy) {
     remove_copy(copy);
     Unsound problem;
     try {
-        schema::create_database_file(which, copy);
-        db::Database target(copy);
-        auto tx = target.begin(db::TxMode::Immediate);
-        // The received rows stand in for those a new installation ships with.
-        for (const schema::Table* table : schema::tables::tables_of(which))
-            target.execute("DELETE FROM " + schema::quoted(table->name));
-        problem = pass_rows(received, which, &target);
-        if (!problem) tx.commit();
+        Received_File source(received, name);
+        db::Database target(copy, db::OpenMode::Create);
+        make_copy(source, which, target);
+    } catch (const Received_Refusal& refusal) {
+        problem = refusal.description;
     } catch (const db::DbError& e) {
-        platform::log::write(Area, "the copy " + copy.string() + " cannot be made: " + e.what());
-        problem = received.filename().string() + " を写せません。" + Db_Error_Description(e.kind());
+        if (e.file() == copy) {
+            platform::log::write(Area, "the copy " + copy.string() + " cannot be made: " + e.what());
+            problem = name + " を写せません。" + Db_Error_Description(e.kind());
+        } else {
+            platform::log::write(Area, received.string() + " cannot be read whole: " + e.what());
+            problem = name + " はデータベースとして壊れています。";
+        }
     } catch (...) {
         remove_copy(copy);
         throw;

@@ -1,17 +1,26 @@
 #pragma once
 // A database that comes from outside (the update server, the support desk)
 // is never taken as it is. Its rows are read by the program's own table and
-// column names, each value as its column's type keeps it, and written into
-// a new file made from the program's schema: nothing of the sender's (an
-// index, a trigger, a constraint, a column more) comes along, and a file
-// whose rows do not fit is refused, naming the table.
+// column names (Received_File), each value as its column keeps it
+// (schema/column_value.h: the column's kind, its size, no NUL inside a
+// text), and written into a new file made from the program's schema:
+// nothing of the sender's (an index, a trigger, a constraint, a column
+// more, a declared type, a collation, a table beside the schema) comes
+// along, and a file whose rows do not fit is refused, naming the table.
+//
+// The shop's data keeps what the program relies on: every row with its row
+// number (the settings row and the month balances are read in that order),
+// the month counters, and the numbers a table hands out itself
+// (sqlite_sequence), so that a deleted payment's number is not given again.
+// A file of an older installation is copied into the tables that
+// installation had and then brought up to date by the start-up's own
+// upgrade.
 
 #include <filesystem>
 #include <optional>
 #include <string>
 
 #include "app/core/schema/database_files.h"
-#include "app/online/sound_files.h"
 
 namespace orvane {
 
@@ -19,20 +28,17 @@ namespace orvane {
 // nothing for another name.
 std::optional<schema::DatabaseFile> Own_Database_File(const std::string& name);
 
-// Whether `received` can stand for the file `which`: a sound database
-// (Database_Problem) holding every table of its schema with every column
-// and the same key, each value of each row fitting its column (a whole
-// number or text as the column's type is, no empty key, no NOT NULL column
-// empty); a postal dictionary besides has rows and the date of its edition.
-// Nothing when it can; else a Japanese description naming the table.
-Unsound Received_Database_Problem(const std::filesystem::path& received, schema::DatabaseFile which);
-
 // Makes `copy` a new file of `which`'s schema holding the rows of
-// `received` (which must pass Received_Database_Problem) and nothing else,
-// the rows the schema ships with included. A file that does not pass, or
-// whose rows break a key of the schema, is refused through Local_Failure
-// with its description, and `copy` is not left behind.
-void Copy_Into_Own_Schema(const std::filesystem::path& received, schema::DatabaseFile which,
+// `received` and nothing else. `name` is the file as the shop knows it
+// ("DATA.mdb", "ZIP.MDB"), named in every refusal. Refused through
+// Local_Failure with a Japanese description: a file that is no sound
+// database, lacks a table or column of its schema that no upgrade adds,
+// holds one that is no table of values (a view, a table without row
+// numbers, a computed column), or a value that does not fit its column;
+// rows that break a key of the schema; a dictionary without rows or
+// without the date of its edition.
+// `copy` is not left behind then.
+void Copy_Into_Own_Schema(const std::filesystem::path& received, const std::string& name, schema::DatabaseFile which,
                           const std::filesystem::path& copy);
 
 }  // namespace orvane

@@ -78,10 +78,10 @@ void download(net::FtpClient& ftp) {
     const std::string& code = System_Rec.MECD;
     const std::vector<fs::path> live = support_files();
     try {
-        ftp.get(support_download_path(false, code), Received_Name(live[0]));
-        ftp.get(support_download_path(true, code), Received_Name(live[1]));
-        Check_Received_Database(Received_Name(live[0]), schema::DatabaseFile::Data);
-        Check_Received_Database(Received_Name(live[1]), schema::DatabaseFile::OldData);
+        ftp.get(support_download_path(false, code), Fetched_Name(live[0]));
+        ftp.get(support_download_path(true, code), Fetched_Name(live[1]));
+        Make_Received_Database(live[0], schema::DatabaseFile::Data);
+        Make_Received_Database(live[1], schema::DatabaseFile::OldData);
         Swap_In_Received(live);
     } catch (...) {
         Discard_Received(live);

@@ -18,6 +18,8 @@
 #include "app/online/sound_files.h"
 #include "app/online/update_server.h"
 #include "platform/clock/clock.h"
+#include "platform/lock/install_mark.h"
+#include "platform/log/log.h"
 #include "platform/net/ftp.h"
 
 namespace orvane {
@@ -71,8 +73,27 @@ void on_fetched(const fs::path& fetched, const std::function<void()>& step) {
     }
 }
 
-bool list_worker(const std::vector<std::string>& names, QWidget* anchor, const Put_In_Place& put) {
+// Programs and forms go in under the program folder's install mark, held
+// from the first file to the last: an install or update of another
+// computer sharing the folder never mixes its files with these.
+void hold_install_mark(std::optional<platform::lock::InstallMark>& mark) {
+    const fs::path folder = Program_Folder();
+    try {
+        mark.emplace(folder);
+    } catch (const std::system_error& e) {
+        platform::log::write(Area, "no install mark in " + folder.string() + ": " + e.what());
+        Local_Failure("プログラムフォルダに書き込めません。");
+    }
+    if (!Install_Mark_Take(*mark, folder)) Local_Failure(Install_Mark_Busy);
+}
+
+enum class Into { Program_Folder, Database_Folder };
+
+bool list_worker(const std::vector<std::string>& names, QWidget* anchor, Into into, const Put_In_Place& put) {
     return run_worker(anchor, [&](net::FtpClient& ftp) {
+        std::optional<platform::lock::InstallMark> mark;
+        // A database is put in place under its own in-use mark.
+        if (into == Into::Program_Folder) hold_install_mark(mark);
         for (const std::string& name : names) {
             const fs::path fetched = update_temp_file(Temp_Folder, name);
             Remove_Quietly(fetched, Area);
@@ -110,14 +131,14 @@ bool Program_Update(QWidget* anchor) {
 }
 
 bool Related_Programs_Update(const std::vector<std::string>& names, QWidget* anchor) {
-    return list_worker(names, anchor, [](const fs::path& fetched, const std::string& name) {
+    return list_worker(names, anchor, Into::Program_Folder, [](const fs::path& fetched, const std::string& name) {
         refuse_unsound(Program_Problem(fetched));
         Install_File(fetched, Existing_File_Any_Case(Program_Folder(), name), Program_Permissions);
     });
 }
 
 bool Forms_Update(const std::vector<std::string>& names, QWidget* anchor) {
-    return list_worker(names, anchor, [](const fs::path& fetched, const std::string& name) {
+    return list_worker(names, anchor, Into::Program_Folder, [](const fs::path& fetched, const std::string& name) {
         refuse_unsound(Form_Problem(fetched));
         std::error_code ec;
         fs::create_directories(Format_Folder, ec);
@@ -126,7 +147,7 @@ bool Forms_Update(const std::vector<std::string>& names, QWidget* anchor) {
 }
 
 bool Databases_Update(const std::vector<std::string>& names, QWidget* anchor) {
-    return list_worker(names, anchor, [](const fs::path& fetched, const std::string& name) {
+    return list_worker(names, anchor, Into::Database_Folder, [](const fs::path& fetched, const std::string& name) {
         Install_Received_Database(fetched, Database_File_Path(name));
         SetAppPath(platform::clock::format(platform::clock::now()), listing_name(name));
     });

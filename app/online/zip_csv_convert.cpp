@@ -6,6 +6,7 @@
 #include <system_error>
 #include <vector>
 
+#include "app/core/schema/column_value.h"
 #include "app/core/schema/database_files.h"
 #include "app/core/schema/schema_tables.h"
 #include "app/core/schema/table_definition.h"
@@ -45,6 +46,27 @@ std::vector<const schema::Index*> zip_indexes() {
     return found;
 }
 
+// The rules of M_ZIP's columns, in their order (Id, ZIP, ... K).
+std::vector<schema::Column_Rule> zip_rules() {
+    std::vector<schema::Column_Rule> rules;
+    for (const schema::Column& column : schema::tables::M_ZIP.columns)
+        rules.push_back(schema::column_rule(schema::tables::M_ZIP, column));
+    return rules;
+}
+
+// A record whose values M_ZIP cannot keep (a text beyond its column, a NUL
+// character inside) is no record of the national file.
+void require_fit(const std::vector<schema::Column_Rule>& rules, const std::vector<db::Value>& values,
+                 std::size_t line_number) {
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const auto kept = schema::kept_value(rules[i], values[i]);
+        if (const auto* misfit = std::get_if<schema::Value_Misfit>(&kept))
+            throw Zip_Convert_Error(std::to_string(line_number) + " 行目: 列 " +
+                                    std::string(schema::tables::M_ZIP.columns[i].name) + " に" +
+                                    schema::misfit_text(*misfit, rules[i]) + "があります");
+    }
+}
+
 }  // namespace
 
 std::int64_t Zip_Csv_Convert(const fs::path& dictionary, const fs::path& csv,
@@ -56,6 +78,7 @@ std::int64_t Zip_Csv_Convert(const fs::path& dictionary, const fs::path& csv,
     const std::vector<const schema::Index*> indexes = zip_indexes();
     for (const schema::Index* index : indexes) d.execute("DROP INDEX IF EXISTS " + schema::quoted(index->name));
 
+    const std::vector<schema::Column_Rule> rules = zip_rules();
     std::int64_t id = 0;
     std::size_t line_number = 0;
     std::vector<db::Value> values(9);
@@ -81,6 +104,7 @@ std::int64_t Zip_Csv_Convert(const fs::path& dictionary, const fs::path& csv,
         values[6] = std::move(row.S);
         values[7] = std::move(row.M);
         values[8] = std::move(row.K);
+        require_fit(rules, values, line_number);
         d.execute("INSERT INTO M_ZIP (Id, ZIP, KEN, SHI, MACHI, ADDR, S, M, K) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
                   values);
     }

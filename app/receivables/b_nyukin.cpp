@@ -33,7 +33,7 @@ std::vector<pf::GridColumn> list_columns() {
         {"局番", "TSTEL2", 6.75},
         {"番号", "TSTEL3", 6.62},
         {"売掛残", "ZAN", 11.37, K::Amount},
-        {"直近請求日", "SMDATE_TEXT", 10.75},
+        {"直近請求日", "SMDATE_TEXT", 10.75, K::Date},
     };
     // The row colour follows the balance alone.
     for (std::size_t c = 0; c < columns.size(); ++c) columns[c].fill_event = c == 7;

@@ -39,7 +39,7 @@ constexpr int kTscdCol = 2, kNnoCol = 10, kRdCol = 11, kSrcCol = 12;
 std::vector<pf::GridColumn> list_columns() {
     using K = pf::GridCellKind;
     std::vector<pf::GridColumn> columns = {
-        {"入金日", "NYDATE_TEXT", 9.75},
+        {"入金日", "NYDATE_TEXT", 9.75, K::Date},
         {"コード", "TSCD", 8.75, K::Number, Code_Cell_Color},
         {"得意先名", "TSNAME", 30.37},
         {"口座名義", "KOZA", 14.12},

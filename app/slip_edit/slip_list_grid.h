@@ -21,7 +21,7 @@ inline std::vector<platform::forms::GridColumn> Slip_List_Columns() {
     return {
         {"伝票番号", "DNO", 10.4, K::Number},
         {"区分", "URKBNNM", 13.8},
-        {"配達日", "HTDATE_TEXT", 12.3},
+        {"配達日", "HTDATE_TEXT", 12.3, K::Date},
         {"ｺｰﾄﾞ", "CNCD", 9.3, K::Number},
         {"ご注文主", "CNNAME", 26.8},
         {"お届け先", "TDNAME", 26.8},

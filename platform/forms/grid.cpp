@@ -179,9 +179,9 @@ void Grid::keyPressEvent(QKeyEvent* event) {
     QTableView::keyPressEvent(event);
 }
 
-int Grid::PrintPageCount() {
+GridPrintPlan Grid::Print_Plan() {
     std::unique_ptr<QPrinter> device = pdf_device(default_printer_name());
-    return grid_print_page_count(*model_, print_, font(), *device);
+    return grid_print_plan(*model_, print_, font(), *device);
 }
 
 bool Grid::PrintSheet() {

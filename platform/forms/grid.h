@@ -92,13 +92,17 @@ public:
     void Set_PrintHeader(std::string text) { print_.header = std::move(text); }
     void Set_PrintColHeaders(bool on) { print_.col_headers = on; }
     void Set_PrintJobName(std::string name) { print_.job_name = std::move(name); }
+    // What the print-out will be on the default printer's paper: its pages,
+    // and whether its values can be read there.
+    GridPrintPlan Print_Plan();
     // The pages the print-out will take on the default printer.
-    int PrintPageCount();
+    int PrintPageCount() { return Print_Plan().pages; }
     // Prints every row on the default printer, with a window whose button
     // (captioned with the abort text) stops the print. The pages are drawn
     // into a file first and handed to the spooler as one job when complete.
-    // False when there is no printer, the spooler refused the job, or the
-    // print was stopped (then nothing reaches the printer).
+    // False when there is no printer, its paper cannot hold the values at a
+    // readable size, the spooler refused the job, or the print was stopped
+    // (then nothing reaches the printer).
     bool PrintSheet();
     // Stops a print under way, as the abort button does.
     void Print_Abort() { abort_requested_ = true; }

@@ -14,6 +14,7 @@ enum class GridCellKind {
     Text,      // the value as it is
     Number,    // a number, plain decimal, right-aligned
     Amount,    // a number with thousands separators ("1,234,567"), right-aligned
+    Date,      // a date as the query gives it ("09/12/05"), left-aligned
     CheckBox,  // a check box: any value other than 0, "" or Null is ticked
 };
 

@@ -41,7 +41,8 @@ bool write_cell(lxw_worksheet* sheet, lxw_row_t r, lxw_col_t c, const GridColumn
             return worksheet_write_number(
                        sheet, r, c, *v, column.kind == GridCellKind::Amount ? formats.amount : nullptr) == LXW_NO_ERROR;
         break;
-    case GridCellKind::Text: break;
+    case GridCellKind::Text:
+    case GridCellKind::Date: break;
     }
     if (text.empty()) return true;
     return worksheet_write_string(sheet, r, c, text.c_str(), nullptr) == LXW_NO_ERROR;

@@ -3,6 +3,7 @@
 #include <QBrush>
 #include <QString>
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 
@@ -258,17 +259,19 @@ void GridModel::for_each_row(int first, int last, const std::function<bool(int r
     last = std::min(last, max_rows_);
     int row = first;
     while (row <= last) {
-        if (row <= bound_rows()) {
-            const int window = (row - 1) / kWindowRows;
-            int missing = 0;
+        const int window = (row - 1) / kWindowRows;
+        if (row <= bound_rows() && !windows_.contains(window)) {
+            // The missing windows from here on in one query: a walk that
+            // meets windows it already holds (the rows on screen) still
+            // reads the others in large pieces, never one by one.
+            int missing = 1;
             while (missing < kScanWindows && !windows_.contains(window + missing) &&
                    (window + missing) * kWindowRows < bound_rows())
                 ++missing;
-            if (missing > 0) read_windows(window, missing);
+            read_windows(window, missing);
         }
-        // Visit up to the end of the windows just made sure of.
-        const int chunk_end = std::min(last, ((row - 1) / kWindowRows + kScanWindows) * kWindowRows);
-        for (; row <= chunk_end; ++row)
+        const int window_end = std::min(last, (window + 1) * kWindowRows);
+        for (; row <= window_end; ++row)
             if (!visit(row)) return;
     }
 }
@@ -316,8 +319,10 @@ void GridModel::set_checked(int col, int row, bool on) { set_text(col, row, on ?
 void GridModel::set_row_colors(int row, std::optional<OleColor> back, std::optional<OleColor> fore) {
     if (row < 1 || row > max_rows_) return;
     row_colors_[row] = RowColors{back, fore};
-    // Cells of the whole row take the row's colour from now on.
-    std::erase_if(cell_colors_, [row](const auto& entry) { return entry.first.first == row; });
+    // Cells of the whole row take the row's colour from now on. The colours
+    // are ordered by row: only the row's own entries are visited, so that
+    // colouring every row of a long list costs what its rows are.
+    cell_colors_.erase(cell_colors_.lower_bound({row, INT_MIN}), cell_colors_.lower_bound({row + 1, INT_MIN}));
     row_changed(row);
 }
 

@@ -44,19 +44,6 @@ QFont figure_font(const QFont& smallest, const QString& text, double room, const
 
 }  // namespace
 
-bool is_grid_figure(const QString& text) {
-    static const QString kMarks = QStringLiteral(",.-+()/:%\\u00A5\\uFFE5\\u2212 ");
-    bool digit = false;
-    for (const QChar c : text) {
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
-            digit = true;
-        } else if (!kMarks.contains(c)) {
-            return false;
-        }
-    }
-    return digit;
-}
-
 GridCellText set_grid_figure_text(const QString& text, const QFont& font, double width, double smallest_points,
                                   const QPaintDevice& device) {
     GridCellText cell;

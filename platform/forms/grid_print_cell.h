@@ -26,15 +26,9 @@ struct GridCellText {
 GridCellText set_grid_cell_text(const QString& text, const QFont& font, double width, double smallest_points,
                                 const QPaintDevice& device);
 
-// Sets a figure (a number or amount, a date, a code: digits with their
-// signs, separators and brackets) on one line: in `font` when it fits,
-// else down to `smallest_points`, and smaller still when it must.
+// Sets a figure (a number, an amount, a date) on one line: in `font` when
+// it fits, else down to `smallest_points`, and smaller still when it must.
 GridCellText set_grid_figure_text(const QString& text, const QFont& font, double width, double smallest_points,
                                   const QPaintDevice& device);
-
-// Whether `text` is a figure: at least one digit, and besides digits only
-// signs, separators, decimal points, brackets, slashes, colons, percent and
-// yen signs.
-bool is_grid_figure(const QString& text);
 
 }  // namespace platform::forms

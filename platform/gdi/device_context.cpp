@@ -92,12 +92,16 @@ bool DeviceContext::StartPage() {
     }
     TakeSurfaceMetrics();
     MarkAllDirty();
+    last_bitmap_.reset();
+    last_image_ = QImage();
     return true;
 }
 
 bool DeviceContext::EndPage() { return Painting(); }
 
 bool DeviceContext::EndDoc() {
+    last_bitmap_.reset();
+    last_image_ = QImage();
     if (!painter_.isActive()) return !surface_.IsPaged() || has_pages_started_;
     return painter_.end();
 }

@@ -344,8 +344,9 @@ private:
         dc_.IntersectClipRect(std::min(a.x, c.x), std::min(a.y, c.y), std::max(a.x, c.x), std::max(a.y, c.y));
     }
 
-    // A packed DIB (header, colours, bits) stretched over a destination of
-    // metafile coordinates.
+    // A packed DIB (header, colours, bits, run-length coded or not)
+    // stretched over a destination of metafile coordinates: decoded into
+    // the device pixels the destination covers, turned as it is decoded.
     void Bitmap(std::span<const std::uint8_t> bmi, std::span<const std::uint8_t> bits, double x, double y, double w,
                 double h) {
         std::vector<std::uint8_t> file(14, 0);
@@ -355,9 +356,9 @@ private:
         for (int i = 0; i < 4; ++i) file[10 + i] = static_cast<std::uint8_t>(off >> (8 * i));
         file.insert(file.end(), bmi.begin(), bmi.end());
         file.insert(file.end(), bits.begin(), bits.end());
-        const picture::Dib dib = picture::TurnDib(picture::ReadBmp(file), direction_);
         const Point a = Map(x, y), b = Map(x + w, y + h);
-        dc_.StretchDIBits(Rect{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)}, dib);
+        const Rect dest{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+        dc_.StretchDIBits(dest, picture::ReadBmp(file, dc_.DrawnBitmapSize(dest, direction_), direction_));
     }
 
     // ---- Records

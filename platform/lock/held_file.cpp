@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <string>
 
 namespace platform::lock {
 
@@ -46,7 +48,10 @@ bool write_all(int fd, std::string_view bytes) {
 
 Unheld_Removal remove_unless_held(const std::filesystem::path& file, std::error_code& error) {
     error.clear();
-    const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    // Opened for writing where it may be: over NFS an exclusive flock needs it.
+    int fd = ::open(file.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0 && (errno == EACCES || errno == EROFS || errno == ETXTBSY || errno == EISDIR))
+        fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT) return Unheld_Removal::Absent;
         error = last_error();
@@ -66,9 +71,70 @@ Unheld_Removal remove_unless_held(const std::filesystem::path& file, std::error_
     return result;
 }
 
-HeldFile::HeldFile(std::filesystem::path path, std::string_view bytes) : path_(std::move(path)) {
-    // Another program may remove a file it finds unheld in the moment
-    // between its making and its hold: then it is made again.
+HeldFile::HeldFile(std::filesystem::path path, std::string_view bytes)
+    : HeldFile(std::move(path), [&bytes](int fd) {
+          if (!write_all(fd, bytes)) throw std::system_error(last_error(), "cannot write");
+      }) {}
+
+HeldFile::HeldFile(std::filesystem::path path, const std::function<void(int descriptor)>& fill)
+    : path_(std::move(path)) {
+    fd_ = unnamed_held(path_.parent_path());
+    if (fd_ >= 0) {
+        try {
+            fill(fd_);
+            take_name();
+        } catch (...) {
+            ::close(fd_);  // the file has no name: it goes with its descriptor
+            fd_ = -1;
+            throw;
+        }
+        return;
+    }
+    make_by_name();
+    try {
+        fill(fd_);
+    } catch (...) {
+        ::unlink(path_.c_str());
+        ::close(fd_);
+        fd_ = -1;
+        throw;
+    }
+}
+
+// A file of the folder without a name (O_TMPFILE), held; -1 where the file
+// system cannot make one.
+int HeldFile::unnamed_held(const std::filesystem::path& folder) {
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) return -1;
+        throw std::system_error(last_error(), path_.string());
+    }
+    if (flock_retrying(fd, LOCK_EX) != 0) {
+        const std::error_code error = last_error();
+        ::close(fd);
+        throw std::system_error(error, path_.string());
+    }
+    return fd;
+}
+
+// Gives the held, filled file its name; one already there is removed first
+// unless another process holds it.
+void HeldFile::take_name() {
+    const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+    for (int attempt = 0;; ++attempt) {
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path_.c_str(), AT_SYMLINK_FOLLOW) == 0) return;
+        if (errno != EEXIST || attempt == 3) throw std::system_error(last_error(), path_.string());
+        std::error_code error;
+        if (remove_unless_held(path_, error) == Unheld_Removal::Held)
+            throw std::system_error(EBUSY, std::generic_category(), path_.string() + " is held by another program");
+        if (error) throw std::system_error(error, path_.string());
+    }
+}
+
+// Makes the file by its name and holds it. Another program may remove a
+// file it finds unheld in the moment between its making and its hold: then
+// it is made again.
+void HeldFile::make_by_name() {
     for (int attempt = 0; fd_ < 0; ++attempt) {
         std::error_code error;
         if (remove_unless_held(path_, error) == Unheld_Removal::Held)
@@ -92,12 +158,6 @@ HeldFile::HeldFile(std::filesystem::path path, std::string_view bytes) : path_(s
             throw std::system_error(EBUSY, std::generic_category(), path_.string() + " keeps being taken away");
         }
         fd_ = fd;
-    }
-    if (!write_all(fd_, bytes)) {
-        const std::error_code write_error = last_error();
-        ::unlink(path_.c_str());
-        ::close(fd_);
-        throw std::system_error(write_error, path_.string());
     }
 }
 
@@ -127,8 +187,21 @@ void FileHold::release() noexcept {
     fd_ = -1;
 }
 
+HeldFile::HeldFile(HeldFile&& other) noexcept
+    : path_(std::move(other.path_)), fd_(other.fd_), renamed_(other.renamed_) {
+    other.fd_ = -1;
+}
+
+void HeldFile::rename_over(const std::filesystem::path& target) {
+    if (::rename(path_.c_str(), target.c_str()) != 0)
+        throw std::filesystem::filesystem_error("cannot rename", path_, target, last_error());
+    path_ = target;
+    renamed_ = true;
+}
+
 HeldFile::~HeldFile() {
-    ::unlink(path_.c_str());
+    if (fd_ < 0) return;  // moved away
+    if (!renamed_) ::unlink(path_.c_str());
     ::close(fd_);
 }
 

@@ -7,6 +7,7 @@
 // program is using, and remove only the first (remove_unless_held).
 
 #include <filesystem>
+#include <functional>
 #include <string_view>
 #include <system_error>
 
@@ -19,16 +20,37 @@ public:
     // std::system_error (EBUSY); so is a file that cannot be made or
     // written, and nothing is left behind then.
     HeldFile(std::filesystem::path path, std::string_view bytes);
-    // Removes the file, then lets it go.
+    // The same, the file's contents written by `fill` through the held
+    // descriptor, the only one that may write where the file system makes
+    // the hold bind every other (SMB); an exception from it is passed on,
+    // nothing left behind.
+    // Where the file system makes files without a name (O_TMPFILE) the file
+    // is held and filled before it takes its name, so that the name never
+    // stands for a file nobody holds, nor for half a file; elsewhere it is
+    // made by its name and held a moment later.
+    HeldFile(std::filesystem::path path, const std::function<void(int descriptor)>& fill);
+    // Removes the file, unless it was renamed over another, then lets it go.
     ~HeldFile();
+    HeldFile(HeldFile&& other) noexcept;
+    HeldFile& operator=(HeldFile&&) = delete;
     HeldFile(const HeldFile&) = delete;
     HeldFile& operator=(const HeldFile&) = delete;
 
     const std::filesystem::path& path() const { return path_; }
 
+    // Renames the file over `target` while still holding it; the file is
+    // then the target's and stays when the hold is let go. A rename that
+    // fails is a std::filesystem::filesystem_error and changes nothing.
+    void rename_over(const std::filesystem::path& target);
+
 private:
+    int unnamed_held(const std::filesystem::path& folder);
+    void take_name();
+    void make_by_name();
+
     std::filesystem::path path_;
     int fd_ = -1;
+    bool renamed_ = false;
 };
 
 // The same hold on a file that other code has made (a library that writes

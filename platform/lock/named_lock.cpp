@@ -48,9 +48,12 @@ std::filesystem::path lock_folder() {
 
 std::filesystem::path lock_file(std::string_view name) { return lock_folder() / file_name_for(name); }
 
-NamedLock::NamedLock(std::string_view name) {
-    std::filesystem::path file = lock_file(name);
-    fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+NamedLock::NamedLock(std::string_view name) : NamedLock(lock_file(name), 0600) {}
+
+NamedLock::NamedLock(const std::filesystem::path& file, unsigned mode) {
+    fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, mode);
+    // Another user's lock file that we may only read still locks here.
+    if (fd_ < 0 && errno == EACCES) fd_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd_ < 0) throw std::system_error(errno, std::generic_category(), "cannot open lock file " + file.string());
 }
 

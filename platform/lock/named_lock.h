@@ -33,6 +33,11 @@ public:
     void unlock();
     bool locked() const { return locked_; }
 
+protected:
+    // The lock on `file` itself, made with `mode` when missing (a lock in a
+    // folder of its own rather than in the lock folder).
+    NamedLock(const std::filesystem::path& file, unsigned mode);
+
 private:
     int fd_ = -1;
     bool locked_ = false;

@@ -77,15 +77,19 @@ std::optional<Tag> parse(std::string_view tag) {
     return t;
 }
 
+constexpr std::string_view Held_Suffix = "-held";
+
 bool running(pid_t pid) { return pid == ::getpid() || ::kill(pid, 0) == 0 || errno == EPERM; }
+
+std::string tag_of_machine(const std::string& machine_hash) {
+    return std::to_string(::getpid()) + "-" + machine_hash + "-" + boot() + "-" + pid_namespace();
+}
 
 }  // namespace
 
 std::string process_tag() {
-    const std::string pid = std::to_string(::getpid());
     const std::string id = machine();
-    if (id.empty()) return pid;
-    return pid + "-" + id + "-" + boot() + "-" + pid_namespace();
+    return id.empty() ? std::to_string(::getpid()) : tag_of_machine(id);
 }
 
 Tagged_Process tagged_process(std::string_view tag) {
@@ -96,6 +100,19 @@ Tagged_Process tagged_process(std::string_view tag) {
     if (t->boot != boot()) return Tagged_Process::Ended;
     if (t->pid_namespace != pid_namespace() || t->pid <= 0) return Tagged_Process::Unknown;
     return running(t->pid) ? Tagged_Process::Running : Tagged_Process::Ended;
+}
+
+std::string held_copy_tag() {
+    // Whole even without a machine id: the boot and the namespace still keep
+    // the names of two computers' copies apart.
+    const std::string id = machine();
+    return tag_of_machine(id.empty() ? hashed("orvane machine ", "") : id) + std::string(Held_Suffix);
+}
+
+bool is_held_copy_tag(std::string_view tag) {
+    if (!tag.ends_with(Held_Suffix)) return false;
+    tag.remove_suffix(Held_Suffix.size());
+    return parse(tag).has_value();
 }
 
 }  // namespace platform::lock

@@ -3,7 +3,8 @@
 // Lays out a program folder from this build: the programs and libraries that
 // stand beside this tool, the installation data, the working folders, and the
 // database files a new installation needs. A shop's existing data is never
-// overwritten; on a used folder only the program files are updated.
+// overwritten; on a used folder only the program files are updated. Two
+// installs of one folder (from computers sharing it) follow one another.
 //
 // With --postal-codes, the postal-code file the shop downloaded from the
 // post office (KEN_ALL.CSV, or the lzh or zip it comes in) then fills the
@@ -17,6 +18,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "platform/lock/install_mark.h"
 #include "tools/install/postal_codes.h"
 #include "tools/install/program_folder.h"
 
@@ -58,6 +60,16 @@ int main(int argc, char** argv) {
         fs::path self = fs::read_symlink("/proc/self/exe");
         fs::path bin = self.parent_path();                   // <build>/bin
         fs::path data = bin.parent_path() / "install-data";  // <build>/install-data
+        // Another install of this folder, from here or from another computer
+        // sharing it, ends before this one begins.
+        fs::create_directories(args->folder);
+        platform::lock::InstallMark mark(args->folder);
+        if (!mark.try_lock()) {
+            std::fprintf(stderr, "orvane-install: another install of %s is under way: waiting for it to end\n",
+                         args->folder.c_str());
+            std::fflush(stderr);
+            mark.lock();
+        }
         orvane::install::InstallReport report = orvane::install::install_program_folder(args->folder, bin, data);
         for (const auto& f : report.program_files_updated) std::printf("updated  %s\n", f.c_str());
         for (const auto& f : report.databases_created) std::printf("created  DataBase/%s\n", f.c_str());

@@ -1,11 +1,10 @@
 #include "tools/install/program_folder.h"
 
-#include <unistd.h>
-
 #include <fstream>
 #include <stdexcept>
 
 #include "app/core/schema/database_files.h"
+#include "platform/lock/held_copy.h"
 
 namespace orvane::install {
 namespace fs = std::filesystem;
@@ -20,13 +19,12 @@ bool same_contents(const fs::path& a, const fs::path& b) {
 }
 
 // Copies beside the target and renames over it: a running program keeps the
-// file it has mapped, and the target is never half-written.
+// file it has mapped, and the target is never half-written. The copy's name
+// is this process's alone and the copy is held until it is renamed, so an
+// install on another computer sharing the folder neither writes into it nor
+// takes it for a crash's leftover.
 void replace_file(const fs::path& from, const fs::path& to) {
-    fs::path tmp = to;
-    tmp += ".new" + std::to_string(::getpid());
-    fs::copy_file(from, tmp, fs::copy_options::overwrite_existing);
-    fs::permissions(tmp, fs::status(from).permissions());
-    fs::rename(tmp, to);
+    platform::lock::replace_file(from, to, fs::status(from).permissions());
 }
 
 void copy_tree(const fs::path& from, const fs::path& to, const fs::path& root, InstallReport& report) {

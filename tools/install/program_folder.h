@@ -21,7 +21,9 @@ const std::vector<std::string>& working_folders();
 // (report forms and the like) below it, creates the working folders, and
 // creates each database file of DataBase/ that is missing. An existing
 // database file is never touched, so running this on a shop's folder only
-// updates the program.
+// updates the program. The caller holds the folder's install mark
+// (platform/lock/install_mark.h), so that two installs of one folder, from
+// this computer or others sharing it, follow one another.
 InstallReport install_program_folder(const std::filesystem::path& folder, const std::filesystem::path& program_files,
                                      const std::filesystem::path& data_files);
 

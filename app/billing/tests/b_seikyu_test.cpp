@@ -451,4 +451,48 @@ TEST_F(BSeikyu, TheInvoiceListPrintsTheLargestAmountsWholeOnOneLine) {
     settle();
 }
 
+// Every value of the two invoice lists is read on both papers the test
+// queues give (on A5 turned across the page): the largest amounts whole at
+// 5 points or more (the invoice list: its dates keep their width beside
+// them), every text at 6 or more.
+TEST_F(BSeikyu, EveryValueOfTheInvoiceListsIsReadOnA4AndA5) {
+    if (pf::default_printer_name().empty()) GTEST_SKIP() << "no default printer: run scripts/test-services first";
+    data(
+        "INSERT INTO T_SEIKYU (SNO, TSCD, SMDATE, SKDATE, CNNAME, ZENZAN, NYUKIN, KAIAGE, TAX, TOTAL) VALUES "
+        "(12, 2, '2026-11-30', '2026-11-30', '鈴木商店', 1073741823500, 999999999999, -999999999999, "
+        "999999999999, 1073741823500), "
+        "(13, 3, '2026-11-30', '2026-11-30', '佐藤生花', -999999999999, -999999999999, 999999999999, "
+        "-999999999999, -1999999999998);");
+    const std::vector<std::string> figures = {"1,073,741,823,500", "999,999,999,999", "-999,999,999,999",
+                                              "-1,999,999,999,998"};
+    for (const printed_list::Paper& paper : printed_list::Papers) {
+        SCOPED_TRACE(paper.queue);
+        {
+            SCOPED_TRACE("請求一覧");
+            B_Seikyu_List_Show();
+            auto* list = dynamic_cast<B_Seikyu_List*>(pf::Screen::find_screen("B_Seikyu_List"));
+            ASSERT_NE(list, nullptr);
+            ASSERT_TRUE(sim::wait_active(list));
+            std::vector<std::string> dated = figures;
+            dated.push_back("26/11/30");
+            printed_list::expect_read_on(paper, *list->vaSpread1(), list->control("B4"), dated,
+                                         {"1,", "9", "8", "26/", "11/30"});
+            list->unload();
+            settle();
+        }
+        {
+            SCOPED_TRACE("請求ﾁｪｯｸﾘｽﾄ");
+            B_Seikyu* s = open_screen();
+            aggregate(s);
+            temp(
+                "UPDATE W_SEIKYU SET ZENZAN = 1073741823500, NYUKIN = 999999999999, KAIAGE = -999999999999, "
+                "TAX = 999999999999, TOTAL = -1999999999998 WHERE TSCD = 1;");
+            s->vaSpread1()->DataSource()->Refresh();
+            printed_list::expect_read_on(paper, *s->vaSpread1(), s->control("B3"), figures, {"1,", "9", "8"});
+            s->unload();
+            settle();
+        }
+    }
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include "app/core/data/database_paths.h"
@@ -13,6 +14,7 @@
 #include "app/core/program/program_folder.h"
 #include "app/core/program/relay_request_file.h"
 #include "platform/db/file_lock.h"
+#include "platform/lock/held_file.h"
 #include "platform/lock/process_tag.h"
 #include "platform/log/log.h"
 
@@ -107,28 +109,52 @@ void remove_for_database(const fs::path& database, std::vector<fs::path>& remove
     }
 }
 
-// A copy's process tag (platform/lock/process_tag.h), or the bare process
-// id older copies end with.
-bool is_tag(const std::string& text) {
+// The tag of a copy older versions made without holding it: a process tag
+// (platform/lock/process_tag.h), or a bare process id.
+bool is_unheld_tag(const std::string& text) {
     return !text.empty() && text.size() <= 80 && std::isdigit(static_cast<unsigned char>(text[0])) &&
            all_of_chars(text, "0123456789abcdef-");
 }
 
-// "<file>.copying<tag>" of one of the program's files: the tag.
+bool is_tag(const std::string& text) { return is_unheld_tag(text) || lock::is_held_copy_tag(text); }
+
+// "<file>.copying<tag>" of one of the program's files, or the journal SQLite
+// writes beside such a copy ("-journal" after it): the tag.
 std::optional<std::string> copying_tag(const std::string& name, const std::vector<std::string>& files) {
+    static constexpr std::string_view journal = "-journal";
     for (const std::string& file : files) {
         const std::string head = file + ".copying";
         if (name.size() <= head.size() || name.compare(0, head.size(), head) != 0) continue;
-        const std::string tag = name.substr(head.size());
+        std::string tag = name.substr(head.size());
+        if (tag.ends_with(journal)) tag.resize(tag.size() - journal.size());
         if (is_tag(tag)) return tag;
     }
     return std::nullopt;
 }
 
-// A copy a process writes under its tag goes once that process has ended;
-// one this machine cannot judge (another computer's, another process
-// namespace's, an older copy with a bare id) stays.
+// A copy its writer holds from its making to its renaming goes once nobody
+// holds it, whichever computer made it: its tag is not looked at.
+void remove_unheld_copy(const fs::path& copy, std::vector<fs::path>& removed) {
+    std::error_code error;
+    switch (lock::remove_unless_held(copy, error)) {
+    case lock::Unheld_Removal::Removed:
+        note("removed " + copy.string());
+        removed.push_back(copy);
+        break;
+    case lock::Unheld_Removal::Held: note("kept " + copy.string() + ": its writer holds it"); break;
+    case lock::Unheld_Removal::Failed: note("cannot remove " + copy.string() + ": " + error.message()); break;
+    case lock::Unheld_Removal::Absent: break;
+    }
+}
+
+// A copy of an older version, which did not hold its copies, goes once the
+// process of its tag has ended; one this machine cannot judge (another
+// computer's, another process namespace's, a bare id) stays.
 void remove_unless_running(const fs::path& copy, const std::string& tag, std::vector<fs::path>& removed) {
+    if (lock::is_held_copy_tag(tag)) {
+        remove_unheld_copy(copy, removed);
+        return;
+    }
     switch (lock::tagged_process(tag)) {
     case lock::Tagged_Process::Ended: remove_one(copy, removed); break;
     case lock::Tagged_Process::Running: note("kept " + copy.string() + ": its process is running"); break;
@@ -138,11 +164,37 @@ void remove_unless_running(const fs::path& copy, const std::string& tag, std::ve
     }
 }
 
+// The journal SQLite writes beside a held copy is not held itself: it
+// belongs to its copy, and goes only when nobody holds the copy (which then
+// goes with it).
+void remove_held_copys_journal(const fs::path& journal, std::vector<fs::path>& removed) {
+    const std::string name = journal.filename().string();
+    fs::path copy = journal;
+    copy.replace_filename(name.substr(0, name.size() - std::string_view("-journal").size()));
+    std::error_code error;
+    const lock::Unheld_Removal copy_removal = lock::remove_unless_held(copy, error);
+    if (copy_removal == lock::Unheld_Removal::Removed) {
+        note("removed " + copy.string());
+        removed.push_back(copy);
+    }
+    if (copy_removal == lock::Unheld_Removal::Held)
+        note("kept " + journal.string() + ": the writer of its copy holds it");
+    else if (copy_removal == lock::Unheld_Removal::Failed)
+        note("kept " + journal.string() + ": cannot look at its copy: " + error.message());
+    else
+        remove_one(journal, removed);
+}
+
 void remove_copies(const fs::path& folder, const std::vector<std::string>& files, std::vector<fs::path>& removed) {
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::optional<std::string> tag = copying_tag(it->path().filename().string(), files);
-        if (tag) remove_unless_running(it->path(), *tag, removed);
+        const std::string name = it->path().filename().string();
+        const std::optional<std::string> tag = copying_tag(name, files);
+        if (!tag) continue;
+        if (lock::is_held_copy_tag(*tag) && name.ends_with("-journal"))
+            remove_held_copys_journal(it->path(), removed);
+        else
+            remove_unless_running(it->path(), *tag, removed);
     }
 }
 
@@ -167,6 +219,10 @@ std::optional<Hidden_Copy> hidden_copy(const std::string& name) {
 // whoever made it; while another holds the mark the copy may be its work in
 // progress. A file without a mark (a program, a form) is judged by the tag.
 void remove_hidden_copy(const fs::path& copy, const Hidden_Copy& hidden, std::vector<fs::path>& removed) {
+    if (lock::is_held_copy_tag(hidden.tag)) {
+        remove_unheld_copy(copy, removed);
+        return;
+    }
     const fs::path target = copy.parent_path() / hidden.target;
     db::FileLock mark;
     switch (mark.acquire(target, db::FileLock::Kind::Exclusive, std::chrono::milliseconds(0), false)) {

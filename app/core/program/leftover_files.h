@@ -4,16 +4,21 @@
 // ("<file>-mj" and nine hex digits) that no journal refers to any more,
 // copies of an unfinished compaction ("<file>-compact" and its
 // "-compact-journal"), copies into backup and work folders under a
-// passing name ("<file>.copying<process tag>") and the hidden copies a file
-// is written to before it replaces another (".<file>.new<process tag>",
-// beside the databases and in the copy folders), whose process has ended.
+// passing name ("<file>.copying<tag>", with the "-journal" SQLite writes
+// beside one) and the hidden copies a file is written to before it
+// replaces another (".<file>.new<tag>", beside the databases and in the
+// copy folders), that nobody writes any more.
 //
-// The folders may be shared by other computers, whose process ids mean
-// nothing here: a copy is judged by its process only when its tag says this
-// machine and process namespace made it (platform/lock/process_tag.h). A
-// hidden copy of a database goes only while this start holds the
-// database's in-use mark exclusively, as whoever puts a database in place
-// holds it; whose tag it carries does not matter then.
+// The folders may be shared by other computers, some of them perhaps
+// cloned from this one's disk (the same machine id). A copy's writer holds
+// it from its making to its renaming (platform/lock/held_copy.h; its tag
+// ends in "-held"): such a copy goes when nobody holds it, and stays while
+// anyone does, whatever its tag says. Copies of older versions, which did
+// not hold them, are judged as those versions judged them: by their
+// process only when the tag says this machine and process namespace made
+// them (platform/lock/process_tag.h); and a hidden copy of a database only
+// while this start holds the database's in-use mark exclusively, as
+// whoever puts a database in place holds it.
 //
 // Only names the program itself makes are touched, and but for the hidden
 // copies (of any file the program puts in place) only those of its own

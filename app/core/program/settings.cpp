@@ -1,5 +1,6 @@
 #include "app/core/program/settings.h"
 
+#include <array>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -56,16 +57,34 @@ void create_settings_row(Database& db) {
          printer, printer, printer});
 }
 
+// A value of the settings row the load cannot take, with the Japanese
+// words for it.
+class Unloadable_Value : public std::runtime_error {
+public:
+    Unloadable_Value(const std::string& english, std::string japanese)
+        : std::runtime_error(english), japanese_(std::move(japanese)) {}
+    const std::string& japanese() const { return japanese_; }
+
+private:
+    std::string japanese_;
+};
+
 // A column the load takes as stored: Null is an error naming it.
 std::int64_t required_integer(const Row& row, std::string_view column) {
-    if (row.is_null(column)) throw std::runtime_error("M_SYSTEM." + std::string(column) + " has no value");
+    const std::string c(column);
+    if (row.is_null(column))
+        throw Unloadable_Value("M_SYSTEM." + c + " has no value", "列 " + c + " に値がありません。");
     return row.integer(column);
 }
 
 Date required_date(const Row& row, std::string_view column) {
-    if (row.is_null(column)) throw std::runtime_error("M_SYSTEM." + std::string(column) + " has no value");
+    const std::string c(column);
+    if (row.is_null(column))
+        throw Unloadable_Value("M_SYSTEM." + c + " has no value", "列 " + c + " に値がありません。");
     const std::optional<Date> date = Date_From_Db_Text(row.text(column));
-    if (!date) throw std::runtime_error("M_SYSTEM." + std::string(column) + " is not a date: " + row.text(column));
+    if (!date)
+        throw Unloadable_Value("M_SYSTEM." + c + " is not a date: " + row.text(column),
+                               "列 " + c + " の値が日付ではありません。");
     return *date;
 }
 
@@ -89,31 +108,32 @@ int number_or_zero(const Row& row, std::string_view column) {
     return static_cast<int>(To_Long(Null_Conv(From_Db(row.value(column)), std::int64_t{0})));
 }
 
-void load_row(const Row& row) {
-    System_Rec.Kno = static_cast<int>(required_integer(row, "Kno"));
-    System_Rec.Kshoho = static_cast<int>(required_integer(row, "Kshoho"));
-    System_Rec.Kzhoho = static_cast<int>(required_integer(row, "Kzhoho"));
-    System_Rec.INITKZKBN = static_cast<int>(required_integer(row, "INITKZKBN"));
-    for (int i = 1; i <= 7; ++i) System_Rec.Logo[i] = logo_text(row, "Logo" + std::to_string(i));
-    System_Rec.Skhoho = static_cast<int>(required_integer(row, "Skhoho"));
-    System_Rec.Tax = static_cast<double>(required_integer(row, "Tax")) / 100;
-    System_Rec.Taxkbn = static_cast<int>(required_integer(row, "Taxkbn"));
-    System_Rec.Urkbn = static_cast<int>(required_integer(row, "Urkbn"));
-    System_Rec.UrMeisai = static_cast<int>(required_integer(row, "UrMeisai"));
+// The settings row read into `into` and the printers' names.
+void load_row(const Row& row, System_Record& into, std::array<std::string, 5>& printers) {
+    into.Kno = static_cast<int>(required_integer(row, "Kno"));
+    into.Kshoho = static_cast<int>(required_integer(row, "Kshoho"));
+    into.Kzhoho = static_cast<int>(required_integer(row, "Kzhoho"));
+    into.INITKZKBN = static_cast<int>(required_integer(row, "INITKZKBN"));
+    for (int i = 1; i <= 7; ++i) into.Logo[i] = logo_text(row, "Logo" + std::to_string(i));
+    into.Skhoho = static_cast<int>(required_integer(row, "Skhoho"));
+    into.Tax = static_cast<double>(required_integer(row, "Tax")) / 100;
+    into.Taxkbn = static_cast<int>(required_integer(row, "Taxkbn"));
+    into.Urkbn = static_cast<int>(required_integer(row, "Urkbn"));
+    into.UrMeisai = static_cast<int>(required_integer(row, "UrMeisai"));
     const Value url = From_Db(row.value("JFTDurl"));
-    System_Rec.JFTDurl = Is_Blank(url) ? std::string() : Value_Text(url);
-    System_Rec.MECD = text_or_empty(row, "MECD");
-    System_Rec.INSTALL_DATE = required_date(row, "INSTALL_DATE");
-    System_Rec.GTDATE = required_date(row, "GTDATE");
-    System_Rec.JTESU = required_integer(row, "JTESU");
-    System_Rec.JTosi = text_or_empty(row, "JTosi");
-    System_Rec.JName = text_or_empty(row, "JName");
-    System_Rec.JUid = text_or_empty(row, "JUid");
-    System_Rec.JPass = text_or_empty(row, "JPass");
-    for (int i = 1; i <= 4; ++i) Printer_Names[i] = text_or_empty(row, "PRINTER" + std::to_string(i));
-    System_Rec.NOHINSHO = number_or_zero(row, "NOHINSHO");
-    System_Rec.SEIKYUSHO = number_or_zero(row, "SEIKYUSHO");
-    System_Rec.Autocheck = static_cast<int>(required_integer(row, "AUTOCHECK"));
+    into.JFTDurl = Is_Blank(url) ? std::string() : Value_Text(url);
+    into.MECD = text_or_empty(row, "MECD");
+    into.INSTALL_DATE = required_date(row, "INSTALL_DATE");
+    into.GTDATE = required_date(row, "GTDATE");
+    into.JTESU = required_integer(row, "JTESU");
+    into.JTosi = text_or_empty(row, "JTosi");
+    into.JName = text_or_empty(row, "JName");
+    into.JUid = text_or_empty(row, "JUid");
+    into.JPass = text_or_empty(row, "JPass");
+    for (int i = 1; i <= 4; ++i) printers[i] = text_or_empty(row, "PRINTER" + std::to_string(i));
+    into.NOHINSHO = number_or_zero(row, "NOHINSHO");
+    into.SEIKYUSHO = number_or_zero(row, "SEIKYUSHO");
+    into.Autocheck = static_cast<int>(required_integer(row, "AUTOCHECK"));
 }
 
 // The name of a code of its master, "" when the master has no such row.
@@ -156,13 +176,26 @@ void System_Load() {
     {
         auto rows = Data_Db().query("SELECT * FROM M_SYSTEM ORDER BY rowid LIMIT 1");
         if (!rows.next()) throw std::runtime_error("M_SYSTEM has no settings row");
-        load_row(rows.row());
+        load_row(rows.row(), System_Rec, Printer_Names);
     }
     System_Rec.KshohoNm = code_name("KSHOHO", System_Rec.Kshoho);
     System_Rec.KzhohoNm = code_name("KZHOHO", System_Rec.Kzhoho);
     System_Rec.SkhohoNm = code_name("SKHOHO", System_Rec.Skhoho);
     System_Rec.UrkbnNm = code_name("URKBN", System_Rec.Urkbn);
     Layout_Ptnno = 1;
+}
+
+std::optional<std::string> Settings_Row_Problem(Database& data_db) {
+    auto rows = data_db.query("SELECT * FROM M_SYSTEM ORDER BY rowid LIMIT 1");
+    if (!rows.next()) return "表 M_SYSTEM に設定の行がありません。";
+    System_Record record;
+    std::array<std::string, 5> printers;
+    try {
+        load_row(rows.row(), record, printers);
+    } catch (const Unloadable_Value& e) {
+        return "表 M_SYSTEM の設定の行で、" + e.japanese();
+    }
+    return std::nullopt;
 }
 
 void Color_Table_Init() {

@@ -2,7 +2,12 @@
 // The shop's settings row and the fixed tables filled at start-up.
 
 #include <functional>
+#include <optional>
 #include <string>
+
+namespace platform::db {
+class Database;
+}
 
 namespace orvane {
 
@@ -20,6 +25,12 @@ void System_Table_Create();
 // INITKZKBN, Skhoho, Urkbn, UrMeisai, INSTALL_DATE, GTDATE, JTESU, AUTOCHECK),
 // raises std::runtime_error naming it.
 void System_Load();
+
+// Whether the settings row of `data_db` (a DATA.mdb from elsewhere, before
+// it takes the live file's place) loads as System_Load loads it: nothing
+// when it does, else a Japanese description naming the column
+// ("表 M_SYSTEM の設定の行で、列 INSTALL_DATE に値がありません。").
+std::optional<std::string> Settings_Row_Problem(platform::db::Database& data_db);
 
 // Counts the loads of the settings row: a screen that shows the settings
 // notes it, and after something else has loaded them again (a received

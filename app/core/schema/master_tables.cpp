@@ -59,7 +59,7 @@ constexpr Column kSystemNohinsho[] = {
 // Delivery-slip layout patterns: one row per printed copy, several rows per
 // pattern, so no key.
 constexpr Column kSystemNohinshoN[] = {
-    {"PTNNO", "INTEGER"},    {"PTNNAME", "TEXT"},     {"SEQNO", "INTEGER"},    {"DENSHU", "INTEGER"},
+    {"PTNNO", "INTEGER"},    {"PTNNAME", "TEXT", 60}, {"SEQNO", "INTEGER"},    {"DENSHU", "INTEGER"},
     {"TD_PRINT", "INTEGER"}, {"CN_PRINT", "INTEGER"}, {"KZ_PRINT", "INTEGER"}, {"PR_COLOR", "INTEGER"},
 };
 
@@ -84,9 +84,9 @@ constexpr Column kTokuisaki[] = {
     {"InitZan", "INTEGER"},
     {"ZAN", "INTEGER DEFAULT 0"},
     {"SMDATE", "TEXT"},
-    {"INITZANFLG", "TEXT DEFAULT ''"},
+    {"INITZANFLG", "TEXT DEFAULT ''", 6},
     {"PTNNO", "INTEGER DEFAULT 1"},
-    {"COMMENT", "TEXT"},
+    {"COMMENT", "TEXT", 255},
     {"KSITE", "INTEGER DEFAULT 0"},
 };
 

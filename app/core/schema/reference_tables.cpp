@@ -7,19 +7,22 @@ namespace orvane::schema::tables {
 
 namespace {
 
+// A postal code is "nnn-nnnn"; the readings keep at most 20 characters and
+// K their first. Prefecture, city, town and address take the default size,
+// far more than the longest of the national file.
 constexpr Column kZip[] = {
     {"Id", "INTEGER PRIMARY KEY"},
-    {"ZIP", "TEXT"},
+    {"ZIP", "TEXT", 8},
     {"KEN", "TEXT"},
     {"SHI", "TEXT"},
     {"MACHI", "TEXT"},
     {"ADDR", "TEXT"},
-    {"S", "TEXT"},
-    {"M", "TEXT"},
-    {"K", "TEXT"},
+    {"S", "TEXT", 20},
+    {"M", "TEXT", 20},
+    {"K", "TEXT", 1},
 };
 
-constexpr Column kJigyosho[] = {{"ZIP", "TEXT"}, {"ADDR", "TEXT"}, {"NAME", "TEXT"}};
+constexpr Column kJigyosho[] = {{"ZIP", "TEXT", 8}, {"ADDR", "TEXT"}, {"NAME", "TEXT"}};
 
 // Zip.mdb keeps the listing date and time of its dictionary, JFTD.mdb the
 // day of its last import.

@@ -6,6 +6,12 @@
 // 'YYYY-MM-DD' (with ' HH:MM:SS' where a time is kept); Yes/No is INTEGER -1
 // (true) or 0. Defaults are declared where the program inserts rows without
 // the column and later reads it as a number.
+//
+// The size of a text column (the most characters it holds) is declared with
+// the column where the original files gave it one (Text(n)); every other
+// text column holds Text_Size_Default characters. A value from outside (a
+// received database, the postal-code file) longer than that is refused
+// (column_value.h).
 
 #include <span>
 

@@ -1,7 +1,6 @@
 #include "app/core/schema/schema_upgrade.h"
 
 #include <cstdint>
-#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -24,19 +23,48 @@ bool add_column_if_missing(Database& db, const Table& table, std::string_view na
     return true;
 }
 
-// Appends the columns the table lacks, in the order given.
-void add_missing_columns(Database& db, const Table& table, std::initializer_list<std::string_view> names) {
-    for (std::string_view name : names) add_column_if_missing(db, table, name);
+// The columns later versions added, each table's in the order they are
+// appended; CDNO and KAIJI are looked for each on its own.
+constexpr Later_Column kSlipLater[] = {{"T_URIAGE", "SORT1"}, {"T_URIAGE", "CDNO"}, {"T_URIAGE", "KAIJI"}};
+
+constexpr Later_Column kDataLater[] = {
+    {"M_SYSTEM", "INITKZKBN"},
+    {"M_SYSTEM", "AUTOCHECK"},
+    {"M_TOKUISAKI", "INITZANFLG"},
+    {"M_TOKUISAKI", "PTNNO"},
+    {"M_TOKUISAKI", "COMMENT"},
+    {"M_TOKUISAKI", "KSITE"},
+    {"T_URIAGE", "SORT1"},
+    {"T_URIAGE", "CDNO"},
+    {"T_URIAGE", "KAIJI"},
+    {"M_SHOHIN", "PRTFLG"},
+    {"J_HACHU_MIKAKUNIN", "STARTED"},
+    {"J_HACHU_MIKAKUNIN", "TAG"},
+    {"J_HACHU_MIKAKUNIN", "ENDED"},
+};
+
+constexpr Later_Column kWorkLater[] = {
+    {"T_URIAGE", "SORT1"},   {"T_URIAGE", "CDNO"},      {"T_URIAGE", "KAIJI"},
+    {"W_SEIKYUS", "TAX"},    {"W_LABELSHEET", "FLG"},   {"W_LABELSHEET", "KAISU"},
+    {"W_LABELSHEET", "KIN"}, {"W_JFTD_UPLOAD", "CDNO"}, {"W_JFTD_UPLOAD", "SSDATE"},
+};
+
+constexpr std::string_view kDataLaterTables[] = {"M_SYSTEM_NOHINSHO_N", "J_HACHU_MIKAKUNIN"};
+
+// Appends the later columns of `which` that the table lacks, in their order.
+void add_missing_columns(Database& db, DatabaseFile which, const Table& table) {
+    for (const Later_Column& later : later_columns_of(which))
+        if (later.table == table.name) add_column_if_missing(db, table, later.column);
 }
 
 void upgrade_settings(Database& db) {
-    add_missing_columns(db, tables::M_SYSTEM, {"INITKZKBN", "AUTOCHECK"});
+    add_missing_columns(db, DatabaseFile::Data, tables::M_SYSTEM);
     db.execute("UPDATE M_SYSTEM SET INITKZKBN = 2 WHERE INITKZKBN IS NULL");
     db.execute("UPDATE M_SYSTEM SET AUTOCHECK = 0 WHERE AUTOCHECK IS NULL");
 }
 
 void upgrade_customers(Database& db) {
-    add_missing_columns(db, tables::M_TOKUISAKI, {"INITZANFLG", "PTNNO", "COMMENT", "KSITE"});
+    add_missing_columns(db, DatabaseFile::Data, tables::M_TOKUISAKI);
     db.execute("UPDATE M_TOKUISAKI SET INITZANFLG = '' WHERE INITZANFLG IS NULL");
     db.execute("UPDATE M_TOKUISAKI SET PTNNO = 1 WHERE PTNNO IS NULL");
     db.execute("UPDATE M_TOKUISAKI SET KSITE = 0 WHERE KSITE IS NULL");
@@ -66,9 +94,9 @@ void ensure_layout_patterns(Database& db) {
 // one of them still gets the other instead of failing on a duplicate.
 // A slip sorts under its own number, or under its group's parent; a slip
 // whose UCHINO was never written counts as a group of its own.
-void upgrade_slips(Database& db, bool fill_sort_key) {
+void upgrade_slips(Database& db, DatabaseFile which, bool fill_sort_key) {
     const bool sort_key_added = add_column_if_missing(db, tables::T_URIAGE, "SORT1");
-    add_missing_columns(db, tables::T_URIAGE, {"CDNO", "KAIJI"});
+    add_missing_columns(db, which, tables::T_URIAGE);
     if (sort_key_added && fill_sort_key) {
         db.execute("UPDATE T_URIAGE SET SORT1 = DNO WHERE COALESCE(UCHINO, 0) = 0");
         db.execute("UPDATE T_URIAGE SET SORT1 = UCHINO WHERE COALESCE(UCHINO, 0) <> 0");
@@ -77,12 +105,6 @@ void upgrade_slips(Database& db, bool fill_sort_key) {
 
 bool has_index(Database& db, std::string_view name) {
     return db.scalar("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?", {std::string(name)}).has_value();
-}
-
-// The file's indexes that an older file lacks, on the tables it has.
-void ensure_indexes(Database& db, DatabaseFile which) {
-    for (const Index& index : tables::indexes_of(which))
-        if (db.has_table(index.table) && !has_index(db, index.name)) db.execute(create_index_sql(index));
 }
 
 void ensure_slip_list_index(Database& db) {
@@ -94,11 +116,11 @@ void ensure_slip_list_index(Database& db) {
 // an older program wrote keep Null there.
 void ensure_relay_send_record(Database& db) {
     if (!db.has_table(tables::J_HACHU_MIKAKUNIN.name)) db.execute(create_table_sql(tables::J_HACHU_MIKAKUNIN));
-    add_missing_columns(db, tables::J_HACHU_MIKAKUNIN, {"STARTED", "TAG", "ENDED"});
+    add_missing_columns(db, DatabaseFile::Data, tables::J_HACHU_MIKAKUNIN);
 }
 
 void upgrade_products(Database& db) {
-    add_missing_columns(db, tables::M_SHOHIN, {"PRTFLG"});
+    add_missing_columns(db, DatabaseFile::Data, tables::M_SHOHIN);
     db.execute("UPDATE M_SHOHIN SET PRTFLG = 0 WHERE PRTFLG IS NULL");
 }
 
@@ -122,13 +144,44 @@ void ensure_relay_preset_codes(Database& db) {
 
 }  // namespace
 
+std::span<const Later_Column> later_columns_of(DatabaseFile which) {
+    switch (which) {
+    case DatabaseFile::Data: return kDataLater;
+    case DatabaseFile::OldData: return kSlipLater;
+    case DatabaseFile::Temp: return kWorkLater;
+    case DatabaseFile::Zip:
+    case DatabaseFile::Jftd: break;
+    }
+    return {};
+}
+
+std::span<const std::string_view> later_tables_of(DatabaseFile which) {
+    if (which == DatabaseFile::Data) return kDataLaterTables;
+    return {};
+}
+
+void ensure_indexes(Database& db, DatabaseFile which) {
+    for (const Index& index : tables::indexes_of(which))
+        if (db.has_table(index.table) && !has_index(db, index.name)) db.execute(create_index_sql(index));
+}
+
+void upgrade_database_file(Database& db, DatabaseFile which) {
+    switch (which) {
+    case DatabaseFile::Data: upgrade_data_file(db); break;
+    case DatabaseFile::OldData: upgrade_archive_file(db); break;
+    case DatabaseFile::Temp: upgrade_work_file(db); break;
+    case DatabaseFile::Zip: upgrade_zip_file(db); break;
+    case DatabaseFile::Jftd: break;
+    }
+}
+
 void upgrade_data_file(Database& db) {
     auto tx = db.begin(TxMode::Immediate);
     upgrade_settings(db);
     upgrade_customers(db);
     ensure_tax_class_rows(db);
     ensure_layout_patterns(db);
-    upgrade_slips(db, true);
+    upgrade_slips(db, DatabaseFile::Data, true);
     ensure_slip_list_index(db);
     upgrade_products(db);
     ensure_relay_preset_codes(db);
@@ -138,17 +191,17 @@ void upgrade_data_file(Database& db) {
 
 void upgrade_archive_file(Database& db) {
     auto tx = db.begin(TxMode::Immediate);
-    upgrade_slips(db, true);
+    upgrade_slips(db, DatabaseFile::OldData, true);
     ensure_slip_list_index(db);
     tx.commit();
 }
 
 void upgrade_work_file(Database& db) {
     auto tx = db.begin(TxMode::Immediate);
-    upgrade_slips(db, false);
-    add_missing_columns(db, tables::W_SEIKYUS, {"TAX"});
-    add_missing_columns(db, tables::W_LABELSHEET, {"FLG", "KAISU", "KIN"});
-    if (db.has_table(tables::W_JFTD_UPLOAD.name)) add_missing_columns(db, tables::W_JFTD_UPLOAD, {"CDNO", "SSDATE"});
+    upgrade_slips(db, DatabaseFile::Temp, false);
+    add_missing_columns(db, DatabaseFile::Temp, tables::W_SEIKYUS);
+    add_missing_columns(db, DatabaseFile::Temp, tables::W_LABELSHEET);
+    if (db.has_table(tables::W_JFTD_UPLOAD.name)) add_missing_columns(db, DatabaseFile::Temp, tables::W_JFTD_UPLOAD);
     ensure_indexes(db, DatabaseFile::Temp);
     tx.commit();
 }

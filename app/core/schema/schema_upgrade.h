@@ -11,11 +11,34 @@
 // and no table other than the layout patterns and the record of relay sends
 // is ever created.
 
+#include <span>
+#include <string_view>
+
+#include "app/core/schema/database_files.h"
+
 namespace platform::db {
 class Database;
 }
 
 namespace orvane::schema {
+
+// A column that the upgrade appends to a file of an older installation.
+struct Later_Column {
+    std::string_view table;
+    std::string_view column;
+};
+
+// The columns the upgrade of `which` appends where they are missing, each
+// table's in the order it appends them; and the tables it creates where
+// they are missing. A file lacking only these is one the upgrade knows.
+std::span<const Later_Column> later_columns_of(DatabaseFile which);
+std::span<const std::string_view> later_tables_of(DatabaseFile which);
+
+// The upgrade of a file of that kind (JFTD.mdb has none).
+void upgrade_database_file(platform::db::Database& db, DatabaseFile which);
+
+// The indexes of `which` the file lacks, made on the tables it has.
+void ensure_indexes(platform::db::Database& db, DatabaseFile which);
 
 // Settings (INITKZKBN, AUTOCHECK), customers (INITZANFLG, PTNNO, COMMENT,
 // KSITE), the tax classes 0 "内税" and 2 "外税", the layout-pattern table

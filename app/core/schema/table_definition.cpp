@@ -54,6 +54,13 @@ std::string add_column_sql(const Table& table, const Column& column) {
     return "ALTER TABLE " + quoted(table.name) + " ADD COLUMN " + column_sql(column);
 }
 
+bool is_text(const Column& column) { return column.declaration.starts_with("TEXT"); }
+
+std::size_t text_size(const Column& column) {
+    if (!is_text(column)) return 0;
+    return column.size != 0 ? column.size : Text_Size_Default;
+}
+
 const Column& column_of(const Table& table, std::string_view name) {
     for (const Column& column : table.columns)
         if (column.name == name) return column;

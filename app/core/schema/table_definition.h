@@ -5,6 +5,7 @@
 // upgrade that appends a later column to an older one, so the two never
 // disagree.
 
+#include <cstddef>
 #include <span>
 #include <string>
 #include <string_view>
@@ -12,9 +13,14 @@
 
 namespace orvane::schema {
 
+// The most characters a text column holds when its declaration gives no
+// size of its own: the largest Text of the original files.
+inline constexpr std::size_t Text_Size_Default = 255;
+
 struct Column {
     std::string_view name;
     std::string_view declaration;  // type, key and default, e.g. "INTEGER DEFAULT 0"
+    std::size_t size = 0;          // a text column's most characters; 0: Text_Size_Default
 };
 
 struct Table {
@@ -38,6 +44,11 @@ std::string create_table_sql(const Table& table);
 std::string create_index_sql(const Index& index);
 // "ALTER TABLE ... ADD COLUMN ..." with the column's own declaration.
 std::string add_column_sql(const Table& table, const Column& column);
+
+// Whether the column keeps text, and the most characters it then holds
+// (its size, else Text_Size_Default); 0 for a number column.
+bool is_text(const Column& column);
+std::size_t text_size(const Column& column);
 
 // The column of that name (exact spelling); throws std::logic_error when the
 // table has none, which is a mistake in the program, not in the data.

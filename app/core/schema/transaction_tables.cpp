@@ -64,8 +64,8 @@ constexpr Column kUriage[] = {
     {"UCHINO", "INTEGER DEFAULT 0"},
     {"YOUCD", "TEXT"},
     {"SORT1", "INTEGER"},
-    {"CDNO", "TEXT"},
-    {"KAIJI", "TEXT"},
+    {"CDNO", "TEXT", 25},
+    {"KAIJI", "TEXT", 4},
 };
 
 constexpr Column kUriages[] = {

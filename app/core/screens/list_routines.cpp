@@ -12,6 +12,7 @@
 #include "app/core/values/date_routines.h"
 #include "platform/forms/grid.h"
 #include "platform/forms/grid_data_control.h"
+#include "platform/forms/grid_print.h"
 #include "platform/forms/message_box.h"
 #include "platform/log/log.h"
 
@@ -78,8 +79,14 @@ void List_Print(platform::forms::Grid& grid, std::string_view title, QWidget* bu
     grid.Set_PrintAbortMsg("印刷の中止");
     grid.Set_PrintHeader(List_Print_Header(title));
     grid.Set_PrintJobName(std::string(title));
-    const int pages = grid.PrintPageCount();
-    const std::string question = "画面の内容を[通常使うプリンタ]で印刷します。\r\n合計　" + std::to_string(pages) +
+    const platform::forms::GridPrintPlan plan = grid.Print_Plan();
+    if (!plan.readable) {
+        // Told before anything is printed: letters too small to read help nobody.
+        std::string message = List_Paper_Too_Small_Text;
+        Err_Dialog_Show(message, button, Place_Above_Left_Aligned);
+        return;
+    }
+    const std::string question = "画面の内容を[通常使うプリンタ]で印刷します。\r\n合計　" + std::to_string(plan.pages) +
                                  " ﾍﾟｰｼﾞ印刷します。\r\nよろしいですか？";
     if (Msg_Dialog_Show("印刷確認", question, button, Place_Above_Left_Aligned, "はい", "いいえ") == 2) return;
 

@@ -47,9 +47,16 @@ std::string List_Print_Header(std::string_view title);
 
 // A list screen's print command: asks with the page count beside `button`,
 // then prints the grid on the default printer with the list margins, abort
-// text and page header `title`. A print that never reached the printer is
-// reported beside the button.
+// text and page header `title` (turned to landscape when only that keeps
+// every value readable). When the printer's paper cannot hold the values at
+// a readable size either way, says so beside the button and prints nothing.
+// A print that never reached the printer is reported beside the button.
 void List_Print(platform::forms::Grid& grid, std::string_view title, QWidget* button);
+
+// The message of a list the default printer's paper is too small for.
+inline constexpr const char* List_Paper_Too_Small_Text =
+    "通常使うプリンタの用紙では、一覧を読める大きさの文字で印刷できません。\r\n"
+    "より大きな用紙のプリンタを通常使うプリンタにして下さい。";
 
 // A list screen's export command: asks beside `button`, writes the grid to
 // `<Temp_Folder>/<title>.xlsx` with the title as sheet name and opens it; a

@@ -13,6 +13,7 @@
 
 #include "app/core/program/leftover_files.h"
 #include "platform/db/database.h"
+#include "platform/lock/held_file.h"
 #include "platform/lock/process_tag.h"
 #include "platform/log/log.h"
 #include "testsupport/killed_at_step.h"
@@ -80,9 +81,13 @@ TEST_F(LeftoverFiles, OnlyTheProgramsOwnLeftoversGoAndEachIsLogged) {
     // A super-journal whose journal is gone, and one that names nothing.
     put(db_folder / "OldDATA.mdb-mjFFEE019AA", (db_folder / "OldDATA.mdb-journal").string() + std::string(1, '\0'));
     put(db_folder / "DATA.mdb-mj1234569AB", "");
+    // Copies of this version, held by their writers: their tags are not
+    // looked at, only whether anyone holds them.
+    const auto held = [](const std::string& tag) { return tag + "-held"; };
     struct Case {
         fs::path file;
         bool removed;
+        bool writer_holds = false;
     };
     const Case cases[] = {
         {db_folder / "DATA.mdb-compact", true},
@@ -92,7 +97,8 @@ TEST_F(LeftoverFiles, OnlyTheProgramsOwnLeftoversGoAndEachIsLogged) {
         {db_folder / "DATA.mdb-mj1234569AB", true},
         {backup / ("DATA.mdb.copying" + dead), true},
         {backup / ("JFTD.mdb.copying" + dead), true},
-        {backup / ("OldDATA.mdb.copying" + before_boot), true},  // this machine has started again since
+        {backup / ("OldDATA.mdb.copying" + before_boot), true},     // this machine has started again since
+        {backup / ("DATA.mdb.copying" + dead + "-journal"), true},  // the copy's journal
         {needed_super, false},
         {db_folder / "DATA.mdb-journal", false},
         {db_folder / "DATA.mdb-mjnotsqlite", false},   // not a name SQLite gives
@@ -102,6 +108,7 @@ TEST_F(LeftoverFiles, OnlyTheProgramsOwnLeftoversGoAndEachIsLogged) {
         {db_folder / "DATA.mdb-lock", false},            // the in-use mark
         {backup / "DATA.mdb", false},                    // the backup itself
         {backup / ("DATA.mdb.copying" + alive), false},  // a copy being made now
+        {backup / ("DATA.mdb.copying" + alive + "-journal"), false},
         // Process ids of another computer or namespace, or a bare id of
         // unknown origin, mean nothing here.
         {backup / ("DATA.mdb.copying" + bare_dead), false},
@@ -126,9 +133,25 @@ TEST_F(LeftoverFiles, OnlyTheProgramsOwnLeftoversGoAndEachIsLogged) {
         {db_folder / ("DATA.mdb.new" + dead), false},  // not hidden: not a name of the program's
         {db_folder / ".DATA.mdb.new", false},
         {db_folder / (".DATA.mdb.new" + dead + "x"), false},
+        {backup / ("DATA.mdb.copying" + held(alive)), true},
+        {backup / ("JFTD.mdb.copying" + held(elsewhere)), true},
+        {temp / (".Slip.FVF.new" + held(before_boot)), true},
+        {temp / (".Slip.FVF.new" + held(other_namespace)), true},
+        {db_folder / (".JFTD.mdb.new" + held(dead)), true},
+        {backup / ("OldDATA.mdb.copying" + held(before_boot)), false, true},
+        {temp / (".Tool.new" + held(dead)), false, true},
+        {db_folder / (".DATA.mdb.new" + held(elsewhere)), false, true},
+        {temp / (".Slip.FVF.new" + held(bare_dead)), false},  // a held copy always carries the whole tag
+        // The journal SQLite writes beside a held copy goes with its copy.
+        {backup / ("OldDATA.mdb.copying" + held(before_boot) + "-journal"), false},
+        {backup / ("DATA.mdb.copying" + held(alive) + "-journal"), true},
+        {backup / ("JFTD.mdb.copying" + held(dead) + "-journal"), true},
     };
-    for (const Case& c : cases)
+    std::vector<platform::lock::FileHold> writers;
+    for (const Case& c : cases) {
         if (!fs::exists(c.file)) put(c.file);
+        if (c.writer_holds) writers.emplace_back(c.file);
+    }
     ASSERT_TRUE(platform::log::open(dir / "Orvane.log"));
 
     const std::vector<fs::path> removed = Leftover_Files_Remove(places);
@@ -141,6 +164,11 @@ TEST_F(LeftoverFiles, OnlyTheProgramsOwnLeftoversGoAndEachIsLogged) {
         EXPECT_EQ(log.find("removed " + c.file.string() + "\n") != std::string::npos, c.removed) << log;
     }
     EXPECT_NE(log.find("kept " + needed_super.string() + ": a journal still names it"), std::string::npos) << log;
+    for (const Case& c : cases) {
+        if (c.writer_holds) {
+            EXPECT_NE(log.find("kept " + c.file.string() + ": its writer holds it"), std::string::npos) << c.file;
+        }
+    }
     EXPECT_EQ(sql(db_folder / "JFTD.mdb", "SELECT x FROM T;"), "1\n");
 }
 

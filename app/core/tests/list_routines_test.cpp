@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <filesystem>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "platform/forms/dialog_script.h"
 #include "platform/forms/grid.h"
 #include "platform/forms/grid_data_control.h"
+#include "platform/forms/grid_print_job.h"
 #include "platform/forms/simulate.h"
 #include "testsupport/testsupport.h"
 
@@ -116,6 +118,39 @@ TEST(ListPrintHeader, TitleTwentyBlanksAndTodayWithItsWeekday) {
         EXPECT_EQ(orvane::List_Print_Header("得意先一覧表"), c.expected);
     }
     platform::clock::set_now(std::nullopt);
+}
+
+// A list whose figures no paper of the default printer holds at a readable
+// size, upright or turned, is not printed: the shop is told so beside the
+// button before anything is asked or printed.
+TEST(ListPrint, AListThePaperCannotHoldReadableIsToldAndNotPrinted) {
+    pf::ensure_application();
+    if (pf::default_printer_name().empty()) GTEST_SKIP() << "no default printer: run scripts/test-services first";
+    pf::Grid grid;
+    std::vector<pf::GridColumn> columns(24, pf::GridColumn("金額", "", 8, pf::GridCellKind::Amount));
+    grid.Set_Columns(columns);
+    grid.Set_MaxRows(2);
+    for (int c = 1; c <= grid.MaxCols(); ++c) grid.SetText(c, 2, "-1,999,999,999,998");
+    QWidget button;
+    pf::DialogScript script;
+    std::string told;
+    script.act([&told](QWidget& dialog) {
+        if (auto* label = dialog.findChild<QLabel*>(QStringLiteral("lblMessageCaption")))
+            told = label->text().toStdString();
+        pf::click_control(dialog, "cmdButtons");
+    });
+    orvane::List_Print(grid, "一覧", &button);
+    EXPECT_EQ(script.steps_left(), 0u);
+    EXPECT_EQ(script.shown().size(), 1u) << "no question about pages";
+    const auto plain = [](std::string text) {
+        std::erase_if(text, [](char c) { return c == '\r' || c == '\n'; });
+        return text;
+    };
+    EXPECT_EQ(plain(told), plain(orvane::List_Paper_Too_Small_Text));
+    EXPECT_EQ(grid.Print_Job_Id(), 0);
+    EXPECT_FALSE(grid.Print_Plan().readable);
+    EXPECT_FALSE(grid.PrintSheet()) << "the grid itself draws nothing it cannot print readable";
+    EXPECT_EQ(grid.Print_Job_Id(), 0);
 }
 
 class ExcelOpenTest : public ::testing::Test {

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QWidget>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -39,12 +40,24 @@ struct Printed {
     int printed_pages = -1;  // the pages of the PDF the queue wrote
     std::string layout_text;
     std::vector<Line> lines;
+    bool landscape = false;  // the first page handed to the spooler is wider than high
 };
 
 inline int pdf_pages(const std::filesystem::path& pdf) {
     const std::string info = testsupport::run({"pdfinfo", pdf.string()}).out;
     const auto at = info.find("Pages:");
     return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
+}
+
+// Whether the first page of the PDF is wider than it is high (pdfinfo's
+// "Page size: W x H pts").
+inline bool pdf_landscape(const std::filesystem::path& pdf) {
+    const std::string info = testsupport::run({"pdfinfo", pdf.string()}).out;
+    const auto at = info.find("Page size:");
+    if (at == std::string::npos) return false;
+    double width = 0, height = 0;
+    std::sscanf(info.c_str() + at, "Page size: %lf x %lf", &width, &height);
+    return width > height;
 }
 
 // The runs of glyphs set side by side on one baseline, without a gap of
@@ -115,7 +128,51 @@ inline Printed print_list(platform::forms::Grid& grid, QWidget* button, const st
     EXPECT_TRUE(fv::testing::SaveHandedPdf(job, handed)) << "job " << job;
     printed.layout_text = testsupport::run({"pdftotext", "-layout", handed.string(), "-"}).out;
     printed.lines = pdf_lines(handed);
+    printed.landscape = pdf_landscape(handed);
     return printed;
+}
+
+// The papers of the two test queues: A4 (the default queue), on which the
+// lists print upright, and A5, across which they print turned.
+struct Paper {
+    const char* queue;
+    bool landscape;
+};
+inline constexpr Paper Papers[] = {{"Orvane_PDF", false}, {"Orvane_A5", true}};
+
+// The same on the queue `queue` as the default printer (its own paper).
+inline Printed print_list_on(const std::string& queue, platform::forms::Grid& grid, QWidget* button,
+                             const std::filesystem::path& into) {
+    const testsupport::ScopedEnv printer("LPDEST", queue);
+    return print_list(grid, button, into);
+}
+
+// Every value stands at a size that is read: no line under 5 points, and a
+// line holding anything but a figure's digits and marks at 6 points or more.
+// So does each piece of the `notes` (texts of text columns that look like
+// figures, such as phone numbers), which stand whole on lines of their own.
+inline void expect_readable(const Printed& printed, const std::vector<std::string>& notes = {}) {
+    EXPECT_FALSE(printed.lines.empty()) << "nothing read back";
+    auto figure_like = [](const std::string& text) {
+        return text.find_first_not_of("0123456789,.-+()/:%") == std::string::npos;
+    };
+    auto in_note = [&](const std::string& text) {
+        for (const std::string& note : notes)
+            if (text.size() >= 5 && note.find(text) != std::string::npos) return true;
+        return false;
+    };
+    for (const Line& line : printed.lines) {
+        const double smallest = figure_like(line.text) && !in_note(line.text) ? 4.95 : 5.95;
+        EXPECT_GE(line.size, smallest) << line.text;
+    }
+    for (const std::string& note : notes) {
+        std::istringstream words(note);
+        for (std::string word; words >> word;) {
+            bool whole = false;
+            for (const Line& line : printed.lines) whole = whole || line.text == word;
+            EXPECT_TRUE(whole) << word << " is not whole on a line of its own";
+        }
+    }
 }
 
 // Each figure stands whole on a line of its own, at 5 points or more (as
@@ -125,7 +182,9 @@ inline void expect_figures_whole(const Printed& printed, const std::vector<std::
                                  const std::vector<std::string>& pieces) {
     for (const std::string& figure : figures) {
         SCOPED_TRACE(figure);
-        EXPECT_NE(printed.layout_text.find(" " + figure), std::string::npos) << printed.layout_text;
+        EXPECT_TRUE(printed.layout_text.find(" " + figure) != std::string::npos ||
+                    printed.layout_text.find("\n" + figure) != std::string::npos)
+            << printed.layout_text;
         bool seen = false;
         for (const Line& line : printed.lines) {
             if (line.text != figure) continue;
@@ -136,6 +195,20 @@ inline void expect_figures_whole(const Printed& printed, const std::vector<std::
     }
     for (const Line& line : printed.lines)
         for (const std::string& piece : pieces) EXPECT_NE(line.text, piece) << "a piece of a split figure";
+}
+
+// The list printed as the user prints it on the queue of `paper`, every
+// value of it read: as many pages as asked, turned as the paper needs,
+// readable (with its `notes`), each of `figures` whole and none of `pieces`.
+inline void expect_read_on(const Paper& paper, platform::forms::Grid& grid, QWidget* button,
+                           const std::vector<std::string>& figures, const std::vector<std::string>& pieces,
+                           const std::vector<std::string>& notes = {}) {
+    const testsupport::TempDir into("printed");
+    const Printed printed = print_list_on(paper.queue, grid, button, into.path());
+    EXPECT_EQ(printed.printed_pages, printed.asked_pages) << printed.question;
+    EXPECT_EQ(printed.landscape, paper.landscape);
+    expect_readable(printed, notes);
+    expect_figures_whole(printed, figures, pieces);
 }
 
 }  // namespace printed_list

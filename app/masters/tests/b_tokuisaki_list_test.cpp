@@ -18,6 +18,8 @@
 #include "app/core/screens/in_numeric.h"
 #include "app/core/screens/in_text.h"
 #include "app/core/screens/main_frame.h"
+#include "app/core/tests/printed_list.h"
+#include "app/masters/b_todoke_list.h"
 #include "app/masters/b_tokuisaki_list.h"
 #include "app/masters/masters_menu.h"
 #include "app/masters/tests/masters_fixture.h"
@@ -401,6 +403,46 @@ TEST_F(BTokuisakiListTest, PrintAsksWithThePageCountAndPrintsThatManyPages) {
     EXPECT_NE(text.find("[2010/01/15 金]"), std::string::npos) << "today from the program's clock";
     EXPECT_NE(text.find("客249"), std::string::npos);
     EXPECT_NE(text.find("249,000"), std::string::npos);
+}
+
+// Every value of the customer and destination lists is read on both papers
+// the test queues give (on A5 turned across the page): a note of three phone
+// numbers wraps as text at 6 points or more; the largest balance stands whole
+// at 5 or more.
+TEST_F(BTokuisakiListTest, EveryValueOfTheMasterListsIsReadOnA4AndA5) {
+    if (pf::default_printer_name().empty()) GTEST_SKIP() << "no default printer: run scripts/test-services first";
+    const std::string phones = "090-1234-5678 03-1234-5678 045-123-4567";
+    data_sql(
+        "INSERT INTO M_TOKUISAKI (TSCD, TSNAME, TSADDR, TSTEL1, TSTEL2, TSTEL3, ZAN, COMMENT) VALUES "
+        "(99999999, '株式会社フラワーショップ山田 本店営業部', '東京都千代田区丸の内一丁目', '0120', '44444', '44444', "
+        "-999999999999, '" +
+        phones +
+        "');"
+        "INSERT INTO M_TODOKE (TDCD, TDNAME, TDADDR, TDTEL1, TDTEL2, TDTEL3, TDBIKO) VALUES "
+        "(99999999, '佐藤様', '神奈川県横浜市中区山下町', '045', '123', '4567', '" +
+        phones + "');");
+    struct List {
+        const char* screen;
+        void (*show)();
+        std::vector<std::string> figures;
+    };
+    const List lists[] = {
+        {"B_Tokuisaki_List", B_Tokuisaki_List_Show, {"99999999", "-999,999,999,999"}},
+        {"B_Todoke_List", B_Todoke_List_Show, {"99999999"}},
+    };
+    for (const printed_list::Paper& paper : printed_list::Papers) {
+        for (const List& l : lists) {
+            SCOPED_TRACE(std::string(l.screen) + " on " + paper.queue);
+            l.show();
+            auto* list = dynamic_cast<List_Screen*>(pf::Screen::find_screen(l.screen));
+            ASSERT_NE(list, nullptr);
+            ASSERT_TRUE(sim::wait_active(list));
+            printed_list::expect_read_on(paper, *list->vaSpread1(), list->control("B4"), l.figures, {"9", "999,"},
+                                         {phones});
+            list->unload();
+            sim::wait_until([&] { return pf::Screen::find_screen(l.screen) == nullptr; });
+        }
+    }
 }
 
 }  // namespace

@@ -4,6 +4,11 @@
 // from an archive made with jlha and compared with a reference conversion
 // in Python, the next-logon entry checked with desktop-file-validate, and
 // transfers that fail half-way.
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -11,16 +16,22 @@
 #include "app/core/data/db_upgrade.h"
 #include "app/core/program/app_path.h"
 #include "app/core/schema/schema_tables.h"
+#include "app/online/database_install.h"
+#include "app/online/ftp_error_report.h"
 #include "app/online/listing_rules.h"
 #include "app/online/live_update.h"
 #include "app/online/member_list_download.h"
+#include "app/online/schema_copy.h"
 #include "app/online/support_transfer.h"
+#include "app/online/tests/copy_steps.h"
 #include "app/online/tests/online_fixture.h"
 #include "app/online/tests/sample_files.h"
 #include "app/online/update_server.h"
+#include "app/online/update_workers.h"
 #include "platform/log/log.h"
 #include "platform/net/ftp.h"
 #include "platform/registry/registry.h"
+#include "testsupport/killed_at_step.h"
 
 namespace {
 
@@ -278,6 +289,42 @@ TEST_F(LiveUpdate, ATransferFailingHalfWayLeavesTheOldFileInPlace) {
     EXPECT_FALSE(fs::exists(pf / "Temp" / "Label.fvf"));
 }
 
+// Other computers may run the program from this folder. At every step at
+// which a copy of a program or form the update puts in place stands, the
+// program folder's install mark is held (another install waits) and so is
+// the copy (a start anywhere leaves it alone).
+TEST_F(LiveUpdate, ProgramsAndFormsGoInUnderTheFoldersInstallMarkHeld) {
+    serve("Tool.exe", program_bytes("false"));
+    serve("Slip.FVF", form_bytes(root.path(), "伝票"));
+    start_server();
+    struct Worker {
+        const char* what;
+        std::function<bool()> run;
+    };
+    const Worker workers[] = {
+        {"related programs", [&] { return Related_Programs_Update({"Tool.exe"}, screen); }},
+        {"forms", [&] { return Forms_Update({"Slip.FVF"}, screen); }},
+    };
+    pf::DialogScript script;  // a failure's box in the traced child is answered unseen
+    for (const Worker& worker : workers) {
+        SCOPED_TRACE(worker.what);
+        Copy_Steps steps;
+        const testsupport::StepOutcome run = testsupport::run_traced(
+            [&] {
+                if (!worker.run()) throw std::runtime_error("not updated");
+            },
+            [&](int) {
+                steps.look({pf, format}, pf);
+                return testsupport::AtStop::Go_On;
+            });
+        if (run == testsupport::StepOutcome::Unavailable) GTEST_SKIP() << "tracing a child is not allowed here";
+        EXPECT_EQ(run, testsupport::StepOutcome::Ended);
+        steps.expect_marked_and_held();
+    }
+    EXPECT_TRUE(same_bytes(server_root / "Tool.exe", pf / "Tool.exe"));
+    EXPECT_TRUE(same_bytes(server_root / "Slip.FVF", format / "Slip.FVF"));
+}
+
 // Listings the check cannot go by: a name with a path is passed over, a
 // date that is no date and a list past its count are failures with their
 // numbers; a date past now is a year earlier.
@@ -428,6 +475,23 @@ TEST_F(LiveUpdate, AServedDatabaseThatDoesNotFitIsRefusedNamingTheTable) {
          "[12075]JFTD.mdb の表 M_TODOFUKEN の列 CD に、48 行目で列に合わない値があります。"},
         {"no database of the program", "Other.mdb", of_schema(schema::DatabaseFile::Zip, a_row),
          Db_Folder + "/Other.mdb", "[12075]Other.mdb はこのプログラムのデータベースではありません。"},
+        // Beside its own index a postal code of megabytes made every later
+        // row's insert read it whole: the copy took more than ten minutes.
+        {"a postal code of ten megabytes", "Zip.mdb",
+         of_schema(schema::DatabaseFile::Zip,
+                   a_row + "INSERT INTO M_ZIP (Id, ZIP) VALUES (2, printf('%.*c', 10000000, '1'));"
+                           "INSERT INTO M_ZIP (Id, ZIP) VALUES (3, '100-0003');"),
+         Zip_Mdb_Path,
+         "[12075]Zip.mdb の表 M_ZIP の列 ZIP に、2 行目で長すぎる値（10000000 文字。この列は 8 文字まで）があります。"},
+        {"a NUL inside an address", "Zip.mdb",
+         of_schema(
+             schema::DatabaseFile::Zip,
+             a_row + "INSERT INTO M_ZIP (Id, ZIP, ADDR) VALUES (2, '100-0002', '東京都' || char(0) || '千代田区');"),
+         Zip_Mdb_Path, "[12075]Zip.mdb の表 M_ZIP の列 ADDR に、2 行目で制御文字 NUL を含む値があります。"},
+        {"a table without row numbers", "Zip.mdb",
+         of_schema(schema::DatabaseFile::Zip,
+                   a_row + rewritten(schema::tables::M_ZIP, [](std::string& t) { t += " WITHOUT ROWID"; })),
+         Zip_Mdb_Path, "[12075]Zip.mdb の表 M_ZIP は行番号を持たない表です。このプログラムの表は行番号を持ちます。"},
     };
     start_server();
     for (const Case& c : cases) {
@@ -449,6 +513,57 @@ TEST_F(LiveUpdate, AServedDatabaseThatDoesNotFitIsRefusedNamingTheTable) {
         EXPECT_TRUE(fs::is_empty(pf / "Temp")) << "neither the download nor a copy is kept";
         EXPECT_NO_THROW(DB_Upgrade()) << "the next start";
     }
+}
+
+// The disk fills while the checked copy of a served JFTD.mdb is put in
+// place (here a child process whose files may not grow beyond half the
+// copy, as on a disk with that much room left): the installed file stays,
+// nothing of the copy is left beside it, and the box says in Japanese only
+// that the disk is full, with no path and none of the system's words.
+TEST_F(LiveUpdate, ADiskFullWhileTheCopyIsPutInPlaceIsToldAsSuch) {
+    const fs::path fetched = pf / "Temp" / "JFTD.mdb";
+    write_database(fetched, schema::DatabaseFile::Jftd);
+    sql(fetched,
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+        "INSERT INTO M_JFTD_MEIBO (会員店コード, 会員店名) SELECT printf('%08d', i), '花の店' || i FROM n;");
+    const fs::path copy = fetched.string() + "-copy";
+    Copy_Into_Own_Schema(fetched, "JFTD.mdb", schema::DatabaseFile::Jftd, copy);
+    Close_Databases();
+    const std::string installed = testsupport::read_file(Jftd_Mdb_Path);
+
+    int told[2];
+    ASSERT_EQ(::pipe(told), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(told[0]);
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlim_t room = static_cast<rlim_t>(fs::file_size(copy) / 2);
+        const rlimit limit{room, room};
+        std::string message = "installed";
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) message = "no limit";
+        try {
+            if (message == "installed") Install_Database(copy, Jftd_Mdb_Path);
+        } catch (const platform::net::FtpError& e) {
+            message = e.what();
+        }
+        const bool written = ::write(told[1], message.data(), message.size()) == static_cast<ssize_t>(message.size());
+        ::_exit(written ? 0 : 1);
+    }
+    ::close(told[1]);
+    std::string message;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(told[0], buffer, sizeof buffer)) > 0;)
+        message.append(buffer, static_cast<std::size_t>(n));
+    ::close(told[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    EXPECT_EQ(message, "ディスクがいっぱいのため、JFTD.mdb を置き換えられません。");
+    EXPECT_EQ(Shown_Description(12075, message), message) << "the box shows it as it stands";
+    EXPECT_EQ(testsupport::read_file(Jftd_Mdb_Path), installed);
+    for (const auto& entry : fs::directory_iterator(fs::path(Jftd_Mdb_Path).parent_path()))
+        EXPECT_EQ(entry.path().filename().string().find(".new"), std::string::npos) << entry.path();
 }
 
 // What fits is copied into a new file of the program's schema, column by

@@ -9,9 +9,11 @@
 #include "app/core/program/app_path.h"
 #include "app/core/program/program_folder.h"
 #include "app/online/orvane_shell.h"
+#include "app/online/tests/copy_steps.h"
 #include "app/online/tests/sample_files.h"
 #include "platform/forms/application.h"
 #include "platform/forms/dialog_script.h"
+#include "testsupport/killed_at_step.h"
 #include "testsupport/testsupport.h"
 
 namespace {
@@ -85,7 +87,31 @@ TEST_F(OrvaneShell, AFailedStepShowsTheErrorAndLeavesTheInstalledProgram) {
     std::vector<std::string> left;
     for (const auto& e : fs::directory_iterator(folder)) left.push_back(e.path().filename().string());
     std::sort(left.begin(), left.end());
-    EXPECT_EQ(left, (std::vector<std::string>{"Orvane", "Temp"}));
+    EXPECT_EQ(left, (std::vector<std::string>{".install-lock", "Orvane", "Temp"})) << "the install mark stays";
+}
+
+// Other computers may run the program from this folder. At every step at
+// which the shell's copy of the program stands, the folder's install mark
+// is held (another install waits) and so is the copy (a start anywhere
+// leaves it alone).
+TEST_F(OrvaneShell, ItsCopyStandsOnlyUnderTheFoldersInstallMarkAndHeld) {
+    testsupport::write_file(folder / "Orvane", program_bytes("false"));
+    download(program_bytes("true"));
+    pf::DialogScript script;
+    script.answer(pf::MsgResult::Ok);
+    online_test::Copy_Steps steps;
+    const testsupport::StepOutcome run = testsupport::run_traced(
+        [&] {
+            if (Orvane_Shell_Run(folder) != 0) throw std::runtime_error("not updated");
+        },
+        [&](int) {
+            steps.look({folder}, folder);
+            return testsupport::AtStop::Go_On;
+        });
+    if (run == testsupport::StepOutcome::Unavailable) GTEST_SKIP() << "tracing a child is not allowed here";
+    EXPECT_EQ(run, testsupport::StepOutcome::Ended);
+    steps.expect_marked_and_held();
+    EXPECT_EQ(testsupport::read_file(folder / "Orvane"), program_bytes("true"));
 }
 
 // A download that is no program of this machine never replaces the

@@ -1,13 +1,19 @@
-// The received databases of a support download: which files pass the
-// check, and a swap that is all or nothing, also across a kill at any of its
-// steps, read back with the sqlite3 tool.
+// The received databases of a support download: which downloads are
+// refused and what is made of those taken, and a swap that is all or
+// nothing, also across a kill at any of its steps, read back with the
+// sqlite3 tool.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <map>
 
 #include "app/core/schema/database_files.h"
 #include "app/core/schema/schema_tables.h"
+#include "app/core/schema/schema_upgrade.h"
 #include "app/online/received_databases.h"
+#include "app/online/tests/sample_files.h"
+#include "platform/db/database.h"
 #include "platform/net/ftp.h"
 #include "testsupport/killed_at_step.h"
 #include "testsupport/sqlite_cli.h"
@@ -17,8 +23,14 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace orvane;
+using online_test::replace_once;
+using online_test::rewritten;
 
-std::string sql(const fs::path& db, const std::string& script) { return testsupport::sqlite3(db, script).out; }
+std::string sql(const fs::path& db, const std::string& script) {
+    const auto r = testsupport::sqlite3(db, script);
+    EXPECT_EQ(r.exit_code, 0) << script;
+    return r.out;
+}
 
 class ReceivedDatabases : public ::testing::Test {
 protected:
@@ -75,59 +87,169 @@ protected:
     testsupport::TempDir dir{"received"};
 };
 
-// The shop's data coming back must be readable whole by the program: every
-// table and column of its schema, each value fitting its column.
-TEST_F(ReceivedDatabases, OnlyAWholeDatabaseOfTheSchemaPasses) {
-    const fs::path whole = dir / "whole.mdb";
+// The objects of a file as SQLite keeps them, indexes and tables alike.
+std::string schema_of(const fs::path& db, const char* types = "'table', 'index', 'view', 'trigger'") {
+    return sql(db, std::string("SELECT type, name, tbl_name, sql FROM sqlite_master WHERE type IN (") + types +
+                       ") ORDER BY type, name;");
+}
+
+// A download that cannot stand for the shop's DATA.mdb is refused naming
+// the live file and what is wrong with it, in Japanese; nothing of the
+// download is left beside the live file.
+TEST_F(ReceivedDatabases, ADownloadThatCannotStandForTheLiveFileIsRefusedSayingWhy) {
+    const fs::path live = dir / "DATA.mdb";
+    const fs::path whole = sample_dir / "whole.mdb";
     schema::create_database_file(schema::DatabaseFile::Data, whole);
-    sql(whole, "INSERT INTO T_URIAGES (DNO, EDA) VALUES (1, 0);");
-    // The received file of the schema, then `script`.
-    const auto of_schema = [&](const char* name, const std::string& script) {
-        fs::copy_file(whole, dir / name);
-        sql(dir / name, script);
-    };
-    const fs::path other = dir / "other.mdb";
-    sql(other, "CREATE TABLE T_URIAGE (DNO INTEGER);");
-    testsupport::write_file(dir / "empty.mdb", "");
-    testsupport::write_file(dir / "text.mdb", "<html>not found</html>");
-    fs::copy_file(whole, dir / "cut.mdb");
-    fs::resize_file(dir / "cut.mdb", 1000);
-    of_schema("column.mdb", "ALTER TABLE M_TOKUISAKI DROP COLUMN TSNAME;");
-    of_schema("words.mdb", "UPDATE T_URIAGES SET EDA = 'two';");
-    of_schema("blob.mdb", "INSERT INTO M_SYSTEM (JName) VALUES (x'00ff');");
-    // Rules of the sender's that would act on the program's own writes.
-    of_schema("trigger.mdb", "CREATE TRIGGER no_slips BEFORE INSERT ON T_URIAGE BEGIN SELECT RAISE(ABORT, 'no'); END;");
-    of_schema("unique.mdb", "CREATE UNIQUE INDEX one_name ON M_TOKUISAKI (TSNAME);");
-    std::string required = schema::create_table_sql(schema::tables::T_URIAGES);
-    required.replace(required.find(",\n  PRIMARY KEY"), 1, ",\n  sender TEXT NOT NULL,");
-    of_schema("required.mdb", "DROP TABLE T_URIAGES; " + required + ";");
+    sql(whole,
+        "INSERT INTO M_SYSTEM (Kno, JName, INSTALL_DATE, GTDATE) VALUES (1, '花の店', '2005-04-01', '2009-12-01'); INSERT INTO T_URIAGE (DNO) VALUES (11001);"
+        "INSERT INTO T_URIAGES (DNO, EDA) VALUES (11001, 1); INSERT INTO M_TOKUISAKI (TSCD) VALUES (1);");
+    std::string duplicate_lines = schema::create_table_sql(schema::tables::T_URIAGES);
+    replace_once(duplicate_lines, ",\n  PRIMARY KEY (DNO, EDA)", "");
     struct Case {
-        const char* file;
-        const char* told;  // how the refusal begins
+        const char* what;
+        std::string script;  // on the schema's file; the file's bytes when `bytes`
+        bool bytes;
+        std::string told;  // how the refusal begins
     };
     const Case cases[] = {
-        {"other.mdb", "other.mdb には必要な表がありません（M_SYSTEM、"},
-        {"empty.mdb", "empty.mdb はデータベースファイルではありません。"},
-        {"text.mdb", "text.mdb はデータベースファイルではありません。"},
-        {"cut.mdb", "cut.mdb はデータベースとして壊れています。"},
-        {"column.mdb", "column.mdb の表 M_TOKUISAKI に必要な列がありません（TSNAME）。"},
-        {"words.mdb", "words.mdb の表 T_URIAGES の列 EDA に、1 行目で列に合わない値があります。"},
-        {"blob.mdb", "blob.mdb の表 M_SYSTEM の列 JName に、1 行目で列に合わない値があります。"},
-        {"trigger.mdb", "trigger.mdb に、このプログラムが作らないトリガ no_slips があります。"},
-        {"unique.mdb", "unique.mdb の表 M_TOKUISAKI に、このプログラムが作らない一意の索引 one_name があります。"},
-        {"required.mdb", "required.mdb の表 T_URIAGES に、このプログラムが値を入れない必須の列 sender があります。"},
+        {"no table of the schema", "", false, "DATA.mdb には必要な表がありません（M_SYSTEM、"},
+        {"an empty file", "", true, "DATA.mdb はデータベースファイルではありません。"},
+        {"an error page", "<html>not found</html>", true, "DATA.mdb はデータベースファイルではありません。"},
+        {"a file cut short", "cut", true, "DATA.mdb はデータベースとして壊れています。"},
+        {"a column missing", "ALTER TABLE M_TOKUISAKI DROP COLUMN TSNAME;", false,
+         "DATA.mdb の表 M_TOKUISAKI に必要な列がありません（TSNAME）。"},
+        {"words in a number column", "UPDATE T_URIAGES SET EDA = 'two';", false,
+         "DATA.mdb の表 T_URIAGES の列 EDA に、1 行目で列に合わない値があります。"},
+        {"bytes in a text column", "UPDATE M_SYSTEM SET JName = x'00ff';", false,
+         "DATA.mdb の表 M_SYSTEM の列 JName に、1 行目で列に合わない値があります。"},
+        {"a text longer than its column", "UPDATE T_URIAGE SET KAIJI = '12345';", false,
+         "DATA.mdb の表 T_URIAGE の列 KAIJI に、1 行目で長すぎる値（5 文字。この列は 4 文字まで）があります。"},
+        {"a text of the default size and one more", "UPDATE M_TOKUISAKI SET TSADDR = printf('%.*c', 256, 'x');", false,
+         "DATA.mdb の表 M_TOKUISAKI の列 TSADDR に、1 行目で長すぎる値（256 文字。この列は 255 文字まで）があります。"},
+        {"a NUL inside a text", "UPDATE M_TOKUISAKI SET TSADDR = '札幌' || char(0) || '市';", false,
+         "DATA.mdb の表 M_TOKUISAKI の列 TSADDR に、1 行目で制御文字 NUL を含む値があります。"},
+        {"a table without row numbers", rewritten(schema::tables::S_SNO, [](std::string& t) { t += " WITHOUT ROWID"; }),
+         false, "DATA.mdb の表 S_SNO は行番号を持たない表です。"},
+        {"a view in place of a table",
+         "DROP TABLE M_URKBN; CREATE VIEW M_URKBN AS SELECT 0 AS URKBN, '自店' AS URKBNNM;", false,
+         "DATA.mdb の M_URKBN はデータを持つ表ではありません（ビュー）。"},
+        {"a column computed from others",
+         rewritten(
+             schema::tables::M_KZKBN,
+             [](std::string& t) { replace_once(t, "\"KZKBNNM\" TEXT", "\"KZKBNNM\" TEXT AS ('内税')"); }, "KZKBN"),
+         false, "DATA.mdb の表 M_KZKBN の列 KZKBNNM は、値を持たず他の列から計算される列です。"},
+        {"no settings row", "DELETE FROM M_SYSTEM;", false, "DATA.mdb の表 M_SYSTEM に設定の行がありません。"},
+        {"lines breaking the key",
+         "DROP TABLE T_URIAGES; " + duplicate_lines + "; INSERT INTO T_URIAGES (DNO, EDA) VALUES (1, 1), (1, 1);",
+         false, "DATA.mdb の表 T_URIAGES に、キーが同じ行があります。"},
     };
-    EXPECT_NO_THROW(Check_Received_Database(whole, schema::DatabaseFile::Data));
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.file);
-        try {
-            Check_Received_Database(dir / c.file, schema::DatabaseFile::Data);
-            ADD_FAILURE() << "passed";
-        } catch (const platform::net::FtpError& e) {
-            EXPECT_EQ(std::string(e.what()).rfind(c.told, 0), 0u) << e.what();
+        SCOPED_TRACE(c.what);
+        const fs::path fetched = Fetched_Name(live);
+        if (!c.bytes) {
+            if (c.script.empty()) {
+                sql(fetched, "CREATE TABLE T_URIAGE (DNO INTEGER);");
+            } else {
+                fs::copy_file(whole, fetched);
+                sql(fetched, c.script);
+            }
+        } else if (c.script == "cut") {
+            fs::copy_file(whole, fetched);
+            fs::resize_file(fetched, 8192);
+        } else {
+            testsupport::write_file(fetched, c.script);
         }
+        try {
+            Make_Received_Database(live, schema::DatabaseFile::Data);
+            ADD_FAILURE() << "taken";
+        } catch (const platform::net::FtpError& e) {
+            const std::string told = e.what();
+            EXPECT_EQ(told.rfind(c.told, 0), 0u) << told;
+            EXPECT_EQ(told.find("-fetched"), std::string::npos) << told;
+            EXPECT_EQ(told.find("-received"), std::string::npos) << told;
+        }
+        EXPECT_TRUE(fs::is_empty(dir.path())) << ::testing::PrintToString(dir.listing());
+        clear();
     }
-    for (const std::string& name : listing()) EXPECT_FALSE(name.ends_with("-lock")) << name;
+}
+
+// What is taken is the program's own: the received rows, with their row
+// numbers, the month counter and the last payment number handed out, in a
+// file whose every table, column, index and rule is the schema's, whatever
+// the support desk's file declared beside them or in their place.
+TEST_F(ReceivedDatabases, WhatIsTakenIsTheProgramsSchemaHoldingTheShopsRows) {
+    const fs::path live = dir / "DATA.mdb";
+    const fs::path fetched = Fetched_Name(live);
+    schema::create_database_file(schema::DatabaseFile::Data, fetched);
+    std::string counters_as_text = schema::create_table_sql(schema::tables::S_DNO);
+    replace_once(counters_as_text, "\"YYMM\" INTEGER PRIMARY KEY", "\"YYMM\" TEXT PRIMARY KEY");
+    replace_once(counters_as_text, "\"NO\" INTEGER NOT NULL DEFAULT 0", "\"NO\" TEXT");
+    sql(fetched,
+        "INSERT INTO M_SYSTEM (Kno, JName, INSTALL_DATE, GTDATE) VALUES (1, '花の店', '2005-04-01', '2009-12-01');"
+        "INSERT INTO T_URIKAKE (rowid, TSCD, GTDATE) VALUES (7, 2, '2009-12-31'), (3, 1, '2009-12-31');"
+        "INSERT INTO T_NYUKIN (NNO, TSCD, KIN) VALUES (5, 1, 1000), (40, 1, 2000); DELETE FROM T_NYUKIN WHERE NNO = 40;"
+        "DROP TABLE S_DNO; " +
+            counters_as_text +
+            "; INSERT INTO S_DNO VALUES ('1001', '41');"
+            "CREATE TABLE sender_notes (note TEXT); INSERT INTO sender_notes VALUES ('直しました');"
+            "CREATE TRIGGER no_slips BEFORE INSERT ON T_URIAGE BEGIN SELECT RAISE(ABORT, 'no'); END;"
+            "CREATE VIEW slips AS SELECT * FROM T_URIAGE;"
+            "CREATE UNIQUE INDEX one_name ON M_TOKUISAKI (TSNAME);"
+            "CREATE INDEX broken ON T_URIAGE (abs(-9223372036854775807 - DNO));"
+            "ALTER TABLE T_URIAGE ADD COLUMN sender TEXT NOT NULL DEFAULT 'x';"
+            "DELETE FROM M_KZKBN WHERE KZKBN = 2;" +
+            rewritten(schema::tables::M_KZKBN, [](std::string& t) {
+                replace_once(t, "\"KZKBNNM\" TEXT", "\"KZKBNNM\" TEXT COLLATE NOCASE CHECK (KZKBN <> 2)");
+            }));
+
+    Make_Received_Database(live, schema::DatabaseFile::Data);
+    const fs::path received = Received_Name(live);
+    EXPECT_EQ(listing(), std::vector<std::string>{"DATA.mdb-received"}) << "the download is gone";
+    const fs::path own = sample_dir / "own.mdb";
+    schema::create_database_file(schema::DatabaseFile::Data, own);
+    EXPECT_EQ(schema_of(received), schema_of(own));
+    EXPECT_EQ(sql(received,
+                  "PRAGMA integrity_check; SELECT JName FROM M_SYSTEM;"
+                  "SELECT rowid, TSCD FROM T_URIKAKE ORDER BY rowid;"
+                  "SELECT YYMM, typeof(YYMM), NO, typeof(NO) FROM S_DNO;"
+                  "SELECT seq FROM sqlite_sequence WHERE name = 'T_NYUKIN';"
+                  "SELECT KZKBN, KZKBNNM FROM M_KZKBN ORDER BY KZKBN;"),
+              "ok\n花の店\n3|1\n7|2\n1001|integer|41|integer\n40\n0|内税\n1|非課税\n2|外税\n");
+    // The payment saved next gets a number never given before.
+    sql(received, "INSERT INTO T_NYUKIN (TSCD, KIN) VALUES (1, 500);");
+    EXPECT_EQ(sql(received, "SELECT max(NNO) FROM T_NYUKIN;"), "41\n");
+}
+
+// A DATA.mdb of an older installation (without the columns and tables later
+// versions added) is taken and brought up to date as a start does it: the
+// slips sorted under their group, the customers' layout pattern, the
+// settings' tax class, the standard layout patterns.
+TEST_F(ReceivedDatabases, AnOlderDataFileIsTakenAndBroughtUpToDate) {
+    const fs::path live = dir / "DATA.mdb";
+    const fs::path older = sample_dir / "older.mdb";
+    sql(older,
+        online_test::older_installation_script(schema::DatabaseFile::Data) +
+            "INSERT INTO M_SYSTEM (Kno, JName, INSTALL_DATE, GTDATE) VALUES (1, '花の店', '2005-04-01', '2009-12-01');"
+            "INSERT INTO M_TOKUISAKI (TSCD, TSNAME) VALUES (1, '山田');"
+            "INSERT INTO M_KZKBN VALUES (0, '内税'), (1, '非課税');"
+            "INSERT INTO T_URIAGE (DNO, UCHINO) VALUES (11001, 0), (11002, 11001);");
+    // The same file as the start-up brings it up to date in place.
+    const fs::path upgraded = sample_dir / "upgraded.mdb";
+    fs::copy_file(older, upgraded);
+    {
+        platform::db::Database d(upgraded);
+        schema::upgrade_data_file(d);
+    }
+    fs::copy_file(older, Fetched_Name(live));
+
+    Make_Received_Database(live, schema::DatabaseFile::Data);
+    const fs::path received = Received_Name(live);
+    EXPECT_EQ(schema_of(received, "'table'"), schema_of(upgraded, "'table'"));
+    EXPECT_EQ(sql(received,
+                  "SELECT DNO, SORT1 FROM T_URIAGE ORDER BY DNO; SELECT INITKZKBN, AUTOCHECK FROM M_SYSTEM;"
+                  "SELECT PTNNO, KSITE, INITZANFLG FROM M_TOKUISAKI; SELECT count(*) FROM M_SYSTEM_NOHINSHO_N;"
+                  "SELECT KZKBNNM FROM M_KZKBN WHERE KZKBN = 2;"),
+              "11001|11001\n11002|11001\n2|0\n1|0|\n9\n外税\n");
 }
 
 TEST_F(ReceivedDatabases, BothAreSwappedInOrNeither) {

@@ -8,28 +8,32 @@
 // files as a transfer does) is doing, and a database the other is putting
 // in place from a process namespace of its own.
 #include <fcntl.h>
-#include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
-
 #include "app/core/program/app_path.h"
+#include "app/core/program/backup_folder.h"
 #include "app/core/program/header.h"
 #include "app/core/program/leftover_files.h"
 #include "app/core/program/program_services.h"
+#include "app/core/program/shutdown.h"
 #include "app/core/program/startup.h"
 #include "app/online/database_hold.h"
+#include "app/online/database_install.h"
 #include "app/online/file_install.h"
 #include "app/online/lha_extract.h"
 #include "app/online/online_services.h"
 #include "app/online/received_databases.h"
+#include "app/online/tests/copy_steps.h"
 #include "app/online/tests/online_fixture.h"
+#include "app/online/tests/sample_files.h"
 #include "platform/db/database.h"
 #include "platform/db/file_lock.h"
 #include "platform/lock/held_file.h"
 #include "platform/lock/process_tag.h"
 #include "platform/log/log.h"
+#include "testsupport/killed_at_step.h"
+#include "testsupport/process_namespace.h"
 
 namespace {
 
@@ -44,13 +48,8 @@ int exit_code_of(pid_t child) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// A process id no process has here: a child that has ended and been reaped.
-pid_t ended_process() {
-    const pid_t child = ::fork();
-    if (child == 0) ::_exit(0);
-    exit_code_of(child);
-    return child;
-}
+using testsupport::ended_process;
+using testsupport::No_Namespace;
 
 TEST_F(StartupRecovery, AnInterruptedSwapIsCompletedAndTheUserIsTold) {
     const std::vector<fs::path> live{Data_Mdb_Path, OldData_Mdb_Path};
@@ -164,6 +163,50 @@ TEST_F(StartupRecovery, WhatAKilledUpdateUnpackedOrFetchedGoesAtTheNextStart) {
     EXPECT_TRUE(fs::exists(unrelated));
 }
 
+// A database install of the live update killed half-way, or stopped by a
+// full disk, leaves in Temp the fetched file (with the log and index of a
+// write-ahead-logging file that was read), the copy made of it with its
+// journal and in-use mark, and a copy still being made: the next start
+// removes them and logs it, but not those a running install has open. The
+// support download's copies of DATA.mdb and OldDATA.mdb stay, as does any
+// other file.
+TEST_F(StartupRecovery, WhatAKilledInstallLeftGoesAtTheNextStart) {
+    ASSERT_TRUE(platform::log::open(root.path() / "recovery.log"));
+    const fs::path temp(Temp_Folder);
+    std::vector<fs::path> left;
+    for (const char* name :
+         {"JFTD.mdb", "JFTD.mdb-wal", "JFTD.mdb-shm", "JFTD.mdb-lock", "JFTD.mdb-copy", "JFTD.mdb-copy-journal",
+          "JFTD.mdb-copy-lock", "ZIP.MDB-copy.new", "ZIP.MDB-copy.new-journal"})
+        left.push_back(temp / name);
+    for (const fs::path& file : left) testsupport::write_file(file, "half");
+    std::vector<fs::path> kept;
+    for (const char* name : {"DATA.mdb", "OldDATA.mdb", "member.csv", "JFTD.mdb.txt"}) kept.push_back(temp / name);
+    for (const fs::path& file : kept) testsupport::write_file(file, "the shop's");
+    // An install running meanwhile reads its fetched Temp.Mdb and writes the copy.
+    const fs::path running_fetched = temp / "Temp.Mdb", running_copy = temp / "Temp.Mdb-copy";
+    write_database(running_fetched, schema::DatabaseFile::Temp);
+    write_database(running_copy, schema::DatabaseFile::Temp);
+    const fs::path running_journal = temp / "Temp.Mdb-copy-journal";
+    Online_Install();
+    {
+        platform::db::Database reading(running_fetched, platform::db::OpenMode::ReadOnly);
+        platform::db::Database writing(running_copy);
+        testsupport::write_file(running_journal, "the running install's");
+        Interrupted_Work_Recover();
+        for (const fs::path& file : {running_fetched, running_copy, running_journal})
+            EXPECT_TRUE(fs::exists(file)) << file << " of the running install";
+        for (const fs::path& file : left) EXPECT_FALSE(fs::exists(file)) << file;
+    }
+    Interrupted_Work_Recover();  // the install has ended meanwhile
+    for (const fs::path& file : {running_fetched, running_copy, running_journal})
+        EXPECT_FALSE(fs::exists(file)) << file;
+    platform::log::close();
+    const std::string log = testsupport::read_file(root.path() / "recovery.log");
+    for (const fs::path& file : left) EXPECT_NE(log.find("removed " + file.string()), std::string::npos) << log;
+    EXPECT_NE(log.find("kept " + running_journal.string() + ": it is in use"), std::string::npos) << log;
+    for (const fs::path& file : kept) EXPECT_EQ(testsupport::read_file(file), "the shop's") << file;
+}
+
 // The other terminal: a child process that holds the shared database files
 // as a transfer does (Database_Hold), does `before`, and waits for the test
 // to let it go on; then it does `after` and ends, 0 when all went well.
@@ -224,27 +267,6 @@ private:
     int code_ = -1;
 };
 
-constexpr int No_Namespace = 77;
-
-// Runs `work` in a new process namespace as the process `wanted` of that
-// namespace (a number no process has outside it, as another computer's
-// process ids are here); its exit code, No_Namespace when the system does
-// not allow it.
-int run_in_own_namespace(pid_t wanted, const std::function<int()>& work) {
-    if (::unshare(CLONE_NEWPID) != 0) return No_Namespace;
-    const pid_t first = ::fork();  // the namespace's first process
-    if (first == 0) {
-        std::FILE* last = std::fopen("/proc/sys/kernel/ns_last_pid", "w");
-        const bool set = last && std::fprintf(last, "%d", wanted - 1) > 0;
-        if (last && std::fclose(last) != 0) ::_exit(No_Namespace);
-        if (!set) ::_exit(No_Namespace);
-        const pid_t worker = ::fork();
-        if (worker == 0) ::_exit(::getpid() == wanted ? work() : No_Namespace);
-        ::_exit(exit_code_of(worker));
-    }
-    return exit_code_of(first);
-}
-
 // The other terminal putting a database in place as the live update does
 // (Install_Database): the file's mark held, the hidden copy written, and,
 // once the test lets it go on, renamed over the file; from a process
@@ -261,21 +283,23 @@ public:
         if (pid_ == 0) {
             ::close(ready[0]);
             ::close(go[1]);
-            ::_exit(run_in_own_namespace(wanted, [&] {
-                try {
-                    platform::db::FileLock mark;
-                    if (mark.acquire(to, platform::db::FileLock::Kind::Exclusive) !=
-                        platform::db::FileLock::Result::Held)
-                        return 2;
-                    const fs::path copy = Write_Hidden_Copy(from, to);
-                    char byte = 'r';
-                    if (::write(ready[1], &byte, 1) != 1 || ::read(go[0], &byte, 1) < 0) return 3;
-                    Put_In_Place(copy, to);
-                    return 0;
-                } catch (const std::exception&) {
-                    return 1;
-                }
-            }));
+            ::_exit(testsupport::run_in_own_pid_namespace(
+                [&] {
+                    try {
+                        platform::db::FileLock mark;
+                        if (mark.acquire(to, platform::db::FileLock::Kind::Exclusive) !=
+                            platform::db::FileLock::Result::Held)
+                            return 2;
+                        platform::lock::HeldFile copy = Write_Hidden_Copy(from, to);
+                        char byte = 'r';
+                        if (::write(ready[1], &byte, 1) != 1 || ::read(go[0], &byte, 1) < 0) return 3;
+                        Put_In_Place(copy, to);
+                        return 0;
+                    } catch (const std::exception&) {
+                        return 1;
+                    }
+                },
+                wanted));
         }
         ::close(ready[1]);
         ::close(go[0]);
@@ -454,6 +478,73 @@ TEST_F(TwoTerminals, AStartLeavesAnInstallInAnotherProcessNamespaceAlone) {
     platform::log::close();
     const std::string log = testsupport::read_file(root.path() / "second.log");
     EXPECT_NE(log.find("kept " + (jftd.parent_path() / ".JFTD.mdb.new").string()), std::string::npos) << log;
+}
+
+// A computer cloned from this one's disk image (the same machine id, a boot
+// of its own) runs the program from the same program folder and puts files
+// in place: a program as the updater shell does, a form as the live update
+// does, a database, and the backup copies of an exit. At every step of each
+// writer this terminal's start takes away what crashed runs left: it never
+// takes the clone's copy for one, and every writer completes.
+TEST_F(TwoTerminals, AStartLeavesTheCopiesOfAComputerClonedFromThisOneAlone) {
+    const fs::path scratch = root.path() / "clone";
+    fs::create_directories(scratch);
+    const std::string clone_boot = "0f1e2d3c-4b5a-6978-8796-a5b4c3d2e1f0";
+    const auto as_clone = [&] {
+        if (!testsupport::see_boot_id(clone_boot, scratch)) throw std::runtime_error("no mount namespace");
+    };
+    if (testsupport::run_traced([] {}, [](int) { return testsupport::AtStop::Go_On; }, as_clone) !=
+        testsupport::StepOutcome::Ended)
+        GTEST_SKIP() << "a traced child with a boot id of its own is not allowed here";
+
+    const fs::path program = pf / "Orvane", form = fs::path(Format_Folder) / "Slip.FVF";
+    const fs::path jftd = live[0].parent_path() / "JFTD.mdb";
+    testsupport::write_file(program, online_test::program_bytes("false"));
+    testsupport::write_file(form, "the old form");
+    const fs::path fetched = root.path() / "fetched";
+    fs::create_directories(fetched);
+    testsupport::write_file(fetched / "Orvane", online_test::program_bytes("true"));
+    testsupport::write_file(fetched / "Slip.FVF", online_test::form_bytes(root.path(), "伝票"));
+    fs::copy_file(jftd, fetched / "JFTD.mdb");
+    sql(fetched / "JFTD.mdb", "CREATE TABLE Installed (what TEXT); INSERT INTO Installed VALUES ('新しい名簿');");
+    const std::string backup = Backup_Folder_Make();
+    ASSERT_FALSE(backup.empty());
+    const std::vector<fs::path> folders{pf, Format_Folder, live[0].parent_path(), backup, Temp_Folder};
+
+    struct Writer {
+        const char* what;
+        std::function<void()> write;
+    };
+    const Writer writers[] = {
+        {"the updater shell's program", [&] { Replace_File(fetched / "Orvane", program, Program_Permissions); }},
+        {"the live update's form", [&] { Install_File(fetched / "Slip.FVF", form); }},
+        {"the live update's database", [&] { Install_Database(fetched / "JFTD.mdb", jftd); }},
+        {"the exit's backup", [&] { Backup_Compact(backup); }},
+    };
+    pf::DialogScript script;  // a failure's box in the clone is answered unseen
+    for (const Writer& writer : writers) {
+        SCOPED_TRACE(writer.what);
+        int stops_with_copy = 0;
+        const testsupport::StepOutcome run = testsupport::run_traced(
+            writer.write,
+            [&](int) {
+                stops_with_copy += !copies_in(folders).empty();
+                Leftover_Files_Remove();
+                return testsupport::AtStop::Go_On;
+            },
+            as_clone);
+        EXPECT_EQ(run, testsupport::StepOutcome::Ended);
+        EXPECT_GT(stops_with_copy, 0) << "the start ran while the copy stood";
+    }
+    const auto same_bytes = [](const fs::path& a, const fs::path& b) {
+        return testsupport::run({"cmp", a.string(), b.string()}).exit_code == 0;
+    };
+    EXPECT_TRUE(same_bytes(program, fetched / "Orvane"));
+    EXPECT_TRUE(same_bytes(form, fetched / "Slip.FVF"));
+    EXPECT_EQ(sql(jftd, "SELECT what FROM Installed;"), "新しい名簿\n");
+    for (const fs::path& file : {live[0], live[1], jftd})
+        EXPECT_TRUE(same_bytes(fs::path(backup) / file.filename(), file)) << file;
+    EXPECT_EQ(copies_in(folders), std::vector<fs::path>{});
 }
 
 }  // namespace

@@ -1,16 +1,25 @@
 // The support transfer against the support desk on loopback: the notice
 // mail seen by the SMTP server, both databases over FTP with TLS (compared
 // with cmp on the server's folder), a download that replaces both files and
-// leaves compacted copies, and failures that leave the live files as they
-// were and stop before anything goes out where they must.
+// leaves compacted copies, returned files with rules of the support desk's
+// own followed by the real start-up and three slips saved, and failures
+// that leave the live files as they were and stop before anything goes out
+// where they must.
 #include <QLabel>
 #include <QPushButton>
 
+#include <set>
+
 #include "app/core/program/app_path.h"
 #include "app/core/program/program_version.h"
+#include "app/core/program/startup.h"
+#include "app/core/records/slip_records.h"
+#include "app/core/schema/schema_tables.h"
 #include "app/core/screens/screen_routines.h"
 #include "app/online/support_transfer.h"
+#include "app/online/tests/sample_files.h"
 #include "app/online/tests/support_fixture.h"
+#include "app/slip_entry/slip_insert.h"
 #include "platform/db/database.h"
 
 namespace {
@@ -33,7 +42,7 @@ protected:
         SupportTest::SetUp();
         // Something of the shop's in each file, to tell the files apart.
         sql(Data_Mdb_Path, "UPDATE M_SYSTEM SET JName = '本日のデータ';");
-        sql(OldData_Mdb_Path, "CREATE TABLE Kept (what TEXT); INSERT INTO Kept VALUES ('去年の伝票');");
+        sql(OldData_Mdb_Path, "INSERT INTO T_URIAGE (DNO, HINMEI) VALUES (1, '去年の伝票');");
         System_Load();
     }
 
@@ -48,7 +57,7 @@ protected:
         fs::copy_file(Data_Mdb_Path, data);
         fs::copy_file(OldData_Mdb_Path, old);
         sql(data, "UPDATE M_SYSTEM SET JName = 'サポート済';");
-        sql(old, "UPDATE Kept SET what = '修正済';");
+        sql(old, "UPDATE T_URIAGE SET HINMEI = '修正済';");
     }
 
     // Bytes of both live files, to show that they did not change.
@@ -62,7 +71,7 @@ protected:
         for (const auto& entry : fs::directory_iterator(Db_Folder)) {
             const std::string name = entry.path().filename().string();
             if (name.find("-received") != std::string::npos || name.find("-previous") != std::string::npos ||
-                name.ends_with(".part"))
+                name.find("-fetched") != std::string::npos || name.ends_with(".part"))
                 names.push_back(name);
         }
         return names;
@@ -183,8 +192,9 @@ TEST_F(SupportTransfer, DownloadReplacesBothFilesAndKeepsCompactedCopies) {
     EXPECT_EQ(text(mail(1), "body").substr(0, std::string("【サポートデータ受信】\r\n").size()),
               "【サポートデータ受信】\r\n");
 
-    EXPECT_TRUE(same_file(Data_Mdb_Path, support_root / "Download" / "data12345.mdb"));
-    EXPECT_TRUE(same_file(OldData_Mdb_Path, support_root / "Download" / "olddata12345.mdb"));
+    Close_Databases();
+    EXPECT_EQ(sql(Data_Mdb_Path, "PRAGMA integrity_check; SELECT JName FROM M_SYSTEM;"), "ok\nサポート済\n");
+    EXPECT_EQ(sql(OldData_Mdb_Path, "PRAGMA integrity_check; SELECT HINMEI FROM T_URIAGE;"), "ok\n修正済\n");
     EXPECT_EQ(System_Rec.JName, "サポート済") << "the received settings are in force";
     EXPECT_TRUE(database_folder().empty()) << ::testing::PrintToString(database_folder());
 
@@ -192,7 +202,7 @@ TEST_F(SupportTransfer, DownloadReplacesBothFilesAndKeepsCompactedCopies) {
     const fs::path data_copy = fs::path(Temp_Folder) / "DATA.mdb";
     const fs::path old_copy = fs::path(Temp_Folder) / "OldDATA.mdb";
     EXPECT_EQ(sql(data_copy, "PRAGMA integrity_check; SELECT JName FROM M_SYSTEM;"), "ok\n本日のデータ\n");
-    EXPECT_EQ(sql(old_copy, "PRAGMA integrity_check; SELECT what FROM Kept;"), "ok\n去年の伝票\n");
+    EXPECT_EQ(sql(old_copy, "PRAGMA integrity_check; SELECT HINMEI FROM T_URIAGE;"), "ok\n去年の伝票\n");
     EXPECT_LE(fs::file_size(data_copy), before.first.size());
     const std::string commands = ftp_commands();
     EXPECT_LT(commands.find("RETR"), commands.rfind("RETR"));
@@ -210,7 +220,10 @@ TEST_F(SupportTransfer, AFailedDownloadLeavesTheLiveFilesAsTheyWere) {
          {"--break", "olddata12345.mdb=4096"},
          "secret",
          "[10053]ダウンロードに失敗しました"},
-        {"the second file on the server is damaged", {}, "secret", "[12075]OldDATA.mdb-received"},
+        {"the second file on the server is damaged",
+         {},
+         "secret",
+         "[12075]OldDATA.mdb はデータベースとして壊れています。"},
         {"the login is refused", {}, "wrong", "[11101]ダウンロードファイルがありません"},
         {"the second file is not on the server",
          {},
@@ -219,7 +232,7 @@ TEST_F(SupportTransfer, AFailedDownloadLeavesTheLiveFilesAsTheyWere) {
         {"the first file lacks a column of its schema",
          {},
          "secret",
-         "[12075]DATA.mdb-received の表 M_TOKUISAKI に必要な列がありません（TSNAME）。"},
+         "[12075]DATA.mdb の表 M_TOKUISAKI に必要な列がありません（TSNAME）。"},
     };
     start_mail_server();
     prepare_download();
@@ -251,6 +264,172 @@ TEST_F(SupportTransfer, AFailedDownloadLeavesTheLiveFilesAsTheyWere) {
         EXPECT_EQ(System_Rec.JName, "本日のデータ");
         EXPECT_EQ(sql(fs::path(Temp_Folder) / "DATA.mdb", "SELECT JName FROM M_SYSTEM;"), "本日のデータ\n");
         fs::remove(ftp_dir / "commands.log");
+    }
+}
+
+// A slip as the entry screen saves it: an own-shop sale of one line with
+// the goods name `goods`, masters left as they are.
+std::int64_t save_slip(const std::string& goods) {
+    Slip_Fields f;
+    for (auto [name, text] : {std::pair{"In_DENKBN", "0"},
+                              {"In_TDNAME", "山田花子"},
+                              {"In_CNNAME", "鈴木一郎"},
+                              {"In_KSHOHO", "0"},
+                              {"In_HINMEI", goods.c_str()},
+                              {"In_TOTAL", "3,150"}})
+        f.set(name, text);
+    f.set("In_HTDATE", 0, "10");
+    f.set("In_HTDATE", 1, "1");
+    f.set("In_HTDATE", 2, "20");
+    Meisai_Array lines(1);
+    lines[0].SHNAME = "バラ";
+    lines[0].SU = 1;
+    lines[0].TANKA = 3000;
+    lines[0].KIN = 3000;
+    lines[0].KZKBN = "0";
+    Slip_Save_Rec.Todoke_Mode = 2;
+    Slip_Save_Rec.Tokuisaki_Mode = 2;
+    return Slip_Insert(f, lines);
+}
+
+// The support desk returns DATA.mdb with rules of its own in it, each a
+// file that once passed the check and was renamed in as it came. Now a
+// file is taken only as the program's own: the program then starts on it
+// and numbers three slips of the month with three new numbers after the
+// month's last (41). A file whose values the program's columns cannot
+// keep, or one without the shop's settings row, is refused before anything
+// is swapped, saying what is wrong in Japanese under the live file's name.
+TEST_F(SupportTransfer, AReturnedDataFileIsTakenOnlyAsTheProgramsOwn) {
+    using online_test::replace_once;
+    using online_test::rewritten;
+    namespace tables = schema::tables;
+    // The table's declaration with each of `changes` (from, to) made, its rows kept.
+    const auto edit = [](const schema::Table& table, std::vector<std::pair<std::string, std::string>> changes,
+                         const std::string& kept = "*") {
+        return rewritten(
+            table,
+            [=](std::string& t) {
+                for (const auto& [from, to] : changes) replace_once(t, from, to);
+            },
+            kept);
+    };
+    sql(Data_Mdb_Path,
+        "INSERT INTO S_DNO (YYMM, NO) VALUES (1001, 41); UPDATE M_SYSTEM SET Kno = 1;"
+        "INSERT INTO M_TOKUISAKI (TSCD, TSNAME, TSZIP) VALUES (1, '北海太郎', '060-0000');");
+    const auto shop = live_bytes();
+    const fs::path older = root.path() / "older.mdb";
+    sql(older, online_test::older_installation_script(schema::DatabaseFile::Data) +
+                   "INSERT INTO M_SYSTEM (Kno, MECD, JName, INSTALL_DATE, GTDATE) "
+                   "VALUES (1, '12345', '花の店', '2005-04-01', '2009-12-01');"
+                   "INSERT INTO M_KZKBN VALUES (0, '内税'), (1, '非課税'), (2, '外税');"
+                   "INSERT INTO S_DNO VALUES (1001, 41);");
+    struct Case {
+        const char* what;
+        std::string script;   // run on the shop's DATA.mdb to make the returned file
+        const char* refused;  // how the error box begins; null: taken
+        int first = 42;       // the month's counter of the first slip saved afterwards
+    };
+    const Case cases[] = {
+        {"an older installation's file", "older", nullptr},
+        // The sender's own file lost the month's row to its rule: the program
+        // can only start the month again, but it must number on from there.
+        {"a counter column that drops every new month's row",
+         edit(tables::S_DNO,
+              {{"\"NO\" INTEGER NOT NULL DEFAULT 0",
+                "\"NO\" INTEGER NOT NULL DEFAULT 0, \"X\" TEXT NOT NULL ON CONFLICT IGNORE DEFAULT NULL"}},
+              "YYMM, NO"),
+         nullptr, 1},
+        {"counters declared as text",
+         edit(tables::S_DNO, {{"\"YYMM\" INTEGER PRIMARY KEY", "\"YYMM\" TEXT PRIMARY KEY"},
+                              {"\"NO\" INTEGER NOT NULL DEFAULT 0", "\"NO\" TEXT"}}) +
+             "UPDATE S_DNO SET YYMM = '1001', NO = '41';",
+         nullptr},
+        {"tax classes that refuse class 2",
+         "DELETE FROM M_KZKBN WHERE KZKBN = 2;" +
+             edit(tables::M_KZKBN, {{"\"KZKBNNM\" TEXT", "\"KZKBNNM\" TEXT CHECK (KZKBN <> 2)"}}),
+         nullptr},
+        {"slips that must have a negative total",
+         edit(tables::T_URIAGE, {{"\"KAIJI\" TEXT", "\"KAIJI\" TEXT, CHECK (TOTAL < 0)"}}), nullptr},
+        {"a generated column that fails at every insert",
+         edit(tables::T_URIAGE,
+              {{"\"KAIJI\" TEXT",
+                "\"KAIJI\" TEXT, \"G\" INTEGER AS (abs(DNO - DNO - 9223372036854775807 - 1)) STORED"}}),
+         nullptr},
+        {"goods names that must be unique", edit(tables::T_URIAGE, {{"\"HINMEI\" TEXT", "\"HINMEI\" TEXT UNIQUE"}}),
+         nullptr},
+        {"a column the program leaves empty declared NOT NULL",
+         edit(tables::T_URIAGE, {{"\"TDKANA\" TEXT", "\"TDKANA\" TEXT NOT NULL"}}), nullptr},
+        {"an index on an expression that fails at every insert",
+         "CREATE INDEX failing ON T_URIAGE (abs(DNO - DNO - 9223372036854775807 - 1));", nullptr},
+        {"a trigger that refuses slips",
+         "CREATE TRIGGER no_slips BEFORE INSERT ON T_URIAGE BEGIN SELECT RAISE(ABORT, 'no'); END;", nullptr},
+        {"a unique index on the goods name", "CREATE UNIQUE INDEX one_goods ON T_URIAGE (HINMEI);", nullptr},
+        {"postal codes kept as numbers",
+         edit(tables::M_TOKUISAKI, {{"\"TSZIP\" TEXT", "\"TSZIP\" INTEGER"}}) +
+             "UPDATE M_TOKUISAKI SET TSZIP = '0600000';",
+         "[12075]DATA.mdb の表 M_TOKUISAKI の列 TSZIP に、1 行目で列に合わない値があります。"},
+        {"no settings row", "DELETE FROM M_SYSTEM;", "[12075]DATA.mdb の表 M_SYSTEM に設定の行がありません。"},
+        {"a settings row the program cannot load", "UPDATE M_SYSTEM SET INSTALL_DATE = NULL;",
+         "[12075]DATA.mdb の表 M_SYSTEM の設定の行で、列 INSTALL_DATE に値がありません。"},
+    };
+    start_mail_server();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Close_Databases();
+        testsupport::write_file(Data_Mdb_Path, shop.first);
+        testsupport::write_file(OldData_Mdb_Path, shop.second);
+        const fs::path data = support_root / "Download" / "data12345.mdb";
+        fs::remove(data);
+        fs::remove(support_root / "Download" / "olddata12345.mdb");
+        fs::copy_file(OldData_Mdb_Path, support_root / "Download" / "olddata12345.mdb");
+        if (c.script == "older") {
+            fs::copy_file(older, data);
+        } else {
+            fs::copy_file(Data_Mdb_Path, data);
+            sql(data, c.script);
+        }
+        System_Load();
+        start_support_server();
+        seen.clear();
+        {
+            pf::DialogScript script;
+            user(script);
+            download();
+        }
+        ASSERT_EQ(seen_titles().size(), 4u) << ::testing::PrintToString(seen_titles());
+        if (c.refused) {
+            EXPECT_EQ(seen[3].title, "error");
+            EXPECT_EQ(seen[3].text.rfind(c.refused, 0), 0u) << seen[3].text;
+            EXPECT_TRUE(live_bytes() == shop) << "refused before the swap";
+            EXPECT_TRUE(database_folder().empty()) << ::testing::PrintToString(database_folder());
+            continue;
+        }
+        EXPECT_EQ(seen[3].text, "開発元からデータを受信しました。");
+        EXPECT_TRUE(database_folder().empty()) << ::testing::PrintToString(database_folder());
+
+        // The next start of the program, then three slips of the month.
+        Close_Databases();
+        std::optional<int> ended;
+        {
+            pf::DialogScript start;
+            ended = Main();
+            for (const pf::ShownDialog& shown : start.shown()) ADD_FAILURE() << shown.title << ": " << shown.text;
+        }
+        EXPECT_EQ(ended, std::nullopt) << "the program did not start";
+        std::set<std::int64_t> numbers;
+        for (const char* goods : {"花束", "花束", "花束"}) {
+            if (ended) break;
+            try {
+                numbers.insert(save_slip(goods));
+            } catch (const std::exception& e) {
+                ADD_FAILURE() << "the slip is not saved: " << e.what();
+            }
+        }
+        const std::int64_t month = 110010000 + c.first;
+        EXPECT_EQ(numbers, (std::set<std::int64_t>{month, month + 1, month + 2}));
+        for (auto* screen_left : pf::Screen::loaded_screens())
+            if (screen_left != screen) screen_left->unload();
+        settle();
     }
 }
 

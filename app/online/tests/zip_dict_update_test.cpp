@@ -156,12 +156,20 @@ TEST_F(ZipDictUpdate, AnArchiveThatDoesNotUnpackKeepsTheDictionary) {
 }
 
 TEST_F(ZipDictUpdate, AFileThatIsNoPostalCodeFileKeepsTheDictionary) {
+    // A record of the file's 15 fields whose prefecture and town are given.
+    const auto record = [](const std::string& prefecture, const std::string& town) {
+        return "01101,\"060  \",\"0600000\",\"SAPPOROSHI\",\"CHUOKU\",\"MACHI\",\"" + prefecture + "\",\"CITY\",\"" +
+               town + "\",0,0,0,0,0,0\r\n";
+    };
     struct Case {
         std::string csv;
         std::string says;
     } cases[] = {
         {"01101,\"060  \",\"0600000\",\"a\",\"b\"\r\n", "1 行目: 項目数が 5 です"},
         {"", "郵便番号がありません"},
+        {record("HOKKAIDO", "TOWN") + record(std::string(300, 'K'), "TOWN"),
+         "2 行目: 列 KEN に長すぎる値（300 文字。この列は 255 文字まで）があります"},
+        {record("HOKKAIDO", std::string("TO\0WN", 5)), "1 行目: 列 MACHI に制御文字 NUL を含む値があります"},
     };
     start_server();
     for (const Case& c : cases) {

@@ -285,4 +285,28 @@ TEST_F(BNyukinList, TheLargestAmountsPrintWholeOnOneLine) {
         printed, {"-999,999,999,999", "-1,999,999,999,998", "999,999,999,999", "1,999,999,999,998"}, {"9", "8", "1,"});
 }
 
+// Every value of the payment list is read on both papers the test queues
+// give (on A5 turned across the page): a note of three phone numbers and a
+// long note of them wrap as text at 6 points or more; the latest date, the
+// largest amounts and their sums stand whole at 5 or more.
+TEST_F(BNyukinList, EveryValueIsReadOnA4AndA5) {
+    if (pf::default_printer_name().empty()) GTEST_SKIP() << "no default printer: run scripts/test-services first";
+    const std::string phones = "090-1234-5678 03-1234-5678 045-123-4567";
+    std::string long_note;
+    while (long_note.size() + 13 <= 150) long_note += "0120-444-444 ";
+    data(
+        "INSERT INTO T_NYUKIN (NNO, TSCD, NYDATE, NYHOHO, KIN, NEBIKI, BIKO) VALUES "
+        "(8, 1, '2026-11-30', 1, -999999999999, -999999999999, '" +
+        phones + "'), (9, 2, '2026-11-29', 2, 999999999999, 999999999999, '" + long_note + "');");
+    for (const printed_list::Paper& paper : printed_list::Papers) {
+        SCOPED_TRACE(paper.queue);
+        B_Nyukin_List* list = open_list();
+        printed_list::expect_read_on(paper, *list->vaSpread1(), list->control("B4"),
+                                     {"26/11/30", "-999,999,999,999", "-1,999,999,999,998", "1,999,999,999,998"},
+                                     {"9", "8", "1,"}, {phones, long_note});
+        list->unload();
+        settle();
+    }
+}
+
 }  // namespace

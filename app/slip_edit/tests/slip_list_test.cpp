@@ -13,6 +13,7 @@
 #include "app/core/data/database_paths.h"
 #include "app/core/records/slip_records.h"
 #include "app/core/screens/menu_entries.h"
+#include "app/core/tests/printed_list.h"
 #include "app/masters/tests/screen_helpers.h"
 #include "app/receivables/tests/screen_fixture.h"
 #include "app/slip_edit/b_copy_list.h"
@@ -287,6 +288,29 @@ TEST_F(SlipList, PrintAsksWithThePageCountAndPrintsEveryRowUnderItsHeader) {
         }
         EXPECT_TRUE(found) << cells[0] << " " << cells[1] << "\n" << text;
         if (found) from = line_start;
+    }
+}
+
+// Every value of the slip list is read on both papers the test queues give
+// (on A5 turned across the page): a goods name of phone numbers wraps as
+// text at 6 points or more, the largest total and the latest delivery date
+// stand whole at 5 or more.
+TEST_F(SlipList, EveryValueIsReadOnA4AndA5) {
+    if (pf::default_printer_name().empty()) GTEST_SKIP() << "no default printer: run scripts/test-services first";
+    const std::string phones = "090-1234-5678 03-1234-5678 045-123-4567";
+    data(
+        "INSERT INTO T_URIAGE (DNO, URKBN, CNCD, CNNAME, TDNAME, HINMEI, KSHOHO, HTDATE, TOTAL, SORT1, UCHINO) "
+        "VALUES (126110001, 2, 9999999, '株式会社フラワーショップ山田 本店営業部', '佐藤様', '" +
+        phones + "', 1, '2026-11-30', 999999999999, 126110001, 126110001);");
+    for (const printed_list::Paper& paper : printed_list::Papers) {
+        SCOPED_TRACE(paper.queue);
+        B_Slip_List* list = open_list();
+        ASSERT_NE(list, nullptr);
+        printed_list::expect_read_on(paper, *list->vaSpread1(), list->control("B4"),
+                                     {"126110001", "2026/11/30", "9999999", "999,999,999,999"},
+                                     {"9", "999,", "2026/", "11/30"}, {phones});
+        list->unload();
+        settle();
     }
 }
 

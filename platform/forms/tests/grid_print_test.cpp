@@ -7,6 +7,7 @@
 #include <QPrinter>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "platform/db/database.h"
@@ -194,7 +195,9 @@ TEST(GridPrintLayout, PageCountFollowsRowsAndMargins) {
     EXPECT_DOUBLE_EQ(layout.scale, 1.0) << "a narrow sheet is not shrunk";
     for (auto [rows, pages] : {std::pair{0, 1}, {1, 1}, {per_page, 1}, {per_page + 1, 2}, {3 * per_page, 3}}) {
         model.set_max_rows(rows);
-        EXPECT_EQ(layout.pages(model).size(), static_cast<std::size_t>(pages)) << rows;
+        EXPECT_EQ(pf::GridPrintLayout(model, narrow, QFont(), pdf, paper).pages(model).size(),
+                  static_cast<std::size_t>(pages))
+            << rows;
     }
 
     pf::GridPrintSettings wide_margins = narrow;
@@ -263,24 +266,43 @@ TEST(GridPrintLayout, TextsTooWideForTheirCellsStayReadableAndWhole) {
     EXPECT_LT(small_figure.font.pointSizeF() * layout.scale, pf::GridPrintLayout::kSmallestTextPoints);
     EXPECT_GT(layout.cell_text(0, figure).lines.size(), 1u) << "as a text it would take two lines";
 
-    // Rows of the long name: taller, fewer to a page.
+    // Rows of the long name: taller, fewer to a page. The pages are filled
+    // by the heights the rows are drawn in: each holds its rows, and the
+    // next row would not have fitted.
     EXPECT_GT(layout.row_height_for({fits, wrapped}), layout.row_height * 3);
     EXPECT_DOUBLE_EQ(layout.row_height_for({fits, shrunk}), layout.row_height);
     model.set_max_rows(layout.rows_per_page());
-    EXPECT_EQ(layout.pages(model).size(), 1u);
-    for (int r = 1; r <= model.max_rows(); ++r) model.set_text(2, r, long_name.toStdString());
-    const auto pages = layout.pages(model);
+    const pf::GridPrintSettings settings;
+    EXPECT_EQ(pf::GridPrintLayout(model, settings, QFont("IPAGothic"), pdf, paper).pages(model).size(), 1u);
+    for (int r = 1; r <= model.max_rows(); r += 3) model.set_text(2, r, long_name.toStdString());
+    for (int r = 2; r <= model.max_rows(); r += 3) model.set_text(2, r, name.toStdString());
+    const pf::GridPrintLayout filled(model, settings, QFont("IPAGothic"), pdf, paper);
+    const auto pages = filled.pages(model);
     ASSERT_GT(pages.size(), 1u);
     EXPECT_EQ(pages.front().first, 1);
-    for (std::size_t p = 1; p < pages.size(); ++p) EXPECT_EQ(pages[p].first, pages[p - 1].second + 1);
     EXPECT_EQ(pages.back().second, model.max_rows());
+    const double room = (filled.content.height() - filled.header_height) / filled.scale -
+                        filled.row_height_for(filled.row_texts(model, 0));
+    auto drawn_height = [&](int r) { return filled.row_height_for(filled.row_texts(model, r)); };
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+        if (p > 0) {
+            EXPECT_EQ(pages[p].first, pages[p - 1].second + 1);
+        }
+        double used = 0;
+        for (int r = pages[p].first; r <= pages[p].second; ++r) used += drawn_height(r);
+        EXPECT_LE(used, room + 1e-6) << "page " << p + 1;
+        if (p + 1 < pages.size()) {
+            EXPECT_GT(used + drawn_height(pages[p].second + 1), room) << "page " << p + 1;
+        }
+    }
 }
 
 // A figure is never split over lines: each piece alone would read as
-// another number. A number column too narrow for its widest figure at the
-// smallest figure size takes the width from the text columns (the table
-// keeps its width); with no text column to give, the figure is set smaller
-// still. A figure in a text column (a date, a code) stays on one line too.
+// another number. A figure column (a number, an amount, a date) too narrow
+// for its widest figure at the smallest figure size takes the width from
+// the columns of wrapping text (the table keeps its width); a date column
+// gives none. With no text column to give, the figure is set smaller still
+// and the layout is not readable.
 TEST(GridPrintLayout, AFigureStandsWholeOnOneLine) {
     pf::ensure_application();
     QPrinter pdf(QPrinter::HighResolution);
@@ -288,17 +310,18 @@ TEST(GridPrintLayout, AFigureStandsWholeOnOneLine) {
     pdf.setPageSize(QPageSize(QPageSize::A4));
     const QRectF paper = pdf.pageLayout().fullRectPixels(pdf.resolution()).toRectF();
     const QString largest = QStringLiteral("-1,999,999,999,998");
+    const QString date = QStringLiteral("2026/11/30");
     struct Case {
         const char* what;
-        std::vector<pf::GridColumn> columns;  // the figure in column 1, a date in the last text column
-        bool at_smallest_or_more;             // whether the figure keeps kSmallestFigurePoints
+        std::vector<pf::GridColumn> columns;  // the figure in column 1, a date in a last Date column
+        bool at_smallest_or_more;             // whether the figures keep kSmallestFigurePoints
         int giver;                            // the text column that gives width (0-based), -1 for none
     };
     using K = pf::GridCellKind;
     const Case cases[] = {
-        {"the paper beside the table gives", {{"合計", "", 6, K::Amount}, {"日付", "", 3}}, true, -1},
-        {"a text column of a sheet wider than the paper gives",
-         {{"合計", "", 6, K::Amount}, {"備考", "", 120}, {"日付", "", 3}},
+        {"the paper beside the table gives", {{"合計", "", 6, K::Amount}, {"日付", "", 3, K::Date}}, true, -1},
+        {"a text column of a sheet wider than the paper gives, the date column takes",
+         {{"合計", "", 6, K::Amount}, {"備考", "", 120}, {"日付", "", 3, K::Date}},
          true,
          1},
         {"nothing gives", {{"合計", "", 9, K::Amount}, {"残高", "", 120, K::Amount}}, false, -1},
@@ -310,8 +333,9 @@ TEST(GridPrintLayout, AFigureStandsWholeOnOneLine) {
         model.set_max_rows(3);
         model.set_text(1, 2, largest.toStdString());
         const int last = static_cast<int>(c.columns.size());
-        if (c.columns.back().kind == K::Text) model.set_text(last, 2, "2009/12/05");
-        // The widths as the same sheet is laid out without that figure.
+        const bool dated = c.columns.back().kind == K::Date;
+        if (dated) model.set_text(last, 2, date.toStdString());
+        // The widths as the same sheet is laid out without those figures.
         pf::GridModel plain;
         plain.set_columns(c.columns);
         const pf::GridPrintLayout before(plain, pf::GridPrintSettings{}, QFont("IPAGothic"), pdf, paper);
@@ -321,6 +345,7 @@ TEST(GridPrintLayout, AFigureStandsWholeOnOneLine) {
         EXPECT_LE(QFontMetricsF(row[0].font, &pdf).horizontalAdvance(largest),
                   layout.col_widths[0] - 2 * layout.cell_padding);
         const double printed = row[0].font.pointSizeF() * layout.scale;
+        EXPECT_EQ(layout.readable(), c.at_smallest_or_more);
         if (c.at_smallest_or_more) {
             EXPECT_GE(printed, pf::GridPrintLayout::kSmallestFigurePoints - 1e-9);
             EXPECT_GT(layout.col_widths[0], before.col_widths[0]) << "the number column widened";
@@ -337,8 +362,146 @@ TEST(GridPrintLayout, AFigureStandsWholeOnOneLine) {
         for (double w : layout.col_widths) width += w;
         EXPECT_LE(width * layout.scale, layout.content.width() + 1) << "the table stays on the paper";
         EXPECT_DOUBLE_EQ(layout.scale, before.scale);
-        if (c.columns.back().kind == K::Text)
-            EXPECT_EQ(row.back().lines, std::vector<QString>{QStringLiteral("2009/12/05")});
+        if (dated) {
+            EXPECT_EQ(row.back().lines, std::vector<QString>{date});
+            EXPECT_GE(row.back().font.pointSizeF() * layout.scale, pf::GridPrintLayout::kSmallestFigurePoints - 1e-9);
+            EXPECT_GT(layout.col_widths.back(), before.col_widths.back()) << "the date column widened, never narrowed";
+        }
+    }
+}
+
+// A text column's content is text whatever it looks like: a note of phone
+// numbers or a long run of digits goes onto more lines at the smallest
+// text size, whole, never smaller on one line; only the figure columns
+// hold figures.
+TEST(GridPrintLayout, ATextColumnWrapsWhatLooksLikeANumber) {
+    pf::ensure_application();
+    QPrinter pdf(QPrinter::HighResolution);
+    pdf.setOutputFormat(QPrinter::PdfFormat);
+    pdf.setPageSize(QPageSize(QPageSize::A4));
+    const QRectF paper = pdf.pageLayout().fullRectPixels(pdf.resolution()).toRectF();
+    using K = pf::GridCellKind;
+    // The payment list's columns: a sheet a little wider than the paper.
+    pf::GridModel model;
+    model.set_columns({{"入金日", "", 9.75, K::Date},
+                       {"コード", "", 8.75, K::Number},
+                       {"得意先名", "", 30.37},
+                       {"口座名義", "", 14.12},
+                       {"入金方法", "", 9.75},
+                       {"入金額", "", 11.25, K::Amount},
+                       {"手数料", "", 9.87, K::Amount},
+                       {"合  計", "", 10.87, K::Amount},
+                       {"備  考", "", 17.5}});
+    QString digits;  // 150 characters
+    while (digits.size() < 150) digits += QStringLiteral("0120-444-");
+    digits.truncate(150);
+    const QString notes[] = {QStringLiteral("090-1234-5678 03-1234-5678 045-123-4567"), digits,
+                             QStringLiteral("(03)1234-5678/内線12 50%")};
+    model.set_max_rows(static_cast<int>(std::size(notes)));
+    for (int r = 1; r <= model.max_rows(); ++r) model.set_text(9, r, notes[r - 1].toStdString());
+    const pf::GridPrintLayout layout(model, pf::GridPrintSettings{}, QFont("IPAGothic"), pdf, paper);
+    ASSERT_LT(layout.scale, 1.0);
+    EXPECT_TRUE(layout.readable());
+    for (int r = 1; r <= model.max_rows(); ++r) {
+        SCOPED_TRACE(notes[r - 1].toStdString());
+        const pf::GridCellText note = layout.row_texts(model, r)[8];
+        EXPECT_GT(note.lines.size(), 1u);
+        EXPECT_GE(note.font.pointSizeF() * layout.scale, pf::GridPrintLayout::kSmallestTextPoints - 1e-9);
+        QString joined;
+        for (const QString& line : note.lines) {
+            EXPECT_LE(QFontMetricsF(note.font, &pdf).horizontalAdvance(line),
+                      layout.col_widths[8] - 2 * layout.cell_padding);
+            joined += line;
+        }
+        QString whole = notes[r - 1];
+        EXPECT_EQ(joined.remove(QLatin1Char(' ')), whole.remove(QLatin1Char(' ')));
+    }
+}
+
+// On every paper the printer may give, every value of a wide list prints
+// at or above its smallest size: upright when that holds them, on the page
+// turned when only that does, and not at all when neither does (the page
+// count then is not asked for; the print draws nothing).
+TEST(GridPrintLayout, EveryValueReadableOnAnyPaperOrNotPrinted) {
+    pf::ensure_application();
+    using K = pf::GridCellKind;
+    struct Sheet {
+        const char* what;
+        std::vector<pf::GridColumn> columns;
+        std::vector<std::string> row;
+    };
+    const Sheet sheets[] = {
+        {"the invoice list with the largest amounts",
+         {{"請求番号", "", 10.5, K::Number},
+          {"請 求 日", "", 8.87, K::Date},
+          {"請求締日", "", 8.87, K::Date},
+          {"コード", "", 8.63, K::Number},
+          {"得意先名", "", 34.25},
+          {"前回請求額", "", 10.87, K::Amount},
+          {"入 金 額", "", 10.5, K::Amount},
+          {"買 上 額", "", 10.87, K::Amount},
+          {"(消費税)", "", 9.25, K::Amount},
+          {"今回請求額", "", 11, K::Amount}},
+         {"99999999", "2026/11/30", "2026/11/30", "9999999", "株式会社フラワーショップ山田 本店営業部",
+          "-1,999,999,999,998", "1,073,741,823,500", "-999,999,999,999", "999,999,999,999", "-1,999,999,999,998"}},
+        {"the slip list",
+         {{"伝票番号", "", 10.4, K::Number},
+          {"区分", "", 13.8},
+          {"配達日", "", 12.3, K::Date},
+          {"ｺｰﾄﾞ", "", 9.3, K::Number},
+          {"ご注文主", "", 26.8},
+          {"お届け先", "", 26.8},
+          {"品名", "", 24},
+          {"総額", "", 12, K::Amount}},
+         {"100123456", "J発注1件扱", "2026/11/30", "1234567", "山田花店", "佐藤様",
+          "お祝い スタンド花 090-1234-5678 03-1234-5678 045-123-4567", "999,999,999,999"}},
+    };
+    enum Expect { Upright, Turned, Refused };
+    const struct {
+        QPageSize::PageSizeId paper;
+        Expect invoices, slips;
+    } papers[] = {
+        {QPageSize::A4, Upright, Upright},
+        {QPageSize::JisB5, Upright, Upright},
+        {QPageSize::A5, Turned, Turned},
+        {QPageSize::A6, Refused, Refused},
+    };
+    for (const Sheet& sheet : sheets) {
+        pf::GridModel model;
+        model.set_columns(sheet.columns);
+        model.set_max_rows(2);
+        for (std::size_t c = 0; c < sheet.row.size(); ++c) model.set_text(static_cast<int>(c) + 1, 2, sheet.row[c]);
+        for (const auto& p : papers) {
+            const QPageSize paper(p.paper);
+            SCOPED_TRACE(std::string(sheet.what) + " on " + paper.name().toStdString());
+            QPrinter pdf(QPrinter::HighResolution);
+            pdf.setOutputFormat(QPrinter::PdfFormat);
+            pdf.setPageSize(paper);
+            const Expect expected = &sheet == &sheets[0] ? p.invoices : p.slips;
+            const std::unique_ptr<pf::GridPrintLayout> layout =
+                pf::grid_print_layout(model, pf::GridPrintSettings{}, QFont("IPAGothic"), pdf);
+            EXPECT_EQ(layout->readable(), expected != Refused);
+            EXPECT_EQ(pdf.pageLayout().orientation() == QPageLayout::Landscape, expected == Turned);
+            EXPECT_EQ(pf::grid_print_plan(model, pf::GridPrintSettings{}, QFont("IPAGothic"), pdf).readable,
+                      expected != Refused);
+            if (expected == Refused) {
+                EXPECT_FALSE(pf::grid_print(model, pf::GridPrintSettings{}, QFont("IPAGothic"), pdf, nullptr));
+                continue;
+            }
+            for (int r = 0; r <= model.max_rows(); ++r) {
+                const std::vector<pf::GridCellText> texts = layout->row_texts(model, r);
+                for (std::size_t i = 0; i < texts.size(); ++i) {
+                    const bool figure = r > 0 && pf::is_figure_column(sheet.columns[i]);
+                    const double smallest =
+                        figure ? pf::GridPrintLayout::kSmallestFigurePoints : pf::GridPrintLayout::kSmallestTextPoints;
+                    EXPECT_GE(texts[i].font.pointSizeF() * layout->scale, smallest - 1e-9)
+                        << "row " << r << " column " << i + 1;
+                    if (figure) {
+                        EXPECT_EQ(texts[i].lines.size(), 1u) << "row " << r << " column " << i + 1;
+                    }
+                }
+            }
+        }
     }
 }
 

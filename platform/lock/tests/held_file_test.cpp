@@ -2,6 +2,8 @@
 // holds it as a separate program would, and a child killed with SIGKILL
 // leaves one behind as a crashed send does.
 #include "platform/lock/held_file.h"
+#include "platform/lock/held_copy.h"
+#include "platform/lock/process_tag.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -94,6 +96,32 @@ TEST(HeldFile, ASymbolicLinkIsNeitherFollowedNorRemoved) {
     EXPECT_TRUE(fs::is_symlink(dir / "hachu.xml"));
     EXPECT_THROW(lk::HeldFile(dir / "hachu.xml", "x"), std::system_error);
     EXPECT_EQ(testsupport::read_file(dir / "elsewhere"), "keep");
+}
+
+// A copy that is to replace a file: complete and held from the moment it
+// has its passing name, its hold kept under the target's name until it is
+// let go; a source that cannot be read leaves nothing behind.
+TEST(HeldCopy, IsNamedOnlyWholeAndHeldAndTakesTheTargetsPlace) {
+    testsupport::TempDir dir{"held"};
+    const fs::path from = dir / "fetched", target = dir / "Orvane";
+    testsupport::write_file(from, "the new program");
+    testsupport::write_file(target, "the old program");
+    const fs::perms mode = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec;
+    {
+        lk::HeldFile copy = lk::write_held_copy(from, lk::hidden_copy_path(target), mode);
+        EXPECT_EQ(copy.path(), dir / (".Orvane.new" + lk::held_copy_tag()));
+        EXPECT_EQ(testsupport::read_file(copy.path()), "the new program");
+        EXPECT_EQ(fs::status(copy.path()).permissions(), mode);
+        EXPECT_EQ(probe(copy.path()), 7);
+        EXPECT_EQ(testsupport::read_file(target), "the old program");
+        lk::put_in_place(copy, target);
+        EXPECT_EQ(testsupport::read_file(target), "the new program");
+        EXPECT_EQ(probe(target), 7);
+    }
+    EXPECT_EQ(probe(target), 0);
+    EXPECT_EQ(testsupport::read_file(target), "the new program");
+    EXPECT_THROW(lk::write_held_copy(dir / "missing", lk::hidden_copy_path(target), mode), fs::filesystem_error);
+    EXPECT_EQ(dir.listing(), (std::vector<std::string>{"Orvane", "fetched"}));
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-# Sourced by the benchmarks of hostile files: box_form <build> <folder>
+# Sourced by the metafile benchmark: box_form <build> <folder>
 # writes <folder>/box.FVF, an A4 form of one picture box (80 × 50 mm, 1 inch
 # from the corner) naming the file "picture" beside it.
 box_form() {

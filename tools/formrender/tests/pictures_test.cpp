@@ -2,11 +2,14 @@
 // orvane-render from a form beside them, with its address space capped at
 // 1 GB: each small file of a huge picture draws what it shows, the JBIG one
 // whose library would abort draws the placeholder, and the program ends
-// well with both pages written.
+// well with both pages written; a poster-sized box and sixteen page-sized
+// boxes naming one file, at 600 dpi, read back from the PDF by PyMuPDF.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
+#include <string>
 
 #include "tools/formrender/tests/capped_render.h"
 
@@ -32,6 +35,54 @@ TEST(FormRenderPictures, HugeAndHostilePicturesDrawWithinAGigabyte) {
     EXPECT_EQ(CountIn(page, shared.adjusted(1, 1, -1, -1), 0xFFFFFFFFu), 198 * 98);
     EXPECT_GT(CountIn(page, jbig, qRgb(0x40, 0x40, 0x40)), 100) << "the placeholder's frame";
     EXPECT_TRUE(std::filesystem::file_size(pdf) > 0);
+}
+
+// The images a PDF's page holds, one line each: width, height, the number
+// of places the page draws it, and whether every sample is white.
+std::string PdfImages(const std::string& pdf) {
+    const testsupport::ProcessResult r = testsupport::run_python(
+        "import sys, fitz\n"
+        "document = fitz.open(sys.argv[1])\n"
+        "page = document[0]\n"
+        "for image in page.get_images():\n"
+        "    pixmap = fitz.Pixmap(document, image[0])\n"
+        "    white = set(pixmap.samples) == {255}\n"
+        "    print(pixmap.width, pixmap.height, len(page.get_image_rects(image[0])), white)\n",
+        {pdf});
+    EXPECT_EQ(r.exit_code, 0) << r.out;
+    return r.out;
+}
+
+// A white picture of 16384 x 16384 pixels filling a page of 27 x 27 inches
+// at 600 dpi (16,200 pixels a side: a gigabyte) is drawn from a bitmap of
+// at most 2^25 pixels; sixteen page-sized boxes naming one fax page share
+// one bitmap, which the PDF holds once.
+TEST(FormRenderPictures, APosterAndSixteenBoxesOfOneFileDrawWithinAGigabyteAt600Dpi) {
+    testsupport::TempDir dir("formrender-poster");
+    const testsupport::ProcessResult made = testsupport::run(
+        {"/usr/bin/python3", ORVANE_SOURCE_DIR "/platform/picture/tests/make_pictures.py", dir.path().string()});
+    ASSERT_EQ(made.exit_code, 0) << made.out;
+    struct Case {
+        const char* form;
+        int images_placed;
+    };
+    for (const Case c : {Case{"Poster.FVF", 1}, Case{"Sixteen.FVF", 16}}) {
+        SCOPED_TRACE(c.form);
+        const std::string form = (dir.path() / c.form).string(), pdf = (dir.path() / "page.pdf").string();
+        std::filesystem::copy_file(std::string(BUILT_FORMS_DIR) + "/" + c.form, form);
+        const testsupport::ProcessResult r = testsupport::run({"/bin/sh", "-c", "ulimit -v 1048576 && exec \"$@\" 2>&1",
+                                                               "sh", kProgram, "--dpi", "600", "--pdf", pdf, form});
+        ASSERT_EQ(r.exit_code, 0) << r.out;
+        std::istringstream images(PdfImages(pdf));
+        int width = 0, height = 0, placed = 0, count = 0;
+        std::string white;
+        while (images >> width >> height >> placed >> white) ++count;
+        EXPECT_EQ(count, 1) << "one picture in the page";
+        EXPECT_LE(std::int64_t{width} * height, std::int64_t{1} << 25);
+        EXPECT_GT(width, 4000);
+        EXPECT_EQ(placed, c.images_placed);
+        EXPECT_EQ(white, "True");
+    }
 }
 
 }  // namespace
