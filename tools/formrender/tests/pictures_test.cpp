@@ -59,19 +59,16 @@ std::string PdfImages(const std::string& pdf) {
 // one bitmap, which the PDF holds once.
 TEST(FormRenderPictures, APosterAndSixteenBoxesOfOneFileDrawWithinAGigabyteAt600Dpi) {
     testsupport::TempDir dir("formrender-poster");
-    const testsupport::ProcessResult made = testsupport::run(
-        {"/usr/bin/python3", ORVANE_SOURCE_DIR "/platform/picture/tests/make_pictures.py", dir.path().string()});
-    ASSERT_EQ(made.exit_code, 0) << made.out;
     struct Case {
         const char* form;
         int images_placed;
     };
     for (const Case c : {Case{"Poster.FVF", 1}, Case{"Sixteen.FVF", 16}}) {
         SCOPED_TRACE(c.form);
-        const std::string form = (dir.path() / c.form).string(), pdf = (dir.path() / "page.pdf").string();
-        std::filesystem::copy_file(std::string(BUILT_FORMS_DIR) + "/" + c.form, form);
-        const testsupport::ProcessResult r = testsupport::run({"/bin/sh", "-c", "ulimit -v 1048576 && exec \"$@\" 2>&1",
-                                                               "sh", kProgram, "--dpi", "600", "--pdf", pdf, form});
+        const std::string form =
+            formrender_test::FormBesideFiles(dir, "platform/picture/tests/make_pictures.py", c.form);
+        const std::string pdf = (dir.path() / "page.pdf").string();
+        const testsupport::ProcessResult r = formrender_test::RenderCapped({"--dpi", "600", "--pdf", pdf, form});
         ASSERT_EQ(r.exit_code, 0) << r.out;
         std::istringstream images(PdfImages(pdf));
         int width = 0, height = 0, placed = 0, count = 0;
