@@ -80,8 +80,11 @@ public:
     bool EndDoc();
 
     // ---- Saved states
-    // The new save level (1 for the first save).
+    // The new save level (1 for the first save); 0, saving nothing, when
+    // the saved states would hold more than kMostSavedPathPoints points of
+    // paths.
     int SaveDC();
+    static constexpr std::size_t kMostSavedPathPoints = std::size_t{1} << 22;
     // Back to a level SaveDC answered (dropping the later ones), or with a
     // negative level to the state that many saves ago; false for a level
     // not saved.
@@ -267,6 +270,10 @@ private:
     QBrush MakeBrush(const LogBrush& brush);
     void ApplyClip();
     void Stroke(const QPainterPath& path, double dash_offset = 0);
+    // At most this many elements of a path are stroked at once on images.
+    static constexpr int kMostElementsPerStroke = 1024;
+    bool InPieces(const QPainterPath& path, const QPen& pen) const;
+    void StrokeInPieces(const QPainterPath& path, const QPen& pen);
     void Fill(const QPainterPath& path, const QBrush& brush);
     void FillAndStroke(const QPainterPath& path);
     void MarkAllDirty();
@@ -291,6 +298,7 @@ private:
     QImage last_image_;
     State state_;
     std::vector<State> saved_;
+    std::size_t saved_path_points_ = 0;  // of the paths in saved_
 
     // What the painter holds, made again only when the state changed.
     QPen resolved_pen_;

@@ -7,46 +7,25 @@
 
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
-#include <QImage>
 #include <filesystem>
 #include <sstream>
 #include <string>
 
-#include "testsupport/testsupport.h"
+#include "tools/formrender/tests/capped_render.h"
 
 namespace {
 
-const std::string kProgram = RENDER_PROGRAM;
-
-QImage LoadPng(const std::string& path) {
-    static int argc = 1;
-    static char name[] = "formrender_test";
-    static char* argv[] = {name, nullptr};
-    if (QCoreApplication::instance() == nullptr) static QGuiApplication app(argc, argv);
-    return QImage(QString::fromStdString(path));
-}
-
-int CountIn(const QImage& image, const QRect& box, QRgb colour) {
-    int n = 0;
-    for (int y = box.top(); y <= box.bottom(); ++y)
-        for (int x = box.left(); x <= box.right(); ++x) n += image.pixel(x, y) == colour;
-    return n;
-}
+using formrender_test::CountIn;
 
 TEST(FormRenderPictures, HugeAndHostilePicturesDrawWithinAGigabyte) {
     testsupport::TempDir dir("formrender-pictures");
-    const testsupport::ProcessResult made = testsupport::run(
-        {"/usr/bin/python3", ORVANE_SOURCE_DIR "/platform/picture/tests/make_pictures.py", dir.path().string()});
-    ASSERT_EQ(made.exit_code, 0) << made.out;
-    const std::string form = (dir.path() / "Pictures.FVF").string();
-    std::filesystem::copy_file(std::string(BUILT_FORMS_DIR) + "/Pictures.FVF", form);
+    const std::string form =
+        formrender_test::FormBesideFiles(dir, "platform/picture/tests/make_pictures.py", "Pictures.FVF");
     const std::string png = (dir.path() / "page.png").string(), pdf = (dir.path() / "page.pdf").string();
     const testsupport::ProcessResult r =
-        testsupport::run({"/bin/sh", "-c", "ulimit -v 1048576 && exec \"$@\" 2>&1", "sh", kProgram, "--dpi", "100",
-                          "--png", png, "--pdf", pdf, form});
+        formrender_test::RenderCapped({"--dpi", "100", "--png", png, "--pdf", pdf, form});
     ASSERT_EQ(r.exit_code, 0) << r.out;
-    const QImage page = LoadPng(png);
+    const QImage page = formrender_test::LoadPng(png);
     ASSERT_FALSE(page.isNull());
     // At 100 dpi: the white page's box 1 inch from the corner, 2 inches a
     // side; the JBIG's 1 inch a side, 4 inches across; the shared strips'
@@ -80,19 +59,16 @@ std::string PdfImages(const std::string& pdf) {
 // one bitmap, which the PDF holds once.
 TEST(FormRenderPictures, APosterAndSixteenBoxesOfOneFileDrawWithinAGigabyteAt600Dpi) {
     testsupport::TempDir dir("formrender-poster");
-    const testsupport::ProcessResult made = testsupport::run(
-        {"/usr/bin/python3", ORVANE_SOURCE_DIR "/platform/picture/tests/make_pictures.py", dir.path().string()});
-    ASSERT_EQ(made.exit_code, 0) << made.out;
     struct Case {
         const char* form;
         int images_placed;
     };
     for (const Case c : {Case{"Poster.FVF", 1}, Case{"Sixteen.FVF", 16}}) {
         SCOPED_TRACE(c.form);
-        const std::string form = (dir.path() / c.form).string(), pdf = (dir.path() / "page.pdf").string();
-        std::filesystem::copy_file(std::string(BUILT_FORMS_DIR) + "/" + c.form, form);
-        const testsupport::ProcessResult r = testsupport::run({"/bin/sh", "-c", "ulimit -v 1048576 && exec \"$@\" 2>&1",
-                                                               "sh", kProgram, "--dpi", "600", "--pdf", pdf, form});
+        const std::string form =
+            formrender_test::FormBesideFiles(dir, "platform/picture/tests/make_pictures.py", c.form);
+        const std::string pdf = (dir.path() / "page.pdf").string();
+        const testsupport::ProcessResult r = formrender_test::RenderCapped({"--dpi", "600", "--pdf", pdf, form});
         ASSERT_EQ(r.exit_code, 0) << r.out;
         std::istringstream images(PdfImages(pdf));
         int width = 0, height = 0, placed = 0, count = 0;
