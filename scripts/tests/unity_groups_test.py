@@ -76,8 +76,8 @@ CASES = [
      '#include "shared.h"\nnamespace a {\nint helper(int x) { return x; }\n}\n',
      USES_HELPER, "namespace a { int helper(int); }\n", False),
     ("a macro undefined again before anything else is read",
-     "#include <vector>\n#define LIMIT 3\nint f() { return LIMIT; }\n#undef LIMIT\n",
-     '#include "shared.h"\nint g() { return LIMIT; }\n', "extern int LIMIT;\n", False),
+     '#include <vector>\n#include "shared.h"\n#define LIMIT 3\nint f() { return LIMIT; }\n#undef LIMIT\n',
+     '#include <vector>\n#include "shared.h"\nint g() { return LIMIT; }\n', "extern int LIMIT;\n", False),
     ("a using-directive both have, with a name it brings in named by a header only the other reads",
      "namespace near {\nint pick(int);\n}\nusing namespace near;\n",
      '#include "shared.h"\nusing namespace near;\nint g() { return call(); }\n',
@@ -147,6 +147,56 @@ LEAKS = [
      "#define LIMIT 5\nint own_limit() { return LIMIT; }\n",
      PRINTS + '#ifndef LIMIT\n#define LIMIT 3\n#endif\nint main() { std::printf("%d\\n", LIMIT); }\n'),
 ]
+
+# Two-source programs where a header only one.cpp reads changes what
+# two.cpp prints when both are compiled as one file, with no warning:
+# (what, {header: text}, one.cpp, two.cpp holding main). Built without
+# NDEBUG.
+HEADER_LEAKS = [
+    ("an overload from a project header", {"shared.h": "inline int pick(int) { return 2; }\n",
+                                           "picks.h": "int pick(long);\n"},
+     '#include "shared.h"\nint own() { return pick(1); }\n',
+     '#include "picks.h"\n' + PRINTS + 'int pick(long) { return 1; }\nint main() { std::printf("%d\\n", pick(1)); }\n'),
+    ("abs from a system header", {},
+     "#include <math.h>\nint own() { return 1; }\n",
+     "#include <cstdlib>\n" + PRINTS + 'int main() { std::printf("%d\\n", int(abs(-2.5) * 10)); }\n'),
+    ("a default argument", {"scale.h": "int scale(int value, int by);\ninline int scale(long value) { return 10; }\n",
+                            "by_two.h": "int scale(int value, int by = 2);\n"},
+     '#include "scale.h"\n#include "by_two.h"\nint scale(int value, int by) { return value * by; }\n',
+     '#include "scale.h"\n' + PRINTS + 'int main() { std::printf("%d\\n", scale(1)); }\n'),
+    ("NDEBUG set in a header", {"release.h": "#define NDEBUG\n"},
+     '#include "release.h"\n#include <cassert>\nint own() { assert(own); return 1; }\n',
+     "#include <cassert>\n" + PRINTS + 'int main() {\n    int checks = 0;\n    assert(++checks);\n'
+     '    std::printf("%d\\n", checks);\n}\n'),
+    ("a specialisation", {"traits.h": "template <typename T>\nstruct Traits {\n    static constexpr int value = 1;\n};\n"
+                                      "struct Item {};\n",
+                          "item_traits.h": '#include "traits.h"\ntemplate <>\nstruct Traits<Item> {\n'
+                                           "    static constexpr int value = 2;\n};\n"},
+     '#include "item_traits.h"\nint own() { return Traits<Item>::value; }\n',
+     '#include "traits.h"\n' + PRINTS + 'int main() { std::printf("%d\\n", Traits<Item>::value); }\n'),
+    ("argument-dependent lookup", {"money.h": "namespace shop {\nstruct Money {\n    long yen;\n};\n}\n"
+                                              "template <typename T>\nint describe(const T&) { return 1; }\n",
+                                   "describe.h": '#include "money.h"\nnamespace shop {\n'
+                                                 "inline int describe(const Money&) { return 2; }\n}\n"},
+     '#include "describe.h"\nint own() { return describe(shop::Money{1}); }\n',
+     '#include "money.h"\n' + PRINTS + 'int main() { std::printf("%d\\n", describe(shop::Money{1})); }\n'),
+    ("#pragma pack left on", {"wire.h": "#pragma pack(push, 1)\nstruct Wire {\n    char kind;\n    int length;\n};\n"},
+     '#include "wire.h"\nint wire_size() { return sizeof(Wire); }\n',
+     "#include <cstddef>\n" + PRINTS + "struct Record {\n    char kind;\n    int length;\n};\n"
+     'int main() { std::printf("%d\\n", int(offsetof(Record, length))); }\n'),
+]
+
+# The other way: g++ instantiates one.cpp's template at the end of the
+# file, where argument-dependent lookup finds what a header only two.cpp
+# reads declares.
+LATE_LOOKUP = ("an overload a template of the first finds at the end of the file",
+               {"money.h": "namespace shop {\nstruct Money {\n    long yen;\n};\n"
+                           "inline int describe(const Money&) { return 1; }\n}\n"
+                           "template <typename T>\nint described(T t) { return describe(t); }\n",
+                "describe.h": '#include "money.h"\nnamespace shop {\ninline int describe(Money&) { return 2; }\n}\n'},
+               '#include "money.h"\n' + PRINTS + "int own() {\n    shop::Money m{1};\n    return described(m);\n}\n"
+               'int main() { std::printf("%d\\n", own()); }\n',
+               '#include "describe.h"\nint other() { return 3; }\n')
 
 # Sources that leak nothing: the script groups them, and the group prints
 # what the sources compiled alone print.
@@ -284,11 +334,13 @@ class GroupedPrograms(unittest.TestCase):
     """Each program is built three ways: every source alone, both naively
     as one file, and in the groups the script makes."""
 
+    flags = ["-DNDEBUG"]
+
     def output(self, folder, units):
         """What the program built from these files, each compiled on its
         own, prints."""
         program = os.path.join(folder, "program")
-        build = subprocess.run(["g++", "-std=c++20", "-DNDEBUG", "-w", "-o", program] + units,
+        build = subprocess.run(["g++", "-std=c++20", "-w", "-o", program] + self.flags + units,
                                capture_output=True, text=True, cwd=folder)
         self.assertEqual(build.returncode, 0, build.stderr)
         return subprocess.run([program], capture_output=True, text=True, check=True).stdout
@@ -303,15 +355,20 @@ class GroupedPrograms(unittest.TestCase):
         return groups, self.output(folder, units)
 
     def build_three_ways(self, folder, header, one, two):
-        write(folder, "shared.h", "#pragma once\n" + header)
+        headers = header if isinstance(header, dict) else {"shared.h": header}
+        for name, text in headers.items():
+            write(folder, name, "#pragma once\n" + text)
         paths = [write(folder, "one.cpp", one), write(folder, "two.cpp", two)]
         alone = self.output(folder, paths)
         naive = self.output(folder, [write(folder, "naive.cpp", '#include "one.cpp"\n#include "two.cpp"\n')])
         groups, grouped = self.grouped_by_script(folder, paths)
         return paths, alone, naive, groups, grouped
 
-    def test_a_leak_keeps_its_source_out_of_groups_and_the_check_refuses_it(self):
-        for what, header, one, two in LEAKS:
+    def assert_kept_apart(self, leaks):
+        """Each program prints otherwise as one file; the script keeps its
+        sources apart, so its build prints what the sources alone print;
+        and the check refuses the two as a group."""
+        for what, header, one, two in leaks:
             with self.subTest(what), tempfile.TemporaryDirectory() as folder:
                 paths, alone, naive, groups, grouped = self.build_three_ways(folder, header, one, two)
                 self.assertNotEqual(naive, alone, "one file prints the same: the program shows no leak")
@@ -322,6 +379,13 @@ class GroupedPrograms(unittest.TestCase):
                 with contextlib.redirect_stderr(told):
                     checked = unity.check_groups(listed, os.path.join(folder, "stamp"), os.path.join(folder, "again"))
                 self.assertEqual(checked, 1, told.getvalue())
+
+    def test_a_leak_keeps_its_source_out_of_groups_and_the_check_refuses_it(self):
+        self.assert_kept_apart(LEAKS)
+
+    def test_a_header_only_one_source_reads_keeps_them_apart(self):
+        self.flags = []
+        self.assert_kept_apart(HEADER_LEAKS + [LATE_LOOKUP])
 
     def test_harmless_sources_share_a_group_that_prints_the_same(self):
         what, header, one, two = HARMLESS
