@@ -1,16 +1,38 @@
 #!/usr/bin/env python3
 """Splits each target's sources into unity groups that cannot change meaning.
 
-A unity group is compiled as one file, so whatever one source declares at
-namespace scope, and every macro, pragma and using-directive it leaves in
-force, reaches the sources after it. Rather than look for what may leak,
-the script groups a source only when it can read everything at the
-source's namespace scope as one of these kinds, each harmless:
+A unity group is compiled as one file, in an order the script chooses, so
+a source after another sees every header the earlier one read and all
+that its text declares, and every macro, pragma and using-directive it
+leaves in force; and g++ instantiates templates at the end of the file,
+where argument-dependent lookup finds what the later sources declared.
+The script groups two sources only when it can prove neither changes the
+other:
 
-- its #includes (at file scope, with none of its own macros defined), and
-  macros it defines and undefines again before its next #include and its
-  end; any other directive (#pragma but once, #undef of a macro it did not
-  define, a condition around anything at namespace scope) keeps it alone;
+Headers. A later source of a group reads every header an earlier one
+reads: every header not of the project by the name it is included with
+(<cmath>, or "ui_x.h" of the build's folder), and every project header by
+its path, all the way down through the project's headers (a group is
+ordered by how many headers its sources read). So nothing of the system's
+headers is new to it. A project header that only the earlier source reads
+is read as that source's text is (below): it may hold only the harmless
+kinds, and the later source (its text or any project header it reads)
+must not name what it declares, but for a class declared there without
+its body when that class is global or the later source declares it too.
+A project header only the later source reads must declare nothing the
+earlier source's templates could find by argument-dependent lookup: no
+function the earlier source names, no operator or swap-like helper on a
+type it names. A source reading a project file that includes a header
+under a condition shares no group.
+
+Text. A source's own text at namespace scope must read as one of these
+kinds, each harmless:
+
+- its #includes (at file scope, before any of its text, with none of its
+  own macros defined), and macros it defines and undefines again before
+  its next #include and its end; any other directive (#pragma but once,
+  #undef of a macro it did not define, a condition around anything at
+  namespace scope) keeps it alone;
 - namespace blocks and aliases, static_assert, explicit instantiations,
   definitions of class members (x::f), and the test, benchmark and project
   macros known to declare nothing another source names (LIBRARY_MACROS,
@@ -23,10 +45,13 @@ source's namespace scope as one of these kinds, each harmless:
   earlier source has not included already (a header both include is read
   before anything the earlier one declares). A member access (o.f) never
   finds such a name, nor does x::f unless x is its namespace (by name, by
-  an alias, or bringing it in with a using-directive). A using-declaration
-  or alias both sources have means the same in both. An operator, or a
-  helper that library templates call by argument-dependent lookup (swap,
-  begin), is picked by types, not by a name: it keeps its source alone;
+  an alias, or bringing it in with a using-directive), nor f where it
+  stands outside that namespace, unless a using-directive brings the
+  namespace in or, for a function, the source reads a class of the
+  namespace (argument-dependent lookup). A using-declaration or alias both
+  sources have means the same in both. An operator, or a helper that
+  library templates call by argument-dependent lookup (swap, begin), is
+  picked by types, not by a name: it keeps its source alone;
 - using-directives of a namespace the project declares, its own or those
   of the project headers it includes: a later source of the group must not
   use any name of that namespace outside it, in its own text (but for what
@@ -36,19 +61,27 @@ source's namespace scope as one of these kinds, each harmless:
 Anything else (a specialisation, a friend, an unnamed type, a structured
 binding, extern "C", a macro called at namespace scope, text the script
 cannot follow) keeps the source alone, and --check refuses a group holding
-it. Declarations of the project's headers are not counted: they are the
-program's shared names, which any source may include.
+it.
+
+What this trusts: that a header means the same whatever headers were read
+before it (the standard's promise for its own headers, which the
+project's, Qt's, GoogleTest's and the C library's keep too: each includes
+what it uses), and that the system headers only a later source reads
+declare nothing an earlier source's templates would then find by
+argument-dependent lookup in place of what they found.
 
   unity_groups.py [--ctags <program>] <list> <groups>
       <list> has one line per source: "<target>\\t<most per group>\\t<path>".
-      <groups> gets "<target>\\t<group>\\t<path>" for each source that shares
-      a group; a source left out is compiled on its own.
+      Writes each group's file, unity/<target>/unity<n>.cpp beside <groups>,
+      which includes its sources in their order, and <groups> gets
+      "<target>\\t<group's file>\\t<path>" for each source that shares a
+      group, in that order; a source left out is compiled on its own.
 
   unity_groups.py [--ctags <program>] --check <groups> <stamp> <regroup>
-      Checks that the groups still hold after the sources changed. Writes
-      <stamp> and its depfile <stamp>.d (every file read) when they do;
-      otherwise names the clashes, touches <regroup> (which makes the next
-      build group the sources again) and fails.
+      Checks that the groups still hold, in their order, after the sources
+      changed. Writes <stamp> and its depfile <stamp>.d (every file read)
+      when they do; otherwise names the clashes, touches <regroup> (which
+      makes the next build group the sources again) and fails.
 
 <program> is universal-ctags (its JSON output); without --ctags the first
 of ctags-universal, universal-ctags and ctags on PATH.
@@ -751,13 +784,13 @@ class Leaks:
                 self.add(tag["name"], own_enums[tag["scope"]])
         for name, namespace in walk.types:  # a class's definition is its only declaration
             self.names.setdefault(name, set()).add(namespace)
-        # A header's class X; (or struct X* p;) brings nothing to a source
-        # that reads X's definition too, nor when it is global: a source
-        # naming X either finds it elsewhere first or means that X. A
-        # source's own are names as any other.
         for name in walk.friends:  # found by argument-dependent lookup alone
             self.names.setdefault(name, set()).add("")
             self.functions.add(name)
+        # A header's class X; (or struct X* p;) brings nothing to a source
+        # that reads a declaration of that X too, nor when it is global: a
+        # source naming X either finds another first or means that X. A
+        # source's own are names as any other.
         self.declared = {}
         for name, namespace in walk.declared:
             (self.declared if header else self.names).setdefault(name, set()).add(namespace)
@@ -867,11 +900,13 @@ def includes_of(path, text):
         if found:
             project.append(found[0])
         else:
-            others.add(name)
+            others.add(f"<{name}>" if kind == "<" else f'"{name}"')
     depth, conditional = 0, False
     for directive in CONDITION.findall(text):
-        depth += (directive != "endif" and directive != "include") - (directive == "endif")
-        conditional |= directive == "include" and depth > 0
+        if directive == "include":
+            conditional |= depth > 0
+        else:
+            depth += -1 if directive == "endif" else 1
     return Includes(project, others, conditional)
 
 
@@ -1029,8 +1064,11 @@ class Headers:
         key = (path, source.path, before)
         if key not in self.seen:
             leaks = self.leaks(path)
-            reasons = (leaks.by_type if before else leaks.alone) + leaks.typed_for(source)
-            self.seen[key] = (reasons, sorted(leaks.named_by(source, source.files) | leaks.declared_for(source)))
+            if before:  # only argument-dependent lookup looks past the earlier source
+                reasons, named = leaks.by_type, leaks.named_by(source, source.files) & leaks.functions
+            else:
+                reasons, named = leaks.alone, leaks.named_by(source, source.files) | leaks.declared_for(source)
+            self.seen[key] = (reasons + leaks.typed_for(source), sorted(named))
         return self.seen[key]
 
     def leaks(self, path):
@@ -1152,7 +1190,7 @@ def clashes(earlier, later):
     # system may be such a header; one of the project only when the later
     # source names nothing of it and it holds nothing found without a name.
     missing = sorted(a.system - b.system)
-    found += [f"{shown(b.path)} does not read <{name}>, which {shown(a.path)} reads" for name in missing[:3]]
+    found += [f"{shown(b.path)} does not read {name}, which {shown(a.path)} reads" for name in missing[:3]]
     for header in sorted(a.files - b.files - {a.path}):
         alone, named = headers.seen_by(header, b)
         found += [f"{shown(b.path)} follows {shown(header)}, which only {shown(a.path)} reads and which {why}"

@@ -6,6 +6,7 @@ import contextlib
 import importlib.util
 import io
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -98,6 +99,23 @@ CASES = [
      "namespace {\nstruct Line { int value; };\n}\nint g() { return Line{2}.value; }\n", "", False),
     ("nothing kept to itself",
      "namespace a {\nint f() { return 1; }\n}\n", USES_HELPER, "namespace a { int helper(int); }\n", False),
+    # A project header only the first reads (shared.h).
+    ("a name of it named by the other only outside its namespace",
+     '#include "shared.h"\n', "namespace b {\nint helper(long) { return 2; }\nint g() { return helper(1); }\n}\n",
+     "namespace a { int helper(int); }\n", False),
+    ("a function of it the other may find by an argument of a class of its namespace",
+     '#include "shared.h"\n', '#include "row.h"\nnamespace b {\nint g(a::Row r) { return helper(r); }\n}\n',
+     {"shared.h": "namespace a { int helper(const struct Row&); }\n", "row.h": "namespace a { struct Row {}; }\n"
+      "template <typename T>\nint helper(const T&) { return 1; }\n"}, True),
+    ("a global class declared without its body, named by the other",
+     '#include "shared.h"\n', '#include "qwidget.h"\nnamespace b {\nint g(QWidget*) { return 2; }\n}\n',
+     {"shared.h": "class QWidget;\n", "qwidget.h": "struct QWidget {};\n"}, False),
+    ("a class declared without its body, the same the other reads",
+     '#include "shared.h"\n', '#include "row.h"\nnamespace a {\nint g(Row*) { return 2; }\n}\n',
+     {"shared.h": "namespace a { class Row; }\n", "row.h": "namespace a { class Row {}; }\n"}, False),
+    ("a class declared without its body where the other means another",
+     '#include "shared.h"\n', '#include "row.h"\nnamespace a {\nint g(Row*) { return 2; }\n}\n',
+     {"shared.h": "namespace a { class Row; }\n", "row.h": "class Row {};\n"}, True),
 ]
 
 PRINTS = "#include <cstdio>\n"
@@ -279,11 +297,33 @@ class Grouping(unittest.TestCase):
     def test_what_keeps_two_sources_apart(self):
         for what, first, second, header, apart in CASES:
             with self.subTest(what), tempfile.TemporaryDirectory() as folder:
-                write(folder, "shared.h", header)
+                for name, text in (header if isinstance(header, dict) else {"shared.h": header}).items():
+                    write(folder, name, text)
                 paths = [write(folder, "one.cpp", first), write(folder, "two.cpp", second)]
                 sources = unity.sources_of(paths)
                 groups = unity.groups_of([sources[p] for p in sorted(paths)], 16)
                 self.assertEqual(groups == [], apart, unity.clashes(*sources.values()))
+
+    def test_a_group_is_compiled_in_the_order_it_holds_in(self):
+        """A source reading fewer headers comes first; the check refuses
+        the other order."""
+        with tempfile.TemporaryDirectory() as folder:
+            more = write(folder, "a_more.cpp", "#include <string>\n#include <vector>\nint f() { return 1; }\n")
+            fewer = write(folder, "b_fewer.cpp", "#include <vector>\nint g() { return 2; }\n")
+            groups = os.path.join(folder, "groups.txt")
+            unity.make_groups(write(folder, "sources.txt", f"lib\t16\t{more}\nlib\t16\t{fewer}\n"), groups)
+            group_file = os.path.join(folder, "unity", "lib", "unity0.cpp")
+            with open(group_file, encoding="utf-8") as f:
+                self.assertEqual(re.findall(r'#include "(.*)"', f.read()), [fewer, more])
+            with open(groups, encoding="utf-8") as f:
+                self.assertEqual(f.read(), f"lib\t{group_file}\t{fewer}\nlib\t{group_file}\t{more}\n")
+            stamp, regroup = os.path.join(folder, "stamp"), os.path.join(folder, "regroup")
+            self.assertEqual(unity.check_groups(groups, stamp, regroup), 0)
+            reversed_groups = write(folder, "reversed.txt", f"lib\t{group_file}\t{more}\nlib\t{group_file}\t{fewer}\n")
+            told = io.StringIO()
+            with contextlib.redirect_stderr(told):
+                self.assertEqual(unity.check_groups(reversed_groups, stamp, regroup), 1)
+            self.assertIn("b_fewer.cpp does not read <string>", told.getvalue())
 
     def test_only_what_the_script_understands_shares_a_group(self):
         walk = unity.Walk(UNDERSTOOD)
