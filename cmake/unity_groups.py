@@ -762,6 +762,9 @@ class Leaks:
         self.names, self.usings, self.alone, self.by_type, self.functions = {}, {}, list(walk.problems), [], set()
         self.typed = []
         self.header = header
+        if header and walk.directives:
+            # It changes what the headers read after it find, both sources' alike.
+            self.alone.append("has a using-directive at namespace scope")
         macros = {t["name"] for t in tags if t["kind"] == "macro"} | {n for k, n, *_ in declared if k == "macro"}
         own_enums = {}
         for tag in tags:
