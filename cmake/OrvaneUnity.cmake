@@ -10,10 +10,10 @@
 # header an earlier one reads, and nothing an earlier source or a project
 # header only it reads holds can change what the later one means; the
 # script writes each group's file. Sources whose headers differ are thus
-# grouped less than when the headers were trusted: a clean build took a
-# third more CPU time then (scripts/dev/clean-build-cpu). A source of its
-# own compile settings, a generated one, or one shared by two targets of a
-# folder is compiled on its own, as without a unity build.
+# grouped less than when headers were trusted, and a clean build takes
+# about a third more CPU time than it did then (scripts/dev/clean-build-cpu).
+# A source of its own compile settings, a generated one, or one shared by
+# two targets of a folder is compiled on its own, as without a unity build.
 #
 #   orvane_unity_build()   once, after every folder has been added
 #
