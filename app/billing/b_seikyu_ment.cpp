@@ -303,7 +303,16 @@ void B_Seikyu_Ment::B2_Click() {
     if (Msg_Dialog_Show("取消確認", "請求締めを取消します。", B2, Place_Above_Left_Aligned, "はい", "いいえ") == 2)
         return;
     try {
-        Seikyu_Delete(Seikyu_View_Sno);
+        if (!Seikyu_Delete(Seikyu_View_Sno)) {
+            // Decided at the moment of the cancel: the invoice shown is no
+            // longer the customer's latest in DATA.mdb. Nothing is taken back
+            // (not the invoice another terminal made latest since), and the
+            // list shows what is there now.
+            platform::log::write("B_Seikyu_Ment", "invoice " + std::to_string(Seikyu_View_Sno) +
+                                                      " was not cancelled: it is no longer the latest");
+            std::string text = Seikyu_Cancel_Gone_Text;
+            Err_Dialog_Show(text, B2, Place_Above_Left_Aligned);
+        }
     } catch (const std::exception& e) {
         platform::log::write("B_Seikyu_Ment",
                              "invoice " + std::to_string(Seikyu_View_Sno) + " was not cancelled: " + e.what());

@@ -4,7 +4,9 @@
 // letterhead, the six amount boxes and the billed slips as lines (with
 // their goods lines unless the standard form is chosen) — over the frame's
 // client area. B1 prints it again on the chosen invoice form; B2, offered
-// only from the invoice list, cancels the invoice closing.
+// only from the invoice list, cancels the invoice closing. Both act on the
+// invoice as stored when they are pressed: one cancelled since, or no
+// longer the customer's latest, is told and not acted on.
 
 #include <array>
 #include <string>
@@ -21,6 +23,11 @@ class PictureButton;
 namespace orvane {
 
 struct Seikyu_View_Invoice;
+
+// The cancel of an invoice that another terminal cancelled, or superseded
+// by the next invoice, since the view showed it.
+inline constexpr const char* Seikyu_Cancel_Gone_Text =
+    "この請求書は、表示した後に他の端末で取り消されたか、次の請求締めが行われたため、取り消せませんでした。";
 
 class B_Seikyu_Ment : public platform::forms::Screen {
     Q_OBJECT

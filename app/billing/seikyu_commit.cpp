@@ -49,7 +49,9 @@ void Seikyu_Commit_Run(QWidget* button) {
         return;
     }
     Hourglass(0);
-    if (!outcome.failures.empty()) tell(Seikyu_Commit_Failure_Text(outcome.failures), button);
+    std::string told = outcome.failures.empty() ? std::string() : Seikyu_Commit_Failure_Text(outcome.failures);
+    told += Seikyu_Left_Open_Text(outcome.left_open);
+    if (!told.empty()) tell(told, button);
 
     try {
         const std::vector<std::int64_t> held = Seikyu_Hold_Uncommitted();

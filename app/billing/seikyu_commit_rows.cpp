@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 
+#include "app/billing/seikyu_commit_check.h"
 #include "app/billing/seikyu_move_columns.h"
 #include "app/core/accounting/numbering.h"
 #include "app/core/data/attached_archive.h"
@@ -167,12 +168,20 @@ void archive_slips(db::Database& live, std::int64_t sno, const Candidate& c, con
                            std::span<const std::int64_t>(dnos).subspan(at, std::min(kSlipChunk, dnos.size() - at)));
 }
 
-// The invoice number of the committed candidate; 0 when the row is no
-// longer a candidate ticked for closing and not yet committed.
-std::int64_t commit_candidate(db::Database& live, std::int64_t row_id,
-                              const std::map<std::int64_t, std::vector<std::int64_t>>& slips) {
+// A committed candidate: its invoice number, and the slips it left open.
+struct Committed {
+    std::int64_t sno = 0;
+    std::vector<std::int64_t> left_open;
+};
+
+// Nothing when the row is no longer a candidate ticked for closing and not
+// yet committed.
+std::optional<Committed> commit_candidate(db::Database& live, std::int64_t row_id,
+                                          const std::map<std::int64_t, std::vector<std::int64_t>>& slips) {
     const std::optional<Candidate> c = read_candidate(live, row_id);
-    if (!c) return 0;
+    if (!c) return std::nullopt;
+    Seikyu_Candidate_Recheck(live,
+                             {c->tscd, c->smdate, c->skhoho, To_Long(From_Db(c->zenzan)), To_Long(From_Db(c->nyukin))});
     const std::int64_t sno = Sno_Next(live, c->smdate);
     live.execute("UPDATE Work.W_SEIKYU SET SNO = ? WHERE rowid = ?", {sno, row_id});
     archive_previous_invoices(live, c->tscd);
@@ -180,7 +189,7 @@ std::int64_t commit_candidate(db::Database& live, std::int64_t row_id,
     archive_payments(live, sno, *c);
     if (const auto it = slips.find(c->tscd); it != slips.end()) archive_slips(live, sno, *c, it->second);
     live.execute("UPDATE main.M_TOKUISAKI SET SMDATE = ? WHERE TSCD = ?", {c->smdate_text, c->tscd});
-    return sno;
+    return Committed{sno, Seikyu_Slips_Left_Open(live, c->tscd, c->smdate)};
 }
 
 std::string reason_of(const std::exception& e) {
@@ -193,18 +202,18 @@ std::string reason_of(const std::exception& e) {
 // Why a candidate was not committed: the log's words and the user's.
 struct Commit_Cause {
     std::string what, reason;
-    bool busy = false;
+    bool busy = false, regather = false;
 };
 
 Commit_Cause cause_of(const std::exception& e) {
     const auto* d = dynamic_cast<const db::DbError*>(&e);
-    return {e.what(), reason_of(e), d && d->busy()};
+    return {e.what(), reason_of(e), d && d->busy(), dynamic_cast<const Seikyu_Candidate_Changed*>(&e) != nullptr};
 }
 
 void fail(Seikyu_Commit_Outcome& outcome, std::int64_t tscd, const Commit_Cause& cause) {
     platform::log::write("billing",
                          "the invoice of customer " + std::to_string(tscd) + " was not committed: " + cause.what);
-    outcome.failures.push_back({tscd, cause.reason});
+    outcome.failures.push_back({tscd, cause.reason, cause.regather});
 }
 
 bool failed_since(const Seikyu_Commit_Outcome& outcome, std::size_t first, std::int64_t tscd) {
@@ -226,13 +235,17 @@ std::optional<Commit_Cause> commit_batch(db::Database& live,
                                          const std::map<std::int64_t, std::vector<std::int64_t>>& slips,
                                          Seikyu_Commit_Outcome& outcome) {
     std::vector<std::int64_t> done;  // invoice numbers, in commit order
+    std::vector<Seikyu_Commit_Left_Open> left_open;
     const std::size_t failed_before = outcome.failures.size();
     try {
         db::Transaction tx = live.begin(db::TxMode::Immediate);
         for (const auto& [row_id, tscd] : batch) {
             live.execute("SAVEPOINT candidate");
             try {
-                if (const std::int64_t sno = commit_candidate(live, row_id, slips)) done.push_back(sno);
+                if (std::optional<Committed> c = commit_candidate(live, row_id, slips)) {
+                    done.push_back(c->sno);
+                    if (!c->left_open.empty()) left_open.push_back({tscd, std::move(c->left_open)});
+                }
                 live.execute("RELEASE candidate");
             } catch (const std::exception& e) {
                 fail(outcome, tscd, cause_of(e));
@@ -248,6 +261,7 @@ std::optional<Commit_Cause> commit_batch(db::Database& live,
         return cause;
     }
     outcome.committed.insert(outcome.committed.end(), done.begin(), done.end());
+    outcome.left_open.insert(outcome.left_open.end(), left_open.begin(), left_open.end());
     return std::nullopt;
 }
 
@@ -307,7 +321,21 @@ std::string Seikyu_Commit_Failure_Text(const std::vector<Seikyu_Commit_Failure>&
     std::string text;
     for (const Seikyu_Commit_Failure& f : failures)
         text += "得意先コード " + std::to_string(f.tscd) + " の請求締めができませんでした（" + f.reason + "）。";
-    return text + "これらの得意先は締める前のままです。";
+    text += "これらの得意先は締める前のままです。";
+    for (const Seikyu_Commit_Failure& f : failures)
+        if (f.regather) return text + "集計し直してから、もう一度締めて下さい。";
+    return text;
+}
+
+std::string Seikyu_Left_Open_Text(const std::vector<Seikyu_Commit_Left_Open>& left_open) {
+    std::string text;
+    for (const Seikyu_Commit_Left_Open& l : left_open) {
+        std::string numbers;
+        for (std::int64_t dno : l.dnos) numbers += (numbers.empty() ? "" : ", ") + std::to_string(dno);
+        text += "得意先コード " + std::to_string(l.tscd) + " の請求書には、集計の後に入力された伝票（伝票番号 " +
+                numbers + "）は入っていません。";
+    }
+    return text.empty() ? text : text + "これらの伝票は次回の請求に入ります。";
 }
 
 }  // namespace orvane

@@ -18,8 +18,10 @@
 //   with the issue date and the invoice number, their lines unchanged;
 // - the closing date recorded on the customer.
 //
-// Every copy is checked to have copied all rows before its source rows are
-// deleted.
+// Before any of it, the candidate is worked out again from the data as it
+// is inside that transaction (seikyu_commit_check.h): one that changed
+// since the gathering is refused, and the shop gathers again. Every copy is
+// checked to have copied all rows before its source rows are deleted.
 
 #include <cstdint>
 #include <stdexcept>
@@ -32,11 +34,20 @@ namespace orvane {
 struct Seikyu_Commit_Failure {
     std::int64_t tscd = 0;
     std::string reason;
+    bool regather = false;  // the data changed since the gathering
+};
+
+// A committed customer's credit slips up to the closing date that were
+// entered after the gathering: not on its invoice, left for the next one.
+struct Seikyu_Commit_Left_Open {
+    std::int64_t tscd = 0;
+    std::vector<std::int64_t> dnos;
 };
 
 struct Seikyu_Commit_Outcome {
     std::vector<std::int64_t> committed;  // the new invoice numbers, in commit order
     std::vector<Seikyu_Commit_Failure> failures;
+    std::vector<Seikyu_Commit_Left_Open> left_open;
 };
 
 // A candidate the commit refuses, with the user's text.
@@ -69,5 +80,8 @@ void Seikyu_Commit_Cleanup(const std::vector<std::int64_t>& held);
 
 // The message telling the user which candidates were left as they were.
 std::string Seikyu_Commit_Failure_Text(const std::vector<Seikyu_Commit_Failure>& failures);
+
+// The message naming the slips left for the next invoice ("" when none).
+std::string Seikyu_Left_Open_Text(const std::vector<Seikyu_Commit_Left_Open>& left_open);
 
 }  // namespace orvane

@@ -17,6 +17,7 @@
 #include "app/core/reports/printer_presets.h"
 #include "app/core/reports/report_draw.h"
 #include "app/core/reports/report_error_text.h"
+#include "platform/forms/screen.h"
 #include "platform/log/log.h"
 #include "platform/printing/print_request.h"
 
@@ -74,8 +75,12 @@ void print(bool reissue, QWidget* button) {
         }
         const Seikyu_Print_Result filled = fill(reissue);
         if (filled.outcome == Seikyu_Print_Result::Not_Found) {
-            // The invoice went since the view showed it; the view is gone.
+            // Cancelled since the view showed it: told, and the view, which
+            // shows an invoice no longer there, closes.
             Draw_Call_Quietly("AbortDocument");
+            log_line("invoice " + std::to_string(Seikyu_View_Sno) + " was not reissued: it is in neither file");
+            tell("この請求書は、表示した後に他の端末で取り消されたため、印刷できませんでした。", button);
+            if (platform::forms::Screen* view = platform::forms::Screen::find_screen("B_Seikyu_Ment")) view->unload();
             return;
         }
         if (!filled.ok() && !Seikyu_Print_Failure_Tell(filled, button)) return;

@@ -9,7 +9,8 @@
 //   for printing, by invoice number; their shop lines are those of the
 //   candidates (detailed form) or of the settings (the other two).
 // - The reissues print the stored invoice Seikyu_View_Sno again; an invoice
-//   in neither database unloads the invoice view (B_Seikyu_Ment).
+//   in neither database (cancelled since the view showed it) prints
+//   nothing and comes back Not_Found, for the caller to tell.
 //
 // Every invoice starts on a new page numbered 1 and shows its amounts on
 // page 1 only ("******" on the others). The detailed and the F1 form hold
@@ -38,7 +39,7 @@ struct Seikyu_Print_Result {
         Printed,      // every page was output (none when there was nothing to print)
         Page_Failed,  // a page was not output: `code` is its PrintOut result; the pages before it stand
         Failed,       // the form, a field or a database could not serve: `text` says what
-        Not_Found,    // a reissue of an invoice in neither database (the view is unloaded)
+        Not_Found,    // a reissue of an invoice in neither database
     };
     Outcome outcome = Printed;
     std::int32_t code = 0;

@@ -6,7 +6,6 @@
 #include "app/core/messages/dialogs.h"
 #include "app/core/reports/report_draw.h"
 #include "app/core/reports/report_error_text.h"
-#include "platform/forms/screen.h"
 #include "platform/log/log.h"
 
 namespace orvane {
@@ -46,11 +45,8 @@ Seikyu_Print_Result Seikyu_Run_Print(const char* form_file, const Seikyu_Invoice
 Seikyu_Print_Result Seikyu_Reissue_Print(const char* form_file, const Seikyu_Invoice_Pages& pages) {
     return guarded(form_file, [&] {
         const std::optional<Seikyu_Invoice> invoice = Seikyu_Stored_Invoice(Seikyu_View_Sno);
-        if (!invoice) {
-            // Gone since the view showed it: the view goes too, without a word.
-            if (platform::forms::Screen* view = platform::forms::Screen::find_screen("B_Seikyu_Ment")) view->unload();
-            return Seikyu_Print_Result{Seikyu_Print_Result::Not_Found, 0, {}};
-        }
+        // Gone since the view showed it: the caller tells the clerk.
+        if (!invoice) return Seikyu_Print_Result{Seikyu_Print_Result::Not_Found, 0, {}};
         const std::vector<Seikyu_Slip> slips = Seikyu_Billed_Slips(Seikyu_View_Sno);
         Seikyu_Form form(form_file);
         pages(form, *invoice, slips);

@@ -363,20 +363,19 @@ void B_Print_Main::In_Chk_Click() {
 
 void B_Print_Main::B2_Click() {
     In_Chohyo->setFocus();
-    bool marked = false;
-    std::optional<std::string> unreadable;
+    std::vector<Label_Texts> labels;
+    std::string unreadable;
     const std::string list_sql = Data1_->RecordSource();
     Guarded(B_[1], [&] {
         List_RowSet(*Data1_, *vaSpread1_, 0);
-        marked = Label_Sheet_Any_Marked();
-        unreadable = Label_Sheet_Unreadable_Name(list_sql);
+        labels = Label_Sheet_Marked(list_sql);
+        unreadable = Label_Sheet_Check(labels);
     })();
-    if (!marked) return;
-    // A name the labels cannot show readably is told before anything is
-    // printed.
-    if (unreadable) {
-        std::string message = Label_Sheet_Long_Name_Text(*unreadable);
-        Err_Dialog_Show(message, B_[1], Place_Above_Left_Aligned);
+    if (labels.empty()) return;
+    // An address or name the labels cannot show readably is told before
+    // anything is printed.
+    if (!unreadable.empty()) {
+        Err_Dialog_Show(unreadable, B_[1], Place_Above_Left_Aligned);
         return;
     }
     setEnabled(false);
@@ -384,17 +383,11 @@ void B_Print_Main::B2_Click() {
     Report_Print({Printer_Set_A4, "Hansoku.cid", title, Label_Sheet_Form, Printer_Names[4]}, B_[1],
                  [&](Report_Pages& pages) {
                      int position = 0;
-                     for (const db::Row& r : Temp_Db().query(list_sql)) {
-                         if (r.integer("FLG") == 0) continue;
+                     for (const Label_Texts& label : labels) {
                          if (++position > Label_Sheet_Labels) {
                              pages.Next_Page();
                              position = 1;
                          }
-                         Label_Texts label;
-                         label.cd = Num_Text(From_Db(r.value("CD")));
-                         label.yubin = Value_Text(Null_Conv(From_Db(r.value("YUBIN")), std::string()));
-                         label.jyusho = r.text("JYUSHO");
-                         label.simei = r.text("SIMEI");
                          Label_Fill(pages.Form(), position, label);
                      }
                  });

@@ -12,6 +12,7 @@
 #include "app/core/values/value_routines.h"
 #include "app/masters/address_block.h"
 #include "app/masters/center_on_owner.h"
+#include "app/masters/master_refused.h"
 #include "app/masters/todoke_load.h"
 #include "app/masters/todoke_save.h"
 #include "platform/forms/colors.h"
@@ -169,6 +170,7 @@ void B_Todoke_Ment::load_destination() {
     // A destination deleted meanwhile opens empty; its save then writes
     // nothing.
     try {
+        shown_ = Todoke_As_Shown_Read(Data_Db(), Todoke_Rec.TDCD);
         for (const db::Row& r : Data_Db().query("SELECT * FROM M_TODOKE WHERE TDCD = ?", {Todoke_Rec.TDCD})) {
             auto text = [&r](const char* column) {
                 return Value_Text(Null_Conv(From_Db(r.value(column)), std::string()));
@@ -223,7 +225,9 @@ void B_Todoke_Ment::B1_Click() {
         if (registering)
             Todoke_Rec.TDCD = Todoke_Insert(code, entry());
         else
-            Todoke_Update(code, entry());  // a destination deleted meanwhile is left deleted
+            Todoke_Update(code, entry(), shown_.read() ? &shown_ : nullptr);
+    } catch (const Master_Refused& refused) {
+        return tell(refused.what(), registering ? In_TDCD : nullptr);
     } catch (const std::exception&) {
         return tell("届け先を登録できませんでした。しばらくしてからやり直して下さい。");
     }
@@ -236,7 +240,9 @@ void B_Todoke_Ment::B2_Click() {
         2)
         return;
     try {
-        Todoke_Delete(Todoke_Rec.TDCD);
+        Todoke_Delete(Todoke_Rec.TDCD, shown_.read() ? &shown_ : nullptr);
+    } catch (const Master_Refused& refused) {
+        return tell(refused.what());
     } catch (const std::exception&) {
         return tell("届け先を削除できませんでした。しばらくしてからやり直して下さい。");
     }

@@ -8,10 +8,13 @@
 // The opener clears Todoke_Rec, sets the mode (and code) and shows the
 // screen modally. A save leaves Found -1 (and, when registering, the new
 // code in TDCD); a delete leaves Found -1 and TDCD 0; B4 leaves Found 0.
-// A database failure is reported on the screen, which stays open.
+// A database failure is reported on the screen, which stays open; so is a
+// destination another terminal changed or deleted since the screen showed
+// it, and a typed new code another terminal registered meanwhile.
 
 #include <cstdint>
 
+#include "app/core/data/shown_rows.h"
 #include "platform/forms/screen.h"
 
 class QLabel;
@@ -66,6 +69,9 @@ private:
     platform::forms::PictureButton* B4 = nullptr;
     // Code, name, postal code, address and phone, with the postal lookups.
     Address_Block* address_ = nullptr;
+    // The destination as the screen read it: what a correction and a
+    // delete hold it to.
+    Shown_Rows shown_;
 };
 
 // Shows B_Todoke_Ment modally for Todoke_Rec.

@@ -21,6 +21,7 @@
 #include "app/masters/customer_code_list.h"
 #include "app/masters/customer_field_links.h"
 #include "app/masters/customer_fields.h"
+#include "app/masters/master_refused.h"
 #include "app/masters/tokuisaki_balance.h"
 #include "app/masters/tokuisaki_delete.h"
 #include "app/masters/tokuisaki_delete_check.h"
@@ -246,6 +247,7 @@ void B_Tokuisaki_Ment::Form_Load() {
     vaSpread1_->Set_DataSource(Data1_);
     show_ledger();
     code_list_->Connect(Ado_Conn_Data, Customer_Code_Query(Customer_Code_Kind::Kshoho));
+    shown_ = Tokuisaki_Ment_As_Shown();
     fill_fields();
     apply_mode();
     // Only the slip forms with layout patterns show the customer's pattern;
@@ -383,11 +385,11 @@ void B_Tokuisaki_Ment::B1_Click() {
         c.PTNNO = number(In_NOHINSHO);
         c.COMMENT = Blank_To_Null(Value(In_Comment->Text()));
         c.KSITE = number(In_Ksite);
-        const std::int64_t code = number(In_TSCD);
-        // A customer deleted elsewhere meanwhile is left deleted.
-        Tokuisaki_Save(code, c);
-        // The stored balance becomes the recomputed one, whatever was shown.
-        Tokuisaki_Zan_Update(code);
+        // Held to the customer as the screen showed it: another terminal's
+        // change or delete since is told, and the screen stays as it is.
+        Tokuisaki_Save(number(In_TSCD), c, &shown_.customer);
+    } catch (const Master_Refused& refused) {
+        return tell(refused.what(), B1);
     } catch (...) {
         if (Data_Busy_Told(Save_Place)) return;  // the screen stays, to register again
         Fatal_Error(Save_Place);
@@ -403,19 +405,19 @@ void B_Tokuisaki_Ment::B2_Click() {
         Fatal_Error(Delete_Place);
     }
     switch (guard) {
-    case Tokuisaki_Delete_Guard::Missing: return;
-    case Tokuisaki_Delete_Guard::Balance:
-        return tell("売掛残があるため削除できません。\r\n売掛残高分の入金処理を行ってから削除して下さい。", B2);
-    case Tokuisaki_Delete_Guard::Open_Sales:
-        return tell("未請求の売上があるため削除できません。\r\n売上を削除してから行って下さい。", B2);
-    case Tokuisaki_Delete_Guard::Open_Payments:
-        return tell("未処理の入金があるため削除できません。\r\n入金を削除してから行って下さい。", B2);
+    case Tokuisaki_Delete_Guard::Missing: return tell(Tokuisaki_Delete_Gone_Message, B2);
     case Tokuisaki_Delete_Guard::Free: break;
+    default: return tell(Tokuisaki_Delete_Guard_Text(guard), B2);
     }
     if (Msg_Dialog_Show("削除確認", "削除します。\r\nよろしいですか？", B2, Place_Above_Left_Aligned, "はい",
                         "いいえ") == 2)
         return;
-    if (!Tokuisaki_Delete()) return;
+    // Decided again as it goes: nothing is locked across the question.
+    try {
+        if (!Tokuisaki_Delete(&shown_)) return;
+    } catch (const Master_Refused& refused) {
+        return tell(refused.what(), B2);
+    }
     finish();
 }
 

@@ -10,10 +10,13 @@
 // Tokuisaki_Rec, sets its mode (1 editable, 0 view only) and builds the
 // ledger W_MOTOCHO first; one screen at a time. A save or a delete sets
 // Tokuisaki_Rec.Found to -1, refreshes the customer list when it is open and
-// closes the screen.
+// closes the screen. Both act on the customer as the screen showed it: what
+// another terminal changed since is told and the screen stays
+// (tokuisaki_save.h, tokuisaki_delete.h).
 
 #include <QLabel>
 
+#include "app/masters/tokuisaki_as_shown.h"
 #include "platform/forms/screen.h"
 
 namespace platform::forms {
@@ -115,6 +118,9 @@ private:
     platform::forms::GridDataControl* Data1_ = nullptr;
     Customer_Code_List* code_list_ = nullptr;
     Address_Block* address_ = nullptr;
+    // The customer as Tokuisaki_Ment_Open read it: what the save and the
+    // delete hold it to.
+    Tokuisaki_As_Shown shown_;
 };
 
 // Shows B_Tokuisaki_Ment non-modally for Tokuisaki_Rec (installed into

@@ -19,6 +19,7 @@
 #include "app/masters/customer_code_list.h"
 #include "app/masters/customer_field_links.h"
 #include "app/masters/customer_fields.h"
+#include "app/masters/master_refused.h"
 #include "app/masters/tokuisaki_insert.h"
 #include "app/masters/tokuisaki_load.h"
 #include "platform/forms/colors.h"
@@ -229,6 +230,17 @@ bool B_Tokuisaki_Update::Tokuisaki_Check() {
     return true;
 }
 
+bool B_Tokuisaki_Update::Tokuisaki_Register(const Tokuisaki_New& customer) {
+    try {
+        Tokuisaki_Rec.TSCD = Tokuisaki_Insert(customer);
+        return true;
+    } catch (const Master_Refused& taken) {
+        // Registered by another terminal since the check: told as the check
+        // tells a code in use, and the screen stays.
+        return refuse(taken.what(), In_Tscd);
+    }
+}
+
 void B_Tokuisaki_Update::B1_Click() {
     try {
         if (!Tokuisaki_Check()) return;
@@ -254,7 +266,7 @@ void B_Tokuisaki_Update::B1_Click() {
         c.PTNNO = Is_Blank(Value(In_NOHINSHO->Text())) ? 1 : To_Long(Value(In_NOHINSHO->Text()));
         c.COMMENT = Blank_To_Null(Value(In_Comment->Text()));
         c.KSITE = To_Long(Value(In_Ksite->Text()));
-        Tokuisaki_Rec.TSCD = Tokuisaki_Insert(c);
+        if (!Tokuisaki_Register(c)) return;
     } catch (...) {
         if (Data_Busy_Told("Tokuisaki_Update B1_Click")) return;  // the screen stays, to register again
         Fatal_Error("Tokuisaki_Update B1_Click");

@@ -23,6 +23,7 @@ class Customer_Code_List;
 class In_Numeric;
 class InText;
 class InText_Multi;
+struct Tokuisaki_New;
 
 class B_Tokuisaki_Update : public platform::forms::Screen {
     Q_OBJECT
@@ -51,6 +52,9 @@ private:
 
     // A refused check: its message beside B1, the focus on the field.
     bool refuse(const char* message, QWidget* field);
+    // Stores the new customer (its code into Tokuisaki_Rec.TSCD); false,
+    // after telling why, when another terminal took the typed code.
+    bool Tokuisaki_Register(const Tokuisaki_New& customer);
 
     In_Numeric* In_Tscd = nullptr;
     InText_Multi* In_TSNAME = nullptr;

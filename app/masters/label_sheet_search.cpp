@@ -5,7 +5,7 @@
 
 #include "app/core/data/attached_archive.h"
 #include "app/core/data/database_paths.h"
-#include "app/core/reports/label_sheet.h"
+#include "app/core/reports/whole_print_lines.h"
 #include "app/core/values/date_routines.h"
 #include "app/core/values/text_routines.h"
 #include "app/core/values/value_routines.h"
@@ -148,21 +148,32 @@ void Label_Sheet_Mark_All(bool on) {
     Temp_Db().execute("UPDATE W_LABELSHEET SET FLG = ?", {std::int64_t{on ? -1 : 0}});
 }
 
-bool Label_Sheet_Any_Marked() {
-    return Temp_Db().scalar("SELECT 1 FROM W_LABELSHEET WHERE FLG <> 0 LIMIT 1").has_value();
+std::vector<Label_Texts> Label_Sheet_Marked(const std::string& list_sql) {
+    std::vector<Label_Texts> labels;
+    for (const db::Row& r : Temp_Db().query(list_sql)) {
+        if (r.integer("FLG") == 0) continue;
+        Label_Texts label;
+        label.cd = Num_Text(From_Db(r.value("CD")));
+        label.yubin = Value_Text(Null_Conv(From_Db(r.value("YUBIN")), std::string()));
+        label.jyusho = r.text("JYUSHO");
+        label.simei = r.text("SIMEI");
+        labels.push_back(std::move(label));
+    }
+    return labels;
 }
 
-std::optional<std::string> Label_Sheet_Unreadable_Name(const std::string& list_sql) {
-    for (const db::Row& r : Temp_Db().query(list_sql))
-        if (r.integer("FLG") != 0 && !Label_Name_Readable(r.text("SIMEI"))) return r.text("SIMEI");
-    return std::nullopt;
+std::string Label_Sheet_Check(const std::vector<Label_Texts>& labels) {
+    for (const Label_Texts& label : labels)
+        if (const std::string what = Label_Unreadable(label); !what.empty())
+            return Label_Sheet_Long_Text(label.simei, what);
+    return {};
 }
 
-std::string Label_Sheet_Long_Name_Text(const std::string& simei) {
+std::string Label_Sheet_Long_Text(const std::string& simei, std::string_view what) {
     // The beginning of the name is enough to find its row in the list.
     const std::string head = LeftB_Text(simei, 20);
-    return "「" + head + (head.size() < simei.size() ? "…" : "") +
-           "」の氏名が長すぎてラベルに読める大きさで印刷できません。その行の印刷の印を外してから印刷して下さい。";
+    return "「" + head + (head.size() < simei.size() ? "…" : "") + "」の" + Too_Long_To_Read_Reason(what, "ラベル") +
+           "その行の印刷の印を外してから印刷して下さい。";
 }
 
 }  // namespace orvane

@@ -9,7 +9,10 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "app/core/reports/label_sheet.h"
 #include "app/core/values/value.h"
 
 namespace orvane {
@@ -45,16 +48,20 @@ std::string Label_Sheet_List_Sql(int option);
 // Sets the print mark of one row (by RID), or of every row.
 void Label_Sheet_Mark(std::int64_t rid, bool on);
 void Label_Sheet_Mark_All(bool on);
-// Whether any row is marked.
-bool Label_Sheet_Any_Marked();
 
-// The name of the first marked row, in the order of the grid's query
-// `list_sql`, that the labels cannot show readably (Label_Name_Readable);
-// none when every marked name can be shown.
-std::optional<std::string> Label_Sheet_Unreadable_Name(const std::string& list_sql);
+// The labels of the marked rows, in the order of the grid's query
+// `list_sql`: code (empty for a walk-in buyer), postal code, address and
+// name.
+std::vector<Label_Texts> Label_Sheet_Marked(const std::string& list_sql);
 
-// The message for such a name: the name's beginning, why it is not
-// printed, and that the row's mark is to be cleared.
-std::string Label_Sheet_Long_Name_Text(const std::string& simei);
+// "" when every label shows its address and name at a size a shop reads
+// (Label_Unreadable); otherwise the message for the first that does not:
+// the beginning of its name, which of its texts is too long, and that the
+// row's mark is to be cleared.
+std::string Label_Sheet_Check(const std::vector<Label_Texts>& labels);
+
+// That message for the label of the name `simei` whose `what` ("住所" or
+// "氏名") is too long.
+std::string Label_Sheet_Long_Text(const std::string& simei, std::string_view what);
 
 }  // namespace orvane

@@ -5,6 +5,8 @@
 #include "app/core/data/attached_archive.h"
 #include "app/core/data/database_paths.h"
 #include "app/core/values/value_routines.h"
+#include "app/masters/master_refused.h"
+#include "app/masters/todoke_load.h"
 
 namespace orvane {
 
@@ -19,7 +21,23 @@ std::vector<db::Value> texts_of(const Todoke_Entry& e) {
             stored(e.TDTEL2), stored(e.TDTEL3), stored(e.TDBIKO)};
 }
 
+constexpr const char* Todoke_Sql =
+    "SELECT TDNAME, TDZIP, TDADDR, TDTEL1, TDTEL2, TDTEL3, TDBIKO FROM M_TODOKE WHERE TDCD = ?";
+
+// The destination as the screen showed it, read again before the write.
+void Refuse_Changed_Since(db::Database& d, const Shown_Rows& shown, const char* changed, const char* gone) {
+    switch (shown.Since(d)) {
+    case Rows_Since::Same: return;
+    case Rows_Since::Gone: throw Master_Refused(gone);
+    default: throw Master_Refused(changed);
+    }
+}
+
 }  // namespace
+
+Shown_Rows Todoke_As_Shown_Read(db::Database& data, std::int64_t code) {
+    return Shown_Rows::Read(data, Todoke_Sql, std::vector<db::Value>(1, db::Value(code)));
+}
 
 std::int64_t Todoke_Insert(std::int64_t code, const Todoke_Entry& entry) {
     db::Database& d = Data_Db();
@@ -27,6 +45,7 @@ std::int64_t Todoke_Insert(std::int64_t code, const Todoke_Entry& entry) {
     // other registration can take it in between.
     db::Transaction tx = d.begin(db::TxMode::Immediate);
     if (code == 0) code = To_Long(From_Db(d.scalar("SELECT MAX(TDCD) FROM M_TODOKE").value_or(db::Null{}))) + 1;
+    if (!Todoke_Is_Free(code)) throw Master_Refused(Code_Taken_Message);
     std::vector<db::Value> params{code};
     for (db::Value& v : texts_of(entry)) params.push_back(std::move(v));
     d.execute(
@@ -37,20 +56,26 @@ std::int64_t Todoke_Insert(std::int64_t code, const Todoke_Entry& entry) {
     return code;
 }
 
-bool Todoke_Update(std::int64_t code, const Todoke_Entry& entry) {
+bool Todoke_Update(std::int64_t code, const Todoke_Entry& entry, const Shown_Rows* shown) {
     std::vector<db::Value> params = texts_of(entry);
     params.emplace_back(code);
-    return Data_Db().execute(
-               "UPDATE M_TODOKE SET TDNAME = ?, TDZIP = ?, TDADDR = ?, TDTEL1 = ?, TDTEL2 = ?, "
-               "TDTEL3 = ?, TDBIKO = ? WHERE TDCD = ?",
-               params) > 0;
+    db::Database& d = Data_Db();
+    db::Transaction tx = d.begin(db::TxMode::Immediate);
+    if (shown) Refuse_Changed_Since(d, *shown, Todoke_Changed_Message, Todoke_Gone_Message);
+    const bool updated = d.execute(
+                             "UPDATE M_TODOKE SET TDNAME = ?, TDZIP = ?, TDADDR = ?, TDTEL1 = ?, TDTEL2 = ?, "
+                             "TDTEL3 = ?, TDBIKO = ? WHERE TDCD = ?",
+                             params) > 0;
+    tx.commit();
+    return updated;
 }
 
-void Todoke_Delete(std::int64_t code) {
+void Todoke_Delete(std::int64_t code, const Shown_Rows* shown) {
     if (code == 0) return;
     db::Database& live = Data_Db();
     Attached_Archive archive(live);
     db::Transaction tx = live.begin(db::TxMode::Immediate);
+    if (shown) Refuse_Changed_Since(live, *shown, Todoke_Delete_Changed_Message, Todoke_Delete_Gone_Message);
     live.execute("DELETE FROM main.M_TODOKE WHERE TDCD = ?", {code});
     live.execute("UPDATE main.T_URIAGE SET TDCD = 0 WHERE TDCD = ?", {code});
     live.execute(std::string("UPDATE ") + Attached_Archive::Schema + ".T_URIAGE SET TDCD = 0 WHERE TDCD = ?", {code});

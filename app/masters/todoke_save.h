@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "app/core/data/shown_rows.h"
+
 namespace orvane {
 
 // The texts of one destination as typed on the screen.
@@ -23,17 +25,40 @@ struct Todoke_Entry {
 
 // Adds a destination under `code`, or under the next code (the largest
 // plus one, 1 in an empty master) when `code` is 0; returns its code. A
-// code that exists is a DbError.
+// typed code that exists by then (another terminal registered it after the
+// screen's check) is refused with nothing written (Master_Refused,
+// Code_Taken_Message).
 std::int64_t Todoke_Insert(std::int64_t code, const Todoke_Entry& entry);
 
+// Destination `code` of `data` as the master screen shows it (its texts).
+Shown_Rows Todoke_As_Shown_Read(platform::db::Database& data, std::int64_t code);
+
+inline constexpr const char* Todoke_Changed_Message =
+    "この届け先は、画面に表示した後に他の端末で変更されました。登録していません。"
+    "画面を開き直して確かめてから登録して下さい。";
+inline constexpr const char* Todoke_Gone_Message =
+    "この届け先は、画面に表示した後に他の端末で削除されたため、登録できません。";
+inline constexpr const char* Todoke_Delete_Changed_Message =
+    "この届け先は、画面に表示した後に他の端末で変更されました。削除していません。"
+    "画面を開き直して確かめてから削除して下さい。";
+inline constexpr const char* Todoke_Delete_Gone_Message =
+    "この届け先は、画面に表示した後に他の端末で削除されています。";
+
 // Writes the texts over destination `code` (the code itself stays); false,
-// with nothing written, when the destination no longer exists.
-bool Todoke_Update(std::int64_t code, const Todoke_Entry& entry);
+// with nothing written, when the destination no longer exists. `shown`,
+// when given, is the destination as the screen showed it: one another
+// terminal changed or deleted since is refused with nothing written
+// (Master_Refused, Todoke_Changed_Message or Todoke_Gone_Message).
+bool Todoke_Update(std::int64_t code, const Todoke_Entry& entry, const Shown_Rows* shown = nullptr);
 
 // Deletes the destination and sets the destination code of its slips to 0
 // in DATA.mdb and OldDATA.mdb, all or nothing. The slips keep their own
 // copies of the destination's name, postal code, address and phone. Code 0
-// (slips without a registered destination) deletes nothing.
-void Todoke_Delete(std::int64_t code);
+// (slips without a registered destination) deletes nothing. `shown`, when
+// given, is the destination as the screen showed it: one changed since is
+// refused with nothing written (Master_Refused,
+// Todoke_Delete_Changed_Message), one deleted since is told
+// (Todoke_Delete_Gone_Message).
+void Todoke_Delete(std::int64_t code, const Shown_Rows* shown = nullptr);
 
 }  // namespace orvane

@@ -7,6 +7,8 @@
 #include "app/core/messages/dialogs.h"
 #include "app/core/messages/error_description.h"
 #include "app/core/records/customer_records.h"
+#include "app/masters/master_refused.h"
+#include "app/masters/tokuisaki_delete_check.h"
 
 namespace orvane {
 namespace db = platform::db;
@@ -26,9 +28,19 @@ void delete_references(db::Database& d, const std::string& schema, std::int64_t 
     d.execute("DELETE FROM " + s + "T_URIKAKE WHERE TSCD = ?", {code});
 }
 
+// The screen's decision made again inside the delete's transaction.
+void Refuse_Changed_Since(db::Database& d, std::int64_t code, const Tokuisaki_As_Shown& shown) {
+    const Rows_Since customer = shown.customer.Since(d);
+    if (customer == Rows_Since::Gone) throw Master_Refused(Tokuisaki_Delete_Gone_Message);
+    if (customer != Rows_Since::Same || shown.slips.Since(d) != Rows_Since::Same)
+        throw Master_Refused(Tokuisaki_Delete_Changed_Message);
+    const Tokuisaki_Delete_Guard guard = Tokuisaki_Delete_Check(code);
+    if (guard != Tokuisaki_Delete_Guard::Free) throw Master_Refused(Tokuisaki_Delete_Guard_Text(guard));
+}
+
 }  // namespace
 
-bool Tokuisaki_Delete() {
+bool Tokuisaki_Delete(const Tokuisaki_As_Shown* shown) {
     const std::int64_t code = Tokuisaki_Rec.TSCD;
     // Slips without a registered orderer carry code 0: with no customer
     // loaded, the statements below would delete those instead.
@@ -37,10 +49,13 @@ bool Tokuisaki_Delete() {
         db::Database& live = Data_Db();
         Attached_Archive archive(live);
         db::Transaction tx = live.begin(db::TxMode::Immediate);
+        if (shown) Refuse_Changed_Since(live, code, *shown);
         delete_references(live, "main", code, true);
         delete_references(live, Attached_Archive::Schema, code, false);
         live.execute("DELETE FROM main.M_TOKUISAKI WHERE TSCD = ?", {code});
         tx.commit();
+    } catch (const Master_Refused&) {
+        throw;
     } catch (...) {
         if (Data_Busy_Told("Tokuisaki_Delete")) return false;
         Fatal_Error("Tokuisaki_Delete");

@@ -1,6 +1,8 @@
 #pragma once
 // The delete of a customer with everything that refers to it.
 
+#include "app/masters/tokuisaki_as_shown.h"
+
 namespace orvane {
 
 // Deletes the customer Tokuisaki_Rec.TSCD with its invoices, payments,
@@ -12,6 +14,14 @@ namespace orvane {
 // told in Japanese and deletes nothing (false); any other failure ends the
 // program through the fatal-error report ("Tokuisaki_Delete"), with nothing
 // deleted.
-bool Tokuisaki_Delete();
+//
+// `shown`, when given, is the customer as the screen showed it: inside the
+// transaction, before anything goes, the screen's decision is made again on
+// the data as it is then. A customer another terminal changed or deleted
+// since, or whose slips in DATA.mdb are no longer those shown (a slip
+// entered meanwhile would go with it unseen), or that has by then what
+// keeps a customer (Tokuisaki_Delete_Check), is refused with nothing
+// deleted (Master_Refused with the shop's message).
+bool Tokuisaki_Delete(const Tokuisaki_As_Shown* shown = nullptr);
 
 }  // namespace orvane

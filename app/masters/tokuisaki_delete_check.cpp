@@ -20,4 +20,18 @@ Tokuisaki_Delete_Guard Tokuisaki_Delete_Check(std::int64_t code) {
     return Tokuisaki_Delete_Guard::Free;
 }
 
+const char* Tokuisaki_Delete_Guard_Text(Tokuisaki_Delete_Guard guard) {
+    switch (guard) {
+    case Tokuisaki_Delete_Guard::Balance:
+        return "売掛残があるため削除できません。\r\n売掛残高分の入金処理を行ってから削除して下さい。";
+    case Tokuisaki_Delete_Guard::Open_Sales:
+        return "未請求の売上があるため削除できません。\r\n売上を削除してから行って下さい。";
+    case Tokuisaki_Delete_Guard::Open_Payments:
+        return "未処理の入金があるため削除できません。\r\n入金を削除してから行って下さい。";
+    case Tokuisaki_Delete_Guard::Free:
+    case Tokuisaki_Delete_Guard::Missing: break;
+    }
+    return "";
+}
+
 }  // namespace orvane

@@ -20,6 +20,10 @@ enum class Tokuisaki_Delete_Guard {
 // being deleted. Database errors (DbError) go to the caller.
 Tokuisaki_Delete_Guard Tokuisaki_Delete_Check(std::int64_t code);
 
+// What the detail screen tells for a reason that keeps the customer ("" for
+// Free and Missing).
+const char* Tokuisaki_Delete_Guard_Text(Tokuisaki_Delete_Guard guard);
+
 // Whether DATA.mdb holds a credit slip (KSHOHO 1) ordered by the customer,
 // that is one not yet invoiced and archived.
 bool Tokuisaki_Has_Live_Credit_Slips(std::int64_t code);

@@ -2,6 +2,8 @@
 
 #include "app/core/data/database_paths.h"
 #include "app/core/values/value_routines.h"
+#include "app/masters/master_refused.h"
+#include "app/masters/tokuisaki_load.h"
 
 namespace orvane {
 
@@ -15,6 +17,7 @@ std::int64_t Tokuisaki_Insert(const Tokuisaki_New& c) {
     db::Database& d = Data_Db();
     db::Transaction tx = d.begin(db::TxMode::Immediate);
     const std::int64_t code = c.TSCD != 0 ? c.TSCD : Tokuisaki_Next_Code();
+    if (!Tokuisaki_Is_Free(code)) throw Master_Refused(Code_Taken_Message);
     d.execute(
         "INSERT INTO M_TOKUISAKI (TSCD, TSNAME, TSZIP, TSADDR, TSTEL1, TSTEL2, TSTEL3, SKHOHO, KSHOHO, "
         "KZHOHO, SIME, Mail, KOZA, InitZan, ZAN, PTNNO, COMMENT, KSITE) "

@@ -36,7 +36,9 @@ std::int64_t Tokuisaki_Next_Code();
 
 // Adds the customer and returns its code. With TSCD 0 the next free code
 // is taken within the same write transaction, so that no other
-// registration can take it in between. A code that exists is a DbError.
+// registration can take it in between. A typed code that exists by then
+// (another terminal registered it after the screen's check) is refused
+// with nothing written (Master_Refused, Code_Taken_Message).
 std::int64_t Tokuisaki_Insert(const Tokuisaki_New& customer);
 
 }  // namespace orvane

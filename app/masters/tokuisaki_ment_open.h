@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "app/masters/tokuisaki_as_shown.h"
+
 namespace orvane {
 
 // Loads the customer; when it exists, unloads a detail screen that is open,
@@ -17,6 +19,10 @@ namespace orvane {
 // ledger and shows the detail screen without waiting. Code 0 or an unknown
 // code shows nothing (Tokuisaki_Rec.Found stays 0).
 void Tokuisaki_Ment_Open(std::int64_t code, int mode);
+
+// The customer as the last Tokuisaki_Ment_Open read it (just before its
+// load), for the save and the delete of the screen it opened.
+const Tokuisaki_As_Shown& Tokuisaki_Ment_As_Shown();
 
 // Shows B_Tokuisaki_Ment non-modally for Tokuisaki_Rec.
 void Set_Tokuisaki_Ment_Show(std::function<void()> show);

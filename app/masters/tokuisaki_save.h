@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/core/data/shown_rows.h"
 #include "app/core/values/value.h"
 
 namespace orvane {
@@ -31,8 +32,15 @@ struct Tokuisaki_Changes {
     std::int64_t KSITE = 0;
 };
 
-// Writes the customer's row in one statement; false when no customer has
-// the code (nothing is written). Database errors (DbError) go to the caller.
-bool Tokuisaki_Save(std::int64_t code, const Tokuisaki_Changes& changes);
+// Writes the customer's row and stores its recomputed balance (whatever
+// ZAN says), in one transaction; false when no customer has the code
+// (nothing is written). `shown`, when given, is the customer as the screen
+// showed it (Tokuisaki_As_Shown): one another terminal changed or deleted
+// since is refused with nothing written (Master_Refused,
+// Tokuisaki_Changed_Message or Tokuisaki_Gone_Message), and so is a credit
+// customer's collection method changed while the customer has credit slips
+// in DATA.mdb or a balance by then (Kshoho_Locked_Message). Database
+// errors (DbError) go to the caller.
+bool Tokuisaki_Save(std::int64_t code, const Tokuisaki_Changes& changes, const Shown_Rows* shown = nullptr);
 
 }  // namespace orvane

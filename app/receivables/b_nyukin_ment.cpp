@@ -260,11 +260,11 @@ void B_Nyukin_Ment::connect_events() {
     connect(Ugk, &QPushButton::clicked, this, Guarded(Ugk, [this] { Copy_To_Amount(o_Zan); }));
 
     connect(B1, &QPushButton::clicked, this,
-            [this] { Command("登録確認", "登録します。", true, [](const QWidget& d) { return Nyukin_Insert(d); }); });
+            [this] { Command("登録確認", "登録します。", true, [this] { return Nyukin_Insert(*this); }); });
     connect(B2, &QPushButton::clicked, this,
-            [this] { Command("更新確認", "更新します。", true, [](const QWidget& d) { return Nyukin_Update(d); }); });
+            [this] { Command("更新確認", "更新します。", true, [this] { return Nyukin_Update(*this, Shown()); }); });
     connect(B3, &QPushButton::clicked, this,
-            [this] { Command("削除確認", "削除します。", false, [](const QWidget& d) { return Nyukin_Delete(d); }); });
+            [this] { Command("削除確認", "削除します。", false, [this] { return Nyukin_Delete(*this, Shown()); }); });
     connect(B4, &QPushButton::clicked, this, [this] { unload(); });
 }
 
@@ -307,6 +307,7 @@ void B_Nyukin_Ment::Form_Load() {
 void B_Nyukin_Ment::load_payment() {
     db::Database& file = source_ == Nyukin_Source::Archive ? OldData_Db() : Data_Db();
     for (const db::Row& r : file.query("SELECT * FROM T_NYUKIN WHERE NNO = ?", {Nyukin_Rec.NNO})) {
+        if (source_ == Nyukin_Source::Current) shown_ = Nyukin_Shown_Of(Nyukin_Rec.NNO, r);
         if (const std::optional<Date> d = Date_From_Db_Text(r.text("NYDATE"))) {
             In_Nydate[0]->Set_Text(two_digits(static_cast<unsigned>(static_cast<int>(d->year()) % 100)));
             In_Nydate[1]->Set_Text(std::to_string(static_cast<unsigned>(d->month())));
@@ -443,7 +444,13 @@ bool B_Nyukin_Ment::Nyukin_Check() {
     return true;
 }
 
-void B_Nyukin_Ment::Command(const char* title, const char* question, bool check, std::string (*write)(const QWidget&)) {
+Nyukin_Shown B_Nyukin_Ment::Shown() const {
+    // A payment gone before the dialog could load it is gone still.
+    return shown_.value_or(Nyukin_Shown{Nyukin_Rec.NNO, {}});
+}
+
+void B_Nyukin_Ment::Command(const char* title, const char* question, bool check,
+                            const std::function<Nyukin_Command_Result()>& write) {
     if (read_only_) return;
     try {
         if (check && !Nyukin_Check()) return;
@@ -455,11 +462,9 @@ void B_Nyukin_Ment::Command(const char* title, const char* question, bool check,
     }
     In_Nydate[0]->setFocus();
     if (Msg_Dialog_Show(title, question, B1, Place_Above_Left_Aligned, "はい", "いいえ") != 1) return;
-    std::string failure = write(*this);
-    if (!failure.empty()) {
-        Err_Dialog_Show(failure, B1, Place_Above_Left_Aligned);
-        return;
-    }
+    Nyukin_Command_Result result = write();
+    if (!result.message.empty()) Err_Dialog_Show(result.message, B1, Place_Above_Left_Aligned);
+    if (!result.message.empty() && !result.stale) return;
     Nyukin_Rec.Done = -1;
     unload();
 }

@@ -11,6 +11,8 @@
 
 #include <QLabel>
 #include <array>
+#include <functional>
+#include <optional>
 
 #include "app/core/screens/changed_flags.h"
 #include "app/receivables/nyukin_records.h"
@@ -41,8 +43,7 @@ public:
     bool Read_Only() const { return read_only_; }
     Code_List* Method_List() const { return method_list_; }
 
-    static constexpr const char* Closed_Month_Message =
-        "月締め済みの月の入金は登録・修正できません。月締めを取り消してから入力して下さい。";
+    static constexpr const char* Closed_Month_Message = Nyukin_Closed_Month_Message;
 
 protected:
     void Form_Load() override;
@@ -62,12 +63,18 @@ private:
     void In_Nyhoho_LostFocus();
     void Kyou_Click();
     void Copy_To_Amount(const QLabel* from);
-    // A confirmed write: the routine's message, or Done and the dialog closes.
-    void Command(const char* title, const char* question, bool check, std::string (*write)(const QWidget&));
+    // A confirmed write: the routine's message, or Done and the dialog
+    // closes. A payment changed or gone under the dialog is told, and the
+    // dialog closes with Done, so that the screen under it shows it anew.
+    void Command(const char* title, const char* question, bool check,
+                 const std::function<Nyukin_Command_Result()>& write);
+    // The payment to correct as the dialog showed it.
+    Nyukin_Shown Shown() const;
     bool refuse(const char* message, QWidget* field);
 
     Nyukin_Source source_;
     bool read_only_ = false;
+    std::optional<Nyukin_Shown> shown_;  // mode 2: the stored payment as loaded
 
     QLabel* o_Tscd = nullptr;
     QLabel* o_Tsname = nullptr;

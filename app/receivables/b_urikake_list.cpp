@@ -5,6 +5,7 @@
 
 #include "app/core/data/database_paths.h"
 #include "app/core/messages/dialogs.h"
+#include "app/core/messages/error_description.h"
 #include "app/core/messages/ignore_failure.h"
 #include "app/core/records/system_records.h"
 #include "app/core/screens/in_numeric.h"
@@ -257,9 +258,10 @@ void B_Urikake_List::connect_events() {
     });
     // The run and the reload after it are one action: another terminal's
     // lock is waited for once, not again by each read of the new screen.
-    connect(P_[0], &QPushButton::clicked, this, Guarded(P_[0], [this] { Run(&Urikake_Close, "月締め処理"); }));
+    connect(P_[0], &QPushButton::clicked, this, Guarded(P_[0], [this] { Run(&Urikake_Close, "月締め処理", Frame1); }));
     connect(P_[1], &QPushButton::clicked, this, [this] { Close_Panel(Frame1); });
-    connect(P_[2], &QPushButton::clicked, this, Guarded(P_[2], [this] { Run(&Urikake_Cancel, "月締め取消し"); }));
+    connect(P_[2], &QPushButton::clicked, this,
+            Guarded(P_[2], [this] { Run(&Urikake_Cancel, "月締め取消し", Frame2); }));
     connect(P_[3], &QPushButton::clicked, this, [this] { Close_Panel(Frame2); });
 }
 
@@ -283,15 +285,16 @@ void B_Urikake_List::Form_Load() {
     B_Urikake_List_Cancel_Enable();
     changed_ = Changed_Flags{};
     In_Gtdate->setCurrentIndex(0);
-    Month_Click();
+    Month_Show();
     setEnabled(true);
+    Tell_Unread();
 }
 
 void B_Urikake_List::Load_Months() {
     gtdate_list_ = {System_Rec.GTDATE};
     In_Gtdate->clear();
     In_Gtdate->addItem(qtext(Month_Text(System_Rec.GTDATE)));
-    Ignore_Failure([this] {
+    try {
         for (const db::Row& r : OldData_Db().query(Urikake_Archived_Months_Sql())) {
             const std::optional<Date> month = Date_From_Db_Text(r.text("GTDATE"));
             // Months left behind at or after the last closed month are not offered.
@@ -299,7 +302,9 @@ void B_Urikake_List::Load_Months() {
             gtdate_list_.push_back(*month);
             In_Gtdate->addItem(qtext(Month_Text(*month)));
         }
-    });
+    } catch (const std::exception& e) {
+        Keep_Read_Failure("過去の月を読めませんでした。", e);
+    }
     Combo_Height_Set(this, In_Gtdate, 35);
 }
 
@@ -311,8 +316,29 @@ List_Query B_Urikake_List::Current_Rows() const {
 }
 
 void B_Urikake_List::Show_List(const List_Query& rows) {
-    Show_Rows(rows, true, Query_Failure::Logged);
+    try {
+        Show_Rows(rows, true, Query_Failure::Thrown);
+    } catch (const std::exception& e) {
+        // The grid shows no rows: the clerk is told why, not left to
+        // take an empty month for a real one.
+        vaSpread1_->Set_MaxRows(0);
+        show_count();
+        vaSpread1_->Set_ReDraw(true);
+        Keep_Read_Failure("残高の一覧を読めませんでした。", e);
+    }
     Place_Totals();
+}
+
+void B_Urikake_List::Keep_Read_Failure(const char* what, const std::exception& e) {
+    unread_ += std::string(what) + Error_Description(e, "B_Urikake_List") + "\r\n";
+}
+
+void B_Urikake_List::Tell_Unread() {
+    if (unread_.empty()) return;
+    const std::string told = unread_ + "しばらくしてから、もう一度表示して下さい。";
+    unread_.clear();
+    Hourglass(0);
+    pf::message_box(told, pf::MsgButtons::Ok, "月末処理", pf::MsgIcon::Exclamation);
 }
 
 // The totals stand under the amount columns (3 to 8) as the grid draws
@@ -333,11 +359,16 @@ void B_Urikake_List::showEvent(QShowEvent* event) {
     Place_Totals();
 }
 
-void B_Urikake_List::Month_Click() {
+void B_Urikake_List::Month_Show() {
     if (In_Gtdate->currentIndex() < 0) return;
     Ignore_Failure([this] { In_Tscd->setFocus(); });
     Show_List(Current_Rows());
     B_Urikake_List_Total();
+}
+
+void B_Urikake_List::Month_Click() {
+    Month_Show();
+    Tell_Unread();
 }
 
 void B_Urikake_List::B_Urikake_List_Refresh() {
@@ -346,17 +377,20 @@ void B_Urikake_List::B_Urikake_List_Refresh() {
     Show_List(Current_Rows());
     Hourglass(0);
     B_Urikake_List_Total();
+    Tell_Unread();
 }
 
 void B_Urikake_List::B_Urikake_List_Total() {
     Hourglass(-1);
     for (QLabel* total : totals_) total->setText(QStringLiteral("0"));
-    Ignore_Failure([this] {
+    try {
         const List_Query sums = Urikake_List_Totals(Current_Rows());
         for (const db::Row& r : Data1_->database().query(sums.sql, sums.params))
             for (std::size_t i = 0; i < totals_.size(); ++i)
                 totals_[i]->setText(qtext(total_text(r.value(static_cast<int>(i)))));
-    });
+    } catch (const std::exception& e) {
+        Keep_Read_Failure("合計を計算できませんでした。", e);
+    }
     Hourglass(0);
 }
 
@@ -408,11 +442,17 @@ void B_Urikake_List::Close_Panel(QFrame* panel) {
     B_Urikake_List_Enable(1);
 }
 
-void B_Urikake_List::Run(std::string (*work)(), const char* title) {
+void B_Urikake_List::Run(std::string (*work)(), const char* title, QFrame* panel) {
     Hourglass(-1);
     const std::string failure = work();
     Hourglass(0);
     if (!failure.empty()) pf::message_box(failure, pf::MsgButtons::Ok, title, pf::MsgIcon::Exclamation);
+    if (System_Rec.GTDATE == gtdate_list_.front()) {
+        // Nothing changed: the rows shown are still the month's, and are
+        // not read again under a lock that may still be there.
+        Close_Panel(panel);
+        return;
+    }
     // The screen anew, on the month now last closed.
     if (unload()) B_Urikake_List_Show();
 }

@@ -5,11 +5,14 @@
 // name, with the six column totals and the rows coloured by their balance.
 // From here the month-end close and its cancel are started, each after its
 // own panel; the list is exported, the balance list printed and a
-// customer's detail opened view-only.
+// customer's detail opened view-only. What cannot be read (another
+// terminal holding a file) is told, not shown as an empty list.
 
 #include <QFrame>
 #include <QLabel>
 #include <array>
+#include <exception>
+#include <string>
 #include <vector>
 
 #include "app/core/screens/changed_flags.h"
@@ -61,16 +64,23 @@ private:
     void connect_events();
 
     void Load_Months();
+    void Month_Show();
     void Month_Click();
     void Show_List(const List_Query& rows);
+    // A read that failed: remembered, so that the action tells it once.
+    void Keep_Read_Failure(const char* what, const std::exception& e);
+    void Tell_Unread();
     void Place_Totals();
     List_Query Current_Rows() const;
     void Row_Color(int row) override;
     void Row_Pick(int row);
     void Open_Panel(QFrame* panel);
     void Close_Panel(QFrame* panel);
-    // Runs the close or the cancel, then the screen is loaded anew.
-    void Run(std::string (*work)(), const char* title);
+    // Runs the close or the cancel from its panel; when the last closed
+    // month is no longer the one shown (the work was done, or another
+    // terminal had moved it), the screen is loaded anew on it, otherwise
+    // the panel closes over the rows as they were shown.
+    void Run(std::string (*work)(), const char* title, QFrame* panel);
     void Clear_Click();
 
     In_Numeric* In_Tscd = nullptr;
@@ -84,6 +94,8 @@ private:
     std::array<platform::forms::PictureButton*, 4> P_{};
 
     std::vector<Date> gtdate_list_;
+    // What the current action could not read, to be told.
+    std::string unread_;
     // The conditions as the last refresh left them.
     List_Query where_;
     Changed_Flags changed_;

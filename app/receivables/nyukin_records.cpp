@@ -47,20 +47,73 @@ void move_balance(db::Database& live, std::int64_t tscd, Currency by) {
     live.execute("UPDATE M_TOKUISAKI SET ZAN = IFNULL(ZAN, 0) + ? WHERE TSCD = ?", {by, tscd});
 }
 
-struct Stored {
-    std::int64_t tscd;
-    Currency settled;  // KIN + NEBIKI
-};
+constexpr const char* kShownColumns = "TSCD, NYDATE, NYHOHO, KIN, NEBIKI, BIKO, SNO";
 
-std::optional<Stored> stored_payment(db::Database& live, std::int64_t nno) {
-    for (const db::Row& r : live.query("SELECT TSCD, KIN, NEBIKI FROM T_NYUKIN WHERE NNO = ?", {nno}))
-        return Stored{r.integer("TSCD"), r.integer("KIN") + r.integer("NEBIKI")};
-    return std::nullopt;
+// The last closed month as stored now: another terminal may have closed a
+// month since this one loaded its settings.
+std::optional<Date> closed_month(db::Database& live) {
+    const std::optional<db::Value> stored = live.scalar("SELECT MAX(GTDATE) FROM M_SYSTEM");
+    if (!stored) return std::nullopt;
+    return Date_From_Db_Text(Value_Text(From_Db(*stored)));
+}
+
+bool in_month_closed(const std::optional<Date>& d, const std::optional<Date>& closed) {
+    return d && closed && Yyyymm_Text(*d) <= Yyyymm_Text(*closed);
+}
+
+std::optional<Date> stored_date(const db::Value& nydate) {
+    const auto* text = std::get_if<std::string>(&nydate);
+    return text ? Date_From_Db_Text(*text) : std::nullopt;
+}
+
+// KIN + NEBIKI of a shown state.
+Currency settled_of(const Nyukin_Shown& shown) {
+    auto amount = [](const db::Value& v) { return To_Currency(From_Db(v)); };
+    return amount(shown.stored[3]) + amount(shown.stored[4]);
+}
+
+// Whether the payment may be changed now as it was shown: still stored as
+// shown, and its month not closed. Runs inside the write's transaction.
+Nyukin_Outcome as_shown(db::Database& live, const Nyukin_Shown& shown, const std::optional<Date>& closed) {
+    const std::optional<Nyukin_Shown> now = [&]() -> std::optional<Nyukin_Shown> {
+        for (const db::Row& r :
+             live.query(std::string("SELECT ") + kShownColumns + " FROM main.T_NYUKIN WHERE NNO = ?", {shown.nno}))
+            return Nyukin_Shown_Of(shown.nno, r);
+        return std::nullopt;
+    }();
+    if (!now) return Nyukin_Outcome::Gone;
+    if (now->stored != shown.stored) return Nyukin_Outcome::Changed;
+    if (in_month_closed(stored_date(now->stored[1]), closed)) return Nyukin_Outcome::Closed_Month;
+    return Nyukin_Outcome::Done;
 }
 
 std::string failed(const char* what, const std::exception& e) {
     platform::log::write("receivables", what);
     return std::string(what) + "\r\n" + Error_Description(e, "receivables");
+}
+
+// What the shop reads when a write was not made; `verb` is the command's.
+std::string outcome_text(Nyukin_Outcome outcome, const std::string& verb) {
+    switch (outcome) {
+    case Nyukin_Outcome::Done: break;
+    case Nyukin_Outcome::Gone:
+        return "この入金は、表示した後に他の端末で削除されたか、請求締めされたため、" + verb + "できませんでした。";
+    case Nyukin_Outcome::Changed:
+        return "この入金は、表示した後に他の端末で修正されたため、" + verb +
+               "しませんでした。入金を開き直して確認して下さい。";
+    case Nyukin_Outcome::Closed_Month: return Nyukin_Closed_Month_Message;
+    case Nyukin_Outcome::No_Customer: return "この得意先は他の端末で削除されたため、入金を登録できませんでした。";
+    }
+    return {};
+}
+
+Nyukin_Command_Result result_of(Nyukin_Outcome outcome, const std::string& verb) {
+    if (outcome != Nyukin_Outcome::Done) {
+        platform::log::write("receivables", "the payment was not " + verb + ": " + outcome_text(outcome, verb));
+    }
+    const bool stale =
+        outcome == Nyukin_Outcome::Gone || outcome == Nyukin_Outcome::Changed || outcome == Nyukin_Outcome::No_Customer;
+    return {outcome_text(outcome, verb), stale};
 }
 
 }  // namespace
@@ -76,66 +129,80 @@ Nyukin_Values Nyukin_Values_Of(const QWidget& dialog) {
     return v;
 }
 
-std::int64_t Nyukin_Insert(std::int64_t tscd, const Nyukin_Values& v) {
+Nyukin_Shown Nyukin_Shown_Of(std::int64_t nno, const db::Row& row) {
+    Nyukin_Shown shown{nno, {}};
+    for (const char* column : {"TSCD", "NYDATE", "NYHOHO", "KIN", "NEBIKI", "BIKO", "SNO"})
+        shown.stored.push_back(row.value(column));
+    return shown;
+}
+
+std::optional<Nyukin_Shown> Nyukin_Shown_Read(std::int64_t nno) {
+    for (const db::Row& r :
+         Data_Db().query(std::string("SELECT ") + kShownColumns + " FROM main.T_NYUKIN WHERE NNO = ?", {nno}))
+        return Nyukin_Shown_Of(nno, r);
+    return std::nullopt;
+}
+
+Nyukin_Inserted Nyukin_Insert(std::int64_t tscd, const Nyukin_Values& v) {
     db::Database& live = Data_Db();
     Attached_Archive archive(live);
     db::Transaction tx = live.begin(db::TxMode::Immediate);
+    if (!live.scalar("SELECT 1 FROM main.M_TOKUISAKI WHERE TSCD = ?", {tscd})) return {Nyukin_Outcome::No_Customer};
+    if (in_month_closed(v.NYDATE, closed_month(live))) return {Nyukin_Outcome::Closed_Month};
     const std::int64_t nno = next_number(live);
     live.execute("INSERT INTO T_NYUKIN (NNO, TSCD, NYDATE, NYHOHO, KIN, NEBIKI, BIKO) VALUES (?, ?, ?, ?, ?, ?, ?)",
                  {nno, tscd, date_value(v.NYDATE), v.NYHOHO, v.KIN, v.NEBIKI, v.BIKO});
     move_balance(live, tscd, -(v.KIN + v.NEBIKI));
     tx.commit();
-    return nno;
+    return {Nyukin_Outcome::Done, nno};
 }
 
-bool Nyukin_Update(std::int64_t nno, const Nyukin_Values& v) {
+Nyukin_Outcome Nyukin_Update(const Nyukin_Shown& shown, const Nyukin_Values& v) {
     db::Database& live = Data_Db();
     db::Transaction tx = live.begin(db::TxMode::Immediate);
-    const std::optional<Stored> old = stored_payment(live, nno);
-    if (!old) return false;
+    const std::optional<Date> closed = closed_month(live);
+    if (const Nyukin_Outcome found = as_shown(live, shown, closed); found != Nyukin_Outcome::Done) return found;
+    if (in_month_closed(v.NYDATE, closed)) return Nyukin_Outcome::Closed_Month;
     live.execute("UPDATE T_NYUKIN SET NYDATE = ?, NYHOHO = ?, KIN = ?, NEBIKI = ?, BIKO = ? WHERE NNO = ?",
-                 {date_value(v.NYDATE), v.NYHOHO, v.KIN, v.NEBIKI, v.BIKO, nno});
+                 {date_value(v.NYDATE), v.NYHOHO, v.KIN, v.NEBIKI, v.BIKO, shown.nno});
     // The balance of the payment's own customer, whoever asked.
-    move_balance(live, old->tscd, old->settled - (v.KIN + v.NEBIKI));
+    move_balance(live, To_Long(From_Db(shown.stored[0])), settled_of(shown) - (v.KIN + v.NEBIKI));
     tx.commit();
-    return true;
+    return Nyukin_Outcome::Done;
 }
 
-bool Nyukin_Delete(std::int64_t nno) {
+Nyukin_Outcome Nyukin_Delete(const Nyukin_Shown& shown) {
     db::Database& live = Data_Db();
     db::Transaction tx = live.begin(db::TxMode::Immediate);
-    const std::optional<Stored> old = stored_payment(live, nno);
-    if (!old) return false;
-    live.execute("DELETE FROM T_NYUKIN WHERE NNO = ?", {nno});
-    move_balance(live, old->tscd, old->settled);
+    if (const Nyukin_Outcome found = as_shown(live, shown, closed_month(live)); found != Nyukin_Outcome::Done)
+        return found;
+    live.execute("DELETE FROM T_NYUKIN WHERE NNO = ?", {shown.nno});
+    move_balance(live, To_Long(From_Db(shown.stored[0])), settled_of(shown));
     tx.commit();
-    return true;
+    return Nyukin_Outcome::Done;
 }
 
-std::string Nyukin_Insert(const QWidget& dialog) {
+Nyukin_Command_Result Nyukin_Insert(const QWidget& dialog) {
     try {
-        Nyukin_Insert(Nyukin_Rec.TSCD, Nyukin_Values_Of(dialog));
-        return {};
+        return result_of(Nyukin_Insert(Nyukin_Rec.TSCD, Nyukin_Values_Of(dialog)).outcome, "登録");
     } catch (const std::exception& e) {
-        return failed("入金を登録できませんでした。", e);
+        return {failed("入金を登録できませんでした。", e)};
     }
 }
 
-std::string Nyukin_Update(const QWidget& dialog) {
+Nyukin_Command_Result Nyukin_Update(const QWidget& dialog, const Nyukin_Shown& shown) {
     try {
-        Nyukin_Update(Nyukin_Rec.NNO, Nyukin_Values_Of(dialog));
-        return {};
+        return result_of(Nyukin_Update(shown, Nyukin_Values_Of(dialog)), "更新");
     } catch (const std::exception& e) {
-        return failed("入金を更新できませんでした。", e);
+        return {failed("入金を更新できませんでした。", e)};
     }
 }
 
-std::string Nyukin_Delete(const QWidget& /*dialog*/) {
+Nyukin_Command_Result Nyukin_Delete(const QWidget& /*dialog*/, const Nyukin_Shown& shown) {
     try {
-        Nyukin_Delete(Nyukin_Rec.NNO);
-        return {};
+        return result_of(Nyukin_Delete(shown), "削除");
     } catch (const std::exception& e) {
-        return failed("入金を削除できませんでした。", e);
+        return {failed("入金を削除できませんでした。", e)};
     }
 }
 

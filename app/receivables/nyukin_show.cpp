@@ -15,13 +15,16 @@ namespace db = platform::db;
 
 namespace {
 
-bool can_open(int mode, std::int64_t tscd, std::int64_t nno, Nyukin_Source source) {
-    if (!Data_Db().scalar("SELECT 1 FROM M_TOKUISAKI WHERE TSCD = ?", {tscd})) return false;
-    if (mode != 2) return true;
+// Why the dialog cannot open: "" when it can.
+std::string missing(int mode, std::int64_t tscd, std::int64_t nno, Nyukin_Source source) {
+    if (!Data_Db().scalar("SELECT 1 FROM M_TOKUISAKI WHERE TSCD = ?", {tscd}))
+        return "この得意先は、表示した後に他の端末で削除されています。";
+    if (mode != 2) return {};
     // An archived payment is looked up in the archive only: a current
     // payment that happens to bear its number is another payment.
     db::Database& file = source == Nyukin_Source::Archive ? OldData_Db() : Data_Db();
-    return file.scalar("SELECT 1 FROM T_NYUKIN WHERE NNO = ?", {nno}).has_value();
+    if (file.scalar("SELECT 1 FROM T_NYUKIN WHERE NNO = ?", {nno})) return {};
+    return "この入金は、表示した後に他の端末で削除されたか、請求締めまたはその取消しで移されています。";
 }
 
 }  // namespace
@@ -29,7 +32,14 @@ bool can_open(int mode, std::int64_t tscd, std::int64_t nno, Nyukin_Source sourc
 void Nyukin_Show(int mode, std::int64_t tscd, std::int64_t nno, Nyukin_Source source) {
     Nyukin_Rec_Clear();
     try {
-        if (!can_open(mode, tscd, nno, source)) return;
+        if (const std::string why = missing(mode, tscd, nno, source); !why.empty()) {
+            platform::log::write("receivables", "Nyukin_Show: customer " + std::to_string(tscd) + ", payment " +
+                                                    std::to_string(nno) + ": " + why);
+            platform::forms::message_box(why, platform::forms::MsgButtons::Ok, "入金",
+                                         platform::forms::MsgIcon::Exclamation);
+            Nyukin_Rec.Done = -1;
+            return;
+        }
     } catch (const std::exception& e) {
         platform::log::write("receivables", std::string("Nyukin_Show: ") + e.what());
         platform::forms::message_box(std::string("入金を開けませんでした。\r\n") + Error_Description(e, "receivables"),

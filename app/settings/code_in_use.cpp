@@ -24,9 +24,7 @@ constexpr Use kProduct[] = {{"T_URIAGES", "SHCD", "売上伝票"}};
 constexpr Use kPaymentMethod[] = {{"T_NYUKIN", "NYHOHO", "入金ﾃﾞｰﾀ"}};
 
 template <std::size_t N>
-std::optional<std::string> first_use(const Use (&uses)[N], std::int64_t code) {
-    platform::db::Database& live = Data_Db();
-    Attached_Archive archive(live);
+std::optional<std::string> first_use(platform::db::Database& live, const Use (&uses)[N], std::int64_t code) {
     for (const Use& use : uses) {
         for (std::string_view schema : {std::string_view("main"), std::string_view(Attached_Archive::Schema)}) {
             if (use.live_only && schema != "main") continue;
@@ -40,16 +38,22 @@ std::optional<std::string> first_use(const Use (&uses)[N], std::int64_t code) {
 
 }  // namespace
 
-std::optional<std::string> Code_In_Use(Code_Master master, std::int64_t code) {
+std::optional<std::string> Code_In_Use_Attached(platform::db::Database& live, Code_Master master, std::int64_t code) {
     switch (master) {
-    case Code_Master::Hinshu: return first_use(kSlipKind, code);
-    case Code_Master::Yoto: return first_use(kSlipPurpose, code);
-    case Code_Master::Tani: return first_use(kUnit, code);
-    case Code_Master::Shohin: return first_use(kProduct, code);
-    case Code_Master::Nyhoho: return first_use(kPaymentMethod, code);
+    case Code_Master::Hinshu: return first_use(live, kSlipKind, code);
+    case Code_Master::Yoto: return first_use(live, kSlipPurpose, code);
+    case Code_Master::Tani: return first_use(live, kUnit, code);
+    case Code_Master::Shohin: return first_use(live, kProduct, code);
+    case Code_Master::Nyhoho: return first_use(live, kPaymentMethod, code);
     case Code_Master::Sime: break;
     }
     return std::nullopt;
+}
+
+std::optional<std::string> Code_In_Use(Code_Master master, std::int64_t code) {
+    platform::db::Database& live = Data_Db();
+    Attached_Archive archive(live);
+    return Code_In_Use_Attached(live, master, code);
 }
 
 }  // namespace orvane

@@ -12,10 +12,18 @@
 
 #include "app/settings/code_masters.h"
 
+namespace platform::db {
+class Database;
+}
+
 namespace orvane {
 
 // What uses the code first ("売上伝票", "商品ﾏｽﾀ", "入金ﾃﾞｰﾀ"); nothing when
 // nothing does, and for closing days. DbError when a file cannot be read.
 std::optional<std::string> Code_In_Use(Code_Master master, std::int64_t code);
+
+// The same on DATA.mdb's connection with the archive already attached
+// (Attached_Archive), inside a transaction of its caller.
+std::optional<std::string> Code_In_Use_Attached(platform::db::Database& live, Code_Master master, std::int64_t code);
 
 }  // namespace orvane

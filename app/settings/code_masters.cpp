@@ -1,9 +1,13 @@
 #include "app/settings/code_masters.h"
 
 #include <stdexcept>
+#include <vector>
 
+#include "app/core/data/attached_archive.h"
 #include "app/core/data/database_paths.h"
 #include "app/core/values/value_routines.h"
+#include "app/settings/code_in_use.h"
+#include "app/settings/settings_refused.h"
 #include "platform/db/database.h"
 
 namespace orvane {
@@ -35,7 +39,33 @@ std::optional<std::int64_t> optional_number(const db::Row& row, const char* colu
     return To_Long(From_Db(row.value(column)));
 }
 
+// The columns of the entry row: the name, and a product's unit, price and
+// tax class.
+std::string Shown_Sql(Code_Master master) {
+    const Code_Master_Table& t = Code_Master_Table_Of(master);
+    const std::string columns = master == Code_Master::Shohin ? "SHNAME, TANI, TANKA, KZKBN" : t.name;
+    return "SELECT " + columns + " FROM " + t.table + " WHERE " + t.code + " = ?";
+}
+
+void Refuse_Changed_Since(db::Database& d, const Shown_Rows* shown, bool deleting) {
+    if (!shown) return;
+    const Rows_Since since = shown->Since(d);
+    if (since != Rows_Since::Same) throw Settings_Refused(Code_Master_Changed_Message(since, deleting));
+}
+
 }  // namespace
+
+Shown_Rows Code_Master_As_Shown_Read(Code_Master master, std::int64_t code) {
+    return Shown_Rows::Read(Data_Db(), Shown_Sql(master), std::vector<db::Value>(1, db::Value(code)));
+}
+
+std::string Code_Master_Changed_Message(Rows_Since since, bool deleting) {
+    const char* what = since == Rows_Since::Gone ? "削除" : since == Rows_Since::Added ? "登録" : "変更";
+    if (deleting && since == Rows_Since::Gone) return "このｺｰﾄﾞは、画面に表示した後に他の端末で削除されています。";
+    return std::string("このｺｰﾄﾞは、画面に表示した後に他の端末で") + what + "されました。\r\n" +
+           (deleting ? "削除" : "登録") + "していません。選び直して確かめてから" + (deleting ? "削除" : "登録") +
+           "して下さい。";
+}
 
 const Code_Master_Table& Code_Master_Table_Of(Code_Master master) {
     const auto index = static_cast<std::size_t>(master);
@@ -66,17 +96,31 @@ std::optional<Code_Row> Code_Master_Find(Code_Master master, std::int64_t code) 
     return found;
 }
 
-void Code_Master_Register(Code_Master master, std::int64_t code, const std::string& name) {
+void Code_Master_Register(Code_Master master, std::int64_t code, const std::string& name, const Shown_Rows* shown) {
     const Code_Master_Table& t = named_code_table(master);
-    Data_Db().execute(std::string("INSERT INTO ") + t.table + " (" + t.code + ", " + t.name + ") VALUES (?, ?) " +
-                          "ON CONFLICT (" + t.code + ") DO UPDATE SET " + t.name + " = excluded." + t.name,
-                      {code, name});
+    db::Database& d = Data_Db();
+    db::Transaction tx = d.begin(db::TxMode::Immediate);
+    Refuse_Changed_Since(d, shown, false);
+    d.execute(std::string("INSERT INTO ") + t.table + " (" + t.code + ", " + t.name + ") VALUES (?, ?) " +
+                  "ON CONFLICT (" + t.code + ") DO UPDATE SET " + t.name + " = excluded." + t.name,
+              {code, name});
+    tx.commit();
 }
 
-void Code_Master_Delete(Code_Master master, std::int64_t code) {
+void Code_Master_Delete(Code_Master master, std::int64_t code, const Shown_Rows* shown, bool use_accepted) {
     if (master == Code_Master::Sime) throw std::invalid_argument("closing days are not deleted here");
     const Code_Master_Table& t = Code_Master_Table_Of(master);
-    Data_Db().execute(std::string("DELETE FROM ") + t.table + " WHERE " + t.code + " = ?", {code});
+    db::Database& d = Data_Db();
+    Attached_Archive archive(d);
+    db::Transaction tx = d.begin(db::TxMode::Immediate);
+    Refuse_Changed_Since(d, shown, true);
+    // Put to use by another terminal since the screen looked: the clerk was
+    // not asked about it.
+    if (!use_accepted)
+        if (const std::optional<std::string> used_by = Code_In_Use_Attached(d, master, code))
+            throw Settings_Refused("このｺｰﾄﾞは" + *used_by + "で使用されるようになりました。\r\n削除していません。");
+    d.execute(std::string("DELETE FROM ") + t.table + " WHERE " + t.code + " = ?", {code});
+    tx.commit();
 }
 
 std::optional<Shohin_Row> Shohin_Find(std::int64_t code) {
@@ -88,12 +132,16 @@ std::optional<Shohin_Row> Shohin_Find(std::int64_t code) {
 }
 
 void Shohin_Register(std::int64_t code, const std::string& name, std::int64_t tani, std::int64_t tanka,
-                     std::int64_t kzkbn) {
-    Data_Db().execute(
+                     std::int64_t kzkbn, const Shown_Rows* shown) {
+    db::Database& d = Data_Db();
+    db::Transaction tx = d.begin(db::TxMode::Immediate);
+    Refuse_Changed_Since(d, shown, false);
+    d.execute(
         "INSERT INTO M_SHOHIN (SHCD, SHNAME, TANI, TANKA, KZKBN) VALUES (?, ?, ?, ?, ?) "
         "ON CONFLICT (SHCD) DO UPDATE SET SHNAME = excluded.SHNAME, TANI = excluded.TANI, "
         "TANKA = excluded.TANKA, KZKBN = excluded.KZKBN",
         {code, name, tani, tanka, kzkbn});
+    tx.commit();
 }
 
 void Sime_Check_Set(std::int64_t sime, bool offered) {

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "app/core/data/shown_rows.h"
+
 namespace orvane {
 
 // The masters in the order of the screen's option buttons.
@@ -39,13 +41,32 @@ struct Code_Row {
 };
 std::optional<Code_Row> Code_Master_Find(Code_Master master, std::int64_t code);
 
+// The row of a code as the maintenance screen shows it in its entry row
+// (name, and for a product its unit, price and tax class); no row for a
+// code not in use. DbError when it cannot be read.
+Shown_Rows Code_Master_As_Shown_Read(Code_Master master, std::int64_t code);
+
+// The shop's message for a row found, at the register or the delete, not
+// as the screen showed it.
+std::string Code_Master_Changed_Message(Rows_Since since, bool deleting);
+
 // Adds the code with its name, or gives the existing row that name (as
 // typed, untrimmed). JFLG of a new row takes the column's default.
-void Code_Master_Register(Code_Master master, std::int64_t code, const std::string& name);
+// `shown`, when given, is the row as the screen showed it (none for a new
+// code): one another terminal changed, deleted or registered since is
+// refused with nothing written (Settings_Refused).
+void Code_Master_Register(Code_Master master, std::int64_t code, const std::string& name,
+                          const Shown_Rows* shown = nullptr);
 
 // Deletes the row of the code from kinds, purposes, units, products or
-// payment methods; a code without a row deletes nothing.
-void Code_Master_Delete(Code_Master master, std::int64_t code);
+// payment methods; a code without a row deletes nothing. `shown`, when
+// given, is the row as the screen showed it: one changed or deleted since
+// is refused with nothing deleted (Settings_Refused). Unless the clerk,
+// asked about it, accepted that the code is in use (`use_accepted`), a code
+// that slips, products or payments use by then is refused too (the next
+// delete asks).
+void Code_Master_Delete(Code_Master master, std::int64_t code, const Shown_Rows* shown = nullptr,
+                        bool use_accepted = true);
 
 // A product as the entry row shows and writes it.
 struct Shohin_Row {
@@ -57,9 +78,10 @@ struct Shohin_Row {
 std::optional<Shohin_Row> Shohin_Find(std::int64_t code);
 
 // Adds the product or overwrites its name, unit, price and tax class;
-// PRTFLG of a new row takes the column's default.
+// PRTFLG of a new row takes the column's default. `shown` as for
+// Code_Master_Register.
 void Shohin_Register(std::int64_t code, const std::string& name, std::int64_t tani, std::int64_t tanka,
-                     std::int64_t kzkbn);
+                     std::int64_t kzkbn, const Shown_Rows* shown = nullptr);
 
 // Whether the closing day is offered in the closing-day lists (CHECK).
 void Sime_Check_Set(std::int64_t sime, bool offered);

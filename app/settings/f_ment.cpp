@@ -16,6 +16,7 @@
 #include "app/masters/center_on_owner.h"
 #include "app/receivables/drop_down_filter.h"
 #include "app/settings/code_in_use.h"
+#include "app/settings/settings_refused.h"
 #include "platform/forms/colors.h"
 #include "platform/forms/focus_events.h"
 #include "platform/forms/fonts.h"
@@ -253,6 +254,11 @@ bool F_Ment::db_step(const char* what, const char* message, QWidget* anchor, int
     try {
         step();
         return true;
+    } catch (const Settings_Refused& e) {
+        // Another terminal changed the row since the screen showed it.
+        std::string text = e.what();
+        Err_Dialog_Show(text, anchor, placement);
+        return false;
     } catch (const std::exception& e) {
         platform::log::write("F_Ment", what);
         std::string text = message + Error_Description(e, "F_Ment");
@@ -335,10 +341,30 @@ void F_Ment::tell_relay_code() {
 
 void F_Ment::In_Name1_LostFocus() { In_Cd1->setFocus(); }
 
+int F_Ment::entry_of(Code_Master master) {
+    return master == Code_Master::Shohin ? 1 : master == Code_Master::Nyhoho ? 2 : 0;
+}
+
+std::optional<std::string> F_Ment::show_entry(Code_Master master, std::int64_t code) {
+    Entry_Shown& shown = entry_shown_[entry_of(master)];
+    shown = Entry_Shown{master, code, Shown_Rows()};
+    if (!db_step("show_entry", Read_Failed, Frame1, Place_Right_Of_Top_Aligned,
+                 [&] { shown.row = Code_Master_As_Shown_Read(master, code); }) ||
+        shown.row.empty())
+        return std::nullopt;
+    return Value_Text(Null_Conv(From_Db(shown.row.rows().front().front()), std::string()));
+}
+
+const Shown_Rows* F_Ment::entry_held(Code_Master master, std::int64_t code) const {
+    const Entry_Shown& shown = entry_shown_[entry_of(master)];
+    return shown.master == master && shown.code == code && shown.row.read() ? &shown.row : nullptr;
+}
+
 void F_Ment::In_Cd1_LostFocus() {
     if (!changed_.is_set(In_Cd1)) return;
     const std::int64_t code = To_Long(Value(In_Cd1->Text()));
     if (code == 0 || master_ > Code_Master::Tani) return;
+    show_entry(master_, code);
     std::optional<Code_Row> row;
     if (!db_step("In_Cd1_LostFocus", Read_Failed, Frame1, Place_Right_Of_Top_Aligned,
                  [&] { row = Code_Master_Find(master_, code); }) ||
@@ -349,6 +375,7 @@ void F_Ment::In_Cd1_LostFocus() {
 }
 
 bool F_Ment::load_product(std::int64_t code) {
+    show_entry(Code_Master::Shohin, code);
     std::optional<Shohin_Row> row;
     if (!db_step("Shohin_Find", Read_Failed, Frame1, Place_Right_Of_Top_Aligned, [&] { row = Shohin_Find(code); }) ||
         !row)
@@ -372,8 +399,10 @@ void F_Ment::vaSpread1_Pick(int row) {
     const std::optional<std::string> relay = vaSpread1->GetText(3, row);
     if (!code || !name || !relay) return;
     if (*relay == "1") return tell_relay_code();
+    // The name as stored now: the grid shows it as last queried.
+    const std::optional<std::string> stored = show_entry(master_, To_Long(Value(*code)));
     In_Cd1->Set_Text(*code);
-    In_Name1->Set_Text(name_text(name));
+    In_Name1->Set_Text(stored ? *stored : name_text(name));
     In_Name1->setFocus();
 }
 
@@ -389,8 +418,9 @@ void F_Ment::vaSpread4_Pick(int row) {
     const std::optional<std::string> code = code_cell(vaSpread4, row);
     const std::optional<std::string> name = vaSpread4->GetText(2, row);
     if (!code || !name) return;
+    const std::optional<std::string> stored = show_entry(Code_Master::Nyhoho, To_Long(Value(*code)));
     In_Cd4->Set_Text(*code);
-    In_Name4->Set_Text(name_text(name));
+    In_Name4->Set_Text(stored ? *stored : name_text(name));
     In_Name4->setFocus();
 }
 
@@ -409,8 +439,9 @@ void F_Ment::register_code(Code_Master master, In_Numeric* code_field, InText* n
     const std::int64_t code = To_Long(Value(code_field->Text()));
     if (Is_Blank(Value(name_field->Text()))) return name_field->setFocus();
     if (!db_step("B1_Click", Register_Failed, B1, Place_Above_Left_Aligned,
-                 [&] { Code_Master_Register(master, code, name_field->Text()); }))
+                 [&] { Code_Master_Register(master, code, name_field->Text(), entry_held(master, code)); }))
         return;
+    entry_shown_[entry_of(master)] = Entry_Shown{};
     const bool payment = master == Code_Master::Nyhoho;
     db_step("B1_Click", Read_Failed, B1, Place_Above_Left_Aligned,
             [&] { show_rows(payment ? Data[4] : Data[1], payment ? vaSpread4 : vaSpread1); });
@@ -434,9 +465,11 @@ void F_Ment::register_product() {
     }
     const std::int64_t unit = In_Tani2->currentData().toLongLong();
     const std::int64_t tax_class = In_Kzkbn2->currentData().toLongLong();
-    if (!db_step("B1_Click", Register_Failed, B1, Place_Above_Left_Aligned,
-                 [&] { Shohin_Register(code, In_Name2->Text(), unit, *price, tax_class); }))
+    if (!db_step("B1_Click", Register_Failed, B1, Place_Above_Left_Aligned, [&] {
+            Shohin_Register(code, In_Name2->Text(), unit, *price, tax_class, entry_held(Code_Master::Shohin, code));
+        }))
         return;
+    entry_shown_[entry_of(Code_Master::Shohin)] = Entry_Shown{};
     db_step("B1_Click", Read_Failed, B1, Place_Above_Left_Aligned, [this] { show_rows(Data[3], vaSpread3); });
     In_Cd2->Set_Text("");
     In_Cd2->setFocus();
@@ -473,6 +506,12 @@ void F_Ment::B2_Click() {
                                    Place_Above_Left_Aligned, "はい", "いいえ") != 1)
         return;
 
+    // Held to the row as the entry showed it, and asked again when the code
+    // was put to use after the look above.
+    if (!db_step("B2_Click", Delete_Failed, B1, Place_Above_Left_Aligned,
+                 [&] { Code_Master_Delete(master_, code, entry_held(master_, code), used_by.has_value()); }))
+        return;
+    entry_shown_[entry_of(master_)] = Entry_Shown{};
     code_field->Set_Text("");
     switch (master_) {
     case Code_Master::Shohin:
@@ -484,8 +523,6 @@ void F_Ment::B2_Click() {
     case Code_Master::Nyhoho: In_Name4->Set_Text(""); break;
     default: In_Name1->Set_Text(""); break;
     }
-    if (!db_step("B2_Click", Delete_Failed, B1, Place_Above_Left_Aligned, [&] { Code_Master_Delete(master_, code); }))
-        return;
     db_step("B2_Click", Read_Failed, B1, Place_Above_Left_Aligned, [this] {
         switch (master_) {
         case Code_Master::Shohin: return show_rows(Data[3], vaSpread3);

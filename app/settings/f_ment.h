@@ -79,6 +79,24 @@ private:
     template <class Step>
     bool db_step(const char* what, const char* message, QWidget* anchor, int placement, Step&& step);
 
+    // The row of each entry row's code as the screen read it when it
+    // loaded the entry (a pick or a lookup; no row for a new code): what
+    // the register and the delete hold the write to. Entry 0 is the
+    // kinds', purposes' and units' row, 1 the products', 2 the payment
+    // methods'.
+    struct Entry_Shown {
+        Code_Master master = Code_Master::Hinshu;
+        std::int64_t code = 0;
+        Shown_Rows row;
+    };
+    Entry_Shown entry_shown_[3];
+    static int entry_of(Code_Master master);
+    // Reads the row of `code` as the entry now shows it; the name stored,
+    // nothing when the code has no row (or the read failed, which is told).
+    std::optional<std::string> show_entry(Code_Master master, std::int64_t code);
+    // The row the entry showed, when it showed this master's `code`.
+    const Shown_Rows* entry_held(Code_Master master, std::int64_t code) const;
+
     Code_Master master_ = Code_Master::Hinshu;
     // False from the start of the destructor: the fields' focus handlers
     // outlive the screen's own members while the fields are deleted.

@@ -164,9 +164,24 @@ void F_System::Show_Page(int tab) {
 
 // ---- load -----------------------------------------------------------------
 
+void F_System::Settings_Read() {
+    // Read first: a save of another terminal between the two reads counts
+    // as made since the fields were shown, and the confirm refuses it.
+    try {
+        shown_row_ = Settings_As_Shown_Read(Data_Db());
+        System_Load();
+    } catch (...) {
+        shown_row_ = Shown_Rows();
+        if (!Data_Busy_Told("F_System_Load")) Fatal_Error("F_System_Load");
+    }
+}
+
 void F_System::Form_Load() {
     setEnabled(false);
     set_window_twips(0, 490, 15175, 9975);
+    // The settings as stored now, not as this terminal loaded them at its
+    // start: another terminal may have saved its own since.
+    Settings_Read();
     try {
         Show_Settings();
         Fill_Printer_Lists();
@@ -221,6 +236,7 @@ void F_System::Show_Settings() {
 
 void F_System::Show_Settings_If_Reloaded() {
     if (shown_load_ == System_Load_Count()) return;
+    Settings_Read();
     Show_Settings();
     Fill_Printer_Lists();
     Fill_Form_Lists();
@@ -282,7 +298,14 @@ void F_System::B1_Click() {
         return;
     }
     try {
-        Settings_Save(entry, platform::printing::DefaultPrinterName());
+        Settings_Save(entry, platform::printing::DefaultPrinterName(), &shown_row_);
+    } catch (const Settings_Refused& e) {
+        // Saved by another terminal since the fields were shown: the edits
+        // stay on the screen, nothing is written over that save.
+        Hourglass(0);
+        std::string message = e.what();
+        Err_Dialog_Show(message, B1, Place_Above_Left_Aligned);
+        return;
     } catch (const std::exception& e) {
         // A locked or damaged file: the edits stay on the screen for another try.
         Hourglass(0);

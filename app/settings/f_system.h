@@ -119,6 +119,13 @@ private:
     std::vector<Form_Entry> seikyu_entries_;
     // The settings load the fields show (System_Load_Count).
     unsigned shown_load_ = 0;
+    // The settings row as the screen read it when it showed the fields:
+    // what the confirm holds the write to.
+    Shown_Rows shown_row_;
+    // The stored row read again, then loaded for the fields to show; a lock
+    // of another terminal is told and the fields show the settings as loaded
+    // before (the confirm then refuses).
+    void Settings_Read();
 };
 
 // Opens the settings screen as a child of the frame (menu entry 11).

@@ -10,6 +10,7 @@
 #include "app/core/screens/main_frame.h"
 #include "app/settings/layout_test_print.h"
 #include "app/settings/preprinted_switches.h"
+#include "app/settings/settings_refused.h"
 #include "app/settings/switch_box.h"
 #include "platform/forms/colors.h"
 #include "platform/forms/control_names.h"
@@ -163,6 +164,9 @@ void F_System_Nohinsho::Form_Load() {
 void F_System_Nohinsho::F_System_Nohinsho_Load() {
     std::optional<Preprinted_Switches> shown;
     try {
+        // Read first: a save between the two reads counts as made since the
+        // boxes were shown, and the register refuses it.
+        shown_row_ = Preprinted_Switches_As_Shown_Read(Data_Db());
         shown = Preprinted_Switches_Load(Data_Db());
     } catch (const std::exception& e) {
         // Saving boxes that never showed the row would overwrite it: only
@@ -186,7 +190,12 @@ bool F_System_Nohinsho::F_System_Nohinsho_Save(QWidget* anchor) {
     Preprinted_Switches shown{};
     for (std::size_t i = 0; i < switches_.size(); ++i) shown[i] = switches_[i]->Value();
     try {
-        Preprinted_Switches_Save(Data_Db(), shown);
+        Preprinted_Switches_Save(Data_Db(), shown, &shown_row_);
+    } catch (const Settings_Refused& e) {
+        // Saved by another terminal since the boxes were shown.
+        std::string message = e.what();
+        Err_Dialog_Show(message, anchor, Place_Above_Left_Aligned);
+        return false;
     } catch (const std::exception& e) {
         platform::log::write("F_System_Nohinsho", std::string("save: ") + e.what());
         std::string message = "納品書レイアウトを登録できませんでした。" + Error_Description(e, "F_System_Nohinsho");

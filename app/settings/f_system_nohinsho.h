@@ -11,6 +11,7 @@
 #include <array>
 #include <vector>
 
+#include "app/core/data/shown_rows.h"
 #include "platform/forms/screen.h"
 
 class QPushButton;
@@ -42,6 +43,9 @@ private:
     std::array<Switch_Box*, 3> TD_PRINT{}, CN_PRINT{}, TM_PRINT{}, KZ_PRINT{};
     std::array<Switch_Box*, 2> KN_PRINT{};
     std::vector<Switch_Box*> switches_;  // in the order of the row's columns
+    // The row as the screen read it (as its own register left it since):
+    // what the register holds the write to.
+    Shown_Rows shown_row_;
     QPushButton* B1 = nullptr;
     QPushButton* B3 = nullptr;
     QPushButton* EXIT = nullptr;

@@ -17,6 +17,7 @@
 #include "app/settings/f_system_nohinsho_color.h"
 #include "app/settings/label_paint.h"
 #include "app/settings/layout_test_print.h"
+#include "app/settings/settings_refused.h"
 #include "app/settings/switch_box.h"
 #include "platform/db/database.h"
 #include "platform/forms/colors.h"
@@ -181,16 +182,23 @@ void F_System_Nohinsho2::Nohinsho_Pattern_Load(int row) {
             remove_copy(kind);
         }
     Pattern_Rows.clear();
+    shown_pattern_ = Shown_Rows();
     if (row < 1 || row > static_cast<int>(list_.size())) return;
     const Pattern_Entry& entry = list_[static_cast<std::size_t>(row - 1)];
     L_PTNNO->setText(qtext(std::to_string(entry.PTNNO)));
     std::vector<Pattern_Row> stored;
+    std::string name = entry.PTNNAME;
     try {
+        // Read first: a change between the two reads counts as made since
+        // the pattern was shown, and its register refuses it.
+        shown_pattern_ = Pattern_As_Shown_Read(Data_Db(), entry.PTNNO);
         stored = Pattern_Load(Data_Db(), entry.PTNNO);
+        // The name as stored now, which the list may show from before.
+        if (!shown_pattern_.empty()) name = Value_Text(From_Db(shown_pattern_.rows().front().front()));
     } catch (const std::exception& e) {
         tell_failure("load", Read_Failed, e, B1);
     }
-    In_PTNNM->Set_Text(entry.PTNNAME);
+    In_PTNNM->Set_Text(name);
     for (const Pattern_Row& row_stored : stored) {
         const int kind = row_stored.DENSHU;
         const std::size_t before = Pattern_Rows.size();
@@ -402,7 +410,12 @@ std::optional<std::int64_t> F_System_Nohinsho2::Nohinsho_Pattern_Update() {
     std::int64_t number = 0;
     try {
         number = Pattern_Store(Data_Db(), replace, To_Long(Value(L_PTNNO->text().toStdString())), In_PTNNM->Text(),
-                               Pattern_Rows);
+                               Pattern_Rows, replace && !shown_pattern_.read() ? nullptr : &shown_pattern_);
+    } catch (const Settings_Refused& e) {
+        // Changed or deleted by another terminal since it was shown.
+        std::string message = e.what();
+        Err_Dialog_Show(message, B1, Place_Above_Left_Aligned);
+        return std::nullopt;
     } catch (const std::exception& e) {
         // One transaction: nothing was stored, the screen keeps the pattern.
         tell_failure("Nohinsho_Pattern_Update", Write_Failed, e, B1);
@@ -455,7 +468,11 @@ void F_System_Nohinsho2::B2_Click() {
     question += "よろしいですか？";
     if (Msg_Dialog_Show("削除確認", question, B2, Place_Above_Left_Aligned, "はい", "いいえ") == 2) return;
     try {
-        Pattern_Delete(Data_Db(), number);
+        Pattern_Delete(Data_Db(), number, shown_pattern_.read() ? &shown_pattern_ : nullptr);
+    } catch (const Settings_Refused& e) {
+        std::string message = e.what();
+        Err_Dialog_Show(message, B2, Place_Above_Left_Aligned);
+        return;
     } catch (const std::exception& e) {
         // One transaction: the pattern and its customers stay as they were.
         tell_failure("B2_Click", Delete_Failed, e, B2);

@@ -138,6 +138,9 @@ private:
 
     int Pattern_Mode_ = 3;
     std::vector<Pattern_Entry> list_;  // the list's rows, row r at r - 1
+    // The pattern shown, as the screen read it (as its own register left it
+    // since): what a replace and a delete hold it to.
+    Shown_Rows shown_pattern_;
     int active_row_ = 0;
 };
 

@@ -1,9 +1,12 @@
 #include "app/settings/layout_patterns.h"
 
 #include <array>
+#include <optional>
 #include <stdexcept>
+#include <utility>
 
 #include "app/core/values/value_routines.h"
+#include "app/settings/settings_refused.h"
 #include "platform/db/database.h"
 
 namespace orvane {
@@ -35,6 +38,15 @@ constexpr std::array<platform::forms::OleColor, 5> Colors{
 };
 
 int as_int(const db::Row& r, const char* column) { return static_cast<int>(r.integer(column)); }
+
+// The pattern as the screen showed it, read again before the write.
+void Refuse_Changed_Since(db::Database& d, const Shown_Rows& shown, const char* changed, const char* gone) {
+    switch (shown.Since(d)) {
+    case Rows_Since::Same: return;
+    case Rows_Since::Gone: throw Settings_Refused(gone);
+    default: throw Settings_Refused(changed);
+    }
+}
 
 }  // namespace
 
@@ -88,10 +100,18 @@ std::optional<Pattern_Problem> Pattern_Register_Problem(const std::string& name,
     return std::nullopt;
 }
 
+Shown_Rows Pattern_As_Shown_Read(db::Database& d, std::int64_t number) {
+    return Shown_Rows::Read(d,
+                            "SELECT PTNNAME, SEQNO, DENSHU, TD_PRINT, CN_PRINT, KZ_PRINT, PR_COLOR "
+                            "FROM M_SYSTEM_NOHINSHO_N WHERE PTNNO = ? ORDER BY SEQNO",
+                            std::vector<db::Value>(1, db::Value(number)));
+}
+
 std::int64_t Pattern_Store(db::Database& d, bool replace, std::int64_t number, const std::string& name,
-                           const std::vector<Pattern_Row>& rows) {
+                           const std::vector<Pattern_Row>& rows, Shown_Rows* shown) {
     if (Pattern_Register_Problem(name, rows)) throw std::invalid_argument("the layout pattern cannot be stored");
     db::Transaction tx = d.begin(db::TxMode::Immediate);
+    if (replace && shown) Refuse_Changed_Since(d, *shown, Pattern_Changed_Message, Pattern_Gone_Message);
     if (replace)
         d.execute("DELETE FROM M_SYSTEM_NOHINSHO_N WHERE PTNNO = ?", {number});
     else
@@ -103,7 +123,10 @@ std::int64_t Pattern_Store(db::Database& d, bool replace, std::int64_t number, c
             "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
             {number, name, seqno++, std::int64_t{row.DENSHU}, std::int64_t{row.TD_PRINT}, std::int64_t{row.CN_PRINT},
              std::int64_t{row.KZ_PRINT}, std::int64_t{row.PR_COLOR}});
+    std::optional<Shown_Rows> stored;
+    if (shown) stored = Pattern_As_Shown_Read(d, number);
     tx.commit();
+    if (stored) *shown = std::move(*stored);
     return number;
 }
 
@@ -112,8 +135,9 @@ std::int64_t Pattern_Users(db::Database& d, std::int64_t number) {
     return n ? std::get<std::int64_t>(*n) : 0;
 }
 
-std::int64_t Pattern_Delete(db::Database& d, std::int64_t number) {
+std::int64_t Pattern_Delete(db::Database& d, std::int64_t number, const Shown_Rows* shown) {
     db::Transaction tx = d.begin(db::TxMode::Immediate);
+    if (shown) Refuse_Changed_Since(d, *shown, Pattern_Delete_Changed_Message, Pattern_Delete_Gone_Message);
     const std::optional<db::Value> lowest =
         d.scalar("SELECT MIN(PTNNO) FROM M_SYSTEM_NOHINSHO_N WHERE PTNNO <> ?", {number});
     if (!lowest || !std::holds_alternative<std::int64_t>(*lowest) || std::get<std::int64_t>(*lowest) > number)

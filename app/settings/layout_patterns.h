@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/data/shown_rows.h"
 #include "platform/forms/colors.h"
 
 namespace platform::db {
@@ -72,20 +73,41 @@ std::int64_t Pattern_Next_Number(platform::db::Database& db);
 enum class Pattern_Problem { No_Name, No_Copies, Bad_Copies };
 std::optional<Pattern_Problem> Pattern_Register_Problem(const std::string& name, const std::vector<Pattern_Row>& rows);
 
+// The stored rows of pattern `number` (name and copies) as the layout
+// screen shows them.
+Shown_Rows Pattern_As_Shown_Read(platform::db::Database& db, std::int64_t number);
+
+inline constexpr const char* Pattern_Changed_Message =
+    "この納品書パターンは、画面に表示した後に他の端末で変更されました。\n"
+    "登録していません。画面を開き直して確かめてから登録してください。";
+inline constexpr const char* Pattern_Gone_Message =
+    "この納品書パターンは、画面に表示した後に他の端末で削除されたため、登録できません。";
+inline constexpr const char* Pattern_Delete_Changed_Message =
+    "この納品書パターンは、画面に表示した後に他の端末で変更されました。\n"
+    "削除していません。画面を開き直して確かめてから削除してください。";
+inline constexpr const char* Pattern_Delete_Gone_Message =
+    "この納品書パターンは、画面に表示した後に他の端末で削除されています。";
+
 // Stores a pattern in one transaction and returns its number: with
 // `replace` the rows of `number` are replaced, otherwise a new number (the
 // largest plus one, taken inside the transaction) is used. The name is
 // stored as typed. A pattern with a problem (above) is refused with
-// std::invalid_argument and nothing is changed.
+// std::invalid_argument and nothing is changed. `shown`, when given, is the
+// pattern as the screen showed it: a replace of a pattern another terminal
+// changed or deleted since is refused with nothing changed
+// (Settings_Refused); afterwards it holds the pattern as stored.
 std::int64_t Pattern_Store(platform::db::Database& db, bool replace, std::int64_t number, const std::string& name,
-                           const std::vector<Pattern_Row>& rows);
+                           const std::vector<Pattern_Row>& rows, Shown_Rows* shown = nullptr);
 
 // The customers whose slips use the pattern.
 std::int64_t Pattern_Users(platform::db::Database& db, std::int64_t number);
 // Deletes a pattern and, in the same transaction, moves the customers that
 // use it to the default pattern (the lowest number left), so that their
 // slips keep printing. Returns the number of customers moved. The default
-// pattern itself is refused with std::invalid_argument.
-std::int64_t Pattern_Delete(platform::db::Database& db, std::int64_t number);
+// pattern itself is refused with std::invalid_argument. `shown`, when
+// given, is the pattern as the screen showed it: one another terminal
+// changed or deleted since is refused with nothing changed
+// (Settings_Refused).
+std::int64_t Pattern_Delete(platform::db::Database& db, std::int64_t number, const Shown_Rows* shown = nullptr);
 
 }  // namespace orvane

@@ -1,6 +1,10 @@
 #include "app/settings/preprinted_switches.h"
 
+#include <optional>
+#include <utility>
+
 #include "app/core/values/value_routines.h"
+#include "app/settings/settings_refused.h"
 #include "platform/db/database.h"
 
 namespace orvane {
@@ -32,9 +36,14 @@ std::optional<Preprinted_Switches> Preprinted_Switches_Load(db::Database& d) {
     return shown;
 }
 
-void Preprinted_Switches_Save(db::Database& d, const Preprinted_Switches& shown) {
+Shown_Rows Preprinted_Switches_As_Shown_Read(db::Database& d) {
+    return Shown_Rows::Read(d, "SELECT " + column_list() + " FROM M_SYSTEM_NOHINSHO ORDER BY rowid LIMIT 1", {});
+}
+
+void Preprinted_Switches_Save(db::Database& d, const Preprinted_Switches& shown, Shown_Rows* as_shown) {
     const std::vector<db::Value> values = stored_values(shown);
     db::Transaction tx = d.begin(db::TxMode::Immediate);
+    if (as_shown && as_shown->Since(d) != Rows_Since::Same) throw Settings_Refused(Preprinted_Switches_Changed_Message);
     if (d.scalar("SELECT 1 FROM M_SYSTEM_NOHINSHO LIMIT 1")) {
         std::string assignments;
         for (const char* column : Preprinted_Switch_Columns)
@@ -47,7 +56,10 @@ void Preprinted_Switches_Save(db::Database& d, const Preprinted_Switches& shown)
             "INSERT INTO M_SYSTEM_NOHINSHO (" + column_list() + ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
             values);
     }
+    std::optional<Shown_Rows> stored;
+    if (as_shown) stored = as_shown->Again(d);
     tx.commit();
+    if (stored) *as_shown = std::move(*stored);
 }
 
 }  // namespace orvane

@@ -8,6 +8,8 @@
 #include <array>
 #include <optional>
 
+#include "app/core/data/shown_rows.h"
+
 namespace platform::db {
 class Database;
 }
@@ -27,8 +29,19 @@ using Preprinted_Switches = std::array<int, Preprinted_Switch_Count>;
 
 // The stored row as ticks; nothing when the table has no row.
 std::optional<Preprinted_Switches> Preprinted_Switches_Load(platform::db::Database& db);
+// The stored row as the screen shows it (none when the table is empty).
+Shown_Rows Preprinted_Switches_As_Shown_Read(platform::db::Database& db);
+
+inline constexpr const char* Preprinted_Switches_Changed_Message =
+    "納品書レイアウトは、画面に表示した後に他の端末で変更されました。\n"
+    "登録していません。画面を開き直して確かめてから登録してください。";
+
 // Writes the ticks inverted into the first row, or adds the row when the
-// table is empty (one transaction).
-void Preprinted_Switches_Save(platform::db::Database& db, const Preprinted_Switches& shown);
+// table is empty (one transaction). `as_shown`, when given, is the row as
+// the screen showed it: a row another terminal saved since is refused with
+// nothing written (Settings_Refused); afterwards it holds the row as this
+// save left it.
+void Preprinted_Switches_Save(platform::db::Database& db, const Preprinted_Switches& shown,
+                              Shown_Rows* as_shown = nullptr);
 
 }  // namespace orvane

@@ -1,6 +1,8 @@
 #include "app/settings/settings_save.h"
 
+#include <optional>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include <cmath>
@@ -60,7 +62,17 @@ std::optional<std::string> Settings_Entry_Problem(const Settings_Entry& entry) {
     return std::nullopt;
 }
 
-void Settings_Save(const Settings_Entry& entry, const std::string& default_printer) {
+Shown_Rows Settings_As_Shown_Read(platform::db::Database& data) {
+    return Shown_Rows::Read(
+        data,
+        "SELECT Kno, Taxkbn, INITKZKBN, Urkbn, Kshoho, Skhoho, NOHINSHO, SEIKYUSHO, UrMeisai, Kzhoho, "
+        "Logo1, Logo2, Logo3, Logo4, Logo5, Logo6, Logo7, Tax, JTESU, JFTDurl, MECD, JTosi, JName, "
+        "JUid, JPass, PRINTER1, PRINTER2, PRINTER3, PRINTER4, AUTOCHECK FROM M_SYSTEM "
+        "WHERE rowid = (SELECT min(rowid) FROM M_SYSTEM)",
+        {});
+}
+
+void Settings_Save(const Settings_Entry& entry, const std::string& default_printer, Shown_Rows* shown) {
     if (const auto problem = Settings_Entry_Problem(entry)) throw std::invalid_argument(*problem);
     const std::string url = Is_Blank(Value(entry.JFTDurl)) ? Jftd_Login_Url() : trimmed(entry.JFTDurl);
     std::vector<platform::db::Value> values{To_Long(Value(entry.Kno)),
@@ -78,7 +90,11 @@ void Settings_Save(const Settings_Entry& entry, const std::string& default_print
          trimmed(entry.MECD), trimmed(entry.JTosi), trimmed(entry.JName), trimmed(entry.JUid), trimmed(entry.JPass)});
     for (int i = 1; i <= 4; ++i) values.emplace_back(printer_or_default(entry.Printer[i], default_printer));
     values.emplace_back(static_cast<std::int64_t>(entry.Autocheck));
-    const std::int64_t changed = Data_Db().execute(
+    platform::db::Database& data = Data_Db();
+    platform::db::Transaction tx = data.begin(platform::db::TxMode::Immediate);
+    if (shown && !shown->read()) throw Settings_Refused(Settings_Unread_Message);
+    if (shown && shown->Since(data) != Rows_Since::Same) throw Settings_Refused(Settings_Changed_Message);
+    const std::int64_t changed = data.execute(
         "UPDATE M_SYSTEM SET Kno = ?, Taxkbn = ?, INITKZKBN = ?, Urkbn = ?, Kshoho = ?, Skhoho = ?, NOHINSHO = ?, "
         "SEIKYUSHO = ?, UrMeisai = 0, Kzhoho = 0, Logo1 = ?, Logo2 = ?, Logo3 = ?, Logo4 = ?, Logo5 = ?, Logo6 = ?, "
         "Logo7 = ?, Tax = ?, JTESU = ?, JFTDurl = ?, MECD = ?, JTosi = ?, JName = ?, JUid = ?, JPass = ?, "
@@ -86,6 +102,10 @@ void Settings_Save(const Settings_Entry& entry, const std::string& default_print
         "WHERE rowid = (SELECT min(rowid) FROM M_SYSTEM)",
         values);
     if (changed != 1) throw std::runtime_error("M_SYSTEM has no settings row");
+    std::optional<Shown_Rows> after;
+    if (shown) after = shown->Again(data);
+    tx.commit();
+    if (after) *shown = std::move(*after);
     System_Load();
 }
 

@@ -7,6 +7,9 @@
 #include <optional>
 #include <string>
 
+#include "app/core/data/shown_rows.h"
+#include "app/settings/settings_refused.h"
+
 namespace orvane {
 
 // The controls of the settings screen as they stand at the confirm.
@@ -30,9 +33,25 @@ inline constexpr long Kno_Max = 32767;
 // The message for an entry that must not be saved; nothing when it may.
 std::optional<std::string> Settings_Entry_Problem(const Settings_Entry& entry);
 
+// The settings row as the screen shows it: the columns the confirm writes
+// (not the last closed month, which only the month-end close writes). DbError
+// when it cannot be read.
+Shown_Rows Settings_As_Shown_Read(platform::db::Database& data);
+
+inline constexpr const char* Settings_Changed_Message =
+    "設定は、画面に表示した後に他の端末で変更されました。\r\n"
+    "保存していません。画面を開き直して確かめてから保存して下さい。";
+// The screen could not read the row when it opened (another terminal held
+// the data): there is nothing to hold the write to.
+inline constexpr const char* Settings_Unread_Message =
+    "設定を読み込めなかったため、保存できません。画面を開き直して下さい。";
+
 // Writes the row (the checks above must have passed: std::invalid_argument
 // otherwise) and loads the settings again. A blank printer list stores
-// `default_printer`.
-void Settings_Save(const Settings_Entry& entry, const std::string& default_printer);
+// `default_printer`. `shown`, when given, is the row as the screen showed
+// it: a row another terminal saved since, or one the screen could not read,
+// is refused with nothing written (Settings_Refused); afterwards it holds
+// the row as this save left it.
+void Settings_Save(const Settings_Entry& entry, const std::string& default_printer, Shown_Rows* shown = nullptr);
 
 }  // namespace orvane

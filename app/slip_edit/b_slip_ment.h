@@ -30,7 +30,9 @@
 
 #include <vector>
 
+#include "app/slip_edit/slip_as_shown.h"
 #include "app/slip_entry/relay_slip_state.h"
+#include "app/slip_entry/slip_masters_checked.h"
 #include "app/slip_entry/slip_screen_form.h"
 
 class QCheckBox;
@@ -174,6 +176,12 @@ private:
     // group could not be read).
     Relay_Slip_State* shown_own();
     std::optional<Relay_Slip_State> shown_relay();
+    // The slip as the screen read it (as its own update left it since):
+    // what the update and the delete hold it to.
+    Slip_As_Shown shown_slip_;
+    // The slip's destination and customer as the last passed check
+    // compared them: what the save holds a master change to.
+    Slip_Masters_Checked checked_masters_;
     bool slip_loaded_ = false;
     // Set by a change of In_HINMEI since it got the focus.
     bool hinmei_changed_ = false;

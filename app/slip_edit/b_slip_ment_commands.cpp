@@ -66,7 +66,10 @@ bool B_Slip_Ment::Slip_Check() {
         r.message = Error_Description(e, "slip_check");
         r.focus = "In_TDCD";
     }
-    if (r.passed) return true;
+    if (r.passed) {
+        checked_masters_ = r.masters;
+        return true;
+    }
     // The scroll bar's change refills the rows from the lines.
     if (r.scroll_to >= 0) VScroll->setValue(r.scroll_to);
     Err_Dialog_Show(r.message, B1, Place_Above_Left_Aligned);
@@ -93,7 +96,7 @@ void B_Slip_Ment::B1_Click() {
         return;
     }
 
-    if (B_Slip_Ment_Update(this, meisai_lines_, shown_own())) {
+    if (B_Slip_Ment_Update(this, meisai_lines_, shown_own(), &shown_slip_, &checked_masters_)) {
         Slip_Save_Rec.Archived = 0;
         switch (Slip_Save_Rec.Print_Kind) {
         case 0:
@@ -137,9 +140,10 @@ void B_Slip_Ment::B2_Click() {
     Hourglass(-1);
     setEnabled(false);
     try {
-        Slip_Delete(dno_, shown_relay());
+        Slip_Delete(dno_, shown_relay(), &shown_slip_);
     } catch (const Slip_Refused& e) {
-        // Sent (or unmarked) since the screen showed it: nothing deleted.
+        // Sent (or unmarked), corrected or gone since the screen showed it:
+        // nothing deleted.
         Hourglass(0);
         setEnabled(true);
         std::string message = e.what();

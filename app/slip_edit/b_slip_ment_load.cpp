@@ -43,6 +43,9 @@ bool B_Slip_Ment::Slip_Load() {
         // sent since it was shown, and a send asks before it goes again.
         shown_group_.clear();
         if (urkbn_ != 0) shown_group_ = Relay_Group_State(Data_Db(), send_dno_);
+        // Likewise the slip: a correction made between the two reads counts
+        // as made since it was shown, and the save refuses it.
+        shown_slip_ = Slip_As_Shown_Read(Data_Db(), dno_);
         slip = Stored_Slip_Read(Data_Db(), dno_);
     } catch (const std::exception& e) {
         platform::log::write("slip_edit", std::string("Slip_Load: ") + e.what());

@@ -16,6 +16,7 @@
 #include "app/slip_edit/b_slip_brows_jiten.h"
 #include "app/slip_edit/b_slip_list.h"
 #include "app/slip_edit/b_slip_ment.h"
+#include "app/slip_edit/slip_as_shown.h"
 #include "app/slip_edit/slip_update.h"
 #include "app/slip_entry/slip_services.h"
 #include "platform/db/database.h"
@@ -92,7 +93,20 @@ void Slip_Ment_Open(std::int64_t n) {
                                       "伝票修正", pf::MsgIcon::Exclamation);
         return;
     }
-    if (!key) return;
+    // What the list showed may have changed since: a slip an invoice or a
+    // month-end close took into the archive, or a credit slip whose month
+    // was closed, opens read-only; a deleted one is named.
+    try {
+        if (!key && !(!OldData_Mdb_Path.empty() && Key_Of(OldData_Db(), n))) {
+            Message_Box_After_Transaction(Slip_Deleted_Message, "伝票修正", pf::MsgIcon::Exclamation);
+            return;
+        }
+        if (!key || Slip_In_Closed_Month_Now(Data_Db(), n)) return Slip_Brows_Open(n);
+    } catch (const std::exception& e) {
+        Message_Box_After_Transaction("伝票を読み込めませんでした。\r\n\r\n" + Error_Description(e, "slip_edit"),
+                                      "伝票修正", pf::MsgIcon::Exclamation);
+        return;
+    }
     Slip_Save_Rec.URKBN = key->urkbn;
     Slip_Save_Rec.Send_Dno = key->uchino == 0 ? key->dno : key->uchino;
     B_Slip_Ment_Show(n);

@@ -24,9 +24,16 @@ void Slip_Brows_Open(std::int64_t n);
 // cleared and gets the slip's number, kind and relay group (its parent
 // number, or its own when it has none). A screen still holding another slip
 // is closed and opened anew for n; one holding n is brought to the front.
-// n = 0, or a number DATA.mdb lacks (the archive is never corrected), opens
-// nothing. A database that cannot be read is told in a message box.
+// n = 0 opens nothing. A slip that may no longer change by now (moved into
+// the archive, or a credit slip of a month closed since, as another
+// terminal may have done after the list showed it) opens read-only through
+// Slip_Brows_Open; a number in neither file is told as deleted
+// (Slip_Deleted_Message). A database that cannot be read is told in a
+// message box.
 void Slip_Ment_Open(std::int64_t n);
+
+// A slip picked for correction that no file holds any more.
+inline constexpr const char* Slip_Deleted_Message = "この伝票は削除されています。";
 
 // Another show of the read-only views in place of B_Slip_Brows_JFTD (a relay
 // slip) and B_Slip_Brows_Jiten; empty: those two again.

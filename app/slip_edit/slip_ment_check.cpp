@@ -125,6 +125,9 @@ Slip_Check_Result Slip_Ment_Check_Run(const Slip_Fields& f, const Meisai_Array& 
     if (date != 1) return Check_Fail("日付がｴﾗｰです。", "In_HTDATE", 0);
 
     const bool credit = To_Long(f.text("In_KSHOHO")) == 1;
+    // Read before the comparisons: a change between the two counts as made
+    // after the check, and the save refuses it.
+    const Slip_Masters_Checked masters = Slip_Masters_Read(Data_Db(), f);
     Slip_Save_Rec.Todoke_Mode = Todoke_Mode_Of(f);
     if (Is_Blank(f.text("In_TDNAME"))) return Check_Fail("届け先名は必須です。", "In_TDNAME");
     Slip_Save_Rec.Tokuisaki_Mode = Tokuisaki_Mode_Of(f, credit);
@@ -141,7 +144,10 @@ Slip_Check_Result Slip_Ment_Check_Run(const Slip_Fields& f, const Meisai_Array& 
 
     const std::optional<Slip_Check_Result> r =
         Slip_Save_Rec.URKBN == 0 ? Own_Shop_Rules(f, lines, scroll_top) : Relay_Rules(f);
-    return r ? *r : Slip_Check_Result{};
+    if (r) return *r;
+    Slip_Check_Result passed;
+    passed.masters = masters;
+    return passed;
 }
 
 }  // namespace orvane

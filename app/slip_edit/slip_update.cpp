@@ -18,6 +18,7 @@
 #include "app/masters/tokuisaki_load.h"
 #include "app/slip_edit/stored_values.h"
 #include "app/slip_entry/relay_line_codes.h"
+#include "app/slip_entry/slip_check_rules.h"
 #include "app/slip_entry/slip_master_update.h"
 #include "platform/forms/control_names.h"
 #include "platform/forms/control_text.h"
@@ -177,8 +178,11 @@ void Write_Header(db::Database& data, const Slip_Fields& f, std::int64_t dno, in
                                    {"TOKI3", conv(f, "In_TOKI", 2)},
                                    {"UCHINO", uchino}});
     // The ticked box turns a sent slip into an unsent one and the other way.
-    if (f.text("In_SSchk") == "1")
-        columns.emplace_back("SSDATE", before.sent() ? db::Value(db::Null{}) : db::Value(Date_Db_Text(today)));
+    if (f.text("In_SSchk") == "1") {
+        db::Value ssdate = db::Null{};
+        if (!before.sent()) ssdate = Date_Db_Text(today);
+        columns.emplace_back("SSDATE", std::move(ssdate));
+    }
 
     std::string sql = "UPDATE T_URIAGE SET ";
     std::vector<db::Value> values;
@@ -216,15 +220,19 @@ std::string Slip_Delete_Sent_State_Changed_Message(const std::string& sent_now) 
 }
 
 Relay_Slip_State Slip_Update(const Slip_Fields& fields, const Meisai_Array& lines,
-                             const std::optional<Relay_Slip_State>& shown) {
+                             const std::optional<Relay_Slip_State>& shown, Slip_As_Shown* as_shown,
+                             const Slip_Masters_Checked* checked) {
     const std::int64_t dno = Slip_Save_Rec.DNO;
     const int kind = Slip_Save_Rec.URKBN;
     Refuse_Unstorable(fields, lines, kind);
 
     db::Database& data = Data_Db();
     db::Transaction tx = data.begin(db::TxMode::Immediate);
+    if (as_shown) Slip_Refuse_Changed_Since(data, dno, *as_shown, Slip_Corrected_Since_Message, Slip_Vanished_Message);
     const Stored_State before = Stored_Before(data, dno);
     Refuse_Changed_Sent_State(fields, before, shown);
+    if (Credit_Slip_In_Closed_Month(fields, Closed_Month_Now(data))) throw Slip_Refused(Closed_Month_Message);
+    if (checked) Slip_Masters_Refuse_Changed(data, *checked);
     data.execute("DELETE FROM T_URIAGES WHERE DNO = ?", {dno});
     if (Is_Relay(kind))
         Write_Relay_Lines(data, dno, fields);
@@ -238,18 +246,22 @@ Relay_Slip_State Slip_Update(const Slip_Fields& fields, const Meisai_Array& line
     if (cncd != 0) Tokuisaki_Zan_Update(cncd);
     if (before.customer != 0 && before.customer != cncd) Tokuisaki_Zan_Update(before.customer);
     const Relay_Slip_State after = Stored_Before(data, dno).relay;
+    std::optional<Slip_As_Shown> now;
+    if (as_shown) now = Slip_As_Shown_Read(data, dno);
     tx.commit();
+    if (now) *as_shown = std::move(*now);
     return after;
 }
 
-bool B_Slip_Ment_Update(QWidget* form, const Meisai_Array& lines, Relay_Slip_State* relay) {
+bool B_Slip_Ment_Update(QWidget* form, const Meisai_Array& lines, Relay_Slip_State* relay, Slip_As_Shown* as_shown,
+                        const Slip_Masters_Checked* checked) {
     Hourglass(-1);
     try {
         Slip_Fields fields = Slip_Fields::From_Form(form);
         if (const QWidget* box = platform::forms::find_control(form, "In_SSchk"))
             fields.set("In_SSchk", box->property("checked").toBool() ? "1" : "0");
-        const Relay_Slip_State after =
-            Slip_Update(fields, lines, relay ? std::optional<Relay_Slip_State>(*relay) : std::nullopt);
+        const Relay_Slip_State after = Slip_Update(
+            fields, lines, relay ? std::optional<Relay_Slip_State>(*relay) : std::nullopt, as_shown, checked);
         // The screen's own switch is part of what it now shows; a change
         // another terminal made stays unseen.
         if (relay && fields.text("In_SSchk") == "1") *relay = after;
@@ -267,9 +279,13 @@ bool B_Slip_Ment_Update(QWidget* form, const Meisai_Array& lines, Relay_Slip_Sta
     return true;
 }
 
-std::int64_t Slip_Delete(std::int64_t dno, const std::optional<Relay_Slip_State>& shown) {
+std::int64_t Slip_Delete(std::int64_t dno, const std::optional<Relay_Slip_State>& shown,
+                         const Slip_As_Shown* as_shown) {
     db::Database& data = Data_Db();
     db::Transaction tx = data.begin(db::TxMode::Immediate);
+    if (as_shown)
+        Slip_Refuse_Changed_Since(data, dno, *as_shown, Slip_Delete_Corrected_Since_Message,
+                                  Slip_Deleted_Since_Message);
     if (!data.scalar("SELECT 1 FROM T_URIAGE WHERE DNO = ?", {dno})) return 0;
     const Stored_State before = Stored_Before(data, dno);
     if (shown && !Relay_Same_State(*shown, before.relay))

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "app/slip_entry/relay_slip_state.h"
+#include "app/slip_entry/slip_masters_checked.h"
 #include "app/slip_entry/slip_screen_form.h"
 #include "platform/db/database.h"
 
@@ -199,6 +200,9 @@ private:
     // next send of the group holds them to.
     std::int64_t group_parent_ = 0;
     std::vector<Relay_Slip_State> group_shown_;
+    // The slip's destination and customer as the last passed check
+    // compared them: what the save holds a master change to.
+    Slip_Masters_Checked checked_masters_;
 
     // ---- controls of this screen only (named as designed) ------------------
     // Slip line

@@ -15,6 +15,7 @@
 
 #include "app/slip_entry/meisai_lines.h"
 #include "app/slip_entry/slip_insert_fields.h"
+#include "app/slip_entry/slip_masters_checked.h"
 
 namespace orvane {
 
@@ -27,6 +28,9 @@ struct Slip_Check_Result {
     int focus_index = -1;
     // The goods rows' new top line, -1 when the view stays.
     int scroll_to = -1;
+    // The slip's destination and customer as the check compared them: what
+    // the save holds a master registration or change to.
+    Slip_Masters_Checked masters;
 };
 
 // `scroll_top` is the goods rows' current top line (VScroll's value).

@@ -11,19 +11,34 @@ namespace orvane {
 
 namespace {
 
-// The first day allowed is the first of the month after the last closed
-// one.
-bool In_Closed_Month(const Slip_Fields& f) {
-    const Date closed = System_Rec.GTDATE;
-    if (!closed.ok()) return false;  // no month closed yet
+bool Delivery_In_Closed_Month(const Slip_Fields& f, const Date& closed) {
     const std::optional<Date> date = Date_Make(f.text("In_HTDATE", 0), f.text("In_HTDATE", 1), f.text("In_HTDATE", 2));
-    if (!date) return false;
-    Date limit = closed + std::chrono::months{1};
-    if (!limit.ok()) limit = Date{std::chrono::sys_days(limit)};  // 31 January + 1 month: 3 March
-    return *date < limit;
+    return date && In_Closed_Month(*date, closed);
 }
 
 }  // namespace
+
+// The first day allowed is the first of the month after the last closed
+// one.
+bool In_Closed_Month(const Date& date, const Date& closed) {
+    if (!closed.ok()) return false;  // no month closed yet
+    Date limit = closed + std::chrono::months{1};
+    if (!limit.ok()) limit = Date{std::chrono::sys_days(limit)};  // 31 January + 1 month: 3 March
+    return date < limit;
+}
+
+Date Closed_Month_Now(platform::db::Database& data) {
+    const std::optional<platform::db::Value> stored = data.scalar("SELECT MAX(GTDATE) FROM M_SYSTEM");
+    const std::optional<Date> closed = stored && std::holds_alternative<std::string>(*stored)
+                                           ? Date_From_Db_Text(std::get<std::string>(*stored))
+                                           : std::nullopt;
+    if (closed) System_Rec.GTDATE = *closed;
+    return closed.value_or(Date{});
+}
+
+bool Credit_Slip_In_Closed_Month(const Slip_Fields& f, const Date& closed) {
+    return To_Long(f.text("In_KSHOHO")) == 1 && Delivery_In_Closed_Month(f, closed);
+}
 
 Slip_Check_Result Check_Fail(std::string message, std::string focus, int index) {
     Slip_Check_Result r;
@@ -51,7 +66,7 @@ bool Same_Texts(const Slip_Fields& f, const platform::db::Row& row, const Field_
 }
 
 std::optional<Slip_Check_Result> Credit_Rules(const Slip_Fields& f) {
-    if (In_Closed_Month(f)) return Check_Fail("月締処理済なので指定できません。", "In_HTDATE", 1);
+    if (Delivery_In_Closed_Month(f, System_Rec.GTDATE)) return Check_Fail(Closed_Month_Message, "In_HTDATE", 1);
     if (Is_Blank(f.text("In_SKHOHO"))) return Check_Fail("請求方法は必須です。", "In_SKHOHO");
     if (Master_Unknown("SKHOHO", f.text("In_SKHOHO"))) return Check_Fail("請求方法がｴﾗｰです。", "In_SKHOHO");
     if (Is_Blank(f.text("In_SIME"))) return Check_Fail("締日は必須です。", "In_SIME");

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/core/values/value.h"
 #include "app/slip_entry/meisai_lines.h"
 #include "app/slip_entry/slip_check.h"
 #include "app/slip_entry/slip_insert_fields.h"
@@ -35,6 +36,23 @@ bool Same_Texts(const Slip_Fields& f, const platform::db::Row& row, const Field_
 // A credit slip may not fall into a month already closed, and needs a
 // known billing method and closing day.
 std::optional<Slip_Check_Result> Credit_Rules(const Slip_Fields& f);
+
+// The message of a credit slip dated in a closed month.
+inline constexpr const char* Closed_Month_Message = "月締処理済なので指定できません。";
+
+// Whether `date` lies in the month `closed` or before it (never when no
+// month was closed: `closed` not ok()).
+bool In_Closed_Month(const Date& date, const Date& closed);
+
+// The last closed month as the settings row holds it now, read on `data`
+// (inside a save's transaction): another terminal may have closed a month
+// since this one loaded its settings, and System_Rec.GTDATE is brought up to
+// it. Not ok() when no month was closed.
+Date Closed_Month_Now(platform::db::Database& data);
+
+// Whether the slip's fields make it a credit slip dated in month `closed`
+// or before it.
+bool Credit_Slip_In_Closed_Month(const Slip_Fields& f, const Date& closed);
 
 // The unit of goods line `line` when it has one, and the tax class of a
 // line with an amount.

@@ -46,7 +46,10 @@ bool B_Slip_Main::Slip_Check(QWidget*& focus) {
         r.message = Error_Description(e, "slip_check");
         r.focus = "In_DENKBN";
     }
-    if (r.passed) return true;
+    if (r.passed) {
+        checked_masters_ = r.masters;
+        return true;
+    }
     if (r.scroll_to >= 0) VScroll->setValue(r.scroll_to);
     Err_Dialog_Show(r.message, B1, Place_Above_Left_Aligned);
     focus = r.focus_index < 0 ? control(r.focus) : control(r.focus, r.focus_index);
@@ -81,7 +84,7 @@ void B_Slip_Main::B1_Click() {
         return;
     }
 
-    const std::int64_t n = B_Slip_Main_Update(this, meisai_lines_);
+    const std::int64_t n = B_Slip_Main_Update(this, meisai_lines_, &checked_masters_);
     if (n == 0) {  // not stored (another terminal held the data): the slip stays as typed
         setEnabled(true);
         return;

@@ -16,7 +16,9 @@
 #include "app/masters/tokuisaki_load.h"
 #include "app/slip_entry/relay_line_codes.h"
 #include "app/slip_entry/slip_check.h"
+#include "app/slip_entry/slip_check_rules.h"
 #include "app/slip_entry/slip_master_update.h"
+#include "platform/forms/control_names.h"
 
 namespace orvane {
 
@@ -187,10 +189,14 @@ std::int64_t Insert_Slip(db::Database& data, const Slip_Fields& f, const Meisai_
 
 }  // namespace
 
-std::int64_t Slip_Insert(const Slip_Fields& fields, const Meisai_Array& lines) {
+std::int64_t Slip_Insert(const Slip_Fields& fields, const Meisai_Array& lines, const Slip_Masters_Checked* checked) {
     Refuse_Unstorable(fields, lines);
     db::Database& data = Data_Db();
     db::Transaction tx = data.begin(db::TxMode::Immediate);
+    // The screen checked the closed month as this terminal last loaded it;
+    // another terminal's month-end close since then counts too.
+    if (Credit_Slip_In_Closed_Month(fields, Closed_Month_Now(data))) throw Slip_Refused(Closed_Month_Message);
+    if (checked) Slip_Masters_Refuse_Changed(data, *checked);
     std::int64_t customer = 0;
     const std::int64_t dno = Insert_Slip(data, fields, lines, customer);
     // The balance is recomputed inside the same transaction, so it always
@@ -200,11 +206,17 @@ std::int64_t Slip_Insert(const Slip_Fields& fields, const Meisai_Array& lines) {
     return dno;
 }
 
-std::int64_t B_Slip_Main_Update(const QWidget* form, const Meisai_Array& lines) {
+std::int64_t B_Slip_Main_Update(const QWidget* form, const Meisai_Array& lines, const Slip_Masters_Checked* checked) {
     Hourglass(-1);
     std::int64_t dno = 0;
     try {
-        dno = Slip_Insert(Slip_Fields::From_Form(form), lines);
+        dno = Slip_Insert(Slip_Fields::From_Form(form), lines, checked);
+    } catch (const Slip_Refused& e) {
+        // Nothing stored: the slip stays on the screen to be put right.
+        Hourglass(0);
+        std::string message = e.what();
+        Err_Dialog_Show(message, platform::forms::find_control(form, "B1"), Place_Above_Left_Aligned);
+        return 0;
     } catch (...) {
         // Another terminal's lock: the slip stays on the screen to be saved again.
         if (Data_Busy_Told("B_Slip_Main_Update")) return 0;

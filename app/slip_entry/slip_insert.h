@@ -13,6 +13,7 @@
 
 #include "app/slip_entry/meisai_lines.h"
 #include "app/slip_entry/slip_insert_fields.h"
+#include "app/slip_entry/slip_masters_checked.h"
 
 class QWidget;
 
@@ -30,14 +31,24 @@ public:
 // Stores the slip and returns its number. Reads Slip_Save_Rec.Todoke_Mode
 // and Tokuisaki_Mode as the save options left them (0 register, 1 change
 // the master, 2 not needed). `lines` are read for an own-shop slip only.
-// Failures raise (Slip_Refused before anything is begun, then
-// platform::db::DbError and the like); nothing is stored then.
-std::int64_t Slip_Insert(const Slip_Fields& fields, const Meisai_Array& lines);
+// Failures raise (Slip_Refused for what the checks refuse, and for a credit
+// slip dated in a month another terminal closed since this one loaded its
+// settings (Closed_Month_Message); then platform::db::DbError and the
+// like); nothing is stored then.
+//
+// `checked`, when given, is the slip's destination and customer as the
+// check compared them: a master the save options chose to register or
+// change that another terminal registered, changed or deleted since is
+// refused too (Slip_Refused; slip_masters_checked.h).
+std::int64_t Slip_Insert(const Slip_Fields& fields, const Meisai_Array& lines,
+                         const Slip_Masters_Checked* checked = nullptr);
 
 // The screen's save: Slip_Insert on the fields of `form`, with the
-// hourglass. Another terminal's lock is told in Japanese and gives 0
-// (nothing stored, the slip stays on the screen); any other failure ends the
+// hourglass. A refused slip is told beside the form's B1, and another
+// terminal's lock in Japanese; both give 0 (nothing stored, the slip stays
+// on the screen). Any other failure ends the
 // program through the fatal-error report ("B_Slip_Main_Update").
-std::int64_t B_Slip_Main_Update(const QWidget* form, const Meisai_Array& lines);
+std::int64_t B_Slip_Main_Update(const QWidget* form, const Meisai_Array& lines,
+                                const Slip_Masters_Checked* checked = nullptr);
 
 }  // namespace orvane

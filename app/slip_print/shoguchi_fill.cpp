@@ -1,7 +1,5 @@
 #include "app/slip_print/shoguchi_fill.h"
 
-#include <algorithm>
-
 #include "app/core/reports/whole_print_lines.h"
 #include "app/core/values/text_routines.h"
 #include "app/core/values/value_routines.h"
@@ -66,16 +64,10 @@ constexpr const Sheet_Text* Sheet_Texts[] = {&Sheet_Shop_Name, &Sheet_Td_Address
                                              &Sheet_Card,      &Sheet_Remarks};
 
 // The text whole on its fields, which shrink to fit.
-std::vector<std::string> sheet_lines(const Slip_Record& row, const Sheet_Text& text) {
+Readable_Lines sheet_lines(const Slip_Record& row, const Sheet_Text& text) {
     const std::string value = column(row, text.column);
-    return text.one_line ? Whole_Print_Pieces(value, text.count, text.width)
-                         : Whole_Print_Lines(value, text.count, text.width);
-}
-
-bool sheet_readable(const Slip_Record& row, const Sheet_Text& text) {
-    const std::vector<std::string> lines = sheet_lines(row, text);
-    return std::all_of(lines.begin(), lines.end(),
-                       [&](const std::string& line) { return LenB_Text(line) <= text.most; });
+    return text.one_line ? Readable_Print_Pieces(value, text.count, text.width, text.most)
+                         : Readable_Print_Lines(value, text.count, text.width, text.most);
 }
 
 void sheet_fill(const Slip_Form& form, const Sheet_Text& text, const std::vector<std::string>& lines) {
@@ -89,21 +81,21 @@ void sheet_fill(const Slip_Form& form, const Sheet_Text& text, const std::vector
 
 std::string Shoguchi_Check(const Slip_Record& row) {
     for (const Sheet_Text* text : Sheet_Texts)
-        if (!sheet_readable(row, *text)) return Too_Long_To_Read_Text(text->what, "発注書", text->noun);
+        if (!sheet_lines(row, *text).readable) return Too_Long_To_Read_Text(text->what, "発注書", text->noun);
     return {};
 }
 
 void Shoguchi_Fill(const Slip_Form& form, const Slip_Record& row) {
-    const auto td_name = sheet_lines(row, Sheet_Td_Name);
-    const auto td_address = sheet_lines(row, Sheet_Td_Address);
-    const auto cn_name = sheet_lines(row, Sheet_Cn_Name);
-    const auto cn_address = sheet_lines(row, Sheet_Cn_Address);
-    const auto card = sheet_lines(row, Sheet_Card);
-    const auto remarks = sheet_lines(row, Sheet_Remarks);
-    const auto kind = sheet_lines(row, Sheet_Kind);
-    const auto purpose = sheet_lines(row, Sheet_Purpose);
-    const auto shop_name = sheet_lines(row, Sheet_Shop_Name);
-    const auto goods_name = sheet_lines(row, Sheet_Goods_Name);
+    const auto td_name = sheet_lines(row, Sheet_Td_Name).lines;
+    const auto td_address = sheet_lines(row, Sheet_Td_Address).lines;
+    const auto cn_name = sheet_lines(row, Sheet_Cn_Name).lines;
+    const auto cn_address = sheet_lines(row, Sheet_Cn_Address).lines;
+    const auto card = sheet_lines(row, Sheet_Card).lines;
+    const auto remarks = sheet_lines(row, Sheet_Remarks).lines;
+    const auto kind = sheet_lines(row, Sheet_Kind).lines;
+    const auto purpose = sheet_lines(row, Sheet_Purpose).lines;
+    const auto shop_name = sheet_lines(row, Sheet_Shop_Name).lines;
+    const auto goods_name = sheet_lines(row, Sheet_Goods_Name).lines;
 
     form.Text("TD_YUBAN", column(row, "TDZIP"));
     sheet_fill(form, Sheet_Td_Address, td_address);

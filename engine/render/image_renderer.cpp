@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <exception>
+#include <memory>
 
 #include "engine/base/app_exception.h"
 #include "engine/base/engine_strings.h"
@@ -13,7 +14,6 @@
 #include "platform/picture/metafile.h"
 #include "platform/picture/picture_error.h"
 #include "platform/picture/picture_reader.h"
-#include "platform/picture/row_reducer.h"
 
 namespace fv {
 
@@ -22,33 +22,16 @@ namespace pic = platform::picture;
 
 namespace {
 
-// Decoded JPEG, PNG and TIFF pictures are kept on the object as 32-bit
-// pixels (format word 4), taken over from the decoder without a copy.
-constexpr std::uint32_t kCachedArgb = 4;
-
-void KeepDecoded(FvImage& picture, pic::Dib&& dib) {
-    FvImage::DecodedPicture& cache = picture.Decoded;
-    cache.PixelWidth = static_cast<std::uint32_t>(dib.Width);
-    cache.PixelHeight = static_cast<std::uint32_t>(dib.Height);
-    cache.FileWidth = static_cast<std::uint32_t>(dib.FileWidth);
-    cache.FileHeight = static_cast<std::uint32_t>(dib.FileHeight);
-    cache.Format = kCachedArgb;
-    cache.Pixels = std::move(dib.Pixels);
+// The object's kept picture, when it serves this drawing (a larger box, or
+// another direction, decodes the file again).
+SharedBitmaps::Bitmap KeptDecoded(const FvImage& picture, int direction, pic::PictureSize most) {
+    const FvImage::DecodedPicture& kept = picture.Decoded;
+    if (kept.Bitmap == nullptr || kept.Direction != direction || !SharedBitmaps::Serves(*kept.Bitmap, direction, most))
+        return nullptr;
+    return kept.Bitmap;
 }
 
-// The kept pixels serve a drawing that needs no more of them than they
-// hold; a larger box decodes the file again.
-bool HasDecoded(const FvImage& picture, pic::PictureSize most) {
-    const FvImage::DecodedPicture& cache = picture.Decoded;
-    if (cache.Format != kCachedArgb || cache.Pixels.size() != std::size_t{cache.PixelWidth} * cache.PixelHeight ||
-        cache.Pixels.empty())
-        return false;
-    const auto needed = [](std::uint32_t file, std::int32_t drawn) {
-        return static_cast<std::uint32_t>(pic::ReducedSide(static_cast<std::int32_t>(file), drawn));
-    };
-    return cache.PixelWidth >= needed(cache.FileWidth, most.Width) &&
-           cache.PixelHeight >= needed(cache.FileHeight, most.Height);
-}
+int TurnOf(const FvImage& picture) { return picture.Direction >= 2 && picture.Direction <= 4 ? picture.Direction : 1; }
 
 Rect Normalised(Rect r) {
     r.Normalize();
@@ -65,51 +48,31 @@ std::string CImageRenderer::PicturePath(const FvImage& picture) const {
     return resolved;
 }
 
-// The device pixels the box covers, no more than the page's, with the sides
-// of a quarter-turned picture exchanged: the most of the picture that can
-// show. An empty box still reads the picture (its size is recorded).
-pic::PictureSize CImageRenderer::DrawnSize(const gdi::DeviceContext& dc, const Rect& box, int direction) {
-    const gdi::Point a = dc.LPtoDP(gdi::Point{box.left, box.top});
-    const gdi::Point b = dc.LPtoDP(gdi::Point{box.right, box.bottom});
-    const auto side = [](std::int64_t length, int page) {
-        std::int64_t most = std::min<std::int64_t>(std::max<std::int64_t>(length, 1), pic::kMaxDibSide);
-        if (page > 0) most = std::min<std::int64_t>(most, page);
-        return static_cast<std::int32_t>(most);
-    };
-    const std::int32_t w = side(std::llabs(std::int64_t{b.x} - a.x), dc.GetDeviceCaps(gdi::PHYSICALWIDTH));
-    const std::int32_t h = side(std::llabs(std::int64_t{b.y} - a.y), dc.GetDeviceCaps(gdi::PHYSICALHEIGHT));
-    if (direction == 2 || direction == 4) return {h, w};
-    return {w, h};
-}
-
+// The bitmap is decoded into the device pixels the box covers (an empty
+// box still reads the picture: its size is recorded), already turned by the
+// object's direction. JPEG, PNG and TIFF pictures are kept on the object at
+// the largest size they were drawn at; a BMP is read on every drawing. An
+// object of this page that drew the same file at a size that serves gives
+// its bitmap instead of a new decoding.
 void CImageRenderer::DrawBitmap(FvImage& picture, gdi::DeviceContext& dc, const Rect& dest, const std::string& path,
                                 int type) {
     const Rect d = Normalised(dest);
-    const pic::PictureSize most = DrawnSize(dc, d, picture.Direction);
-    // A BMP is read on every drawing; the other formats are kept decoded at
-    // the largest size they were drawn at.
-    const bool cached = type != pic::kPictureBmp;
-    pic::Dib read;
-    if (!cached || !HasDecoded(picture, most)) read = pic::ReadBitmapFile(path, type, most);
-    if (cached && !read.Pixels.empty()) KeepDecoded(picture, std::move(read));
-    const std::uint32_t* pixels = cached ? picture.Decoded.Pixels.data() : read.Pixels.data();
-    const std::int32_t width = cached ? static_cast<std::int32_t>(picture.Decoded.PixelWidth) : read.Width;
-    const std::int32_t height = cached ? static_cast<std::int32_t>(picture.Decoded.PixelHeight) : read.Height;
-    picture.BitmapWidth = cached ? picture.Decoded.FileWidth : static_cast<std::uint32_t>(read.FileWidth);
-    picture.BitmapHeight = cached ? picture.Decoded.FileHeight : static_cast<std::uint32_t>(read.FileHeight);
-    if (d.left == d.right || d.top == d.bottom) return;  // nothing to cover
     const gdi::Rect device{d.left, d.top, d.right, d.bottom};
-    bool drawn;
-    if (picture.Direction >= 2 && picture.Direction <= 4) {
-        pic::Dib upright;
-        upright.Width = width;
-        upright.Height = height;
-        upright.Pixels.assign(pixels, pixels + std::size_t(width) * std::size_t(height));
-        drawn = dc.StretchDIBits(device, pic::TurnDib(upright, picture.Direction));
-    } else {
-        drawn = dc.StretchPixels(device, pixels, width, height, false);
+    const int direction = TurnOf(picture);
+    const pic::PictureSize most = dc.DrawnBitmapSize(device, direction);
+    const bool kept = type != pic::kPictureBmp;
+    SharedBitmaps::Bitmap bitmap = kept ? KeptDecoded(picture, direction, most) : nullptr;
+    if (bitmap == nullptr) bitmap = page_bitmaps_.Find(path, type, direction, most);
+    if (bitmap == nullptr) {
+        bitmap = std::make_shared<const pic::Dib>(pic::ReadBitmapFile(path, type, most, direction));
+        page_bitmaps_.Keep(path, type, direction, bitmap);
     }
-    if (!drawn) throw pic::PictureError(pic::PictureFailure::kFormat, "the bitmap could not be drawn");
+    if (kept) picture.Decoded = FvImage::DecodedPicture{bitmap, direction};
+    picture.BitmapWidth = static_cast<std::uint32_t>(bitmap->FileWidth);
+    picture.BitmapHeight = static_cast<std::uint32_t>(bitmap->FileHeight);
+    if (d.left == d.right || d.top == d.bottom) return;  // nothing to cover
+    if (!dc.StretchDIBits(device, bitmap))
+        throw pic::PictureError(pic::PictureFailure::kFormat, "the bitmap could not be drawn");
 }
 
 void CImageRenderer::Render(FvImage& picture, gdi::DeviceContext& dc, const Rect& dest) {

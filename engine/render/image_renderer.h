@@ -4,9 +4,10 @@
 // temporary file, others through the picture directories), tells its
 // format by the first bytes, decodes bitmaps (BMP, JPEG, PNG, TIFF; the
 // last three kept decoded on the object) reduced to the device pixels of
-// the box they are drawn into, plays metafiles (EMF, WMF),
-// turns the result by the object's direction and stretches it over the
-// rectangle. A picture that cannot be read is replaced by the placeholder
+// the box they are drawn into and turned by the object's direction as they
+// are decoded (once for all objects of a page drawing the same file), plays
+// metafiles (EMF, WMF) turned by the direction, and stretches the result
+// over the rectangle. A picture that cannot be read is replaced by the placeholder
 // bitmap, or the failure goes to the caller when errors are passed on.
 //
 // An empty file, or one of an unknown format, draws nothing and no
@@ -16,6 +17,7 @@
 #include <string>
 
 #include "engine/base/geometry.h"
+#include "engine/render/shared_bitmaps.h"
 #include "platform/gdi/device_context.h"
 #include "platform/picture/dib.h"
 #include "platform/picture/picture_file.h"
@@ -54,11 +56,12 @@ private:
     void Render(FvImage& picture, platform::gdi::DeviceContext& dc, const Rect& dest);
     void DrawBitmap(FvImage& picture, platform::gdi::DeviceContext& dc, const Rect& dest, const std::string& path,
                     int type);
-    static platform::picture::PictureSize DrawnSize(const platform::gdi::DeviceContext& dc, const Rect& box,
-                                                    int direction);
 
     bool pass_errors_ = false;
     std::string directories_;
+    // The drawer lives for one page: what it decodes is shared by the
+    // page's objects.
+    SharedBitmaps page_bitmaps_;
 };
 
 }  // namespace fv

@@ -38,6 +38,32 @@ constexpr std::int32_t kBoldLine = 6;
 
 std::int32_t Trunc(double v) { return TruncateToLong(v); }
 
+// The height decoration lines are measured by: the larger font size.
+std::int64_t DecorationHeight(const FvText& t) {
+    return std::int64_t{std::max(t.ZenFontHeight, t.HanFontHeight)} * 200;
+}
+
+// The pen width of a decoration line of that style.
+std::int32_t DecorationWidth(std::int64_t height, std::int32_t style) {
+    return ClampToLong(height * (style == kBoldLine ? 10 : 5) / 100);
+}
+
+// How far below the baseline an underline reaches: half its pen, and the
+// second line of a double one.
+std::int32_t UnderlineDepthOf(const FvText& t) {
+    if (t.UnderLine == 0) return 0;
+    const std::int64_t h = DecorationHeight(t);
+    const std::int32_t depth = DecorationWidth(h, t.UnderLine) / 2 + 1;
+    return t.UnderLine == kDoubleLine ? AddCoord(depth, h * 15 / 100) : depth;
+}
+
+// a + b, held at the ends of the 64-bit range.
+std::int64_t Advanced(std::int64_t a, std::int64_t b) {
+    std::int64_t sum = 0;
+    if (__builtin_add_overflow(a, b, &sum)) return b > 0 ? INT64_MAX : INT64_MIN;
+    return sum;
+}
+
 // A font size for measuring, in design units: the largest size maps to
 // kDesignUnits; a negative size of a damaged file stays as large at most.
 std::int32_t DesignSize(double size, double largest) {
@@ -221,12 +247,12 @@ Point CTextLayout::GetGlyphOffset(Size size) const {
     }
 }
 
-std::int32_t CTextLayout::BreakLines(std::string_view text, std::int64_t keep_until, bool drop_unshown,
-                                     const std::function<bool(std::unique_ptr<CTextLine>)>& take) {
+void CTextLayout::BreakLines(std::string_view text, std::int64_t keep_until,
+                             const std::function<bool(std::unique_ptr<CTextLine>)>& take) {
     // A line that breaks at the box may move its break back over the
     // characters it has: it keeps them all.
     if (text_->HasTextFlag(FvText::kTextAutoLineFeed)) keep_until = -1;
-    std::int32_t y = line_pitch_;
+    std::int64_t y = line_pitch_;
     auto next_line = [&] {
         auto line = std::make_unique<CTextLine>(*this, y);
         line->keep_until_ = keep_until;
@@ -238,47 +264,39 @@ std::int32_t CTextLayout::BreakLines(std::string_view text, std::int64_t keep_un
         const int result = line->AddChar(text, pos);
         if (result & CTextLine::kBreak) {
             if (text_->HasTextFlag(FvText::kTextReverse)) line->Reverse();
-            // Positioning moves the baseline down by the extra depth; the
-            // next line starts a pitch below it.
-            line->PositionChars(drop_unshown ? GlyphReach() : -1);
-            y = AddCoord(line->Baseline, line_pitch_);
-            const bool more = take(std::move(line));
+            // The next line starts a pitch below this one's settled baseline.
+            line->SettleBaseline();
+            y = Advanced(line->Baseline, line_pitch_);
+            if (!take(std::move(line))) break;
             line = next_line();
-            if (!more) break;
         }
         if (result & CTextLine::kEnd) break;
     }
-    return ClampToLong(std::int64_t{y} - line_pitch_);
 }
 
 void CTextLayout::LayoutLines(std::string_view text) {
-    ApplyVerticalAlignment(BreakLines(text, -1, false, [&](std::unique_ptr<CTextLine> line) {
+    const std::size_t first = lines_.size();
+    LinesMeasured measured;
+    BreakLines(text, -1, [&](std::unique_ptr<CTextLine> line) {
+        ++measured.count;
+        measured.last_baseline = line->Baseline;
+        measured.last_depth = line->DecorationDepth();
         lines_.push_back(std::move(line));
         return true;
-    }));
+    });
+    const VerticalPlacement place = PlaceVertically(measured);
+    for (std::size_t i = first; i < lines_.size(); ++i) lines_[i]->PositionChars(place.Of(i - first));
 }
 
 void CTextLayout::LayoutShownLines(std::string_view text) {
     const FvText& t = *text_;
-    // Spread lines share the room: an overfull text squeezes every line
-    // into the box, so every line may show.
-    if (t.VerticalAlignment == 4) {
-        LayoutLines(text);
-        return;
-    }
-    // Centred and bottom lines move by the height of them all, which is
-    // measured first.
-    std::int64_t shift = 0;
-    if (t.VerticalAlignment == 2 || t.VerticalAlignment == 3) {
-        std::int32_t depth = 0;
-        bool any = false;
-        const std::int32_t height = BreakLines(text, 0, false, [&](std::unique_ptr<CTextLine> line) {
-            depth = line->UnderlineDepth;
-            any = true;
-            return true;
-        });
-        if (!any) return;
-        shift = AlignmentShift(std::int64_t{height} + depth, 0, 1);
+    // Centred, bottom and spread lines move by what all of them take,
+    // which is measured first.
+    VerticalPlacement place;
+    if (t.VerticalAlignment >= 2 && t.VerticalAlignment <= 4) {
+        const LinesMeasured measured = MeasureLines(text);
+        if (measured.count == 0) return;
+        place = PlaceVertically(measured);
     }
     // Characters are placed from the start of a line only when it is left
     // aligned and kept in its order; those further along than the box
@@ -287,17 +305,72 @@ void CTextLayout::LayoutShownLines(std::string_view text) {
                             !(t.Alignment == 4 && t.HasTextFlag(FvText::kTextDefaultPitch));
     const std::int64_t room = RoomAcross();
     const std::int64_t keep_until = from_start ? std::int64_t{line_length_} + GlyphReach() : INT64_MAX;
-    BreakLines(text, keep_until, true, [&](std::unique_ptr<CTextLine> line) {
+    // Baselines go one way, by the pitch and the spread gap: past the box
+    // that way, no later line can show. Lines that stay at one place print
+    // over one another: no more of them are kept than the box holds lines.
+    const std::int64_t step = Advanced(line_pitch_, place.gap);
+    const std::size_t most = step == 0 ? LinesAtOnePlace() : SIZE_MAX;
+    std::size_t index = 0;
+    BreakLines(text, keep_until, [&](std::unique_ptr<CTextLine> line) {
+        const std::int64_t shift = place.Of(index++);
         const std::int64_t reach = GlyphReach();
-        const std::int64_t baseline = std::int64_t{line->Baseline} + shift;
-        // Baselines only go one way: past the box in that direction, no
-        // later line can show.
-        if ((line_pitch_ > 0 && baseline - reach > room) || (line_pitch_ < 0 && baseline + reach < 0)) return false;
+        const std::int64_t baseline = Advanced(line->Baseline, shift);
+        if ((step > 0 && baseline - reach > room) || (step < 0 && baseline + reach < 0)) return false;
         if (baseline + reach < 0 || baseline - reach > room) return true;
-        if (shift != 0) line->Offset(static_cast<std::int32_t>(std::clamp<std::int64_t>(shift, INT32_MIN, INT32_MAX)));
+        line->PositionChars(shift, reach);
         lines_.push_back(std::move(line));
-        return true;
+        return lines_.size() < most;
     });
+}
+
+// Lines are counted as they are made and not kept, nor are their
+// characters.
+CTextLayout::LinesMeasured CTextLayout::MeasureLines(std::string_view text) {
+    LinesMeasured m;
+    const bool spread = text_->VerticalAlignment == 4;
+    const std::int64_t room = RoomAcross(), least = SpreadGapLeast();
+    BreakLines(text, 0, [&](std::unique_ptr<CTextLine> line) {
+        ++m.count;
+        m.last_baseline = line->Baseline;
+        m.last_depth = line->DecorationDepth();
+        // Each further line takes at least the pitch and leaves less room
+        // to share: once the gap would be the least there is, it stays so.
+        const auto gaps = static_cast<std::int64_t>(m.count - 1);
+        m.squeezed_most = spread && gaps > 0 && room - m.last_baseline < least * gaps;
+        return !m.squeezed_most;
+    });
+    return m;
+}
+
+std::int64_t CTextLayout::VerticalPlacement::Of(std::size_t i) const {
+    return Advanced(shift, static_cast<std::int64_t>(i) * gap);
+}
+
+CTextLayout::VerticalPlacement CTextLayout::PlaceVertically(const LinesMeasured& lines) const {
+    const std::int32_t mode = text_->VerticalAlignment;
+    if (lines.count == 0 || mode < 2 || mode > 4) return {};
+    const std::int64_t free = RoomAcross() - Advanced(lines.last_baseline, lines.last_depth);
+    if (mode == 2) return {free / 2, 0};
+    if (mode == 3) return {free, 0};
+    // Spreading one line has no gap to share: it stays at the top.
+    if (lines.count == 1) return {};
+    const std::int64_t least = SpreadGapLeast();
+    if (lines.squeezed_most) return {0, least};
+    return {0, std::max(free / static_cast<std::int64_t>(lines.count - 1), least)};
+}
+
+// Spread lines of a text taller than its box squeeze together; closer
+// than three quarters of their pitch their characters would print into
+// one another past reading, so they go no closer, and the lines that then
+// fall beyond the box are cut as in any text that overflows it.
+std::int64_t CTextLayout::SpreadGapLeast() const {
+    const std::int64_t pitch = line_pitch_;
+    return (pitch > 0 ? pitch : std::int64_t{default_line_height_}) * 3 / 4 - pitch;
+}
+
+std::size_t CTextLayout::LinesAtOnePlace() const {
+    const std::int64_t room = std::max<std::int64_t>(RoomAcross(), 0);
+    return static_cast<std::size_t>(room / std::max<std::int64_t>(default_line_height_, 1)) + 1;
 }
 
 std::int64_t CTextLayout::RoomAcross() const {
@@ -316,27 +389,6 @@ std::int64_t CTextLayout::GlyphReach() const {
                          std::int64_t{largest_measured_}});
 }
 
-std::int64_t CTextLayout::AlignmentShift(std::int64_t used, std::size_t i, std::size_t n) const {
-    const std::int32_t mode = text_->VerticalAlignment;
-    const std::int64_t free = RoomAcross() - used;
-    if (mode == 2) return free / 2;
-    if (mode == 3) return free;
-    // Spreading one line has no gap to share: it stays at the top.
-    if (mode == 4 && n > 1) return static_cast<std::int64_t>(i) * (free / static_cast<std::int64_t>(n - 1));
-    return 0;
-}
-
-void CTextLayout::ApplyVerticalAlignment(std::int32_t height) {
-    if (text_->VerticalAlignment <= 1 || lines_.empty()) return;
-    const std::int64_t used = std::int64_t{height} + lines_.back()->UnderlineDepth;
-    const std::size_t n = lines_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        const std::int64_t shift = AlignmentShift(used, i, n);
-        if (shift != 0)
-            lines_[i]->Offset(static_cast<std::int32_t>(std::clamp<std::int64_t>(shift, INT32_MIN, INT32_MAX)));
-    }
-}
-
 // Lines are measured as they are made and not kept; characters along a
 // line are counted, not kept, as only their sizes matter.
 Size CTextLayout::MeasureText(std::string_view text, std::int64_t height_limit) {
@@ -344,11 +396,12 @@ Size CTextLayout::MeasureText(std::string_view text, std::int64_t height_limit) 
     std::int32_t width = 0, tallest = 0;
     std::int64_t counted = 0;
     const bool only_with_chars = quadrant_ == 2 || quadrant_ == 4;
-    BreakLines(text, 0, false, [&](std::unique_ptr<CTextLine> line) {
+    BreakLines(text, 0, [&](std::unique_ptr<CTextLine> line) {
+        line->PositionChars(0);
         width = std::max(width, line->Width);
         tallest = std::max(tallest, line->unkept_tallest_);
         for (const CTextChar& ch : line->Characters) tallest = std::max(tallest, ch.CharSize.cy);
-        if (!only_with_chars || !line->Characters.empty() || line->unkept_ > 0) ++counted;
+        if (!only_with_chars || line->HasChars()) ++counted;
         return counted * tallest - 1 <= height_limit;
     });
     return {width, ClampToLong(counted * tallest - 1)};
@@ -356,7 +409,7 @@ Size CTextLayout::MeasureText(std::string_view text, std::int64_t height_limit) 
 
 // ---- A line
 
-CTextLine::CTextLine(CTextLayout& layout, std::int32_t baseline)
+CTextLine::CTextLine(CTextLayout& layout, std::int64_t baseline)
     : Height(layout.default_line_height_), Baseline(baseline), layout_(layout) {}
 
 CTextLine::~CTextLine() = default;
@@ -511,16 +564,18 @@ bool CTextLine::MayShowAt(std::int64_t start, std::int32_t advance) const {
     return start - before - std::abs(std::int64_t{advance}) <= keep_until_;
 }
 
-std::int32_t CTextLine::PositionChars(std::int64_t reach) {
+void CTextLine::SettleBaseline() {
+    const CTextLayout& l = layout_;
+    if (l.text_->HasTextFlag(FvText::kTextDefaultPitch) && Height > l.line_pitch_)
+        Baseline = Advanced(Baseline, std::int64_t{Height} - l.line_pitch_);
+}
+
+void CTextLine::PositionChars(std::int64_t shift, std::int64_t reach) {
     CTextLayout& l = layout_;
     const FvText& t = *l.text_;
     const bool default_pitch = t.HasTextFlag(FvText::kTextDefaultPitch);
     const bool grid = l.layer_ != nullptr && l.layer_->LayerMode == kGridLayerMode && !default_pitch;
-    std::int32_t extra = 0;
-    if (default_pitch && Height > l.line_pitch_) {
-        extra = ClampToLong(std::int64_t{Height} - l.line_pitch_);
-        Baseline = AddCoord(Baseline, extra);
-    }
+    Baseline = Advanced(Baseline, shift);
     const std::int64_t length = l.line_length_;
     std::int64_t x0 = 0, gap = 0;
     switch (t.Alignment) {
@@ -545,8 +600,7 @@ std::int32_t CTextLine::PositionChars(std::int64_t reach) {
     const std::int32_t angle = t.Angle;
     const Point origin = l.GetBoxOrigin();
     std::int64_t a = 0, distributed = 0;
-    double y = Baseline;
-    const bool with_chars = !Characters.empty() || unkept_ > 0;
+    auto y = static_cast<double>(Baseline);
     std::size_t kept = 0;
     for (std::size_t i = 0; i < Characters.size(); ++i) {
         CTextChar& ch = Characters[i];
@@ -577,51 +631,42 @@ std::int32_t CTextLine::PositionChars(std::int64_t reach) {
             ++kept;
         }
     }
+    const bool with_chars = HasChars();
     Characters.resize(kept);
-    AddDecorations(ClampToLong(line_start), with_chars);
-    return extra;
+    if (with_chars) AddDecorations(ClampToLong(line_start));
 }
 
-void CTextLine::AddDecorations(std::int32_t x0, bool with_chars) {
+std::int32_t CTextLine::DecorationDepth() const { return HasChars() ? UnderlineDepthOf(*layout_.text_) : 0; }
+
+void CTextLine::AddDecorations(std::int32_t x0) {
     CTextLayout& l = layout_;
     const FvText& t = *l.text_;
-    if (!with_chars || (t.UnderLine == 0 && t.DeleteLine == 0)) return;
-    const std::int64_t h = std::int64_t{std::max(t.ZenFontHeight, t.HanFontHeight)} * 200;
+    if (t.UnderLine == 0 && t.DeleteLine == 0) return;
+    const std::int64_t h = DecorationHeight(t);
     const std::int64_t d = h * 15 / 100;
     const Point origin = l.GetBoxOrigin();
     auto add = [&](std::int64_t y, std::int32_t style, std::uint32_t colour) {
         FvGraphic pen;
         pen.LineStyle = static_cast<std::int16_t>(style == kDoubleLine ? 1 : style);
-        pen.LineWidth = ClampToLong(h * (style == kBoldLine ? 10 : 5) / 100);
+        pen.LineWidth = DecorationWidth(h, style);
         pen.LineColor = colour;
         const Point a = l.RotatePoint({x0, ClampToLong(y)});
         const Point b = l.RotatePoint({AddCoord(x0, Width), ClampToLong(y)});
         const Point ends[2] = {{AddCoord(origin.x, a.x), AddCoord(origin.y, a.y)},
                                {AddCoord(origin.x, b.x), AddCoord(origin.y, b.y)}};
         DecorationLines.push_back(std::make_unique<FvLine>(ends, pen));
-        return pen.LineWidth;
     };
     if (t.UnderLine != 0) {
-        const std::int32_t width = add(Baseline, t.UnderLine, t.UnderLineColor);
-        UnderlineDepth = width / 2 + 1;
-        if (t.UnderLine == kDoubleLine) {
-            add(Baseline + d, t.UnderLine, t.UnderLineColor);
-            UnderlineDepth = AddCoord(UnderlineDepth, d);
-        }
+        add(Baseline, t.UnderLine, t.UnderLineColor);
+        if (t.UnderLine == kDoubleLine) add(Baseline + d, t.UnderLine, t.UnderLineColor);
+        UnderlineDepth = UnderlineDepthOf(t);
     }
     if (t.DeleteLine != 0) {
-        std::int64_t y = std::int64_t{Baseline} - Height / 2;
+        std::int64_t y = Baseline - Height / 2;
         if (t.DeleteLine == kDoubleLine) y -= d / 2;
         add(y, t.DeleteLine, t.DeleteLineColor);
         if (t.DeleteLine == kDoubleLine) add(y + d, t.DeleteLine, t.DeleteLineColor);
     }
-}
-
-void CTextLine::Offset(std::int32_t v) {
-    Baseline = AddCoord(Baseline, v);
-    const Point d = layout_.RotatePoint({0, v});
-    for (CTextChar& ch : Characters) ch.Position = {AddCoord(ch.Position.x, d.x), AddCoord(ch.Position.y, d.y)};
-    for (auto& line : DecorationLines) line->Offset(Size{d.x, d.y});
 }
 
 }  // namespace fv

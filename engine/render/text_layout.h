@@ -54,7 +54,7 @@ struct CTextChar {
 
 class CTextLine {
 public:
-    CTextLine(CTextLayout& layout, std::int32_t baseline);
+    CTextLine(CTextLayout& layout, std::int64_t baseline);
     ~CTextLine();
 
     const std::string& GetText() const { return Text; }
@@ -67,7 +67,9 @@ public:
     std::int32_t Width = 0;
     std::int32_t Height = 0;
     std::int32_t UnderlineDepth = 0;  // below the baseline, taken by an underline
-    std::int32_t Baseline = 0;        // from the top of the box
+    // From the top of the box: 64 bits, as the lines of a long text lie
+    // far further down than a form coordinate reaches.
+    std::int64_t Baseline = 0;
 
 private:
     friend class CTextLayout;
@@ -84,12 +86,18 @@ private:
     void Reverse();
     // Drops the last `count` characters (a break moved back).
     void RemoveLast(std::size_t count);
-    // Aligns and places the characters; answers the extra depth. With a
-    // reach of 0 or more, characters placed further than it beyond the
-    // ends of the line are dropped.
-    std::int32_t PositionChars(std::int64_t reach = -1);
-    void AddDecorations(std::int32_t x0, bool with_chars);
-    void Offset(std::int32_t v);
+    // With DefaultPitch, a line taller than the pitch moves its baseline
+    // down by the difference (its extra depth).
+    void SettleBaseline();
+    // Moves the baseline across by `shift` (the vertical alignment), then
+    // aligns and places the characters along it. With a reach of 0 or
+    // more, characters placed further than it beyond the ends of the line
+    // are dropped.
+    void PositionChars(std::int64_t shift, std::int64_t reach = -1);
+    bool HasChars() const { return !Characters.empty() || unkept_ > 0; }
+    // How far below the baseline its underline reaches (0 without one).
+    std::int32_t DecorationDepth() const;
+    void AddDecorations(std::int32_t x0);
 
     CTextLayout& layout_;
     std::size_t kinsoku_pos_ = kUnset;
@@ -121,10 +129,11 @@ public:
     // Lays a code-page-932 string out into lines (appended to the list).
     void LayoutLines(std::string_view text);
     // The same for drawing: only what the box can show is laid out. Lines
-    // that fall beyond the box across are not kept, laying out stops at the
-    // first that lies past it for good, and characters beyond the box along
-    // a line are dropped; what the kept characters draw is unchanged. So a
-    // text of millions of characters costs what its box shows.
+    // that fall beyond the box across (after the vertical alignment) are
+    // neither placed nor kept, laying out stops at the first that lies past
+    // it for good, and characters beyond the box along a line are dropped;
+    // what the kept characters draw is unchanged. So a text of millions of
+    // characters keeps what its box shows.
     void LayoutShownLines(std::string_view text);
     // Width of the widest line and the height of the lines; (0, 0) for an
     // empty string. Measuring stops at the first line that takes the height
@@ -162,25 +171,48 @@ private:
         std::uint8_t pitch_and_family = 17;
     };
 
+    // Where the vertical alignment puts the lines: each moves across by
+    // `shift`, and line i by i x `gap` more (spread lines).
+    struct VerticalPlacement {
+        std::int64_t shift = 0;
+        std::int64_t gap = 0;
+        std::int64_t Of(std::size_t i) const;
+    };
+    // What the vertical alignment needs to know of all the lines: how many
+    // there are, the last one's baseline and the depth of its underline.
+    // Spread lines are counted only until it is plain that they squeeze
+    // together as far as they may (`squeezed_most`).
+    struct LinesMeasured {
+        std::size_t count = 0;
+        std::int64_t last_baseline = 0;
+        std::int32_t last_depth = 0;
+        bool squeezed_most = false;
+    };
+
     FontEntry LookUpFont(std::int32_t id) const;
     void MakeFonts();
     void MakeFont(int index, const FontEntry& entry, std::int32_t width, std::int32_t height);
-    void ApplyVerticalAlignment(std::int32_t height);
-    // How far line i of n moves across for the vertical alignment, the
-    // lines taking `used` across.
-    std::int64_t AlignmentShift(std::int64_t used, std::size_t i, std::size_t n) const;
+    LinesMeasured MeasureLines(std::string_view text);
+    VerticalPlacement PlaceVertically(const LinesMeasured& lines) const;
+    // The least gap between spread lines: they squeeze together no closer
+    // than three quarters of their pitch, or, when the pitch moves no line
+    // on, of their height.
+    std::int64_t SpreadGapLeast() const;
+    // The lines one place holds when the pitch moves no line on (a pitch
+    // of 0, each line printing over the one before): as many as the box
+    // holds at their height.
+    std::size_t LinesAtOnePlace() const;
     // The room across the lines, inside the margins.
     std::int64_t RoomAcross() const;
     // How far a character may reach from its place on the line, by the
     // largest font and the largest character measured.
     std::int64_t GlyphReach() const;
-    // Lays the text out line by line, handing each finished line to `take`
-    // until it answers false. A line that does not break at the box keeps
-    // its characters only up to `keep_until` along it (-1: all); with
-    // `drop_unshown`, characters placed beyond the box's reach are dropped.
-    // Answers the height laid out.
-    std::int32_t BreakLines(std::string_view text, std::int64_t keep_until, bool drop_unshown,
-                            const std::function<bool(std::unique_ptr<CTextLine>)>& take);
+    // Lays the text out line by line, handing each finished line (its
+    // baseline settled, its characters not yet placed) to `take` until it
+    // answers false. A line that does not break at the box keeps its
+    // characters only up to `keep_until` along it (-1: all).
+    void BreakLines(std::string_view text, std::int64_t keep_until,
+                    const std::function<bool(std::unique_ptr<CTextLine>)>& take);
 
     std::vector<std::unique_ptr<CTextLine>> lines_;
     platform::gdi::ImageSurface surface_;

@@ -135,7 +135,9 @@ std::string CInterchangeXmlReader::ExpandWrapped(File& source) {
 }
 
 void CInterchangeXmlReader::Parse(File& xml, const std::string& name) {
-    const XmlParseResult parsed = ParseXml(xml, *this);
+    std::string refusal;
+    const XmlParseResult parsed = ParseXml(xml, *this, &refusal);
+    if (!refusal.empty()) Log(name + ": refused before it was parsed: " + refusal);
     if (parsed == XmlParseResult::kExternalDeclaration)
         Log(name + ": an external subset or an external or parameter entity is refused");
     if (parsed == XmlParseResult::kEntityExpansion) Log(name + ": its entities expand beyond the bound");

@@ -11,6 +11,7 @@
 
 #include "engine/xmldoc/cp932_xml_encoding.h"
 #include "platform/archive/file.h"
+#include "platform/net/xml_attribute_bound.h"
 
 namespace fv {
 namespace {
@@ -158,6 +159,20 @@ xmlSAXHandler MakeSaxHandler() {
     return sax;
 }
 
+// The block counted by the bound: kWellFormed while within it, else the
+// refusal, with the bound's words for it.
+XmlParseResult Counted(platform::net::XmlAttributeBound& bound, std::string_view block, std::string* refusal) {
+    using Verdict = platform::net::XmlAttributeBound::Verdict;
+    const Verdict verdict = bound.Feed(block);
+    if (verdict == Verdict::kWithin) return XmlParseResult::kWellFormed;
+    if (refusal != nullptr) *refusal = bound.Refusal();
+    switch (verdict) {
+    case Verdict::kTooManyAttributes: return XmlParseResult::kTooManyAttributes;
+    case Verdict::kTooManyNamespaces: return XmlParseResult::kTooManyNamespaces;
+    default: return XmlParseResult::kEncodingNotCounted;
+    }
+}
+
 struct ContextDeleter {
     void operator()(xmlParserCtxtPtr context) const {
         if (context->myDoc) xmlFreeDoc(context->myDoc);
@@ -173,7 +188,7 @@ const std::string* FindXmlAttribute(const XmlAttributes& attributes, std::string
     return nullptr;
 }
 
-XmlParseResult ParseXml(platform::archive::File& file, XmlSaxHandler& handler) {
+XmlParseResult ParseXml(platform::archive::File& file, XmlSaxHandler& handler, std::string* refusal) {
     static std::once_flag once;
     std::call_once(once, [] {
         xmlInitParser();
@@ -195,10 +210,15 @@ XmlParseResult ParseXml(platform::archive::File& file, XmlSaxHandler& handler) {
     // The options may have changed the handler's callbacks: the error
     // callbacks stay silent.
     context->sax->serror = IgnoreError;
+    // Each block's start tags are counted before the parser sees them.
+    platform::net::XmlAttributeBound bound;
     std::string block(kReadBlock, '\0');
     for (;;) {
         const std::size_t got = file.read(block.data(), block.size());
         const bool last = got < block.size();
+        if (const XmlParseResult refused = Counted(bound, std::string_view(block.data(), got), refusal);
+            refused != XmlParseResult::kWellFormed)
+            return refused;
         xmlParseChunk(context.get(), block.data(), static_cast<int>(got), last ? 1 : 0);
         if (state.failure || state.refusal != XmlParseResult::kWellFormed || context->disableSAX || last) break;
     }

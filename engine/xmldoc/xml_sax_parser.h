@@ -10,7 +10,11 @@
 // entity is refused at that declaration, and so is one whose entities
 // expand beyond the bound (a "billion laughs"). Attribute defaults are
 // refused at their declaration: nothing here needs them, and each would be
-// copied into every element it names. XInclude is not processed:
+// copied into every element it names. A start tag of more attributes or
+// namespace declarations than any document has is refused before the
+// parser reads it (its cost grows with their square); so is a document in
+// an encoding whose markup cannot be counted before it is parsed. XInclude
+// is not processed:
 // its elements arrive as any other element.
 // libxml2's own limits bound the length of names and attribute values
 // (the handler bounds what it keeps). Text of the code page 932 family
@@ -56,11 +60,18 @@ enum class XmlParseResult {
     kExternalDeclaration,  // an external subset, or an entity other than an internal general one
     kEntityExpansion,      // entities expanding beyond the bound
     kAttributeDefault,     // an attribute-list declaration giving a default value
+    // Refused before the parser read the start tag (platform/net's
+    // XmlAttributeBound): libxml2 compares each attribute of a tag with all
+    // before it.
+    kTooManyAttributes,   // a start tag holding more attributes and namespace declarations than the bound
+    kTooManyNamespaces,   // more namespace declarations in force at once than the bound
+    kEncodingNotCounted,  // an encoding whose markup cannot be counted before parsing (UTF-7, ISO-2022, EBCDIC)
 };
 
 // Reads the file from its current position to its end in blocks and
 // delivers the events. An exception of the handler stops the reading and
-// passes to the caller.
-XmlParseResult ParseXml(platform::archive::File& file, XmlSaxHandler& handler);
+// passes to the caller. A refusal of the attribute bound is put in words
+// into `refusal` when given.
+XmlParseResult ParseXml(platform::archive::File& file, XmlSaxHandler& handler, std::string* refusal = nullptr);
 
 }  // namespace fv

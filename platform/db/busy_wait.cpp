@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/db/busy_file.h"
 #include "platform/db/database.h"
 #include "platform/db/lock_holder.h"
 #include "platform/log/log.h"
@@ -25,6 +26,9 @@ namespace {
 constexpr int kDelays[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
 constexpr int kPacedAttempts = static_cast<int>(std::size(kDelays));
 
+// Milliseconds between the tries of an eager wait.
+constexpr int kEagerDelay = 1;
+
 int delay_of(int attempt) { return attempt < kPacedAttempts ? kDelays[attempt] : kDelays[kPacedAttempts - 1]; }
 
 // Milliseconds slept by the attempts before this one.
@@ -34,23 +38,9 @@ int waited_before(int attempts) {
     return total;
 }
 
-// One spelling per file, whichever path a connection was opened with.
-std::string key_of(const fs::path& file) {
-    std::error_code ec;
-    const fs::path absolute = fs::absolute(file, ec);
-    return (ec ? file : absolute).lexically_normal().string();
-}
-
-// The files whose locks a connection's statements meet: its own and those
-// attached to it.
-std::vector<std::string> files_of(const Database& database) {
-    std::vector<std::string> files{key_of(database.file())};
-    sqlite3* db = database.handle_for_layer_only();
-    for (int i = 2; db && sqlite3_db_name(db, i); ++i)
-        if (const char* attached = sqlite3_db_filename(db, sqlite3_db_name(db, i)); attached && *attached)
-            files.push_back(key_of(attached));
-    return files;
-}
+// The files of a connection, each in one spelling.
+using detail::files_of;
+using detail::key_of;
 
 // A lock as a statement met it: the holder of each of the connection's
 // files that another program held. Empty when none could be named (a
@@ -122,6 +112,15 @@ int busy_handler(void* database, int attempts) noexcept {
         platform::log::write("db", std::string("waiting for a lock: ") + e.what());
         return 0;
     }
+}
+
+int eager_busy_handler(void*, int attempts) noexcept {
+    if (attempts * kEagerDelay >= Database::busy_timeout_ms) {
+        ++given_up_count;
+        return 0;
+    }
+    sqlite3_sleep(kEagerDelay);
+    return 1;
 }
 
 }  // namespace detail

@@ -43,6 +43,13 @@ namespace detail {
 // SQLite's busy handler of every connection, given its Database. A lock on a
 // file attached to the connection counts as one on the connection's own.
 int busy_handler(void* database, int attempts) noexcept;
+// The handler of a connection that waits eagerly: a read that must get in
+// between the commits of a writer that never pauses. Such a writer holds
+// the file through nearly all of each commit (its syncs included) and lets
+// go only for the moment between one save and the next; SQLite's pacing,
+// up to 100 ms between tries, meets that moment too seldom to get in within
+// the time. This one tries every millisecond, for as long in all.
+int eager_busy_handler(void* database, int attempts) noexcept;
 }  // namespace detail
 
 }  // namespace platform::db

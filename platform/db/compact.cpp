@@ -33,11 +33,15 @@ fs::path compaction_copy_for(const fs::path& real_file) {
 
 void remove_leftovers(const fs::path& copy) {
     // Only a killed or failed compaction leaves these; ours holds the
-    // exclusive mark, so no other compaction is writing them now.
+    // exclusive mark, so no other compaction is writing them now. An empty
+    // file under the copy's name stays: the caller may have made it to hold
+    // it while SQLite fills it, and an empty file is what VACUUM INTO takes.
     for (const char* suffix : {"", "-journal"}) {
         fs::path p = copy;
         p += suffix;
         std::error_code ec;
+        if (*suffix == '\0' && fs::is_regular_file(p, ec) && fs::file_size(p, ec) == 0 && !ec) continue;
+        ec.clear();
         fs::remove(p, ec);
         if (ec) throw DbError("cannot remove the leftover compaction file " + p.string() + ": " + ec.message(), copy);
     }
@@ -122,18 +126,24 @@ void Database::compact(const fs::path& file) {
     sync_folder(real.parent_path());
 }
 
-void Database::compact_copy(const fs::path& source, const fs::path& target) {
+void Database::compact_copy(const fs::path& source, const fs::path& target, const fs::path& partial) {
     require_existing_file(source);
     std::error_code ec;
     if (fs::equivalent(source, target, ec)) throw DbError("a compacted copy cannot replace its own source", source);
-    fs::path copy = target;
-    copy += "-copy";
+    fs::path copy = partial;
+    if (copy.empty()) {
+        copy = target;
+        copy += "-copy";
+    }
     remove_leftovers(copy);
     try {
         {
             // Marked as in use like any reader: an in-place compaction of the
-            // source waits until the copy has been read.
-            Database from(source, OpenMode::ReadOnly);
+            // source waits until the copy has been read. VACUUM INTO reads
+            // inside one read transaction, so the copy is one committed state
+            // even while another connection writes; it waits eagerly to get
+            // in between that connection's commits.
+            Database from(source, OpenMode::ReadOnly, Marking::InUse, Waiting::Eager);
             from.execute("VACUUM INTO ?", {copy.string()});
         }
         check_integrity(copy);

@@ -6,6 +6,7 @@
 
 #include "platform/db/busy_wait.h"
 #include "platform/db/identifier.h"
+#include "platform/db/busy_file.h"
 #include "platform/db/statement_cache.h"
 #include "platform/log/log.h"
 
@@ -59,8 +60,8 @@ void Database::require_existing_file(const fs::path& file) {
 
 Database::Database(const fs::path& file, OpenMode mode) : Database(file, mode, Marking::InUse) {}
 
-Database::Database(const fs::path& file, OpenMode mode, Marking marking)
-    : file_(file), cache_(std::make_unique<Cache>()) {
+Database::Database(const fs::path& file, OpenMode mode, Marking marking, Waiting wait_mode)
+    : file_(file), wait_mode_(wait_mode), cache_(std::make_unique<Cache>()) {
     if (mode != OpenMode::Create) require_existing_file(file_);
     if (marking == Marking::InUse) lock_ = mark_in_use(file_);
     try {
@@ -76,7 +77,7 @@ void Database::open(OpenMode mode) {
     const fs::path path = fs::absolute(file_);
     const int rc = sqlite3_open_v2(path.c_str(), &db_, open_flags(mode), nullptr);
     if (rc != SQLITE_OK) fail("cannot open database file", {}, rc);
-    sqlite3_busy_handler(db_, detail::busy_handler, this);
+    set_busy_handler();
     // Opening is lazy: only a real read shows a file that is not a database
     // or one that another process keeps locked.
     const int check =
@@ -84,15 +85,22 @@ void Database::open(OpenMode mode) {
     if (check != SQLITE_OK) fail("cannot read database file", {}, check);
 }
 
+// The busy handler is told its Database: after a move, the new one.
+void Database::set_busy_handler() noexcept {
+    if (db_)
+        sqlite3_busy_handler(db_, wait_mode_ == Waiting::Eager ? detail::eager_busy_handler : detail::busy_handler,
+                             this);
+}
+
 Database::Database(Database&& other) noexcept
     : file_(std::move(other.file_)),
       db_(other.db_),
+      wait_mode_(other.wait_mode_),
       lock_(std::move(other.lock_)),
       attached_(std::move(other.attached_)),
       cache_(std::move(other.cache_)) {
     other.db_ = nullptr;
-    // The busy handler is told its Database, which is now this one.
-    if (db_) sqlite3_busy_handler(db_, detail::busy_handler, this);
+    set_busy_handler();
 }
 
 Database& Database::operator=(Database&& other) noexcept {
@@ -101,10 +109,11 @@ Database& Database::operator=(Database&& other) noexcept {
         file_ = std::move(other.file_);
         db_ = other.db_;
         other.db_ = nullptr;
+        wait_mode_ = other.wait_mode_;
         lock_ = std::move(other.lock_);
         attached_ = std::move(other.attached_);
         cache_ = std::move(other.cache_);
-        if (db_) sqlite3_busy_handler(db_, detail::busy_handler, this);
+        set_busy_handler();
     }
     return *this;
 }
@@ -128,7 +137,9 @@ void Database::fail(std::string_view what, std::string_view sql, int code) const
         message += std::string(": ") + sqlite3_errmsg(db_);
     else if (code != 0)
         message += std::string(": ") + sqlite3_errstr(code);
-    throw DbError(std::move(message), file_, std::string(sql), code & 0xff);
+    // A lock met on an attached file is that file's, not this one's.
+    const fs::path file = (code & 0xff) == SQLITE_BUSY ? detail::busy_file_of(*this) : file_;
+    throw DbError(std::move(message), file, std::string(sql), code & 0xff);
 }
 
 sqlite3_stmt* Database::prepare(std::string_view sql) {

@@ -227,11 +227,16 @@ public:
 
     // Writes a compacted copy of the database file `source` to `target`
     // (a backup elsewhere): VACUUM INTO a file beside the target, checked and
-    // synced, then renamed onto the target. The source is only read, and may
-    // be open meanwhile (the copy is one consistent state of it). The target
-    // name never holds a half-written copy: a failure at any point leaves
-    // there what was there before (an earlier copy, or nothing).
-    static void compact_copy(const std::filesystem::path& source, const std::filesystem::path& target);
+    // synced, then renamed onto the target. The source is only read, inside
+    // one read transaction, and may be open and written meanwhile: the copy
+    // is one committed state of it (a writer's commit waits for the read, as
+    // for any reader). The target name never holds a half-written copy: a
+    // failure at any point leaves there what was there before (an earlier
+    // copy, or nothing). The copy is written as `partial` until it is whole
+    // (default "<target>-copy"; a caller whose clean-up knows its own names
+    // gives one of them).
+    static void compact_copy(const std::filesystem::path& source, const std::filesystem::path& target,
+                             const std::filesystem::path& partial = {});
 
     // True when some open Database (in this or another process) holds the file.
     // The mark is a shared flock on the sidecar "<file>-lock" (see file_lock.h);
@@ -248,11 +253,17 @@ private:
     // Whether opening marks the file as in use; compaction opens its file
     // while holding the exclusive mark itself.
     enum class Marking { InUse, None };
-    Database(const std::filesystem::path& file, OpenMode mode, Marking marking);
+    // How a statement that meets another connection's lock waits: paced as
+    // SQLite paces it (see busy_wait.h), or eagerly, for a read that must
+    // get in between the commits of a writer that never pauses (the source
+    // of a compacted copy).
+    enum class Waiting { Paced, Eager };
+    Database(const std::filesystem::path& file, OpenMode mode, Marking marking, Waiting wait_mode = Waiting::Paced);
 
     static void require_existing_file(const std::filesystem::path& file);
     static void check_integrity(const std::filesystem::path& copy);
     void open(OpenMode mode);
+    void set_busy_handler() noexcept;
     sqlite3_stmt* prepare(std::string_view sql);
     void release(std::string_view sql, sqlite3_stmt* stmt) noexcept;
     void bind(sqlite3_stmt* stmt, const Value* values, std::size_t count, std::string_view sql, bool copy_values);
@@ -263,6 +274,7 @@ private:
 
     std::filesystem::path file_;
     sqlite3* db_ = nullptr;
+    Waiting wait_mode_ = Waiting::Paced;
     FileLock lock_;                                           // the in-use mark of the main file
     std::vector<std::pair<std::string, FileLock>> attached_;  // schema -> mark of its file
     struct Cache;

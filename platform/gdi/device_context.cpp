@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "platform/gdi/stroke_pieces.h"
+
 namespace platform::gdi {
 namespace {
 
@@ -90,12 +92,16 @@ bool DeviceContext::StartPage() {
     }
     TakeSurfaceMetrics();
     MarkAllDirty();
+    last_bitmap_.reset();
+    last_image_ = QImage();
     return true;
 }
 
 bool DeviceContext::EndPage() { return Painting(); }
 
 bool DeviceContext::EndDoc() {
+    last_bitmap_.reset();
+    last_image_ = QImage();
     if (!painter_.isActive()) return !surface_.IsPaged() || has_pages_started_;
     return painter_.end();
 }
@@ -104,8 +110,14 @@ void DeviceContext::MarkAllDirty() { pen_dirty_ = brush_dirty_ = clip_dirty_ = t
 
 // ---- Saved states
 
+// Each saved state keeps its own copy of the path: a picture that saves a
+// long path over and over would fill the memory with copies of it, so the
+// save that would keep too many points fails (answers 0).
 int DeviceContext::SaveDC() {
+    const std::size_t path_points = state_.path.Points().size();
+    if (path_points > kMostSavedPathPoints - saved_path_points_) return 0;
     saved_.push_back(state_);
+    saved_path_points_ += path_points;
     return static_cast<int>(saved_.size());
 }
 
@@ -113,6 +125,7 @@ bool DeviceContext::RestoreDC(int level) {
     const int count = static_cast<int>(saved_.size());
     const int target = level < 0 ? count + level + 1 : level;
     if (target < 1 || target > count) return false;
+    for (int i = target - 1; i < count; ++i) saved_path_points_ -= saved_[i].path.Points().size();
     state_ = std::move(saved_[target - 1]);
     saved_.resize(target - 1);
     MarkAllDirty();
@@ -250,11 +263,16 @@ LogBrush DeviceContext::SelectBrush(const LogBrush& brush) {
     return previous;
 }
 
+// A pen is never thinner than a pixel, and never wider than one that,
+// drawn along any line crossing the page, covers the whole page: wider
+// ones paint the page no differently, and cost far more.
 double DeviceContext::PenWidthInPixels() const {
     double width = state_.pen.width;
     if (state_.map_mode == MM_ANISOTROPIC) {
         width *= std::abs(static_cast<double>(state_.viewport_ext.cx) / state_.window_ext.cx);
     }
+    const double page_covering = 2 * std::hypot(metrics_.physical_width, metrics_.physical_height);
+    if (page_covering > 0 && width > page_covering) width = page_covering;
     return width < 1 ? 1.0 : width;
 }
 
@@ -322,16 +340,37 @@ void DeviceContext::Stroke(const QPainterPath& path, double dash_offset) {
     const QPen& pen = ResolvedPen(dash_offset);
     if (pen.style() == Qt::NoPen) return;
     ApplyClip();
+    if (InPieces(path, pen)) return StrokeInPieces(path, pen);
     painter_.setPen(pen);
     painter_.setBrush(Qt::NoBrush);
     painter_.drawPath(path);
+}
+
+// Images are painted by Qt's raster engine, which keeps the whole outline
+// of a stroke at once: a long path of a pen wider than a pixel goes to it
+// in pieces (stroke_pieces.h). PDF pages keep the path as it is.
+bool DeviceContext::InPieces(const QPainterPath& path, const QPen& pen) const {
+    return surface_.IsRaster() && pen.widthF() > 1 && path.elementCount() > kMostElementsPerStroke;
+}
+
+void DeviceContext::StrokeInPieces(const QPainterPath& path, const QPen& pen) {
+    for (const StrokeStep& step : StrokePieces(path, pen, kMostElementsPerStroke)) {
+        if (step.fill) {
+            painter_.setPen(Qt::NoPen);
+            painter_.setBrush(step.pen.brush());
+        } else {
+            painter_.setPen(step.pen);
+            painter_.setBrush(Qt::NoBrush);
+        }
+        painter_.drawPath(step.path);
+    }
 }
 
 void DeviceContext::FillAndStroke(const QPainterPath& path) {
     if (!Painting()) return;
     const QPen& pen = ResolvedPen(0);
     const QBrush& brush = ResolvedBrush();
-    if (pen.style() == Qt::NoPen || brush.style() == Qt::NoBrush) {
+    if (pen.style() == Qt::NoPen || brush.style() == Qt::NoBrush || InPieces(path, pen)) {
         Fill(path, brush);
         Stroke(path);
         return;

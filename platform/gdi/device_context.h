@@ -31,10 +31,12 @@
 // and restored with the rest and paint through the same painter.
 
 #include <QBrush>
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -49,6 +51,7 @@
 #include "platform/gdi/pen.h"
 #include "platform/gdi/surface.h"
 #include "platform/picture/dib.h"
+#include "platform/picture/picture_file.h"
 
 namespace platform::gdi {
 
@@ -77,8 +80,11 @@ public:
     bool EndDoc();
 
     // ---- Saved states
-    // The new save level (1 for the first save).
+    // The new save level (1 for the first save); 0, saving nothing, when
+    // the saved states would hold more than kMostSavedPathPoints points of
+    // paths.
     int SaveDC();
+    static constexpr std::size_t kMostSavedPathPoints = std::size_t{1} << 22;
     // Back to a level SaveDC answered (dropping the later ones), or with a
     // negative level to the state that many saves ago; false for a level
     // not saved.
@@ -162,8 +168,24 @@ public:
     bool StretchDIBits(const Rect& dest, const picture::Dib& dib) {
         return StretchPixels(dest, dib.Pixels.data(), dib.Width, dib.Height, dib.UsesAlpha);
     }
+    // The same for a bitmap that is never changed and may be drawn again:
+    // drawn again on this page it is the same picture to the surface, which
+    // a PDF page then holds once, however often it is drawn.
+    bool StretchDIBits(const Rect& dest, const std::shared_ptr<const picture::Dib>& dib);
     // The same from pixels held elsewhere (0xAARRGGBB, rows top-down).
     bool StretchPixels(const Rect& dest, const std::uint32_t* pixels, int width, int height, bool uses_alpha);
+    // The most of a bitmap that can show in the destination (logical
+    // coordinates, either orientation): the device pixels it covers, at
+    // least one and no more than the paper's or a picture's side, given
+    // before turning by `direction` (2 and 4 exchange the sides); a box of
+    // more than kMostDrawnPixels pixels takes fewer, at the same aspect,
+    // stretched over it. A bitmap decoded at this size draws as the whole
+    // one would.
+    picture::PictureSize DrawnBitmapSize(const Rect& dest, int direction) const;
+    // The most pixels a bitmap is decoded into for one box: an A4 page at
+    // 590 dpi. A larger box (a poster at 600 dpi would take a gigabyte) is
+    // drawn from a bitmap of this many pixels, stretched by the device.
+    static constexpr std::int64_t kMostDrawnPixels = std::int64_t{1} << 25;
 
     // ---- Paths
     bool BeginPath();
@@ -231,6 +253,7 @@ private:
     };
 
     bool FillWholePixelRects(std::span<const Rect> rects);
+    bool StretchImage(const Rect& dest, const QImage& image);
     // Logical to device coordinates (unrounded) and device to painter.
     QPointF ToDevice(Point p) const;
     QPointF ToPainter(Point p) const;
@@ -247,6 +270,10 @@ private:
     QBrush MakeBrush(const LogBrush& brush);
     void ApplyClip();
     void Stroke(const QPainterPath& path, double dash_offset = 0);
+    // At most this many elements of a path are stroked at once on images.
+    static constexpr int kMostElementsPerStroke = 1024;
+    bool InPieces(const QPainterPath& path, const QPen& pen) const;
+    void StrokeInPieces(const QPainterPath& path, const QPen& pen);
     void Fill(const QPainterPath& path, const QBrush& brush);
     void FillAndStroke(const QPainterPath& path);
     void MarkAllDirty();
@@ -265,8 +292,13 @@ private:
     DeviceMetrics metrics_;               // the output surface's, refreshed per page
     double offset_x_ = 0, offset_y_ = 0;  // device to painter coordinates
     bool has_pages_started_ = false;
+    // The bitmap drawn last on this page, kept with the picture the surface
+    // was given for it (see StretchDIBits).
+    std::shared_ptr<const picture::Dib> last_bitmap_;
+    QImage last_image_;
     State state_;
     std::vector<State> saved_;
+    std::size_t saved_path_points_ = 0;  // of the paths in saved_
 
     // What the painter holds, made again only when the state changed.
     QPen resolved_pen_;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gdi/metafile_objects.h"
 #include "platform/picture/bmp_reader.h"
 #include "platform/picture/picture_error.h"
 #include "platform/text/cp932.h"
@@ -46,12 +47,7 @@ struct PageMapping {
     }
 };
 
-struct GdiObject {
-    enum Kind { kPen, kBrush, kFont, kOther } kind = kOther;
-    LogPen pen;  // width in metafile units
-    LogBrush brush;
-    LogFont font;  // height and width in metafile units
-};
+using GdiObject = MetafileObject;
 
 struct State {
     Affine world;
@@ -129,7 +125,6 @@ class Player {
 public:
     Player(DeviceContext& dc, const picture::Metafile& mf, const Rect& dest, int direction)
         : dc_(dc), mf_(mf), direction_(direction) {
-        objects_.resize(mf.enhanced ? 0 : std::max<std::size_t>(mf.object_count, 1));
         MapSourceOnto(dest);
     }
 
@@ -217,16 +212,19 @@ private:
         return std::sqrt(std::abs(all.m11 * all.m22 - all.m12 * all.m21));
     }
 
+    // A pen's width follows the scale of the metafile's lengths; the device
+    // layer draws one wider than the page as a page-covering one.
     void SelectPen(const LogPen& pen) {
         state_.pen = pen;
         LogPen device = pen;
-        device.width = static_cast<std::int32_t>(std::lround(pen.width * LengthScale()));
+        device.width = DeviceLength(pen.width * LengthScale());
         dc_.SelectPen(device);
     }
 
-    // A font size on the device, kept to what a page can show so that a
-    // hostile record cannot ask for glyphs of a billion pixels.
-    static std::int32_t FontLength(double v) {
+    // A length on the device (a font's size, a pen's width), kept to what a
+    // page can show so that a hostile record cannot ask for glyphs or pens
+    // of a billion pixels.
+    static std::int32_t DeviceLength(double v) {
         constexpr double kLargest = 100000;
         if (!(std::abs(v) <= kLargest)) v = v < 0 ? -kLargest : kLargest;
         return static_cast<std::int32_t>(std::lround(v));
@@ -239,8 +237,8 @@ private:
         const Affine all = AllTransform();
         const double sx = std::hypot(all.m11, all.m12), sy = std::hypot(all.m21, all.m22);
         LogFont device = font;
-        device.height = FontLength(font.height * sy);
-        device.width = FontLength(font.width * sx);
+        device.height = DeviceLength(font.height * sy);
+        device.width = DeviceLength(font.width * sx);
         // Device y grows downwards: a counter-clockwise turn has a negative m12.
         const double turn = std::atan2(-all.m12, all.m11) * 1800 / 3.14159265358979323846;
         const double angle = std::fmod(font.escapement + turn, 3600.0);
@@ -252,26 +250,14 @@ private:
 
     // ---- Objects
 
-    void Store(std::size_t index, const GdiObject& object) {
-        if (index >= 65536) return;
-        if (index >= objects_.size()) objects_.resize(index + 1);
-        objects_[index] = object;
-    }
-    // WMF objects take the lowest free slot.
-    void StoreWmf(const GdiObject& object) {
-        auto free = std::find_if(objects_.begin(), objects_.end(), [](const auto& o) { return !o.has_value(); });
-        if (free == objects_.end()) {
-            objects_.push_back(object);
-        } else {
-            *free = object;
-        }
-    }
+    void Store(std::uint32_t index, const GdiObject& object) { objects_.StoreAt(index, object); }
+    void StoreWmf(const GdiObject& object) { objects_.StoreInLowestFree(object); }
     void Select(std::uint32_t index) {
         std::optional<GdiObject> object;
         if ((index & 0x80000000u) != 0) {
             object = StockObject(index);
-        } else if (index < objects_.size()) {
-            object = objects_[index];
+        } else if (const GdiObject* stored = objects_.Find(index)) {
+            object = *stored;
         }
         if (!object) return;
         if (object->kind == GdiObject::kPen) SelectPen(object->pen);
@@ -281,9 +267,7 @@ private:
             SelectFont(object->font);
         }
     }
-    void Delete(std::uint32_t index) {
-        if (index < objects_.size()) objects_[index].reset();
-    }
+    void Delete(std::uint32_t index) { objects_.Delete(index); }
 
     // ---- Shapes
 
@@ -360,8 +344,9 @@ private:
         dc_.IntersectClipRect(std::min(a.x, c.x), std::min(a.y, c.y), std::max(a.x, c.x), std::max(a.y, c.y));
     }
 
-    // A packed DIB (header, colours, bits) stretched over a destination of
-    // metafile coordinates.
+    // A packed DIB (header, colours, bits, run-length coded or not)
+    // stretched over a destination of metafile coordinates: decoded into
+    // the device pixels the destination covers, turned as it is decoded.
     void Bitmap(std::span<const std::uint8_t> bmi, std::span<const std::uint8_t> bits, double x, double y, double w,
                 double h) {
         std::vector<std::uint8_t> file(14, 0);
@@ -371,16 +356,17 @@ private:
         for (int i = 0; i < 4; ++i) file[10 + i] = static_cast<std::uint8_t>(off >> (8 * i));
         file.insert(file.end(), bmi.begin(), bmi.end());
         file.insert(file.end(), bits.begin(), bits.end());
-        const picture::Dib dib = picture::TurnDib(picture::ReadBmp(file), direction_);
         const Point a = Map(x, y), b = Map(x + w, y + h);
-        dc_.StretchDIBits(Rect{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)}, dib);
+        const Rect dest{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+        dc_.StretchDIBits(dest, picture::ReadBmp(file, dc_.DrawnBitmapSize(dest, direction_), direction_));
     }
 
     // ---- Records
 
     void SaveState() {
+        if (dc_.SaveDC() == 0)
+            throw picture::PictureError(picture::PictureFailure::kFormat, "metafile: its path saved too many times");
         saved_.push_back(state_);
-        dc_.SaveDC();
     }
     void RestoreState(std::int32_t relative) {
         // Widened before negating: the most negative 32-bit value has no
@@ -652,7 +638,7 @@ private:
     Affine to_dest_;
     mutable State state_;
     std::vector<State> saved_;
-    std::vector<std::optional<GdiObject>> objects_;
+    MetafileObjectTable objects_;
     bool has_font_ = false;
 };
 
@@ -660,6 +646,7 @@ private:
 
 void PlayMetafile(DeviceContext& dc, const picture::Metafile& metafile, const Rect& dest, int direction) {
     const int level = dc.SaveDC();
+    if (level == 0) throw picture::PictureError(picture::PictureFailure::kFormat, "the device's state cannot be saved");
     dc.IntersectClipRect(std::min(dest.left, dest.right), std::min(dest.top, dest.bottom),
                          std::max(dest.left, dest.right), std::max(dest.top, dest.bottom));
     // The metafile starts with the default pen, brush and modes.

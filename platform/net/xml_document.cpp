@@ -5,6 +5,8 @@
 
 #include <mutex>
 
+#include "platform/net/xml_attribute_bound.h"
+
 namespace platform::net {
 namespace {
 
@@ -93,6 +95,10 @@ XmlDocument XmlDocument::parse(std::string_view bytes) {
     std::unique_ptr<xmlParserCtxt, void (*)(xmlParserCtxtPtr)> ctxt(xmlNewParserCtxt(), xmlFreeParserCtxt);
     if (!ctxt) throw XmlError("cannot start the XML parser");
     if (bytes.size() > static_cast<std::size_t>(INT32_MAX)) throw XmlError("document too large");
+    // Counted before libxml2 reads them, whose cost grows with the square
+    // of a tag's attributes.
+    XmlAttributeBound bound;
+    if (bound.Feed(bytes) != XmlAttributeBound::Verdict::kWithin) throw XmlError(bound.Refusal());
     const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
     xmlDoc* doc =
         xmlCtxtReadMemory(ctxt.get(), bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr, options);

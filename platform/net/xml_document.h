@@ -9,7 +9,9 @@
 // element's text. Comments and processing instructions are not part of the
 // tree either. A document with a document type declaration is refused,
 // so that no entity of the document's own is ever expanded, and nothing is
-// ever fetched from the network.
+// ever fetched from the network. So is one whose start tags hold more
+// attributes or namespace declarations than the bound of
+// xml_attribute_bound.h, before the parser reads them.
 
 #include <memory>
 #include <stdexcept>

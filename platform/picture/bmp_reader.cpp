@@ -1,9 +1,11 @@
 #include "platform/picture/bmp_reader.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <string>
 
+#include "platform/picture/bmp_run_length.h"
 #include "platform/picture/picture_error.h"
 #include "platform/picture/row_reducer.h"
 
@@ -14,6 +16,8 @@ constexpr std::size_t kFileHeaderSize = 14;
 constexpr std::uint32_t kCoreHeaderSize = 12;
 constexpr std::uint32_t kInfoHeaderSize = 40;
 constexpr std::uint32_t kBiRgb = 0;
+constexpr std::uint32_t kBiRle8 = 1;
+constexpr std::uint32_t kBiRle4 = 2;
 constexpr std::uint32_t kBiBitfields = 3;
 constexpr std::uint32_t kBiAlphaBitfields = 6;
 
@@ -62,6 +66,7 @@ struct Header {
     std::size_t palette_count = 0;
     std::size_t palette_offset = 0;
     std::size_t bits_offset = 0;
+    std::size_t bits_size = 0;  // of run-length data
     std::uint64_t row_size = 0;
     std::array<Channel, 3> rgb{};
 };
@@ -70,6 +75,8 @@ void ReadMasks(std::span<const std::uint8_t> file, std::size_t at, Header& h) {
     if (at + 12 > file.size()) Short("bit-field masks past the end of the file");
     for (int i = 0; i < 3; ++i) h.rgb[i] = Channel::Of(U32(file, at + 4 * i));
 }
+
+bool IsRunLength(const Header& h) { return h.compression == kBiRle8 || h.compression == kBiRle4; }
 
 Header ReadHeader(std::span<const std::uint8_t> file) {
     if (file.size() < kFileHeaderSize + 4) Short("file shorter than its headers");
@@ -97,6 +104,7 @@ Header ReadHeader(std::span<const std::uint8_t> file) {
         if (height == INT32_MIN) Refuse("height out of range");
         h.top_down = height < 0;
         h.height = height < 0 ? -height : height;
+        h.bits_size = U32(file, at + 20);
         const std::uint32_t used = U32(file, at + 32);
         if (h.bpp <= 8 && used > (std::uint32_t{1} << h.bpp)) Refuse("more colours than the depth holds");
         if (h.bpp > 8 && used > 256) Refuse("colour table too large");
@@ -122,6 +130,9 @@ Header ReadHeader(std::span<const std::uint8_t> file) {
             if (h.header_size < 52) Refuse("header too short for its masks");
             ReadMasks(file, kFileHeaderSize + 40, h);
         }
+    } else if (h.compression == kBiRle8 || h.compression == kBiRle4) {
+        if (h.bpp != (h.compression == kBiRle8 ? 8 : 4)) Refuse("run-length coding on another depth");
+        if (h.top_down) Refuse("run-length coded rows top-down");
     } else if (h.compression != kBiRgb) {
         Refuse("compression " + std::to_string(h.compression) + " not supported");
     } else if (h.bpp == 16) {
@@ -138,6 +149,12 @@ Header ReadHeader(std::span<const std::uint8_t> file) {
     const std::uint32_t off_bits = U32(file, 10);
     h.bits_offset =
         off_bits >= palette_end && off_bits < file.size() ? off_bits : static_cast<std::size_t>(palette_end);
+    if (IsRunLength(h)) {
+        // The runs end with the image size the header gives, or the file.
+        const std::size_t rest = file.size() - h.bits_offset;
+        h.bits_size = h.bits_size > 0 && h.bits_size < rest ? h.bits_size : rest;
+        return h;
+    }
     h.row_size = (static_cast<std::uint64_t>(h.width) * static_cast<std::uint64_t>(h.bpp) + 31) / 32 * 4;
     // The last row need not carry its padding.
     const std::uint64_t last_row = (static_cast<std::uint64_t>(h.width) * h.bpp + 7) / 8;
@@ -155,6 +172,16 @@ std::vector<std::uint32_t> ReadPalette(std::span<const std::uint8_t> file, const
     return palette;
 }
 
+Dib ReadRunLength(std::span<const std::uint8_t> file, const Header& h, const std::vector<std::uint32_t>& palette,
+                  PictureSize most, int direction) {
+    RowReducer reducer(h.width, h.height, most, direction, kSkippedPixel);
+    DecodeRunLength(file.subspan(h.bits_offset, h.bits_size), h.bpp, h.width, h.height, palette, reducer);
+    Dib dib = reducer.Take();
+    dib.UsesAlpha =
+        std::any_of(dib.Pixels.begin(), dib.Pixels.end(), [](std::uint32_t p) { return p == kSkippedPixel; });
+    return dib;
+}
+
 }  // namespace
 
 PictureSize ReadBmpSize(std::span<const std::uint8_t> file) {
@@ -162,10 +189,11 @@ PictureSize ReadBmpSize(std::span<const std::uint8_t> file) {
     return {h.width, h.height};
 }
 
-Dib ReadBmp(std::span<const std::uint8_t> file, PictureSize most) {
+Dib ReadBmp(std::span<const std::uint8_t> file, PictureSize most, int direction) {
     const Header h = ReadHeader(file);
     const std::vector<std::uint32_t> palette = h.bpp <= 8 ? ReadPalette(file, h) : std::vector<std::uint32_t>{};
-    RowReducer reducer(h.width, h.height, most);
+    if (IsRunLength(h)) return ReadRunLength(file, h, palette, most, direction);
+    RowReducer reducer(h.width, h.height, most, direction);
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(h.width));
     for (std::int32_t row = 0; row < h.height; ++row) {
         const std::int32_t y = h.top_down ? row : h.height - 1 - row;

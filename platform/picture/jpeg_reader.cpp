@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,16 +29,59 @@ void ErrorExit(j_common_ptr info) {
 }
 void SilentMessage(j_common_ptr) {}
 
+// Ends the decoding from inside the library with a message of our own, as
+// its error exit does.
+[[noreturn]] void Stop(j_common_ptr info, const char* why) {
+    auto* errors = reinterpret_cast<ErrorManager*>(info->err);
+    std::snprintf(errors->message, sizeof errors->message, "%s", why);
+    std::longjmp(errors->jump, 1);
+}
+
+// Each scan of a picture with several makes the library walk every block
+// of its components, whatever the scan holds: an empty scan of a few bytes
+// costs as much as a full one. A sound progressive picture covers each
+// block in well under a dozen scans (six for the library's own script); a
+// file whose scans visit more than this many times the picture's blocks is
+// refused as the scan that would pass the bound begins.
+constexpr std::uint64_t kMostBlockVisitsPerBlock = 16;
+
+// The library's progress monitor, called before each step of reading the
+// data: it counts the blocks each new scan will visit, and stops at the
+// first warning (corrupt data, a scan that breaks the progression), before
+// the rest of the file is read.
+struct ScanBudget {
+    jpeg_progress_mgr base{};
+    std::uint64_t visits_left = 0;
+    int scan = 0;
+};
+
+void OnProgress(j_common_ptr common) {
+    auto* info = reinterpret_cast<j_decompress_ptr>(common);
+    auto* budget = reinterpret_cast<ScanBudget*>(common->progress);
+    if (common->err->num_warnings > 0) Stop(common, "corrupt data");
+    if (common->is_decompressor == 0 || info->input_scan_number == budget->scan) return;
+    budget->scan = info->input_scan_number;
+    std::uint64_t visits = 0;
+    for (int i = 0; i < info->comps_in_scan; ++i) {
+        const jpeg_component_info* c = info->cur_comp_info[i];
+        visits += std::uint64_t{c->width_in_blocks} * c->height_in_blocks;
+    }
+    if (visits > budget->visits_left) Stop(common, "more scans than a picture needs");
+    budget->visits_left -= visits;
+}
+
 // A decompressor over the file's bytes, destroyed with the object. The
 // setjmp lives in the functions below, which touch no object with a
 // destructor between it and the library calls.
 struct Decompressor {
     jpeg_decompress_struct info{};
     ErrorManager errors{};
+    ScanBudget budget;
     Decompressor() {
         info.err = jpeg_std_error(&errors.base);
         errors.base.error_exit = ErrorExit;
         errors.base.output_message = SilentMessage;
+        budget.base.progress_monitor = OnProgress;
     }
     ~Decompressor() { jpeg_destroy_decompress(&info); }
 };
@@ -66,24 +110,62 @@ bool ReadHeaderOnly(Decompressor& d, std::span<const std::uint8_t> bytes, std::F
 // instead of taking what its header asks for.
 constexpr long kMostLibraryMemory = 256L << 20;
 
-// Row after row into the reducer: libjpeg-turbo writes blue, green, red
-// and an opaque alpha byte, the bitmap's own pixel layout, for colour and
-// grey alike. Corrupt or missing data is only a warning to the library,
+std::uint64_t BlocksOf(const jpeg_decompress_struct& info) {
+    std::uint64_t blocks = 0;
+    for (int c = 0; c < info.num_components; ++c)
+        blocks += std::uint64_t{info.comp_info[c].width_in_blocks} * info.comp_info[c].height_in_blocks;
+    return blocks;
+}
+
+// The library's scaled decoding: the largest power-of-two reduction (down
+// to an eighth) whose output still covers the drawn size, so that its
+// inverse transform works on a fraction of the pixels and the rows are
+// then reduced to the drawn size as any other picture's.
+void ScaleToDrawnSize(jpeg_decompress_struct& info, PictureSize most) {
+    if (most.Width <= 0 || most.Height <= 0) return;
+    const std::uint32_t fits = std::min(info.image_width / static_cast<std::uint32_t>(most.Width),
+                                        info.image_height / static_cast<std::uint32_t>(most.Height));
+    unsigned denominator = 1;
+    while (denominator < 8 && fits >= 2 * denominator) denominator *= 2;
+    info.scale_num = 1;
+    info.scale_denom = denominator;
+}
+
+// Rows into the reducer: libjpeg-turbo writes blue, green, red and an
+// opaque alpha byte, the bitmap's own pixel layout, for colour and grey
+// alike. Rows the reducer does not keep are skipped, without their colour
+// conversion (and, for whole rows of blocks, without their inverse
+// transform). Corrupt or missing data is only a warning to the library,
 // which fills the rest with grey; the picture is refused at the first one,
 // before the rest of its rows are decoded.
-bool Decode(Decompressor& d, RowReducer& reducer, std::uint32_t* row) {
+bool Decode(Decompressor& d, PictureSize most, int direction, std::optional<RowReducer>& reducer,
+            std::vector<std::uint32_t>& row) {
     if (setjmp(d.errors.jump) != 0) return false;
     d.info.out_color_space = JCS_EXT_BGRA;
     d.info.mem->max_memory_to_use = kMostLibraryMemory;
+    d.budget.visits_left = kMostBlockVisitsPerBlock * BlocksOf(d.info);
+    d.info.progress = &d.budget.base;
+    ScaleToDrawnSize(d.info, most);
     jpeg_start_decompress(&d.info);
-    if (d.info.output_width != d.info.image_width || d.info.output_height != d.info.image_height ||
-        d.info.output_components != 4 || static_cast<std::int32_t>(d.info.output_width) != reducer.FileWidth())
-        return false;
-    JSAMPROW rows[1] = {reinterpret_cast<JSAMPROW>(row)};
+    if (d.info.output_components != 4) return false;
+    const auto width = static_cast<std::int32_t>(d.info.output_width);
+    const auto height = static_cast<std::int32_t>(d.info.output_height);
+    row.resize(static_cast<std::size_t>(width));
+    reducer.emplace(width, height, most, direction);
+    JSAMPROW rows[1] = {reinterpret_cast<JSAMPROW>(row.data())};
     while (d.info.output_scanline < d.info.output_height) {
         const auto y = static_cast<std::int32_t>(d.info.output_scanline);
-        if (jpeg_read_scanlines(&d.info, rows, 1) != 1 || d.errors.base.num_warnings > 0) break;
-        reducer.Put(y, row);
+        std::int32_t skipped = 0;
+        while (y + skipped < height && !reducer->Wants(y + skipped)) ++skipped;
+        if (skipped > 0) {
+            if (jpeg_skip_scanlines(&d.info, static_cast<JDIMENSION>(skipped)) != static_cast<JDIMENSION>(skipped))
+                break;
+        } else {
+            if (jpeg_read_scanlines(&d.info, rows, 1) != 1) break;
+            if (d.errors.base.num_warnings > 0) break;
+            reducer->Put(y, row.data());
+        }
+        if (d.errors.base.num_warnings > 0) break;
     }
     if (d.errors.base.num_warnings > 0 || d.info.output_scanline < d.info.output_height) {
         std::snprintf(d.errors.message, sizeof d.errors.message, "corrupt data");
@@ -101,24 +183,38 @@ void CheckSize(std::uint64_t w, std::uint64_t h) {
     if (!DibSizeAllowed(w, h)) throw PictureError(PictureFailure::kFormat, "JPEG: picture size out of range");
 }
 
-// Huffman-coded sequential data spends at least a bit on every MCU (a DC
-// code), so a file shorter than an eighth of a byte per MCU ends before its
-// picture does: refused before the bitmap is allocated. Arithmetic coding
-// and progressive scans can pack uniform blocks tighter; they are left to
-// the decoder.
-void CheckLengthHoldsMcus(const jpeg_decompress_struct& info, std::uint64_t length) {
-    if (length == 0 || info.progressive_mode || info.arith_code) return;
-    int h_max = 1, v_max = 1;
-    for (int c = 0; c < info.num_components; ++c) {
-        h_max = std::max(h_max, info.comp_info[c].h_samp_factor);
-        v_max = std::max(v_max, info.comp_info[c].v_samp_factor);
+// Huffman coding spends at least a bit on every MCU of a sequential picture
+// (a DC code) and on every block of a progressive one (its first DC scan
+// codes each block of each component), so a file shorter than that ends
+// before its picture does. Arithmetic coding spends next to nothing on a
+// flat picture (the decoder reads zeros past the data, so a header alone
+// describes a whole page): it is held to at most 1024 blocks (65,536
+// pixels of a component) per byte of the file, which a photograph or a
+// scan stays far below. Refused before the bitmap is allocated.
+constexpr std::uint64_t kMostArithmeticBlocksPerByte = 1024;
+
+void CheckLengthHoldsPicture(const jpeg_decompress_struct& info, std::uint64_t length) {
+    if (length == 0) return;
+    bool enough = true;
+    if (info.arith_code) {
+        enough = length * kMostArithmeticBlocksPerByte >= BlocksOf(info);
+    } else if (info.progressive_mode) {
+        enough = length * 8 >= BlocksOf(info);
+    } else {
+        int h_max = 1, v_max = 1;
+        for (int c = 0; c < info.num_components; ++c) {
+            h_max = std::max(h_max, info.comp_info[c].h_samp_factor);
+            v_max = std::max(v_max, info.comp_info[c].v_samp_factor);
+        }
+        const std::uint64_t mcu_w = 8 * static_cast<std::uint64_t>(h_max),
+                            mcu_h = 8 * static_cast<std::uint64_t>(v_max);
+        const std::uint64_t mcus = (info.image_width + mcu_w - 1) / mcu_w * ((info.image_height + mcu_h - 1) / mcu_h);
+        enough = length * 8 >= mcus;
     }
-    const std::uint64_t mcu_w = 8 * static_cast<std::uint64_t>(h_max), mcu_h = 8 * static_cast<std::uint64_t>(v_max);
-    const std::uint64_t mcus = (info.image_width + mcu_w - 1) / mcu_w * ((info.image_height + mcu_h - 1) / mcu_h);
-    if (length * 8 < mcus) throw PictureError(PictureFailure::kFormat, "JPEG: file too short for its size");
+    if (!enough) throw PictureError(PictureFailure::kFormat, "JPEG: file too short for its size");
 }
 
-Dib ReadJpegFrom(std::span<const std::uint8_t> bytes, std::FILE* file, PictureSize most);
+Dib ReadJpegFrom(std::span<const std::uint8_t> bytes, std::FILE* file, PictureSize most, int direction);
 
 }  // namespace
 
@@ -129,24 +225,29 @@ PictureSize ReadJpegSize(std::span<const std::uint8_t> file) {
     return {static_cast<std::int32_t>(d.info.image_width), static_cast<std::int32_t>(d.info.image_height)};
 }
 
-Dib ReadJpeg(std::span<const std::uint8_t> file, PictureSize most) { return ReadJpegFrom(file, nullptr, most); }
-Dib ReadJpeg(std::FILE* file, PictureSize most) { return ReadJpegFrom({}, file, most); }
+Dib ReadJpeg(std::span<const std::uint8_t> file, PictureSize most, int direction) {
+    return ReadJpegFrom(file, nullptr, most, direction);
+}
+Dib ReadJpeg(std::FILE* file, PictureSize most, int direction) { return ReadJpegFrom({}, file, most, direction); }
 
 namespace {
 
-Dib ReadJpegFrom(std::span<const std::uint8_t> bytes, std::FILE* file, PictureSize most) {
+Dib ReadJpegFrom(std::span<const std::uint8_t> bytes, std::FILE* file, PictureSize most, int direction) {
     Decompressor d;
     if (!ReadHeaderOnly(d, bytes, file)) Fail(d);
     CheckSize(d.info.image_width, d.info.image_height);
-    CheckLengthHoldsMcus(d.info, file != nullptr ? OpenFileLength(file) : bytes.size());
-    RowReducer reducer(static_cast<std::int32_t>(d.info.image_width), static_cast<std::int32_t>(d.info.image_height),
-                       most);
-    std::vector<std::uint32_t> row(d.info.image_width);
-    if (!Decode(d, reducer, row.data())) {
+    CheckLengthHoldsPicture(d.info, file != nullptr ? OpenFileLength(file) : bytes.size());
+    // Made once the library knows its output size, kept outside the jump.
+    std::optional<RowReducer> reducer;
+    std::vector<std::uint32_t> row;
+    if (!Decode(d, most, direction, reducer, row)) {
         if (d.errors.message[0] == 0) std::snprintf(d.errors.message, sizeof d.errors.message, "unsupported layout");
         Fail(d);
     }
-    return reducer.Take();
+    Dib dib = reducer->Take();
+    dib.FileWidth = static_cast<std::int32_t>(d.info.image_width);
+    dib.FileHeight = static_cast<std::int32_t>(d.info.image_height);
+    return dib;
 }
 
 }  // namespace

@@ -13,10 +13,11 @@
 
 namespace platform::picture {
 
-// `most`: the size the picture is drawn at (RowReducer); {} its own.
-Dib ReadJpeg(std::span<const std::uint8_t> file, PictureSize most = {});
+// `most`: the size the picture is drawn at before turning (RowReducer);
+// {} its own. `direction`: the turn the bitmap is made in (TurnDib).
+Dib ReadJpeg(std::span<const std::uint8_t> file, PictureSize most = {}, int direction = 1);
 // The same from an open file, read as the decoder goes.
-Dib ReadJpeg(std::FILE* file, PictureSize most = {});
+Dib ReadJpeg(std::FILE* file, PictureSize most = {}, int direction = 1);
 // The size from the frame header alone.
 PictureSize ReadJpegSize(std::span<const std::uint8_t> file);
 

@@ -11,21 +11,21 @@
 
 namespace platform::picture {
 
-Dib ReadBitmap(std::span<const std::uint8_t> file, int type, PictureSize most) {
+Dib ReadBitmap(std::span<const std::uint8_t> file, int type, PictureSize most, int direction) {
     switch (type) {
-    case kPictureBmp: return ReadBmp(file, most);
-    case kPictureJpeg: return ReadJpeg(file, most);
-    case kPicturePng: return ReadPng(file, most);
-    case kPictureTiff: return ReadTiff(file, most);
+    case kPictureBmp: return ReadBmp(file, most, direction);
+    case kPictureJpeg: return ReadJpeg(file, most, direction);
+    case kPicturePng: return ReadPng(file, most, direction);
+    case kPictureTiff: return ReadTiff(file, most, direction);
     default: throw PictureError(PictureFailure::kFormat, "not a bitmap");
     }
 }
 
-Dib ReadBitmapFile(const std::string& path, int type, PictureSize most) {
-    if (type != kPictureJpeg && type != kPicturePng) return ReadBitmap(ReadWholeFile(path), type, most);
+Dib ReadBitmapFile(const std::string& path, int type, PictureSize most, int direction) {
+    if (type != kPictureJpeg && type != kPicturePng) return ReadBitmap(ReadWholeFile(path), type, most, direction);
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
     if (!file) throw PictureError(PictureFailure::kOpen, "cannot open " + path);
-    return type == kPictureJpeg ? ReadJpeg(file.get(), most) : ReadPng(file.get(), most);
+    return type == kPictureJpeg ? ReadJpeg(file.get(), most, direction) : ReadPng(file.get(), most, direction);
 }
 
 PictureSize ReadBitmapSize(std::span<const std::uint8_t> file, int type) {

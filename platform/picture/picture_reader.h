@@ -16,12 +16,14 @@ namespace platform::picture {
 // kFormat for any other type. `most` is the size the picture is drawn at:
 // the rows are reduced to it as they are decoded (row_reducer.h), so the
 // bitmap is never larger than what it shows; {} keeps the file's size.
-// The result's FileWidth and FileHeight are the file's own.
-Dib ReadBitmap(std::span<const std::uint8_t> file, int type, PictureSize most = {});
+// `most` is given before turning; the bitmap is made turned by `direction`
+// (as TurnDib turns it). The result's FileWidth and FileHeight are the
+// file's own.
+Dib ReadBitmap(std::span<const std::uint8_t> file, int type, PictureSize most = {}, int direction = 1);
 // The same from the file at `path`; JPEG and PNG are read as they are
 // decoded, without a copy of the whole file. Throws PictureError (kOpen
 // when the file cannot be opened).
-Dib ReadBitmapFile(const std::string& path, int type, PictureSize most = {});
+Dib ReadBitmapFile(const std::string& path, int type, PictureSize most = {}, int direction = 1);
 // The same formats' size from their headers.
 PictureSize ReadBitmapSize(std::span<const std::uint8_t> file, int type);
 

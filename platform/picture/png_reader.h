@@ -16,10 +16,11 @@
 
 namespace platform::picture {
 
-// `most`: the size the picture is drawn at (RowReducer); {} its own.
-Dib ReadPng(std::span<const std::uint8_t> file, PictureSize most = {});
+// `most`: the size the picture is drawn at before turning (RowReducer);
+// {} its own. `direction`: the turn the bitmap is made in (TurnDib).
+Dib ReadPng(std::span<const std::uint8_t> file, PictureSize most = {}, int direction = 1);
 // The same from an open file, read as the decoder goes.
-Dib ReadPng(std::FILE* file, PictureSize most = {});
+Dib ReadPng(std::FILE* file, PictureSize most = {}, int direction = 1);
 PictureSize ReadPngSize(std::span<const std::uint8_t> file);
 
 }  // namespace platform::picture

@@ -15,9 +15,13 @@ std::int32_t Nearest(std::int32_t i, std::int32_t reduced, std::int32_t side) {
 
 std::int32_t ReducedSide(std::int32_t side, std::int32_t most) { return most > 0 && most < side ? most : side; }
 
-RowReducer::RowReducer(std::int32_t width, std::int32_t height, PictureSize most) : file_width_(width) {
+RowReducer::RowReducer(std::int32_t width, std::int32_t height, PictureSize most, int direction, std::uint32_t fill)
+    : file_width_(width), direction_(direction >= 2 && direction <= 4 ? direction : 1) {
     const std::int32_t w = ReducedSide(width, most.Width), h = ReducedSide(height, most.Height);
-    dib_ = Dib::Filled(w, h, 0xFF000000u);
+    width_ = w;
+    height_ = h;
+    const bool across = direction_ == 2 || direction_ == 4;
+    dib_ = Dib::Filled(across ? h : w, across ? w : h, fill);
     dib_.FileWidth = width;
     dib_.FileHeight = height;
     row_of_.assign(static_cast<std::size_t>(height), -1);
@@ -26,13 +30,15 @@ RowReducer::RowReducer(std::int32_t width, std::int32_t height, PictureSize most
     for (std::int32_t x = 0; x < w; ++x) column_from_[static_cast<std::size_t>(x)] = Nearest(x, w, width);
 }
 
-void RowReducer::PutEvery(std::int32_t y, std::int32_t x0, std::int32_t step, const std::uint32_t* pixels) {
-    if (!Wants(y) || step <= 0) return;
-    std::uint32_t* out = dib_.Pixels.data() + static_cast<std::size_t>(row_of_[static_cast<std::size_t>(y)]) *
-                                                  static_cast<std::size_t>(dib_.Width);
-    for (std::size_t x = 0; x < column_from_.size(); ++x) {
-        const std::int32_t from = column_from_[x] - x0;
-        if (from >= 0 && from % step == 0) out[x] = pixels[from / step];
+// Clockwise, column x of row r lands in row x, column h-1-r; counter-
+// clockwise in row w-1-x, column r; a half turn in row h-1-r, column w-1-x.
+std::pair<std::ptrdiff_t, std::ptrdiff_t> RowReducer::Landing(std::ptrdiff_t r) const {
+    const std::ptrdiff_t w = width_, h = height_;
+    switch (direction_) {
+    case 2: return {h - 1 - r, h};
+    case 3: return {(h - 1 - r) * w + w - 1, -1};
+    case 4: return {(w - 1) * h + r, -h};
+    default: return {r * w, 1};
     }
 }
 

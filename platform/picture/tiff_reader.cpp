@@ -158,15 +158,16 @@ void ToBitmapOrder(std::uint32_t* pixels, std::size_t count) {
 // data fails at once is refused without it.
 class Rows {
 public:
-    Rows(PictureSize size, PictureSize most) : size_(size), most_(most) {}
+    Rows(PictureSize size, PictureSize most, int direction) : size_(size), most_(most), direction_(direction) {}
     RowReducer& Reducer() {
-        if (!reducer_) reducer_.emplace(size_.Width, size_.Height, most_);
+        if (!reducer_) reducer_.emplace(size_.Width, size_.Height, most_, direction_);
         return *reducer_;
     }
     Dib Take() { return Reducer().Take(); }
 
 private:
     PictureSize size_, most_;
+    int direction_;
     std::optional<RowReducer> reducer_;
 };
 
@@ -246,7 +247,7 @@ PictureSize ReadTiffSize(std::span<const std::uint8_t> file) {
     return TagSize(tiff.get());
 }
 
-Dib ReadTiff(std::span<const std::uint8_t> file, PictureSize most) {
+Dib ReadTiff(std::span<const std::uint8_t> file, PictureSize most, int direction) {
     Source source{file};
     Said said;
     auto tiff = Open(source, said);
@@ -260,7 +261,7 @@ Dib ReadTiff(std::span<const std::uint8_t> file, PictureSize most) {
         throw PictureError(PictureFailure::kFormat, std::string("TIFF: ") + why);
     c.begun = true;
     c.image.req_orientation = ORIENTATION_TOPLEFT;
-    Rows rows(size, most);
+    Rows rows(size, most, direction);
     if (ConvertsByRows(tiff.get(), c)) {
         ReadByRows(tiff.get(), c, said, rows, OrientationOf(tiff.get()));
     } else {

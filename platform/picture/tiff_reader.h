@@ -15,8 +15,9 @@
 
 namespace platform::picture {
 
-// `most`: the size the picture is drawn at (RowReducer); {} its own.
-Dib ReadTiff(std::span<const std::uint8_t> file, PictureSize most = {});
+// `most`: the size the picture is drawn at before turning (RowReducer);
+// {} its own. `direction`: the turn the bitmap is made in (TurnDib).
+Dib ReadTiff(std::span<const std::uint8_t> file, PictureSize most = {}, int direction = 1);
 // Tags 256 and 257; (0, 0) when either is missing or not positive.
 PictureSize ReadTiffSize(std::span<const std::uint8_t> file);
 

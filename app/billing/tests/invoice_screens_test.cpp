@@ -17,7 +17,9 @@
 #include "app/billing/b_seikyu_reprint.h"
 #include "app/billing/billing_services.h"
 #include "app/billing/seikyu_commit.h"
+#include "app/billing/seikyu_commit_rows.h"
 #include "app/billing/seikyu_data_create.h"
+#include "app/billing/seikyu_delete.h"
 #include "app/billing/seikyu_install.h"
 #include "app/billing/seikyu_print.h"
 #include "app/billing/seikyu_show.h"
@@ -37,6 +39,7 @@
 #include "platform/forms/grid_data_control.h"
 #include "platform/log/log.h"
 #include "testsupport/database_lock.h"
+#include "testsupport/shop/other_terminal.h"
 
 using namespace orvane;
 using namespace masters_test::screen;
@@ -391,6 +394,80 @@ TEST_F(Invoice_Screens, TheViewShowsAnInvoiceWhereverItLiesAndCancelsTheLatest) 
     // A number in neither file shows nothing.
     Seikyu_Show(10010001, 1);
     EXPECT_EQ(view(), nullptr);
+}
+
+// The invoice view open on this terminal while the other terminal (a forked
+// process with its own Temp.Mdb) cancels the invoice or commits the
+// customer's next one: this terminal's cancel and reissue act on the
+// invoice as stored when pressed, so they are told and do nothing, the
+// view closes and the list shows what is there now. (Before, the cancel
+// closed the view as if it had cancelled, and the reissue closed it
+// without a word.)
+TEST_F(Invoice_Screens, AnInvoiceCancelledOrSupersededOnTheOtherTerminalWhileViewedIsToldNotActedOn) {
+    Seikyu_Install();
+    Candidates();
+    ASSERT_EQ(Commit(), 6);
+    data(
+        "INSERT INTO T_URIAGE (DNO, CNCD, KSHOHO, HTDATE, HINMEI, TOTAL, TAX) VALUES "
+        "(901, 1, 1, '2010-01-05', '鉢', 2000, 148);");
+    struct Case {
+        const char* what;
+        std::function<void(std::int64_t shown)> other;
+        const char* button;
+        const char* told;
+        const char* latest;  // customer 1's invoice in DATA.mdb afterwards
+    };
+    const Case cases[] = {
+        {"cancels it, then this one cancels", [](std::int64_t sno) { Seikyu_Delete(sno); }, "B2",
+         Seikyu_Cancel_Gone_Text, ""},
+        {"cancels it, then this one reissues", [](std::int64_t sno) { Seikyu_Delete(sno); }, "B1",
+         "この請求書は、表示した後に他の端末で取り消されたため、印刷できませんでした。", ""},
+        {"commits the next invoice, then this one cancels",
+         [](std::int64_t) {
+             Seikyu_Data_Create(99, std::chrono::year{2010} / 1 / 31);
+             if (Seikyu_Commit_Candidates().committed.empty()) throw std::runtime_error("nothing committed");
+         },
+         "B2", Seikyu_Cancel_Gone_Text, "10010001"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (data("SELECT COUNT(*) FROM T_SEIKYU WHERE TSCD = 1;") == "0") {
+            Candidates();  // customer 1 is invoiced for December again
+            Commit();
+        }
+        const std::string december = data("SELECT SNO FROM T_SEIKYU WHERE TSCD = 1;");
+        ASSERT_FALSE(december.empty());
+        Seikyu_List_Show();
+        Seikyu_Show(std::stoll(december), 1);
+        ASSERT_NE(view(), nullptr);
+
+        ASSERT_EQ(testsupport::other_terminal_run(pf / "other", [&] { c.other(std::stoll(december)); }), 0);
+        const std::string after_other = data("SELECT * FROM T_SEIKYU ORDER BY SNO; SELECT DNO, SNO FROM T_URIAGE;") +
+                                        old("SELECT SNO FROM T_SEIKYU ORDER BY SNO;");
+        pf::DialogScript script;
+        if (std::string(c.button) == "B2") answer(script, 0);
+        std::string told;
+        script.act([&](QWidget& window) {
+            if (auto* label = window.findChild<QLabel*>(QStringLiteral("lblMessageCaption")))
+                told = label->text().remove(QLatin1Char('\r')).remove(QLatin1Char('\n')).toStdString();
+            pf::click_control(window, "cmdButtons");
+        });
+        pf::click_control(*view(), c.button);
+        settle();
+        EXPECT_EQ(told, c.told);
+        EXPECT_EQ(script.steps_left(), 0u) << "no preview";
+        EXPECT_EQ(view(), nullptr);
+        EXPECT_EQ(data("SELECT * FROM T_SEIKYU ORDER BY SNO; SELECT DNO, SNO FROM T_URIAGE;") +
+                      old("SELECT SNO FROM T_SEIKYU ORDER BY SNO;"),
+                  after_other)
+            << "nothing more taken back";
+        EXPECT_EQ(data("SELECT SNO FROM T_SEIKYU WHERE TSCD = 1;"), c.latest);
+        auto* list = dynamic_cast<B_Seikyu_List*>(pf::Screen::find_screen("B_Seikyu_List"));
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->vaSpread1()->SearchCol(1, 1, list->vaSpread1()->MaxRows(), december), -1);
+        list->unload();
+        settle();
+    }
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 #include "app/billing/tests/print_fixture.h"
 #include "app/core/records/print_records.h"
 #include "app/core/reports/printer_presets.h"
-#include "platform/forms/screen.h"
 
 namespace billing_test {
 namespace {
@@ -283,13 +282,11 @@ TEST_F(Pages_Test, AReissueFindsTheLatestOrAnArchivedInvoiceAndItsArchivedSlips)
         ASSERT_TRUE(Write(form->reissue, form->preset).ok());
         EXPECT_EQ(Read().at(0).Value("M_TSCD"), "4");
     }
-    // An invoice in neither file unloads the view, opens no form, writes no page.
-    auto* view = new platform::forms::Screen("B_Seikyu_Ment");
-    view->show_modeless();
+    // An invoice in neither file opens no form and writes no page; the
+    // caller tells the clerk (the invoice view's test).
     Seikyu_View_Sno = 1234;
     const Seikyu_Print_Result gone = Write(Seikyu_Reissue_Meisai, Printer_Set_A4);
     EXPECT_EQ(gone.outcome, Seikyu_Print_Result::Not_Found);
-    EXPECT_EQ(platform::forms::Screen::find_screen("B_Seikyu_Ment"), nullptr);
     EXPECT_TRUE(Read().empty());
 }
 

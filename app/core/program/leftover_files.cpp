@@ -6,6 +6,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include "app/core/data/database_paths.h"
@@ -117,12 +118,15 @@ bool is_unheld_tag(const std::string& text) {
 
 bool is_tag(const std::string& text) { return is_unheld_tag(text) || lock::is_held_copy_tag(text); }
 
-// "<file>.copying<tag>" of one of the program's files: the tag.
+// "<file>.copying<tag>" of one of the program's files, or the journal SQLite
+// writes beside such a copy ("-journal" after it): the tag.
 std::optional<std::string> copying_tag(const std::string& name, const std::vector<std::string>& files) {
+    static constexpr std::string_view journal = "-journal";
     for (const std::string& file : files) {
         const std::string head = file + ".copying";
         if (name.size() <= head.size() || name.compare(0, head.size(), head) != 0) continue;
-        const std::string tag = name.substr(head.size());
+        std::string tag = name.substr(head.size());
+        if (tag.ends_with(journal)) tag.resize(tag.size() - journal.size());
         if (is_tag(tag)) return tag;
     }
     return std::nullopt;
@@ -160,11 +164,37 @@ void remove_unless_running(const fs::path& copy, const std::string& tag, std::ve
     }
 }
 
+// The journal SQLite writes beside a held copy is not held itself: it
+// belongs to its copy, and goes only when nobody holds the copy (which then
+// goes with it).
+void remove_held_copys_journal(const fs::path& journal, std::vector<fs::path>& removed) {
+    const std::string name = journal.filename().string();
+    fs::path copy = journal;
+    copy.replace_filename(name.substr(0, name.size() - std::string_view("-journal").size()));
+    std::error_code error;
+    const lock::Unheld_Removal copy_removal = lock::remove_unless_held(copy, error);
+    if (copy_removal == lock::Unheld_Removal::Removed) {
+        note("removed " + copy.string());
+        removed.push_back(copy);
+    }
+    if (copy_removal == lock::Unheld_Removal::Held)
+        note("kept " + journal.string() + ": the writer of its copy holds it");
+    else if (copy_removal == lock::Unheld_Removal::Failed)
+        note("kept " + journal.string() + ": cannot look at its copy: " + error.message());
+    else
+        remove_one(journal, removed);
+}
+
 void remove_copies(const fs::path& folder, const std::vector<std::string>& files, std::vector<fs::path>& removed) {
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::optional<std::string> tag = copying_tag(it->path().filename().string(), files);
-        if (tag) remove_unless_running(it->path(), *tag, removed);
+        const std::string name = it->path().filename().string();
+        const std::optional<std::string> tag = copying_tag(name, files);
+        if (!tag) continue;
+        if (lock::is_held_copy_tag(*tag) && name.ends_with("-journal"))
+            remove_held_copys_journal(it->path(), removed);
+        else
+            remove_unless_running(it->path(), *tag, removed);
     }
 }
 

@@ -4,9 +4,10 @@
 // ("<file>-mj" and nine hex digits) that no journal refers to any more,
 // copies of an unfinished compaction ("<file>-compact" and its
 // "-compact-journal"), copies into backup and work folders under a
-// passing name ("<file>.copying<tag>") and the hidden copies a file is
-// written to before it replaces another (".<file>.new<tag>", beside the
-// databases and in the copy folders), that nobody writes any more.
+// passing name ("<file>.copying<tag>", with the "-journal" SQLite writes
+// beside one) and the hidden copies a file is written to before it
+// replaces another (".<file>.new<tag>", beside the databases and in the
+// copy folders), that nobody writes any more.
 //
 // The folders may be shared by other computers, some of them perhaps
 // cloned from this one's disk (the same machine id). A copy's writer holds

@@ -38,21 +38,41 @@ void show_error(const char* routine, const std::exception& e, std::string_view w
     platform::forms::message_box(std::string(what) + Error_Description(e, "shutdown"));
 }
 
+// The three shop databases, DATA.mdb first.
+const std::string* const Shop_Databases[] = {&Data_Mdb_Path, &OldData_Mdb_Path, &Jftd_Mdb_Path};
+
 // Another computer sharing the database folder may still be closing
-// DATA.mdb; it gets a moment before the compaction tries (and, if the file
-// is still in use then, refuses with a message).
+// DATA.mdb; it gets a moment before the compaction tries.
 void wait_until_free(const fs::path& file) {
     for (int i = 0; i < 50 && Database::in_use(file); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
 }
 
-// Copied under a passing name and renamed, so a backup folder never holds
-// a half-written file under the database's name. The copy is held until it
-// is renamed: a start elsewhere never takes it for a crash's leftover.
-void copy_into(const fs::path& file, const fs::path& target) {
-    fs::path tmp = target;
-    tmp += ".copying" + platform::lock::held_copy_tag();
-    platform::lock::HeldFile copy = platform::lock::write_held_copy(file, tmp, fs::status(file).permissions());
-    platform::lock::put_in_place(copy, target);
+// A compacted copy of `file`, taken as one committed state of it while other
+// terminals may go on saving (their saves wait for the read), checked, and
+// written under a passing name until then: a folder never holds a damaged
+// or half-written file under the database's name, and the start-up takes
+// away what a killed exit left. The passing file is made empty and held
+// before SQLite fills it, so that a start on another computer (one cloned
+// from this one's disk too) never takes it for a leftover.
+void snapshot_into(const fs::path& file, const fs::path& folder) {
+    const fs::path target = folder / file.filename();
+    fs::path passing = target;
+    passing += ".copying" + platform::lock::held_copy_tag();
+    platform::lock::HeldFile hold(passing, std::string_view{});
+    fs::permissions(passing, fs::status(file).permissions());
+    Database::compact_copy(file, target, passing);
+}
+
+// The live file compacted in place, which needs it to be free: one that
+// another terminal has open stays as it is until a later exit (its backup
+// is made all the same).
+void compact_unless_in_use(const fs::path& file) {
+    try {
+        Database::compact(file);
+    } catch (const platform::db::DbError& e) {
+        if (!e.busy()) throw;
+        platform::log::write("shutdown", "not compacted, another terminal has it open: " + file.string());
+    }
 }
 
 std::string quoted_name(const std::string& name) {
@@ -76,11 +96,7 @@ void Backup_Compact(const std::string& folder) {
     }
     Hourglass(-1);
     try {
-        wait_until_free(Data_Mdb_Path);
-        for (const std::string* live : {&Data_Mdb_Path, &OldData_Mdb_Path, &Jftd_Mdb_Path}) {
-            Database::compact(*live);
-            copy_into(*live, fs::path(folder) / fs::path(*live).filename());
-        }
+        for (const std::string* live : Shop_Databases) snapshot_into(*live, folder);
     } catch (const std::exception& e) {
         Hourglass(0);
         show_error("Backup_Compact", e, "バックアップできませんでした。\r\n");
@@ -89,6 +105,14 @@ void Backup_Compact(const std::string& folder) {
         return;
     }
     Backup_Folders_Prune(folder);
+    try {
+        wait_until_free(Data_Mdb_Path);
+        for (const std::string* live : Shop_Databases) compact_unless_in_use(*live);
+    } catch (const std::exception& e) {
+        Hourglass(0);
+        show_error("Backup_Compact", e, "データベースを最適化できませんでした。\r\n");
+        return;
+    }
     Hourglass(0);
 }
 
@@ -105,7 +129,7 @@ void Work_Db_Clean() {
             tx.commit();
         }
         Database::compact(Temp_Mdb_Path);
-        copy_into(Temp_Mdb_Path, fs::path(Temp_Folder) / "Temp.Mdb");
+        snapshot_into(Temp_Mdb_Path, Temp_Folder);
     } catch (const std::exception& e) {
         show_error("Work_Db_Clean", e, "作業用データベースを整理できませんでした。\r\n");
     }

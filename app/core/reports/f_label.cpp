@@ -164,9 +164,10 @@ void F_Label::Okbtn_Click() {
     label.yubin = Is_Blank(Value(zip)) ? std::string() : "〒" + zip;
     label.jyusho = Value_Text(Null_Conv(Value(detail_text("In_TSADDR")), std::string()));
     label.simei = Value_Text(Null_Conv(Value(detail_text("In_TSNAME")), std::string()));
-    // A name the label cannot show readably is told before anything is printed.
-    if (!Label_Name_Readable(label.simei)) {
-        std::string message = Too_Long_To_Read_Text("氏名", "ラベル", "氏名");
+    // An address or name the label cannot show readably is told before
+    // anything is printed.
+    if (const std::string what = Label_Unreadable(label); !what.empty()) {
+        std::string message = Too_Long_To_Read_Text(what, "ラベル", what);
         Err_Dialog_Show(message, Okbtn, Place_Above_Left_Aligned);
         return;
     }

@@ -2,7 +2,6 @@
 
 #include "app/core/reports/report_draw.h"
 #include "app/core/reports/whole_print_lines.h"
-#include "app/core/values/text_routines.h"
 
 namespace orvane {
 
@@ -13,34 +12,32 @@ std::array<std::string, 6> Label_Field_Names(int position) {
 
 namespace {
 
-bool name_lines_readable(const Two_Lines& name) {
-    return LenB_Text(name.first) <= Label_Name_Line_Most && LenB_Text(name.second) <= Label_Name_Line_Most;
+Readable_Lines label_address_lines(const Label_Texts& label) {
+    return Readable_Print_Lines(label.jyusho, 2, Label_Line_Width, Label_Line_Most);
 }
 
-// The shop's line break is kept while both lines stay readable; otherwise
-// it gives way, and the name is shared out over the two lines.
-Two_Lines label_name_lines(const std::string& simei) {
-    const std::string name = simei + " 様";
-    Two_Lines lines = Two_Print_Lines(name, Label_Line_Width);
-    if (name_lines_readable(lines)) return lines;
-    std::vector<std::string> pieces = Whole_Print_Pieces(name, 2, Label_Line_Width);
-    return {std::move(pieces[0]), std::move(pieces[1])};
+Readable_Lines label_name_lines(const Label_Texts& label) {
+    return Readable_Print_Lines(label.simei + " 様", 2, Label_Line_Width, Label_Line_Most);
 }
 
 }  // namespace
 
-bool Label_Name_Readable(const std::string& simei) { return name_lines_readable(label_name_lines(simei)); }
+std::string Label_Unreadable(const Label_Texts& label) {
+    if (!label_address_lines(label).readable) return "住所";
+    if (!label_name_lines(label).readable) return "氏名";
+    return {};
+}
 
 void Label_Fill(const Object_Ref& form, int position, const Label_Texts& label) {
     const std::array<std::string, 6> names = Label_Field_Names(position);
-    const Two_Lines address = Two_Print_Lines(label.jyusho, Label_Line_Width);
-    const Two_Lines name = label_name_lines(label.simei);
+    const std::vector<std::string> address = label_address_lines(label).lines;
+    const std::vector<std::string> name = label_name_lines(label).lines;
     Form_Set_Text(form, names[0], label.cd);
     Form_Set_Text(form, names[1], label.yubin);
-    Form_Set_Text(form, names[2], address.first);
-    Form_Set_Text(form, names[3], address.second);
-    Form_Set_Text(form, names[4], name.first);
-    Form_Set_Text(form, names[5], name.second);
+    Form_Set_Text(form, names[2], address[0]);
+    Form_Set_Text(form, names[3], address[1]);
+    Form_Set_Text(form, names[4], name[0]);
+    Form_Set_Text(form, names[5], name[1]);
 }
 
 }  // namespace orvane

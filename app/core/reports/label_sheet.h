@@ -18,14 +18,11 @@ inline constexpr const char* Label_Sheet_Form = "LabelSheet.fvf";
 inline constexpr int Label_Sheet_Labels = 12;
 // The width in bytes of one address or name line at the design size.
 inline constexpr int Label_Line_Width = 36;
-// The most bytes an address line shows whole: what its 74 mm hold at the
-// smallest size the drawing control shrinks a text to (3 points). The
-// address of any customer or slip (120 characters) takes at most 121.
-inline constexpr int Label_Address_Line_Most = 139;
-// The most bytes a name line shows whole at the smallest size a shop reads
-// (6 points). A name of the customer and slip screens (120 characters)
-// with its " 様" may need 122: such a name is told, not printed.
-inline constexpr int Label_Name_Line_Most = 69;
+// The most bytes an address or name line shows whole at the smallest size
+// a shop reads (6 points): both are 74 mm wide. An address or name of the
+// customer and slip screens (120 characters) may need up to 121 bytes a
+// line, and 122 with the name's " 様": such a text is told, not printed.
+inline constexpr int Label_Line_Most = 69;
 
 // What one label shows: code and postal code as they are printed, the
 // address and the name as one text each.
@@ -40,16 +37,19 @@ struct Label_Texts {
 // JYUSHO1_, JYUSHO2_, SIMEI1_, SIMEI2_.
 std::array<std::string, 6> Label_Field_Names(int position);
 
-// True when the name with its " 様" stands whole on the label's two name
-// lines at a size a shop reads (Label_Name_Line_Most bytes a line or less).
-bool Label_Name_Readable(const std::string& simei);
+// What of the label would print below a size a shop reads, named as the
+// shop's messages name it: "住所" when the address does not stand whole
+// on its two lines at Label_Line_Most bytes a line, else "氏名" when the
+// name with its " 様" does not; empty when both do.
+std::string Label_Unreadable(const Label_Texts& label);
 
 // Fills label `position` of the opened form: the code and postal code as
 // given, the whole address on the two address lines and the whole name
 // followed by " 様" on the two name lines, which shrink their font to fit
-// (Two_Print_Lines at Label_Line_Width bytes). The other labels are not
-// touched. A form without one of the names raises the objects collection's
-// error.
+// (Readable_Print_Lines at Label_Line_Width bytes: the shop's line break
+// gives way, and then goes, where it would leave a line longer than
+// Label_Line_Most). The other labels are not touched. A form without one
+// of the names raises the objects collection's error.
 void Label_Fill(const Object_Ref& form, int position, const Label_Texts& label);
 
 }  // namespace orvane

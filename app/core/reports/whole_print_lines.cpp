@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
+#include <initializer_list>
 
 #include "app/core/values/text_routines.h"
 
@@ -24,6 +26,30 @@ std::string breaks_as_spaces(std::string_view text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
         out += kBreaks.find(text[i]) == std::string_view::npos ? text[i] : ' ';
+    }
+    return out;
+}
+
+// The text without its line breaks.
+std::string breaks_dropped(std::string_view text) {
+    std::string out;
+    for (char c : text)
+        if (kBreaks.find(c) == std::string_view::npos) out += c;
+    return out;
+}
+
+bool lines_within(const std::vector<std::string>& lines, int most) {
+    return std::all_of(lines.begin(), lines.end(), [&](const std::string& line) { return LenB_Text(line) <= most; });
+}
+
+// The first of the ways to lay the text out whose lines keep to `most`;
+// the last one when none does.
+Readable_Lines first_readable(std::initializer_list<std::function<std::vector<std::string>()>> ways, int most) {
+    Readable_Lines out;
+    for (const auto& way : ways) {
+        out.lines = way();
+        out.readable = lines_within(out.lines, most);
+        if (out.readable) break;
     }
     return out;
 }
@@ -103,9 +129,25 @@ Two_Lines Two_Print_Lines(std::string_view text, int width) {
     return {std::move(lines[0]), std::move(lines[1])};
 }
 
+Readable_Lines Readable_Print_Lines(std::string_view text, int count, int width, int most) {
+    return first_readable(
+        {[&] { return Whole_Print_Lines(text, count, width); }, [&] { return Whole_Print_Pieces(text, count, width); },
+         [&] { return Whole_Print_Lines(breaks_dropped(text), count, width); }},
+        most);
+}
+
+Readable_Lines Readable_Print_Pieces(std::string_view text, int count, int width, int most) {
+    return first_readable({[&] { return Whole_Print_Pieces(text, count, width); },
+                           [&] { return Whole_Print_Lines(breaks_dropped(text), count, width); }},
+                          most);
+}
+
+std::string Too_Long_To_Read_Reason(std::string_view what, std::string_view sheet) {
+    return std::string(what) + "が長すぎて" + std::string(sheet) + "に読める大きさで印刷できません。";
+}
+
 std::string Too_Long_To_Read_Text(std::string_view what, std::string_view sheet, std::string_view noun) {
-    return std::string(what) + "が長すぎて" + std::string(sheet) + "に読める大きさで印刷できません。" +
-           std::string(noun) + "を短くしてから印刷して下さい。";
+    return Too_Long_To_Read_Reason(what, sheet) + std::string(noun) + "を短くしてから印刷して下さい。";
 }
 
 }  // namespace orvane

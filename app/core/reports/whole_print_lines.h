@@ -44,9 +44,27 @@ struct Two_Lines {
 // spaces, the second, while neither is longer than 2 x `width` bytes.
 Two_Lines Two_Print_Lines(std::string_view text, int width);
 
+// The text whole on the lines, each line at most `most` bytes (what it
+// shows at the smallest size a shop reads) where the text allows: the
+// lines of Whole_Print_Lines, the shop's line breaks kept as far as they
+// fit; otherwise the text shared out with its breaks made spaces;
+// otherwise shared out without them, so that a break costs no line the
+// room of a character. `readable` tells whether the lines keep to `most`.
+struct Readable_Lines {
+    std::vector<std::string> lines;
+    bool readable = false;
+};
+Readable_Lines Readable_Print_Lines(std::string_view text, int count, int width, int most);
+// The same for pieces side by side (Whole_Print_Pieces): the breaks are
+// spaces while the pieces keep to `most`, and are dropped otherwise.
+Readable_Lines Readable_Print_Pieces(std::string_view text, int count, int width, int most);
+
+// Why a text is not printed: 「<what>が長すぎて<sheet>に読める大きさで
+// 印刷できません。」 (お届け先の住所 … 発注書, 氏名 … ラベル).
+std::string Too_Long_To_Read_Reason(std::string_view what, std::string_view sheet);
+
 // What the shop reads when a text cannot be printed whole at a size a shop
-// reads: 「<what>が長すぎて<sheet>に読める大きさで印刷できません。<noun>を
-// 短くしてから印刷して下さい。」 (お届け先の住所 … 発注書 … 住所).
+// reads: the reason, then 「<noun>を短くしてから印刷して下さい。」.
 std::string Too_Long_To_Read_Text(std::string_view what, std::string_view sheet, std::string_view noun);
 
 }  // namespace orvane

@@ -45,13 +45,10 @@ TEST(LabelSheetForm, HoldsTheSixFieldsOfEveryLabelWithMasksForTheirTexts) {
         const std::string whole = (*it)[0], name = (*it)[1], mask = (*it)[2];
         masked.insert(name);
         // Byte widths: code 10, postal code with its mark 20; an address or
-        // name line keeps what it can show at the smallest size it is
-        // printed at, on one line that shrinks its font to the box.
+        // name line keeps what it can show at the smallest size a shop
+        // reads, on one line that shrinks its font to the box.
         const bool address = name.rfind("JYUSHO", 0) == 0, person = name.rfind("SIMEI", 0) == 0;
-        const std::size_t needed = name.rfind("CD", 0) == 0      ? 10
-                                   : name.rfind("YUBIN", 0) == 0 ? 20
-                                   : address                     ? Label_Address_Line_Most
-                                                                 : Label_Name_Line_Most;
+        const std::size_t needed = name.rfind("CD", 0) == 0 ? 10 : name.rfind("YUBIN", 0) == 0 ? 20 : Label_Line_Most;
         EXPECT_GE(mask.size(), needed) << name;
         if (address || person) {
             EXPECT_NE(whole.find(R"(ShrinkToFit="1")"), std::string::npos) << name;

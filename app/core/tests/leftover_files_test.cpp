@@ -97,7 +97,8 @@ TEST_F(LeftoverFiles, OnlyTheProgramsOwnLeftoversGoAndEachIsLogged) {
         {db_folder / "DATA.mdb-mj1234569AB", true},
         {backup / ("DATA.mdb.copying" + dead), true},
         {backup / ("JFTD.mdb.copying" + dead), true},
-        {backup / ("OldDATA.mdb.copying" + before_boot), true},  // this machine has started again since
+        {backup / ("OldDATA.mdb.copying" + before_boot), true},     // this machine has started again since
+        {backup / ("DATA.mdb.copying" + dead + "-journal"), true},  // the copy's journal
         {needed_super, false},
         {db_folder / "DATA.mdb-journal", false},
         {db_folder / "DATA.mdb-mjnotsqlite", false},   // not a name SQLite gives
@@ -107,6 +108,7 @@ TEST_F(LeftoverFiles, OnlyTheProgramsOwnLeftoversGoAndEachIsLogged) {
         {db_folder / "DATA.mdb-lock", false},            // the in-use mark
         {backup / "DATA.mdb", false},                    // the backup itself
         {backup / ("DATA.mdb.copying" + alive), false},  // a copy being made now
+        {backup / ("DATA.mdb.copying" + alive + "-journal"), false},
         // Process ids of another computer or namespace, or a bare id of
         // unknown origin, mean nothing here.
         {backup / ("DATA.mdb.copying" + bare_dead), false},
@@ -140,6 +142,10 @@ TEST_F(LeftoverFiles, OnlyTheProgramsOwnLeftoversGoAndEachIsLogged) {
         {temp / (".Tool.new" + held(dead)), false, true},
         {db_folder / (".DATA.mdb.new" + held(elsewhere)), false, true},
         {temp / (".Slip.FVF.new" + held(bare_dead)), false},  // a held copy always carries the whole tag
+        // The journal SQLite writes beside a held copy goes with its copy.
+        {backup / ("OldDATA.mdb.copying" + held(before_boot) + "-journal"), false},
+        {backup / ("DATA.mdb.copying" + held(alive) + "-journal"), true},
+        {backup / ("JFTD.mdb.copying" + held(dead) + "-journal"), true},
     };
     std::vector<platform::lock::FileHold> writers;
     for (const Case& c : cases) {

@@ -12,6 +12,8 @@
 #include "platform/forms/dialog_script.h"
 #include "platform/forms/hourglass.h"
 #include "program_fixture.h"
+#include "saving_clerk.h"
+#include "testsupport/database_lock.h"
 
 namespace {
 
@@ -150,7 +152,9 @@ TEST_F(Shutdown, NoOldBackupGoesUntilANewOneIsWhole) {
         const char* name;
         std::function<void()> exit;
         std::size_t messages;
+        int exits;
     };
+    const fs::path old_data = pf / "DataBase" / "OldDATA.mdb";
     const Case cases[] = {
         {"database folder outside the program folder",
          [&] {
@@ -158,30 +162,35 @@ TEST_F(Shutdown, NoOldBackupGoesUntilANewOneIsWhole) {
              exit_backup();
              Set_Program_Folder(pf.string());
          },
-         0},
-        {"DATA.mdb held open by another user",
+         0, 10},
+        {"OldDATA.mdb damaged (a partial backup)",
          [&] {
-             platform::db::Database other(pf / "DataBase" / "DATA.mdb");
+             const std::string sound = testsupport::read_file(old_data);
+             testsupport::write_file(old_data, std::string(8192, 'x'));
+             exit_backup();
+             testsupport::write_file(old_data, sound);
+         },
+         1, 10},
+        {"DATA.mdb locked by another clerk for longer than a save waits",
+         [&] {
+             testsupport::HeldDatabaseLock other_clerk(pf / "DataBase" / "DATA.mdb",
+                                                       testsupport::HeldDatabaseLock::Kind::Exclusive);
              exit_backup();
          },
-         1},
-        {"OldDATA.mdb held open by another user (a partial backup)",
-         [&] {
-             platform::db::Database other(pf / "DataBase" / "OldDATA.mdb");
-             exit_backup();
-         },
-         1},
+         1, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove_all(backup_root());
         const std::vector<std::string> earlier = make_ten_whole_backups();
-        for (int exit = 0; exit < 10; ++exit) {
+        for (int exit = 0; exit < c.exits; ++exit) {
             platform::clock::set_now(platform::clock::DateTime{2010, 1, 15 + exit, 18, 0, 0});
             pf::DialogScript script;
             for (std::size_t i = 0; i < c.messages; ++i) script.answer(pf::MsgResult::Ok);
             c.exit();
-            EXPECT_EQ(script.shown().size(), c.messages);
+            ASSERT_EQ(script.shown().size(), c.messages);
+            for (const auto& shown : script.shown())
+                EXPECT_EQ(shown.text.rfind("バックアップできませんでした。", 0), 0u);
         }
         for (const std::string& name : earlier) {
             EXPECT_TRUE(holds_backup(backup_root() / name)) << name;
@@ -253,6 +262,39 @@ TEST_F(Shutdown, ABackupRootThatCannotBeMadeIsReportedAndGivesNoFolder) {
     EXPECT_FALSE(pf::hourglass_on());
 }
 
+// Another terminal saves slips without a pause through twenty exits on a
+// DATA.mdb of some 50 MB: each backup is a state the clerk committed and
+// passes the sqlite3 program's integrity check, and so do the ten kept.
+// The clerk's saves may wait for a backup, never fail.
+TEST_F(Shutdown, BackupsTakenWhileAnotherTerminalSavesAreWhole) {
+    const fs::path data = pf / "DataBase" / "DATA.mdb";
+    program_fixture::Fill_With_Old_Slips(data);
+    ASSERT_GT(fs::file_size(data), 45'000'000u);
+    Close_Databases();
+    program_fixture::Saving_Clerk clerk(data, root.path() / "clerk failed");
+
+    std::vector<std::string> made;
+    for (int exit = 0; exit < 20; ++exit) {
+        SCOPED_TRACE("exit " + std::to_string(exit + 1));
+        ASSERT_TRUE(clerk.save_more()) << clerk.stop();
+        pf::DialogScript script;
+        exit_backup();
+        for (const auto& shown : script.shown()) ADD_FAILURE() << shown.text;
+        const std::vector<std::string> names = backup_entries();
+        ASSERT_TRUE(!names.empty() && (made.empty() || names.back() != made.back())) << "no backup was made";
+        made.push_back(names.back());
+        const fs::path folder = backup_root() / made.back();
+        EXPECT_EQ(program_fixture::Copy_Faults(folder / "DATA.mdb"), "") << made.back();
+        for (const char* db : {"OldDATA.mdb", "JFTD.mdb"})
+            EXPECT_EQ(sql(folder / db, "PRAGMA integrity_check;"), "ok\n") << made.back() << " " << db;
+    }
+    EXPECT_GT(clerk.saved(), 20);
+    EXPECT_EQ(clerk.stop(), "") << "the clerk's saves went through";
+
+    // The ten kept are the last ten, each checked above when it was made.
+    EXPECT_EQ(backup_entries(), std::vector<std::string>(made.end() - 10, made.end()));
+}
+
 TEST_F(Shutdown, CompactionInsideTheProgramFolderFillsTheBackupAndShrinksTheLiveFiles) {
     for (const char* db : {"DATA.mdb", "OldDATA.mdb", "JFTD.mdb"}) leave_free_pages(pf / "DataBase" / db);
     sql(pf / "DataBase" / "DATA.mdb", "INSERT INTO M_TOKUISAKI (TSCD, TSNAME) VALUES (7, '花屋さん');");
@@ -304,23 +346,82 @@ TEST_F(Shutdown, WithoutABackupFolderNothingIsCompactedOrWrittenElsewhere) {
     EXPECT_FALSE(fs::exists(pf / "DATA.mdb"));
 }
 
-TEST_F(Shutdown, ADatabaseInUseStopsTheCompactionWithAMessageAndLosesNothing) {
+// The backup is whole whatever keeps a live file from being compacted: a
+// file another terminal has open waits for a later exit without a word, a
+// compaction that fails is told; neither stops the old backups' pruning.
+TEST_F(Shutdown, TheBackupStandsWhenALiveFileCannotBeCompacted) {
+    struct Case {
+        const char* name;
+        fs::path file;
+        std::function<void()> exit;
+        std::vector<std::string> messages;
+        bool jftd_compacted;  // a failed compaction skips the ones after it
+    };
+    const fs::path base = pf / "DataBase";
+    sql(base / "OldDATA.mdb", "INSERT INTO T_URIAGE (DNO, CNNAME) VALUES (1001, '佐藤');");
+    const Case cases[] = {
+        {"OldDATA.mdb open in another terminal",
+         base / "OldDATA.mdb",
+         [&] {
+             platform::db::Database other(base / "OldDATA.mdb");
+             Backup_Compact(Backup_Folder_Make());
+         },
+         {},
+         true},
+        {"no room beside DATA.mdb for its compacted copy",
+         base / "DATA.mdb",
+         [&] {
+             fs::create_directories(base / "DATA.mdb-compact" / "in the way");
+             Backup_Compact(Backup_Folder_Make());
+             fs::remove_all(base / "DATA.mdb-compact");
+         },
+         {"データベースを最適化できませんでした。"},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(backup_root());
+        make_ten_whole_backups();
+        for (const char* db : {"DATA.mdb", "OldDATA.mdb", "JFTD.mdb"}) leave_free_pages(base / db);
+        const std::string before = testsupport::read_file(c.file);
+
+        pf::DialogScript script;
+        for (std::size_t i = 0; i < c.messages.size(); ++i) script.answer(pf::MsgResult::Ok);
+        c.exit();
+
+        ASSERT_EQ(script.shown().size(), c.messages.size());
+        for (std::size_t i = 0; i < c.messages.size(); ++i)
+            EXPECT_EQ(script.shown()[i].text.rfind(c.messages[i], 0), 0u) << script.shown()[i].text;
+        EXPECT_EQ(testsupport::read_file(c.file), before) << "left as it was";
+        EXPECT_TRUE(holds_backup(backup_root() / "20100115"));
+        EXPECT_EQ(sql(backup_root() / "20100115" / "OldDATA.mdb", "SELECT CNNAME FROM T_URIAGE;"), "佐藤\n");
+        EXPECT_FALSE(fs::exists(backup_root() / "20100101")) << "the oldest backup went";
+        EXPECT_EQ(free_pages(base / "JFTD.mdb") == "0\n", c.jftd_compacted);
+        EXPECT_FALSE(pf::hourglass_on());
+    }
+}
+
+TEST_F(Shutdown, AFailedCopyIsReportedAndLeavesNoFileUnderADatabasesName) {
     const fs::path old_data = pf / "DataBase" / "OldDATA.mdb";
-    sql(old_data, "INSERT INTO T_URIAGE (DNO, CNNAME) VALUES (1001, '佐藤');");
-    const std::string before = testsupport::read_file(old_data);
+    testsupport::write_file(old_data, std::string(8192, 'x'));  // no database any more
+    const fs::path data = pf / "DataBase" / "DATA.mdb";
+    leave_free_pages(data);
+    const std::string before = testsupport::read_file(data);
     const fs::path folder = Backup_Folder_Make();
     pf::DialogScript script;
     script.answer(pf::MsgResult::Ok);
-    {
-        platform::db::Database other(old_data);  // another user still has it open
-        Backup_Compact(folder.string());
-    }
+
+    Backup_Compact(folder.string());
+
     ASSERT_EQ(script.shown().size(), 1u);
-    EXPECT_EQ(script.shown()[0].text, "バックアップできませんでした。\n他の端末がデータを使用中です。（OldDATA.mdb）");
-    EXPECT_TRUE(fs::exists(folder / "DATA.mdb")) << "done before the failure";
-    EXPECT_FALSE(fs::exists(folder / "OldDATA.mdb"));
-    EXPECT_FALSE(fs::exists(folder / "JFTD.mdb")) << "the rest is skipped";
-    EXPECT_EQ(testsupport::read_file(old_data), before) << "the live file is untouched";
+    EXPECT_EQ(script.shown()[0].text.rfind("バックアップできませんでした。\n", 0), 0u) << script.shown()[0].text;
+    EXPECT_NE(script.shown()[0].text.find("OldDATA.mdb"), std::string::npos) << script.shown()[0].text;
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"DATA.mdb"}) << "the copy done before the failure, nothing half made";
+    EXPECT_EQ(sql(folder / "DATA.mdb", "PRAGMA integrity_check;"), "ok\n");
+    EXPECT_EQ(testsupport::read_file(data), before) << "nothing is compacted after a failed copy";
+    EXPECT_EQ(testsupport::read_file(old_data), std::string(8192, 'x'));
     EXPECT_FALSE(pf::hourglass_on());
 }
 

@@ -129,15 +129,21 @@ TEST_F(Exit, ADatabaseFolderOutsideTheProgramFolderKeepsItsBackups) {
     expect_only_backups(shop / "Backup", earlier);
 }
 
-// A compaction that fails at every exit (another user keeps DATA.mdb open)
-// once pushed out one real backup per exit for an empty folder.
-TEST_F(Exit, ACompactionThatKeepsFailingRemovesNoBackup) {
+// A backup that fails at every exit (JFTD.mdb is damaged; the start does
+// not read it) once pushed out one real backup per exit: each failure is
+// shown, the copies made before it stay in their folder, which is no whole
+// backup, and the ten whole backups remain.
+TEST_F(Exit, ABackupThatKeepsFailingRemovesNoBackup) {
     const std::vector<std::string> earlier = make_ten_whole_backups(backup_root(), pf / "DataBase");
-    platform::db::Database other_user(pf / "DataBase" / "DATA.mdb");
+    testsupport::write_file(pf / "DataBase" / "JFTD.mdb", std::string(8192, 'x'));
     for (int exit = 0; exit < 3; ++exit) {
         platform::clock::set_now(platform::clock::DateTime{2010, 1, 15 + exit, 18, 0, 0});
         ASSERT_EQ(Main(), std::nullopt);
         ASSERT_EQ(run_to_exit("Command1", 1), 0) << "the failure is shown";
+        const fs::path failed = backup_root() / ("201001" + std::to_string(15 + exit));
+        EXPECT_TRUE(fs::exists(failed / "DATA.mdb"));
+        EXPECT_FALSE(fs::exists(failed / "JFTD.mdb"));
+        fs::remove_all(failed);
     }
     expect_only_backups(backup_root(), earlier);
 }

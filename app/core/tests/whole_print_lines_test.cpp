@@ -13,6 +13,7 @@
 
 namespace {
 
+using orvane::Readable_Print_Lines;
 using orvane::Two_Print_Lines;
 using orvane::Whole_Print_Lines;
 using orvane::Whole_Print_Pieces;
@@ -139,6 +140,42 @@ TEST(Whole_Print_Lines, TheShopsLinesAreKeptWhereTheFormHasLines) {
     // Pieces side by side are one line: a break there is a space.
     EXPECT_EQ(Whole_Print_Pieces("アレンジメント", 4, 12), Padded({"アレンジメン", "ト"}, 4));
     EXPECT_EQ(Whole_Print_Pieces("胡蝶蘭\r\n鉢", 4, 12), Padded({"胡蝶蘭 鉢"}, 4));
+}
+
+// A label's two name lines of 36 bytes at the design size, each showing 69
+// at a size a shop reads: the shop's break while both lines keep to that,
+// then the name shared out with the break made a space, then, where the
+// space would take a line past it, without the break.
+TEST(Readable_Print_Lines, TheShopsBreakGivesWayThenGoesBeforeALineIsTooLongToRead) {
+    struct Case {
+        const char* what;
+        std::string text;
+        Lines lines;
+        bool readable;
+    } const cases[] = {
+        {"the break kept", Full(20) + "\r\n" + Full(5) + " 様", {Full(20), Full(5) + " 様"}, true},
+        {"a kept line too long: shared out, the break a space",
+         Full(35) + "\r\n" + Full(1) + " 様",
+         {Full(19), Full(16) + " " + Full(1) + " 様"},
+         true},
+        {"no room for the space: shared out without the break",
+         Full(35) + "\r\n" + Full(32) + " 様",
+         {Full(34), Full(33) + " 様"},
+         true},
+        {"without a break, at the limit", Full(67) + " 様", {Full(34), Full(33) + " 様"}, true},
+        {"too long to read whatever the break",
+         Full(34) + "\r\n" + Full(34) + " 様",
+         {Full(35), Full(33) + " 様"},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const orvane::Readable_Lines got = Readable_Print_Lines(c.text, 2, 36, 69);
+        EXPECT_EQ(got.lines, c.lines);
+        EXPECT_EQ(got.readable, c.readable);
+        if (!c.readable) continue;
+        for (int width : Widths(got.lines)) EXPECT_LE(width, 69);
+    }
 }
 
 // The longest texts the screens and masters take, whole on their lines, no

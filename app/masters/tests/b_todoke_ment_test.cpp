@@ -4,11 +4,14 @@
 // OldDATA.mdb in one transaction, read back with the sqlite3 program.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "app/core/records/customer_records.h"
 #include "app/masters/b_todoke_ment.h"
 #include "app/masters/tests/screen_helpers.h"
 #include "app/masters/tests/zip_fixture.h"
 #include "app/masters/todoke_save.h"
+#include "testsupport/shop/other_terminal.h"
 
 using namespace orvane;
 using namespace masters_test::screen;
@@ -140,14 +143,52 @@ TEST_F(BTodokeMentTest, CorrectionKeepsTheCodeAndWritesTheTexts) {
               std::vector<std::string>{"5|田中商店|160-0022|裏口"});
 }
 
-TEST_F(BTodokeMentTest, CorrectingADestinationDeletedMeanwhileWritesNothingAndCloses) {
-    data_sql("INSERT INTO M_TODOKE (TDCD, TDNAME) VALUES (5, '田中');");
-    open(1, 5);
-    data_sql("DELETE FROM M_TODOKE;");
-    press_button("B1", 0);
-    EXPECT_TRUE(closed());
-    EXPECT_EQ(Todoke_Rec.Found, -1);
-    EXPECT_EQ(data_rows("SELECT count(*) FROM M_TODOKE;"), std::vector<std::string>{"0"});
+// Two terminals on one shop: while this screen shows destination 5 (or
+// registers code 8) and its question is open, another terminal (a forked
+// process) corrects, deletes or registers it. Nothing is written over that,
+// nothing deleted is brought back, the clerk reads why and the screen stays.
+TEST_F(BTodokeMentTest, WhatAnotherTerminalDidWhileTheScreenShowedTheDestinationIsNotWrittenOver) {
+    struct Case {
+        const char* what;
+        int mode;
+        const char* button;
+        std::function<void()> other;
+        const char* told;
+        std::vector<std::string> stored;  // the master afterwards
+    };
+    const auto corrects = [] { Todoke_Update(5, {"田中商店", "", "", "", "", "", ""}); };
+    const auto deletes = [] { Todoke_Delete(5); };
+    const auto registers = [] { Todoke_Insert(8, {"鈴木", "", "", "", "", "", ""}); };
+    const Case cases[] = {
+        {"corrected, then saved", 1, "B1", corrects, Todoke_Changed_Message, {"5|田中商店"}},
+        {"deleted, then saved", 1, "B1", deletes, Todoke_Gone_Message, {}},
+        {"corrected, then deleted", 1, "B2", corrects, Todoke_Delete_Changed_Message, {"5|田中商店"}},
+        {"deleted, then deleted", 1, "B2", deletes, Todoke_Delete_Gone_Message, {}},
+        {"its code registered", 0, "B1", registers, "コードが重複しています。", {"5|田中", "8|鈴木"}},
+    };
+    testsupport::TempDir other{"other-terminal"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        data_sql("DELETE FROM M_TODOKE; INSERT INTO M_TODOKE (TDCD, TDNAME) VALUES (5, '田中');");
+        open(c.mode, c.mode == 1 ? 5 : 0);
+        if (c.mode == 0) set("In_TDCD", "8");
+        set("In_TDNAME", "田中花子");
+
+        pf::DialogScript script;
+        std::string told;
+        answer_after(script, [&] { EXPECT_EQ(0, testsupport::other_terminal_run(other.path(), c.other)); });
+        balloon(script, &told);
+        sim::mouse_click(screen_->control(c.button));
+        settle();
+        EXPECT_EQ(script.unanswered(), 0u);
+        std::erase(told, '\n');
+        EXPECT_EQ(told, c.told);
+        EXPECT_FALSE(closed());
+        EXPECT_EQ(Todoke_Rec.Found, 0);
+        EXPECT_EQ(data_rows("SELECT TDCD, TDNAME FROM M_TODOKE ORDER BY TDCD;"), c.stored);
+        screen_->unload();
+        settle();
+    }
 }
 
 TEST_F(BTodokeMentTest, PostalCodeOfALargeOfficeFillsAddressAndNameAndAnUnchangedOneIsNotLookedUpAgain) {

@@ -6,6 +6,7 @@
 
 #include <QLabel>
 #include <filesystem>
+#include <functional>
 
 #include "app/core/data/database_paths.h"
 #include "app/core/records/customer_records.h"
@@ -17,10 +18,16 @@
 #include "app/masters/masters_menu.h"
 #include "app/masters/tests/screen_helpers.h"
 #include "app/masters/tests/zip_fixture.h"
+#include "app/masters/tokuisaki_as_shown.h"
+#include "app/masters/tokuisaki_balance.h"
+#include "app/masters/tokuisaki_delete.h"
+#include "app/masters/tokuisaki_delete_check.h"
 #include "app/masters/tokuisaki_ment_open.h"
 #include "app/masters/tokuisaki_ment_services.h"
+#include "app/masters/tokuisaki_save.h"
 #include "platform/forms/grid.h"
 #include "platform/forms/grid_data_control.h"
+#include "testsupport/shop/other_terminal.h"
 
 using namespace orvane;
 using namespace masters_test::screen;
@@ -216,6 +223,87 @@ TEST_F(BTokuisakiMentTest, DeleteIsRefusedWhileSomethingIsOpenAndRemovesArchived
     auto* list = dynamic_cast<B_Tokuisaki_List*>(pf::Screen::find_screen("B_Tokuisaki_List"));
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->Data1()->RecordCount(), 3) << "the list was refreshed";
+}
+
+// Two terminals on one shop. While this screen shows customer 1 and its
+// question is open, another terminal (a forked process with a Temp.Mdb of
+// its own) corrects or deletes the customer, or enters a slip or a payment
+// of it. The save and the delete, decided again as they write, write
+// nothing over that; the clerk reads why, and the screen stays.
+TEST_F(BTokuisakiMentTest, SaveAndDeleteActOnlyOnTheCustomerAsTheScreenShowedItAndDecideAgainAsTheyWrite) {
+    struct Case {
+        const char* what;
+        const char* button;
+        std::function<void()> other;  // what the other terminal does meanwhile
+        const char* told;
+        const char* stored;  // customer 1 and its slips afterwards
+    };
+    const auto renames = [] {
+        Tokuisaki_Changes c;
+        c.TSNAME = "山田商店";
+        c.KSHOHO = c.SKHOHO = c.KZHOHO = 1;
+        c.SIME = 99;
+        c.PTNNO = 2;
+        Tokuisaki_Save(1, c);
+    };
+    const auto deletes = [] {
+        Tokuisaki_Rec.TSCD = 1;
+        Tokuisaki_Delete();
+    };
+    const auto enters = [](const char* slip) {
+        return [slip] {
+            Data_Db().execute(slip);
+            Tokuisaki_Zan_Update(1);
+        };
+    };
+    const char* cash_slip = "INSERT INTO T_URIAGE (DNO, CNCD, KSHOHO, TOTAL) VALUES (31, 1, 0, 500)";
+    const char* credit_slip = "INSERT INTO T_URIAGE (DNO, CNCD, KSHOHO, TOTAL) VALUES (31, 1, 1, 500)";
+    const char* payment = "INSERT INTO T_NYUKIN (TSCD, NYDATE, KIN) VALUES (1, '2010-01-10', 0)";
+    const Case cases[] = {
+        {"save, corrected", "B1", renames, Tokuisaki_Changed_Message, "山田商店|1|"},
+        {"save, deleted", "B1", deletes, Tokuisaki_Gone_Message, ""},
+        {"save, cash after a credit slip", "B1", enters(credit_slip), Kshoho_Locked_Message, "山田|1|31"},
+        {"delete, corrected", "B2", renames, Tokuisaki_Delete_Changed_Message, "山田商店|1|"},
+        {"delete, a cash slip entered", "B2", enters(cash_slip), Tokuisaki_Delete_Changed_Message, "山田|1|31"},
+        {"delete, a payment", "B2", enters(payment), Tokuisaki_Delete_Guard_Text(Tokuisaki_Delete_Guard::Open_Payments),
+         "山田|1|"},
+        {"delete, deleted", "B2", deletes, Tokuisaki_Delete_Gone_Message, ""},
+    };
+    testsupport::TempDir other{"other-terminal"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        data_sql("DELETE FROM M_TOKUISAKI; DELETE FROM T_URIAGE; DELETE FROM T_NYUKIN;");
+        add_credit_customer(1, "山田");
+        open(1, 1);
+        ASSERT_TRUE(enabled("In_KSHOHO"));
+        box("In_TSADDR")->Set_Text("新しい住所");
+        box("In_KSHOHO")->Set_Text("0");
+
+        pf::DialogScript script;
+        std::string told;
+        answer_after(script, [&] { EXPECT_EQ(0, testsupport::other_terminal_run(other.path(), c.other)); });
+        balloon(script, &told);
+        click(c.button);
+        settle();
+        EXPECT_EQ(script.unanswered(), 0u);
+        std::erase(told, '\r');
+        std::erase(told, '\n');
+        std::string expected = c.told;
+        std::erase(expected, '\r');
+        std::erase(expected, '\n');
+        EXPECT_EQ(told, expected);
+        EXPECT_FALSE(closed()) << "the screen stays with what the clerk typed";
+        EXPECT_EQ(text("In_TSADDR"), "新しい住所");
+        const std::vector<std::string> stored = data_rows(
+            "SELECT TSNAME || '|' || KSHOHO || '|' || IFNULL((SELECT group_concat(DNO) FROM T_URIAGE), '') "
+            "FROM M_TOKUISAKI WHERE TSCD = 1;");
+        EXPECT_EQ(stored,
+                  std::string(c.stored).empty() ? std::vector<std::string>{} : std::vector<std::string>{c.stored});
+        EXPECT_EQ(data_rows("SELECT count(*) FROM M_TOKUISAKI WHERE TSADDR = '新しい住所';"),
+                  std::vector<std::string>{"0"});
+        screen_->unload();
+        settle();
+    }
 }
 
 TEST_F(BTokuisakiMentTest, SaveChecksItsRulesInOrderAndKeepsTheScreen) {

@@ -18,10 +18,12 @@
 #include "app/masters/masters_menu.h"
 #include "app/masters/tests/screen_helpers.h"
 #include "app/masters/tests/zip_fixture.h"
+#include "app/masters/tokuisaki_insert.h"
 #include "platform/forms/grid.h"
 #include "platform/forms/grid_data_control.h"
 #include "platform/forms/twips.h"
 #include "platform/log/log.h"
+#include "testsupport/shop/other_terminal.h"
 #include "testsupport/testsupport.h"
 
 using namespace orvane;
@@ -172,6 +174,36 @@ TEST_F(BTokuisakiUpdateTest, TypedCodeIsTakenUnlessItExists) {
     save_and_read(21);
     EXPECT_EQ(Tokuisaki_Rec.TSCD, 21);
     EXPECT_EQ(data_rows("SELECT count(*) FROM M_TOKUISAKI WHERE TSCD = 0;"), std::vector<std::string>{"0"});
+}
+
+// Two terminals register code 7 at once: the other terminal (a forked
+// process) stores it while this one's question is open, after this one's
+// check found the code free. This one is told as if the check had found it,
+// the screen stays, and the other's customer stays as it was stored.
+TEST_F(BTokuisakiUpdateTest, ACodeAnotherTerminalRegisteredWhileTheQuestionWasOpenIsRefusedNotFatal) {
+    open();
+    set("In_TSNAME", "こちらの客");
+    set("In_Tscd", "7");
+    testsupport::TempDir other{"other-terminal"};
+    pf::DialogScript script;
+    std::string told;
+    answer_after(script, [&] {
+        EXPECT_EQ(0, testsupport::other_terminal_run(other.path(), [] {
+                      Tokuisaki_New c;
+                      c.TSCD = 7;
+                      c.TSNAME = "あちらの客";
+                      Tokuisaki_Insert(c);
+                  }));
+    });
+    balloon(script, &told);
+    click_save();
+    settle();
+    EXPECT_EQ(script.unanswered(), 0u);
+    EXPECT_EQ(told, "コードが重複しています。");
+    EXPECT_EQ(focused(screen_), "In_Tscd");
+    EXPECT_EQ(Tokuisaki_Rec.Found, 0);
+    EXPECT_EQ(text("In_TSNAME"), "こちらの客");
+    EXPECT_EQ(data_rows("SELECT TSCD, TSNAME FROM M_TOKUISAKI;"), std::vector<std::string>{"7|あちらの客"});
 }
 
 TEST_F(BTokuisakiUpdateTest, ChecksRunInOrderAndTheFirstFailureIsShown) {

@@ -370,39 +370,48 @@ TEST_F(LabelPrintingTest, ALabelAndAPromotionSheetArePrintedFromThePreviewWhereT
         EXPECT_TRUE(text_starts_at(sheet_glyphs[1], label_box(1), f)) << f.field << 1;
 }
 
-// Whole addresses and names on the labels' lines, which shrink to fit. On
-// the single label: the longest address the customer screen takes (120
-// characters) with the longest name a label shows at 6 points (67
-// full-width characters and " 様"), a name with the shop's line break, a
-// name whose line break gives way to fit; a name of the screen's 120
-// characters is told, nothing is printed. On a
-// promotion sheet: thirty ordinary addresses of 72 bytes as typed, whose
-// half-width digits and hyphens double when they are widened, every other
-// one with a name at the 6-point limit; a name too long is told with its
-// beginning, and once its row is unmarked the others print. Each is read
-// back from the PDF handed to the spooler, whole and inside its fields, a
-// name at 6 points or more; the first sheet looks as reviewed.
-TEST_F(LabelPrintingTest, EveryAddressAndNameStandsWholeOnItsLabelsLines) {
+// Whole addresses and names on the labels' lines, which shrink to fit, at
+// 6 points or more, or told before anything is printed. On the single
+// label: the longest address and name a label shows at 6 points (137 and
+// 134 bytes: 73 and 67 characters), a name with the shop's line break, a
+// name whose break gives way, a name at the limit with a break it would
+// not have room for; an address and a name of the screen's 120 characters
+// are told. On a promotion sheet: thirty ordinary addresses of 72 bytes as
+// typed, whose half-width digits and hyphens double when they are widened,
+// every other one with a name at the 6-point limit, some of those with a
+// line break after any of their 35th to 66th characters; a name and then
+// an address too long are told with the name's beginning, and once their
+// rows are unmarked the others print. Each is read back from the PDF
+// handed to the spooler, whole and inside its fields, at 6 points or more;
+// the first sheet looks as reviewed.
+TEST_F(LabelPrintingTest, EveryAddressAndNameStandsWholeOnItsLabelsLinesOrIsTold) {
+    const std::string address = "東京都千代田区丸の内一丁目一番一号";
+    // 64 full-width characters and 9 half-width ones: 137 bytes.
+    const std::string longest_read = "北海道札幌市中央区北一条西二丁目" + repeated("花", 48) + "1234-5678";
     std::string longest = "北海道札幌市中央区北一条西二丁目";
     while (longest.size() < 3 * 111) longest += "花";
     longest += "1234-5678";  // 111 + 9 = 120 characters
     struct Single {
         const char* what;
-        std::string name;
-        bool told;
+        std::string address, name;
+        const char* told;  // what is too long; nullptr when it prints
     };
     const Single singles[] = {
-        {"the longest name a label shows", "山田" + repeated("花", 65), false},
-        {"the shop's line break", "株式会社フラワーショップ花みずき\r\n営業部　山田花子", false},
+        {"the longest address and name a label shows", longest_read, "山田" + repeated("花", 65), nullptr},
+        {"the shop's line break", address, "株式会社フラワーショップ花みずき\r\n営業部　山田花子", nullptr},
         // Kept, the break would leave 35 characters on the first line, more
         // than it shows at 6 points: it gives way, and the name prints.
-        {"a line break that cannot be kept", "山田" + repeated("花", 33) + "\r\n子", false},
-        {"the longest name the screen takes", "山田" + repeated("花", 118), true},
+        {"a line break that cannot be kept", address, "山田" + repeated("花", 33) + "\r\n子", nullptr},
+        // Shared out, the name has no room for a space in place of the break.
+        {"a line break in a name at the limit", address, "山田" + repeated("花", 33) + "\r\n" + repeated("花", 32),
+         nullptr},
+        {"the longest address the screen takes", longest, "山田花子", "住所"},
+        {"the longest name the screen takes", address, "山田" + repeated("花", 118), "氏名"},
     };
     std::int64_t code = 6;
     for (const Single& c : singles) {
         SCOPED_TRACE(c.what);
-        add_customer(++code, c.name, "TSADDR, KSHOHO, SKHOHO, SIME", masters_test::quoted(longest) + ", 1, 1, 99");
+        add_customer(++code, c.name, "TSADDR, KSHOHO, SKHOHO, SIME", masters_test::quoted(c.address) + ", 1, 1, 99");
         Tokuisaki_Ment_Open(code, 1);
         pf::Screen* detail = pf::Screen::find_screen("B_Tokuisaki_Ment");
         ASSERT_NE(detail, nullptr);
@@ -425,34 +434,43 @@ TEST_F(LabelPrintingTest, EveryAddressAndNameStandsWholeOnItsLabelsLines) {
         }
         detail->unload();
         if (c.told) {
-            EXPECT_EQ(unbroken(told),
-                      "氏名が長すぎてラベルに読める大きさで印刷できません。氏名を短くしてから印刷して下さい。");
+            EXPECT_EQ(unbroken(told), std::string(c.told) + "が長すぎてラベルに読める大きさで印刷できません。" +
+                                          c.told + "を短くしてから印刷して下さい。");
             EXPECT_FALSE(fs::exists(document));
             continue;
         }
         const fs::path pdf = handed("single-" + std::to_string(code) + ".pdf");
-        const auto address = addresses_of(pdf), name = names_of(pdf);
-        ASSERT_EQ(address.size(), 1u);
+        const auto shown_address = addresses_of(pdf), name = names_of(pdf);
+        ASSERT_EQ(shown_address.size(), 1u);
         ASSERT_EQ(name.size(), 1u);
-        EXPECT_EQ(address[0].at(1).text, longest);
-        EXPECT_EQ(address[0].at(1).beyond, 0);
+        EXPECT_EQ(shown_address[0].at(1).text, c.address);
+        EXPECT_EQ(shown_address[0].at(1).beyond, 0);
+        EXPECT_GE(shown_address[0].at(1).smallest, 5.95);
         EXPECT_EQ(name[0].at(1).text, unbroken(c.name) + "様");
         EXPECT_EQ(name[0].at(1).beyond, 0);
         EXPECT_GE(name[0].at(1).smallest, 5.95);
     }
 
-    // 30 slips to print, and one whose orderer's name is too long.
+    // 30 slips to print, one whose orderer's name is too long and one whose
+    // address is.
     std::vector<std::string> typed, names;
     std::string slips;
-    for (int i = 1; i <= 31; ++i) {
+    for (int i = 1; i <= 32; ++i) {
         std::string address = "東京都世田谷区玉川台二丁目" + std::to_string(i) + "-" + std::to_string(7 * i) + "-" +
                               std::to_string(100 + i) + "サンハイツ玉川台";
         while (LenB_Text(address) < 71) address += "棟";
         if (LenB_Text(address) < 72) address += "F";
-        // 67 characters once widened, at the limit; 120 for the last.
+        if (i == 32) address = "東京都" + repeated("棟", 117);
+        // 67 characters once widened, at the limit; 120 for the 31st.
         const std::string number = "客" + std::to_string(i);
         const int more = (i == 31 ? 119 : 66) - static_cast<int>(std::to_string(i).size());
-        const std::string name = i % 2 == 0 ? number : number + repeated("花", more);
+        std::string name = i % 2 == 0 ? number : number + repeated("花", more);
+        // Some names at the limit break after one of their 35th to 66th
+        // characters (the 35th for the 1st, the 66th for the 29th).
+        if (i % 4 == 1 && i < 31) {
+            const int after = 35 + (i - 1) * 31 / 28 - 1 - static_cast<int>(std::to_string(i).size());
+            name = number + repeated("花", after) + "\r\n" + repeated("花", more - after);
+        }
         typed.push_back(address);
         names.push_back(name);
         slips += "INSERT INTO T_URIAGE (DNO, CNCD, CNNAME, CNADDR, TOTAL, HTDATE) VALUES (" + std::to_string(i) + ", " +
@@ -461,21 +479,25 @@ TEST_F(LabelPrintingTest, EveryAddressAndNameStandsWholeOnItsLabelsLines) {
     }
     B_Print_Main* sheet = sheet_of_slips(slips);
     ASSERT_NE(sheet, nullptr);
-    ASSERT_EQ(sheet->Data1()->RecordCount(), 31);
+    ASSERT_EQ(sheet->Data1()->RecordCount(), 32);
     const fs::path document = fs::path(Report_Data_Folder) / "Hansoku.cid";
     fs::remove(document);
-    {
+    // Told with the beginning of the name, which finds the row.
+    const std::pair<int, std::string> told_rows[] = {{31, "「客３１花花花花花花花…」の氏名"}, {32, "「客３２」の住所"}};
+    for (const auto& [row, which] : told_rows) {
+        SCOPED_TRACE(row);
         pf::DialogScript script;
         std::string told;
         balloon(script, &told);
         sim::mouse_click(sheet->control("B2"));
         EXPECT_EQ(script.unanswered(), 0u);
-        EXPECT_EQ(unbroken(told), unbroken(Label_Sheet_Long_Name_Text(Wide_Text(names.back()))));
-        EXPECT_NE(told.find("「客３１花花花花花花花…」"), std::string::npos) << told;
+        EXPECT_EQ(unbroken(told), which +
+                                      "が長すぎてラベルに読める大きさで印刷できません。"
+                                      "その行の印刷の印を外してから印刷して下さい。");
         EXPECT_FALSE(fs::exists(document));
+        sheet->vaSpread1()->Set_Cell_Checked(1, row, false);
+        emit sheet->vaSpread1()->ButtonClicked(1, row, false);
     }
-    sheet->vaSpread1()->Set_Cell_Checked(1, 31, false);
-    emit sheet->vaSpread1()->ButtonClicked(1, 31, false);
     {
         pf::DialogScript script;
         script.act([](QWidget& window) { pf::click_control(window, "B1"); });
@@ -491,8 +513,9 @@ TEST_F(LabelPrintingTest, EveryAddressAndNameStandsWholeOnItsLabelsLines) {
         const Label_Shown& address = addresses[i / 12].at(static_cast<int>(i % 12) + 1);
         EXPECT_EQ(address.text, Wide_Text(typed[i]));
         EXPECT_EQ(address.beyond, 0);
+        EXPECT_GE(address.smallest, 5.95);
         const Label_Shown& name = shown_names[i / 12].at(static_cast<int>(i % 12) + 1);
-        EXPECT_EQ(name.text, Wide_Text(names[i]) + "様");
+        EXPECT_EQ(name.text, unbroken(Wide_Text(names[i])) + "様");
         EXPECT_EQ(name.beyond, 0);
         EXPECT_GE(name.smallest, 5.95);
     }

@@ -11,6 +11,7 @@
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <algorithm>
+#include <functional>
 #include <string>
 
 #include "platform/forms/box_control.h"
@@ -70,6 +71,15 @@ inline void answer(pf::DialogScript& script, int button, std::string* message = 
         if (message)
             if (auto* label = dialog.findChild<QLabel*>(QStringLiteral("lblMessageCaption")))
                 *message = label->text().toStdString();
+        pf::click_control(dialog, "cmdButtons(" + std::to_string(button) + ")");
+    });
+}
+
+// The next question dialog is answered with its button once `meanwhile`
+// has run: what another terminal does while the question is open.
+inline void answer_after(pf::DialogScript& script, std::function<void()> meanwhile, int button = 0) {
+    script.act([meanwhile = std::move(meanwhile), button](QWidget& dialog) {
+        meanwhile();
         pf::click_control(dialog, "cmdButtons(" + std::to_string(button) + ")");
     });
 }

@@ -6,21 +6,28 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QPointer>
 
+#include "app/core/records/customer_records.h"
 #include "app/core/records/payment_records.h"
 #include "app/core/records/screen_state.h"
 #include "app/core/screens/code_list.h"
 #include "app/masters/tests/screen_helpers.h"
+#include "app/masters/tokuisaki_delete.h"
 #include "app/receivables/b_nyukin_ment.h"
 #include "app/receivables/nyukin_show.h"
 #include "app/receivables/tests/screen_fixture.h"
+#include "app/receivables/urikake_close.h"
 #include "platform/forms/grid.h"
 #include "platform/forms/picture_button.h"
+#include "testsupport/shop/other_terminal.h"
 
 using namespace orvane;
 using namespace masters_test::screen;
 
 namespace {
+
+Date january_10() { return Date{std::chrono::year(2010), std::chrono::January, std::chrono::day(10)}; }
 
 class BNyukinMent : public receivables_test::Screens {
 protected:
@@ -291,14 +298,141 @@ TEST_F(BNyukinMent, APaymentOfAClosedMonthOrOfTheArchiveOpensReadOnly) {
     EXPECT_NE(label("L_ReadOnly").find("請求済み"), std::string::npos);
 }
 
-TEST_F(BNyukinMent, NyukinShowOpensNothingForAnUnknownCustomerOrAGonePayment) {
+// The screen under the dialog showed a customer or payment that another
+// terminal has since deleted, invoiced or given back: nothing opens, the
+// clerk is told, and the screen is asked to show its rows anew.
+TEST_F(BNyukinMent, NyukinShowTellsOfACustomerOrPaymentGoneSinceItWasShown) {
     pf::DialogScript script;
+    script.answer(pf::MsgResult::Ok).answer(pf::MsgResult::Ok).answer(pf::MsgResult::Ok);
     Nyukin_Show(1, 404, 0);
+    EXPECT_EQ(Nyukin_Rec.Done, -1);
     Nyukin_Show(2, 1, 99);
     Nyukin_Show(2, 1, 6, Nyukin_Source::Archive);  // 6 is an open payment, not an archived one
-    EXPECT_TRUE(script.shown().empty());
-    EXPECT_EQ(Nyukin_Rec.Done, 0);
-    EXPECT_EQ(Nyukin_Rec.Mode, 0);
+    EXPECT_EQ(Nyukin_Rec.Done, -1);
+    EXPECT_EQ(Nyukin_Rec.Mode, 0) << "no dialog";
+    ASSERT_EQ(script.shown().size(), 3u);
+    EXPECT_EQ(script.shown()[0].text, "この得意先は、表示した後に他の端末で削除されています。");
+    for (std::size_t i : {1u, 2u})
+        EXPECT_EQ(script.shown()[i].text,
+                  "この入金は、表示した後に他の端末で削除されたか、請求締めまたはその取消しで移されています。");
+}
+
+// While the clerk confirms a correction or a deletion, the other terminal (a
+// forked process with its own Temp.Mdb) corrects the same payment, deletes
+// it or closes its month. The write is not made over that: the clerk is
+// told, the other terminal's payment and balance stand, and a dialog left
+// with nothing to write closes so that the list shows the payment anew.
+// (Before, the correction overwrote the other terminal's, a deletion or
+// correction of a payment gone meanwhile closed as if done, and a payment
+// of a month closed meanwhile was changed.)
+TEST_F(BNyukinMent, AChangeMadeOnAnotherTerminalWhileTheDialogIsOpenIsNotOverwritten) {
+    struct Other {
+        const char* what;
+        std::function<void()> work;
+        const char* after;  // KIN|ZAN as the other terminal left them
+        const char* told;   // with "{}" for the command's verb
+        bool closes;
+    };
+    const Other others[] = {
+        {"corrects it to 8,000",
+         [] {
+             Nyukin_Update(*Nyukin_Shown_Read(5), {january_10(), 2, 8000, 500, ""});
+         },
+         "8000|52000",
+         "この入金は、表示した後に他の端末で修正されたため、{}しませんでした。入金を開き直して確認して下さい。", true},
+        {"deletes it", [] { Nyukin_Delete(*Nyukin_Shown_Read(5)); }, "|60500",
+         "この入金は、表示した後に他の端末で削除されたか、請求締めされたため、{}できませんでした。", true},
+        {"closes January", [] { Urikake_Close(); }, "10000|50000", Nyukin_Closed_Month_Message, false},
+    };
+    const std::pair<const char*, const char*> commands[] = {{"B2", "更新"}, {"B3", "削除"}};
+    for (const auto& [button, verb] : commands) {
+        for (const Other& other : others) {
+            SCOPED_TRACE(std::string(button) + ": the other terminal " + other.what);
+            data(
+                "DELETE FROM T_NYUKIN; DELETE FROM T_URIKAKE; UPDATE M_TOKUISAKI SET ZAN = 50000 WHERE TSCD = 1; "
+                "INSERT INTO T_NYUKIN (NNO, TSCD, NYDATE, NYHOHO, KIN, NEBIKI, BIKO) VALUES "
+                "(5, 1, '2010-01-10', 2, 10000, 500, ' 振込分 ');");
+            set_closed_month("2009-12-01");
+            open(2, 1, 5);
+            enter("In_KIN", "9000");
+            const QPointer<B_Nyukin_Ment> alive(dialog_);
+
+            pf::DialogScript script;
+            int other_status = -1;
+            script.act([&](QWidget& question) {
+                other_status = testsupport::other_terminal_run(pf / "other", other.work);
+                pf::click_control(question, "cmdButtons(0)");
+            });
+            std::string told;
+            balloon(script, &told);
+            sim::mouse_click(dialog_->control(button));
+            settle();
+            EXPECT_EQ(other_status, 0);
+            std::erase(told, '\r');
+            std::erase(told, '\n');
+            std::string expected = other.told;
+            if (const auto at = expected.find("{}"); at != std::string::npos) expected.replace(at, 2, verb);
+            EXPECT_EQ(told, expected);
+            EXPECT_EQ(data("SELECT IFNULL((SELECT KIN FROM T_NYUKIN WHERE NNO = 5), '') || '|' || ZAN FROM M_TOKUISAKI "
+                           "WHERE TSCD = 1;"),
+                      other.after);
+            EXPECT_EQ(Nyukin_Rec.Done, other.closes ? -1 : 0);
+            EXPECT_EQ(alive.isNull(), other.closes);
+            if (!other.closes) {
+                sim::mouse_click(dialog_->control("B4"));
+                settle();
+            }
+        }
+    }
+}
+
+// The same for a new payment: registered while the other terminal deletes
+// the customer or closes the month of the payment's date, it is not stored
+// (before, it was stored for a customer no longer there, or into the closed
+// month).
+TEST_F(BNyukinMent, ANewPaymentIsNotStoredForACustomerOrMonthGoneOnAnotherTerminal) {
+    struct Other {
+        const char* what;
+        std::int64_t customer;
+        std::function<void()> work;
+        const char* told;
+        bool closes;
+    };
+    const Other others[] = {
+        {"deletes the customer", 2,
+         [] {
+             Tokuisaki_Rec.TSCD = 2;
+             if (!Tokuisaki_Delete()) throw std::runtime_error("not deleted");
+         },
+         "この得意先は他の端末で削除されたため、入金を登録できませんでした。", true},
+        {"closes January", 4, [] { Urikake_Close(); }, Nyukin_Closed_Month_Message, false},
+    };
+    for (const Other& other : others) {
+        SCOPED_TRACE(other.what);
+        open(1, other.customer);
+        enter("In_Nyhoho", "1");
+        enter("In_KIN", "3000");
+        const QPointer<B_Nyukin_Ment> alive(dialog_);
+        pf::DialogScript script;
+        script.act([&](QWidget& question) {
+            EXPECT_EQ(testsupport::other_terminal_run(pf / "other", other.work), 0);
+            pf::click_control(question, "cmdButtons(0)");
+        });
+        std::string told;
+        balloon(script, &told);
+        sim::mouse_click(dialog_->control("B1"));
+        settle();
+        std::erase(told, '\r');
+        std::erase(told, '\n');
+        EXPECT_EQ(told, other.told);
+        EXPECT_EQ(data("SELECT COUNT(*) FROM T_NYUKIN WHERE KIN = 3000;"), "0");
+        EXPECT_EQ(alive.isNull(), other.closes);
+        EXPECT_EQ(Nyukin_Rec.Done, other.closes ? -1 : 0);
+        if (!other.closes) {
+            sim::mouse_click(dialog_->control("B4"));
+            settle();
+        }
+    }
 }
 
 }  // namespace

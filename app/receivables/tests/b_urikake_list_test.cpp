@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <tuple>
 
 #include "app/core/data/database_paths.h"
 #include "app/core/program/header.h"
@@ -23,11 +24,13 @@
 #include "app/receivables/b_urikake_list.h"
 #include "app/receivables/receivables_menu.h"
 #include "app/receivables/tests/screen_fixture.h"
+#include "app/receivables/urikake_close.h"
 #include "platform/db/busy_wait.h"
 #include "platform/forms/grid.h"
 #include "platform/forms/grid_data_control.h"
 #include "platform/forms/grid_model.h"
 #include "testsupport/database_lock.h"
+#include "testsupport/shop/other_terminal.h"
 
 using namespace orvane;
 using namespace masters_test::screen;
@@ -251,6 +254,113 @@ TEST_F(BUrikakeList, ACloseUnderAnotherTerminalsLockWaitsOncePerClick) {
     }
     other_terminal.release();
     EXPECT_EQ(data("SELECT GTDATE FROM M_SYSTEM;"), "2009-12-01");
+}
+
+// A close failed on another terminal's lock changed nothing: the clerk is
+// told, naming the file that is locked, and the rows stay shown while the
+// lock is still there (before, the screen was read again under the lock
+// and showed no rows without a word, and a lock on OldDATA.mdb was told
+// as DATA.mdb's).
+TEST_F(BUrikakeList, AfterACloseFailedOnAnotherTerminalsLockTheRowsStayAndTheLockedFileIsNamed) {
+    using Kind = testsupport::HeldDatabaseLock::Kind;
+    const std::tuple<fs::path, Kind, const char*> locks[] = {{data_mdb(), Kind::Exclusive, "（DATA.mdb）"},
+                                                             {old_mdb(), Kind::Write, "（OldDATA.mdb）"}};
+    B_Urikake_List* s = open_screen();
+    const B_Urikake_List* const shown = s;
+    for (const auto& [file, kind, named] : locks) {
+        SCOPED_TRACE(named);
+        testsupport::HeldDatabaseLock other_terminal(file, kind);
+        pf::DialogScript script;
+        script.answer(pf::MsgResult::Ok);
+        sim::mouse_click(s->control("B1"));
+        sim::mouse_click(s->control("P1"));
+        settle();
+        ASSERT_EQ(script.shown().size(), 1u);
+        EXPECT_NE(script.shown()[0].text.find(std::string("他の端末がデータを使用中です。") + named), std::string::npos)
+            << script.shown()[0].text;
+        s = loaded();
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s, shown) << "the screen is not read again";
+        EXPECT_EQ(column(s->vaSpread1(), 1), (std::vector<std::string>{"1", "2", "4"}));
+        EXPECT_EQ(totals(s), "32,700 13,000 5,000 370 24,700 5,000");
+        EXPECT_FALSE(s->control("Frame1")->isVisible());
+        EXPECT_TRUE(s->control("B1")->isEnabled());
+    }
+    EXPECT_EQ(data("SELECT GTDATE FROM M_SYSTEM;"), "2009-12-01");
+}
+
+// The screen opened while another terminal holds a file tells why it shows
+// no rows, or no earlier months, instead of showing them empty.
+TEST_F(BUrikakeList, WhatCannotBeReadUnderAnotherTerminalsLockIsTold) {
+    ASSERT_EQ(Main(), std::nullopt);
+    ASSERT_TRUE(sim::wait_active(Main_Frame::Loaded()));
+    struct Case {
+        fs::path file;
+        const char* told;
+        std::size_t rows, months;
+    };
+    const Case cases[] = {
+        {data_mdb(), "残高の一覧を読めませんでした。他の端末がデータを使用中です。（DATA.mdb）", 0, 3},
+        {old_mdb(), "過去の月を読めませんでした。他の端末がデータを使用中です。（OldDATA.mdb）", 3, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.told);
+        sim::mouse_click(Header::Loaded()->Menu_Button(5));  // another screen first
+        settle();
+        testsupport::HeldDatabaseLock other_terminal(c.file, testsupport::HeldDatabaseLock::Kind::Exclusive);
+        pf::DialogScript script;
+        script.answer(pf::MsgResult::Ok);
+        sim::mouse_click(Header::Loaded()->Menu_Button(6));
+        settle();
+        ASSERT_EQ(script.shown().size(), 1u);
+        EXPECT_NE(script.shown()[0].text.find(c.told), std::string::npos) << script.shown()[0].text;
+        B_Urikake_List* s = loaded();
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(column(s->vaSpread1(), 1).size(), c.rows);
+        EXPECT_EQ(months(s).size(), c.months);
+    }
+}
+
+// The other terminal (a forked process with its own Temp.Mdb) closes the
+// month, or cancels the close, while this terminal's panel for the same
+// is open: this terminal's run is refused and told, the month is closed or
+// cancelled once, and the screen comes back on the month as now stored.
+TEST_F(BUrikakeList, AMonthClosedOrCancelledOnTheOtherTerminalWhileThePanelIsOpenIsNotDoneTwice) {
+    struct Case {
+        const char* open;
+        const char* run;
+        std::string (*other)();
+        const char* stored;
+        const char* shown;
+        const char* rows;  // month|rows in DATA.mdb, December's rows in the archive
+    };
+    const Case cases[] = {
+        {"B1", "P1", &Urikake_Close, "2010-01-01", "2010年 1月分", "2010-01-01|2\n3"},
+        {"B2", "P3", &Urikake_Cancel, "2009-12-01", "2009年 12月分", "2009-12-01|3\n0"},
+    };
+    B_Urikake_List* s = open_screen();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.run);
+        sim::mouse_click(s->control(c.open));
+        const int other = testsupport::other_terminal_run(pf / "other", [&c] {
+            if (!c.other().empty()) throw std::runtime_error("not done");
+        });
+        EXPECT_EQ(other, 0);
+        pf::DialogScript script;
+        script.answer(pf::MsgResult::Ok);
+        sim::mouse_click(s->control(c.run));
+        settle();
+        ASSERT_EQ(script.shown().size(), 1u);
+        EXPECT_EQ(script.shown()[0].text,
+                  "他の端末で月締めの状態が変わりました。画面を開き直してから、もう一度実行して下さい。");
+        EXPECT_EQ(data("SELECT GTDATE FROM M_SYSTEM;"), c.stored);
+        EXPECT_EQ(data("SELECT GTDATE, COUNT(*) FROM T_URIKAKE GROUP BY GTDATE;") + "\n" +
+                      old("SELECT COUNT(*) FROM T_URIKAKE WHERE GTDATE = '2009-12-01';"),
+                  c.rows);
+        s = loaded();
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(months(s).front(), c.shown);
+    }
 }
 
 TEST_F(BUrikakeList, ExportPrintAndTheCustomerDetail) {

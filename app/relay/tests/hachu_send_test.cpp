@@ -299,6 +299,24 @@ TEST_F(HachuSend, EveryReplyOfTheSiteEndsWithTheSlipsAnsweredRefusedOrRecordedFo
     EXPECT_EQ(site->wait_exit(), 0);
 }
 
+// A reply whose element holds 200,000 attributes is refused before it is
+// parsed (libxml2 compares each with all before it), and the log says why:
+// the site may have taken the orders, so the slips stay recorded.
+TEST_F(HachuSend, AReplyOfTooManyAttributesIsRefusedUnreadAndLogged) {
+    const fs::path log = pf / "Orvane.log";
+    ASSERT_TRUE(platform::log::open(log));
+    start_site({"attributes"});
+    const auto shown = send();
+    platform::log::close();
+    EXPECT_EQ(last_message(shown), shown_as(Relay_Message_Unknown(Relay_Unknown_Reply(""), {1001, 1002}, true)));
+    EXPECT_EQ(recorded(), (std::vector<std::string>{"1001", "1002"}));
+    const std::string logged = testsupport::read_file(log);
+    EXPECT_NE(logged.find("no XML document: an element holds more than 256 attributes and namespace declarations"),
+              std::string::npos)
+        << logged;
+    EXPECT_EQ(site->wait_exit(), 0);
+}
+
 // A reply too large to take and a site that does not answer in time: the
 // request reached the site, which may have taken it.
 TEST_F(HachuSend, AReplyTooLargeOrTooLateLeavesTheSlipsRecordedForTheQuestion) {

@@ -21,6 +21,7 @@ standard library. Each request takes the next REPLY:
     status500ok an HTTP 500 whose body is the reply "ok" gives
     empty       status 200 with an empty body
     malformed   status 200 with an XML document cut off in the middle
+    attributes  status 200 with a method response of 200,000 attributes
     nostruct    a method response whose value is a string, not a struct
     close       the connection closed without a reply
     slow        no reply until FOLDER/release exists, then "OK"
@@ -127,6 +128,8 @@ RAW_BODIES = {
     "malformed": b"<?xml version='1.0'?>\n<methodResponse>\n<params>\n<param>\n<value><struct>\n<member>\n<name>res",
     "nostruct": b"<?xml version='1.0'?>\n<methodResponse><params><param><value><string>OK</string></value>"
                 b"</param></params></methodResponse>\n",
+    "attributes": b"<?xml version='1.0'?>\n<methodResponse" + b"".join(b' a%d=""' % i for i in range(200000))
+                  + b"><params/></methodResponse>\n",
 }
 
 

@@ -17,6 +17,7 @@
 #include "platform/db/database.h"
 #include "testsupport/background_process.h"
 #include "testsupport/database_lock.h"
+#include "testsupport/shop/other_terminal.h"
 
 using namespace orvane;
 using namespace masters_test::screen;
@@ -297,6 +298,34 @@ TEST_F(BBatchTest, AConfirmedRunPurgesInOptionOrderAndSetsTheFlag) {
     EXPECT_TRUE(Batch_Done);
     EXPECT_EQ(data_rows("SELECT TDCD FROM M_TODOKE ORDER BY 1;"), (Lines{"1", "2", "3", "6"}));
     EXPECT_EQ(data_rows("SELECT count(*) FROM T_URIAGE WHERE DNO IN (1002, 1008);"), Lines{"0"});
+}
+
+// Two terminals: while this clerk's question is open, the other terminal (a
+// forked process) enters a slip for destination 2 and cash customer 11,
+// both unused for months. The purge judges "unused" as it deletes, so both
+// stay; the others of the run go.
+TEST_F(BBatchTest, ADestinationOrCustomerUsedByAnotherTerminalWhileTheQuestionIsOpenStays) {
+    open();
+    sim::mouse_click(box(0));
+    months(0)->Set_Text("1");
+    sim::mouse_click(box(1));
+    months(1)->Set_Text("1");
+    testsupport::TempDir other{"other-terminal"};
+    pf::DialogScript script;
+    answer_after(script, [&] {
+        EXPECT_EQ(
+            0, testsupport::other_terminal_run(other.path(), [] {
+                Data_Db().execute(
+                    "INSERT INTO T_URIAGE (DNO, TDCD, CNCD, KSHOHO, HTDATE) VALUES (1009, 2, 11, 0, '2010-03-30')");
+            }));
+    });
+    sim::mouse_click(screen_->control("B1"));
+    settle();
+    EXPECT_EQ(script.unanswered(), 0u);
+    EXPECT_TRUE(Batch_Done);
+    EXPECT_EQ(data_rows("SELECT TDCD FROM M_TODOKE ORDER BY 1;"), (Lines{"1", "2", "3"}));
+    EXPECT_EQ(data_rows("SELECT TSCD FROM M_TOKUISAKI WHERE KSHOHO = 0 ORDER BY 1;"), (Lines{"11", "12", "17"}));
+    EXPECT_EQ(data_rows("SELECT TDCD || '|' || CNCD FROM T_URIAGE WHERE DNO = 1009;"), Lines{"2|11"});
 }
 
 // Another clerk's program holds the archive: the clerk reads in Japanese

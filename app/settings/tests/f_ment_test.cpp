@@ -15,14 +15,17 @@
 #include <QImage>
 #include <QRadioButton>
 
+#include "app/core/data/database_paths.h"
 #include "app/masters/tests/masters_fixture.h"
 #include "app/masters/tests/screen_helpers.h"
 #include "app/settings/f_ment.h"
+#include "app/settings/settings_refused.h"
 #include "platform/db/busy_wait.h"
 #include "platform/forms/grid.h"
 #include "platform/forms/grid_data_control.h"
 #include "platform/forms/twips.h"
 #include "testsupport/database_lock.h"
+#include "testsupport/shop/other_terminal.h"
 
 using namespace orvane;
 using namespace masters_test::screen;
@@ -384,6 +387,80 @@ TEST_F(FMentTest, Screenshot) {
         EXPECT_TRUE(
             image.save(QString::fromStdString((shots / ("f_ment_" + std::to_string(option) + ".png")).string())));
     }
+}
+
+// Two terminals: while this screen holds a kind's code in its entry row,
+// the other terminal (a forked process) registers, renames or puts the
+// code to use. The register and the delete write nothing over that and
+// say why; the entry row stays.
+TEST_F(FMentTest, RegisterAndDeleteActOnlyOnTheRowAsTheEntryShowedIt) {
+    struct Case {
+        const char* what;
+        const char* code;
+        const char* button;
+        std::function<void()> other;
+        const char* told;
+        Lines stored;  // kinds 901 and 902 afterwards
+    };
+    const auto registers = [] { Code_Master_Register(Code_Master::Hinshu, 902, "あちらの新品種"); };
+    const auto renames = [] { Code_Master_Register(Code_Master::Hinshu, 901, "あちらの名前"); };
+    const auto uses = [] { Data_Db().execute("INSERT INTO T_URIAGE (DNO, HINSHU) VALUES (9001, 901)"); };
+    const Case cases[] = {
+        {"a new code registered meanwhile",
+         "902",
+         "B1",
+         registers,
+         "このｺｰﾄﾞは、画面に表示した後に他の端末で登録されました。登録していません。選び直して確かめてから登録して下さい。",
+         {"901|花束", "902|あちらの新品種"}},
+        {"renamed, then registered",
+         "901",
+         "B1",
+         renames,
+         "このｺｰﾄﾞは、画面に表示した後に他の端末で変更されました。登録していません。選び直して確かめてから登録して下さい。",
+         {"901|あちらの名前"}},
+        {"renamed, then deleted",
+         "901",
+         "B2",
+         renames,
+         "このｺｰﾄﾞは、画面に表示した後に他の端末で変更されました。削除していません。選び直して確かめてから削除して下さい。",
+         {"901|あちらの名前"}},
+    };
+    testsupport::TempDir other{"other-terminal"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        data_sql(
+            "DELETE FROM T_URIAGE; DELETE FROM M_HINSHU WHERE HINSHU > 900; "
+            "INSERT INTO M_HINSHU (HINSHU, HINSHUNM) VALUES (901, '花束');");
+        open();
+        choose(0);
+        type_code("In_Cd1", c.code, "In_Name1");
+        box("In_Name1")->Set_Text("こちらの名前");
+        ASSERT_EQ(0, testsupport::other_terminal_run(other.path(), c.other));
+        pf::DialogScript script;
+        std::string told;
+        balloon(script, &told);
+        click(c.button);
+        EXPECT_EQ(script.unanswered(), 0u);
+        std::erase(told, '\n');
+        EXPECT_EQ(told, c.told);
+        EXPECT_EQ(box("In_Cd1")->Text(), c.code);
+        EXPECT_EQ(data_rows("SELECT HINSHU, HINSHUNM FROM M_HINSHU WHERE HINSHU > 900 ORDER BY HINSHU;"), c.stored);
+        screen_->unload();
+        settle();
+    }
+
+    // A code nothing used when the delete looked is not asked about; put to
+    // use by the other terminal before the delete writes, it stays.
+    data_sql("DELETE FROM T_URIAGE;");
+    const Shown_Rows shown = Code_Master_As_Shown_Read(Code_Master::Hinshu, 901);
+    ASSERT_EQ(0, testsupport::other_terminal_run(other.path(), uses));
+    try {
+        Code_Master_Delete(Code_Master::Hinshu, 901, &shown, false);
+        ADD_FAILURE() << "a code put to use meanwhile was deleted unasked";
+    } catch (const Settings_Refused& e) {
+        EXPECT_STREQ(e.what(), "このｺｰﾄﾞは売上伝票で使用されるようになりました。\r\n削除していません。");
+    }
+    EXPECT_EQ(data_rows("SELECT count(*) FROM M_HINSHU WHERE HINSHU = 901;"), Lines{"1"});
 }
 
 }  // namespace

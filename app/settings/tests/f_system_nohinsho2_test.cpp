@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "app/core/data/database_paths.h"
 #include "app/core/program/settings.h"
 #include "app/core/records/system_records.h"
 #include "app/masters/tests/masters_fixture.h"
@@ -21,6 +22,7 @@
 #include "app/settings/switch_box.h"
 #include "platform/forms/grid.h"
 #include "platform/forms/twips.h"
+#include "testsupport/shop/other_terminal.h"
 
 using namespace orvane;
 using namespace masters_test::screen;
@@ -264,6 +266,59 @@ TEST_F(LayoutPatterns, DeletingAPatternMovesItsCustomersToTheDefaultPatternInOne
     EXPECT_EQ(s->control_as<pf::Grid>("vaSpread1")->MaxRows(), 1);
     EXPECT_FALSE(s->control("B2")->isEnabled());
     EXPECT_TRUE(shown(s, "L_Kitei"));
+}
+
+// Two terminals: while this screen shows pattern 2 and its question is
+// open, the other terminal (a forked process) renames or deletes it. The
+// register and the delete write nothing over that, a deleted pattern is not
+// brought back, and the clerk reads why.
+TEST_F(LayoutPatterns, RegisterAndDeleteActOnlyOnThePatternAsTheScreenShowedIt) {
+    struct Case {
+        const char* what;
+        const char* button;
+        bool deletes;  // the other terminal deletes the pattern, or renames it
+        const char* told;
+        std::size_t rows_after;
+    };
+    const Case cases[] = {
+        {"renamed, then registered", "B1", false, Pattern_Changed_Message, 6},
+        {"deleted, then registered", "B1", true, Pattern_Gone_Message, 0},
+        {"renamed, then deleted", "B2", false, Pattern_Delete_Changed_Message, 6},
+        {"deleted, then deleted", "B2", true, Pattern_Delete_Gone_Message, 0},
+    };
+    const std::vector<Pattern_Row> two = Pattern_Load(Data_Db(), 2);
+    testsupport::TempDir other{"other-terminal"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Pattern_Store(Data_Db(), true, 2, "標準２頁伝票", two);
+        Close_Databases();
+        F_System_Nohinsho2* s = open();
+        pick(s, 2);
+        s->control_as<pf::BoxControl>("In_PTNNM")->Set_Text("こちらの名前");
+
+        pf::DialogScript script;
+        std::string told;
+        answer_after(script, [&] {
+            EXPECT_EQ(0, testsupport::other_terminal_run(other.path(), [&] {
+                          if (c.deletes)
+                              Pattern_Delete(Data_Db(), 2);
+                          else
+                              Pattern_Store(Data_Db(), true, 2, "あちらの名前", two);
+                      }));
+        });
+        balloon(script, &told);
+        click(s, c.button);
+        EXPECT_EQ(script.unanswered(), 0u);
+        std::string expected = c.told;
+        std::erase(told, '\n');
+        std::erase(expected, '\n');
+        EXPECT_EQ(told, expected);
+        const std::vector<std::string> after = stored(2);
+        EXPECT_EQ(after.size(), c.rows_after);
+        for (const std::string& row : after) EXPECT_EQ(row.substr(0, row.find('|')), "あちらの名前");
+        s->unload();
+        settle();
+    }
 }
 
 TEST_F(LayoutPatterns, ThePickerLettersEverySwatchAndItsBackButtonKeepsTheCode) {

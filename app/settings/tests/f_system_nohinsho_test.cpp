@@ -6,12 +6,15 @@
 #include <QCheckBox>
 #include <QImage>
 
+#include "app/core/data/database_paths.h"
 #include "app/core/program/settings.h"
 #include "app/masters/tests/masters_fixture.h"
 #include "app/masters/tests/screen_helpers.h"
 #include "app/settings/f_system_nohinsho.h"
+#include "app/settings/preprinted_switches.h"
 #include "app/settings/switch_box.h"
 #include "platform/forms/twips.h"
+#include "testsupport/shop/other_terminal.h"
 
 using namespace orvane;
 using namespace masters_test::screen;
@@ -91,6 +94,33 @@ TEST_F(PreprintedSwitches, LeavingWithoutSavingAndAnsweringNoKeepTheRow) {
     settle();
     EXPECT_EQ(pf::Screen::find_screen("F_System_Nohinsho"), nullptr);
     EXPECT_EQ(row(), before);
+}
+
+// Two terminals: the other terminal (a forked process) saves the switches
+// while this screen shows them. The register writes nothing over that save,
+// says so, and the screen stays.
+TEST_F(PreprintedSwitches, TheRegisterWritesNothingOverAnotherTerminalsSaveSinceTheScreenShowedTheRow) {
+    store("0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0");
+    F_System_Nohinsho* s = open();
+    box(s, "TM_PRINT(0)")->click();
+    testsupport::TempDir other{"other-terminal"};
+    ASSERT_EQ(0, testsupport::other_terminal_run(other.path(), [] {
+                  Preprinted_Switches all_but_the_last{};
+                  all_but_the_last.fill(1);
+                  all_but_the_last.back() = 0;
+                  Preprinted_Switches_Save(Data_Db(), all_but_the_last);
+              }));
+    pf::DialogScript script;
+    std::string message;
+    balloon(script, &message);
+    box(s, "B1")->click();
+    settle();
+    std::erase(message, '\n');
+    EXPECT_EQ(message,
+              "納品書レイアウトは、画面に表示した後に他の端末で変更されました。登録していません。"
+              "画面を開き直して確かめてから登録してください。");
+    EXPECT_NE(pf::Screen::find_screen("F_System_Nohinsho"), nullptr);
+    EXPECT_EQ(row(), "0|0|0|0|0|0|0|0|0|0|0|0|0|1") << "the other terminal's save stays";
 }
 
 TEST_F(PreprintedSwitches, AnEmptyTableHidesTheBackButtonAndTheConfirmAddsTheRow) {

@@ -49,6 +49,7 @@
 #include "platform/text/cp932.h"
 #include "testsupport/background_process.h"
 #include "testsupport/database_lock.h"
+#include "testsupport/shop/other_terminal.h"
 #include "testsupport/testsupport.h"
 
 using namespace orvane;
@@ -560,6 +561,61 @@ TEST_F(FSystem, AfterALongLockTheCodeMastersWaitForTheOtherClerksSaves) {
 // swaps in received databases) leaves the fields showing the loaded row, so
 // a later confirm cannot write the old values over it; an action that loads
 // nothing leaves the user's unconfirmed typing alone.
+// Two terminals on one shop. The other terminal (a forked process) saves
+// its settings after this one started: opening the screen shows them, not
+// this terminal's start-up copy, so that a confirm does not write the old
+// values back. When it saves again while the screen is open, the confirm
+// writes nothing over that save and says so; the screen opened afresh
+// shows it, and its confirm is saved.
+TEST_F(FSystem, TheConfirmWritesOnlyOverTheSettingsTheScreenShowed) {
+    testsupport::TempDir other{"other-terminal"};
+    const auto other_saves = [&](const char* tax, const char* name) {
+        ASSERT_EQ(0, testsupport::other_terminal_run(other.path(), [&] {
+                      Settings_Entry e = Settings_Entry_From_System();
+                      e.Tax = tax;
+                      e.JName = name;
+                      Settings_Save(e, "Orvane_PDF");
+                  }));
+    };
+    other_saves("10", "あちらの店");
+    F_System* s = open();
+    EXPECT_EQ(text(s->control("In_Tax")), "10");
+    EXPECT_EQ(text(s->control("In_JName")), "あちらの店");
+
+    other_saves("12", "あちらの店２");
+    focus(s->control("In_JTosi"));
+    press(Qt::Key_Delete);
+    type("東京");
+    {
+        pf::DialogScript script;
+        std::string message;
+        balloon(script, &message);
+        sim::mouse_click(s->control("B1"));
+        settle();
+        std::erase(message, '\n');
+        EXPECT_EQ(message,
+                  "設定は、画面に表示した後に他の端末で変更されました。保存していません。"
+                  "画面を開き直して確かめてから保存して下さい。");
+    }
+    EXPECT_EQ(data("SELECT Tax, JName, JTosi FROM M_SYSTEM;"), "12|あちらの店２|札幌");
+    EXPECT_EQ(text(s->control("In_JTosi")), "東京") << "the edits stay on the screen";
+
+    ASSERT_TRUE(s->unload());
+    settle();
+    s = open();
+    EXPECT_EQ(text(s->control("In_Tax")), "12");
+    focus(s->control("In_JTosi"));
+    press(Qt::Key_Delete);
+    type("東京");
+    pf::DialogScript script;
+    std::string message;
+    answer(script, 0, &message);
+    sim::mouse_click(s->control("B1"));
+    settle();
+    EXPECT_EQ(message, "内容を変更しました。");
+    EXPECT_EQ(data("SELECT Tax, JName, JTosi FROM M_SYSTEM;"), "12|あちらの店２|東京");
+}
+
 TEST_F(FSystem, FieldsFollowSettingsAnActionLoadedAgain) {
     F_System* s = open();
     focus(s->control("In_JName"));

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 
 #include "app/core/data/database_paths.h"
+#include "app/core/tests/saving_clerk.h"
 #include "app/masters/tests/masters_fixture.h"
 #include "app/masters/tests/screen_helpers.h"
 #include "app/settings/f_backup.h"
@@ -114,6 +115,24 @@ TEST_F(ManualBackupTest, AFailedCopyLeavesNoHalfFileUnderADatabasesName) {
     const fs::path missing = medium.path() / "not mounted";
     EXPECT_ANY_THROW(Manual_Backup(missing.string(), Day));
     EXPECT_FALSE(fs::exists(missing));
+}
+
+// Backups of a DATA.mdb of some 50 MB taken while another terminal saves
+// slips without a pause: each copy is whole and a state the clerk
+// committed, and none of the clerk's saves fails.
+TEST_F(ManualBackupTest, CopiesTakenWhileAnotherTerminalSavesAreWhole) {
+    Close_Databases();
+    program_fixture::Fill_With_Old_Slips(data_mdb());
+    const testsupport::TempDir notes("clerk");
+    program_fixture::Saving_Clerk clerk(data_mdb(), notes.path() / "failed");
+    for (int run = 0; run < 3; ++run) {
+        SCOPED_TRACE("backup " + std::to_string(run + 1));
+        ASSERT_TRUE(clerk.save_more()) << clerk.stop();
+        Manual_Backup(medium.path().string(), Day);
+        EXPECT_EQ(program_fixture::Copy_Faults(dated() / "DATA.mdb"), "");
+    }
+    EXPECT_EQ(clerk.stop(), "");
+    EXPECT_EQ(listing(dated()), (Lines{"DATA.mdb", "OldDATA.mdb"}));
 }
 
 class FBackupTest : public ManualBackupTest {

@@ -32,24 +32,6 @@ protected:
         Set_Slip_List_Refresh({});
         Slip_Edit::TearDown();
     }
-    // The save options confirmed, with print choice `print` (-1: as offered).
-    static void Confirm(pf::DialogScript& script, int print = -1) {
-        script.act([print](QWidget& dialog) {
-            if (print >= 0) pf::find_control_as<QRadioButton>(&dialog, "In_Pr", print)->click();
-            pf::click_control(dialog, "B1");
-        });
-    }
-    // The error balloon closed, its text kept.
-    static void Balloon(pf::DialogScript& script, std::string& message) {
-        script.act([&message](QWidget& dialog) {
-            message = pf::control_text(pf::find_control(&dialog, "lblMessageCaption"));
-            pf::click_control(dialog, "cmdButtons");
-        });
-    }
-    void Click(const char* button) {
-        pf::click_control(*screen(), button);
-        settle();
-    }
     std::string focused() const {
         for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
             if (qobject_cast<pf::BoxControl*>(w)) return w->objectName().toStdString();

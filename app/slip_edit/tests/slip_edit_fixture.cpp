@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
+#include <QRadioButton>
 #include <chrono>
 
 #include "app/core/data/database_paths.h"
@@ -28,7 +29,8 @@ void Slip_Edit::SetUpTestSuite() { pf::ensure_application(); }
 
 void Slip_Edit::SetUp() {
     using testsupport::DatabaseFile;
-    testsupport::use_new_databases(dir.path(), {DatabaseFile::Data, DatabaseFile::OldData, DatabaseFile::Jftd});
+    testsupport::use_new_databases(dir.path(),
+                                   {DatabaseFile::Data, DatabaseFile::OldData, DatabaseFile::Temp, DatabaseFile::Jftd});
     data_path = Data_Mdb_Path;
     Ado_Conn_Data = Data_Mdb_Path;
     platform::clock::set_now(platform::clock::DateTime{2010, 3, 15, 10, 0, 0});
@@ -177,6 +179,25 @@ void Slip_Edit::set(std::string_view name, std::string_view value, int index) co
 bool Slip_Edit::visible(std::string_view name, int index) const {
     QWidget* w = control(name, index);
     return w && w->isVisibleTo(screen());
+}
+
+void Slip_Edit::Confirm(pf::DialogScript& script, int print) {
+    script.act([print](QWidget& dialog) {
+        if (print >= 0) pf::find_control_as<QRadioButton>(&dialog, "In_Pr", print)->click();
+        pf::click_control(dialog, "B1");
+    });
+}
+
+void Slip_Edit::Balloon(pf::DialogScript& script, std::string& message) {
+    script.act([&message](QWidget& dialog) {
+        message = pf::control_text(pf::find_control(&dialog, "lblMessageCaption"));
+        pf::click_control(dialog, "cmdButtons");
+    });
+}
+
+void Slip_Edit::Click(const char* button) {
+    pf::click_control(*screen(), button);
+    settle();
 }
 
 }  // namespace slip_edit_fixture

@@ -1,6 +1,6 @@
 #pragma once
-// The slip correction on a database of its own: DATA.mdb, OldDATA.mdb and
-// JFTD.mdb of a new installation in a temporary folder, with two customers
+// The slip correction on a database of its own: DATA.mdb, OldDATA.mdb,
+// Temp.Mdb and JFTD.mdb of a new installation in a temporary folder, with two customers
 // (a credit and a cash one), a destination, goods, a relay member shop,
 // the shop's settings at 5 percent truncated, "today" 15 March 2010 and
 // February 2010 as the last closed month. Slips are stored by the slip
@@ -15,6 +15,7 @@
 #include "app/slip_edit/b_slip_ment.h"
 #include "app/slip_entry/meisai_lines.h"
 #include "app/slip_entry/slip_insert_fields.h"
+#include "platform/forms/dialog_script.h"
 #include "testsupport/testsupport.h"
 
 namespace slip_edit_fixture {
@@ -45,6 +46,13 @@ protected:
     // Writes a field's text as the program does (its change handler runs).
     void set(std::string_view name, std::string_view text, int index = -1) const;
     bool visible(std::string_view name, int index = -1) const;
+
+    // The save options confirmed, with print choice `print` (-1: as offered).
+    static void Confirm(platform::forms::DialogScript& script, int print = -1);
+    // The error balloon closed, its text kept.
+    static void Balloon(platform::forms::DialogScript& script, std::string& message);
+    // A button of the screen clicked, and the screen settled.
+    void Click(const char* button);
 
     testsupport::TempDir dir;
     std::string data_path;

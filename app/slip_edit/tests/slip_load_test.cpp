@@ -252,12 +252,20 @@ TEST_F(Slip_Load_Test, OpeningAnotherSlipReloadsTheScreen) {
 TEST_F(Slip_Load_Test, OnlyLiveSlipsAreOpenedForCorrection) {
     const std::int64_t live = Store(Own_Shop_Slip(), Lines(1));
     sql_old("INSERT INTO T_URIAGE (DNO, URKBN, TDNAME) VALUES (99, 0, '古い')");
+    // An archived slip opens read-only instead, one in neither file is named.
+    std::vector<std::int64_t> viewed;
+    Set_Slip_Brows_View([&viewed](bool) { viewed.push_back(Slip_Brows_Rec.DNO); });
+    platform::forms::DialogScript script;
+    script.answer(platform::forms::MsgResult::Ok);
     for (const std::int64_t n : {std::int64_t{0}, std::int64_t{99}, live + 1}) {
         SCOPED_TRACE(n);
         Slip_Ment_Open(n);
         settle();
         EXPECT_EQ(B_Slip_Ment::Loaded(), nullptr);
     }
+    EXPECT_EQ(viewed, std::vector<std::int64_t>{99});
+    ASSERT_EQ(script.shown().size(), 1u);
+    EXPECT_EQ(script.shown()[0].text, Slip_Deleted_Message);
     // A relay slip's group is its parent, or itself.
     Slip_Fields child = Relay_Slip(2);
     child.set("In_UCHINO", std::to_string(live));

@@ -2,6 +2,7 @@
 // real screen and a real DATA.mdb.
 
 #include <filesystem>
+#include <functional>
 
 #include <QLabel>
 #include <QPushButton>
@@ -10,18 +11,22 @@
 #include "app/core/accounting/money_range.h"
 #include "app/core/data/database_paths.h"
 #include "app/core/records/slip_records.h"
+#include "app/core/records/system_records.h"
+#include "app/masters/todoke_save.h"
 #include "app/slip_entry/b_slip_popup.h"
+#include "app/slip_entry/slip_check_rules.h"
 #include "app/slip_entry/slip_insert.h"
 #include "app/slip_entry/slip_services.h"
+#include "platform/db/busy_wait.h"
 #include "platform/forms/application.h"
 #include "platform/forms/control_names.h"
 #include "platform/forms/control_text.h"
-#include "platform/db/busy_wait.h"
 #include "platform/forms/dialog_script.h"
 #include "platform/forms/grid.h"
 #include "platform/forms/simulate.h"
 #include "slip_fixture.h"
 #include "testsupport/database_lock.h"
+#include "testsupport/shop/other_terminal.h"
 #include "testsupport/sqlite_cli.h"
 
 namespace {
@@ -283,6 +288,104 @@ TEST_F(Slip_Commands, AnotherClerksLockIsAMessageAndTheSlipStays) {
     pf::click_control(*slip, "B1");
     settle();
     EXPECT_EQ(sql("SELECT COUNT(*), MAX(TDNAME) FROM T_URIAGE"), "1|山田花子");
+}
+
+// While a credit slip of March is typed, another terminal closes March (its
+// month-end close leaves the closed month in the settings row). The check,
+// which knows the month this terminal last loaded, lets the slip pass; the
+// save, which reads the settings row as it stores, stores nothing and says
+// why, and the slip stays on the screen to be put right.
+TEST_F(Slip_Commands, ACreditSlipOfAMonthAnotherTerminalClosedMeanwhileIsNotStored) {
+    System_Rec.GTDATE = std::chrono::year{2010} / 2 / 1;
+    Fill_One_Case_Slip();
+    fill("In_KSHOHO", "1");
+    fill("In_SKHOHO", "0");
+    fill("In_SIME", "99");
+    sql("INSERT INTO M_SYSTEM (GTDATE) VALUES ('2010-03-01')");  // the other terminal's close of March
+    std::string message;
+    {
+        pf::DialogScript script;
+        Confirm(script);
+        script.act([&message](QWidget& dialog) {
+            message = pf::control_text(pf::find_control(&dialog, "lblMessageCaption"));
+            pf::click_control(dialog, "cmdButtons");
+        });
+        pf::click_control(*slip, "B1");
+        settle();
+        EXPECT_EQ(script.unanswered(), 0u);
+    }
+    EXPECT_EQ(message, Closed_Month_Message);
+    EXPECT_EQ(sql("SELECT COUNT(*) FROM T_URIAGE"), "0");
+    EXPECT_TRUE(slip->isEnabled());
+    EXPECT_EQ(text("In_HINMEI"), "アレンジメント");
+    EXPECT_EQ(System_Rec.GTDATE, std::chrono::year{2010} / 3 / 1) << "the check now knows the month closed";
+}
+
+// Two terminals: the slip names destination 7 (its block differs from the
+// master) or a new code 8, and the clerk chooses to change or register the
+// master. While the save options are open, the other terminal (a forked
+// process) corrects destination 7 or registers code 8. The save stores
+// neither the slip nor the master over that, says why, and the slip stays;
+// the next save checks and asks again.
+TEST_F(Slip_Commands, AMasterChangedByAnotherTerminalWhileTheSaveOptionsWereOpenIsNotWrittenOver) {
+    struct Case {
+        const char* what;
+        const char* code;
+        int option;  // In_Td: 0 register, 1 change the master
+        std::function<void()> other;
+        const char* told;
+        std::vector<std::string> masters_after;
+    };
+    const Case cases[] = {
+        {"changed",
+         "7",
+         1,
+         [] {
+             Todoke_Update(7, {"田中商店", "", "", "", "", "", ""});
+         },
+         "届け先ﾏｽﾀ（ｺｰﾄﾞ 7）は、確かめた後に他の端末で変更されました。伝票を登録していません。もう一度登録して下さい。",
+         {"7|田中商店"}},
+        {"registered",
+         "8",
+         0,
+         [] {
+             Todoke_Insert(8, {"鈴木", "", "", "", "", "", ""});
+         },
+         "届け先ﾏｽﾀ（ｺｰﾄﾞ 8）は、確かめた後に他の端末で登録されました。伝票を登録していません。もう一度登録して下さい。",
+         {"7|田中", "8|鈴木"}},
+    };
+    testsupport::TempDir other{"other-terminal"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sql("DELETE FROM M_TODOKE; INSERT INTO M_TODOKE (TDCD, TDNAME) VALUES (7, '田中');");
+        Fill_One_Case_Slip();
+        fill("In_TDCD", c.code);
+        std::string told;
+        {
+            pf::DialogScript script;
+            script.act([&](QWidget& options) {
+                EXPECT_EQ(0, testsupport::other_terminal_run(other.path(), c.other));
+                option(options, "In_Td", c.option)->click();
+                pf::click_control(options, "B1");
+            });
+            script.act([&told](QWidget& dialog) {
+                told = pf::control_text(pf::find_control(&dialog, "lblMessageCaption"));
+                pf::click_control(dialog, "cmdButtons");
+            });
+            pf::click_control(*slip, "B1");
+            settle();
+            EXPECT_EQ(script.unanswered(), 0u);
+        }
+        std::erase(told, '\n');
+        EXPECT_EQ(told, c.told);
+        EXPECT_EQ(sql("SELECT COUNT(*) FROM T_URIAGE"), "0");
+        EXPECT_EQ(testsupport::output_lines(testsupport::sqlite3(Data_Mdb_Path,
+                                                                 "SELECT TDCD || '|' || TDNAME FROM M_TODOKE ORDER "
+                                                                 "BY TDCD")
+                                                .out),
+                  c.masters_after);
+        EXPECT_EQ(text("In_TDNAME"), "山田花子") << "the slip stays as typed";
+    }
 }
 
 // The save leaves the field being edited first; when that field refuses an

@@ -26,7 +26,7 @@ void Slip_Screen::SetUpTestSuite() { pf::ensure_application(); }
 
 void Slip_Screen::SetUp() {
     using testsupport::DatabaseFile;
-    testsupport::use_new_databases(dir.path(), {DatabaseFile::Data, DatabaseFile::Jftd});
+    testsupport::use_new_databases(dir.path(), {DatabaseFile::Data, DatabaseFile::Temp, DatabaseFile::Jftd});
     Ado_Conn_Data = Data_Mdb_Path;
     platform::clock::set_now(platform::clock::DateTime{2010, 3, 15, 10, 0, 0});
 

@@ -1,6 +1,6 @@
 #pragma once
-// The slip-entry screen on a database of its own: DATA.mdb and JFTD.mdb of
-// a new installation in a temporary folder (with test goods, units and
+// The slip-entry screen on a database of its own: DATA.mdb, Temp.Mdb and
+// JFTD.mdb of a new installation in a temporary folder (with test goods, units and
 // closing days added), the shop's settings at 5 percent truncated, "today"
 // 15 March 2010, and the screen shown headless as a window of its own.
 

@@ -16,7 +16,9 @@
 // of positions, sizes, margins, pitches and angles, a customer barcode
 // with negative detail sizes), and XML documents made to cost far more than
 // their size (an entity of 100,000 characters used 40 times in one text
-// field; an attribute default of 512 KiB named by 20,000 empty tags).
+// field; an attribute default of 512 KiB named by 20,000 empty tags; a
+// picture of each kind that once cost seconds or was not read, written by
+// scripts/dev/make-picture-fuzz-seeds).
 
 #include <QGuiApplication>
 #include <algorithm>

@@ -22,6 +22,10 @@
 
 #include "engine/model/form/fv_object.h"
 
+namespace platform::picture {
+struct Dib;
+}
+
 namespace fv {
 
 class FvImage : public FvObject {
@@ -54,16 +58,12 @@ public:
     };
 
     // The renderer's decoded copy of a TIFF, JPEG or PNG picture, kept so
-    // that later drawings do not decode again.
+    // that later drawings do not decode again: reduced to the size it was
+    // drawn at and turned by the direction it was drawn in. Other objects
+    // of a page naming the same file share it; it is never changed.
     struct DecodedPicture {
-        std::vector<std::uint32_t> Pixels;  // 0xAARRGGBB, rows top-down
-        std::uint32_t PixelWidth = 0;
-        std::uint32_t PixelHeight = 0;
-        std::uint32_t Format = 0;  // a format word of the decoder (PNG: channels)
-        // The file's own size: larger than the pixels' when the picture was
-        // reduced to the size it was drawn at.
-        std::uint32_t FileWidth = 0;
-        std::uint32_t FileHeight = 0;
+        std::shared_ptr<const platform::picture::Dib> Bitmap;
+        std::int32_t Direction = 0;
     };
 
     FvImage();

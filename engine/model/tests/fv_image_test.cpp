@@ -17,6 +17,7 @@
 #include "object_record_helpers.h"
 #include "platform/archive/disk_file.h"
 #include "platform/clock/clock.h"
+#include "platform/picture/dib.h"
 #include "testsupport/testsupport.h"
 
 namespace fv {
@@ -417,7 +418,7 @@ TEST(PictureChanges, FileAndEmbedChangesResetWhatDependsOnThem) {
         image.Embed = c.embed_before;
         image.EmbedFile = "/tmp/~FEwork.TMP";
         image.BitmapType = kImagePng;
-        image.Decoded.Pixels.assign(16, 1);
+        image.Decoded.Bitmap = std::make_shared<const platform::picture::Dib>();
         CPropertyMap changes;
         if (c.change_file) changes.SetValue(FvImage::kPropCodeFileName, std::string("b.jpg"));
         if (c.embed_after >= 0) changes.SetValue(FvImage::kPropCodeEmbed, c.embed_after);
@@ -425,7 +426,7 @@ TEST(PictureChanges, FileAndEmbedChangesResetWhatDependsOnThem) {
         image.ApplyChanges(changes, &records);
         EXPECT_EQ(image.EmbedFile, c.embed_file_kept ? "/tmp/~FEwork.TMP" : "");
         EXPECT_EQ(image.BitmapType, c.type_reset ? -1 : kImagePng);
-        EXPECT_EQ(image.Decoded.Pixels.empty(), c.type_reset);
+        EXPECT_EQ(image.Decoded.Bitmap == nullptr, c.type_reset);
         const auto codes = Codes(records);
         EXPECT_EQ(std::count(codes.begin(), codes.end(), 70), c.embed_file_kept ? 0 : 1);
         EXPECT_EQ(std::count(codes.begin(), codes.end(), 62), c.type_reset ? 1 : 0);

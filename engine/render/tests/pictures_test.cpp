@@ -89,16 +89,22 @@ QRect DeviceBox(Page& page, const fv::FvObject& object) {
     (void)page;
 }
 
+// A page whose white can only come from a picture drawn on it (a picture
+// that fails under a memory cap may leave it as it was).
+void BlackPage(Page& page, int width, int height) {
+    page.dc().FillRect(platform::gdi::Rect{0, 0, width, height}, platform::gdi::LogBrush::Solid(0));
+}
+
 TEST_F(Pictures, EveryFormatInEveryDirectionMatchesPillow) {
     struct Case {
         const char* name;
         int tolerance;
     };
     const Case cases[] = {
-        {"bmp1.bmp", 0},   {"bmp4.bmp", 0},    {"bmp8.bmp", 0},      {"bmp16.bmp", 4},
-        {"bmp24.bmp", 0},  {"bmp32.bmp", 0},   {"bmp1_core.bmp", 0}, {"bmp8_topdown.bmp", 0},
-        {"colour.jpg", 3}, {"grey.jpg", 3},    {"alpha.png", 0},     {"background.png", 1},
-        {"gamma.png", 1},  {"palette.png", 0}, {"rgb.tif", 0},       {"grey.tif", 0},
+        {"bmp1.bmp", 0},  {"bmp4.bmp", 0},       {"bmp8.bmp", 0},         {"bmp16.bmp", 4},   {"bmp24.bmp", 0},
+        {"bmp32.bmp", 0}, {"bmp1_core.bmp", 0},  {"bmp8_topdown.bmp", 0}, {"colour.jpg", 3},  {"grey.jpg", 3},
+        {"alpha.png", 0}, {"background.png", 1}, {"gamma.png", 1},        {"palette.png", 0}, {"rgb.tif", 0},
+        {"grey.tif", 0},  {"rle8.bmp", 0},       {"rle4.bmp", 0},
     };
     for (const Case& c : cases) {
         for (int direction = 1; direction <= 4; ++direction) {
@@ -192,6 +198,7 @@ TEST_F(Pictures, PicturesDrawnSmallerTakeTheNearestPixelAndLargerDecodeAgain) {
     testsupport::limit_memory_to_current_plus(std::size_t{256} << 20);
     Page page(80, 80, 300);
     auto& picture = AddPicture<fv::FvImage>(page, path, 1, 60, 40);
+    BlackPage(page, 80, 80);
     page.Render();
     const QRect box = DeviceBox(page, picture);
     std::_Exit(page.countIn(box, rendertest::kWhite) == box.width() * box.height() ? 0 : 1);
@@ -202,6 +209,66 @@ TEST_F(Pictures, TinyFilesOfHugePicturesDrawInTheMemoryOfTheirBox) {
         SCOPED_TRACE(name);
         EXPECT_EXIT(DrawUnderMemoryCap(File(name)), testing::ExitedWithCode(0), "");
     }
+}
+
+// A run-length bitmap draws as the device draws it: its runs in their
+// colours, the pixels its runs skip leaving the page as it was; so does an
+// EMF whose only record stretches that bitmap over its frame.
+TEST_F(Pictures, RunLengthBitmapsDrawTheirRunsAlsoInsideAMetafile) {
+    for (const char* name : {"rle8-red-blue.bmp", "rle8-red-blue.emf"}) {
+        SCOPED_TRACE(name);
+        Page page(80, 40, 300);
+        AddPicture<fv::FvImage>(page, File(name), 1, 32, 8);  // 16 x 4 pixels drawn twice as large
+        fv::PageRenderOptions options;
+        options.rethrow_errors = true;
+        page.Render(options);
+        EXPECT_EQ(page.countIn(QRect(10, 10, 16, 8), qRgb(255, 0, 0)), 16 * 8);
+        EXPECT_EQ(page.countIn(QRect(26, 10, 16, 8), qRgb(0, 0, 255)), 16 * 8);
+        EXPECT_EQ(page.countIn(QRect(0, 0, 80, 40), rendertest::kWhite), 80 * 40 - 32 * 8);
+    }
+    Page page(40, 40, 300);
+    AddPicture<fv::FvImage>(page, File("rle8-skips.bmp"), 1, 8, 6);
+    page.Render();
+    const std::vector<std::uint8_t> ref = platform::picture::ReadWholeFile(File("rle8-skips.bmp.rgba"));
+    for (int y = 0; y < 6; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            const std::uint8_t* p = ref.data() + 8 + 4 * (y * 8 + x);
+            EXPECT_EQ(page.at(10 + x, 10 + y), p[3] == 0 ? rendertest::kWhite : qRgb(p[0], p[1], p[2]))
+                << x << ", " << y;
+        }
+    }
+}
+
+// `objects` objects draw the file into a box of `box` x `box` pixels with
+// room for `cap_mb` MB: objects naming one file share one bitmap, and a
+// turned picture is turned as it is decoded, not copied to be turned.
+// Exits 0 when every box is white and the objects share their bitmap.
+[[noreturn]] void DrawManyUnderMemoryCap(const std::string& path, int objects, int direction, int box, int cap_mb) {
+    Page page(box + 20, box + 20, 300);
+    std::vector<fv::FvImage*> pictures;
+    for (int i = 0; i < objects; ++i) {
+        fv::FvImage& picture = AddPicture<fv::FvImage>(page, path, direction, box, box);
+        // The turned box from (10, 10) too.
+        fv::Rect r = picture.GetRect(false);
+        r.Normalize();
+        picture.StartX += page.px(10) - r.left;
+        picture.StartY += page.px(10) - r.top;
+        pictures.push_back(&picture);
+    }
+    BlackPage(page, box + 20, box + 20);
+    testsupport::limit_memory_to_current_plus(std::size_t(cap_mb) << 20);
+    page.Render();
+    bool shared = true;
+    for (const fv::FvImage* p : pictures) shared = shared && p->Decoded.Bitmap == pictures.front()->Decoded.Bitmap;
+    const bool white = page.countIn(QRect(10, 10, box, box), rendertest::kWhite) == box * box;
+    std::_Exit(white && shared ? 0 : 1);
+}
+
+TEST_F(Pictures, ObjectsNamingOneFileShareItsBitmapAndTurnedOnesAreNotCopied) {
+    // Sixteen bitmaps of 16 MB would not fit in 128 MB; a turned bitmap of
+    // 61 MB and a copy to turn it would not fit in 88 MB.
+    EXPECT_EXIT(DrawManyUnderMemoryCap(File("white-fax.tif"), 16, 1, 2000, 128), testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(DrawManyUnderMemoryCap(File("white-huge.png"), 1, 2, 3900, 88), testing::ExitedWithCode(0), "");
 }
 
 TEST_F(Pictures, UnreadableFilesDrawThePlaceholderEmptyAndUnknownOnesNothing) {

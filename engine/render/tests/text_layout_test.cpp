@@ -276,6 +276,22 @@ TEST_F(TextLayoutTest, VerticalAlignmentShiftsTheLinesInTheBox) {
     text_.VerticalAlignment = 4;
     ASSERT_EQ(Lines("A").size(), 1u);
     EXPECT_EQ(At(0, 0).y - kTop, kBaseline);
+    // Spread lines taller than the box squeeze together, the last at the
+    // bottom, but never closer than three quarters of their pitch: four
+    // lines take 1,200,000 and come 66,666 closer each; five would need
+    // 125,000 and keep 225,000 apart from the top.
+    struct Squeeze {
+        const char* text;
+        std::int32_t step;
+    };
+    for (const Squeeze& c :
+         {Squeeze{"A\rB\rC\rD", kLinePitch - 66'666}, Squeeze{"A\rB\rC\rD\rE", kLinePitch * 3 / 4}}) {
+        SCOPED_TRACE(c.text);
+        const std::size_t n = Lines(c.text).size();
+        ASSERT_EQ(n, std::string(c.text).size() / 2 + 1);
+        for (std::size_t i = 0; i < n; ++i)
+            EXPECT_EQ(At(i, 0).y - kTop, kBaseline + static_cast<std::int32_t>(i) * c.step) << i;
+    }
 }
 
 TEST_F(TextLayoutTest, UnderlineAndStrikeThroughFollowTheLine) {

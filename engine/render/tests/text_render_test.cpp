@@ -986,6 +986,26 @@ std::vector<Overflow> Overflows() {
          NumberedLines(1, 400), NumberedLines(386, 400), 100},
         {"centred lines", [](FvText& t) { t.VerticalAlignment = 2; }, NumberedLines(1, 401), NumberedLines(193, 209),
          120},
+        // 12,000 lines of 10 points reach further down than 2^31 form units.
+        {"lines from the bottom past 32 bits", [](FvText& t) { t.VerticalAlignment = 3; }, NumberedLines(1, 12000),
+         NumberedLines(11986, 12000), 100},
+        {"centred lines past 32 bits", [](FvText& t) { t.VerticalAlignment = 2; }, NumberedLines(1, 12001),
+         NumberedLines(5993, 6009), 120},
+        // Spread lines squeeze to three quarters of their pitch and no
+        // closer: the box shows the first ten.
+        {"spread lines past 32 bits", [](FvText& t) { t.VerticalAlignment = 4; }, NumberedLines(1, 12000),
+         NumberedLines(1, 30), 100},
+        // At a pitch of 0 every line prints over the one before: the box
+        // keeps as many as it holds lines of 10 points, eight.
+        {"lines at a pitch of 0",
+         [](FvText& t) {
+             t.VerticalAlignment = 3;
+             t.SetTextFlag(FvText::kTextDefaultPitch, false);
+             t.HanCharacterPitch = 5 * kPoint;
+             t.ZenCharacterPitch = 10 * kPoint;
+             t.LinePitch = 0;
+         },
+         NumberedLines(1, 12000), NumberedLines(1, 8), 60},
         {"vertical writing", [](FvText& t) { t.Direction = 2; }, NumberedLines(1, 400), NumberedLines(1, 15), 60},
         {"one line from the left", one_line, Repeated("AB", 1000), Repeated("AB", 30), 40},
         {"one line from the right",

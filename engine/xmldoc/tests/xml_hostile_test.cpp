@@ -1,8 +1,8 @@
 // Documents the reader refuses: not XML, not this format, declarations it
 // does not take (external, unparsed and parameter entities, an external
 // subset), entities expanding beyond the bound, nesting beyond
-// the parser's limit, a damaged wrapped body, and content that does not
-// fit the objects' storage. Each is refused with the read error 61728 and
+// the parser's limit, start tags of more attributes than the bound, a
+// damaged wrapped body, and content that does not fit the objects' storage. Each is refused with the read error 61728 and
 // nothing else happens.
 
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 
 #include "engine/base/engine_strings.h"
 #include "engine/xmldoc/tests/xml_test_support.h"
+#include "platform/log/log.h"
 
 namespace fv::testing {
 namespace {
@@ -168,6 +169,46 @@ TEST_F(XmlHostileTest, EntityTextUpToTheBoundIsRead) {
         testsupport::write_file(path,
                                 WithDeclarations(declarations, "<Unknown v=\"a\">" + uses + c.extra + "</Unknown>"));
         EXPECT_EQ(OpenError(path), c.error) << c.extra;
+    }
+}
+
+// A start tag of more attributes or namespace declarations than any
+// document has is refused before the parser reads it (libxml2 compares each
+// with all before it: 200,000 attributes took a minute), and the log says
+// why; at the bound the document opens.
+TEST_F(XmlHostileTest, AnElementOfTooManyAttributesIsRefusedBeforeItIsParsed) {
+    const auto tag = [](std::size_t attributes, std::size_t declarations) {
+        std::string tag = "<Unknown";
+        for (std::size_t i = 0; i < attributes; ++i) tag += " a" + std::to_string(i) + "=\"\"";
+        for (std::size_t i = 0; i < declarations; ++i) tag += " xmlns:p" + std::to_string(i) + "=\"urn:p\"";
+        return tag + "/>";
+    };
+    const struct {
+        const char* what;
+        std::string body;
+        std::optional<std::uint32_t> error;
+        const char* logged;
+    } cases[] = {
+        {"200,000 attributes", tag(200000, 0), kMsgUnexpectedFileFormat,
+         "an element holds more than 256 attributes and namespace declarations"},
+        {"50,000 namespace prefixes", tag(0, 50000), kMsgUnexpectedFileFormat,
+         "more than 64 namespace declarations are in force at once"},
+        {"at the bounds", tag(256 - 64, 64), std::nullopt, nullptr},
+    };
+    for (const auto& c : cases) {
+        testsupport::TempDir log_dir("xmldoc-log");
+        ASSERT_TRUE(platform::log::open(log_dir / "orvane.log"));
+        const std::string path = Path("attributes.xml");
+        testsupport::write_file(path, Document("<Document-Header><Name>x</Name></Document-Header>" + c.body));
+        EXPECT_EQ(OpenError(path), c.error) << c.what;
+        platform::log::close();
+        const std::string log = testsupport::read_file(log_dir / "orvane.log");
+        if (c.logged != nullptr) {
+            EXPECT_NE(log.find("attributes.xml: refused before it was parsed: " + std::string(c.logged)),
+                      std::string::npos)
+                << c.what << "\n"
+                << log;
+        }
     }
 }
 

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 
 #include "platform/db/database.h"
 #include "test_support.h"
+#include "testsupport/database_lock.h"
 
 namespace {
 
@@ -100,6 +102,40 @@ TEST_F(Attach, AttachingTwiceUnderOneNameFails) {
     // The first attachment still works and still marks the file.
     EXPECT_EQ(db.scalar("SELECT count(*) FROM OldDb.M_TOKUISAKI"), Value(std::int64_t{0}));
     EXPECT_TRUE(Database::in_use(old_path));
+}
+
+// Another program's lock met through a connection with a file attached is
+// named as the file that is locked, so that the shop is told which one:
+// the attached file when its lock was met, also while this connection
+// writes its own file; its own file when that is the one held.
+TEST_F(Attach, TheFileWhoseLockWasMetIsTheOneNamed) {
+    db.attach(old_path, "OldDb");
+    struct Case {
+        const char* what;
+        fs::path held;
+        std::function<void()> work;
+    };
+    const Case cases[] = {
+        {"both files taken at once", old_path, [this] { Transaction tx = db.begin(TxMode::Immediate); }},
+        {"its own file written first", old_path,
+         [this] {
+             Transaction tx = db.begin();
+             db.execute("INSERT INTO main.M_TOKUISAKI VALUES (4, 'Daimon')");
+             db.execute("INSERT INTO OldDb.M_TOKUISAKI VALUES (4, 'Daimon')");
+         }},
+        {"its own file held", db.file(), [this] { Transaction tx = db.begin(TxMode::Immediate); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::HeldDatabaseLock other(c.held);
+        try {
+            c.work();
+            ADD_FAILURE() << "no lock met";
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.busy());
+            EXPECT_EQ(e.file().filename(), c.held.filename()) << e.what();
+        }
+    }
 }
 
 }  // namespace

@@ -189,6 +189,34 @@ TEST(CompactCopy, WritesACheckedCompactedCopyElsewhereAndOnlyReadsTheSource) {
     EXPECT_EQ(file_bytes(file), bytes);
 }
 
+// Copies taken while another process commits without a pause: each copy
+// gets in between two of its commits, is whole, and holds a state that
+// process committed (no pair half there); the writer's commits wait for the
+// copies and none fails.
+TEST(CompactCopy, ACopyTakenWhileAnotherProcessWritesIsOneCommittedState) {
+    TempDir dir, elsewhere;
+    const fs::path file = dir / "DATA.mdb";
+    sqlite_cli(file,
+               "CREATE TABLE T (G INTEGER, V BLOB); CREATE INDEX T_G ON T (G);"
+               "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 20000)"
+               " INSERT INTO T SELECT -x, randomblob(200) FROM c;");
+    Child writer({probe_path(), "write", file.string()});
+    ASSERT_EQ(writer.read_line(), "writing");
+
+    for (int i = 0; i < 10; ++i) {
+        SCOPED_TRACE("copy " + std::to_string(i));
+        const fs::path copy = elsewhere / ("DATA" + std::to_string(i) + ".mdb");
+        ASSERT_NO_THROW(Database::compact_copy(file, copy));
+        EXPECT_EQ(sqlite_cli(copy, "PRAGMA integrity_check"), "ok\n");
+        EXPECT_EQ(
+            sqlite_cli(copy, "SELECT count(*) FROM (SELECT G FROM T WHERE G >= 0 GROUP BY G HAVING count(*) <> 2)"),
+            "0\n");
+    }
+    writer.close_input();
+    EXPECT_GT(std::stol(writer.read_line()), 10);
+    EXPECT_EQ(writer.wait(), 0);
+}
+
 // Kills compactions running in another process at moments spread from
 // their start to past their end, so that the kills fall in every phase
 // (copy, check, sync, rename). The delays are a ladder that starts at

@@ -4,6 +4,14 @@
 //   db_probe compact <file>   exit 0 on success, 3 with the message on stderr
 //   db_probe hold <file>      opens the file, prints "open", holds it until
 //                             its standard input ends; exit 3 when it cannot open
+//   db_probe write <file>     opens the file and commits without a pause, one
+//                             immediate transaction after the other, each
+//                             adding a numbered pair of rows to table T (G, V);
+//                             prints "writing" after the first commit, and the
+//                             number of commits when its standard input ends;
+//                             exit 3 with the message when a commit fails
+
+#include <poll.h>
 
 #include <iostream>
 #include <string>
@@ -13,9 +21,32 @@
 using platform::db::Database;
 using platform::db::DbError;
 
+namespace {
+
+// Whether standard input has ended, without waiting for it.
+bool input_ended() {
+    pollfd in{0, POLLIN, 0};
+    return ::poll(&in, 1, 0) > 0 && (in.revents & (POLLIN | POLLHUP)) != 0;
+}
+
+int write_until_told(const std::filesystem::path& file) {
+    Database db(file);
+    long commits = 0;
+    do {
+        auto tx = db.begin(platform::db::TxMode::Immediate);
+        for (int row = 0; row < 2; ++row) db.execute("INSERT INTO T (G, V) VALUES (?, randomblob(200))", {commits});
+        tx.commit();
+        if (++commits == 1) std::cout << "writing" << std::endl;
+    } while (!input_ended());
+    std::cout << commits << std::endl;
+    return 0;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     if (argc != 3) {
-        std::cerr << "usage: db_probe in_use|compact|hold <file>\n";
+        std::cerr << "usage: db_probe in_use|compact|hold|write <file>\n";
         return 2;
     }
     const std::string command = argv[1];
@@ -26,6 +57,7 @@ int main(int argc, char** argv) {
             Database::compact(file);
             return 0;
         }
+        if (command == "write") return write_until_told(file);
         if (command == "hold") {
             Database db(file);
             std::cout << "open" << std::endl;

@@ -1,8 +1,9 @@
 // Any bytes as a PNG, JPEG or TIFF file (the type told by the first bytes,
 // as the renderer tells it, else by the input's first byte), read as the
-// renderer reads it for a box of a form: refused with PictureError or
-// decoded, never read out of bounds, never more memory than the box shows
-// (the run's memory limit catches a picture that takes its file's size).
+// renderer reads it for a box of a form, turned by a direction the input's
+// length chooses: refused with PictureError or decoded, never read out of
+// bounds, never more memory than the box shows (the run's memory limit
+// catches a picture that takes its file's size).
 
 #include <cstddef>
 #include <cstdint>
@@ -27,11 +28,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         // A box of 80 × 50 mm at 600 dpi.
         constexpr pp::PictureSize kBox{1890, 1181};
-        const pp::Dib dib = pp::ReadBitmap(file, type, kBox);
+        const int direction = 1 + static_cast<int>(size % 4);
+        const pp::Dib dib = pp::ReadBitmap(file, type, kBox, direction);
+        const bool across = direction == 2 || direction == 4;
         if (dib.Pixels.size() != static_cast<std::size_t>(dib.Width) * static_cast<std::size_t>(dib.Height) ||
-            dib.Width > kBox.Width || dib.Height > kBox.Height)
+            (across ? dib.Height : dib.Width) > kBox.Width || (across ? dib.Width : dib.Height) > kBox.Height)
             __builtin_trap();
-        pp::TurnDib(dib, 2);
     } catch (const pp::PictureError&) {}
     try {
         pp::ReadBitmapSize(file, type);

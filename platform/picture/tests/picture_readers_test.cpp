@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include "platform/picture/picture_error.h"
 #include "platform/picture/picture_file.h"
 #include "platform/picture/picture_reader.h"
+#include "platform/picture/tests/jpeg_fixtures.h"
 #include "testsupport/testsupport.h"
 
 namespace {
@@ -115,6 +117,7 @@ TEST_F(PictureFiles, PicturesDrawnSmallerAreReducedToTheNearestPixels) {
         {"bmp1.bmp", 0}, {"bmp8_topdown.bmp", 0}, {"bmp24.bmp", 0},      {"colour.jpg", 3},   {"grey.jpg", 3},
         {"rgb.png", 0},  {"palette.png", 0},      {"interlaced.png", 0}, {"gamma.png", 1},    {"rgb.tif", 0},
         {"lzw.tif", 0},  {"deflate.tif", 0},      {"tiled.tif", 0},      {"bottomup.tif", 0}, {"packbits.tif", 0},
+        {"rle8.bmp", 0}, {"rle4.bmp", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -132,6 +135,13 @@ TEST_F(PictureFiles, PicturesDrawnSmallerAreReducedToTheNearestPixels) {
         // Reduced on one side only; never enlarged.
         EXPECT_EQ(ReadBitmap(bytes, type, {100, 9}).Width, 37);
         EXPECT_EQ(ReadBitmap(bytes, type, {100, 100}).Pixels, ReadBitmap(bytes, type).Pixels);
+        // Turned as it is reduced: the reduced picture turned.
+        for (const int direction : {2, 3, 4}) {
+            const Dib turned = ReadBitmap(bytes, type, {13, 9}, direction);
+            const Dib expected = TurnDib(dib, direction);
+            EXPECT_EQ(turned.Width, expected.Width) << "direction " << direction;
+            EXPECT_EQ(turned.Pixels, expected.Pixels) << "direction " << direction;
+        }
     }
 }
 
@@ -224,7 +234,8 @@ TEST(BmpReader, HostileHeadersAreRefusedBeforeThePixels) {
         {"rows past the end", 22, 3, true},
         {"planes 2", 26, 2, false},
         {"depth 7", 28, 7, false},
-        {"run-length compression", 30, 1, true},
+        {"RLE4 on 8 bits", 30, 2, true},
+        {"compression 4 (JPEG)", 30, 4, true},
         {"bit fields on 8 bits", 30, 3, true},
         {"more colours than 8 bits hold", 46, 257, true},
     };
@@ -246,6 +257,45 @@ TEST(BmpReader, HostileHeadersAreRefusedBeforeThePixels) {
     std::vector<std::uint8_t> early = SmallBmp();
     early.resize(early.size() - 5);
     EXPECT_THROW(ReadBmp(early), PictureError);
+}
+
+// Run-length bitmaps against Pillow's decoder (with its faults mended, see
+// make_pictures.py): every run kind, skipped pixels transparent, and runs,
+// deltas and data that go past the row, the picture or the file.
+TEST_F(PictureFiles, RunLengthBitmapsDecodeAsPillowDoes) {
+    for (const char* name :
+         {"rle8-red-blue.bmp", "rle8.bmp", "rle4.bmp", "rle8-skips.bmp", "rle4-skips.bmp", "rle8-long-runs.bmp",
+          "rle8-past-picture.bmp", "rle8-delta-out.bmp", "rle4-odd.bmp", "rle8-no-ends.bmp", "rle8-cut.bmp"}) {
+        SCOPED_TRACE(name);
+        const std::vector<std::uint8_t> bytes = ReadWholeFile(File(name).string());
+        const Dib dib = ReadBmp(bytes);
+        const std::vector<std::uint8_t> ref = ReadWholeFile(File(std::string(name) + ".rgba").string());
+        ASSERT_EQ(dib.Width, static_cast<std::int32_t>(ref[0]));
+        ASSERT_EQ(dib.Height, static_cast<std::int32_t>(ref[4]));
+        bool skipped = false;
+        for (std::size_t i = 0; i < dib.Pixels.size(); ++i) {
+            const std::uint8_t* p = ref.data() + 8 + 4 * i;
+            const std::uint32_t expected =
+                p[3] == 0 ? 0u : 0xFF000000u | std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2];
+            skipped = skipped || p[3] == 0;
+            ASSERT_EQ(dib.Pixels[i], expected) << "pixel " << i % dib.Width << ", " << i / dib.Width;
+        }
+        EXPECT_EQ(dib.UsesAlpha, skipped);
+        EXPECT_EQ(ReadBmpSize(bytes), (PictureSize{dib.Width, dib.Height}));
+    }
+}
+
+TEST(BmpReader, RunLengthCodingOnlyBottomUpOnItsDepth) {
+    std::vector<std::uint8_t> b = SmallBmp();
+    Put32(b, 30, 1);  // RLE8
+    std::fill(b.begin() + 14 + 40 + 1024, b.end(), 0);
+    b[14 + 40 + 1024] = 4;  // four pixels of colour 0, then nothing
+    EXPECT_EQ(ReadBmp(b).Width, 4);
+    Put32(b, 22, static_cast<std::uint32_t>(-2));  // top-down
+    EXPECT_THROW(ReadBmp(b), PictureError);
+    Put32(b, 22, 2);
+    b[28] = 4;  // RLE8 on a 4-bit bitmap
+    EXPECT_THROW(ReadBmp(b), PictureError);
 }
 
 TEST(BmpReader, IndexPastTheColourTableIsBlack) {
@@ -311,6 +361,12 @@ TEST(OtherReaders, TruncatedAndCorruptFilesAreRefused) {
 TEST(HostileHeaders, HugePicturesAreRefusedWithTheReadersError) {
     testsupport::TempDir dir("hugepictures");
     MakePictures(dir.path());
+    // An arithmetic decoder reads zeros past the data: a hundred bytes of
+    // headers describe a page of 2^28 pixels.
+    const std::vector<std::uint8_t> page =
+        picturetest::WriteFlatJpeg({.width = 26400, .height = 10168, .arithmetic = true, .without_data = true});
+    ASSERT_LT(page.size(), 120u);
+    testsupport::write_file(dir.path() / "arithmetic-page.jpg", std::string(page.begin(), page.end()));
     struct Case {
         const char* name;
         bool streamed;  // read from the open file, as JPEG and PNG are for forms
@@ -331,6 +387,8 @@ TEST(HostileHeaders, HugePicturesAreRefusedWithTheReadersError) {
         {"one-byte-lzma.tif", false},
         {"one-byte-zstd.tif", false},
         {"one-byte-webp.tif", false},
+        {"arithmetic-page.jpg", false},
+        {"arithmetic-page.jpg", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + (c.streamed ? " streamed" : ""));
@@ -347,6 +405,12 @@ TEST(HostileHeaders, TinyFilesOfHugePicturesDecodeIntoTheDrawnSize) {
         SCOPED_TRACE(name);
         EXPECT_EXIT(ReadUnderMemoryCap(dir.path() / name, false, {200, 120}, true), testing::ExitedWithCode(0), "");
     }
+    // A small picture of arithmetic coding without data is drawn.
+    const std::vector<std::uint8_t> small =
+        picturetest::WriteFlatJpeg({.width = 800, .height = 480, .arithmetic = true, .without_data = true});
+    testsupport::write_file(dir.path() / "arithmetic-small.jpg", std::string(small.begin(), small.end()));
+    EXPECT_EXIT(ReadUnderMemoryCap(dir.path() / "arithmetic-small.jpg", true, {200, 120}), testing::ExitedWithCode(0),
+                "");
 }
 
 }  // namespace

@@ -10,7 +10,14 @@
 // million points asked to shrink to fit; texts, fields and lines whose
 // positions, sizes, margins, pitches and angles are the 32-bit extremes;
 // a paper of kilometres; a customer barcode with negative detail sizes;
-// a picture whose TIFF declares 4096 × 24825 pixels in 126 bytes.
+// a picture whose TIFF declares 4096 × 24825 pixels in 126 bytes; embedded
+// pictures that once cost seconds or were not read (a run-length bitmap,
+// alone and in an EMF, JPEGs of thousands of empty scans or of 2^28 pixels
+// in a hundred bytes, an interlaced white page turned, a PNG with a
+// megabyte of compressed data past its image, sixteen boxes of one fax
+// page; scripts/dev/make-picture-fuzz-seeds writes them); texts whose
+// lines reach past 2^31 form units, bottom-aligned, centred and spread,
+// and 200 lines at a line pitch of 0.
 
 #include <QGuiApplication>
 #include <QImage>

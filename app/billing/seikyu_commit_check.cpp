@@ -1,0 +1,77 @@
+#include "app/billing/seikyu_commit_check.h"
+
+#include <string>
+
+#include "app/billing/seikyu_candidate_figures.h"
+#include "app/core/values/date_routines.h"
+
+namespace orvane {
+namespace db = platform::db;
+
+namespace {
+
+std::string numbers_text(const std::vector<std::int64_t>& numbers) {
+    std::string text;
+    for (std::int64_t n : numbers) text += (text.empty() ? "" : ", ") + std::to_string(n);
+    return text;
+}
+
+// Another commit of this customer up to the closing date: its invoice, or
+// its closing date on the customer.
+void refuse_if_invoiced_since(db::Database& live, const Seikyu_Candidate_Shown& shown) {
+    if (live.scalar(
+            "SELECT 1 WHERE EXISTS (SELECT 1 FROM main.T_SEIKYU WHERE TSCD = ?1 AND substr(SMDATE, 1, 10) >= ?2) "
+            "OR EXISTS (SELECT 1 FROM main.M_TOKUISAKI WHERE TSCD = ?1 AND substr(SMDATE, 1, 10) >= ?2)",
+            {shown.tscd, Date_Sql(shown.closing)}))
+        throw Seikyu_Candidate_Changed("集計の後に、他の端末でこの締日までの請求締めが行われています。");
+}
+
+// Each listed slip must still be the candidate's open credit slip up to the
+// closing date, as the invoice lists it.
+void refuse_if_slips_changed(db::Database& live, const Seikyu_Candidate_Shown& shown) {
+    const std::string day_after = Seikyu_Day_After(shown.closing);
+    std::vector<std::int64_t> gone, changed;
+    for (const db::Row& r : live.query("SELECT w.DNO AS LISTED, w.HIDUKE AS W_HIDUKE, w.HINMEI AS W_HINMEI, "
+                                       "w.TDNAME AS W_TDNAME, w.KIN AS W_KIN, w.TAX AS W_TAX, u.DNO, u.CNCD, "
+                                       "u.KSHOHO, u.SNO, u.HTDATE, u.HINMEI, u.TDNAME, u.TOTAL, u.TAX "
+                                       "FROM Work.W_SEIKYUS w LEFT JOIN main.T_URIAGE u ON u.DNO = w.DNO "
+                                       "WHERE w.TSCD = ? ORDER BY w.DNO",
+                                       {shown.tscd})) {
+        const std::int64_t dno = r.integer("LISTED");
+        if (r.is_null("DNO")) {
+            gone.push_back(dno);
+            continue;
+        }
+        const Seikyu_Slip_Line listed{r.value("W_HIDUKE"), r.text("W_HINMEI"), r.text("W_TDNAME"), r.integer("W_KIN"),
+                                      r.integer("W_TAX")};
+        const bool still_billable = r.integer("SNO") == 0 && r.integer("CNCD") == shown.tscd &&
+                                    r.integer("KSHOHO") == 1 && r.text("HTDATE") < day_after;
+        if (!still_billable || Seikyu_Slip_Line_Of(r) != listed) changed.push_back(dno);
+    }
+    if (!gone.empty()) throw Seikyu_Candidate_Changed("伝票番号 " + numbers_text(gone) + " の伝票がありません。");
+    if (!changed.empty())
+        throw Seikyu_Candidate_Changed("伝票番号 " + numbers_text(changed) + " の伝票が集計の後に変更されています。");
+}
+
+}  // namespace
+
+void Seikyu_Candidate_Recheck(db::Database& live, const Seikyu_Candidate_Shown& shown) {
+    refuse_if_invoiced_since(live, shown);
+    refuse_if_slips_changed(live, shown);
+    if (!Seikyu_Carries_Balance(shown.skhoho)) return;
+    if (Seikyu_Previous_Balance(live, shown.tscd) != shown.zenzan)
+        throw Seikyu_Candidate_Changed("集計の後に前回の請求が変わっています。");
+    if (Seikyu_Open_Payments(live, shown.tscd, shown.closing) != shown.nyukin)
+        throw Seikyu_Candidate_Changed("集計の後に入金が登録・修正・削除されています。");
+}
+
+std::vector<std::int64_t> Seikyu_Slips_Left_Open(db::Database& live, std::int64_t tscd, const Date& closing) {
+    std::vector<std::int64_t> out;
+    for (const db::Row& r : live.query("SELECT DNO FROM main.T_URIAGE WHERE CNCD = ? AND HTDATE < ? AND KSHOHO = 1 "
+                                       "AND SNO = 0 ORDER BY DNO",
+                                       {tscd, Seikyu_Day_After(closing)}))
+        out.push_back(r.integer("DNO"));
+    return out;
+}
+
+}  // namespace orvane

@@ -1,0 +1,233 @@
+// Two terminals on one shop: this one gathers the invoice candidates and
+// commits them; between the two, the other terminal (a forked process with
+// a Temp.Mdb of its own, or the sqlite3 program as another clerk's program)
+// records, corrects or deletes a payment, commits the same candidates, or
+// enters or corrects a slip. Every invoice then counts exactly what it
+// archives, no customer is invoiced twice for one closing date, and each
+// latest invoice bills what the customer owes, worked out by sqlite3 from
+// every slip and payment of both files apart from the program.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+
+#include "app/billing/seikyu_commit_rows.h"
+#include "app/billing/seikyu_data_create.h"
+#include "app/billing/seikyu_print_sources.h"
+#include "app/billing/tests/store_fixture.h"
+#include "app/core/records/system_records.h"
+#include "app/core/values/date_routines.h"
+#include "app/receivables/nyukin_records.h"
+#include "testsupport/shop/other_terminal.h"
+
+namespace billing_test {
+namespace {
+
+using namespace orvane;
+using std::chrono::day;
+using std::chrono::month;
+using std::chrono::year;
+
+const Date kApril{year(2009), month(4), day(30)};
+const Date kMay{year(2009), month(5), day(31)};
+
+// Customers of the month-end code 99, all carrying their balance forward:
+// 1 was invoiced 50,000 in March and paid 20,000 in April; 2 bought a slip
+// of 5,400 in April; 3 was invoiced 10,000 in March and paid 4,000 in
+// April, buying nothing (a candidate of payments only).
+constexpr const char* kShop = R"(
+INSERT INTO M_TOKUISAKI (TSCD, TSNAME, KSHOHO, SKHOHO, SIME, SMDATE, InitZan) VALUES
+ (1, '花山', 1, 0, 99, '2009-03-31', 50000), (2, '鈴木', 1, 0, 99, NULL, 0), (3, '田中', 1, 0, 99, '2009-03-31', 10000);
+INSERT INTO T_SEIKYU (SNO, TSCD, SMDATE, SKDATE, CNNAME, ZENZAN, NYUKIN, KAIAGE, TAX, TOTAL, SKHOHO) VALUES
+ (19030001, 1, '2009-03-31', '2009-04-02', '花山', 50000, 0, 0, 0, 50000, 0),
+ (19030002, 3, '2009-03-31', '2009-04-02', '田中', 10000, 0, 0, 0, 10000, 0);
+INSERT INTO T_NYUKIN (NNO, TSCD, NYDATE, NYHOHO, KIN, NEBIKI, BIKO) VALUES
+ (1, 1, '2009-04-10', 1, 20000, 0, ''), (2, 3, '2009-04-15', 1, 3800, 200, '');
+INSERT INTO T_URIAGE (DNO, CNCD, CNNAME, KSHOHO, HINMEI, TDNAME, HTDATE, TOTAL, TAX, SNO) VALUES
+ (201, 2, '鈴木', 1, '花束', '山田', '2009-04-20', 5400, 400, 0);
+INSERT INTO T_URIAGES (DNO, EDA, SHNAME, SU, KIN) VALUES (201, 1, '花束', 1, 5000);
+)";
+
+class Two_Terminals : public Store {
+protected:
+    void SetUp() override {
+        Store::SetUp();
+        System_Rec.Kno = 1;
+        data(kShop);
+    }
+
+    // The other terminal's work, run to its end; its exit status.
+    int other_terminal(const std::function<void()>& work) {
+        return testsupport::other_terminal_run(dir.path() / "other", work);
+    }
+
+    // What customer `tscd` owes at the end of `closing`: the opening balance
+    // and every credit slip up to that day less every payment up to that
+    // day, in both files.
+    std::string owed(int tscd, const Date& closing) {
+        const std::string next = Date_Sql(Date{std::chrono::sys_days(closing) + std::chrono::days(1)});
+        const std::string c = std::to_string(tscd);
+        return run_sqlite(
+            data_path,
+            "ATTACH '" + old_path + "' AS o; SELECT (SELECT IFNULL(InitZan, 0) FROM M_TOKUISAKI WHERE TSCD = " + c +
+                ") + (SELECT IFNULL(SUM(TOTAL), 0) FROM (SELECT CNCD, KSHOHO, HTDATE, TOTAL FROM main.T_URIAGE "
+                "UNION ALL SELECT CNCD, KSHOHO, HTDATE, TOTAL FROM o.T_URIAGE) WHERE CNCD = " +
+                c + " AND KSHOHO = 1 AND HTDATE < '" + next +
+                "') - (SELECT IFNULL(SUM(KIN + NEBIKI), 0) FROM (SELECT TSCD, NYDATE, KIN, NEBIKI FROM main.T_NYUKIN "
+                "UNION ALL SELECT TSCD, NYDATE, KIN, NEBIKI FROM o.T_NYUKIN) WHERE TSCD = " +
+                c + " AND NYDATE < '" + next + "');");
+    }
+
+    // The customer's latest invoice: closing date, payments counted, amount.
+    std::string latest(int tscd) {
+        return data("SELECT SMDATE, NYUKIN, TOTAL FROM T_SEIKYU WHERE TSCD = " + std::to_string(tscd) + ";");
+    }
+
+    // Each payment of the customer as it stands: its file, amount and the
+    // invoice it was archived under.
+    std::string payments(int tscd) {
+        const std::string where = " FROM T_NYUKIN WHERE TSCD = " + std::to_string(tscd);
+        return data("SELECT 'open', KIN + NEBIKI, SNO" + where + " ORDER BY NYDATE;") + "\n" +
+               old("SELECT 'archived', KIN + NEBIKI, SNO" + where + " ORDER BY NYDATE;");
+    }
+
+    // Every invoice, current and archived, and the counters.
+    std::string invoices() {
+        return data("SELECT * FROM T_SEIKYU ORDER BY SNO; SELECT * FROM S_SNO;") + "\n" +
+               old("SELECT * FROM T_SEIKYU ORDER BY SNO;");
+    }
+};
+
+Nyukin_Values paid(Currency kin, int d) {
+    Nyukin_Values v;
+    v.NYDATE = Date{year(2009), month(4), day(static_cast<unsigned>(d))};
+    v.NYHOHO = 1;
+    v.KIN = kin;
+    return v;
+}
+
+// The issue's case and its kin: a payment of customer 1 up to the closing
+// date recorded, corrected or deleted on the other terminal between this
+// terminal's gathering and its commit. The candidate is refused as changed,
+// with nothing of it done (before, the invoice counted 20,000 and archived
+// every payment under its number); gathered again, it is invoiced for what
+// the customer owes, and the next invoice carries exactly that.
+TEST_F(Two_Terminals, APaymentRecordedBetweenGatheringAndCommitIsNeverArchivedUncounted) {
+    struct Case {
+        const char* what;
+        std::function<void()> other;
+        const char* owed;
+    };
+    const Case cases[] = {
+        {"records 7,000 on 25 April", [] { Nyukin_Insert(1, paid(7000, 25)); }, "23000"},
+        {"corrects 20,000 to 15,000", [] { Nyukin_Update(*Nyukin_Shown_Read(1), paid(15000, 10)); }, "35000"},
+        {"deletes the 20,000", [] { Nyukin_Delete(*Nyukin_Shown_Read(1)); }, "50000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        for (const std::string* file : {&data_path, &old_path, &temp_path}) std::filesystem::remove(*file);
+        std::filesystem::remove_all(dir.path() / "other");
+        SetUp();
+
+        Seikyu_Data_Create(99, kApril);
+        ASSERT_EQ(temp("SELECT NYUKIN, TOTAL FROM W_SEIKYU WHERE TSCD = 1;"), "20000|30000");
+        ASSERT_EQ(other_terminal(c.other), 0);
+        const std::string before = payments(1) + latest(1);
+
+        const Seikyu_Commit_Outcome outcome = Seikyu_Commit_Candidates();
+        ASSERT_EQ(outcome.failures.size(), 1u);
+        EXPECT_EQ(outcome.failures[0].tscd, 1);
+        EXPECT_EQ(outcome.failures[0].reason, "集計の後に入金が登録・修正・削除されています。");
+        EXPECT_NE(Seikyu_Commit_Failure_Text(outcome.failures).find("集計し直してから"), std::string::npos);
+        EXPECT_EQ(payments(1) + latest(1), before) << "nothing of the candidate is done";
+        EXPECT_EQ(outcome.committed.size(), 2u) << "the other candidates go on";
+
+        Seikyu_Data_Create(99, kApril);
+        const Seikyu_Commit_Outcome again = Seikyu_Commit_Candidates();
+        EXPECT_TRUE(again.failures.empty());
+        EXPECT_EQ(owed(1, kApril), c.owed);
+        EXPECT_EQ(data("SELECT TOTAL FROM T_SEIKYU WHERE TSCD = 1;"), c.owed);
+        EXPECT_EQ(data("SELECT COUNT(*) FROM T_NYUKIN WHERE TSCD = 1;"), "0");
+        const std::string sno = data("SELECT SNO FROM T_SEIKYU WHERE TSCD = 1;");
+        EXPECT_EQ(old("SELECT IFNULL(SUM(KIN + NEBIKI), 0) FROM T_NYUKIN WHERE TSCD = 1 AND SNO = " + sno + ";"),
+                  data("SELECT NYUKIN FROM T_SEIKYU WHERE TSCD = 1;"))
+            << "the invoice counts exactly the payments archived under it";
+        EXPECT_EQ(data("SELECT 50000 - NYUKIN FROM T_SEIKYU WHERE TSCD = 1;"), c.owed);
+
+        Seikyu_Data_Create(99, kMay);
+        EXPECT_EQ(temp("SELECT ZENZAN FROM W_SEIKYU WHERE TSCD = 1;"), c.owed) << "the next invoice carries it";
+    }
+}
+
+// Both terminals gather the same run; the other commits it first. This
+// terminal's candidates, the one of payments only included, are refused as
+// the one with slips is: one invoice per customer for the closing date, the
+// payment counted once, and nothing of them left to print (before, customer
+// 3 got a second invoice counting its payment again).
+TEST_F(Two_Terminals, ACandidateCommittedOnTheOtherTerminalIsInvoicedOnce) {
+    Seikyu_Data_Create(99, kApril);
+    ASSERT_EQ(temp("SELECT TSCD, NYUKIN, KAIAGE, TOTAL FROM W_SEIKYU WHERE TSCD = 3;"), "3|4000|0|6000");
+    ASSERT_EQ(other_terminal([] {
+                  Seikyu_Data_Create(99, kApril);
+                  if (!Seikyu_Commit_Candidates().failures.empty()) throw std::runtime_error("not committed");
+              }),
+              0);
+    const std::string committed_once = invoices() + payments(3);
+
+    const Seikyu_Commit_Outcome outcome = Seikyu_Commit_Candidates();
+    EXPECT_TRUE(outcome.committed.empty());
+    ASSERT_EQ(outcome.failures.size(), 3u);
+    for (const Seikyu_Commit_Failure& f : outcome.failures) {
+        SCOPED_TRACE(f.tscd);
+        EXPECT_EQ(f.reason, "集計の後に、他の端末でこの締日までの請求締めが行われています。");
+    }
+    EXPECT_EQ(invoices() + payments(3), committed_once);
+    EXPECT_EQ(run_sqlite(data_path, "ATTACH '" + old_path +
+                                        "' AS o; SELECT TSCD, COUNT(*) FROM (SELECT TSCD, SMDATE FROM main.T_SEIKYU "
+                                        "UNION ALL SELECT TSCD, SMDATE FROM o.T_SEIKYU) WHERE SMDATE = '2009-04-30' "
+                                        "GROUP BY TSCD;"),
+              "1|1\n2|1\n3|1");
+    EXPECT_EQ(latest(3), "2009-04-30|4000|6000");
+    EXPECT_EQ(owed(3, kApril), "6000");
+
+    Seikyu_Hold_Uncommitted();
+    EXPECT_TRUE(Seikyu_Run_Invoices().empty()) << "a refused candidate is not printed";
+}
+
+// Slips between gathering and commit, entered or corrected by another
+// clerk's program: a corrected slip refuses its candidate as changed; a new
+// one leaves the invoice as gathered, is named to the shop and stays open
+// for the next invoice, which bills it.
+TEST_F(Two_Terminals, ASlipCorrectedRefusesItsCandidateAndANewOneWaitsForTheNextInvoice) {
+    Seikyu_Data_Create(99, kApril);
+    data("UPDATE T_URIAGE SET TOTAL = 6480, TAX = 480 WHERE DNO = 201;");
+    Seikyu_Commit_Outcome outcome = Seikyu_Commit_Candidates();
+    ASSERT_EQ(outcome.failures.size(), 1u);
+    EXPECT_EQ(outcome.failures[0].tscd, 2);
+    EXPECT_EQ(outcome.failures[0].reason, "伝票番号 201 の伝票が集計の後に変更されています。");
+    EXPECT_EQ(data("SELECT DNO, SNO FROM T_URIAGE;"), "201|0");
+
+    Seikyu_Data_Create(99, kApril);
+    data(
+        "INSERT INTO T_URIAGE (DNO, CNCD, KSHOHO, HINMEI, HTDATE, TOTAL, TAX, SNO) VALUES "
+        "(202, 2, 1, '鉢', '2009-04-28', 1080, 80, 0);");
+    outcome = Seikyu_Commit_Candidates();
+    EXPECT_TRUE(outcome.failures.empty());
+    ASSERT_EQ(outcome.left_open.size(), 1u);
+    EXPECT_EQ(outcome.left_open[0].tscd, 2);
+    EXPECT_EQ(outcome.left_open[0].dnos, std::vector<std::int64_t>{202});
+    EXPECT_EQ(Seikyu_Left_Open_Text(outcome.left_open),
+              "得意先コード 2 の請求書には、集計の後に入力された伝票（伝票番号 202）は入っていません。"
+              "これらの伝票は次回の請求に入ります。");
+    EXPECT_EQ(latest(2), "2009-04-30|0|6480");
+    EXPECT_EQ(data("SELECT DNO, SNO FROM T_URIAGE;"), "202|0");
+
+    Seikyu_Data_Create(99, kMay);
+    EXPECT_TRUE(Seikyu_Commit_Candidates().failures.empty());
+    EXPECT_EQ(latest(2), "2009-05-31|0|" + owed(2, kMay));
+    EXPECT_EQ(owed(2, kMay), "7560");
+}
+
+}  // namespace
+}  // namespace billing_test

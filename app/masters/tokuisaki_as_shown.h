@@ -1,0 +1,43 @@
+#pragma once
+// A customer as the detail screen showed it, for its save and its delete.
+//
+// The screen's columns are those it shows and writes back. The balance ZAN
+// is not one of them: every slip and payment of the customer recomputes it
+// on whichever terminal they are saved, and the save recomputes it too. Nor
+// is SMDATE, which only the invoice run writes. The delete also holds the
+// customer's slips in DATA.mdb as they were: it takes them with it, and a
+// slip another terminal entered meanwhile is not to go unseen.
+
+#include <cstdint>
+
+#include "app/core/data/shown_rows.h"
+
+namespace platform::db {
+class Database;
+}
+
+namespace orvane {
+
+struct Tokuisaki_As_Shown {
+    Shown_Rows customer;
+    Shown_Rows slips;
+};
+
+// Customer `code` of `data` as it is now. DbError when it cannot be read.
+Tokuisaki_As_Shown Tokuisaki_As_Shown_Read(platform::db::Database& data, std::int64_t code);
+
+inline constexpr const char* Tokuisaki_Changed_Message =
+    "この得意先は、画面に表示した後に他の端末で変更されました。\r\n"
+    "登録していません。画面を開き直して確かめてから登録して下さい。";
+inline constexpr const char* Tokuisaki_Gone_Message =
+    "この得意先は、画面に表示した後に他の端末で削除されたため、登録できません。";
+inline constexpr const char* Tokuisaki_Delete_Changed_Message =
+    "この得意先または伝票は、画面に表示した後に他の端末で変更されました。\r\n"
+    "削除していません。画面を開き直して確かめてから削除して下さい。";
+inline constexpr const char* Tokuisaki_Delete_Gone_Message =
+    "この得意先は、画面に表示した後に他の端末で削除されています。";
+// A credit customer that has credit slips or a balance since the screen
+// let its collection method be changed.
+inline constexpr const char* Kshoho_Locked_Message = "掛売上または売掛残があるため、回収方法は変更できません。";
+
+}  // namespace orvane

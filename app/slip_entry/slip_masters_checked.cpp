@@ -1,0 +1,56 @@
+#include "app/slip_entry/slip_masters_checked.h"
+
+#include <string>
+#include <vector>
+
+#include "app/core/records/slip_records.h"
+#include "app/core/values/value_routines.h"
+#include "app/slip_entry/slip_insert.h"
+#include "platform/db/database.h"
+
+namespace orvane {
+
+namespace db = platform::db;
+
+namespace {
+
+// The columns a master change from a slip writes, and those it keeps that
+// decide what it writes.
+constexpr const char* Todoke_Sql =
+    "SELECT TDNAME, TDZIP, TDADDR, TDTEL1, TDTEL2, TDTEL3, TDBIKO FROM M_TODOKE WHERE TDCD = ?";
+constexpr const char* Tokuisaki_Sql =
+    "SELECT TSNAME, TSZIP, TSADDR, TSTEL1, TSTEL2, TSTEL3, KSHOHO, SKHOHO, KZHOHO, SIME, PTNNO "
+    "FROM M_TOKUISAKI WHERE TSCD = ?";
+
+Shown_Rows Code_Row(db::Database& data, const char* sql, const std::string& code) {
+    if (Is_Blank(code)) return {};
+    return Shown_Rows::Read(data, sql, std::vector<db::Value>(1, db::Value(To_Long(code))));
+}
+
+void Refuse(db::Database& data, const Shown_Rows& checked, int mode, const char* master, std::int64_t code) {
+    const bool writes = mode == 0 || mode == 1;
+    if (!writes || !checked.read()) return;
+    const Rows_Since since = checked.Since(data);
+    if (since == Rows_Since::Same) return;
+    const char* what = since == Rows_Since::Added ? "登録" : since == Rows_Since::Gone ? "削除" : "変更";
+    throw Slip_Refused(std::string(master) + "（ｺｰﾄﾞ " + std::to_string(code) + "）は、確かめた後に他の端末で" + what +
+                       "されました。\n伝票を登録していません。もう一度登録して下さい。");
+}
+
+}  // namespace
+
+Slip_Masters_Checked Slip_Masters_Read(db::Database& data, const Slip_Fields& f) {
+    Slip_Masters_Checked checked;
+    checked.todoke_code = To_Long(f.text("In_TDCD"));
+    checked.todoke = Code_Row(data, Todoke_Sql, f.text("In_TDCD"));
+    checked.tokuisaki_code = To_Long(f.text("In_CNCD"));
+    checked.tokuisaki = Code_Row(data, Tokuisaki_Sql, f.text("In_CNCD"));
+    return checked;
+}
+
+void Slip_Masters_Refuse_Changed(db::Database& data, const Slip_Masters_Checked& checked) {
+    Refuse(data, checked.todoke, Slip_Save_Rec.Todoke_Mode, "届け先ﾏｽﾀ", checked.todoke_code);
+    Refuse(data, checked.tokuisaki, Slip_Save_Rec.Tokuisaki_Mode, "得意先ﾏｽﾀ", checked.tokuisaki_code);
+}
+
+}  // namespace orvane

@@ -1,0 +1,38 @@
+#pragma once
+// A long path stroked in pieces. Qt strokes a path by building the outline
+// of the whole of it before it fills that, and keeps every point of it (a
+// join of a wide pen alone is hundreds): a figure of a hundred thousand
+// lines drawn with a wide pen took gigabytes, and an allocation that fails
+// inside Qt's painting ends the process. Cut into pieces of a bounded
+// number of elements, the same path costs a bounded outline at a time and
+// paints the same pixels:
+//
+// - With a solid pen a long figure's pieces are stroked with flat ends,
+//   each piece starting again on the last line or curve of the one before,
+//   so that every join is drawn as in the whole figure and the flat ends
+//   add nothing; a closed figure's last piece joins its end to its start.
+//   The figure's own two ends get the pen's caps, filled.
+// - With a dashed pen the pieces follow one another and the pattern goes
+//   on from one to the next. Each dash keeps its caps, so a dash that
+//   reaches past the end of a piece is capped there rather than joined.
+//
+// Short figures stay whole and are gathered into pieces of the same bound.
+
+#include <QPainterPath>
+#include <QPen>
+#include <vector>
+
+namespace platform::gdi {
+
+struct StrokeStep {
+    QPainterPath path;
+    QPen pen;           // the path stroked with this pen, or
+    bool fill = false;  // filled with the pen's brush (a cap)
+};
+
+// The steps that paint `path` stroked with `pen`, none of them stroking
+// more than `most_elements` path elements (at least 8); a path that short
+// is one step.
+std::vector<StrokeStep> StrokePieces(const QPainterPath& path, const QPen& pen, int most_elements);
+
+}  // namespace platform::gdi

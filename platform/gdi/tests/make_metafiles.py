@@ -1,0 +1,194 @@
+#!/usr/bin/env python3
+"""Writes small metafiles whose records ask the player for much work, record
+by record so that each field is known:
+
+  palettes.wmf   a placeable WMF: a red brush selected, then 170,000
+                 object-creating records (palettes) never deleted, then a
+                 rectangle over the whole picture (1 MB)
+  wide-pen.emf   one 100,000-point polyline drawn with a pen three times
+                 as wide as the picture (400 KB)
+  wider-pen.emf  the same polyline in a picture of a hundredth the size,
+                 its pen 300 times as wide as the picture (400 KB)
+  wide-pens.emf  pens two billion units wide: an extended pen stroking a
+                 path and a pen framing a round rectangle of two-billion-
+                 unit corners; then a hatched box over all
+  wide-pen.wmf   the polyline of wide-pen.emf as a WMF
+  wide-zigzag.emf  an ordinary picture for a comparison with independent
+  wide-zigzag.wmf  renderers: 1,200 sharp turns of a pen 8 units wide (5
+                   pixels on a 600-pixel image), in rows that touch nowhere
+  saved-path.emf a path of 50,000 lines, then 100,000 saves of the
+                 device's state that would each keep a copy of it, then
+                 the path stroked (1 MB)
+
+  write_all(folder) writes them; run as a script with a folder to write
+  into."""
+import random
+import struct
+import sys
+from pathlib import Path
+
+RED = 0x0000FF  # COLORREF of RGB(255, 0, 0)
+BLUE = 0xFF0000
+
+
+def emf_record(kind, body):
+    return struct.pack("<II", kind, 8 + len(body)) + body
+
+
+def emf(records, handles, frame=(0, 0, 10000, 10000)):
+    """An EMF of 10 device pixels per millimetre; the frame in hundredths
+    of a millimetre (by default 100 mm a side, 1000 units)."""
+    records = list(records) + [emf_record(14, struct.pack("<III", 0, 16, 20))]
+    total = 88 + sum(len(r) for r in records)
+    body = struct.pack("<iiii", frame[0] // 10, frame[1] // 10, frame[2] // 10, frame[3] // 10)
+    body += struct.pack("<iiii", *frame)
+    body += struct.pack("<IIIIHHIII", 0x464D4520, 0x10000, total, len(records) + 1, handles, 0, 0, 0, 0)
+    body += struct.pack("<iiii", 1000, 1000, 100, 100)
+    header = emf_record(1, body)
+    assert len(header) == 88
+    return header + b"".join(records)
+
+
+def emf_pen(index, width, color, style=0):
+    return emf_record(38, struct.pack("<IIiiI", index, style, width, 0, color))
+
+
+def emf_ext_pen(index, width, color, style=0x10000):  # PS_GEOMETRIC
+    # ihPen, offBmi, cbBmi, offBits, cbBits, then the EXTLOGPEN
+    return emf_record(95, struct.pack("<IIIIIIIIIII", index, 0, 0, 0, 0, style, width, 0, color, 0, 0))
+
+
+def emf_brush(index, color, style=0, hatch=0):
+    return emf_record(39, struct.pack("<IIII", index, style, color, hatch))
+
+
+def emf_select(index):
+    return emf_record(37, struct.pack("<I", index))
+
+
+def emf_polyline16(points):
+    body = struct.pack("<iiiiI", 0, 0, 1000, 1000, len(points))
+    body += b"".join(struct.pack("<hh", x, y) for x, y in points)
+    return emf_record(87, body)
+
+
+def random_points(count, seed=78, side=1000):
+    rng = random.Random(seed)
+    return [(rng.randrange(side), rng.randrange(side)) for _ in range(count)]
+
+
+def wide_pen_emf():
+    return emf([emf_pen(1, 3000, BLUE), emf_select(1), emf_polyline16(random_points(100000))], handles=2)
+
+
+def wider_pen_emf():
+    return emf(
+        [emf_pen(1, 3000, BLUE), emf_select(1), emf_polyline16(random_points(100000, side=10))],
+        handles=2,
+        frame=(0, 0, 100, 100),
+    )
+
+
+def wide_pens_emf():
+    path = [
+        emf_record(59, b""),  # begin path
+        emf_record(27, struct.pack("<ii", 100, 100)),
+        emf_record(54, struct.pack("<ii", 900, 300)),
+        emf_record(54, struct.pack("<ii", 200, 800)),
+        emf_record(60, b""),  # end path
+        emf_record(64, struct.pack("<iiii", 0, 0, 1000, 1000)),  # stroke path
+    ]
+    return emf(
+        [emf_ext_pen(1, 2000000000, BLUE), emf_select(1)]
+        + path
+        + [emf_pen(2, 2000000000, RED), emf_select(2)]
+        + [emf_record(44, struct.pack("<iiiiii", 100, 100, 900, 900, 2000000000, 2000000000))]
+        + [emf_brush(3, RED, style=2, hatch=5), emf_select(3), emf_pen(4, 0, 0, style=5), emf_select(4)]
+        + [emf_record(43, struct.pack("<iiii", 0, 0, 1000, 1000))],
+        handles=5,
+    )
+
+
+def zigzag_points():
+    """Twenty rows of 60 teeth, 15 units apart and 25 high, joined at the
+    ends: 1,220 points."""
+    points = []
+    for row in range(20):
+        for i in range(61):
+            x = 50 + 15 * i if row % 2 == 0 else 950 - 15 * i
+            points.append((x, 40 + 46 * row + (25 if i % 2 else 0)))
+    return points
+
+
+def wide_zigzag_emf():
+    return emf([emf_ext_pen(1, 8, BLUE), emf_select(1), emf_polyline16(zigzag_points())], handles=2)
+
+
+def wide_zigzag_wmf():
+    pen = wmf_record(0x2FA, struct.pack("<HhhI", 0, 8, 0, BLUE))
+    points = zigzag_points()
+    line = wmf_record(0x325, struct.pack("<H", len(points)) + b"".join(struct.pack("<hh", *p) for p in points))
+    return placeable_wmf([pen, wmf_record(0x12D, struct.pack("<H", 0)), line], objects=1)
+
+
+def saved_path_emf(points=50000, saves=100000):
+    records = [emf_pen(1, 1, BLUE), emf_select(1), emf_record(59, b"")]
+    records.append(emf_polyline16(random_points(points)))
+    records.append(emf_record(60, b""))
+    records += [emf_record(33, b"")] * saves  # save the state
+    records.append(emf_record(64, struct.pack("<iiii", 0, 0, 1000, 1000)))
+    return emf(records, handles=2)
+
+
+def wmf_record(function, body=b""):
+    if len(body) % 2:
+        body += b"\0"
+    return struct.pack("<IH", 3 + len(body) // 2, function) + body
+
+
+def placeable_wmf(records, objects, box=(0, 0, 1000, 1000), units_per_inch=254):
+    records = list(records) + [wmf_record(0)]
+    words = sum(len(r) for r in records) // 2
+    largest = max(len(r) for r in records) // 2
+    header = struct.pack("<HHHIHIH", 1, 9, 0x300, 9 + words, objects, largest, 0)
+    key = struct.pack("<IHhhhhHI", 0x9AC6CDD7, 0, *box, units_per_inch, 0)
+    checksum = 0
+    for (word,) in struct.iter_unpack("<H", key):
+        checksum ^= word
+    return key + struct.pack("<H", checksum) + header + b"".join(records)
+
+
+def palettes_wmf(count=170000):
+    brush = wmf_record(0x2FC, struct.pack("<HIH", 0, RED, 0))  # a solid red brush in slot 0
+    records = [brush, wmf_record(0x12D, struct.pack("<H", 0))]
+    records += [wmf_record(0x0F7)] * count  # palettes: each takes a slot, none is deleted
+    records.append(wmf_record(0x41B, struct.pack("<hhhh", 1000, 1000, 0, 0)))  # bottom, right, top, left
+    return placeable_wmf(records, objects=2)
+
+
+def wide_pen_wmf():
+    pen = wmf_record(0x2FA, struct.pack("<HhhI", 0, 3000, 0, BLUE))
+    points = random_points(100000)
+    # META_POLYLINE counts its points in 16 bits: the polyline in pieces.
+    lines = []
+    for at in range(0, len(points) - 1, 30000):
+        part = points[at : at + 30001]
+        lines.append(wmf_record(0x325, struct.pack("<H", len(part)) + b"".join(struct.pack("<hh", *p) for p in part)))
+    return placeable_wmf([pen, wmf_record(0x12D, struct.pack("<H", 0))] + lines, objects=1)
+
+
+def write_all(folder):
+    folder = Path(folder)
+    folder.mkdir(parents=True, exist_ok=True)
+    (folder / "palettes.wmf").write_bytes(palettes_wmf())
+    (folder / "wide-pen.emf").write_bytes(wide_pen_emf())
+    (folder / "wider-pen.emf").write_bytes(wider_pen_emf())
+    (folder / "wide-pens.emf").write_bytes(wide_pens_emf())
+    (folder / "wide-pen.wmf").write_bytes(wide_pen_wmf())
+    (folder / "saved-path.emf").write_bytes(saved_path_emf())
+    (folder / "wide-zigzag.emf").write_bytes(wide_zigzag_emf())
+    (folder / "wide-zigzag.wmf").write_bytes(wide_zigzag_wmf())
+
+
+if __name__ == "__main__":
+    write_all(sys.argv[1])

@@ -1,0 +1,117 @@
+// An ordinary picture of a wide pen (1,200 sharp turns in rows that touch
+// nowhere; platform/gdi/tests/make_metafiles.py), long enough to be
+// stroked in pieces, played onto an image and compared with the same file
+// rendered by emf2svg (EMF) and libwmf's wmf2svg (WMF), each SVG
+// rasterised by rsvg-convert.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <cstdlib>
+#include <string>
+
+#include "platform/gdi/metafile_player.h"
+#include "platform/gdi/tests/gdi_test_support.h"
+#include "platform/picture/picture_file.h"
+#include "testsupport/testsupport.h"
+
+namespace {
+
+constexpr int kSide = 600;
+
+bool Inked(QRgb c) { return qGray(c) < 235; }
+
+// The smallest rectangle holding every inked pixel.
+QRect InkBounds(const QImage& image) {
+    QRect bounds;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (Inked(image.pixel(x, y))) bounds |= QRect(x, y, 1, 1);
+    return bounds;
+}
+
+int InkIn(const QImage& image) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) n += Inked(image.pixel(x, y));
+    return n;
+}
+
+// The pixels `a` inks with no pixel of `b` inked within one pixel of them,
+// `b` laid over `a` with its top-left corner at `at`: anti-aliased edges
+// and rounding aside, what `a` draws where `b` draws nothing.
+int InkedApart(const QImage& a, const QImage& b, QPoint at = {}) {
+    int apart = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            if (!Inked(a.pixel(x, y))) continue;
+            bool near = false;
+            for (int dy = -1; dy <= 1 && !near; ++dy)
+                for (int dx = -1; dx <= 1 && !near; ++dx) {
+                    const QPoint p(x + dx - at.x(), y + dy - at.y());
+                    near = b.valid(p) && Inked(b.pixel(p));
+                }
+            apart += !near;
+        }
+    }
+    return apart;
+}
+
+class WidePenMetafiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        gditest::EnsureGuiApplication();
+        const testsupport::ProcessResult made = testsupport::run(
+            {"/usr/bin/python3", ORVANE_SOURCE_DIR "/platform/gdi/tests/make_metafiles.py", dir_.path().string()});
+        ASSERT_EQ(made.exit_code, 0) << made.out;
+    }
+
+    QImage Played(const std::string& name, bool wmf) {
+        const std::vector<std::uint8_t> bytes = platform::picture::ReadWholeFile((dir_ / name).string());
+        const platform::picture::Metafile metafile =
+            wmf ? platform::picture::ReadWmf(bytes) : platform::picture::ReadEmf(bytes);
+        gditest::Canvas canvas(kSide, kSide, 254);
+        platform::gdi::PlayMetafile(canvas.dc(), metafile, {0, 0, kSide, kSide}, 1);
+        QImage image = canvas.image().copy();
+        if (std::getenv("METAFILE_TEST_KEEP") != nullptr)
+            image.save(QString::fromStdString("/tmp/gdi-" + name + ".png"));
+        return image;
+    }
+
+    QImage Reference(const std::string& name, bool wmf, int w, int h) {
+        const std::string svg = (dir_ / (name + ".svg")).string(), png = (dir_ / (name + ".png")).string();
+        const std::string file = (dir_ / name).string();
+        const testsupport::ProcessResult made = wmf ? testsupport::run({"wmf2svg", "-o", svg, file})
+                                                    : testsupport::run({"emf2svg-conv", "-i", file, "-o", svg});
+        EXPECT_EQ(made.exit_code, 0) << made.out;
+        const testsupport::ProcessResult drawn = testsupport::run(
+            {"rsvg-convert", "-w", std::to_string(w), "-h", std::to_string(h), "-b", "white", svg, "-o", png});
+        EXPECT_EQ(drawn.exit_code, 0) << drawn.out;
+        return QImage(QString::fromStdString(png)).convertToFormat(QImage::Format_RGB32);
+    }
+
+    testsupport::TempDir dir_{"gdi-wide-pen"};
+};
+
+TEST_F(WidePenMetafiles, EmfMatchesEmf2svg) {
+    const QImage played = Played("wide-zigzag.emf", false);
+    const QImage reference = Reference("wide-zigzag.emf", false, kSide, kSide);
+    ASSERT_GT(InkIn(played), 50000);
+    EXPECT_LE(InkedApart(played, reference), InkIn(played) / 200);
+    EXPECT_LE(InkedApart(reference, played), InkIn(reference) / 200);
+    EXPECT_EQ(played.pixel(30, 24), qRgb(0, 0, 255)) << "the first point";
+}
+
+// libwmf crops its picture to what the records draw and fills open
+// polylines: its rendering is laid over the ink of ours, and all we draw
+// lies where it draws. The same picture as an EMF is drawn alike.
+TEST_F(WidePenMetafiles, WmfMatchesLibwmfAndTheEmf) {
+    const QImage played = Played("wide-zigzag.wmf", true);
+    const QRect ink = InkBounds(played);
+    const QImage reference = Reference("wide-zigzag.wmf", true, ink.width(), ink.height());
+    ASSERT_GT(InkIn(played), 50000);
+    EXPECT_LE(InkedApart(played, reference, ink.topLeft()), InkIn(played) / 200);
+    EXPECT_EQ(played, Played("wide-zigzag.emf", false));
+}
+
+}  // namespace

@@ -1,0 +1,15 @@
+# Sourced by the metafile benchmark: box_form <build> <folder>
+# writes <folder>/box.FVF, an A4 form of one picture box (80 × 50 mm, 1 inch
+# from the corner) naming the file "picture" beside it.
+box_form() {
+  cat >"$2/box.xml" <<'XML'
+<?xml version="1.0" encoding="UTF-8"?>
+<FvFedObject>
+  <FvFormInfo Name="絵" PaperSize="9" PaperWidth="11905512" PaperLength="16837795" Orientation="1" CreateTime="2025/04/01 10:00:00" UpdateTime="2025/04/01 10:00:00" EditorVersion="8,0,5"/>
+  <FvLayer Name="絵">
+    <FvImage Name="絵" FileName="picture" StartX="1440000" StartY="1440000" Width="4535433" Height="2834646"/>
+  </FvLayer>
+</FvFedObject>
+XML
+  "$1/bin/orvane-formc" compile "$2/box.xml" "$2/box.FVF"
+}
