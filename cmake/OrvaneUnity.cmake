@@ -5,12 +5,15 @@
 # groups of 8. Groups of 16 take about 5 % less again; an edited source
 # recompiles with its group.
 #
-# Which sources may share a group is decided by cmake/unity_groups.py: a
-# source joins one only when all it holds at namespace scope is of a kind
-# the script knows cannot change what another source means (see there). A
-# source of
-# its own compile settings, a generated one, or one shared by two targets of
-# a folder is compiled on its own, as without a unity build.
+# Which sources may share a group, and in which order, is decided by
+# cmake/unity_groups.py (see there): a later source of a group reads every
+# header an earlier one reads, and nothing an earlier source or a project
+# header only it reads holds can change what the later one means; the
+# script writes each group's file. Sources whose headers differ are thus
+# grouped less than when headers were trusted, and a clean build takes
+# about a third more CPU time than it did then (scripts/dev/clean-build-cpu).
+# A source of its own compile settings, a generated one, or one shared by
+# two targets of a folder is compiled on its own, as without a unity build.
 #
 #   orvane_unity_build()   once, after every folder has been added
 #
@@ -74,14 +77,21 @@ function(orvane_unity_build)
     return()
   endif()
 
+  # Each group is a file the script wrote, which includes the group's
+  # sources in the order the grouping was proved for; the sources
+  # themselves are then compiled only through it.
   file(STRINGS ${groups_file} lines)
   set(grouped)
   foreach(line ${lines})
     string(REPLACE "\t" ";" fields "${line}")
     list(GET fields 0 target)
-    list(GET fields 1 group)
+    list(GET fields 1 group_file)
     list(GET fields 2 path)
-    set_source_files_properties(${path} TARGET_DIRECTORY ${target} PROPERTIES UNITY_GROUP ${group})
+    set_source_files_properties(${path} TARGET_DIRECTORY ${target} PROPERTIES HEADER_FILE_ONLY ON)
+    if(NOT group_file IN_LIST group_files_${target})
+      list(APPEND group_files_${target} ${group_file})
+      target_sources(${target} PRIVATE ${group_file})
+    endif()
     list(APPEND grouped ${target})
   endforeach()
   list(REMOVE_DUPLICATES grouped)
@@ -98,7 +108,6 @@ function(orvane_unity_build)
 
   foreach(target ${grouped})
     add_dependencies(${target} orvane_unity_check)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
     # Every source in a group is an included file, which g++'s
     # -Wsubobject-linkage takes for a header that gives a type from an
     # anonymous namespace to other files (the same sources alone give none).

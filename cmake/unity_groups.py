@@ -1,16 +1,38 @@
 #!/usr/bin/env python3
 """Splits each target's sources into unity groups that cannot change meaning.
 
-A unity group is compiled as one file, so whatever one source declares at
-namespace scope, and every macro, pragma and using-directive it leaves in
-force, reaches the sources after it. Rather than look for what may leak,
-the script groups a source only when it can read everything at the
-source's namespace scope as one of these kinds, each harmless:
+A unity group is compiled as one file, in an order the script chooses, so
+a source after another sees every header the earlier one read and all
+that its text declares, and every macro, pragma and using-directive it
+leaves in force; and g++ instantiates templates at the end of the file,
+where argument-dependent lookup finds what the later sources declared.
+The script groups two sources only when it can prove neither changes the
+other:
 
-- its #includes (at file scope, with none of its own macros defined), and
-  macros it defines and undefines again before its next #include and its
-  end; any other directive (#pragma but once, #undef of a macro it did not
-  define, a condition around anything at namespace scope) keeps it alone;
+Headers. A later source of a group reads every header an earlier one
+reads: every header not of the project by the name it is included with
+(<cmath>, or "ui_x.h" of the build's folder), and every project header by
+its path, all the way down through the project's headers (a group is
+ordered by how many headers its sources read). So nothing of the system's
+headers is new to it. A project header that only the earlier source reads
+is read as that source's text is (below): it may hold only the harmless
+kinds, and the later source (its text or any project header it reads)
+must not name what it declares, but for a class declared there without
+its body when that class is global or the later source declares it too.
+A project header only the later source reads must declare nothing the
+earlier source's templates could find by argument-dependent lookup: no
+function the earlier source names, no operator or swap-like helper on a
+type it names. A source reading a project file that includes a header
+under a condition shares no group.
+
+Text. A source's own text at namespace scope must read as one of these
+kinds, each harmless:
+
+- its #includes (at file scope, before any of its text, with none of its
+  own macros defined), and macros it defines and undefines again before
+  its next #include and its end; any other directive (#pragma but once,
+  #undef of a macro it did not define, a condition around anything at
+  namespace scope) keeps it alone;
 - namespace blocks and aliases, static_assert, explicit instantiations,
   definitions of class members (x::f), and the test, benchmark and project
   macros known to declare nothing another source names (LIBRARY_MACROS,
@@ -23,10 +45,13 @@ source's namespace scope as one of these kinds, each harmless:
   earlier source has not included already (a header both include is read
   before anything the earlier one declares). A member access (o.f) never
   finds such a name, nor does x::f unless x is its namespace (by name, by
-  an alias, or bringing it in with a using-directive). A using-declaration
-  or alias both sources have means the same in both. An operator, or a
-  helper that library templates call by argument-dependent lookup (swap,
-  begin), is picked by types, not by a name: it keeps its source alone;
+  an alias, or bringing it in with a using-directive), nor f where it
+  stands outside that namespace, unless a using-directive brings the
+  namespace in or, for a function, the source reads a class of the
+  namespace (argument-dependent lookup). A using-declaration or alias both
+  sources have means the same in both. An operator, or a helper that
+  library templates call by argument-dependent lookup (swap, begin), is
+  picked by types, not by a name: it keeps its source alone;
 - using-directives of a namespace the project declares, its own or those
   of the project headers it includes: a later source of the group must not
   use any name of that namespace outside it, in its own text (but for what
@@ -36,19 +61,27 @@ source's namespace scope as one of these kinds, each harmless:
 Anything else (a specialisation, a friend, an unnamed type, a structured
 binding, extern "C", a macro called at namespace scope, text the script
 cannot follow) keeps the source alone, and --check refuses a group holding
-it. Declarations of the project's headers are not counted: they are the
-program's shared names, which any source may include.
+it.
+
+What this trusts: that a header means the same whatever headers were read
+before it (the standard's promise for its own headers, which the
+project's, Qt's, GoogleTest's and the C library's keep too: each includes
+what it uses), and that the system headers only a later source reads
+declare nothing an earlier source's templates would then find by
+argument-dependent lookup in place of what they found.
 
   unity_groups.py [--ctags <program>] <list> <groups>
       <list> has one line per source: "<target>\\t<most per group>\\t<path>".
-      <groups> gets "<target>\\t<group>\\t<path>" for each source that shares
-      a group; a source left out is compiled on its own.
+      Writes each group's file, unity/<target>/unity<n>.cpp beside <groups>,
+      which includes its sources in their order, and <groups> gets
+      "<target>\\t<group's file>\\t<path>" for each source that shares a
+      group, in that order; a source left out is compiled on its own.
 
   unity_groups.py [--ctags <program>] --check <groups> <stamp> <regroup>
-      Checks that the groups still hold after the sources changed. Writes
-      <stamp> and its depfile <stamp>.d (every file read) when they do;
-      otherwise names the clashes, touches <regroup> (which makes the next
-      build group the sources again) and fails.
+      Checks that the groups still hold, in their order, after the sources
+      changed. Writes <stamp> and its depfile <stamp>.d (every file read)
+      when they do; otherwise names the clashes, touches <regroup> (which
+      makes the next build group the sources again) and fails.
 
 <program> is universal-ctags (its JSON output); without --ctags the first
 of ctags-universal, universal-ctags and ctags on PATH.
@@ -65,8 +98,10 @@ IDENTIFIER = re.compile(r"[A-Za-z_]\w*")
 # Comments and literals, which name nothing (a literal may hold "//" or "/*").
 COMMENT = re.compile(r'"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'|//[^\n]*|/\*.*?\*/', re.S)
 INCLUDE_LINE = re.compile(r"^\s*#\s*include\b.*$", re.M)
-INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
+INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*([<"])([^>"\n]+)[>"]', re.M)
+CONDITION = re.compile(r"^[ \t]*#[ \t]*(if|ifdef|ifndef|endif|include)\b", re.M)
 USING_DECLARATION = re.compile(r"using\s+([\w:\s]+?)\s*;")
+USING_DIRECTIVE = re.compile(r"\busing\s+namespace\s+([\w:]+)")
 NAMESPACE_ALIAS = re.compile(r"\bnamespace\s+(\w+)\s*=\s*([\w:\s]+?)\s*;")
 QUALIFIER = re.compile(r"(?:\b(\w+)|>)\s*\Z")
 NAME_USE = re.compile(r"(->|(?<!\.)\.(?!\.)|::)?\s*\b([A-Za-z_]\w*)(\s*<)?")
@@ -164,6 +199,48 @@ def words_outside(tokens, namespace):
     return found
 
 
+def name_scopes(tokens):
+    """Where a file names each identifier without a qualifier (f, ::f, and
+    o.f<...>, which is looked up outside o too): the named namespaces
+    around each use, innermost last, with the qualifiers of the
+    declaration it stands in (the body of a::B::f() looks in a and B), or
+    None for a word of a macro, which may stand anywhere."""
+    found = collections.defaultdict(set)
+    namespaces, blocks, head, qualifiers = [], [], [], []
+    for position, (kind, text) in enumerate(tokens):
+        if kind == "directive":
+            if not re.match(r"#\s*include\b", text):
+                for word in IDENTIFIER.findall(text):
+                    found[word].add(None)
+            continue
+        at_namespace_scope = all(opened for opened in blocks)
+        if text == "{":
+            opens_namespace = at_namespace_scope and "namespace" in head
+            if opens_namespace:
+                namespaces.append([t for t in head if IDENTIFIER.fullmatch(t) and t not in ("namespace", "inline")])
+                head, qualifiers = [], []
+            blocks.append(opens_namespace)
+            continue
+        if text == "}":
+            if blocks and blocks.pop():
+                namespaces.pop()
+            if all(opened for opened in blocks):
+                head, qualifiers = [], []
+            continue
+        if text == ";" and at_namespace_scope:
+            head, qualifiers = [], []
+            continue
+        if at_namespace_scope:
+            head.append(text)
+            if kind == "word" and position + 1 < len(tokens) and tokens[position + 1][1] == "::":
+                qualifiers.append(text)
+        following = tokens[position + 1][1] if position + 1 < len(tokens) else ""
+        if kind == "word" and (not member(tokens, position) or tokens[position - 1][1] in (".", "->")
+                               and following == "<"):
+            found[text].add(tuple(n for names in namespaces for n in names) + tuple(qualifiers))
+    return found
+
+
 def enumerators_follow(tokens, position):
     """Whether the { at `position` opens an enum's list."""
     back = position - 1
@@ -209,6 +286,22 @@ def directive_name(text):
     return match.group(1) if match else ""
 
 
+def friend_functions(tokens):
+    """The functions a header's classes declare as friends, but operators:
+    argument-dependent lookup finds them for an argument of the class (a
+    pointer to it too), and an operator only for the class's objects,
+    which a source has only when it reads the class's header."""
+    found = []
+    for position, token in enumerate(tokens):
+        if token != ("word", "friend"):
+            continue
+        end = next(i for i in range(position, len(tokens)) if tokens[i][1] in ("(", ";", "{"))
+        words = [t for k, t in tokens[position + 1:end] if k == "word"]
+        if tokens[end][1] == "(" and words and "operator" not in words:
+            found.append(words[-1])
+    return found
+
+
 class Unparsed(Exception):
     pass
 
@@ -230,16 +323,22 @@ def tokens_of(text):
 
 class Walk:
     """Reads a source's namespace scope. `problems` gets why the source
-    cannot share a group; `types` the names of the types and enumerators it
-    declares there, each with the innermost named namespace it lies in."""
+    cannot share a group; `types` the names of the types it defines there
+    and of enumerators, each with the innermost named namespace it lies in;
+    `declared` those of the types it declares without their body."""
 
-    def __init__(self, text):
-        self.problems, self.types, self.directives, self.after_includes = [], [], [], 0
+    def __init__(self, text, header=False):
+        self.problems, self.types, self.declared, self.directives, self.after_includes = [], [], [], [], 0
+        self.friends = []
         try:
             self.tokens = tokens_of(text)
             includes = [i for i, (kind, text) in enumerate(self.tokens) if directive_name(text) == "include"]
             self.after_includes = includes[-1] + 1 if includes else 0
-            if ("word", "friend") in self.tokens:
+            if any(kind != "directive" for kind, _ in self.tokens[:self.after_includes]):
+                self.problem("has text before an #include")  # alone, that text would not see the header
+            if header:
+                self.friends = friend_functions(self.tokens)
+            elif ("word", "friend") in self.tokens:
                 self.problem("declares a friend")
             self.macros()
             self.position, self.namespaces = 0, []
@@ -450,10 +549,20 @@ class Walk:
         qualified = self.tokens[index + 1][1] == "::"
         if templated and self.tokens[index + 1][1] == "<":
             self.problem("specialises a template")
-        if not qualified:
+        if not qualified and self.defines(index + 1):
             self.types.append((name, self.innermost()))
+        elif not qualified:
+            self.declared.append((name, self.innermost()))
         if self.tokens[self.position][1] == "enum" and not scoped:
             self.enumerators(index + 1)
+
+    def defines(self, index):
+        """Whether a class head whose name ends before `index` opens the
+        class's body (not class X; nor struct X* p;)."""
+        following = self.tokens[index][1]
+        if following == ":":
+            following = next(t for _, t in self.tokens[index:] if t in ("{", ";"))
+        return following in ("{", "final")
 
     def enumerators(self, index):
         while index < len(self.tokens) and self.tokens[index][1] not in ("{", ";"):
@@ -577,6 +686,17 @@ def signature(text):
     return () if types in ((), ("",), ("void",)) else types
 
 
+def signature_types(text):
+    """The names of the types a parameter list names, those qualified by
+    std:: aside."""
+    found = set()
+    for parameter in signature(text):
+        tokens = parameter.split()
+        found |= {t for i, t in enumerate(tokens) if IDENTIFIER.fullmatch(t) and t not in BUILTIN_TYPES | QUALIFIERS
+                  and t != "std" and tokens[max(0, i - 2):i] != ["std", "::"]}
+    return found
+
+
 def declarations(tags):
     """What a header declares: (scope, name, parameter types) of functions,
     (scope, name) of types and variables at namespace scope, and ("macro",
@@ -632,10 +752,19 @@ class Leaks:
     - usings: the names of its using-declarations and namespace aliases,
       with what each names (a source that has the same one means the same
       by it);
-    - alone: the reasons it shares no group (what no name shows)."""
+    - alone: the reasons it shares no group (what no name shows);
+    - by_type: those of them that a source before it in a group may find
+      too (g++ instantiates a template at the end of the file, where
+      argument-dependent lookup sees every declaration made by then).
+    A project header's leaks are counted as a source's, with header set."""
 
-    def __init__(self, tags, declared, walk):
-        self.names, self.usings, self.alone = {}, {}, list(walk.problems)
+    def __init__(self, tags, declared, walk, header=False):
+        self.names, self.usings, self.alone, self.by_type, self.functions = {}, {}, list(walk.problems), [], set()
+        self.typed = []
+        self.header = header
+        if header and walk.directives:
+            # It changes what the headers read after it find, both sources' alike.
+            self.alone.append("has a using-directive at namespace scope")
         macros = {t["name"] for t in tags if t["kind"] == "macro"} | {n for k, n, *_ in declared if k == "macro"}
         own_enums = {}
         for tag in tags:
@@ -658,14 +787,40 @@ class Leaks:
                 self.add(tag["name"], own_enums[tag["scope"]])
         for name, namespace in walk.types:  # a class's definition is its only declaration
             self.names.setdefault(name, set()).add(namespace)
+        for name in walk.friends:  # found by argument-dependent lookup alone
+            self.names.setdefault(name, set()).add("")
+            self.functions.add(name)
+        # A header's class X; (or struct X* p;) brings nothing to a source
+        # that reads a declaration of that X too, nor when it is global: a
+        # source naming X either finds another first or means that X. A
+        # source's own are names as any other.
+        self.declared = {}
+        for name, namespace in walk.declared:
+            (self.declared if header else self.names).setdefault(name, set()).add(namespace)
 
     def add(self, name, tag):
         self.names.setdefault(name, set()).add(namespace_of(tag))
 
+    def found_by_type(self, why, types=()):
+        """A declaration found by the types of the arguments: a source's
+        keeps it alone; a header's matters to a source reading any of the
+        types it names (the standard library's aside), or to every source
+        when it names none."""
+        if self.header and types:
+            self.typed.append((why, types))
+        else:
+            self.alone.append(why)
+            self.by_type.append(why)
+
+    def typed_for(self, other):
+        """What of this header's, found by type, the source `other` may
+        find: those naming a type `other` names or reads a declaration of."""
+        return [why for why, types in self.typed if any(other.mentions(t) for t in types)]
+
     def using(self, tag):
         name, target = using_declaration(tag)
         if is_operator(name):
-            self.alone.append(f"brings {name} into a namespace")
+            self.found_by_type(f"brings {name} into a namespace")
         else:
             self.usings[name] = (target, namespace_of(tag))
 
@@ -677,17 +832,26 @@ class Leaks:
         # A function a library template calls by argument-dependent lookup
         # is reached that way only from a named namespace.
         if is_operator(name) or (not local and name in ADL_HOOKS):
-            self.alone.append(f"declares {name}{tag.get('signature', '')}, which no header of it declares")
+            why = "found by its arguments' types" if self.header else "which no header of it declares"
+            self.found_by_type(f"declares {name}{tag.get('signature', '')}, {why}", signature_types(tag.get("signature")))
         else:
             self.add(name, tag)
+            self.functions.add(name)
 
-    def named_by(self, other, source):
-        """The names of this leak of `source` that `other`, after it in a
-        group, names."""
-        found = {n for n, namespaces in self.names.items() if other.reads(n, namespaces, source)}
+    def declared_for(self, other):
+        """The classes this header declares without their body in a named
+        namespace that the source `other` names without reading a
+        declaration of them there."""
+        return {n for n, namespaces in self.declared.items()
+                if any(ns and not other.declares(n, ns) and other.reads(n, {ns}, other.files, False) for ns in namespaces)}
+
+    def named_by(self, other, files):
+        """The names of this leak that the source `other` names in its own
+        text or in `files` (project headers it reads)."""
+        found = {n for n, namespaces in self.names.items() if other.reads(n, namespaces, files, n in self.functions)}
         for name, (target, namespace) in self.usings.items():
             same = target is not None and other.leaks.usings.get(name, (None,))[0] == target
-            if not same and other.reads(name, {namespace}, source):
+            if not same and other.reads(name, {namespace}, files):
                 found.add(name)
         return found
 
@@ -724,16 +888,29 @@ def names_used(text):
     return found
 
 
-def project_headers(path, text):
-    """The project's headers a file includes, found as the compiler does."""
-    found = []
-    for name in INCLUDE.findall(text):
-        for base in (os.path.dirname(path), ROOT):
-            candidate = os.path.normpath(os.path.join(base, name))
-            if os.path.isfile(candidate):
-                found.append(candidate)
-                break
-    return found
+Includes = collections.namedtuple("Includes", "project others conditional")
+
+
+def includes_of(path, text):
+    """The headers a file includes: the project's, found as the compiler
+    does, and the others by the name they are included with; and whether
+    one of them is included only under a condition."""
+    text = COMMENT.sub(lambda m: m.group(0) if m.group(0)[0] in "\"'" else re.sub(r"[^\n]", " ", m.group(0)), text)
+    project, others = [], set()
+    for kind, name in INCLUDE.findall(text):
+        bases = (os.path.dirname(path), ROOT) if kind == '"' else ()
+        found = [c for c in (os.path.normpath(os.path.join(b, name)) for b in bases) if os.path.isfile(c)]
+        if found:
+            project.append(found[0])
+        else:
+            others.add(f"<{name}>" if kind == "<" else f'"{name}"')
+    depth, conditional = 0, False
+    for directive in CONDITION.findall(text):
+        if directive == "include":
+            conditional |= depth > 0
+        else:
+            depth += -1 if directive == "endif" else 1
+    return Includes(project, others, conditional)
 
 
 class Headers:
@@ -746,20 +923,22 @@ class Headers:
         self.closure = {}
         self.naming = collections.defaultdict(set)  # (name, how it is looked up): headers
         self.names = collections.defaultdict(set)  # name: how some header looks it up
+        self.mentioned = collections.defaultdict(set)  # name: headers naming it in any way
         self.aliases = collections.defaultdict(set)
         self.brought_into = collections.defaultdict(set)
         self.header_brought_into = collections.defaultdict(set)
         self.tags = {}  # every file's tags, once read
         self.sources = set()
         self.outside, self.members_of = {}, {}
+        self.includes, self.header_leaks, self.classes, self.opened = {}, {}, {}, {}
+        self.token_lists, self.walks, self.scoped, self.unreadable, self.seen = {}, {}, set(), set(), {}
+        self.scope_index = collections.defaultdict(dict)  # name: {file: name_scopes of it}
 
     def words_outside(self, path, namespace):
         """words_outside of a file; None when it cannot be read as tokens."""
         if (path, namespace) not in self.outside:
-            try:
-                found = words_outside(tokens_of(read(path)), namespace)
-            except Unparsed:
-                found = None
+            tokens = self.tokens(path)
+            found = None if tokens is None else words_outside(tokens, namespace)
             self.outside[(path, namespace)] = found
         return self.outside[(path, namespace)]
 
@@ -823,11 +1002,85 @@ class Headers:
             for use in names_used(text):
                 self.naming[use].add(path)
                 self.names[use[0]].add(use[1])
+                self.mentioned[use[0]].add(path)
+            self.includes[path] = includes_of(path, text)
             closure = {path}
-            for header in project_headers(path, text):
+            for header in self.includes[path].project:
                 closure |= self.of(header)
             self.closure[path] = closure
         return self.closure[path]
+
+    def class_names(self, path):
+        """The classes and enums a file declares at namespace scope, each
+        with its namespace (namespace_of)."""
+        if path not in self.classes:
+            found = {(t["name"], namespace_of(t)) for t in self.tags.get(path, [])
+                     if t["kind"] in TYPE_KINDS - {"typedef"} and at_namespace_scope(t)}
+            walk = self.walk(path)
+            self.classes[path] = found | set(walk.types) | set(walk.declared)
+        return self.classes[path]
+
+    def declares(self, path, name, namespace):
+        """Whether the file declares the class `name` in `namespace`."""
+        return (name, namespace) in self.class_names(path)
+
+    def tokens(self, path):
+        """A file's tokens (tokens_of), read once; None when it cannot be
+        read as tokens."""
+        if path not in self.token_lists:
+            try:
+                self.token_lists[path] = tokens_of(read(path))
+            except Unparsed:
+                self.token_lists[path] = None
+        return self.token_lists[path]
+
+    def walk(self, path):
+        """A header's Walk, read once."""
+        if path not in self.walks:
+            self.walks[path] = Walk(read(path), header=True)
+        return self.walks[path]
+
+    def index_scopes(self, path):
+        """Indexes where the file names each identifier (name_scopes) by
+        the identifier; a file it cannot read is marked as naming anything."""
+        if path not in self.scoped:
+            self.scoped.add(path)
+            tokens = self.tokens(path)
+            if tokens is None:
+                self.unreadable.add(path)
+                return
+            for name, chains in name_scopes(tokens).items():
+                self.scope_index[name][path] = chains
+
+    def using_namespaces(self, path):
+        """The namespaces (by last name) a file's using-directives name,
+        wherever they stand."""
+        if path not in self.opened:
+            self.opened[path] = {n.split("::")[-1] for n in USING_DIRECTIVE.findall(without_comments(read(path)))}
+        return self.opened[path]
+
+    def seen_by(self, path, source, before=False):
+        """What of a project header that `source` does not read would
+        change it, read in the same group: after the header (or, with
+        before, before it), the reasons it holds, and the names of it that
+        `source` names."""
+        key = (path, source.path, before)
+        if key not in self.seen:
+            leaks = self.leaks(path)
+            if before:  # only argument-dependent lookup looks past the earlier source
+                reasons, named = leaks.by_type, leaks.named_by(source, source.files) & leaks.functions
+            else:
+                reasons, named = leaks.alone, leaks.named_by(source, source.files) | leaks.declared_for(source)
+            self.seen[key] = (reasons + leaks.typed_for(source), sorted(named))
+        return self.seen[key]
+
+    def leaks(self, path):
+        """What a project header brings to a source that reads it: read as
+        a source's own text is, every declaration of it counted (none is
+        only the definition of another header's)."""
+        if path not in self.header_leaks:
+            self.header_leaks[path] = Leaks(self.tags.get(path, []), set(), self.walk(path), header=True)
+        return self.header_leaks[path]
 
 
 class Source:
@@ -838,9 +1091,19 @@ class Source:
         for name, how in names_used(text):
             self.uses[name].add(how)
         self.headers = headers
-        self.files = {path}.union(*(headers.of(h) for h in project_headers(path, text)))
+        own = headers.includes[path] = includes_of(path, text)
+        self.files = {path}.union(*(headers.of(h) for h in own.project))
+        # The headers not the project's it reads, by the names they are
+        # included with, and the project files that include one of its
+        # headers only under a condition.
+        self.system = frozenset().union(*(headers.includes[f].others for f in self.files))
+        self.conditional = sorted(f for f in self.files if headers.includes[f].conditional)
         self.walk = Walk(text)
         self.leaks = None  # known once every file's tags are read
+        for f in self.files:
+            headers.index_scopes(f)
+        self.unreadable = bool(headers.unreadable & self.files)
+        self._opened = self._classes = None
 
     def directives(self):
         """The using-directives at namespace scope that reach the sources
@@ -851,29 +1114,100 @@ class Source:
                       for tag in self.headers.tags.get(header, []) if tag["kind"] == "using" and at_namespace_scope(tag)]
         return found
 
-    def reads(self, name, namespaces, after):
-        """Whether the source names `name`, declared in `namespaces`, in
-        text read after the source `after` in a group: its own, and its
-        headers that `after` has not included already (the others were read
-        before anything `after` declares)."""
-        fresh = self.files - after.files
+    def mentions(self, name):
+        """Whether the source's text or a project header it reads holds the
+        identifier `name` (but as a member o.name or x::name)."""
+        return name in self.uses or bool(self.headers.mentioned.get(name, set()) & self.files)
+
+    def declares(self, name, namespace):
+        """Whether a project file the source reads declares the class `name`
+        in `namespace`."""
+        return any(self.headers.declares(f, name, namespace) for f in self.files)
+
+    def reads(self, name, namespaces, files, function=True):
+        """Whether the source names `name`, declared in `namespaces`, in its
+        own text or in `files`, project headers it reads; `function` when
+        it may be a function, which argument-dependent lookup finds too.
+        (A source's own declarations are checked against the headers the
+        source after it reads and it does not: the others were read before
+        them.)"""
         for how in self.headers.names.get(name, set()) | self.uses.get(name, set()):
-            reached = how == "" or any(self.headers.reach(how, namespace) for namespace in namespaces)
-            if reached and (how in self.uses.get(name, ()) or self.headers.naming[(name, how)] & fresh):
+            if how == "":
+                if any(self.reaches(name, namespace, files, function) for namespace in namespaces):
+                    return True
+            elif any(self.headers.reach(how, namespace) for namespace in namespaces) \
+                    and (how in self.uses.get(name, ()) or self.headers.naming[(name, how)] & files):
                 return True
         return False
 
+    def reaches(self, name, namespace, files, function):
+        """Whether `name` without a qualifier, in the source's text or in
+        `files`, may find a declaration in `namespace` (by its last name):
+        where it stands inside that namespace (or in a definition
+        qualified by it), under a using-directive for it anywhere in what
+        the source reads, or, for a function, by the type of an argument
+        when the source reads a class of that namespace."""
+        if self.unreadable:
+            return True  # text it cannot read: anything may be named
+        anywhere = not namespace or namespace in self.opened() or function and namespace in self.class_namespaces()
+        for path, chains in self.headers.scope_index.get(name, {}).items():
+            if (path in files or path == self.path) and (anywhere or any(c is None or namespace in c for c in chains)):
+                return True
+        return False
 
-def clashes(a, b):
-    """What keeps two sources out of one group (empty when nothing does)."""
+    def opened(self):
+        """The namespaces (by last name) a using-directive in the source's
+        text or its project headers opens, with those they bring in."""
+        if self._opened is None:
+            reached = set()
+            waiting = [n for f in self.files for n in self.headers.using_namespaces(f)]
+            while waiting:
+                current = waiting.pop()
+                if current not in reached:
+                    reached.add(current)
+                    waiting += self.headers.brought_into.get(current, ())
+            self._opened = reached
+        return self._opened
+
+    def class_namespaces(self):
+        """The namespaces (by last name) of the classes the source reads."""
+        if self._classes is None:
+            self._classes = {ns for f in self.files for _, ns in self.headers.class_names(f)}
+        return self._classes
+
+
+def clashes(earlier, later):
+    """What keeps two sources out of one group, `earlier` compiled before
+    `later` (empty when nothing does)."""
     def shown(path):
         return os.path.relpath(path, ROOT)
 
+    a, b, headers = earlier, later, earlier.headers
     found = [f"{shown(s.path)} shares no group: it {why}" for s in (a, b) for why in s.leaks.alone]
-    found += [f"{shown(b.path)} names {name} of {shown(a.path)}" for name in sorted(a.leaks.named_by(b, a))]
-    found += [f"{shown(a.path)} names {name} of {shown(b.path)}" for name in sorted(b.leaks.named_by(a, b))]
+    found += [f"{shown(b.path)} names {name} of {shown(a.path)}" for name in sorted(a.leaks.named_by(b, b.files - a.files))]
+    found += [f"{shown(a.path)} names {name} of {shown(b.path)}" for name in sorted(b.leaks.named_by(a, a.files - b.files))]
     found += [f"{shown(t.path)} reads {why} after the using namespace {d.target} of {shown(s.path)}"
               for s, t in ((a, b), (b, a)) for d in s.directives() for why in directed(d, t, s)]
+    # A header the earlier source reads and the later one does not would
+    # show the later one what it does not see alone: no header of the
+    # system may be such a header; one of the project only when the later
+    # source names nothing of it and it holds nothing found without a name.
+    missing = sorted(a.system - b.system)
+    found += [f"{shown(b.path)} does not read {name}, which {shown(a.path)} reads" for name in missing[:3]]
+    for header in sorted(a.files - b.files - {a.path}):
+        alone, named = headers.seen_by(header, b)
+        found += [f"{shown(b.path)} follows {shown(header)}, which only {shown(a.path)} reads and which {why}"
+                  for why in alone]
+        found += [f"{shown(b.path)} names {name} of {shown(header)}, which only {shown(a.path)} reads"
+                  for name in named]
+    # What a header only the later source reads declares, the earlier
+    # one's templates may find at the end of the file.
+    for header in sorted(b.files - a.files - {b.path}):
+        by_type, named = headers.seen_by(header, a, before=True)
+        found += [f"{shown(a.path)} is followed by {shown(header)}, which only {shown(b.path)} reads and which {why}"
+                  for why in by_type]
+        found += [f"{shown(a.path)} names {name} of {shown(header)}, which only {shown(b.path)} reads"
+                  for name in named]
     return found
 
 
@@ -915,21 +1249,41 @@ def sources_of(paths):
     declared = {h: declarations(tags.get(h, [])) for h in header_paths}
     for s in sources.values():
         s.leaks = Leaks(tags.get(s.path, []), set().union(*(declared[h] for h in s.files - {s.path})), s.walk)
+        # Which headers it reads would then depend on macros.
+        s.leaks.alone += [f"reads {os.path.relpath(f, ROOT)}, which includes a header under a condition"
+                          for f in s.conditional]
     return sources
 
 
 def groups_of(sources, most):
+    """The groups of a target's sources, each in the order it is compiled:
+    a source after one that reads fewer headers (a group can only grow in
+    what it reads)."""
     groups = []
-    for source in sources:
+    for source in sorted(sources, key=lambda s: (len(s.system), s.path)):
         if source.leaks.alone:
             continue
         for group in groups:
-            if len(group) < most and not any(clashes(source, other) for other in group):
+            if len(group) < most and not any(clashes(other, source) for other in group):
                 group.append(source)
                 break
         else:
             groups.append([source])
     return [g for g in groups if len(g) > 1]
+
+
+def unity_file(folder, target, group):
+    return os.path.join(folder, "unity", target, f"unity{group}.cpp")
+
+
+def write_if_changed(path, text):
+    """Writes a file unless it holds the text already (which would
+    compile it again)."""
+    if os.path.isfile(path) and read(path) == text:
+        return
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8") as out:
+        out.write(text)
 
 
 def make_groups(list_file, groups_file):
@@ -940,15 +1294,19 @@ def make_groups(list_file, groups_file):
         targets[target].append(path)
         most[target] = int(size)
     sources = sources_of(p for ps in targets.values() for p in ps)
+    folder = os.path.dirname(os.path.abspath(groups_file))
     with open(groups_file, "w", encoding="utf-8") as out:
         for target, paths in targets.items():
-            members = [sources[p] for p in sorted(paths)]
-            for number, group in enumerate(groups_of(members, most[target])):
-                for source in group:
-                    out.write(f"{target}\tunity{number}\t{source.path}\n")
+            for number, group in enumerate(groups_of([sources[p] for p in paths], most[target])):
+                path = unity_file(folder, target, number)
+                write_if_changed(path, f"// A unity group of {target}: these sources compile as one file, in this"
+                                 " order (cmake/unity_groups.py).\n"
+                                 + "".join(f'#include "{source.path}"\n' for source in group))
+                out.writelines(f"{target}\t{path}\t{source.path}\n" for source in group)
 
 
 def check_groups(groups_file, stamp, regroup):
+    """Checks each group in the order its file compiles its sources."""
     groups = collections.defaultdict(list)
     for line in read(groups_file).splitlines():
         target, group, path = line.split("\t")

@@ -6,6 +6,7 @@ import contextlib
 import importlib.util
 import io
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -76,8 +77,8 @@ CASES = [
      '#include "shared.h"\nnamespace a {\nint helper(int x) { return x; }\n}\n',
      USES_HELPER, "namespace a { int helper(int); }\n", False),
     ("a macro undefined again before anything else is read",
-     "#include <vector>\n#define LIMIT 3\nint f() { return LIMIT; }\n#undef LIMIT\n",
-     '#include "shared.h"\nint g() { return LIMIT; }\n', "extern int LIMIT;\n", False),
+     '#include <vector>\n#include "shared.h"\n#define LIMIT 3\nint f() { return LIMIT; }\n#undef LIMIT\n',
+     '#include <vector>\n#include "shared.h"\nint g() { return LIMIT; }\n', "extern int LIMIT;\n", False),
     ("a using-directive both have, with a name it brings in named by a header only the other reads",
      "namespace near {\nint pick(int);\n}\nusing namespace near;\n",
      '#include "shared.h"\nusing namespace near;\nint g() { return call(); }\n',
@@ -98,6 +99,23 @@ CASES = [
      "namespace {\nstruct Line { int value; };\n}\nint g() { return Line{2}.value; }\n", "", False),
     ("nothing kept to itself",
      "namespace a {\nint f() { return 1; }\n}\n", USES_HELPER, "namespace a { int helper(int); }\n", False),
+    # A project header only the first reads (shared.h).
+    ("a name of it named by the other only outside its namespace",
+     '#include "shared.h"\n', "namespace b {\nint helper(long) { return 2; }\nint g() { return helper(1); }\n}\n",
+     "namespace a { int helper(int); }\n", False),
+    ("a function of it the other may find by an argument of a class of its namespace",
+     '#include "shared.h"\n', '#include "row.h"\nnamespace b {\nint g(a::Row r) { return helper(r); }\n}\n',
+     {"shared.h": "namespace a { int helper(const struct Row&); }\n", "row.h": "namespace a { struct Row {}; }\n"
+      "template <typename T>\nint helper(const T&) { return 1; }\n"}, True),
+    ("a global class declared without its body, named by the other",
+     '#include "shared.h"\n', '#include "qwidget.h"\nnamespace b {\nint g(QWidget*) { return 2; }\n}\n',
+     {"shared.h": "class QWidget;\n", "qwidget.h": "struct QWidget {};\n"}, False),
+    ("a class declared without its body, the same the other reads",
+     '#include "shared.h"\n', '#include "row.h"\nnamespace a {\nint g(Row*) { return 2; }\n}\n',
+     {"shared.h": "namespace a { class Row; }\n", "row.h": "namespace a { class Row {}; }\n"}, False),
+    ("a class declared without its body where the other means another",
+     '#include "shared.h"\n', '#include "row.h"\nnamespace a {\nint g(Row*) { return 2; }\n}\n',
+     {"shared.h": "namespace a { class Row; }\n", "row.h": "class Row {};\n"}, True),
 ]
 
 PRINTS = "#include <cstdio>\n"
@@ -147,6 +165,56 @@ LEAKS = [
      "#define LIMIT 5\nint own_limit() { return LIMIT; }\n",
      PRINTS + '#ifndef LIMIT\n#define LIMIT 3\n#endif\nint main() { std::printf("%d\\n", LIMIT); }\n'),
 ]
+
+# Two-source programs where a header only one.cpp reads changes what
+# two.cpp prints when both are compiled as one file, with no warning:
+# (what, {header: text}, one.cpp, two.cpp holding main). Built without
+# NDEBUG.
+HEADER_LEAKS = [
+    ("an overload from a project header", {"shared.h": "inline int pick(int) { return 2; }\n",
+                                           "picks.h": "int pick(long);\n"},
+     '#include "shared.h"\nint own() { return pick(1); }\n',
+     '#include "picks.h"\n' + PRINTS + 'int pick(long) { return 1; }\nint main() { std::printf("%d\\n", pick(1)); }\n'),
+    ("abs from a system header", {},
+     "#include <math.h>\nint own() { return 1; }\n",
+     "#include <cstdlib>\n" + PRINTS + 'int main() { std::printf("%d\\n", int(abs(-2.5) * 10)); }\n'),
+    ("a default argument", {"scale.h": "int scale(int value, int by);\ninline int scale(long value) { return 10; }\n",
+                            "by_two.h": "int scale(int value, int by = 2);\n"},
+     '#include "scale.h"\n#include "by_two.h"\nint scale(int value, int by) { return value * by; }\n',
+     '#include "scale.h"\n' + PRINTS + 'int main() { std::printf("%d\\n", scale(1)); }\n'),
+    ("NDEBUG set in a header", {"release.h": "#define NDEBUG\n"},
+     '#include "release.h"\n#include <cassert>\nint own() { assert(own); return 1; }\n',
+     "#include <cassert>\n" + PRINTS + 'int main() {\n    int checks = 0;\n    assert(++checks);\n'
+     '    std::printf("%d\\n", checks);\n}\n'),
+    ("a specialisation", {"traits.h": "template <typename T>\nstruct Traits {\n    static constexpr int value = 1;\n};\n"
+                                      "struct Item {};\n",
+                          "item_traits.h": '#include "traits.h"\ntemplate <>\nstruct Traits<Item> {\n'
+                                           "    static constexpr int value = 2;\n};\n"},
+     '#include "item_traits.h"\nint own() { return Traits<Item>::value; }\n',
+     '#include "traits.h"\n' + PRINTS + 'int main() { std::printf("%d\\n", Traits<Item>::value); }\n'),
+    ("argument-dependent lookup", {"money.h": "namespace shop {\nstruct Money {\n    long yen;\n};\n}\n"
+                                              "template <typename T>\nint describe(const T&) { return 1; }\n",
+                                   "describe.h": '#include "money.h"\nnamespace shop {\n'
+                                                 "inline int describe(const Money&) { return 2; }\n}\n"},
+     '#include "describe.h"\nint own() { return describe(shop::Money{1}); }\n',
+     '#include "money.h"\n' + PRINTS + 'int main() { std::printf("%d\\n", describe(shop::Money{1})); }\n'),
+    ("#pragma pack left on", {"wire.h": "#pragma pack(push, 1)\nstruct Wire {\n    char kind;\n    int length;\n};\n"},
+     '#include "wire.h"\nint wire_size() { return sizeof(Wire); }\n',
+     "#include <cstddef>\n" + PRINTS + "struct Record {\n    char kind;\n    int length;\n};\n"
+     'int main() { std::printf("%d\\n", int(offsetof(Record, length))); }\n'),
+]
+
+# The other way: g++ instantiates one.cpp's template at the end of the
+# file, where argument-dependent lookup finds what a header only two.cpp
+# reads declares.
+LATE_LOOKUP = ("an overload a template of the first finds at the end of the file",
+               {"money.h": "namespace shop {\nstruct Money {\n    long yen;\n};\n"
+                           "inline int describe(const Money&) { return 1; }\n}\n"
+                           "template <typename T>\nint described(T t) { return describe(t); }\n",
+                "describe.h": '#include "money.h"\nnamespace shop {\ninline int describe(Money&) { return 2; }\n}\n'},
+               '#include "money.h"\n' + PRINTS + "int own() {\n    shop::Money m{1};\n    return described(m);\n}\n"
+               'int main() { std::printf("%d\\n", own()); }\n',
+               '#include "describe.h"\nint other() { return 3; }\n')
 
 # Sources that leak nothing: the script groups them, and the group prints
 # what the sources compiled alone print.
@@ -229,11 +297,33 @@ class Grouping(unittest.TestCase):
     def test_what_keeps_two_sources_apart(self):
         for what, first, second, header, apart in CASES:
             with self.subTest(what), tempfile.TemporaryDirectory() as folder:
-                write(folder, "shared.h", header)
+                for name, text in (header if isinstance(header, dict) else {"shared.h": header}).items():
+                    write(folder, name, text)
                 paths = [write(folder, "one.cpp", first), write(folder, "two.cpp", second)]
                 sources = unity.sources_of(paths)
                 groups = unity.groups_of([sources[p] for p in sorted(paths)], 16)
                 self.assertEqual(groups == [], apart, unity.clashes(*sources.values()))
+
+    def test_a_group_is_compiled_in_the_order_it_holds_in(self):
+        """A source reading fewer headers comes first; the check refuses
+        the other order."""
+        with tempfile.TemporaryDirectory() as folder:
+            more = write(folder, "a_more.cpp", "#include <string>\n#include <vector>\nint f() { return 1; }\n")
+            fewer = write(folder, "b_fewer.cpp", "#include <vector>\nint g() { return 2; }\n")
+            groups = os.path.join(folder, "groups.txt")
+            unity.make_groups(write(folder, "sources.txt", f"lib\t16\t{more}\nlib\t16\t{fewer}\n"), groups)
+            group_file = os.path.join(folder, "unity", "lib", "unity0.cpp")
+            with open(group_file, encoding="utf-8") as f:
+                self.assertEqual(re.findall(r'#include "(.*)"', f.read()), [fewer, more])
+            with open(groups, encoding="utf-8") as f:
+                self.assertEqual(f.read(), f"lib\t{group_file}\t{fewer}\nlib\t{group_file}\t{more}\n")
+            stamp, regroup = os.path.join(folder, "stamp"), os.path.join(folder, "regroup")
+            self.assertEqual(unity.check_groups(groups, stamp, regroup), 0)
+            reversed_groups = write(folder, "reversed.txt", f"lib\t{group_file}\t{more}\nlib\t{group_file}\t{fewer}\n")
+            told = io.StringIO()
+            with contextlib.redirect_stderr(told):
+                self.assertEqual(unity.check_groups(reversed_groups, stamp, regroup), 1)
+            self.assertIn("b_fewer.cpp does not read <string>", told.getvalue())
 
     def test_only_what_the_script_understands_shares_a_group(self):
         walk = unity.Walk(UNDERSTOOD)
@@ -284,11 +374,13 @@ class GroupedPrograms(unittest.TestCase):
     """Each program is built three ways: every source alone, both naively
     as one file, and in the groups the script makes."""
 
+    flags = ["-DNDEBUG"]
+
     def output(self, folder, units):
         """What the program built from these files, each compiled on its
         own, prints."""
         program = os.path.join(folder, "program")
-        build = subprocess.run(["g++", "-std=c++20", "-DNDEBUG", "-w", "-o", program] + units,
+        build = subprocess.run(["g++", "-std=c++20", "-w", "-o", program] + self.flags + units,
                                capture_output=True, text=True, cwd=folder)
         self.assertEqual(build.returncode, 0, build.stderr)
         return subprocess.run([program], capture_output=True, text=True, check=True).stdout
@@ -303,15 +395,20 @@ class GroupedPrograms(unittest.TestCase):
         return groups, self.output(folder, units)
 
     def build_three_ways(self, folder, header, one, two):
-        write(folder, "shared.h", "#pragma once\n" + header)
+        headers = header if isinstance(header, dict) else {"shared.h": header}
+        for name, text in headers.items():
+            write(folder, name, "#pragma once\n" + text)
         paths = [write(folder, "one.cpp", one), write(folder, "two.cpp", two)]
         alone = self.output(folder, paths)
         naive = self.output(folder, [write(folder, "naive.cpp", '#include "one.cpp"\n#include "two.cpp"\n')])
         groups, grouped = self.grouped_by_script(folder, paths)
         return paths, alone, naive, groups, grouped
 
-    def test_a_leak_keeps_its_source_out_of_groups_and_the_check_refuses_it(self):
-        for what, header, one, two in LEAKS:
+    def assert_kept_apart(self, leaks):
+        """Each program prints otherwise as one file; the script keeps its
+        sources apart, so its build prints what the sources alone print;
+        and the check refuses the two as a group."""
+        for what, header, one, two in leaks:
             with self.subTest(what), tempfile.TemporaryDirectory() as folder:
                 paths, alone, naive, groups, grouped = self.build_three_ways(folder, header, one, two)
                 self.assertNotEqual(naive, alone, "one file prints the same: the program shows no leak")
@@ -322,6 +419,13 @@ class GroupedPrograms(unittest.TestCase):
                 with contextlib.redirect_stderr(told):
                     checked = unity.check_groups(listed, os.path.join(folder, "stamp"), os.path.join(folder, "again"))
                 self.assertEqual(checked, 1, told.getvalue())
+
+    def test_a_leak_keeps_its_source_out_of_groups_and_the_check_refuses_it(self):
+        self.assert_kept_apart(LEAKS)
+
+    def test_a_header_only_one_source_reads_keeps_them_apart(self):
+        self.flags = []
+        self.assert_kept_apart(HEADER_LEAKS + [LATE_LOOKUP])
 
     def test_harmless_sources_share_a_group_that_prints_the_same(self):
         what, header, one, two = HARMLESS
