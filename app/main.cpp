@@ -39,7 +39,7 @@ QWidget& settings_screen(QWidget& button) {
 }
 
 // The settings screen's online buttons.
-void Settings_Online_Install() {
+void settings_online_install() {
     orvane::Set_Settings_Action("S5", [](QWidget& button) { orvane::Live_Update_Run(settings_screen(button)); });
     orvane::Set_Settings_Action("S7", [](QWidget& button) { orvane::Member_List_Download(settings_screen(button)); });
     orvane::Set_Settings_Action("S4", [](QWidget& button) { orvane::Inquiry_Mail(settings_screen(button)); });
@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
     orvane::Set_Default_Printer_Source([] { return platform::printing::DefaultPrinterName(); });
     orvane::Maintenance_Actions_Install();
     orvane::Online_Install();
-    Settings_Online_Install();
+    settings_online_install();
     if (const std::optional<int> ended = orvane::Main()) return *ended;
     return app.exec();
 }

@@ -25,7 +25,7 @@ constexpr const char* Todoke_Sql =
     "SELECT TDNAME, TDZIP, TDADDR, TDTEL1, TDTEL2, TDTEL3, TDBIKO FROM M_TODOKE WHERE TDCD = ?";
 
 // The destination as the screen showed it, read again before the write.
-void Refuse_Changed_Since(db::Database& d, const Shown_Rows& shown, const char* changed, const char* gone) {
+void refuse_changed_since(db::Database& d, const Shown_Rows& shown, const char* changed, const char* gone) {
     switch (shown.Since(d)) {
     case Rows_Since::Same: return;
     case Rows_Since::Gone: throw Master_Refused(gone);
@@ -61,7 +61,7 @@ bool Todoke_Update(std::int64_t code, const Todoke_Entry& entry, const Shown_Row
     params.emplace_back(code);
     db::Database& d = Data_Db();
     db::Transaction tx = d.begin(db::TxMode::Immediate);
-    if (shown) Refuse_Changed_Since(d, *shown, Todoke_Changed_Message, Todoke_Gone_Message);
+    if (shown) refuse_changed_since(d, *shown, Todoke_Changed_Message, Todoke_Gone_Message);
     const bool updated = d.execute(
                              "UPDATE M_TODOKE SET TDNAME = ?, TDZIP = ?, TDADDR = ?, TDTEL1 = ?, TDTEL2 = ?, "
                              "TDTEL3 = ?, TDBIKO = ? WHERE TDCD = ?",
@@ -75,7 +75,7 @@ void Todoke_Delete(std::int64_t code, const Shown_Rows* shown) {
     db::Database& live = Data_Db();
     Attached_Archive archive(live);
     db::Transaction tx = live.begin(db::TxMode::Immediate);
-    if (shown) Refuse_Changed_Since(live, *shown, Todoke_Delete_Changed_Message, Todoke_Delete_Gone_Message);
+    if (shown) refuse_changed_since(live, *shown, Todoke_Delete_Changed_Message, Todoke_Delete_Gone_Message);
     live.execute("DELETE FROM main.M_TODOKE WHERE TDCD = ?", {code});
     live.execute("UPDATE main.T_URIAGE SET TDCD = 0 WHERE TDCD = ?", {code});
     live.execute(std::string("UPDATE ") + Attached_Archive::Schema + ".T_URIAGE SET TDCD = 0 WHERE TDCD = ?", {code});

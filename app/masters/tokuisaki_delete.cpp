@@ -29,7 +29,7 @@ void delete_references(db::Database& d, const std::string& schema, std::int64_t 
 }
 
 // The screen's decision made again inside the delete's transaction.
-void Refuse_Changed_Since(db::Database& d, std::int64_t code, const Tokuisaki_As_Shown& shown) {
+void refuse_changed_since(db::Database& d, std::int64_t code, const Tokuisaki_As_Shown& shown) {
     const Rows_Since customer = shown.customer.Since(d);
     if (customer == Rows_Since::Gone) throw Master_Refused(Tokuisaki_Delete_Gone_Message);
     if (customer != Rows_Since::Same || shown.slips.Since(d) != Rows_Since::Same)
@@ -49,7 +49,7 @@ bool Tokuisaki_Delete(const Tokuisaki_As_Shown* shown) {
         db::Database& live = Data_Db();
         Attached_Archive archive(live);
         db::Transaction tx = live.begin(db::TxMode::Immediate);
-        if (shown) Refuse_Changed_Since(live, code, *shown);
+        if (shown) refuse_changed_since(live, code, *shown);
         delete_references(live, "main", code, true);
         delete_references(live, Attached_Archive::Schema, code, false);
         live.execute("DELETE FROM main.M_TOKUISAKI WHERE TSCD = ?", {code});

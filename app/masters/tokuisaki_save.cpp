@@ -14,7 +14,7 @@ namespace db = platform::db;
 namespace {
 
 // The customer as the screen showed it, read again before the write.
-void Refuse_Changed_Since(db::Database& d, const Shown_Rows& shown) {
+void refuse_changed_since(db::Database& d, const Shown_Rows& shown) {
     switch (shown.Since(d)) {
     case Rows_Since::Same: return;
     case Rows_Since::Gone: throw Master_Refused(Tokuisaki_Gone_Message);
@@ -25,7 +25,7 @@ void Refuse_Changed_Since(db::Database& d, const Shown_Rows& shown) {
 // A credit customer's collection method changes only while nothing is owed
 // on credit: the screen decided that when it opened, and another terminal
 // may have entered a credit slip since.
-void Refuse_Locked_Kshoho(db::Database& d, std::int64_t code, std::int64_t kshoho) {
+void refuse_locked_kshoho(db::Database& d, std::int64_t code, std::int64_t kshoho) {
     for (const db::Row& r : d.query("SELECT KSHOHO, ZAN FROM M_TOKUISAKI WHERE TSCD = ?", {code})) {
         if (r.integer("KSHOHO") == 0 || r.integer("KSHOHO") == kshoho) return;
         if (Tokuisaki_Has_Live_Credit_Slips(code) || To_Currency(From_Db(r.value("ZAN"))) != 0)
@@ -39,8 +39,8 @@ bool Tokuisaki_Save(std::int64_t code, const Tokuisaki_Changes& c, const Shown_R
     db::Database& d = Data_Db();
     db::Transaction tx = d.begin(db::TxMode::Immediate);
     if (shown) {
-        Refuse_Changed_Since(d, *shown);
-        Refuse_Locked_Kshoho(d, code, c.KSHOHO);
+        refuse_changed_since(d, *shown);
+        refuse_locked_kshoho(d, code, c.KSHOHO);
     }
     const bool saved =
         d.execute(

@@ -32,7 +32,7 @@ struct Mikaishu_Row {
     std::optional<Currency> mkin;
 };
 
-Date Add_Days(const Date& d, std::int64_t days) { return Date{std::chrono::sys_days(d) + std::chrono::days(days)}; }
+Date add_days(const Date& d, std::int64_t days) { return Date{std::chrono::sys_days(d) + std::chrono::days(days)}; }
 
 std::int64_t whole(const db::Value& v) { return To_Long(From_Db(v)); }
 std::string name_text(const db::Value& v) { return Value_Text(Null_Conv(From_Db(v), std::string())); }
@@ -72,7 +72,7 @@ void build_overdue(db::Database& live, db::Database& old, db::Database& temp) {
              "WHERE M_TOKUISAKI.KSHOHO = 1 AND M_TOKUISAKI.ZAN > 0 ORDER BY M_TOKUISAKI.TSCD")) {
         const std::int64_t tscd = c.integer("TSCD");
         const std::int64_t ksite = whole(c.value("KSITE"));
-        const Date limit = Add_Days(today, ksite);
+        const Date limit = add_days(today, ksite);
         // DATA.mdb holds at most the latest invoice of a customer.
         std::optional<db::Value> smdate_text;
         std::int64_t sno = 0;
@@ -87,7 +87,7 @@ void build_overdue(db::Database& live, db::Database& old, db::Database& temp) {
         if (!smdate_text) continue;
         const std::optional<Date> smdate = Date_From_Db_Text(name_text(*smdate_text));
         if (!smdate) continue;
-        const Date kydate = Add_Days(*smdate, ksite);
+        const Date kydate = add_days(*smdate, ksite);
         Currency billed = total, paid = 0;
         if (!c.is_null("SKHOHO") && c.integer("SKHOHO") == 0) {
             // Balance carried forward: the invoice carries the earlier
@@ -117,7 +117,7 @@ void append_expected(db::Database& temp, const db::Row& s, const std::string& sk
                      const platform::clock::DateTime& now) {
     const std::optional<Date> smdate = Date_From_Db_Text(s.text("SMDATE"));
     if (!smdate) return;
-    const Date kydate = Add_Days(*smdate, term);
+    const Date kydate = add_days(*smdate, term);
     if (!still_to_collect(kydate, now)) return;
     append(temp, {whole(s.value("TSCD")), One_Line_Text(From_Db(s.value("CNNAME"))), *smdate, s.integer("SNO"),
                   whole(s.value("TOTAL")), skhohonm, term, kydate, std::nullopt});

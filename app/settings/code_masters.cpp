@@ -41,13 +41,13 @@ std::optional<std::int64_t> optional_number(const db::Row& row, const char* colu
 
 // The columns of the entry row: the name, and a product's unit, price and
 // tax class.
-std::string Shown_Sql(Code_Master master) {
+std::string shown_sql(Code_Master master) {
     const Code_Master_Table& t = Code_Master_Table_Of(master);
     const std::string columns = master == Code_Master::Shohin ? "SHNAME, TANI, TANKA, KZKBN" : t.name;
     return "SELECT " + columns + " FROM " + t.table + " WHERE " + t.code + " = ?";
 }
 
-void Refuse_Changed_Since(db::Database& d, const Shown_Rows* shown, bool deleting) {
+void refuse_changed_since(db::Database& d, const Shown_Rows* shown, bool deleting) {
     if (!shown) return;
     const Rows_Since since = shown->Since(d);
     if (since != Rows_Since::Same) throw Settings_Refused(Code_Master_Changed_Message(since, deleting));
@@ -56,7 +56,7 @@ void Refuse_Changed_Since(db::Database& d, const Shown_Rows* shown, bool deletin
 }  // namespace
 
 Shown_Rows Code_Master_As_Shown_Read(Code_Master master, std::int64_t code) {
-    return Shown_Rows::Read(Data_Db(), Shown_Sql(master), std::vector<db::Value>(1, db::Value(code)));
+    return Shown_Rows::Read(Data_Db(), shown_sql(master), std::vector<db::Value>(1, db::Value(code)));
 }
 
 std::string Code_Master_Changed_Message(Rows_Since since, bool deleting) {
@@ -100,7 +100,7 @@ void Code_Master_Register(Code_Master master, std::int64_t code, const std::stri
     const Code_Master_Table& t = named_code_table(master);
     db::Database& d = Data_Db();
     db::Transaction tx = d.begin(db::TxMode::Immediate);
-    Refuse_Changed_Since(d, shown, false);
+    refuse_changed_since(d, shown, false);
     d.execute(std::string("INSERT INTO ") + t.table + " (" + t.code + ", " + t.name + ") VALUES (?, ?) " +
                   "ON CONFLICT (" + t.code + ") DO UPDATE SET " + t.name + " = excluded." + t.name,
               {code, name});
@@ -113,7 +113,7 @@ void Code_Master_Delete(Code_Master master, std::int64_t code, const Shown_Rows*
     db::Database& d = Data_Db();
     Attached_Archive archive(d);
     db::Transaction tx = d.begin(db::TxMode::Immediate);
-    Refuse_Changed_Since(d, shown, true);
+    refuse_changed_since(d, shown, true);
     // Put to use by another terminal since the screen looked: the clerk was
     // not asked about it.
     if (!use_accepted)
@@ -135,7 +135,7 @@ void Shohin_Register(std::int64_t code, const std::string& name, std::int64_t ta
                      std::int64_t kzkbn, const Shown_Rows* shown) {
     db::Database& d = Data_Db();
     db::Transaction tx = d.begin(db::TxMode::Immediate);
-    Refuse_Changed_Since(d, shown, false);
+    refuse_changed_since(d, shown, false);
     d.execute(
         "INSERT INTO M_SHOHIN (SHCD, SHNAME, TANI, TANKA, KZKBN) VALUES (?, ?, ?, ?, ?) "
         "ON CONFLICT (SHCD) DO UPDATE SET SHNAME = excluded.SHNAME, TANI = excluded.TANI, "

@@ -19,7 +19,7 @@ namespace db = platform::db;
 namespace {
 
 // Every column of the header but those only the relay client writes.
-const std::string& Header_Sql() {
+const std::string& header_sql() {
     static const std::string sql = [] {
         static const std::set<std::string_view> relay_result{"CDNO", "KAIJI", "SSDATE"};
         std::string columns;
@@ -32,7 +32,7 @@ const std::string& Header_Sql() {
 
 constexpr const char* Lines_Sql = "SELECT * FROM T_URIAGES WHERE DNO = ? ORDER BY EDA";
 
-bool In_Archive(std::int64_t dno) {
+bool in_archive(std::int64_t dno) {
     return !OldData_Mdb_Path.empty() && OldData_Db().scalar("SELECT 1 FROM T_URIAGE WHERE DNO = ?", {dno});
 }
 
@@ -51,7 +51,7 @@ bool Slip_In_Closed_Month_Now(db::Database& data, std::int64_t dno) {
 Slip_As_Shown Slip_As_Shown_Read(db::Database& data, std::int64_t dno) {
     std::vector<db::Value> key(1, db::Value(dno));
     Slip_As_Shown shown;
-    shown.header = Shown_Rows::Read(data, Header_Sql(), key);
+    shown.header = Shown_Rows::Read(data, header_sql(), key);
     shown.lines = Shown_Rows::Read(data, Lines_Sql, std::move(key));
     return shown;
 }
@@ -59,7 +59,7 @@ Slip_As_Shown Slip_As_Shown_Read(db::Database& data, std::int64_t dno) {
 void Slip_Refuse_Changed_Since(db::Database& data, std::int64_t dno, const Slip_As_Shown& shown, const char* corrected,
                                const char* gone) {
     const Rows_Since header = shown.header.Since(data);
-    if (header == Rows_Since::Gone) throw Slip_Refused(In_Archive(dno) ? Slip_Archived_Since_Message : gone);
+    if (header == Rows_Since::Gone) throw Slip_Refused(in_archive(dno) ? Slip_Archived_Since_Message : gone);
     if (header != Rows_Since::Same || shown.lines.Since(data) != Rows_Since::Same) throw Slip_Refused(corrected);
     if (Slip_In_Closed_Month_Now(data, dno)) throw Slip_Refused(Slip_Month_Closed_Message);
 }

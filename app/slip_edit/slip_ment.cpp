@@ -36,7 +36,7 @@ struct Slip_Key {
     std::int64_t uchino = 0;
 };
 
-std::optional<Slip_Key> Key_Of(db::Database& file, std::int64_t n) {
+std::optional<Slip_Key> key_of(db::Database& file, std::int64_t n) {
     for (const db::Row& row : file.query("SELECT DNO, URKBN, UCHINO FROM T_URIAGE WHERE DNO = ?", {n}))
         return Slip_Key{row.integer("DNO"), static_cast<int>(row.integer("URKBN")), row.integer("UCHINO")};
     return std::nullopt;
@@ -47,7 +47,7 @@ std::function<void(bool)>& brows_view() {
     return show;
 }
 
-void Unload_If_Loaded(const char* name) {
+void unload_if_loaded(const char* name) {
     if (pf::Screen* screen = pf::Screen::find_screen(name)) screen->unload();
 }
 
@@ -56,9 +56,9 @@ void Unload_If_Loaded(const char* name) {
 void Slip_Brows_Open(std::int64_t n) {
     Slip_Brows_Rec_Clear();
     if (n == 0) return;
-    std::optional<Slip_Key> key = Key_Of(Data_Db(), n);
+    std::optional<Slip_Key> key = key_of(Data_Db(), n);
     if (!key && !OldData_Mdb_Path.empty()) {
-        key = Key_Of(OldData_Db(), n);
+        key = key_of(OldData_Db(), n);
         if (key) Slip_Brows_Rec.Archived = 1;
     }
     if (!key) return;
@@ -67,8 +67,8 @@ void Slip_Brows_Open(std::int64_t n) {
     Slip_Brows_Rec.UCHINO = key->uchino;
     Slip_Brows_Rec.Send_Locked = Form_Loaded("J_Hachu_Upload") && key->urkbn != 0 ? 0 : -1;
     // The view is always built anew.
-    Unload_If_Loaded("B_Slip_Brows_Jiten");
-    Unload_If_Loaded("B_Slip_Brows_JFTD");
+    unload_if_loaded("B_Slip_Brows_Jiten");
+    unload_if_loaded("B_Slip_Brows_JFTD");
     const bool relay = Slip_Brows_Rec.URKBN != 0;
     if (brows_view()) {
         brows_view()(relay);
@@ -87,7 +87,7 @@ void Slip_Ment_Open(std::int64_t n) {
     Slip_Save_Rec.DNO = n;
     std::optional<Slip_Key> key;
     try {
-        key = Key_Of(Data_Db(), n);
+        key = key_of(Data_Db(), n);
     } catch (const std::exception& e) {
         Message_Box_After_Transaction("伝票を読み込めませんでした。\r\n\r\n" + Error_Description(e, "slip_edit"),
                                       "伝票修正", pf::MsgIcon::Exclamation);
@@ -97,7 +97,7 @@ void Slip_Ment_Open(std::int64_t n) {
     // month-end close took into the archive, or a credit slip whose month
     // was closed, opens read-only; a deleted one is named.
     try {
-        if (!key && !(!OldData_Mdb_Path.empty() && Key_Of(OldData_Db(), n))) {
+        if (!key && !(!OldData_Mdb_Path.empty() && key_of(OldData_Db(), n))) {
             Message_Box_After_Transaction(Slip_Deleted_Message, "伝票修正", pf::MsgIcon::Exclamation);
             return;
         }

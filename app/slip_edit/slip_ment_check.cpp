@@ -44,7 +44,7 @@ constexpr Pairs kTokuisakiMaster = {{"In_CNNAME", "TSNAME"},
                                     {"In_CNTEL2", "TSTEL2"},
                                     {"In_CNTEL3", "TSTEL3"}};
 
-int Todoke_Mode_Of(const Slip_Fields& f) {
+int todoke_mode_of(const Slip_Fields& f) {
     for (const db::Row& stored : Data_Db().query("SELECT * FROM T_URIAGE WHERE DNO = ?", {Slip_Save_Rec.DNO})) {
         if (stored.is_null("TDCD")) return 2;
         const std::int64_t code = To_Long(f.text("In_TDCD"));
@@ -57,7 +57,7 @@ int Todoke_Mode_Of(const Slip_Fields& f) {
     return 2;
 }
 
-int Tokuisaki_Mode_Of(const Slip_Fields& f, bool credit) {
+int tokuisaki_mode_of(const Slip_Fields& f, bool credit) {
     for (const db::Row& stored : Data_Db().query("SELECT * FROM T_URIAGE WHERE DNO = ?", {Slip_Save_Rec.DNO})) {
         if (Is_Blank(f.text("In_CNCD")) && credit) return 4;
         if (stored.is_null("CNCD")) return 2;
@@ -72,7 +72,7 @@ int Tokuisaki_Mode_Of(const Slip_Fields& f, bool credit) {
     return 2;
 }
 
-std::optional<Slip_Check_Result> Own_Shop_Rules(const Slip_Fields& f, const Meisai_Array& lines, int top) {
+std::optional<Slip_Check_Result> own_shop_rules(const Slip_Fields& f, const Meisai_Array& lines, int top) {
     if (Is_Blank(f.text("In_TOTAL"))) return Check_Fail("金額の無い売上は無効です。", "In_TOTAL");
     if (lines.empty() || Trim_Text(lines[0].SHNAME).empty()) {
         Slip_Check_Result r = Check_Fail("明細１行目の品名がありません。", "In_SHNAME", 0);
@@ -90,7 +90,7 @@ std::optional<Slip_Check_Result> Own_Shop_Rules(const Slip_Fields& f, const Meis
     return std::nullopt;
 }
 
-std::optional<Slip_Check_Result> Relay_Rules(const Slip_Fields& f) {
+std::optional<Slip_Check_Result> relay_rules(const Slip_Fields& f) {
     if (Is_Blank(f.text("In_TDZIP"))) return Check_Fail("届け先の郵便番号は必須です。", "In_TDZIP");
     if (Is_Blank(f.text("In_JTOTAL"))) return Check_Fail("総額の無い売上は無効です。", "In_JTOTAL");
     if (Is_Blank(f.text("In_TDADDR"))) return Check_Fail("届け先住所は必須です。", "In_TDADDR");
@@ -128,9 +128,9 @@ Slip_Check_Result Slip_Ment_Check_Run(const Slip_Fields& f, const Meisai_Array& 
     // Read before the comparisons: a change between the two counts as made
     // after the check, and the save refuses it.
     const Slip_Masters_Checked masters = Slip_Masters_Read(Data_Db(), f);
-    Slip_Save_Rec.Todoke_Mode = Todoke_Mode_Of(f);
+    Slip_Save_Rec.Todoke_Mode = todoke_mode_of(f);
     if (Is_Blank(f.text("In_TDNAME"))) return Check_Fail("届け先名は必須です。", "In_TDNAME");
-    Slip_Save_Rec.Tokuisaki_Mode = Tokuisaki_Mode_Of(f, credit);
+    Slip_Save_Rec.Tokuisaki_Mode = tokuisaki_mode_of(f, credit);
     if (Is_Blank(f.text("In_CNNAME"))) return Check_Fail("注文主名は必須です。", "In_CNNAME");
     if (Is_Blank(f.text("In_KSHOHO"))) return Check_Fail("回収方法は必須です。", "In_KSHOHO");
     if (Master_Unknown("KSHOHO", f.text("In_KSHOHO"))) return Check_Fail("回収方法がｴﾗｰです。", "In_KSHOHO");
@@ -143,7 +143,7 @@ Slip_Check_Result Slip_Ment_Check_Run(const Slip_Fields& f, const Meisai_Array& 
     if (Is_Blank(f.text("In_HINMEI"))) return Check_Fail("品名は必須です。", "In_HINMEI");
 
     const std::optional<Slip_Check_Result> r =
-        Slip_Save_Rec.URKBN == 0 ? Own_Shop_Rules(f, lines, scroll_top) : Relay_Rules(f);
+        Slip_Save_Rec.URKBN == 0 ? own_shop_rules(f, lines, scroll_top) : relay_rules(f);
     if (r) return *r;
     Slip_Check_Result passed;
     passed.masters = masters;

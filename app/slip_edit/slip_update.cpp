@@ -34,20 +34,20 @@ std::string conv(const Slip_Fields& f, std::string_view name, int index = -1) { 
 
 Currency amount(const Slip_Fields& f, std::string_view name) { return To_Currency(f.text(name)); }
 
-bool Is_Relay(int kind) { return kind != 0; }
+bool is_relay(int kind) { return kind != 0; }
 
 // What the checks refuse is not stored even when they were passed by: an
 // amount beyond the money range, and a delivery date that is no real day.
-void Refuse_Unstorable(const Slip_Fields& f, const Meisai_Array& lines, int kind) {
+void refuse_unstorable(const Slip_Fields& f, const Meisai_Array& lines, int kind) {
     const std::vector<std::string_view> amounts =
-        Is_Relay(kind) ? std::vector<std::string_view>{"In_JTANKA", "In_JTESU", "In_JSHOKEIHI", "In_JTAX", "In_JTOTAL"}
+        is_relay(kind) ? std::vector<std::string_view>{"In_JTANKA", "In_JTESU", "In_JSHOKEIHI", "In_JTAX", "In_JTOTAL"}
                        : std::vector<std::string_view>{"In_SHOKEI", "In_TAX", "In_TOTAL"};
     for (std::string_view field : amounts)
         if (!Money_Of(f.text(field)))
             throw Slip_Refused(std::string(Money_Range_Message) + " (" + std::string(field) + ")");
-    if (Is_Relay(kind) && !Money_In_Range(amount(f, "In_JTANKA") + amount(f, "In_JTESU")))
+    if (is_relay(kind) && !Money_In_Range(amount(f, "In_JTANKA") + amount(f, "In_JTESU")))
         throw Slip_Refused(std::string(Money_Range_Message) + " (In_JTANKA + In_JTESU)");
-    if (!Is_Relay(kind))
+    if (!is_relay(kind))
         for (const Meisai_Rec& m : lines)
             if (!Money_In_Range(m.TANKA) || !Money_In_Range(m.KIN))
                 throw Slip_Refused(std::string(Money_Range_Message) + " (" + m.SHNAME + ")");
@@ -55,7 +55,7 @@ void Refuse_Unstorable(const Slip_Fields& f, const Meisai_Array& lines, int kind
         throw Slip_Refused("日付がｴﾗｰです。");
 }
 
-void Insert_Line(db::Database& data, std::int64_t dno, std::int64_t eda, std::int64_t shcd, const std::string& shname,
+void insert_line(db::Database& data, std::int64_t dno, std::int64_t eda, std::int64_t shcd, const std::string& shname,
                  std::int64_t su, std::int64_t tani, Currency tanka, Currency kin, std::int64_t kzkbn) {
     data.execute(
         "INSERT INTO T_URIAGES (DNO, EDA, SHCD, SHNAME, SU, TANI, TANKA, KIN, KZKBN) "
@@ -65,44 +65,44 @@ void Insert_Line(db::Database& data, std::int64_t dno, std::int64_t eda, std::in
 
 // Every line with an amount or a name, numbered from 1 without gaps for the
 // lines left out.
-void Write_Own_Shop_Lines(db::Database& data, std::int64_t dno, const Meisai_Array& lines) {
+void write_own_shop_lines(db::Database& data, std::int64_t dno, const Meisai_Array& lines) {
     std::int64_t eda = 0;
     for (const Meisai_Rec& m : lines) {
         if (m.KIN == 0 && Is_Blank(m.SHNAME)) continue;
         const std::string kzkbn = Trim_Text(m.KZKBN);
-        Insert_Line(data, dno, ++eda, To_Long(m.SHCD), Trim_Text(m.SHNAME), m.SU, To_Long(m.TANI), m.TANKA, m.KIN,
+        insert_line(data, dno, ++eda, To_Long(m.SHCD), Trim_Text(m.SHNAME), m.SU, To_Long(m.TANI), m.TANKA, m.KIN,
                     kzkbn.empty() ? 1 : To_Long(kzkbn));
     }
 }
 
 // The goods line always, the fee and expenses lines at their own numbers
 // when they are not 0.
-void Write_Relay_Lines(db::Database& data, std::int64_t dno, const Slip_Fields& f) {
+void write_relay_lines(db::Database& data, std::int64_t dno, const Slip_Fields& f) {
     const Currency goods = amount(f, "In_JTANKA"), fee = amount(f, "In_JTESU"), expenses = amount(f, "In_JSHOKEIHI");
-    Insert_Line(data, dno, Relay_Goods_Line, 0, conv(f, "In_HINMEI"), To_Long(f.text("In_JSU")),
+    insert_line(data, dno, Relay_Goods_Line, 0, conv(f, "In_HINMEI"), To_Long(f.text("In_JSU")),
                 To_Long(f.text("In_JTANI")), goods, goods, 0);
-    if (fee != 0) Insert_Line(data, dno, Relay_Fee_Line, Relay_Fee_Code, Relay_Fee_Name, 1, 0, fee, fee, 0);
+    if (fee != 0) insert_line(data, dno, Relay_Fee_Line, Relay_Fee_Code, Relay_Fee_Name, 1, 0, fee, fee, 0);
     if (expenses != 0)
-        Insert_Line(data, dno, Relay_Expenses_Line, Relay_Expenses_Code, Relay_Expenses_Name, 1, 0, expenses, expenses,
+        insert_line(data, dno, Relay_Expenses_Line, Relay_Expenses_Code, Relay_Expenses_Name, 1, 0, expenses, expenses,
                     1);
 }
 
 // The destination code the slip refers to: the master written from the
 // slip, or, when the master is not to be touched, the typed code only while
 // that destination exists.
-std::int64_t Todoke_Code(const Slip_Fields& f) {
+std::int64_t todoke_code(const Slip_Fields& f) {
     if (Slip_Save_Rec.Todoke_Mode != 2) return Todoke_Save_From_Slip(f);
     const std::int64_t typed = To_Long(f.text("In_TDCD"));
     return Todoke_Is_Free(typed) ? 0 : typed;
 }
 
-std::int64_t Tokuisaki_Code(const Slip_Fields& f) {
+std::int64_t tokuisaki_code(const Slip_Fields& f) {
     if (Slip_Save_Rec.Tokuisaki_Mode != 2) return Tokuisaki_Save_From_Slip(f);
     const std::int64_t typed = To_Long(f.text("In_CNCD"));
     return Tokuisaki_Is_Free(typed) ? 0 : typed;
 }
 
-db::Value Date_Value(const std::optional<Date>& d) { return d ? db::Value(Date_Db_Text(*d)) : db::Value(db::Null{}); }
+db::Value date_value(const std::optional<Date>& d) { return d ? db::Value(Date_Db_Text(*d)) : db::Value(db::Null{}); }
 
 struct Stored_State {
     std::int64_t customer = 0;  // CNCD before the update
@@ -112,7 +112,7 @@ struct Stored_State {
 
 // The header row as it is before the update, inside the transaction;
 // refused when it has gone.
-Stored_State Stored_Before(db::Database& data, std::int64_t dno) {
+Stored_State stored_before(db::Database& data, std::int64_t dno) {
     for (const db::Row& row : data.query("SELECT CNCD, CDNO, SSDATE FROM T_URIAGE WHERE DNO = ?", {dno}))
         return {row.integer("CNCD"), {dno, row.value("CDNO"), row.value("SSDATE")}};
     throw Slip_Refused(Slip_Vanished_Message);
@@ -120,15 +120,15 @@ Stored_State Stored_Before(db::Database& data, std::int64_t dno) {
 
 // The tick switches the state the screen showed; another state stored
 // since is not switched blindly.
-void Refuse_Changed_Sent_State(const Slip_Fields& f, const Stored_State& before,
+void refuse_changed_sent_state(const Slip_Fields& f, const Stored_State& before,
                                const std::optional<Relay_Slip_State>& shown) {
     if (f.text("In_SSchk") != "1" || !shown || Relay_Same_State(*shown, before.relay)) return;
     throw Slip_Refused(Slip_Sent_State_Changed_Message(Stored_Short_Date(From_Db(before.relay.ssdate))));
 }
 
-void Write_Header(db::Database& data, const Slip_Fields& f, std::int64_t dno, int kind, const Stored_State& before,
+void write_header(db::Database& data, const Slip_Fields& f, std::int64_t dno, int kind, const Stored_State& before,
                   std::int64_t tdcd, std::int64_t cncd) {
-    const bool relay = Is_Relay(kind);
+    const bool relay = is_relay(kind);
     const Currency shokei = relay ? amount(f, "In_JTANKA") + amount(f, "In_JTESU") : amount(f, "In_SHOKEI");
     const Currency tax = amount(f, relay ? "In_JTAX" : "In_TAX");
     const Currency total = amount(f, relay ? "In_JTOTAL" : "In_TOTAL");
@@ -163,7 +163,7 @@ void Write_Header(db::Database& data, const Slip_Fields& f, std::int64_t dno, in
         {"KZGAKU", std::int64_t{0}},
         {"TAX", tax},
         {"TOTAL", total},
-        {"HTDATE", Date_Value(htdate)},
+        {"HTDATE", date_value(htdate)},
     };
     // A delivery still to come is not delivered; a past one keeps its flag.
     if (htdate && *htdate > today) columns.emplace_back("HTFLG", std::int64_t{0});
@@ -224,28 +224,28 @@ Relay_Slip_State Slip_Update(const Slip_Fields& fields, const Meisai_Array& line
                              const Slip_Masters_Checked* checked) {
     const std::int64_t dno = Slip_Save_Rec.DNO;
     const int kind = Slip_Save_Rec.URKBN;
-    Refuse_Unstorable(fields, lines, kind);
+    refuse_unstorable(fields, lines, kind);
 
     db::Database& data = Data_Db();
     db::Transaction tx = data.begin(db::TxMode::Immediate);
     if (as_shown) Slip_Refuse_Changed_Since(data, dno, *as_shown, Slip_Corrected_Since_Message, Slip_Vanished_Message);
-    const Stored_State before = Stored_Before(data, dno);
-    Refuse_Changed_Sent_State(fields, before, shown);
+    const Stored_State before = stored_before(data, dno);
+    refuse_changed_sent_state(fields, before, shown);
     if (Credit_Slip_In_Closed_Month(fields, Closed_Month_Now(data))) throw Slip_Refused(Closed_Month_Message);
     if (checked) Slip_Masters_Refuse_Changed(data, *checked);
     data.execute("DELETE FROM T_URIAGES WHERE DNO = ?", {dno});
-    if (Is_Relay(kind))
-        Write_Relay_Lines(data, dno, fields);
+    if (is_relay(kind))
+        write_relay_lines(data, dno, fields);
     else
-        Write_Own_Shop_Lines(data, dno, lines);
-    const std::int64_t tdcd = Todoke_Code(fields);
-    const std::int64_t cncd = Tokuisaki_Code(fields);
-    Write_Header(data, fields, dno, kind, before, tdcd, cncd);
+        write_own_shop_lines(data, dno, lines);
+    const std::int64_t tdcd = todoke_code(fields);
+    const std::int64_t cncd = tokuisaki_code(fields);
+    write_header(data, fields, dno, kind, before, tdcd, cncd);
     // Both balances, inside the transaction: a slip moved from one customer
     // to another leaves neither balance counting it wrongly.
     if (cncd != 0) Tokuisaki_Zan_Update(cncd);
     if (before.customer != 0 && before.customer != cncd) Tokuisaki_Zan_Update(before.customer);
-    const Relay_Slip_State after = Stored_Before(data, dno).relay;
+    const Relay_Slip_State after = stored_before(data, dno).relay;
     std::optional<Slip_As_Shown> now;
     if (as_shown) now = Slip_As_Shown_Read(data, dno);
     tx.commit();
@@ -287,7 +287,7 @@ std::int64_t Slip_Delete(std::int64_t dno, const std::optional<Relay_Slip_State>
         Slip_Refuse_Changed_Since(data, dno, *as_shown, Slip_Delete_Corrected_Since_Message,
                                   Slip_Deleted_Since_Message);
     if (!data.scalar("SELECT 1 FROM T_URIAGE WHERE DNO = ?", {dno})) return 0;
-    const Stored_State before = Stored_Before(data, dno);
+    const Stored_State before = stored_before(data, dno);
     if (shown && !Relay_Same_State(*shown, before.relay))
         throw Slip_Refused(Slip_Delete_Sent_State_Changed_Message(Stored_Short_Date(From_Db(before.relay.ssdate))));
     const std::int64_t customer = before.customer;

@@ -23,7 +23,7 @@ namespace {
 constexpr int kRows = 5;
 
 // 0 no code, 1 equal to the master, 2 differs, 3 not in the master.
-int Todoke_Mode_Of(const Slip_Fields& f) {
+int todoke_mode_of(const Slip_Fields& f) {
     if (Is_Blank(f.text("In_TDCD"))) return 0;
     static constexpr Field_Column_Pairs pairs = {{"In_TDNAME", "TDNAME"},
                                                  {"In_TDADDR", "TDADDR"},
@@ -37,7 +37,7 @@ int Todoke_Mode_Of(const Slip_Fields& f) {
 
 // As the destination, and 4 for a credit slip whose customer is blank or
 // not in the master: that customer has to be registered.
-int Tokuisaki_Mode_Of(const Slip_Fields& f, bool credit) {
+int tokuisaki_mode_of(const Slip_Fields& f, bool credit) {
     if (Is_Blank(f.text("In_CNCD"))) return credit ? 4 : 0;
     static constexpr Field_Column_Pairs pairs = {{"In_CNNAME", "TSNAME"},
                                                  {"In_CNADDR", "TSADDR"},
@@ -51,15 +51,15 @@ int Tokuisaki_Mode_Of(const Slip_Fields& f, bool credit) {
 
 // A stored amount beyond the money range is refused, whatever brought it
 // into the field; `focus` names where it can be typed.
-std::optional<Slip_Check_Result> Money_Rule(const Slip_Fields& f, std::string_view field, std::string_view focus) {
+std::optional<Slip_Check_Result> money_rule(const Slip_Fields& f, std::string_view field, std::string_view focus) {
     if (Money_Of(f.text(field))) return std::nullopt;
     return Check_Fail(Money_Range_Message, std::string(focus));
 }
 
-std::optional<Slip_Check_Result> Own_Shop_Rules(const Slip_Fields& f, const Meisai_Array& lines, int top) {
+std::optional<Slip_Check_Result> own_shop_rules(const Slip_Fields& f, const Meisai_Array& lines, int top) {
     if (f.text("In_TOTAL").empty()) return Check_Fail("金額がありません。", "In_TOTAL");
     for (std::string_view total : {"In_TOTAL", "In_SHOKEI", "In_TAX"})
-        if (auto r = Money_Rule(f, total, "In_TOTAL")) return r;
+        if (auto r = money_rule(f, total, "In_TOTAL")) return r;
     if (lines.empty() || Trim_Text(lines[0].SHNAME).empty()) {
         Slip_Check_Result r = Check_Fail("明細１行目の品名がありません。", "In_SHNAME", 0);
         if (top > 0) r.scroll_to = 0;
@@ -73,14 +73,14 @@ std::optional<Slip_Check_Result> Own_Shop_Rules(const Slip_Fields& f, const Meis
     return std::nullopt;
 }
 
-std::optional<Slip_Check_Result> Relay_Rules(const Slip_Fields& f) {
+std::optional<Slip_Check_Result> relay_rules(const Slip_Fields& f) {
     if (f.text("In_JTOTAL").empty()) return Check_Fail("総額がありません。", "In_JTOTAL");
     // The tax and the subtotal are shown only; the total is where they come from.
     static constexpr std::string_view amounts[][2] = {{"In_JKIN", "In_JKIN"},           {"In_JTESU", "In_JTESU"},
                                                       {"In_JSHOKEIHI", "In_JSHOKEIHI"}, {"In_JTOTAL", "In_JTOTAL"},
                                                       {"In_JTAX", "In_JTOTAL"},         {"In_JSHOKEI", "In_JTOTAL"}};
     for (const auto& [field, focus] : amounts)
-        if (auto r = Money_Rule(f, field, focus)) return r;
+        if (auto r = money_rule(f, field, focus)) return r;
     if (f.text("In_TDZIP").empty()) return Check_Fail("お届け先郵便番号は必須です。", "In_TDZIP");
     if (f.text("In_TDADDR").empty()) return Check_Fail("届け先住所は必須です。", "In_TDADDR");
     if (f.text("In_JSU").empty()) return Check_Fail("数量は必須です。", "In_JSU");
@@ -121,9 +121,9 @@ Slip_Check_Result Slip_Check_Run(const Slip_Fields& f, const Meisai_Array& lines
     // Read before the comparisons: a change between the two counts as made
     // after the check, and the save refuses it.
     const Slip_Masters_Checked masters = Slip_Masters_Read(Data_Db(), f);
-    Slip_Save_Rec.Todoke_Mode = Todoke_Mode_Of(f);
+    Slip_Save_Rec.Todoke_Mode = todoke_mode_of(f);
     if (Is_Blank(f.text("In_TDNAME"))) return Check_Fail("届け先氏名は必須です。", "In_TDNAME");
-    Slip_Save_Rec.Tokuisaki_Mode = Tokuisaki_Mode_Of(f, credit);
+    Slip_Save_Rec.Tokuisaki_Mode = tokuisaki_mode_of(f, credit);
     if (Is_Blank(f.text("In_CNNAME"))) return Check_Fail("注文主氏名は必須です。", "In_CNNAME");
     if (f.text("In_KSHOHO").empty()) return Check_Fail("回収方法は必須です。", "In_KSHOHO");
     if (Master_Unknown("KSHOHO", f.text("In_KSHOHO"))) return Check_Fail("回収方法がｴﾗｰです。", "In_KSHOHO");
@@ -136,7 +136,7 @@ Slip_Check_Result Slip_Check_Run(const Slip_Fields& f, const Meisai_Array& lines
     if (f.text("In_HINMEI").empty()) return Check_Fail("品名は必須です。", "In_HINMEI");
 
     const std::optional<Slip_Check_Result> r =
-        To_Long(kind) == 0 ? Own_Shop_Rules(f, lines, scroll_top) : Relay_Rules(f);
+        To_Long(kind) == 0 ? own_shop_rules(f, lines, scroll_top) : relay_rules(f);
     if (r) return *r;
     Slip_Check_Result passed;
     passed.masters = masters;

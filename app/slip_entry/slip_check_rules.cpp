@@ -11,7 +11,7 @@ namespace orvane {
 
 namespace {
 
-bool Delivery_In_Closed_Month(const Slip_Fields& f, const Date& closed) {
+bool delivery_in_closed_month(const Slip_Fields& f, const Date& closed) {
     const std::optional<Date> date = Date_Make(f.text("In_HTDATE", 0), f.text("In_HTDATE", 1), f.text("In_HTDATE", 2));
     return date && In_Closed_Month(*date, closed);
 }
@@ -37,7 +37,7 @@ Date Closed_Month_Now(platform::db::Database& data) {
 }
 
 bool Credit_Slip_In_Closed_Month(const Slip_Fields& f, const Date& closed) {
-    return To_Long(f.text("In_KSHOHO")) == 1 && Delivery_In_Closed_Month(f, closed);
+    return To_Long(f.text("In_KSHOHO")) == 1 && delivery_in_closed_month(f, closed);
 }
 
 Slip_Check_Result Check_Fail(std::string message, std::string focus, int index) {
@@ -66,7 +66,7 @@ bool Same_Texts(const Slip_Fields& f, const platform::db::Row& row, const Field_
 }
 
 std::optional<Slip_Check_Result> Credit_Rules(const Slip_Fields& f) {
-    if (Delivery_In_Closed_Month(f, System_Rec.GTDATE)) return Check_Fail(Closed_Month_Message, "In_HTDATE", 1);
+    if (delivery_in_closed_month(f, System_Rec.GTDATE)) return Check_Fail(Closed_Month_Message, "In_HTDATE", 1);
     if (Is_Blank(f.text("In_SKHOHO"))) return Check_Fail("請求方法は必須です。", "In_SKHOHO");
     if (Master_Unknown("SKHOHO", f.text("In_SKHOHO"))) return Check_Fail("請求方法がｴﾗｰです。", "In_SKHOHO");
     if (Is_Blank(f.text("In_SIME"))) return Check_Fail("締日は必須です。", "In_SIME");

@@ -47,7 +47,7 @@ struct Copy_Source {
     }
 };
 
-std::optional<Copy_Source> Read_From(db::Database& file, std::int64_t n) {
+std::optional<Copy_Source> read_from(db::Database& file, std::int64_t n) {
     std::optional<Copy_Source> slip;
     for (const db::Row& row : file.query("SELECT * FROM T_URIAGE WHERE DNO = ?", {n})) {
         slip.emplace();
@@ -68,10 +68,10 @@ std::optional<Copy_Source> Read_From(db::Database& file, std::int64_t n) {
 
 // The slip from DATA.mdb, else from the archive (its lines from the same
 // file); nothing when neither has it.
-std::optional<Copy_Source> Read_Slip(std::int64_t n) {
-    if (auto slip = Read_From(Data_Db(), n)) return slip;
+std::optional<Copy_Source> read_slip(std::int64_t n) {
+    if (auto slip = read_from(Data_Db(), n)) return slip;
     if (OldData_Mdb_Path.empty()) return std::nullopt;
-    return Read_From(OldData_Db(), n);
+    return read_from(OldData_Db(), n);
 }
 
 std::string conv(const Value& v) { return Value_Text(Null_Conv(v, std::string())); }
@@ -95,7 +95,7 @@ void B_Slip_Main::Copy_Terms(std::int64_t customer) {
 
 void B_Slip_Main::Slip_Copy(std::int64_t number) {
     Hourglass(-1);
-    const std::optional<Copy_Source> found = Read_Slip(number);
+    const std::optional<Copy_Source> found = read_slip(number);
     if (!found) {
         Hourglass(0);
         return;

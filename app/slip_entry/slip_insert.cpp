@@ -30,13 +30,13 @@ std::string conv(const Slip_Fields& f, std::string_view name, int index = -1) { 
 
 // The destination code the slip refers to: the master's row written from the
 // slip, or the typed code only when that destination exists.
-std::int64_t Todoke_Code(const Slip_Fields& f) {
+std::int64_t todoke_code(const Slip_Fields& f) {
     if (Slip_Save_Rec.Todoke_Mode == 0 || Slip_Save_Rec.Todoke_Mode == 1) return Todoke_Save_From_Slip(f);
     const std::int64_t typed = To_Long(f.text("In_TDCD"));
     return typed != 0 && !Todoke_Is_Free(typed) ? typed : 0;
 }
 
-std::int64_t Tokuisaki_Code(const Slip_Fields& f) {
+std::int64_t tokuisaki_code(const Slip_Fields& f) {
     if (Slip_Save_Rec.Tokuisaki_Mode == 0 || Slip_Save_Rec.Tokuisaki_Mode == 1) return Tokuisaki_Save_From_Slip(f);
     const std::int64_t typed = To_Long(f.text("In_CNCD"));
     return typed != 0 && !Tokuisaki_Is_Free(typed) ? typed : 0;
@@ -50,7 +50,7 @@ struct Line_Row {
     std::int64_t kin, kzkbn;
 };
 
-void Insert_Line(db::Database& data, std::int64_t dno, const Line_Row& l) {
+void insert_line(db::Database& data, std::int64_t dno, const Line_Row& l) {
     data.execute(
         "INSERT INTO T_URIAGES (DNO, EDA, SHCD, SHNAME, SU, TANI, TANKA, KIN, KZKBN) "
         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
@@ -59,12 +59,12 @@ void Insert_Line(db::Database& data, std::int64_t dno, const Line_Row& l) {
 
 // Own-shop lines: every line with a name or an amount, numbered from 1 with
 // no gaps for the lines left out.
-void Insert_Own_Shop_Lines(db::Database& data, std::int64_t dno, const Meisai_Array& lines) {
+void insert_own_shop_lines(db::Database& data, std::int64_t dno, const Meisai_Array& lines) {
     std::int64_t eda = 0;
     for (const Meisai_Rec& m : lines) {
         if (Trim_Text(m.SHNAME).empty() && m.KIN == 0) continue;
         const std::string kzkbn = Trim_Text(m.KZKBN);
-        Insert_Line(data, dno,
+        insert_line(data, dno,
                     {++eda, To_Long(m.SHCD), Trim_Text(m.SHNAME), m.SU, To_Long(m.TANI), m.TANKA, m.KIN,
                      kzkbn.empty() ? 1 : To_Long(kzkbn)});
     }
@@ -72,17 +72,17 @@ void Insert_Own_Shop_Lines(db::Database& data, std::int64_t dno, const Meisai_Ar
 
 // Relay lines: the goods (1), the fee (2) and the expenses (3), each at its
 // fixed number; a blank fee or expenses field leaves its line out.
-void Insert_Relay_Lines(db::Database& data, std::int64_t dno, const Slip_Fields& f) {
-    Insert_Line(data, dno,
+void insert_relay_lines(db::Database& data, std::int64_t dno, const Slip_Fields& f) {
+    insert_line(data, dno,
                 {1, 0, conv(f, "In_HINMEI"), To_Currency(f.text("In_JSU")), To_Long(f.text("In_JTANI")), db::Null{},
                  To_Currency(f.text("In_JKIN")), 0});
     if (!Is_Blank(f.text("In_JTESU"))) {
         const Currency fee = To_Currency(f.text("In_JTESU"));
-        Insert_Line(data, dno, {2, Relay_Fee_Code, Relay_Fee_Name, 1, 0, fee, fee, 0});
+        insert_line(data, dno, {2, Relay_Fee_Code, Relay_Fee_Name, 1, 0, fee, fee, 0});
     }
     if (!Is_Blank(f.text("In_JSHOKEIHI"))) {
         const Currency expenses = To_Currency(f.text("In_JSHOKEIHI"));
-        Insert_Line(data, dno, {3, Relay_Expenses_Code, Relay_Expenses_Name, 1, 0, expenses, expenses, 1});
+        insert_line(data, dno, {3, Relay_Expenses_Code, Relay_Expenses_Name, 1, 0, expenses, expenses, 1});
     }
 }
 
@@ -90,10 +90,10 @@ struct Amounts {
     Currency shokei = 0, kzgaku = 0, tax = 0, total = 0;
 };
 
-db::Value Date_Value(const std::optional<Date>& d) { return d ? db::Value(Date_Db_Text(*d)) : db::Value(db::Null{}); }
+db::Value date_value(const std::optional<Date>& d) { return d ? db::Value(Date_Db_Text(*d)) : db::Value(db::Null{}); }
 
 // The amounts a slip of `kind` stores from its fields.
-std::vector<std::string_view> Stored_Amounts(std::int64_t kind) {
+std::vector<std::string_view> stored_amounts(std::int64_t kind) {
     if (kind == 0) return {"In_SHOKEI", "In_TAX", "In_TOTAL"};
     if (kind == 1 || kind == 2) return {"In_JSHOKEI", "In_JTAX", "In_JTOTAL", "In_JKIN", "In_JTESU", "In_JSHOKEIHI"};
     return {};
@@ -102,9 +102,9 @@ std::vector<std::string_view> Stored_Amounts(std::int64_t kind) {
 // What the checks refuse is not stored even when they were passed by: an
 // amount beyond the money range, and a delivery date that Date_Make would
 // make into another day. A day that is not a number stores no date.
-void Refuse_Unstorable(const Slip_Fields& f, const Meisai_Array& lines) {
+void refuse_unstorable(const Slip_Fields& f, const Meisai_Array& lines) {
     const std::int64_t kind = static_cast<std::int16_t>(To_Long(f.text("In_DENKBN")));
-    for (std::string_view field : Stored_Amounts(kind))
+    for (std::string_view field : stored_amounts(kind))
         if (!Money_Of(f.text(field)))
             throw Slip_Refused(std::string(Money_Range_Message) + " (" + std::string(field) + ")");
     if (kind == 0)
@@ -115,25 +115,25 @@ void Refuse_Unstorable(const Slip_Fields& f, const Meisai_Array& lines) {
     if (const std::optional<std::string> error = Delivery_Date_Error(f)) throw Slip_Refused(*error);
 }
 
-std::int64_t Insert_Slip(db::Database& data, const Slip_Fields& f, const Meisai_Array& lines, std::int64_t& customer) {
+std::int64_t insert_slip(db::Database& data, const Slip_Fields& f, const Meisai_Array& lines, std::int64_t& customer) {
     const std::int64_t kind = static_cast<std::int16_t>(To_Long(f.text("In_DENKBN")));
     const std::int64_t dno = Dno_Next(data);
-    const std::int64_t tdcd = Todoke_Code(f);
-    customer = Tokuisaki_Code(f);
+    const std::int64_t tdcd = todoke_code(f);
+    customer = tokuisaki_code(f);
 
     Amounts a;
     std::int64_t uchino = dno;
     db::Value youcd = db::Null{};
     if (kind == 0) {
         a = {To_Currency(f.text("In_SHOKEI")), 0, To_Currency(f.text("In_TAX")), To_Currency(f.text("In_TOTAL"))};
-        Insert_Own_Shop_Lines(data, dno, lines);
+        insert_own_shop_lines(data, dno, lines);
     } else if (kind == 1 || kind == 2) {
         const Currency shokei = To_Currency(f.text("In_JSHOKEI"));
         a = {shokei, shokei, To_Currency(f.text("In_JTAX")), To_Currency(f.text("In_JTOTAL"))};
         // A child of a one-case group carries its parent's number.
         if (kind == 2 && !Is_Blank(f.text("In_UCHINO"))) uchino = To_Long(f.text("In_UCHINO"));
         youcd = conv(f, "In_Youcd");
-        Insert_Relay_Lines(data, dno, f);
+        insert_relay_lines(data, dno, f);
     }
 
     const Date today = Today();
@@ -168,7 +168,7 @@ std::int64_t Insert_Slip(db::Database& data, const Slip_Fields& f, const Meisai_
         a.total,
         youcd,
         Date_Db_Text(today),
-        Date_Value(Date_Make(f.text("In_HTDATE", 0), f.text("In_HTDATE", 1), f.text("In_HTDATE", 2))),
+        date_value(Date_Make(f.text("In_HTDATE", 0), f.text("In_HTDATE", 1), f.text("In_HTDATE", 2))),
         conv(f, "In_HTTIME"),
         conv(f, "In_ONO"),
         conv(f, "In_FDBUN"),
@@ -190,7 +190,7 @@ std::int64_t Insert_Slip(db::Database& data, const Slip_Fields& f, const Meisai_
 }  // namespace
 
 std::int64_t Slip_Insert(const Slip_Fields& fields, const Meisai_Array& lines, const Slip_Masters_Checked* checked) {
-    Refuse_Unstorable(fields, lines);
+    refuse_unstorable(fields, lines);
     db::Database& data = Data_Db();
     db::Transaction tx = data.begin(db::TxMode::Immediate);
     // The screen checked the closed month as this terminal last loaded it;
@@ -198,7 +198,7 @@ std::int64_t Slip_Insert(const Slip_Fields& fields, const Meisai_Array& lines, c
     if (Credit_Slip_In_Closed_Month(fields, Closed_Month_Now(data))) throw Slip_Refused(Closed_Month_Message);
     if (checked) Slip_Masters_Refuse_Changed(data, *checked);
     std::int64_t customer = 0;
-    const std::int64_t dno = Insert_Slip(data, fields, lines, customer);
+    const std::int64_t dno = insert_slip(data, fields, lines, customer);
     // The balance is recomputed inside the same transaction, so it always
     // counts the slip just stored.
     if (customer != 0) Tokuisaki_Zan_Update(customer);

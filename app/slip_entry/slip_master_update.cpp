@@ -15,7 +15,7 @@ namespace {
 std::string conv(const Slip_Fields& f, std::string_view name) { return Trim_Text(f.text(name)); }
 
 template <class Work>
-std::int64_t In_Transaction(Work work) {
+std::int64_t in_transaction(Work work) {
     db::Database& data = Data_Db();
     if (data.in_transaction()) return work(data);
     db::Transaction tx = data.begin(db::TxMode::Immediate);
@@ -25,23 +25,23 @@ std::int64_t In_Transaction(Work work) {
 }
 
 // The typed code, or one more than the highest in the master.
-std::int64_t Code_Or_Next(db::Database& data, std::int64_t typed, std::string_view max_sql) {
+std::int64_t code_or_next(db::Database& data, std::int64_t typed, std::string_view max_sql) {
     if (typed != 0) return typed;
     const std::optional<db::Value> max = data.scalar(max_sql);
     const std::int64_t highest = max && std::holds_alternative<std::int64_t>(*max) ? std::get<std::int64_t>(*max) : 0;
     return highest + 1;
 }
 
-bool Row_Exists(db::Database& data, std::string_view sql, std::int64_t code) {
+bool row_exists(db::Database& data, std::string_view sql, std::int64_t code) {
     return data.scalar(sql, {code}).has_value();
 }
 
 }  // namespace
 
 std::int64_t Todoke_Save_From_Slip(const Slip_Fields& f) {
-    return In_Transaction([&f](db::Database& data) {
-        const std::int64_t code = Code_Or_Next(data, To_Long(f.text("In_TDCD")), "SELECT MAX(TDCD) FROM M_TODOKE");
-        if (!Row_Exists(data, "SELECT 1 FROM M_TODOKE WHERE TDCD = ?", code))
+    return in_transaction([&f](db::Database& data) {
+        const std::int64_t code = code_or_next(data, To_Long(f.text("In_TDCD")), "SELECT MAX(TDCD) FROM M_TODOKE");
+        if (!row_exists(data, "SELECT 1 FROM M_TODOKE WHERE TDCD = ?", code))
             data.execute("INSERT INTO M_TODOKE (TDCD) VALUES (?)", {code});
         data.execute(
             "UPDATE M_TODOKE SET TDNAME = ?, TDZIP = ?, TDADDR = ?, TDTEL1 = ?, TDTEL2 = ?, TDTEL3 = ?, TDBIKO = ? "
@@ -53,12 +53,12 @@ std::int64_t Todoke_Save_From_Slip(const Slip_Fields& f) {
 }
 
 std::int64_t Tokuisaki_Save_From_Slip(const Slip_Fields& f) {
-    return In_Transaction([&f](db::Database& data) {
+    return in_transaction([&f](db::Database& data) {
         const bool new_number = To_Long(f.text("In_CNCD")) == 0;
-        const std::int64_t code = Code_Or_Next(data, To_Long(f.text("In_CNCD")), "SELECT MAX(TSCD) FROM M_TOKUISAKI");
+        const std::int64_t code = code_or_next(data, To_Long(f.text("In_CNCD")), "SELECT MAX(TSCD) FROM M_TOKUISAKI");
         // A new row starts with the default layout pattern (1); an existing
         // customer keeps the pattern chosen for it in the customer master.
-        if (!Row_Exists(data, "SELECT 1 FROM M_TOKUISAKI WHERE TSCD = ?", code))
+        if (!row_exists(data, "SELECT 1 FROM M_TOKUISAKI WHERE TSCD = ?", code))
             data.execute("INSERT INTO M_TOKUISAKI (TSCD, PTNNO) VALUES (?, 1)", {code});
         data.execute(
             "UPDATE M_TOKUISAKI SET TSNAME = ?, TSZIP = ?, TSADDR = ?, TSTEL1 = ?, TSTEL2 = ?, TSTEL3 = ? "

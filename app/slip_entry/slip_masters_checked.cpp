@@ -22,12 +22,12 @@ constexpr const char* Tokuisaki_Sql =
     "SELECT TSNAME, TSZIP, TSADDR, TSTEL1, TSTEL2, TSTEL3, KSHOHO, SKHOHO, KZHOHO, SIME, PTNNO "
     "FROM M_TOKUISAKI WHERE TSCD = ?";
 
-Shown_Rows Code_Row(db::Database& data, const char* sql, const std::string& code) {
+Shown_Rows code_row(db::Database& data, const char* sql, const std::string& code) {
     if (Is_Blank(code)) return {};
     return Shown_Rows::Read(data, sql, std::vector<db::Value>(1, db::Value(To_Long(code))));
 }
 
-void Refuse(db::Database& data, const Shown_Rows& checked, int mode, const char* master, std::int64_t code) {
+void refuse(db::Database& data, const Shown_Rows& checked, int mode, const char* master, std::int64_t code) {
     const bool writes = mode == 0 || mode == 1;
     if (!writes || !checked.read()) return;
     const Rows_Since since = checked.Since(data);
@@ -42,15 +42,15 @@ void Refuse(db::Database& data, const Shown_Rows& checked, int mode, const char*
 Slip_Masters_Checked Slip_Masters_Read(db::Database& data, const Slip_Fields& f) {
     Slip_Masters_Checked checked;
     checked.todoke_code = To_Long(f.text("In_TDCD"));
-    checked.todoke = Code_Row(data, Todoke_Sql, f.text("In_TDCD"));
+    checked.todoke = code_row(data, Todoke_Sql, f.text("In_TDCD"));
     checked.tokuisaki_code = To_Long(f.text("In_CNCD"));
-    checked.tokuisaki = Code_Row(data, Tokuisaki_Sql, f.text("In_CNCD"));
+    checked.tokuisaki = code_row(data, Tokuisaki_Sql, f.text("In_CNCD"));
     return checked;
 }
 
 void Slip_Masters_Refuse_Changed(db::Database& data, const Slip_Masters_Checked& checked) {
-    Refuse(data, checked.todoke, Slip_Save_Rec.Todoke_Mode, "届け先ﾏｽﾀ", checked.todoke_code);
-    Refuse(data, checked.tokuisaki, Slip_Save_Rec.Tokuisaki_Mode, "得意先ﾏｽﾀ", checked.tokuisaki_code);
+    refuse(data, checked.todoke, Slip_Save_Rec.Todoke_Mode, "届け先ﾏｽﾀ", checked.todoke_code);
+    refuse(data, checked.tokuisaki, Slip_Save_Rec.Tokuisaki_Mode, "得意先ﾏｽﾀ", checked.tokuisaki_code);
 }
 
 }  // namespace orvane

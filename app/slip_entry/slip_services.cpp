@@ -11,7 +11,7 @@ namespace {
 
 constexpr std::int16_t kYes = 1;
 
-void Tell(const char* text, QWidget* target) {
+void tell(const char* text, QWidget* target) {
     std::string message = text;
     Err_Dialog_Show(message, target, Place_Above_Left_Aligned);
 }
@@ -34,13 +34,13 @@ void B_Copy_List_Show(QWidget* target) {
     if (s.B_Copy_List)
         s.B_Copy_List();
     else
-        Tell(kCopyListNotAvailable, target);
+        tell(kCopyListNotAvailable, target);
 }
 
 void Relay_Send(std::int64_t n, QWidget* target, const std::optional<Relay_Send_Shown>& shown) {
     const Slip_Services& s = Installed_Slip_Services();
     if (!s.JFTD_Hachu_Upload_Select || !s.JFTD_Hachu_Upload || (shown && !s.JFTD_Hachu_Upload_Chosen)) {
-        Tell(kSendNotAvailable, target);
+        tell(kSendNotAvailable, target);
         return;
     }
     if (!s.JFTD_Hachu_Upload_Select(n)) return;

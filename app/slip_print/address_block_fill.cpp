@@ -34,25 +34,25 @@ struct Block {
     const char* title;  // nullptr: the title is not written
 };
 
-std::string Object(const Section& s, const Block& b, const char* what, int number = 0) {
+std::string object(const Section& s, const Block& b, const char* what, int number = 0) {
     return Sheet_Context::Name(s, (std::string(b.objects) + what).c_str(), number);
 }
 
-std::string Code_Text(const Value& code) {
+std::string code_text(const Value& code) {
     const Value v = Null_Conv(code, std::int64_t{0});
     return To_Long(v) == 0 && Is_Numeric(v) ? std::string() : Value_Text(v);
 }
 
-std::string Prefixed(const char* prefix, const std::string& text) { return text.empty() ? text : prefix + text; }
+std::string prefixed(const char* prefix, const std::string& text) { return text.empty() ? text : prefix + text; }
 
 // The name with its honorific: the stored text as it stands (trailing
 // spaces stay before the honorific); nothing for a blank name.
-std::string Name_Text(const Value& name) { return Is_Blank(name) ? std::string() : Value_Text(name) + " 様"; }
+std::string name_text(const Value& name) { return Is_Blank(name) ? std::string() : Value_Text(name) + " 様"; }
 
 // An honorific pushed alone onto a line stands at its right end.
-std::int32_t Name_Alignment(const std::string& line) { return Trim_Text(line) == "様" ? folAlignRight : folAlignLeft; }
+std::int32_t name_alignment(const std::string& line) { return Trim_Text(line) == "様" ? folAlignRight : folAlignLeft; }
 
-void Fill(const Sheet_Context& sheet, const Party& party, const Block& block,
+void fill(const Sheet_Context& sheet, const Party& party, const Block& block,
           const std::function<bool(const Section&)>& shown) {
     const Slip_Form& form = sheet.form;
     const Slip_Record& slip = sheet.slip;
@@ -61,30 +61,30 @@ void Fill(const Sheet_Context& sheet, const Party& party, const Block& block,
             if (shown(s)) write(s);
     };
 
-    if (block.title) each([&](const Section& s) { form.Text(Object(s, block, "TITLE"), block.title); });
-    const std::string code = Code_Text(slip[party.code]);
-    each([&](const Section& s) { form.Text(Object(s, block, "CD"), code); });
-    const std::string zip = Prefixed("〒", Text_Of(slip, party.zip));
-    each([&](const Section& s) { form.Text(Object(s, block, "ZIP"), zip); });
-    const std::string tel = Prefixed("TEL", Tel_Join(slip[party.tel1], slip[party.tel2], slip[party.tel3]));
-    each([&](const Section& s) { form.Text(Object(s, block, "TEL"), tel); });
+    if (block.title) each([&](const Section& s) { form.Text(object(s, block, "TITLE"), block.title); });
+    const std::string code = code_text(slip[party.code]);
+    each([&](const Section& s) { form.Text(object(s, block, "CD"), code); });
+    const std::string zip = prefixed("〒", Text_Of(slip, party.zip));
+    each([&](const Section& s) { form.Text(object(s, block, "ZIP"), zip); });
+    const std::string tel = prefixed("TEL", Tel_Join(slip[party.tel1], slip[party.tel2], slip[party.tel3]));
+    each([&](const Section& s) { form.Text(object(s, block, "TEL"), tel); });
 
     std::string address[2];
     Text_Split2(Text_Of(slip, party.address), address[0], address[1], kLineWidth);
     for (int n = 1; n <= 2; ++n)
-        each([&](const Section& s) { form.Text(Object(s, block, "ADDR", n), address[n - 1]); });
+        each([&](const Section& s) { form.Text(object(s, block, "ADDR", n), address[n - 1]); });
 
     std::string name[2];
-    Text_Split2(Name_Text(slip[party.name]), name[0], name[1], kLineWidth);
+    Text_Split2(name_text(slip[party.name]), name[0], name[1], kLineWidth);
     for (int n = 1; n <= 2; ++n) {
         // Every section's alignment, shown or not, so that no sheet keeps
         // what an earlier one set.
-        for (const Section& s : Sections) form.Alignment(Object(s, block, "NAME", n), Name_Alignment(name[n - 1]));
-        each([&](const Section& s) { form.Text(Object(s, block, "NAME", n), name[n - 1]); });
+        for (const Section& s : Sections) form.Alignment(object(s, block, "NAME", n), name_alignment(name[n - 1]));
+        each([&](const Section& s) { form.Text(object(s, block, "NAME", n), name[n - 1]); });
     }
 }
 
-bool Recipient_Is_Orderer(const Slip_Record& slip) {
+bool recipient_is_orderer(const Slip_Record& slip) {
     return Text_Of(slip, "TDADDR") == Text_Of(slip, "CNADDR") && Text_Of(slip, "TDNAME") == Text_Of(slip, "CNNAME");
 }
 
@@ -92,16 +92,16 @@ bool Recipient_Is_Orderer(const Slip_Record& slip) {
 
 bool Slip_Destination_Fill(const Sheet_Context& sheet) {
     const Block block{"TD", "[お届け先]"};
-    if (Recipient_Is_Orderer(sheet.slip)) {
-        Fill(sheet, kOrderer, Block{"TD", nullptr}, [&](const Section& s) { return sheet.Exists(s); });
+    if (recipient_is_orderer(sheet.slip)) {
+        fill(sheet, kOrderer, Block{"TD", nullptr}, [&](const Section& s) { return sheet.Exists(s); });
         return true;
     }
-    Fill(sheet, kRecipient, block, [&](const Section& s) { return sheet.Exists(s) && sheet.Row(s).TD == 1; });
+    fill(sheet, kRecipient, block, [&](const Section& s) { return sheet.Exists(s) && sheet.Row(s).TD == 1; });
     return false;
 }
 
 void Slip_Orderer_Fill(const Sheet_Context& sheet) {
-    Fill(sheet, kOrderer, Block{"CN", "[ご依頼主]"},
+    fill(sheet, kOrderer, Block{"CN", "[ご依頼主]"},
          [&](const Section& s) { return sheet.Exists(s) && sheet.Row(s).CN == 1; });
 }
 

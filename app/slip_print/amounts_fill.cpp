@@ -10,21 +10,21 @@ namespace orvane {
 namespace {
 
 // Receipts and delivery notes show no prices on the colour forms.
-bool Without_Prices(int kind) { return kind == 2 || kind == 3; }
+bool without_prices(int kind) { return kind == 2 || kind == 3; }
 
 // Whether the section's copy shows unit prices, amounts and totals.
-bool Shows_Prices(const Sheet_Context& sheet, const Section& s) {
+bool shows_prices(const Sheet_Context& sheet, const Section& s) {
     if (!sheet.Exists(s)) return false;
     if (sheet.mode == 0) return s.offset < 2 && sheet.Row(s).KN == 1;
-    return !Without_Prices(sheet.Row(s).DenShu);
+    return !without_prices(sheet.Row(s).DenShu);
 }
 
-void Totals(const Sheet_Context& sheet, const Section& s) {
+void totals(const Sheet_Context& sheet, const Section& s) {
     for (const char* column : {"SHOKEI", "TAX", "TOTAL"})
         sheet.form.Text(Sheet_Context::Name(s, column), Value_Text(Null_Conv(sheet.slip[column], std::int64_t{0})));
 }
 
-void List_Frames(const Sheet_Context& sheet, const Section& s) {
+void list_frames(const Sheet_Context& sheet, const Section& s) {
     const Slip_Form& form = sheet.form;
     auto list = [&](int n) { return Sheet_Context::Name(s, "List", n); };
     if (!sheet.Exists(s)) {
@@ -32,7 +32,7 @@ void List_Frames(const Sheet_Context& sheet, const Section& s) {
         return;
     }
     form.Visible(list(1), true);
-    if (Without_Prices(sheet.Row(s).DenShu)) {
+    if (without_prices(sheet.Row(s).DenShu)) {
         form.Visible(list(2), false);
         form.Visible(list(3), true);
         form.Visible(list(4), false);
@@ -41,17 +41,17 @@ void List_Frames(const Sheet_Context& sheet, const Section& s) {
     form.Visible(list(2), true);
     form.Visible(list(3), false);
     form.Visible(list(4), sheet.j == 1);
-    if (sheet.j == 1) Totals(sheet, s);
+    if (sheet.j == 1) totals(sheet, s);
 }
 
 // The pre-printed paper carries the frames; the third copy has no prices
 // (and its form need not have their objects).
-void Pre_Printed_Frames(const Sheet_Context& sheet) {
+void pre_printed_frames(const Sheet_Context& sheet) {
     for (const Section& s : Sections) {
         const bool third = s.offset == 2;
         for (int n = 1; n <= 4; ++n)
             if (!third || n == 1 || n == 3) sheet.form.Visible(Sheet_Context::Name(s, "List", n), false);
-        if (!third && sheet.j == 1 && Shows_Prices(sheet, s)) Totals(sheet, s);
+        if (!third && sheet.j == 1 && shows_prices(sheet, s)) totals(sheet, s);
     }
 }
 
@@ -59,9 +59,9 @@ void Pre_Printed_Frames(const Sheet_Context& sheet) {
 
 void Slip_Amounts_Fill(const Sheet_Context& sheet) {
     if (sheet.mode == 0) {
-        Pre_Printed_Frames(sheet);
+        pre_printed_frames(sheet);
     } else {
-        for (const Section& s : Sections) List_Frames(sheet, s);
+        for (const Section& s : Sections) list_frames(sheet, s);
     }
 
     const std::string remarks = Text_Of(sheet.slip, "BIKO");
@@ -87,7 +87,7 @@ void Slip_Lines_Fill(const Sheet_Context& sheet) {
             form.Text(Sheet_Context::Name(s, "TANINM", n), line.TANINM);
         }
         for (const Section& s : Sections) {
-            if (!Shows_Prices(sheet, s)) continue;
+            if (!shows_prices(sheet, s)) continue;
             form.Text(Sheet_Context::Name(s, "TANKA", n), Num_Text(Value(line.TANKA)));
             form.Text(Sheet_Context::Name(s, "KIN", n), Num_Text(Value(line.KIN)));
         }

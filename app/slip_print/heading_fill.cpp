@@ -11,7 +11,7 @@ namespace {
 
 // The order number is printed unless it is blank or a number equal to 0;
 // an order number typed with letters is printed too.
-bool Order_Number_Printed(const Value& ono) {
+bool order_number_printed(const Value& ono) {
     const Value v = Null_Conv(ono, std::int64_t{0});
     return !(Is_Numeric(v) && Leading_Number(Value_Text(v)) == 0);
 }
@@ -62,7 +62,7 @@ void Slip_Heading_Fill(const Sheet_Context& sheet) {
         if (exists(s)) form.Text(name(s, "DNO"), number);
     }
 
-    if (Order_Number_Printed(slip["ONO"])) {
+    if (order_number_printed(slip["ONO"])) {
         const std::string order = "オーダNo." + Value_Text(slip["ONO"]);
         for (const Section& s : Sections)
             if (exists(s)) form.Text(name(s, "ONO"), order);

@@ -33,7 +33,7 @@ struct Relay_Amounts {
     db::Value expenses = std::int64_t{0};
 };
 
-Relay_Amounts Read_Relay_Lines(db::Database& source, std::int64_t dno) {
+Relay_Amounts read_relay_lines(db::Database& source, std::int64_t dno) {
     Relay_Amounts a;
     for (const db::Row& line : source.query("SELECT EDA, SHCD, SU, KIN FROM T_URIAGES WHERE DNO = ?", {dno})) {
         if (line.opt_integer("EDA") == 1) {
@@ -48,12 +48,12 @@ Relay_Amounts Read_Relay_Lines(db::Database& source, std::int64_t dno) {
     return a;
 }
 
-std::string Name_Or_Empty(const Value& name) { return Value_Text(Null_Conv(name, std::string())); }
+std::string name_or_empty(const Value& name) { return Value_Text(Null_Conv(name, std::string())); }
 
 // The goods amount plus the fee, a blank one counting 0.
-std::int64_t Subtotal(const Relay_Amounts& a) { return To_Currency(From_Db(a.goods)) + To_Currency(From_Db(a.fee)); }
+std::int64_t subtotal(const Relay_Amounts& a) { return To_Currency(From_Db(a.goods)) + To_Currency(From_Db(a.fee)); }
 
-std::string Order_Pages() {
+std::string order_pages() {
     const Slip_Form form = Slip_Form_Open("発注書.FVF");
     std::vector<Slip_Record> rows;
     for (const db::Row& row : Temp_Db().query("SELECT * FROM W_JUHACHU ORDER BY DNO")) rows.emplace_back(row);
@@ -75,7 +75,7 @@ std::string Order_Pages() {
 
 std::string Order_Sheet_Pages() {
     try {
-        return Order_Pages();
+        return order_pages();
     } catch (const Print_Form_Error& e) {
         platform::log::write("slip_print", std::string("Print_Slip (order sheet): ") + e.what());
         Slip_Form_Close_Quietly();
@@ -98,7 +98,7 @@ bool Juhachu_Build(std::int64_t dno, bool archived) {
         return false;
     }
     const Slip_Record& s = *slip;
-    const Relay_Amounts lines = Read_Relay_Lines(source, dno);
+    const Relay_Amounts lines = read_relay_lines(source, dno);
     auto column = [&](const char* name) { return To_Db(s[name]); };
     temp.execute(
         "INSERT INTO W_JUHACHU (DNO, TDNAME, TDZIP, TDADDR, TDTEL1, TDTEL2, TDTEL3, CNNAME, CNZIP, CNADDR, CNTEL1, "
@@ -120,9 +120,9 @@ bool Juhachu_Build(std::int64_t dno, bool archived) {
                                column("CNTEL2"),
                                column("CNTEL3"),
                                column("HINSHU"),
-                               Name_Or_Empty(Master_Name("M_HINSHU", "HINSHU", "HINSHUNM", s["HINSHU"])),
+                               name_or_empty(Master_Name("M_HINSHU", "HINSHU", "HINSHUNM", s["HINSHU"])),
                                column("YOTO"),
-                               Name_Or_Empty(Master_Name("M_YOTO", "YOTO", "YOTONM", s["YOTO"])),
+                               name_or_empty(Master_Name("M_YOTO", "YOTO", "YOTONM", s["YOTO"])),
                                System_Rec.MECD,
                                System_Rec.JTosi,
                                System_Rec.JName,
@@ -143,7 +143,7 @@ bool Juhachu_Build(std::int64_t dno, bool archived) {
                                lines.goods,
                                lines.fee,
                                lines.expenses,
-                               Subtotal(lines)});
+                               subtotal(lines)});
     tx.commit();
     return true;
 }

@@ -35,14 +35,14 @@ private:
 
 // The table's columns by name: an upgraded file may hold them in another
 // order.
-std::string Column_List(const schema::Table& table) {
+std::string column_list(const schema::Table& table) {
     std::string list;
     for (const schema::Column& c : table.columns) list += (list.empty() ? "" : ", ") + schema::quoted(c.name);
     return list;
 }
 
-void Copy_Rows(db::Database& temp, const schema::Table& table, std::int64_t dno) {
-    const std::string columns = Column_List(table);
+void copy_rows(db::Database& temp, const schema::Table& table, std::int64_t dno) {
+    const std::string columns = column_list(table);
     const std::string name(table.name);
     temp.execute("INSERT INTO main." + name + " (" + columns + ") SELECT " + columns + " FROM " + kSource + "." + name +
                      " WHERE DNO = ?",
@@ -57,8 +57,8 @@ void Slip_Print_Copy(std::int64_t dno, bool archived) {
     auto tx = temp.begin(db::TxMode::Immediate);
     temp.execute("DELETE FROM main.T_URIAGE");
     temp.execute("DELETE FROM main.T_URIAGES");
-    Copy_Rows(temp, tables::T_URIAGE, dno);
-    Copy_Rows(temp, tables::T_URIAGES, dno);
+    copy_rows(temp, tables::T_URIAGE, dno);
+    copy_rows(temp, tables::T_URIAGES, dno);
     tx.commit();
 }
 

@@ -20,7 +20,7 @@ constexpr int kDeliverySlip = 0;
 constexpr int kOrderSheet = 1;
 constexpr int kF1Note = 2;
 
-std::string Print_Delivery_Slip() {
+std::string print_delivery_slip() {
     const std::string result = Delivery_Slip_Write(Slip_Save_Rec.DNO, Slip_Save_Rec.Archived != 0);
     if (!result.empty()) return result;
     return Slip_Document_Preview("slip.cid", "納品書", Printer_Names[1]);
@@ -50,7 +50,7 @@ std::string Print_Slip_Request() {
         if ((half ? Printer_Set_Half() : Printer_Set_A4()) != 0) return Printer_Init_Failed_Text;
         Preview_Rec.Doc_File.clear();
         if (kind == kOrderSheet) return Print_Order_Sheet(Slip_Save_Rec.DNO, Slip_Save_Rec.Archived != 0);
-        return Print_Delivery_Slip();
+        return print_delivery_slip();
     } catch (...) {
         Draw_Call_Quietly("AbortPrinter");
         Fatal_Error("Print_Slip");

@@ -16,7 +16,7 @@ constexpr int kFallbackCode = 51;
 // The family colours by tens digit (0x00BBGGRR).
 constexpr std::uint32_t kFamily[] = {0, 0xFF0000, 0x008000, 0x004080, 0x0080FF, 0x000000};
 
-bool Valid(int code) { return code >= 11 && code <= 52 && code % 10 >= 1 && code % 10 <= 2; }
+bool valid(int code) { return code >= 11 && code <= 52 && code % 10 >= 1 && code % 10 <= 2; }
 
 // The captions of a section, painted with kind 5.
 constexpr const char* kCaptions[] = {"TDTITLE", "CNTITLE",  "HTDATE_L", "HTDATE_YL", "HTDATE_ML", "HTDATE_DL",
@@ -28,7 +28,7 @@ struct List_Cells {
 };
 constexpr int kListCount = 4;
 
-void Paint_Captions(const Slip_Form& form, const Section& s, int code) {
+void paint_captions(const Slip_Form& form, const Section& s, int code) {
     const std::uint32_t caption = Slip_Color_Value(code, Caption);
     for (const char* base : kCaptions) form.Text_Color(Sheet_Context::Name(s, base), caption);
     for (int i = 1; i <= 7; ++i) form.Text_Color(Sheet_Context::Name(s, "LOGO", i), caption);
@@ -38,12 +38,12 @@ void Paint_Captions(const Slip_Form& form, const Section& s, int code) {
     form.Line_Color(title, Slip_Color_Value(code, Title_Frame));
 }
 
-void Paint_Stamp(const Slip_Form& form, const Section& s, int code) {
+void paint_stamp(const Slip_Form& form, const Section& s, int code) {
     form.Text_Color(Sheet_Context::Name(s, "JYURYOIN"), Slip_Color_Value(code, Caption));
     form.Line_Color(Sheet_Context::Name(s, "JYURYO"), Slip_Color_Value(code, Caption));
 }
 
-void Paint_Lists(const Slip_Form& form, const Section& s, int code) {
+void paint_lists(const Slip_Form& form, const Section& s, int code) {
     static const List_Cells lists[kListCount] = {
         {"List1", {0, 1, 2}}, {"List2", {0, 1, 2}}, {"List3", {0}}, {"List4", {0, 2, 4}}};
     for (const List_Cells& l : lists) {
@@ -57,14 +57,14 @@ void Paint_Lists(const Slip_Form& form, const Section& s, int code) {
 }  // namespace
 
 int Slip_Color_Code(int code) {
-    if (Valid(code)) return code;
+    if (valid(code)) return code;
     platform::log::write("slip_print", "colour code " + std::to_string(code) + " is not valid; printed as " +
                                            std::to_string(kFallbackCode));
     return kFallbackCode;
 }
 
 std::uint32_t Slip_Color_Value(int code, int kind) {
-    if (!Valid(code)) return kBlack;
+    if (!valid(code)) return kBlack;
     const std::uint32_t family = kFamily[code / 10];
     const bool filled = code % 10 == 1;
     switch (kind) {
@@ -85,11 +85,11 @@ void Slip_Color_Apply(const Sheet_Context& sheet) {
     for (const Section& s : Sections)
         if (sheet.Exists(s)) codes[s.offset] = Slip_Color_Code(sheet.Row(s).PR_Color);
     for (const Section& s : Sections)
-        if (sheet.Exists(s)) Paint_Captions(sheet.form, s, codes[s.offset]);
+        if (sheet.Exists(s)) paint_captions(sheet.form, s, codes[s.offset]);
     for (const Section& s : Sections)
-        if (sheet.Exists(s)) Paint_Stamp(sheet.form, s, codes[s.offset]);
+        if (sheet.Exists(s)) paint_stamp(sheet.form, s, codes[s.offset]);
     for (const Section& s : Sections)
-        if (sheet.Exists(s)) Paint_Lists(sheet.form, s, codes[s.offset]);
+        if (sheet.Exists(s)) paint_lists(sheet.form, s, codes[s.offset]);
 }
 
 }  // namespace orvane

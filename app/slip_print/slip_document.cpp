@@ -20,7 +20,7 @@ namespace {
 
 // There is never more than one document of a name; a file that cannot be
 // deleted is left to StartDocument, which writes over it or refuses.
-void Delete_Earlier(const std::string& file) {
+void delete_earlier(const std::string& file) {
     const std::optional<std::string> earlier = Find_File_Any_Case(Report_Data_Folder, file);
     if (!earlier) return;
     std::error_code ec;
@@ -32,7 +32,7 @@ void Delete_Earlier(const std::string& file) {
 
 std::string Slip_Document_Write(const std::string& file, const std::string& title,
                                 const std::function<std::string()>& pages) {
-    Delete_Earlier(file);
+    delete_earlier(file);
     const std::int32_t started = Draw_Call(
         "StartDocument",
         {platform::automation::Variant(Path_Join(Report_Data_Folder, file)), platform::automation::Variant(title)});

@@ -27,7 +27,7 @@ constexpr pa::DispId kListText = 85;
 constexpr pa::DispId kFvListCell = 89;
 constexpr pa::DispId kCellFillColor = 7;
 
-pa::Variant Color(std::uint32_t color) { return pa::Variant(static_cast<std::int32_t>(color)); }
+pa::Variant color_variant(std::uint32_t color) { return pa::Variant(static_cast<std::int32_t>(color)); }
 
 [[noreturn]] void Refused(const std::string& file, const std::string& name, const pa::AutomationError& e) {
     std::string message = "帳票「" + file + "」の項目「" + name + "」に値を設定できません。";
@@ -65,9 +65,15 @@ void Slip_Form::Visible(const std::string& name, bool visible) const { Put(name,
 void Slip_Form::Alignment(const std::string& name, std::int32_t alignment) const {
     Put(name, kAlignment, pa::Variant(alignment));
 }
-void Slip_Form::Fill_Color(const std::string& name, std::uint32_t color) const { Put(name, kFillColor, Color(color)); }
-void Slip_Form::Line_Color(const std::string& name, std::uint32_t color) const { Put(name, kLineColor, Color(color)); }
-void Slip_Form::Text_Color(const std::string& name, std::uint32_t color) const { Put(name, kTextColor, Color(color)); }
+void Slip_Form::Fill_Color(const std::string& name, std::uint32_t color) const {
+    Put(name, kFillColor, color_variant(color));
+}
+void Slip_Form::Line_Color(const std::string& name, std::uint32_t color) const {
+    Put(name, kLineColor, color_variant(color));
+}
+void Slip_Form::Text_Color(const std::string& name, std::uint32_t color) const {
+    Put(name, kTextColor, color_variant(color));
+}
 
 void Slip_Form::List_Text(const std::string& name, std::int32_t column, std::int32_t row,
                           const std::string& text) const {
@@ -84,7 +90,7 @@ void Slip_Form::Cell_Fill_Color(const std::string& name, std::int32_t column, st
                                 std::uint32_t color) const {
     const Object_Ref object = Item(name);
     const pa::Variant position[] = {pa::Variant(column), pa::Variant(row)};
-    const pa::Variant value[] = {Color(color)};
+    const pa::Variant value[] = {color_variant(color)};
     try {
         object->invoke(kFvListCell, pa::DISPATCH_PROPERTYGET, position)
             .to_dispatch()

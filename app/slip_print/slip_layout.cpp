@@ -14,7 +14,7 @@ std::vector<Print_Line> Print_Lines;
 
 namespace {
 
-bool Same_Name(std::string_view a, std::string_view b) {
+bool same_name(std::string_view a, std::string_view b) {
     return a.size() == b.size() && ::strncasecmp(a.data(), b.data(), a.size()) == 0;
 }
 
@@ -28,13 +28,13 @@ Slip_Record::Slip_Record(const platform::db::Row& row) {
 
 const Value& Slip_Record::operator[](std::string_view column) const {
     for (const auto& [name, value] : columns_)
-        if (Same_Name(name, column)) return value;
+        if (same_name(name, column)) return value;
     throw std::logic_error("the slip query has no column " + std::string(column));
 }
 
 void Slip_Record::Set(std::string column, Value value) {
     for (auto& [name, old] : columns_)
-        if (Same_Name(name, column)) {
+        if (same_name(name, column)) {
             old = std::move(value);
             return;
         }

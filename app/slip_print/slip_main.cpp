@@ -22,14 +22,14 @@ namespace {
 
 namespace db = platform::db;
 
-int Column_Int(const db::Row& row, const char* column) { return static_cast<int>(To_Long(From_Db(row.value(column)))); }
+int column_int(const db::Row& row, const char* column) { return static_cast<int>(To_Long(From_Db(row.value(column)))); }
 
 // A document kind outside the seven titles would index past them.
-int Document_Kind(const db::Row& row) { return std::clamp(Column_Int(row, "DENSHU"), 0, 6); }
+int document_kind(const db::Row& row) { return std::clamp(column_int(row, "DENSHU"), 0, 6); }
 
 // The layout rows of the pattern Layout_Ptnno, after the slip's customer
 // has chosen it; false when the pattern has no rows.
-bool Pattern_Rows(const Slip_Record& first) {
+bool pattern_rows(const Slip_Record& first) {
     const Value customer = Null_Conv(first["CNCD"], std::string("0"));
     if (Value_Text(customer) != "0") {
         auto rows = Data_Db().query("SELECT PTNNO FROM M_TOKUISAKI WHERE TSCD = ?", {To_Db(customer)});
@@ -40,20 +40,20 @@ bool Pattern_Rows(const Slip_Record& first) {
     }
     auto rows = Data_Db().query("SELECT * FROM M_SYSTEM_NOHINSHO_N WHERE PTNNO = ? ORDER BY SEQNO", {Layout_Ptnno});
     for (const db::Row& row : rows)
-        Layout_Rows.push_back(Layout_Row{Document_Kind(row), Column_Int(row, "TD_PRINT"), Column_Int(row, "CN_PRINT"),
-                                         0, Column_Int(row, "KZ_PRINT"), 0, Column_Int(row, "PR_COLOR")});
+        Layout_Rows.push_back(Layout_Row{document_kind(row), column_int(row, "TD_PRINT"), column_int(row, "CN_PRINT"),
+                                         0, column_int(row, "KZ_PRINT"), 0, column_int(row, "PR_COLOR")});
     return !Layout_Rows.empty();
 }
 
 // The three fixed copies of the pre-printed slip from its stored switches
 // (0 = print); the third copy carries the receipt stamp, not the amounts.
-bool Pre_Printed_Rows() {
+bool pre_printed_rows() {
     auto rows = Data_Db().query("SELECT * FROM M_SYSTEM_NOHINSHO ORDER BY rowid LIMIT 1");
     if (!rows.next()) return false;
     const db::Row& row = rows.row();
     for (int r = 1; r <= 3; ++r) {
         auto flag = [&](const char* name) {
-            return Flag_Invert(Column_Int(row, (std::string(name) + std::to_string(r)).c_str()));
+            return Flag_Invert(column_int(row, (std::string(name) + std::to_string(r)).c_str()));
         };
         Layout_Rows.push_back(Layout_Row{0, flag("TD_PRINT"), flag("CN_PRINT"), flag("TM_PRINT"), flag("KZ_PRINT"),
                                          r < 3 ? flag("KN_PRINT") : 0, 0});
@@ -62,7 +62,7 @@ bool Pre_Printed_Rows() {
 }
 
 // One sheet: clear, colour, fill every block, output.
-std::int32_t Print_Sheet(const Sheet_Context& sheet) {
+std::int32_t print_sheet(const Sheet_Context& sheet) {
     Form_Clear_All_Fields(sheet.form.form());
     if (sheet.mode != 0) Slip_Color_Apply(sheet);
     Slip_Title_Fill(sheet);
@@ -75,13 +75,13 @@ std::int32_t Print_Sheet(const Sheet_Context& sheet) {
 }
 
 // Every page of every slip record; "" or the message of a failed page.
-std::string Print_Sheets(const Slip_Form& form, const std::vector<Slip_Record>& slips, int mode) {
+std::string print_sheets(const Slip_Form& form, const std::vector<Slip_Record>& slips, int mode) {
     for (const Slip_Record& slip : slips) {
         Print_Lines = Slip_Print_Lines(slip["DNO"]);
         const int pages = Page_Count(Print_Lines.size());
         for (int j = 1; j <= pages; ++j)
             for (int k = 1; Layout_Row_Exists(k); k += 3) {
-                const std::int32_t result = Print_Sheet(Sheet_Context{form, slip, k, j, mode});
+                const std::int32_t result = print_sheet(Sheet_Context{form, slip, k, j, mode});
                 if (result != 0) return Report_Error_Text(result);
             }
     }
@@ -124,8 +124,8 @@ std::string Print_Slip_Main() {
     return Layout_Run("Print_Slip_Main", [](const std::vector<Slip_Record>& slips) -> std::string {
         const int mode = System_Rec.NOHINSHO;
         Layout_Rows.clear();
-        if (!(mode != 0 ? Pattern_Rows(slips.front()) : Pre_Printed_Rows())) return Slip_No_Layout_Text;
-        return Print_Sheets(Slip_Form_Open(Slip_Form_File(mode)), slips, mode);
+        if (!(mode != 0 ? pattern_rows(slips.front()) : pre_printed_rows())) return Slip_No_Layout_Text;
+        return print_sheets(Slip_Form_Open(Slip_Form_File(mode)), slips, mode);
     });
 }
 

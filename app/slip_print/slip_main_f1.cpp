@@ -19,34 +19,34 @@ namespace {
 
 constexpr int kLineWidth = 44;
 
-std::string Telephone(const Slip_Record& slip, const char* tel1, const char* tel2, const char* tel3) {
+std::string telephone(const Slip_Record& slip, const char* tel1, const char* tel2, const char* tel3) {
     const std::string t = Tel_Join(slip[tel1], slip[tel2], slip[tel3]);
     return t.empty() ? t : "TEL " + t;
 }
 
-void Two_Lines(const Slip_Form& form, const std::string& base, const std::string& text) {
+void two_lines(const Slip_Form& form, const std::string& base, const std::string& text) {
     std::string line1, line2;
     Text_Split2(text, line1, line2, kLineWidth);
     form.Text(base + "1", line1);
     form.Text(base + "2", line2);
 }
 
-std::string Name_Text(const Value& name) { return Is_Blank(name) ? std::string() : Value_Text(name) + " 様"; }
+std::string name_text(const Value& name) { return Is_Blank(name) ? std::string() : Value_Text(name) + " 様"; }
 
-std::string Delivery_Date(const Slip_Record& slip) {
+std::string delivery_date(const Slip_Record& slip) {
     const Date d = Date_Of(slip, "HTDATE").value_or(Today());
     return std::to_string(static_cast<int>(d.year())) + "年" + std::to_string(static_cast<unsigned>(d.month())) + "月" +
            std::to_string(static_cast<unsigned>(d.day())) + "日" + "  " + Value_Text(slip["HTTIME"]);
 }
 
-void Page_Fill(const Slip_Form& form, const Slip_Record& slip, int page) {
-    form.Text("TDTEL", Telephone(slip, "TDTEL1", "TDTEL2", "TDTEL3"));
-    Two_Lines(form, "TDADDR", Text_Of(slip, "TDADDR"));
-    Two_Lines(form, "TDNAME", Name_Text(slip["TDNAME"]));
-    form.Text("CNTEL", Telephone(slip, "CNTEL1", "CNTEL2", "CNTEL3"));
-    Two_Lines(form, "CNADDR", Text_Of(slip, "CNADDR"));
-    Two_Lines(form, "CNNAME", Name_Text(slip["CNNAME"]));
-    form.Text("HTDATE", Delivery_Date(slip));
+void page_fill(const Slip_Form& form, const Slip_Record& slip, int page) {
+    form.Text("TDTEL", telephone(slip, "TDTEL1", "TDTEL2", "TDTEL3"));
+    two_lines(form, "TDADDR", Text_Of(slip, "TDADDR"));
+    two_lines(form, "TDNAME", name_text(slip["TDNAME"]));
+    form.Text("CNTEL", telephone(slip, "CNTEL1", "CNTEL2", "CNTEL3"));
+    two_lines(form, "CNADDR", Text_Of(slip, "CNADDR"));
+    two_lines(form, "CNNAME", name_text(slip["CNNAME"]));
+    form.Text("HTDATE", delivery_date(slip));
     form.Text("DNO", "No." + Value_Text(Null_Conv(slip["DNO"], std::int64_t{0})));
     form.Text("PAGE", std::to_string(page) + " 頁");
     form.Text("YOTO", Text_Of(slip, "YOTONM"));
@@ -68,13 +68,13 @@ void Page_Fill(const Slip_Form& form, const Slip_Record& slip, int page) {
     }
 }
 
-std::string Print_Pages(const Slip_Form& form, const std::vector<Slip_Record>& slips) {
+std::string print_pages(const Slip_Form& form, const std::vector<Slip_Record>& slips) {
     for (const Slip_Record& slip : slips) {
         Print_Lines = Slip_Print_Lines(slip["DNO"]);
         const int pages = Page_Count(Print_Lines.size());
         for (int page = 1; page <= pages; ++page) {
             Form_Clear_All_Fields(form.form());
-            Page_Fill(form, slip, page);
+            page_fill(form, slip, page);
             const std::int32_t result = Form_Print_Out(form.form());
             if (result != 0) return Report_Error_Text(result);
         }
@@ -86,7 +86,7 @@ std::string Print_Pages(const Slip_Form& form, const std::vector<Slip_Record>& s
 
 std::string Print_Slip_Main_F1() {
     return Layout_Run("Print_Slip_Main_F1", [](const std::vector<Slip_Record>& slips) {
-        return Print_Pages(Slip_Form_Open("F1Nohinsho.FVF"), slips);
+        return print_pages(Slip_Form_Open("F1Nohinsho.FVF"), slips);
     });
 }
 

@@ -18,17 +18,17 @@ constexpr int kWorkOrder = 6;
 constexpr int kReceipt = 2;
 constexpr int kDeliveryNote = 3;
 
-void Hide_Work_Order_Labels(const Slip_Form& form, const Section& s) {
+void hide_work_order_labels(const Slip_Form& form, const Section& s) {
     for (const char* base : {"HINSHU_L", "MSG_L", "MSG_BOX", "TOKI_L"})
         form.Visible(Sheet_Context::Name(s, base), false);
 }
 
-void Hide_Receipt_Marks(const Slip_Form& form, const Section& s) {
+void hide_receipt_marks(const Slip_Form& form, const Section& s) {
     form.Visible(Sheet_Context::Name(s, "JYURYOIN"), false);
     form.Visible(Sheet_Context::Name(s, "JYURYO"), false);
 }
 
-void Work_Order_Fill(const Sheet_Context& sheet, const Section& s, const std::array<std::string, 4>& card) {
+void work_order_fill(const Sheet_Context& sheet, const Section& s, const std::array<std::string, 4>& card) {
     const Slip_Form& form = sheet.form;
     auto name = [&](const char* base, int n = 0) { return Sheet_Context::Name(s, base, n); };
     form.Visible(name("HINSHU_L"), true);
@@ -50,7 +50,7 @@ void Work_Order_Fill(const Sheet_Context& sheet, const Section& s, const std::ar
     for (int i = 1; i <= 3; ++i) form.Text(name("TOKI", i), Text_Of(sheet.slip, notes[i - 1]));
 }
 
-void Fixed_Sentence(const Slip_Form& form, const Section& s, int kind) {
+void fixed_sentence(const Slip_Form& form, const Section& s, int kind) {
     auto name = [&](int n) { return Sheet_Context::Name(s, "MOJI", n); };
     switch (kind) {
     case 1: form.Text(name(1), "下記のとおりご請求申し上げます。"); break;
@@ -71,22 +71,22 @@ void Fixed_Sentence(const Slip_Form& form, const Section& s, int kind) {
     }
 }
 
-void Copy_Fill(const Sheet_Context& sheet, const Section& s, const std::array<std::string, 4>& card) {
+void copy_fill(const Sheet_Context& sheet, const Section& s, const std::array<std::string, 4>& card) {
     const Slip_Form& form = sheet.form;
     const Layout_Row& row = sheet.Row(s);
     if (row.DenShu == kWorkOrder) {
-        Work_Order_Fill(sheet, s, card);
+        work_order_fill(sheet, s, card);
         return;
     }
-    Hide_Work_Order_Labels(form, s);
+    hide_work_order_labels(form, s);
     for (int i = 1; i <= 4; ++i) form.Text(Sheet_Context::Name(s, "LOGO", i), System_Rec.Logo[i]);
     if (row.KZ == 1)
         for (int i = 5; i <= 7; ++i) form.Text(Sheet_Context::Name(s, "LOGO", i), System_Rec.Logo[i]);
-    Fixed_Sentence(form, s, row.DenShu);
+    fixed_sentence(form, s, row.DenShu);
 }
 
 // The pre-printed slip: only the shop lines, by the copies' switches.
-void Pre_Printed_Fill(const Sheet_Context& sheet) {
+void pre_printed_fill(const Sheet_Context& sheet) {
     for (int i = 1; i <= 7; ++i)
         for (const Section& s : Sections) {
             if (!sheet.Exists(s)) continue;
@@ -120,7 +120,7 @@ std::array<std::string, 4> Card_Lines(const std::string& card_text) {
 
 void Slip_Texts_Fill(const Sheet_Context& sheet) {
     if (sheet.mode == 0) {
-        Pre_Printed_Fill(sheet);
+        pre_printed_fill(sheet);
         return;
     }
     const std::array<std::string, 4> card = Card_Lines(Text_Of(sheet.slip, "FDBUN"));
@@ -128,12 +128,12 @@ void Slip_Texts_Fill(const Sheet_Context& sheet) {
         // The receipt marks are hidden in a section beyond the pattern as
         // well, where a receipt copy of the previous sheet would leave them.
         if (!sheet.Exists(s)) {
-            Hide_Work_Order_Labels(sheet.form, s);
-            Hide_Receipt_Marks(sheet.form, s);
+            hide_work_order_labels(sheet.form, s);
+            hide_receipt_marks(sheet.form, s);
             continue;
         }
-        Hide_Receipt_Marks(sheet.form, s);
-        Copy_Fill(sheet, s, card);
+        hide_receipt_marks(sheet.form, s);
+        copy_fill(sheet, s, card);
     }
 }
 

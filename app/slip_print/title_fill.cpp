@@ -20,7 +20,7 @@ const Heading kHeadings[] = {
     {"List4", {{0, "合計"}, {2, "消費税"}, {4, "総額"}}},
 };
 
-bool Is_J_Price_List(const Section& s, const Heading& h) {
+bool is_j_price_list(const Section& s, const Heading& h) {
     return s.offset == 2 && std::string_view(h.list) != "List1";
 }
 
@@ -32,7 +32,7 @@ void Slip_Title_Fill(const Sheet_Context& sheet) {
     // form need not have the price lists of its third copy.
     for (const Section& s : Sections)
         for (const Heading& h : kHeadings) {
-            if (sheet.mode == 0 && Is_J_Price_List(s, h)) continue;
+            if (sheet.mode == 0 && is_j_price_list(s, h)) continue;
             for (const auto& [column, text] : h.columns)
                 form.List_Text(Sheet_Context::Name(s, h.list), column, 0, text);
         }

@@ -28,7 +28,7 @@ const std::vector<std::string> kTotals = {"ZENKAI", "NYUKIN", "KURIKOSHI", "OKAI
 const std::vector<std::string> kLines = {"DATE_", "DENPYOU_", "HINMEI_", "TODOKESAKI_", "KINGAKU_"};
 
 // The names of a one-part form with a list (detailed, F1).
-std::vector<std::string> List_Form_Names() {
+std::vector<std::string> list_form_names() {
     std::vector<std::string> names = kShop;
     for (const auto& n : kHead) names.push_back("M_" + n);
     for (const auto& n : kTotals) names.push_back("M_" + n);
@@ -37,7 +37,7 @@ std::vector<std::string> List_Form_Names() {
 }
 
 // The 137 names of the two-part standard form.
-std::vector<std::string> Standard_Form_Names() {
+std::vector<std::string> standard_form_names() {
     std::vector<std::string> names = kShop;
     for (const char* p : {"M_", "S_"}) {
         for (const auto& n : kHead) names.push_back(p + n);
@@ -49,7 +49,7 @@ std::vector<std::string> Standard_Form_Names() {
 }
 
 // The names of `names` that the form file lacks, one a line.
-std::string Missing_Names(const std::string& form, const std::vector<std::string>& names) {
+std::string missing_names(const std::string& form, const std::vector<std::string>& names) {
     const char* script = R"(
 import sys, olefile
 ole = olefile.OleFileIO(sys.argv[1])
@@ -67,12 +67,12 @@ for name in sys.stdin.read().split("\n"):
 }
 
 TEST(Invoice_Forms, EveryFormHoldsEveryNameItsRoutinesFill) {
-    ASSERT_EQ(Standard_Form_Names().size(), 137u);
-    EXPECT_EQ(Missing_Names(Seikyu_Meisai_Form, List_Form_Names()), "");
-    EXPECT_EQ(Missing_Names(Seikyu_F1_Form, List_Form_Names()), "");
-    EXPECT_EQ(Missing_Names(Seikyu_Standard_Form, Standard_Form_Names()), "");
+    ASSERT_EQ(standard_form_names().size(), 137u);
+    EXPECT_EQ(missing_names(Seikyu_Meisai_Form, list_form_names()), "");
+    EXPECT_EQ(missing_names(Seikyu_F1_Form, list_form_names()), "");
+    EXPECT_EQ(missing_names(Seikyu_Standard_Form, standard_form_names()), "");
     // The check itself finds a name that is not there.
-    EXPECT_EQ(Missing_Names(Seikyu_F1_Form, {"S_KONKAI"}), "S_KONKAI\n");
+    EXPECT_EQ(missing_names(Seikyu_F1_Form, {"S_KONKAI"}), "S_KONKAI\n");
 }
 
 using Form_Test = Print_Test;
@@ -81,7 +81,7 @@ using Form_Test = Print_Test;
 const std::string kForty = "ＡＢＣＤＥＦＧＨＩＪＫＬＭＮＯＰＱＲＳＴ";
 
 // The longest text of a name.
-std::string Longest(const std::string& name) {
+std::string longest(const std::string& name) {
     const std::string base = name.substr(2);
     if (base == "SEIKYUBANGOU") return "99912319999";
     if (base == "PAGE") return "99 頁";
@@ -111,14 +111,14 @@ TEST_F(Form_Test, EveryFieldAndCellTakesItsLongestText) {
     for (int i = 0; i < 5; ++i) unit += "ＡＢＣＤＥＦＧＨＩＪ";
     const Case cases[] = {
         {Seikyu_Meisai_Form,
-         List_Form_Names(),
+         list_form_names(),
          {"12/31", "99999999", " 　" + kForty, amount, unit, amount, "(-99,999,999)", amount},
          Printer_Set_A4},
         {Seikyu_F1_Form,
-         List_Form_Names(),
+         list_form_names(),
          {"12/31", "99999999", " 　" + kForty, amount, unit, amount, "(-99,999,999)"},
          Printer_Set_Square},
-        {Seikyu_Standard_Form, Standard_Form_Names(), {}, Printer_Set_A4},
+        {Seikyu_Standard_Form, standard_form_names(), {}, Printer_Set_A4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.form);
@@ -128,7 +128,7 @@ TEST_F(Form_Test, EveryFieldAndCellTakesItsLongestText) {
             Report_Draw->call("OpenForm", {pa::Variant(std::string(INVOICE_FORMS_DIR) + "/" + c.form)}).to_dispatch();
         for (const std::string& name : c.names) {
             if (name == "List1") continue;
-            EXPECT_NO_THROW(Form_Set_Text(form, name, Longest(name))) << name;
+            EXPECT_NO_THROW(Form_Set_Text(form, name, longest(name))) << name;
             if (name.find("KONKAI") != std::string::npos) {
                 EXPECT_NO_THROW(Form_Set_Text(form, name, "******"));
             }

@@ -65,7 +65,7 @@ protected:
     int last_job_ = 0;  // the spooler's job of the last print
 };
 
-bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 struct Printed_Form {
     const char* picture;
@@ -105,10 +105,10 @@ TEST_F(Printed_Test, EachFormPrintsOnItsPaperWithTheTotalsOnPageOneOnly) {
             // The queue draws some first glyphs of a font without a text
             // mapping, so texts that come late on the page are read back.
             const std::string& text = printed.texts[page];
-            EXPECT_TRUE(Has(text, "9040001")) << text;
-            EXPECT_TRUE(Has(text, "頁")) << text;
-            EXPECT_EQ(Has(text, "10,800"), page == 0) << text;
-            EXPECT_EQ(Has(text, "******"), page == 1) << text;
+            EXPECT_TRUE(has(text, "9040001")) << text;
+            EXPECT_TRUE(has(text, "頁")) << text;
+            EXPECT_EQ(has(text, "10,800"), page == 0) << text;
+            EXPECT_EQ(has(text, "******"), page == 1) << text;
         }
 
         const fs::path rendered = dir / (std::string(f.picture) + ".png");

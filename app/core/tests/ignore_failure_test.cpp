@@ -25,14 +25,14 @@ protected:
     testsupport::TempDir dir_;
 };
 
-void Lookup_Step() { throw std::runtime_error("no such table: M_TODOKE"); }
+void lookup_step() { throw std::runtime_error("no such table: M_TODOKE"); }
 
 TEST_F(IgnoreFailureTest, ASkippedStepOfAnEventGoesOnAndIsLoggedWithRoutineFieldAndError) {
     QObject field;
     field.setObjectName("In_TDCD");
     int steps_after = 0;
     auto handler = Guarded(&field, [&] {
-        Ignore_Failure([] { Lookup_Step(); });
+        Ignore_Failure([] { lookup_step(); });
         ++steps_after;
         throw std::runtime_error("control missing");
     });
@@ -46,7 +46,7 @@ TEST_F(IgnoreFailureTest, ASkippedStepOfAnEventGoesOnAndIsLoggedWithRoutineField
 }
 
 TEST_F(IgnoreFailureTest, OutsideAnEventTheLineNamesNoField) {
-    Ignore_Failure([] { Lookup_Step(); });
+    Ignore_Failure([] { lookup_step(); });
     const std::string text = log();
     EXPECT_NE(text.find(": no such table: M_TODOKE\n"), std::string::npos) << text;
     EXPECT_EQ(text.find("("), std::string::npos) << text;

@@ -20,20 +20,20 @@ using orvane::Whole_Print_Pieces;
 using Lines = std::vector<std::string>;
 
 // `count` full-width characters.
-std::string Full(int count) {
+std::string full(int count) {
     std::string s;
     for (int i = 0; i < count; ++i) s += "丁";
     return s;
 }
 
 // `lines` followed by empty ones up to `count`.
-Lines Padded(Lines lines, int count) {
+Lines padded(Lines lines, int count) {
     lines.resize(static_cast<std::size_t>(count));
     return lines;
 }
 
 // The bytes of each line as Python's cp932 codec counts them.
-std::vector<int> Widths(const Lines& lines) {
+std::vector<int> widths_of(const Lines& lines) {
     std::string input;
     for (const std::string& line : lines) input += line + "\n";
     const auto out = testsupport::run_python(
@@ -55,17 +55,17 @@ TEST(Two_Print_Lines, TheWholeTextStandsOnTheTwoLines) {
     } const cases[] = {
         {"empty", "", 36, "", ""},
         {"one line", address, 36, address, ""},
-        {"within two lines: the first filled", Full(30), 36, Full(18), Full(12)},
+        {"within two lines: the first filled", full(30), 36, full(18), full(12)},
         {"a character over the line's end begins the second", std::string(41, 'A') + "山田", 42, std::string(41, 'A'),
          "山田"},
-        {"longer than two lines: halves", Full(50), 36, Full(25), Full(25)},
-        {"odd bytes: the middle character stays whole", "A" + Full(40), 36, "A" + Full(20), Full(20)},
+        {"longer than two lines: halves", full(50), 36, full(25), full(25)},
+        {"odd bytes: the middle character stays whole", "A" + full(40), 36, "A" + full(20), full(20)},
         {"a break kept", "丸の内１－１\r\n丸の内ビル２０階", 36, "丸の内１－１", "丸の内ビル２０階"},
         {"a break at the end", "東京都\r\n", 36, "東京都", ""},
-        {"a break kept past the width", Full(20) + "\r\n" + Full(5), 36, Full(20), Full(5)},
+        {"a break kept past the width", full(20) + "\r\n" + full(5), 36, full(20), full(5)},
         {"further breaks become spaces", "一\r\n二\r\n三\n四\r五", 36, "一", "二 三 四 五"},
-        {"a break that would leave a long line: halves", Full(60) + "\r\n" + Full(2), 36, Full(31),
-         Full(29) + " " + Full(2)},
+        {"a break that would leave a long line: halves", full(60) + "\r\n" + full(2), 36, full(31),
+         full(29) + " " + full(2)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -105,22 +105,22 @@ TEST(Whole_Print_Lines, TheShopsLinesAreKeptWhereTheFormHasLines) {
          24,
          {"お誕生日", "おめでとう", "花子より"}},
         {"a shop's line longer than a line goes on on the next",
-         Full(15) + "\r\n花子",
+         full(15) + "\r\n花子",
          11,
          24,
-         {Full(12), Full(3), "花子"}},
+         {full(12), full(3), "花子"}},
         {"an empty line of the shop's kept", "拝啓\r\n\r\n敬具", 11, 24, {"拝啓", "", "敬具"}},
         {"lines widened up to twice the design to keep the shop's lines",
-         Full(14) + "\r\n" + Full(14) + "\r\n" + Full(14) + "\r\n" + Full(14),
+         full(14) + "\r\n" + full(14) + "\r\n" + full(14) + "\r\n" + full(14),
          4,
          24,
-         {Full(14), Full(14), Full(14), Full(14)}},
+         {full(14), full(14), full(14), full(14)}},
         {"past the last line the shop's breaks are spaces", "一\r\n二\n三\r四\r\n五", 3, 24, {"一", "二", "三 四 五"}},
         {"lines that would need more than twice the design: shared out",
-         Full(20) + "\r\nA\r\nB\r\nC",
+         full(20) + "\r\nA\r\nB\r\nC",
          3,
          12,
-         {Full(8), Full(7), Full(5) + " A B C"}},
+         {full(8), full(7), full(5) + " A B C"}},
         {"without breaks: the lines filled at the design size",
          std::string(30, 'b'),
          8,
@@ -131,15 +131,15 @@ TEST(Whole_Print_Lines, TheShopsLinesAreKeptWhereTheFormHasLines) {
          4,
          12,
          {std::string(25, 'z'), std::string(25, 'z'), std::string(25, 'z'), std::string(25, 'z')}},
-        {"one line takes the whole text", Full(30) + "\r\n" + Full(30), 1, 12, {Full(30) + " " + Full(30)}},
+        {"one line takes the whole text", full(30) + "\r\n" + full(30), 1, 12, {full(30) + " " + full(30)}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(Whole_Print_Lines(c.text, c.count, c.width), Padded(c.lines, c.count));
+        EXPECT_EQ(Whole_Print_Lines(c.text, c.count, c.width), padded(c.lines, c.count));
     }
     // Pieces side by side are one line: a break there is a space.
-    EXPECT_EQ(Whole_Print_Pieces("アレンジメント", 4, 12), Padded({"アレンジメン", "ト"}, 4));
-    EXPECT_EQ(Whole_Print_Pieces("胡蝶蘭\r\n鉢", 4, 12), Padded({"胡蝶蘭 鉢"}, 4));
+    EXPECT_EQ(Whole_Print_Pieces("アレンジメント", 4, 12), padded({"アレンジメン", "ト"}, 4));
+    EXPECT_EQ(Whole_Print_Pieces("胡蝶蘭\r\n鉢", 4, 12), padded({"胡蝶蘭 鉢"}, 4));
 }
 
 // A label's two name lines of 36 bytes at the design size, each showing 69
@@ -153,19 +153,19 @@ TEST(Readable_Print_Lines, TheShopsBreakGivesWayThenGoesBeforeALineIsTooLongToRe
         Lines lines;
         bool readable;
     } const cases[] = {
-        {"the break kept", Full(20) + "\r\n" + Full(5) + " 様", {Full(20), Full(5) + " 様"}, true},
+        {"the break kept", full(20) + "\r\n" + full(5) + " 様", {full(20), full(5) + " 様"}, true},
         {"a kept line too long: shared out, the break a space",
-         Full(35) + "\r\n" + Full(1) + " 様",
-         {Full(19), Full(16) + " " + Full(1) + " 様"},
+         full(35) + "\r\n" + full(1) + " 様",
+         {full(19), full(16) + " " + full(1) + " 様"},
          true},
         {"no room for the space: shared out without the break",
-         Full(35) + "\r\n" + Full(32) + " 様",
-         {Full(34), Full(33) + " 様"},
+         full(35) + "\r\n" + full(32) + " 様",
+         {full(34), full(33) + " 様"},
          true},
-        {"without a break, at the limit", Full(67) + " 様", {Full(34), Full(33) + " 様"}, true},
+        {"without a break, at the limit", full(67) + " 様", {full(34), full(33) + " 様"}, true},
         {"too long to read whatever the break",
-         Full(34) + "\r\n" + Full(34) + " 様",
-         {Full(35), Full(33) + " 様"},
+         full(34) + "\r\n" + full(34) + " 様",
+         {full(35), full(33) + " 様"},
          false},
     };
     for (const Case& c : cases) {
@@ -174,7 +174,7 @@ TEST(Readable_Print_Lines, TheShopsBreakGivesWayThenGoesBeforeALineIsTooLongToRe
         EXPECT_EQ(got.lines, c.lines);
         EXPECT_EQ(got.readable, c.readable);
         if (!c.readable) continue;
-        for (int width : Widths(got.lines)) EXPECT_LE(width, 69);
+        for (int width : widths_of(got.lines)) EXPECT_LE(width, 69);
     }
 }
 
@@ -189,10 +189,10 @@ TEST(Whole_Print_Lines, TheLongestTextsAreSharedOutEvenly) {
         int count, width;
         int widest;
     } const cases[] = {
-        {"card message", Full(255), 11, 24, 48},
-        {"remarks", "A" + Full(149), 8, 24, 38},
-        {"name", Full(120), 2, 42, 120},
-        {"goods kind", Full(50), 4, 12, 26},
+        {"card message", full(255), 11, 24, 48},
+        {"remarks", "A" + full(149), 8, 24, 38},
+        {"name", full(120), 2, 42, 120},
+        {"goods kind", full(50), 4, 12, 26},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -200,7 +200,7 @@ TEST(Whole_Print_Lines, TheLongestTextsAreSharedOutEvenly) {
         std::string joined;
         for (const std::string& line : lines) joined += line;
         EXPECT_EQ(joined, c.text);
-        const std::vector<int> widths = Widths(lines);
+        const std::vector<int> widths = widths_of(lines);
         ASSERT_EQ(widths.size(), static_cast<std::size_t>(c.count));
         EXPECT_EQ(*std::max_element(widths.begin(), widths.end()), c.widest);
         EXPECT_GT(*std::min_element(widths.begin(), widths.end()), c.widest - 4);

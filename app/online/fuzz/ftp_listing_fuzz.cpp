@@ -13,7 +13,7 @@
 
 namespace {
 
-void Judge(const std::vector<platform::net::FtpEntry>& entries, const platform::clock::DateTime& now) {
+void judge(const std::vector<platform::net::FtpEntry>& entries, const platform::clock::DateTime& now) {
     for (const platform::net::FtpEntry& e : entries) {
         orvane::listing_name(e.name);
         orvane::listing_kind(e.name);
@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const bool fixed = (platform::clock::set_now(now), true);
     (void)fixed;
     const std::string text(reinterpret_cast<const char*>(data), size);
-    Judge(platform::net::parse_list(text), now);
-    Judge(platform::net::parse_mlsd(text), now);
+    judge(platform::net::parse_list(text), now);
+    judge(platform::net::parse_mlsd(text), now);
     return 0;
 }

@@ -34,7 +34,7 @@ struct Scratch {
     }
 };
 
-const fs::path& Work() {
+const fs::path& work() {
     static const Scratch scratch;
     return scratch.dir;
 }
@@ -42,7 +42,7 @@ const fs::path& Work() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const fs::path archive = Work() / "ken_all.lzh", target = Work() / "KEN_ALL.CSV";
+    const fs::path archive = work() / "ken_all.lzh", target = work() / "KEN_ALL.CSV";
     {
         std::ofstream out(archive, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         orvane::Lha_Extract(archive, "ken_all.csv", target);
     } catch (const orvane::Lha_Error&) {}
     // Only the target may be left: no partial file.
-    for (const fs::directory_entry& e : fs::directory_iterator(Work()))
+    for (const fs::directory_entry& e : fs::directory_iterator(work()))
         if (e.path() != archive && e.path() != target) std::abort();
     std::error_code ec;
     fs::remove(target, ec);

@@ -30,7 +30,7 @@ constexpr std::int64_t kFirst = 10000001;
 constexpr int kSlips = 100000;
 constexpr std::int64_t kTarget = kFirst + kSlips / 2;
 
-void Fill_Slips(const std::string& path) {
+void fill_slips(const std::string& path) {
     platform::db::Database data(path);
     auto tx = data.begin(platform::db::TxMode::Immediate);
     for (int c = 1; c <= 1000; ++c)
@@ -59,7 +59,7 @@ struct Database_Fixture {
     Database_Fixture() {
         testsupport::use_new_databases(dir.path(), {testsupport::DatabaseFile::Data, testsupport::DatabaseFile::OldData,
                                                     testsupport::DatabaseFile::Jftd});
-        Fill_Slips(Data_Mdb_Path);
+        fill_slips(Data_Mdb_Path);
         platform::clock::set_now(platform::clock::DateTime{2010, 3, 15, 10, 0, 0});
         System_Rec.Kno = 1;
         System_Rec.Tax = 0.05;
@@ -70,13 +70,13 @@ struct Database_Fixture {
     }
 };
 
-Database_Fixture& Database() {
+Database_Fixture& database() {
     static Database_Fixture fixture;
     return fixture;
 }
 
 void BM_Stored_Slip_Read(benchmark::State& state) {
-    Database();
+    database();
     for (auto _ : state) benchmark::DoNotOptimize(Stored_Slip_Read(Data_Db(), kTarget));
 }
 BENCHMARK(BM_Stored_Slip_Read)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
@@ -84,7 +84,7 @@ BENCHMARK(BM_Stored_Slip_Read)->Unit(benchmark::kMillisecond)->Repetitions(5)->R
 // The whole opening: the screen built anew (another slip was on it) and the
 // slip loaded into it, its collection method's terms and amounts on the way.
 void BM_Slip_Ment_Open(benchmark::State& state) {
-    Database();
+    database();
     std::int64_t n = kTarget;
     for (auto _ : state) {
         Slip_Ment_Open(n);
@@ -105,7 +105,7 @@ BENCHMARK(BM_Slip_Ment_Open)
 // Form_Load: the slip's fields, its seven lines, the terms and amounts the
 // collection method sets off, what is shown).
 void BM_Slip_Load(benchmark::State& state) {
-    Database();
+    database();
     for (auto _ : state) {
         state.PauseTiming();
         if (B_Slip_Ment* old = B_Slip_Ment::Loaded()) old->unload();
@@ -125,7 +125,7 @@ BENCHMARK(BM_Slip_Load)->Unit(benchmark::kMillisecond)->Iterations(100)->Repetit
 // The update: seven lines rewritten, the header edited, the slip moved
 // between two customers (both balances recomputed), all in one transaction.
 void BM_Slip_Update(benchmark::State& state) {
-    Database();
+    database();
     Slip_Fields f;
     for (auto [name, text] : {std::pair{"In_TDNAME", "山田花子"},
                               {"In_CNNAME", "鈴木一郎"},
@@ -163,7 +163,7 @@ BENCHMARK(BM_Slip_Update)->Unit(benchmark::kMillisecond)->Iterations(200)->Repet
 // For comparison: the durable commit of one changed row on the same file,
 // the floor under every write.
 void BM_One_Row_Commit(benchmark::State& state) {
-    Database();
+    database();
     std::int64_t i = 0;
     for (auto _ : state) {
         platform::db::Transaction tx = Data_Db().begin(platform::db::TxMode::Immediate);

@@ -155,7 +155,9 @@ TEST_F(RelaySendOfScreens, ASlipSentSinceTheViewShowedItGoesAgainOnlyWhenTheShop
             const std::string first = slip(3001);
             ASSERT_NE(first.find("|J-3001|"), std::string::npos) << first;
             press(*view, "B1");
-            if (c.answer == 2) EXPECT_EQ(slip(3001), first) << "its first relay number stays";
+            if (c.answer == 2) {
+                EXPECT_EQ(slip(3001), first) << "its first relay number stays";
+            }
         }
         EXPECT_EQ(posts_of("3001") - before, c.posts);
         EXPECT_EQ(shop.questions,

@@ -18,7 +18,7 @@ using F = Slip_Fields;
 using L = Meisai_Array;
 
 // The fields as the correction screen names them, for a stored slip.
-F Correction(const F& entry) {
+F correction(const F& entry) {
     F f = entry;
     f.set("In_JTANKA", entry.text("In_JKIN"));
     f.set("In_Biko", entry.text("In_BIKO"));
@@ -51,7 +51,7 @@ class Slip_Check_Test : public Slip_Edit {
 protected:
     // Runs the check on the slip as stored (kind as stored), changed by `change`.
     Slip_Check_Result Check(bool relay, const std::function<void(F&, L&)>& change, int top = 0) {
-        F f = Correction(relay ? Relay_Slip() : Own_Shop_Slip());
+        F f = correction(relay ? Relay_Slip() : Own_Shop_Slip());
         L lines = relay ? L(1) : Lines(3);
         change(f, lines);
         Slip_Save_Rec.DNO = relay ? relay_dno : own_dno;
@@ -263,7 +263,7 @@ TEST_F(Slip_Check_Test, DestinationAndOrdererModesAgainstTheStoredSlip) {
     };
     for (const Mode_Case& c : cases) {
         SCOPED_TRACE(c.what);
-        F f = Correction(stored);
+        F f = correction(stored);
         c.change(f);
         Slip_Save_Rec.DNO = dno;
         Slip_Save_Rec.URKBN = 0;
@@ -275,23 +275,23 @@ TEST_F(Slip_Check_Test, DestinationAndOrdererModesAgainstTheStoredSlip) {
 
     // A slip without destination code whose name changed; a stored code
     // that is Null; a slip deleted meanwhile.
-    F f = Correction(Own_Shop_Slip());
+    F f = correction(Own_Shop_Slip());
     Slip_Save_Rec.DNO = own_dno;
     f.set("In_TDNAME", "別人");
     Slip_Ment_Check_Run(f, Lines(1), 0);
     EXPECT_EQ(Slip_Save_Rec.Todoke_Mode, 2);
     sql("UPDATE T_URIAGE SET TDCD = NULL, CNCD = NULL WHERE DNO = " + std::to_string(own_dno));
-    Slip_Ment_Check_Run(Correction(Own_Shop_Slip()), Lines(1), 0);
+    Slip_Ment_Check_Run(correction(Own_Shop_Slip()), Lines(1), 0);
     EXPECT_EQ(Slip_Save_Rec.Todoke_Mode, 2);
     EXPECT_EQ(Slip_Save_Rec.Tokuisaki_Mode, 2);
     Slip_Save_Rec.DNO = 999;
-    Slip_Ment_Check_Run(Correction(Own_Shop_Slip()), Lines(1), 0);
+    Slip_Ment_Check_Run(correction(Own_Shop_Slip()), Lines(1), 0);
     EXPECT_EQ(Slip_Save_Rec.Todoke_Mode, 2);
     EXPECT_EQ(Slip_Save_Rec.Tokuisaki_Mode, 2);
 
     // The modes are left even when a later rule fails.
     Slip_Save_Rec.DNO = dno;
-    f = Correction(stored);
+    f = correction(stored);
     f.set("In_TDCD", "9");
     f.set("In_HINMEI", "");
     EXPECT_FALSE(Slip_Ment_Check_Run(f, Lines(1), 0).passed);

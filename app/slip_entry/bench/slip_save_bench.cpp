@@ -16,7 +16,7 @@ namespace {
 
 using namespace orvane;
 
-void Fill_Slips(const std::string& path, int count) {
+void fill_slips(const std::string& path, int count) {
     platform::db::Database data(path);
     auto tx = data.begin(platform::db::TxMode::Immediate);
     for (int c = 1; c <= 1000; ++c)
@@ -38,7 +38,7 @@ void Fill_Slips(const std::string& path, int count) {
 void BM_Slip_Save(benchmark::State& state) {
     testsupport::TempDir dir;
     testsupport::use_new_databases(dir.path(), {testsupport::DatabaseFile::Data, testsupport::DatabaseFile::OldData});
-    Fill_Slips(Data_Mdb_Path, 100000);
+    fill_slips(Data_Mdb_Path, 100000);
     platform::clock::set_now(platform::clock::DateTime{2010, 3, 15, 10, 0, 0});
     System_Rec.Kno = 1;
 

@@ -26,7 +26,7 @@ using namespace orvane;
 using slip_store::Slip_Store;
 
 // The dialog's answers: 2 not needed for both masters.
-void Masters_Not_Needed() {
+void masters_not_needed() {
     Slip_Save_Rec.Todoke_Mode = 2;
     Slip_Save_Rec.Tokuisaki_Mode = 2;
 }
@@ -34,7 +34,7 @@ void Masters_Not_Needed() {
 using Slip_Insert_Test = Slip_Store;
 
 TEST_F(Slip_Insert_Test, OwnShopSlipWithLinesRenumberedPastEmptyOnes) {
-    Masters_Not_Needed();
+    masters_not_needed();
     Meisai_Array lines = Own_Shop_Lines();
     lines.resize(5);
     lines[2].SHNAME = "名前だけ";  // a name without amount is stored
@@ -53,7 +53,7 @@ TEST_F(Slip_Insert_Test, OwnShopSlipWithLinesRenumberedPastEmptyOnes) {
 }
 
 TEST_F(Slip_Insert_Test, RelayLinesKeepTheirNumbers) {
-    Masters_Not_Needed();
+    masters_not_needed();
     Slip_Fields relay = Relay_Slip();
     relay.set("In_JTESU", "");  // no fee: lines 1 and 3
     relay.set("In_JSHOKEIHI", "300");
@@ -76,7 +76,7 @@ TEST_F(Slip_Insert_Test, RelayLinesKeepTheirNumbers) {
 }
 
 TEST_F(Slip_Insert_Test, OneCaseGroupChildCarriesTheParentNumber) {
-    Masters_Not_Needed();
+    masters_not_needed();
     Slip_Fields slip = Relay_Slip();
     slip.set("In_DENKBN", "2");
     const std::int64_t parent = Slip_Insert(slip, {});
@@ -112,7 +112,7 @@ TEST_F(Slip_Insert_Test, MastersRegisteredWithTheNextCodeOrKeptAsTyped) {
     // Not needed: a typed code in the master is kept, one that is not is 0.
     f.set("In_TDCD", "7");
     f.set("In_CNCD", "55");
-    Masters_Not_Needed();
+    masters_not_needed();
     const std::int64_t second = Slip_Insert(f, Own_Shop_Lines());
     EXPECT_EQ(sql("SELECT TDCD, CNCD FROM T_URIAGE WHERE DNO = " + std::to_string(second)), "7|0");
 }
@@ -144,7 +144,7 @@ TEST_F(Slip_Insert_Test, ChangingACustomerKeepsItsTermsAndLayoutPattern) {
 // day, or one beyond next year, and amounts beyond 32 bits. Nothing is
 // begun, not even the slip number.
 TEST_F(Slip_Insert_Test, RefusesWhatTheChecksRefuseAndStoresNothing) {
-    Masters_Not_Needed();
+    masters_not_needed();
     struct Case {
         const char* what;
         bool relay;

@@ -48,13 +48,13 @@ using namespace orvane;
 using Clock = std::chrono::steady_clock;
 namespace db = platform::db;
 
-double Milliseconds(const std::function<void()>& run) {
+double milliseconds(const std::function<void()>& run) {
     const auto start = Clock::now();
     run();
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-void Report(const char* what, std::vector<double> times) {
+void report(const char* what, std::vector<double> times) {
     std::sort(times.begin(), times.end());
     std::printf("%-44s median %7.1f ms   min %7.1f ms   max %7.1f ms   (%zu runs)\n", what, times[times.size() / 2],
                 times.front(), times.back(), times.size());
@@ -64,13 +64,13 @@ void Report(const char* what, std::vector<double> times) {
 }
 
 // Times `run`, counting the questions of its last run only.
-double Timed_Run(const std::function<void()>& run) {
+double timed_run(const std::function<void()>& run) {
     testsupport::reset_cups_questions();
-    return Milliseconds(run);
+    return milliseconds(run);
 }
 
 // A relay slip of 12 goods lines of a customer with the two-sheet pattern.
-void Store_Slip(const std::string& data) {
+void store_slip(const std::string& data) {
     db::Database file(data);
     file.execute("INSERT INTO M_TOKUISAKI (TSCD, TSNAME, PTNNO) VALUES (7, '得意先', 2)");
     file.execute(
@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
                                                 testsupport::DatabaseFile::Temp});
     Format_Folder = std::string(ORVANE_BIN_DIR) + "/../install-data/Folivra/Format/";
     Report_Data_Folder = dir.path().string();
-    Store_Slip(Data_Mdb_Path);
+    store_slip(Data_Mdb_Path);
     Denshu_Title_Init();
     System_Rec.Logo[1] = "花のアトリエ";
     Engine_Libraries_Register(ORVANE_BIN_DIR);
@@ -107,21 +107,21 @@ int main(int argc, char** argv) {
         System_Rec.NOHINSHO = nohinsho;
         std::vector<double> times;
         for (int run = 0; run < runs; ++run)
-            times.push_back(Timed_Run([&] {
+            times.push_back(timed_run([&] {
                 if (preset() != 0 || !Delivery_Slip_Write(1, false).empty()) std::exit(2);
             }));
         return times;
     };
-    Report("colour slip, 12 lines, 6 sheets", time_slip(-1, Printer_Set_A4));
-    Report("F1 note, 12 lines, 3 pages", time_slip(2, Printer_Set_Half));
+    report("colour slip, 12 lines, 6 sheets", time_slip(-1, Printer_Set_A4));
+    report("F1 note, 12 lines, 3 pages", time_slip(2, Printer_Set_Half));
     std::vector<double> order;
     for (int run = 0; run < runs; ++run)
-        order.push_back(Timed_Run([] {
+        order.push_back(timed_run([] {
             if (Printer_Set_A4() != 0 || !Juhachu_Build(1, false) ||
                 !Slip_Document_Write("hachu.cid", "J発注書", Order_Sheet_Pages).empty())
                 std::exit(3);
         }));
-    Report("relay order sheet, 1 page", order);
+    report("relay order sheet, 1 page", order);
 
     // The request of a saved slip, up to its first preview page drawn.
     System_Rec.NOHINSHO = -1;
@@ -139,7 +139,7 @@ int main(int argc, char** argv) {
         });
         if (!Print_Slip_Request().empty() || script.unanswered() != 0) std::exit(4);
     }
-    Report("colour slip, save to first preview page", preview);
+    report("colour slip, save to first preview page", preview);
     Report_Draw = Object_Ref();
     Close_Databases();
     return 0;

@@ -27,7 +27,7 @@ using namespace orvane;
 
 namespace {
 
-const fv::FvObject* Find(const fv::FvFedObject& form, const std::string& name) {
+const fv::FvObject* find(const fv::FvFedObject& form, const std::string& name) {
     for (const auto& layer : form.Layers)
         for (const auto& object : layer->Objects)
             if (object->Name == name) return object.get();
@@ -37,7 +37,7 @@ const fv::FvObject* Find(const fv::FvFedObject& form, const std::string& name) {
 }  // namespace
 
 const fv::FvObject& Page::Object(const std::string& name) const {
-    const fv::FvObject* object = Find(*form_, name);
+    const fv::FvObject* object = find(*form_, name);
     if (object == nullptr) throw std::runtime_error("the page has no object " + name);
     return *object;
 }

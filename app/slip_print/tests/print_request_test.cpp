@@ -62,7 +62,7 @@ protected:
 };
 
 // Each page's size as shown (pdfinfo's size turned by the page's rotation).
-std::vector<std::pair<double, double>> Shown_Sizes(const fs::path& pdf) {
+std::vector<std::pair<double, double>> shown_sizes(const fs::path& pdf) {
     const std::string info = testsupport::run({"pdfinfo", "-f", "1", "-l", "1000", pdf.string()}).out;
     const std::regex size(R"(Page\s+\d+ size:\s+([\d.]+) x ([\d.]+) pts)"), rot(R"(Page\s+\d+ rot:\s+(\d+))");
     std::vector<std::pair<double, double>> sizes;
@@ -142,7 +142,7 @@ TEST_F(Print_Request, ASavedSlipIsPreviewedAndPrintedOnThePaperOfItsForm) {
         ASSERT_GT(job, 0);
         const auto pdf = testsupport::take_printed_pdf(job, root.path(), submitted);
         ASSERT_TRUE(pdf) << "job " << job << " printed nothing";
-        const auto sizes = Shown_Sizes(*pdf);
+        const auto sizes = shown_sizes(*pdf);
         const fv::testing::PrintedPdf printed = fv::testing::ReadPrintedPdf(*pdf);
         ASSERT_EQ(sizes.size(), static_cast<std::size_t>(c.pages));
         ASSERT_EQ(printed.texts.size(), sizes.size());
@@ -176,7 +176,7 @@ TEST_F(Print_Request, AFailedDocumentIsToldWithoutPreviewAndNothingElseIsPrinted
 
 // What asking the default queue, the list of queues and the queue's
 // destination once each costs.
-testsupport::CupsQuestions Each_Question_Asked_Once() {
+testsupport::CupsQuestions each_question_asked_once() {
     testsupport::reset_cups_questions();
     EXPECT_EQ(platform::printing::DefaultPrinterName(), kQueue);
     EXPECT_TRUE(platform::printing::EnumeratePrinters());
@@ -184,7 +184,7 @@ testsupport::CupsQuestions Each_Question_Asked_Once() {
     return testsupport::cups_questions();
 }
 
-void Expect_Asked_As_Often(const testsupport::CupsQuestions& asked, const testsupport::CupsQuestions& once) {
+void expect_asked_as_often(const testsupport::CupsQuestions& asked, const testsupport::CupsQuestions& once) {
     EXPECT_EQ(asked.named_dest, once.named_dest);
     EXPECT_EQ(asked.dest_list, once.dest_list);
     EXPECT_EQ(asked.dest_info, once.dest_info);
@@ -196,7 +196,7 @@ void Expect_Asked_As_Often(const testsupport::CupsQuestions& asked, const testsu
 // steps need the answer (the drawing control, the document, the preview, the
 // print from it).
 TEST_F(Print_Request, ASlipPrintAsksTheServerEachQuestionOnce) {
-    const testsupport::CupsQuestions once = Each_Question_Asked_Once();
+    const testsupport::CupsQuestions once = each_question_asked_once();
 
     System_Rec.NOHINSHO = -1;
     Printer_Names = {"", kQueue, kNoQueue, kNoQueue, kNoQueue};
@@ -205,7 +205,7 @@ TEST_F(Print_Request, ASlipPrintAsksTheServerEachQuestionOnce) {
     const auto submitted = fs::file_time_type::clock::now();
     testsupport::reset_cups_questions();
     ASSERT_EQ(Save_With_Print(0), "");
-    Expect_Asked_As_Often(testsupport::cups_questions(), once);
+    expect_asked_as_often(testsupport::cups_questions(), once);
 
     const int job = fv::testing::LatestJobTitled("納品書");
     ASSERT_GT(job, 0);
@@ -215,7 +215,7 @@ TEST_F(Print_Request, ASlipPrintAsksTheServerEachQuestionOnce) {
 // The shared report print (labels, the balance and collection lists) asks
 // the same once: the preset, the document, the preview and the print from it.
 TEST_F(Print_Request, AReportPrintAsksTheServerEachQuestionOnce) {
-    const testsupport::CupsQuestions once = Each_Question_Asked_Once();
+    const testsupport::CupsQuestions once = each_question_asked_once();
 
     pf::DialogScript script;
     script.act([](QWidget& window) { pf::click_control(window, "B1"); });
@@ -223,7 +223,7 @@ TEST_F(Print_Request, AReportPrintAsksTheServerEachQuestionOnce) {
     testsupport::reset_cups_questions();
     const Report_Job job{Printer_Set_A4, "labelsheet.cid", "ラベルシート", Label_Sheet_Form, kQueue};
     ASSERT_TRUE(Report_Print(job, nullptr, [](Report_Pages&) {}));
-    Expect_Asked_As_Often(testsupport::cups_questions(), once);
+    expect_asked_as_often(testsupport::cups_questions(), once);
 
     const int printed = fv::testing::LatestJobTitled("ラベルシート");
     ASSERT_GT(printed, 0);

@@ -102,11 +102,11 @@ print(" ".join(f"{s:.4f}" for s in shares))
     int count_ = 0;
 };
 
-bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 // Each page's size as shown (pdfinfo's size turned by the page's rotation),
 // in points: a sheet wider than long may be stored upright and turned.
-std::vector<std::pair<double, double>> Shown_Sizes(const std::filesystem::path& pdf) {
+std::vector<std::pair<double, double>> shown_sizes(const std::filesystem::path& pdf) {
     const std::string info = testsupport::run({"pdfinfo", "-f", "1", "-l", "1000", pdf.string()}).out;
     const std::regex size(R"(Page\s+\d+ size:\s+([\d.]+) x ([\d.]+) pts)"), rot(R"(Page\s+\d+ rot:\s+(\d+))");
     std::vector<std::pair<double, double>> sizes;
@@ -133,17 +133,17 @@ TEST_F(Printed_Slip, TwelveLinesPrintOnA4WithTheirTextsAndTotalsOnPageOneOnly) {
         EXPECT_NEAR(pdf.sizes[i].x1, 595.3, 1.5);
         EXPECT_NEAR(pdf.sizes[i].y1, 841.9, 1.5);
         const std::string& text = pdf.texts[i];
-        EXPECT_TRUE(Has(text, "[お届け先]"));
-        EXPECT_TRUE(Has(text, "[ご依頼主]"));
-        EXPECT_TRUE(Has(text, "No."));
-        EXPECT_TRUE(Has(text, "4321"));
-        EXPECT_TRUE(Has(text, std::to_string(i / 2 + 1) + " 頁"));
-        EXPECT_EQ(Has(text, "12,600"), i < 2) << text;  // the total, on the sheets of page 1
-        EXPECT_TRUE(Has(text, "品物" + std::to_string(5 * (i / 2) + 1)));
+        EXPECT_TRUE(has(text, "[お届け先]"));
+        EXPECT_TRUE(has(text, "[ご依頼主]"));
+        EXPECT_TRUE(has(text, "No."));
+        EXPECT_TRUE(has(text, "4321"));
+        EXPECT_TRUE(has(text, std::to_string(i / 2 + 1) + " 頁"));
+        EXPECT_EQ(has(text, "12,600"), i < 2) << text;  // the total, on the sheets of page 1
+        EXPECT_TRUE(has(text, "品物" + std::to_string(5 * (i / 2) + 1)));
     }
-    EXPECT_TRUE(Has(pdf.texts[0], "受領印"));
-    EXPECT_TRUE(Has(pdf.texts[1], "作業指示書"));
-    EXPECT_TRUE(Has(pdf.texts[5], "品物12"));
+    EXPECT_TRUE(has(pdf.texts[0], "受領印"));
+    EXPECT_TRUE(has(pdf.texts[1], "作業指示書"));
+    EXPECT_TRUE(has(pdf.texts[5], "品物12"));
 }
 
 TEST_F(Printed_Slip, FilledAndOutlinedSchemesShowOnThePaper) {
@@ -172,7 +172,7 @@ TEST_F(Printed_Slip, TheF1NotePrintsOnItsHalfSheet) {
     Store(Sample_Slip(55, 6));
     ASSERT_EQ(Printer_Set_Half(), 0);
     const std::filesystem::path file = Print_Slip_Of(55);
-    const auto sizes = Shown_Sizes(file);
+    const auto sizes = shown_sizes(file);
     const fv::testing::PrintedPdf pdf = fv::testing::ReadPrintedPdf(file);
     ASSERT_EQ(sizes.size(), 2u);
     ASSERT_EQ(pdf.texts.size(), 2u);
@@ -180,13 +180,13 @@ TEST_F(Printed_Slip, TheF1NotePrintsOnItsHalfSheet) {
         SCOPED_TRACE(i);
         EXPECT_NEAR(sizes[i].first, 648.0, 1.5);   // 228.6 mm across
         EXPECT_NEAR(sizes[i].second, 324.0, 1.5);  // 114.3 mm down
-        EXPECT_TRUE(Has(pdf.texts[i], "No.55"));
-        EXPECT_TRUE(Has(pdf.texts[i], "山田花子 様"));
-        EXPECT_TRUE(Has(pdf.texts[i], "午前中"));
-        EXPECT_EQ(Has(pdf.texts[i], "6,300"), i == 0);
+        EXPECT_TRUE(has(pdf.texts[i], "No.55"));
+        EXPECT_TRUE(has(pdf.texts[i], "山田花子 様"));
+        EXPECT_TRUE(has(pdf.texts[i], "午前中"));
+        EXPECT_EQ(has(pdf.texts[i], "6,300"), i == 0);
     }
-    EXPECT_TRUE(Has(pdf.texts[1], "品物6"));
-    EXPECT_FALSE(Has(pdf.texts[1], "品物5"));
+    EXPECT_TRUE(has(pdf.texts[1], "品物6"));
+    EXPECT_FALSE(has(pdf.texts[1], "品物5"));
 }
 
 TEST_F(Printed_Slip, TheOrderSheetPrintsItsRowOnA4) {
@@ -206,7 +206,7 @@ TEST_F(Printed_Slip, TheOrderSheetPrintsItsRowOnA4) {
     const std::string& text = pdf.texts[0];
     for (const char* part : {"40123", "福岡市", "山田花子", "092-123-4567", "10年3月20日", "1,525", "525",
                              "お誕生日おめでとう", "玄関前に置く"})
-        EXPECT_TRUE(Has(text, part)) << part << "\n" << text;
+        EXPECT_TRUE(has(text, part)) << part << "\n" << text;
 }
 
 // One printed page of every form, rasterised by pdftoppm at 50 dpi, against
@@ -262,7 +262,7 @@ TEST_F(Printed_Slip, EveryFormLooksAsReviewed) {
 
 // `count` full-width characters, cycling through a few kanji, the widest
 // text a field of that many characters can be given.
-std::string Full_Width(int count) {
+std::string full_width(int count) {
     static const char* kanji[] = {"花", "鉢", "束", "贈", "祝", "蘭", "薔", "薇", "椿", "菊"};
     std::string text;
     for (int i = 0; i < count; ++i) text += kanji[i % 10];
@@ -270,7 +270,7 @@ std::string Full_Width(int count) {
 }
 
 // An amount with thousands commas, as the forms' masks print it.
-std::string Commas(std::int64_t v) {
+std::string commas(std::int64_t v) {
     std::string digits = std::to_string(v < 0 ? -v : v), out;
     for (std::size_t i = 0; i < digits.size(); ++i) {
         if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
@@ -293,7 +293,7 @@ struct Shown {
     double right = 0;
     double smallest = 0;
 };
-std::map<std::string, Shown> Shown_In_Boxes(const std::filesystem::path& pdf, int page,
+std::map<std::string, Shown> shown_in_boxes(const std::filesystem::path& pdf, int page,
                                             const std::map<std::string, fv::Rect>& boxes) {
     const char* script = R"(
 import sys, fitz
@@ -350,7 +350,7 @@ for request in sys.stdin.read().splitlines():
 
 // A field's value as PyMuPDF gives it back: without blanks, half-width or
 // full-width.
-std::string Without_Blanks(std::string text) {
+std::string without_blanks(std::string text) {
     for (std::size_t at; (at = text.find("　")) != std::string::npos;) text.erase(at, std::string("　").size());
     std::string out;
     for (char c : text)
@@ -376,35 +376,35 @@ TEST_F(Printed_Slip, TheLongestValuesPrintWholeInsideTheirBoxes) {
     Customer(7, 2);  // the installation's six-copy pattern: page 2 holds the delivery note and the work order
     {
         db::Database data(Data_Mdb_Path);
-        data.execute("INSERT OR REPLACE INTO M_YOTO (YOTO, YOTONM) VALUES (9, ?)", {"用" + Full_Width(49)});
-        data.execute("INSERT OR REPLACE INTO M_HINSHU (HINSHU, HINSHUNM) VALUES (9, ?)", {"種" + Full_Width(49)});
-        data.execute("INSERT OR REPLACE INTO M_TANI (TANI, TANINM) VALUES (9, ?)", {"単" + Full_Width(49)});
+        data.execute("INSERT OR REPLACE INTO M_YOTO (YOTO, YOTONM) VALUES (9, ?)", {"用" + full_width(49)});
+        data.execute("INSERT OR REPLACE INTO M_HINSHU (HINSHU, HINSHUNM) VALUES (9, ?)", {"種" + full_width(49)});
+        data.execute("INSERT OR REPLACE INTO M_TANI (TANI, TANINM) VALUES (9, ?)", {"単" + full_width(49)});
         data.execute("INSERT INTO M_SYSTEM_NOHINSHO DEFAULT VALUES");  // the pre-printed slip's layout
     }
     Slip slip = Sample_Slip(4330, 5);
     slip.header["CNCD"] = std::int64_t{7};
     slip.header["YOTO"] = std::int64_t{9};
     slip.header["HINSHU"] = std::int64_t{9};
-    slip.header["HTTIME"] = "時" + Full_Width(12);
-    slip.header["BIKO"] = "備" + Full_Width(149);
+    slip.header["HTTIME"] = "時" + full_width(12);
+    slip.header["BIKO"] = "備" + full_width(149);
     // Recipient and orderer differ, so that both blocks print.
-    slip.header["TDADDR"] = "届" + Full_Width(116) + "\r\n方";
-    slip.header["TDNAME"] = "名" + Full_Width(116) + "\r\n宛";
-    slip.header["CNADDR"] = "依" + Full_Width(116) + "\r\n内";
-    slip.header["CNNAME"] = "頼" + Full_Width(116) + "\r\n殿";
-    for (int i = 1; i <= 3; ++i) slip.header["TOKI" + std::to_string(i)] = std::to_string(i) + Full_Width(99);
+    slip.header["TDADDR"] = "届" + full_width(116) + "\r\n方";
+    slip.header["TDNAME"] = "名" + full_width(116) + "\r\n宛";
+    slip.header["CNADDR"] = "依" + full_width(116) + "\r\n内";
+    slip.header["CNNAME"] = "頼" + full_width(116) + "\r\n殿";
+    for (int i = 1; i <= 3; ++i) slip.header["TOKI" + std::to_string(i)] = std::to_string(i) + full_width(99);
     slip.header["SHOKEI"] = -kMost;
     slip.header["TAX"] = -kMost;
     slip.header["TOTAL"] = -kMost;
     for (std::size_t i = 0; i < slip.lines.size(); ++i) {
-        slip.lines[i]["SHNAME"] = std::to_string(i + 1) + Full_Width(39);
+        slip.lines[i]["SHNAME"] = std::to_string(i + 1) + full_width(39);
         slip.lines[i]["SU"] = -kMost;
         slip.lines[i]["TANI"] = std::int64_t{9};
         slip.lines[i]["TANKA"] = -kMost;
         slip.lines[i]["KIN"] = -kMost;
     }
     Store(slip);
-    for (int i = 1; i <= 7; ++i) System_Rec.Logo[i] = std::to_string(i) + Full_Width(59);
+    for (int i = 1; i <= 7; ++i) System_Rec.Logo[i] = std::to_string(i) + full_width(59);
 
     const std::filesystem::path pictures = std::filesystem::path(ARTIFACTS_DIR) / "slip_print";
     std::filesystem::create_directories(pictures);
@@ -456,9 +456,9 @@ TEST_F(Printed_Slip, TheLongestValuesPrintWholeInsideTheirBoxes) {
                     const std::string value = page.Value(name);
                     if (value.empty() || !page.Visible(name)) continue;
                     boxes[name] = page.Object(name).GetRect(false);
-                    expected[name] = Without_Blanks(value[0] == '-' ? Commas(std::stoll(value)) : value);
+                    expected[name] = without_blanks(value[0] == '-' ? commas(std::stoll(value)) : value);
                 }
-            for (const auto& [name, shown] : Shown_In_Boxes(printed.handed, n, boxes)) {
+            for (const auto& [name, shown] : shown_in_boxes(printed.handed, n, boxes)) {
                 const std::string base = name.substr(f1 ? 0 : 2);
                 EXPECT_EQ(shown.text, expected[name]) << "page " << n << " " << name;
                 EXPECT_EQ(shown.beyond, 0) << "page " << n << " " << name;
@@ -493,9 +493,9 @@ TEST_F(Printed_Slip, TheLongestValuesPrintWholeInsideTheirBoxes) {
 
 // A text of `bytes` bytes, full-width but for one half-width character
 // where the number is odd, repeated `count` times.
-std::string Repeated_Line(int bytes, int count) {
+std::string repeated_line(int bytes, int count) {
     std::string text;
-    for (int i = 0; i < count; ++i) text += (bytes % 2 ? "A" : "") + Full_Width(bytes / 2);
+    for (int i = 0; i < count; ++i) text += (bytes % 2 ? "A" : "") + full_width(bytes / 2);
     return text;
 }
 
@@ -523,19 +523,19 @@ TEST_F(Printed_Slip, TheOrderSheetPrintsTheLongestTextsWhole) {
     } const cases[] = {
         {"the longest the screens and masters take",
          {// 120 characters, 236 bytes.
-          {"TDADDR", "福岡県福岡市博多区博多駅前三丁目２５－２１" + Full_Width(85) + room},
+          {"TDADDR", "福岡県福岡市博多区博多駅前三丁目２５－２１" + full_width(85) + room},
           // 86 bytes: two lines of 42 at the design size would have lost "B-1".
           {"CNADDR", "福岡県福岡市博多区博多駅前三丁目２５－２１博多駅前ビルディング" + room},
-          {"TDNAME", "名" + Full_Width(119)},
-          {"CNNAME", "頼" + Full_Width(118) + "様"},
+          {"TDNAME", "名" + full_width(119)},
+          {"CNNAME", "頼" + full_width(118) + "様"},
           // The masters take 50 characters; 40 full-width ones are the most
           // the four pieces show at 6 points (a longer name is told).
-          {"HINSHU", "種" + Full_Width(39)},
-          {"YOTO", "用" + Full_Width(39)},
-          {"FDBUN", "祝" + Full_Width(254)},
-          {"BIKO", "備" + Full_Width(149)},
-          {"HTENMEI", "店" + Full_Width(39)},
-          {"HINMEI", "品" + Full_Width(49)}},
+          {"HINSHU", "種" + full_width(39)},
+          {"YOTO", "用" + full_width(39)},
+          {"FDBUN", "祝" + full_width(254)},
+          {"BIKO", "備" + full_width(149)},
+          {"HTENMEI", "店" + full_width(39)},
+          {"HINMEI", "品" + full_width(49)}},
          "発注書-longest-1"},
         {"the shop's line breaks",
          {{"TDADDR", "東京都千代田区丸の内一丁目１－１\r\n丸の内ビルディング２０階"},
@@ -549,15 +549,15 @@ TEST_F(Printed_Slip, TheOrderSheetPrintsTheLongestTextsWhole) {
           {"BIKO", "午前中必着\r\n不在の場合は隣の花屋さんにお預け下さい。"}},
          "発注書-lines-1"},
         {"as much as each field shows at 6 points",
-         {{"TDADDR", Repeated_Line(Order_Sheet_Line_Most, 2)},
+         {{"TDADDR", repeated_line(Order_Sheet_Line_Most, 2)},
           {"CNADDR", std::string(2 * Order_Sheet_Line_Most, 'x')},
-          {"TDNAME", Repeated_Line(Order_Sheet_Line_Most, 2)},
+          {"TDNAME", repeated_line(Order_Sheet_Line_Most, 2)},
           {"CNNAME", std::string(2 * Order_Sheet_Line_Most, 'x')},
-          {"HINSHU", Repeated_Line(Order_Sheet_Piece_Most, 4)},
+          {"HINSHU", repeated_line(Order_Sheet_Piece_Most, 4)},
           {"YOTO", std::string(4 * Order_Sheet_Piece_Most, 'x')},
-          {"FDBUN", Repeated_Line(Order_Sheet_Card_Most, 11)},
-          {"BIKO", Repeated_Line(Order_Sheet_Remarks_Most, 8)},
-          {"HTENMEI", Repeated_Line(Order_Sheet_Shop_Name_Most, 1)},
+          {"FDBUN", repeated_line(Order_Sheet_Card_Most, 11)},
+          {"BIKO", repeated_line(Order_Sheet_Remarks_Most, 8)},
+          {"HTENMEI", repeated_line(Order_Sheet_Shop_Name_Most, 1)},
           {"HINMEI", std::string(Order_Sheet_Goods_Name_Most, 'x')}},
          ""},
     };
@@ -601,12 +601,12 @@ TEST_F(Printed_Slip, TheOrderSheetPrintsTheLongestTextsWhole) {
                 names.push_back(one_field ? object : object + std::to_string(first + i));
                 boxes[names.back()] = page.Object(names.back()).GetRect(false);
             }
-            std::map<std::string, Shown> shown = Shown_In_Boxes(printed.handed, 1, boxes);
+            std::map<std::string, Shown> shown = shown_in_boxes(printed.handed, 1, boxes);
             std::string whole;
             for (const std::string& name : names) {
                 const Shown& s = shown[name];
                 SCOPED_TRACE(name);
-                EXPECT_EQ(s.text, Without_Blanks(page.Value(name)));
+                EXPECT_EQ(s.text, without_blanks(page.Value(name)));
                 if (one_field)
                     EXPECT_LE(s.lines, 3);  // as many as its 7 mm hold at 6 points
                 else
@@ -617,7 +617,7 @@ TEST_F(Printed_Slip, TheOrderSheetPrintsTheLongestTextsWhole) {
                 }
                 whole += s.text;
             }
-            EXPECT_EQ(whole, Without_Blanks(text));
+            EXPECT_EQ(whole, without_blanks(text));
         }
         if (std::string(c.picture).empty()) continue;
         const std::filesystem::path rendered = pictures / (std::string(c.picture) + ".png");

@@ -47,7 +47,7 @@ Slip Sample_Slip(std::int64_t dno, int lines) {
 
 namespace {
 
-void Insert(db::Database& file, const std::string& table, const std::map<std::string, db::Value>& row) {
+void insert(db::Database& file, const std::string& table, const std::map<std::string, db::Value>& row) {
     std::string columns, marks;
     std::vector<db::Value> values;
     for (const auto& [column, value] : row) {
@@ -62,8 +62,8 @@ void Insert(db::Database& file, const std::string& table, const std::map<std::st
 
 void Store_Slip(const std::string& file, const Slip& slip) {
     db::Database data(file);
-    Insert(data, "T_URIAGE", slip.header);
-    for (const auto& line : slip.lines) Insert(data, "T_URIAGES", line);
+    insert(data, "T_URIAGE", slip.header);
+    for (const auto& line : slip.lines) insert(data, "T_URIAGES", line);
 }
 
 }  // namespace slip_print_test

@@ -13,7 +13,7 @@
 namespace {
 
 // The objects of one section of a colour slip form, before the prefix.
-std::vector<std::string> Section_Objects() {
+std::vector<std::string> section_objects() {
     std::vector<std::string> names = {
         "TITLE",     "PAGE",      "NO_L",      "DNO",       "KSHOHO",    "ONO",      "HTDATE_L", "HTDATE_YYYY",
         "HTDATE_YL", "HTDATE_MM", "HTDATE_ML", "HTDATE_DD", "HTDATE_DL", "JIKOKU",   "YOTO_L",   "YOTO",
@@ -32,14 +32,14 @@ std::vector<std::string> Section_Objects() {
     return names;
 }
 
-std::vector<std::string> Colour_Form_Objects() {
+std::vector<std::string> colour_form_objects() {
     std::vector<std::string> names;
     for (const char* prefix : {"S_", "N_", "J_"})
-        for (const std::string& base : Section_Objects()) names.push_back(prefix + base);
+        for (const std::string& base : section_objects()) names.push_back(prefix + base);
     return names;
 }
 
-std::vector<std::string> F1_Objects() {
+std::vector<std::string> f1_objects() {
     std::vector<std::string> names = {"TDTEL",   "TDADDR1", "TDADDR2", "TDNAME1", "TDNAME2", "CNTEL",
                                       "CNADDR1", "CNADDR2", "CNNAME1", "CNNAME2", "HTDATE",  "DNO",
                                       "PAGE",    "YOTO",    "SHOKEI",  "TAX",     "TOTAL",   "BIKO"};
@@ -49,7 +49,7 @@ std::vector<std::string> F1_Objects() {
     return names;
 }
 
-std::vector<std::string> Order_Sheet_Objects() {
+std::vector<std::string> order_sheet_objects() {
     std::vector<std::string> names = {
         "TD_YUBAN",    "TD_JYUSYO1",   "TD_JYUSYO2",  "TD_NAME1",  "TD_NAME2",   "TD_TEL",      "CYU_YUBAN",
         "CYU_JYUSYO1", "CYU_JYUSYO2",  "CYU_NAME1",   "CYU_NAME2", "CYU_KANA",   "CYU_TEL",     "CORD_NO",
@@ -64,7 +64,7 @@ std::vector<std::string> Order_Sheet_Objects() {
 }
 
 // The names of `names` that the form file lacks, one a line.
-std::string Missing_Names(const std::string& form, const std::vector<std::string>& names) {
+std::string missing_names(const std::string& form, const std::vector<std::string>& names) {
     const char* script = R"(
 import sys, olefile
 ole = olefile.OleFileIO(sys.argv[1])
@@ -82,14 +82,14 @@ for name in sys.stdin.read().split("\n"):
 }
 
 TEST(Slip_Forms, EveryFormHoldsEveryObjectItsPrintFills) {
-    const std::vector<std::string> colour = Colour_Form_Objects();
-    ASSERT_EQ(Order_Sheet_Objects().size(), 64u);
+    const std::vector<std::string> colour = colour_form_objects();
+    ASSERT_EQ(order_sheet_objects().size(), 64u);
     for (const char* form : {"伝票Color枠.FVF", "伝票Color枠JFTD.FVF", "伝票Color.FVF"})
-        EXPECT_EQ(Missing_Names(form, colour), "") << form;
-    EXPECT_EQ(Missing_Names("F1Nohinsho.FVF", F1_Objects()), "");
-    EXPECT_EQ(Missing_Names("発注書.FVF", Order_Sheet_Objects()), "");
+        EXPECT_EQ(missing_names(form, colour), "") << form;
+    EXPECT_EQ(missing_names("F1Nohinsho.FVF", f1_objects()), "");
+    EXPECT_EQ(missing_names("発注書.FVF", order_sheet_objects()), "");
     // The check itself finds a name that is not there.
-    EXPECT_EQ(Missing_Names("F1Nohinsho.FVF", {"S_TDNAME1"}), "S_TDNAME1\n");
+    EXPECT_EQ(missing_names("F1Nohinsho.FVF", {"S_TDNAME1"}), "S_TDNAME1\n");
 }
 
 }  // namespace
