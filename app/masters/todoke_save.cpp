@@ -24,15 +24,6 @@ std::vector<db::Value> texts_of(const Todoke_Entry& e) {
 constexpr const char* Todoke_Sql =
     "SELECT TDNAME, TDZIP, TDADDR, TDTEL1, TDTEL2, TDTEL3, TDBIKO FROM M_TODOKE WHERE TDCD = ?";
 
-// The destination as the screen showed it, read again before the write.
-void refuse_changed_since(db::Database& d, const Shown_Rows& shown, const char* changed, const char* gone) {
-    switch (shown.Since(d)) {
-    case Rows_Since::Same: return;
-    case Rows_Since::Gone: throw Master_Refused(gone);
-    default: throw Master_Refused(changed);
-    }
-}
-
 }  // namespace
 
 Shown_Rows Todoke_As_Shown_Read(db::Database& data, std::int64_t code) {
@@ -61,7 +52,8 @@ bool Todoke_Update(std::int64_t code, const Todoke_Entry& entry, const Shown_Row
     params.emplace_back(code);
     db::Database& d = Data_Db();
     db::Transaction tx = d.begin(db::TxMode::Immediate);
-    if (shown) refuse_changed_since(d, *shown, Todoke_Changed_Message, Todoke_Gone_Message);
+    if (const char* why = Shown_Rows_Refusal(d, shown, Todoke_Changed_Message, Todoke_Gone_Message))
+        throw Master_Refused(why);
     const bool updated = d.execute(
                              "UPDATE M_TODOKE SET TDNAME = ?, TDZIP = ?, TDADDR = ?, TDTEL1 = ?, TDTEL2 = ?, "
                              "TDTEL3 = ?, TDBIKO = ? WHERE TDCD = ?",
@@ -75,7 +67,8 @@ void Todoke_Delete(std::int64_t code, const Shown_Rows* shown) {
     db::Database& live = Data_Db();
     Attached_Archive archive(live);
     db::Transaction tx = live.begin(db::TxMode::Immediate);
-    if (shown) refuse_changed_since(live, *shown, Todoke_Delete_Changed_Message, Todoke_Delete_Gone_Message);
+    if (const char* why = Shown_Rows_Refusal(live, shown, Todoke_Delete_Changed_Message, Todoke_Delete_Gone_Message))
+        throw Master_Refused(why);
     live.execute("DELETE FROM main.M_TODOKE WHERE TDCD = ?", {code});
     live.execute("UPDATE main.T_URIAGE SET TDCD = 0 WHERE TDCD = ?", {code});
     live.execute(std::string("UPDATE ") + Attached_Archive::Schema + ".T_URIAGE SET TDCD = 0 WHERE TDCD = ?", {code});

@@ -13,15 +13,6 @@ namespace db = platform::db;
 
 namespace {
 
-// The customer as the screen showed it, read again before the write.
-void refuse_changed_since(db::Database& d, const Shown_Rows& shown) {
-    switch (shown.Since(d)) {
-    case Rows_Since::Same: return;
-    case Rows_Since::Gone: throw Master_Refused(Tokuisaki_Gone_Message);
-    default: throw Master_Refused(Tokuisaki_Changed_Message);
-    }
-}
-
 // A credit customer's collection method changes only while nothing is owed
 // on credit: the screen decided that when it opened, and another terminal
 // may have entered a credit slip since.
@@ -39,7 +30,8 @@ bool Tokuisaki_Save(std::int64_t code, const Tokuisaki_Changes& c, const Shown_R
     db::Database& d = Data_Db();
     db::Transaction tx = d.begin(db::TxMode::Immediate);
     if (shown) {
-        refuse_changed_since(d, *shown);
+        if (const char* why = Shown_Rows_Refusal(d, shown, Tokuisaki_Changed_Message, Tokuisaki_Gone_Message))
+            throw Master_Refused(why);
         refuse_locked_kshoho(d, code, c.KSHOHO);
     }
     const bool saved =

@@ -39,15 +39,6 @@ constexpr std::array<platform::forms::OleColor, 5> Colors{
 
 int as_int(const db::Row& r, const char* column) { return static_cast<int>(r.integer(column)); }
 
-// The pattern as the screen showed it, read again before the write.
-void refuse_changed_since(db::Database& d, const Shown_Rows& shown, const char* changed, const char* gone) {
-    switch (shown.Since(d)) {
-    case Rows_Since::Same: return;
-    case Rows_Since::Gone: throw Settings_Refused(gone);
-    default: throw Settings_Refused(changed);
-    }
-}
-
 }  // namespace
 
 Pattern_Row Denshu_Defaults(int denshu) {
@@ -111,7 +102,9 @@ std::int64_t Pattern_Store(db::Database& d, bool replace, std::int64_t number, c
                            const std::vector<Pattern_Row>& rows, Shown_Rows* shown) {
     if (Pattern_Register_Problem(name, rows)) throw std::invalid_argument("the layout pattern cannot be stored");
     db::Transaction tx = d.begin(db::TxMode::Immediate);
-    if (replace && shown) refuse_changed_since(d, *shown, Pattern_Changed_Message, Pattern_Gone_Message);
+    if (const char* why =
+            Shown_Rows_Refusal(d, replace ? shown : nullptr, Pattern_Changed_Message, Pattern_Gone_Message))
+        throw Settings_Refused(why);
     if (replace)
         d.execute("DELETE FROM M_SYSTEM_NOHINSHO_N WHERE PTNNO = ?", {number});
     else
@@ -137,7 +130,8 @@ std::int64_t Pattern_Users(db::Database& d, std::int64_t number) {
 
 std::int64_t Pattern_Delete(db::Database& d, std::int64_t number, const Shown_Rows* shown) {
     db::Transaction tx = d.begin(db::TxMode::Immediate);
-    if (shown) refuse_changed_since(d, *shown, Pattern_Delete_Changed_Message, Pattern_Delete_Gone_Message);
+    if (const char* why = Shown_Rows_Refusal(d, shown, Pattern_Delete_Changed_Message, Pattern_Delete_Gone_Message))
+        throw Settings_Refused(why);
     const std::optional<db::Value> lowest =
         d.scalar("SELECT MIN(PTNNO) FROM M_SYSTEM_NOHINSHO_N WHERE PTNNO <> ?", {number});
     if (!lowest || !std::holds_alternative<std::int64_t>(*lowest) || std::get<std::int64_t>(*lowest) > number)

@@ -37,6 +37,15 @@ Rows_Since Shown_Rows::Since(db::Database& d) const {
     return Rows_Since::Changed;
 }
 
+const char* Shown_Rows_Refusal(db::Database& d, const Shown_Rows* shown, const char* changed, const char* gone) {
+    if (!shown) return nullptr;
+    switch (shown->Since(d)) {
+    case Rows_Since::Same: return nullptr;
+    case Rows_Since::Gone: return gone;
+    default: return changed;
+    }
+}
+
 Shown_Rows Shown_Rows::Again(db::Database& d) const {
     if (!read()) throw std::logic_error("Shown_Rows: read again before anything was read");
     return Read(d, sql_, params_);
