@@ -3,9 +3,8 @@
 // the chosen slips go, decided and recorded in DATA.mdb as sent with an
 // outcome not known yet in one transaction (hachu_send_decision.h), the
 // request file of those made from the slips as they are then and held
-// (hachu.xml, for the owner alone),
-// the post, the reply kept as hachu-response.xml and read, and then what
-// the reply allows:
+// (hachu.xml, for the owner alone), the post, the reply kept as
+// hachu-response.xml and read, and then what the reply allows:
 //
 // - "OK" with results: they are written onto the slips, and those slips
 //   leave the record in the same transaction; a slip the results do not
@@ -82,8 +81,9 @@ struct Hachu_Send_Result {
 // Runs the send. `run` is given the post to run and returns when it is
 // done (on a thread of its own under the "送信中" notice, or at once).
 // Held: the shop is to be asked about `decided.held`, and the send run
-// again with its answers (the rows of each slip it was shown). Throws platform::db::DbError when the slips
-// cannot be recorded: then nothing was posted.
+// again with its answers (the rows of each slip it was shown). Throws
+// platform::db::DbError when the slips cannot be recorded: then nothing
+// was posted.
 Hachu_Send_Result Hachu_Send_Run(platform::db::Database& data, const Hachu_Send_Job& job,
                                  const std::function<void(const std::function<void()>&)>& run);
 

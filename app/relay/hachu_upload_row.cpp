@@ -1,13 +1,11 @@
 #include "app/relay/hachu_upload_row.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "app/core/accounting/tax.h"
 #include "app/core/records/system_records.h"
 #include "app/core/values/value_routines.h"
 #include "app/relay/jftd_formats.h"
 #include "app/relay/jftd_text_clean.h"
+#include "platform/db/identifier.h"
 #include "platform/text/width.h"
 
 namespace orvane {
@@ -59,12 +57,6 @@ Line_Values line_values(db::Database& data, std::int64_t dno, Currency shokei) {
     }
     if (!any) v.kin = net_of(shokei);
     return v;
-}
-
-bool same_name(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
-    });
 }
 
 }  // namespace
@@ -131,7 +123,7 @@ Hachu_Upload_Row Hachu_Upload_Row_Of(db::Database& data, const db::Row& slip, co
 const db::Value& Hachu_Upload_Value(const Hachu_Upload_Row& row, std::string_view column) {
     static const db::Value none = db::Null{};
     for (const auto& [name, value] : row)
-        if (same_name(name, column)) return value;
+        if (db::same_name(name, column)) return value;
     return none;
 }
 

@@ -10,10 +10,8 @@ namespace orvane {
 namespace db = platform::db;
 
 namespace {
-constexpr int Comment_Characters = 100;
-}  // namespace
 
-namespace {
+constexpr int Comment_Characters = 100;
 
 J_Memo read_memo(db::Database& data, const std::string& kcd) {
     J_Memo memo;

@@ -27,7 +27,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-
 #include <vector>
 
 #include "app/slip_edit/slip_as_shown.h"

@@ -48,15 +48,15 @@ inline constexpr const char* Slip_Archived_Since_Message =
 // A credit slip whose month was closed since it was shown.
 inline constexpr const char* Slip_Month_Closed_Message = "この伝票は月締処理済の掛売上のため、訂正も削除もできません。";
 
+// Whether slip `dno` of `data` is a credit slip of the month closed last,
+// as the settings row holds it now.
+bool Slip_In_Closed_Month_Now(platform::db::Database& data, std::int64_t dno);
+
 // Inside the write's transaction on `data`, before anything is written:
 // raises Slip_Refused when slip `dno` is no longer as `shown` showed it
 // (`corrected` is the message of a correction made since; a slip gone from
 // DATA.mdb is named archived or, with `gone`, deleted) or when it is a
 // credit slip of the month closed last (read from the settings row now).
-// Whether slip `dno` of `data` is a credit slip of the month closed last,
-// as the settings row holds it now.
-bool Slip_In_Closed_Month_Now(platform::db::Database& data, std::int64_t dno);
-
 void Slip_Refuse_Changed_Since(platform::db::Database& data, std::int64_t dno, const Slip_As_Shown& shown,
                                const char* corrected, const char* gone);
 

@@ -88,15 +88,9 @@ void Slip_Ment_Open(std::int64_t n) {
     std::optional<Slip_Key> key;
     try {
         key = key_of(Data_Db(), n);
-    } catch (const std::exception& e) {
-        Message_Box_After_Transaction("伝票を読み込めませんでした。\r\n\r\n" + Error_Description(e, "slip_edit"),
-                                      "伝票修正", pf::MsgIcon::Exclamation);
-        return;
-    }
-    // What the list showed may have changed since: a slip an invoice or a
-    // month-end close took into the archive, or a credit slip whose month
-    // was closed, opens read-only; a deleted one is named.
-    try {
+        // What the list showed may have changed since: a slip an invoice or a
+        // month-end close took into the archive, or a credit slip whose month
+        // was closed, opens read-only; a deleted one is named.
         if (!key && !(!OldData_Mdb_Path.empty() && key_of(OldData_Db(), n))) {
             Message_Box_After_Transaction(Slip_Deleted_Message, "伝票修正", pf::MsgIcon::Exclamation);
             return;

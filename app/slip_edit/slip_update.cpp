@@ -110,11 +110,16 @@ struct Stored_State {
     bool sent() const { return Relay_Slip_Sent(relay); }
 };
 
-// The header row as it is before the update, inside the transaction;
-// refused when it has gone.
-Stored_State stored_before(db::Database& data, std::int64_t dno) {
+// The header row as it is now, inside the transaction; none when it has gone.
+std::optional<Stored_State> stored_now(db::Database& data, std::int64_t dno) {
     for (const db::Row& row : data.query("SELECT CNCD, CDNO, SSDATE FROM T_URIAGE WHERE DNO = ?", {dno}))
-        return {row.integer("CNCD"), {dno, row.value("CDNO"), row.value("SSDATE")}};
+        return Stored_State{row.integer("CNCD"), {dno, row.value("CDNO"), row.value("SSDATE")}};
+    return std::nullopt;
+}
+
+// The header row as it is before the update; refused when it has gone.
+Stored_State stored_before(db::Database& data, std::int64_t dno) {
+    if (std::optional<Stored_State> stored = stored_now(data, dno)) return *stored;
     throw Slip_Refused(Slip_Vanished_Message);
 }
 
@@ -286,11 +291,11 @@ std::int64_t Slip_Delete(std::int64_t dno, const std::optional<Relay_Slip_State>
     if (as_shown)
         Slip_Refuse_Changed_Since(data, dno, *as_shown, Slip_Delete_Corrected_Since_Message,
                                   Slip_Deleted_Since_Message);
-    if (!data.scalar("SELECT 1 FROM T_URIAGE WHERE DNO = ?", {dno})) return 0;
-    const Stored_State before = stored_before(data, dno);
-    if (shown && !Relay_Same_State(*shown, before.relay))
-        throw Slip_Refused(Slip_Delete_Sent_State_Changed_Message(Stored_Short_Date(From_Db(before.relay.ssdate))));
-    const std::int64_t customer = before.customer;
+    const std::optional<Stored_State> before = stored_now(data, dno);
+    if (!before) return 0;
+    if (shown && !Relay_Same_State(*shown, before->relay))
+        throw Slip_Refused(Slip_Delete_Sent_State_Changed_Message(Stored_Short_Date(From_Db(before->relay.ssdate))));
+    const std::int64_t customer = before->customer;
     data.execute("DELETE FROM T_URIAGES WHERE DNO = ?", {dno});
     data.execute("DELETE FROM T_URIAGE WHERE DNO = ?", {dno});
     if (customer != 0) Tokuisaki_Zan_Update(customer);

@@ -8,17 +8,7 @@ namespace orvane {
 
 namespace db = platform::db;
 
-namespace {
-
-bool blank(const db::Value& v) {
-    if (std::holds_alternative<db::Null>(v)) return true;
-    const std::string* text = std::get_if<std::string>(&v);
-    return text && Trim_Text(*text).empty();
-}
-
-}  // namespace
-
-bool Relay_Slip_Sent(const Relay_Slip_State& slip) { return !blank(slip.ssdate); }
+bool Relay_Slip_Sent(const Relay_Slip_State& slip) { return !Is_Blank(From_Db(slip.ssdate)); }
 
 bool Relay_Same_State(const Relay_Slip_State& a, const Relay_Slip_State& b) {
     return a.cdno == b.cdno && a.ssdate == b.ssdate;

@@ -27,6 +27,9 @@ namespace {
 
 constexpr const char* Area = "leftovers";
 
+// What SQLite puts after a database file's name for the file's journal.
+constexpr std::string_view Journal_Suffix = "-journal";
+
 void note(const std::string& text) { platform::log::write(Area, text); }
 
 bool all_of_chars(const std::string& text, const char* allowed) {
@@ -58,7 +61,7 @@ std::vector<fs::path> journals_for(const fs::path& super_journal) {
     std::error_code ec;
     for (fs::directory_iterator it(super_journal.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        if (name.size() > 8 && name.compare(name.size() - 8, 8, "-journal") == 0) journals.push_back(it->path());
+        if (name.size() > Journal_Suffix.size() && name.ends_with(Journal_Suffix)) journals.push_back(it->path());
     }
     return journals;
 }
@@ -121,12 +124,11 @@ bool is_tag(const std::string& text) { return is_unheld_tag(text) || lock::is_he
 // "<file>.copying<tag>" of one of the program's files, or the journal SQLite
 // writes beside such a copy ("-journal" after it): the tag.
 std::optional<std::string> copying_tag(const std::string& name, const std::vector<std::string>& files) {
-    static constexpr std::string_view journal = "-journal";
     for (const std::string& file : files) {
         const std::string head = file + ".copying";
         if (name.size() <= head.size() || name.compare(0, head.size(), head) != 0) continue;
         std::string tag = name.substr(head.size());
-        if (tag.ends_with(journal)) tag.resize(tag.size() - journal.size());
+        if (tag.ends_with(Journal_Suffix)) tag.resize(tag.size() - Journal_Suffix.size());
         if (is_tag(tag)) return tag;
     }
     return std::nullopt;
@@ -170,7 +172,7 @@ void remove_unless_running(const fs::path& copy, const std::string& tag, std::ve
 void remove_held_copys_journal(const fs::path& journal, std::vector<fs::path>& removed) {
     const std::string name = journal.filename().string();
     fs::path copy = journal;
-    copy.replace_filename(name.substr(0, name.size() - std::string_view("-journal").size()));
+    copy.replace_filename(name.substr(0, name.size() - Journal_Suffix.size()));
     std::error_code error;
     const lock::Unheld_Removal copy_removal = lock::remove_unless_held(copy, error);
     if (copy_removal == lock::Unheld_Removal::Removed) {
@@ -191,7 +193,7 @@ void remove_copies(const fs::path& folder, const std::vector<std::string>& files
         const std::string name = it->path().filename().string();
         const std::optional<std::string> tag = copying_tag(name, files);
         if (!tag) continue;
-        if (lock::is_held_copy_tag(*tag) && name.ends_with("-journal"))
+        if (lock::is_held_copy_tag(*tag) && name.ends_with(Journal_Suffix))
             remove_held_copys_journal(it->path(), removed);
         else
             remove_unless_running(it->path(), *tag, removed);

@@ -70,17 +70,20 @@ private:
 };
 
 // A column the load takes as stored: Null is an error naming it.
-std::int64_t required_integer(const Row& row, std::string_view column) {
+void refuse_null(const Row& row, std::string_view column) {
     const std::string c(column);
     if (row.is_null(column))
         throw Unloadable_Value("M_SYSTEM." + c + " has no value", "列 " + c + " に値がありません。");
+}
+
+std::int64_t required_integer(const Row& row, std::string_view column) {
+    refuse_null(row, column);
     return row.integer(column);
 }
 
 Date required_date(const Row& row, std::string_view column) {
+    refuse_null(row, column);
     const std::string c(column);
-    if (row.is_null(column))
-        throw Unloadable_Value("M_SYSTEM." + c + " has no value", "列 " + c + " に値がありません。");
     const std::optional<Date> date = Date_From_Db_Text(row.text(column));
     if (!date)
         throw Unloadable_Value("M_SYSTEM." + c + " is not a date: " + row.text(column),
@@ -136,6 +139,9 @@ void load_row(const Row& row, System_Record& into, std::array<std::string, 5>& p
     into.Autocheck = static_cast<int>(required_integer(row, "AUTOCHECK"));
 }
 
+// The settings row: the first one, should a file hold more.
+constexpr const char* Settings_Row_Sql = "SELECT * FROM M_SYSTEM ORDER BY rowid LIMIT 1";
+
 // The name of a code of its master, "" when the master has no such row.
 std::string code_name(std::string_view kind, int code) {
     Master_Get(kind, std::int64_t{code});
@@ -174,7 +180,7 @@ void System_Load() {
     ++system_loads;
     System_Rec_Clear();
     {
-        auto rows = Data_Db().query("SELECT * FROM M_SYSTEM ORDER BY rowid LIMIT 1");
+        auto rows = Data_Db().query(Settings_Row_Sql);
         if (!rows.next()) throw std::runtime_error("M_SYSTEM has no settings row");
         load_row(rows.row(), System_Rec, Printer_Names);
     }
@@ -186,7 +192,7 @@ void System_Load() {
 }
 
 std::optional<std::string> Settings_Row_Problem(Database& data_db) {
-    auto rows = data_db.query("SELECT * FROM M_SYSTEM ORDER BY rowid LIMIT 1");
+    auto rows = data_db.query(Settings_Row_Sql);
     if (!rows.next()) return "表 M_SYSTEM に設定の行がありません。";
     System_Record record;
     std::array<std::string, 5> printers;
