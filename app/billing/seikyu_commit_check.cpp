@@ -68,8 +68,7 @@ void Seikyu_Candidate_Recheck(db::Database& live, const Seikyu_Candidate_Shown& 
 
 std::vector<std::int64_t> Seikyu_Slips_Left_Open(db::Database& live, std::int64_t tscd, const Date& closing) {
     std::vector<std::int64_t> out;
-    for (const db::Row& r : live.query("SELECT DNO FROM main.T_URIAGE WHERE CNCD = ? AND HTDATE < ? AND KSHOHO = 1 "
-                                       "AND SNO = 0 ORDER BY DNO",
+    for (const db::Row& r : live.query(std::string("SELECT DNO") + Seikyu_Open_Slips_From + " ORDER BY DNO",
                                        {tscd, Seikyu_Day_After(closing)}))
         out.push_back(r.integer("DNO"));
     return out;
