@@ -65,8 +65,10 @@ std::optional<Date> closed_month(db::Database& live) {
     return Date_From_Db_Text(Value_Text(From_Db(*stored)));
 }
 
+// Whether `d` falls into the month `closed` or earlier; no month closed
+// yet (none, or the settings' empty date) closes nothing.
 bool in_month_closed(const std::optional<Date>& d, const std::optional<Date>& closed) {
-    return d && closed && Yyyymm_Text(*d) <= Yyyymm_Text(*closed);
+    return d && closed && closed->ok() && Yyyymm_Text(*d) <= Yyyymm_Text(*closed);
 }
 
 std::optional<Date> stored_date(const db::Value& nydate) {
@@ -204,10 +206,6 @@ Nyukin_Command_Result Nyukin_Delete(const QWidget& /*dialog*/, const Nyukin_Show
     }
 }
 
-bool Nyukin_In_Closed_Month(const Date& d) {
-    const Date closed = System_Rec.GTDATE;
-    if (!closed.ok()) return false;
-    return Yyyymm_Text(d) <= Yyyymm_Text(closed);
-}
+bool Nyukin_In_Closed_Month(const Date& d) { return in_month_closed(d, System_Rec.GTDATE); }
 
 }  // namespace orvane
