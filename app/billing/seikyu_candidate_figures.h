@@ -26,6 +26,12 @@ struct Seikyu_Slip_Line {
 // The columns of T_URIAGE a line is made from.
 inline constexpr const char* Seikyu_Slip_Columns = "DNO, CNCD, HTDATE, HINMEI, TDNAME, TOTAL, TAX";
 
+// The customer's credit slips up to the closing date that no invoice has
+// billed: the statement's tail, with the customer's code and
+// Seikyu_Day_After(closing) as its parameters.
+inline constexpr const char* Seikyu_Open_Slips_From =
+    " FROM main.T_URIAGE WHERE CNCD = ? AND HTDATE < ? AND KSHOHO = 1 AND SNO = 0";
+
 // The line of a slip read with (at least) those columns.
 Seikyu_Slip_Line Seikyu_Slip_Line_Of(const platform::db::Row& slip);
 

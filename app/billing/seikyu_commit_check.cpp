@@ -8,13 +8,13 @@
 namespace orvane {
 namespace db = platform::db;
 
-namespace {
-
-std::string numbers_text(const std::vector<std::int64_t>& numbers) {
+std::string Seikyu_Dno_Text(const std::vector<std::int64_t>& dnos) {
     std::string text;
-    for (std::int64_t n : numbers) text += (text.empty() ? "" : ", ") + std::to_string(n);
+    for (std::int64_t n : dnos) text += (text.empty() ? "" : ", ") + std::to_string(n);
     return text;
 }
+
+namespace {
 
 // Another commit of this customer up to the closing date: its invoice, or
 // its closing date on the customer.
@@ -48,9 +48,10 @@ void refuse_if_slips_changed(db::Database& live, const Seikyu_Candidate_Shown& s
                                     r.integer("KSHOHO") == 1 && r.text("HTDATE") < day_after;
         if (!still_billable || Seikyu_Slip_Line_Of(r) != listed) changed.push_back(dno);
     }
-    if (!gone.empty()) throw Seikyu_Candidate_Changed("伝票番号 " + numbers_text(gone) + " の伝票がありません。");
+    if (!gone.empty()) throw Seikyu_Candidate_Changed("伝票番号 " + Seikyu_Dno_Text(gone) + " の伝票がありません。");
     if (!changed.empty())
-        throw Seikyu_Candidate_Changed("伝票番号 " + numbers_text(changed) + " の伝票が集計の後に変更されています。");
+        throw Seikyu_Candidate_Changed("伝票番号 " + Seikyu_Dno_Text(changed) +
+                                       " の伝票が集計の後に変更されています。");
 }
 
 }  // namespace
@@ -67,8 +68,7 @@ void Seikyu_Candidate_Recheck(db::Database& live, const Seikyu_Candidate_Shown& 
 
 std::vector<std::int64_t> Seikyu_Slips_Left_Open(db::Database& live, std::int64_t tscd, const Date& closing) {
     std::vector<std::int64_t> out;
-    for (const db::Row& r : live.query("SELECT DNO FROM main.T_URIAGE WHERE CNCD = ? AND HTDATE < ? AND KSHOHO = 1 "
-                                       "AND SNO = 0 ORDER BY DNO",
+    for (const db::Row& r : live.query(std::string("SELECT DNO") + Seikyu_Open_Slips_From + " ORDER BY DNO",
                                        {tscd, Seikyu_Day_After(closing)}))
         out.push_back(r.integer("DNO"));
     return out;

@@ -13,6 +13,7 @@
 // (the shop is told which).
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "app/billing/seikyu_commit_rows.h"
@@ -40,6 +41,9 @@ struct Seikyu_Candidate_Shown {
 // (its W_SEIKYUS lists the candidate's slips), inside the commit's
 // transaction.
 void Seikyu_Candidate_Recheck(platform::db::Database& live, const Seikyu_Candidate_Shown& shown);
+
+// Slip numbers as the commit's messages list them ("201, 202").
+std::string Seikyu_Dno_Text(const std::vector<std::int64_t>& dnos);
 
 // The customer's credit slips up to the closing date still open in
 // DATA.mdb: after the commit, those entered since the gathering.

@@ -329,12 +329,9 @@ std::string Seikyu_Commit_Failure_Text(const std::vector<Seikyu_Commit_Failure>&
 
 std::string Seikyu_Left_Open_Text(const std::vector<Seikyu_Commit_Left_Open>& left_open) {
     std::string text;
-    for (const Seikyu_Commit_Left_Open& l : left_open) {
-        std::string numbers;
-        for (std::int64_t dno : l.dnos) numbers += (numbers.empty() ? "" : ", ") + std::to_string(dno);
+    for (const Seikyu_Commit_Left_Open& l : left_open)
         text += "得意先コード " + std::to_string(l.tscd) + " の請求書には、集計の後に入力された伝票（伝票番号 " +
-                numbers + "）は入っていません。";
-    }
+                Seikyu_Dno_Text(l.dnos) + "）は入っていません。";
     return text.empty() ? text : text + "これらの伝票は次回の請求に入ります。";
 }
 

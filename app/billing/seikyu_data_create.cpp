@@ -41,11 +41,9 @@ std::pair<Currency, Currency> write_slips(db::Database& data, db::Database& temp
                                           const Date& closing_date) {
     Currency purchases = 0, tax = 0;
     std::int64_t eda = 0;
-    for (const db::Row& r :
-         data.query(std::string("SELECT ") + Seikyu_Slip_Columns +
-                        " FROM main.T_URIAGE WHERE CNCD = ? AND HTDATE < ? AND KSHOHO = 1 AND SNO = 0 "
-                        "ORDER BY substr(HTDATE, 1, 10), DNO",
-                    {tscd, Seikyu_Day_After(closing_date)})) {
+    for (const db::Row& r : data.query(std::string("SELECT ") + Seikyu_Slip_Columns + Seikyu_Open_Slips_From +
+                                           " ORDER BY substr(HTDATE, 1, 10), DNO",
+                                       {tscd, Seikyu_Day_After(closing_date)})) {
         const Seikyu_Slip_Line line = Seikyu_Slip_Line_Of(r);
         temp.execute(
             "INSERT INTO W_SEIKYUS (TSCD, EDA, HIDUKE, DNO, HINMEI, TDNAME, KIN, TAX) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",

@@ -49,6 +49,14 @@ void move_balance(db::Database& live, std::int64_t tscd, Currency by) {
 
 constexpr const char* kShownColumns = "TSCD, NYDATE, NYHOHO, KIN, NEBIKI, BIKO, SNO";
 
+// Payment `nno` as `live` holds it now; nothing when it does not.
+std::optional<Nyukin_Shown> read_shown(db::Database& live, std::int64_t nno) {
+    for (const db::Row& r :
+         live.query(std::string("SELECT ") + kShownColumns + " FROM main.T_NYUKIN WHERE NNO = ?", {nno}))
+        return Nyukin_Shown_Of(nno, r);
+    return std::nullopt;
+}
+
 // The last closed month as stored now: another terminal may have closed a
 // month since this one loaded its settings.
 std::optional<Date> closed_month(db::Database& live) {
@@ -57,8 +65,10 @@ std::optional<Date> closed_month(db::Database& live) {
     return Date_From_Db_Text(Value_Text(From_Db(*stored)));
 }
 
+// Whether `d` falls into the month `closed` or earlier; no month closed
+// yet (none, or the settings' empty date) closes nothing.
 bool in_month_closed(const std::optional<Date>& d, const std::optional<Date>& closed) {
-    return d && closed && Yyyymm_Text(*d) <= Yyyymm_Text(*closed);
+    return d && closed && closed->ok() && Yyyymm_Text(*d) <= Yyyymm_Text(*closed);
 }
 
 std::optional<Date> stored_date(const db::Value& nydate) {
@@ -75,12 +85,7 @@ Currency settled_of(const Nyukin_Shown& shown) {
 // Whether the payment may be changed now as it was shown: still stored as
 // shown, and its month not closed. Runs inside the write's transaction.
 Nyukin_Outcome as_shown(db::Database& live, const Nyukin_Shown& shown, const std::optional<Date>& closed) {
-    const std::optional<Nyukin_Shown> now = [&]() -> std::optional<Nyukin_Shown> {
-        for (const db::Row& r :
-             live.query(std::string("SELECT ") + kShownColumns + " FROM main.T_NYUKIN WHERE NNO = ?", {shown.nno}))
-            return Nyukin_Shown_Of(shown.nno, r);
-        return std::nullopt;
-    }();
+    const std::optional<Nyukin_Shown> now = read_shown(live, shown.nno);
     if (!now) return Nyukin_Outcome::Gone;
     if (now->stored != shown.stored) return Nyukin_Outcome::Changed;
     if (in_month_closed(stored_date(now->stored[1]), closed)) return Nyukin_Outcome::Closed_Month;
@@ -136,12 +141,7 @@ Nyukin_Shown Nyukin_Shown_Of(std::int64_t nno, const db::Row& row) {
     return shown;
 }
 
-std::optional<Nyukin_Shown> Nyukin_Shown_Read(std::int64_t nno) {
-    for (const db::Row& r :
-         Data_Db().query(std::string("SELECT ") + kShownColumns + " FROM main.T_NYUKIN WHERE NNO = ?", {nno}))
-        return Nyukin_Shown_Of(nno, r);
-    return std::nullopt;
-}
+std::optional<Nyukin_Shown> Nyukin_Shown_Read(std::int64_t nno) { return read_shown(Data_Db(), nno); }
 
 Nyukin_Inserted Nyukin_Insert(std::int64_t tscd, const Nyukin_Values& v) {
     db::Database& live = Data_Db();
@@ -206,10 +206,6 @@ Nyukin_Command_Result Nyukin_Delete(const QWidget& /*dialog*/, const Nyukin_Show
     }
 }
 
-bool Nyukin_In_Closed_Month(const Date& d) {
-    const Date closed = System_Rec.GTDATE;
-    if (!closed.ok()) return false;
-    return Yyyymm_Text(d) <= Yyyymm_Text(closed);
-}
+bool Nyukin_In_Closed_Month(const Date& d) { return in_month_closed(d, System_Rec.GTDATE); }
 
 }  // namespace orvane

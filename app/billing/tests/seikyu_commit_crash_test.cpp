@@ -45,7 +45,7 @@ protected:
             }
         }
         data(script + "COMMIT;");
-        Seikyu_Data_Create(99, Date{std::chrono::year(2009), std::chrono::month(4), std::chrono::day(30)});
+        Seikyu_Data_Create(99, kApril);
         temp("UPDATE W_SEIKYU SET SIMEFLG = -1;");
         Close_Databases();
     }

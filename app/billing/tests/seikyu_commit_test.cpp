@@ -5,7 +5,6 @@
 // exactly as it was.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 
 #include "app/billing/seikyu_commit_rows.h"
@@ -19,11 +18,6 @@ namespace billing_test {
 namespace {
 
 using namespace orvane;
-using std::chrono::day;
-using std::chrono::month;
-using std::chrono::year;
-
-const Date kClosing{year(2009), month(4), day(30)};
 
 // Two credit customers of the month-end code 99 and a third who is only
 // ticked for printing; slips with every column filled, their lines, and
@@ -72,7 +66,7 @@ protected:
 
     // The candidates of the run, with customer 3 ticked for printing only.
     void gather() {
-        Seikyu_Data_Create(99, kClosing);
+        Seikyu_Data_Create(99, kApril);
         temp("UPDATE W_SEIKYU SET SIMEFLG = 0, PRINTFLG = -1 WHERE TSCD = 3;");
     }
 

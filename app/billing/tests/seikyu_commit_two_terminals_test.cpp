@@ -28,9 +28,6 @@ using std::chrono::day;
 using std::chrono::month;
 using std::chrono::year;
 
-const Date kApril{year(2009), month(4), day(30)};
-const Date kMay{year(2009), month(5), day(31)};
-
 // Customers of the month-end code 99, all carrying their balance forward:
 // 1 was invoiced 50,000 in March and paid 20,000 in April; 2 bought a slip
 // of 5,400 in April; 3 was invoiced 10,000 in March and paid 4,000 in

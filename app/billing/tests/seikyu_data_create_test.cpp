@@ -17,8 +17,6 @@ using std::chrono::day;
 using std::chrono::month;
 using std::chrono::year;
 
-const Date kClosing{year(2009), month(4), day(30)};
-
 class Candidates : public Store {
 protected:
     void SetUp() override {
@@ -60,7 +58,7 @@ INSERT INTO T_URIAGE (DNO, CNCD, KSHOHO, HTDATE, HINMEI, TDNAME, TOTAL, TAX, SNO
 TEST_F(Candidates, SelectsCountsAndTicksByTheClosingRules) {
     temp(
         "INSERT INTO W_SEIKYU (TSCD, TSNAME) VALUES (77, '前回の候補'); INSERT INTO W_SEIKYUS (TSCD, EDA) VALUES (77, 1);");
-    Seikyu_Data_Create(99, kClosing);
+    Seikyu_Data_Create(99, kApril);
 
     // TSCD, previous balance, payments, purchases, tax, total, close and print ticks.
     EXPECT_EQ(
@@ -102,7 +100,7 @@ TEST_F(Candidates, TheDayAfterTheLastInvoiceIsAClosingDateAgain) {
 }
 
 TEST_F(Candidates, AFailedRunLeavesThePreviousCandidates) {
-    Seikyu_Data_Create(99, kClosing);
+    Seikyu_Data_Create(99, kApril);
     temp(
         "CREATE TRIGGER refuse BEFORE INSERT ON W_SEIKYUS WHEN NEW.DNO = 110 BEGIN SELECT RAISE(ABORT, 'refused'); "
         "END;");
@@ -112,7 +110,7 @@ TEST_F(Candidates, AFailedRunLeavesThePreviousCandidates) {
 
 TEST_F(Candidates, NoCandidateLeavesBothTablesEmpty) {
     temp("INSERT INTO W_SEIKYU (TSCD) VALUES (77); INSERT INTO W_SEIKYUS (TSCD, EDA) VALUES (77, 1);");
-    Seikyu_Data_Create(20, kClosing);
+    Seikyu_Data_Create(20, kApril);
     EXPECT_EQ(temp("SELECT COUNT(*) FROM W_SEIKYU; SELECT COUNT(*) FROM W_SEIKYUS;"), "0\n0");
 }
 

@@ -4,8 +4,6 @@
 // goes back, and a number that is not a latest invoice changes nothing.
 #include <gtest/gtest.h>
 
-#include <chrono>
-
 #include "app/billing/seikyu_commit_rows.h"
 #include "app/billing/seikyu_data_create.h"
 #include "app/billing/seikyu_delete.h"
@@ -16,12 +14,6 @@ namespace billing_test {
 namespace {
 
 using namespace orvane;
-using std::chrono::day;
-using std::chrono::month;
-using std::chrono::year;
-
-const Date kApril{year(2009), month(4), day(30)};
-const Date kMay{year(2009), month(5), day(31)};
 
 class Cancel : public Store {
 protected:
