@@ -8,7 +8,6 @@
 // files as a transfer does) is doing, and a database the other is putting
 // in place from a process namespace of its own.
 #include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "app/core/program/app_path.h"
@@ -34,6 +33,7 @@
 #include "platform/log/log.h"
 #include "testsupport/killed_at_step.h"
 #include "testsupport/process_namespace.h"
+#include "testsupport/testsupport.h"
 
 namespace {
 
@@ -42,13 +42,8 @@ using namespace orvane;
 
 class StartupRecovery : public OnlineTest {};
 
-int exit_code_of(pid_t child) {
-    int status = 0;
-    if (child < 0 || ::waitpid(child, &status, 0) != child) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 using testsupport::ended_process;
+using testsupport::exit_code_of;
 using testsupport::No_Namespace;
 
 TEST_F(StartupRecovery, AnInterruptedSwapIsCompletedAndTheUserIsTold) {
@@ -252,9 +247,7 @@ public:
         if (go_ >= 0) ::close(go_);
         go_ = -1;
         if (pid_ > 0) {
-            int status = 0;
-            ::waitpid(pid_, &status, 0);
-            code_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            code_ = exit_code_of(pid_);
             pid_ = -1;
         }
         return code_;
