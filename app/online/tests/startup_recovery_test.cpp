@@ -28,6 +28,7 @@
 #include "app/online/tests/sample_files.h"
 #include "platform/db/database.h"
 #include "platform/db/file_lock.h"
+#include "platform/lock/held_copy.h"
 #include "platform/lock/held_file.h"
 #include "platform/lock/process_tag.h"
 #include "platform/log/log.h"
@@ -286,7 +287,7 @@ public:
                         platform::lock::HeldFile copy = Write_Hidden_Copy(from, to);
                         char byte = 'r';
                         if (::write(ready[1], &byte, 1) != 1 || ::read(go[0], &byte, 1) < 0) return 3;
-                        Put_In_Place(copy, to);
+                        platform::lock::put_in_place(copy, to);
                         return 0;
                     } catch (const std::exception&) {
                         return 1;
