@@ -77,6 +77,11 @@ std::vector<fs::path> Database_Sidecars(const fs::path& file) {
     return sidecars;
 }
 
+void Remove_With_Sidecars(const fs::path& file) {
+    Remove_Quietly(file, Area);
+    for (const fs::path& sidecar : Database_Sidecars(file)) Remove_Quietly(sidecar, Area);
+}
+
 Received_File::Received_File(const fs::path& file, std::string name) : file_(file), name_(std::move(name)) {
     // A journal or log beside the file under its name is not of these bytes:
     // SQLite would play it into them.
