@@ -8,17 +8,9 @@
 #include <cstdio>
 #include <fstream>
 
+#include "testsupport/testsupport.h"
+
 namespace testsupport {
-
-namespace {
-
-int exit_code_of(pid_t child) {
-    int status = 0;
-    if (child < 0 || ::waitpid(child, &status, 0) != child) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-}  // namespace
 
 pid_t ended_process() {
     const pid_t child = ::fork();

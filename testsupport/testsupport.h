@@ -4,6 +4,8 @@
 // waiting for something another process does, and reading back what the
 // local PDF printer queue printed.
 
+#include <sys/types.h>
+
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -71,6 +73,10 @@ ProcessResult run(const std::vector<std::string>& argv, const std::string& input
 // Runs Debian's python3 (which has the oracle packages) on a script.
 ProcessResult run_python(const std::string& script, const std::vector<std::string>& args = {},
                          const std::string& input = {});
+
+// Waits for the forked child `child` to end: its exit code, -1 when a
+// signal ended it or there is no such child to wait for.
+int exit_code_of(pid_t child);
 
 std::string read_file(const std::filesystem::path& file);
 void write_file(const std::filesystem::path& file, const std::string& bytes);

@@ -14,7 +14,7 @@ namespace orvane {
 // all or one of other tables or columns is refused with its description.
 void Require_Sound_Database(const std::filesystem::path& file, const Database_Shape& shape = {});
 
-// Replaces the database file `to` with `from` (Install_File), but only when
+// Replaces the database file `to` with `from` (Replace_File; a full disk is said as such), but only when
 // `from` is a sound database of the shape of a file of `to`'s name
 // (Shape_Of) and no one has `to` open: the program's own
 // connections are closed first, and the file's in-use mark is held while it

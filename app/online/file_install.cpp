@@ -32,11 +32,8 @@ lock::HeldFile Write_Hidden_Copy(const fs::path& from, const fs::path& to, std::
     return lock::write_held_copy(from, lock::hidden_copy_path(to), permissions_for(from, to, permissions));
 }
 
-void Put_In_Place(lock::HeldFile& copy, const fs::path& to) { lock::put_in_place(copy, to); }
-
 void Replace_File(const fs::path& from, const fs::path& to, std::optional<fs::perms> permissions) {
-    lock::HeldFile copy = Write_Hidden_Copy(from, to, permissions);
-    Put_In_Place(copy, to);
+    lock::replace_file(from, to, permissions_for(from, to, permissions));
 }
 
 void Install_File(const fs::path& from, const fs::path& to, std::optional<fs::perms> permissions) {

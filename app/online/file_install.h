@@ -22,13 +22,13 @@ namespace orvane {
 void Replace_File(const std::filesystem::path& from, const std::filesystem::path& to,
                   std::optional<std::filesystem::perms> permissions = std::nullopt);
 
-// The two steps of Replace_File. The hidden copy beside `to`
+// The first step of Replace_File: the hidden copy beside `to`
 // (platform::lock::hidden_copy_path), complete, durable and held (removed
-// again when it cannot be made); then that copy renamed over `to` (removed
-// when the rename fails, as the HeldFile goes).
+// again when it cannot be made), with the permissions Replace_File gives.
+// platform::lock::put_in_place renames it over `to` (it is removed when the
+// rename fails, as the HeldFile goes).
 platform::lock::HeldFile Write_Hidden_Copy(const std::filesystem::path& from, const std::filesystem::path& to,
                                            std::optional<std::filesystem::perms> permissions = std::nullopt);
-void Put_In_Place(platform::lock::HeldFile& copy, const std::filesystem::path& to);
 
 // The same for the live update's workers: a failure is raised through
 // Local_Failure, as their other failures.

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "app/online/listing_rules.h"
+#include "app/online/local_files.h"
 #include "platform/db/file_lock.h"
 #include "platform/log/log.h"
 
@@ -48,16 +49,6 @@ bool is_live(const fs::path& file, const std::vector<fs::path>& live_files) {
     });
 }
 
-void remove_logged(const fs::path& file, std::vector<fs::path>& removed) {
-    std::error_code ec;
-    if (fs::remove(file, ec)) {
-        platform::log::write(Area, "removed " + file.string());
-        removed.push_back(file);
-    } else if (ec) {
-        platform::log::write(Area, "cannot remove " + file.string() + ": " + ec.message());
-    }
-}
-
 // The leftovers of one file, removed while its mark is held against every
 // other user; its own mark last.
 void remove_group(const fs::path& guarded, std::vector<fs::path> files, std::vector<fs::path>& removed) {
@@ -68,8 +59,8 @@ void remove_group(const fs::path& guarded, std::vector<fs::path> files, std::vec
     }
     const fs::path lock = db::lock_path_for(guarded);
     std::erase(files, lock);
-    for (const fs::path& file : files) remove_logged(file, removed);
-    remove_logged(lock, removed);
+    for (const fs::path& file : files) Remove_Leftover(file, removed, Area);
+    Remove_Leftover(lock, removed, Area);
 }
 
 }  // namespace

@@ -51,6 +51,16 @@ void Remove_Quietly(const fs::path& file, const char* area) {
     if (ec) platform::log::write(area, "cannot delete " + file.string() + ": " + ec.message());
 }
 
+void Remove_Leftover(const fs::path& file, std::vector<fs::path>& removed, const char* area) {
+    std::error_code ec;
+    if (fs::remove(file, ec)) {
+        platform::log::write(area, "removed " + file.string());
+        removed.push_back(file);
+    } else if (ec) {
+        platform::log::write(area, "cannot remove " + file.string() + ": " + ec.message());
+    }
+}
+
 void Local_Failure(const std::string& description) {
     throw platform::net::FtpError(platform::net::ftp_error::Local_File, description);
 }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/clock/clock.h"
 
@@ -24,6 +25,10 @@ std::filesystem::path Existing_File_Any_Case(const std::filesystem::path& folder
 // Deletes `file` when present; a failure is only logged (the step that
 // needs the file gone then fails and is reported).
 void Remove_Quietly(const std::filesystem::path& file, const char* area);
+
+// Deletes `file`, a leftover of a crash, when present: the removal is
+// logged and `file` added to `removed`; a failure is only logged.
+void Remove_Leftover(const std::filesystem::path& file, std::vector<std::filesystem::path>& removed, const char* area);
 
 // A local step of an update failed (a file that cannot be read, written or
 // replaced): raised as a transfer failure with the number for local files,

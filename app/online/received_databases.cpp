@@ -183,11 +183,6 @@ std::string recover_marked(const fs::path& marker) {
            marker.parent_path().string() + " の -received、-previous の付いたファイルをご確認下さい。";
 }
 
-void remove_with_sidecars(const fs::path& file) {
-    Remove_Quietly(file, Area);
-    for (const fs::path& sidecar : Database_Sidecars(file)) Remove_Quietly(sidecar, Area);
-}
-
 // The settings row every screen reads must load from the received file
 // before it takes the live file's place: a row the program cannot load
 // would only be found once the swap is done.
@@ -214,11 +209,11 @@ void Make_Received_Database(const fs::path& live, schema::DatabaseFile which) {
         Copy_Into_Own_Schema(fetched, name, which, Received_Name(live));
         if (which == schema::DatabaseFile::Data) require_settings_row(Received_Name(live), name);
     } catch (...) {
-        remove_with_sidecars(fetched);
-        remove_with_sidecars(Received_Name(live));
+        Remove_With_Sidecars(fetched);
+        Remove_With_Sidecars(Received_Name(live));
         throw;
     }
-    remove_with_sidecars(fetched);
+    Remove_With_Sidecars(fetched);
 }
 
 void Swap_In_Received(const std::vector<fs::path>& live_files) {

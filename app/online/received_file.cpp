@@ -1,12 +1,12 @@
 #include "app/online/received_file.h"
 
 #include <algorithm>
-#include <fstream>
 
 #include "app/core/schema/schema_tables.h"
 #include "app/core/schema/schema_upgrade.h"
 #include "app/online/listing_rules.h"
 #include "app/online/local_files.h"
+#include "app/online/sound_files.h"
 #include "platform/db/file_lock.h"
 #include "platform/log/log.h"
 
@@ -17,18 +17,6 @@ namespace db = platform::db;
 namespace {
 
 constexpr const char* Area = "online";
-
-bool sqlite_header(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    char head[16] = {};
-    return in.read(head, sizeof head) && std::string(head, sizeof head) == std::string("SQLite format 3\0", 16);
-}
-
-std::string names_listed(const std::vector<std::string>& names) {
-    std::string list;
-    for (const std::string& name : names) list += (list.empty() ? "" : "、") + name;
-    return list;
-}
 
 bool listed(std::string_view table, std::span<const std::string_view> tables) {
     return std::find(tables.begin(), tables.end(), table) != tables.end();
@@ -89,11 +77,16 @@ std::vector<fs::path> Database_Sidecars(const fs::path& file) {
     return sidecars;
 }
 
+void Remove_With_Sidecars(const fs::path& file) {
+    Remove_Quietly(file, Area);
+    for (const fs::path& sidecar : Database_Sidecars(file)) Remove_Quietly(sidecar, Area);
+}
+
 Received_File::Received_File(const fs::path& file, std::string name) : file_(file), name_(std::move(name)) {
     // A journal or log beside the file under its name is not of these bytes:
     // SQLite would play it into them.
     for (const fs::path& sidecar : Database_Sidecars(file_)) Remove_Quietly(sidecar, Area);
-    if (!sqlite_header(file_)) throw Received_Refusal{name_ + " はデータベースファイルではありません。"};
+    if (!Has_Sqlite_Header(file_)) throw Received_Refusal{name_ + " はデータベースファイルではありません。"};
     std::string report;
     try {
         db_.emplace(file_, db::OpenMode::ReadOnly);
@@ -150,7 +143,7 @@ std::vector<Received_Table> Received_File::layout(schema::DatabaseFile which) {
         tables.push_back(held);
     }
     if (!missing.empty())
-        throw Received_Refusal{name_ + " には必要な表がありません（" + names_listed(missing) + "）。"};
+        throw Received_Refusal{name_ + " には必要な表がありません（" + Names_Listed(missing) + "）。"};
 
     for (Received_Table& held : tables) {
         if (!held.present) continue;
@@ -169,7 +162,7 @@ std::vector<Received_Table> Received_File::layout(schema::DatabaseFile which) {
             held.columns.push_back(&column);
         }
         if (!lacking.empty())
-            throw Received_Refusal{name_ + " の表 " + t + " に必要な列がありません（" + names_listed(lacking) + "）。"};
+            throw Received_Refusal{name_ + " の表 " + t + " に必要な列がありません（" + Names_Listed(lacking) + "）。"};
         // The row numbers by a name no column of the file has taken.
         for (const char* alias : {"rowid", "_rowid_", "oid"})
             if (!find_column(columns, alias)) {

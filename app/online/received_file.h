@@ -70,4 +70,7 @@ private:
 // its journal, write-ahead log and its index, and the in-use mark.
 std::vector<std::filesystem::path> Database_Sidecars(const std::filesystem::path& file);
 
+// Deletes `file` and its sidecars when present; a failure is only logged.
+void Remove_With_Sidecars(const std::filesystem::path& file);
+
 }  // namespace orvane

@@ -163,11 +163,6 @@ void make_copy(Received_File& source, schema::DatabaseFile which, db::Database& 
     tx.commit();
 }
 
-void remove_copy(const fs::path& copy) {
-    Remove_Quietly(copy, Area);
-    for (const fs::path& sidecar : Database_Sidecars(copy)) Remove_Quietly(sidecar, Area);
-}
-
 }  // namespace
 
 std::optional<schema::DatabaseFile> Own_Database_File(const std::string& name) {
@@ -179,7 +174,7 @@ std::optional<schema::DatabaseFile> Own_Database_File(const std::string& name) {
 
 void Copy_Into_Own_Schema(const fs::path& received, const std::string& name, schema::DatabaseFile which,
                           const fs::path& copy) {
-    remove_copy(copy);
+    Remove_With_Sidecars(copy);
     Unsound problem;
     try {
         Received_File source(received, name);
@@ -196,11 +191,11 @@ void Copy_Into_Own_Schema(const fs::path& received, const std::string& name, sch
             problem = name + " はデータベースとして壊れています。";
         }
     } catch (...) {
-        remove_copy(copy);
+        Remove_With_Sidecars(copy);
         throw;
     }
     if (problem) {
-        remove_copy(copy);
+        Remove_With_Sidecars(copy);
         Local_Failure(*problem);
     }
     Remove_Quietly(db::lock_path_for(copy), Area);

@@ -77,12 +77,6 @@ Elf_Facts facts_of(const std::string& head) {
     return f;
 }
 
-std::string names_listed(const std::vector<std::string>& names) {
-    std::string list;
-    for (const std::string& name : names) list += (list.empty() ? "" : "、") + name;
-    return list;
-}
-
 // What the table `table` of `checked` lacks of its description: columns
 // missing (names compared as SQLite compares them, without case), or a key
 // of other columns, which the program's reads and writes by key would
@@ -99,7 +93,7 @@ std::optional<std::string> table_shape_problem(db::Database& checked, const sche
         if (std::find(names.begin(), names.end(), listing_name(std::string(column.name))) == names.end())
             missing.emplace_back(column.name);
     if (!missing.empty())
-        return "表 " + std::string(table.name) + " に必要な列がありません（" + names_listed(missing) + "）。";
+        return "表 " + std::string(table.name) + " に必要な列がありません（" + Names_Listed(missing) + "）。";
 
     std::sort(key.begin(), key.end());
     std::vector<std::string> described, wanted, found;
@@ -110,16 +104,21 @@ std::optional<std::string> table_shape_problem(db::Database& checked, const sche
     for (const auto& [position, name] : key) found.push_back(name);
     if (found == wanted) return std::nullopt;
     return "表 " + std::string(table.name) + " のキーが違います（正しくは " +
-           (described.empty() ? std::string("キーなし") : names_listed(described)) + "）。";
+           (described.empty() ? std::string("キーなし") : Names_Listed(described)) + "）。";
 }
 
 }  // namespace
 
+bool Has_Sqlite_Header(const fs::path& file) { return head_of(file, 16) == std::string("SQLite format 3\0", 16); }
+
+std::string Names_Listed(const std::vector<std::string>& names) {
+    std::string list;
+    for (const std::string& name : names) list += (list.empty() ? "" : "、") + name;
+    return list;
+}
+
 Unsound Database_Problem(const fs::path& file, const Database_Shape& shape) {
-    // SQLite takes an empty file for a new database; a download is only a
-    // database when it says so itself.
-    if (head_of(file, 16) != std::string("SQLite format 3\0", 16))
-        return name_of(file) + " はデータベースファイルではありません。";
+    if (!Has_Sqlite_Header(file)) return name_of(file) + " はデータベースファイルではありません。";
     std::string report;
     std::vector<std::string> missing;
     std::optional<std::string> unlike;  // a table whose columns or key differ
@@ -144,7 +143,7 @@ Unsound Database_Problem(const fs::path& file, const Database_Shape& shape) {
         platform::log::write("online", file.string() + " is no whole database: " + report);
         return name_of(file) + " はデータベースとして壊れています。";
     }
-    if (!missing.empty()) return name_of(file) + " には必要な表がありません（" + names_listed(missing) + "）。";
+    if (!missing.empty()) return name_of(file) + " には必要な表がありません（" + Names_Listed(missing) + "）。";
     if (unlike) return name_of(file) + " の" + *unlike;
     return std::nullopt;
 }

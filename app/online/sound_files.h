@@ -26,6 +26,13 @@ struct Database_Shape {
     bool columns = false;
 };
 
+// Whether `file` begins with SQLite's header: SQLite takes an empty file
+// for a new database, a download is only a database when it says so itself.
+bool Has_Sqlite_Header(const std::filesystem::path& file);
+
+// "a、b、c": names in a description.
+std::string Names_Listed(const std::vector<std::string>& names);
+
 // An SQLite database (its header, not merely a file SQLite would accept as
 // a new empty database) that passes integrity_check and has `shape`.
 Unsound Database_Problem(const std::filesystem::path& file, const Database_Shape& shape = {});

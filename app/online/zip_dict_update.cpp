@@ -208,14 +208,7 @@ std::vector<fs::path> Zip_Update_Leftovers_Remove(const std::string& temp_folder
         platform::log::write(Area, working_copy.string() + " is in use by a running update: it stays");
         return removed;
     }
-    for (const fs::path& file : candidates) {
-        if (fs::remove(file, ec)) {
-            platform::log::write(Area, "removed " + file.string());
-            removed.push_back(file);
-        } else if (ec) {
-            platform::log::write(Area, "cannot remove " + file.string() + ": " + ec.message());
-        }
-    }
+    for (const fs::path& file : candidates) Remove_Leftover(file, removed, Area);
     return removed;
 }
 

@@ -8,21 +8,11 @@ namespace platform::db::detail {
 
 namespace fs = std::filesystem;
 
-std::string key_of(const fs::path& file) {
-    std::error_code ec;
-    const fs::path absolute = fs::absolute(file, ec);
-    return (ec ? file : absolute).lexically_normal().string();
-}
+namespace {
 
-std::vector<std::string> files_of(const Database& database) {
-    std::vector<std::string> files{key_of(database.file())};
-    sqlite3* db = database.handle_for_layer_only();
-    for (int i = 2; db && sqlite3_db_name(db, i); ++i)
-        if (const char* attached = sqlite3_db_filename(db, sqlite3_db_name(db, i)); attached && *attached)
-            files.push_back(key_of(attached));
-    return files;
-}
-
+// Whether another connection holds `file` so that this one could neither
+// write nor, failing that, read. A file that cannot be looked at is taken
+// as free.
 bool held_by_another(const std::string& file) {
     sqlite3* probe = nullptr;
     bool held = false;
@@ -38,6 +28,23 @@ bool held_by_another(const std::string& file) {
     }
     sqlite3_close_v2(probe);
     return held;
+}
+
+}  // namespace
+
+std::string key_of(const fs::path& file) {
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(file, ec);
+    return (ec ? file : absolute).lexically_normal().string();
+}
+
+std::vector<std::string> files_of(const Database& database) {
+    std::vector<std::string> files{key_of(database.file())};
+    sqlite3* db = database.handle_for_layer_only();
+    for (int i = 2; db && sqlite3_db_name(db, i); ++i)
+        if (const char* attached = sqlite3_db_filename(db, sqlite3_db_name(db, i)); attached && *attached)
+            files.push_back(key_of(attached));
+    return files;
 }
 
 fs::path busy_file_of(const Database& database) {

@@ -21,11 +21,6 @@ std::string key_of(const std::filesystem::path& file);
 // attached to it, each in one spelling whatever path it was opened with.
 std::vector<std::string> files_of(const Database& database);
 
-// Whether another connection holds `file` so that this one could neither
-// write nor, failing that, read. A file that cannot be looked at is taken
-// as free.
-bool held_by_another(const std::string& file);
-
 // The file whose lock kept `database` busy: its own file when it has none
 // attached, else the first of its files (its own first) that another
 // connection holds, leaving out those it holds a write lock on itself; its

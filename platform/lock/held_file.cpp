@@ -44,6 +44,15 @@ bool write_all(int fd, std::string_view bytes) {
     return true;
 }
 
+// Removes a file left under `path` unless another process holds it: then
+// the name is that process's, and taking it fails (EBUSY).
+void clear_name(const std::filesystem::path& path) {
+    std::error_code error;
+    if (remove_unless_held(path, error) == Unheld_Removal::Held)
+        throw std::system_error(EBUSY, std::generic_category(), path.string() + " is held by another program");
+    if (error) throw std::system_error(error, path.string());
+}
+
 }  // namespace
 
 Unheld_Removal remove_unless_held(const std::filesystem::path& file, std::error_code& error) {
@@ -124,10 +133,7 @@ void HeldFile::take_name() {
     for (int attempt = 0;; ++attempt) {
         if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path_.c_str(), AT_SYMLINK_FOLLOW) == 0) return;
         if (errno != EEXIST || attempt == 3) throw std::system_error(last_error(), path_.string());
-        std::error_code error;
-        if (remove_unless_held(path_, error) == Unheld_Removal::Held)
-            throw std::system_error(EBUSY, std::generic_category(), path_.string() + " is held by another program");
-        if (error) throw std::system_error(error, path_.string());
+        clear_name(path_);
     }
 }
 
@@ -136,10 +142,7 @@ void HeldFile::take_name() {
 // it is made again.
 void HeldFile::make_by_name() {
     for (int attempt = 0; fd_ < 0; ++attempt) {
-        std::error_code error;
-        if (remove_unless_held(path_, error) == Unheld_Removal::Held)
-            throw std::system_error(EBUSY, std::generic_category(), path_.string() + " is held by another program");
-        if (error) throw std::system_error(error, path_.string());
+        clear_name(path_);
         const int fd = ::open(path_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0) {
             // Made by another program in the meantime: look again.

@@ -9,13 +9,13 @@
 // it left; the child touches no window and ends without running the test
 // process's clean-up.
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <functional>
 
 #include "app/core/data/database_paths.h"
+#include "testsupport/testsupport.h"
 
 namespace testsupport {
 
@@ -40,9 +40,7 @@ inline int other_terminal_run(const std::filesystem::path& folder, const std::fu
         }
         ::_exit(status);
     }
-    int status = -1;
-    if (child < 0 || ::waitpid(child, &status, 0) != child) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return exit_code_of(child);
 }
 
 }  // namespace testsupport

@@ -8,7 +8,6 @@
 // files as a transfer does) is doing, and a database the other is putting
 // in place from a process namespace of its own.
 #include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "app/core/program/app_path.h"
@@ -29,11 +28,13 @@
 #include "app/online/tests/sample_files.h"
 #include "platform/db/database.h"
 #include "platform/db/file_lock.h"
+#include "platform/lock/held_copy.h"
 #include "platform/lock/held_file.h"
 #include "platform/lock/process_tag.h"
 #include "platform/log/log.h"
 #include "testsupport/killed_at_step.h"
 #include "testsupport/process_namespace.h"
+#include "testsupport/testsupport.h"
 
 namespace {
 
@@ -42,13 +43,8 @@ using namespace orvane;
 
 class StartupRecovery : public OnlineTest {};
 
-int exit_code_of(pid_t child) {
-    int status = 0;
-    if (child < 0 || ::waitpid(child, &status, 0) != child) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 using testsupport::ended_process;
+using testsupport::exit_code_of;
 using testsupport::No_Namespace;
 
 TEST_F(StartupRecovery, AnInterruptedSwapIsCompletedAndTheUserIsTold) {
@@ -252,9 +248,7 @@ public:
         if (go_ >= 0) ::close(go_);
         go_ = -1;
         if (pid_ > 0) {
-            int status = 0;
-            ::waitpid(pid_, &status, 0);
-            code_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            code_ = exit_code_of(pid_);
             pid_ = -1;
         }
         return code_;
@@ -293,7 +287,7 @@ public:
                         platform::lock::HeldFile copy = Write_Hidden_Copy(from, to);
                         char byte = 'r';
                         if (::write(ready[1], &byte, 1) != 1 || ::read(go[0], &byte, 1) < 0) return 3;
-                        Put_In_Place(copy, to);
+                        platform::lock::put_in_place(copy, to);
                         return 0;
                     } catch (const std::exception&) {
                         return 1;

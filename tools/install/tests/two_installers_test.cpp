@@ -9,7 +9,6 @@
 // said so.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -49,11 +48,7 @@ bool says_it_failed(const std::string& said) {
     return false;
 }
 
-int exit_code_of(pid_t child) {
-    int status = 0;
-    if (child < 0 || ::waitpid(child, &status, 0) != child) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using testsupport::exit_code_of;
 
 // The calling process's descriptor `fd` (1 or 2) into `file`, new.
 void redirect(int fd, const fs::path& file) {
