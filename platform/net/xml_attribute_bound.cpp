@@ -4,6 +4,8 @@
 #include <array>
 #include <cstring>
 
+#include "platform/text/cp932.h"
+
 namespace platform::net {
 namespace {
 
@@ -17,7 +19,6 @@ constexpr char kOther = '\x80';  // a character that is no markup
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 bool IsQuote(char c) { return c == '"' || c == '\''; }
 
-bool ShiftJisLead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 bool DoubleByteLead(unsigned char b) { return b >= 0x81 && b <= 0xFE; }
 
 // An encoding name in capitals without its punctuation ("Shift_JIS" and
@@ -163,7 +164,7 @@ void XmlAttributeBound::Decide() {
     } else if (unit_width_ == 4) {
         read = read || IsOneOf(name, kThirtyTwoBit);
     } else if (IsOneOf(name, kShiftJis)) {
-        lead_byte_ = ShiftJisLead, read = true;
+        lead_byte_ = platform::text::is_lead_byte, read = true;
     } else if (IsOneOf(name, kDoubleByte)) {
         lead_byte_ = DoubleByteLead, read = true;
     } else {
