@@ -4,6 +4,8 @@
 #include <array>
 #include <cstring>
 
+#include "platform/text/cp932.h"
+
 namespace platform::net {
 namespace {
 
@@ -17,7 +19,6 @@ constexpr char kOther = '\x80';  // a character that is no markup
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 bool IsQuote(char c) { return c == '"' || c == '\''; }
 
-bool ShiftJisLead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 bool DoubleByteLead(unsigned char b) { return b >= 0x81 && b <= 0xFE; }
 
 // An encoding name in capitals without its punctuation ("Shift_JIS" and
@@ -139,12 +140,7 @@ void XmlAttributeBound::Decide() {
     }
     // The declaration in characters, as far as the head holds it.
     std::string text;
-    for (std::size_t i = skip; i + unit_width_ <= head_.size(); i += unit_width_) {
-        std::uint32_t unit = 0;
-        for (int k = 0; k < unit_width_; ++k)
-            unit |= std::uint32_t{at(i + k)} << (8 * (big_endian_ ? unit_width_ - 1 - k : k));
-        text += unit < 0x80 ? static_cast<char>(unit) : kOther;
-    }
+    for (std::size_t i = skip; i + unit_width_ <= head_.size(); i += unit_width_) text += CharOf(head_.data() + i);
     if (text.size() < 6 && std::string_view("<?xml ").substr(0, text.size()) == text && head_.size() < kMostHead)
         return;  // perhaps a declaration: more to come
     if (text.size() >= 6 && text.compare(0, 5, "<?xml") == 0 && IsSpace(text[5])) {
@@ -163,7 +159,7 @@ void XmlAttributeBound::Decide() {
     } else if (unit_width_ == 4) {
         read = read || IsOneOf(name, kThirtyTwoBit);
     } else if (IsOneOf(name, kShiftJis)) {
-        lead_byte_ = ShiftJisLead, read = true;
+        lead_byte_ = platform::text::is_lead_byte, read = true;
     } else if (IsOneOf(name, kDoubleByte)) {
         lead_byte_ = DoubleByteLead, read = true;
     } else {
@@ -198,12 +194,14 @@ void XmlAttributeBound::ScanUnits(std::string_view bytes) {
     if (unit_.empty() && at < bytes.size()) unit_.assign(bytes.substr(at));
 }
 
-void XmlAttributeBound::StepUnit(const char* bytes) {
-    std::uint32_t unit = 0;
+char XmlAttributeBound::CharOf(const char* unit) const {
+    std::uint32_t value = 0;
     for (int k = 0; k < unit_width_; ++k)
-        unit |= std::uint32_t{static_cast<unsigned char>(bytes[k])} << (8 * (big_endian_ ? unit_width_ - 1 - k : k));
-    Step(unit < 0x80 ? static_cast<char>(unit) : kOther);
+        value |= std::uint32_t{static_cast<unsigned char>(unit[k])} << (8 * (big_endian_ ? unit_width_ - 1 - k : k));
+    return value < 0x80 ? static_cast<char>(value) : kOther;
 }
+
+void XmlAttributeBound::StepUnit(const char* bytes) { Step(CharOf(bytes)); }
 
 void XmlAttributeBound::ScanBytes(std::string_view bytes) {
     const char* p = bytes.data();

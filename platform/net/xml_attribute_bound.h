@@ -66,6 +66,9 @@ private:
     void Scan(std::string_view bytes);
     void ScanUnits(std::string_view bytes);
     void StepUnit(const char* bytes);
+    // The character of a unit of unit_width_ bytes as the markup reads it:
+    // itself below 0x80, else one that is no markup.
+    char CharOf(const char* unit) const;
     void ScanBytes(std::string_view bytes);
     const char* NextToRead(const char* p, const char* end);
     void Step(char c);

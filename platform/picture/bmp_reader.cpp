@@ -130,7 +130,7 @@ Header ReadHeader(std::span<const std::uint8_t> file) {
             if (h.header_size < 52) Refuse("header too short for its masks");
             ReadMasks(file, kFileHeaderSize + 40, h);
         }
-    } else if (h.compression == kBiRle8 || h.compression == kBiRle4) {
+    } else if (IsRunLength(h)) {
         if (h.bpp != (h.compression == kBiRle8 ? 8 : 4)) Refuse("run-length coding on another depth");
         if (h.top_down) Refuse("run-length coded rows top-down");
     } else if (h.compression != kBiRgb) {
