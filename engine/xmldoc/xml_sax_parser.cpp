@@ -28,6 +28,7 @@ struct ParseState {
     xmlParserCtxtPtr context = nullptr;
     std::exception_ptr failure;
     XmlParseResult refusal = XmlParseResult::kWellFormed;  // kWellFormed: nothing refused
+    std::string* refusal_text = nullptr;                    // the caller's, for the bound's words
     std::size_t entity_text = 0;
     // The entity just declared: the parser looks it up once more to keep
     // its raw value, which expands nothing.
@@ -102,9 +103,18 @@ void OnExternalSubset(void* context, const xmlChar*, const xmlChar* public_id, c
 // Only internal general entities are kept: an external one would be read
 // from a file or the network, and parameter entities serve nothing but
 // building declarations.
+// A start tag written in the replacement text is counted here, decoded, as
+// one in the document is before the parser reads it: the parser would read
+// it at every reference.
 void OnEntityDecl(void* context, const xmlChar* name, int type, const xmlChar* public_id, const xmlChar* system_id,
                   xmlChar* content) {
     if (type != XML_INTERNAL_GENERAL_ENTITY) return Refuse(context, XmlParseResult::kExternalDeclaration);
+    using Verdict = platform::net::XmlAttributeBound::Verdict;
+    switch (platform::net::XmlAttributeBound::Entity(ViewOf(content), StateOf(context).refusal_text)) {
+    case Verdict::kWithin: break;
+    case Verdict::kTooManyNamespaces: return Refuse(context, XmlParseResult::kTooManyNamespaces);
+    default: return Refuse(context, XmlParseResult::kTooManyAttributes);
+    }
     xmlSAX2EntityDecl(context, name, type, public_id, system_id, content);
     StateOf(context).declared = xmlSAX2GetEntity(context, name);
 }
@@ -197,6 +207,7 @@ XmlParseResult ParseXml(platform::archive::File& file, XmlSaxHandler& handler, s
     xmlSAXHandler sax = MakeSaxHandler();
     ParseState state;
     state.handler = &handler;
+    state.refusal_text = refusal;
     std::unique_ptr<xmlParserCtxt, ContextDeleter> context(xmlCreatePushParserCtxt(&sax, nullptr, nullptr, 0, nullptr));
     if (!context) throw std::bad_alloc();
     state.context = context.get();

@@ -65,7 +65,7 @@ enum class XmlParseResult {
     // before it.
     kTooManyAttributes,   // a start tag holding more attributes and namespace declarations than the bound
     kTooManyNamespaces,   // more namespace declarations in force at once than the bound
-    kEncodingNotCounted,  // an encoding whose markup cannot be counted before parsing (UTF-7, ISO-2022, EBCDIC)
+    kEncodingNotCounted,  // an encoding the parser has no decoder for, or bytes not of the encoding declared
 };
 
 // Reads the file from its current position to its end in blocks and

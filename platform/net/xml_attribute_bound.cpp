@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
 
+#include "platform/net/xml_decoder.h"
 #include "platform/text/cp932.h"
 
 namespace platform::net {
@@ -70,6 +72,17 @@ std::string DeclaredEncoding(std::string_view declaration) {
 
 }  // namespace
 
+XmlAttributeBound::XmlAttributeBound() = default;
+XmlAttributeBound::~XmlAttributeBound() = default;
+
+XmlAttributeBound::Verdict XmlAttributeBound::Entity(std::string_view replacement_text, std::string* refusal) {
+    XmlAttributeBound bound;
+    bound.mode_ = Mode::kBytes;  // UTF-8, as the parser hands it over
+    bound.Scan(replacement_text);
+    if (bound.verdict_ != Verdict::kWithin && refusal != nullptr) *refusal = "an entity's text: " + bound.Refusal();
+    return bound.verdict_;
+}
+
 XmlAttributeBound::Verdict XmlAttributeBound::Feed(std::string_view bytes) {
     if (verdict_ != Verdict::kWithin) return verdict_;
     if (mode_ == Mode::kHead) {
@@ -88,6 +101,7 @@ std::string XmlAttributeBound::Refusal() const {
     case Verdict::kTooManyNamespaces:
         return "more than " + std::to_string(kMostNamespaces) + " namespace declarations are in force at once";
     case Verdict::kEncodingNotRead:
+        if (decoder_ != nullptr) return "its bytes are not of its encoding (" + encoding_ + ")";
         return "its encoding (" + encoding_ + ") is not one whose markup can be counted before it is parsed";
     default: return {};
     }
@@ -125,8 +139,15 @@ void XmlAttributeBound::Decide() {
         encoding_ = "UCS-4 in mixed byte order";
         return Refuse(Verdict::kEncodingNotRead);
     } else if (starts({0x4C, 0x6F, 0xA7, 0x94})) {
-        encoding_ = "EBCDIC";
-        return Refuse(Verdict::kEncodingNotRead);
+        // The parser reads the declaration in EBCDIC's common characters
+        // and decodes the rest as it names.
+        const std::optional<std::string> declared = EbcdicEncoding();
+        if (!declared && head_.size() < kMostHead) return;  // more to come
+        encoding_ = declared && !declared->empty() ? *declared : "EBCDIC without a declared encoding";
+        if (!declared || declared->empty() || !ChooseDecoder(*declared)) return Refuse(Verdict::kEncodingNotRead);
+        std::string head;
+        head.swap(head_);
+        return Scan(head);
     } else if (starts({0, 0x3C, 0, 0x3F})) {
         unit_width_ = 2, big_endian_ = true;
     } else if (starts({0x3C, 0, 0x3F, 0})) {
@@ -165,19 +186,43 @@ void XmlAttributeBound::Decide() {
     } else {
         read = read || IsOneOf(name, kAsciiBased) || IsCodePage(name);
     }
-    if (!read) return Refuse(Verdict::kEncodingNotRead);
-    mode_ = unit_width_ == 1 ? Mode::kBytes : Mode::kUnits;
+    if (!read && (unit_width_ != 1 || !ChooseDecoder(encoding_))) return Refuse(Verdict::kEncodingNotRead);
+    if (mode_ == Mode::kHead) mode_ = unit_width_ == 1 ? Mode::kBytes : Mode::kUnits;
     std::string head;
     head.swap(head_);
     Scan(head);
 }
 
+bool XmlAttributeBound::ChooseDecoder(const std::string& name) {
+    decoder_ = XmlDecoder::find(name);
+    if (decoder_ == nullptr) return false;
+    mode_ = Mode::kDecoded;
+    return true;
+}
+
+// The encoding an EBCDIC document declares, read as the parser reads it:
+// the head in the common EBCDIC code page up to the declaration's end.
+std::optional<std::string> XmlAttributeBound::EbcdicEncoding() const {
+    const std::unique_ptr<XmlDecoder> common = XmlDecoder::find("EBCDIC-US");
+    std::string text;
+    if (common == nullptr || !common->decode(head_, text)) return std::string();
+    const std::size_t end = text.find('>');
+    if (end == std::string::npos) return std::nullopt;
+    return DeclaredEncoding(std::string_view(text).substr(0, end));
+}
+
 void XmlAttributeBound::Scan(std::string_view bytes) {
-    if (mode_ == Mode::kUnits) {
-        ScanUnits(bytes);
-    } else {
-        ScanBytes(bytes);
+    switch (mode_) {
+    case Mode::kUnits: return ScanUnits(bytes);
+    case Mode::kDecoded: return ScanDecoded(bytes);
+    default: return ScanBytes(bytes);
     }
+}
+
+void XmlAttributeBound::ScanDecoded(std::string_view bytes) {
+    decoded_.clear();
+    if (!decoder_->decode(bytes, decoded_)) return Refuse(Verdict::kEncodingNotRead);
+    ScanBytes(decoded_);
 }
 
 void XmlAttributeBound::ScanUnits(std::string_view bytes) {

@@ -13,21 +13,31 @@
 // in quotes, comments, processing instructions, CDATA sections and the
 // document type declaration with its internal subset. To see the markup the
 // encoding must be known: it comes from the first bytes (UTF-16 and UCS-4
-// by their byte order mark or their "<?" ) and the XML declaration, as the
-// parser finds it. Encodings whose bytes below 0x80 are always ASCII
-// characters (UTF-8, Shift_JIS and the other double-byte codes whose
-// second bytes are skipped, EUC, the ISO 8859 and Windows code pages) are
-// read byte by byte, UTF-16 and UCS-4 by their units. A document in any
-// other encoding (UTF-7, ISO-2022, EBCDIC), where the markup could be
-// written in bytes not read as markup here, is refused.
+// by their byte order mark or their "<?", EBCDIC by its "<?xm") and the XML
+// declaration, as the parser finds it. Encodings whose bytes below 0x80 are
+// always ASCII characters (UTF-8, Shift_JIS and the other double-byte codes
+// whose second bytes are skipped, EUC, the ISO 8859 and Windows code pages)
+// are read byte by byte, UTF-16 and UCS-4 by their units. Any other
+// encoding (ISO-2022-JP, EUC-JISX0213, EBCDIC, ...) is read through the
+// parser's own decoder for its name, so that every document the parser
+// reads is counted, none refused for its encoding alone; a name the parser
+// has no decoder for is refused, as the parser refuses it.
+//
+// Replacement texts of internal entities are markup too, but a start tag
+// written in one is counted where the parser reports the declaration,
+// decoded (Entity below): a tag never spans two entities.
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace platform::net {
+
+class XmlDecoder;
 
 class XmlAttributeBound {
 public:
@@ -35,6 +45,16 @@ public:
     static constexpr std::size_t kMostNamespaces = 64;
 
     enum class Verdict { kWithin, kTooManyAttributes, kTooManyNamespaces, kEncodingNotRead };
+
+    XmlAttributeBound();
+    ~XmlAttributeBound();
+    XmlAttributeBound(const XmlAttributeBound&) = delete;
+    XmlAttributeBound& operator=(const XmlAttributeBound&) = delete;
+
+    // The verdict on the replacement text of one internal entity, decoded
+    // (UTF-8) as the parser reports its declaration: the start tags written
+    // in it, each against the same bound as one in the document.
+    static Verdict Entity(std::string_view replacement_text, std::string* refusal = nullptr);
 
     // Reads the next bytes of the document. Once a verdict other than
     // kWithin is given, it stays.
@@ -44,7 +64,7 @@ public:
     std::string Refusal() const;
 
 private:
-    enum class Mode { kHead, kBytes, kUnits };
+    enum class Mode { kHead, kBytes, kUnits, kDecoded };
     enum class State {
         kText,
         kOpen,  // after "<"
@@ -63,6 +83,12 @@ private:
 
     void ReadHead(std::string_view bytes);
     void Decide();
+    // Where the encoding is none read here by bytes or units: its decoder.
+    bool ChooseDecoder(const std::string& name);
+    // The name an EBCDIC head declares: "" for none, nullopt while the
+    // declaration is not complete yet.
+    std::optional<std::string> EbcdicEncoding() const;
+    void ScanDecoded(std::string_view bytes);
     void Scan(std::string_view bytes);
     void ScanUnits(std::string_view bytes);
     void StepUnit(const char* bytes);
@@ -87,6 +113,8 @@ private:
     bool (*lead_byte_)(unsigned char) = nullptr;
     std::string unit_;        // the bytes of a unit not complete yet
     bool skip_next_ = false;  // the second byte of a double-byte character
+    std::unique_ptr<XmlDecoder> decoder_;
+    std::string decoded_;
 
     State state_ = State::kText;
     State after_ = State::kText;  // where a comment or instruction returns to

@@ -48,6 +48,15 @@ void append_text(const xmlNode* node, std::string& out) {
         if (significant(c)) append_text(c, out);
 }
 
+// The reader takes no document type declaration: the parser is stopped as
+// it meets one, before the declarations (entities whose texts it would
+// parse at every reference) are read.
+void stop_at_document_type(void* context, const xmlChar*, const xmlChar*, const xmlChar*) {
+    auto* ctxt = static_cast<xmlParserCtxtPtr>(context);
+    *static_cast<bool*>(ctxt->_private) = true;
+    xmlStopParser(ctxt);
+}
+
 }  // namespace
 
 XmlNode XmlNode::first_child() const {
@@ -100,10 +109,14 @@ XmlDocument XmlDocument::parse(std::string_view bytes) {
     XmlAttributeBound bound;
     if (bound.Feed(bytes) != XmlAttributeBound::Verdict::kWithin) throw XmlError(bound.Refusal());
     const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+    bool document_type = false;
+    ctxt->_private = &document_type;
+    ctxt->sax->internalSubset = stop_at_document_type;
     xmlDoc* doc =
         xmlCtxtReadMemory(ctxt.get(), bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr, options);
     XmlDocument document;
     document.doc_.reset(doc);
+    if (document_type) throw XmlError("a document type declaration is not accepted");
     if (!doc) {
         const xmlError* error = xmlCtxtGetLastError(ctxt.get());
         std::string message = error && error->message ? error->message : "not a well-formed XML document";

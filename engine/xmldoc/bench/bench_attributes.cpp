@@ -4,7 +4,9 @@
 // - 200,000 attributes on one element (2 MB) and 50,000 namespace prefixes
 //   on one element (1 MB), refused before libxml2 reads the tag (it
 //   compares each attribute with all before it);
-// - ordinary documents of 2 and 64 MB (pages of one form's field filled),
+// - the tag of 100,000 attributes written in an entity's text (1 MB),
+//   refused as the entity is declared;
+// - ordinary documents of 1, 2 and 64 MB (pages of one form's field filled),
 //   which the count before parsing reads too.
 // Each run writes its file once and times opening it; the peak resident
 // memory of the process after the run is the counter peak_rss_mb (run one
@@ -60,6 +62,16 @@ std::string OneElement(std::size_t attributes, std::size_t prefixes) {
     return FirstPage(tag + "/>") + "</QuintavellgardDocument>";
 }
 
+// The tag of 100,000 attributes (1 MB) written in an internal entity's
+// text and referenced once in the document.
+std::string InAnEntity(std::size_t attributes) {
+    std::string tag = "<Unknown";
+    for (std::size_t i = 0; i < attributes; ++i) tag += " a" + std::to_string(i) + "=\"\"";
+    std::string page = FirstPage("&e;") + "</QuintavellgardDocument>";
+    const std::size_t root = page.find("<QuintavellgardDocument>");
+    return page.insert(root, "<!DOCTYPE QuintavellgardDocument [<!ENTITY e '" + tag + "/>'>]>");
+}
+
 void Open(benchmark::State& state, const std::string& xml) {
     fv::RegisterModelClasses();
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / "bench-xml-attributes";
@@ -94,6 +106,7 @@ void Open(benchmark::State& state, const std::string& xml) {
 
 void BM_ManyAttributesOnOneElement(benchmark::State& state) { Open(state, OneElement(200'000, 0)); }
 void BM_ManyPrefixesOnOneElement(benchmark::State& state) { Open(state, OneElement(0, 50'000)); }
+void BM_ManyAttributesInAnEntity(benchmark::State& state) { Open(state, InAnEntity(100'000)); }
 void BM_OrdinaryDocument(benchmark::State& state) {
     Open(state, Ordinary(static_cast<std::size_t>(state.range(0)) << 20));
 }
@@ -102,6 +115,7 @@ void BM_OrdinaryDocument(benchmark::State& state) {
 
 BENCHMARK(BM_ManyAttributesOnOneElement)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ManyPrefixesOnOneElement)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OrdinaryDocument)->Arg(2)->Arg(64)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ManyAttributesInAnEntity)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OrdinaryDocument)->Arg(1)->Arg(2)->Arg(64)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -212,6 +212,33 @@ TEST_F(XmlHostileTest, AnElementOfTooManyAttributesIsRefusedBeforeItIsParsed) {
     }
 }
 
+// A start tag written in an entity's text is counted as the declaration is
+// read, not parsed at each reference (a megabyte of such a document took 42
+// s): beyond the bound it is refused and logged, at the bound it opens.
+TEST_F(XmlHostileTest, AnElementOfTooManyAttributesInAnEntityIsRefusedBeforeItIsParsed) {
+    const auto tag = [](std::size_t attributes) {
+        std::string tag = "<Unknown";
+        for (std::size_t i = 0; i < attributes; ++i) tag += " a" + std::to_string(i) + "=\"\"";
+        return tag + "/>";
+    };
+    for (const std::size_t attributes : {std::size_t{100000}, std::size_t{256}}) {
+        SCOPED_TRACE(attributes);
+        testsupport::TempDir log_dir("xmldoc-log");
+        ASSERT_TRUE(platform::log::open(log_dir / "orvane.log"));
+        const std::string path = Path("entity.xml");
+        testsupport::write_file(path, WithDeclarations("<!ENTITY e '" + tag(attributes) + "'>",
+                                                       "<Document-Header><Name>x</Name></Document-Header>&e;&e;"));
+        const bool beyond = attributes > 256;
+        EXPECT_EQ(OpenError(path), beyond ? std::optional<std::uint32_t>(kMsgUnexpectedFileFormat) : std::nullopt);
+        platform::log::close();
+        const std::string log = testsupport::read_file(log_dir / "orvane.log");
+        EXPECT_EQ(log.find("entity.xml: refused before it was parsed: an entity's text: an element holds more than "
+                           "256 attributes") != std::string::npos,
+                  beyond)
+            << log;
+    }
+}
+
 // A wrapped document whose body is cut short is refused, not read in part.
 TEST_F(XmlHostileTest, CutWrappedDocumentIsRefused) {
     WrapXml(FixturePath("every_element.xml"), Path("whole.xcd"));

@@ -3,7 +3,9 @@
 // the same size: 200,000 attributes on one element (2 MB) and 50,000
 // namespace prefixes on one element (1 MB), refused before libxml2 reads
 // the tag (building the tree compares each with all before it), and an
-// XML-RPC reply of 2 MB (a struct of 20,000 members).
+// XML-RPC reply of 2 MB (a struct of 20,000 members); and the tag of
+// 100,000 attributes written in an internal entity (1 MB) beside a reply
+// of 1 MB.
 
 #include <benchmark/benchmark.h>
 
@@ -29,6 +31,15 @@ std::string OrdinaryReply(std::size_t bytes) {
            "</struct></value></param></params></methodResponse>";
 }
 
+// The tag of 100,000 attributes (1 MB) in an internal entity's text,
+// referenced once: refused at the document type declaration.
+std::string InAnEntity(std::size_t attributes) {
+    std::string tag = "<e";
+    for (std::size_t i = 0; i < attributes; ++i) tag += " a" + std::to_string(i) + "=\"\"";
+    return "<?xml version=\"1.0\"?><!DOCTYPE methodResponse [<!ENTITY e '" + tag + "/>'>]><methodResponse>&e;" +
+           "</methodResponse>";
+}
+
 void Parse(benchmark::State& state, const std::string& xml) {
     bool read = false;
     for (auto _ : state) {
@@ -45,12 +56,14 @@ void Parse(benchmark::State& state, const std::string& xml) {
 
 void BM_ManyAttributesOnOneElement(benchmark::State& state) { Parse(state, OneElement(200'000, 0)); }
 void BM_ManyPrefixesOnOneElement(benchmark::State& state) { Parse(state, OneElement(0, 50'000)); }
-void BM_OrdinaryReply(benchmark::State& state) { Parse(state, OrdinaryReply(2 << 20)); }
+void BM_ManyAttributesInAnEntity(benchmark::State& state) { Parse(state, InAnEntity(100'000)); }
+void BM_OrdinaryReply(benchmark::State& state) { Parse(state, OrdinaryReply(static_cast<std::size_t>(state.range(0)) << 20)); }
 
 }  // namespace
 
 BENCHMARK(BM_ManyAttributesOnOneElement)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ManyPrefixesOnOneElement)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OrdinaryReply)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ManyAttributesInAnEntity)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OrdinaryReply)->Arg(1)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

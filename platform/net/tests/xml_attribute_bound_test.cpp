@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iconv.h>
+
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -48,6 +51,39 @@ std::string Units(const std::string& ascii, int width, bool big_endian) {
         std::string unit(static_cast<std::size_t>(width), '\0');
         unit[big_endian ? width - 1 : 0] = c;
         out += unit;
+    }
+    return out;
+}
+
+// UTF-8 text in another encoding, as iconv writes it.
+std::string Encoded(const std::string& utf8, const char* encoding) {
+    iconv_t cd = iconv_open(encoding, "UTF-8");
+    if (cd == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error(std::string("no encoder for ") + encoding);
+    std::string in = utf8, out(utf8.size() * 4 + 16, '\0');
+    char* from = in.data();
+    char* to = out.data();
+    std::size_t from_left = in.size(), to_left = out.size();
+    const std::size_t done = iconv(cd, &from, &from_left, &to, &to_left);
+    const std::size_t end = iconv(cd, nullptr, nullptr, &to, &to_left);  // back to the initial shift state
+    iconv_close(cd);
+    if (done == static_cast<std::size_t>(-1) || end == static_cast<std::size_t>(-1))
+        throw std::runtime_error(std::string("not encodable in ") + encoding);
+    out.resize(out.size() - to_left);
+    return out;
+}
+
+// ASCII text in UTF-7 with every quote, "=" and ">" written as a shifted
+// sequence of base64 ("+ACI-" is a double quote): the bytes hold none.
+std::string Utf7Quoted(const std::string& ascii) {
+    std::string out;
+    for (const char c : ascii) {
+        switch (c) {
+        case '"': out += "+ACI-"; break;
+        case '\'': out += "+ACc-"; break;
+        case '=': out += "+AD0-"; break;
+        case '>': out += "+AD4-"; break;
+        default: out += c;
+        }
     }
     return out;
 }
@@ -155,14 +191,54 @@ TEST(XmlAttributeBound, TheMarkupIsReadInTheDocumentsEncoding) {
         {"EUC-JP", "<?xml version='1.0' encoding='EUC-JP'?><r>\xA4\xA2</r>", Verdict::kWithin},
         {"ISO-8859-1", "<?xml version='1.0' encoding='iso-8859-1'?><r>\xE9</r>", Verdict::kWithin},
         {"windows-1252", "<?xml version='1.0' encoding='windows-1252'?><r>\x80</r>", Verdict::kWithin},
-        {"UTF-7", "<?xml version=\"1.0\" encoding=\"UTF-7\"?><r a+AD0AIg-1+ACI-/>", Verdict::kEncodingNotRead},
-        {"ISO-2022-JP", "<?xml version=\"1.0\" encoding=\"ISO-2022-JP\"?><r>\x1B$BF|\x1B(B</r>",
+        // In UTF-7 the quotes and "=" of each attribute are written as
+        // "+ACIAPQ-": a reader of bytes would see no attribute at all.
+        {"UTF-7", "<?xml version=\"1.0\" encoding=\"UTF-7\"?><r a+AD0AIg-1+ACI-/>", Verdict::kWithin},
+        {"UTF-7 refused", "<?xml version=\"1.0\" encoding=\"UTF-7\"?>" + Utf7Quoted(many),
+         Verdict::kTooManyAttributes},
+        {"ISO-2022-JP", "<?xml version=\"1.0\" encoding=\"ISO-2022-JP\"?><r>\x1B$BF|\x1B(B</r>", Verdict::kWithin},
+        {"EBCDIC", Encoded("<?xml version=\"1.0\" encoding=\"IBM037\"?><r a='1'/>", "IBM037"), Verdict::kWithin},
+        {"EBCDIC refused", Encoded("<?xml version=\"1.0\" encoding=\"IBM037\"?>" + many, "IBM037"),
+         Verdict::kTooManyAttributes},
+        {"EBCDIC without a declaration", Encoded("<?xml version=\"1.0\"?><r/>", "IBM037"), Verdict::kEncodingNotRead},
+        {"bytes not of the encoding declared", "<?xml version='1.0' encoding='ISO-2022-JP'?><r>\xFF</r>",
          Verdict::kEncodingNotRead},
-        {"EBCDIC", "\x4C\x6F\xA7\x94\x93\x40", Verdict::kEncodingNotRead},
+        {"an encoding the parser has no decoder for", "<?xml version='1.0' encoding='x-no-such-code'?><r/>",
+         Verdict::kEncodingNotRead},
         {"UTF-16 declaring a code page",
          "\xFF\xFE" + Units("<?xml version='1.0' encoding='ISO-8859-1'?><r/>", 2, false), Verdict::kEncodingNotRead},
         {"a declaration without end", "<?xml version=\"1.0\" " + std::string(2000, ' '), Verdict::kEncodingNotRead},
     });
+}
+
+// Every Japanese encoding the parser reads is counted, not refused for its
+// name: the documents open with their text, and a tag beyond the bound in
+// the same encoding is refused.
+TEST(XmlAttributeBound, EveryJapaneseEncodingTheParserReadsIsCounted) {
+    const std::string text = "花屋の伝票　１２３";
+    for (const char* name : {"ISO-2022-JP", "UJIS", "Extended_UNIX_Code_Packed_Format_for_Japanese",
+                             "csEUCPkdFmtJapanese", "eucJP-ms", "EUC-JISX0213", "Shift_JISX0213", "IBM-943"}) {
+        SCOPED_TRACE(name);
+        const std::string head = std::string("<?xml version=\"1.0\" encoding=\"") + name + "\"?>";
+        // iconv knows the long name of EUC-JP only by its short one.
+        const char* encoder = std::string(name).find("Extended") == 0 ? "EUC-JP" : name;
+        const std::string within = Encoded(head + "<r a='" + text + "'>" + text + "</r>", encoder);
+        EXPECT_EQ(platform::net::XmlDocument::parse(within).document_element().text(), text);
+        Check({{"within", within, Verdict::kWithin},
+               {"refused", Encoded(head + "<r>" + text + "<e" + Attributes(kMost + 1) + "/></r>", encoder),
+                Verdict::kTooManyAttributes}});
+    }
+}
+
+// A start tag in an entity's replacement text is counted as one in the
+// document: the parser would read it at every reference.
+TEST(XmlAttributeBound, AStartTagInAnEntitysTextIsCounted) {
+    std::string refusal;
+    EXPECT_EQ(XmlAttributeBound::Entity("<e" + Attributes(kMost + 1) + "/>", &refusal), Verdict::kTooManyAttributes);
+    EXPECT_EQ(refusal, "an entity's text: an element holds more than 256 attributes and namespace declarations");
+    EXPECT_EQ(XmlAttributeBound::Entity("<e" + Attributes(kMost) + "/>text<f" + Attributes(kMost) + ">"),
+              Verdict::kWithin);
+    EXPECT_EQ(XmlAttributeBound::Entity("<e" + Declarations(kMostNs + 1) + ">"), Verdict::kTooManyNamespaces);
 }
 
 // The reply reader refuses such a document before libxml2 reads it, and
@@ -177,6 +253,16 @@ TEST(XmlAttributeBound, TheReplyReaderRefusesWhatIsBeyondIt) {
     EXPECT_THROW(platform::net::XmlDocument::parse("<r" + Declarations(50000) + "/>"), platform::net::XmlError);
     EXPECT_EQ(platform::net::XmlDocument::parse(Document("<e" + Attributes(kMost) + "/>")).document_element().name(),
               "r");
+    // A document type is refused as it is met, before the declarations
+    // whose texts the parser would read again at every reference.
+    try {
+        std::string tag = "<e";
+        for (int i = 0; i < 100000; ++i) tag += " a" + std::to_string(i) + "='1'";
+        platform::net::XmlDocument::parse("<!DOCTYPE r [<!ENTITY e \"" + tag + "/>\">]><r>&e;</r>");
+        FAIL();
+    } catch (const platform::net::XmlError& e) {
+        EXPECT_EQ(std::string(e.what()), "a document type declaration is not accepted");
+    }
 }
 
 }  // namespace
