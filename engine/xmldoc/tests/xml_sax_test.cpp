@@ -11,6 +11,7 @@
 #include "engine/model/form/fv_fed_object.h"
 #include "engine/model/objects/fv_text.h"
 #include "engine/xmldoc/tests/xml_test_support.h"
+#include "testsupport/encoded_text.h"
 
 namespace fv::testing {
 namespace {
@@ -55,6 +56,35 @@ TEST_F(XmlCodePageTest, ShiftJisDocumentKeepsTheCharactersOfCodePage932) {
     // The reference's circled one arrives as such; the JIS wave dash
     // written as a character becomes the one code page 932 knows.
     EXPECT_EQ(title.Text, "Ⅰ ～ ① ￢ ∵");
+}
+
+// Every Japanese encoding the parser reads opens, its text as written
+// (these were refused for their names alone).
+TEST_F(XmlCodePageTest, EveryJapaneseEncodingTheParserReadsOpens) {
+    const std::string title = "花屋の伝票　お届け先";
+    const struct {
+        const char* declared;
+        const char* encoder;  // iconv's name for it
+    } cases[] = {{"ISO-2022-JP", "ISO-2022-JP"},
+                 {"UJIS", "UJIS"},
+                 {"Extended_UNIX_Code_Packed_Format_for_Japanese", "EUC-JP"},
+                 {"csEUCPkdFmtJapanese", "csEUCPkdFmtJapanese"},
+                 {"eucJP-ms", "eucJP-ms"},
+                 {"EUC-JISX0213", "EUC-JISX0213"},
+                 {"Shift_JISX0213", "Shift_JISX0213"},
+                 {"IBM-943", "IBM-943"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.declared);
+        const std::string path = Path("japanese.xml");
+        testsupport::write_file(
+            path, testsupport::encoded_text(std::string("<?xml version=\"1.0\" encoding=\"") + c.declared +
+                                                "\"?>\n<QuintavellgardDocument><Document-Header><Name>" + title +
+                                                "</Name></Document-Header></QuintavellgardDocument>",
+                                            c.encoder));
+        CDocumentFile document;
+        Open(document, path);
+        EXPECT_EQ(document.Header().Title, title);
+    }
 }
 
 }  // namespace

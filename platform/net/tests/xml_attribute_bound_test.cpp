@@ -9,14 +9,12 @@
 
 #include <gtest/gtest.h>
 
-#include <iconv.h>
-
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/net/xml_attribute_bound.h"
 #include "platform/net/xml_document.h"
+#include "testsupport/encoded_text.h"
 #include "testsupport/testsupport.h"
 
 namespace {
@@ -52,23 +50,6 @@ std::string Units(const std::string& ascii, int width, bool big_endian) {
         unit[big_endian ? width - 1 : 0] = c;
         out += unit;
     }
-    return out;
-}
-
-// UTF-8 text in another encoding, as iconv writes it.
-std::string Encoded(const std::string& utf8, const char* encoding) {
-    iconv_t cd = iconv_open(encoding, "UTF-8");
-    if (cd == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error(std::string("no encoder for ") + encoding);
-    std::string in = utf8, out(utf8.size() * 4 + 16, '\0');
-    char* from = in.data();
-    char* to = out.data();
-    std::size_t from_left = in.size(), to_left = out.size();
-    const std::size_t done = iconv(cd, &from, &from_left, &to, &to_left);
-    const std::size_t end = iconv(cd, nullptr, nullptr, &to, &to_left);  // back to the initial shift state
-    iconv_close(cd);
-    if (done == static_cast<std::size_t>(-1) || end == static_cast<std::size_t>(-1))
-        throw std::runtime_error(std::string("not encodable in ") + encoding);
-    out.resize(out.size() - to_left);
     return out;
 }
 
@@ -197,10 +178,10 @@ TEST(XmlAttributeBound, TheMarkupIsReadInTheDocumentsEncoding) {
         {"UTF-7 refused", "<?xml version=\"1.0\" encoding=\"UTF-7\"?>" + Utf7Quoted(many),
          Verdict::kTooManyAttributes},
         {"ISO-2022-JP", "<?xml version=\"1.0\" encoding=\"ISO-2022-JP\"?><r>\x1B$BF|\x1B(B</r>", Verdict::kWithin},
-        {"EBCDIC", Encoded("<?xml version=\"1.0\" encoding=\"IBM037\"?><r a='1'/>", "IBM037"), Verdict::kWithin},
-        {"EBCDIC refused", Encoded("<?xml version=\"1.0\" encoding=\"IBM037\"?>" + many, "IBM037"),
+        {"EBCDIC", testsupport::encoded_text("<?xml version=\"1.0\" encoding=\"IBM037\"?><r a='1'/>", "IBM037"), Verdict::kWithin},
+        {"EBCDIC refused", testsupport::encoded_text("<?xml version=\"1.0\" encoding=\"IBM037\"?>" + many, "IBM037"),
          Verdict::kTooManyAttributes},
-        {"EBCDIC without a declaration", Encoded("<?xml version=\"1.0\"?><r/>", "IBM037"), Verdict::kEncodingNotRead},
+        {"EBCDIC without a declaration", testsupport::encoded_text("<?xml version=\"1.0\"?><r/>", "IBM037"), Verdict::kEncodingNotRead},
         {"bytes not of the encoding declared", "<?xml version='1.0' encoding='ISO-2022-JP'?><r>\xFF</r>",
          Verdict::kEncodingNotRead},
         {"an encoding the parser has no decoder for", "<?xml version='1.0' encoding='x-no-such-code'?><r/>",
@@ -222,10 +203,10 @@ TEST(XmlAttributeBound, EveryJapaneseEncodingTheParserReadsIsCounted) {
         const std::string head = std::string("<?xml version=\"1.0\" encoding=\"") + name + "\"?>";
         // iconv knows the long name of EUC-JP only by its short one.
         const char* encoder = std::string(name).find("Extended") == 0 ? "EUC-JP" : name;
-        const std::string within = Encoded(head + "<r a='" + text + "'>" + text + "</r>", encoder);
+        const std::string within = testsupport::encoded_text(head + "<r a='" + text + "'>" + text + "</r>", encoder);
         EXPECT_EQ(platform::net::XmlDocument::parse(within).document_element().text(), text);
         Check({{"within", within, Verdict::kWithin},
-               {"refused", Encoded(head + "<r>" + text + "<e" + Attributes(kMost + 1) + "/></r>", encoder),
+               {"refused", testsupport::encoded_text(head + "<r>" + text + "<e" + Attributes(kMost + 1) + "/></r>", encoder),
                 Verdict::kTooManyAttributes}});
     }
 }
