@@ -9,6 +9,7 @@
 
 #include <jpeglib.h>
 
+#include "platform/picture/jpeg_scans.h"
 #include "platform/picture/picture_error.h"
 #include "platform/picture/picture_file.h"
 #include "platform/picture/row_reducer.h"
@@ -42,7 +43,9 @@ void SilentMessage(j_common_ptr) {}
 // costs as much as a full one. A sound progressive picture covers each
 // block in well under a dozen scans (six for the library's own script); a
 // file whose scans visit more than this many times the picture's blocks is
-// refused as the scan that would pass the bound begins.
+// refused: from its scan headers before anything is decoded or the picture's
+// coefficients are allocated, and again as the scan that would pass the
+// bound begins (the library's count, should the markers read differently).
 constexpr std::uint64_t kMostBlockVisitsPerBlock = 16;
 
 // The library's progress monitor, called before each step of reading the
@@ -216,6 +219,19 @@ void CheckLengthHoldsPicture(const jpeg_decompress_struct& info, std::uint64_t l
 
 Dib ReadJpegFrom(std::span<const std::uint8_t> bytes, std::FILE* file, PictureSize most, int direction);
 
+void CheckScans(const jpeg_decompress_struct& info, std::span<const std::uint8_t> bytes, std::FILE* file) {
+    const auto blocks_of = [&](int id) -> std::uint64_t {
+        for (int c = 0; c < info.num_components; ++c) {
+            const jpeg_component_info& component = info.comp_info[c];
+            if (component.component_id == id) return std::uint64_t{component.width_in_blocks} * component.height_in_blocks;
+        }
+        return 0;
+    };
+    const std::uint64_t most = kMostBlockVisitsPerBlock * BlocksOf(info);
+    if (JpegScanVisits(bytes, file, blocks_of, most) > most)
+        throw PictureError(PictureFailure::kFormat, "JPEG: more scans than a picture needs");
+}
+
 }  // namespace
 
 PictureSize ReadJpegSize(std::span<const std::uint8_t> file) {
@@ -237,6 +253,7 @@ Dib ReadJpegFrom(std::span<const std::uint8_t> bytes, std::FILE* file, PictureSi
     if (!ReadHeaderOnly(d, bytes, file)) Fail(d);
     CheckSize(d.info.image_width, d.info.image_height);
     CheckLengthHoldsPicture(d.info, file != nullptr ? OpenFileLength(file) : bytes.size());
+    CheckScans(d.info, bytes, file);
     // Made once the library knows its output size, kept outside the jump.
     std::optional<RowReducer> reducer;
     std::vector<std::uint32_t> row;

@@ -56,6 +56,41 @@ TEST(JpegCosts, ScansVisitingTheBlocksMoreThanAPictureNeedsAreRefused) {
     }
 }
 
+// The scans are counted from their headers before anything is decoded:
+// a picture whose coefficients the library could not even hold (a grey
+// 11,600-pixel square keeps 269 MB of them) is refused for its thousand
+// empty scans, not after allocating them and walking its blocks sixteen
+// times; read from an open file, the count leaves the file where the
+// decoder had it.
+TEST(JpegCosts, ScansAreCountedBeforeThePictureIsDecoded) {
+    const std::vector<std::uint8_t> file = picturetest::WriteFlatJpeg(
+        {.width = 11600, .height = 11600, .arithmetic = true, .progressive = true, .repeated_ac_scans = 1000});
+    ASSERT_LT(file.size(), 20000u);
+    const auto refusal = [](auto&& read) {
+        try {
+            read();
+        } catch (const PictureError& e) {
+            return std::string(e.what());
+        }
+        return std::string("read");
+    };
+    EXPECT_EQ(refusal([&] { ReadJpeg(file, {100, 100}); }), "JPEG: more scans than a picture needs");
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> open(std::tmpfile(), std::fclose);
+    ASSERT_EQ(std::fwrite(file.data(), 1, file.size(), open.get()), file.size());
+    std::rewind(open.get());
+    EXPECT_EQ(refusal([&] { ReadJpeg(open.get(), {100, 100}); }), "JPEG: more scans than a picture needs");
+
+    // Within the bound, from an open file: the walk puts the file back.
+    const std::vector<std::uint8_t> sound =
+        picturetest::WriteFlatJpeg({.width = 256, .height = 256, .progressive = true, .repeated_ac_scans = 14});
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> sound_file(std::tmpfile(), std::fclose);
+    ASSERT_EQ(std::fwrite(sound.data(), 1, sound.size(), sound_file.get()), sound.size());
+    std::rewind(sound_file.get());
+    const Dib dib = ReadJpeg(sound_file.get(), {64, 64});
+    ASSERT_EQ(dib.Width, 64);
+    for (const std::uint32_t p : dib.Pixels) ASSERT_EQ(p & 0xFF, 200u);
+}
+
 std::string Chunk(const std::string& kind, const std::string& data) {
     std::string out;
     for (const std::uint32_t v : {static_cast<std::uint32_t>(data.size())})
