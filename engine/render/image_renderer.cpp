@@ -53,7 +53,8 @@ std::string CImageRenderer::PicturePath(const FvImage& picture) const {
 // object's direction. JPEG, PNG and TIFF pictures are kept on the object at
 // the largest size they were drawn at; a BMP is read on every drawing. An
 // object of this page that drew the same file at a size that serves gives
-// its bitmap instead of a new decoding.
+// its bitmap instead of a new decoding; one that drew it in a box of another
+// shape has it decoded once more, for both.
 void CImageRenderer::DrawBitmap(FvImage& picture, gdi::DeviceContext& dc, const Rect& dest, const std::string& path,
                                 int type) {
     const Rect d = Normalised(dest);
@@ -64,7 +65,9 @@ void CImageRenderer::DrawBitmap(FvImage& picture, gdi::DeviceContext& dc, const 
     SharedBitmaps::Bitmap bitmap = kept ? KeptDecoded(picture, direction, most) : nullptr;
     if (bitmap == nullptr) bitmap = page_bitmaps_.Find(path, type, direction, most);
     if (bitmap == nullptr) {
-        bitmap = std::make_shared<const pic::Dib>(pic::ReadBitmapFile(path, type, most, direction));
+        const pic::PictureSize size =
+            page_bitmaps_.DecodeSize(path, type, direction, most, gdi::DeviceContext::kMostDrawnPixels);
+        bitmap = std::make_shared<const pic::Dib>(pic::ReadBitmapFile(path, type, size, direction));
         page_bitmaps_.Keep(path, type, direction, bitmap);
     }
     if (kept) picture.Decoded = FvImage::DecodedPicture{bitmap, direction};

@@ -1,7 +1,8 @@
 // A 3,000 × 2,000 photograph-like picture as JPEG and as PNG, decoded and
 // drawn into a 100 × 66 mm box at 600 dpi by the picture drawer (decoding
 // every time: the object's decoded copy is dropped per iteration), and the
-// same files loaded by QImage and drawn with QPainter in the same run.
+// same files loaded by QImage and drawn with QPainter in the same run; and
+// a page of a thousand boxes naming the JPEG, alternately wide and tall.
 
 #include <benchmark/benchmark.h>
 
@@ -65,6 +66,28 @@ void Drawer(benchmark::State& state, const char* format, bool decode) {
     dc.EndDoc();
 }
 
+// A page of `objects` boxes naming the JPEG, alternately wide and tall
+// (100 × 10 mm and 10 × 100 mm): one drawer, as for one page, and new
+// objects each run, so only the page's shared bitmaps save decodings.
+void AlternateShapes(benchmark::State& state) {
+    EnsureApplication();
+    const std::string& file = PictureFile("JPEG");
+    constexpr int kLong = 2362, kShort = 236;
+    platform::gdi::ImageSurface surface(kLong, kLong, kDpi, kDpi);
+    platform::gdi::DeviceContext dc(surface);
+    for (auto _ : state) {
+        fv::CImageRenderer drawer;
+        drawer.SetPassErrors(true);
+        for (int i = 0; i < state.range(0); ++i) {
+            fv::FvImage picture;
+            picture.FileName = file;
+            const bool wide = i % 2 == 0;
+            drawer.DrawImage(picture, dc, fv::Rect{0, 0, wide ? kLong : kShort, wide ? kShort : kLong});
+        }
+    }
+    dc.EndDoc();
+}
+
 void QImageDraw(benchmark::State& state, const char* format) {
     EnsureApplication();
     const std::string& file = PictureFile(format);
@@ -82,6 +105,7 @@ BENCHMARK_CAPTURE(QImageDraw, jpeg, "JPEG")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Drawer, png, "PNG", true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Drawer, png_kept, "PNG", false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(QImageDraw, png, "PNG")->Unit(benchmark::kMillisecond);
+BENCHMARK(AlternateShapes)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -269,6 +270,30 @@ TEST_F(Pictures, ObjectsNamingOneFileShareItsBitmapAndTurnedOnesAreNotCopied) {
     // 61 MB and a copy to turn it would not fit in 88 MB.
     EXPECT_EXIT(DrawManyUnderMemoryCap(File("white-fax.tif"), 16, 1, 2000, 128), testing::ExitedWithCode(0), "");
     EXPECT_EXIT(DrawManyUnderMemoryCap(File("white-huge.png"), 1, 2, 3900, 88), testing::ExitedWithCode(0), "");
+}
+
+// Boxes of one file alternately wide and tall: the file is decoded once
+// more for the second shape, at a size serving both, and every later box is
+// reduced from that bitmap (each decoded the file again before: a thousand
+// objects took 12.7 s). Every box is drawn whole.
+TEST_F(Pictures, BoxesOfManyShapesNamingOneFileDecodeItOnceMore) {
+    Page page(260, 260, 300);
+    std::vector<fv::FvImage*> pictures;
+    for (int i = 0; i < 20; ++i) {
+        const bool wide = i % 2 == 0;
+        fv::FvImage& picture = AddPicture<fv::FvImage>(page, File("white-fax.tif"), 1, wide ? 240 : 24, wide ? 24 : 240);
+        pictures.push_back(&picture);
+    }
+    BlackPage(page, 260, 260);
+    page.Render();
+    std::set<const platform::picture::Dib*> decoded;
+    for (const fv::FvImage* p : pictures) decoded.insert(p->Decoded.Bitmap.get());
+    EXPECT_EQ(decoded.size(), 2u);
+    EXPECT_EQ(pictures.back()->Decoded.Bitmap, pictures[1]->Decoded.Bitmap);
+    EXPECT_EQ(page.countIn(DeviceBox(page, *pictures[0]), rendertest::kWhite),
+              DeviceBox(page, *pictures[0]).width() * DeviceBox(page, *pictures[0]).height());
+    EXPECT_EQ(page.countIn(DeviceBox(page, *pictures[1]), rendertest::kWhite),
+              DeviceBox(page, *pictures[1]).width() * DeviceBox(page, *pictures[1]).height());
 }
 
 TEST_F(Pictures, UnreadableFilesDrawThePlaceholderEmptyAndUnknownOnesNothing) {
