@@ -9,12 +9,13 @@ where argument-dependent lookup finds what the later sources declared.
 The script groups two sources only when it can prove neither changes the
 other:
 
-Headers. A later source of a group reads every header an earlier one
-reads: every header not of the project by the name it is included with
-(<cmath>, or "ui_x.h" of the build's folder), and every project header by
-its path, all the way down through the project's headers (a group is
-ordered by how many headers its sources read). So nothing of the system's
-headers is new to it. A project header that only the earlier source reads
+Headers. A later source of a group reads every header not of the project
+that an earlier one reads, by the name it is included with (<cmath>, or
+"ui_x.h" of the build's folder; a group is ordered by how many headers its
+sources read). So nothing of the system's headers is new to it. The
+project's headers are followed by path, all the way down through the
+project's headers, and may differ: a project header that only the earlier
+source reads
 is read as that source's text is (below): it may hold only the harmless
 kinds, and the later source (its text or any project header it reads)
 must not name what it declares, but for a class declared there without

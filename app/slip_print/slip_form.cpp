@@ -29,7 +29,7 @@ constexpr pa::DispId kCellFillColor = 7;
 
 pa::Variant color_variant(std::uint32_t color) { return pa::Variant(static_cast<std::int32_t>(color)); }
 
-[[noreturn]] void Refused(const std::string& file, const std::string& name, const pa::AutomationError& e) {
+[[noreturn]] void refused(const std::string& file, const std::string& name, const pa::AutomationError& e) {
     std::string message = "帳票「" + file + "」の項目「" + name + "」に値を設定できません。";
     if (!e.description().empty()) message += "（" + e.description() + "）";
     throw Print_Form_Error(message);
@@ -56,7 +56,7 @@ void Slip_Form::Put(const std::string& name, pa::DispId dispid, const pa::Varian
     try {
         object->invoke(dispid, pa::DISPATCH_PROPERTYPUT, args);
     } catch (const pa::AutomationError& e) {
-        Refused(file_, name, e);
+        refused(file_, name, e);
     }
 }
 
@@ -82,7 +82,7 @@ void Slip_Form::List_Text(const std::string& name, std::int32_t column, std::int
     try {
         object->invoke(kListText, pa::DISPATCH_PROPERTYPUT, args);
     } catch (const pa::AutomationError& e) {
-        Refused(file_, name, e);
+        refused(file_, name, e);
     }
 }
 
@@ -96,7 +96,7 @@ void Slip_Form::Cell_Fill_Color(const std::string& name, std::int32_t column, st
             .to_dispatch()
             ->invoke(kCellFillColor, pa::DISPATCH_PROPERTYPUT, value);
     } catch (const pa::AutomationError& e) {
-        Refused(file_, name, e);
+        refused(file_, name, e);
     }
 }
 
