@@ -1,11 +1,13 @@
 // Two terminals on one shop: this one gathers the invoice candidates and
 // commits them; between the two, the other terminal (a forked process with
 // a Temp.Mdb of its own, or the sqlite3 program as another clerk's program)
-// records, corrects or deletes a payment, commits the same candidates, or
-// enters or corrects a slip. Every invoice then counts exactly what it
-// archives, no customer is invoiced twice for one closing date, and each
-// latest invoice bills what the customer owes, worked out by sqlite3 from
-// every slip and payment of both files apart from the program.
+// records, corrects or deletes a payment, commits the same candidates,
+// enters, corrects or deletes a slip, cancels (or cancels and makes again)
+// the previous invoice, or changes or deletes the customer. Every invoice
+// carrying a balance then counts exactly the payments it archives, no
+// customer is invoiced twice for one closing date, and each latest invoice
+// bills what the customer owes, worked out by sqlite3 from every slip and
+// payment of both files apart from the program.
 #include <gtest/gtest.h>
 
 #include <chrono>
