@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <optional>
+#include <string>
 
 #include "app/core/values/date_routines.h"
 #include "app/core/values/text_routines.h"
@@ -20,9 +21,21 @@ bool Seikyu_Carries_Balance(const db::Value& skhoho) {
     return !Is_Null(method) && Is_Numeric(method) && To_Long(method) == 0;
 }
 
+namespace {
+
+// The customer's latest invoice: the statement's tail, with its code.
+constexpr const char* kLatestInvoice = " FROM main.T_SEIKYU WHERE TSCD = ? ORDER BY SMDATE DESC, SNO DESC LIMIT 1";
+
+}  // namespace
+
+std::int64_t Seikyu_Previous_Invoice(db::Database& data, std::int64_t tscd) {
+    if (const std::optional<db::Value> sno = data.scalar(std::string("SELECT SNO") + kLatestInvoice, {tscd}))
+        return To_Long(From_Db(*sno));
+    return 0;
+}
+
 Currency Seikyu_Previous_Balance(db::Database& data, std::int64_t tscd) {
-    if (const std::optional<db::Value> total = data.scalar(
-            "SELECT TOTAL FROM main.T_SEIKYU WHERE TSCD = ? ORDER BY SMDATE DESC, SNO DESC LIMIT 1", {tscd}))
+    if (const std::optional<db::Value> total = data.scalar(std::string("SELECT TOTAL") + kLatestInvoice, {tscd}))
         return To_Long(From_Db(*total));
     if (const std::optional<db::Value> opening =
             data.scalar("SELECT InitZan FROM main.M_TOKUISAKI WHERE TSCD = ?", {tscd}))

@@ -39,6 +39,12 @@ Seikyu_Slip_Line Seikyu_Slip_Line_Of(const platform::db::Row& slip);
 // method is not 0.
 bool Seikyu_Carries_Balance(const platform::db::Value& skhoho);
 
+// The number of the customer's latest invoice, 0 before the first: what
+// the candidate builds on, by identity. An invoice number is never given
+// back, so another number means the invoice was cancelled, made again or
+// superseded, whatever its amount.
+std::int64_t Seikyu_Previous_Invoice(platform::db::Database& data, std::int64_t tscd);
+
 // The customer's previous balance: its latest invoice's amount, or its
 // opening balance before the first invoice.
 Currency Seikyu_Previous_Balance(platform::db::Database& data, std::int64_t tscd);

@@ -16,6 +16,28 @@ std::string Seikyu_Dno_Text(const std::vector<std::int64_t>& dnos) {
 
 namespace {
 
+// The customer must still be the one gathered: there, of the run's closing
+// day, on credit, with the billing method the figures were made by and the
+// name and address the invoice carries.
+void refuse_if_customer_changed(db::Database& live, const Seikyu_Candidate_Shown& shown) {
+    for (const db::Row& r :
+         live.query("SELECT SIME IS ?2 AS SAME_SIME, IFNULL(KSHOHO = 1, 0) AS CREDIT, SKHOHO IS ?3 AS SAME_SKHOHO, "
+                    "IFNULL(TSNAME, '') = ?4 AND IFNULL(TSKANA, '') = ?5 AND IFNULL(TSZIP, '') = ?6 "
+                    "AND IFNULL(TSADDR, '') = ?7 AS SAME_TEXTS FROM main.M_TOKUISAKI WHERE TSCD = ?1",
+                    {shown.tscd, shown.sime, shown.skhoho, shown.tsname, shown.tskana, shown.tszip, shown.tsaddr})) {
+        if (!r.integer("SAME_SIME"))
+            throw Seikyu_Candidate_Changed("集計の後に、他の端末で得意先の締日が変更されています。");
+        if (!r.integer("CREDIT"))
+            throw Seikyu_Candidate_Changed("集計の後に、他の端末で得意先の回収方法が変更されています。");
+        if (!r.integer("SAME_SKHOHO"))
+            throw Seikyu_Candidate_Changed("集計の後に、他の端末で得意先の請求方法が変更されています。");
+        if (!r.integer("SAME_TEXTS"))
+            throw Seikyu_Candidate_Changed("集計の後に、他の端末で得意先の名前・住所が変更されています。");
+        return;
+    }
+    throw Seikyu_Candidate_Changed("集計の後に、他の端末で得意先が削除されています。");
+}
+
 // Another commit of this customer up to the closing date: its invoice, or
 // its closing date on the customer.
 void refuse_if_invoiced_since(db::Database& live, const Seikyu_Candidate_Shown& shown) {
@@ -54,10 +76,29 @@ void refuse_if_slips_changed(db::Database& live, const Seikyu_Candidate_Shown& s
                                        " の伝票が集計の後に変更されています。");
 }
 
+// The previous invoice by identity, whatever the billing method: one
+// cancelled meanwhile brings its slips and payments back into the period
+// as open rows the candidate never listed, and one made again in its place
+// may carry the same amount.
+void refuse_if_previous_invoice_replaced(db::Database& live, const Seikyu_Candidate_Shown& shown) {
+    const std::int64_t now = Seikyu_Previous_Invoice(live, shown.tscd);
+    if (now == shown.previous_sno) return;
+    const std::string was = std::to_string(shown.previous_sno), is = std::to_string(now);
+    if (now == 0)
+        throw Seikyu_Candidate_Changed("集計の後に、他の端末で前回の請求（請求書番号 " + was +
+                                       "）が取り消されています。");
+    if (shown.previous_sno == 0)
+        throw Seikyu_Candidate_Changed("集計の後に、他の端末で請求書番号 " + is + " の請求締めが行われています。");
+    throw Seikyu_Candidate_Changed("集計の後に、他の端末で前回の請求書が請求書番号 " + was + " から " + is +
+                                   " に変わっています。");
+}
+
 }  // namespace
 
 void Seikyu_Candidate_Recheck(db::Database& live, const Seikyu_Candidate_Shown& shown) {
+    refuse_if_customer_changed(live, shown);
     refuse_if_invoiced_since(live, shown);
+    refuse_if_previous_invoice_replaced(live, shown);
     refuse_if_slips_changed(live, shown);
     if (!Seikyu_Carries_Balance(shown.skhoho)) return;
     if (Seikyu_Previous_Balance(live, shown.tscd) != shown.zenzan)

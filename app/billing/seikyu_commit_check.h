@@ -1,12 +1,16 @@
 #pragma once
 // The commit of an invoice candidate decides on the data as it is at that
 // moment: inside the commit's transaction it works out again what the
-// candidate counted and refuses a candidate that no longer holds, because
-// since the gathering the customer was invoiced up to the closing date
-// (by another terminal), a listed slip was corrected, billed or deleted,
-// the previous invoice changed, or a payment up to the closing date was
-// recorded, corrected or deleted. Such a candidate is left as it was and
-// the shop gathers again; nothing of it is committed.
+// candidate stands on and refuses a candidate that no longer holds, because
+// since the gathering (by another terminal) the customer was deleted, left
+// the run's closing day or credit, or had its billing method, name or
+// address changed; the customer was invoiced up to the closing date; its
+// previous invoice is no longer the one gathered (cancelled, made again or
+// superseded: compared by number, whatever its amount); a listed slip was
+// corrected, billed or deleted; or, for a balance carried forward, the
+// previous balance or a payment up to the closing date changed. Such a
+// candidate is left as it was and the shop gathers again; nothing of it is
+// committed.
 //
 // A slip entered after the gathering is not refused: the commit archives
 // exactly the listed slips, and the new one stays open for the next invoice
@@ -28,11 +32,15 @@ public:
     using Seikyu_Commit_Refusal::Seikyu_Commit_Refusal;
 };
 
-// What a candidate showed of its customer's receivables.
+// What a candidate showed of its customer and its receivables, as the
+// gathering wrote it into W_SEIKYU.
 struct Seikyu_Candidate_Shown {
     std::int64_t tscd = 0;
     Date closing{};
-    platform::db::Value skhoho;  // the billing method the figures were made by
+    platform::db::Value sime;                   // the run's closing-day code
+    platform::db::Value skhoho;                 // the billing method the figures were made by
+    std::string tsname, tskana, tszip, tsaddr;  // as stored, "" for Null
+    std::int64_t previous_sno = 0;              // the latest invoice then, 0 none
     Currency zenzan = 0, nyukin = 0;
 };
 

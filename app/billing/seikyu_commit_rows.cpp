@@ -54,6 +54,7 @@ struct Candidate {
     db::Value smdate_text, skdate;
     db::Value tsname, tskana, tszip, tsaddr, skhoho;
     db::Value zenzan, nyukin, kaiage, tax, total;
+    Seikyu_Candidate_Shown shown;  // what the gathering stood on
 };
 
 // A stored text as the invoice keeps it: Null becomes "".
@@ -61,7 +62,7 @@ db::Value text_of(const db::Row& r, const char* column) { return r.text(column);
 
 std::optional<Candidate> read_candidate(db::Database& live, std::int64_t row_id) {
     for (const db::Row& r : live.query("SELECT TSCD, TSNAME, TSKANA, TSZIP, TSADDR, SMDATE, SKDATE, SKHOHO, ZENZAN, "
-                                       "NYUKIN, KAIAGE, TAX, TOTAL FROM Work.W_SEIKYU "
+                                       "NYUKIN, KAIAGE, TAX, TOTAL, SIME, ZENSNO FROM Work.W_SEIKYU "
                                        "WHERE rowid = ? AND SIMEFLG <> 0 AND IFNULL(SNO, 0) = 0",
                                        {row_id})) {
         Candidate c;
@@ -81,6 +82,17 @@ std::optional<Candidate> read_candidate(db::Database& live, std::int64_t row_id)
         c.kaiage = r.value("KAIAGE");
         c.tax = r.value("TAX");
         c.total = r.value("TOTAL");
+        c.shown = {c.tscd,
+                   c.smdate,
+                   r.value("SIME"),
+                   c.skhoho,
+                   r.text("TSNAME"),
+                   r.text("TSKANA"),
+                   r.text("TSZIP"),
+                   r.text("TSADDR"),
+                   r.integer("ZENSNO"),
+                   To_Long(From_Db(c.zenzan)),
+                   To_Long(From_Db(c.nyukin))};
         return c;
     }
     return std::nullopt;
@@ -180,8 +192,7 @@ std::optional<Committed> commit_candidate(db::Database& live, std::int64_t row_i
                                           const std::map<std::int64_t, std::vector<std::int64_t>>& slips) {
     const std::optional<Candidate> c = read_candidate(live, row_id);
     if (!c) return std::nullopt;
-    Seikyu_Candidate_Recheck(live,
-                             {c->tscd, c->smdate, c->skhoho, To_Long(From_Db(c->zenzan)), To_Long(From_Db(c->nyukin))});
+    Seikyu_Candidate_Recheck(live, c->shown);
     const std::int64_t sno = Sno_Next(live, c->smdate);
     live.execute("UPDATE Work.W_SEIKYU SET SNO = ? WHERE rowid = ?", {sno, row_id});
     archive_previous_invoices(live, c->tscd);

@@ -78,10 +78,14 @@ void Seikyu_Data_Create(std::int64_t code, const Date& closing_date) {
                                       closing, today,    c.skhoho,  c.skhohonm, c.kzhohonm,
                                       zenzan,  nyukin,   purchases, tax,        zenzan - nyukin + purchases};
         for (int i = 1; i <= 7; ++i) row.emplace_back(System_Rec.Logo[static_cast<std::size_t>(i)]);
+        // The commit compares these whatever the billing method: a previous
+        // invoice cancelled meanwhile brings its slips back into the period.
+        row.emplace_back(code);
+        row.emplace_back(Seikyu_Previous_Invoice(data, c.tscd));
         temp.execute(
             "INSERT INTO W_SEIKYU (TSCD, TSNAME, TSKANA, TSZIP, TSADDR, SMDATE, SKDATE, SKHOHO, SKHOHONM, "
-            "KZHOHONM, ZENZAN, NYUKIN, KAIAGE, TAX, TOTAL, LOGO1, LOGO2, LOGO3, LOGO4, LOGO5, LOGO6, LOGO7) "
-            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+            "KZHOHONM, ZENZAN, NYUKIN, KAIAGE, TAX, TOTAL, LOGO1, LOGO2, LOGO3, LOGO4, LOGO5, LOGO6, LOGO7, SIME, "
+            "ZENSNO) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
             row);
     }
     temp.execute(Seikyu_Delete_Empty_Sql);

@@ -2,8 +2,10 @@
 // The invoice candidates of one closing run: for every credit customer of a
 // closing-day code not yet billed up to the closing date, one row of
 // W_SEIKYU (previous balance, payments, purchases, tax, amount to bill, the
-// two ticks) and one row of W_SEIKYUS per unbilled credit slip up to that
-// date, both in Temp.Mdb. DATA.mdb is only read.
+// two ticks, and for the commit's comparison the run's closing-day code and
+// the number of the customer's latest invoice) and one row of W_SEIKYUS per
+// unbilled credit slip up to that date, both in Temp.Mdb. DATA.mdb is only
+// read.
 
 #include <cstdint>
 

@@ -397,8 +397,8 @@ TEST_F(Invoice_Screens, TheViewShowsAnInvoiceWhereverItLiesAndCancelsTheLatest) 
 }
 
 // The invoice view open on this terminal while the other terminal (a forked
-// process with its own Temp.Mdb) cancels the invoice or commits the
-// customer's next one: this terminal's cancel and reissue act on the
+// process with its own Temp.Mdb) cancels the invoice, cancels it and makes
+// it again under a new number, or commits the customer's next one: this terminal's cancel and reissue act on the
 // invoice as stored when pressed, so they are told and do nothing, the
 // view closes and the list shows what is there now. (Before, the cancel
 // closed the view as if it had cancelled, and the reissue closed it
@@ -422,6 +422,13 @@ TEST_F(Invoice_Screens, AnInvoiceCancelledOrSupersededOnTheOtherTerminalWhileVie
          Seikyu_Cancel_Gone_Text, ""},
         {"cancels it, then this one reissues", [](std::int64_t sno) { Seikyu_Delete(sno); }, "B1",
          "この請求書は、表示した後に他の端末で取り消されたため、印刷できませんでした。", ""},
+        {"cancels it and makes it again, then this one cancels",
+         [](std::int64_t sno) {
+             if (!Seikyu_Delete(sno)) throw std::runtime_error("not cancelled");
+             Seikyu_Data_Create(99, std::chrono::year{2009} / 12 / 31);
+             if (Seikyu_Commit_Candidates().committed.size() != 1) throw std::runtime_error("not made again");
+         },
+         "B2", Seikyu_Cancel_Gone_Text, "9120006"},
         {"commits the next invoice, then this one cancels",
          [](std::int64_t) {
              Seikyu_Data_Create(99, std::chrono::year{2010} / 1 / 31);

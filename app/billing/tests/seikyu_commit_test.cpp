@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "app/billing/seikyu_commit_rows.h"
 #include "app/billing/seikyu_data_create.h"
@@ -68,6 +71,23 @@ protected:
     void gather() {
         Seikyu_Data_Create(99, kApril);
         temp("UPDATE W_SEIKYU SET SIMEFLG = 0, PRINTFLG = -1 WHERE TSCD = 3;");
+    }
+
+    // Candidates of the customers `tscds`, each for its closing date, as the
+    // gathering writes them (the customer's stored columns, the run's code
+    // and the number of its latest invoice), the customers made ones who
+    // bill their purchases alone so that no figure needs working out; in
+    // the order of their codes.
+    void candidates(const std::vector<std::pair<int, std::string>>& closing_of) {
+        data("UPDATE M_TOKUISAKI SET SKHOHO = 1;");
+        std::string rows;
+        for (const auto& [tscd, closing] : closing_of)
+            rows += std::string(rows.empty() ? "" : ", ") + "(" + std::to_string(tscd) + ", '" + closing + "')";
+        temp("ATTACH '" + data_path + "' AS d; WITH r(TSCD, SMDATE) AS (VALUES " + rows +
+             ") INSERT INTO W_SEIKYU (TSCD, TSNAME, TSKANA, TSZIP, TSADDR, SKHOHO, SIME, ZENSNO, SMDATE, SKDATE) "
+             "SELECT c.TSCD, c.TSNAME, c.TSKANA, c.TSZIP, c.TSADDR, c.SKHOHO, c.SIME, "
+             "IFNULL((SELECT SNO FROM d.T_SEIKYU s WHERE s.TSCD = c.TSCD), 0), r.SMDATE, '2009-05-10' "
+             "FROM r JOIN d.M_TOKUISAKI c ON c.TSCD = r.TSCD ORDER BY c.TSCD;");
     }
 
     // A copy of a file as it is now, to compare with afterwards.
@@ -165,9 +185,7 @@ TEST_F(Commit, WithoutATickForClosingNothingChanges) {
 
 TEST_F(Commit, NumbersComeFromTheCounterOfTheClosingDatesMonth) {
     data("INSERT INTO S_SNO (YYMM, NO) VALUES (904, 7);");
-    temp(
-        "INSERT INTO W_SEIKYU (TSCD, TSNAME, SMDATE, SKDATE) VALUES (1, 'a', '2009-04-30', '2009-05-10'), "
-        "(2, 'b', '2009-05-31', '2009-05-10'), (3, 'c', '2009-04-15', '2009-05-10');");
+    candidates({{1, "2009-04-30"}, {2, "2009-05-31"}, {3, "2009-04-15"}});
     EXPECT_EQ(Seikyu_Commit_Candidates().committed, (std::vector<std::int64_t>{19040008, 19050001, 19040009}));
     EXPECT_EQ(data("SELECT YYMM, NO FROM S_SNO ORDER BY YYMM;"), "904|9\n905|1");
 }
@@ -177,10 +195,12 @@ TEST_F(Commit, NumbersComeFromTheCounterOfTheClosingDatesMonth) {
 // candidate, of that batch and of those after it, is told with that cause
 // without a wait of its own. Nothing is numbered or moved.
 TEST_F(Commit, AnotherTerminalsLockFailsEveryCandidateAfterOneWait) {
-    std::string rows = "INSERT INTO W_SEIKYU (TSCD, TSNAME, SMDATE, SKDATE) VALUES ";
-    for (int tscd = 1; tscd <= 120; ++tscd)
-        rows += std::string(tscd > 1 ? ", " : "") + "(" + std::to_string(tscd) + ", 'c', '2009-04-30', '2009-05-10')";
-    temp(rows + ";");
+    data(
+        "WITH RECURSIVE n(v) AS (SELECT 4 UNION ALL SELECT v + 1 FROM n WHERE v < 120) "
+        "INSERT INTO M_TOKUISAKI (TSCD, TSNAME, KSHOHO, SKHOHO, SIME) SELECT v, 'c', 1, 1, 99 FROM n;");
+    std::vector<std::pair<int, std::string>> rows;
+    for (int tscd = 1; tscd <= 120; ++tscd) rows.emplace_back(tscd, "2009-04-30");
+    candidates(rows);
     const std::string before = everything();
     Seikyu_Commit_Outcome outcome;
     std::uint64_t waits = 0;

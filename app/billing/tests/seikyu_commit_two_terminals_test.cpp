@@ -1,11 +1,13 @@
 // Two terminals on one shop: this one gathers the invoice candidates and
 // commits them; between the two, the other terminal (a forked process with
 // a Temp.Mdb of its own, or the sqlite3 program as another clerk's program)
-// records, corrects or deletes a payment, commits the same candidates, or
-// enters or corrects a slip. Every invoice then counts exactly what it
-// archives, no customer is invoiced twice for one closing date, and each
-// latest invoice bills what the customer owes, worked out by sqlite3 from
-// every slip and payment of both files apart from the program.
+// records, corrects or deletes a payment, commits the same candidates,
+// enters, corrects or deletes a slip, cancels (or cancels and makes again)
+// the previous invoice, or changes or deletes the customer. Every invoice
+// carrying a balance then counts exactly the payments it archives, no
+// customer is invoiced twice for one closing date, and each latest invoice
+// bills what the customer owes, worked out by sqlite3 from every slip and
+// payment of both files apart from the program.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -13,10 +15,13 @@
 
 #include "app/billing/seikyu_commit_rows.h"
 #include "app/billing/seikyu_data_create.h"
+#include "app/billing/seikyu_delete.h"
 #include "app/billing/seikyu_print_sources.h"
 #include "app/billing/tests/store_fixture.h"
 #include "app/core/records/system_records.h"
 #include "app/core/values/date_routines.h"
+#include "app/masters/tokuisaki_as_shown.h"
+#include "app/masters/tokuisaki_save.h"
 #include "app/receivables/nyukin_records.h"
 #include "testsupport/shop/other_terminal.h"
 
@@ -45,12 +50,40 @@ INSERT INTO T_URIAGE (DNO, CNCD, CNNAME, KSHOHO, HINMEI, TDNAME, HTDATE, TOTAL, 
 INSERT INTO T_URIAGES (DNO, EDA, SHNAME, SU, KIN) VALUES (201, 1, '花束', 1, 5000);
 )";
 
+// Customer 4 of the closing-day code 20 bills its purchases alone: its
+// March invoice 19030003 billed slip 401 of 3,150, which lies in the
+// archive; slip 402 of 7,625 is open. March's counter stands at 3.
+constexpr const char* kPurchasesOnly = R"(
+INSERT INTO M_TOKUISAKI (TSCD, TSNAME, KSHOHO, SKHOHO, KZHOHO, SIME, SMDATE, InitZan, PTNNO) VALUES
+ (4, '森', 1, 1, 0, 20, '2009-03-31', 0, 1);
+INSERT INTO T_SEIKYU (SNO, TSCD, SMDATE, SKDATE, CNNAME, ZENZAN, NYUKIN, KAIAGE, TAX, TOTAL, SKHOHO) VALUES
+ (19030003, 4, '2009-03-31', '2009-04-02', '森', 0, 0, 3150, 233, 3150, 1);
+INSERT INTO S_SNO (YYMM, NO) VALUES (903, 3);
+INSERT INTO T_URIAGE (DNO, CNCD, CNNAME, KSHOHO, HINMEI, HTDATE, TOTAL, TAX, SNO) VALUES
+ (402, 4, '森', 1, '鉢', '2009-04-12', 7625, 565, 0);
+INSERT INTO T_URIAGES (DNO, EDA, SHNAME, SU, KIN) VALUES (402, 1, '鉢', 1, 7060);
+)";
+constexpr const char* kPurchasesOnlyArchive = R"(
+INSERT INTO T_URIAGE (DNO, CNCD, CNNAME, KSHOHO, HINMEI, HTDATE, SKDATE, TOTAL, TAX, SNO) VALUES
+ (401, 4, '森', 1, '花束', '2009-03-25', '2009-04-02', 3150, 233, 19030003);
+INSERT INTO T_URIAGES (DNO, EDA, SHNAME, SU, KIN) VALUES (401, 1, '花束', 1, 2917);
+)";
+
 class Two_Terminals : public Store {
 protected:
     void SetUp() override {
         Store::SetUp();
         System_Rec.Kno = 1;
         data(kShop);
+    }
+
+    // The test's files as SetUp leaves them, the other terminal's work file
+    // gone: for each case of a table.
+    void start_again() {
+        TearDown();
+        for (const std::string* file : {&data_path, &old_path, &temp_path}) std::filesystem::remove(*file);
+        std::filesystem::remove_all(dir.path() / "other");
+        SetUp();
     }
 
     // The other terminal's work, run to its end; its exit status.
@@ -93,6 +126,16 @@ protected:
         return data("SELECT * FROM T_SEIKYU ORDER BY SNO; SELECT * FROM S_SNO;") + "\n" +
                old("SELECT * FROM T_SEIKYU ORDER BY SNO;");
     }
+
+    // Every row of the customer in both files.
+    std::string everything_of(int tscd) {
+        const std::string c = std::to_string(tscd);
+        const std::string rows = "SELECT * FROM T_SEIKYU WHERE TSCD = " + c + " ORDER BY SNO; SELECT * FROM T_NYUKIN " +
+                                 "WHERE TSCD = " + c + " ORDER BY NNO; SELECT * FROM T_URIAGE WHERE CNCD = " + c +
+                                 " ORDER BY DNO; SELECT * FROM T_URIAGES WHERE DNO IN (SELECT DNO FROM T_URIAGE " +
+                                 "WHERE CNCD = " + c + ") ORDER BY DNO, EDA;";
+        return data(rows + "SELECT * FROM M_TOKUISAKI WHERE TSCD = " + c + ";") + "\n" + old(rows);
+    }
 };
 
 Nyukin_Values paid(Currency kin, int d) {
@@ -122,10 +165,7 @@ TEST_F(Two_Terminals, APaymentRecordedBetweenGatheringAndCommitIsNeverArchivedUn
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TearDown();
-        for (const std::string* file : {&data_path, &old_path, &temp_path}) std::filesystem::remove(*file);
-        std::filesystem::remove_all(dir.path() / "other");
-        SetUp();
+        start_again();
 
         Seikyu_Data_Create(99, kApril);
         ASSERT_EQ(temp("SELECT NYUKIN, TOTAL FROM W_SEIKYU WHERE TSCD = 1;"), "20000|30000");
@@ -224,6 +264,100 @@ TEST_F(Two_Terminals, ASlipCorrectedRefusesItsCandidateAndANewOneWaitsForTheNext
     EXPECT_TRUE(Seikyu_Commit_Candidates().failures.empty());
     EXPECT_EQ(latest(2), "2009-05-31|0|" + owed(2, kMay));
     EXPECT_EQ(owed(2, kMay), "7560");
+}
+
+// What a candidate stands on besides its slips and payments, changed on
+// the other terminal between this terminal's gathering and its commit: the
+// previous invoice cancelled, or cancelled and made again (also with the
+// same amount, for a balance carried forward), the customer's closing day
+// changed, a listed slip or the customer deleted. The candidate is refused
+// as changed, named, with nothing of it done; gathered again, the invoice is
+// what a gathering after the other terminal's work makes. Before, the
+// previous invoice was compared only by the amount of a balance carried
+// forward: customer 4's invoice came out at 7,625 where 10,775 was owed,
+// and slip 401 was named as entered after the gathering.
+TEST_F(Two_Terminals, APreviousInvoiceOrCustomerChangedBetweenGatheringAndCommitRefusesTheCandidate) {
+    struct Case {
+        const char* what;
+        std::int64_t code, tscd;
+        std::function<void()> other;
+        const char* reason;
+        const char* latest_after;  // the customer's latest invoice once gathered again and committed
+    };
+    const auto cancel = [](std::int64_t sno) {
+        if (!Seikyu_Delete(sno)) throw std::runtime_error("not cancelled");
+    };
+    // The other terminal's own run of March for the code, every candidate
+    // ticked for closing.
+    const auto make_march = [](std::int64_t code) {
+        Seikyu_Data_Create(code, Date{year(2009), month(3), day(31)});
+        Temp_Db().execute("UPDATE W_SEIKYU SET SIMEFLG = -1");
+        if (Seikyu_Commit_Candidates().committed.size() != 1) throw std::runtime_error("not made again");
+    };
+    const Case cases[] = {
+        {"cancels the previous invoice of purchases alone", 20, 4, [&] { cancel(19030003); },
+         "集計の後に、他の端末で前回の請求（請求書番号 19030003）が取り消されています。", "2009-04-30|0|10775"},
+        {"cancels it and makes it again", 20, 4,
+         [&] {
+             cancel(19030003);
+             make_march(20);
+         },
+         "集計の後に、他の端末で前回の請求書が請求書番号 19030003 から 19030004 に変わっています。",
+         "2009-04-30|0|7625"},
+        {"cancels a balance carried forward", 99, 3, [&] { cancel(19030002); },
+         "集計の後に、他の端末で前回の請求（請求書番号 19030002）が取り消されています。", "2009-04-30|4000|6000"},
+        {"cancels it and makes it again with the same amount", 99, 3,
+         [&] {
+             cancel(19030002);
+             make_march(99);
+         },
+         "集計の後に、他の端末で前回の請求書が請求書番号 19030002 から 19030004 に変わっています。",
+         "2009-04-30|4000|6000"},
+        {"moves the customer to the closing day 10", 20, 4,
+         [] {
+             Tokuisaki_Changes changes;
+             changes.TSNAME = "森";
+             changes.SKHOHO = 1;
+             changes.KSHOHO = 1;
+             changes.SIME = 10;
+             changes.PTNNO = 1;
+             const Tokuisaki_As_Shown shown = Tokuisaki_As_Shown_Read(Data_Db(), 4);
+             if (!Tokuisaki_Save(4, changes, &shown.customer)) throw std::runtime_error("not saved");
+         },
+         "集計の後に、他の端末で得意先の締日が変更されています。", "2009-03-31|0|3150"},
+        {"deletes the listed slip", 20, 4,
+         [] {
+             Data_Db().execute("DELETE FROM T_URIAGES WHERE DNO = 402");
+             Data_Db().execute("DELETE FROM T_URIAGE WHERE DNO = 402");
+         },
+         "伝票番号 402 の伝票がありません。", "2009-03-31|0|3150"},
+        {"deletes the customer", 20, 4, [] { Data_Db().execute("DELETE FROM M_TOKUISAKI WHERE TSCD = 4"); },
+         "集計の後に、他の端末で得意先が削除されています。", "2009-03-31|0|3150"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        start_again();
+        data(kPurchasesOnly);
+        old(kPurchasesOnlyArchive);
+
+        Seikyu_Data_Create(c.code, kApril);
+        ASSERT_EQ(other_terminal(c.other), 0);
+        const std::string before = everything_of(static_cast<int>(c.tscd));
+
+        const Seikyu_Commit_Outcome outcome = Seikyu_Commit_Candidates();
+        ASSERT_EQ(outcome.failures.size(), 1u);
+        EXPECT_EQ(outcome.failures[0].tscd, c.tscd);
+        EXPECT_EQ(outcome.failures[0].reason, c.reason);
+        EXPECT_TRUE(outcome.failures[0].regather);
+        EXPECT_TRUE(outcome.left_open.empty()) << "no slip is named as entered after the gathering";
+        EXPECT_EQ(everything_of(static_cast<int>(c.tscd)), before) << "nothing of the candidate is done";
+
+        Seikyu_Data_Create(c.code, kApril);
+        const Seikyu_Commit_Outcome again = Seikyu_Commit_Candidates();
+        EXPECT_TRUE(again.failures.empty());
+        EXPECT_TRUE(again.left_open.empty());
+        EXPECT_EQ(latest(static_cast<int>(c.tscd)), c.latest_after);
+    }
 }
 
 }  // namespace

@@ -44,9 +44,18 @@ constexpr Later_Column kDataLater[] = {
 };
 
 constexpr Later_Column kWorkLater[] = {
-    {"T_URIAGE", "SORT1"},   {"T_URIAGE", "CDNO"},      {"T_URIAGE", "KAIJI"},
-    {"W_SEIKYUS", "TAX"},    {"W_LABELSHEET", "FLG"},   {"W_LABELSHEET", "KAISU"},
-    {"W_LABELSHEET", "KIN"}, {"W_JFTD_UPLOAD", "CDNO"}, {"W_JFTD_UPLOAD", "SSDATE"},
+    {"T_URIAGE", "SORT1"},
+    {"T_URIAGE", "CDNO"},
+    {"T_URIAGE", "KAIJI"},
+    {"W_SEIKYUS", "TAX"},
+    {"W_LABELSHEET", "FLG"},
+    {"W_LABELSHEET", "KAISU"},
+    {"W_LABELSHEET", "KIN"},
+    {"W_JFTD_UPLOAD", "CDNO"},
+    {"W_JFTD_UPLOAD", "SSDATE"},
+    // What the invoice run's gathering records for its commit.
+    {"W_SEIKYU", "SIME"},
+    {"W_SEIKYU", "ZENSNO"},
 };
 
 constexpr std::string_view kDataLaterTables[] = {"M_SYSTEM_NOHINSHO_N", "J_HACHU_MIKAKUNIN"};
@@ -199,6 +208,7 @@ void upgrade_archive_file(Database& db) {
 void upgrade_work_file(Database& db) {
     auto tx = db.begin(TxMode::Immediate);
     upgrade_slips(db, DatabaseFile::Temp, false);
+    if (db.has_table(tables::W_SEIKYU.name)) add_missing_columns(db, DatabaseFile::Temp, tables::W_SEIKYU);
     add_missing_columns(db, DatabaseFile::Temp, tables::W_SEIKYUS);
     add_missing_columns(db, DatabaseFile::Temp, tables::W_LABELSHEET);
     if (db.has_table(tables::W_JFTD_UPLOAD.name)) add_missing_columns(db, DatabaseFile::Temp, tables::W_JFTD_UPLOAD);

@@ -50,8 +50,9 @@ void upgrade_data_file(platform::db::Database& data_db);
 // The slips' later columns, with the SORT1 fill when SORT1 is new.
 void upgrade_archive_file(platform::db::Database& old_data_db);
 
-// The print copy's later slip columns (no fill), W_SEIKYUS.TAX and
-// W_LABELSHEET's FLG, KAISU and KIN.
+// The print copy's later slip columns (no fill), W_SEIKYUS.TAX, what the
+// invoice run's gathering records for its commit (W_SEIKYU's SIME and
+// ZENSNO) and W_LABELSHEET's FLG, KAISU and KIN.
 void upgrade_work_file(platform::db::Database& temp_db);
 
 // The indexes of the postal dictionary that an older Zip.mdb lacks, on the

@@ -36,6 +36,11 @@ constexpr Column kSeikyu[] = {
     {"LOGO5", "TEXT"},
     {"LOGO6", "TEXT"},
     {"LOGO7", "TEXT"},
+    // What the gathering stood on, for the commit to compare: the run's
+    // closing-day code and the number of the customer's latest invoice
+    // then (0 when it had none).
+    {"SIME", "INTEGER"},
+    {"ZENSNO", "INTEGER DEFAULT 0"},
 };
 
 constexpr Column kSeikyus[] = {

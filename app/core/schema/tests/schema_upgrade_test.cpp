@@ -56,6 +56,8 @@ INSERT INTO T_URIAGE (DNO, UCHINO) VALUES (18120001, 0), (18120002, 18120001);
 
 const char* const kOlderTemp = OLDER_SLIPS R"();
 INSERT INTO T_URIAGE (DNO, UCHINO) VALUES (19040002, 19040001);
+CREATE TABLE W_SEIKYU (TSCD INTEGER, SNO INTEGER);
+INSERT INTO W_SEIKYU VALUES (7, 0);
 CREATE TABLE W_SEIKYUS (TSCD INTEGER, EDA INTEGER);
 CREATE TABLE W_LABELSHEET (CD INTEGER, SIMEI TEXT, YUBIN TEXT, JYUSHO TEXT, FLG INTEGER, KAISU INTEGER);
 )";
@@ -92,6 +94,9 @@ TEST_F(OlderFiles, LaterColumnsAreAppendedInOrderAndFilled) {
     EXPECT_EQ(columns(data_, "M_SHOHIN"), (Lines{"SHCD", "SHNAME", "TANI", "TANKA", "KZKBN", "PRTFLG"}));
     EXPECT_EQ(lines(data_, "SELECT PRTFLG FROM M_SHOHIN"), Lines{"0"});
     EXPECT_EQ(columns(temp_, "W_SEIKYUS"), (Lines{"TSCD", "EDA", "TAX"}));
+    // What the invoice run's gathering records for its commit.
+    EXPECT_EQ(columns(temp_, "W_SEIKYU"), (Lines{"TSCD", "SNO", "SIME", "ZENSNO"}));
+    EXPECT_EQ(lines(temp_, "SELECT TSCD, quote(SIME), ZENSNO FROM W_SEIKYU"), Lines{"7|NULL|0"});
     // Only the one missing label-sheet column is added.
     EXPECT_EQ(columns(temp_, "W_LABELSHEET"), (Lines{"CD", "SIMEI", "YUBIN", "JYUSHO", "FLG", "KAISU", "KIN"}));
 }
