@@ -198,6 +198,8 @@ TEST(Meibo_Address, PrefectureAndCityPart) {
         {"県北市県町1-2-3", "県北市県", 4, true},
         {"港区芝公園1-1-1", "", 0, true},
         {"港区芝1-1", "", 0, false},  // six characters: not looked at
+        {"\U00020BB7野町1-1", "", 0, false},  // six characters, one beyond the basic plane
+        {"福岡県\U00020BB7富町1", "福岡県", 3, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.address);
@@ -349,6 +351,44 @@ TEST_F(Meibo_Screens, MarksAreSavedShownAndDeleted) {
     J_Meibo_View_Show();
     settle();
     EXPECT_EQ(script.shown().size(), 2u);
+}
+
+// The comment holds 100 characters, counted by character: one beyond the
+// basic plane counts one and is never cut in half, whether typed into the
+// box or handed to the save.
+TEST_F(Meibo_Screens, ACommentIsCountedAndCutByWholeCharacters) {
+    std::string aa;
+    for (int i = 0; i < 99; ++i) aa += "あ";
+    const std::string yoshi = "\U00020BB7";
+    J_MEIBO& d = open("123", "");
+    pf::DialogScript script;
+    script.act([&](QWidget& view) {
+        auto* memo = qobject_cast<pf::Screen*>(&view)->control_as<pf::MultiLineTextBox>("i_Memo");
+        memo->setFocus();
+        memo->paste_text(QString::fromStdString(aa + yoshi + "い"));
+        EXPECT_EQ(memo->text().toStdString(), aa + yoshi) << "typed: the 100th character whole, the 101st not";
+        pf::click_control(view, "B2");
+        pf::click_control(view, "B3");
+    });
+    d.Row_Pick(row_of(d, "10003"));
+    settle();
+    EXPECT_EQ(script.unanswered(), 0u);
+    EXPECT_EQ(data_sql("SELECT COMMENT FROM J_MEMO WHERE KCD = '10003';"), aa + yoshi + "\n");
+
+    struct Case {
+        std::string comment;
+        std::string stored;
+    };
+    const Case cases[] = {
+        {aa + yoshi + "い", aa + yoshi},
+        {aa + "い" + yoshi, aa + "い"},
+        {"  " + aa + yoshi + "  ", aa + yoshi},
+    };
+    for (const Case& c : cases) {
+        data_sql("DELETE FROM J_MEMO;");
+        EXPECT_TRUE(J_Memo_Save("10003", J_Memo{}, J_Memo{1, c.comment}).saved);
+        EXPECT_EQ(data_sql("SELECT COMMENT FROM J_MEMO WHERE KCD = '10003';"), c.stored + "\n");
+    }
 }
 
 // Terminal 1 shows member 10003 without a mark; terminal 2 marks it; then
