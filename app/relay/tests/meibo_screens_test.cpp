@@ -432,6 +432,46 @@ TEST_F(Meibo_Screens, AMarkChangedOnAnotherTerminalSinceItWasShownIsNotOverwritt
     }
 }
 
+// The same when the other terminal takes away the mark the screen showed, or
+// replaces its comment: the save asks, and no keeps what is stored now and
+// shows it.
+TEST_F(Meibo_Screens, AMarkDeletedOrReplacedOnAnotherTerminalIsNotOverwrittenUnasked) {
+    struct Case {
+        const char* name;
+        J_Memo other;
+        std::string stored;
+    };
+    const Case cases[] = {
+        {"deleted", J_Memo{}, ""},
+        {"replaced", J_Memo{1, "裏口へ"}, "10002|1|裏口へ\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        data_sql("DELETE FROM J_MEMO; INSERT INTO J_MEMO (KCD, COLOR, COMMENT) VALUES ('10002', 1, '配達が早い');");
+        J_MEIBO& d = open("123", "");
+        pf::DialogScript script;
+        script.act([&](QWidget& view) {
+            auto* screen = qobject_cast<pf::Screen*>(&view);
+            const J_Memo other = c.other;
+            EXPECT_EQ(other_terminal([other] { return J_Memo_Save("10002", J_Memo{1, "配達が早い"}, other).saved ? 0 : 1; }),
+                      0);
+            screen->control_as<QRadioButton>("i_Color", 3)->setChecked(true);
+            pf::click_control(view, "B2");
+            EXPECT_EQ(data_sql("SELECT KCD, COLOR, COMMENT FROM J_MEMO;"), c.stored);
+            EXPECT_TRUE(screen->control_as<QRadioButton>("i_Color", c.other.color)->isChecked()) << "the stored mark shown";
+            EXPECT_EQ(screen->control_as<pf::MultiLineTextBox>("i_Memo")->text().toStdString(), c.other.comment);
+            pf::click_control(view, "B3");
+        });
+        script.answer(pf::MsgResult::No);
+        d.Row_Pick(row_of(d, "10002"));
+        settle();
+        ASSERT_EQ(script.shown().size(), 2u) << "asked before the other terminal's change is written over";
+        EXPECT_EQ(script.shown()[1].title, "確認");
+        d.unload();
+        settle();
+    }
+}
+
 TEST_F(Meibo_Screens, TheChosenMemberIsTakenOverIntoTheSlip) {
     B_Slip_Main& slip = B_Slip_Main_Show();
     ASSERT_TRUE(pf::simulate::wait_active(&slip));
