@@ -17,6 +17,7 @@
 #include "app/core/values/value_routines.h"
 #include "app/masters/zip_list_buttons.h"
 #include "app/masters/zip_list_query.h"
+#include "platform/text/characters.h"
 #include "platform/forms/colors.h"
 #include "platform/forms/fonts.h"
 #include "platform/forms/grid.h"
@@ -39,9 +40,6 @@ constexpr pf::OleColor kBackground = pf::rgb(224, 224, 224);
 constexpr pf::OleColor kWhite = pf::rgb(255, 255, 255);
 
 QString qtext(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-
-// The first `n` characters of a text.
-std::string left_chars(const std::string& text, int n) { return QString::fromStdString(text).left(n).toStdString(); }
 
 // A grid's data control on a query; a dictionary that cannot be read
 // leaves the grid empty, and the screen usable.
@@ -199,7 +197,7 @@ void B_Zip_List::select_shop_prefecture() {
     // A shop whose prefecture cannot be read starts in 東京都; the log says why.
     std::string name = "東京都";
     Ignore_Failure([&] {
-        const std::string code = left_chars(System_Rec.MECD, 2);
+        const std::string code(platform::text::left_characters(System_Rec.MECD, 2));
         if (const auto found = Jftd_Db().scalar(R"(SELECT "都道府県" FROM M_TODOFUKEN WHERE CD = ?)", {code}))
             name = Value_Text(From_Db(*found));
     });

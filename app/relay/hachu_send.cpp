@@ -58,7 +58,7 @@ void take_answer(db::Database& data, const Hachu_Send_Job& job, Hachu_Send_Resul
     switch (sent.answer.result) {
     case Hachu_Result::Ok:
         try {
-            sent.written = Hachu_Write_Back_Run(data, sent.answer.orders, slips, job.today);
+            sent.written = Hachu_Write_Back_Run(data, sent.answer.orders, sent.decided.orders, job.today);
             sent.outcome = Hachu_Outcome::Answered;
         } catch (const std::exception& e) {
             sent.outcome = Hachu_Outcome::Not_Stored;

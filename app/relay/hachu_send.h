@@ -8,7 +8,8 @@
 //
 // - "OK" with results: they are written onto the slips, and those slips
 //   leave the record in the same transaction; a slip the results do not
-//   name stays recorded.
+//   name stays recorded. A slip is marked sent only while it is as the
+//   request carried it (hachu_write_back.h).
 // - A refusal the site states ("NG", "AuthError", a fault), or a post that
 //   certainly never reached the site (no address, no connection, a
 //   certificate not trusted, no request file to read): the rows this send

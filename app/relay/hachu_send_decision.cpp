@@ -1,7 +1,6 @@
 #include "app/relay/hachu_send_decision.h"
 
 #include <algorithm>
-#include <optional>
 
 #include "app/relay/hachu_upload_row.h"
 
@@ -10,13 +9,6 @@ namespace orvane {
 namespace db = platform::db;
 
 namespace {
-
-// The slip as it is now, when it is still a relay slip.
-std::optional<Hachu_Upload_Row> slip_now(db::Database& data, std::int64_t dno, const std::string& today) {
-    for (const db::Row& slip : data.query(std::string(Hachu_Slip_Select) + "WHERE T_URIAGE.DNO = ?", {dno}))
-        if (slip.integer("URKBN") != 0) return Hachu_Upload_Row_Of(data, slip, today);
-    return std::nullopt;
-}
 
 // Whether the shop's answer about `dno` was given with every row it has now
 // before it: a row written after the question was not asked about.
@@ -35,12 +27,12 @@ Hachu_Send_Decision Hachu_Send_Decide(db::Database& data, const std::vector<Hach
     db::Transaction decide = data.begin(db::TxMode::Immediate);
     for (const Hachu_Chosen& slip : chosen) {
         if (decided.going.contains(slip.dno)) continue;
-        const std::optional<Hachu_Upload_Row> now = slip_now(data, slip.dno, today);
-        if (!now) {
+        const Hachu_Slip_Now now = Hachu_Slip_Now_Read(data, slip.dno, today);
+        if (!now.relay) {
             decided.withdrawn.push_back(slip.dno);
             continue;
         }
-        const Relay_Slip_State state{slip.dno, Hachu_Upload_Value(*now, "CDNO"), Hachu_Upload_Value(*now, "SSDATE")};
+        const Relay_Slip_State state{slip.dno, Hachu_Upload_Value(now.row, "CDNO"), Hachu_Upload_Value(now.row, "SSDATE")};
         if (Relay_Slip_Sent(state) && !Relay_Same_State(state, slip)) {
             decided.answered.push_back(slip.dno);
             continue;
@@ -48,7 +40,7 @@ Hachu_Send_Decision Hachu_Send_Decide(db::Database& data, const std::vector<Hach
         const Hachu_Record record = Hachu_Unconfirmed_Of(data, slip.dno);
         if (record.rows.empty() || answered_about(answers.resend, slip.dno, record.rows)) {
             decided.going.insert(slip.dno);
-            decided.orders.push_back(Hachu_Order_Members(*now));
+            decided.orders.push_back(Hachu_Order_Members(now.row));
         } else if (answered_about(answers.kept_back, slip.dno, record.rows)) {
             decided.kept_back.push_back(slip.dno);
         } else {

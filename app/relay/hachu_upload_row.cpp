@@ -6,6 +6,7 @@
 #include "app/relay/jftd_formats.h"
 #include "app/relay/jftd_text_clean.h"
 #include "platform/db/identifier.h"
+#include "platform/text/characters.h"
 #include "platform/text/width.h"
 
 namespace orvane {
@@ -15,6 +16,11 @@ namespace db = platform::db;
 namespace {
 
 constexpr std::size_t Name_Characters = 100;
+
+// A name as the site takes it: its first Name_Characters characters.
+std::string left_characters(const std::string& name) {
+    return std::string(platform::text::left_characters(name, Name_Characters));
+}
 
 Value column(const db::Row& row, std::string_view name) { return From_Db(row.value(name)); }
 
@@ -79,7 +85,7 @@ Hachu_Upload_Row Hachu_Upload_Row_Of(db::Database& data, const db::Row& slip, co
         {"TTEL", Tel_Join(column(slip, "TDTEL1"), column(slip, "TDTEL2"), column(slip, "TDTEL3"))},
         {"Ttel2", none},
         {"TADDR", Jftd_Text_Clean(column(slip, "TDADDR"))},
-        {"TNAME", Left_Characters(Jftd_Text_Clean(column(slip, "TDNAME")), Name_Characters)},
+        {"TNAME", left_characters(Jftd_Text_Clean(column(slip, "TDNAME")))},
         {"Tkana", none},
         {"Tsex", "004"},
         {"Told", "999"},
@@ -89,7 +95,7 @@ Hachu_Upload_Row Hachu_Upload_Row_Of(db::Database& data, const db::Row& slip, co
         {"SETAI", none},
         {"CZIP", zip_of(column(slip, "CNZIP"))},
         {"CAddr", Jftd_Text_Clean(column(slip, "CNADDR"))},
-        {"CName", Left_Characters(Jftd_Text_Clean(column(slip, "CNNAME")), Name_Characters)},
+        {"CName", left_characters(Jftd_Text_Clean(column(slip, "CNNAME")))},
         {"Ckana", none},
         {"CTEL", Tel_Join(column(slip, "CNTEL1"), column(slip, "CNTEL2"), column(slip, "CNTEL3"))},
         {"Ctel2", none},
@@ -118,6 +124,16 @@ Hachu_Upload_Row Hachu_Upload_Row_Of(db::Database& data, const db::Row& slip, co
         {"CDNO", slip.value("CDNO")},
         {"SSDATE", slip.value("SSDATE")},
     };
+}
+
+Hachu_Slip_Now Hachu_Slip_Now_Read(db::Database& data, std::int64_t dno, const std::string& today) {
+    Hachu_Slip_Now now;
+    for (const db::Row& slip : data.query(std::string(Hachu_Slip_Select) + "WHERE T_URIAGE.DNO = ?", {dno})) {
+        now.found = true;
+        now.relay = slip.integer("URKBN") != 0;
+        if (now.relay) now.row = Hachu_Upload_Row_Of(data, slip, today);
+    }
+    return now;
 }
 
 const db::Value& Hachu_Upload_Value(const Hachu_Upload_Row& row, std::string_view column) {

@@ -28,6 +28,15 @@ inline constexpr const char* Hachu_Slip_Select =
 Hachu_Upload_Row Hachu_Upload_Row_Of(platform::db::Database& data, const platform::db::Row& slip,
                                      const std::string& today);
 
+// Slip `dno` as it is now in `data`: not found when it is gone; an own-shop
+// slip (URKBN 0) is found but no relay slip, and has no row.
+struct Hachu_Slip_Now {
+    bool found = false;
+    bool relay = false;
+    Hachu_Upload_Row row;  // when it is a relay slip, built on `today`
+};
+Hachu_Slip_Now Hachu_Slip_Now_Read(platform::db::Database& data, std::int64_t dno, const std::string& today);
+
 // A column's value; Null for a column the row lacks.
 const platform::db::Value& Hachu_Upload_Value(const Hachu_Upload_Row& row, std::string_view column);
 

@@ -1,12 +1,37 @@
 #include "app/relay/hachu_write_back.h"
 
 #include <charconv>
+#include <map>
 
 #include "app/relay/hachu_unconfirmed.h"
+#include "app/relay/hachu_upload_row.h"
 
 namespace orvane {
 
 namespace db = platform::db;
+
+namespace {
+
+// The orders sent by slip number (their member "orderNum").
+std::map<std::int64_t, const Hachu_Members*> by_slip(const std::vector<Hachu_Members>& sent) {
+    std::map<std::int64_t, const Hachu_Members*> orders;
+    for (const Hachu_Members& order : sent)
+        for (const auto& [name, value] : order)
+            if (name == "orderNum")
+                if (const std::optional<std::int64_t> dno = Order_Num_Of(value)) orders.emplace(*dno, &order);
+    return orders;
+}
+
+// The names of the members whose values differ.
+std::vector<std::string> differing(const Hachu_Members& sent, const Hachu_Members& now) {
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < sent.size() || i < now.size(); ++i)
+        if (i >= sent.size() || i >= now.size() || sent[i] != now[i])
+            names.push_back(i < sent.size() ? sent[i].first : now[i].first);
+    return names;
+}
+
+}  // namespace
 
 std::optional<std::int64_t> Order_Num_Of(std::string_view text) {
     if (text.empty() || text.size() > 18) return std::nullopt;
@@ -17,12 +42,15 @@ std::optional<std::int64_t> Order_Num_Of(std::string_view text) {
 }
 
 Hachu_Write_Back Hachu_Write_Back_Run(db::Database& data, const std::vector<Hachu_Order_Result>& results,
-                                      const std::set<std::int64_t>& sent, const Date& today) {
+                                      const std::vector<Hachu_Members>& sent, const Date& today) {
+    const std::map<std::int64_t, const Hachu_Members*> orders = by_slip(sent);
+    const std::string day = Date_Db_Text(today);
     Hachu_Write_Back done;
     db::Transaction write = data.begin(db::TxMode::Immediate);
     for (const Hachu_Order_Result& r : results) {
         const std::optional<std::int64_t> dno = Order_Num_Of(r.order_num);
-        if (!dno || !sent.contains(*dno)) {
+        const auto order = dno ? orders.find(*dno) : orders.end();
+        if (order == orders.end()) {
             done.ignored.push_back(r.order_num);
             continue;
         }
@@ -30,18 +58,29 @@ Hachu_Write_Back Hachu_Write_Back_Run(db::Database& data, const std::vector<Hach
             done.repeated.push_back(*dno);
             continue;
         }
-        const std::int64_t changed = data.execute("UPDATE T_URIAGE SET CDNO = ?, KAIJI = ?, SSDATE = ? WHERE DNO = ?",
-                                                  {r.order_slip_no, r.open_key, Date_Db_Text(today), *dno});
         // The outcome is known either way: the record of the send goes.
         Hachu_Unconfirmed_Answered(data, *dno);
         done.stored.insert(*dno);
-        if (changed == 0)
+        const Hachu_Slip_Now now = Hachu_Slip_Now_Read(data, *dno, day);
+        if (!now.found) {
             done.vanished.emplace_back(*dno, r.order_slip_no);
-        else
+            continue;
+        }
+        const std::vector<std::string> changed =
+            now.relay ? differing(*order->second, Hachu_Order_Members(now.row)) : std::vector<std::string>{};
+        const bool as_sent = now.relay && changed.empty();
+        // A slip no longer as sent keeps the site's numbers, for the shop to
+        // find the order there, without a day of sending: it is not on the
+        // site as it is.
+        data.execute("UPDATE T_URIAGE SET CDNO = ?, KAIJI = ?, SSDATE = ? WHERE DNO = ?",
+                     {r.order_slip_no, r.open_key, as_sent ? db::Value(day) : db::Value(db::Null{}), *dno});
+        if (as_sent)
             ++done.written;
+        else
+            (now.relay ? done.changed : done.own_shop).push_back({*dno, r.order_slip_no, changed});
     }
     write.commit();
-    for (const std::int64_t dno : sent)
+    for (const auto& [dno, order] : orders)
         if (!done.stored.contains(dno)) done.missing.push_back(dno);
     return done;
 }

@@ -38,7 +38,6 @@ constexpr int Width_Twips = 13185;
 constexpr int Height_Twips = 7455;
 constexpr pf::OleColor Background = 0xE0E0E0;
 constexpr pf::OleColor Blue = 0xFF0000;
-constexpr int Comment_Characters = 100;
 
 struct Mark_Option {
     const char* caption;
@@ -164,7 +163,7 @@ void J_Meibo_View::build_mark() {
     i_Color[0]->setChecked(true);
     i_Memo = new pf::MultiLineTextBox(this);
     pf::name_control(i_Memo, "i_Memo");
-    i_Memo->set_max_length(Comment_Characters);
+    i_Memo->set_max_length(J_Memo_Comment_Characters);
     pf::set_geometry_twips(i_Memo, 120, 6000, 5865, 945);
 }
 

@@ -4,14 +4,13 @@
 
 #include "app/core/data/database_paths.h"
 #include "app/core/values/value_routines.h"
+#include "platform/text/characters.h"
 
 namespace orvane {
 
 namespace db = platform::db;
 
 namespace {
-
-constexpr int Comment_Characters = 100;
 
 J_Memo read_memo(db::Database& data, const std::string& kcd) {
     J_Memo memo;
@@ -28,8 +27,8 @@ J_Memo read_memo(db::Database& data, const std::string& kcd) {
 J_Memo J_Memo_Read(const std::string& kcd) { return read_memo(Data_Db(), kcd); }
 
 J_Memo_Saved J_Memo_Save(const std::string& kcd, const J_Memo& shown, const J_Memo& memo) {
-    const std::string comment =
-        QString::fromStdString(Trim_Text(memo.comment)).left(Comment_Characters).trimmed().toStdString();
+    const std::string cut(platform::text::left_characters(Trim_Text(memo.comment), J_Memo_Comment_Characters));
+    const std::string comment = QString::fromStdString(cut).trimmed().toStdString();
     db::Database& data = Data_Db();
     db::Transaction save = data.begin(db::TxMode::Immediate);
     const J_Memo stored = read_memo(data, kcd);

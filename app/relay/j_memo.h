@@ -13,6 +13,9 @@ struct J_Memo {
     bool operator==(const J_Memo&) const = default;
 };
 
+// The longest comment, in characters.
+inline constexpr int J_Memo_Comment_Characters = 100;
+
 // The mark of a member; white and no comment when it has no row.
 J_Memo J_Memo_Read(const std::string& kcd);
 
@@ -26,7 +29,7 @@ struct J_Memo_Saved {
 // Stores the mark when the member's stored mark is still `shown` (the one
 // the screen showed), in one transaction: white with a blank comment
 // deletes the row, anything else adds or changes it (the comment trimmed,
-// at most 100 characters). Another terminal's mark stored since is not
+// at most J_Memo_Comment_Characters characters, never a part of one). Another terminal's mark stored since is not
 // written over: nothing is stored then.
 J_Memo_Saved J_Memo_Save(const std::string& kcd, const J_Memo& shown, const J_Memo& memo);
 

@@ -100,14 +100,32 @@ void report_results(const Hachu_Write_Back& done) {
     for (const auto& [dno, slip_no] : done.vanished)
         platform::log::write("relay", "slip " + std::to_string(dno) +
                                           " was deleted while it was sent; the site took it as \"" + slip_no + "\"");
+    for (const Hachu_Stale_Result& slip : done.changed) {
+        std::string members;
+        for (const std::string& name : slip.members) members += " " + name;
+        platform::log::write("relay", "slip " + std::to_string(slip.dno) +
+                                          " was corrected while it was sent; the site took it as \"" + slip.slip_no +
+                                          "\" as it was before; left unsent; changed:" + members);
+    }
+    for (const Hachu_Stale_Result& slip : done.own_shop)
+        platform::log::write("relay", "slip " + std::to_string(slip.dno) +
+                                          " was turned own-shop while it was sent; the site took it as \"" +
+                                          slip.slip_no + "\"; left unsent");
     pf::set_hourglass(false);
-    if (done.missing.empty() && done.repeated.empty() && done.ignored.empty() && done.vanished.empty()) {
+    const bool mismatch =
+        !done.missing.empty() || !done.repeated.empty() || !done.ignored.empty() || !done.vanished.empty();
+    const bool stale = !done.changed.empty() || !done.own_shop.empty();
+    if (!mismatch && !stale) {
         pf::message_box(Relay_Message_Sent, pf::MsgButtons::Ok, "正常終了", pf::MsgIcon::Information);
         return;
     }
-    pf::message_box(
-        Relay_Message_Results_Mismatch(done.written, done.missing, done.repeated, done.ignored, done.vanished),
-        pf::MsgButtons::Ok, Relay_Title_Mismatch, pf::MsgIcon::Exclamation);
+    if (mismatch)
+        pf::message_box(
+            Relay_Message_Results_Mismatch(done.written, done.missing, done.repeated, done.ignored, done.vanished),
+            pf::MsgButtons::Ok, Relay_Title_Mismatch, pf::MsgIcon::Exclamation);
+    if (stale)
+        pf::message_box(Relay_Message_Changed_While_Sent(done.changed, done.own_shop), pf::MsgButtons::Ok,
+                        Relay_Title_Changed_While_Sent, pf::MsgIcon::Exclamation);
 }
 
 // What happened when the site's answer cannot be known, in the shop's words.

@@ -1,7 +1,6 @@
 #include "app/relay/jftd_text_clean.h"
 
 #include "app/core/values/value_routines.h"
-#include "platform/text/utf8.h"
 #include "platform/text/width.h"
 
 namespace orvane {
@@ -20,13 +19,6 @@ std::string Jftd_Text_Clean(const Value& v) {
         }
     }
     return platform::text::to_wide(joined);
-}
-
-std::string Left_Characters(const std::string& text, std::size_t count) {
-    std::size_t pos = 0;
-    for (std::size_t n = 0; n < count && pos < text.size(); ++n)
-        platform::text::next_code_point(text, pos, platform::text::Malformed::Replace);
-    return text.substr(0, pos);
 }
 
 }  // namespace orvane

@@ -13,8 +13,4 @@ namespace orvane {
 // (so a line break arrives as "｜"). A lone CR or LF stays as it is.
 std::string Jftd_Text_Clean(const Value& v);
 
-// The first `count` characters of a text (whole characters, never a part of
-// one).
-std::string Left_Characters(const std::string& text, std::size_t count);
-
 }  // namespace orvane

@@ -1,8 +1,10 @@
 #include "app/relay/meibo_query.h"
 
 #include <QString>
+#include <algorithm>
 
 #include "app/masters/like_pattern.h"
+#include "platform/text/characters.h"
 
 namespace orvane {
 
@@ -19,6 +21,11 @@ std::string base_sql() {
 constexpr const char* Order = " ORDER BY M_JFTD_MEIBO.rowid";
 
 bool blank(const std::string& s) { return QString::fromStdString(s).trimmed().isEmpty(); }
+
+// Texts by character (code point), so that a character beyond the basic
+// plane counts one and is never split.
+std::u32string characters_of(const std::string& text) { return QString::fromStdString(text).toStdU32String(); }
+std::string text_of(const std::u32string& characters) { return QString::fromStdU32String(characters).toStdString(); }
 
 }  // namespace
 
@@ -40,7 +47,7 @@ List_Query Meibo_Filter_Query(const Meibo_Filters& f) {
 Meibo_Area_Result Meibo_Area_Query(int level, const Meibo_Area& area) {
     Meibo_Area_Result r{{base_sql(), {}}, std::nullopt};
     if (level >= 3) {
-        const std::string prefix = QString::fromStdString(area.zip).left(level).toStdString();
+        const std::string prefix(platform::text::left_characters(area.zip, static_cast<std::size_t>(level)));
         r.query.sql += " AND " + Like_Condition("M_JFTD_MEIBO.\"所在地郵便番号\"");
         r.query.params.emplace_back(Like_Prefix(prefix));
         r.kinrin = "郵便番号 = " + prefix;
@@ -58,35 +65,36 @@ Meibo_Area_Result Meibo_Area_Query(int level, const Meibo_Area& area) {
 }
 
 Meibo_Address_Parts Meibo_Address_Split(const std::string& address) {
-    const QString a = QString::fromStdString(address);
+    const std::u32string a = characters_of(address);
     Meibo_Address_Parts parts;
     if (a.size() <= 6) return parts;
     parts.known = true;
-    for (const char* p : {"東京都", "大阪府", "京都府", "北海道"}) {
-        if (a.contains(QString::fromUtf8(p))) {
-            parts.prefecture = p;
+    for (const char32_t* p : {U"東京都", U"大阪府", U"京都府", U"北海道"}) {
+        if (a.find(p) != std::u32string::npos) {
+            parts.prefecture = text_of(p);
             parts.city_start = 3;
             return parts;
         }
     }
-    const qsizetype ken = a.indexOf(QStringLiteral("県"), 2);
-    if (ken >= 0) {
-        parts.prefecture = a.left(ken + 1).toStdString();
+    const std::size_t ken = a.find(U'県', 2);
+    if (ken != std::u32string::npos) {
+        parts.prefecture = text_of(a.substr(0, ken + 1));
         parts.city_start = static_cast<int>(ken + 1);
     }
     return parts;
 }
 
 std::string Meibo_City_Find(db::Database& jftd, const std::string& address, int city_start) {
-    const QString a = QString::fromStdString(address);
-    const QString two = a.mid(city_start, 2);
-    if (two.isEmpty()) return {};
+    const std::u32string a = characters_of(address);
+    const std::size_t start = static_cast<std::size_t>(std::max(city_start, 0));
+    const std::u32string two = start < a.size() ? a.substr(start, 2) : std::u32string();
+    if (two.empty()) return {};
     db::Rows rows = jftd.query("SELECT \"都市名\" AS TOSI FROM M_JFTD_MEIBO WHERE " + Like_Condition("\"都市名\"") +
                                    " GROUP BY \"都市名\" ORDER BY length(\"都市名\") DESC, \"都市名\"",
-                               {Like_Contains(two.toStdString())});
+                               {Like_Contains(text_of(two))});
     for (const db::Row& row : rows) {
-        const QString city = QString::fromStdString(row.text("TOSI"));
-        if (!city.isEmpty() && a.indexOf(city, city_start) >= 0) return city.toStdString();
+        const std::string city = row.text("TOSI");
+        if (!city.empty() && a.find(characters_of(city), start) != std::u32string::npos) return city;
     }
     return {};
 }

@@ -22,6 +22,17 @@ std::string joined(const std::vector<T>& items) {
     return text;
 }
 
+// A slip named with the site's slip number for it.
+std::string with_site_number(std::int64_t dno, const std::string& slip_no) {
+    return std::to_string(dno) + "（JFTD伝票番号 " + (slip_no.empty() ? "なし" : slip_no) + "）";
+}
+
+std::string with_site_numbers(const std::vector<Hachu_Stale_Result>& slips) {
+    std::vector<std::string> named;
+    for (const Hachu_Stale_Result& slip : slips) named.push_back(with_site_number(slip.dno, slip.slip_no));
+    return joined(named);
+}
+
 std::string net_failure_reason(platform::net::NetFailure failure) {
     using platform::net::NetFailure;
     switch (failure) {
@@ -101,11 +112,23 @@ std::string Relay_Message_Results_Mismatch(int written, const std::vector<std::i
         text += "\r\n\r\n送信していない伝票番号の結果: " + joined(foreign) + "\r\nこの結果は書き込んでいません。";
     if (!vanished.empty()) {
         std::vector<std::string> named;
-        for (const auto& [dno, slip_no] : vanished)
-            named.push_back(std::to_string(dno) + "（JFTD伝票番号 " + (slip_no.empty() ? "なし" : slip_no) + "）");
+        for (const auto& [dno, slip_no] : vanished) named.push_back(with_site_number(dno, slip_no));
         text += "\r\n\r\n送信中に削除された伝票: " + joined(named) +
                 "\r\nJFTDで注文として受け付けられています。不要であればJFTDのWebで取り消してください。";
     }
+    return text + Reply_Kept;
+}
+
+std::string Relay_Message_Changed_While_Sent(const std::vector<Hachu_Stale_Result>& changed,
+                                             const std::vector<Hachu_Stale_Result>& own_shop) {
+    std::string text = "データを送信しましたが、送信中に他の端末または画面で変更された伝票があります。";
+    if (!changed.empty())
+        text += "\r\n\r\n次の伝票は送信中に修正されたため、JFTDには修正前の内容で受け付けられています。\r\n伝票番号: " +
+                with_site_numbers(changed) +
+                "\r\nこれらの伝票は未送信に戻しました。JFTDのWebで内容を確認し、修正後の内容を送信し直してください。";
+    if (!own_shop.empty())
+        text += "\r\n\r\n次の伝票は送信中に自店伝票に変更されましたが、JFTDで注文として受け付けられています。\r\n伝票番号: " +
+                with_site_numbers(own_shop) + "\r\n不要であればJFTDのWebで取り消してください。";
     return text + Reply_Kept;
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/relay/hachu_unconfirmed.h"
+#include "app/relay/hachu_write_back.h"
 #include "platform/net/http.h"
 
 namespace orvane {
@@ -60,6 +61,14 @@ std::string Relay_Message_Results_Mismatch(int written, const std::vector<std::i
                                            const std::vector<std::string>& foreign,
                                            const std::vector<std::pair<std::int64_t, std::string>>& vanished = {});
 inline constexpr const char* Relay_Title_Mismatch = "送信結果の確認";
+
+// "OK", but slips changed while they were sent, each named with the site's
+// slip number: `changed` were corrected (the site holds them as they were
+// and they are left to be sent again), `own_shop` were turned own-shop (the
+// site holds an order the shop may not want).
+std::string Relay_Message_Changed_While_Sent(const std::vector<Hachu_Stale_Result>& changed,
+                                             const std::vector<Hachu_Stale_Result>& own_shop);
+inline constexpr const char* Relay_Title_Changed_While_Sent = "送信中に変更された伝票";
 
 // The question before a send that holds slips recorded by other sends, each
 // with what its record tells (a send running, ended without an answer, cut

@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMimeData>
 
+#include "platform/forms/box_characters.h"
 #include "platform/forms/edit_menu.h"
 
 namespace platform::forms {
@@ -29,12 +30,12 @@ KeyHooks LineTextBox::hooks() {
 
 int LineTextBox::room() const {
     if (max_length_ == 0) return maxLength();
-    return max_length_ - (static_cast<int>(text().size()) - static_cast<int>(selectedText().size()));
+    return max_length_ - (box_characters(text()) - box_characters(selectedText()));
 }
 
 QString LineTextBox::fit(const QString& text) const {
     const int r = room();
-    return r <= 0 ? QString() : text.left(r);
+    return r <= 0 ? QString() : box_left(text, r);
 }
 
 void LineTextBox::type_text(const QString& text) {
@@ -160,8 +161,8 @@ void LineTextBox::dropEvent(QDropEvent* event) {
     }
     const QString text = event->mimeData()->text();
     const QString filtered = paste_filter_ ? paste_filter_(text) : text;
-    const int r = max_length_ == 0 ? maxLength() : max_length_ - static_cast<int>(this->text().size());
-    const QString fitted = r <= 0 ? QString() : filtered.left(r);
+    const int r = max_length_ == 0 ? maxLength() : max_length_ - box_characters(this->text());
+    const QString fitted = r <= 0 ? QString() : box_left(filtered, r);
     if (fitted.isEmpty()) {
         event->ignore();
         return;

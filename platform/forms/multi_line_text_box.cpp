@@ -11,6 +11,7 @@
 #include <QTextCursor>
 #include <limits>
 
+#include "platform/forms/box_characters.h"
 #include "platform/forms/edit_menu.h"
 
 namespace platform::forms {
@@ -40,9 +41,10 @@ QString to_editor_breaks(const QString& text) {
 }
 
 int crlf_length(const QString& text) {
-    int length = 0;
-    for (QChar c : text) length += is_break(c) ? 2 : 1;
-    return length;
+    int breaks = 0;
+    for (QChar c : text)
+        if (is_break(c)) ++breaks;
+    return box_characters(text) + breaks;
 }
 
 MultiLineTextBox::MultiLineTextBox(QWidget* parent) : QPlainTextEdit(parent) {
@@ -102,15 +104,12 @@ int MultiLineTextBox::room() const {
 
 QString MultiLineTextBox::fit(const QString& text) const {
     const int r = room();
-    QString fitted;
-    int used = 0;
-    for (QChar c : text) {
-        const int width = is_break(c) ? 2 : 1;
-        if (used + width > r) break;
-        used += width;
-        fitted += c;
+    qsizetype end = 0;
+    for (int used = 0; end < text.size(); end += box_character_units(text, end)) {
+        used += is_break(text[end]) ? 2 : 1;
+        if (used > r) break;
     }
-    return fitted;
+    return text.left(end);
 }
 
 void MultiLineTextBox::type_text(const QString& text) {

@@ -70,7 +70,8 @@ private:
 
 // Line breaks of any kind as the editor's "\n".
 QString to_editor_breaks(const QString& text);
-// Characters of a text counted as its CR LF form (a line break counts two).
+// Characters of a text counted as its CR LF form (a line break counts two,
+// a character beyond the basic plane one).
 int crlf_length(const QString& text);
 
 }  // namespace platform::forms

@@ -198,6 +198,8 @@ TEST(Meibo_Address, PrefectureAndCityPart) {
         {"県北市県町1-2-3", "県北市県", 4, true},
         {"港区芝公園1-1-1", "", 0, true},
         {"港区芝1-1", "", 0, false},  // six characters: not looked at
+        {"\U00020BB7野町1-1", "", 0, false},  // six characters, one beyond the basic plane
+        {"福岡県\U00020BB7富町1", "福岡県", 3, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.address);
@@ -351,6 +353,44 @@ TEST_F(Meibo_Screens, MarksAreSavedShownAndDeleted) {
     EXPECT_EQ(script.shown().size(), 2u);
 }
 
+// The comment holds 100 characters, counted by character: one beyond the
+// basic plane counts one and is never cut in half, whether typed into the
+// box or handed to the save.
+TEST_F(Meibo_Screens, ACommentIsCountedAndCutByWholeCharacters) {
+    std::string aa;
+    for (int i = 0; i < 99; ++i) aa += "あ";
+    const std::string yoshi = "\U00020BB7";
+    J_MEIBO& d = open("123", "");
+    pf::DialogScript script;
+    script.act([&](QWidget& view) {
+        auto* memo = qobject_cast<pf::Screen*>(&view)->control_as<pf::MultiLineTextBox>("i_Memo");
+        memo->setFocus();
+        memo->paste_text(QString::fromStdString(aa + yoshi + "い"));
+        EXPECT_EQ(memo->text().toStdString(), aa + yoshi) << "typed: the 100th character whole, the 101st not";
+        pf::click_control(view, "B2");
+        pf::click_control(view, "B3");
+    });
+    d.Row_Pick(row_of(d, "10003"));
+    settle();
+    EXPECT_EQ(script.unanswered(), 0u);
+    EXPECT_EQ(data_sql("SELECT COMMENT FROM J_MEMO WHERE KCD = '10003';"), aa + yoshi + "\n");
+
+    struct Case {
+        std::string comment;
+        std::string stored;
+    };
+    const Case cases[] = {
+        {aa + yoshi + "い", aa + yoshi},
+        {aa + "い" + yoshi, aa + "い"},
+        {"  " + aa + yoshi + "  ", aa + yoshi},
+    };
+    for (const Case& c : cases) {
+        data_sql("DELETE FROM J_MEMO;");
+        EXPECT_TRUE(J_Memo_Save("10003", J_Memo{}, J_Memo{1, c.comment}).saved);
+        EXPECT_EQ(data_sql("SELECT COMMENT FROM J_MEMO WHERE KCD = '10003';"), c.stored + "\n");
+    }
+}
+
 // Terminal 1 shows member 10003 without a mark; terminal 2 marks it; then
 // terminal 1 saves a mark of its own. The shop is asked with the mark
 // stored now: no keeps terminal 2's and shows it, yes writes terminal 1's.
@@ -387,6 +427,46 @@ TEST_F(Meibo_Screens, AMarkChangedOnAnotherTerminalSinceItWasShownIsNotOverwritt
         EXPECT_EQ(script.shown()[1].text,
                   "この会員店の背景色とｺﾒﾝﾄは、表示した後に他の端末で変更されています。\n"
                   "現在の登録: ﾋﾟﾝｸ　二階の裏口\n\n上書きしますか？");
+        d.unload();
+        settle();
+    }
+}
+
+// The same when the other terminal takes away the mark the screen showed, or
+// replaces its comment: the save asks, and no keeps what is stored now and
+// shows it.
+TEST_F(Meibo_Screens, AMarkDeletedOrReplacedOnAnotherTerminalIsNotOverwrittenUnasked) {
+    struct Case {
+        const char* name;
+        J_Memo other;
+        std::string stored;
+    };
+    const Case cases[] = {
+        {"deleted", J_Memo{}, ""},
+        {"replaced", J_Memo{1, "裏口へ"}, "10002|1|裏口へ\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        data_sql("DELETE FROM J_MEMO; INSERT INTO J_MEMO (KCD, COLOR, COMMENT) VALUES ('10002', 1, '配達が早い');");
+        J_MEIBO& d = open("123", "");
+        pf::DialogScript script;
+        script.act([&](QWidget& view) {
+            auto* screen = qobject_cast<pf::Screen*>(&view);
+            const J_Memo other = c.other;
+            EXPECT_EQ(other_terminal([other] { return J_Memo_Save("10002", J_Memo{1, "配達が早い"}, other).saved ? 0 : 1; }),
+                      0);
+            screen->control_as<QRadioButton>("i_Color", 3)->setChecked(true);
+            pf::click_control(view, "B2");
+            EXPECT_EQ(data_sql("SELECT KCD, COLOR, COMMENT FROM J_MEMO;"), c.stored);
+            EXPECT_TRUE(screen->control_as<QRadioButton>("i_Color", c.other.color)->isChecked()) << "the stored mark shown";
+            EXPECT_EQ(screen->control_as<pf::MultiLineTextBox>("i_Memo")->text().toStdString(), c.other.comment);
+            pf::click_control(view, "B3");
+        });
+        script.answer(pf::MsgResult::No);
+        d.Row_Pick(row_of(d, "10002"));
+        settle();
+        ASSERT_EQ(script.shown().size(), 2u) << "asked before the other terminal's change is written over";
+        EXPECT_EQ(script.shown()[1].title, "確認");
         d.unload();
         settle();
     }

@@ -98,8 +98,6 @@ TEST(JftdTextClean, TrimsJoinsLinesAndMakesEverythingFullWidth) {
         {std::int64_t{12}, "１２"},
     };
     for (const Case& c : cases) EXPECT_EQ(Jftd_Text_Clean(c.in), c.out) << c.out;
-    EXPECT_EQ(Left_Characters("あいうえお", 3), "あいう");
-    EXPECT_EQ(Left_Characters("ab", 5), "ab");
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "app/relay/f_jftd_ansho.h"
 #include "app/relay/hachu_send.h"
 #include "app/relay/j_hachu_upload.h"
+#include "app/relay/relay_messages.h"
 #include "app/relay/relay_menu.h"
 #include "app/relay/tests/relay_fixture.h"
 #include "app/slip_edit/b_slip_ment.h"
@@ -38,6 +39,10 @@ protected:
         RelayTest::SetUp();
         Relay_Menu_Install();
         Slip_Edit_Install();
+        SetUp_Slips();
+    }
+    // Three unsent relay slips, 3001 to 3003.
+    void SetUp_Slips() {
         for (std::int64_t dno : {3001, 3002, 3003})
             add_relay_slip(dno, "2010-01-2" + std::to_string(dno - 3000), 5250 * (dno - 3000),
                            "TDNAME = '山田花子', TDZIP = '060-0001', TDADDR = '札幌市北区1', CNNAME = '鈴木一郎', "
@@ -105,6 +110,35 @@ protected:
     static void press(QWidget& screen, const char* button) {
         pf::click_control(screen, button);
         settle();
+    }
+    // Slip `dno` corrected as the correction screen saves it (each with the
+    // correction's own update): a new recipient, delivery day and amount,
+    // and the kind `urkbn`.
+    static void correct(std::int64_t dno, int urkbn) {
+        Slip_Fields f;
+        for (auto [name, text] : {std::pair{"In_TDNAME", "佐藤次郎"},
+                                  {"In_TDADDR", "札幌市南区9"},
+                                  {"In_CNNAME", "鈴木一郎"},
+                                  {"In_KSHOHO", "0"},
+                                  {"In_HINSHU", "1"},
+                                  {"In_YOTO", "1"},
+                                  {"In_JSU", "2"},
+                                  {"In_JTANI", "1"},
+                                  {"In_JTANKA", "4,200"},
+                                  {"In_JTAX", "200"},
+                                  {"In_JTOTAL", "4,200"},
+                                  {"In_SHOKEI", "4,200"},
+                                  {"In_TAX", "200"},
+                                  {"In_TOTAL", "4,200"}})
+            f.set(name, text);
+        f.set("In_HTDATE", 0, "10");
+        f.set("In_HTDATE", 1, "2");
+        f.set("In_HTDATE", 2, "14");
+        Slip_Save_Rec.Todoke_Mode = 2;
+        Slip_Save_Rec.Tokuisaki_Mode = 2;
+        Slip_Save_Rec.DNO = dno;
+        Slip_Save_Rec.URKBN = urkbn;
+        Slip_Update(f, {});
     }
 };
 
@@ -258,34 +292,8 @@ TEST_F(RelaySendOfScreens, TheBatchScreenSendsTheSlipsAsTheyAreWhenTheSendIsReco
     ASSERT_EQ(batch->vaSpread1->MaxRows(), 3);
     ASSERT_EQ(other_terminal([] {
                   Slip_Delete(3002);
-                  // Turned own-shop and corrected, each with the correction's own update.
-                  Slip_Fields f;
-                  for (auto [name, text] : {std::pair{"In_TDNAME", "佐藤次郎"},
-                                            {"In_TDADDR", "札幌市南区9"},
-                                            {"In_CNNAME", "鈴木一郎"},
-                                            {"In_KSHOHO", "0"},
-                                            {"In_HINSHU", "1"},
-                                            {"In_YOTO", "1"},
-                                            {"In_JSU", "2"},
-                                            {"In_JTANI", "1"},
-                                            {"In_JTANKA", "4,200"},
-                                            {"In_JTAX", "200"},
-                                            {"In_JTOTAL", "4,200"},
-                                            {"In_SHOKEI", "4,200"},
-                                            {"In_TAX", "200"},
-                                            {"In_TOTAL", "4,200"}})
-                      f.set(name, text);
-                  f.set("In_HTDATE", 0, "10");
-                  f.set("In_HTDATE", 1, "2");
-                  f.set("In_HTDATE", 2, "14");
-                  Slip_Save_Rec.Todoke_Mode = 2;
-                  Slip_Save_Rec.Tokuisaki_Mode = 2;
-                  Slip_Save_Rec.DNO = 3003;
-                  Slip_Save_Rec.URKBN = 0;
-                  Slip_Update(f, {});
-                  Slip_Save_Rec.DNO = 3001;
-                  Slip_Save_Rec.URKBN = 1;
-                  Slip_Update(f, {});
+                  correct(3003, 0);
+                  correct(3001, 1);
                   return 0;
               }),
               0);
@@ -315,39 +323,74 @@ TEST_F(RelaySendOfScreens, TheBatchScreenSendsTheSlipsAsTheyAreWhenTheSendIsReco
     EXPECT_NE(shown.back().text.find("伝票番号: 3002、3003"), std::string::npos) << shown.back().text;
 }
 
-// A slip deleted while its send waits for the site: the site took an order
-// the shop no longer has. That is named with the site's number, never
-// reported as sent.
-TEST_F(RelaySendOfScreens, ASlipDeletedWhileItsSendWaitsIsNamedNotReportedAsSent) {
-    start_site({"slow"});
-    J_Hachu_Upload* batch = batch_screen();
-    ASSERT_NE(batch, nullptr);
-    Close_Databases();
+// Slip 3002 changed on the other terminal while the batch send of three
+// slips waits for the site, which then takes all three as the request
+// carried them. Only a slip still as sent is marked sent: one deleted is
+// named with the site's number; one corrected in what the site receives, or
+// turned own-shop, is named with the site's number and left unsent, to be
+// sent again; never reported as simply sent. A correction the site never
+// receives changes nothing.
+TEST_F(RelaySendOfScreens, ASlipChangedWhileItsSendWaitsIsNamedNotReportedAsSent) {
+    struct Case {
+        const char* name;
+        std::function<void()> meanwhile;  // on the other terminal
+        std::string slip;                 // URKBN|CDNO|SSDATE of 3002 afterwards
+        std::string title;
+        std::vector<std::string> told;  // in the message
+    };
+    const std::string today = "2010-01-15";
+    const Case cases[] = {
+        {"deleted", [] { Slip_Delete(3002); }, "", Relay_Title_Mismatch,
+         {"送信中に削除された伝票: 3002（JFTD伝票番号 J-3002）"}},
+        {"corrected", [] { correct(3002, 1); }, "1|J-3002|\n", Relay_Title_Changed_While_Sent,
+         {"修正前の内容で受け付けられています。\n伝票番号: 3002（JFTD伝票番号 J-3002）", "未送信に戻しました"}},
+        {"turned own-shop", [] { correct(3002, 0); }, "0|J-3002|\n", Relay_Title_Changed_While_Sent,
+         {"自店伝票に変更されましたが", "伝票番号: 3002（JFTD伝票番号 J-3002）"}},
+        {"corrected where the site does not see it",
+         [] { Data_Db().execute("UPDATE T_URIAGE SET TDBIKO = '門の前' WHERE DNO = 3002"); },
+         "1|J-3002|" + today + "\n", "正常終了", {"データを送信しました。"}},
+    };
+    start_site(std::vector<std::string>(std::size(cases), "slow"));
     const fs::path release = site_dir.path() / "release";
-    const fs::path first_request = site_dir.path() / "record-0.txt";
-    const pid_t deleting = other_terminal_starts([&] {
-        if (!testsupport::wait_for([&] { return fs::exists(first_request); })) return 1;
-        Slip_Delete(3002);
-        testsupport::write_file(release, "");
-        return 0;
-    });
+    int request = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        data_sql("DELETE FROM T_URIAGE; DELETE FROM T_URIAGES; DELETE FROM J_HACHU_MIKAKUNIN;");
+        SetUp_Slips();
+        fs::remove(release);
+        J_Hachu_Upload* batch = batch_screen();
+        ASSERT_NE(batch, nullptr);
+        ASSERT_EQ(batch->vaSpread1->MaxRows(), 3);
+        Close_Databases();
+        const fs::path posted = site_dir.path() / ("record-" + std::to_string(request) + ".txt");
+        const pid_t changing = other_terminal_starts([&] {
+            if (!testsupport::wait_for([&] { return fs::exists(posted); })) return 1;
+            c.meanwhile();
+            testsupport::write_file(release, "");
+            return 0;
+        });
 
-    pf::DialogScript script;
-    Shop().at(script);
-    batch->B1->click();
-    settle();
-    EXPECT_EQ(other_terminal_ended(deleting), 0);
+        pf::DialogScript script;
+        Shop().at(script);
+        batch->B1->click();
+        settle();
+        EXPECT_EQ(other_terminal_ended(changing), 0);
 
-    EXPECT_EQ(posted_in(0), (std::vector<std::string>{"3001", "3002", "3003"}));
-    EXPECT_EQ(slip(3002), "");
-    EXPECT_EQ(data_sql("SELECT count(*) FROM J_HACHU_MIKAKUNIN;"), "0\n");
-    std::vector<pf::ShownDialog> boxes;
-    for (const pf::ShownDialog& d : script.shown())
-        if (d.kind == pf::DialogKind::MessageBox) boxes.push_back(d);
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_NE(boxes[0].title, "正常終了");
-    EXPECT_NE(boxes[0].text.find("3002"), std::string::npos) << boxes[0].text;
-    EXPECT_NE(boxes[0].text.find("J-3002"), std::string::npos) << boxes[0].text;
+        EXPECT_EQ(posted_in(request), (std::vector<std::string>{"3001", "3002", "3003"}));
+        ++request;
+        EXPECT_EQ(slip(3001), "1|J-3001|" + today + "\n");
+        EXPECT_EQ(slip(3002), c.slip);
+        EXPECT_EQ(slip(3003), "1|J-3003|" + today + "\n");
+        EXPECT_EQ(data_sql("SELECT count(*) FROM J_HACHU_MIKAKUNIN;"), "0\n") << "the outcome is known";
+        std::vector<pf::ShownDialog> boxes;
+        for (const pf::ShownDialog& d : script.shown())
+            if (d.kind == pf::DialogKind::MessageBox) boxes.push_back(d);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].title, c.title);
+        for (const std::string& told : c.told) EXPECT_NE(boxes[0].text.find(told), std::string::npos) << boxes[0].text;
+        batch->unload();
+        settle();
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QTest>
+#include <QTextCursor>
 
 #include "platform/forms/application.h"
 #include "platform/forms/keys.h"
@@ -151,6 +152,33 @@ TEST_F(TextBoxTest, MaximumLengthLimitsTypingAndPastingButNotTextSetByCode) {
     QTest::keyClick(multi, Qt::Key_Return);
     QTest::keyClicks(multi, QStringLiteral("cdef"));
     EXPECT_EQ(multi->text(), QStringLiteral("ab\r\ncd")) << "a line break counts two characters";
+}
+
+// A character beyond the basic plane (a surrogate pair) counts one and is
+// never cut in half.
+TEST_F(TextBoxTest, MaximumLengthCountsACharacterBeyondTheBasicPlaneAsOne) {
+    const QString yoshi = QString::fromUcs4(U"\U00020BB7");
+    line->set_max_length(3);
+    line->setFocus();
+    line->paste_text(QStringLiteral("a") + yoshi + QStringLiteral("bc"));
+    EXPECT_EQ(line->text(), QStringLiteral("a") + yoshi + QStringLiteral("b"));
+    line->setText(QStringLiteral("ab"));
+    line->end(false);
+    line->paste_text(yoshi + yoshi);
+    EXPECT_EQ(line->text(), QStringLiteral("ab") + yoshi) << "the last character fits whole";
+    line->setText(QStringLiteral("abc"));
+    line->end(false);
+    line->paste_text(yoshi);
+    EXPECT_EQ(line->text(), QStringLiteral("abc")) << "no room: no half of it";
+
+    multi->set_max_length(4);
+    multi->setFocus();
+    multi->paste_text(QStringLiteral("a\n") + yoshi + QStringLiteral("b"));
+    EXPECT_EQ(multi->text(), QStringLiteral("a\r\n") + yoshi);
+    multi->setText(QStringLiteral("abc"));
+    multi->moveCursor(QTextCursor::End);
+    multi->paste_text(yoshi + yoshi);
+    EXPECT_EQ(multi->text(), QStringLiteral("abc") + yoshi);
 }
 
 TEST_F(TextBoxTest, EveryWayOfPastingGoesThroughTheFilter) {
