@@ -5,9 +5,11 @@
 
 #include <QFontMetricsF>
 #include <QPrinter>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "platform/db/database.h"
@@ -69,6 +71,31 @@ std::size_t occurrences(const std::string& text, const std::string& what) {
     std::size_t n = 0;
     for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
     return n;
+}
+
+// Each span of text on the PDF's pages with its size as drawn (the font's
+// size through the page's transformation), read with PyMuPDF.
+std::vector<std::pair<double, std::string>> span_sizes(const fs::path& pdf) {
+    const testsupport::ProcessResult r = testsupport::run_python(R"(
+import sys, fitz
+document = fitz.open(sys.argv[1])
+for page in document:
+    for block in page.get_text("dict")["blocks"]:
+        for line in block.get("lines", []):
+            for span in line["spans"]:
+                if span["text"].strip():
+                    print("%.6f %s" % (span["size"], span["text"].strip()))
+)",
+                                                                 {pdf.string()});
+    EXPECT_EQ(r.exit_code, 0) << r.out;
+    std::vector<std::pair<double, std::string>> spans;
+    std::istringstream out(r.out);
+    for (std::string line; std::getline(out, line);) {
+        const auto space = line.find(' ');
+        if (space != std::string::npos) spans.emplace_back(std::atof(line.c_str()), line.substr(space + 1));
+    }
+    EXPECT_FALSE(spans.empty()) << "no text read back from " << pdf;
+    return spans;
 }
 
 class GridPrintTest : public ::testing::Test {
@@ -188,7 +215,8 @@ TEST_F(GridPrintTest, ANameWithTheShopsLineBreakPrintsWhole) {
         for (int k = 6; k <= 18; ++k) {
             std::string head = std::to_string(k) + "号";
             for (int i = 0; i < k; ++i) head += "営";
-            d.execute("INSERT INTO C VALUES (?, ?, ?, ?)", {std::int64_t{k}, head + "\r\n御中", std::int64_t{k}, std::int64_t{0}});
+            d.execute("INSERT INTO C VALUES (?, ?, ?, ?)",
+                      {std::int64_t{k}, head + "\r\n御中", std::int64_t{k}, std::int64_t{0}});
             printed_names.push_back(head + "御中");
         }
         tx.commit();
@@ -315,7 +343,8 @@ TEST(GridPrintLayout, TextsTooWideForTheirCellsStayReadableAndWhole) {
     while (cell.horizontalAdvance(figure) < figure_width * printed / 5.5) figure += QStringLiteral("9");
     const pf::GridCellText small_figure = layout.cell_text(0, figure, true);
     EXPECT_EQ(small_figure.lines, std::vector<QString>{figure});
-    EXPECT_GE(pf::drawn_points(small_figure.font, pdf) * layout.scale, pf::GridPrintLayout::kSmallestFigurePoints - 1e-9);
+    EXPECT_GE(pf::drawn_points(small_figure.font, pdf) * layout.scale,
+              pf::GridPrintLayout::kSmallestFigurePoints - 1e-9);
     EXPECT_LT(pf::drawn_points(small_figure.font, pdf) * layout.scale, pf::GridPrintLayout::kSmallestTextPoints);
     EXPECT_GT(layout.cell_text(0, figure).lines.size(), 1u) << "as a text it would take two lines";
 
@@ -417,7 +446,8 @@ TEST(GridPrintLayout, AFigureStandsWholeOnOneLine) {
         EXPECT_DOUBLE_EQ(layout.scale, before.scale);
         if (dated) {
             EXPECT_EQ(row.back().lines, std::vector<QString>{date});
-            EXPECT_GE(pf::drawn_points(row.back().font, pdf) * layout.scale, pf::GridPrintLayout::kSmallestFigurePoints - 1e-9);
+            EXPECT_GE(pf::drawn_points(row.back().font, pdf) * layout.scale,
+                      pf::GridPrintLayout::kSmallestFigurePoints - 1e-9);
             EXPECT_GT(layout.col_widths.back(), before.col_widths.back()) << "the date column widened, never narrowed";
         }
     }
@@ -553,6 +583,23 @@ TEST(GridPrintLayout, EveryValueReadableOnAnyPaperOrNotPrinted) {
                         EXPECT_EQ(texts[i].lines.size(), 1u) << "row " << r << " column " << i + 1;
                     }
                 }
+            }
+            // The sizes as the PDF holds them: a hundredth of a point under
+            // the floor is under it.
+            const testsupport::TempDir dir("gridsizes");
+            const fs::path file = dir / "sheet.pdf";
+            pdf.setOutputFileName(QString::fromStdString(file.string()));
+            ASSERT_TRUE(pf::grid_print(model, pf::GridPrintSettings{}, QFont("IPAGothic"), pdf, nullptr));
+            for (const auto& [size, text] : span_sizes(file)) {
+                // A span of figures side by side holds nothing else.
+                bool figure = true;
+                std::istringstream words(text);
+                for (std::string word; words >> word;)
+                    figure = figure && word.find_first_not_of("0123456789,-/") == std::string::npos;
+                EXPECT_GE(size, (figure ? pf::GridPrintLayout::kSmallestFigurePoints
+                                        : pf::GridPrintLayout::kSmallestTextPoints) -
+                                    1e-4)
+                    << text;
             }
         }
     }
