@@ -306,10 +306,9 @@ void CTextLayout::LayoutShownLines(std::string_view text) {
     const std::int64_t room = RoomAcross();
     const std::int64_t keep_until = from_start ? std::int64_t{line_length_} + GlyphReach() : INT64_MAX;
     // Baselines go one way, by the pitch and the spread gap: past the box
-    // that way, no later line can show. Lines that stay at one place print
-    // over one another: no more of them are kept than the box holds lines.
+    // that way, no later line can show. Lines that stay at one place (a
+    // pitch of 0) print over one another, and every one of them shows.
     const std::int64_t step = Advanced(line_pitch_, place.gap);
-    const std::size_t most = step == 0 ? LinesAtOnePlace() : SIZE_MAX;
     std::size_t index = 0;
     BreakLines(text, keep_until, [&](std::unique_ptr<CTextLine> line) {
         const std::int64_t shift = place.Of(index++);
@@ -318,8 +317,9 @@ void CTextLayout::LayoutShownLines(std::string_view text) {
         if ((step > 0 && baseline - reach > room) || (step < 0 && baseline + reach < 0)) return false;
         if (baseline + reach < 0 || baseline - reach > room) return true;
         line->PositionChars(shift, reach);
+        if (!lines_.empty() && lines_.back()->DrawsAs(*line)) return true;
         lines_.push_back(std::move(line));
-        return lines_.size() < most;
+        return true;
     });
 }
 
@@ -366,11 +366,6 @@ CTextLayout::VerticalPlacement CTextLayout::PlaceVertically(const LinesMeasured&
 std::int64_t CTextLayout::SpreadGapLeast() const {
     const std::int64_t pitch = line_pitch_;
     return (pitch > 0 ? pitch : std::int64_t{default_line_height_}) * 3 / 4 - pitch;
-}
-
-std::size_t CTextLayout::LinesAtOnePlace() const {
-    const std::int64_t room = std::max<std::int64_t>(RoomAcross(), 0);
-    return static_cast<std::size_t>(room / std::max<std::int64_t>(default_line_height_, 1)) + 1;
 }
 
 std::int64_t CTextLayout::RoomAcross() const {
@@ -634,6 +629,17 @@ void CTextLine::PositionChars(std::int64_t shift, std::int64_t reach) {
     const bool with_chars = HasChars();
     Characters.resize(kept);
     if (with_chars) AddDecorations(ClampToLong(line_start));
+}
+
+bool CTextLine::DrawsAs(const CTextLine& other) const {
+    auto same = [](const CTextChar& a, const CTextChar& b) {
+        return a.Position == b.Position && a.Bytes == b.Bytes && a.CharSize == b.CharSize && a.External == b.External &&
+               a.Code == b.Code;
+    };
+    // Decorations follow from the baseline, the line's width and its start.
+    return Baseline == other.Baseline && Width == other.Width && Height == other.Height &&
+           DecorationLines.size() == other.DecorationLines.size() &&
+           std::equal(Characters.begin(), Characters.end(), other.Characters.begin(), other.Characters.end(), same);
 }
 
 std::int32_t CTextLine::DecorationDepth() const { return HasChars() ? UnderlineDepthOf(*layout_.text_) : 0; }

@@ -95,6 +95,9 @@ private:
     // are dropped.
     void PositionChars(std::int64_t shift, std::int64_t reach = -1);
     bool HasChars() const { return !Characters.empty() || unkept_ > 0; }
+    // Whether `other`, placed, draws exactly what this line draws: the same
+    // characters at the same places with the same decorations.
+    bool DrawsAs(const CTextLine& other) const;
     // How far below the baseline its underline reaches (0 without one).
     std::int32_t DecorationDepth() const;
     void AddDecorations(std::int32_t x0);
@@ -198,10 +201,6 @@ private:
     // than three quarters of their pitch, or, when the pitch moves no line
     // on, of their height.
     std::int64_t SpreadGapLeast() const;
-    // The lines one place holds when the pitch moves no line on (a pitch
-    // of 0, each line printing over the one before): as many as the box
-    // holds at their height.
-    std::size_t LinesAtOnePlace() const;
     // The room across the lines, inside the margins.
     std::int64_t RoomAcross() const;
     // How far a character may reach from its place on the line, by the

@@ -44,6 +44,35 @@ QFont figure_font(const QFont& smallest, const QString& text, double room, const
 
 }  // namespace
 
+QString grid_print_text(const QString& value) {
+    QString text;
+    text.reserve(value.size());
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar c = value[i];
+        if (c == QLatin1Char('\r') && i + 1 < value.size() && value[i + 1] == QLatin1Char('\n')) ++i;
+        // A blank that is not a space has no width of its own when measured
+        // but is drawn as one space: made that space, it is both.
+        text += c != QLatin1Char(' ') && c.isSpace() && c != QChar(0x3000) ? QChar(QLatin1Char(' ')) : c;
+    }
+    return text;
+}
+
+double drawn_points(const QFont& font, const QPaintDevice& device) {
+    const double dpi = device.logicalDpiY();
+    if (font.pointSizeF() <= 0) return font.pixelSize() * 72.0 / dpi;
+    // As the painting library makes the font: the pixels to two places,
+    // then to the nearest whole pixel.
+    const double pixels = std::floor(font.pointSizeF() * dpi / 72.0 * 100 + 0.5) / 100;
+    return std::round(pixels) * 72.0 / dpi;
+}
+
+double points_not_below(double points, const QPaintDevice& device) {
+    const double dpi = device.logicalDpiY();
+    // A hair under a whole pixel is that pixel: the quotient's own rounding.
+    const double pixels = std::ceil(points * dpi / 72.0 - 1e-9);
+    return pixels * 72.0 / dpi;
+}
+
 GridCellText set_grid_figure_text(const QString& text, const QFont& font, double width, double smallest_points,
                                   const QPaintDevice& device) {
     GridCellText cell;

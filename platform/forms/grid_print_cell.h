@@ -21,6 +21,20 @@ struct GridCellText {
     double height() const { return line_height * static_cast<double>(lines.size()); }
 };
 
+// The text a cell's value is printed as, which is what the layout measures
+// and the page draws: a cell is set on lines of its own making, so each
+// line break the shop typed (CR LF, CR or LF) is one space, as is a tab or
+// any other blank that the drawing of a line shows as a space.
+QString grid_print_text(const QString& value);
+
+// The size in points `font` is drawn at on `device`: fonts are made in
+// whole device pixels, the size in pixels rounded to the nearest.
+double drawn_points(const QFont& font, const QPaintDevice& device);
+
+// The least size in points at or above `points` that `device` draws at
+// `points` or more, the pixels rounded up rather than to the nearest.
+double points_not_below(double points, const QPaintDevice& device);
+
 // Sets `text` for a cell `width` units wide on `device` (as the table is
 // laid out, before it is scaled), in `font` or down to `smallest_points`.
 GridCellText set_grid_cell_text(const QString& text, const QFont& font, double width, double smallest_points,

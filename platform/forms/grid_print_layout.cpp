@@ -13,6 +13,13 @@ namespace {
 
 QString qtext(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
+// The text of a cell (a header's for row 0) as it is printed: measured
+// when the columns are laid out and the pages counted, set and drawn.
+QString printed_text(GridModel& model, int col, int row) {
+    if (row == 0) return grid_print_text(qtext(model.columns()[static_cast<std::size_t>(col - 1)].header));
+    return grid_print_text(qtext(model.text(col, row).value_or(std::string())));
+}
+
 // A font of the same face at a size in points, measured on the device.
 QFont sized(const QFont& base, double points) {
     QFont f(base);
@@ -63,9 +70,13 @@ GridPrintLayout::GridPrintLayout(GridModel& model, const GridPrintSettings& sett
     table_room_ = (content.height() - header_height) / scale;
     const double one_line_rows = table_room_ - (col_headers ? row_height : 0);
     rows_per_page_ = std::max(1, static_cast<int>(std::floor(one_line_rows / row_height)));
+    // The table is drawn scaled: a size on the paper is that much larger
+    // here, and no smaller on the paper for the font's whole pixels.
+    smallest_text_ = points_not_below(kSmallestTextPoints / scale, device);
+    smallest_figure_ = points_not_below(kSmallestFigurePoints / scale, device);
     // Shrunk below the smallest text size, the table cannot be printed on
     // this paper whatever its figures need: no row is read for them.
-    texts_readable_ = kCellPoints * scale >= kSmallestTextPoints - 1e-9;
+    texts_readable_ = drawn_points(cell_font, device) >= smallest_text_;
     if (texts_readable_) make_room_for_figures(model, read_rows(model));
 }
 
@@ -74,8 +85,7 @@ const GridColumn& GridPrintLayout::column_of(const GridModel& model, std::size_t
 }
 
 std::vector<double> GridPrintLayout::read_rows(GridModel& model) {
-    // The table is drawn scaled: a size on the paper is that much larger here.
-    const QFontMetricsF smallest(sized(cell_font, kSmallestFigurePoints / scale), &device_);
+    const QFontMetricsF smallest(sized(cell_font, smallest_figure_), &device_);
     std::vector<std::size_t> figures, texts;
     std::vector<double> narrowest(columns.size(), 0.0);  // of a text's room
     for (std::size_t i = 0; i < columns.size(); ++i) {
@@ -92,12 +102,12 @@ std::vector<double> GridPrintLayout::read_rows(GridModel& model) {
     model.for_each_row(1, rows_, [&](int r) {
         for (std::size_t i : figures) {
             // Whole device pixels: a cell's room is counted in them.
-            const QString figure = qtext(model.text(columns[i], r).value_or(std::string()));
+            const QString figure = printed_text(model, columns[i], r);
             const double need = std::ceil(smallest.horizontalAdvance(figure)) + 2 * cell_padding;
             lacking[i] = std::max(lacking[i], std::ceil(need - col_widths[i]));
         }
         for (std::size_t i : texts) {
-            QString text = qtext(model.text(columns[i], r).value_or(std::string()));
+            QString text = printed_text(model, columns[i], r);
             if (cell_metrics_.horizontalAdvance(text) > narrowest[i]) long_texts_.push_back({r, i, std::move(text)});
         }
         return true;
@@ -133,9 +143,8 @@ GridCellText GridPrintLayout::cell_text(std::size_t index, const QString& text, 
     // Most values fit at the cell's own size: measured once, set as they are.
     if (cell_metrics_.horizontalAdvance(text) <= std::max(0.0, std::floor(width)))
         return GridCellText{cell_font, {text}, cell_metrics_.height()};
-    // The table is drawn scaled: a size on the paper is that much larger here.
-    if (figure) return set_grid_figure_text(text, cell_font, width, kSmallestFigurePoints / scale, device_);
-    return set_grid_cell_text(text, cell_font, width, kSmallestTextPoints / scale, device_);
+    if (figure) return set_grid_figure_text(text, cell_font, width, smallest_figure_, device_);
+    return set_grid_cell_text(text, cell_font, width, smallest_text_, device_);
 }
 
 std::vector<GridCellText> GridPrintLayout::row_texts(GridModel& model, int row) const {
@@ -144,11 +153,7 @@ std::vector<GridCellText> GridPrintLayout::row_texts(GridModel& model, int row) 
     for (std::size_t i = 0; i < columns.size(); ++i) {
         const GridColumn& column = column_of(model, i);
         QString text;
-        if (row == 0) {
-            text = qtext(column.header);
-        } else if (column.kind != GridCellKind::CheckBox) {
-            text = qtext(model.text(columns[i], row).value_or(std::string()));
-        }
+        if (row == 0 || column.kind != GridCellKind::CheckBox) text = printed_text(model, columns[i], row);
         texts.push_back(cell_text(i, text, row > 0 && is_figure_column(column)));
     }
     return texts;
@@ -171,7 +176,8 @@ double GridPrintLayout::height_of(const std::vector<std::pair<std::size_t, QStri
 
 std::vector<std::pair<int, int>> GridPrintLayout::pages(const GridModel& model) const {
     std::vector<std::pair<std::size_t, QString>> headers;
-    for (std::size_t i = 0; i < columns.size(); ++i) headers.emplace_back(i, qtext(column_of(model, i).header));
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        headers.emplace_back(i, grid_print_text(qtext(column_of(model, i).header)));
     const double room = table_room_ - (col_headers ? height_of(headers) : 0);
     std::vector<std::pair<int, int>> out;
     int first = 1;

@@ -114,6 +114,10 @@ private:
     QPaintDevice& device_;
     QFontMetricsF cell_metrics_;
     double table_room_ = 0;  // unscaled height below the page header
+    // The unscaled sizes in points that print at kSmallestTextPoints and
+    // kSmallestFigurePoints or, for the font's whole pixels, a hair above.
+    double smallest_text_ = 0;
+    double smallest_figure_ = 0;
     int rows_per_page_ = 1;
     bool texts_readable_ = true;
     bool figures_fit_ = true;

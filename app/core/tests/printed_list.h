@@ -29,6 +29,9 @@
 
 namespace printed_list {
 
+// What the PDF's numbers may be off by in a size read back, in points.
+inline constexpr double kSizeError = 1e-4;
+
 struct Line {
     std::string text;  // the glyphs of the run
     double size = 0;   // the smallest font size among them, in points
@@ -76,7 +79,7 @@ for page in fitz.open(sys.argv[1]):
     run, last = [], None
     def flush():
         if run:
-            print("%.2f" % min(c[4] for c in run), "".join(c[3] for c in run))
+            print("%.6f" % min(c[4] for c in run), "".join(c[3] for c in run))
     for c in chars:
         if c[3].isspace() or (last and (c[0] != last[0] or c[1] - last[2] > c[4] / 2)):
             flush()
@@ -148,7 +151,8 @@ inline Printed print_list_on(const std::string& queue, platform::forms::Grid& gr
 }
 
 // Every value stands at a size that is read: no line under 5 points, and a
-// line holding anything but a figure's digits and marks at 6 points or more.
+// line holding anything but a figure's digits and marks at 6 points or more
+// (as the PDF holds the sizes: a hundredth of a point under is under).
 // So does each piece of the `notes` (texts of text columns that look like
 // figures, such as phone numbers), which stand whole on lines of their own.
 inline void expect_readable(const Printed& printed, const std::vector<std::string>& notes = {}) {
@@ -162,7 +166,7 @@ inline void expect_readable(const Printed& printed, const std::vector<std::strin
         return false;
     };
     for (const Line& line : printed.lines) {
-        const double smallest = figure_like(line.text) && !in_note(line.text) ? 4.95 : 5.95;
+        const double smallest = figure_like(line.text) && !in_note(line.text) ? 5 - kSizeError : 6 - kSizeError;
         EXPECT_GE(line.size, smallest) << line.text;
     }
     for (const std::string& note : notes) {
@@ -189,7 +193,7 @@ inline void expect_figures_whole(const Printed& printed, const std::vector<std::
         for (const Line& line : printed.lines) {
             if (line.text != figure) continue;
             seen = true;
-            EXPECT_GE(line.size, 4.95);
+            EXPECT_GE(line.size, 5 - kSizeError);
         }
         EXPECT_TRUE(seen) << "no line of its own";
     }

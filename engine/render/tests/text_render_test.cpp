@@ -9,6 +9,7 @@
 
 #include <QPolygonF>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -995,9 +996,9 @@ std::vector<Overflow> Overflows() {
         // closer: the box shows the first ten.
         {"spread lines past 32 bits", [](FvText& t) { t.VerticalAlignment = 4; }, NumberedLines(1, 12000),
          NumberedLines(1, 30), 100},
-        // At a pitch of 0 every line prints over the one before: the box
-        // keeps as many as it holds lines of 10 points, eight.
-        {"lines at a pitch of 0",
+        // At a pitch of 0 every line prints over the one before: a line
+        // that draws exactly as the one below it adds nothing.
+        {"the same line at a pitch of 0",
          [](FvText& t) {
              t.VerticalAlignment = 3;
              t.SetTextFlag(FvText::kTextDefaultPitch, false);
@@ -1005,7 +1006,7 @@ std::vector<Overflow> Overflows() {
              t.ZenCharacterPitch = 10 * kPoint;
              t.LinePitch = 0;
          },
-         NumberedLines(1, 12000), NumberedLines(1, 8), 60},
+         Repeated("L0001\r", 12000) + "L0001", "L0001", 5},
         {"vertical writing", [](FvText& t) { t.Direction = 2; }, NumberedLines(1, 400), NumberedLines(1, 15), 60},
         {"one line from the left", one_line, Repeated("AB", 1000), Repeated("AB", 30), 40},
         {"one line from the right",
@@ -1067,6 +1068,52 @@ print(sum(len(s["chars"]) for b in page.get_text("rawdict", flags=0)["blocks"]
         const int characters = std::stoi(r.out);
         EXPECT_GT(characters, 0) << c.what;
         EXPECT_LE(characters, c.drawn_at_most) << c.what;
+    }
+}
+
+// At a line pitch of 0 every line of a text stands at one place, each
+// printed over the one before, whatever the box's height: all are drawn,
+// in each vertical alignment.
+TEST_F(TextRenderTest, ATextAtLinePitchZeroDrawsEveryLine) {
+    for (const std::int32_t alignment : {1, 2, 3}) {
+        SCOPED_TRACE(alignment);
+        FvFedObject form;
+        AddFonts(form);
+        form.AppendLayer(std::make_unique<FvLayer>());
+        // A box one line of 10 points high holding forty lines.
+        auto t = MakeText<FvText>(3 * kInch, 5 * kInch, kInch, 12 * kPoint, 1000, 0, NumberedLines(1, 40));
+        t->VerticalAlignment = alignment;
+        t->SetTextFlag(FvText::kTextDefaultPitch, false);
+        t->HanCharacterPitch = 5 * kPoint;
+        t->ZenCharacterPitch = 10 * kPoint;
+        t->LinePitch = 0;
+        form.Layers.at(0)->AppendObject(std::move(t));
+        const auto pdf = dir_ / "pitch0.pdf";
+        {
+            platform::gdi::PdfSurface surface(pdf.string(), 600);
+            platform::gdi::DeviceContext dc(surface);
+            surface.SetPageLayout(platform::gdi::PageLayout{210, 297});
+            ASSERT_TRUE(dc.StartPage());
+            DrawFormPage(dc, form);
+            ASSERT_TRUE(dc.EndPage());
+            ASSERT_TRUE(dc.EndDoc());
+        }
+        // The characters on the page, each line's apart: lines printed over
+        // one another run together in the page's text.
+        const auto r = testsupport::run_python(R"(
+import sys, fitz
+document = fitz.open(sys.argv[1])
+page = document[0]
+chars = [c for b in page.get_text("rawdict", flags=0)["blocks"] for l in b.get("lines", [])
+         for s in l["spans"] for c in s["chars"]]
+print(len(chars), len({round(c["origin"][1], 1) for c in chars}))
+)",
+                                               {pdf.string()});
+        ASSERT_EQ(r.exit_code, 0) << r.out;
+        int characters = 0, baselines = 0;
+        ASSERT_EQ(std::sscanf(r.out.c_str(), "%d %d", &characters, &baselines), 2) << r.out;
+        EXPECT_EQ(characters, 40 * 5) << "every character of every line";
+        EXPECT_EQ(baselines, 1) << "all on one baseline";
     }
 }
 

@@ -5,9 +5,11 @@
 
 #include <QFontMetricsF>
 #include <QPrinter>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "platform/db/database.h"
@@ -69,6 +71,31 @@ std::size_t occurrences(const std::string& text, const std::string& what) {
     std::size_t n = 0;
     for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
     return n;
+}
+
+// Each span of text on the PDF's pages with its size as drawn (the font's
+// size through the page's transformation), read with PyMuPDF.
+std::vector<std::pair<double, std::string>> span_sizes(const fs::path& pdf) {
+    const testsupport::ProcessResult r = testsupport::run_python(R"(
+import sys, fitz
+document = fitz.open(sys.argv[1])
+for page in document:
+    for block in page.get_text("dict")["blocks"]:
+        for line in block.get("lines", []):
+            for span in line["spans"]:
+                if span["text"].strip():
+                    print("%.6f %s" % (span["size"], span["text"].strip()))
+)",
+                                                                 {pdf.string()});
+    EXPECT_EQ(r.exit_code, 0) << r.out;
+    std::vector<std::pair<double, std::string>> spans;
+    std::istringstream out(r.out);
+    for (std::string line; std::getline(out, line);) {
+        const auto space = line.find(' ');
+        if (space != std::string::npos) spans.emplace_back(std::atof(line.c_str()), line.substr(space + 1));
+    }
+    EXPECT_FALSE(spans.empty()) << "no text read back from " << pdf;
+    return spans;
 }
 
 class GridPrintTest : public ::testing::Test {
@@ -176,6 +203,58 @@ TEST_F(GridPrintTest, StoppedPrintSendsNothingToThePrinter) {
     EXPECT_FALSE(printed_with_title(job)) << "an abandoned job reaches no printer";
 }
 
+// A name holding the shop's line break prints whole: the break is one
+// space, measured as wide as it is drawn, so that the end of a name that
+// just fits its cell is not cut at the cell's edge. The names end at every
+// place near that edge, a character further each.
+TEST_F(GridPrintTest, ANameWithTheShopsLineBreakPrintsWhole) {
+    std::vector<std::string> printed_names;
+    {
+        db::Database d(file);
+        auto tx = d.begin();
+        for (int k = 6; k <= 18; ++k) {
+            std::string head = std::to_string(k) + "号";
+            for (int i = 0; i < k; ++i) head += "営";
+            d.execute("INSERT INTO C VALUES (?, ?, ?, ?)",
+                      {std::int64_t{k}, head + "\r\n御中", std::int64_t{k}, std::int64_t{0}});
+            printed_names.push_back(head + "御中");
+        }
+        tx.commit();
+    }
+    data.Refresh();
+    const auto submitted = fs::file_time_type::clock::now();
+    ASSERT_TRUE(grid.PrintSheet());
+    const std::optional<fs::path> pdf = testsupport::take_printed_pdf(grid.Print_Job_Id(), dir.path(), submitted);
+    ASSERT_TRUE(pdf) << "the queue wrote no PDF for job " << grid.Print_Job_Id();
+    std::string text = testsupport::run({"pdftotext", pdf->string(), "-"}).out;
+    std::erase(text, ' ');
+    std::erase(text, '\n');
+    for (const std::string& name : printed_names) EXPECT_NE(text.find(name), std::string::npos) << name << "\n" << text;
+    // A cut character is still read as text: its box tells. Each ends
+    // inside its cell's padding (a sixth of a row of 9 points, about 2.4
+    // points), which the drawing clips to.
+    const testsupport::ProcessResult cut = testsupport::run_python(R"(
+import sys, fitz
+document = fitz.open(sys.argv[1])
+page = document[0]
+cells = [fitz.Rect(item[1]) for d in page.get_drawings() for item in d["items"] if item[0] == "re"]
+for block in page.get_text("rawdict")["blocks"]:
+    for line in block.get("lines", []):
+        for span in line["spans"]:
+            for c in span["chars"]:
+                r = fitz.Rect(c["bbox"])
+                centre = fitz.Point((r.x0 + r.x1) / 2, (r.y0 + r.y1) / 2)
+                around = [cell for cell in cells if cell.contains(centre)]
+                if c["c"].strip() and around:
+                    cell = min(around, key=lambda cell: cell.width * cell.height)
+                    if r.x1 > cell.x1 - 1.5:
+                        print("%s at %.1f,%.1f reaches %.2f of the cell's edge" % (c["c"], r.x0, r.y0, cell.x1 - r.x1))
+)",
+                                                                   {pdf->string()});
+    ASSERT_EQ(cut.exit_code, 0) << cut.out;
+    EXPECT_EQ(cut.out, "");
+}
+
 // The layout alone: rows per page follow the paper and the margins, and the
 // page count is the rows divided up, at least one page.
 TEST(GridPrintLayout, PageCountFollowsRowsAndMargins) {
@@ -238,10 +317,12 @@ TEST(GridPrintLayout, TextsTooWideForTheirCellsStayReadableAndWhole) {
     const pf::GridCellText shrunk = layout.cell_text(1, name);
     EXPECT_EQ(shrunk.lines, std::vector<QString>{name});
     EXPECT_LT(shrunk.font.pointSizeF(), layout.cell_font.pointSizeF());
-    EXPECT_GE(shrunk.font.pointSizeF() * layout.scale, pf::GridPrintLayout::kSmallestTextPoints - 1e-9);
+    EXPECT_GE(pf::drawn_points(shrunk.font, pdf) * layout.scale, pf::GridPrintLayout::kSmallestTextPoints - 1e-9);
 
     const pf::GridCellText wrapped = layout.cell_text(1, long_name);
-    EXPECT_NEAR(wrapped.font.pointSizeF() * layout.scale, pf::GridPrintLayout::kSmallestTextPoints, 0.25);
+    const double wrapped_points = pf::drawn_points(wrapped.font, pdf) * layout.scale;
+    EXPECT_GE(wrapped_points, pf::GridPrintLayout::kSmallestTextPoints - 1e-9);
+    EXPECT_LT(wrapped_points, pf::GridPrintLayout::kSmallestTextPoints + 0.25);
     ASSERT_GT(wrapped.lines.size(), 3u);
     QString joined;
     for (const QString& line : wrapped.lines) {
@@ -262,8 +343,9 @@ TEST(GridPrintLayout, TextsTooWideForTheirCellsStayReadableAndWhole) {
     while (cell.horizontalAdvance(figure) < figure_width * printed / 5.5) figure += QStringLiteral("9");
     const pf::GridCellText small_figure = layout.cell_text(0, figure, true);
     EXPECT_EQ(small_figure.lines, std::vector<QString>{figure});
-    EXPECT_GE(small_figure.font.pointSizeF() * layout.scale, pf::GridPrintLayout::kSmallestFigurePoints - 1e-9);
-    EXPECT_LT(small_figure.font.pointSizeF() * layout.scale, pf::GridPrintLayout::kSmallestTextPoints);
+    EXPECT_GE(pf::drawn_points(small_figure.font, pdf) * layout.scale,
+              pf::GridPrintLayout::kSmallestFigurePoints - 1e-9);
+    EXPECT_LT(pf::drawn_points(small_figure.font, pdf) * layout.scale, pf::GridPrintLayout::kSmallestTextPoints);
     EXPECT_GT(layout.cell_text(0, figure).lines.size(), 1u) << "as a text it would take two lines";
 
     // Rows of the long name: taller, fewer to a page. The pages are filled
@@ -344,7 +426,7 @@ TEST(GridPrintLayout, AFigureStandsWholeOnOneLine) {
         ASSERT_EQ(row[0].lines, std::vector<QString>{largest});
         EXPECT_LE(QFontMetricsF(row[0].font, &pdf).horizontalAdvance(largest),
                   layout.col_widths[0] - 2 * layout.cell_padding);
-        const double printed = row[0].font.pointSizeF() * layout.scale;
+        const double printed = pf::drawn_points(row[0].font, pdf) * layout.scale;
         EXPECT_EQ(layout.readable(), c.at_smallest_or_more);
         if (c.at_smallest_or_more) {
             EXPECT_GE(printed, pf::GridPrintLayout::kSmallestFigurePoints - 1e-9);
@@ -364,7 +446,8 @@ TEST(GridPrintLayout, AFigureStandsWholeOnOneLine) {
         EXPECT_DOUBLE_EQ(layout.scale, before.scale);
         if (dated) {
             EXPECT_EQ(row.back().lines, std::vector<QString>{date});
-            EXPECT_GE(row.back().font.pointSizeF() * layout.scale, pf::GridPrintLayout::kSmallestFigurePoints - 1e-9);
+            EXPECT_GE(pf::drawn_points(row.back().font, pdf) * layout.scale,
+                      pf::GridPrintLayout::kSmallestFigurePoints - 1e-9);
             EXPECT_GT(layout.col_widths.back(), before.col_widths.back()) << "the date column widened, never narrowed";
         }
     }
@@ -406,7 +489,7 @@ TEST(GridPrintLayout, ATextColumnWrapsWhatLooksLikeANumber) {
         SCOPED_TRACE(notes[r - 1].toStdString());
         const pf::GridCellText note = layout.row_texts(model, r)[8];
         EXPECT_GT(note.lines.size(), 1u);
-        EXPECT_GE(note.font.pointSizeF() * layout.scale, pf::GridPrintLayout::kSmallestTextPoints - 1e-9);
+        EXPECT_GE(pf::drawn_points(note.font, pdf) * layout.scale, pf::GridPrintLayout::kSmallestTextPoints - 1e-9);
         QString joined;
         for (const QString& line : note.lines) {
             EXPECT_LE(QFontMetricsF(note.font, &pdf).horizontalAdvance(line),
@@ -494,12 +577,29 @@ TEST(GridPrintLayout, EveryValueReadableOnAnyPaperOrNotPrinted) {
                     const bool figure = r > 0 && pf::is_figure_column(sheet.columns[i]);
                     const double smallest =
                         figure ? pf::GridPrintLayout::kSmallestFigurePoints : pf::GridPrintLayout::kSmallestTextPoints;
-                    EXPECT_GE(texts[i].font.pointSizeF() * layout->scale, smallest - 1e-9)
+                    EXPECT_GE(pf::drawn_points(texts[i].font, pdf) * layout->scale, smallest - 1e-9)
                         << "row " << r << " column " << i + 1;
                     if (figure) {
                         EXPECT_EQ(texts[i].lines.size(), 1u) << "row " << r << " column " << i + 1;
                     }
                 }
+            }
+            // The sizes as the PDF holds them: a hundredth of a point under
+            // the floor is under it.
+            const testsupport::TempDir dir("gridsizes");
+            const fs::path file = dir / "sheet.pdf";
+            pdf.setOutputFileName(QString::fromStdString(file.string()));
+            ASSERT_TRUE(pf::grid_print(model, pf::GridPrintSettings{}, QFont("IPAGothic"), pdf, nullptr));
+            for (const auto& [size, text] : span_sizes(file)) {
+                // A span of figures side by side holds nothing else.
+                bool figure = true;
+                std::istringstream words(text);
+                for (std::string word; words >> word;)
+                    figure = figure && word.find_first_not_of("0123456789,-/") == std::string::npos;
+                EXPECT_GE(size, (figure ? pf::GridPrintLayout::kSmallestFigurePoints
+                                        : pf::GridPrintLayout::kSmallestTextPoints) -
+                                    1e-4)
+                    << text;
             }
         }
     }
