@@ -119,7 +119,9 @@ bool DeviceContext::TextOut(int x, int y, std::string_view text) {
     if (!Affords([&] {
             // The cell once for the background, once for the glyphs.
             const QRectF cell(dx, dy - font.Ascent(), pen_x, font.Ascent() + font.Descent());
-            return ImageCost(to_painter.mapRect(cell), PaintBounds()) * (state_.bk_mode == OPAQUE ? 2 : 1);
+            const QRectF bounds = PaintBounds();
+            return ImageCost(to_painter.mapRect(cell), bounds) * (state_.bk_mode == OPAQUE ? 2 : 1) +
+                   GlyphsCost(static_cast<double>(glyphs.size()), font.EmPixels(), bounds);
         }))
         return false;
     ApplyClip();

@@ -8,6 +8,7 @@ namespace {
 
 constexpr double kSolidPixel = 1, kPatternPixel = 16, kStrokePixel = 2, kImagePixel = 8;
 constexpr double kEdgeRow = 200, kThinLinePixel = 64, kElement = 256;
+constexpr double kCachedGlyphEm = 64, kOutlineGlyphEmPixel = 2048;
 
 // The rows of the clipping from `top` to `bottom`.
 double RowsWithin(double top, double bottom, const QRectF& clip) {
@@ -82,5 +83,9 @@ double StrokeCost(const QPainterPath& path, double width, const QRectF& clip) {
 }
 
 double ImageCost(const QRectF& area, const QRectF& clip) { return kImagePixel * AreaWithin(area, clip); }
+
+double GlyphsCost(double glyphs, double em, const QRectF& clip) {
+    return em > kCachedGlyphEm ? glyphs * kOutlineGlyphEmPixel * std::min(em, std::max(0.0, clip.height())) : 0.0;
+}
 
 }  // namespace platform::gdi

@@ -11,6 +11,9 @@
 //   of every row, whatever they cover, so a stroke of many tall lines
 //   costs by its rows more than by its pixels;
 // - a line of a one-pixel pen costs 64 for each pixel along it;
+// - a glyph larger than the glyph cache's 64 pixels is filled as an
+//   outline each time: 2048 for each pixel of its em (its edges by their
+//   rows) within the clipping's height;
 // - each line or curve of a path costs 256 to build.
 //
 // Only what lies within `clip` (painter coordinates) counts: the engine
@@ -28,5 +31,7 @@ double FillCost(const QPainterPath& path, bool patterned, const QRectF& clip);
 double StrokeCost(const QPainterPath& path, double width, const QRectF& clip);
 // A bitmap or a text's cell over `area`.
 double ImageCost(const QRectF& area, const QRectF& clip);
+// The glyphs of a text beyond what its cell costs, `em` pixels each.
+double GlyphsCost(double glyphs, double em, const QRectF& clip);
 
 }  // namespace platform::gdi
