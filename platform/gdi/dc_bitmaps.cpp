@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "platform/gdi/device_context.h"
+#include "platform/gdi/paint_cost.h"
 
 namespace platform::gdi {
 
@@ -44,6 +45,8 @@ bool DeviceContext::StretchImage(const Rect& dest, const QImage& image) {
     const QPointF a = ToDevice(Point{dest.left, dest.top});
     const QPointF b = ToDevice(Point{dest.right, dest.bottom});
     const double dx = metrics_.physical_offset_x, dy = metrics_.physical_offset_y;
+    const QRectF area = QRectF(QPointF(a.x() + dx, a.y() + dy), QPointF(b.x() + dx, b.y() + dy)).normalized();
+    if (!Affords([&] { return ImageCost(area, PaintBounds()); })) return false;
     ApplyClip();
     painter_.save();
     painter_.setRenderHint(QPainter::SmoothPixmapTransform, false);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/gdi/device_context.h"
+#include "platform/gdi/paint_cost.h"
 
 namespace platform::gdi {
 
@@ -158,6 +159,13 @@ void DeviceContext::FillRects(std::span<const Rect> rects) {
     if (!Painting() || rects.empty()) return;
     const QBrush& brush = ResolvedBrush();
     if (brush.style() == Qt::NoBrush) return;
+    if (!Affords([&] {
+            QPainterPath areas;
+            for (const Rect& r : rects)
+                areas.addRect(QRectF(ToPainter(Point{r.left, r.top}), ToPainter(Point{r.right, r.bottom})));
+            return FillCost(areas, brush.style() != Qt::SolidPattern, PaintBounds());
+        }))
+        return;
     ApplyClip();
     painter_.setPen(Qt::NoPen);
     painter_.setBrush(brush);
@@ -208,12 +216,14 @@ void DeviceContext::SetPixelV(Point p, ColorRef color) {
 
 void DeviceContext::InvertPolygon(const Point* points, int count) {
     if (!Painting() || count < 3) return;
+    const QPainterPath area = PainterPathOf(points, count, true);
+    if (!Affords([&] { return FillCost(area, false, PaintBounds()); })) return;
     ApplyClip();
     painter_.save();
     painter_.setCompositionMode(QPainter::CompositionMode_Difference);
     painter_.setPen(Qt::NoPen);
     painter_.setBrush(Qt::white);
-    painter_.drawPath(PainterPathOf(points, count, true));
+    painter_.drawPath(area);
     painter_.restore();
 }
 

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "platform/gdi/device_context.h"
+#include "platform/gdi/paint_cost.h"
 #include "platform/text/cp932.h"
 
 namespace platform::gdi {
@@ -114,9 +115,18 @@ bool DeviceContext::TextOut(int x, int y, std::string_view text) {
         return true;
     }
 
+    const QTransform to_painter = to_device * QTransform::fromTranslate(offset_x_, offset_y_);
+    if (!Affords([&] {
+            // The cell once for the background, once for the glyphs.
+            const QRectF cell(dx, dy - font.Ascent(), pen_x, font.Ascent() + font.Descent());
+            const QRectF bounds = PaintBounds();
+            return ImageCost(to_painter.mapRect(cell), bounds) * (state_.bk_mode == OPAQUE ? 2 : 1) +
+                   GlyphsCost(static_cast<double>(glyphs.size()), font.EmPixels(), bounds);
+        }))
+        return false;
     ApplyClip();
     painter_.save();
-    painter_.setTransform(to_device * QTransform::fromTranslate(offset_x_, offset_y_));
+    painter_.setTransform(to_painter);
     if (state_.bk_mode == OPAQUE) {
         painter_.fillRect(QRectF(dx, dy - font.Ascent(), pen_x, font.Ascent() + font.Descent()),
                           QColor(GetRValue(state_.bk_color), GetGValue(state_.bk_color), GetBValue(state_.bk_color)));

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "platform/gdi/paint_cost.h"
 #include "platform/gdi/stroke_pieces.h"
 
 namespace platform::gdi {
@@ -23,7 +24,11 @@ namespace {
 // one-pixel line on row y covers row y, with no ties left to the painter.
 constexpr double kRasterBias = 0.5 - 1.0 / 32;
 
-// A miter reaches out at most ten pen widths, as on the original platform.
+// A join whose miter would be more than ten pen widths long (from the inner
+// corner to the tip) is bevelled, as the original platform and PDF pages
+// draw it: Qt's SvgMiterJoin reads the limit so; its MiterJoin would cut the
+// miter off ten widths out instead, a band several times wider at a sharp
+// turn than the PDF page of the same form.
 constexpr double kMiterLimit = 10.0;
 
 QColor ToQColor(ColorRef c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
@@ -46,7 +51,7 @@ Qt::PenCapStyle CapOf(std::uint32_t cap) {
 Qt::PenJoinStyle JoinOf(std::uint32_t join) {
     switch (join) {
     case PS_JOIN_BEVEL: return Qt::BevelJoin;
-    case PS_JOIN_MITER: return Qt::MiterJoin;
+    case PS_JOIN_MITER: return Qt::SvgMiterJoin;
     default: return Qt::RoundJoin;
     }
 }
@@ -333,12 +338,45 @@ const QBrush& DeviceContext::ResolvedBrush() {
     return resolved_brush_;
 }
 
+// ---- Allowance of painting
+
+void DeviceContext::SetPaintAllowance(std::optional<double> work) {
+    allowance_ = work;
+    allowance_spent_ = false;
+}
+
+bool DeviceContext::ChargePaint(double work) {
+    if (!allowance_) return true;
+    if (allowance_spent_ || !(work <= *allowance_)) {
+        allowance_spent_ = true;
+        allowance_ = 0.0;
+        return false;
+    }
+    *allowance_ -= work;
+    return true;
+}
+
+QRectF DeviceContext::PaintBounds() const {
+    const QRectF printable(metrics_.physical_offset_x, metrics_.physical_offset_y, metrics_.horz_res,
+                           metrics_.vert_res);
+    if (!state_.clip) return printable;
+    return state_.clip->boundingRect()
+        .translated(metrics_.physical_offset_x, metrics_.physical_offset_y)
+        .intersected(printable);
+}
+
+double DeviceContext::ClipBoxPixels() const {
+    const QRectF bounds = PaintBounds();
+    return bounds.isValid() ? bounds.width() * bounds.height() : 0.0;
+}
+
 // ---- Painting
 
 void DeviceContext::Stroke(const QPainterPath& path, double dash_offset) {
     if (!Painting()) return;
     const QPen& pen = ResolvedPen(dash_offset);
     if (pen.style() == Qt::NoPen) return;
+    if (!Affords([&] { return StrokeCost(path, pen.widthF(), PaintBounds()); })) return;
     ApplyClip();
     if (InPieces(path, pen)) return StrokeInPieces(path, pen);
     painter_.setPen(pen);
@@ -376,6 +414,12 @@ void DeviceContext::FillAndStroke(const QPainterPath& path) {
         return;
     }
     // One path filled and framed: fill first, pen over it.
+    if (!Affords([&] {
+            const QRectF bounds = PaintBounds();
+            return FillCost(path, brush.style() != Qt::SolidPattern, bounds) +
+                   StrokeCost(path, pen.widthF(), bounds);
+        }))
+        return;
     ApplyClip();
     painter_.setPen(pen);
     painter_.setBrush(brush);
@@ -384,6 +428,7 @@ void DeviceContext::FillAndStroke(const QPainterPath& path) {
 
 void DeviceContext::Fill(const QPainterPath& path, const QBrush& brush) {
     if (!Painting() || brush.style() == Qt::NoBrush) return;
+    if (!Affords([&] { return FillCost(path, brush.style() != Qt::SolidPattern, PaintBounds()); })) return;
     ApplyClip();
     painter_.setPen(Qt::NoPen);
     painter_.setBrush(brush);

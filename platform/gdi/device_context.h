@@ -216,6 +216,24 @@ public:
     // recorded instead.
     bool TextOut(int x, int y, std::string_view text);
 
+    // ---- Allowance of painting
+    // A bound on the work of the painting calls that follow (lines, shapes,
+    // paths, bitmaps, texts), in the units of paint_cost.h: about one pixel
+    // filled with a solid brush each. A call that would take more than is
+    // left paints nothing and spends the allowance. Without an allowance
+    // (nullopt, the default) nothing is counted. A picture's player sets
+    // one, so that what a file asks for cannot cost without bound.
+    void SetPaintAllowance(std::optional<double> work);
+    std::optional<double> GetPaintAllowance() const { return allowance_; }
+    bool PaintAllowanceSpent() const { return allowance_spent_; }
+    // Takes work done for the device elsewhere (a bitmap decoded to be
+    // drawn) from the allowance; false, spending it, when it is beyond
+    // what is left. True without an allowance.
+    bool ChargePaint(double work);
+    // The device pixels within the bounds of the clipping (and of the
+    // printable area).
+    double ClipBoxPixels() const;
+
     // ---- Clipping (answers the kind of the new clipping region)
     int IntersectClipRect(int left, int top, int right, int bottom);
     // The rectangle becomes the clipping; null removes the clipping.
@@ -263,6 +281,13 @@ private:
     QPainterPath DeviceAreaPath() const;
 
     bool Painting() const { return painter_.isActive(); }
+    // The clipping's bounds in painter coordinates.
+    QRectF PaintBounds() const;
+    // Charges the work `cost()` answers, reckoned only under an allowance.
+    template <class Cost>
+    bool Affords(Cost cost) {
+        return !allowance_ || ChargePaint(cost());
+    }
     void SetUpPainter();
     void TakeSurfaceMetrics();
     const QPen& ResolvedPen(double dash_offset);
@@ -298,6 +323,8 @@ private:
     QImage last_image_;
     State state_;
     std::vector<State> saved_;
+    std::optional<double> allowance_;  // work left
+    bool allowance_spent_ = false;
     std::size_t saved_path_points_ = 0;  // of the paths in saved_
 
     // What the painter holds, made again only when the state changed.

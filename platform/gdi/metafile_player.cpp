@@ -135,6 +135,9 @@ public:
             } else {
                 PlayWmf(r.type, ParamReader(r.params));
             }
+            if (dc_.PaintAllowanceSpent())
+                throw picture::PictureError(picture::PictureFailure::kFormat,
+                                            "metafile: it asks for more painting than its size allows");
         }
     }
 
@@ -358,7 +361,10 @@ private:
         file.insert(file.end(), bits.begin(), bits.end());
         const Point a = Map(x, y), b = Map(x + w, y + h);
         const Rect dest{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
-        dc_.StretchDIBits(dest, picture::ReadBmp(file, dc_.DrawnBitmapSize(dest, direction_), direction_));
+        const picture::PictureSize size = dc_.DrawnBitmapSize(dest, direction_);
+        // Decoding costs by the pixels it makes, as drawing them does.
+        if (!dc_.ChargePaint(kDecodedPixel * double(size.Width) * double(size.Height))) return;
+        dc_.StretchDIBits(dest, picture::ReadBmp(file, size, direction_));
     }
 
     // ---- Records
@@ -593,6 +599,7 @@ private:
     }
 
     static constexpr std::uint16_t kEtoOpaque = 2, kEtoClipped = 4;
+    static constexpr double kDecodedPixel = 16;
 
     // META_CREATEFONTINDIRECT: a LOGFONT with 16-bit sizes and a face name
     // in the font's character set, as long as the record allows (32 bytes
@@ -642,13 +649,31 @@ private:
     bool has_font_ = false;
 };
 
+// The bytes of the file that its records take.
+double RecordBytes(const picture::Metafile& metafile) {
+    double bytes = 0;
+    for (const picture::MetafileRecord& r : metafile.records) bytes += 8.0 + static_cast<double>(r.params.size());
+    return bytes;
+}
+
 }  // namespace
+
+double MetafilePaintAllowance(double box_pixels, double file_bytes) {
+    return std::max(box_pixels, kLeastAllowedBox) * (kBoxCoverings + file_bytes / kBytesPerCovering);
+}
 
 void PlayMetafile(DeviceContext& dc, const picture::Metafile& metafile, const Rect& dest, int direction) {
     const int level = dc.SaveDC();
     if (level == 0) throw picture::PictureError(picture::PictureFailure::kFormat, "the device's state cannot be saved");
     dc.IntersectClipRect(std::min(dest.left, dest.right), std::min(dest.top, dest.bottom),
                          std::max(dest.left, dest.right), std::max(dest.top, dest.bottom));
+    const std::optional<double> outer_allowance = dc.GetPaintAllowance();
+    dc.SetPaintAllowance(MetafilePaintAllowance(dc.ClipBoxPixels(), RecordBytes(metafile)));
+    const auto finish = [&] {
+        dc.SetPaintAllowance(outer_allowance);
+        dc.AbortPath();
+        dc.RestoreDC(level);
+    };
     // The metafile starts with the default pen, brush and modes.
     dc.SelectPen(LogPen{PS_SOLID, 0, 0});
     dc.SelectBrush(LogBrush::Solid(RGB(255, 255, 255)));
@@ -656,12 +681,10 @@ void PlayMetafile(DeviceContext& dc, const picture::Metafile& metafile, const Re
     try {
         Player(dc, metafile, dest, direction).Play();
     } catch (...) {
-        dc.AbortPath();
-        dc.RestoreDC(level);
+        finish();
         throw;
     }
-    dc.AbortPath();
-    dc.RestoreDC(level);
+    finish();
 }
 
 }  // namespace platform::gdi

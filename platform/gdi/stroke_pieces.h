@@ -13,8 +13,9 @@
 //   add nothing; a closed figure's last piece joins its end to its start.
 //   The figure's own two ends get the pen's caps, filled.
 // - With a dashed pen the pieces follow one another and the pattern goes
-//   on from one to the next. Each dash keeps its caps, so a dash that
-//   reaches past the end of a piece is capped there rather than joined.
+//   on from one to the next; a piece ends where the pattern is in a gap,
+//   so that every dash is drawn whole with its own caps and joins. Only
+//   dashes longer than a piece's worth of lines are cut, capped there.
 //
 // Short figures stay whole and are gathered into pieces of the same bound.
 

@@ -19,6 +19,12 @@ by record so that each field is known:
   saved-path.emf a path of 50,000 lines, then 100,000 saves of the
                  device's state that would each keep a copy of it, then
                  the path stroked (1 MB)
+  page-rects.emf 40,000 rectangles, each over the whole picture (1 MB)
+  wide-lines.emf 28,000 lines across the picture under a pen as wide as
+                 the picture, each a move and a line (900 KB)
+  wide-polylines.emf  one POLYPOLYLINE16 of 60,000 such lines (720 KB)
+  covered-50.emf 50 red rectangles over the whole picture: overdraw an
+                 ordinary picture may have
 
   write_all(folder) writes them; run as a script with a folder to write
   into."""
@@ -140,6 +146,27 @@ def saved_path_emf(points=50000, saves=100000):
     return emf(records, handles=2)
 
 
+def page_rects_emf(count=40000):
+    rect = emf_record(43, struct.pack("<iiii", 0, 0, 1000, 1000))
+    return emf([emf_brush(1, RED), emf_select(1)] + [rect] * count, handles=2)
+
+
+def wide_lines_emf(count=28000):
+    records = [emf_pen(1, 1000, BLUE), emf_select(1)]
+    for i in range(count):
+        x = (i * 37) % 1000
+        records.append(emf_record(27, struct.pack("<ii", x, 0)))  # move to
+        records.append(emf_record(54, struct.pack("<ii", 1000 - x, 1000)))  # line to
+    return emf(records, handles=2)
+
+
+def wide_polylines_emf(count=60000):
+    body = struct.pack("<iiiiII", 0, 0, 1000, 1000, count, 2 * count)
+    body += struct.pack("<I", 2) * count
+    body += b"".join(struct.pack("<hhhh", (i * 37) % 1000, 0, 1000 - (i * 37) % 1000, 1000) for i in range(count))
+    return emf([emf_pen(1, 1000, BLUE), emf_select(1), emf_record(90, body)], handles=2)
+
+
 def wmf_record(function, body=b""):
     if len(body) % 2:
         body += b"\0"
@@ -188,6 +215,10 @@ def write_all(folder):
     (folder / "saved-path.emf").write_bytes(saved_path_emf())
     (folder / "wide-zigzag.emf").write_bytes(wide_zigzag_emf())
     (folder / "wide-zigzag.wmf").write_bytes(wide_zigzag_wmf())
+    (folder / "page-rects.emf").write_bytes(page_rects_emf())
+    (folder / "covered-50.emf").write_bytes(page_rects_emf(50))
+    (folder / "wide-lines.emf").write_bytes(wide_lines_emf())
+    (folder / "wide-polylines.emf").write_bytes(wide_polylines_emf())
 
 
 if __name__ == "__main__":

@@ -2,7 +2,8 @@
 // nowhere; platform/gdi/tests/make_metafiles.py), long enough to be
 // stroked in pieces, played onto an image and compared with the same file
 // rendered by emf2svg (EMF) and libwmf's wmf2svg (WMF), each SVG
-// rasterised by rsvg-convert.
+// rasterised by rsvg-convert. Files that ask for their picture to be
+// painted over thousands of times are refused; ordinary overdraw is drawn.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 
 #include "platform/gdi/metafile_player.h"
 #include "platform/gdi/tests/gdi_test_support.h"
+#include "platform/picture/picture_error.h"
 #include "platform/picture/picture_file.h"
 #include "testsupport/testsupport.h"
 
@@ -66,12 +68,12 @@ protected:
         ASSERT_EQ(made.exit_code, 0) << made.out;
     }
 
-    QImage Played(const std::string& name, bool wmf) {
+    QImage Played(const std::string& name, bool wmf, int side = kSide) {
         const std::vector<std::uint8_t> bytes = platform::picture::ReadWholeFile((dir_ / name).string());
         const platform::picture::Metafile metafile =
             wmf ? platform::picture::ReadWmf(bytes) : platform::picture::ReadEmf(bytes);
-        gditest::Canvas canvas(kSide, kSide, 254);
-        platform::gdi::PlayMetafile(canvas.dc(), metafile, {0, 0, kSide, kSide}, 1);
+        gditest::Canvas canvas(side, side, 254);
+        platform::gdi::PlayMetafile(canvas.dc(), metafile, {0, 0, side, side}, 1);
         QImage image = canvas.image().copy();
         if (std::getenv("METAFILE_TEST_KEEP") != nullptr)
             image.save(QString::fromStdString("/tmp/gdi-" + name + ".png"));
@@ -112,6 +114,31 @@ TEST_F(WidePenMetafiles, WmfMatchesLibwmfAndTheEmf) {
     ASSERT_GT(InkIn(played), 50000);
     EXPECT_LE(InkedApart(played, reference, ink.topLeft()), InkIn(played) / 200);
     EXPECT_EQ(played, Played("wide-zigzag.emf", false));
+}
+
+// Each of these asks for its whole picture to be painted tens of thousands
+// of times (a file's worth of page-sized rectangles, lines under a pen as
+// wide as the picture, one record of 60,000 such lines, a 100,000-point
+// polyline under a pen wider than the picture): minutes on a 600-dpi page.
+// Refused, the device is as it was; 50 such rectangles in a small file, or
+// a megabyte of records that paint nothing before one rectangle, draw.
+TEST_F(WidePenMetafiles, FilesThatPaintTheirPictureOverAndOverAreRefused) {
+    for (const std::string name :
+         {"page-rects.emf", "wide-lines.emf", "wide-polylines.emf", "wide-pen.emf", "wider-pen.emf", "wide-pen.wmf"}) {
+        const bool wmf = name.ends_with(".wmf");
+        const std::vector<std::uint8_t> bytes = platform::picture::ReadWholeFile((dir_ / name).string());
+        const platform::picture::Metafile metafile =
+            wmf ? platform::picture::ReadWmf(bytes) : platform::picture::ReadEmf(bytes);
+        gditest::Canvas canvas(300, 300, 254);
+        canvas.dc().SetPaintAllowance(1e18);
+        EXPECT_THROW(platform::gdi::PlayMetafile(canvas.dc(), metafile, {0, 0, 300, 300}, 1),
+                     platform::picture::PictureError)
+            << name;
+        EXPECT_EQ(canvas.dc().GetSaveLevel(), 0) << name;
+        EXPECT_EQ(canvas.dc().GetPaintAllowance(), 1e18) << name << ": the caller's allowance untouched";
+    }
+    EXPECT_EQ(Played("covered-50.emf", false, 300).pixel(150, 150), qRgb(255, 0, 0));
+    EXPECT_EQ(Played("palettes.wmf", true, 300).pixel(150, 150), qRgb(255, 0, 0));
 }
 
 }  // namespace

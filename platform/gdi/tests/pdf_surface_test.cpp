@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/gdi/device_context.h"
+#include "platform/gdi/image_surface.h"
 #include "platform/gdi/pdf_surface.h"
 #include "platform/gdi/tests/gdi_test_support.h"
 #include "testsupport/testsupport.h"
@@ -151,6 +154,51 @@ row = [rgb(x, 40) for x in range(108, 172)]
 assert all(row[i] != row[i + 1] for i in range(len(row) - 1)), row
 assert set(row) == {(0, 0, 255), (0, 255, 0)}, set(row)
 )");
+}
+
+// A sharp turn of a mitred pen: beyond the miter limit (a miter more than
+// ten pen widths long) the join is bevelled on the page image as on the PDF
+// page, within it both draw the whole miter. The ink's left end, where the
+// turn points, is compared with PyMuPDF's rendering of the PDF.
+TEST_F(PdfSurfaceTest, APageImageMitresAndBevelsSharpTurnsAsThePdfPageDoes) {
+    constexpr int kDpi = 100, kWidth = 400, kHeight = 200, kTipX = 150;
+    const auto draw = [](DeviceContext& dc, double degrees) {
+        const double half = std::tan(degrees * 3.14159265358979323846 / 360);
+        const Point v[] = {{390, static_cast<int>(100 - 240 * half)}, {kTipX, 100},
+                           {390, static_cast<int>(100 + 240 * half)}};
+        dc.SelectPen(LogPen{PS_SOLID, 12, RGB(0, 0, 0), PS_ENDCAP_FLAT, PS_JOIN_MITER});
+        dc.Polyline(v, 3);
+    };
+    for (const double degrees : {8.0, 30.0}) {  // miters 14.3 and 3.9 pen widths long
+        const auto pdf = dir_ / "miter.pdf";
+        {
+            PdfSurface surface(pdf.string(), kDpi);
+            surface.SetPageLayout(PageLayout{kWidth * 25.4 / kDpi, kHeight * 25.4 / kDpi});
+            DeviceContext dc(surface);
+            ASSERT_TRUE(dc.StartPage());
+            draw(dc, degrees);
+            dc.EndPage();
+        }
+        ImageSurface image(kWidth, kHeight, kDpi, kDpi);
+        {
+            DeviceContext dc(image);
+            draw(dc, degrees);
+        }
+        int image_left = kWidth;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                if (qGray(image.Image().pixel(x, y)) < 128) image_left = std::min(image_left, x);
+        // The miter's tip lies 6 / sin(angle / 2) from the corner, the bevel
+        // at most half a pen width before it; a bevel and a miter lie 20
+        // pixels apart or more, antialiasing and rounding 3 at most.
+        const int tip = kTipX - static_cast<int>(6 / std::sin(degrees * 3.14159265358979323846 / 360));
+        EXPECT_EQ(image_left <= tip + 1, degrees == 30.0) << degrees << ": " << image_left;
+        ExpectPdf(pdf, "pix = doc[0].get_pixmap(dpi=" + std::to_string(kDpi) + R"()
+left = min(x for y in range(pix.height) for x in range(pix.width) if sum(pix.pixel(x, y)[:3]) < 384)
+image_left = )" + std::to_string(image_left) + R"(
+assert abs(left - image_left) <= 3, (left, image_left)
+)");
+    }
 }
 
 }  // namespace

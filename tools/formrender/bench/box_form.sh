@@ -1,13 +1,16 @@
-# Sourced by the metafile benchmark: box_form <build> <folder>
-# writes <folder>/box.FVF, an A4 form of one picture box (80 × 50 mm, 1 inch
-# from the corner) naming the file "picture" beside it.
+# Sourced by the metafile benchmark: box_form <build> <folder> [page]
+# writes <folder>/box.FVF, an A4 form of one picture box naming the file
+# "picture" beside it: 80 × 50 mm, 1 inch from the corner, or with "page"
+# the whole sheet.
 box_form() {
-  cat >"$2/box.xml" <<'XML'
+  local place='StartX="1440000" StartY="1440000" Width="4535433" Height="2834646"'
+  if [ "${3:-}" = page ]; then place='StartX="0" StartY="0" Width="11905512" Height="16837795"'; fi
+  cat >"$2/box.xml" <<XML
 <?xml version="1.0" encoding="UTF-8"?>
 <FvFedObject>
   <FvFormInfo Name="絵" PaperSize="9" PaperWidth="11905512" PaperLength="16837795" Orientation="1" CreateTime="2025/04/01 10:00:00" UpdateTime="2025/04/01 10:00:00" EditorVersion="8,0,5"/>
   <FvLayer Name="絵">
-    <FvImage Name="絵" FileName="picture" StartX="1440000" StartY="1440000" Width="4535433" Height="2834646"/>
+    <FvImage Name="絵" FileName="picture" $place/>
   </FvLayer>
 </FvFedObject>
 XML
