@@ -44,7 +44,7 @@ HeldDatabaseLock::HeldDatabaseLock(const std::filesystem::path& database, Kind k
     const std::filesystem::path held = marks_->path() / "held";
     holder_ = std::make_unique<BackgroundProcess>(
         python_command(script, {database.string(), held.string(), (marks_->path() / "release").string(),
-                                kind == Kind::Write ? "IMMEDIATE" : "EXCLUSIVE"}),
+                                kind == Kind::Write ? "IMMEDIATE" : kind == Kind::Read ? "DEFERRED" : "EXCLUSIVE"}),
         marks_->path() / "holder.log");
     if (!wait_for([&] { return std::filesystem::exists(held) || holder_->ended(); }) || !std::filesystem::exists(held))
         throw std::runtime_error("the lock on " + database.string() +
@@ -56,6 +56,10 @@ void HeldDatabaseLock::release() {
     write_file(marks_->path() / "release", "");
     holder_->wait_exit();
     holder_.reset();
+}
+
+void HeldDatabaseLock::release_soon() {
+    if (holder_) write_file(marks_->path() / "release", "");
 }
 
 void HeldDatabaseLock::release_into_saves(const std::string& sql, int saves) {

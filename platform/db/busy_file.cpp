@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include "platform/db/database.h"
+#include "platform/db/lock_holder.h"
 
 namespace platform::db::detail {
 
@@ -53,10 +54,14 @@ fs::path busy_file_of(const Database& database) {
     for (int i = 0; sqlite3_db_name(db, i); ++i) {
         const char* schema = sqlite3_db_name(db, i);
         const char* file = sqlite3_db_filename(db, schema);
-        // The temp schema has no file; a file this connection writes is
-        // held by this connection, not another.
-        if (i == 1 || !file || !*file || sqlite3_txn_state(db, schema) == SQLITE_TXN_WRITE) continue;
-        if (held_by_another(file)) return i == 0 ? database.file() : fs::path(file);
+        if (i == 1 || !file || !*file) continue;  // the temp schema has no file
+        // A file this connection writes can only be kept from it by another
+        // program's lock of any kind, a reader's keeping its commit out
+        // among them; the kernel names those without touching this
+        // connection's own.
+        const bool held = sqlite3_txn_state(db, schema) == SQLITE_TXN_WRITE ? lock_holder(file).has_value()
+                                                                             : held_by_another(file);
+        if (held) return i == 0 ? database.file() : fs::path(file);
     }
     return database.file();
 }

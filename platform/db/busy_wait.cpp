@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <exception>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -42,25 +44,61 @@ int waited_before(int attempts) {
 using detail::files_of;
 using detail::key_of;
 
-// A lock as a statement met it: the holder of each of the connection's
-// files that another program held. Empty when none could be named (a
-// holder this machine cannot see): such locks all look alike.
-using LockSeen = std::vector<std::pair<std::string, LockHolder>>;
-
-LockSeen lock_seen(const Database& database) {
-    LockSeen seen;
-    for (std::string& file : files_of(database))
-        if (const std::optional<LockHolder> holder = lock_holder(file)) seen.emplace_back(std::move(file), *holder);
-    return seen;
+// Whether the statement that met the lock writes: one that changes a
+// file, a BEGIN that takes the write lock, or any statement of a
+// connection that has begun writing (its commit among them). SQLite's busy
+// answer does not say; the connection's running statements do.
+bool begins_writing(const char* sql) {
+    std::string_view text = sql ? sql : "";
+    const auto word = [&text] {
+        const std::size_t start = text.find_first_not_of(" \t\r\n");
+        if (start == std::string_view::npos) return std::string();
+        text.remove_prefix(start);
+        const std::size_t end = std::min(text.find_first_of(" \t\r\n;"), text.size());
+        std::string w(text.substr(0, end));
+        text.remove_prefix(end);
+        for (char& c : w) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return w;
+    };
+    if (word() != "BEGIN") return false;
+    const std::string mode = word();
+    return mode == "IMMEDIATE" || mode == "EXCLUSIVE";
 }
 
+bool writing(const Database& database) {
+    sqlite3* db = database.handle_for_layer_only();
+    if (!db) return false;
+    for (int i = 0; sqlite3_db_name(db, i); ++i)
+        if (sqlite3_txn_state(db, sqlite3_db_name(db, i)) == SQLITE_TXN_WRITE) return true;
+    for (sqlite3_stmt* stmt = sqlite3_next_stmt(db, nullptr); stmt; stmt = sqlite3_next_stmt(db, stmt))
+        if (sqlite3_stmt_busy(stmt) && (!sqlite3_stmt_readonly(stmt) || begins_writing(sqlite3_sql(stmt))))
+            return true;
+    return false;
+}
+
+// The locks a read was given up on: one watch for each file of the
+// connection. The lock is there still while one of them has not been let
+// go; a file that was free, or only held by a writer that lets readers in,
+// is let go at once.
+class ReadGivenUp {
+public:
+    explicit ReadGivenUp(const Database& database) {
+        for (const std::string& file : files_of(database)) watches_.emplace_back(file);
+    }
+    bool still_held() const {
+        return std::any_of(watches_.begin(), watches_.end(), [](const ReadLockWatch& w) { return !w.let_go(); });
+    }
+
+private:
+    std::vector<ReadLockWatch> watches_;
+};
+
 // One user action: the depth of event loops it was delivered from, the
-// scopes that share it, and the files whose wait it gave up, by key, with
-// the lock each wait was given up on.
+// scopes that share it, and the files whose read it gave up, by key.
 struct Action {
     int loop_depth = 0;
     int scopes = 0;
-    std::map<std::string, LockSeen> given_up;
+    std::map<std::string, ReadGivenUp> given_up;
 };
 
 // The running action last; below it those its event loops interrupted.
@@ -89,19 +127,21 @@ namespace detail {
 int busy_handler(void* database, int attempts) noexcept {
     try {
         const Database& db = *static_cast<const Database*>(database);
-        Action* action = actions.empty() ? nullptr : &actions.back();
+        // A write always waits its full time: one refused at once is a
+        // save lost that the lock's going might have let through.
+        Action* action = actions.empty() || writing(db) ? nullptr : &actions.back();
         const std::string key = action ? key_of(db.file()) : std::string();
         if (action && attempts == 0) {
             if (const auto it = action->given_up.find(key); it != action->given_up.end()) {
                 // The clerk was told of this lock in this action already.
-                if (it->second == lock_seen(db)) return 0;
-                action->given_up.erase(it);  // another lock, waited for as any
+                if (it->second.still_held()) return 0;
+                action->given_up.erase(it);  // let go meanwhile: a later lock is waited for as any
             }
         }
         const int waited = waited_before(attempts);
         if (waited >= Database::busy_timeout_ms) {
             ++given_up_count;
-            if (action) action->given_up[key] = lock_seen(db);
+            if (action) action->given_up.insert_or_assign(key, ReadGivenUp(db));
             return 0;
         }
         sqlite3_sleep(std::min(delay_of(attempts), Database::busy_timeout_ms - waited));

@@ -3,15 +3,17 @@
 //
 // A statement that meets the lock waits up to Database::busy_timeout_ms for
 // it to go, then fails as busy. One action of the user (a click, a key: one
-// handler call) may read and write a file many times; once a wait in it has
-// been given up and the clerk told, waiting again for the same lock only
-// keeps the clerk as long again before the same message. So a wait belongs
-// to the action: within a OneBusyWait scope, a file whose wait was given up
-// fails at once when it meets the same lock again (the same program holding
-// the file, nothing committed since, see lock_holder.h); another program's
-// lock, or one taken after a commit, is waited for in full. The next action
-// waits in full again. Outside any scope every statement waits its full
-// time.
+// handler call) may read a file many times; once a read in it has been
+// given up and the clerk told, reading again while the same lock stays only
+// keeps the clerk as long again before the same message. So a read's wait
+// belongs to the action: within a OneBusyWait scope, a file whose read was
+// given up fails a read at once while the lock that kept it out has not
+// been let go since (the kernel watches it, see lock_holder.h); once it
+// has, a later lock is waited for in full. A write (a statement that
+// changes a file, a BEGIN that takes the write lock, a commit) always waits
+// its full time: one refused at once is a save lost that a wait might have
+// stored. The next action waits in full again, and outside any scope every
+// statement waits its full time.
 
 #include <cstdint>
 

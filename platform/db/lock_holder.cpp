@@ -4,9 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <map>
 #include <mutex>
+#include <thread>
 #include <utility>
+
+#include "platform/log/log.h"
 
 namespace platform::db {
 
@@ -21,8 +25,6 @@ constexpr off_t kPendingByte = 0x40000000;
 constexpr off_t kReservedByte = kPendingByte + 1;
 constexpr off_t kSharedFirst = kPendingByte + 2;
 constexpr off_t kSharedSize = 510;
-// The file change counter in the database header, big-endian.
-constexpr off_t kChangeCounterOffset = 24;
 
 // A descriptor of the file for looking at its locks, opened once and never
 // closed: closing any descriptor of a file drops every lock this process
@@ -55,11 +57,22 @@ std::optional<pid_t> holder_within(int fd, off_t start, off_t length) {
     return probe.l_pid;
 }
 
-std::uint32_t change_counter(int fd) {
-    unsigned char bytes[4] = {};
-    if (::pread(fd, bytes, sizeof bytes, kChangeCounterOffset) != static_cast<ssize_t>(sizeof bytes)) return 0;
-    return (std::uint32_t{bytes[0]} << 24) | (std::uint32_t{bytes[1]} << 16) | (std::uint32_t{bytes[2]} << 8) |
-           std::uint32_t{bytes[3]};
+// Blocks until the pending byte of the file of `fd` is free, then lets go
+// of the read lock it was given.
+void wait_until_pending_free(int fd) {
+    struct flock want {};
+    want.l_type = F_RDLCK;
+    want.l_whence = SEEK_SET;
+    want.l_start = kPendingByte;
+    want.l_len = 1;
+    int rc;
+    while ((rc = ::fcntl(fd, F_OFD_SETLKW, &want)) != 0 && errno == EINTR) {}
+    if (rc != 0) {
+        platform::log::write("db", "watching a lock: the kernel refused to wait for it; taken as let go");
+        return;
+    }
+    want.l_type = F_UNLCK;
+    ::fcntl(fd, F_OFD_SETLK, &want);
 }
 
 }  // namespace
@@ -71,7 +84,39 @@ std::optional<LockHolder> lock_holder(const fs::path& file) {
     if (!process) process = holder_within(fd, kSharedFirst, kSharedSize);
     if (!process) process = holder_within(fd, kPendingByte, 1);
     if (!process) return std::nullopt;
-    return LockHolder{*process, change_counter(fd)};
+    return LockHolder{*process};
+}
+
+ReadLockWatch::ReadLockWatch(const fs::path& file) : let_go_(std::make_shared<std::atomic<bool>>(false)) {
+    // One waiting thread per file at a time: they would share the file's one
+    // description, and one's letting go would end the other's lock. A watch
+    // still waiting serves a later one as well: the byte held without a
+    // break since the earlier start has been held since the later.
+    static std::mutex mutex;
+    static std::map<int, std::weak_ptr<std::atomic<bool>>> waiting;
+    const int fd = descriptor_of(file);
+    if (fd < 0) {
+        let_go_->store(true);
+        return;
+    }
+    const std::lock_guard lock(mutex);
+    if (const auto it = waiting.find(fd); it != waiting.end())
+        if (std::shared_ptr<std::atomic<bool>> running = it->second.lock(); running && !running->load()) {
+            let_go_ = std::move(running);
+            return;
+        }
+    waiting[fd] = let_go_;
+    try {
+        // Detached: it ends when the lock goes, whenever that is, and only
+        // marks a flag the watches share.
+        std::thread([fd, let_go = let_go_] {
+            wait_until_pending_free(fd);
+            let_go->store(true);
+        }).detach();
+    } catch (const std::system_error& e) {
+        platform::log::write("db", std::string("watching a lock: no thread (") + e.what() + "); taken as let go");
+        let_go_->store(true);
+    }
 }
 
 }  // namespace platform::db

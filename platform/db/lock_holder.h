@@ -1,15 +1,13 @@
 #pragma once
-// Who holds another program's lock on a database file, as the kernel tells
-// it at the moment it is asked: the holding process and the file's change
-// counter, which SQLite raises with every commit. Two looks that agree saw
-// one program holding the file without having committed anything between
-// them; a lock of another program, or one taken after a commit, looks
-// different. Asking locks nothing and waits for nothing.
+// Another program's locks on a database file, as the kernel tells them:
+// who holds one now, and whether the lock that keeps readers out has been
+// let go since a moment. Looking locks nothing and waits for nothing.
 
 #include <sys/types.h>
 
-#include <cstdint>
+#include <atomic>
 #include <filesystem>
+#include <memory>
 #include <optional>
 
 namespace platform::db {
@@ -19,14 +17,32 @@ struct LockHolder {
     // (a holder in another PID namespace, or on another computer sharing
     // the folder).
     pid_t process = 0;
-    std::uint32_t change_counter = 0;
-
-    bool operator==(const LockHolder&) const = default;
 };
 
 // The holder of a lock another process has on `file` now (the writer
 // before readers); nullopt when no other process holds one, or when the
 // file cannot be looked at.
 std::optional<LockHolder> lock_holder(const std::filesystem::path& file);
+
+// Whether the lock that keeps readers out of a file (SQLite's pending
+// byte, which every such lock holds: a writer about to commit, an
+// exclusive transaction) has been let go at some moment since the watch
+// began. A process id or the file's contents cannot tell one holding from
+// the next (another computer's processes all show 0, ids are used again, a
+// holder may let go and take the lock again without writing), so the
+// kernel is asked: a thread of its own waits for a read lock on that byte
+// and is given it the moment the byte is free. It takes the lock through
+// a file description of its own (an open-file-description lock), so that
+// asking, holding and letting go leave this process's own locks on the
+// file alone, and lets go at once. A file that cannot be watched counts as
+// let go.
+class ReadLockWatch {
+public:
+    explicit ReadLockWatch(const std::filesystem::path& file);
+    bool let_go() const { return let_go_->load(); }
+
+private:
+    std::shared_ptr<std::atomic<bool>> let_go_;
+};
 
 }  // namespace platform::db

@@ -9,10 +9,18 @@
 
 namespace platform::forms {
 
+namespace {
+
+// do_events calls running on this thread, one inside another: each is an
+// event loop of its own inside the action that called it.
+thread_local int g_do_events_depth = 0;
+
+}  // namespace
+
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
 
 bool Application::notify(QObject* receiver, QEvent* event) {
-    const platform::db::OneBusyWait action(QThread::currentThread()->loopLevel());
+    const platform::db::OneBusyWait action(QThread::currentThread()->loopLevel() + g_do_events_depth);
     return QApplication::notify(receiver, event);
 }
 
@@ -44,6 +52,13 @@ QApplication& ensure_application() {
 }
 
 void do_events() {
+    // A click waiting in the queue is the clerk's next action, not part of
+    // the handler that lets it through: it waits for a lock as any click
+    // does, whatever the handler gave up on.
+    ++g_do_events_depth;
+    struct Leave {
+        ~Leave() { --g_do_events_depth; }
+    } leave;
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }

@@ -12,7 +12,9 @@ namespace platform::forms {
 // another program's database lock (platform/db/busy_wait.h): what the
 // handler sets off, events it sends included, belongs to it; an event loop
 // run inside it (a modal screen, a message box) delivers actions of their
-// own, and the interrupted action goes on as it was when the loop ends.
+// own, and the interrupted action goes on as it was when the loop ends. So
+// does do_events: what it lets through (a click the clerk made meanwhile)
+// is an action of its own.
 class Application : public QApplication {
 public:
     Application(int& argc, char** argv);
@@ -32,7 +34,8 @@ void init_runtime();
 QApplication& ensure_application();
 
 // Lets pending window events run (timers, posted keys, repaints) before the
-// caller goes on, as long work does between its steps.
+// caller goes on, as long work does between its steps; each is an action of
+// its own (see Application).
 void do_events();
 
 }  // namespace platform::forms

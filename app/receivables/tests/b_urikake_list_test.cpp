@@ -260,11 +260,14 @@ TEST_F(BUrikakeList, ACloseUnderAnotherTerminalsLockWaitsOncePerClick) {
 // told, naming the file that is locked, and the rows stay shown while the
 // lock is still there (before, the screen was read again under the lock
 // and showed no rows without a word, and a lock on OldDATA.mdb was told
-// as DATA.mdb's).
+// as DATA.mdb's, a reader's on OldDATA.mdb, which keeps the commit out,
+// until lately).
 TEST_F(BUrikakeList, AfterACloseFailedOnAnotherTerminalsLockTheRowsStayAndTheLockedFileIsNamed) {
     using Kind = testsupport::HeldDatabaseLock::Kind;
     const std::tuple<fs::path, Kind, const char*> locks[] = {{data_mdb(), Kind::Exclusive, "（DATA.mdb）"},
-                                                             {old_mdb(), Kind::Write, "（OldDATA.mdb）"}};
+                                                             {old_mdb(), Kind::Write, "（OldDATA.mdb）"},
+                                                             {old_mdb(), Kind::Read, "（OldDATA.mdb）"},
+                                                             {data_mdb(), Kind::Read, "（DATA.mdb）"}};
     B_Urikake_List* s = open_screen();
     const B_Urikake_List* const shown = s;
     for (const auto& [file, kind, named] : locks) {

@@ -107,27 +107,41 @@ TEST_F(Attach, AttachingTwiceUnderOneNameFails) {
 // Another program's lock met through a connection with a file attached is
 // named as the file that is locked, so that the shop is told which one:
 // the attached file when its lock was met, also while this connection
-// writes its own file; its own file when that is the one held.
+// writes its own file; its own file when that is the one held; and the
+// file whose reader keeps the commit out (before, a reader of the attached
+// file was named as the connection's own).
 TEST_F(Attach, TheFileWhoseLockWasMetIsTheOneNamed) {
+    using Kind = testsupport::HeldDatabaseLock::Kind;
     db.attach(old_path, "OldDb");
+    const std::function<void()> write_both = [this] {
+        Transaction tx = db.begin(TxMode::Immediate);
+        db.execute("INSERT INTO main.M_TOKUISAKI VALUES (4, 'Daimon')");
+        db.execute("INSERT INTO OldDb.M_TOKUISAKI VALUES (4, 'Daimon')");
+        tx.commit();
+    };
     struct Case {
         const char* what;
         fs::path held;
+        Kind kind;
         std::function<void()> work;
     };
     const Case cases[] = {
-        {"both files taken at once", old_path, [this] { Transaction tx = db.begin(TxMode::Immediate); }},
-        {"its own file written first", old_path,
+        {"both files taken at once", old_path, Kind::Write, [this] { Transaction tx = db.begin(TxMode::Immediate); }},
+        {"its own file written first", old_path, Kind::Write,
          [this] {
              Transaction tx = db.begin();
              db.execute("INSERT INTO main.M_TOKUISAKI VALUES (4, 'Daimon')");
              db.execute("INSERT INTO OldDb.M_TOKUISAKI VALUES (4, 'Daimon')");
          }},
-        {"its own file held", db.file(), [this] { Transaction tx = db.begin(TxMode::Immediate); }},
+        {"its own file held", db.file(), Kind::Write, [this] { Transaction tx = db.begin(TxMode::Immediate); }},
+        {"a reader of the attached file keeps the commit out", old_path, Kind::Read, write_both},
+        {"a reader of its own file keeps the commit out", db.file(), Kind::Read, write_both},
+        {"the attached file held against readers", old_path, Kind::Exclusive,
+         [this] { db.scalar("SELECT count(*) FROM OldDb.M_TOKUISAKI"); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        testsupport::HeldDatabaseLock other(c.held);
+        testsupport::HeldDatabaseLock other(c.held, c.kind);
         try {
             c.work();
             ADD_FAILURE() << "no lock met";

@@ -3,9 +3,12 @@
 // a click whose handler reads the held file again and again waits once; a
 // modal window the handler opens delivers actions of its own, whose button
 // waits in full again, and the handler goes on after it as it was, without
-// waiting again for the lock it gave up on.
+// waiting again for the lock it gave up on; so are the clicks a handler
+// lets through with do_events.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -76,6 +79,58 @@ TEST(UserActions, AClickWaitsOnceAndAModalWindowsButtonsAreActionsOfTheirOwn) {
     EXPECT_EQ(script.unanswered(), 0u);
     other_clerk.release();
     EXPECT_EQ(read_once(data), "read");
+}
+
+// Clicks the clerk made while a handler ran, let through by its do_events
+// (the hourglass's "let pending window messages run"), are the clerk's
+// own: each waits for the lock as a click does, whatever the running
+// handler gave up on, and the other clerk letting go meanwhile lets all of
+// them save. Before, they joined the handler's action and each was refused
+// at once.
+TEST(UserActions, ClicksLetThroughByDoEventsAreActionsOfTheirOwn) {
+    pf::ensure_application();
+    testsupport::TempDir dir("actions");
+    const std::filesystem::path file = dir.path() / "DATA.mdb";
+    db::Database(file, db::OpenMode::Create).execute("CREATE TABLE T (X)");
+    db::Database data(file);
+    testsupport::HeldDatabaseLock other_clerk(file, testsupport::HeldDatabaseLock::Kind::Exclusive);
+
+    QWidget screen;
+    auto* work = new QPushButton(QStringLiteral("work"), &screen);
+    auto* save = new QPushButton(QStringLiteral("save"), &screen);
+    auto* layout = new QVBoxLayout(&screen);
+    layout->addWidget(work);
+    layout->addWidget(save);
+    constexpr int kClicks = 8;
+    std::vector<std::string> reads;
+    QObject::connect(work, &QPushButton::clicked, [&] {
+        reads.push_back(read_once(data));
+        // The clerk clicks "save" meanwhile, again and again.
+        const QPointF at = QRectF(save->rect()).center();
+        for (int i = 0; i < kClicks; ++i)
+            for (const auto& [type, buttons] :
+                 {std::pair{QEvent::MouseButtonPress, Qt::MouseButtons(Qt::LeftButton)},
+                  std::pair{QEvent::MouseButtonRelease, Qt::MouseButtons(Qt::NoButton)}})
+                QCoreApplication::postEvent(save, new QMouseEvent(type, at, save->mapToGlobal(at), Qt::LeftButton,
+                                                                  buttons, Qt::NoModifier));
+        pf::do_events();
+    });
+    QObject::connect(save, &QPushButton::clicked, [&] {
+        other_clerk.release_soon();  // the other clerk is done a moment later
+        const std::string read = read_once(data);
+        reads.push_back(read);
+        if (read == "read") data.execute("INSERT INTO T VALUES (1)");
+    });
+    screen.show();
+    ASSERT_TRUE(pf::simulate::wait_active(&screen));
+
+    pf::simulate::mouse_click(work);
+
+    ASSERT_EQ(reads.size(), 1u + kClicks);
+    EXPECT_EQ(reads[0], "1") << "the running handler gave up";
+    EXPECT_EQ(std::vector<std::string>(reads.begin() + 1, reads.end()), std::vector<std::string>(kClicks, "read"))
+        << "each click waited for the lock to go, none was refused at once";
+    EXPECT_EQ(data.scalar("SELECT count(*) FROM T"), db::Value(std::int64_t{kClicks}));
 }
 
 }  // namespace
