@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/core/schema/column_value.h"
 #include "app/core/schema/schema_tables.h"
 #include "app/core/schema/schema_upgrade.h"
 #include "app/online/listing_rules.h"
@@ -68,6 +69,27 @@ const File_Column* find_column(const std::vector<File_Column>& columns, std::str
     return nullptr;
 }
 
+// An archive holds the archive's tables and nothing more. A file with tables
+// the archive does not have (the live file's settings and masters) is some
+// other file: its slips and payments taken as the archive's would be counted
+// twice, once in each file.
+void require_only_archive_tables(db::Database& d, const std::string& name) {
+    const auto own = schema::tables::tables_of(schema::DatabaseFile::OldData);
+    std::vector<std::string> foreign;
+    for (const db::Row& row : d.query("SELECT name FROM pragma_table_list WHERE schema = 'main' "
+                                      "AND type IN ('table', 'virtual') ORDER BY name")) {
+        const std::string table = row.text("name");
+        if (listing_name(table).starts_with("sqlite_")) continue;  // SQLite's own
+        if (std::none_of(own.begin(), own.end(), [&](const schema::Table* t) {
+                return listing_name(std::string(t->name)) == listing_name(table);
+            }))
+            foreign.push_back(table);
+    }
+    if (!foreign.empty())
+        throw Received_Refusal{name + " は過去データのファイルではありません。過去データにない表があります（" +
+                               Names_Listed(foreign) + "）。"};
+}
+
 }  // namespace
 
 std::vector<fs::path> Database_Sidecars(const fs::path& file) {
@@ -121,6 +143,7 @@ Received_File::~Received_File() {
 }
 
 std::vector<Received_Table> Received_File::layout(schema::DatabaseFile which) {
+    if (which == schema::DatabaseFile::OldData) require_only_archive_tables(*db_, name_);
     std::vector<Received_Table> tables;
     std::vector<std::string> missing;
     for (const schema::Table* table : schema::tables::tables_of(which)) {
@@ -178,11 +201,25 @@ std::vector<Received_Table> Received_File::layout(schema::DatabaseFile which) {
 std::optional<std::int64_t> Received_File::last_number_of(std::string_view table) {
     const std::optional<Table_Kind> kind = table_kind(*db_, "sqlite_sequence");
     if (!kind || kind->type != "table") return std::nullopt;
-    const std::optional<db::Value> last =
-        db_->scalar("SELECT seq FROM sqlite_sequence WHERE name = ? COLLATE NOCASE", {std::string(table)});
-    const auto* number = last ? std::get_if<std::int64_t>(&*last) : nullptr;
-    if (!number || *number <= 0) return std::nullopt;
-    return *number;
+    // Read as SQLite's own numbering reads it, a number written as digits
+    // included; a value that is no number cannot say which numbers were
+    // given, and guessing low would give one of them again.
+    const schema::Column_Rule number{.integer = true, .required = true};
+    std::optional<std::int64_t> last;
+    for (const db::Row& row :
+         db_->query("SELECT seq FROM sqlite_sequence WHERE name = ? COLLATE NOCASE", {std::string(table)})) {
+        const auto kept = schema::kept_value(number, row.value(0));
+        const auto* value = std::get_if<db::Value>(&kept);
+        const auto* given = value ? std::get_if<std::int64_t>(value) : nullptr;
+        if (!given) {
+            platform::log::write(Area, name_ + ": the last number of " + std::string(table) +
+                                           " in sqlite_sequence is no number");
+            throw Received_Refusal{name_ + " の表 " + std::string(table) +
+                                   " が最後に付けた番号（sqlite_sequence）が数値ではありません。"};
+        }
+        if (*given > 0 && (!last || *given > *last)) last = *given;
+    }
+    return last;
 }
 
 }  // namespace orvane

@@ -53,11 +53,15 @@ public:
     // Every table of `which`'s schema as the file holds it; Received_Refusal
     // when one is missing or unreadable as the program's table (a view, a
     // table without row numbers, a column computed from others, a column
-    // missing that no upgrade adds).
+    // missing that no upgrade adds), and for the archive (OldDATA.mdb) when
+    // the file holds a table the archive does not have: it is then no
+    // archive (a DATA.mdb returned in its place).
     std::vector<Received_Table> layout(schema::DatabaseFile which);
 
     // The last number the table handed out by itself (its row in SQLite's
-    // sqlite_sequence); nothing when the file keeps none that is a number.
+    // sqlite_sequence, digits in text read as the number); nothing when the
+    // file keeps none or none above 0; Received_Refusal when the value is no
+    // number, which would leave the numbers already given unknown.
     std::optional<std::int64_t> last_number_of(std::string_view table);
 
 private:

@@ -82,6 +82,7 @@ void download(net::FtpClient& ftp) {
         ftp.get(support_download_path(true, code), Fetched_Name(live[1]));
         Make_Received_Database(live[0], schema::DatabaseFile::Data);
         Make_Received_Database(live[1], schema::DatabaseFile::OldData);
+        Require_Received_Pair(live[0], live[1]);
         Swap_In_Received(live);
     } catch (...) {
         Discard_Received(live);

@@ -7,6 +7,7 @@
 
 #include "app/core/data/database_paths.h"
 #include "app/core/messages/dialogs.h"
+#include "app/core/program/leftover_files.h"
 #include "app/core/schema/database_files.h"
 #include "app/core/schema/schema_tables.h"
 #include "app/online/database_install.h"
@@ -149,7 +150,9 @@ void remove_unpacked_csv(const fs::path& csv, std::vector<fs::path>& removed) {
     for (fs::directory_iterator it(csv.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
         if (name.size() <= head.size() || name.compare(0, head.size(), head) != 0) continue;
-        if (platform::lock::tagged_process(name.substr(head.size())) == platform::lock::Tagged_Process::Ended)
+        const auto process = platform::lock::tagged_process(name.substr(head.size()));
+        if (process == platform::lock::Tagged_Process::Ended ||
+            (process == platform::lock::Tagged_Process::Other_Boot && Written_Long_Ago(it->path())))
             Remove_Unheld_Leftover(it->path(), removed);
         else
             platform::log::write(Area, "kept " + it->path().string() + ": its process may be running");

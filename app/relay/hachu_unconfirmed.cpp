@@ -21,7 +21,8 @@ Hachu_Record_State state_of(const db::Row& row) {
     if (row.is_null("TAG")) return Hachu_Record_State::Unknown;
     switch (lock::tagged_process(row.text("TAG"))) {
     case lock::Tagged_Process::Running: return Hachu_Record_State::Running;
-    case lock::Tagged_Process::Ended: return Hachu_Record_State::Cut;
+    case lock::Tagged_Process::Ended:
+    case lock::Tagged_Process::Other_Boot: return Hachu_Record_State::Cut;
     case lock::Tagged_Process::Unknown: break;
     }
     return Hachu_Record_State::Unknown;

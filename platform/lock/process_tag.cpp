@@ -96,8 +96,8 @@ Tagged_Process tagged_process(std::string_view tag) {
     const std::optional<Tag> t = parse(tag);
     const std::string id = machine();
     if (!t || id.empty() || t->machine != id) return Tagged_Process::Unknown;
-    // This machine has started again since: no process of that boot runs.
-    if (t->boot != boot()) return Tagged_Process::Ended;
+    // This machine started again since, or a clone of its disk runs it.
+    if (t->boot != boot()) return Tagged_Process::Other_Boot;
     if (t->pid_namespace != pid_namespace() || t->pid <= 0) return Tagged_Process::Unknown;
     return running(t->pid) ? Tagged_Process::Running : Tagged_Process::Ended;
 }

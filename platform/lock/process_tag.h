@@ -23,10 +23,12 @@ namespace platform::lock {
 std::string process_tag();
 
 enum class Tagged_Process {
-    Running,  // its process runs on this machine
-    Ended,    // its process has ended (in this boot, or before this machine last started;
-              // a computer cloned from this one's disk looks the same)
-    Unknown,  // another computer's or namespace's, or no tag of ours: not to be judged here
+    Running,     // its process runs on this machine
+    Ended,       // its process has ended in this machine's present boot
+    Other_Boot,  // this machine's id with another boot: a process of before this machine last
+                 // started, or one running now on a computer cloned from this one's disk (the
+                 // same machine id); which, nothing here tells
+    Unknown,     // another computer's or namespace's, or no tag of ours: not to be judged here
 };
 
 Tagged_Process tagged_process(std::string_view tag);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <ctime>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -13,6 +14,7 @@
 #include "app/core/program/backup_folder.h"
 #include "app/core/program/program_folder.h"
 #include "app/core/program/relay_request_file.h"
+#include "platform/clock/clock.h"
 #include "platform/db/file_lock.h"
 #include "platform/lock/held_file.h"
 #include "platform/lock/process_tag.h"
@@ -150,8 +152,9 @@ void remove_unheld_copy(const fs::path& copy, std::vector<fs::path>& removed) {
 }
 
 // A copy of an older version, which did not hold its copies, goes once the
-// process of its tag has ended; one this machine cannot judge (another
-// computer's, another process namespace's, a bare id) stays.
+// process of its tag has ended, or, made in another boot, once it is old;
+// one this machine cannot judge (another computer's, another process
+// namespace's, a bare id) stays.
 void remove_unless_running(const fs::path& copy, const std::string& tag, std::vector<fs::path>& removed) {
     if (lock::is_held_copy_tag(tag)) {
         remove_unheld_copy(copy, removed);
@@ -159,6 +162,13 @@ void remove_unless_running(const fs::path& copy, const std::string& tag, std::ve
     }
     switch (lock::tagged_process(tag)) {
     case lock::Tagged_Process::Ended: remove_one(copy, removed); break;
+    case lock::Tagged_Process::Other_Boot:
+        if (Written_Long_Ago(copy))
+            remove_one(copy, removed);
+        else
+            note("kept " + copy.string() +
+                 ": made in another boot, perhaps by a computer cloned from this one, and written within a day");
+        break;
     case lock::Tagged_Process::Running: note("kept " + copy.string() + ": its process is running"); break;
     case lock::Tagged_Process::Unknown:
         note("kept " + copy.string() + ": made by another computer or process namespace, or by an older version");
@@ -250,7 +260,26 @@ void remove_hidden_copies(const Leftover_Places& places, std::vector<fs::path>& 
     }
 }
 
+// Seconds of a local date and time as the calendar counts them.
+std::chrono::sys_seconds counted(const platform::clock::DateTime& t) {
+    return std::chrono::sys_days(t.date()) + std::chrono::hours(t.hour) + std::chrono::minutes(t.minute) +
+           std::chrono::seconds(t.second);
+}
+
 }  // namespace
+
+bool Written_Long_Ago(const fs::path& copy) {
+    std::error_code ec;
+    const fs::file_time_type written = fs::last_write_time(copy, ec);
+    if (ec) return false;
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(
+        std::chrono::floor<std::chrono::seconds>(std::chrono::file_clock::to_sys(written)));
+    std::tm local{};
+    if (!localtime_r(&seconds, &local)) return false;
+    const platform::clock::DateTime when{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                                         local.tm_hour,        local.tm_min,     local.tm_sec};
+    return counted(platform::clock::now()) - counted(when) >= std::chrono::days(1);
+}
 
 std::vector<fs::path> Leftover_Files_Remove(const Leftover_Places& places) {
     std::vector<fs::path> removed;

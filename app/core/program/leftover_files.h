@@ -14,9 +14,10 @@
 // it from its making to its renaming (platform/lock/held_copy.h; its tag
 // ends in "-held"): such a copy goes when nobody holds it, and stays while
 // anyone does, whatever its tag says. Copies of older versions, which did
-// not hold them, are judged as those versions judged them: by their
-// process only when the tag says this machine and process namespace made
-// them (platform/lock/process_tag.h); and a hidden copy of a database only
+// not hold them, are judged by their process only when the tag says this
+// machine and process namespace made them (platform/lock/process_tag.h),
+// and one of this machine's id but another boot only once it has not been
+// written for a day (Written_Long_Ago); and a hidden copy of a database only
 // while this start holds the database's in-use mark exclusively, as
 // whoever puts a database in place holds it.
 //
@@ -37,6 +38,14 @@ struct Leftover_Places {
     std::vector<std::filesystem::path> database_files;  // the files whose leftovers are looked for
     std::vector<std::filesystem::path> copy_folders;    // where copies under passing names are made
 };
+
+// Whether a copy its writer did not hold has not been written for a day by
+// the program's clock (a file that cannot be looked at has not). A copy of
+// that kind made in another boot of this machine's id may be a crashed
+// run's from before this machine last started, or the work in progress of
+// an older version running on a computer cloned from this one's disk: it
+// goes only once it is that old.
+bool Written_Long_Ago(const std::filesystem::path& copy);
 
 // Removes the leftovers in `places` and returns the files removed.
 std::vector<std::filesystem::path> Leftover_Files_Remove(const Leftover_Places& places);

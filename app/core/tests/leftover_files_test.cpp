@@ -9,9 +9,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <ctime>
 #include <optional>
 
 #include "app/core/program/leftover_files.h"
+#include "platform/clock/clock.h"
 #include "platform/db/database.h"
 #include "platform/lock/held_file.h"
 #include "platform/lock/process_tag.h"
@@ -45,6 +48,20 @@ std::string tag_of(pid_t pid, int part = 0) {
     for (int i = 0; i < part; ++i) at = tag.find('-', at) + 1;
     if (part > 0) tag.replace(at, 1, tag[at] == '1' ? "2" : "1");
     return tag;
+}
+
+// Sets the file's time to `hours` before `now`, a local time.
+void written_before(const fs::path& file, const platform::clock::DateTime& now, int hours) {
+    std::tm local{};
+    local.tm_year = now.year - 1900;
+    local.tm_mon = now.month - 1;
+    local.tm_mday = now.day;
+    local.tm_hour = now.hour - hours;
+    local.tm_min = now.minute;
+    local.tm_sec = now.second;
+    local.tm_isdst = -1;
+    const auto when = std::chrono::system_clock::from_time_t(std::mktime(&local));
+    fs::last_write_time(file, std::chrono::file_clock::from_sys(when));
 }
 
 class LeftoverFiles : public ::testing::Test {
@@ -88,6 +105,7 @@ TEST_F(LeftoverFiles, OnlyTheProgramsOwnLeftoversGoAndEachIsLogged) {
         fs::path file;
         bool removed;
         bool writer_holds = false;
+        int written_hours_ago = -1;  // by the program's clock; -1: as it is made
     };
     const Case cases[] = {
         {db_folder / "DATA.mdb-compact", true},
@@ -97,7 +115,11 @@ TEST_F(LeftoverFiles, OnlyTheProgramsOwnLeftoversGoAndEachIsLogged) {
         {db_folder / "DATA.mdb-mj1234569AB", true},
         {backup / ("DATA.mdb.copying" + dead), true},
         {backup / ("JFTD.mdb.copying" + dead), true},
-        {backup / ("OldDATA.mdb.copying" + before_boot), true},     // this machine has started again since
+        // An older version's copy of another boot: this machine's before it
+        // started again, or one an older program on a computer cloned from
+        // this one's disk is writing now; it goes once it is old.
+        {backup / ("OldDATA.mdb.copying" + before_boot), false, false, 1},
+        {backup / ("DATA.mdb.copying" + before_boot), true, false, 25},
         {backup / ("DATA.mdb.copying" + dead + "-journal"), true},  // the copy's journal
         {needed_super, false},
         {db_folder / "DATA.mdb-journal", false},
@@ -125,7 +147,8 @@ TEST_F(LeftoverFiles, OnlyTheProgramsOwnLeftoversGoAndEachIsLogged) {
         {db_folder / (".OldDATA.mdb.new" + bare_dead), true},
         {db_folder / (".Extra.mdb.new" + dead), true},
         {temp / (".Slip.FVF.new" + dead), true},
-        {temp / (".Slip.FVF.new" + before_boot), true},
+        {temp / (".Slip.FVF.new" + before_boot), false, false, 23},
+        {temp / (".Menu.FVF.new" + before_boot), true, false, 24},
         {db_folder / (".Extra.mdb.new" + alive), false},  // being put in place now
         {temp / (".Slip.FVF.new" + bare_dead), false},
         {temp / (".Slip.FVF.new" + elsewhere), false},
@@ -147,14 +170,18 @@ TEST_F(LeftoverFiles, OnlyTheProgramsOwnLeftoversGoAndEachIsLogged) {
         {backup / ("DATA.mdb.copying" + held(alive) + "-journal"), true},
         {backup / ("JFTD.mdb.copying" + held(dead) + "-journal"), true},
     };
+    const platform::clock::DateTime now{2026, 12, 14, 9, 30, 0};
+    platform::clock::set_now(now);
     std::vector<platform::lock::FileHold> writers;
     for (const Case& c : cases) {
         if (!fs::exists(c.file)) put(c.file);
         if (c.writer_holds) writers.emplace_back(c.file);
+        if (c.written_hours_ago >= 0) written_before(c.file, now, c.written_hours_ago);
     }
     ASSERT_TRUE(platform::log::open(dir / "Orvane.log"));
 
     const std::vector<fs::path> removed = Leftover_Files_Remove(places);
+    platform::clock::set_now(std::nullopt);
     platform::log::close();
     const std::string log = testsupport::read_file(dir / "Orvane.log");
     for (const Case& c : cases) {

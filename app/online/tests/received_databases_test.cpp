@@ -252,6 +252,119 @@ TEST_F(ReceivedDatabases, AnOlderDataFileIsTakenAndBroughtUpToDate) {
               "11001|11001\n11002|11001\n2|0\n1|0|\n9\n外税\n");
 }
 
+// The pair is judged together, as the shop will use it. An archive is a
+// file of the archive's tables only (a DATA.mdb returned in its place once
+// brought the shop's slips and payments in twice and doubled every
+// balance), and no slip or payment may be in both files, which the
+// program's own moves never allow. A payment moved into the archive is
+// numbered anew and carries its invoice's number, so the archive's payment
+// of a live payment's number is another payment.
+TEST_F(ReceivedDatabases, AReceivedPairIsTakenOnlyAsTheProgramCouldHaveWrittenIt) {
+    const std::vector<fs::path> live{dir / "DATA.mdb", dir / "OldDATA.mdb"};
+    const fs::path shop_data = sample_dir / "data.mdb", shop_archive = sample_dir / "archive.mdb";
+    schema::create_database_file(schema::DatabaseFile::Data, shop_data);
+    schema::create_database_file(schema::DatabaseFile::OldData, shop_archive);
+    sql(shop_data,
+        "INSERT INTO M_SYSTEM (Kno, JName, INSTALL_DATE, GTDATE) VALUES (1, '花の店', '2005-04-01', '2009-12-01');"
+        "INSERT INTO T_URIAGE (DNO, CNCD, TOTAL) VALUES (11001, 1, 1050), (11002, 1, 2100);"
+        "INSERT INTO T_NYUKIN (NNO, TSCD, NYDATE, KIN) VALUES (7, 1, '2009-11-30', 1000);");
+    sql(shop_archive,
+        "INSERT INTO T_URIAGE (DNO, CNCD, TOTAL, SNO) VALUES (10001, 1, 525, 3);"
+        "INSERT INTO T_NYUKIN (NNO, TSCD, NYDATE, KIN, SNO) VALUES (7, 1, '2009-11-30', 1000, 3);");
+    const std::string five_hundred_slips =
+        "WITH RECURSIVE n(d) AS (SELECT 20001 UNION ALL SELECT d + 1 FROM n WHERE d < 20500) "
+        "INSERT INTO T_URIAGE (DNO) SELECT d FROM n;";
+    struct Case {
+        const char* what;
+        std::string archive_script;  // run on the shop's archive; "DATA.mdb": the shop's DATA.mdb in its place
+        std::string told;            // how the refusal begins; empty: taken
+        std::string data_script;     // run on the shop's DATA.mdb
+    };
+    const Case cases[] = {
+        {"the shop's pair", "", ""},
+        {"the shop's DATA.mdb in place of its archive", "DATA.mdb",
+         "OldDATA.mdb は過去データのファイルではありません。過去データにない表があります（J_HACHU_MIKAKUNIN、J_MEMO、"},
+        {"a table of the sender's beside the archive's", "CREATE TABLE notes (note TEXT);",
+         "OldDATA.mdb は過去データのファイルではありません。過去データにない表があります（notes）。"},
+        {"a slip in both files", "INSERT INTO T_URIAGE (DNO, CNCD, TOTAL, SNO) VALUES (11002, 1, 2100, 4);",
+         "受信した DATA.mdb と OldDATA.mdb の両方に同じ伝票があります（伝票番号 11002）。"},
+        {"a live payment copied into the archive",
+         "DELETE FROM T_NYUKIN; INSERT INTO T_NYUKIN (NNO, TSCD, NYDATE, KIN, SNO) VALUES (7, 1, '2009-11-30', 1000, 0);",
+         "受信した DATA.mdb と OldDATA.mdb の両方に同じ入金があります（入金番号 7）。"},
+        {"500 slips in both files", five_hundred_slips,
+         "受信した DATA.mdb と OldDATA.mdb の両方に同じ伝票があります（伝票番号 20001、20002、20003、20004、20005 ほか、"
+         "全 500 件）。",
+         five_hundred_slips},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::copy_file(shop_data, Fetched_Name(live[0]));
+        if (c.archive_script == "DATA.mdb") {
+            fs::copy_file(shop_data, Fetched_Name(live[1]));
+        } else {
+            fs::copy_file(shop_archive, Fetched_Name(live[1]));
+            if (!c.archive_script.empty()) sql(Fetched_Name(live[1]), c.archive_script);
+        }
+        if (!c.data_script.empty()) sql(Fetched_Name(live[0]), c.data_script);
+        std::string told;
+        try {
+            Make_Received_Database(live[0], schema::DatabaseFile::Data);
+            Make_Received_Database(live[1], schema::DatabaseFile::OldData);
+            Require_Received_Pair(live[0], live[1]);
+        } catch (const platform::net::FtpError& e) {
+            told = e.what();
+        }
+        if (c.told.empty()) {
+            EXPECT_EQ(told, "");
+            EXPECT_EQ(sql(Received_Name(live[1]), "SELECT DNO FROM T_URIAGE; SELECT NNO, SNO FROM T_NYUKIN;"),
+                      "10001\n7|3\n");
+        } else {
+            EXPECT_EQ(told.rfind(c.told, 0), 0u) << told;
+        }
+        Discard_Received(live);
+        EXPECT_TRUE(fs::is_empty(dir.path())) << ::testing::PrintToString(dir.listing());
+        clear();
+    }
+}
+
+// The last payment number handed out is carried as its number, also when
+// the file keeps it as digits in text; a value that is no number cannot say
+// which numbers were given and the file is refused. Fifty payments, the last
+// number given 100: the next payment is 101, never 51 again.
+TEST_F(ReceivedDatabases, TheLastNumberHandedOutIsReadAsItsNumberOrTheFileIsRefused) {
+    const fs::path live = dir / "DATA.mdb";
+    const fs::path shop = sample_dir / "data.mdb";
+    schema::create_database_file(schema::DatabaseFile::Data, shop);
+    sql(shop,
+        "INSERT INTO M_SYSTEM (Kno, JName, INSTALL_DATE, GTDATE) VALUES (1, '花の店', '2005-04-01', '2009-12-01');"
+        "WITH RECURSIVE n(p) AS (SELECT 1 UNION ALL SELECT p + 1 FROM n WHERE p < 50) "
+        "INSERT INTO T_NYUKIN (NNO, TSCD, KIN) SELECT p, 1, 100 FROM n;");
+    struct Case {
+        const char* seq;  // as SQL
+        std::string next;  // the number of the next payment; empty: refused
+    };
+    const Case cases[] = {
+        {"100", "101\n"},     {"'100'", "101\n"},  {"100.0", "101\n"}, {"'50'", "51\n"},
+        {"'百'", ""},          {"NULL", ""},        {"x'3130'", ""},    {"'100 and more'", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seq);
+        fs::copy_file(shop, Fetched_Name(live));
+        sql(Fetched_Name(live), std::string("UPDATE sqlite_sequence SET seq = ") + c.seq + " WHERE name = 'T_NYUKIN';");
+        try {
+            Make_Received_Database(live, schema::DatabaseFile::Data);
+            EXPECT_NE(c.next, "") << "taken";
+            sql(Received_Name(live), "INSERT INTO T_NYUKIN (TSCD, KIN) VALUES (1, 500);");
+            EXPECT_EQ(sql(Received_Name(live), "SELECT max(NNO) FROM T_NYUKIN;"), c.next);
+        } catch (const platform::net::FtpError& e) {
+            EXPECT_EQ(c.next, "") << e.what();
+            EXPECT_EQ(std::string(e.what()),
+                      "DATA.mdb の表 T_NYUKIN が最後に付けた番号（sqlite_sequence）が数値ではありません。");
+        }
+        clear();
+    }
+}
+
 TEST_F(ReceivedDatabases, BothAreSwappedInOrNeither) {
     const std::vector<fs::path> live{make("DATA.mdb", "live data"), make("OldDATA.mdb", "live old")};
     make("DATA.mdb-received", "new data");

@@ -229,6 +229,10 @@ TEST_F(SupportTransfer, AFailedDownloadLeavesTheLiveFilesAsTheyWere) {
          {},
          "secret",
          "[12550]ダウンロードファイルがありません接続先がファイルを受け付けませんでした。"},
+        {"the archive returned is the shop's DATA.mdb",
+         {},
+         "secret",
+         "[12075]OldDATA.mdb は過去データのファイルではありません。過去データにない表があります（"},
         {"the first file lacks a column of its schema",
          {},
          "secret",
@@ -242,6 +246,7 @@ TEST_F(SupportTransfer, AFailedDownloadLeavesTheLiveFilesAsTheyWere) {
         const fs::path old = support_root / "Download" / "olddata12345.mdb";
         if (std::string(c.what).ends_with("damaged")) fs::resize_file(old, 4096);
         if (std::string(c.what).ends_with("not on the server")) fs::remove(old);
+        if (std::string(c.what).ends_with("the shop's DATA.mdb")) fs::copy_file(Data_Mdb_Path, old);
         if (std::string(c.what).ends_with("of its schema")) {
             fs::remove(support_root / "Download" / "data12345.mdb");
             fs::remove(old);

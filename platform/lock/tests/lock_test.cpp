@@ -1,12 +1,14 @@
 #include "platform/lock/named_lock.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <thread>
 
+#include "platform/lock/install_mark.h"
 #include "testsupport/testsupport.h"
 
 namespace lk = platform::lock;
@@ -89,6 +91,44 @@ TEST_F(LockTest, LockOfADeadProcessIsFree) {
               -1);
     lk::NamedLock lock("crashy");
     EXPECT_TRUE(lock.try_lock());
+}
+
+// The install mark of a shared folder is made so that every user of the
+// folder can open it for writing (over NFS an exclusive lock needs that),
+// whatever the umask of the user who made it; a mark an older version left
+// with the umask's mode is given the mode by its owner.
+TEST_F(LockTest, AnInstallMarkEveryUserOfTheFolderCanLock) {
+    struct Case {
+        const char* what;
+        mode_t umask;
+        int left_before = -1;  // the mode of a mark already there
+    };
+    const Case cases[] = {
+        {"made under the usual umask", 022},
+        {"made under a private umask", 077},
+        {"left by an older version under the usual umask", 022, 0644},
+        {"left by an older version under a private umask", 077, 0600},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::filesystem::path folder = dir_ / c.what;
+        std::filesystem::create_directories(folder);
+        const std::filesystem::path mark = folder / ".install-lock";
+        if (c.left_before >= 0) {
+            testsupport::write_file(mark, "");
+            ASSERT_EQ(::chmod(mark.c_str(), static_cast<mode_t>(c.left_before)), 0);
+        }
+        // In a process of its own: the umask is the process's.
+        EXPECT_EQ(in_child([&] {
+                      ::umask(c.umask);
+                      lk::InstallMark install(folder);
+                      return install.try_lock() ? 0 : 1;
+                  }),
+                  0);
+        struct stat st {};
+        ASSERT_EQ(::stat(mark.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0666u);
+    }
 }
 
 }  // namespace
