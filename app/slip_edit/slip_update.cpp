@@ -238,8 +238,10 @@ Relay_Slip_State Slip_Update(const Slip_Fields& fields, const Meisai_Array& line
     const Stored_State before = stored_before(data, dno);
     refuse_changed_sent_state(fields, before, shown);
     if (Credit_Slip_In_Closed_Month(fields, Closed_Month_Now(data))) throw Slip_Refused(Closed_Month_Message);
-    if (checked) Slip_Masters_Refuse_Changed(data, *checked, "訂正");
-    Slip_Codes_Refuse_Gone(fields, lines, kind, "訂正");
+    if (checked) {
+        Slip_Masters_Refuse_Changed(data, *checked, "訂正");
+        Slip_Codes_Refuse_Gone(fields, lines, kind, "訂正");
+    }
     data.execute("DELETE FROM T_URIAGES WHERE DNO = ?", {dno});
     if (is_relay(kind))
         write_relay_lines(data, dno, fields);
