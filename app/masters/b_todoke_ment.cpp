@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "app/core/data/database_paths.h"
+#include "app/core/messages/changed_since.h"
 #include "app/core/messages/dialogs.h"
 #include "app/core/records/customer_records.h"
 #include "app/core/screens/in_numeric.h"
@@ -17,8 +18,10 @@
 #include "app/masters/todoke_save.h"
 #include "platform/forms/colors.h"
 #include "platform/forms/fonts.h"
+#include "platform/forms/message_box.h"
 #include "platform/forms/picture_button.h"
 #include "platform/forms/twips.h"
+#include "platform/log/log.h"
 
 namespace orvane {
 
@@ -167,8 +170,8 @@ void B_Todoke_Ment::Form_Load() {
 
 void B_Todoke_Ment::load_destination() {
     In_TDCD->Set_Text(std::to_string(Todoke_Rec.TDCD));
-    // A destination deleted meanwhile opens empty; its save then writes
-    // nothing.
+    // A destination deleted before this read is not opened (B_Todoke_Ment_Show);
+    // one deleted after it is refused at the save.
     try {
         shown_ = Todoke_As_Shown_Read(Data_Db(), Todoke_Rec.TDCD);
         for (const db::Row& r : Data_Db().query("SELECT * FROM M_TODOKE WHERE TDCD = ?", {Todoke_Rec.TDCD})) {
@@ -224,8 +227,9 @@ void B_Todoke_Ment::B1_Click() {
     try {
         if (registering)
             Todoke_Rec.TDCD = Todoke_Insert(code, entry());
-        else
-            Todoke_Update(code, entry(), shown_.read() ? &shown_ : nullptr);
+        else if (!Todoke_Update(code, entry(), shown_.read() ? &shown_ : nullptr))
+            // Nothing was written: never closed as if saved.
+            return tell(Todoke_Gone_Message.c_str());
     } catch (const Master_Refused& refused) {
         return tell(refused.what(), registering ? In_TDCD : nullptr);
     } catch (const std::exception&) {
@@ -251,6 +255,29 @@ void B_Todoke_Ment::B2_Click() {
     unload();
 }
 
-void B_Todoke_Ment_Show() { (new B_Todoke_Ment)->show_modal(); }
+// A correction of a destination another terminal deleted since the list
+// showed it opens nothing: the clerk is told, and the list is refreshed as
+// after a delete (Found -1, TDCD 0).
+void B_Todoke_Ment_Show() {
+    if (Todoke_Rec.Edit_Mode == 1) {
+        bool gone = false;
+        try {
+            gone = Todoke_Is_Free(Todoke_Rec.TDCD);
+        } catch (const std::exception&) {
+            // Not known to be gone: the screen opens and tells what it cannot read.
+            platform::log::write("masters", "B_Todoke_Ment_Show: the destination could not be read");
+        }
+        if (gone) {
+            platform::log::write("masters", "B_Todoke_Ment_Show: destination " + std::to_string(Todoke_Rec.TDCD) +
+                                                " deleted since the list showed it");
+            platform::forms::message_box(Deleted_Since_Message("この届け先"), platform::forms::MsgButtons::Ok, "届け先",
+                                         platform::forms::MsgIcon::Exclamation);
+            Todoke_Rec.Found = -1;
+            Todoke_Rec.TDCD = 0;
+            return;
+        }
+    }
+    (new B_Todoke_Ment)->show_modal();
+}
 
 }  // namespace orvane

@@ -10,7 +10,10 @@
 // code in TDCD); a delete leaves Found -1 and TDCD 0; B4 leaves Found 0.
 // A database failure is reported on the screen, which stays open; so is a
 // destination another terminal changed or deleted since the screen showed
-// it, and a typed new code another terminal registered meanwhile.
+// it, and a typed new code another terminal registered meanwhile. A
+// destination deleted before the correction opens is told and not opened;
+// that leaves Found -1 and TDCD 0 as a delete does, so the list shows it
+// gone.
 
 #include <cstdint>
 

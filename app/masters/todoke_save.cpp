@@ -52,8 +52,8 @@ bool Todoke_Update(std::int64_t code, const Todoke_Entry& entry, const Shown_Row
     params.emplace_back(code);
     db::Database& d = Data_Db();
     db::Transaction tx = d.begin(db::TxMode::Immediate);
-    if (const char* why = Shown_Rows_Refusal(d, shown, Todoke_Changed_Message, Todoke_Gone_Message))
-        throw Master_Refused(why);
+    if (const std::string* why = Shown_Rows_Refusal(d, shown, Todoke_Changed_Message, Todoke_Gone_Message))
+        throw Master_Refused(*why);
     const bool updated = d.execute(
                              "UPDATE M_TODOKE SET TDNAME = ?, TDZIP = ?, TDADDR = ?, TDTEL1 = ?, TDTEL2 = ?, "
                              "TDTEL3 = ?, TDBIKO = ? WHERE TDCD = ?",
@@ -67,8 +67,9 @@ void Todoke_Delete(std::int64_t code, const Shown_Rows* shown) {
     db::Database& live = Data_Db();
     Attached_Archive archive(live);
     db::Transaction tx = live.begin(db::TxMode::Immediate);
-    if (const char* why = Shown_Rows_Refusal(live, shown, Todoke_Delete_Changed_Message, Todoke_Delete_Gone_Message))
-        throw Master_Refused(why);
+    if (const std::string* why =
+            Shown_Rows_Refusal(live, shown, Todoke_Delete_Changed_Message, Todoke_Delete_Gone_Message))
+        throw Master_Refused(*why);
     live.execute("DELETE FROM main.M_TODOKE WHERE TDCD = ?", {code});
     live.execute("UPDATE main.T_URIAGE SET TDCD = 0 WHERE TDCD = ?", {code});
     live.execute(std::string("UPDATE ") + Attached_Archive::Schema + ".T_URIAGE SET TDCD = 0 WHERE TDCD = ?", {code});

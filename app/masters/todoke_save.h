@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/core/data/shown_rows.h"
+#include "app/core/messages/changed_since.h"
 
 namespace orvane {
 
@@ -33,16 +34,10 @@ std::int64_t Todoke_Insert(std::int64_t code, const Todoke_Entry& entry);
 // Destination `code` of `data` as the master screen shows it (its texts).
 Shown_Rows Todoke_As_Shown_Read(platform::db::Database& data, std::int64_t code);
 
-inline constexpr const char* Todoke_Changed_Message =
-    "この届け先は、画面に表示した後に他の端末で変更されました。登録していません。"
-    "画面を開き直して確かめてから登録して下さい。";
-inline constexpr const char* Todoke_Gone_Message =
-    "この届け先は、画面に表示した後に他の端末で削除されたため、登録できません。";
-inline constexpr const char* Todoke_Delete_Changed_Message =
-    "この届け先は、画面に表示した後に他の端末で変更されました。削除していません。"
-    "画面を開き直して確かめてから削除して下さい。";
-inline constexpr const char* Todoke_Delete_Gone_Message =
-    "この届け先は、画面に表示した後に他の端末で削除されています。";
+inline const std::string Todoke_Changed_Message = Changed_Since_Message("この届け先", "登録");
+inline const std::string Todoke_Gone_Message = Gone_Since_Message("この届け先", "登録");
+inline const std::string Todoke_Delete_Changed_Message = Changed_Since_Message("この届け先", "削除");
+inline const std::string Todoke_Delete_Gone_Message = Deleted_Since_Message("この届け先");
 
 // Writes the texts over destination `code` (the code itself stays); false,
 // with nothing written, when the destination no longer exists. `shown`,

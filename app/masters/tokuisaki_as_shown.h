@@ -9,8 +9,10 @@
 // slip another terminal entered meanwhile is not to go unseen.
 
 #include <cstdint>
+#include <string>
 
 #include "app/core/data/shown_rows.h"
+#include "app/core/messages/changed_since.h"
 
 namespace platform::db {
 class Database;
@@ -26,16 +28,10 @@ struct Tokuisaki_As_Shown {
 // Customer `code` of `data` as it is now. DbError when it cannot be read.
 Tokuisaki_As_Shown Tokuisaki_As_Shown_Read(platform::db::Database& data, std::int64_t code);
 
-inline constexpr const char* Tokuisaki_Changed_Message =
-    "この得意先は、画面に表示した後に他の端末で変更されました。\r\n"
-    "登録していません。画面を開き直して確かめてから登録して下さい。";
-inline constexpr const char* Tokuisaki_Gone_Message =
-    "この得意先は、画面に表示した後に他の端末で削除されたため、登録できません。";
-inline constexpr const char* Tokuisaki_Delete_Changed_Message =
-    "この得意先または伝票は、画面に表示した後に他の端末で変更されました。\r\n"
-    "削除していません。画面を開き直して確かめてから削除して下さい。";
-inline constexpr const char* Tokuisaki_Delete_Gone_Message =
-    "この得意先は、画面に表示した後に他の端末で削除されています。";
+inline const std::string Tokuisaki_Changed_Message = Changed_Since_Message("この得意先", "登録");
+inline const std::string Tokuisaki_Gone_Message = Gone_Since_Message("この得意先", "登録");
+inline const std::string Tokuisaki_Delete_Changed_Message = Changed_Since_Message("この得意先または伝票", "削除");
+inline const std::string Tokuisaki_Delete_Gone_Message = Deleted_Since_Message("この得意先");
 // A credit customer that has credit slips or a balance since the screen
 // let its collection method be changed.
 inline constexpr const char* Kshoho_Locked_Message = "掛売上または売掛残があるため、回収方法は変更できません。";

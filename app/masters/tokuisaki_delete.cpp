@@ -30,9 +30,9 @@ void delete_references(db::Database& d, const std::string& schema, std::int64_t 
 
 // The screen's decision made again inside the delete's transaction.
 void refuse_changed_since(db::Database& d, std::int64_t code, const Tokuisaki_As_Shown& shown) {
-    if (const char* why =
+    if (const std::string* why =
             Shown_Rows_Refusal(d, &shown.customer, Tokuisaki_Delete_Changed_Message, Tokuisaki_Delete_Gone_Message))
-        throw Master_Refused(why);
+        throw Master_Refused(*why);
     if (shown.slips.Since(d) != Rows_Since::Same) throw Master_Refused(Tokuisaki_Delete_Changed_Message);
     const Tokuisaki_Delete_Guard guard = Tokuisaki_Delete_Check(code);
     if (guard != Tokuisaki_Delete_Guard::Free) throw Master_Refused(Tokuisaki_Delete_Guard_Text(guard));

@@ -30,8 +30,8 @@ bool Tokuisaki_Save(std::int64_t code, const Tokuisaki_Changes& c, const Shown_R
     db::Database& d = Data_Db();
     db::Transaction tx = d.begin(db::TxMode::Immediate);
     if (shown) {
-        if (const char* why = Shown_Rows_Refusal(d, shown, Tokuisaki_Changed_Message, Tokuisaki_Gone_Message))
-            throw Master_Refused(why);
+        if (const std::string* why = Shown_Rows_Refusal(d, shown, Tokuisaki_Changed_Message, Tokuisaki_Gone_Message))
+            throw Master_Refused(*why);
         refuse_locked_kshoho(d, code, c.KSHOHO);
     }
     const bool saved =

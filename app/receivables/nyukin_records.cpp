@@ -4,6 +4,7 @@
 
 #include "app/core/data/attached_archive.h"
 #include "app/core/data/database_paths.h"
+#include "app/core/messages/changed_since.h"
 #include "app/core/messages/error_description.h"
 #include "app/core/records/payment_records.h"
 #include "app/core/records/system_records.h"
@@ -92,6 +93,12 @@ Nyukin_Outcome as_shown(db::Database& live, const Nyukin_Shown& shown, const std
     return Nyukin_Outcome::Done;
 }
 
+// The dialog found the method in its master; another terminal's code-master
+// screen may have deleted it since. Runs inside the write's transaction.
+bool method_exists(db::Database& live, std::int64_t nyhoho) {
+    return live.scalar("SELECT 1 FROM main.M_NYHOHO WHERE NYHOHO = ?", {nyhoho}).has_value();
+}
+
 std::string failed(const char* what, const std::exception& e) {
     platform::log::write("receivables", what);
     return std::string(what) + "\r\n" + Error_Description(e, "receivables");
@@ -103,11 +110,10 @@ std::string outcome_text(Nyukin_Outcome outcome, const std::string& verb) {
     case Nyukin_Outcome::Done: break;
     case Nyukin_Outcome::Gone:
         return "この入金は、表示した後に他の端末で削除されたか、請求締めされたため、" + verb + "できませんでした。";
-    case Nyukin_Outcome::Changed:
-        return "この入金は、表示した後に他の端末で修正されたため、" + verb +
-               "しませんでした。入金を開き直して確認して下さい。";
+    case Nyukin_Outcome::Changed: return Changed_Since_Message("この入金", verb, "修正", "入金を開き直して");
     case Nyukin_Outcome::Closed_Month: return Nyukin_Closed_Month_Message;
     case Nyukin_Outcome::No_Customer: return "この得意先は他の端末で削除されたため、入金を登録できませんでした。";
+    case Nyukin_Outcome::No_Method: return Changed_Since_Message("この入金方法", verb, "削除", "もう一度");
     }
     return {};
 }
@@ -149,6 +155,7 @@ Nyukin_Inserted Nyukin_Insert(std::int64_t tscd, const Nyukin_Values& v) {
     db::Transaction tx = live.begin(db::TxMode::Immediate);
     if (!live.scalar("SELECT 1 FROM main.M_TOKUISAKI WHERE TSCD = ?", {tscd})) return {Nyukin_Outcome::No_Customer};
     if (in_month_closed(v.NYDATE, closed_month(live))) return {Nyukin_Outcome::Closed_Month};
+    if (!method_exists(live, v.NYHOHO)) return {Nyukin_Outcome::No_Method};
     const std::int64_t nno = next_number(live);
     live.execute("INSERT INTO T_NYUKIN (NNO, TSCD, NYDATE, NYHOHO, KIN, NEBIKI, BIKO) VALUES (?, ?, ?, ?, ?, ?, ?)",
                  {nno, tscd, date_value(v.NYDATE), v.NYHOHO, v.KIN, v.NEBIKI, v.BIKO});
@@ -163,6 +170,7 @@ Nyukin_Outcome Nyukin_Update(const Nyukin_Shown& shown, const Nyukin_Values& v) 
     const std::optional<Date> closed = closed_month(live);
     if (const Nyukin_Outcome found = as_shown(live, shown, closed); found != Nyukin_Outcome::Done) return found;
     if (in_month_closed(v.NYDATE, closed)) return Nyukin_Outcome::Closed_Month;
+    if (!method_exists(live, v.NYHOHO)) return Nyukin_Outcome::No_Method;
     live.execute("UPDATE T_NYUKIN SET NYDATE = ?, NYHOHO = ?, KIN = ?, NEBIKI = ?, BIKO = ? WHERE NNO = ?",
                  {date_value(v.NYDATE), v.NYHOHO, v.KIN, v.NEBIKI, v.BIKO, shown.nno});
     // The balance of the payment's own customer, whoever asked.

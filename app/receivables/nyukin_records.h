@@ -51,6 +51,7 @@ enum class Nyukin_Outcome {
     Changed,       // the payment is no longer stored as it was shown
     Closed_Month,  // the payment's month, as stored or as entered, is closed
     No_Customer,   // the customer of a new payment is no longer there
+    No_Method,     // the payment method entered is no longer in its master
 };
 
 // A stored payment as a screen showed it: its number and the stored

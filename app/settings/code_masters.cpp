@@ -1,10 +1,12 @@
 #include "app/settings/code_masters.h"
 
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "app/core/data/attached_archive.h"
 #include "app/core/data/database_paths.h"
+#include "app/core/messages/changed_since.h"
 #include "app/core/values/value_routines.h"
 #include "app/settings/code_in_use.h"
 #include "app/settings/settings_refused.h"
@@ -53,6 +55,14 @@ void refuse_changed_since(db::Database& d, const Shown_Rows* shown, bool deletin
     if (since != Rows_Since::Same) throw Settings_Refused(Code_Master_Changed_Message(since, deleting));
 }
 
+// A code the product refers to that is no longer in its master: nothing is
+// registered that names a unit or tax class no one has.
+void refuse_gone(db::Database& d, const char* sql, std::int64_t code, const char* what) {
+    if (d.scalar(sql, {code})) return;
+    throw Settings_Refused(Changed_Since_Message(std::string(what) + "（ｺｰﾄﾞ " + std::to_string(code) + "）", "登録",
+                                                 "削除", "選び直して"));
+}
+
 }  // namespace
 
 Shown_Rows Code_Master_As_Shown_Read(Code_Master master, std::int64_t code) {
@@ -61,10 +71,8 @@ Shown_Rows Code_Master_As_Shown_Read(Code_Master master, std::int64_t code) {
 
 std::string Code_Master_Changed_Message(Rows_Since since, bool deleting) {
     const char* what = since == Rows_Since::Gone ? "削除" : since == Rows_Since::Added ? "登録" : "変更";
-    if (deleting && since == Rows_Since::Gone) return "このｺｰﾄﾞは、画面に表示した後に他の端末で削除されています。";
-    return std::string("このｺｰﾄﾞは、画面に表示した後に他の端末で") + what + "されました。\r\n" +
-           (deleting ? "削除" : "登録") + "していません。選び直して確かめてから" + (deleting ? "削除" : "登録") +
-           "して下さい。";
+    if (deleting && since == Rows_Since::Gone) return Deleted_Since_Message("このｺｰﾄﾞ");
+    return Changed_Since_Message("このｺｰﾄﾞ", deleting ? "削除" : "登録", what, "選び直して");
 }
 
 const Code_Master_Table& Code_Master_Table_Of(Code_Master master) {
@@ -136,6 +144,10 @@ void Shohin_Register(std::int64_t code, const std::string& name, std::int64_t ta
     db::Database& d = Data_Db();
     db::Transaction tx = d.begin(db::TxMode::Immediate);
     refuse_changed_since(d, shown, false);
+    // The lists offered the unit and tax class as they were when the screen
+    // filled them; another terminal may have deleted one since.
+    refuse_gone(d, "SELECT 1 FROM M_TANI WHERE TANI = ?", tani, "単位");
+    refuse_gone(d, "SELECT 1 FROM M_KZKBN WHERE KZKBN = ?", kzkbn, "課税区分");
     d.execute(
         "INSERT INTO M_SHOHIN (SHCD, SHNAME, TANI, TANKA, KZKBN) VALUES (?, ?, ?, ?, ?) "
         "ON CONFLICT (SHCD) DO UPDATE SET SHNAME = excluded.SHNAME, TANI = excluded.TANI, "

@@ -219,7 +219,7 @@ void F_Ment::build_bar() {
 
 void F_Ment::connect_events() {
     for (int i = 0; i < 6; ++i) connect(Option1[i], &QRadioButton::clicked, this, [this, i] { Option1_Click(i); });
-    for (In_Numeric* field : {In_Cd1, In_Cd2}) {
+    for (In_Numeric* field : {In_Cd1, In_Cd2, In_Cd4}) {
         connect(field, &In_Numeric::Change, this, [this, field] { changed_.set(field); });
         pf::on_got_focus(field, [this, field] { changed_.clear(field); });
     }
@@ -233,6 +233,7 @@ void F_Ment::connect_events() {
     };
     pf::on_lost_focus(In_Cd1, while_open(&F_Ment::In_Cd1_LostFocus));
     pf::on_lost_focus(In_Cd2, while_open(&F_Ment::In_Cd2_LostFocus));
+    pf::on_lost_focus(In_Cd4, while_open(&F_Ment::In_Cd4_LostFocus));
     pf::on_lost_focus(In_Name1, while_open(&F_Ment::In_Name1_LostFocus));
     In_Tani2->Set_Enter_Targets(In_Tanka2, In_Name2);
     In_Kzkbn2->Set_Enter_Targets(In_Cd2, In_Tanka2);
@@ -391,6 +392,16 @@ void F_Ment::In_Cd2_LostFocus() {
     if (!changed_.is_set(In_Cd2)) return;
     const std::int64_t code = To_Long(Value(In_Cd2->Text()));
     if (code != 0) load_product(code);
+}
+
+// A payment method's code is looked up as a kind's is: its name shows, and
+// the register and the delete are held to the row the entry showed (none
+// for a new code), so that neither writes over another terminal's change.
+void F_Ment::In_Cd4_LostFocus() {
+    if (!changed_.is_set(In_Cd4)) return;
+    const std::int64_t code = To_Long(Value(In_Cd4->Text()));
+    if (code == 0) return;
+    if (const std::optional<std::string> stored = show_entry(Code_Master::Nyhoho, code)) In_Name4->Set_Text(*stored);
 }
 
 void F_Ment::vaSpread1_Pick(int row) {

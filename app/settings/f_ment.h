@@ -61,6 +61,7 @@ private:
     void In_Cd1_LostFocus();
     void In_Name1_LostFocus();
     void In_Cd2_LostFocus();
+    void In_Cd4_LostFocus();
     void vaSpread1_Pick(int row);
     void vaSpread2_Tick(int row, bool on);
     void vaSpread3_Pick(int row);

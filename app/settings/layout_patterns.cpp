@@ -102,9 +102,9 @@ std::int64_t Pattern_Store(db::Database& d, bool replace, std::int64_t number, c
                            const std::vector<Pattern_Row>& rows, Shown_Rows* shown) {
     if (Pattern_Register_Problem(name, rows)) throw std::invalid_argument("the layout pattern cannot be stored");
     db::Transaction tx = d.begin(db::TxMode::Immediate);
-    if (const char* why =
+    if (const std::string* why =
             Shown_Rows_Refusal(d, replace ? shown : nullptr, Pattern_Changed_Message, Pattern_Gone_Message))
-        throw Settings_Refused(why);
+        throw Settings_Refused(*why);
     if (replace)
         d.execute("DELETE FROM M_SYSTEM_NOHINSHO_N WHERE PTNNO = ?", {number});
     else
@@ -130,8 +130,9 @@ std::int64_t Pattern_Users(db::Database& d, std::int64_t number) {
 
 std::int64_t Pattern_Delete(db::Database& d, std::int64_t number, const Shown_Rows* shown) {
     db::Transaction tx = d.begin(db::TxMode::Immediate);
-    if (const char* why = Shown_Rows_Refusal(d, shown, Pattern_Delete_Changed_Message, Pattern_Delete_Gone_Message))
-        throw Settings_Refused(why);
+    if (const std::string* why =
+            Shown_Rows_Refusal(d, shown, Pattern_Delete_Changed_Message, Pattern_Delete_Gone_Message))
+        throw Settings_Refused(*why);
     const std::optional<db::Value> lowest =
         d.scalar("SELECT MIN(PTNNO) FROM M_SYSTEM_NOHINSHO_N WHERE PTNNO <> ?", {number});
     if (!lowest || !std::holds_alternative<std::int64_t>(*lowest) || std::get<std::int64_t>(*lowest) > number)

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/core/data/shown_rows.h"
+#include "app/core/messages/changed_since.h"
 #include "platform/forms/colors.h"
 
 namespace platform::db {
@@ -77,16 +78,10 @@ std::optional<Pattern_Problem> Pattern_Register_Problem(const std::string& name,
 // screen shows them.
 Shown_Rows Pattern_As_Shown_Read(platform::db::Database& db, std::int64_t number);
 
-inline constexpr const char* Pattern_Changed_Message =
-    "この納品書パターンは、画面に表示した後に他の端末で変更されました。\n"
-    "登録していません。画面を開き直して確かめてから登録してください。";
-inline constexpr const char* Pattern_Gone_Message =
-    "この納品書パターンは、画面に表示した後に他の端末で削除されたため、登録できません。";
-inline constexpr const char* Pattern_Delete_Changed_Message =
-    "この納品書パターンは、画面に表示した後に他の端末で変更されました。\n"
-    "削除していません。画面を開き直して確かめてから削除してください。";
-inline constexpr const char* Pattern_Delete_Gone_Message =
-    "この納品書パターンは、画面に表示した後に他の端末で削除されています。";
+inline const std::string Pattern_Changed_Message = Changed_Since_Message("この納品書パターン", "登録");
+inline const std::string Pattern_Gone_Message = Gone_Since_Message("この納品書パターン", "登録");
+inline const std::string Pattern_Delete_Changed_Message = Changed_Since_Message("この納品書パターン", "削除");
+inline const std::string Pattern_Delete_Gone_Message = Deleted_Since_Message("この納品書パターン");
 
 // Stores a pattern in one transaction and returns its number: with
 // `replace` the rows of `number` are replaced, otherwise a new number (the

@@ -7,8 +7,10 @@
 
 #include <array>
 #include <optional>
+#include <string>
 
 #include "app/core/data/shown_rows.h"
+#include "app/core/messages/changed_since.h"
 
 namespace platform::db {
 class Database;
@@ -32,9 +34,7 @@ std::optional<Preprinted_Switches> Preprinted_Switches_Load(platform::db::Databa
 // The stored row as the screen shows it (none when the table is empty).
 Shown_Rows Preprinted_Switches_As_Shown_Read(platform::db::Database& db);
 
-inline constexpr const char* Preprinted_Switches_Changed_Message =
-    "納品書レイアウトは、画面に表示した後に他の端末で変更されました。\n"
-    "登録していません。画面を開き直して確かめてから登録してください。";
+inline const std::string Preprinted_Switches_Changed_Message = Changed_Since_Message("納品書レイアウト", "登録");
 
 // Writes the ticks inverted into the first row, or adds the row when the
 // table is empty (one transaction). `as_shown`, when given, is the row as

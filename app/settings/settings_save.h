@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/core/data/shown_rows.h"
+#include "app/core/messages/changed_since.h"
 #include "app/settings/settings_refused.h"
 
 namespace orvane {
@@ -38,9 +39,7 @@ std::optional<std::string> Settings_Entry_Problem(const Settings_Entry& entry);
 // when it cannot be read.
 Shown_Rows Settings_As_Shown_Read(platform::db::Database& data);
 
-inline constexpr const char* Settings_Changed_Message =
-    "設定は、画面に表示した後に他の端末で変更されました。\r\n"
-    "保存していません。画面を開き直して確かめてから保存して下さい。";
+inline const std::string Settings_Changed_Message = Changed_Since_Message("設定", "保存");
 // The screen could not read the row when it opened (another terminal held
 // the data): there is nothing to hold the write to.
 inline constexpr const char* Settings_Unread_Message =

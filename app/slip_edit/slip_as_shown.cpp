@@ -56,10 +56,11 @@ Slip_As_Shown Slip_As_Shown_Read(db::Database& data, std::int64_t dno) {
     return shown;
 }
 
-void Slip_Refuse_Changed_Since(db::Database& data, std::int64_t dno, const Slip_As_Shown& shown, const char* corrected,
-                               const char* gone) {
+void Slip_Refuse_Changed_Since(db::Database& data, std::int64_t dno, const Slip_As_Shown& shown,
+                               const std::string& corrected, const std::string& gone) {
     const Rows_Since header = shown.header.Since(data);
-    if (header == Rows_Since::Gone) throw Slip_Refused(in_archive(dno) ? Slip_Archived_Since_Message : gone);
+    if (header == Rows_Since::Gone)
+        throw Slip_Refused(in_archive(dno) ? std::string(Slip_Archived_Since_Message) : gone);
     if (header != Rows_Since::Same || shown.lines.Since(data) != Rows_Since::Same) throw Slip_Refused(corrected);
     if (Slip_In_Closed_Month_Now(data, dno)) throw Slip_Refused(Slip_Month_Closed_Message);
 }

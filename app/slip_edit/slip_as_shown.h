@@ -18,8 +18,10 @@
 //   slip may no longer change (the slip list opens it read-only).
 
 #include <cstdint>
+#include <string>
 
 #include "app/core/data/shown_rows.h"
+#include "app/core/messages/changed_since.h"
 
 namespace platform::db {
 class Database;
@@ -36,12 +38,8 @@ struct Slip_As_Shown {
 Slip_As_Shown Slip_As_Shown_Read(platform::db::Database& data, std::int64_t dno);
 
 // The messages of a slip corrected since it was shown.
-inline constexpr const char* Slip_Corrected_Since_Message =
-    "この伝票は、画面に表示した後に他の端末で訂正されました。\n"
-    "訂正していません。画面を開き直して確かめてから訂正してください。";
-inline constexpr const char* Slip_Delete_Corrected_Since_Message =
-    "この伝票は、画面に表示した後に他の端末で訂正されました。\n"
-    "削除していません。画面を開き直して確かめてから削除してください。";
+inline const std::string Slip_Corrected_Since_Message = Changed_Since_Message("この伝票", "訂正", "訂正");
+inline const std::string Slip_Delete_Corrected_Since_Message = Changed_Since_Message("この伝票", "削除", "訂正");
 // A slip no longer in DATA.mdb that the archive holds now.
 inline constexpr const char* Slip_Archived_Since_Message =
     "この伝票は、画面に表示した後に請求または月締めで確定したため、訂正も削除もできません。";
@@ -58,6 +56,6 @@ bool Slip_In_Closed_Month_Now(platform::db::Database& data, std::int64_t dno);
 // DATA.mdb is named archived or, with `gone`, deleted) or when it is a
 // credit slip of the month closed last (read from the settings row now).
 void Slip_Refuse_Changed_Since(platform::db::Database& data, std::int64_t dno, const Slip_As_Shown& shown,
-                               const char* corrected, const char* gone);
+                               const std::string& corrected, const std::string& gone);
 
 }  // namespace orvane

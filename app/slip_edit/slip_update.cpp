@@ -19,6 +19,7 @@
 #include "app/slip_edit/stored_values.h"
 #include "app/slip_entry/relay_line_codes.h"
 #include "app/slip_entry/slip_check_rules.h"
+#include "app/slip_entry/slip_codes_present.h"
 #include "app/slip_entry/slip_master_update.h"
 #include "platform/forms/control_names.h"
 #include "platform/forms/control_text.h"
@@ -237,7 +238,10 @@ Relay_Slip_State Slip_Update(const Slip_Fields& fields, const Meisai_Array& line
     const Stored_State before = stored_before(data, dno);
     refuse_changed_sent_state(fields, before, shown);
     if (Credit_Slip_In_Closed_Month(fields, Closed_Month_Now(data))) throw Slip_Refused(Closed_Month_Message);
-    if (checked) Slip_Masters_Refuse_Changed(data, *checked);
+    if (checked) {
+        Slip_Masters_Refuse_Changed(data, *checked, "訂正");
+        Slip_Codes_Refuse_Gone(fields, lines, kind, "訂正");
+    }
     data.execute("DELETE FROM T_URIAGES WHERE DNO = ?", {dno});
     if (is_relay(kind))
         write_relay_lines(data, dno, fields);

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 
+#include "app/core/messages/changed_since.h"
 #include "app/slip_edit/slip_as_shown.h"
 #include "app/slip_entry/meisai_lines.h"
 #include "app/slip_entry/relay_slip_state.h"
@@ -30,7 +31,7 @@ namespace orvane {
 // station) by the time it is saved.
 inline constexpr const char* Slip_Vanished_Message = "この伝票は削除されているため、更新できません。";
 // The delete's, of a slip another terminal deleted after the screen showed it.
-inline constexpr const char* Slip_Deleted_Since_Message = "この伝票は、画面に表示した後に他の端末で削除されています。";
+inline const std::string Slip_Deleted_Since_Message = Deleted_Since_Message("この伝票");
 
 // Writes slip Slip_Save_Rec.DNO of kind Slip_Save_Rec.URKBN from the field
 // texts (the correction screen's names; "In_SSchk" "1" when the sent-state

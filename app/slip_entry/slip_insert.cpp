@@ -17,6 +17,7 @@
 #include "app/slip_entry/relay_line_codes.h"
 #include "app/slip_entry/slip_check.h"
 #include "app/slip_entry/slip_check_rules.h"
+#include "app/slip_entry/slip_codes_present.h"
 #include "app/slip_entry/slip_master_update.h"
 #include "platform/forms/control_names.h"
 
@@ -196,7 +197,11 @@ std::int64_t Slip_Insert(const Slip_Fields& fields, const Meisai_Array& lines, c
     // The screen checked the closed month as this terminal last loaded it;
     // another terminal's month-end close since then counts too.
     if (Credit_Slip_In_Closed_Month(fields, Closed_Month_Now(data))) throw Slip_Refused(Closed_Month_Message);
-    if (checked) Slip_Masters_Refuse_Changed(data, *checked);
+    // The codes the check found (only a checked save has them to compare).
+    if (checked) {
+        Slip_Masters_Refuse_Changed(data, *checked);
+        Slip_Codes_Refuse_Gone(fields, lines, To_Long(fields.text("In_DENKBN")), "登録");
+    }
     std::int64_t customer = 0;
     const std::int64_t dno = insert_slip(data, fields, lines, customer);
     // The balance is recomputed inside the same transaction, so it always

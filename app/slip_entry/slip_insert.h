@@ -37,9 +37,9 @@ public:
 // like); nothing is stored then.
 //
 // `checked`, when given, is the slip's destination and customer as the
-// check compared them: a master the save options chose to register or
-// change that another terminal registered, changed or deleted since is
-// refused too (Slip_Refused; slip_masters_checked.h).
+// check compared them: one another terminal registered, changed or deleted
+// since is refused too (Slip_Refused; slip_masters_checked.h), and so is a
+// code of a code master deleted since (slip_codes_present.h).
 std::int64_t Slip_Insert(const Slip_Fields& fields, const Meisai_Array& lines,
                          const Slip_Masters_Checked* checked = nullptr);
 

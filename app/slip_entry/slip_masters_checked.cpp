@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/records/slip_records.h"
+#include "app/core/messages/changed_since.h"
 #include "app/core/values/value_routines.h"
 #include "app/slip_entry/slip_insert.h"
 #include "platform/db/database.h"
@@ -27,14 +27,19 @@ Shown_Rows code_row(db::Database& data, const char* sql, const std::string& code
     return Shown_Rows::Read(data, sql, std::vector<db::Value>(1, db::Value(To_Long(code))));
 }
 
-void refuse(db::Database& data, const Shown_Rows& checked, int mode, const char* master, std::int64_t code) {
-    const bool writes = mode == 0 || mode == 1;
-    if (!writes || !checked.read()) return;
+// The slip refers to the master of its code whatever the save options
+// answered: a registration or change writes it, "not needed" stores the
+// code while the row is there. So any change since the check (registered,
+// changed, deleted, or deleted and registered again as someone else) is
+// not acted on; the next save checks and asks again.
+void refuse(db::Database& data, const Shown_Rows& checked, const char* master, std::int64_t code,
+            std::string_view verb) {
+    if (!checked.read()) return;  // no code: nothing the slip refers to
     const Rows_Since since = checked.Since(data);
     if (since == Rows_Since::Same) return;
     const char* what = since == Rows_Since::Added ? "登録" : since == Rows_Since::Gone ? "削除" : "変更";
-    throw Slip_Refused(std::string(master) + "（ｺｰﾄﾞ " + std::to_string(code) + "）は、確かめた後に他の端末で" + what +
-                       "されました。\n伝票を登録していません。もう一度登録して下さい。");
+    throw Slip_Refused(
+        Changed_Since_Message(std::string(master) + "（ｺｰﾄﾞ " + std::to_string(code) + "）", verb, what, "もう一度"));
 }
 
 }  // namespace
@@ -48,9 +53,9 @@ Slip_Masters_Checked Slip_Masters_Read(db::Database& data, const Slip_Fields& f)
     return checked;
 }
 
-void Slip_Masters_Refuse_Changed(db::Database& data, const Slip_Masters_Checked& checked) {
-    refuse(data, checked.todoke, Slip_Save_Rec.Todoke_Mode, "届け先ﾏｽﾀ", checked.todoke_code);
-    refuse(data, checked.tokuisaki, Slip_Save_Rec.Tokuisaki_Mode, "得意先ﾏｽﾀ", checked.tokuisaki_code);
+void Slip_Masters_Refuse_Changed(db::Database& data, const Slip_Masters_Checked& checked, std::string_view verb) {
+    refuse(data, checked.todoke, "届け先ﾏｽﾀ", checked.todoke_code, verb);
+    refuse(data, checked.tokuisaki, "得意先ﾏｽﾀ", checked.tokuisaki_code, verb);
 }
 
 }  // namespace orvane

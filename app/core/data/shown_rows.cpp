@@ -37,12 +37,13 @@ Rows_Since Shown_Rows::Since(db::Database& d) const {
     return Rows_Since::Changed;
 }
 
-const char* Shown_Rows_Refusal(db::Database& d, const Shown_Rows* shown, const char* changed, const char* gone) {
+const std::string* Shown_Rows_Refusal(db::Database& d, const Shown_Rows* shown, const std::string& changed,
+                                      const std::string& gone) {
     if (!shown) return nullptr;
     switch (shown->Since(d)) {
     case Rows_Since::Same: return nullptr;
-    case Rows_Since::Gone: return gone;
-    default: return changed;
+    case Rows_Since::Gone: return &gone;
+    default: return &changed;
     }
 }
 

@@ -63,7 +63,7 @@ private:
 // What the write tells the clerk about the rows `shown`: nothing when they
 // stand as shown (or when no screen handed any), `gone` when none are left,
 // `changed` otherwise.
-const char* Shown_Rows_Refusal(platform::db::Database& db, const Shown_Rows* shown, const char* changed,
-                               const char* gone);
+const std::string* Shown_Rows_Refusal(platform::db::Database& db, const Shown_Rows* shown, const std::string& changed,
+                                      const std::string& gone);
 
 }  // namespace orvane

@@ -6,6 +6,8 @@
 
 #include <functional>
 
+#include <QTimer>
+
 #include "app/core/records/customer_records.h"
 #include "app/masters/b_todoke_ment.h"
 #include "app/masters/tests/screen_helpers.h"
@@ -153,17 +155,24 @@ TEST_F(BTodokeMentTest, WhatAnotherTerminalDidWhileTheScreenShowedTheDestination
         int mode;
         const char* button;
         std::function<void()> other;
-        const char* told;
+        std::string told;
         std::vector<std::string> stored;  // the master afterwards
     };
     const auto corrects = [] { Todoke_Update(5, {"田中商店", "", "", "", "", "", ""}); };
     const auto deletes = [] { Todoke_Delete(5); };
     const auto registers = [] { Todoke_Insert(8, {"鈴木", "", "", "", "", "", ""}); };
+    // Deleted, and its code given to another destination.
+    const auto replaces = [] {
+        Todoke_Delete(5);
+        Todoke_Insert(5, {"別人", "", "", "", "", "", ""});
+    };
     const Case cases[] = {
         {"corrected, then saved", 1, "B1", corrects, Todoke_Changed_Message, {"5|田中商店"}},
         {"deleted, then saved", 1, "B1", deletes, Todoke_Gone_Message, {}},
+        {"replaced, then saved", 1, "B1", replaces, Todoke_Changed_Message, {"5|別人"}},
         {"corrected, then deleted", 1, "B2", corrects, Todoke_Delete_Changed_Message, {"5|田中商店"}},
         {"deleted, then deleted", 1, "B2", deletes, Todoke_Delete_Gone_Message, {}},
+        {"replaced, then deleted", 1, "B2", replaces, Todoke_Delete_Changed_Message, {"5|別人"}},
         {"its code registered", 0, "B1", registers, "コードが重複しています。", {"5|田中", "8|鈴木"}},
     };
     testsupport::TempDir other{"other-terminal"};
@@ -181,14 +190,71 @@ TEST_F(BTodokeMentTest, WhatAnotherTerminalDidWhileTheScreenShowedTheDestination
         sim::mouse_click(screen_->control(c.button));
         settle();
         EXPECT_EQ(script.unanswered(), 0u);
-        std::erase(told, '\n');
-        EXPECT_EQ(told, c.told);
+        std::string expected = c.told;
+        for (std::string* t : {&told, &expected}) {
+            std::erase(*t, '\r');
+            std::erase(*t, '\n');
+        }
+        EXPECT_EQ(told, expected);
         EXPECT_FALSE(closed());
         EXPECT_EQ(Todoke_Rec.Found, 0);
         EXPECT_EQ(data_rows("SELECT TDCD, TDNAME FROM M_TODOKE ORDER BY TDCD;"), c.stored);
         screen_->unload();
         settle();
     }
+}
+
+// Deleted on the other terminal before the correction opens: the list's
+// pick is told and opens nothing, and the list shows its rows anew. Should
+// the screen still open on it (deleted between the pick and the screen's
+// read), its save says that nothing was stored and the screen stays.
+// (Before, the screen opened empty and its save closed it as if saved.)
+TEST_F(BTodokeMentTest, ADestinationDeletedBeforeItsCorrectionOpensIsToldNeverReportedSaved) {
+    data_sql("DELETE FROM M_TODOKE; INSERT INTO M_TODOKE (TDCD, TDNAME) VALUES (5, '田中');");
+    testsupport::TempDir other{"other-terminal"};
+    ASSERT_EQ(0, testsupport::other_terminal_run(other.path(), [] { Todoke_Delete(5); }));
+
+    Close_Databases();
+    Todoke_Rec_Clear();
+    Todoke_Rec.Edit_Mode = 1;
+    Todoke_Rec.TDCD = 5;
+    bool opened = false;
+    // Runs in the screen's own modal loop when it opens; later when it does not.
+    QTimer::singleShot(0, [&opened] {
+        if (pf::Screen* s = pf::Screen::find_screen("B_Todoke_Ment")) {
+            opened = true;
+            s->unload();
+        }
+    });
+    {
+        pf::DialogScript script;
+        script.answer(pf::MsgResult::Ok);
+        B_Todoke_Ment_Show();
+        settle();
+        EXPECT_FALSE(opened);
+        ASSERT_EQ(script.shown().size(), 1u);
+        EXPECT_EQ(script.shown()[0].text, "この届け先は、画面に表示した後に他の端末で削除されています。");
+        EXPECT_EQ(Todoke_Rec.Found, -1) << "the list shows its rows anew";
+        EXPECT_EQ(Todoke_Rec.TDCD, 0);
+    }
+
+    open(1, 5);
+    set("In_TDNAME", "田中花子");
+    pf::DialogScript script;
+    std::string told;
+    answer(script, 0);
+    balloon(script, &told);
+    sim::mouse_click(screen_->control("B1"));
+    settle();
+    EXPECT_EQ(script.unanswered(), 0u);
+    std::erase(told, '\r');
+    std::erase(told, '\n');
+    EXPECT_EQ(told, "この届け先は、画面に表示した後に他の端末で削除されたため、登録できません。");
+    EXPECT_FALSE(closed());
+    EXPECT_EQ(Todoke_Rec.Found, 0);
+    EXPECT_EQ(data_rows("SELECT count(*) FROM M_TODOKE;"), std::vector<std::string>{"0"});
+    screen_->unload();
+    settle();
 }
 
 TEST_F(BTodokeMentTest, PostalCodeOfALargeOfficeFillsAddressAndNameAndAnUnchangedOneIsNotLookedUpAgain) {

@@ -235,7 +235,7 @@ TEST_F(BTokuisakiMentTest, SaveAndDeleteActOnlyOnTheCustomerAsTheScreenShowedItA
         const char* what;
         const char* button;
         std::function<void()> other;  // what the other terminal does meanwhile
-        const char* told;
+        std::string told;
         const char* stored;  // customer 1 and its slips afterwards
     };
     const auto renames = [] {

@@ -339,19 +339,31 @@ TEST_F(BNyukinMent, AChangeMadeOnAnotherTerminalWhileTheDialogIsOpenIsNotOverwri
              Nyukin_Update(*Nyukin_Shown_Read(5), {january_10(), 2, 8000, 500, ""});
          },
          "8000|52000",
-         "この入金は、表示した後に他の端末で修正されたため、{}しませんでした。入金を開き直して確認して下さい。", true},
+         "この入金は、画面に表示した後に他の端末で修正されました。{}していません。入金を開き直して確かめてから{}してくだ"
+         "さい。",
+         true},
         {"deletes it", [] { Nyukin_Delete(*Nyukin_Shown_Read(5)); }, "|60500",
          "この入金は、表示した後に他の端末で削除されたか、請求締めされたため、{}できませんでした。", true},
         {"closes January", [] { Urikake_Close(); }, "10000|50000", Nyukin_Closed_Month_Message, false},
+        // Only the update writes the method: the delete does not refer to it.
+        {"deletes the payment method in the code masters",
+         [] { Data_Db().execute("DELETE FROM M_NYHOHO WHERE NYHOHO = 2"); }, "10000|50000",
+         "この入金方法は、画面に表示した後に他の端末で削除されました。{}していません。もう一度確かめてから{}してくだ"
+         "さい。",
+         false},
     };
+    const std::string method = data("SELECT NYHOHO || ',' || quote(NYHOHONM) FROM M_NYHOHO WHERE NYHOHO = 2;");
+    ASSERT_FALSE(method.empty());
     const std::pair<const char*, const char*> commands[] = {{"B2", "更新"}, {"B3", "削除"}};
     for (const auto& [button, verb] : commands) {
         for (const Other& other : others) {
+            if (std::string(button) == "B3" && std::string(other.what).find("method") != std::string::npos) continue;
             SCOPED_TRACE(std::string(button) + ": the other terminal " + other.what);
-            data(
-                "DELETE FROM T_NYUKIN; DELETE FROM T_URIKAKE; UPDATE M_TOKUISAKI SET ZAN = 50000 WHERE TSCD = 1; "
-                "INSERT INTO T_NYUKIN (NNO, TSCD, NYDATE, NYHOHO, KIN, NEBIKI, BIKO) VALUES "
-                "(5, 1, '2010-01-10', 2, 10000, 500, ' 振込分 ');");
+            data("DELETE FROM M_NYHOHO WHERE NYHOHO = 2; INSERT INTO M_NYHOHO (NYHOHO, NYHOHONM) VALUES (" + method +
+                 "); "
+                 "DELETE FROM T_NYUKIN; DELETE FROM T_URIKAKE; UPDATE M_TOKUISAKI SET ZAN = 50000 WHERE TSCD = 1; "
+                 "INSERT INTO T_NYUKIN (NNO, TSCD, NYDATE, NYHOHO, KIN, NEBIKI, BIKO) VALUES "
+                 "(5, 1, '2010-01-10', 2, 10000, 500, ' 振込分 ');");
             set_closed_month("2009-12-01");
             open(2, 1, 5);
             enter("In_KIN", "9000");
@@ -371,7 +383,8 @@ TEST_F(BNyukinMent, AChangeMadeOnAnotherTerminalWhileTheDialogIsOpenIsNotOverwri
             std::erase(told, '\r');
             std::erase(told, '\n');
             std::string expected = other.told;
-            if (const auto at = expected.find("{}"); at != std::string::npos) expected.replace(at, 2, verb);
+            for (auto at = expected.find("{}"); at != std::string::npos; at = expected.find("{}"))
+                expected.replace(at, 2, verb);
             EXPECT_EQ(told, expected);
             EXPECT_EQ(data("SELECT IFNULL((SELECT KIN FROM T_NYUKIN WHERE NNO = 5), '') || '|' || ZAN FROM M_TOKUISAKI "
                            "WHERE TSCD = 1;"),
@@ -387,9 +400,9 @@ TEST_F(BNyukinMent, AChangeMadeOnAnotherTerminalWhileTheDialogIsOpenIsNotOverwri
 }
 
 // The same for a new payment: registered while the other terminal deletes
-// the customer or closes the month of the payment's date, it is not stored
-// (before, it was stored for a customer no longer there, or into the closed
-// month).
+// the customer, deletes the payment method in the code masters or closes
+// the month of the payment's date, it is not stored (before, it was stored
+// for a customer or method no longer there, or into the closed month).
 TEST_F(BNyukinMent, ANewPaymentIsNotStoredForACustomerOrMonthGoneOnAnotherTerminal) {
     struct Other {
         const char* what;
@@ -405,10 +418,18 @@ TEST_F(BNyukinMent, ANewPaymentIsNotStoredForACustomerOrMonthGoneOnAnotherTermin
              if (!Tokuisaki_Delete()) throw std::runtime_error("not deleted");
          },
          "この得意先は他の端末で削除されたため、入金を登録できませんでした。", true},
+        {"deletes the payment method in the code masters", 4,
+         [] { Data_Db().execute("DELETE FROM M_NYHOHO WHERE NYHOHO = 1"); },
+         "この入金方法は、画面に表示した後に他の端末で削除されました。登録していません。もう一度確かめてから登録してくだ"
+         "さい。",
+         false},
         {"closes January", 4, [] { Urikake_Close(); }, Nyukin_Closed_Month_Message, false},
     };
+    const std::string method = data("SELECT NYHOHO || ',' || quote(NYHOHONM) FROM M_NYHOHO WHERE NYHOHO = 1;");
+    ASSERT_FALSE(method.empty());
     for (const Other& other : others) {
         SCOPED_TRACE(other.what);
+        data("DELETE FROM M_NYHOHO WHERE NYHOHO = 1; INSERT INTO M_NYHOHO (NYHOHO, NYHOHONM) VALUES (" + method + ");");
         open(1, other.customer);
         enter("In_Nyhoho", "1");
         enter("In_KIN", "3000");

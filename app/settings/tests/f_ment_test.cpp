@@ -389,70 +389,124 @@ TEST_F(FMentTest, Screenshot) {
     }
 }
 
-// Two terminals: while this screen holds a kind's code in its entry row,
-// the other terminal (a forked process) registers, renames or puts the
-// code to use. The register and the delete write nothing over that and
-// say why; the entry row stays.
+// Two terminals: while this screen holds a code in its entry row (typed and
+// looked up), the other terminal (a forked process) registers, renames,
+// deletes or replaces it (deleted and registered again under another name).
+// The register and the delete write nothing over that and say why; the
+// entry row stays. The same for every master the entry row of codes and
+// names serves: kinds, and payment methods, whose typed code the screen
+// did not look up before and so wrote over the other terminal unasked.
 TEST_F(FMentTest, RegisterAndDeleteActOnlyOnTheRowAsTheEntryShowedIt) {
+    struct Master {
+        int option;
+        Code_Master master;
+        const char* table;
+        const char* code_field;
+        const char* name_field;
+    };
+    const Master masters[] = {
+        {0, Code_Master::Hinshu, "M_HINSHU", "In_Cd1", "In_Name1"},
+        {5, Code_Master::Nyhoho, "M_NYHOHO", "In_Cd4", "In_Name4"},
+    };
     struct Case {
         const char* what;
         const char* code;
         const char* button;
-        std::function<void()> other;
+        void (*other)(Code_Master);
         const char* told;
-        Lines stored;  // kinds 901 and 902 afterwards
+        Lines stored;  // codes 901 and 902 afterwards
     };
-    const auto registers = [] { Code_Master_Register(Code_Master::Hinshu, 902, "あちらの新品種"); };
-    const auto renames = [] { Code_Master_Register(Code_Master::Hinshu, 901, "あちらの名前"); };
-    const auto uses = [] { Data_Db().execute("INSERT INTO T_URIAGE (DNO, HINSHU) VALUES (9001, 901)"); };
+    const auto registers = [](Code_Master m) { Code_Master_Register(m, 902, "あちらの新コード"); };
+    const auto renames = [](Code_Master m) { Code_Master_Register(m, 901, "あちらの名前"); };
+    const auto deletes = [](Code_Master m) { Code_Master_Delete(m, 901); };
+    const auto replaces = [](Code_Master m) {
+        Code_Master_Delete(m, 901);
+        Code_Master_Register(m, 901, "別のコード");
+    };
     const Case cases[] = {
         {"a new code registered meanwhile",
          "902",
          "B1",
          registers,
-         "このｺｰﾄﾞは、画面に表示した後に他の端末で登録されました。登録していません。選び直して確かめてから登録して下さい。",
-         {"901|花束", "902|あちらの新品種"}},
+         "このｺｰﾄﾞは、画面に表示した後に他の端末で登録されました。登録していません。選び直して確かめてから登録してください。",
+         {"901|花束", "902|あちらの新コード"}},
         {"renamed, then registered",
          "901",
          "B1",
          renames,
-         "このｺｰﾄﾞは、画面に表示した後に他の端末で変更されました。登録していません。選び直して確かめてから登録して下さい。",
+         "このｺｰﾄﾞは、画面に表示した後に他の端末で変更されました。登録していません。選び直して確かめてから登録してください。",
          {"901|あちらの名前"}},
+        {"deleted, then registered",
+         "901",
+         "B1",
+         deletes,
+         "このｺｰﾄﾞは、画面に表示した後に他の端末で削除されました。登録していません。選び直して確かめてから登録してください。",
+         {}},
+        {"replaced, then registered",
+         "901",
+         "B1",
+         replaces,
+         "このｺｰﾄﾞは、画面に表示した後に他の端末で変更されました。登録していません。選び直して確かめてから登録してください。",
+         {"901|別のコード"}},
         {"renamed, then deleted",
          "901",
          "B2",
          renames,
-         "このｺｰﾄﾞは、画面に表示した後に他の端末で変更されました。削除していません。選び直して確かめてから削除して下さい。",
+         "このｺｰﾄﾞは、画面に表示した後に他の端末で変更されました。削除していません。選び直して確かめてから削除してください。",
          {"901|あちらの名前"}},
+        {"replaced, then deleted",
+         "901",
+         "B2",
+         replaces,
+         "このｺｰﾄﾞは、画面に表示した後に他の端末で変更されました。削除していません。選び直して確かめてから削除してください。",
+         {"901|別のコード"}},
+        {"deleted, then deleted",
+         "901",
+         "B2",
+         deletes,
+         "このｺｰﾄﾞは、画面に表示した後に他の端末で削除されています。",
+         {}},
     };
     testsupport::TempDir other{"other-terminal"};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        data_sql(
-            "DELETE FROM T_URIAGE; DELETE FROM M_HINSHU WHERE HINSHU > 900; "
-            "INSERT INTO M_HINSHU (HINSHU, HINSHUNM) VALUES (901, '花束');");
-        open();
-        choose(0);
-        type_code("In_Cd1", c.code, "In_Name1");
-        box("In_Name1")->Set_Text("こちらの名前");
-        ASSERT_EQ(0, testsupport::other_terminal_run(other.path(), c.other));
-        pf::DialogScript script;
-        std::string told;
-        balloon(script, &told);
-        click(c.button);
-        EXPECT_EQ(script.unanswered(), 0u);
-        std::erase(told, '\n');
-        EXPECT_EQ(told, c.told);
-        EXPECT_EQ(box("In_Cd1")->Text(), c.code);
-        EXPECT_EQ(data_rows("SELECT HINSHU, HINSHUNM FROM M_HINSHU WHERE HINSHU > 900 ORDER BY HINSHU;"), c.stored);
-        screen_->unload();
-        settle();
+    for (const Master& m : masters) {
+        const Code_Master_Table& t = Code_Master_Table_Of(m.master);
+        const std::string table = t.table, code = t.code, name = t.name;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(m.table) + ": " + c.what);
+            data_sql("DELETE FROM T_URIAGE; DELETE FROM T_NYUKIN; DELETE FROM " + table + " WHERE " + code +
+                     " > 900; INSERT INTO " + table + " (" + code + ", " + name + ") VALUES (901, '花束');");
+            open();
+            choose(m.option);
+            type_code(m.code_field, c.code, m.name_field);
+            if (std::string(c.code) == "901") {
+                EXPECT_EQ(box(m.name_field)->Text(), "花束") << "looked up";
+            }
+            box(m.name_field)->Set_Text("こちらの名前");
+            ASSERT_EQ(0, testsupport::other_terminal_run(other.path(), [&] { c.other(m.master); }));
+            pf::DialogScript script;
+            std::string told;
+            balloon(script, &told);
+            click(c.button);
+            EXPECT_EQ(script.unanswered(), 0u);
+            std::erase(told, '\r');
+            std::erase(told, '\n');
+            EXPECT_EQ(told, c.told);
+            EXPECT_EQ(box(m.code_field)->Text(), c.code);
+            EXPECT_EQ(data_rows("SELECT " + code + ", " + name + " FROM " + table + " WHERE " + code +
+                                " > 900 ORDER BY " + code + ";"),
+                      c.stored);
+            screen_->unload();
+            settle();
+        }
     }
 
     // A code nothing used when the delete looked is not asked about; put to
     // use by the other terminal before the delete writes, it stays.
-    data_sql("DELETE FROM T_URIAGE;");
+    data_sql(
+        "DELETE FROM T_URIAGE; DELETE FROM M_HINSHU WHERE HINSHU > 900; "
+        "INSERT INTO M_HINSHU (HINSHU, HINSHUNM) VALUES (901, '花束');");
     const Shown_Rows shown = Code_Master_As_Shown_Read(Code_Master::Hinshu, 901);
+    const auto uses = [] { Data_Db().execute("INSERT INTO T_URIAGE (DNO, HINSHU) VALUES (9001, 901)"); };
     ASSERT_EQ(0, testsupport::other_terminal_run(other.path(), uses));
     try {
         Code_Master_Delete(Code_Master::Hinshu, 901, &shown, false);
@@ -461,6 +515,35 @@ TEST_F(FMentTest, RegisterAndDeleteActOnlyOnTheRowAsTheEntryShowedIt) {
         EXPECT_STREQ(e.what(), "このｺｰﾄﾞは売上伝票で使用されるようになりました。\r\n削除していません。");
     }
     EXPECT_EQ(data_rows("SELECT count(*) FROM M_HINSHU WHERE HINSHU = 901;"), Lines{"1"});
+}
+
+// Two terminals: the product's unit list offered unit 2 (束) when the
+// screen filled it; the other terminal deletes that unit before the
+// register. No product is stored naming a unit no one has.
+TEST_F(FMentTest, AProductIsNotRegisteredWithAUnitAnotherTerminalDeletedMeanwhile) {
+    open();
+    choose(4);
+    box("In_Cd2")->Set_Text("15");
+    box("In_Name2")->Set_Text("カーネーション");
+    list("In_Tani2")->setCurrentIndex(1);  // 束
+    ASSERT_EQ(list("In_Tani2")->currentData().toLongLong(), 2);
+    list("In_Kzkbn2")->setCurrentIndex(0);
+    testsupport::TempDir other{"other-terminal"};
+    ASSERT_EQ(0, testsupport::other_terminal_run(other.path(),
+                                                 [] { Data_Db().execute("DELETE FROM M_TANI WHERE TANI = 2"); }));
+    pf::DialogScript script;
+    std::string told;
+    balloon(script, &told);
+    click("B1");
+    EXPECT_EQ(script.unanswered(), 0u);
+    std::erase(told, '\r');
+    std::erase(told, '\n');
+    EXPECT_EQ(
+        told,
+        "単位（ｺｰﾄﾞ 2）は、画面に表示した後に他の端末で削除されました。登録していません。選び直して確かめてから登録"
+        "してください。");
+    EXPECT_EQ(data_rows("SELECT count(*) FROM M_SHOHIN WHERE SHCD = 15;"), Lines{"0"});
+    EXPECT_EQ(box("In_Cd2")->Text(), "15") << "the entry stays";
 }
 
 }  // namespace

@@ -277,7 +277,7 @@ TEST_F(LayoutPatterns, RegisterAndDeleteActOnlyOnThePatternAsTheScreenShowedIt) 
         const char* what;
         const char* button;
         bool deletes;  // the other terminal deletes the pattern, or renames it
-        const char* told;
+        std::string told;
         std::size_t rows_after;
     };
     const Case cases[] = {

@@ -595,7 +595,7 @@ TEST_F(FSystem, TheConfirmWritesOnlyOverTheSettingsTheScreenShowed) {
         std::erase(message, '\n');
         EXPECT_EQ(message,
                   "設定は、画面に表示した後に他の端末で変更されました。保存していません。"
-                  "画面を開き直して確かめてから保存して下さい。");
+                  "画面を開き直して確かめてから保存してください。");
     }
     EXPECT_EQ(data("SELECT Tax, JName, JTosi FROM M_SYSTEM;"), "12|あちらの店２|札幌");
     EXPECT_EQ(text(s->control("In_JTosi")), "東京") << "the edits stay on the screen";

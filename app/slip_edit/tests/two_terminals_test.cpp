@@ -95,7 +95,7 @@ struct Case {
     const char* what;
     std::function<Slip_Fields()> slip;
     Other_Work other;
-    const char* refused;         // the message this clerk reads
+    std::string refused;         // the message this clerk reads
     const char* stored_after;    // the slip in DATA.mdb afterwards
     const char* archived_after;  // the number of archived copies
 };
@@ -172,32 +172,63 @@ TEST_F(Two_Terminals, TheDeleteActsOnlyOnTheSlipAsTheScreenShowedIt) {
     }
 }
 
-// The save options of the correction screen chose to change destination 7
-// from the slip; while they were open, the other terminal corrected that
-// destination. Neither the slip nor the master is written over it.
-TEST_F(Two_Terminals, AMasterChangeChosenInTheSaveOptionsIsNotWrittenOverAnotherTerminalsCorrection) {
-    const std::int64_t dno = Store(Own_Shop_Slip(), Lines(3));
-    ASSERT_NE(Open(dno), nullptr);
-    set("In_TDCD", "7");
-    set("In_TDADDR", "札幌市北区8");
-    std::string message;
-    {
-        pf::DialogScript script;
-        script.act([&](QWidget& options) {
-            other_terminal([](std::int64_t) { Todoke_Update(7, {"山田商店", "", "", "", "", "", ""}); }, dno);
-            pf::find_control_as<QAbstractButton>(&options, "In_Td", 1)->click();  // ﾏｽﾀを変更する
-            pf::click_control(options, "B1");
-        });
-        Balloon(script, message);
-        Click("B1");
-        EXPECT_EQ(script.unanswered(), 0u);
+// The correction names destination 7 (its address differs from the
+// master's); while the save options are open, the other terminal corrects
+// that destination, deletes it, or replaces it (deleted, and its code
+// registered again as someone else). Whether the clerk chose to change the
+// master or to leave it, neither the slip nor the master is written over
+// that, and no slip is stored with a code that names nobody or someone else.
+TEST_F(Two_Terminals, NoCorrectionIsSavedOverOrWithAMasterAnotherTerminalChangedDeletedOrReplaced) {
+    struct Master_Case {
+        const char* what;
+        int option;  // In_Td chosen: 1 change the master, -1 as preselected (not needed)
+        void (*other)(std::int64_t);
+        const char* done;          // what the other terminal did, as the clerk reads it
+        const char* master_after;  // destination 7's name and address, "" when gone
+    };
+    const Master_Case cases[] = {
+        {"corrected, the master to be changed", 1,
+         [](std::int64_t) {
+             Todoke_Update(7, {"山田商店", "", "", "", "", "", ""});
+         },
+         "変更", "山田商店|"},
+        {"deleted, the master left as it is", -1, [](std::int64_t) { Todoke_Delete(7); }, "削除", ""},
+        {"replaced, the master left as it is", -1,
+         [](std::int64_t) {
+             Todoke_Delete(7);
+             Todoke_Insert(7, {"別人", "", "札幌市南区1", "", "", "", ""});
+         },
+         "変更", "別人|札幌市南区1"},
+    };
+    for (const Master_Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sql("DELETE FROM M_TODOKE; INSERT INTO M_TODOKE (TDCD, TDNAME, TDZIP, TDADDR, TDTEL1, TDTEL2, TDTEL3) "
+            "VALUES (7, '山田花子', '060-0007', '札幌市北区7', '011', '777', '7777')");
+        const std::int64_t dno = Store(Own_Shop_Slip(), Lines(3));
+        ASSERT_NE(Open(dno), nullptr);
+        set("In_TDCD", "7");
+        set("In_TDADDR", "札幌市北区8");
+        std::string message;
+        {
+            pf::DialogScript script;
+            script.act([&](QWidget& options) {
+                other_terminal(c.other, dno);
+                if (c.option >= 0) pf::find_control_as<QAbstractButton>(&options, "In_Td", c.option)->click();
+                pf::click_control(options, "B1");
+            });
+            Balloon(script, message);
+            Click("B1");
+            EXPECT_EQ(script.unanswered(), 0u);
+        }
+        EXPECT_EQ(unbroken(message), std::string("届け先ﾏｽﾀ（ｺｰﾄﾞ 7）は、画面に表示した後に他の端末で") + c.done +
+                                         "されました。訂正していません。もう一度確かめてから訂正してください。");
+        EXPECT_EQ(sql("SELECT TDNAME || '|' || TDADDR FROM M_TODOKE WHERE TDCD = 7"), c.master_after);
+        EXPECT_EQ(sql("SELECT TDCD || '|' || TDADDR FROM T_URIAGE WHERE DNO = " + std::to_string(dno)),
+                  "0|札幌市北区7");
+        ASSERT_NE(screen(), nullptr);
+        screen()->unload();
+        settle();
     }
-    EXPECT_EQ(unbroken(message),
-              "届け先ﾏｽﾀ（ｺｰﾄﾞ 7）は、確かめた後に他の端末で変更されました。"
-              "伝票を登録していません。もう一度登録して下さい。");
-    EXPECT_EQ(sql("SELECT TDNAME || '|' || TDADDR FROM M_TODOKE WHERE TDCD = 7"), "山田商店|");
-    EXPECT_EQ(sql("SELECT TDCD || '|' || TDADDR FROM T_URIAGE WHERE DNO = " + std::to_string(dno)), "0|札幌市北区7");
-    ASSERT_NE(screen(), nullptr);
 }
 
 // The slip list showed a slip as one that may change; before the clerk

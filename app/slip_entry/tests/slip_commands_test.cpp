@@ -343,7 +343,8 @@ TEST_F(Slip_Commands, AMasterChangedByAnotherTerminalWhileTheSaveOptionsWereOpen
          [] {
              Todoke_Update(7, {"田中商店", "", "", "", "", "", ""});
          },
-         "届け先ﾏｽﾀ（ｺｰﾄﾞ 7）は、確かめた後に他の端末で変更されました。伝票を登録していません。もう一度登録して下さい。",
+         "届け先ﾏｽﾀ（ｺｰﾄﾞ 7）は、画面に表示した後に他の端末で変更されました。登録していません。もう一度確かめてから登録"
+         "してください。",
          {"7|田中商店"}},
         {"registered",
          "8",
@@ -351,7 +352,8 @@ TEST_F(Slip_Commands, AMasterChangedByAnotherTerminalWhileTheSaveOptionsWereOpen
          [] {
              Todoke_Insert(8, {"鈴木", "", "", "", "", "", ""});
          },
-         "届け先ﾏｽﾀ（ｺｰﾄﾞ 8）は、確かめた後に他の端末で登録されました。伝票を登録していません。もう一度登録して下さい。",
+         "届け先ﾏｽﾀ（ｺｰﾄﾞ 8）は、画面に表示した後に他の端末で登録されました。登録していません。もう一度確かめてから登録"
+         "してください。",
          {"7|田中", "8|鈴木"}},
     };
     testsupport::TempDir other{"other-terminal"};
@@ -384,6 +386,93 @@ TEST_F(Slip_Commands, AMasterChangedByAnotherTerminalWhileTheSaveOptionsWereOpen
                                                                  "BY TDCD")
                                                 .out),
                   c.masters_after);
+        EXPECT_EQ(text("In_TDNAME"), "山田花子") << "the slip stays as typed";
+    }
+}
+
+// Two terminals: the slip carries a code whose master the check found, and
+// the save options leave that master as it is. While they are open, the
+// other terminal (a forked process) deletes the customer of a credit slip,
+// replaces it (deleted, and its code registered again as someone else),
+// deletes the destination, or deletes the kind of goods or the unit in the
+// code-master screen. The save stores no slip whose code names nobody, or
+// someone the clerk did not see; it says which, and the slip stays to be
+// saved again. (Before, the credit slip was stored with customer 0, a sale
+// no invoice and no balance ever counts.)
+TEST_F(Slip_Commands, NoSlipIsStoredWithACodeWhoseRowAnotherTerminalDeletedOrReplacedMeanwhile) {
+    struct Case {
+        const char* what;
+        std::function<void()> slip;  // what this clerk types beyond the relay slip
+        const char* other;           // the other terminal's statements
+        const char* told;
+    };
+    const auto credit_customer = [this] {
+        fill("In_CNCD", "5");
+        fill("In_KSHOHO", "1");
+        fill("In_SKHOHO", "0");
+        fill("In_SIME", "99");
+    };
+    const auto destination = [this] { fill("In_TDCD", "7"); };
+    const Case cases[] = {
+        {"a credit slip's customer deleted", credit_customer, "DELETE FROM M_TOKUISAKI WHERE TSCD = 5",
+         "得意先ﾏｽﾀ（ｺｰﾄﾞ 5）は、画面に表示した後に他の端末で削除されました。登録していません。もう一度確かめてから登録"
+         "してください。"},
+        {"a credit slip's customer replaced", credit_customer,
+         "DELETE FROM M_TOKUISAKI WHERE TSCD = 5; "
+         "INSERT INTO M_TOKUISAKI (TSCD, TSNAME, KSHOHO) VALUES (5, '別の得意先', 1)",
+         "得意先ﾏｽﾀ（ｺｰﾄﾞ 5）は、画面に表示した後に他の端末で変更されました。登録していません。もう一度確かめてから登録"
+         "してください。"},
+        {"the destination deleted", destination, "DELETE FROM M_TODOKE WHERE TDCD = 7",
+         "届け先ﾏｽﾀ（ｺｰﾄﾞ 7）は、画面に表示した後に他の端末で削除されました。登録していません。もう一度確かめてから登録"
+         "してください。"},
+        {"the kind of goods deleted", [] {}, "DELETE FROM M_HINSHU WHERE HINSHU = 1",
+         "品種（ｺｰﾄﾞ 1）は、画面に表示した後に他の端末で削除されました。登録していません。もう一度確かめてから登録して"
+         "ください。"},
+        {"the unit deleted", [] {}, "DELETE FROM M_TANI WHERE TANI = 1",
+         "単位（ｺｰﾄﾞ 1）は、画面に表示した後に他の端末で削除されました。登録していません。もう一度確かめてから登録して"
+         "ください。"},
+    };
+    System_Rec.GTDATE = std::chrono::year{2010} / 2 / 1;
+    const std::string kinds = sql("SELECT HINSHU || ',' || quote(HINSHUNM) FROM M_HINSHU WHERE HINSHU = 1");
+    const std::string units = sql("SELECT TANI || ',' || quote(TANINM) FROM M_TANI WHERE TANI = 1");
+    ASSERT_FALSE(kinds.empty());
+    ASSERT_FALSE(units.empty());
+    testsupport::TempDir other{"other-terminal"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sql("DELETE FROM M_TODOKE; INSERT INTO M_TODOKE (TDCD, TDNAME) VALUES (7, '田中'); "
+            "DELETE FROM M_TOKUISAKI; INSERT INTO M_TOKUISAKI (TSCD, TSNAME, KSHOHO, SKHOHO, SIME) "
+            "VALUES (5, '鈴木一郎', 1, 0, 99); "
+            "DELETE FROM M_HINSHU WHERE HINSHU = 1; INSERT INTO M_HINSHU (HINSHU, HINSHUNM) VALUES (" +
+            kinds +
+            "); "
+            "DELETE FROM M_TANI WHERE TANI = 1; INSERT INTO M_TANI (TANI, TANINM) VALUES (" +
+            units + ");");
+        Fill_One_Case_Slip();
+        fill("In_TDCD", "");
+        fill("In_CNCD", "");
+        fill("In_KSHOHO", "0");
+        c.slip();
+        std::string told;
+        {
+            pf::DialogScript script;
+            script.act([&](QWidget& options) {
+                EXPECT_EQ(0,
+                          testsupport::other_terminal_run(other.path(), [&c] { Data_Db().execute_script(c.other); }));
+                pf::click_control(options, "B1");  // as preselected: the masters are left as they are
+            });
+            script.act([&told](QWidget& dialog) {
+                told = pf::control_text(pf::find_control(&dialog, "lblMessageCaption"));
+                pf::click_control(dialog, "cmdButtons");
+            });
+            pf::click_control(*slip, "B1");
+            settle();
+            EXPECT_EQ(script.unanswered(), 0u);
+        }
+        std::erase(told, '\r');
+        std::erase(told, '\n');
+        EXPECT_EQ(told, c.told);
+        EXPECT_EQ(sql("SELECT COUNT(*) FROM T_URIAGE"), "0");
         EXPECT_EQ(text("In_TDNAME"), "山田花子") << "the slip stays as typed";
     }
 }

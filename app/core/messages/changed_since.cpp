@@ -1,0 +1,24 @@
+#include "app/core/messages/changed_since.h"
+
+namespace orvane {
+
+namespace {
+
+std::string since_shown(std::string_view what) { return std::string(what) + "は、画面に表示した後に他の端末で"; }
+
+}  // namespace
+
+std::string Changed_Since_Message(std::string_view what, std::string_view verb, std::string_view done,
+                                  std::string_view look_again) {
+    const std::string v(verb);
+    return since_shown(what) + std::string(done) + "されました。\n" + v + "していません。" + std::string(look_again) +
+           "確かめてから" + v + "してください。";
+}
+
+std::string Gone_Since_Message(std::string_view what, std::string_view verb) {
+    return since_shown(what) + "削除されたため、" + std::string(verb) + "できません。";
+}
+
+std::string Deleted_Since_Message(std::string_view what) { return since_shown(what) + "削除されています。"; }
+
+}  // namespace orvane

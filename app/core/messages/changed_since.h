@@ -1,0 +1,29 @@
+#pragma once
+// The shop's words for a write refused because another terminal changed or
+// deleted what the screen showed (or what a check had read) since.
+//
+// Every screen that holds a write to the rows it showed says it the same
+// way: what it is, what the other terminal did, that nothing was written,
+// and how to go on. `what` names the thing ("この届け先"), `verb` the
+// command that was not carried out ("登録", "削除", "訂正", "保存").
+
+#include <string>
+#include <string_view>
+
+namespace orvane {
+
+// "{what}は、画面に表示した後に他の端末で{done}されました。
+//  {verb}していません。{look_again}確かめてから{verb}してください。"
+// `done` is what the other terminal did ("変更", "訂正", "登録", "削除");
+// `look_again` how the clerk sees the row as it is now.
+std::string Changed_Since_Message(std::string_view what, std::string_view verb, std::string_view done = "変更",
+                                  std::string_view look_again = "画面を開き直して");
+
+// "{what}は、画面に表示した後に他の端末で削除されたため、{verb}できません。"
+std::string Gone_Since_Message(std::string_view what, std::string_view verb);
+
+// "{what}は、画面に表示した後に他の端末で削除されています。": the delete the
+// clerk asked for has already been done elsewhere.
+std::string Deleted_Since_Message(std::string_view what);
+
+}  // namespace orvane
