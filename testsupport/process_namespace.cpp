@@ -42,4 +42,10 @@ bool see_boot_id(const std::string& boot_id, const std::filesystem::path& scratc
            ::mount(file.c_str(), "/proc/sys/kernel/random/boot_id", nullptr, MS_BIND, nullptr) == 0;
 }
 
+bool see_small_disk(const std::filesystem::path& folder, std::size_t bytes) {
+    const std::string size = "size=" + std::to_string(bytes);
+    return ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+           ::mount("tmpfs", folder.c_str(), "tmpfs", 0, size.c_str()) == 0;
+}
+
 }  // namespace testsupport

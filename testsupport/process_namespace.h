@@ -6,6 +6,7 @@
 
 #include <sys/types.h>
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -32,5 +33,12 @@ int run_in_own_pid_namespace(const std::function<int()>& work, pid_t as = 0);
 // own: a mount namespace of its own with a file in `scratch` bound over
 // /proc/sys/kernel/random/boot_id. False when the system does not allow it.
 bool see_boot_id(const std::string& boot_id, const std::filesystem::path& scratch);
+
+// Makes the calling process (and those it forks) see `folder` as a disk of
+// its own with room for `bytes` (a tmpfs mounted over it in a mount
+// namespace of its own), as a backup medium that fills up. The process
+// must be one forked for the purpose. False when the system does not allow
+// it.
+bool see_small_disk(const std::filesystem::path& folder, std::size_t bytes);
 
 }  // namespace testsupport

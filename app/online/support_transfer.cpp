@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/core/data/database_paths.h"
+#include "app/core/data/database_snapshot.h"
 #include "app/core/messages/dialogs.h"
 #include "app/core/messages/error_description.h"
 #include "app/core/program/app_path.h"
@@ -68,11 +69,8 @@ void upload(net::FtpClient& ftp) {
 }
 
 // Compacted copies of the current files in the Temp folder, which the box
-// tells the user about.
-void keep_download_backups() {
-    platform::db::Database::compact_copy(Data_Mdb_Path, fs::path(Temp_Folder) / "DATA.mdb");
-    platform::db::Database::compact_copy(OldData_Mdb_Path, fs::path(Temp_Folder) / "OldDATA.mdb");
-}
+// tells the user about: both of one moment.
+void keep_download_backups() { Database_Snapshot(support_files(), Temp_Folder); }
 
 void download(net::FtpClient& ftp) {
     const std::string& code = System_Rec.MECD;

@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "app/core/data/database_paths.h"
-#include "platform/db/database.h"
+#include "app/core/data/database_snapshot.h"
 #include "platform/log/log.h"
 
 namespace orvane {
@@ -40,8 +40,9 @@ void Manual_Backup(const std::string& chosen, const Date& day) {
     if (!fs::is_directory(chosen, ec)) throw std::runtime_error("バックアップ先のフォルダが見つかりません。" + chosen);
     make_folder(folder.parent_path());
     make_folder(folder);
-    platform::db::Database::compact_copy(Data_Mdb_Path, folder / "DATA.mdb");
-    platform::db::Database::compact_copy(OldData_Mdb_Path, folder / "OldDATA.mdb");
+    // Both of one moment: a move of slips between the two files is in both
+    // copies or in neither.
+    Database_Snapshot({Data_Mdb_Path, OldData_Mdb_Path}, folder);
 }
 
 }  // namespace orvane

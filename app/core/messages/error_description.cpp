@@ -1,5 +1,8 @@
 #include "app/core/messages/error_description.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "app/core/messages/dialogs.h"
 #include "platform/forms/message_box.h"
 #include "platform/log/log.h"
@@ -87,7 +90,9 @@ std::string Error_Description(const std::exception& e, std::string_view area) {
     if (const auto* f = dynamic_cast<const net::FtpError*>(&e)) return Numbered_Error_Description(f->number());
     if (const auto* m = dynamic_cast<const net::MailError*>(&e)) return Numbered_Error_Description(m->number());
     if (dynamic_cast<const std::bad_alloc*>(&e)) return "メモリが足りません。";
-    if (dynamic_cast<const std::filesystem::filesystem_error*>(&e)) return "ファイルを読み書きできません。";
+    if (const auto* f = dynamic_cast<const std::filesystem::filesystem_error*>(&e))
+        return f->code() == std::errc::no_space_on_device ? Db_Error_Description(db::DbErrorKind::Full)
+                                                          : "ファイルを読み書きできません。";
     return e.what();
 }
 
@@ -106,6 +111,12 @@ std::string Error_Description(std::string_view area) {
 bool Is_Data_Busy(const std::exception& e) {
     const auto* d = dynamic_cast<const db::DbError*>(&e);
     return d && d->busy();
+}
+
+bool Is_Disk_Full(const std::exception& e) {
+    if (const auto* d = dynamic_cast<const db::DbError*>(&e)) return d->kind() == db::DbErrorKind::Full;
+    if (const auto* s = dynamic_cast<const std::system_error*>(&e)) return s->code() == std::errc::no_space_on_device;
+    return false;
 }
 
 bool Data_Busy_Told(std::string_view place) {

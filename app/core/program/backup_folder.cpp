@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
+#include <string_view>
 
 #include "app/core/data/database_paths.h"
 #include "app/core/messages/dialogs.h"
@@ -14,6 +15,8 @@
 #include "app/core/program/program_folder.h"
 #include "platform/clock/clock.h"
 #include "platform/forms/message_box.h"
+#include "platform/lock/held_file.h"
+#include "platform/lock/process_tag.h"
 #include "platform/log/log.h"
 
 namespace orvane {
@@ -96,13 +99,72 @@ bool is_database_file(const fs::path& file) {
     return in.read(start, sizeof start) && std::equal(start, start + sizeof start, header);
 }
 
-void remove_backup(const fs::path& folder) {
+bool remove_backup(const fs::path& folder, const std::string& why) {
     std::error_code ec;
     fs::remove_all(folder, ec);
     if (ec)
         log_line("the old backup " + folder.string() + " could not be removed: " + ec.message());
     else
-        log_line("the old backup " + folder.string() + " was removed; ten newer backups remain");
+        log_line("the old backup " + folder.string() + " was removed " + why);
+    return !ec;
+}
+
+// The whole backups in `root` but `except`, the oldest first (real dates
+// sort as text).
+std::vector<std::string> whole_backups_but(const fs::path& root, const std::string& except) {
+    std::vector<std::string> whole;
+    for (const std::string& name : dated_folders(root)) {
+        if (name != except && Is_Whole_Backup((root / name).string())) whole.push_back(name);
+    }
+    std::sort(whole.begin(), whole.end());
+    return whole;
+}
+
+// An exit may have just made an empty dated folder that it is about to
+// fill: such a folder stays this long.
+constexpr auto Fresh_Folder_Age = std::chrono::minutes(5);
+
+// How many whole backups making room for a new one leaves.
+constexpr std::size_t Whole_Backups_Kept_For_Room = 2;
+
+// Whether a process holds `file` (platform/lock/held_file.h): a file that
+// cannot be looked at counts as held.
+bool is_held(const fs::path& file) {
+    try {
+        platform::lock::FileHold probe(file);
+        return false;
+    } catch (const std::exception&) {
+        return true;
+    }
+}
+
+// A passing copy of an older version, which did not hold its copies:
+// whether its writer still runs is the leftover clean-up's to judge.
+bool is_older_versions_copy(const std::string& name) {
+    const std::size_t at = name.find(".copying");
+    if (at == std::string::npos) return false;
+    std::string tag = name.substr(at + std::string_view(".copying").size());
+    if (tag.ends_with("-journal")) tag.resize(tag.size() - std::string_view("-journal").size());
+    return !platform::lock::is_held_copy_tag(tag);
+}
+
+// Why a dated folder without a whole backup stays, "" when it goes.
+std::string reason_to_keep(const fs::path& folder) {
+    std::error_code ec;
+    bool empty = true;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        empty = false;
+        const std::string name = it->path().filename().string();
+        if (is_older_versions_copy(name)) return "an older version's copy " + name + " is in it";
+        std::error_code type_error;
+        if (it->is_regular_file(type_error) && is_held(it->path())) return "an exit is filling it";
+    }
+    if (ec) return "it cannot be read: " + ec.message();
+    if (!empty) return {};
+    const fs::file_time_type made = fs::last_write_time(folder, ec);
+    if (ec) return "its time cannot be read: " + ec.message();
+    if (fs::file_time_type::clock::now() - made < Fresh_Folder_Age) return "it was made a moment ago";
+    return {};
 }
 
 }  // namespace
@@ -140,6 +202,7 @@ std::string Backup_Folder_Make() {
         Hourglass(-1);
         const fs::path root = Path_Join(Db_Folder, "Backup");
         if (!fs::is_directory(root)) make_folder(root);
+        Backup_Folders_Tidy();
         const fs::path folder = root / free_name(root, dated_folders(root));
         make_folder(folder);
         Hourglass(0);
@@ -159,16 +222,55 @@ void Backup_Folders_Prune(const std::string& newest) {
     const fs::path root = fs::path(newest).parent_path();
     const std::string newest_name = fs::path(newest).filename().string();
     try {
-        std::vector<std::string> others;
-        for (const std::string& name : dated_folders(root)) {
-            if (name != newest_name && Is_Whole_Backup((root / name).string())) others.push_back(name);
-        }
-        std::sort(others.begin(), others.end());  // real dates: the oldest first
+        const std::vector<std::string> others = whole_backups_but(root, newest_name);
         const std::size_t keep_others = Backup_Folders_Kept - 1;
-        for (std::size_t i = 0; i + keep_others < others.size(); ++i) remove_backup(root / others[i]);
+        for (std::size_t i = 0; i + keep_others < others.size(); ++i)
+            remove_backup(root / others[i], "; ten newer backups remain");
     } catch (const std::exception& e) {
         // The old backups stay; nothing is lost by that.
         log_line(std::string("the old backups could not be listed: ") + e.what());
+    }
+}
+
+bool Backup_Folders_Make_Room(const std::string& newest) {
+    const fs::path root = fs::path(newest).parent_path();
+    try {
+        const std::vector<std::string> others = whole_backups_but(root, fs::path(newest).filename().string());
+        if (others.size() <= Whole_Backups_Kept_For_Room) {
+            log_line("the new backup does not fit in " + root.string() + "; the " + std::to_string(others.size()) +
+                     " whole backups left stay");
+            return false;
+        }
+        return remove_backup(root / others.front(), "to make room for the new backup, which did not fit; " +
+                                                        std::to_string(others.size() - 1) + " whole backups remain");
+    } catch (const std::exception& e) {
+        log_line(std::string("no room could be made for the new backup: ") + e.what());
+        return false;
+    }
+}
+
+void Backup_Folders_Tidy() {
+    if (Db_Folder.empty()) return;
+    const fs::path root = Path_Join(Db_Folder, "Backup");
+    std::error_code ec;
+    if (!fs::is_directory(root, ec)) return;
+    try {
+        for (const std::string& name : dated_folders(root)) {
+            const fs::path folder = root / name;
+            if (Is_Whole_Backup(folder.string())) continue;
+            const std::string keep = reason_to_keep(folder);
+            if (!keep.empty()) {
+                log_line("kept the unfinished backup folder " + folder.string() + ": " + keep);
+                continue;
+            }
+            fs::remove_all(folder, ec);
+            if (ec)
+                log_line("the unfinished backup folder " + folder.string() + " could not be removed: " + ec.message());
+            else
+                log_line("removed the unfinished backup folder " + folder.string());
+        }
+    } catch (const std::exception& e) {
+        log_line(std::string("the backup folders could not be tidied: ") + e.what());
     }
 }
 

@@ -4,7 +4,9 @@
 // then "yyyymmdd_0001", "_0002" ... for further exits of that day). Only
 // whole backups count: the oldest are removed after a new one has been
 // written completely, so that ten remain; a folder left empty or half
-// filled by a failed exit never pushes a whole backup out.
+// filled by a failed exit never pushes a whole backup out, and is removed
+// at the next start or backup. When the medium is full, the oldest whole
+// backups make room for the new one, as long as two remain.
 
 #include <string>
 #include <string_view>
@@ -42,6 +44,20 @@ std::string Backup_Folder_Make();
 // whole backup in a dated folder of its own (an empty or partial folder, a
 // link, any other name) is left alone and does not count.
 void Backup_Folders_Prune(const std::string& newest);
+
+// When a new backup into `newest` does not fit on the medium: removes the
+// oldest whole backup other than `newest`, as long as two others remain;
+// false when none could go. The removal is logged.
+bool Backup_Folders_Make_Room(const std::string& newest);
+
+// Removes what failed or killed exits left under <database folder>/Backup:
+// dated folders that hold no whole backup, unless an exit is filling them
+// (a file in them is held, see platform/lock/held_file.h, or an older
+// version's passing copy is there) or, empty, were made in the last five
+// minutes (another terminal's exit may be about to fill them). Each removal,
+// and each folder kept for a reason, is logged. Run at every start and
+// before each exit's backup.
+void Backup_Folders_Tidy();
 
 // Removes `folder` when it holds nothing: an exit that could put nothing
 // into its dated folder leaves no empty one behind.

@@ -295,6 +295,8 @@ std::vector<fs::path> Leftover_Files_Remove(const Leftover_Places& places) {
 
 void Leftover_Files_Remove() {
     if (!Jftd_Folder.empty()) Relay_Request_Leftover_Remove(Jftd_Folder);
+    // First the unfinished backups, with what is in them.
+    Backup_Folders_Tidy();
     Leftover_Places places;
     for (const std::string* file : {&Data_Mdb_Path, &OldData_Mdb_Path, &Jftd_Mdb_Path, &Temp_Mdb_Path, &Zip_Mdb_Path})
         if (!file->empty()) places.database_files.emplace_back(*file);

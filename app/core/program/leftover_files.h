@@ -50,7 +50,8 @@ bool Written_Long_Ago(const std::filesystem::path& copy);
 // Removes the leftovers in `places` and returns the files removed.
 std::vector<std::filesystem::path> Leftover_Files_Remove(const Leftover_Places& places);
 
-// The same for the program's files: the five databases, the dated backup
+// The same for the program's files, after the unfinished dated backup
+// folders (Backup_Folders_Tidy): the five databases, the dated backup
 // folders under <database folder>/Backup, the Temp folder, and the program
 // folder and its report forms, where updated files are put in place; and the
 // relay send's request file in the JFTD folder (relay_request_file.h).

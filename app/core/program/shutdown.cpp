@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "app/core/data/database_paths.h"
+#include "app/core/data/database_snapshot.h"
 #include "app/core/messages/dialogs.h"
 #include "app/core/messages/error_description.h"
 #include "app/core/program/backup_folder.h"
@@ -16,8 +17,6 @@
 #include "app/core/screens/menu_entries.h"
 #include "platform/db/database.h"
 #include "platform/forms/message_box.h"
-#include "platform/lock/held_copy.h"
-#include "platform/lock/process_tag.h"
 #include "platform/log/log.h"
 
 namespace orvane {
@@ -47,31 +46,23 @@ void wait_until_free(const fs::path& file) {
     for (int i = 0; i < 50 && Database::in_use(file); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
 }
 
-// A compacted copy of `file`, taken as one committed state of it while other
-// terminals may go on saving (their saves wait for the read), checked, and
-// written under a passing name until then: a folder never holds a damaged
-// or half-written file under the database's name, and the start-up takes
-// away what a killed exit left. The passing file is made empty and held
-// before SQLite fills it, so that a start on another computer (one cloned
-// from this one's disk too) never takes it for a leftover.
-void snapshot_into(const fs::path& file, const fs::path& folder) {
-    const fs::path target = folder / file.filename();
-    fs::path passing = target;
-    passing += ".copying" + platform::lock::held_copy_tag();
-    platform::lock::HeldFile hold(passing, std::string_view{});
-    fs::permissions(passing, fs::status(file).permissions());
-    Database::compact_copy(file, target, passing);
+// The shop's databases that the exit backs up: the files of one moment.
+std::vector<fs::path> shop_databases() {
+    std::vector<fs::path> files;
+    for (const std::string* live : Shop_Databases) files.emplace_back(*live);
+    return files;
 }
 
-// The live file compacted in place, which needs it to be free: one that
-// another terminal has open stays as it is until a later exit (its backup
-// is made all the same).
-void compact_unless_in_use(const fs::path& file) {
-    try {
-        Database::compact(file);
-    } catch (const platform::db::DbError& e) {
-        if (!e.busy()) throw;
-        platform::log::write("shutdown", "not compacted, another terminal has it open: " + file.string());
+// The backup into `folder` and, for each live file nobody else has open,
+// its compaction from the same copy. When the medium is full, the oldest
+// whole backups make room, one at a time, as long as two remain.
+Database::CompactedCopies back_up_making_room(const std::string& folder) {
+    for (;;) {
+        try {
+            return Database_Snapshot(shop_databases(), folder, Database::SourceCompaction::WhereFree);
+        } catch (const std::exception& e) {
+            if (!Is_Disk_Full(e) || !Backup_Folders_Make_Room(folder)) throw;
+        }
     }
 }
 
@@ -95,25 +86,28 @@ void Backup_Compact(const std::string& folder) {
         return;
     }
     Hourglass(-1);
+    wait_until_free(Data_Mdb_Path);
+    Database::CompactedCopies done;
     try {
-        for (const std::string* live : Shop_Databases) snapshot_into(*live, folder);
+        done = back_up_making_room(folder);
     } catch (const std::exception& e) {
         Hourglass(0);
         show_error("Backup_Compact", e, "バックアップできませんでした。\r\n");
-        // What was copied stays; an unfinished backup never replaces a whole one.
+        // Nothing was put in place: an unfinished backup never replaces a whole one.
         Backup_Folder_Remove_If_Empty(folder);
         return;
     }
+    for (const fs::path& file : done.in_use)
+        platform::log::write("shutdown", "not compacted, another terminal has it open: " + file.string());
     Backup_Folders_Prune(folder);
-    try {
-        wait_until_free(Data_Mdb_Path);
-        for (const std::string* live : Shop_Databases) compact_unless_in_use(*live);
-    } catch (const std::exception& e) {
-        Hourglass(0);
-        show_error("Backup_Compact", e, "データベースを最適化できませんでした。\r\n");
-        return;
-    }
     Hourglass(0);
+    if (done.compaction_failure) {
+        try {
+            std::rethrow_exception(done.compaction_failure);
+        } catch (const std::exception& e) {
+            show_error("Backup_Compact", e, "データベースを最適化できませんでした。\r\n");
+        }
+    }
 }
 
 void Work_Db_Clean() {
@@ -128,8 +122,14 @@ void Work_Db_Clean() {
             for (const std::string& table : tables) db.execute("DELETE FROM " + quoted_name(table));
             tx.commit();
         }
-        Database::compact(Temp_Mdb_Path);
-        snapshot_into(Temp_Mdb_Path, Temp_Folder);
+        const Database::CompactedCopies done =
+            Database_Snapshot({Temp_Mdb_Path}, Temp_Folder, Database::SourceCompaction::WhereFree);
+        if (done.compaction_failure) std::rethrow_exception(done.compaction_failure);
+        if (!done.in_use.empty()) {
+            platform::log::write("shutdown", "Work_Db_Clean: not compacted, another program has it open");
+            platform::forms::message_box("作業用データベースを整理できませんでした。\r\n" + std::string(Data_Busy_Text) +
+                                         "（" + fs::path(Temp_Mdb_Path).filename().string() + "）");
+        }
     } catch (const std::exception& e) {
         show_error("Work_Db_Clean", e, "作業用データベースを整理できませんでした。\r\n");
     }

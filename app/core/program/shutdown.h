@@ -18,23 +18,27 @@ void App_End();
 // when the database folder lies inside the program folder.
 bool Backup_Runs();
 
-// Puts a compacted copy of DATA.mdb, OldDATA.mdb and JFTD.mdb into
-// `folder`, each one committed state of its file, taken while other
-// terminals may go on saving, and checked before it takes the file's name;
-// once all three are there, the oldest whole backups beyond ten are removed.
-// Then each live file is compacted in place (checked and renamed over it,
-// so it never goes missing) unless another terminal has it open, which
-// leaves it as it is until a later exit. Nothing happens when `folder` is ""
+// Puts compacted copies of DATA.mdb, OldDATA.mdb and JFTD.mdb into
+// `folder`, all three of one moment (a move of slips between DATA.mdb and
+// OldDATA.mdb is in both copies or in neither), taken while other terminals
+// may go on saving, checked, and put in place together; once they are
+// there, the oldest whole backups beyond ten are removed. Each live file
+// that nobody else has open is replaced by the same compacted copy (it is
+// compacted and checked once for both, and never goes missing); one that
+// another terminal has open stays as it is until a later exit. When the
+// backup medium is full, the oldest whole backups are removed one at a time
+// to make room, as long as two remain. Nothing happens when `folder` is ""
 // (no backup folder could be made); when the backup does not run, `folder`
-// is removed again if it is empty. A failed copy shows its error and skips
-// the rest: copies done stay, no old backup is removed, and a folder left
-// empty is removed. A failed compaction shows its error and skips the
-// others; the backup stands.
+// is removed again if it is empty. A failed copy shows its error: no copy
+// is put in place, no old backup is removed, and the folder is removed. A
+// failed compaction shows its error and skips the others; the backup
+// stands.
 void Backup_Compact(const std::string& folder);
 
 // Empties every table of Temp.Mdb whose name begins with "T_" or "W_"
 // (exact case) in one transaction, compacts the file, and leaves a checked
-// copy of the compacted file as Temp_Folder/Temp.Mdb. A failure shows its
+// copy of the compacted file as Temp_Folder/Temp.Mdb (one compaction for
+// both). A failure shows its
 // error and skips the rest.
 void Work_Db_Clean();
 

@@ -3,17 +3,27 @@
 // Results are read back with the sqlite3 program.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <chrono>
 #include <functional>
+#include <optional>
 
 #include "app/core/program/backup_folder.h"
+#include "app/core/program/leftover_files.h"
 #include "app/core/program/shutdown.h"
 #include "app/core/program/startup.h"
 #include "platform/db/database.h"
 #include "platform/forms/dialog_script.h"
 #include "platform/forms/hourglass.h"
+#include "platform/lock/held_file.h"
+#include "platform/lock/process_tag.h"
+#include "platform/log/log.h"
 #include "program_fixture.h"
+#include "moving_clerk.h"
 #include "saving_clerk.h"
 #include "testsupport/database_lock.h"
+#include "testsupport/process_namespace.h"
 
 namespace {
 
@@ -220,7 +230,7 @@ TEST_F(Shutdown, OnlyWholeBackupsInRealDatedFoldersCountAndNoneThroughALink) {
     for (std::size_t i = 1; i < earlier.size(); ++i) EXPECT_TRUE(fs::exists(backup_root() / earlier[i]));
     EXPECT_TRUE(holds_backup(backup_root() / "20100115"));
     EXPECT_TRUE(fs::is_directory(backup_root() / "20091201"));
-    EXPECT_TRUE(fs::exists(backup_root() / "20091202" / "DATA.mdb"));
+    EXPECT_FALSE(fs::exists(backup_root() / "20091202")) << "a partial backup that no exit fills goes";
     for (const char* name : {"20091301", "0-backup"}) EXPECT_TRUE(holds_backup(backup_root() / name));
     EXPECT_TRUE(fs::is_symlink(backup_root() / "20091203"));
     EXPECT_TRUE(holds_backup(elsewhere)) << "nothing removed through the link";
@@ -293,6 +303,116 @@ TEST_F(Shutdown, BackupsTakenWhileAnotherTerminalSavesAreWhole) {
 
     // The ten kept are the last ten, each checked above when it was made.
     EXPECT_EQ(backup_entries(), std::vector<std::string>(made.end() - 10, made.end()));
+}
+
+// Another terminal moves slips between DATA.mdb and OldDATA.mdb without a
+// pause, 500 in each transaction, through ten exits: each backup holds both
+// files as they were at one moment, so every slip is in exactly one of
+// them. Copied one after the other, a move committed in between put its
+// slips in both files or in neither.
+TEST_F(Shutdown, BackupPairsTakenWhileAnotherTerminalMovesSlipsHoldEachSlipOnce) {
+    const fs::path data = pf / "DataBase" / "DATA.mdb";
+    constexpr std::int64_t slips = 20000;
+    program_fixture::Add_Slips_To_Move(data, slips);
+    Close_Databases();
+    program_fixture::Moving_Clerk clerk(data, root.path() / "clerk failed");
+
+    for (int exit = 0; exit < 10; ++exit) {
+        SCOPED_TRACE("exit " + std::to_string(exit + 1));
+        ASSERT_TRUE(clerk.move_more()) << clerk.stop();
+        pf::DialogScript script;
+        exit_backup();
+        for (const auto& shown : script.shown()) ADD_FAILURE() << shown.text;
+        const fs::path folder = backup_root() / backup_entries().back();
+        EXPECT_EQ(program_fixture::Pair_Faults(folder / "DATA.mdb", folder / "OldDATA.mdb", slips), "");
+    }
+    EXPECT_EQ(clerk.stop(), "") << "the clerk's moves went through";
+}
+
+// What failed or killed exits left in the backup root goes at the next
+// start, and at the next exit's backup: a dated folder with part of a
+// backup, an empty one, one with a killed exit's passing copy and its
+// journal. What an exit may still be filling stays: a folder with a file
+// a running exit holds, and an empty folder made a moment ago.
+TEST_F(Shutdown, WhatFailedOrKilledExitsLeftGoesAtTheNextStartOrBackup) {
+    ASSERT_TRUE(platform::log::open(root.path() / "Orvane.log"));
+    const std::vector<std::string> whole = {"20100101", "20100102", "20100103"};
+    for (const std::string& name : whole) make_whole_backup(backup_root() / name);
+    const auto an_hour_ago = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    const fs::path partial = backup_root() / "20100104", empty = backup_root() / "20100105",
+                   killed = backup_root() / "20100106", filling = backup_root() / "20100107",
+                   just_made = backup_root() / "20100108";
+    fs::create_directories(partial);
+    fs::copy_file(pf / "DataBase" / "DATA.mdb", partial / "DATA.mdb");
+    fs::create_directories(empty);
+    fs::last_write_time(empty, an_hour_ago);
+    const std::string passing = "DATA.mdb.copying" + platform::lock::held_copy_tag();
+    fs::create_directories(killed);
+    testsupport::write_file(killed / passing, std::string(50000, 'x'));
+    testsupport::write_file(killed / (passing + "-journal"), "journal");
+    fs::create_directories(filling);
+    std::optional<platform::lock::HeldFile> held(std::in_place, filling / passing, std::string_view("half"));
+    fs::create_directories(just_made);
+
+    Leftover_Files_Remove();  // the start's clean-up
+
+    EXPECT_EQ(backup_entries(), (std::vector<std::string>{"20100101", "20100102", "20100103", "20100107", "20100108"}));
+    // The next exit's backup: nobody fills 20100107 any more, and
+    // 20100108 was made long enough ago.
+    held.reset();
+    testsupport::write_file(filling / "OldDATA.mdb", "half a copy of an older version");
+    fs::last_write_time(just_made, an_hour_ago);
+    pf::DialogScript script;
+    exit_backup();
+    for (const auto& shown : script.shown()) ADD_FAILURE() << shown.text;
+    EXPECT_EQ(backup_entries(), (std::vector<std::string>{"20100101", "20100102", "20100103", "20100115"}));
+    platform::log::close();
+    const std::string log = testsupport::read_file(root.path() / "Orvane.log");
+    for (const fs::path& folder : {partial, empty, killed, filling, just_made})
+        EXPECT_NE(log.find("removed the unfinished backup folder " + folder.string()), std::string::npos) << log;
+}
+
+// The backup medium fills up: it has room for four backups, and the exits
+// go on. When a new backup does not fit, the oldest whole ones make room,
+// and at least two stay; what killed exits left there goes first. Every
+// exit's backup is made, with no message.
+TEST_F(Shutdown, AFullBackupMediumMakesRoomFromTheOldestWholeBackups) {
+    std::uintmax_t backup = 0;
+    for (const char* db : {"DATA.mdb", "OldDATA.mdb", "JFTD.mdb"}) backup += fs::file_size(pf / "DataBase" / db);
+    fs::create_directories(backup_root());
+    Close_Databases();
+    const fs::path note = root.path() / "medium";
+    const int status = testsupport::exit_code_of([&] {
+        const pid_t child = ::fork();
+        if (child != 0) return child;
+        if (!testsupport::see_small_disk(backup_root(), backup * 4 + backup / 2)) ::_exit(testsupport::No_Namespace);
+        std::string faults;
+        // A killed exit of an older version left most of a backup, and
+        // another an empty folder.
+        const auto an_hour_ago = fs::file_time_type::clock::now() - std::chrono::hours(1);
+        fs::create_directories(backup_root() / "20100110");
+        fs::copy_file(pf / "DataBase" / "DATA.mdb", backup_root() / "20100110" / "DATA.mdb");
+        fs::create_directories(backup_root() / "20100111");
+        fs::last_write_time(backup_root() / "20100111", an_hour_ago);
+        for (int exit = 1; exit <= 8; ++exit) {
+            pf::DialogScript script;
+            exit_backup();
+            for (const auto& shown : script.shown()) faults += "exit " + std::to_string(exit) + ": " + shown.text + "\n";
+            std::size_t whole = 0;
+            for (const std::string& name : backup_entries()) {
+                if (Is_Whole_Backup((backup_root() / name).string()))
+                    ++whole;
+                else
+                    faults += "exit " + std::to_string(exit) + ": " + name + " is no whole backup\n";
+            }
+            if (whole < std::min(exit, 2)) faults += "exit " + std::to_string(exit) + ": too few whole backups\n";
+        }
+        testsupport::write_file(note, faults);
+        ::_exit(0);
+    }());
+    if (status == testsupport::No_Namespace) GTEST_SKIP() << "no mount namespace of its own here";
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(testsupport::read_file(note), "");
 }
 
 TEST_F(Shutdown, CompactionInsideTheProgramFolderFillsTheBackupAndShrinksTheLiveFiles) {
@@ -416,10 +536,7 @@ TEST_F(Shutdown, AFailedCopyIsReportedAndLeavesNoFileUnderADatabasesName) {
     ASSERT_EQ(script.shown().size(), 1u);
     EXPECT_EQ(script.shown()[0].text.rfind("バックアップできませんでした。\n", 0), 0u) << script.shown()[0].text;
     EXPECT_NE(script.shown()[0].text.find("OldDATA.mdb"), std::string::npos) << script.shown()[0].text;
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
-    EXPECT_EQ(names, std::vector<std::string>{"DATA.mdb"}) << "the copy done before the failure, nothing half made";
-    EXPECT_EQ(sql(folder / "DATA.mdb", "PRAGMA integrity_check;"), "ok\n");
+    EXPECT_FALSE(fs::exists(folder)) << "no copy is put in place without the others, and the empty folder goes";
     EXPECT_EQ(testsupport::read_file(data), before) << "nothing is compacted after a failed copy";
     EXPECT_EQ(testsupport::read_file(old_data), std::string(8192, 'x'));
     EXPECT_FALSE(pf::hourglass_on());

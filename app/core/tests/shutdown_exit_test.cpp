@@ -131,8 +131,8 @@ TEST_F(Exit, ADatabaseFolderOutsideTheProgramFolderKeepsItsBackups) {
 
 // A backup that fails at every exit (JFTD.mdb is damaged; the start does
 // not read it) once pushed out one real backup per exit: each failure is
-// shown, the copies made before it stay in their folder, which is no whole
-// backup, and the ten whole backups remain.
+// shown, no copy is put in place without the others (the folder, left
+// empty, goes), and the ten whole backups remain.
 TEST_F(Exit, ABackupThatKeepsFailingRemovesNoBackup) {
     const std::vector<std::string> earlier = make_ten_whole_backups(backup_root(), pf / "DataBase");
     testsupport::write_file(pf / "DataBase" / "JFTD.mdb", std::string(8192, 'x'));
@@ -141,9 +141,7 @@ TEST_F(Exit, ABackupThatKeepsFailingRemovesNoBackup) {
         ASSERT_EQ(Main(), std::nullopt);
         ASSERT_EQ(run_to_exit("Command1", 1), 0) << "the failure is shown";
         const fs::path failed = backup_root() / ("201001" + std::to_string(15 + exit));
-        EXPECT_TRUE(fs::exists(failed / "DATA.mdb"));
-        EXPECT_FALSE(fs::exists(failed / "JFTD.mdb"));
-        fs::remove_all(failed);
+        EXPECT_FALSE(fs::exists(failed)) << "no copy is put in place without the others; the empty folder goes";
     }
     expect_only_backups(backup_root(), earlier);
 }

@@ -5,13 +5,18 @@
 // question and messages.
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
 
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 
 #include "app/core/data/database_paths.h"
+#include "app/core/tests/moving_clerk.h"
 #include "app/core/tests/saving_clerk.h"
 #include "app/masters/tests/masters_fixture.h"
 #include "app/masters/tests/screen_helpers.h"
@@ -89,27 +94,26 @@ TEST_F(ManualBackupTest, AFailedCopyLeavesNoHalfFileUnderADatabasesName) {
     const std::string earlier_archive = dump(dated() / "OldDATA.mdb");
     data_sql("INSERT INTO M_TODOKE (TDCD, TDNAME) VALUES (3, '次郎');");
 
-    // The archive is damaged: DATA.mdb is copied anew, the earlier copy of
-    // the archive stays as it was.
+    // The archive is damaged: the earlier pair stays as it was, DATA.mdb
+    // too (a pair of two moments could hold a slip twice).
     const fs::path archive = old_mdb();
     fs::rename(archive, archive.string() + ".kept");
     testsupport::write_file(archive, std::string(8192, 'x'));
     EXPECT_ANY_THROW(Manual_Backup(medium.path().string(), Day));
     EXPECT_EQ(listing(dated()), (Lines{"DATA.mdb", "OldDATA.mdb"}));
-    EXPECT_EQ(sql(dated() / "DATA.mdb", "SELECT count(*) FROM M_TODOKE;"), "3\n");
+    EXPECT_EQ(sql(dated() / "DATA.mdb", "SELECT count(*) FROM M_TODOKE;"), "2\n");
     EXPECT_EQ(dump(dated() / "OldDATA.mdb"), earlier_archive);
     fs::remove(archive);
     fs::rename(archive.string() + ".kept", archive);
 
-    // The last step, putting the checked copy in place, fails: the copy
-    // goes, nothing lies under the name but what was there.
+    // The last step, putting the checked copies in place, cannot be done
+    // for one of them: neither is put in place, the copies go.
     const testsupport::TempDir other("medium");
     const fs::path blocked = other.path() / "Orvane" / "20100115" / "OldDATA.mdb";
     fs::create_directories(blocked / "in the way");
     EXPECT_ANY_THROW(Manual_Backup(other.path().string(), Day));
-    EXPECT_EQ(listing(blocked.parent_path()), (Lines{"DATA.mdb", "OldDATA.mdb"}));
+    EXPECT_EQ(listing(blocked.parent_path()), (Lines{"OldDATA.mdb"}));
     EXPECT_TRUE(fs::is_directory(blocked / "in the way"));
-    EXPECT_EQ(integrity(blocked.parent_path() / "DATA.mdb"), "ok\n");
 
     // A medium that is not there: nothing is made in its place.
     const fs::path missing = medium.path() / "not mounted";
@@ -133,6 +137,66 @@ TEST_F(ManualBackupTest, CopiesTakenWhileAnotherTerminalSavesAreWhole) {
     }
     EXPECT_EQ(clerk.stop(), "");
     EXPECT_EQ(listing(dated()), (Lines{"DATA.mdb", "OldDATA.mdb"}));
+}
+
+// Another terminal moves slips between DATA.mdb and OldDATA.mdb without a
+// pause: each backup holds both files as they were at one moment, every
+// slip in exactly one of them.
+TEST_F(ManualBackupTest, PairsTakenWhileAnotherTerminalMovesSlipsHoldEachSlipOnce) {
+    Close_Databases();
+    constexpr std::int64_t slips = 20000;
+    program_fixture::Add_Slips_To_Move(data_mdb(), slips);
+    const testsupport::TempDir notes("clerk");
+    program_fixture::Moving_Clerk clerk(data_mdb(), notes.path() / "failed");
+    for (int run = 0; run < 5; ++run) {
+        SCOPED_TRACE("backup " + std::to_string(run + 1));
+        ASSERT_TRUE(clerk.move_more()) << clerk.stop();
+        Manual_Backup(medium.path().string(), Day);
+        EXPECT_EQ(program_fixture::Pair_Faults(dated() / "DATA.mdb", dated() / "OldDATA.mdb", slips), "");
+    }
+    EXPECT_EQ(clerk.stop(), "");
+}
+
+// Two terminals back up onto one medium at the same moment, eight times:
+// each backup succeeds, and the folder holds one whole pair and nothing
+// else. Both used to write their copies under one passing name.
+TEST_F(ManualBackupTest, TwoTerminalsBackingUpOntoOneMediumAtOnceBothSucceed) {
+    Close_Databases();
+    program_fixture::Add_Slips_To_Move(data_mdb(), 20000);
+    const testsupport::TempDir notes("terminals");
+    auto* go = static_cast<std::atomic<bool>*>(
+        ::mmap(nullptr, sizeof(std::atomic<bool>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
+    ASSERT_NE(go, MAP_FAILED);
+    for (int round = 0; round < 8; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round + 1));
+        new (go) std::atomic<bool>(false);
+        pid_t terminals[2];
+        for (int t = 0; t < 2; ++t) {
+            const fs::path note = notes.path() / ("terminal " + std::to_string(t));
+            terminals[t] = ::fork();
+            if (terminals[t] == 0) {
+                int status = 0;
+                while (!go->load()) {}
+                try {
+                    Manual_Backup(medium.path().string(), Day);
+                } catch (const std::exception& e) {
+                    testsupport::write_file(note, e.what());
+                    status = 1;
+                }
+                ::_exit(status);
+            }
+        }
+        go->store(true);
+        for (int t = 0; t < 2; ++t) {
+            const fs::path note = notes.path() / ("terminal " + std::to_string(t));
+            EXPECT_EQ(testsupport::exit_code_of(terminals[t]), 0)
+                << (fs::exists(note) ? testsupport::read_file(note) : std::string());
+            fs::remove(note);
+        }
+        EXPECT_EQ(listing(dated()), (Lines{"DATA.mdb", "OldDATA.mdb"}));
+        EXPECT_EQ(program_fixture::Pair_Faults(dated() / "DATA.mdb", dated() / "OldDATA.mdb", 20000), "");
+    }
+    ::munmap(go, sizeof(std::atomic<bool>));
 }
 
 class FBackupTest : public ManualBackupTest {

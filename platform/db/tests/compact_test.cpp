@@ -217,6 +217,75 @@ TEST(CompactCopy, ACopyTakenWhileAnotherProcessWritesIsOneCommittedState) {
     EXPECT_EQ(writer.wait(), 0);
 }
 
+// Copies of a pair of files taken while another process moves rows from
+// one to the other without a pause, 50 in each transaction over the
+// attached pair: every pair of copies holds each row exactly once.
+TEST(CompactCopies, APairCopiedWhileAnotherProcessMovesRowsBetweenItHoldsEachRowOnce) {
+    TempDir dir, elsewhere;
+    const fs::path data = dir / "DATA.mdb", old = dir / "OldDATA.mdb";
+    sqlite_cli(data,
+               "CREATE TABLE T (ID INTEGER PRIMARY KEY, V BLOB);"
+               "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 20000)"
+               " INSERT INTO T SELECT x, randomblob(300) FROM c;");
+    sqlite_cli(old, "CREATE TABLE T (ID INTEGER PRIMARY KEY, V BLOB);");
+    Child mover({probe_path(), "move", data.string(), old.string()});
+    ASSERT_EQ(mover.read_line(), "moving");
+
+    for (int i = 0; i < 10; ++i) {
+        SCOPED_TRACE("pair " + std::to_string(i));
+        const fs::path copies = elsewhere / std::to_string(i);
+        fs::create_directory(copies);
+        ASSERT_NO_THROW(Database::compact_copies({{data, copies / "DATA.mdb", copies / "DATA.mdb-partial"},
+                                                  {old, copies / "OldDATA.mdb", copies / "OldDATA.mdb-partial"}}));
+        EXPECT_EQ(sqlite_cli(copies / "DATA.mdb", "ATTACH '" + (copies / "OldDATA.mdb").string() +
+                                                      "' AS o; SELECT count(*), count(DISTINCT ID) FROM"
+                                                      " (SELECT ID FROM main.T UNION ALL SELECT ID FROM o.T);"),
+                  "20000|20000\n");
+    }
+    mover.close_input();
+    EXPECT_GT(std::stol(mover.read_line()), 10);
+    EXPECT_EQ(mover.wait(), 0) << "no move failed";
+}
+
+// With the sources' compaction asked for, a source nobody else has open is
+// replaced by the very copy the backup got (compacted and checked once),
+// and one that is open elsewhere stays as it was; a target that cannot be
+// replaced puts no copy in place at all.
+TEST(CompactCopies, FreeSourcesTakeTheirCopyOpenOnesStayAndNoneIsPutInPlaceAlone) {
+    TempDir dir, elsewhere;
+    const fs::path data = dir / "DATA.mdb", old = dir / "OldDATA.mdb";
+    make_holey_file(data, 2000, 1000);
+    make_holey_file(old, 2000, 1000);
+    const std::string old_bytes = file_bytes(old), data_rows = fingerprint(data);
+    const std::vector<Database::CopyOrder> orders{
+        {data, elsewhere / "DATA.mdb", elsewhere / "DATA.mdb.passing"},
+        {old, elsewhere / "OldDATA.mdb", elsewhere / "OldDATA.mdb.passing"}};
+
+    Database::CompactedCopies done;
+    {
+        Database open_elsewhere(old);
+        done = Database::compact_copies(orders, Database::SourceCompaction::WhereFree);
+    }
+    EXPECT_EQ(done.compacted, std::vector<fs::path>{data});
+    EXPECT_EQ(done.in_use, std::vector<fs::path>{old});
+    EXPECT_FALSE(done.compaction_failure);
+    EXPECT_EQ(file_bytes(data), file_bytes(elsewhere / "DATA.mdb")) << "the backup's copy is the compacted file";
+    EXPECT_EQ(fingerprint(data), data_rows);
+    EXPECT_LT(fs::file_size(data), old_bytes.size() * 2 / 3);
+    EXPECT_EQ(file_bytes(old), old_bytes);
+    EXPECT_EQ(fingerprint(elsewhere / "OldDATA.mdb"), fingerprint(old));
+    EXPECT_EQ(elsewhere.listing(), (std::vector<std::string>{"DATA.mdb", "OldDATA.mdb"}));
+    EXPECT_FALSE(has_leftovers(dir));
+
+    const std::string earlier = file_bytes(elsewhere / "DATA.mdb");
+    fs::remove(elsewhere / "OldDATA.mdb");
+    fs::create_directories(elsewhere / "OldDATA.mdb" / "in the way");
+    sqlite_cli(data, "DELETE FROM T WHERE ID < 100;");
+    EXPECT_THROW(Database::compact_copies(orders), DbError);
+    EXPECT_EQ(file_bytes(elsewhere / "DATA.mdb"), earlier) << "not put in place without its pair";
+    EXPECT_EQ(elsewhere.listing(), (std::vector<std::string>{"DATA.mdb", "OldDATA.mdb"})) << "no passing copy left";
+}
+
 // Kills compactions running in another process at moments spread from
 // their start to past their end, so that the kills fall in every phase
 // (copy, check, sync, rename). The delays are a ladder that starts at

@@ -10,6 +10,12 @@
 //                             prints "writing" after the first commit, and the
 //                             number of commits when its standard input ends;
 //                             exit 3 with the message when a commit fails
+//   db_probe move <file> <other>  attaches <other> and moves rows of table
+//                             T (ID, V) between the two without a pause, 50
+//                             in each immediate transaction, to <other>
+//                             until <file> has none left, then back; prints
+//                             "moving" after the first move and the number
+//                             of moves when its standard input ends
 
 #include <poll.h>
 
@@ -42,16 +48,40 @@ int write_until_told(const std::filesystem::path& file) {
     return 0;
 }
 
+void move_rows(Database& db, const std::string& from, const std::string& to) {
+    const std::string chosen = "SELECT ID FROM " + from + ".T ORDER BY ID LIMIT 50";
+    db.execute("INSERT INTO " + to + ".T (ID, V) SELECT ID, V FROM " + from + ".T WHERE ID IN (" + chosen + ")");
+    db.execute("DELETE FROM " + from + ".T WHERE ID IN (" + chosen + ")");
+}
+
+int move_until_told(const std::filesystem::path& file, const std::filesystem::path& other) {
+    Database db(file);
+    db.attach(other, "other");
+    long moves = 0;
+    bool to_other = true;
+    do {
+        const std::string from = to_other ? "main" : "other", to = to_other ? "other" : "main";
+        auto tx = db.begin(platform::db::TxMode::Immediate);
+        move_rows(db, from, to);
+        tx.commit();
+        if (++moves == 1) std::cout << "moving" << std::endl;
+        if (std::get<std::int64_t>(*db.scalar("SELECT count(*) FROM " + from + ".T")) == 0) to_other = !to_other;
+    } while (!input_ended());
+    std::cout << moves << std::endl;
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::cerr << "usage: db_probe in_use|compact|hold|write <file>\n";
+    if (argc != 3 && !(argc == 4 && std::string(argv[1]) == "move")) {
+        std::cerr << "usage: db_probe in_use|compact|hold|write <file> | move <file> <other>\n";
         return 2;
     }
     const std::string command = argv[1];
     const std::filesystem::path file = argv[2];
     try {
+        if (command == "move") return move_until_told(file, argv[3]);
         if (command == "in_use") return Database::in_use(file) ? 0 : 1;
         if (command == "compact") {
             Database::compact(file);
