@@ -211,7 +211,7 @@ TEST_F(Frame, ADetailScreenCoversTheMenuBar) {
 }
 
 // Another terminal's lock on DATA.mdb keeps the new entry from opening: the
-// user is told once, after one wait; what of the new entry opened is closed
+// user is told once, after one wait for its reads and one for each write; what of the new entry opened is closed
 // and the old entry is opened again, still marked, so both buttons work once
 // the lock has gone. When the old entry cannot be opened again either, no
 // entry is open and none marked: its button opens it again.
@@ -228,21 +228,21 @@ TEST_F(Frame, AnotherTerminalsLockDuringASwitchGoesBackToTheOldEntry) {
     click(2);
     ASSERT_EQ(Menu_Index, 2);
 
-    auto switch_under_lock = [&](testsupport::HeldDatabaseLock::Kind kind, int index) {
+    auto switch_under_lock = [&](testsupport::HeldDatabaseLock::Kind kind, int index, std::uint64_t expected_waits) {
         testsupport::HeldDatabaseLock other_terminal(Data_Mdb_Path, kind);
         pf::DialogScript script;
         script.answer(pf::MsgResult::Ok);
         const std::uint64_t waits = platform::db::busy_waits_given_up();
         click(index);
-        EXPECT_EQ(platform::db::busy_waits_given_up() - waits, 1u) << "one wait";
+        EXPECT_EQ(platform::db::busy_waits_given_up() - waits, expected_waits);
         ASSERT_EQ(script.shown().size(), 1u);
         EXPECT_EQ(script.shown()[0].text.rfind("他の端末がデータを使用中です。", 0), 0u) << script.shown()[0].text;
         EXPECT_TRUE(header->isEnabled());
         EXPECT_FALSE(pf::hourglass_on());
     };
 
-    // The write lock: entry 8 cannot open, entry 2 can again.
-    switch_under_lock(testsupport::HeldDatabaseLock::Kind::Write, 8);
+    // The write lock: entry 8 cannot open, entry 2 can again; one wait.
+    switch_under_lock(testsupport::HeldDatabaseLock::Kind::Write, 8, 1);
     EXPECT_EQ(Menu_Index, 2);
     EXPECT_EQ(loaded("B_Tokuisaki_List"), nullptr);
     ASSERT_NE(loaded("B_Slip_List"), nullptr);
@@ -253,8 +253,10 @@ TEST_F(Frame, AnotherTerminalsLockDuringASwitchGoesBackToTheOldEntry) {
     EXPECT_EQ(Menu_Index, 8);
     EXPECT_NE(loaded("B_Tokuisaki_List"), nullptr);
 
-    // The exclusive lock: neither entry can open.
-    switch_under_lock(testsupport::HeldDatabaseLock::Kind::Exclusive, 2);
+    // The exclusive lock: neither entry can open. Entry 2's read waits once;
+    // going back, entry 8's write waits its own full time, as every write
+    // does (the lock may go meanwhile), and its read fails at once.
+    switch_under_lock(testsupport::HeldDatabaseLock::Kind::Exclusive, 2, 2);
     EXPECT_EQ(Menu_Index, Menu_None);
     EXPECT_EQ(loaded("B_Slip_List"), nullptr);
     EXPECT_EQ(loaded("B_Tokuisaki_List"), nullptr);

@@ -8,18 +8,13 @@
 
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/mman.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <atomic>
 #include <cstdint>
-#include <exception>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "app/core/data/attached_archive.h"
+#include "app/core/tests/forked_clerk.h"
 #include "platform/db/database.h"
 #include "testsupport/sqlite_cli.h"
 #include "testsupport/testsupport.h"
@@ -76,60 +71,19 @@ inline std::string Pair_Faults(const std::filesystem::path& data_mdb, const std:
     return {};
 }
 
-class Moving_Clerk {
+// Moves slips of DATA_Mdb_Path and OldData_Mdb_Path; nothing of this
+// process may have them open (Close_Databases first).
+class Moving_Clerk : public Forked_Clerk {
 public:
-    // Starts moving slips of DATA_Mdb_Path and OldData_Mdb_Path; nothing of
-    // this process may have them open (Close_Databases first).
     Moving_Clerk(const std::filesystem::path& data_mdb, std::filesystem::path failure_note)
-        : note_(std::move(failure_note)) {
-        void* memory = ::mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-        if (memory == MAP_FAILED) throw std::runtime_error("no shared memory for the clerk");
-        shared_ = new (memory) Shared;
-        pid_ = ::fork();
-        if (pid_ < 0) throw std::runtime_error("the clerk could not be started");
-        if (pid_ == 0) move_slips(data_mdb);
-    }
-    ~Moving_Clerk() {
-        stop();
-        ::munmap(shared_, sizeof(Shared));
-    }
-    Moving_Clerk(const Moving_Clerk&) = delete;
-    Moving_Clerk& operator=(const Moving_Clerk&) = delete;
+        : Forked_Clerk(std::move(failure_note), [data_mdb] { return move_slips(data_mdb); }) {}
 
-    long moved() const { return shared_->moves.load(); }
-
+    long moved() const { return done(); }
     // Waits until it has made `count` moves more than now; false when it
     // ended first.
-    bool move_more(long count = 1) {
-        const long target = moved() + count;
-        testsupport::wait_for([&] { return moved() >= target || ended(); });
-        return moved() >= target;
-    }
-
-    // Stops it; why it ended early, "" when every move went through.
-    std::string stop() {
-        if (pid_ <= 0) return result_;
-        shared_->stop.store(true);
-        if (!testsupport::wait_for([&] { return ended(); })) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, &status_, 0);
-        }
-        pid_ = -1;
-        if (!WIFEXITED(status_) || WEXITSTATUS(status_) != 0) {
-            std::error_code ec;
-            result_ = std::filesystem::exists(note_, ec) ? testsupport::read_file(note_) : "ended without a word";
-        }
-        return result_;
-    }
+    bool move_more(long count = 1) { return more(count); }
 
 private:
-    struct Shared {
-        std::atomic<long> moves{0};
-        std::atomic<bool> stop{false};
-    };
-
-    bool ended() { return ::waitpid(pid_, &status_, WNOHANG) == pid_; }
-
     // The 500 lowest slips of `from` go to `to`, lines first.
     static void move(platform::db::Database& db, const std::string& from, const std::string& to) {
         const std::string chosen = "SELECT DNO FROM " + from + ".T_URIAGE WHERE DNO >= " +
@@ -144,35 +98,25 @@ private:
     }
 
     // To the archive while DATA.mdb holds some, then back, and so on.
-    [[noreturn]] void move_slips(const std::filesystem::path& data_mdb) noexcept {
-        int status = 0;
-        try {
-            platform::db::Database db(data_mdb);
-            orvane::Attached_Archive archive(db);
+    static Unit move_slips(const std::filesystem::path& data_mdb) {
+        struct Mover {
+            platform::db::Database db;
+            orvane::Attached_Archive archive;
             bool to_archive = true;
-            while (!shared_->stop.load()) {
-                auto tx = db.begin(platform::db::TxMode::Immediate);
-                const std::string from = to_archive ? "main" : orvane::Attached_Archive::Schema;
-                const std::string to = to_archive ? orvane::Attached_Archive::Schema : "main";
-                move(db, from, to);
-                tx.commit();
-                shared_->moves.fetch_add(1);
-                const std::string left = "SELECT count(*) FROM " + from + ".T_URIAGE WHERE DNO >= " +
-                                         std::to_string(First_Moved_Slip);
-                if (std::get<std::int64_t>(*db.scalar(left)) == 0) to_archive = !to_archive;
-            }
-        } catch (const std::exception& e) {
-            testsupport::write_file(note_, e.what());
-            status = 1;
-        }
-        ::_exit(status);
+            explicit Mover(const std::filesystem::path& path) : db(path), archive(db) {}
+        };
+        auto mover = std::make_shared<Mover>(data_mdb);
+        return [mover] {
+            auto tx = mover->db.begin(platform::db::TxMode::Immediate);
+            const std::string from = mover->to_archive ? "main" : orvane::Attached_Archive::Schema;
+            const std::string to = mover->to_archive ? orvane::Attached_Archive::Schema : "main";
+            move(mover->db, from, to);
+            tx.commit();
+            const std::string left =
+                "SELECT count(*) FROM " + from + ".T_URIAGE WHERE DNO >= " + std::to_string(First_Moved_Slip);
+            if (std::get<std::int64_t>(*mover->db.scalar(left)) == 0) mover->to_archive = !mover->to_archive;
+        };
     }
-
-    std::filesystem::path note_;
-    Shared* shared_ = nullptr;
-    pid_t pid_ = -1;
-    int status_ = 0;
-    std::string result_;
 };
 
 }  // namespace program_fixture

@@ -10,18 +10,13 @@
 
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/mman.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <atomic>
 #include <cstdint>
-#include <exception>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "app/core/accounting/numbering.h"
+#include "app/core/tests/forked_clerk.h"
 #include "platform/db/database.h"
 #include "testsupport/sqlite_cli.h"
 #include "testsupport/testsupport.h"
@@ -79,91 +74,37 @@ inline std::string Copy_Faults(const std::filesystem::path& copy) {
     return {};
 }
 
-class Saving_Clerk {
+// Saves one slip after the other on `data_mdb`; nothing of this process
+// may have the file open (Close_Databases first). Why it ended early goes to
+// `failure_note`.
+class Saving_Clerk : public Forked_Clerk {
 public:
-    // Starts saving on `data_mdb`; nothing of this process may have the file
-    // open (Close_Databases first). Why it ended early goes to `failure_note`.
     Saving_Clerk(const std::filesystem::path& data_mdb, std::filesystem::path failure_note)
-        : note_(std::move(failure_note)) {
-        void* memory = ::mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-        if (memory == MAP_FAILED) throw std::runtime_error("no shared memory for the clerk");
-        shared_ = new (memory) Shared;
-        pid_ = ::fork();
-        if (pid_ < 0) throw std::runtime_error("the clerk could not be started");
-        if (pid_ == 0) save_slips(data_mdb);
-    }
-    ~Saving_Clerk() {
-        stop();
-        ::munmap(shared_, sizeof(Shared));
-    }
-    Saving_Clerk(const Saving_Clerk&) = delete;
-    Saving_Clerk& operator=(const Saving_Clerk&) = delete;
+        : Forked_Clerk(std::move(failure_note), [data_mdb] { return save_slip(data_mdb); }) {}
 
-    long saved() const { return shared_->saved.load(); }
-
+    long saved() const { return done(); }
     // Waits until it has saved `count` slips more than now; false when it
     // ended first.
-    bool save_more(long count = 1) {
-        const long target = saved() + count;
-        testsupport::wait_for([&] { return saved() >= target || ended(); });
-        return saved() >= target;
-    }
-
-    // Stops it; why it ended early, "" when every save went through.
-    std::string stop() {
-        if (pid_ <= 0) return result_;
-        shared_->stop.store(true);
-        if (!testsupport::wait_for([&] { return ended(); })) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, &status_, 0);
-        }
-        pid_ = -1;
-        if (!WIFEXITED(status_) || WEXITSTATUS(status_) != 0) {
-            std::error_code ec;
-            result_ = std::filesystem::exists(note_, ec) ? testsupport::read_file(note_) : "ended without a word";
-        }
-        return result_;
-    }
+    bool save_more(long count = 1) { return more(count); }
 
 private:
-    struct Shared {
-        std::atomic<long> saved{0};
-        std::atomic<bool> stop{false};
-    };
-
-    bool ended() { return ::waitpid(pid_, &status_, WNOHANG) == pid_; }
-
-    [[noreturn]] void save_slips(const std::filesystem::path& data_mdb) noexcept {
-        int status = 0;
-        try {
-            platform::db::Database db(data_mdb);
-            while (!shared_->stop.load()) {
-                auto tx = db.begin(platform::db::TxMode::Immediate);
-                const std::int64_t dno = orvane::Dno_Next(db);
-                db.execute(
-                    "INSERT INTO T_URIAGE (DNO, UCHINO, TDNAME, CNNAME, HINMEI, TOTAL, HTDATE)"
-                    " VALUES (?, ?, ?, '高橋 次郎', '花束（ピンク系）', 5500, '2010-01-15')",
-                    {dno, dno, std::string(Clerk_Slip_Name)});
-                for (std::int64_t eda = 1; eda <= 2; ++eda)
-                    db.execute(
-                        "INSERT INTO T_URIAGES (DNO, EDA, SHNAME, SU, TANKA, KIN)"
-                        " VALUES (?, ?, 'ガーベラ', 5, 550, 2750)",
-                        {dno, eda});
-                tx.commit();
-                shared_->saved.fetch_add(1);
-            }
-        } catch (const std::exception& e) {
-            testsupport::write_file(note_, e.what());
-            status = 1;
-        }
-        ::_exit(status);
+    static Unit save_slip(const std::filesystem::path& data_mdb) {
+        auto db = std::make_shared<platform::db::Database>(data_mdb);
+        return [db] {
+            auto tx = db->begin(platform::db::TxMode::Immediate);
+            const std::int64_t dno = orvane::Dno_Next(*db);
+            db->execute(
+                "INSERT INTO T_URIAGE (DNO, UCHINO, TDNAME, CNNAME, HINMEI, TOTAL, HTDATE)"
+                " VALUES (?, ?, ?, '高橋 次郎', '花束（ピンク系）', 5500, '2010-01-15')",
+                {dno, dno, std::string(Clerk_Slip_Name)});
+            for (std::int64_t eda = 1; eda <= 2; ++eda)
+                db->execute(
+                    "INSERT INTO T_URIAGES (DNO, EDA, SHNAME, SU, TANKA, KIN)"
+                    " VALUES (?, ?, 'ガーベラ', 5, 550, 2750)",
+                    {dno, eda});
+            tx.commit();
+        };
     }
-
-    std::filesystem::path note_;
-    Shared* shared_ = nullptr;
-    pid_t pid_ = -1;
-    int status_ = 0;
-    std::string result_;
 };
 
 }  // namespace program_fixture

@@ -267,7 +267,10 @@ TEST_F(Slip_Commands, AnotherClerksLockIsAMessageAndTheSlipStays) {
         const std::uint64_t waits = platform::db::busy_waits_given_up();
         pf::click_control(*slip, "B1");
         settle();
-        EXPECT_EQ(platform::db::busy_waits_given_up() - waits, 1u) << "one wait for the click, not one a read";
+        // One wait for the click's check, not one a read; the kinds list the
+        // balloon's button opens reads in that action of the clerk's own,
+        // which waits once more.
+        EXPECT_EQ(platform::db::busy_waits_given_up() - waits, 2u);
         EXPECT_EQ(focused(), "In_DENKBN");
         EXPECT_TRUE(list->isVisible());
         EXPECT_EQ(rows(), urkbn) << "the slip kinds as last read";
