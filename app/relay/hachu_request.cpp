@@ -19,19 +19,25 @@ enum class Source {
     Code3,          // three digits with leading zeros
 };
 
+// Where a member's value comes from: the slip's own fields (its texts,
+// dates, codes and lines), or outside it (the shop's settings, the day of
+// sending, a master's label).
+enum class Origin { Slip, Outside };
+
 struct Order_Member {
     const char* name;
     const char* column;
     Source source;
+    Origin origin = Origin::Slip;
 };
 
 constexpr Order_Member Order_Members[] = {
     {"orderDeliveryFlg", "1", Source::Constant},
-    {"orderShopCd", "MECD", Source::Text_Or_Empty},
+    {"orderShopCd", "MECD", Source::Text_Or_Empty, Origin::Outside},
     {"orderNum", "ORDNO", Source::As_Text},
     {"orderControlNum", "KANRINO", Source::As_Text},
     {"orderPersonName", "Tanto", Source::Text_Or_Empty},
-    {"acceptanceDay", "UTDATE", Source::Date},
+    {"acceptanceDay", "UTDATE", Source::Date, Origin::Outside},
     {"tempDeliveryShopCd", "Youcd", Source::Text_Or_Empty},
     {"receiverPostalCd", "TZIP", Source::Text_Or_Empty},
     {"receiverTel", "TTEL", Source::Text_Or_Empty},
@@ -63,7 +69,8 @@ constexpr Order_Member Order_Members[] = {
     {"goodsKindCd1", "HINSHU1", Source::Code3},
     {"othersKind1", "OHINSHU1", Source::Text_Or_Empty},
     {"goodsUseCd", "YOTO", Source::As_Text},
-    {"concreteUse", "YOTONM", Source::Text_Or_Empty},
+    // The purpose's name in M_YOTO; the slip holds only its code (goodsUseCd).
+    {"concreteUse", "YOTONM", Source::Text_Or_Empty, Origin::Outside},
     {"goodsQuantity", "SU", Source::As_Text},
     {"money", "KIN", Source::As_Text},
     {"unitCd", "TANI", Source::As_Text},
@@ -101,6 +108,12 @@ Hachu_Members Hachu_Order_Members(const Hachu_Upload_Row& row) {
     members.reserve(std::size(Order_Members));
     for (const Order_Member& m : Order_Members) members.emplace_back(m.name, member_value(row, m));
     return members;
+}
+
+bool Hachu_Member_Of_Slip(std::string_view name) {
+    for (const Order_Member& m : Order_Members)
+        if (name == m.name) return m.origin == Origin::Slip;
+    return false;
 }
 
 std::string Hachu_Request_Text(const Hachu_Login& login, const std::vector<Hachu_Members>& orders) {

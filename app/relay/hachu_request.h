@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -30,6 +31,11 @@ using Hachu_Members = std::vector<std::pair<std::string, std::string>>;
 // trimmed; a Null goes as an empty text; dates as "yyyy/mm/dd"; the kind
 // of goods with three digits.
 Hachu_Members Hachu_Order_Members(const Hachu_Upload_Row& row);
+
+// Whether order member `name` is made from the slip's own fields. The
+// others come from outside the slip: the shop's member code, the day of
+// sending and the purpose's name in M_YOTO (the slip holds only the code).
+bool Hachu_Member_Of_Slip(std::string_view name);
 
 // The whole file's bytes.
 std::string Hachu_Request_Text(const Hachu_Login& login, const std::vector<Hachu_Members>& orders);

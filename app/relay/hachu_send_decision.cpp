@@ -32,8 +32,9 @@ Hachu_Send_Decision Hachu_Send_Decide(db::Database& data, const std::vector<Hach
             decided.withdrawn.push_back(slip.dno);
             continue;
         }
-        const Relay_Slip_State state{slip.dno, Hachu_Upload_Value(now.row, "CDNO"), Hachu_Upload_Value(now.row, "SSDATE")};
-        if (Relay_Slip_Sent(state) && !Relay_Same_State(state, slip)) {
+        const Relay_Slip_State state{slip.dno, Hachu_Upload_Value(now.row, "CDNO"),
+                                     Hachu_Upload_Value(now.row, "SSDATE")};
+        if (Relay_Result_Since(state, slip)) {
             decided.answered.push_back(slip.dno);
             continue;
         }

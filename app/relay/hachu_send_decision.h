@@ -6,9 +6,9 @@
 //
 // - a slip deleted since it was chosen, or no longer a relay slip (URKBN
 //   0), does not go;
-// - a slip that has received a result since it was chosen (SSDATE and
-//   CDNO no longer as they were when chosen) does not go: another send
-//   took it;
+// - a slip that has received a result since it was chosen (a relay number
+//   or a day sent other than when chosen) does not go: another send took
+//   it, and the site holds its order;
 // - a slip recorded by a send whose outcome is not known (still running,
 //   or ended without an answer) goes only when the shop, asked about those
 //   very sends, said so, and is left out when it said no; a slip not asked

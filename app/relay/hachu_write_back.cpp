@@ -22,12 +22,15 @@ std::map<std::int64_t, const Hachu_Members*> by_slip(const std::vector<Hachu_Mem
     return orders;
 }
 
-// The names of the members whose values differ.
-std::vector<std::string> differing(const Hachu_Members& sent, const Hachu_Members& now) {
+// The names of the members whose values differ, those made from the slip's
+// own fields (`of_slip`) or the others.
+std::vector<std::string> differing(const Hachu_Members& sent, const Hachu_Members& now, bool of_slip) {
     std::vector<std::string> names;
-    for (std::size_t i = 0; i < sent.size() || i < now.size(); ++i)
-        if (i >= sent.size() || i >= now.size() || sent[i] != now[i])
-            names.push_back(i < sent.size() ? sent[i].first : now[i].first);
+    for (std::size_t i = 0; i < sent.size() || i < now.size(); ++i) {
+        const std::string& name = i < sent.size() ? sent[i].first : now[i].first;
+        if (Hachu_Member_Of_Slip(name) != of_slip) continue;
+        if (i >= sent.size() || i >= now.size() || sent[i] != now[i]) names.push_back(name);
+    }
     return names;
 }
 
@@ -66,18 +69,20 @@ Hachu_Write_Back Hachu_Write_Back_Run(db::Database& data, const std::vector<Hach
             done.vanished.emplace_back(*dno, r.order_slip_no);
             continue;
         }
-        const std::vector<std::string> changed =
-            now.relay ? differing(*order->second, Hachu_Order_Members(now.row)) : std::vector<std::string>{};
-        const bool as_sent = now.relay && changed.empty();
-        // A slip no longer as sent keeps the site's numbers, for the shop to
-        // find the order there, without a day of sending: it is not on the
-        // site as it is.
+        // Whatever became of the slip, the site holds the order it was sent
+        // as: the slip keeps the site's numbers and is sent.
         data.execute("UPDATE T_URIAGE SET CDNO = ?, KAIJI = ?, SSDATE = ? WHERE DNO = ?",
-                     {r.order_slip_no, r.open_key, as_sent ? db::Value(day) : db::Value(db::Null{}), *dno});
-        if (as_sent)
-            ++done.written;
-        else
-            (now.relay ? done.changed : done.own_shop).push_back({*dno, r.order_slip_no, changed});
+                     {r.order_slip_no, r.open_key, day, *dno});
+        ++done.written;
+        if (!now.relay) {
+            done.own_shop.push_back({*dno, r.order_slip_no, {}});
+            continue;
+        }
+        const Hachu_Members now_order = Hachu_Order_Members(now.row);
+        if (std::vector<std::string> members = differing(*order->second, now_order, true); !members.empty())
+            done.changed.push_back({*dno, r.order_slip_no, std::move(members)});
+        else if (std::vector<std::string> labels = differing(*order->second, now_order, false); !labels.empty())
+            done.relabelled.push_back({*dno, r.order_slip_no, std::move(labels)});
     }
     write.commit();
     for (const auto& [dno, order] : orders)

@@ -5,14 +5,19 @@
 // slips that received a result out of the record of sends without a known
 // outcome.
 //
-// A result stands for the slip as the request carried it. Inside the
-// transaction each slip is read again and its order made once more: only a
-// slip whose order is still the one sent is marked sent. A slip corrected
-// during the post (in anything the site receives), or turned own-shop,
-// gets the site's numbers but no day of sending: the site holds it as it
-// was, so it is reported, never as simply sent, and waits to be sent
-// again. A slip deleted during the post is reported with the site's number:
-// the site took an order the shop no longer has.
+// A result stands for the slip as the request carried it, and the site
+// holds that order from now on: every slip still there gets the site's
+// numbers and the day of sending, so that every screen and every later send
+// sees a slip the site holds, which goes again only when the shop, asked,
+// says so. Inside the transaction each slip is read again and its order
+// made once more, to tell the shop what the site's order no longer shows:
+// a slip corrected during the post in its own fields (anything the site
+// receives from the slip), or turned own-shop, is reported with the site's
+// number, never as simply sent: the shop corrects or cancels that order on
+// the site. A master's label that changed meanwhile (the purpose's name) is
+// no correction of the slip: the site got the label as it was, and the log
+// says so. A slip deleted during the post is reported with the site's
+// number: the site took an order the shop no longer has.
 //
 // Only slips of this request are written: a result naming a slip number
 // that was not sent (or no number at all) changes nothing and is reported
@@ -45,16 +50,17 @@ struct Hachu_Stale_Result {
 };
 
 struct Hachu_Write_Back {
-    int written = 0;                     // results stored on a slip as it was sent
+    int written = 0;                     // results stored on a slip
     std::vector<std::string> ignored;    // the orderNum texts of results for slips not sent
     std::vector<std::int64_t> repeated;  // slips named again after their first result
     std::vector<std::int64_t> missing;   // slips sent that no result names, in number order
     // Slips sent that were deleted before their result came, with the
     // site's slip number of each.
     std::vector<std::pair<std::int64_t, std::string>> vanished;
-    std::vector<Hachu_Stale_Result> changed;   // corrected during the post: left unsent
-    std::vector<Hachu_Stale_Result> own_shop;  // turned own-shop during the post: left unsent
-    std::set<std::int64_t> stored;             // slips that received a result
+    std::vector<Hachu_Stale_Result> changed;     // corrected during the post: the site holds the earlier version
+    std::vector<Hachu_Stale_Result> own_shop;    // turned own-shop during the post: the site holds an order
+    std::vector<Hachu_Stale_Result> relabelled;  // only a master's label changed: the site got it as it was
+    std::set<std::int64_t> stored;               // slips that received a result
 };
 
 // `sent`: the orders as the request carried them; `today` the day of

@@ -15,6 +15,7 @@
 #include "app/relay/jftd_hachu_upload.h"
 #include "app/relay/jftd_hachu_upload_select.h"
 #include "app/relay/relay_slip_view.h"
+#include "app/slip_entry/relay_sent_question.h"
 #include "platform/db/database.h"
 #include "platform/forms/colors.h"
 #include "platform/forms/control_names.h"
@@ -136,14 +137,18 @@ void J_Hachu_Upload::own_rows_back() {
                              "had built again for its own slips");
 }
 
-// Every unsent slip, ticked, except the slips in `unticked` and those of an
-// earlier send without a known outcome, which wait unticked (pale blue) for
-// the user to check them on the site.
+// Every unsent slip, ticked, except the slips in `unticked`, those of an
+// earlier send without a known outcome and those the site holds an order
+// for all the same (turned back to unsent, they keep the site's number),
+// which wait unticked (pale blue) for the user to check them on the site.
 void J_Hachu_Upload::rebuild(const std::set<std::int64_t>& unticked) {
     JFTD_Hachu_Upload_Select(0);
     try {
         std::set<std::int64_t> waiting = Hachu_Unconfirmed_Read(Data_Db());
         waiting.insert(unticked.begin(), unticked.end());
+        for (const platform::db::Row& row : Temp_Db().query("SELECT ORDNO, CDNO, SSDATE FROM W_JFTD_UPLOAD"))
+            if (Relay_Site_Holds({row.integer("ORDNO"), row.value("CDNO"), row.value("SSDATE")}))
+                waiting.insert(row.integer("ORDNO"));
         for (const std::int64_t dno : waiting)
             Temp_Db().execute("UPDATE W_JFTD_UPLOAD SET FLG = 0 WHERE ORDNO = ?", {dno});
         show_rows();
@@ -162,7 +167,7 @@ void J_Hachu_Upload::B1_Click() {
         Fatal_Error("J_Hachu_Upload");
     }
     B1->setEnabled(false);
-    JFTD_Hachu_Upload();
+    if (Ask_Before_Sending_Again()) JFTD_Hachu_Upload();
     B1->setEnabled(true);
     // The slips the site took leave the list, so that no later send repeats
     // them; the rows the user had unticked stay unticked.
@@ -176,6 +181,19 @@ void J_Hachu_Upload::B1_Click() {
     vaSpread1->Set_ReDraw(false);
     rebuild(unticked);
     vaSpread1->Set_ReDraw(true);
+}
+
+bool J_Hachu_Upload::Ask_Before_Sending_Again() {
+    const std::vector<Relay_Slip_State> chosen = JFTD_Hachu_Upload_Chosen();
+    const std::vector<std::int64_t> left_out = Relay_Ask_Before_Sending_Again(chosen, nullptr, B1);
+    if (left_out.empty()) return true;
+    try {
+        JFTD_Hachu_Upload_Untick(left_out);
+        shown_ = JFTD_Hachu_Upload_Copy();
+    } catch (...) {
+        Fatal_Error("J_Hachu_Upload");
+    }
+    return left_out.size() < chosen.size();
 }
 
 void J_Hachu_Upload::Tick_All(bool on) {

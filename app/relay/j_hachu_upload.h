@@ -3,7 +3,9 @@
 // slip from the upload work table, ticked for sending; the user unticks
 // what is to wait and sends the rest in one request. After a send the list
 // is built again, so the slips the site took are gone; slips of a send
-// without a known outcome wait unticked. The screen keeps a copy of the
+// without a known outcome, and slips the site holds an order for though
+// they were turned back to unsent, wait unticked; a ticked slip the site
+// holds an order for goes only after the shop, asked, says so. The screen keeps a copy of the
 // rows it shows: a slip screen's send meanwhile builds the terminal's work
 // table for its own group, and the rows shown go back before the screen
 // writes a tick or sends.
@@ -43,6 +45,10 @@ protected:
 
 private:
     void B1_Click();
+    // The shop asked before ticked slips the site holds an order for go
+    // again; those it leaves out are unticked. False when no ticked slip is
+    // left to send.
+    bool Ask_Before_Sending_Again();
     void Tick_All(bool on);
     void Tick_Click(int row, bool on);
     void Cell_Click(int col, int row);

@@ -105,12 +105,18 @@ void report_results(const Hachu_Write_Back& done) {
         for (const std::string& name : slip.members) members += " " + name;
         platform::log::write("relay", "slip " + std::to_string(slip.dno) +
                                           " was corrected while it was sent; the site took it as \"" + slip.slip_no +
-                                          "\" as it was before; left unsent; changed:" + members);
+                                          "\" as it was before; recorded as sent; changed:" + members);
     }
     for (const Hachu_Stale_Result& slip : done.own_shop)
         platform::log::write("relay", "slip " + std::to_string(slip.dno) +
                                           " was turned own-shop while it was sent; the site took it as \"" +
-                                          slip.slip_no + "\"; left unsent");
+                                          slip.slip_no + "\"; recorded as sent");
+    for (const Hachu_Stale_Result& slip : done.relabelled) {
+        std::string members;
+        for (const std::string& name : slip.members) members += " " + name;
+        platform::log::write("relay", "slip " + std::to_string(slip.dno) + " was sent as \"" + slip.slip_no +
+                                          "\" with a master's label as it was when sent, changed since:" + members);
+    }
     pf::set_hourglass(false);
     const bool mismatch =
         !done.missing.empty() || !done.repeated.empty() || !done.ignored.empty() || !done.vanished.empty();

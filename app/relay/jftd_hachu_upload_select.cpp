@@ -97,6 +97,21 @@ std::vector<Relay_Slip_State> JFTD_Hachu_Upload_Chosen() {
     }
 }
 
+void JFTD_Hachu_Upload_Untick(const std::vector<std::int64_t>& slips) {
+    db::Database& temp = Temp_Db();
+    db::Transaction untick = temp.begin(db::TxMode::Immediate);
+    for (const std::int64_t dno : slips) temp.execute("UPDATE W_JFTD_UPLOAD SET FLG = 0 WHERE ORDNO = ?", {dno});
+    untick.commit();
+}
+
+void JFTD_Hachu_Upload_Leave_Out(const std::vector<std::int64_t>& slips) {
+    try {
+        JFTD_Hachu_Upload_Untick(slips);
+    } catch (...) {
+        Fatal_Error("JFTD_Hachu_Upload_Select");
+    }
+}
+
 bool JFTD_Hachu_Upload_Select(std::int64_t n) {
     try {
         return select_into_work_table(n);

@@ -26,6 +26,13 @@ bool JFTD_Hachu_Upload_Select(std::int64_t n);
 // the program through the fatal-error report.
 std::vector<Relay_Slip_State> JFTD_Hachu_Upload_Chosen();
 
+// Unticks the rows of `slips` (DbError when the table cannot be written).
+void JFTD_Hachu_Upload_Untick(const std::vector<std::int64_t>& slips);
+
+// The same for the slip screens' send; a database that cannot be written
+// ends the program through the fatal-error report.
+void JFTD_Hachu_Upload_Leave_Out(const std::vector<std::int64_t>& slips);
+
 // The table as a screen that shows it keeps it: a slip screen's send builds
 // the table again for its own group while the batch screen is open, and
 // the batch screen sends the rows it shows.

@@ -19,6 +19,7 @@ void Relay_Menu_Install() {
     Slip_Services& slip = Installed_Slip_Services();
     slip.JFTD_Hachu_Upload_Select = JFTD_Hachu_Upload_Select;
     slip.JFTD_Hachu_Upload_Chosen = JFTD_Hachu_Upload_Chosen;
+    slip.JFTD_Hachu_Upload_Leave_Out = JFTD_Hachu_Upload_Leave_Out;
     slip.JFTD_Hachu_Upload = JFTD_Hachu_Upload;
     Set_Meibo_Directory_Show(J_MEIBO_Show);
 }

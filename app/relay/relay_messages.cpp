@@ -2,6 +2,8 @@
 
 #include <type_traits>
 
+#include "app/slip_entry/relay_sent_question.h"
+
 namespace orvane {
 
 namespace {
@@ -22,14 +24,9 @@ std::string joined(const std::vector<T>& items) {
     return text;
 }
 
-// A slip named with the site's slip number for it.
-std::string with_site_number(std::int64_t dno, const std::string& slip_no) {
-    return std::to_string(dno) + "（JFTD伝票番号 " + (slip_no.empty() ? "なし" : slip_no) + "）";
-}
-
 std::string with_site_numbers(const std::vector<Hachu_Stale_Result>& slips) {
     std::vector<std::string> named;
-    for (const Hachu_Stale_Result& slip : slips) named.push_back(with_site_number(slip.dno, slip.slip_no));
+    for (const Hachu_Stale_Result& slip : slips) named.push_back(Relay_Slip_Named(slip.dno, slip.slip_no));
     return joined(named);
 }
 
@@ -112,7 +109,7 @@ std::string Relay_Message_Results_Mismatch(int written, const std::vector<std::i
         text += "\r\n\r\n送信していない伝票番号の結果: " + joined(foreign) + "\r\nこの結果は書き込んでいません。";
     if (!vanished.empty()) {
         std::vector<std::string> named;
-        for (const auto& [dno, slip_no] : vanished) named.push_back(with_site_number(dno, slip_no));
+        for (const auto& [dno, slip_no] : vanished) named.push_back(Relay_Slip_Named(dno, slip_no));
         text += "\r\n\r\n送信中に削除された伝票: " + joined(named) +
                 "\r\nJFTDで注文として受け付けられています。不要であればJFTDのWebで取り消してください。";
     }
@@ -125,11 +122,13 @@ std::string Relay_Message_Changed_While_Sent(const std::vector<Hachu_Stale_Resul
     if (!changed.empty())
         text += "\r\n\r\n次の伝票は送信中に修正されたため、JFTDには修正前の内容で受け付けられています。\r\n伝票番号: " +
                 with_site_numbers(changed) +
-                "\r\nこれらの伝票は未送信に戻しました。JFTDのWebで内容を確認し、修正後の内容を送信し直してください。";
+                "\r\nJFTDのWebで、このJFTD伝票番号の注文を修正後の内容に直すか、取り消してください。"
+                "送信し直すのは注文を取り消した後にしてください（取り消さずに送信すると二重の注文になります）。";
     if (!own_shop.empty())
-        text += "\r\n\r\n次の伝票は送信中に自店伝票に変更されましたが、JFTDで注文として受け付けられています。\r\n伝票番号: " +
-                with_site_numbers(own_shop) + "\r\n不要であればJFTDのWebで取り消してください。";
-    return text + Reply_Kept;
+        text +=
+            "\r\n\r\n次の伝票は送信中に自店伝票に変更されましたが、JFTDで注文として受け付けられています。\r\n伝票番号: " +
+            with_site_numbers(own_shop) + "\r\n不要であればJFTDのWebでこのJFTD伝票番号の注文を取り消してください。";
+    return text + "\r\nこれらの伝票は送信済として記録しました。" + Reply_Kept;
 }
 
 std::string Relay_Message_Resend_Question(const std::vector<std::pair<std::int64_t, Hachu_Record_State>>& slips) {

@@ -63,8 +63,9 @@ std::string Relay_Message_Results_Mismatch(int written, const std::vector<std::i
 inline constexpr const char* Relay_Title_Mismatch = "送信結果の確認";
 
 // "OK", but slips changed while they were sent, each named with the site's
-// slip number: `changed` were corrected (the site holds them as they were
-// and they are left to be sent again), `own_shop` were turned own-shop (the
+// slip number and recorded as sent: `changed` were corrected (the site holds
+// them as they were: the shop corrects or cancels that order on the site
+// before it sends anything again), `own_shop` were turned own-shop (the
 // site holds an order the shop may not want).
 std::string Relay_Message_Changed_While_Sent(const std::vector<Hachu_Stale_Result>& changed,
                                              const std::vector<Hachu_Stale_Result>& own_shop);

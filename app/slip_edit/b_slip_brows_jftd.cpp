@@ -167,7 +167,7 @@ void B_Slip_Brows_JFTD::B1_Click() {
     // "送信済ですが宜しいですか？" is asked from the slips as the send finds
     // them, not from the label read when the view opened: a slip sent since
     // is named, and the answer covers the state it was given for.
-    Relay_Send(group(), B[0], Relay_Send_Shown{shown_group_, true});
+    Relay_Send(group(), B[0], Relay_Send_Shown{shown_group_});
 }
 
 void B_Slip_Brows_JFTD::B5_Click() {

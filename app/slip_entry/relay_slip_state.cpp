@@ -10,6 +10,14 @@ namespace db = platform::db;
 
 bool Relay_Slip_Sent(const Relay_Slip_State& slip) { return !Is_Blank(From_Db(slip.ssdate)); }
 
+bool Relay_Site_Holds(const Relay_Slip_State& slip) { return Relay_Slip_Sent(slip) || !Is_Blank(From_Db(slip.cdno)); }
+
+bool Relay_Result_Since(const Relay_Slip_State& now, const Relay_Slip_State& shown) {
+    const bool new_number = !Is_Blank(From_Db(now.cdno)) && now.cdno != shown.cdno;
+    const bool new_day = Relay_Slip_Sent(now) && now.ssdate != shown.ssdate;
+    return new_number || new_day;
+}
+
 bool Relay_Same_State(const Relay_Slip_State& a, const Relay_Slip_State& b) {
     return a.cdno == b.cdno && a.ssdate == b.ssdate;
 }
@@ -26,10 +34,9 @@ std::vector<std::int64_t> Relay_Sent_Since(const std::vector<Relay_Slip_State>& 
                                            const std::vector<Relay_Slip_State>& shown) {
     std::vector<std::int64_t> since;
     for (const Relay_Slip_State& slip : now) {
-        if (!Relay_Slip_Sent(slip)) continue;
         const auto seen =
             std::find_if(shown.begin(), shown.end(), [&](const Relay_Slip_State& s) { return s.dno == slip.dno; });
-        if (seen == shown.end() || !Relay_Same_State(*seen, slip)) since.push_back(slip.dno);
+        if (seen == shown.end() ? Relay_Site_Holds(slip) : Relay_Result_Since(slip, *seen)) since.push_back(slip.dno);
     }
     std::sort(since.begin(), since.end());
     return since;

@@ -21,6 +21,15 @@ struct Relay_Slip_State {
 // Whether the slip had been sent (SSDATE holds a date).
 bool Relay_Slip_Sent(const Relay_Slip_State& slip);
 
+// Whether the site holds an order for the slip: it has the site's relay
+// number or a day sent. A slip turned back to unsent keeps its number, and
+// the site its order.
+bool Relay_Site_Holds(const Relay_Slip_State& slip);
+
+// Whether `now` carries a result of the site that `shown` did not: a relay
+// number, or a day sent, other than the one shown.
+bool Relay_Result_Since(const Relay_Slip_State& now, const Relay_Slip_State& shown);
+
 // Whether two states hold the same relay number and day sent.
 bool Relay_Same_State(const Relay_Slip_State& a, const Relay_Slip_State& b);
 
@@ -29,8 +38,9 @@ bool Relay_Same_State(const Relay_Slip_State& a, const Relay_Slip_State& b);
 // Database failures raise platform::db::DbError.
 std::vector<Relay_Slip_State> Relay_Group_State(platform::db::Database& data, std::int64_t n);
 
-// The slips of `now` that were sent in a state `shown` did not show: sent
-// since (another send took them) or not shown at all. In number order.
+// The slips of `now` that carry a result `shown` did not show
+// (Relay_Result_Since): sent since (another send took them), or the site
+// holds them and they were not shown at all. In number order.
 std::vector<std::int64_t> Relay_Sent_Since(const std::vector<Relay_Slip_State>& now,
                                            const std::vector<Relay_Slip_State>& shown);
 

@@ -28,6 +28,8 @@ struct Slip_Services {
     std::function<bool(std::int64_t)> JFTD_Hachu_Upload_Select;
     // The slips the work table holds ticked, in the state they were chosen.
     std::function<std::vector<Relay_Slip_State>()> JFTD_Hachu_Upload_Chosen;
+    // Takes slips out of the send: their rows of the work table unticked.
+    std::function<void(const std::vector<std::int64_t>&)> JFTD_Hachu_Upload_Leave_Out;
     // Sends the work table and reports the outcome itself.
     std::function<void()> JFTD_Hachu_Upload;
 };
@@ -50,22 +52,16 @@ void B_Copy_List_Show(QWidget* target);
 // The slips of a group as the screen that sends it showed them.
 struct Relay_Send_Shown {
     std::vector<Relay_Slip_State> group;
-    // Ask also when a slip is sent as it was shown (the slip view's
-    // "送信済ですが宜しいですか？"); otherwise only about a slip sent since.
-    bool ask_when_sent = false;
 };
 
 // The send of relay group n after its slips are stored: the upload when the
-// selection found anything. A screen that showed the group hands what it
-// showed: a slip of the group sent since is not sent again unless the shop,
-// asked (above `target`) from the slips as the selection found them, says
-// so; that state is the one the send then holds them to. Without `shown`
-// the slips are taken as the selection finds them. Without a relay client
-// the user is told so (above `target`).
+// selection found anything. Slips of the group the site already holds an
+// order for go again only when the shop, asked (above `target`) from the
+// slips as the selection found them, says so; that state is the one the
+// send then holds them to. When it says no, the group's other slips go
+// without them. A screen that showed the group hands what it showed, so
+// that a slip sent since is named as such. Without a relay client the user
+// is told so (above `target`).
 void Relay_Send(std::int64_t n, QWidget* target, const std::optional<Relay_Send_Shown>& shown = std::nullopt);
-
-// The question before sending slips of which `since` were sent after the
-// screen showed them ("送信済ですが宜しいですか？" alone when none were).
-std::string Relay_Sent_Question(const std::vector<std::int64_t>& since);
 
 }  // namespace orvane

@@ -60,6 +60,7 @@ QLabel* make_autosize_label(QWidget* parent, const char* name, double points) {
 }
 
 int width_twips(const QWidget* w) { return pf::pixels_to_twips(w->width()); }
+int height_twips(const QWidget* w) { return pf::pixels_to_twips(w->height()); }
 
 void set_width_twips(QWidget* w, int twips) { w->resize(pf::twips_to_pixels(twips), w->height()); }
 
@@ -74,7 +75,7 @@ public:
     static constexpr int kDesignWidth = 3855, kHeight = 1815;
     static constexpr int kShapeWidth = 3795, kShapeHeight = 1755;
     static constexpr int kLabelLeft = 840, kLabelTop = 240, kWidenAbove = 3870;
-    static constexpr int kButtonWidth = 1215, kButtonHeight = 435, kButtonTop = 1200;
+    static constexpr int kButtonWidth = 1215, kButtonHeight = 435, kButtonTop = 1200, kButtonGap = 120;
 
     MSG_Dialog() : Screen("MSG_Dialog", nullptr, Qt::Dialog | Qt::FramelessWindowHint) {
         pf::resize_twips(this, kDesignWidth, kHeight);
@@ -148,6 +149,12 @@ private:
             const int left = std::min(kLabelLeft, kShapeWidth - 60 - label_width);
             label_->move(pf::twips_to_pixels(left), label_->y());
         }
+        // A label of more lines than the room above the buttons would run
+        // under them: the window grows downwards for it, the buttons below.
+        const int grow = std::max(0, kLabelTop + height_twips(label_) + kButtonGap - kButtonTop);
+        for (QPushButton* b : buttons_) b->move(b->x(), pf::twips_to_pixels(kButtonTop + grow));
+        shape_->resize(shape_->width(), pf::twips_to_pixels(kShapeHeight + grow));
+        resize(width(), pf::twips_to_pixels(kHeight + grow));
     }
 
     void cmdButtons_Click(int index) {

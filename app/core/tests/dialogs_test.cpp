@@ -180,6 +180,28 @@ TEST_F(DialogsTest, QuestionWidensForALongMessageAndKeepsItsDesignWidthForAShort
     }
 }
 
+TEST_F(DialogsTest, QuestionOfManyLinesGrowsDownwardsWithItsButtonsBelowTheText) {
+    for (const int lines : {1, 4, 7}) {
+        std::string message = "一行目";
+        for (int i = 1; i < lines; ++i) message += "\n次の行";
+        pf::DialogScript script;
+        script.act([&](QWidget& dialog) {
+            auto* label = pf::find_control_as<QLabel>(&dialog, "lblMessageCaption");
+            auto* shape = pf::find_control(&dialog, "Shape1");
+            for (const char* name : {"cmdButtons(0)", "cmdButtons(1)"}) {
+                const QRect button = pf::find_control(&dialog, name)->geometry();
+                EXPECT_LT(label->geometry().bottom(), button.top()) << lines << " lines, " << name;
+                EXPECT_LE(button.bottom(), shape->geometry().bottom()) << lines << " lines, " << name;
+            }
+            if (lines == 1) {
+                EXPECT_EQ(dialog.height(), pf::twips_to_pixels(1815));
+            }
+            pf::click_control(dialog, "cmdButtons(0)");
+        });
+        orvane::Msg_Dialog_Show("確認", message, screen->B1, 26, "はい", "いいえ");
+    }
+}
+
 TEST_F(DialogsTest, QuestionOfMiddleWidthIsNotCutOffAtTheRightEdge) {
     // Fifteen full-width characters: narrower than the widening threshold but
     // too wide for the label's design place.

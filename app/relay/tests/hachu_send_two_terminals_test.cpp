@@ -2,9 +2,10 @@
 // own program folder (Temp.Mdb and JFTD folder) on the same DATA.mdb, and
 // the relay site on loopback. While this terminal's matrix card is open,
 // the other one sends a slip this terminal had already chosen and gets the
-// site's answer; whatever this terminal's send was (every unsent slip, a
-// group, the batch screen), the slip reaches the site once, its relay
-// number stays the other terminal's, and the message names it.
+// site's answer (and may turn the slip back to unsent); whatever this
+// terminal's send was (every unsent slip, a group, the batch screen), the
+// slip reaches the site once, its relay number stays the other terminal's,
+// and the message names it.
 #include <gtest/gtest.h>
 
 #include <QPushButton>
@@ -81,8 +82,13 @@ TEST_F(TwoTerminals, ASlipSentByTheOtherTerminalWhileTheCardIsOpenIsNotPostedAga
          {"3002", "3003"}},
     };
     start_site({"forever"});
-    for (const Send_Case& c : cases) {
-        SCOPED_TRACE(c.name);
+    // Each case twice: the other terminal's send alone, then followed by its
+    // slip turned back to unsent there (the site's number stays, and the
+    // site's order).
+    for (std::size_t round = 0; round < 2 * std::size(cases); ++round) {
+        const Send_Case& c = cases[round % std::size(cases)];
+        const bool turned_back = round >= std::size(cases);
+        SCOPED_TRACE(c.name + std::string(turned_back ? ", turned back to unsent" : ""));
         int requests = 0;
         while (site_got(requests)) ++requests;
         data_sql("UPDATE T_URIAGE SET CDNO = NULL, KAIJI = NULL, SSDATE = NULL; DELETE FROM J_HACHU_MIKAKUNIN;");
@@ -90,7 +96,11 @@ TEST_F(TwoTerminals, ASlipSentByTheOtherTerminalWhileTheCardIsOpenIsNotPostedAga
         pf::DialogScript script;
         // The other terminal sends while this one's card is open.
         script.act([&](QWidget& dialog) {
-            other_outcome = other_terminal_sends(3001);
+            other_outcome = other_terminal([turned_back] {
+                const int outcome = send_group_here(3001);
+                if (turned_back) Data_Db().execute("UPDATE T_URIAGE SET SSDATE = NULL WHERE DNO = 3001");
+                return outcome;
+            });
             auto* card = qobject_cast<F_JFTD_Ansho*>(&dialog);
             ASSERT_NE(card, nullptr);
             card->iAnsho->Set_Text("07");
@@ -125,7 +135,7 @@ TEST_F(TwoTerminals, ASlipSentByTheOtherTerminalWhileTheCardIsOpenIsNotPostedAga
             EXPECT_EQ(shown[shown.size() - 2].title, "正常終了");
         }
         // The other terminal's answer stays on the slip.
-        std::vector<std::string> expected{"3001|J-3001|2010-01-16"};
+        std::vector<std::string> expected{turned_back ? "3001|J-3001|" : "3001|J-3001|2010-01-16"};
         for (const char* dno : {"3002", "3003"}) {
             const bool went = std::find(c.posted.begin(), c.posted.end(), dno) != c.posted.end();
             expected.push_back(std::string(dno) + (went ? "|J-" + std::string(dno) + "|2010-01-15" : "||"));

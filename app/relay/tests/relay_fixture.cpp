@@ -14,8 +14,10 @@
 #include "app/relay/f_jftd_ansho.h"
 #include "app/relay/hachu_send.h"
 #include "app/relay/jftd_hachu_upload_select.h"
+#include "app/relay/relay_menu.h"
 #include "app/relay/relay_site.h"
 #include "app/relay/relay_slip_view.h"
+#include "app/slip_entry/b_slip_main.h"
 #include "app/slip_entry/slip_services.h"
 #include "platform/clock/clock.h"
 #include "platform/forms/control_names.h"
@@ -72,6 +74,32 @@ void RelayTest::add_relay_slip(std::int64_t dno, const std::string& htdate, std:
         "INSERT INTO T_URIAGES (DNO, EDA, SU, KIN, TANI) VALUES (" + n + ", 1, 1, " + std::to_string(kin) + ", 1);";
     Close_Databases();
     sql(db.empty() ? data_mdb() : db, script);
+}
+
+B_Slip_Main& RelayTest::relay_slip_typed(const std::string& kind) {
+    Relay_Menu_Install();
+    B_Slip_Main& slip = B_Slip_Main_Show();
+    EXPECT_TRUE(sim::wait_active(&slip));
+    settle();
+    const auto fill = [&slip](std::string_view name, const std::string& text, int index = -1) {
+        QWidget* field = index < 0 ? slip.control(name) : slip.control(name, index);
+        ASSERT_NE(field, nullptr) << name;
+        pf::set_control_text(field, text);
+    };
+    fill("In_DENKBN", kind);
+    fill("In_HTDATE", "20", 2);
+    fill("In_TDNAME", "山田花子");
+    fill("In_TDZIP", "060-0001");
+    fill("In_TDADDR", "札幌市北区1-1");
+    fill("In_CNNAME", "鈴木一郎");
+    fill("In_HINSHU", "1");
+    fill("In_YOTO", "1");
+    fill("In_HINMEI", "アレンジメント");
+    fill("In_JSU", "1");
+    fill("In_JTANI", "1");
+    fill("In_JKIN", "5,250");
+    fill("In_JTOTAL", "5,250");
+    return slip;
 }
 
 void RelayTest::start_site(const std::vector<std::string>& replies) {

@@ -18,6 +18,10 @@
 #include "testsupport/background_process.h"
 #include "testsupport/tls_certificate.h"
 
+namespace orvane {
+class B_Slip_Main;
+}
+
 namespace relay_test {
 
 namespace fs = std::filesystem;
@@ -48,6 +52,10 @@ protected:
     // goods line of `kin` yen; `extra` adds "COLUMN = value" assignments.
     void add_relay_slip(std::int64_t dno, const std::string& htdate, std::int64_t kin, const std::string& extra = {},
                         const fs::path& db = {});
+
+    // The sales-slip entry screen shown, with a relay slip of `kind` that
+    // passes the checks typed in (the relay client installed).
+    orvane::B_Slip_Main& relay_slip_typed(const std::string& kind);
 
     // Starts the relay site with one reply per request (see relay_peer.py)
     // and points the program at it.

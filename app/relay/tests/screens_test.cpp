@@ -420,6 +420,51 @@ TEST_F(BatchSend, ASlipWithoutAResultWaitsUntickedAfterTheSendAndWhenTheScreenOp
     EXPECT_EQ(colour(screen->vaSpread1, 4, 1), Color_Table[7]);
 }
 
+// A slip turned back to unsent keeps the site's number, and the site its
+// order: it waits unticked, and ticked it goes only when the shop, asked and
+// told the number, says so; the other ticked slips go either way.
+TEST_F(BatchSend, ASlipTheSiteHoldsThoughTurnedBackToUnsentGoesOnlyWhenTheShopSaysSo) {
+    data_sql("UPDATE T_URIAGE SET CDNO = 'J-OLD', KAIJI = '1' WHERE DNO = 6003;");
+    start_site({"ok", "ok"});
+    J_Hachu_Upload* screen = open();
+    ASSERT_EQ(screen->vaSpread1->MaxRows(), 3);
+    EXPECT_EQ(flags(), "6001:-1 6002:-1 6003:0\n");
+    EXPECT_EQ(colour(screen->vaSpread1, 4, 3), Color_Table[7]);
+    const std::string asked =
+        "次の伝票はJFTDに送信済です。\n伝票番号: 6003（JFTD伝票番号 J-OLD）\n"
+        "もう一度送信すると、JFTDで二重の注文になります。\n送信済ですが宜しいですか？";
+    struct Press {
+        int row;     // of 6003
+        int answer;  // 1 はい, 2 いいえ
+        std::string question;
+        std::vector<std::string> posted;
+    };
+    const Press presses[] = {
+        {3, 2, asked + "\n［いいえ］これらの伝票を除いて送信します。", {"6001", "6002"}},
+        {1, 1, asked, {"6003"}},
+    };
+    int request = 0;
+    for (const Press& p : presses) {
+        SCOPED_TRACE(p.answer);
+        tick(screen->vaSpread1, p.row, true);
+        Shop shop;
+        shop.answer = p.answer;
+        {
+            pf::DialogScript script;
+            shop.at(script);
+            sim::mouse_click(screen->B1);
+            settle();
+        }
+        EXPECT_EQ(shop.questions, std::vector<std::string>{p.question});
+        const auto r = site_record(request++);
+        ASSERT_EQ(r.at("orders.count"), std::to_string(p.posted.size()));
+        for (std::size_t i = 0; i < p.posted.size(); ++i)
+            EXPECT_EQ(r.at("order." + std::to_string(i) + ".orderNum"), p.posted[i]);
+    }
+    EXPECT_FALSE(site_got(2));
+    EXPECT_EQ(data_sql("SELECT CDNO, SSDATE FROM T_URIAGE WHERE DNO = 6003;"), "J-6003|2010-01-15\n");
+}
+
 TEST_F(BatchSend, TheSendingNoticeIsUpWhileTheSiteHoldsItsReply) {
     start_site({"slow"});
     J_Hachu_Upload* screen = open();

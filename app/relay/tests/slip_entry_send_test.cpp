@@ -18,36 +18,7 @@ namespace {
 namespace pf = platform::forms;
 using namespace orvane;
 
-class SlipEntrySend : public RelayTest {
-protected:
-    void fill(B_Slip_Main& slip, std::string_view name, const std::string& text, int index = -1) {
-        QWidget* field = index < 0 ? slip.control(name) : slip.control(name, index);
-        ASSERT_NE(field, nullptr) << name;
-        pf::set_control_text(field, text);
-    }
-    // The entry screen shown, with a relay slip of `kind` that passes the
-    // checks typed in.
-    B_Slip_Main& relay_slip_typed(const std::string& kind) {
-        Relay_Menu_Install();
-        B_Slip_Main& slip = B_Slip_Main_Show();
-        EXPECT_TRUE(pf::simulate::wait_active(&slip));
-        settle();
-        fill(slip, "In_DENKBN", kind);
-        fill(slip, "In_HTDATE", "20", 2);
-        fill(slip, "In_TDNAME", "山田花子");
-        fill(slip, "In_TDZIP", "060-0001");
-        fill(slip, "In_TDADDR", "札幌市北区1-1");
-        fill(slip, "In_CNNAME", "鈴木一郎");
-        fill(slip, "In_HINSHU", "1");
-        fill(slip, "In_YOTO", "1");
-        fill(slip, "In_HINMEI", "アレンジメント");
-        fill(slip, "In_JSU", "1");
-        fill(slip, "In_JTANI", "1");
-        fill(slip, "In_JKIN", "5,250");
-        fill(slip, "In_JTOTAL", "5,250");
-        return slip;
-    }
-};
+class SlipEntrySend : public RelayTest {};
 
 TEST_F(SlipEntrySend, ASavedRelaySlipIsSentAndReceivesTheSitesNumber) {
     start_site({"ok"});
@@ -77,7 +48,8 @@ TEST_F(SlipEntrySend, ASavedRelaySlipIsSentAndReceivesTheSitesNumber) {
 
 // A one-case group goes on on this terminal while another terminal sends
 // the group's parent. When this screen ends the group with a send, the
-// parent is sent again only when the shop, asked, says so.
+// parent, which the site now holds, is sent again only when the shop, asked
+// and told the site's number, says so; the new slip goes either way.
 TEST_F(SlipEntrySend, AGroupsSlipSentMeanwhileOnAnotherTerminalGoesAgainOnlyWhenTheShopSaysSo) {
     start_site({"forever"});
     B_Slip_Main& slip = relay_slip_typed("2");
@@ -102,11 +74,17 @@ TEST_F(SlipEntrySend, AGroupsSlipSentMeanwhileOnAnotherTerminalGoesAgainOnlyWhen
         pf::click_control(slip, "B1");
         settle();
     }
-    EXPECT_EQ(shop.questions, std::vector<std::string>{"次の伝票は、画面に表示した後に送信され、JFTDの結果が記録"
-                                                       "されています。\n伝票番号: " +
-                                                       parent + "\n送信済ですが宜しいですか？"});
+    EXPECT_EQ(shop.questions,
+              std::vector<std::string>{"次の伝票は、画面に表示した後に送信され、JFTDの結果が記録されています。\n"
+                                       "伝票番号: " +
+                                       parent + "（JFTD伝票番号 J-" + parent +
+                                       "）\nもう一度送信すると、JFTDで二重の注文になります。\n"
+                                       "送信済ですが宜しいですか？\n［いいえ］これらの伝票を除いて送信します。"});
     EXPECT_EQ(site_record(0).at("order.0.orderNum"), parent);
-    EXPECT_FALSE(site_got(1)) << "the parent posted a second time";
+    const std::string child = lines_of(data_sql("SELECT MAX(DNO) FROM T_URIAGE;")).at(0);
+    ASSERT_TRUE(site_got(1));
+    EXPECT_EQ(site_record(1).at("orders.count"), "1") << "the parent posted a second time";
+    EXPECT_EQ(site_record(1).at("order.0.orderNum"), child);
     EXPECT_EQ(data_sql("SELECT CDNO, SSDATE FROM T_URIAGE WHERE DNO = " + parent + ";"), sent);
 }
 

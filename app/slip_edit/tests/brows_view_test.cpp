@@ -182,6 +182,9 @@ TEST_F(Brows_View_Test, ASentSlipAsksBeforeItsGroupIsSentAgain) {
         return std::vector<Relay_Slip_State>{{dno, platform::db::Null{}, std::string("2010-03-10")}};
     };
     Installed_Slip_Services().JFTD_Hachu_Upload = [&sent] { ++sent; };
+    Installed_Slip_Services().JFTD_Hachu_Upload_Leave_Out = [](const std::vector<std::int64_t>& slips) {
+        ADD_FAILURE() << "the group holds no other slip to send without " << slips.size();
+    };
     auto* upload = new pf::Screen("J_Hachu_Upload");
     upload->load();
     Slip_Brows_Open(dno);
@@ -198,7 +201,9 @@ TEST_F(Brows_View_Test, ASentSlipAsksBeforeItsGroupIsSentAgain) {
         });
         pf::click_control(*v, "B1");
         settle();
-        EXPECT_EQ(question, "送信済ですが宜しいですか？");
+        EXPECT_EQ(question, "次の伝票はJFTDに送信済です。\n伝票番号: " + std::to_string(dno) +
+                                "（JFTD伝票番号 なし）\nもう一度送信すると、JFTDで二重の注文になります。\n"
+                                "送信済ですが宜しいですか？");
     }
     EXPECT_EQ(selected, (std::vector<std::int64_t>{dno, dno})) << "the slip's own number: it has no parent";
     EXPECT_EQ(sent, 1) << "only after はい";

@@ -21,6 +21,7 @@
 #include "app/slip_edit/b_slip_ment.h"
 #include "app/slip_edit/slip_ment.h"
 #include "app/slip_edit/slip_update.h"
+#include "app/slip_entry/b_slip_main.h"
 #include "app/slip_entry/slip_insert_fields.h"
 #include "platform/forms/control_names.h"
 #include "platform/forms/control_text.h"
@@ -32,6 +33,17 @@ namespace {
 
 namespace pf = platform::forms;
 using namespace orvane;
+
+// The question about slip 3001 when another send took it after the screen
+// showed it.
+const std::string Sent_Since_3001 =
+    "次の伝票は、画面に表示した後に送信され、JFTDの結果が記録されています。\n"
+    "伝票番号: 3001（JFTD伝票番号 J-3001）\nもう一度送信すると、JFTDで二重の注文になります。\n"
+    "送信済ですが宜しいですか？";
+
+// Slips 3001 and 3003 as the send of the three stores them.
+const std::string Sent_3001 = "1|J-3001|2010-01-15\n";
+const std::string Sent_3003 = "1|J-3003|2010-01-15\n";
 
 class RelaySendOfScreens : public RelayTest {
 protected:
@@ -73,6 +85,42 @@ protected:
     }
     std::string slip(std::int64_t dno) {
         return data_sql("SELECT URKBN, CDNO, SSDATE FROM T_URIAGE WHERE DNO = " + std::to_string(dno) + ";");
+    }
+
+    // Slips 3001 to 3003 set up anew and sent from the batch screen as
+    // request `request`, while the other terminal runs `meanwhile` once the
+    // site holds the request; the message boxes the send showed.
+    std::vector<pf::ShownDialog> batch_sent_while(const std::function<void()>& meanwhile, int request) {
+        data_sql("DELETE FROM T_URIAGE; DELETE FROM T_URIAGES; DELETE FROM J_HACHU_MIKAKUNIN;");
+        SetUp_Slips();
+        const fs::path release = site_dir.path() / "release";
+        fs::remove(release);
+        J_Hachu_Upload* batch = batch_screen();
+        if (!batch) {
+            ADD_FAILURE() << "no batch screen";
+            return {};
+        }
+        EXPECT_EQ(batch->vaSpread1->MaxRows(), 3);
+        Close_Databases();
+        const fs::path posted = site_dir.path() / ("record-" + std::to_string(request) + ".txt");
+        const pid_t changing = other_terminal_starts([&] {
+            if (!testsupport::wait_for([&] { return fs::exists(posted); })) return 1;
+            meanwhile();
+            testsupport::write_file(release, "");
+            return 0;
+        });
+        pf::DialogScript script;
+        Shop().at(script);
+        batch->B1->click();
+        settle();
+        EXPECT_EQ(other_terminal_ended(changing), 0);
+        EXPECT_EQ(posted_in(request), (std::vector<std::string>{"3001", "3002", "3003"}));
+        std::vector<pf::ShownDialog> boxes;
+        for (const pf::ShownDialog& d : script.shown())
+            if (d.kind == pf::DialogKind::MessageBox) boxes.push_back(d);
+        batch->unload();
+        settle();
+        return boxes;
     }
 
     J_Hachu_Upload* batch_screen() {
@@ -117,11 +165,13 @@ protected:
     static void correct(std::int64_t dno, int urkbn) {
         Slip_Fields f;
         for (auto [name, text] : {std::pair{"In_TDNAME", "佐藤次郎"},
+                                  {"In_TDZIP", "005-0009"},
                                   {"In_TDADDR", "札幌市南区9"},
                                   {"In_CNNAME", "鈴木一郎"},
                                   {"In_KSHOHO", "0"},
                                   {"In_HINSHU", "1"},
                                   {"In_YOTO", "1"},
+                                  {"In_HINMEI", "花束"},
                                   {"In_JSU", "2"},
                                   {"In_JTANI", "1"},
                                   {"In_JTANKA", "4,200"},
@@ -194,9 +244,7 @@ TEST_F(RelaySendOfScreens, ASlipSentSinceTheViewShowedItGoesAgainOnlyWhenTheShop
             }
         }
         EXPECT_EQ(posts_of("3001") - before, c.posts);
-        EXPECT_EQ(shop.questions,
-                  std::vector<std::string>{"次の伝票は、画面に表示した後に送信され、JFTDの結果が記録"
-                                           "されています。\n伝票番号: 3001\n送信済ですが宜しいですか？"})
+        EXPECT_EQ(shop.questions, std::vector<std::string>{Sent_Since_3001})
             << "the shop is asked from the slip as it is at the press";
         view->unload();
         batch->unload();
@@ -226,9 +274,7 @@ TEST_F(RelaySendOfScreens, TheCorrectionScreenDoesNotSendASlipSentMeanwhileUnask
     EXPECT_EQ(data_sql("SELECT TDNAME FROM T_URIAGE WHERE DNO = 3001;"), "山田太郎\n") << "the correction is saved";
     EXPECT_EQ(posts_of("3001"), 1);
     EXPECT_EQ(slip(3001), sent);
-    EXPECT_EQ(shop.questions,
-              std::vector<std::string>{"次の伝票は、画面に表示した後に送信され、JFTDの結果が記録されています。\n"
-                                       "伝票番号: 3001\n送信済ですが宜しいですか？"});
+    EXPECT_EQ(shop.questions, std::vector<std::string>{Sent_Since_3001});
 }
 
 // The correction screen acts on the sent state it showed: its switch
@@ -325,70 +371,175 @@ TEST_F(RelaySendOfScreens, TheBatchScreenSendsTheSlipsAsTheyAreWhenTheSendIsReco
 
 // Slip 3002 changed on the other terminal while the batch send of three
 // slips waits for the site, which then takes all three as the request
-// carried them. Only a slip still as sent is marked sent: one deleted is
-// named with the site's number; one corrected in what the site receives, or
-// turned own-shop, is named with the site's number and left unsent, to be
-// sent again; never reported as simply sent. A correction the site never
-// receives changes nothing.
-TEST_F(RelaySendOfScreens, ASlipChangedWhileItsSendWaitsIsNamedNotReportedAsSent) {
+// carried them. The site holds an order for each slip still there, so each
+// is stored as sent with the site's numbers. One deleted is named with the
+// site's number; one corrected in what the site receives from the slip, or
+// turned own-shop, is named with the site's number, and the shop is told to
+// correct or cancel that order on the site; never reported as simply sent.
+// A change the site never receives, or of a master's label only (the
+// purpose's name), is no correction of the slip.
+TEST_F(RelaySendOfScreens, ASlipChangedWhileItsSendWaitsIsStoredAsTheOrderTheSiteHoldsAndNamed) {
     struct Case {
         const char* name;
         std::function<void()> meanwhile;  // on the other terminal
-        std::string slip;                 // URKBN|CDNO|SSDATE of 3002 afterwards
+        std::vector<std::string> slips;   // URKBN|CDNO|SSDATE of 3001 to 3003 afterwards
         std::string title;
         std::vector<std::string> told;  // in the message
     };
-    const std::string today = "2010-01-15";
     const Case cases[] = {
-        {"deleted", [] { Slip_Delete(3002); }, "", Relay_Title_Mismatch,
+        {"deleted",
+         [] { Slip_Delete(3002); },
+         {Sent_3001, "", Sent_3003},
+         Relay_Title_Mismatch,
          {"送信中に削除された伝票: 3002（JFTD伝票番号 J-3002）"}},
-        {"corrected", [] { correct(3002, 1); }, "1|J-3002|\n", Relay_Title_Changed_While_Sent,
-         {"修正前の内容で受け付けられています。\n伝票番号: 3002（JFTD伝票番号 J-3002）", "未送信に戻しました"}},
-        {"turned own-shop", [] { correct(3002, 0); }, "0|J-3002|\n", Relay_Title_Changed_While_Sent,
-         {"自店伝票に変更されましたが", "伝票番号: 3002（JFTD伝票番号 J-3002）"}},
+        {"corrected",
+         [] { correct(3002, 1); },
+         {Sent_3001, "1|J-3002|2010-01-15\n", Sent_3003},
+         Relay_Title_Changed_While_Sent,
+         {"修正前の内容で受け付けられています。\n伝票番号: 3002（JFTD伝票番号 J-3002）",
+          "JFTDのWebで、このJFTD伝票番号の注文を修正後の内容に直すか、取り消してください。",
+          "取り消さずに送信すると二重の注文になります", "送信済として記録しました"}},
+        {"turned own-shop",
+         [] { correct(3002, 0); },
+         {Sent_3001, "0|J-3002|2010-01-15\n", Sent_3003},
+         Relay_Title_Changed_While_Sent,
+         {"自店伝票に変更されましたが", "伝票番号: 3002（JFTD伝票番号 J-3002）", "送信済として記録しました"}},
         {"corrected where the site does not see it",
          [] { Data_Db().execute("UPDATE T_URIAGE SET TDBIKO = '門の前' WHERE DNO = 3002"); },
-         "1|J-3002|" + today + "\n", "正常終了", {"データを送信しました。"}},
+         {Sent_3001, "1|J-3002|2010-01-15\n", Sent_3003},
+         "正常終了",
+         {"データを送信しました。"}},
+        {"the purpose renamed",
+         [] { Data_Db().execute("UPDATE M_YOTO SET YOTONM = '御祝' WHERE YOTO = 1"); },
+         {Sent_3001, "1|J-3002|2010-01-15\n", Sent_3003},
+         "正常終了",
+         {"データを送信しました。"}},
     };
     start_site(std::vector<std::string>(std::size(cases), "slow"));
-    const fs::path release = site_dir.path() / "release";
     int request = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        data_sql("DELETE FROM T_URIAGE; DELETE FROM T_URIAGES; DELETE FROM J_HACHU_MIKAKUNIN;");
-        SetUp_Slips();
-        fs::remove(release);
-        J_Hachu_Upload* batch = batch_screen();
-        ASSERT_NE(batch, nullptr);
-        ASSERT_EQ(batch->vaSpread1->MaxRows(), 3);
-        Close_Databases();
-        const fs::path posted = site_dir.path() / ("record-" + std::to_string(request) + ".txt");
-        const pid_t changing = other_terminal_starts([&] {
-            if (!testsupport::wait_for([&] { return fs::exists(posted); })) return 1;
-            c.meanwhile();
-            testsupport::write_file(release, "");
-            return 0;
-        });
-
-        pf::DialogScript script;
-        Shop().at(script);
-        batch->B1->click();
-        settle();
-        EXPECT_EQ(other_terminal_ended(changing), 0);
-
-        EXPECT_EQ(posted_in(request), (std::vector<std::string>{"3001", "3002", "3003"}));
-        ++request;
-        EXPECT_EQ(slip(3001), "1|J-3001|" + today + "\n");
-        EXPECT_EQ(slip(3002), c.slip);
-        EXPECT_EQ(slip(3003), "1|J-3003|" + today + "\n");
+        const std::vector<pf::ShownDialog> boxes = batch_sent_while(c.meanwhile, request++);
+        EXPECT_EQ((std::vector<std::string>{slip(3001), slip(3002), slip(3003)}), c.slips);
         EXPECT_EQ(data_sql("SELECT count(*) FROM J_HACHU_MIKAKUNIN;"), "0\n") << "the outcome is known";
-        std::vector<pf::ShownDialog> boxes;
-        for (const pf::ShownDialog& d : script.shown())
-            if (d.kind == pf::DialogKind::MessageBox) boxes.push_back(d);
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].title, c.title);
         for (const std::string& told : c.told) EXPECT_NE(boxes[0].text.find(told), std::string::npos) << boxes[0].text;
-        batch->unload();
+        EXPECT_EQ(boxes[0].text.find("未送信"), std::string::npos) << boxes[0].text;
+    }
+}
+
+// After a slip was corrected, or its purpose renamed, while the site took
+// it, every way of sending it again asks first, naming the site's number:
+// the batch screen no longer lists it, and the relay view, the correction
+// screen and the entry screen (a slip added to its group) ask. Answered
+// いいえ, nothing of it reaches the site again, while the fresh slip sent
+// with it still goes; answered はい, it goes.
+TEST_F(RelaySendOfScreens, ASlipTheSiteTookWhileItChangedIsPostedAgainOnlyWhenTheShopSaysSo) {
+    struct Case {
+        const char* name;
+        std::function<void()> meanwhile;  // on the other terminal
+    };
+    const Case cases[] = {
+        {"corrected", [] { correct(3002, 1); }},
+        {"the purpose renamed", [] { Data_Db().execute("UPDATE M_YOTO SET YOTONM = '御祝' WHERE YOTO = 1"); }},
+    };
+    start_site(std::vector<std::string>(std::size(cases) * 6, "slow"));
+    const std::string asked = "次の伝票はJFTDに送信済です。\n伝票番号: 3002（JFTD伝票番号 J-3002）";
+    int request = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        batch_sent_while(c.meanwhile, request++);
+        EXPECT_EQ(slip(3002), "1|J-3002|2010-01-15\n");
+        // Each way of sending, with a fresh slip `fresh` to go with 3002 (a
+        // slip of its group, or one more unsent slip for the batch screen).
+        struct Way {
+            const char* name;
+            std::int64_t fresh;
+            std::function<void(Shop&)> send;
+        };
+        const Way ways[] = {
+            {"the batch screen", 3004,
+             [this](Shop& shop) {
+                 J_Hachu_Upload* batch = batch_screen();
+                 ASSERT_NE(batch, nullptr);
+                 EXPECT_EQ(batch->vaSpread1->MaxRows(), 1) << "3002 is not listed as unsent";
+                 pf::DialogScript script;
+                 shop.at(script);
+                 batch->B1->click();
+                 settle();
+             }},
+            {"the relay view", 3005,
+             [this](Shop& shop) {
+                 pf::Screen* view = view_of(3002);
+                 ASSERT_NE(view, nullptr);
+                 EXPECT_EQ(pf::control_text(view->control("L_SSDATE")), "10/01/15");
+                 pf::DialogScript script;
+                 shop.at(script);
+                 press(*view, "B1");
+                 view->unload();
+             }},
+            {"the correction screen", 3006,
+             [](Shop& shop) {
+                 Slip_Ment_Open(3002);
+                 settle();
+                 B_Slip_Ment* screen = B_Slip_Ment::Loaded();
+                 ASSERT_NE(screen, nullptr);
+                 pf::DialogScript script;
+                 script.act([](QWidget& options) { choose(options, 3); });
+                 shop.at(script);
+                 press(*screen, "B1");
+                 screen->unload();
+             }},
+            {"the entry screen", 0,
+             [this](Shop& shop) {
+                 B_Slip_Main& entry = relay_slip_typed("2");
+                 pf::set_control_text(entry.control("In_UCHINO"), "3002");
+                 pf::DialogScript script;
+                 script.act([](QWidget& options) { pf::click_control(options, "B1"); });
+                 shop.at(script);
+                 press(entry, "B1");
+                 entry.unload();
+             }},
+        };
+        for (const Way& way : ways) {
+            SCOPED_TRACE(way.name);
+            if (way.fresh == 3004)
+                add_relay_slip(3004, "2010-01-24", 5250, "TDNAME = '山田花子', HINSHU = 1, YOTO = 1, KSHOHO = 0");
+            else if (way.fresh != 0)
+                add_relay_slip(way.fresh, "2010-01-24", 5250,
+                               "URKBN = 2, UCHINO = 3002, TDNAME = '山田花子', HINSHU = 1, YOTO = 1, KSHOHO = 0");
+            const int before = posts_of("3002");
+            Shop shop;  // いいえ to every question
+            way.send(shop);
+            EXPECT_EQ(posts_of("3002"), before) << "posted again unasked";
+            EXPECT_TRUE(site_got(request)) << "the fresh slip is sent";
+            const std::string fresh =
+                way.fresh != 0 ? std::to_string(way.fresh) : lines_of(data_sql("SELECT MAX(DNO) FROM T_URIAGE;")).at(0);
+            EXPECT_EQ(posted_in(request++), std::vector<std::string>{fresh});
+            if (way.fresh == 3004) {
+                EXPECT_TRUE(shop.questions.empty());
+            } else {
+                ASSERT_EQ(shop.questions.size(), 1u);
+                EXPECT_NE(shop.questions[0].find(asked), std::string::npos) << shop.questions[0];
+                EXPECT_NE(shop.questions[0].find("送信済ですが宜しいですか？"), std::string::npos);
+            }
+        }
+        EXPECT_EQ(slip(3002), "1|J-3002|2010-01-15\n");
+        // はい: the shop chose to send it again.
+        Shop yes;
+        yes.answer = 1;
+        pf::Screen* view = view_of(3002);
+        ASSERT_NE(view, nullptr);
+        {
+            pf::DialogScript script;
+            yes.at(script);
+            press(*view, "B1");
+        }
+        view->unload();
+        const std::vector<std::string> again = posted_in(request++);
+        EXPECT_NE(std::find(again.begin(), again.end(), "3002"), again.end());
+        batch_screen()->unload();
         settle();
     }
 }
