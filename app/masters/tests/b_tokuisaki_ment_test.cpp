@@ -373,11 +373,9 @@ TEST_F(BTokuisakiMentTest, ASaveStoresNoCodeWhoseRowAnotherTerminalRemovedWhileT
         EXPECT_EQ(told, c.told);
         EXPECT_EQ(data_rows("SELECT TSADDR || '|' || PTNNO || '|' || SIME FROM M_TOKUISAKI;"),
                   std::vector<std::string>{c.stored});
-        if (!*c.told) {
-            EXPECT_TRUE(closed());
-            continue;
-        }
-        EXPECT_FALSE(closed()) << "the screen stays with what the clerk typed";
+        const bool stays = !closed();
+        EXPECT_EQ(stays, *c.told != '\0') << "a refused save leaves the screen with what the clerk typed";
+        if (!stays) continue;
         EXPECT_EQ(text("In_TSADDR"), "新しい住所");
         EXPECT_EQ(text(c.field), c.value);
         EXPECT_EQ(focused(screen_), c.field);

@@ -250,7 +250,9 @@ TEST_F(BTokuisakiUpdateTest, NoCustomerIsRegisteredWithACodeAnotherTerminalRemov
         EXPECT_EQ(script.unanswered(), 0u);
         std::erase(told, '\n');
         EXPECT_EQ(told, c.told);
-        if (!*c.told) {
+        const bool stays = pf::Screen::find_screen("B_Tokuisaki_Update") == screen_;
+        EXPECT_EQ(stays, *c.told != '\0') << "a refused registration leaves the screen with what the clerk typed";
+        if (!stays) {
             EXPECT_EQ(Tokuisaki_Rec.Found, -1);
             EXPECT_EQ(data_rows("SELECT TSNAME, SIME FROM M_TOKUISAKI;"), std::vector<std::string>{"こちらの客|20"});
             continue;
