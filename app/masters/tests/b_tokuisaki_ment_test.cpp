@@ -323,7 +323,7 @@ TEST_F(BTokuisakiMentTest, ASaveStoresNoCodeWhoseRowAnotherTerminalRemovedWhileT
         const char* other;  // the other terminal's statement
         const char* told;   // "" when the save goes through
         const char* stored;
-        int slip_form = -1;        // the settings' NOHINSHO
+        int slip_form = -1;  // the settings' NOHINSHO
         const char* stored_ptnno = "2";
     };
     const char* pattern3_deleted = "DELETE FROM M_SYSTEM_NOHINSHO_N WHERE PTNNO = 3";
@@ -348,10 +348,11 @@ TEST_F(BTokuisakiMentTest, ASaveStoresNoCodeWhoseRowAnotherTerminalRemovedWhileT
     testsupport::TempDir other{"other-terminal"};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        data_sql("DELETE FROM M_TOKUISAKI; DELETE FROM M_SYSTEM_NOHINSHO_N WHERE PTNNO = 3; "
-                 R"(UPDATE M_SIME SET "CHECK" = -1;)"
-                 "INSERT INTO M_SYSTEM_NOHINSHO_N (PTNNO, PTNNAME, SEQNO, DENSHU, TD_PRINT, CN_PRINT, KZ_PRINT, "
-                 "PR_COLOR) VALUES (3, '配達用', 0, 3, 1, 1, 0, 12);");
+        data_sql(
+            "DELETE FROM M_TOKUISAKI; DELETE FROM M_SYSTEM_NOHINSHO_N WHERE PTNNO = 3; "
+            R"(UPDATE M_SIME SET "CHECK" = -1;)"
+            "INSERT INTO M_SYSTEM_NOHINSHO_N (PTNNO, PTNNAME, SEQNO, DENSHU, TD_PRINT, CN_PRINT, KZ_PRINT, "
+            "PR_COLOR) VALUES (3, '配達用', 0, 3, 1, 1, 0, 12);");
         add_credit_customer(1, "山田", 0, "TSADDR", "'旧住所'");
         data_sql("UPDATE M_TOKUISAKI SET PTNNO = " + std::string(c.stored_ptnno) + ";");
         if (std::string(c.stored_ptnno) == "3") data_sql(std::string(pattern3_deleted) + ";");

@@ -260,8 +260,7 @@ TEST_F(Two_Terminals, NoRelaySlipIsCorrectedToAPartnerShopTheMemberListNoLongerH
     EXPECT_EQ(unbroken(message),
               "相手店（ｺｰﾄﾞ 12345678）は、画面に表示した後に他の端末で会員名簿から削除されました。訂正していません。"
               "もう一度確かめてから訂正してください。");
-    EXPECT_EQ(sql("SELECT HTTIME || '|' || YOUCD FROM T_URIAGE WHERE DNO = " + std::to_string(dno)),
-              "午前中|12345678");
+    EXPECT_EQ(sql("SELECT HTTIME || '|' || YOUCD FROM T_URIAGE WHERE DNO = " + std::to_string(dno)), "午前中|12345678");
     ASSERT_NE(screen(), nullptr) << "the screen stays with the clerk's correction";
     EXPECT_EQ(text("In_HTTIME"), "夕方");
 }
