@@ -256,6 +256,10 @@ void B_Tokuisaki_Ment::Form_Load() {
     for (QWidget* w :
          {static_cast<QWidget*>(L_NOHIN), static_cast<QWidget*>(L_NOHINSHO), static_cast<QWidget*>(In_NOHINSHO)})
         w->setVisible(patterns);
+    // Whether the customer's pattern was there as the screen opened: the
+    // save holds the codes it writes to their masters as they are then.
+    codes_checked_.pattern_shown = patterns;
+    Ignore_Failure([&] { codes_checked_ = Tokuisaki_Codes_Checked_At_Open(patterns, Tokuisaki_Rec.PTNNO); });
     if (!Kshoho_Change_Check()) In_KSHOHO->setEnabled(false);
     Tokuisaki_Rec.Found = 0;
     setEnabled(true);
@@ -385,11 +389,15 @@ void B_Tokuisaki_Ment::B1_Click() {
         c.PTNNO = number(In_NOHINSHO);
         c.COMMENT = Blank_To_Null(Value(In_Comment->Text()));
         c.KSITE = number(In_Ksite);
-        // Held to the customer as the screen showed it: another terminal's
-        // change or delete since is told, and the screen stays as it is.
-        Tokuisaki_Save(number(In_TSCD), c, &shown_.customer);
+        // Held to the customer as the screen showed it and to the codes as
+        // they are: another terminal's change or delete since is told, and
+        // the screen stays as it is.
+        Tokuisaki_Save(number(In_TSCD), c, &shown_.customer, &codes_checked_);
     } catch (const Master_Refused& refused) {
-        return tell(refused.what(), B1);
+        tell(refused.what(), B1);
+        QWidget* field = refused.field().empty() ? nullptr : control(refused.field());
+        if (field && field->isEnabled()) field->setFocus();
+        return;
     } catch (...) {
         if (Data_Busy_Told(Save_Place)) return;  // the screen stays, to register again
         Fatal_Error(Save_Place);

@@ -12,11 +12,13 @@
 // Tokuisaki_Rec.Found to -1, refreshes the customer list when it is open and
 // closes the screen. Both act on the customer as the screen showed it: what
 // another terminal changed since is told and the screen stays
-// (tokuisaki_save.h, tokuisaki_delete.h).
+// (tokuisaki_save.h, tokuisaki_delete.h); so is a code the save writes
+// that left its master meanwhile (tokuisaki_codes.h).
 
 #include <QLabel>
 
 #include "app/masters/tokuisaki_as_shown.h"
+#include "app/masters/tokuisaki_codes.h"
 #include "platform/forms/screen.h"
 
 namespace platform::forms {
@@ -121,6 +123,8 @@ private:
     // The customer as Tokuisaki_Ment_Open read it: what the save and the
     // delete hold it to.
     Tokuisaki_As_Shown shown_;
+    // What the save holds the customer's codes to.
+    Tokuisaki_Codes_Checked codes_checked_;
 };
 
 // Shows B_Tokuisaki_Ment non-modally for Tokuisaki_Rec (installed into

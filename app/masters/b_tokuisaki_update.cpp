@@ -176,6 +176,10 @@ void B_Tokuisaki_Update::Form_Load() {
     for (QWidget* w :
          {static_cast<QWidget*>(L_NOHIN), static_cast<QWidget*>(L_NOHINSHO), static_cast<QWidget*>(In_NOHINSHO)})
         w->setVisible(patterns);
+    // Whether pattern 1 was there as the screen opened: the save holds the
+    // codes it writes to their masters as they are then.
+    codes_checked_.pattern_shown = patterns;
+    Ignore_Failure([&] { codes_checked_ = Tokuisaki_Codes_Checked_At_Open(patterns, 1); });
 
     setEnabled(true);
     In_Tscd->setFocus();
@@ -232,12 +236,14 @@ bool B_Tokuisaki_Update::Tokuisaki_Check() {
 
 bool B_Tokuisaki_Update::Tokuisaki_Register(const Tokuisaki_New& customer) {
     try {
-        Tokuisaki_Rec.TSCD = Tokuisaki_Insert(customer);
+        Tokuisaki_Rec.TSCD = Tokuisaki_Insert(customer, &codes_checked_);
         return true;
-    } catch (const Master_Refused& taken) {
-        // Registered by another terminal since the check: told as the check
-        // tells a code in use, and the screen stays.
-        return refuse(taken.what(), In_Tscd);
+    } catch (const Master_Refused& refused) {
+        // The code registered by another terminal since the check (told as
+        // the check tells a code in use), or a code the customer names gone
+        // from its master: the screen stays, at the field to put right.
+        QWidget* field = refused.field().empty() ? nullptr : control(refused.field());
+        return refuse(refused.what(), field ? field : In_Tscd);
     }
 }
 

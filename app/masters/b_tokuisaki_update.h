@@ -10,6 +10,7 @@
 
 #include <QLabel>
 
+#include "app/masters/tokuisaki_codes.h"
 #include "platform/forms/screen.h"
 
 namespace platform::forms {
@@ -53,7 +54,8 @@ private:
     // A refused check: its message beside B1, the focus on the field.
     bool refuse(const char* message, QWidget* field);
     // Stores the new customer (its code into Tokuisaki_Rec.TSCD); false,
-    // after telling why, when another terminal took the typed code.
+    // after telling why, when another terminal took the typed code or a
+    // code the customer names left its master meanwhile.
     bool Tokuisaki_Register(const Tokuisaki_New& customer);
 
     In_Numeric* In_Tscd = nullptr;
@@ -89,6 +91,8 @@ private:
     // The code of Tokuisaki_Rec.TSCD is the next free one, taken anew at
     // the save.
     bool next_code_ = false;
+    // What the save holds the customer's codes to.
+    Tokuisaki_Codes_Checked codes_checked_;
 };
 
 // Shows the registration screen modally (the customer list's new-customer

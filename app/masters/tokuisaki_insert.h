@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/core/values/value.h"
+#include "app/masters/tokuisaki_codes.h"
 
 namespace orvane {
 
@@ -38,7 +39,9 @@ std::int64_t Tokuisaki_Next_Code();
 // is taken within the same write transaction, so that no other
 // registration can take it in between. A typed code that exists by then
 // (another terminal registered it after the screen's check) is refused
-// with nothing written (Master_Refused, Code_Taken_Message).
-std::int64_t Tokuisaki_Insert(const Tokuisaki_New& customer);
+// with nothing written (Master_Refused, Code_Taken_Message). `checked`,
+// when given, holds the row's codes to their masters as they are then
+// (Tokuisaki_Codes_Refuse_Gone).
+std::int64_t Tokuisaki_Insert(const Tokuisaki_New& customer, const Tokuisaki_Codes_Checked* checked = nullptr);
 
 }  // namespace orvane

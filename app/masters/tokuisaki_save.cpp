@@ -26,7 +26,8 @@ void refuse_locked_kshoho(db::Database& d, std::int64_t code, std::int64_t kshoh
 
 }  // namespace
 
-bool Tokuisaki_Save(std::int64_t code, const Tokuisaki_Changes& c, const Shown_Rows* shown) {
+bool Tokuisaki_Save(std::int64_t code, const Tokuisaki_Changes& c, const Shown_Rows* shown,
+                    const Tokuisaki_Codes_Checked* checked) {
     db::Database& d = Data_Db();
     db::Transaction tx = d.begin(db::TxMode::Immediate);
     if (shown) {
@@ -34,6 +35,7 @@ bool Tokuisaki_Save(std::int64_t code, const Tokuisaki_Changes& c, const Shown_R
             throw Master_Refused(*why);
         refuse_locked_kshoho(d, code, c.KSHOHO);
     }
+    if (checked) Tokuisaki_Codes_Refuse_Gone(c.KSHOHO, c.SKHOHO, c.SIME, c.PTNNO, *checked);
     const bool saved =
         d.execute(
             "UPDATE M_TOKUISAKI SET TSNAME = ?, TSZIP = ?, TSADDR = ?, TSTel1 = ?, TSTel2 = ?, TSTel3 = ?, "

@@ -7,6 +7,7 @@
 
 #include "app/core/data/shown_rows.h"
 #include "app/core/values/value.h"
+#include "app/masters/tokuisaki_codes.h"
 
 namespace orvane {
 
@@ -39,8 +40,10 @@ struct Tokuisaki_Changes {
 // since is refused with nothing written (Master_Refused,
 // Tokuisaki_Changed_Message or Tokuisaki_Gone_Message), and so is a credit
 // customer's collection method changed while the customer has credit slips
-// in DATA.mdb or a balance by then (Kshoho_Locked_Message). Database
-// errors (DbError) go to the caller.
-bool Tokuisaki_Save(std::int64_t code, const Tokuisaki_Changes& changes, const Shown_Rows* shown = nullptr);
+// in DATA.mdb or a balance by then (Kshoho_Locked_Message). `checked`, when
+// given, holds the row's codes to their masters as they are then
+// (Tokuisaki_Codes_Refuse_Gone). Database errors (DbError) go to the caller.
+bool Tokuisaki_Save(std::int64_t code, const Tokuisaki_Changes& changes, const Shown_Rows* shown = nullptr,
+                    const Tokuisaki_Codes_Checked* checked = nullptr);
 
 }  // namespace orvane

@@ -59,8 +59,7 @@ void refuse_changed_since(db::Database& d, const Shown_Rows* shown, bool deletin
 // registered that names a unit or tax class no one has.
 void refuse_gone(db::Database& d, const char* sql, std::int64_t code, const char* what) {
     if (d.scalar(sql, {code})) return;
-    throw Settings_Refused(Changed_Since_Message(std::string(what) + "（ｺｰﾄﾞ " + std::to_string(code) + "）", "登録",
-                                                 "削除", "選び直して"));
+    throw Settings_Refused(Code_Changed_Since_Message(what, std::to_string(code), "登録", "削除", "選び直して"));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "app/core/messages/changed_since.h"
 #include "app/core/values/value_routines.h"
+#include "app/slip_entry/jftd_meibo_name.h"
 #include "app/slip_entry/slip_check_rules.h"
 #include "app/slip_entry/slip_insert.h"
 
@@ -18,9 +19,15 @@ struct Code_Field {
 
 void refuse_if_gone(const Code_Field& c, const std::string& code, std::string_view verb) {
     if (Is_Blank(code) || !Master_Unknown(c.kind, code)) return;
-    const std::string what = std::string(c.name) + "（ｺｰﾄﾞ " + Trim_Text(code) + "）";
     // A closing day is not deleted but no longer offered.
-    throw Slip_Refused(Changed_Since_Message(what, verb, c.kind == "SIME" ? "変更" : "削除", "もう一度"));
+    throw Slip_Refused(Code_Changed_Since_Message(c.name, Trim_Text(code), verb, c.kind == "SIME" ? "変更" : "削除"));
+}
+
+// The partner shop of a relay slip, in the member directory as it is now:
+// the member list may have been replaced without it meanwhile.
+void refuse_if_left_the_directory(const std::string& youcd, std::string_view verb) {
+    if (Is_Blank(youcd) || !Jftd_Meibo_Name(youcd).empty()) return;
+    throw Slip_Refused(Code_Changed_Since_Message("相手店", Trim_Text(youcd), verb, "会員名簿から削除"));
 }
 
 constexpr Code_Field Kshoho{"KSHOHO", "回収方法"}, Skhoho{"SKHOHO", "請求方法"}, Sime{"SIME", "締日"},
@@ -45,6 +52,7 @@ void Slip_Codes_Refuse_Gone(const Slip_Fields& f, const Meisai_Array& lines, std
         }
     } else if (kind == 1 || kind == 2) {
         refuse_if_gone(Tani, f.text("In_JTANI"), verb);
+        refuse_if_left_the_directory(f.text("In_Youcd"), verb);
     }
 }
 

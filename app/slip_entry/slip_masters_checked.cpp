@@ -38,8 +38,7 @@ void refuse(db::Database& data, const Shown_Rows& checked, const char* master, s
     const Rows_Since since = checked.Since(data);
     if (since == Rows_Since::Same) return;
     const char* what = since == Rows_Since::Added ? "登録" : since == Rows_Since::Gone ? "削除" : "変更";
-    throw Slip_Refused(
-        Changed_Since_Message(std::string(master) + "（ｺｰﾄﾞ " + std::to_string(code) + "）", verb, what, "もう一度"));
+    throw Slip_Refused(Code_Changed_Since_Message(master, std::to_string(code), verb, what));
 }
 
 }  // namespace

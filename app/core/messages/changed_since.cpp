@@ -15,6 +15,11 @@ std::string Changed_Since_Message(std::string_view what, std::string_view verb, 
            "確かめてから" + v + "してください。";
 }
 
+std::string Code_Changed_Since_Message(std::string_view name, std::string_view code, std::string_view verb,
+                                       std::string_view done, std::string_view look_again) {
+    return Changed_Since_Message(std::string(name) + "（ｺｰﾄﾞ " + std::string(code) + "）", verb, done, look_again);
+}
+
 std::string Gone_Since_Message(std::string_view what, std::string_view verb) {
     return since_shown(what) + "削除されたため、" + std::string(verb) + "できません。";
 }

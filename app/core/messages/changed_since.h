@@ -19,6 +19,12 @@ namespace orvane {
 std::string Changed_Since_Message(std::string_view what, std::string_view verb, std::string_view done = "変更",
                                   std::string_view look_again = "画面を開き直して");
 
+// Changed_Since_Message for a code the write stores, named as
+// "{name}（ｺｰﾄﾞ {code}）": its row was deleted (`done`), or for a closing day
+// no longer offered ("変更"), since the screen or its check found it.
+std::string Code_Changed_Since_Message(std::string_view name, std::string_view code, std::string_view verb,
+                                       std::string_view done = "削除", std::string_view look_again = "もう一度");
+
 // "{what}は、画面に表示した後に他の端末で削除されたため、{verb}できません。"
 std::string Gone_Since_Message(std::string_view what, std::string_view verb);
 

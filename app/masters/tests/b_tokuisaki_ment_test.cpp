@@ -306,6 +306,85 @@ TEST_F(BTokuisakiMentTest, SaveAndDeleteActOnlyOnTheCustomerAsTheScreenShowedItA
     }
 }
 
+// Two terminals: the clerk sets the customer's layout pattern or closing
+// day; while the question is open, the other terminal's layout screen
+// deletes that pattern, or its code-master screen stops offering that
+// closing day. The save stores no customer naming what is gone (every slip
+// print for it would fail), tells which, and the screen stays at that field
+// with what the clerk typed. What the customer names still there saves: the
+// other terminal deleted another pattern or stopped offering another day;
+// the pattern field is hidden (the pre-printed slip); or the pattern was
+// gone already when the screen opened and is written back as it stood.
+TEST_F(BTokuisakiMentTest, ASaveStoresNoCodeWhoseRowAnotherTerminalRemovedWhileTheQuestionWasOpen) {
+    struct Case {
+        const char* what;
+        const char* field;  // set to `value` on the screen
+        const char* value;
+        const char* other;  // the other terminal's statement
+        const char* told;   // "" when the save goes through
+        const char* stored;
+        int slip_form = -1;  // the settings' NOHINSHO
+        const char* stored_ptnno = "2";
+    };
+    const char* pattern3_deleted = "DELETE FROM M_SYSTEM_NOHINSHO_N WHERE PTNNO = 3";
+    const Case cases[] = {
+        {"its pattern deleted", "In_NOHINSHO", "3", pattern3_deleted,
+         "納品書パターン（ｺｰﾄﾞ 3）は、画面に表示した後に他の端末で削除されました。登録していません。もう一度確かめてから"
+         "登録してください。",
+         "旧住所|2|99"},
+        {"its closing day no longer offered", "In_SIME", "20", R"(UPDATE M_SIME SET "CHECK" = 0 WHERE SIME = 20)",
+         "締日（ｺｰﾄﾞ 20）は、画面に表示した後に他の端末で変更されました。登録していません。もう一度確かめてから登録して"
+         "ください。",
+         "旧住所|2|99"},
+        {"another pattern deleted", "In_NOHINSHO", "3", "DELETE FROM M_SYSTEM_NOHINSHO_N WHERE PTNNO = 2", "",
+         "新しい住所|3|99"},
+        {"another closing day no longer offered", "In_SIME", "20", R"(UPDATE M_SIME SET "CHECK" = 0 WHERE SIME = 25)",
+         "", "新しい住所|2|20"},
+        {"the pattern field hidden", "In_TSADDR", "新しい住所", "DELETE FROM M_SYSTEM_NOHINSHO_N WHERE PTNNO = 2", "",
+         "新しい住所|2|99", 0},
+        {"its pattern gone before the screen opened", "In_TSADDR", "新しい住所", pattern3_deleted, "",
+         "新しい住所|3|99", -1, "3"},
+    };
+    testsupport::TempDir other{"other-terminal"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        data_sql(
+            "DELETE FROM M_TOKUISAKI; DELETE FROM M_SYSTEM_NOHINSHO_N WHERE PTNNO = 3; "
+            R"(UPDATE M_SIME SET "CHECK" = -1;)"
+            "INSERT INTO M_SYSTEM_NOHINSHO_N (PTNNO, PTNNAME, SEQNO, DENSHU, TD_PRINT, CN_PRINT, KZ_PRINT, "
+            "PR_COLOR) VALUES (3, '配達用', 0, 3, 1, 1, 0, 12);");
+        add_credit_customer(1, "山田", 0, "TSADDR", "'旧住所'");
+        data_sql("UPDATE M_TOKUISAKI SET PTNNO = " + std::string(c.stored_ptnno) + ";");
+        if (std::string(c.stored_ptnno) == "3") data_sql(std::string(pattern3_deleted) + ";");
+        System_Rec.NOHINSHO = c.slip_form;
+        open(1, 1);
+        box("In_TSADDR")->Set_Text("新しい住所");
+        box(c.field)->Set_Text(c.value);
+
+        pf::DialogScript script;
+        std::string told;
+        answer_after(script, [&] {
+            EXPECT_EQ(0, testsupport::other_terminal_run(other.path(), [&c] { Data_Db().execute(c.other); }));
+        });
+        if (*c.told) balloon(script, &told);
+        click("B1");
+        settle();
+        EXPECT_EQ(script.unanswered(), 0u);
+        std::erase(told, '\n');
+        EXPECT_EQ(told, c.told);
+        EXPECT_EQ(data_rows("SELECT TSADDR || '|' || PTNNO || '|' || SIME FROM M_TOKUISAKI;"),
+                  std::vector<std::string>{c.stored});
+        const bool stays = !closed();
+        EXPECT_EQ(stays, *c.told != '\0') << "a refused save leaves the screen with what the clerk typed";
+        if (!stays) continue;
+        EXPECT_EQ(text("In_TSADDR"), "新しい住所");
+        EXPECT_EQ(text(c.field), c.value);
+        EXPECT_EQ(focused(screen_), c.field);
+        screen_->unload();
+        settle();
+    }
+}
+
 TEST_F(BTokuisakiMentTest, SaveChecksItsRulesInOrderAndKeepsTheScreen) {
     add_credit_customer(1, "山田");
     data_sql(R"(UPDATE M_SIME SET "CHECK" = 0 WHERE SIME = 25;)");

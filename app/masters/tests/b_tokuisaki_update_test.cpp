@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <filesystem>
 
+#include "app/core/data/database_paths.h"
 #include "app/core/records/customer_records.h"
 #include "app/core/records/screen_state.h"
 #include "app/core/records/system_records.h"
@@ -204,6 +205,66 @@ TEST_F(BTokuisakiUpdateTest, ACodeAnotherTerminalRegisteredWhileTheQuestionWasOp
     EXPECT_EQ(Tokuisaki_Rec.Found, 0);
     EXPECT_EQ(text("In_TSNAME"), "こちらの客");
     EXPECT_EQ(data_rows("SELECT TSCD, TSNAME FROM M_TOKUISAKI;"), std::vector<std::string>{"7|あちらの客"});
+}
+
+// Two terminals: while the question is open, the other terminal deletes the
+// layout pattern the new customer names, or stops offering its closing
+// day. Nothing is registered, the clerk is told which, and the screen stays
+// at that field; a day the customer does not name may go.
+TEST_F(BTokuisakiUpdateTest, NoCustomerIsRegisteredWithACodeAnotherTerminalRemovedWhileTheQuestionWasOpen) {
+    struct Case {
+        const char* what;
+        const char* field;
+        const char* value;
+        const char* other;  // the other terminal's statement
+        const char* told;   // "" when the customer is registered
+    };
+    const Case cases[] = {
+        {"its pattern deleted", "In_NOHINSHO", "3", "DELETE FROM M_SYSTEM_NOHINSHO_N WHERE PTNNO = 3",
+         "納品書パターン（ｺｰﾄﾞ 3）は、画面に表示した後に他の端末で削除されました。登録していません。もう一度確かめてから"
+         "登録してください。"},
+        {"its closing day no longer offered", "In_SIME", "20", R"(UPDATE M_SIME SET "CHECK" = 0 WHERE SIME = 20)",
+         "締日（ｺｰﾄﾞ 20）は、画面に表示した後に他の端末で変更されました。登録していません。もう一度確かめてから登録して"
+         "ください。"},
+        {"another closing day no longer offered", "In_SIME", "20", R"(UPDATE M_SIME SET "CHECK" = 0 WHERE SIME = 25)",
+         ""},
+    };
+    testsupport::TempDir other{"other-terminal"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        data_sql(R"(DELETE FROM M_TOKUISAKI; UPDATE M_SIME SET "CHECK" = -1; )"
+                 "DELETE FROM M_SYSTEM_NOHINSHO_N WHERE PTNNO = 3; "
+                 "INSERT INTO M_SYSTEM_NOHINSHO_N (PTNNO, PTNNAME, SEQNO, DENSHU, TD_PRINT, CN_PRINT, KZ_PRINT, "
+                 "PR_COLOR) VALUES (3, '配達用', 0, 3, 1, 1, 0, 12);");
+        open();
+        set("In_TSNAME", "こちらの客");
+        set(c.field, c.value);
+        pf::DialogScript script;
+        std::string told;
+        answer_after(script, [&] {
+            EXPECT_EQ(0, testsupport::other_terminal_run(other.path(), [&c] { Data_Db().execute(c.other); }));
+        });
+        if (*c.told) balloon(script, &told);
+        click_save();
+        settle();
+        EXPECT_EQ(script.unanswered(), 0u);
+        std::erase(told, '\n');
+        EXPECT_EQ(told, c.told);
+        const bool stays = pf::Screen::find_screen("B_Tokuisaki_Update") == screen_;
+        EXPECT_EQ(stays, *c.told != '\0') << "a refused registration leaves the screen with what the clerk typed";
+        if (!stays) {
+            EXPECT_EQ(Tokuisaki_Rec.Found, -1);
+            EXPECT_EQ(data_rows("SELECT TSNAME, SIME FROM M_TOKUISAKI;"), std::vector<std::string>{"こちらの客|20"});
+            continue;
+        }
+        EXPECT_EQ(Tokuisaki_Rec.Found, 0);
+        EXPECT_EQ(focused(screen_), c.field);
+        EXPECT_EQ(text(c.field), c.value);
+        EXPECT_EQ(text("In_TSNAME"), "こちらの客");
+        EXPECT_EQ(data_rows("SELECT count(*) FROM M_TOKUISAKI;"), std::vector<std::string>{"0"});
+        screen_->unload();
+        settle();
+    }
 }
 
 TEST_F(BTokuisakiUpdateTest, ChecksRunInOrderAndTheFirstFailureIsShown) {

@@ -231,6 +231,40 @@ TEST_F(Two_Terminals, NoCorrectionIsSavedOverOrWithAMasterAnotherTerminalChanged
     }
 }
 
+// A relay slip to partner shop 12345678 is corrected; while the save
+// options are open, the other terminal's member-list update replaces the
+// list without that shop. The correction is not stored with a partner shop
+// the relay network no longer lists; the clerk reads which, and the slip
+// stays as it was stored.
+TEST_F(Two_Terminals, NoRelaySlipIsCorrectedToAPartnerShopTheMemberListNoLongerHolds) {
+    const std::int64_t dno = Store(Relay_Slip(1));
+    ASSERT_NE(Open(dno), nullptr);
+    set("In_HTTIME", "夕方");
+    std::string message;
+    {
+        pf::DialogScript script;
+        script.act([&](QWidget& options) {
+            other_terminal(
+                [](std::int64_t) {
+                    Jftd_Db().execute_script(
+                        "DELETE FROM M_JFTD_MEIBO; "
+                        "INSERT INTO M_JFTD_MEIBO (会員店コード, 会員店名) VALUES ('23456789', '花の店みどり');");
+                },
+                dno);
+            pf::click_control(options, "B1");
+        });
+        Balloon(script, message);
+        Click("B1");
+        EXPECT_EQ(script.unanswered(), 0u);
+    }
+    EXPECT_EQ(unbroken(message),
+              "相手店（ｺｰﾄﾞ 12345678）は、画面に表示した後に他の端末で会員名簿から削除されました。訂正していません。"
+              "もう一度確かめてから訂正してください。");
+    EXPECT_EQ(sql("SELECT HTTIME || '|' || YOUCD FROM T_URIAGE WHERE DNO = " + std::to_string(dno)), "午前中|12345678");
+    ASSERT_NE(screen(), nullptr) << "the screen stays with the clerk's correction";
+    EXPECT_EQ(text("In_HTTIME"), "夕方");
+}
+
 // The slip list showed a slip as one that may change; before the clerk
 // picks it, the other terminal closes its month, moves it into the archive
 // or deletes it. The pick opens it read-only, or names it as deleted,

@@ -142,6 +142,16 @@ protected:
     std::string sql(const std::string& statement) {
         return testsupport::without_last_line_break(testsupport::sqlite3(Data_Mdb_Path, statement).out);
     }
+    static void jftd_sql(const std::string& statement) {
+        EXPECT_EQ(testsupport::sqlite3(Jftd_Mdb_Path, statement).exit_code, 0);
+    }
+    // The member list as a member-list update leaves it: replaced whole.
+    static constexpr const char* Member_List_With_The_Shop =
+        "DELETE FROM M_JFTD_MEIBO; INSERT INTO M_JFTD_MEIBO (会員店コード, 会員店名) VALUES "
+        "('12345678', '花のアトリエ'), ('23456789', '花の店みどり');";
+    static constexpr const char* Member_List_Without_The_Shop =
+        "DELETE FROM M_JFTD_MEIBO; INSERT INTO M_JFTD_MEIBO (会員店コード, 会員店名) VALUES "
+        "('23456789', '花の店みどり');";
 };
 
 TEST_F(Slip_Commands, OneCaseGroupContinuesWithTheParentNumberThenEnds) {
@@ -397,17 +407,20 @@ TEST_F(Slip_Commands, AMasterChangedByAnotherTerminalWhileTheSaveOptionsWereOpen
 // the save options leave that master as it is. While they are open, the
 // other terminal (a forked process) deletes the customer of a credit slip,
 // replaces it (deleted, and its code registered again as someone else),
-// deletes the destination, or deletes the kind of goods or the unit in the
-// code-master screen. The save stores no slip whose code names nobody, or
+// deletes the destination, deletes the kind of goods or the unit in the
+// code-master screen, or replaces the member list without the relay slip's
+// partner shop. The save stores no slip whose code names nobody, or
 // someone the clerk did not see; it says which, and the slip stays to be
 // saved again. (Before, the credit slip was stored with customer 0, a sale
-// no invoice and no balance ever counts.)
+// no invoice and no balance ever counts; the relay slip with a partner shop
+// no longer in the directory.)
 TEST_F(Slip_Commands, NoSlipIsStoredWithACodeWhoseRowAnotherTerminalDeletedOrReplacedMeanwhile) {
     struct Case {
         const char* what;
         std::function<void()> slip;  // what this clerk types beyond the relay slip
-        const char* other;           // the other terminal's statements
+        const char* other;           // the other terminal's statements on DATA.mdb
         const char* told;
+        const char* other_jftd = "";  // and on JFTD.mdb
     };
     const auto credit_customer = [this] {
         fill("In_CNCD", "5");
@@ -416,6 +429,7 @@ TEST_F(Slip_Commands, NoSlipIsStoredWithACodeWhoseRowAnotherTerminalDeletedOrRep
         fill("In_SIME", "99");
     };
     const auto destination = [this] { fill("In_TDCD", "7"); };
+    const auto partner_shop = [this] { fill("In_Youcd", "12345678"); };
     const Case cases[] = {
         {"a credit slip's customer deleted", credit_customer, "DELETE FROM M_TOKUISAKI WHERE TSCD = 5",
          "得意先ﾏｽﾀ（ｺｰﾄﾞ 5）は、画面に表示した後に他の端末で削除されました。登録していません。もう一度確かめてから登録"
@@ -434,6 +448,12 @@ TEST_F(Slip_Commands, NoSlipIsStoredWithACodeWhoseRowAnotherTerminalDeletedOrRep
         {"the unit deleted", [] {}, "DELETE FROM M_TANI WHERE TANI = 1",
          "単位（ｺｰﾄﾞ 1）は、画面に表示した後に他の端末で削除されました。登録していません。もう一度確かめてから登録して"
          "ください。"},
+        {"the member list replaced without the partner shop", partner_shop, "",
+         "相手店（ｺｰﾄﾞ 12345678）は、画面に表示した後に他の端末で会員名簿から削除されました。登録していません。もう一度"
+         "確かめてから登録してください。",
+         Member_List_Without_The_Shop},
+        // A control, last since it stores the slip: the shop is still in the list.
+        {"the member list replaced with the partner shop in it", partner_shop, "", "", Member_List_With_The_Shop},
     };
     System_Rec.GTDATE = std::chrono::year{2010} / 2 / 1;
     const std::string kinds = sql("SELECT HINSHU || ',' || quote(HINSHUNM) FROM M_HINSHU WHERE HINSHU = 1");
@@ -451,6 +471,7 @@ TEST_F(Slip_Commands, NoSlipIsStoredWithACodeWhoseRowAnotherTerminalDeletedOrRep
             "); "
             "DELETE FROM M_TANI WHERE TANI = 1; INSERT INTO M_TANI (TANI, TANINM) VALUES (" +
             units + ");");
+        jftd_sql(Member_List_With_The_Shop);
         Fill_One_Case_Slip();
         fill("In_TDCD", "");
         fill("In_CNCD", "");
@@ -460,14 +481,17 @@ TEST_F(Slip_Commands, NoSlipIsStoredWithACodeWhoseRowAnotherTerminalDeletedOrRep
         {
             pf::DialogScript script;
             script.act([&](QWidget& options) {
-                EXPECT_EQ(0,
-                          testsupport::other_terminal_run(other.path(), [&c] { Data_Db().execute_script(c.other); }));
+                EXPECT_EQ(0, testsupport::other_terminal_run(other.path(), [&c] {
+                              Data_Db().execute_script(c.other);
+                              Jftd_Db().execute_script(c.other_jftd);
+                          }));
                 pf::click_control(options, "B1");  // as preselected: the masters are left as they are
             });
-            script.act([&told](QWidget& dialog) {
-                told = pf::control_text(pf::find_control(&dialog, "lblMessageCaption"));
-                pf::click_control(dialog, "cmdButtons");
-            });
+            if (*c.told)
+                script.act([&told](QWidget& dialog) {
+                    told = pf::control_text(pf::find_control(&dialog, "lblMessageCaption"));
+                    pf::click_control(dialog, "cmdButtons");
+                });
             pf::click_control(*slip, "B1");
             settle();
             EXPECT_EQ(script.unanswered(), 0u);
@@ -475,6 +499,10 @@ TEST_F(Slip_Commands, NoSlipIsStoredWithACodeWhoseRowAnotherTerminalDeletedOrRep
         std::erase(told, '\r');
         std::erase(told, '\n');
         EXPECT_EQ(told, c.told);
+        if (!*c.told) {
+            EXPECT_EQ(sql("SELECT COUNT(*), YOUCD FROM T_URIAGE"), "1|12345678");
+            continue;
+        }
         EXPECT_EQ(sql("SELECT COUNT(*) FROM T_URIAGE"), "0");
         EXPECT_EQ(text("In_TDNAME"), "山田花子") << "the slip stays as typed";
     }
