@@ -38,8 +38,8 @@ const Moved_Kind Moved_Kinds[] = {
     // An archived payment's invoice that DATA.mdb knows: the customer's
     // invoice there, or one archived with a closing date not after it.
     {"入金", "",
-     "SELECT '得意先コード ' || d.TSCD || ' の ' || replace(substr(d.NYDATE, 1, 10), '-', '/') || ' の入金 ' || "
-     "printf('%,d', d.KIN) || '円' AS named FROM main.T_NYUKIN d "
+     "SELECT '得意先コード ' || d.TSCD || ' の ' || IFNULL(replace(substr(d.NYDATE, 1, 10), '-', '/'), '日付なし') || "
+     "' の入金 ' || printf('%,d', d.KIN) || '円（入金番号 ' || d.NNO || '）' AS named FROM main.T_NYUKIN d "
      "WHERE EXISTS (SELECT 1 FROM Archive.T_NYUKIN a WHERE a.TSCD IS d.TSCD AND a.NYDATE IS d.NYDATE "
      "AND a.NYHOHO IS d.NYHOHO AND a.KIN IS d.KIN AND a.NEBIKI IS d.NEBIKI AND a.BIKO IS d.BIKO "
      "AND NOT EXISTS (SELECT 1 FROM main.T_SEIKYU s WHERE s.TSCD IS a.TSCD AND (s.SNO = a.SNO "
@@ -78,8 +78,8 @@ void Require_Received_Pair(const fs::path& live_data, const fs::path& live_archi
     }
     for (const fs::path& read : {data, archive}) Remove_Quietly(platform::db::lock_path_for(read), Area);
     if (found.empty()) return;
-    std::string told = "受信した " + live_data.filename().string() + " と " + live_archive.filename().string() +
-                       " の両方に";
+    std::string told =
+        "受信した " + live_data.filename().string() + " と " + live_archive.filename().string() + " の両方に";
     for (std::size_t i = 0; i < found.size(); ++i) told += (i == 0 ? "" : "両方に") + found[i];
     platform::log::write(Area, "refused: rows in both received files: " + told);
     Local_Failure(told + "\r\n別々の時点のファイルのため、受信したデータには入れ替えませんでした。" +

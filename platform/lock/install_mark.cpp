@@ -161,7 +161,8 @@ bool replace_unusable(const fs::path& folder) {
 
 // Whether `fd` is still the file `file` names.
 bool still_named(int fd, const fs::path& file) {
-    struct stat held {}, named {};
+    struct stat held {
+    }, named{};
     return ::fstat(fd, &held) == 0 && ::stat(file.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
            held.st_ino == named.st_ino;
 }

@@ -33,7 +33,9 @@ namespace fs = std::filesystem;
 using namespace orvane;
 using schema::DatabaseFile;
 
-Date day(int y, unsigned m, unsigned d) { return Date{std::chrono::year(y), std::chrono::month(m), std::chrono::day(d)}; }
+Date day(int y, unsigned m, unsigned d) {
+    return Date{std::chrono::year(y), std::chrono::month(m), std::chrono::day(d)};
+}
 
 // What receiving `data` as DATA.mdb and `archive` as OldDATA.mdb tells the
 // shop: "" when the pair is taken. Nothing is left beside the live files.
@@ -194,22 +196,24 @@ TEST_F(ReceivedPair, APairOfOneMomentIsTakenAndOneOfTwoMomentsIsRefusedNamingWha
         std::string found;  // the refusal's first sentences
     };
     const Mismatch mismatches[] = {
-        {"closed October", "invoiced the 20th", Both + "同じ入金があります（得意先コード 9 の 2009/11/15 の入金 3,000円）。"},
+        {"closed October", "invoiced the 20th",
+         Both + "同じ入金があります（得意先コード 9 の 2009/11/15 の入金 3,000円（入金番号 4））。"},
         {"closed November", "invoiced the 20th again", Both + "同じ請求書があります（請求書番号 19110001）。"},
         {"a payment like an archived one", "closed November",
          Both + "同じ月の売掛残高があります（得意先コード 7 の 2009年10月分、得意先コード 8 の 2009年10月分、"
                 "得意先コード 9 の 2009年10月分）。"},
         {"cancelled November's invoice", "closed November",
          Both + "同じ伝票があります（伝票番号 11002）。両方に同じ請求書があります（請求書番号 19100001）。"
-                "両方に同じ入金があります（得意先コード 7 の 2009/11/20 の入金 5,000円、得意先コード 7 の "
-                "2009/11/20 の入金 5,000円）。"},
+                "両方に同じ入金があります（得意先コード 7 の 2009/11/20 の入金 5,000円（入金番号 5）、"
+                "得意先コード 7 の 2009/11/20 の入金 5,000円（入金番号 6））。"},
     };
     for (const Mismatch& m : mismatches) {
         SCOPED_TRACE(std::string(m.data) + " with " + m.archive);
         const std::string told = receive_pair(m.data, m.archive);
         EXPECT_EQ(found_part(told), m.found);
-        EXPECT_TRUE(told.ends_with("\r\n別々の時点のファイルのため、受信したデータには入れ替えませんでした。"
-                                   "開発元に、同じ時点の2つのファイルを送り直すよう連絡して下さい。"))
+        EXPECT_TRUE(
+            told.ends_with("\r\n別々の時点のファイルのため、受信したデータには入れ替えませんでした。"
+                           "開発元に、同じ時点の2つのファイルを送り直すよう連絡して下さい。"))
             << told;
     }
 }
@@ -256,7 +260,8 @@ TEST(ReceivedPairOfFiles, AnArchiveHoldsNoTableOfTheLiveFileAndALaterVersionsTab
         fs::copy_file(shop_data, data, fs::copy_options::overwrite_existing);
         fs::copy_file(c.archive_script == "DATA.mdb" ? shop_data : shop_archive, archive,
                       fs::copy_options::overwrite_existing);
-        if (!c.archive_script.empty() && c.archive_script != "DATA.mdb") testsupport::sqlite3(archive, c.archive_script);
+        if (!c.archive_script.empty() && c.archive_script != "DATA.mdb")
+            testsupport::sqlite3(archive, c.archive_script);
         if (!c.data_script.empty()) testsupport::sqlite3(data, c.data_script);
         const std::string told = receive(dir / "shop", data, archive);
         if (c.told.empty())

@@ -241,7 +241,7 @@ TEST_F(SupportTransfer, AFailedDownloadLeavesTheLiveFilesAsTheyWere) {
          {},
          "secret",
          "[12075]受信した DATA.mdb と OldDATA.mdb の両方に同じ入金があります（得意先コード 1 の 2010/01/05 の入金 "
-         "3,000円）。別々の時点のファイルのため、受信したデータには入れ替えませんでした。"},
+         "3,000円（入金番号 4））。別々の時点のファイルのため、受信したデータには入れ替えませんでした。"},
     };
     start_mail_server();
     prepare_download();
@@ -266,7 +266,8 @@ TEST_F(SupportTransfer, AFailedDownloadLeavesTheLiveFilesAsTheyWere) {
             prepare_download();
             sql(support_root / "Download" / "data12345.mdb",
                 "INSERT INTO T_NYUKIN (NNO, TSCD, NYDATE, NYHOHO, KIN) VALUES (4, 1, '2010-01-05', 1, 3000);");
-            sql(old, "INSERT INTO T_NYUKIN (NNO, TSCD, NYDATE, NYHOHO, KIN, SNO) VALUES (1, 1, '2010-01-05', 1, 3000, 10010001);");
+            sql(old,
+                "INSERT INTO T_NYUKIN (NNO, TSCD, NYDATE, NYHOHO, KIN, SNO) VALUES (1, 1, '2010-01-05', 1, 3000, 10010001);");
         }
         start_support_server(c.server);
         UpdateServer server = update_server();

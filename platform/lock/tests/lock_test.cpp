@@ -158,8 +158,8 @@ public:
         if (pid_ == 0) {
             ::close(ready[0]);
             ::close(release[1]);
-            const bool set = ::setgroups(0, nullptr) == 0 && ::setresgid(uid, uid, uid) == 0 &&
-                             ::setresuid(uid, uid, uid) == 0;
+            const bool set =
+                ::setgroups(0, nullptr) == 0 && ::setresgid(uid, uid, uid) == 0 && ::setresuid(uid, uid, uid) == 0;
             const char held = set && take() ? 'y' : 'n';
             if (::write(ready[1], &held, 1) != 1) ::_exit(2);
             char end = 0;
