@@ -196,16 +196,6 @@ void require_settings_row(const fs::path& received, const std::string& name) {
     if (problem) Local_Failure(name + " の" + *problem);
 }
 
-// The numbers ("number") of what both files hold: the first few, and how many.
-std::optional<std::string> held_twice(platform::db::Database& pair, const std::string& sql) {
-    std::vector<std::string> numbers;
-    std::int64_t count = 0;
-    for (const platform::db::Row& row : pair.query(sql))
-        if (++count <= 5) numbers.push_back(std::to_string(row.integer("number")));
-    if (count == 0) return std::nullopt;
-    return Names_Listed(numbers) + (count > 5 ? " ほか、全 " + std::to_string(count) + " 件" : "");
-}
-
 }  // namespace
 
 fs::path Fetched_Name(const fs::path& live) { return with_suffix(live, "-fetched"); }
@@ -224,36 +214,6 @@ void Make_Received_Database(const fs::path& live, schema::DatabaseFile which) {
         throw;
     }
     Remove_With_Sidecars(fetched);
-}
-
-void Require_Received_Pair(const fs::path& live_data, const fs::path& live_archive) {
-    const fs::path data = Received_Name(live_data), archive = Received_Name(live_archive);
-    std::optional<std::string> slips, payments;
-    {
-        platform::db::Database pair(data, platform::db::OpenMode::ReadOnly);
-        pair.attach(archive, "Archive");
-        // A slip keeps its number in whichever file it is.
-        slips = held_twice(pair,
-                           "SELECT DNO AS number FROM main.T_URIAGE WHERE DNO IN (SELECT DNO FROM Archive.T_URIAGE) ORDER BY DNO");
-        // A payment is numbered anew when it moves, and carries its invoice's
-        // number in the archive only: the same number, customer, day and
-        // invoice in both files is one payment held twice.
-        payments = held_twice(pair,
-                              "SELECT d.NNO AS number FROM main.T_NYUKIN d JOIN Archive.T_NYUKIN a ON a.NNO = d.NNO "
-                              "AND a.TSCD IS d.TSCD AND a.NYDATE IS d.NYDATE AND a.SNO IS d.SNO ORDER BY d.NNO");
-        pair.detach("Archive");
-    }
-    for (const fs::path& read : {data, archive}) Remove_Quietly(platform::db::lock_path_for(read), Area);
-    const std::string both = "受信した " + live_data.filename().string() + " と " + live_archive.filename().string() +
-                             " の両方に";
-    if (slips) {
-        platform::log::write(Area, "refused: slips in both received files: " + *slips);
-        Local_Failure(both + "同じ伝票があります（伝票番号 " + *slips + "）。");
-    }
-    if (payments) {
-        platform::log::write(Area, "refused: payments in both received files: " + *payments);
-        Local_Failure(both + "同じ入金があります（入金番号 " + *payments + "）。");
-    }
 }
 
 void Swap_In_Received(const std::vector<fs::path>& live_files) {

@@ -32,13 +32,6 @@ std::filesystem::path Received_Name(const std::filesystem::path& live);
 // cannot stand for the live file (the received file is not left then).
 void Make_Received_Database(const std::filesystem::path& live, schema::DatabaseFile which);
 
-// Judges the received files of DATA.mdb and OldDATA.mdb together, as the
-// shop will use them: no slip (by its number) and no payment may be in both,
-// which the program's own moves between the files never allow and which
-// would count those sales and payments twice. Raised through Local_Failure,
-// naming the numbers, when one is.
-void Require_Received_Pair(const std::filesystem::path& live_data, const std::filesystem::path& live_archive);
-
 // Renames the received file of each live file over it, all or none, even
 // across a crash. Each live file's contents are kept first as "<live
 // file>-previous" (a hard link where the file system has them, else a

@@ -69,21 +69,30 @@ const File_Column* find_column(const std::vector<File_Column>& columns, std::str
     return nullptr;
 }
 
-// An archive holds the archive's tables and nothing more. A file with tables
-// the archive does not have (the live file's settings and masters) is some
-// other file: its slips and payments taken as the archive's would be counted
-// twice, once in each file.
-void require_only_archive_tables(db::Database& d, const std::string& name) {
+// An archive holds none of the tables the program keeps in its other files
+// and not in the archive (the live file's settings and masters, the work
+// tables): a file with one is some other file, a DATA.mdb returned in its
+// place, whose slips and payments taken as the archive's would be counted
+// twice. A table the program does not know is a later version's, never
+// read, as it is in a DATA.mdb.
+void require_no_other_files_tables(db::Database& d, const std::string& name) {
     const auto own = schema::tables::tables_of(schema::DatabaseFile::OldData);
+    const auto archives = [&](std::string_view table) {
+        return std::any_of(own.begin(), own.end(),
+                           [&](const schema::Table* t) { return listing_name(std::string(t->name)) == table; });
+    };
+    const auto elsewhere = [&](std::string_view table) {
+        for (schema::DatabaseFile which : schema::kAllDatabaseFiles)
+            for (const schema::Table* t : schema::tables::tables_of(which))
+                if (listing_name(std::string(t->name)) == table) return true;
+        return false;
+    };
     std::vector<std::string> foreign;
     for (const db::Row& row : d.query("SELECT name FROM pragma_table_list WHERE schema = 'main' "
                                       "AND type IN ('table', 'virtual') ORDER BY name")) {
         const std::string table = row.text("name");
-        if (listing_name(table).starts_with("sqlite_")) continue;  // SQLite's own
-        if (std::none_of(own.begin(), own.end(), [&](const schema::Table* t) {
-                return listing_name(std::string(t->name)) == listing_name(table);
-            }))
-            foreign.push_back(table);
+        const std::string lowered = listing_name(table);
+        if (elsewhere(lowered) && !archives(lowered)) foreign.push_back(table);
     }
     if (!foreign.empty())
         throw Received_Refusal{name + " は過去データのファイルではありません。過去データにない表があります（" +
@@ -143,7 +152,7 @@ Received_File::~Received_File() {
 }
 
 std::vector<Received_Table> Received_File::layout(schema::DatabaseFile which) {
-    if (which == schema::DatabaseFile::OldData) require_only_archive_tables(*db_, name_);
+    if (which == schema::DatabaseFile::OldData) require_no_other_files_tables(*db_, name_);
     std::vector<Received_Table> tables;
     std::vector<std::string> missing;
     for (const schema::Table* table : schema::tables::tables_of(which)) {

@@ -54,8 +54,9 @@ public:
     // when one is missing or unreadable as the program's table (a view, a
     // table without row numbers, a column computed from others, a column
     // missing that no upgrade adds), and for the archive (OldDATA.mdb) when
-    // the file holds a table the archive does not have: it is then no
-    // archive (a DATA.mdb returned in its place).
+    // the file holds a table the program keeps in another of its files and
+    // not in the archive: it is then no archive (a DATA.mdb returned in its
+    // place). A table the program does not know is left unread in either.
     std::vector<Received_Table> layout(schema::DatabaseFile which);
 
     // The last number the table handed out by itself (its row in SQLite's

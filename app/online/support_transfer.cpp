@@ -19,6 +19,7 @@
 #include "app/online/ftp_error_report.h"
 #include "app/online/program_mail.h"
 #include "app/online/received_databases.h"
+#include "app/online/received_pair.h"
 #include "app/online/settings_screen_parts.h"
 #include "app/online/support_box.h"
 #include "app/online/update_server.h"

@@ -2,19 +2,15 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <stdexcept>
 #include <system_error>
 #include <thread>
-
-#include "platform/log/log.h"
 
 namespace platform::lock {
 namespace {
@@ -52,29 +48,12 @@ std::filesystem::path lock_folder() {
 
 std::filesystem::path lock_file(std::string_view name) { return lock_folder() / file_name_for(name); }
 
-NamedLock::NamedLock(std::string_view name) : NamedLock(lock_file(name), 0600) {}
-
-NamedLock::NamedLock(const std::filesystem::path& file, unsigned mode) {
-    fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, mode);
+NamedLock::NamedLock(std::string_view name) {
+    const std::filesystem::path file = lock_file(name);
+    fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     // Another user's lock file that we may only read still locks here.
     if (fd_ < 0 && errno == EACCES) fd_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd_ < 0) throw std::system_error(errno, std::generic_category(), "cannot open lock file " + file.string());
-    give_mode(file, mode);
-}
-
-// The umask takes bits off the mode a file is made with: a lock file made
-// for every user of a shared folder would let the others open it only for
-// reading, and over NFS an exclusive lock needs it open for writing. The
-// owner sets the mode itself, on a file it has just made as on one an
-// older version left with fewer bits; another user's file is left as it is.
-void NamedLock::give_mode(const std::filesystem::path& file, unsigned mode) const {
-    struct stat st {};
-    if (::fstat(fd_, &st) != 0 || st.st_uid != ::geteuid()) return;
-    const mode_t wanted = static_cast<mode_t>(mode) & 07777;
-    if ((st.st_mode & 07777) == wanted) return;
-    // Some shares keep no modes: the lock still holds for this user.
-    if (::fchmod(fd_, wanted) != 0)
-        log::write("lock", "cannot set the mode of " + file.string() + ": " + std::strerror(errno));
 }
 
 NamedLock::~NamedLock() {

@@ -33,15 +33,7 @@ public:
     void unlock();
     bool locked() const { return locked_; }
 
-protected:
-    // The lock on `file` itself, made with `mode` when missing (a lock in a
-    // folder of its own rather than in the lock folder). The umask takes
-    // nothing off `mode`: a file of this user's gets exactly that mode.
-    NamedLock(const std::filesystem::path& file, unsigned mode);
-
 private:
-    void give_mode(const std::filesystem::path& file, unsigned mode) const;
-
     int fd_ = -1;
     bool locked_ = false;
 };

@@ -237,6 +237,11 @@ TEST_F(SupportTransfer, AFailedDownloadLeavesTheLiveFilesAsTheyWere) {
          {},
          "secret",
          "[12075]DATA.mdb の表 M_TOKUISAKI に必要な列がありません（TSNAME）。"},
+        {"the archive is of a later moment than DATA.mdb",
+         {},
+         "secret",
+         "[12075]受信した DATA.mdb と OldDATA.mdb の両方に同じ入金があります（得意先コード 1 の 2010/01/05 の入金 "
+         "3,000円（入金番号 4））。別々の時点のファイルのため、受信したデータには入れ替えませんでした。"},
     };
     start_mail_server();
     prepare_download();
@@ -252,6 +257,17 @@ TEST_F(SupportTransfer, AFailedDownloadLeavesTheLiveFilesAsTheyWere) {
             fs::remove(old);
             prepare_download();
             sql(support_root / "Download" / "data12345.mdb", "ALTER TABLE M_TOKUISAKI DROP COLUMN TSNAME;");
+        }
+        if (std::string(c.what).ends_with("later moment than DATA.mdb")) {
+            // A payment still open in DATA.mdb, archived by an invoice
+            // made after it.
+            fs::remove(support_root / "Download" / "data12345.mdb");
+            fs::remove(old);
+            prepare_download();
+            sql(support_root / "Download" / "data12345.mdb",
+                "INSERT INTO T_NYUKIN (NNO, TSCD, NYDATE, NYHOHO, KIN) VALUES (4, 1, '2010-01-05', 1, 3000);");
+            sql(old,
+                "INSERT INTO T_NYUKIN (NNO, TSCD, NYDATE, NYHOHO, KIN, SNO) VALUES (1, 1, '2010-01-05', 1, 3000, 10010001);");
         }
         start_support_server(c.server);
         UpdateServer server = update_server();

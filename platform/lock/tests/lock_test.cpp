@@ -1,11 +1,15 @@
 #include "platform/lock/named_lock.h"
 
+#include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 #include "platform/lock/install_mark.h"
@@ -129,6 +133,128 @@ TEST_F(LockTest, AnInstallMarkEveryUserOfTheFolderCanLock) {
         ASSERT_EQ(::stat(mark.c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 07777, 0666u);
     }
+}
+
+// Runs `body` in a child process as the user and group `uid`, with no
+// other groups, and returns its exit code.
+template <typename Body>
+int as_user(uid_t uid, Body body) {
+    return in_child([&] {
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(uid, uid, uid) != 0 || ::setresuid(uid, uid, uid) != 0)
+            return 99;
+        return body();
+    });
+}
+
+// A process of user `uid` that holds a lock while it lives: `take` (run
+// as that user) takes it and says whether it did.
+class Held_As {
+public:
+    Held_As(uid_t uid, std::function<bool()> take) {
+        int ready[2], release[2];
+        EXPECT_EQ(::pipe(ready), 0);
+        EXPECT_EQ(::pipe(release), 0);
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(ready[0]);
+            ::close(release[1]);
+            const bool set =
+                ::setgroups(0, nullptr) == 0 && ::setresgid(uid, uid, uid) == 0 && ::setresuid(uid, uid, uid) == 0;
+            const char held = set && take() ? 'y' : 'n';
+            if (::write(ready[1], &held, 1) != 1) ::_exit(2);
+            char end = 0;
+            const bool read = ::read(release[0], &end, 1) == 1;
+            ::_exit(read ? 0 : 3);
+        }
+        ::close(ready[1]);
+        ::close(release[0]);
+        release_ = release[1];
+        char held = 0;
+        EXPECT_EQ(::read(ready[0], &held, 1), 1);
+        ::close(ready[0]);
+        held_ = held == 'y';
+    }
+    ~Held_As() { release(); }
+    bool held() const { return held_; }
+    void release() {
+        if (pid_ <= 0) return;
+        const char end = 'x';
+        EXPECT_EQ(::write(release_, &end, 1), 1);
+        ::close(release_);
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+        pid_ = -1;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int release_ = -1;
+    bool held_ = false;
+};
+
+// Three users of one program folder. An older version of user A's made the
+// mark at A's private mode, so that no other user may open it: while A's
+// program holds it, user B's install waits and the mark stays A's; once
+// it is free, B replaces it by one every user may open and takes it, and
+// while B holds it user C's install waits.
+TEST_F(LockTest, AMarkAnotherUserLeftAtAPrivateModeIsReplacedOnlyWhenNoOneHoldsIt) {
+    if (::geteuid() != 0) GTEST_SKIP() << "playing three users needs root";
+    constexpr uid_t a = 61001, b = 61002, c = 61003;
+    ASSERT_EQ(::chmod(dir_.path().c_str(), 0755), 0);
+    const std::filesystem::path folder = dir_ / "program";
+    std::filesystem::create_directories(folder);
+    ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+    const std::filesystem::path mark = folder / ".install-lock";
+    ASSERT_EQ(as_user(a,
+                      [&] {
+                          ::umask(077);
+                          const int fd = ::open(mark.c_str(), O_RDWR | O_CREAT, 0666);
+                          return fd >= 0 && ::close(fd) == 0 ? 0 : 1;
+                      }),
+              0);
+    struct stat left {};
+    ASSERT_EQ(::stat(mark.c_str(), &left), 0);
+    ASSERT_EQ(left.st_mode & 07777, 0600u);
+
+    const auto install_takes = [&](uid_t user) {
+        return as_user(user, [&] {
+            lk::InstallMark install(folder);
+            if (install.try_lock()) return 0;
+            return install.lock(100ms) ? 0 : 1;
+        });
+    };
+    {
+        // A's older program, holding the mark as it did.
+        Held_As older(a, [&] {
+            const int fd = ::open(mark.c_str(), O_RDWR);
+            return fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        });
+        ASSERT_TRUE(older.held());
+        EXPECT_EQ(install_takes(b), 1) << "a held mark keeps the others out";
+        struct stat kept {};
+        ASSERT_EQ(::stat(mark.c_str(), &kept), 0);
+        EXPECT_EQ(kept.st_ino, left.st_ino);
+        EXPECT_EQ(kept.st_uid, a);
+    }
+    {
+        Held_As install(b, [&] {
+            auto* held = new lk::InstallMark(folder);  // lives as long as the process
+            return held->try_lock();
+        });
+        ASSERT_TRUE(install.held());
+        struct stat made {};
+        ASSERT_EQ(::stat(mark.c_str(), &made), 0);
+        EXPECT_EQ(made.st_uid, b);
+        EXPECT_EQ(made.st_mode & 07777, 0666u);
+        EXPECT_EQ(install_takes(c), 1) << "B holds the mark";
+        EXPECT_EQ(install_takes(a), 1) << "B holds the mark";
+    }
+    EXPECT_EQ(install_takes(c), 0);
+    EXPECT_EQ(install_takes(a), 0);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{".install-lock", ".install-lock-replace"}));
 }
 
 }  // namespace

@@ -1,0 +1,274 @@
+// The received DATA.mdb and OldDATA.mdb judged together. One shop's files
+// are kept at successive moments of its work, each made by the program's
+// own routines (invoice runs and an invoice cancel, month-end closes and a
+// close's cancel, payments recorded through the payment routine): every
+// pair of one moment is taken, also as an older installation held it, and
+// a DATA.mdb of one moment with an OldDATA.mdb of another is refused
+// naming what both would hold. Hand-made files show what is no archive.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/billing/seikyu_commit_rows.h"
+#include "app/billing/seikyu_data_create.h"
+#include "app/billing/seikyu_delete.h"
+#include "app/core/records/system_records.h"
+#include "app/core/schema/database_files.h"
+#include "app/online/received_databases.h"
+#include "app/online/received_pair.h"
+#include "app/online/tests/sample_files.h"
+#include "app/receivables/nyukin_records.h"
+#include "app/receivables/urikake_close.h"
+#include "platform/clock/clock.h"
+#include "platform/db/database.h"
+#include "platform/net/ftp.h"
+#include "testsupport/shop/shop_store.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace orvane;
+using schema::DatabaseFile;
+
+Date day(int y, unsigned m, unsigned d) {
+    return Date{std::chrono::year(y), std::chrono::month(m), std::chrono::day(d)};
+}
+
+// What receiving `data` as DATA.mdb and `archive` as OldDATA.mdb tells the
+// shop: "" when the pair is taken. Nothing is left beside the live files.
+std::string receive(const fs::path& folder, const fs::path& data, const fs::path& archive) {
+    const std::vector<fs::path> live{folder / "DATA.mdb", folder / "OldDATA.mdb"};
+    fs::create_directories(folder);
+    fs::copy_file(data, Fetched_Name(live[0]));
+    fs::copy_file(archive, Fetched_Name(live[1]));
+    std::string told;
+    try {
+        Make_Received_Database(live[0], DatabaseFile::Data);
+        Make_Received_Database(live[1], DatabaseFile::OldData);
+        Require_Received_Pair(live[0], live[1]);
+    } catch (const platform::net::FtpError& e) {
+        told = e.what();
+    }
+    Discard_Received(live);
+    for (const auto& left : fs::directory_iterator(folder))
+        ADD_FAILURE() << "left beside the live files: " << left.path();
+    return told;
+}
+
+// The refusal's first sentences, without the advice that follows them.
+std::string found_part(const std::string& told) { return told.substr(0, told.find("\r\n")); }
+
+const std::string Both = "受信した DATA.mdb と OldDATA.mdb の両方に";
+
+// Credit customers 7 (the balance carried forward, month-end), 8 (billed
+// invoice by invoice, month-end) and 9 (the balance carried forward, the
+// 20th, an opening balance of 8,000 and payments only); credit slips of
+// October and November, one old cash slip; the last closed month September.
+constexpr const char* Shop = R"(
+INSERT INTO M_SYSTEM (Kno, JName, INSTALL_DATE, GTDATE) VALUES (1, '花の店', '2009-04-01', '2009-09-01');
+INSERT INTO M_TOKUISAKI (TSCD, TSNAME, KSHOHO, SKHOHO, KZHOHO, SIME, InitZan) VALUES
+ (7, '山田花店', 1, 0, 0, 99, 0), (8, '鈴木商事', 1, 1, 0, 99, 0), (9, '佐藤会館', 1, 0, 0, 20, 8000);
+INSERT INTO T_URIAGE (DNO, CNCD, CNNAME, KSHOHO, HTDATE, HINMEI, SHOKEI, TAX, TOTAL, SNO) VALUES
+ (11001, 7, '山田花店', 1, '2009-10-05', '花束', 10000, 800, 10800, 0),
+ (11002, 7, '山田花店', 1, '2009-11-10', '鉢', 5000, 400, 5400, 0),
+ (11003, 8, '鈴木商事', 1, '2009-10-20', '開店祝', 25000, 2000, 27000, 0),
+ (11004, 8, '鈴木商事', 1, '2009-11-12', '供花', 15000, 1500, 16500, 0),
+ (11005, 0, NULL, 0, '2009-07-15', '切花', 1000, 80, 1080, 0);
+INSERT INTO T_URIAGES (DNO, EDA, SHNAME, SU, TANKA, KIN, KZKBN) VALUES
+ (11001, 1, 'バラ', 10, 1000, 10000, 0), (11002, 1, '鉢', 1, 5000, 5000, 0), (11003, 1, 'スタンド', 1, 25000, 25000, 0),
+ (11004, 1, '供花', 1, 15000, 15000, 0), (11005, 1, '切花', 1, 1000, 1000, 0);
+)";
+
+class ReceivedPair : public testsupport::Shop_Store {
+protected:
+    ReceivedPair() : Shop_Store("received-pair") {}
+
+    void SetUp() override {
+        Shop_Store::SetUp();
+        platform::clock::set_now(platform::clock::DateTime{2010, 1, 10, 10, 0, 0});
+        System_Rec = System_Record{};
+        System_Rec.Kno = 1;
+        System_Rec.GTDATE = day(2009, 9, 1);
+        data(Shop);
+    }
+
+    void pay(std::int64_t tscd, const Date& on, Currency amount) {
+        ASSERT_EQ(Nyukin_Insert(tscd, Nyukin_Values{on, 1, amount, 0, ""}).outcome, Nyukin_Outcome::Done);
+    }
+
+    // An invoice run of closing-day code `code`, every candidate committed;
+    // `carried_only` ticks for closing one who only carries a balance.
+    void invoice(std::int64_t code, const Date& closing, std::int64_t carried_only = 0) {
+        Seikyu_Data_Create(code, closing);
+        if (carried_only) temp("UPDATE W_SEIKYU SET SIMEFLG = -1 WHERE TSCD = " + std::to_string(carried_only) + ";");
+        const Seikyu_Commit_Outcome done = Seikyu_Commit_Candidates();
+        ASSERT_TRUE(done.failures.empty()) << Seikyu_Commit_Failure_Text(done.failures);
+        ASSERT_FALSE(done.committed.empty());
+    }
+
+    // Both files as they are now, kept as the moment `name`.
+    void keep(const std::string& name) {
+        Close_Databases();
+        fs::create_directories(moments);
+        fs::copy_file(data_path, moment(name, DatabaseFile::Data));
+        fs::copy_file(old_path, moment(name, DatabaseFile::OldData));
+        names.push_back(name);
+    }
+
+    fs::path moment(const std::string& name, DatabaseFile which) const {
+        return moments / (name + "-" + std::string(schema::file_name(which)));
+    }
+
+    // The files of moment `from` as an older installation held them: its
+    // tables without what later versions added, with the same rows.
+    void keep_as_older(const std::string& from, const std::string& name) {
+        for (DatabaseFile which : {DatabaseFile::Data, DatabaseFile::OldData}) {
+            const fs::path older = moment(name, which);
+            run_sqlite(older.string(), online_test::older_installation_script(which));
+            platform::db::Database d(older);
+            d.attach(moment(from, which), "Now");
+            std::vector<std::string> tables;
+            for (const platform::db::Row& r :
+                 d.query("SELECT name FROM pragma_table_list WHERE schema = 'main' AND type = 'table' "
+                         "AND name NOT LIKE 'sqlite%'"))
+                tables.push_back(r.text("name"));
+            for (const std::string& table : tables) {
+                const std::string columns = std::get<std::string>(
+                    *d.scalar("SELECT group_concat('\"' || name || '\"', ', ') FROM pragma_table_info(?)", {table}));
+                d.execute("INSERT INTO main." + table + " (" + columns + ") SELECT " + columns + " FROM Now." + table);
+            }
+            d.detach("Now");
+        }
+        names.push_back(name);
+    }
+
+    std::string receive_pair(const std::string& data_moment, const std::string& archive_moment) {
+        return receive(dir / "shop", moment(data_moment, DatabaseFile::Data),
+                       moment(archive_moment, DatabaseFile::OldData));
+    }
+
+    fs::path moments = dir / "moments";
+    std::vector<std::string> names;
+};
+
+// The shop's work, kept at each step; then every moment's own pair is
+// taken, and pairs of two moments are refused, each naming the rows the
+// moves between them put into both files.
+TEST_F(ReceivedPair, APairOfOneMomentIsTakenAndOneOfTwoMomentsIsRefusedNamingWhatBothHold) {
+    pay(7, day(2009, 10, 25), 10000);
+    pay(8, day(2009, 10, 30), 27000);
+    pay(7, day(2009, 11, 20), 5000);
+    pay(9, day(2009, 11, 15), 3000);
+    keep("before invoicing");
+    invoice(99, day(2009, 10, 31));
+    keep("invoiced October");
+    ASSERT_EQ(Urikake_Close(), "");
+    keep("closed October");
+    invoice(20, day(2009, 11, 20));  // customer 9's payment alone
+    keep("invoiced the 20th");
+    invoice(99, day(2009, 11, 30));
+    keep("invoiced November");
+    // Recorded late, dated before the invoice's closing date, and in every
+    // column one the invoice archived.
+    pay(7, day(2009, 11, 20), 5000);
+    keep("a payment like an archived one");
+    ASSERT_EQ(Urikake_Close(), "");
+    keep("closed November");
+    invoice(20, day(2009, 12, 20), 9);  // only customer 9's previous invoice moves
+    keep("invoiced the 20th again");
+    ASSERT_TRUE(Seikyu_Delete(std::stoll(data("SELECT SNO FROM T_SEIKYU WHERE TSCD = 7;"))));
+    keep("cancelled November's invoice");
+    ASSERT_EQ(Urikake_Cancel(), "");
+    keep("cancelled November's close");
+    keep_as_older("invoiced November", "an older installation's");
+
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(receive_pair(name, name), "");
+    }
+
+    struct Mismatch {
+        const char* data;
+        const char* archive;
+        std::string found;  // the refusal's first sentences
+    };
+    const Mismatch mismatches[] = {
+        {"closed October", "invoiced the 20th",
+         Both + "同じ入金があります（得意先コード 9 の 2009/11/15 の入金 3,000円（入金番号 4））。"},
+        {"closed November", "invoiced the 20th again", Both + "同じ請求書があります（請求書番号 19110001）。"},
+        {"a payment like an archived one", "closed November",
+         Both + "同じ月の売掛残高があります（得意先コード 7 の 2009年10月分、得意先コード 8 の 2009年10月分、"
+                "得意先コード 9 の 2009年10月分）。"},
+        {"cancelled November's invoice", "closed November",
+         Both + "同じ伝票があります（伝票番号 11002）。両方に同じ請求書があります（請求書番号 19100001）。"
+                "両方に同じ入金があります（得意先コード 7 の 2009/11/20 の入金 5,000円（入金番号 5）、"
+                "得意先コード 7 の 2009/11/20 の入金 5,000円（入金番号 6））。"},
+    };
+    for (const Mismatch& m : mismatches) {
+        SCOPED_TRACE(std::string(m.data) + " with " + m.archive);
+        const std::string told = receive_pair(m.data, m.archive);
+        EXPECT_EQ(found_part(told), m.found);
+        EXPECT_TRUE(
+            told.ends_with("\r\n別々の時点のファイルのため、受信したデータには入れ替えませんでした。"
+                           "開発元に、同じ時点の2つのファイルを送り直すよう連絡して下さい。"))
+            << told;
+    }
+}
+
+// An archive is a file of the archive's tables: one holding a table the
+// program keeps only in DATA.mdb (the shop's DATA.mdb returned in its place
+// once brought the shop's slips and payments in twice) is no archive. A
+// table no version of the program here knows is a later version's, in the
+// archive as in DATA.mdb. Of many rows in both files the first five are
+// named, with their count.
+TEST(ReceivedPairOfFiles, AnArchiveHoldsNoTableOfTheLiveFileAndALaterVersionsTableIsLeftUnread) {
+    testsupport::TempDir dir("received-files");
+    const fs::path shop_data = dir / "data.mdb", shop_archive = dir / "archive.mdb";
+    schema::create_database_file(DatabaseFile::Data, shop_data);
+    schema::create_database_file(DatabaseFile::OldData, shop_archive);
+    testsupport::sqlite3(shop_data,
+                         "INSERT INTO M_SYSTEM (Kno, JName, INSTALL_DATE, GTDATE) "
+                         "VALUES (1, '花の店', '2005-04-01', '2009-12-01');"
+                         "INSERT INTO T_URIAGE (DNO, CNCD, TOTAL) VALUES (11001, 1, 1050);");
+    testsupport::sqlite3(shop_archive, "INSERT INTO T_URIAGE (DNO, CNCD, TOTAL, SNO) VALUES (10001, 1, 525, 3);");
+    const std::string five_hundred_slips =
+        "WITH RECURSIVE n(d) AS (SELECT 20001 UNION ALL SELECT d + 1 FROM n WHERE d < 20500) "
+        "INSERT INTO T_URIAGE (DNO) SELECT d FROM n;";
+    const std::string later_table = "CREATE TABLE T_LATER (NO INTEGER); INSERT INTO T_LATER VALUES (1);";
+    struct Case {
+        const char* what;
+        std::string archive_script;  // "DATA.mdb": the shop's DATA.mdb in the archive's place
+        std::string data_script;
+        std::string told;  // how the refusal begins; empty: taken
+    };
+    const Case cases[] = {
+        {"the shop's pair", "", "", ""},
+        {"a later version's pair, a table more in each", later_table, later_table, ""},
+        {"the shop's DATA.mdb in place of its archive", "DATA.mdb", "",
+         "OldDATA.mdb は過去データのファイルではありません。過去データにない表があります（J_HACHU_MIKAKUNIN、J_MEMO、"},
+        {"a settings table beside the archive's", "CREATE TABLE M_SYSTEM (Kno INTEGER);", "",
+         "OldDATA.mdb は過去データのファイルではありません。過去データにない表があります（M_SYSTEM）。"},
+        {"500 slips in both files", five_hundred_slips, five_hundred_slips,
+         Both + "同じ伝票があります（伝票番号 20001、20002、20003、20004、20005 ほか、全 500 件）。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path data = dir / "case-data.mdb", archive = dir / "case-archive.mdb";
+        fs::copy_file(shop_data, data, fs::copy_options::overwrite_existing);
+        fs::copy_file(c.archive_script == "DATA.mdb" ? shop_data : shop_archive, archive,
+                      fs::copy_options::overwrite_existing);
+        if (!c.archive_script.empty() && c.archive_script != "DATA.mdb")
+            testsupport::sqlite3(archive, c.archive_script);
+        if (!c.data_script.empty()) testsupport::sqlite3(data, c.data_script);
+        const std::string told = receive(dir / "shop", data, archive);
+        if (c.told.empty())
+            EXPECT_EQ(told, "");
+        else
+            EXPECT_EQ(told.rfind(c.told, 0), 0u) << told;
+    }
+}
+
+}  // namespace
