@@ -414,14 +414,14 @@ TEST_F(Invoice_Screens, AnInvoiceCancelledOrSupersededOnTheOtherTerminalWhileVie
         const char* what;
         std::function<void(std::int64_t shown)> other;
         const char* button;
-        const char* told;
+        std::string told;
         const char* latest;  // customer 1's invoice in DATA.mdb afterwards
     };
     const Case cases[] = {
         {"cancels it, then this one cancels", [](std::int64_t sno) { Seikyu_Delete(sno); }, "B2",
          Seikyu_Cancel_Gone_Text, ""},
         {"cancels it, then this one reissues", [](std::int64_t sno) { Seikyu_Delete(sno); }, "B1",
-         "この請求書は、表示した後に他の端末で取り消されたため、印刷できませんでした。", ""},
+         "この請求書は、画面に表示した後に他の端末で取り消されたため、印刷できません。", ""},
         {"cancels it and makes it again, then this one cancels",
          [](std::int64_t sno) {
              if (!Seikyu_Delete(sno)) throw std::runtime_error("not cancelled");

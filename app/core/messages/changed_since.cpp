@@ -15,10 +15,14 @@ std::string Changed_Since_Message(std::string_view what, std::string_view verb, 
            "確かめてから" + v + "してください。";
 }
 
-std::string Gone_Since_Message(std::string_view what, std::string_view verb) {
-    return since_shown(what) + "削除されたため、" + std::string(verb) + "できません。";
+std::string Gone_Since_Message(std::string_view what, std::string_view verb, std::string_view gone) {
+    return since_shown(what) + std::string(gone) + "ため、" + std::string(verb) + "できません。";
 }
 
-std::string Deleted_Since_Message(std::string_view what) { return since_shown(what) + "削除されています。"; }
+std::string Done_Since_Message(std::string_view what, std::string_view done) {
+    return since_shown(what) + std::string(done) + "ています。";
+}
+
+std::string Deleted_Since_Message(std::string_view what) { return Done_Since_Message(what, "削除され"); }
 
 }  // namespace orvane
