@@ -31,6 +31,7 @@
 #include "app/core/reports/print_preview.h"
 #include "app/core/reports/report_draw.h"
 #include "app/core/screens/in_numeric.h"
+#include "app/core/tests/preview_step.h"
 #include "app/core/tests/program_fixture.h"
 #include "app/masters/tests/screen_helpers.h"
 #include "app/masters/tokuisaki_ment_services.h"
@@ -351,9 +352,9 @@ TEST_F(Invoice_Screens, TheViewShowsAnInvoiceWhereverItLiesAndCancelsTheLatest) 
     // The reissue replaces the document with this invoice alone.
     pf::DialogScript reissue;
     int pages = 0;
-    reissue.act([&](QWidget& window) {
-        pages = static_cast<Print_View&>(window).FvView()->get("FvDocument").to_dispatch()->get("AllPages").to_i4();
-        pf::click_control(window, "B2");
+    report_test::on_preview(reissue, [&](Print_View& view) {
+        pages = view.FvView()->get("FvDocument").to_dispatch()->get("AllPages").to_i4();
+        pf::click_control(view, "B2");
     });
     view()->B1_Click();
     EXPECT_EQ(pages, 2);
