@@ -381,7 +381,7 @@ TEST_F(Invoice_Screens, TheViewShowsAnInvoiceWhereverItLiesAndCancelsTheLatest) 
     pf::DialogScript no;
     answer(no, 1);
     view()->B2_Click();
-    EXPECT_NE(view(), nullptr);
+    ASSERT_NE(view(), nullptr);
     pf::DialogScript yes;
     answer(yes, 0);
     view()->B2_Click();

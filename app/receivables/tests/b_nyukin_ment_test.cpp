@@ -390,7 +390,7 @@ TEST_F(BNyukinMent, AChangeMadeOnAnotherTerminalWhileTheDialogIsOpenIsNotOverwri
                            "WHERE TSCD = 1;"),
                       other.after);
             EXPECT_EQ(Nyukin_Rec.Done, other.closes ? -1 : 0);
-            EXPECT_EQ(alive.isNull(), other.closes);
+            ASSERT_EQ(alive.isNull(), other.closes);
             if (!other.closes) {
                 sim::mouse_click(dialog_->control("B4"));
                 settle();
@@ -447,8 +447,8 @@ TEST_F(BNyukinMent, ANewPaymentIsNotStoredForACustomerOrMonthGoneOnAnotherTermin
         std::erase(told, '\n');
         EXPECT_EQ(told, other.told);
         EXPECT_EQ(data("SELECT COUNT(*) FROM T_NYUKIN WHERE KIN = 3000;"), "0");
-        EXPECT_EQ(alive.isNull(), other.closes);
         EXPECT_EQ(Nyukin_Rec.Done, other.closes ? -1 : 0);
+        ASSERT_EQ(alive.isNull(), other.closes);
         if (!other.closes) {
             sim::mouse_click(dialog_->control("B4"));
             settle();

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <stdexcept>
 
 #include "app/core/data/database_paths.h"
 #include "app/core/records/relay_records.h"
@@ -96,7 +97,7 @@ protected:
         J_MEIBO_Show();
         settle();
         auto* d = qobject_cast<J_MEIBO*>(pf::Screen::find_screen("J_MEIBO"));
-        EXPECT_NE(d, nullptr);
+        if (!d) throw std::runtime_error("the directory did not open");
         return *d;
     }
 
