@@ -11,6 +11,7 @@
 #include <array>
 #include <string>
 
+#include "app/core/messages/changed_since.h"
 #include "platform/forms/screen.h"
 
 class QLabel;
@@ -26,8 +27,8 @@ struct Seikyu_View_Invoice;
 
 // The cancel of an invoice that another terminal cancelled, or superseded
 // by the next invoice, since the view showed it.
-inline constexpr const char* Seikyu_Cancel_Gone_Text =
-    "この請求書は、表示した後に他の端末で取り消されたか、次の請求締めが行われたため、取り消せませんでした。";
+inline const std::string Seikyu_Cancel_Gone_Text =
+    Gone_Since_Message("この請求書", "取り消し", "取り消されたか、次の請求締めが行われた");
 
 class B_Seikyu_Ment : public platform::forms::Screen {
     Q_OBJECT

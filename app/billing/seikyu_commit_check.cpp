@@ -4,6 +4,7 @@
 
 #include "app/billing/seikyu_candidate_figures.h"
 #include "app/core/values/date_routines.h"
+#include "app/core/values/value_routines.h"
 
 namespace orvane {
 namespace db = platform::db;
@@ -16,22 +17,29 @@ std::string Seikyu_Dno_Text(const std::vector<std::int64_t>& dnos) {
 
 namespace {
 
+// A name or address as the program stores it: a slip saved since writes
+// the customer's texts back without the blanks around them, which the
+// invoice does not show; anything else is a change.
+bool same_text(const db::Row& now, const char* column, const std::string& gathered) {
+    return Trim_Text(now.text(column)) == Trim_Text(gathered);
+}
+
 // The customer must still be the one gathered: there, of the run's closing
 // day, on credit, with the billing method the figures were made by and the
 // name and address the invoice carries.
 void refuse_if_customer_changed(db::Database& live, const Seikyu_Candidate_Shown& shown) {
     for (const db::Row& r :
          live.query("SELECT SIME IS ?2 AS SAME_SIME, IFNULL(KSHOHO = 1, 0) AS CREDIT, SKHOHO IS ?3 AS SAME_SKHOHO, "
-                    "IFNULL(TSNAME, '') = ?4 AND IFNULL(TSKANA, '') = ?5 AND IFNULL(TSZIP, '') = ?6 "
-                    "AND IFNULL(TSADDR, '') = ?7 AS SAME_TEXTS FROM main.M_TOKUISAKI WHERE TSCD = ?1",
-                    {shown.tscd, shown.sime, shown.skhoho, shown.tsname, shown.tskana, shown.tszip, shown.tsaddr})) {
+                    "TSNAME, TSKANA, TSZIP, TSADDR FROM main.M_TOKUISAKI WHERE TSCD = ?1",
+                    {shown.tscd, shown.sime, shown.skhoho})) {
         if (!r.integer("SAME_SIME"))
             throw Seikyu_Candidate_Changed("集計の後に、他の端末で得意先の締日が変更されています。");
         if (!r.integer("CREDIT"))
             throw Seikyu_Candidate_Changed("集計の後に、他の端末で得意先の回収方法が変更されています。");
         if (!r.integer("SAME_SKHOHO"))
             throw Seikyu_Candidate_Changed("集計の後に、他の端末で得意先の請求方法が変更されています。");
-        if (!r.integer("SAME_TEXTS"))
+        if (!same_text(r, "TSNAME", shown.tsname) || !same_text(r, "TSKANA", shown.tskana) ||
+            !same_text(r, "TSZIP", shown.tszip) || !same_text(r, "TSADDR", shown.tsaddr))
             throw Seikyu_Candidate_Changed("集計の後に、他の端末で得意先の名前・住所が変更されています。");
         return;
     }

@@ -9,6 +9,7 @@
 #include "app/billing/b_seikyu_reprint.h"
 #include "app/billing/seikyu_print.h"
 #include "app/core/data/database_paths.h"
+#include "app/core/messages/changed_since.h"
 #include "app/core/messages/dialogs.h"
 #include "app/core/program/program_folder.h"
 #include "app/core/records/system_records.h"
@@ -79,7 +80,7 @@ void print(bool reissue, QWidget* button) {
             // shows an invoice no longer there, closes.
             Draw_Call_Quietly("AbortDocument");
             log_line("invoice " + std::to_string(Seikyu_View_Sno) + " was not reissued: it is in neither file");
-            tell("この請求書は、表示した後に他の端末で取り消されたため、印刷できませんでした。", button);
+            tell(Gone_Since_Message("この請求書", "印刷", "取り消された"), button);
             if (platform::forms::Screen* view = platform::forms::Screen::find_screen("B_Seikyu_Ment")) view->unload();
             return;
         }

@@ -108,8 +108,7 @@ std::string failed(const char* what, const std::exception& e) {
 std::string outcome_text(Nyukin_Outcome outcome, const std::string& verb) {
     switch (outcome) {
     case Nyukin_Outcome::Done: break;
-    case Nyukin_Outcome::Gone:
-        return "この入金は、表示した後に他の端末で削除されたか、請求締めされたため、" + verb + "できませんでした。";
+    case Nyukin_Outcome::Gone: return Gone_Since_Message("この入金", verb, "削除されたか、請求締めされた");
     case Nyukin_Outcome::Changed: return Changed_Since_Message("この入金", verb, "修正", "入金を開き直して");
     case Nyukin_Outcome::Closed_Month: return Nyukin_Closed_Month_Message;
     case Nyukin_Outcome::No_Customer: return "この得意先は他の端末で削除されたため、入金を登録できませんでした。";

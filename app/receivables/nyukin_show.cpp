@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "app/core/data/database_paths.h"
+#include "app/core/messages/changed_since.h"
 #include "app/core/messages/error_description.h"
 #include "app/core/records/payment_records.h"
 #include "app/receivables/b_nyukin_ment.h"
@@ -18,13 +19,13 @@ namespace {
 // Why the dialog cannot open: "" when it can.
 std::string missing(int mode, std::int64_t tscd, std::int64_t nno, Nyukin_Source source) {
     if (!Data_Db().scalar("SELECT 1 FROM M_TOKUISAKI WHERE TSCD = ?", {tscd}))
-        return "この得意先は、表示した後に他の端末で削除されています。";
+        return Deleted_Since_Message("この得意先");
     if (mode != 2) return {};
     // An archived payment is looked up in the archive only: a current
     // payment that happens to bear its number is another payment.
     db::Database& file = source == Nyukin_Source::Archive ? OldData_Db() : Data_Db();
     if (file.scalar("SELECT 1 FROM T_NYUKIN WHERE NNO = ?", {nno})) return {};
-    return "この入金は、表示した後に他の端末で削除されたか、請求締めまたはその取消しで移されています。";
+    return Done_Since_Message("この入金", "削除されたか、請求締めまたはその取消しで移され");
 }
 
 }  // namespace

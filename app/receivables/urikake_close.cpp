@@ -7,6 +7,7 @@
 
 #include "app/core/data/attached_archive.h"
 #include "app/core/data/database_paths.h"
+#include "app/core/messages/changed_since.h"
 #include "app/core/messages/error_description.h"
 #include "app/core/records/system_records.h"
 #include "app/core/values/date_routines.h"
@@ -42,7 +43,7 @@ void refuse_if_moved(db::Database& live, const Date& loaded) {
     const std::optional<Date> now = stored ? Date_From_Db_Text(Value_Text(From_Db(*stored))) : std::nullopt;
     if (now && *now == loaded) return;
     if (now) System_Rec.GTDATE = *now;
-    throw Urikake_Refusal("他の端末で月締めの状態が変わりました。画面を開き直してから、もう一度実行して下さい。");
+    throw Urikake_Refusal(Changed_Since_Message("月締めの状態", "実行"));
 }
 
 // The balance brought forward is carried over as a 32-bit whole number.

@@ -6,6 +6,7 @@
 #include <QRadioButton>
 
 #include "app/core/data/database_paths.h"
+#include "app/core/messages/changed_since.h"
 #include "app/core/messages/error_description.h"
 #include "app/core/messages/ignore_failure.h"
 #include "app/core/records/relay_records.h"
@@ -258,10 +259,9 @@ bool J_Meibo_View::save_memo(const J_Memo& memo) {
         const std::size_t color = other.color >= 0 && other.color < static_cast<int>(std::size(Mark_Options))
                                       ? static_cast<std::size_t>(other.color)
                                       : 0;
-        const std::string question =
-            "この会員店の背景色とｺﾒﾝﾄは、表示した後に他の端末で変更されています。\r\n現在の登録: " +
-            std::string(Mark_Options[color].caption) + (other.comment.empty() ? "" : "　" + other.comment) +
-            "\r\n\r\n上書きしますか？";
+        const std::string question = Done_Since_Message("この会員店の背景色とｺﾒﾝﾄ", "変更され") +
+                                     "\r\n現在の登録: " + std::string(Mark_Options[color].caption) +
+                                     (other.comment.empty() ? "" : "　" + other.comment) + "\r\n\r\n上書きしますか？";
         pf::set_hourglass(false);
         const bool over =
             pf::message_box(question, pf::MsgButtons::YesNo, "確認", pf::MsgIcon::Question) == pf::MsgResult::Yes;

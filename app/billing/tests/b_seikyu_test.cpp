@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <stdexcept>
 
 #include "app/billing/b_seikyu.h"
 #include "app/billing/b_seikyu_list.h"
@@ -84,7 +85,7 @@ INSERT INTO T_URIAGE (DNO, CNCD, KSHOHO, HTDATE, HINMEI, TOTAL, TAX) VALUES
     B_Seikyu* open_screen() {
         Seikyu_Open();
         B_Seikyu* s = loaded();
-        EXPECT_NE(s, nullptr);
+        if (!s) throw std::runtime_error("the invoice-run screen did not open");
         EXPECT_TRUE(sim::wait_active(s));
         return s;
     }

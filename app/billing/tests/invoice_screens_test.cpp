@@ -31,6 +31,7 @@
 #include "app/core/reports/print_preview.h"
 #include "app/core/reports/report_draw.h"
 #include "app/core/screens/in_numeric.h"
+#include "app/core/tests/preview_step.h"
 #include "app/core/tests/program_fixture.h"
 #include "app/masters/tests/screen_helpers.h"
 #include "app/masters/tokuisaki_ment_services.h"
@@ -351,9 +352,9 @@ TEST_F(Invoice_Screens, TheViewShowsAnInvoiceWhereverItLiesAndCancelsTheLatest) 
     // The reissue replaces the document with this invoice alone.
     pf::DialogScript reissue;
     int pages = 0;
-    reissue.act([&](QWidget& window) {
-        pages = static_cast<Print_View&>(window).FvView()->get("FvDocument").to_dispatch()->get("AllPages").to_i4();
-        pf::click_control(window, "B2");
+    report_test::on_preview(reissue, [&](Print_View& view) {
+        pages = view.FvView()->get("FvDocument").to_dispatch()->get("AllPages").to_i4();
+        pf::click_control(view, "B2");
     });
     view()->B1_Click();
     EXPECT_EQ(pages, 2);
@@ -380,7 +381,7 @@ TEST_F(Invoice_Screens, TheViewShowsAnInvoiceWhereverItLiesAndCancelsTheLatest) 
     pf::DialogScript no;
     answer(no, 1);
     view()->B2_Click();
-    EXPECT_NE(view(), nullptr);
+    ASSERT_NE(view(), nullptr);
     pf::DialogScript yes;
     answer(yes, 0);
     view()->B2_Click();
@@ -414,14 +415,14 @@ TEST_F(Invoice_Screens, AnInvoiceCancelledOrSupersededOnTheOtherTerminalWhileVie
         const char* what;
         std::function<void(std::int64_t shown)> other;
         const char* button;
-        const char* told;
+        std::string told;
         const char* latest;  // customer 1's invoice in DATA.mdb afterwards
     };
     const Case cases[] = {
         {"cancels it, then this one cancels", [](std::int64_t sno) { Seikyu_Delete(sno); }, "B2",
          Seikyu_Cancel_Gone_Text, ""},
         {"cancels it, then this one reissues", [](std::int64_t sno) { Seikyu_Delete(sno); }, "B1",
-         "この請求書は、表示した後に他の端末で取り消されたため、印刷できませんでした。", ""},
+         "この請求書は、画面に表示した後に他の端末で取り消されたため、印刷できません。", ""},
         {"cancels it and makes it again, then this one cancels",
          [](std::int64_t sno) {
              if (!Seikyu_Delete(sno)) throw std::runtime_error("not cancelled");

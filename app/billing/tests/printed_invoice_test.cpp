@@ -19,6 +19,7 @@
 #include "app/core/reports/print_preview.h"
 #include "app/core/reports/printer_presets.h"
 #include "app/core/reports/report_draw.h"
+#include "app/core/tests/preview_step.h"
 #include "controls/draw/tests/printed_layout.h"
 #include "controls/draw/tests/printed_pdf.h"
 #include "engine/model/objects/fv_data.h"
@@ -44,8 +45,7 @@ protected:
         int pages = 0;
         {
             platform::forms::DialogScript script;
-            script.act([&](QWidget& window) {
-                auto& view = static_cast<Print_View&>(window);
+            report_test::on_preview(script, [&](Print_View& view) {
                 pages = view.FvView()->get("FvDocument").to_dispatch()->get("AllPages").to_i4();
                 platform::forms::click_control(view, "B1");
             });

@@ -18,11 +18,14 @@
 #include "app/billing/seikyu_delete.h"
 #include "app/billing/seikyu_print_sources.h"
 #include "app/billing/tests/store_fixture.h"
+#include "app/core/records/slip_records.h"
 #include "app/core/records/system_records.h"
 #include "app/core/values/date_routines.h"
+#include "app/core/values/value_routines.h"
 #include "app/masters/tokuisaki_as_shown.h"
 #include "app/masters/tokuisaki_save.h"
 #include "app/receivables/nyukin_records.h"
+#include "app/slip_entry/slip_insert.h"
 #include "testsupport/shop/other_terminal.h"
 
 namespace billing_test {
@@ -357,6 +360,79 @@ TEST_F(Two_Terminals, APreviousInvoiceOrCustomerChangedBetweenGatheringAndCommit
         EXPECT_TRUE(again.failures.empty());
         EXPECT_TRUE(again.left_open.empty());
         EXPECT_EQ(latest(static_cast<int>(c.tscd)), c.latest_after);
+    }
+}
+
+// Customer 4 stored with blanks around its name, postal code and address:
+// between this terminal's gathering and its commit, the other terminal
+// saves a cash slip of May for it, which writes the customer's texts back
+// from the slip, trimmed. The invoice shows the same name and address
+// either way, so the candidate is committed (before, it was refused as
+// changed). A slip that really renames the customer or moves its address
+// still refuses it.
+TEST_F(Two_Terminals, ACustomerTrimmedByASlipSavedMeanwhileIsInvoicedAndARealChangeIsRefused) {
+    struct Case {
+        const char* what;
+        const char* name;
+        const char* address;
+        const char* reason;  // nullptr: committed
+    };
+    const Case cases[] = {
+        {"as the master has it", " 森 ", " 東京都千代田区丸の内1-1 ", nullptr},
+        {"renamed", "森商店", "東京都千代田区丸の内1-1",
+         "集計の後に、他の端末で得意先の名前・住所が変更されています。"},
+        {"moved", " 森 ", "東京都港区芝1-1", "集計の後に、他の端末で得意先の名前・住所が変更されています。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        start_again();
+        data(kPurchasesOnly);
+        old(kPurchasesOnlyArchive);
+        data(
+            "UPDATE M_TOKUISAKI SET TSNAME = ' 森 ', TSZIP = '100-0001 ', TSADDR = ' 東京都千代田区丸の内1-1 ' "
+            "WHERE TSCD = 4;");
+
+        Seikyu_Data_Create(20, kApril);
+        ASSERT_EQ(other_terminal([&c] {
+                      Slip_Fields f;
+                      f.set("In_DENKBN", "0");
+                      f.set("In_HTDATE", 0, "09");
+                      f.set("In_HTDATE", 1, "5");
+                      f.set("In_HTDATE", 2, "2");
+                      f.set("In_CNCD", "4");
+                      f.set("In_CNNAME", c.name);
+                      f.set("In_CNZIP", "100-0001 ");
+                      f.set("In_CNADDR", c.address);
+                      f.set("In_KSHOHO", "0");
+                      f.set("In_HINMEI", "花束");
+                      f.set("In_SHOKEI", "1,000");
+                      f.set("In_TAX", "80");
+                      f.set("In_TOTAL", "1,080");
+                      Meisai_Array lines(1);
+                      lines[0].SHNAME = "花束";
+                      lines[0].SU = 1;
+                      lines[0].TANKA = 1000;
+                      lines[0].KIN = 1000;
+                      Slip_Save_Rec.Todoke_Mode = 2;     // no destination
+                      Slip_Save_Rec.Tokuisaki_Mode = 1;  // the customer written back from the slip
+                      Slip_Insert(f, lines);
+                  }),
+                  0);
+        ASSERT_EQ(data("SELECT TSNAME || '|' || TSZIP || '|' || TSADDR FROM M_TOKUISAKI WHERE TSCD = 4;"),
+                  Trim_Text(c.name) + "|100-0001|" + Trim_Text(c.address))
+            << "the slip stored the customer trimmed";
+
+        const Seikyu_Commit_Outcome outcome = Seikyu_Commit_Candidates();
+        if (!c.reason) {
+            EXPECT_TRUE(outcome.failures.empty());
+            EXPECT_EQ(latest(4), "2009-04-30|0|7625");
+            EXPECT_EQ(data("SELECT CNNAME FROM T_SEIKYU WHERE TSCD = 4;"), "森");
+            continue;
+        }
+        ASSERT_EQ(outcome.failures.size(), 1u);
+        EXPECT_EQ(outcome.failures[0].tscd, 4);
+        EXPECT_EQ(outcome.failures[0].reason, c.reason);
+        EXPECT_EQ(latest(4), "2009-03-31|0|3150") << "nothing of the candidate is done";
     }
 }
 

@@ -20,10 +20,14 @@ std::string Code_Changed_Since_Message(std::string_view name, std::string_view c
     return Changed_Since_Message(std::string(name) + "（ｺｰﾄﾞ " + std::string(code) + "）", verb, done, look_again);
 }
 
-std::string Gone_Since_Message(std::string_view what, std::string_view verb) {
-    return since_shown(what) + "削除されたため、" + std::string(verb) + "できません。";
+std::string Gone_Since_Message(std::string_view what, std::string_view verb, std::string_view gone) {
+    return since_shown(what) + std::string(gone) + "ため、" + std::string(verb) + "できません。";
 }
 
-std::string Deleted_Since_Message(std::string_view what) { return since_shown(what) + "削除されています。"; }
+std::string Done_Since_Message(std::string_view what, std::string_view done) {
+    return since_shown(what) + std::string(done) + "ています。";
+}
+
+std::string Deleted_Since_Message(std::string_view what) { return Done_Since_Message(what, "削除され"); }
 
 }  // namespace orvane

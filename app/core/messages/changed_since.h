@@ -25,8 +25,13 @@ std::string Changed_Since_Message(std::string_view what, std::string_view verb, 
 std::string Code_Changed_Since_Message(std::string_view name, std::string_view code, std::string_view verb,
                                        std::string_view done = "削除", std::string_view look_again = "もう一度");
 
-// "{what}は、画面に表示した後に他の端末で削除されたため、{verb}できません。"
-std::string Gone_Since_Message(std::string_view what, std::string_view verb);
+// "{what}は、画面に表示した後に他の端末で{gone}ため、{verb}できません。"
+// `gone` is what took it away ("削除された", "取り消された").
+std::string Gone_Since_Message(std::string_view what, std::string_view verb, std::string_view gone = "削除された");
+
+// "{what}は、画面に表示した後に他の端末で{done}ています。": what the clerk
+// meets is no longer as shown; `done` ends in "され" ("変更され").
+std::string Done_Since_Message(std::string_view what, std::string_view done);
 
 // "{what}は、画面に表示した後に他の端末で削除されています。": the delete the
 // clerk asked for has already been done elsewhere.

@@ -14,6 +14,7 @@
 #include "app/core/reports/printer_presets.h"
 #include "app/core/reports/report_print.h"
 #include "platform/forms/dialog_script.h"
+#include "preview_step.h"
 #include "report_fixture.h"
 
 namespace {
@@ -25,9 +26,9 @@ using namespace orvane;
 
 using PreviewTest = report_test::ReportTest;
 
-// The preview that opens next, worked by `in_preview`.
+// The preview that opens next, worked by `work`.
 void in_preview(pf::DialogScript& script, std::function<void(Print_View&)> work) {
-    script.act([work](QWidget& window) { work(static_cast<Print_View&>(window)); });
+    report_test::on_preview(script, std::move(work));
 }
 
 // Writes a two-page label document and opens it in the preview for `printer`.

@@ -109,8 +109,8 @@ TEST_F(BTodokeMentTest, RegistrationRefusesAnExistingCodeAndABlankName) {
     set("In_TDCD", "3");
     set("In_TDNAME", "新");
     EXPECT_EQ(refusal(), "コードが重複しています。");
+    ASSERT_FALSE(closed());
     EXPECT_EQ(focused(screen_), "In_TDCD");
-    EXPECT_FALSE(closed());
 
     set("In_TDCD", "4");
     set("In_TDNAME", "   ");
@@ -119,7 +119,7 @@ TEST_F(BTodokeMentTest, RegistrationRefusesAnExistingCodeAndABlankName) {
 
     set("In_TDNAME", "新");
     press_button("B1", 1);  // "いいえ"
-    EXPECT_FALSE(closed());
+    ASSERT_FALSE(closed());
     EXPECT_EQ(data_rows("SELECT count(*) FROM M_TODOKE;"), std::vector<std::string>{"1"});
     press_button("B1", 0);
     EXPECT_EQ(Todoke_Rec.TDCD, 4);
@@ -196,9 +196,9 @@ TEST_F(BTodokeMentTest, WhatAnotherTerminalDidWhileTheScreenShowedTheDestination
             std::erase(*t, '\n');
         }
         EXPECT_EQ(told, expected);
-        EXPECT_FALSE(closed());
         EXPECT_EQ(Todoke_Rec.Found, 0);
         EXPECT_EQ(data_rows("SELECT TDCD, TDNAME FROM M_TODOKE ORDER BY TDCD;"), c.stored);
+        ASSERT_FALSE(closed());
         screen_->unload();
         settle();
     }
@@ -250,9 +250,9 @@ TEST_F(BTodokeMentTest, ADestinationDeletedBeforeItsCorrectionOpensIsToldNeverRe
     std::erase(told, '\r');
     std::erase(told, '\n');
     EXPECT_EQ(told, "この届け先は、画面に表示した後に他の端末で削除されたため、登録できません。");
-    EXPECT_FALSE(closed());
     EXPECT_EQ(Todoke_Rec.Found, 0);
     EXPECT_EQ(data_rows("SELECT count(*) FROM M_TODOKE;"), std::vector<std::string>{"0"});
+    ASSERT_FALSE(closed());
     screen_->unload();
     settle();
 }
@@ -280,7 +280,7 @@ TEST_F(BTodokeMentTest, DeleteUnlinksTheSlipsInBothFilesAndKeepsTheirTexts) {
     add_slips();
     open(1, 5);
     EXPECT_EQ(press_button("B2", 1), "削除します。よろしいですか？");
-    EXPECT_FALSE(closed());
+    ASSERT_FALSE(closed());
     press_button("B2", 0);
     EXPECT_TRUE(closed());
     EXPECT_EQ(Todoke_Rec.Found, -1);

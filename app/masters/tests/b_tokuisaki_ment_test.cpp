@@ -211,7 +211,7 @@ TEST_F(BTokuisakiMentTest, DeleteIsRefusedWhileSomethingIsOpenAndRemovesArchived
     B_Tokuisaki_List_Show();
     open(4, 1);
     EXPECT_EQ(question_of("B2", 1), "削除します。\nよろしいですか？");
-    EXPECT_FALSE(closed());
+    ASSERT_FALSE(closed());
     EXPECT_EQ(question_of("B2", 0), "削除します。\nよろしいですか？");
     EXPECT_TRUE(closed());
     EXPECT_EQ(Tokuisaki_Rec.Found, -1);
@@ -292,8 +292,6 @@ TEST_F(BTokuisakiMentTest, SaveAndDeleteActOnlyOnTheCustomerAsTheScreenShowedItA
         std::erase(expected, '\r');
         std::erase(expected, '\n');
         EXPECT_EQ(told, expected);
-        EXPECT_FALSE(closed()) << "the screen stays with what the clerk typed";
-        EXPECT_EQ(text("In_TSADDR"), "新しい住所");
         const std::vector<std::string> stored = data_rows(
             "SELECT TSNAME || '|' || KSHOHO || '|' || IFNULL((SELECT group_concat(DNO) FROM T_URIAGE), '') "
             "FROM M_TOKUISAKI WHERE TSCD = 1;");
@@ -301,6 +299,8 @@ TEST_F(BTokuisakiMentTest, SaveAndDeleteActOnlyOnTheCustomerAsTheScreenShowedItA
                   std::string(c.stored).empty() ? std::vector<std::string>{} : std::vector<std::string>{c.stored});
         EXPECT_EQ(data_rows("SELECT count(*) FROM M_TOKUISAKI WHERE TSADDR = '新しい住所';"),
                   std::vector<std::string>{"0"});
+        ASSERT_FALSE(closed()) << "the screen stays with what the clerk typed";
+        EXPECT_EQ(text("In_TSADDR"), "新しい住所");
         screen_->unload();
         settle();
     }

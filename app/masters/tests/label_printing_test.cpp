@@ -17,6 +17,7 @@
 #include "app/core/records/system_records.h"
 #include "app/core/reports/label_sheet.h"
 #include "app/core/reports/print_preview.h"
+#include "app/core/tests/preview_step.h"
 #include "app/core/tests/report_fixture.h"
 #include "app/core/values/text_routines.h"
 #include "app/masters/b_print_main.h"
@@ -28,6 +29,7 @@
 #include "controls/draw/tests/printed_pdf.h"
 #include "platform/forms/grid.h"
 #include "platform/forms/grid_data_control.h"
+#include "platform/forms/grid_print_job.h"
 #include "testsupport/reviewed_picture.h"
 
 using namespace orvane;
@@ -228,6 +230,7 @@ protected:
         ASSERT_TRUE(Report_Draw);
         Masters_Menu_Install();
         System_Rec.NOHINSHO = -1;
+        if (pf::default_printer_name().empty()) GTEST_SKIP() << "no default printer: run scripts/test-services first";
     }
     void TearDown() override {
         report_test::drop_engine();
@@ -250,6 +253,7 @@ protected:
     fs::path printed(fs::file_time_type submitted) {
         const int job = fv::testing::LatestJobTitled("ラベルシート");
         EXPECT_GT(job, 0);
+        if (job <= 0) return {};
         const auto pdf = testsupport::take_printed_pdf(job, root.path(), submitted);
         EXPECT_TRUE(pdf) << "job " << job << " printed nothing";
         return pdf.value_or(fs::path());
@@ -288,8 +292,7 @@ TEST_F(LabelPrintingTest, ALabelAndAPromotionSheetArePrintedFromThePreviewWhereT
             pf::click_control(picker, "Okbtn");
             pf::click_control(picker, "CancelBtn");
         });
-        script.act([&](QWidget& window) {
-            auto& view = static_cast<Print_View&>(window);
+        report_test::on_preview(script, [&](Print_View& view) {
             label_pages = view.FvView()->get("FvDocument").to_dispatch()->get("AllPages").to_i4();
             pf::click_control(view, "B1");
         });
@@ -335,9 +338,9 @@ TEST_F(LabelPrintingTest, ALabelAndAPromotionSheetArePrintedFromThePreviewWhereT
     int pages = 0;
     {
         pf::DialogScript script;
-        script.act([&](QWidget& window) {
-            pages = static_cast<Print_View&>(window).FvView()->get("FvDocument").to_dispatch()->get("AllPages").to_i4();
-            pf::click_control(window, "B2");
+        report_test::on_preview(script, [&](Print_View& view) {
+            pages = view.FvView()->get("FvDocument").to_dispatch()->get("AllPages").to_i4();
+            pf::click_control(view, "B2");
         });
         sim::mouse_click(sheet->control("B2"));
         EXPECT_EQ(script.unanswered(), 0u);
@@ -350,9 +353,9 @@ TEST_F(LabelPrintingTest, ALabelAndAPromotionSheetArePrintedFromThePreviewWhereT
     submitted = fs::file_time_type::clock::now();
     {
         pf::DialogScript script;
-        script.act([&](QWidget& window) {
-            pages = static_cast<Print_View&>(window).FvView()->get("FvDocument").to_dispatch()->get("AllPages").to_i4();
-            pf::click_control(window, "B1");
+        report_test::on_preview(script, [&](Print_View& view) {
+            pages = view.FvView()->get("FvDocument").to_dispatch()->get("AllPages").to_i4();
+            pf::click_control(view, "B1");
         });
         sim::mouse_click(sheet->control("B2"));
         EXPECT_EQ(script.unanswered(), 0u);
@@ -428,7 +431,7 @@ TEST_F(LabelPrintingTest, EveryAddressAndNameStandsWholeOnItsLabelsLinesOrIsTold
             if (c.told)
                 balloon(script, &told);
             else
-                script.act([](QWidget& window) { pf::click_control(window, "B1"); });
+                report_test::on_preview(script, [](Print_View& view) { pf::click_control(view, "B1"); });
             sim::mouse_click(detail->control("B3"));
             EXPECT_EQ(script.unanswered(), 0u);
         }
@@ -500,7 +503,7 @@ TEST_F(LabelPrintingTest, EveryAddressAndNameStandsWholeOnItsLabelsLinesOrIsTold
     }
     {
         pf::DialogScript script;
-        script.act([](QWidget& window) { pf::click_control(window, "B1"); });
+        report_test::on_preview(script, [](Print_View& view) { pf::click_control(view, "B1"); });
         sim::mouse_click(sheet->control("B2"));
         EXPECT_EQ(script.unanswered(), 0u);
     }

@@ -311,10 +311,10 @@ TEST_F(BNyukinMent, NyukinShowTellsOfACustomerOrPaymentGoneSinceItWasShown) {
     EXPECT_EQ(Nyukin_Rec.Done, -1);
     EXPECT_EQ(Nyukin_Rec.Mode, 0) << "no dialog";
     ASSERT_EQ(script.shown().size(), 3u);
-    EXPECT_EQ(script.shown()[0].text, "この得意先は、表示した後に他の端末で削除されています。");
+    EXPECT_EQ(script.shown()[0].text, "この得意先は、画面に表示した後に他の端末で削除されています。");
     for (std::size_t i : {1u, 2u})
         EXPECT_EQ(script.shown()[i].text,
-                  "この入金は、表示した後に他の端末で削除されたか、請求締めまたはその取消しで移されています。");
+                  "この入金は、画面に表示した後に他の端末で削除されたか、請求締めまたはその取消しで移されています。");
 }
 
 // While the clerk confirms a correction or a deletion, the other terminal (a
@@ -343,7 +343,7 @@ TEST_F(BNyukinMent, AChangeMadeOnAnotherTerminalWhileTheDialogIsOpenIsNotOverwri
          "さい。",
          true},
         {"deletes it", [] { Nyukin_Delete(*Nyukin_Shown_Read(5)); }, "|60500",
-         "この入金は、表示した後に他の端末で削除されたか、請求締めされたため、{}できませんでした。", true},
+         "この入金は、画面に表示した後に他の端末で削除されたか、請求締めされたため、{}できません。", true},
         {"closes January", [] { Urikake_Close(); }, "10000|50000", Nyukin_Closed_Month_Message, false},
         // Only the update writes the method: the delete does not refer to it.
         {"deletes the payment method in the code masters",
@@ -390,7 +390,7 @@ TEST_F(BNyukinMent, AChangeMadeOnAnotherTerminalWhileTheDialogIsOpenIsNotOverwri
                            "WHERE TSCD = 1;"),
                       other.after);
             EXPECT_EQ(Nyukin_Rec.Done, other.closes ? -1 : 0);
-            EXPECT_EQ(alive.isNull(), other.closes);
+            ASSERT_EQ(alive.isNull(), other.closes);
             if (!other.closes) {
                 sim::mouse_click(dialog_->control("B4"));
                 settle();
@@ -447,8 +447,8 @@ TEST_F(BNyukinMent, ANewPaymentIsNotStoredForACustomerOrMonthGoneOnAnotherTermin
         std::erase(told, '\n');
         EXPECT_EQ(told, other.told);
         EXPECT_EQ(data("SELECT COUNT(*) FROM T_NYUKIN WHERE KIN = 3000;"), "0");
-        EXPECT_EQ(alive.isNull(), other.closes);
         EXPECT_EQ(Nyukin_Rec.Done, other.closes ? -1 : 0);
+        ASSERT_EQ(alive.isNull(), other.closes);
         if (!other.closes) {
             sim::mouse_click(dialog_->control("B4"));
             settle();

@@ -355,7 +355,8 @@ TEST_F(BUrikakeList, AMonthClosedOrCancelledOnTheOtherTerminalWhileThePanelIsOpe
         settle();
         ASSERT_EQ(script.shown().size(), 1u);
         EXPECT_EQ(script.shown()[0].text,
-                  "他の端末で月締めの状態が変わりました。画面を開き直してから、もう一度実行して下さい。");
+                  "月締めの状態は、画面に表示した後に他の端末で変更されました。\n"
+                  "実行していません。画面を開き直して確かめてから実行してください。");
         EXPECT_EQ(data("SELECT GTDATE FROM M_SYSTEM;"), c.stored);
         EXPECT_EQ(data("SELECT GTDATE, COUNT(*) FROM T_URIKAKE GROUP BY GTDATE;") + "\n" +
                       old("SELECT COUNT(*) FROM T_URIKAKE WHERE GTDATE = '2009-12-01';"),

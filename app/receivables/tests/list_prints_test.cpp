@@ -17,6 +17,7 @@
 
 #include "app/core/data/database_paths.h"
 #include "app/core/reports/print_preview.h"
+#include "app/core/tests/preview_step.h"
 #include "app/core/tests/report_fixture.h"
 #include "app/core/values/value_routines.h"
 #include "app/masters/tests/screen_helpers.h"
@@ -89,8 +90,7 @@ protected:
         pf::DialogScript script;
         int pages = 0;
         std::string caption, stored_name;
-        script.act([&](QWidget& window) {
-            auto& view = static_cast<Print_View&>(window);
+        report_test::on_preview(script, [&](Print_View& view) {
             caption = view.windowTitle().toStdString();
             const Object_Ref shown = view.FvView()->get("FvDocument").to_dispatch();
             pages = shown->get("AllPages").to_i4();

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <stdexcept>
 
 #include "app/core/data/database_paths.h"
 #include "app/core/records/relay_records.h"
@@ -96,7 +97,7 @@ protected:
         J_MEIBO_Show();
         settle();
         auto* d = qobject_cast<J_MEIBO*>(pf::Screen::find_screen("J_MEIBO"));
-        EXPECT_NE(d, nullptr);
+        if (!d) throw std::runtime_error("the directory did not open");
         return *d;
     }
 
@@ -425,7 +426,7 @@ TEST_F(Meibo_Screens, AMarkChangedOnAnotherTerminalSinceItWasShownIsNotOverwritt
         ASSERT_EQ(script.shown().size(), 2u) << "asked before the other terminal's mark is written over";
         EXPECT_EQ(script.shown()[1].title, "確認");
         EXPECT_EQ(script.shown()[1].text,
-                  "この会員店の背景色とｺﾒﾝﾄは、表示した後に他の端末で変更されています。\n"
+                  "この会員店の背景色とｺﾒﾝﾄは、画面に表示した後に他の端末で変更されています。\n"
                   "現在の登録: ﾋﾟﾝｸ　二階の裏口\n\n上書きしますか？");
         d.unload();
         settle();

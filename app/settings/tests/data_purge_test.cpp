@@ -260,7 +260,7 @@ TEST_F(BBatchTest, NothingIsPurgedWithoutAnOptionAMonthCountAndAYes) {
     sim::mouse_click(screen_->control("B1"));
     settle();
     EXPECT_EQ(question, "指定した条件でﾃﾞｰﾀを削除します。\n宜しいですか。");
-    EXPECT_FALSE(closed());
+    ASSERT_FALSE(closed());
     EXPECT_EQ(script.unanswered(), 0u);
     screen_->unload();
     settle();

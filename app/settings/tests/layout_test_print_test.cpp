@@ -17,6 +17,7 @@
 #include "app/core/program/settings.h"
 #include "app/core/records/system_records.h"
 #include "app/core/reports/print_preview.h"
+#include "app/core/tests/preview_step.h"
 #include "app/core/tests/report_fixture.h"
 #include "app/masters/tests/screen_helpers.h"
 #include "app/settings/f_system_nohinsho.h"
@@ -74,8 +75,7 @@ protected:
 
     // The next preview window is looked at and printed from (B1).
     static void print_preview(pf::DialogScript& script, Preview_Seen& seen) {
-        script.act([&seen](QWidget& window) {
-            auto& view = static_cast<Print_View&>(window);
+        report_test::on_preview(script, [&seen](Print_View& view) {
             seen.caption = view.windowTitle().toStdString();
             seen.printer = view.findChild<QLabel*>(QStringLiteral("Print_Cap"))->text().toStdString();
             seen.document = view.FvView()->get("DocumentFileName").to_string();

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <algorithm>
+#include <stdexcept>
 
 #include "app/core/data/database_paths.h"
 #include "app/core/records/slip_records.h"
@@ -68,7 +69,7 @@ protected:
         Menu_Screen_Open(Menu_Slip_List);
         settle();
         auto* list = B_Slip_List::Loaded();
-        EXPECT_NE(list, nullptr);
+        if (!list) throw std::runtime_error("the slip list did not open");
         return list;
     }
 

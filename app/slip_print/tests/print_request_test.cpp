@@ -18,6 +18,7 @@
 #include "app/core/reports/print_preview.h"
 #include "app/core/reports/printer_presets.h"
 #include "app/core/reports/report_print.h"
+#include "app/core/tests/preview_step.h"
 #include "app/core/tests/report_fixture.h"
 #include "app/slip_entry/slip_services.h"
 #include "app/slip_print/slip_print_install.h"
@@ -121,8 +122,7 @@ TEST_F(Print_Request, ASavedSlipIsPreviewedAndPrintedOnThePaperOfItsForm) {
         std::string caption, printer_caption, shown;
         int pages = 0;
         pf::DialogScript script;
-        script.act([&](QWidget& window) {
-            auto& view = static_cast<Print_View&>(window);
+        report_test::on_preview(script, [&](Print_View& view) {
             caption = view.windowTitle().toStdString();
             printer_caption = view.findChild<QLabel*>(QStringLiteral("Print_Cap"))->text().toStdString();
             shown = view.FvView()->get("DocumentFileName").to_string();
