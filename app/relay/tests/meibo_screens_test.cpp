@@ -353,9 +353,9 @@ TEST_F(Meibo_Screens, MarksAreSavedShownAndDeleted) {
     EXPECT_EQ(script.shown().size(), 2u);
 }
 
-// The comment holds 100 characters, counted by character: one beyond the
-// basic plane counts one and is never cut in half, whether typed into the
-// box or handed to the save.
+// The comment holds 100 characters, counted by character (one beyond the
+// basic plane counts one) and cut between whole visible characters, never
+// inside one, whether typed into the box or handed to the save.
 TEST_F(Meibo_Screens, ACommentIsCountedAndCutByWholeCharacters) {
     std::string aa;
     for (int i = 0; i < 99; ++i) aa += "あ";
@@ -365,15 +365,17 @@ TEST_F(Meibo_Screens, ACommentIsCountedAndCutByWholeCharacters) {
     script.act([&](QWidget& view) {
         auto* memo = qobject_cast<pf::Screen*>(&view)->control_as<pf::MultiLineTextBox>("i_Memo");
         memo->setFocus();
-        memo->paste_text(QString::fromStdString(aa + yoshi + "い"));
-        EXPECT_EQ(memo->text().toStdString(), aa + yoshi) << "typed: the 100th character whole, the 101st not";
+        memo->paste_text(QString::fromStdString(aa + "ｶﾞい"));
+        EXPECT_EQ(memo->text().toStdString(), aa) << "typed: no ｶ without its mark as the 100th character";
+        memo->paste_text(QString::fromStdString("ｱい"));
+        EXPECT_EQ(memo->text().toStdString(), aa + "ｱ") << "the 100th character whole, the 101st not";
         pf::click_control(view, "B2");
         pf::click_control(view, "B3");
     });
     d.Row_Pick(row_of(d, "10003"));
     settle();
     EXPECT_EQ(script.unanswered(), 0u);
-    EXPECT_EQ(data_sql("SELECT COMMENT FROM J_MEMO WHERE KCD = '10003';"), aa + yoshi + "\n");
+    EXPECT_EQ(data_sql("SELECT COMMENT FROM J_MEMO WHERE KCD = '10003';"), aa + "ｱ\n");
 
     struct Case {
         std::string comment;
@@ -383,6 +385,10 @@ TEST_F(Meibo_Screens, ACommentIsCountedAndCutByWholeCharacters) {
         {aa + yoshi + "い", aa + yoshi},
         {aa + "い" + yoshi, aa + "い"},
         {"  " + aa + yoshi + "  ", aa + yoshi},
+        {aa + "\U0001F1EF\U0001F1F5", aa},  // a flag of two regional indicators
+        {aa + "e\u0301", aa},                // a letter and its combining accent
+        {aa + "ｶﾞ", aa},
+        {aa + "ｶﾞ" + "い", aa},
     };
     for (const Case& c : cases) {
         data_sql("DELETE FROM J_MEMO;");

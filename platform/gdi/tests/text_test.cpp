@@ -214,4 +214,58 @@ print("ok")
     EXPECT_EQ(r.exit_code, 0) << r.out;
 }
 
+// A character the form's face lacks ("∑" is in code page 932, not in the
+// IPA faces) is drawn from the font the installation falls back on, and
+// the PDF's text reads it; before, it was the face's empty box and the
+// text left it out.
+TEST_F(TextTest, ACharacterTheFaceLacksIsDrawnFromAFallbackFont) {
+    const std::string sum = Sjis("∑");
+    const std::string nothing = "\xF0\x40";  // a user-defined code no installed font has
+    const struct {
+        const char* face;
+        const char* fallback;
+    } faces[] = {{"ＭＳ 明朝", "DejaVu Serif"}, {"ＭＳ Ｐゴシック", "DejaVu Sans"}};
+    for (const auto& [face, fallback] : faces) {
+        SCOPED_TRACE(face);
+        EXPECT_EQ(FindFallbackFontFile(face, 128, U'∑').family, fallback);
+        const auto ink = [&](const std::string& text) {
+            gditest::Canvas canvas(60, 60, 96);
+            DeviceContext& dc = canvas.dc();
+            dc.SelectFont(Font(face, -40));
+            dc.SetBkMode(TRANSPARENT);
+            dc.SetTextAlign(TA_BASELINE);
+            EXPECT_TRUE(dc.TextOut(10, 45, text));
+            return canvas.image().copy();
+        };
+        const QImage drawn = ink(sum), empty_box = ink(nothing);
+        EXPECT_TRUE(drawn != empty_box) << "the sign is not the face's empty box";
+        EXPECT_TRUE(drawn != ink("")) << "the sign is drawn";
+        gditest::Canvas canvas(8, 8, 96);
+        canvas.dc().SelectFont(Font(face, -40));
+        Size a, b;
+        ASSERT_TRUE(canvas.dc().GetTextExtentPoint32("a" + sum, &a));
+        ASSERT_TRUE(canvas.dc().GetTextExtentPoint32("a", &b));
+        EXPECT_GT(a.cx - b.cx, 10) << "the sign is measured with its own advance";
+    }
+
+    const auto pdf = dir_ / "fallback.pdf";
+    {
+        PdfSurface surface(pdf.string(), 600);
+        DeviceContext dc(surface);
+        surface.SetPageLayout(PageLayout{210, 297});
+        ASSERT_TRUE(dc.StartPage());
+        dc.SetBkMode(TRANSPARENT);
+        dc.SetTextAlign(TA_BASELINE);
+        dc.SelectFont(Font("ＭＳ 明朝", -200));
+        ASSERT_TRUE(dc.TextOut(600, 600, Sjis("合計∑金額")));
+        ASSERT_TRUE(dc.EndPage());
+        ASSERT_TRUE(dc.EndDoc());
+    }
+    const auto text = testsupport::run({"pdftotext", pdf.string(), "-"});
+    EXPECT_NE(text.out.find("合計∑金額"), std::string::npos) << text.out;
+    const auto fonts = testsupport::run({"pdffonts", pdf.string()});
+    EXPECT_NE(fonts.out.find("IPAMincho"), std::string::npos) << fonts.out;
+    EXPECT_NE(fonts.out.find("DejaVuSerif"), std::string::npos) << fonts.out;
+}
+
 }  // namespace
