@@ -179,23 +179,18 @@ QVector<QPointF> DeviceFont::Advances(const QVector<quint32>& glyphs) const {
     return advances;
 }
 
+// Runs in the text's order, so that a PDF's text reads as it was written.
 QList<QGlyphRun> DeviceFont::Runs(const QVector<quint32>& glyphs, const QVector<QPointF>& positions) const {
-    struct Part {
-        QVector<quint32> indexes;
-        QVector<QPointF> positions;
-    };
-    std::map<std::size_t, Part> parts;
-    for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i) {
-        Part& part = parts[FontPlace(glyphs[i])];
-        part.indexes.push_back(IndexOf(glyphs[i]));
-        part.positions.push_back(positions[i]);
-    }
     QList<QGlyphRun> runs;
-    for (const auto& [place, part] : parts) {
+    const qsizetype count = std::min(glyphs.size(), positions.size());
+    for (qsizetype start = 0, end = 0; start < count; start = end) {
+        const std::size_t place = FontPlace(glyphs[start]);
+        QVector<quint32> indexes;
+        for (end = start; end < count && FontPlace(glyphs[end]) == place; ++end) indexes.push_back(IndexOf(glyphs[end]));
         QGlyphRun run;
         run.setRawFont(FontAt(place));
-        run.setGlyphIndexes(part.indexes);
-        run.setPositions(part.positions);
+        run.setGlyphIndexes(indexes);
+        run.setPositions(positions.mid(start, end - start));
         runs.push_back(run);
     }
     return runs;

@@ -72,8 +72,8 @@ public:
     // fallback's.
     QVector<quint32> Glyphs(const QString& text) const;
     QVector<QPointF> Advances(const QVector<quint32>& glyphs) const;
-    // Glyphs at their positions as the painter draws them: one run for
-    // each font they come from.
+    // Glyphs at their positions as the painter draws them: a run for each
+    // stretch of glyphs of one font, in the text's order.
     QList<QGlyphRun> Runs(const QVector<quint32>& glyphs, const QVector<QPointF>& positions) const;
 
     // From the glyph frame (origin on the baseline, x along it, y down) to
