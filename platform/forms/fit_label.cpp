@@ -67,8 +67,7 @@ QString FitLabel::shown_text() const {
 
 QFont FitLabel::shown_font() const {
     const QRect area = text_area();
-    if (wordWrap())
-        return font_fitting_wrapped(font(), shown_text(), area.size().expandedTo(QSize(0, 0)), this);
+    if (wordWrap()) return font_fitting_wrapped(font(), shown_text(), area.size().expandedTo(QSize(0, 0)), this);
     return font_fitting(font(), shown_text(), std::max(area.width(), 0), this);
 }
 
@@ -80,8 +79,7 @@ void FitLabel::paintEvent(QPaintEvent* event) {
     QFrame::paintEvent(event);  // the frame, if any
     QPainter painter(this);
     painter.setFont(shown_font());
-    style()->drawItemText(&painter, text_area(), draw_flags(), palette(), isEnabled(), shown_text(),
-                          foregroundRole());
+    style()->drawItemText(&painter, text_area(), draw_flags(), palette(), isEnabled(), shown_text(), foregroundRole());
 }
 
 }  // namespace platform::forms

@@ -172,8 +172,8 @@ QVector<QPointF> DeviceFont::Advances(const QVector<quint32>& glyphs) const {
         advances = raw_.advancesForGlyphIndexes(glyphs, kLayout);
     } else {
         for (qsizetype i = 0; i < glyphs.size(); ++i)
-            advances[i] = FontOf(glyphs[i]).advancesForGlyphIndexes(QVector<quint32>{IndexOf(glyphs[i])}, kLayout)
-                              .value(0);
+            advances[i] =
+                FontOf(glyphs[i]).advancesForGlyphIndexes(QVector<quint32>{IndexOf(glyphs[i])}, kLayout).value(0);
     }
     for (QPointF& a : advances) a = QPointF(a.x(), 0);
     return advances;
@@ -186,7 +186,8 @@ QList<QGlyphRun> DeviceFont::Runs(const QVector<quint32>& glyphs, const QVector<
     for (qsizetype start = 0, end = 0; start < count; start = end) {
         const std::size_t place = FontPlace(glyphs[start]);
         QVector<quint32> indexes;
-        for (end = start; end < count && FontPlace(glyphs[end]) == place; ++end) indexes.push_back(IndexOf(glyphs[end]));
+        for (end = start; end < count && FontPlace(glyphs[end]) == place; ++end)
+            indexes.push_back(IndexOf(glyphs[end]));
         QGlyphRun run;
         run.setRawFont(FontAt(place));
         run.setGlyphIndexes(indexes);

@@ -58,6 +58,9 @@ public:
         if (!name.empty() && name.front() == '@') name.erase(0, 1);
         auto key = std::make_tuple(name, char_set == kShiftJisCharSet, c);
         if (auto it = fallbacks_.find(key); it != fallbacks_.end()) return it->second;
+        if (coverage_ == nullptr) coverage_ = Coverage();
+        // What no font has is not looked for font by font.
+        if (FcCharSetHasChar(coverage_, c) != FcTrue) return fallbacks_[key] = {};
         return fallbacks_[key] = FirstHaving(name, std::get<1>(key), c);
     }
 

@@ -197,7 +197,7 @@ TEST(Meibo_Address, PrefectureAndCityPart) {
         {"県北市町村1-2", "", 0, true},  // a 県 before the third character is no prefecture
         {"県北市県町1-2-3", "県北市県", 4, true},
         {"港区芝公園1-1-1", "", 0, true},
-        {"港区芝1-1", "", 0, false},  // six characters: not looked at
+        {"港区芝1-1", "", 0, false},          // six characters: not looked at
         {"\U00020BB7野町1-1", "", 0, false},  // six characters, one beyond the basic plane
         {"福岡県\U00020BB7富町1", "福岡県", 3, true},
     };
@@ -386,7 +386,7 @@ TEST_F(Meibo_Screens, ACommentIsCountedAndCutByWholeCharacters) {
         {aa + "い" + yoshi, aa + "い"},
         {"  " + aa + yoshi + "  ", aa + yoshi},
         {aa + "\U0001F1EF\U0001F1F5", aa},  // a flag of two regional indicators
-        {aa + "e\u0301", aa},                // a letter and its combining accent
+        {aa + "e\u0301", aa},               // a letter and its combining accent
         {aa + "ｶﾞ", aa},
         {aa + "ｶﾞ" + "い", aa},
     };
@@ -459,12 +459,15 @@ TEST_F(Meibo_Screens, AMarkDeletedOrReplacedOnAnotherTerminalIsNotOverwrittenUna
         script.act([&](QWidget& view) {
             auto* screen = qobject_cast<pf::Screen*>(&view);
             const J_Memo other = c.other;
-            EXPECT_EQ(other_terminal([other] { return J_Memo_Save("10002", J_Memo{1, "配達が早い"}, other).saved ? 0 : 1; }),
+            EXPECT_EQ(other_terminal([other] {
+                          return J_Memo_Save("10002", J_Memo{1, "配達が早い"}, other).saved ? 0 : 1;
+                      }),
                       0);
             screen->control_as<QRadioButton>("i_Color", 3)->setChecked(true);
             pf::click_control(view, "B2");
             EXPECT_EQ(data_sql("SELECT KCD, COLOR, COMMENT FROM J_MEMO;"), c.stored);
-            EXPECT_TRUE(screen->control_as<QRadioButton>("i_Color", c.other.color)->isChecked()) << "the stored mark shown";
+            EXPECT_TRUE(screen->control_as<QRadioButton>("i_Color", c.other.color)->isChecked())
+                << "the stored mark shown";
             EXPECT_EQ(screen->control_as<pf::MultiLineTextBox>("i_Memo")->text().toStdString(), c.other.comment);
             pf::click_control(view, "B3");
         });

@@ -6,9 +6,9 @@
 // is kept in build/test-output for a person to look at.
 #include <gtest/gtest.h>
 
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
-#include <QFontMetricsF>
 #include <QPixmap>
 #include <QScreen>
 #include <QWindow>

@@ -191,8 +191,9 @@ TEST_F(TextBoxTest, MaximumLengthCountsCharactersAndCutsBetweenWholeOnes) {
 TEST_F(TextBoxTest, CharactersTheProgramCannotPrintAreRefusedAndNamed) {
     const QString given = QString::fromUcs4(U"吉\U00020BB7田\U0001F600∑\uE000\U0001F600");
     const QString kept = QStringLiteral("吉田∑");
-    const std::string named = "「\U00020BB7」(U+20BB7)「\U0001F600」(U+1F600)「\uE000」(U+E000)"
-                              "は印刷できない文字のため、入力できません。";
+    const std::string named =
+        "「\U00020BB7」(U+20BB7)「\U0001F600」(U+1F600)「\uE000」(U+E000)"
+        "は印刷できない文字のため、入力できません。";
     const std::function<void(QWidget*)> ways[] = {
         [&](QWidget* box) {
             QInputMethodEvent commit;

@@ -278,7 +278,7 @@ TEST_F(TextTest, ACharacterTheFaceLacksIsDrawnFromAFallbackFont) {
 // writer names a glyph by the lowest character the font maps to it.
 TEST_F(TextTest, EveryCharacterOfCodePage932ReadsBackFromThePdfsText) {
     const std::map<char32_t, char32_t> look_alikes = {
-        {U'￣', U'‾'}, {U'―', U'—'}, {U'～', U'〜'}, {U'￥', U'¥'},
+        {U'￣', U'‾'}, {U'―', U'—'},  {U'～', U'〜'}, {U'￥', U'¥'},
         {U'￠', U'¢'}, {U'￡', U'£'}, {U'￢', U'¬'},  {U'･', U'·'},
     };
     std::vector<std::string> characters;  // in code page 932, each once
