@@ -1,10 +1,12 @@
 #include "platform/forms/box_characters.h"
 
+#include <QSet>
 #include <QStringView>
 #include <QTextBoundaryFinder>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
+#include <vector>
 
 #include "platform/forms/message_box.h"
 #include "platform/gdi/font_files.h"
@@ -37,8 +39,9 @@ std::string box_left(std::string_view utf8, int count) {
     return box_left(text, count).toStdString();
 }
 
-bool box_takes(char32_t c) {
-    if (c < 0x20 || c == 0x7F) return true;
+namespace {
+
+bool printable(char32_t c) {
     if (c >= 0xD800 && c <= 0xDFFF) return false;  // half of a character
     try {
         platform::text::to_cp932(QString::fromUcs4(&c, 1).toStdString());
@@ -48,17 +51,34 @@ bool box_takes(char32_t c) {
     return platform::gdi::InstalledFontsHave(c);
 }
 
+}  // namespace
+
+bool box_takes(char32_t c) {
+    if (c <= 0x7F) return true;  // ASCII prints; its control characters are each box's own affair
+    if (c > 0xFFFF) return false;  // code page 932 is within the basic plane
+    // Boxes live on the user interface's thread: the answers are kept for it.
+    static std::vector<signed char> known(0x10000, -1);
+    signed char& answer = known[c];
+    if (answer < 0) answer = printable(c) ? 1 : 0;
+    return answer == 1;
+}
+
 QString box_taken(const QString& text, QString& refused) {
     QString taken;
     taken.reserve(text.size());
+    QSet<char32_t> named;
+    for (qsizetype i = 0; i < refused.size(); i += box_character_units(refused, i))
+        named.insert(QStringView(refused).mid(i, box_character_units(refused, i)).toUcs4().value(0));
     for (qsizetype i = 0; i < text.size();) {
         const qsizetype units = box_character_units(text, i);
         const QStringView character = QStringView(text).mid(i, units);
         const char32_t c = character.toUcs4().value(0);
         if (box_takes(c))
             taken += character;
-        else if (!refused.contains(character))
+        else if (!named.contains(c)) {
+            named.insert(c);
             refused += character;
+        }
         i += units;
     }
     return taken;
@@ -66,11 +86,20 @@ QString box_taken(const QString& text, QString& refused) {
 
 namespace {
 
+// A message names this many characters at most.
+constexpr int kMostNamed = 10;
+
 // "「𠮷」(U+20BB7)": the character, which may show as an empty box, and its
-// code, which names it whatever the screen's fonts.
+// code, which names it whatever the screen's fonts; beyond the first few,
+// how many more.
 QString named(const QString& refused) {
     QString names;
-    for (qsizetype i = 0; i < refused.size(); i += box_character_units(refused, i)) {
+    int count = 0;
+    for (qsizetype i = 0; i < refused.size(); i += box_character_units(refused, i), ++count) {
+        if (count == kMostNamed) {
+            return names + QStringLiteral("ほか") + QString::number(box_characters(refused) - kMostNamed) +
+                   QStringLiteral("文字");
+        }
         const QStringView character = QStringView(refused).mid(i, box_character_units(refused, i));
         const uint code = character.toUcs4().value(0);
         names += QStringLiteral("「") + character.toString() + QStringLiteral("」(U+") +

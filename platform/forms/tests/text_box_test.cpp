@@ -221,6 +221,20 @@ TEST_F(TextBoxTest, CharactersTheProgramCannotPrintAreRefusedAndNamed) {
             EXPECT_EQ(script.shown()[0].text, named);
         }
     }
+
+    // A paste of many such characters names the first ten and counts the rest.
+    QString many;
+    for (char32_t c = 0x1F600; c < 0x1F60C; ++c) many += QString::fromUcs4(&c, 1);
+    line->setText(QString());
+    pf::DialogScript script;
+    script.answer(pf::MsgResult::Ok);
+    line->paste_text(many + QStringLiteral("花"));
+    QTest::qWait(0);
+    EXPECT_EQ(line->text(), QStringLiteral("花"));
+    ASSERT_EQ(script.shown().size(), 1u);
+    EXPECT_TRUE(QString::fromStdString(script.shown()[0].text)
+                    .endsWith(QStringLiteral("(U+1F609)ほか2文字は印刷できない文字のため、入力できません。")))
+        << script.shown()[0].text;
 }
 
 TEST_F(TextBoxTest, EveryWayOfPastingGoesThroughTheFilter) {
