@@ -54,7 +54,7 @@ bool printable(char32_t c) {
 }  // namespace
 
 bool box_takes(char32_t c) {
-    if (c <= 0x7F) return true;  // ASCII prints; its control characters are each box's own affair
+    if (c <= 0x7F) return true;    // ASCII prints; its control characters are each box's own affair
     if (c > 0xFFFF) return false;  // code page 932 is within the basic plane
     // Boxes live on the user interface's thread: the answers are kept for it.
     static std::vector<signed char> known(0x10000, -1);
