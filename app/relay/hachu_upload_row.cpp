@@ -6,7 +6,7 @@
 #include "app/relay/jftd_formats.h"
 #include "app/relay/jftd_text_clean.h"
 #include "platform/db/identifier.h"
-#include "platform/text/characters.h"
+#include "platform/forms/box_characters.h"
 #include "platform/text/width.h"
 
 namespace orvane {
@@ -15,12 +15,11 @@ namespace db = platform::db;
 
 namespace {
 
-constexpr std::size_t Name_Characters = 100;
+constexpr int Name_Characters = 100;
 
-// A name as the site takes it: its first Name_Characters characters.
-std::string left_characters(const std::string& name) {
-    return std::string(platform::text::left_characters(name, Name_Characters));
-}
+// A name as the site takes it: at most its first Name_Characters
+// characters, whole visible ones.
+std::string left_characters(const std::string& name) { return platform::forms::box_left(name, Name_Characters); }
 
 Value column(const db::Row& row, std::string_view name) { return From_Db(row.value(name)); }
 

@@ -4,7 +4,7 @@
 
 #include "app/core/data/database_paths.h"
 #include "app/core/values/value_routines.h"
-#include "platform/text/characters.h"
+#include "platform/forms/box_characters.h"
 
 namespace orvane {
 
@@ -27,7 +27,7 @@ J_Memo read_memo(db::Database& data, const std::string& kcd) {
 J_Memo J_Memo_Read(const std::string& kcd) { return read_memo(Data_Db(), kcd); }
 
 J_Memo_Saved J_Memo_Save(const std::string& kcd, const J_Memo& shown, const J_Memo& memo) {
-    const std::string cut(platform::text::left_characters(Trim_Text(memo.comment), J_Memo_Comment_Characters));
+    const std::string cut = platform::forms::box_left(Trim_Text(memo.comment), J_Memo_Comment_Characters);
     const std::string comment = QString::fromStdString(cut).trimmed().toStdString();
     db::Database& data = Data_Db();
     db::Transaction save = data.begin(db::TxMode::Immediate);

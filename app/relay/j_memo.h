@@ -29,8 +29,9 @@ struct J_Memo_Saved {
 // Stores the mark when the member's stored mark is still `shown` (the one
 // the screen showed), in one transaction: white with a blank comment
 // deletes the row, anything else adds or changes it (the comment trimmed,
-// at most J_Memo_Comment_Characters characters, never a part of one). Another terminal's mark stored since is not
-// written over: nothing is stored then.
+// cut as its box cuts it: at most J_Memo_Comment_Characters characters,
+// between whole visible characters). Another terminal's mark stored since
+// is not written over: nothing is stored then.
 J_Memo_Saved J_Memo_Save(const std::string& kcd, const J_Memo& shown, const J_Memo& memo);
 
 }  // namespace orvane

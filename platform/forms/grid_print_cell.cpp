@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "platform/forms/fit_label.h"
+#include "platform/forms/one_line_text.h"
 
 namespace platform::forms {
 namespace {
@@ -44,18 +45,7 @@ QFont figure_font(const QFont& smallest, const QString& text, double room, const
 
 }  // namespace
 
-QString grid_print_text(const QString& value) {
-    QString text;
-    text.reserve(value.size());
-    for (qsizetype i = 0; i < value.size(); ++i) {
-        const QChar c = value[i];
-        if (c == QLatin1Char('\r') && i + 1 < value.size() && value[i + 1] == QLatin1Char('\n')) ++i;
-        // A blank that is not a space has no width of its own when measured
-        // but is drawn as one space: made that space, it is both.
-        text += c != QLatin1Char(' ') && c.isSpace() && c != QChar(0x3000) ? QChar(QLatin1Char(' ')) : c;
-    }
-    return text;
-}
+QString grid_print_text(const QString& value) { return one_line_text(value); }
 
 double drawn_points(const QFont& font, const QPaintDevice& device) {
     const double dpi = device.logicalDpiY();

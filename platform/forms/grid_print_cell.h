@@ -22,9 +22,9 @@ struct GridCellText {
 };
 
 // The text a cell's value is printed as, which is what the layout measures
-// and the page draws: a cell is set on lines of its own making, so each
-// line break the shop typed (CR LF, CR or LF) is one space, as is a tab or
-// any other blank that the drawing of a line shows as a space.
+// and the page draws: a cell is set on lines of its own making, so the
+// value is set on one line (one_line_text.h: each line break, tab or other
+// blank one space).
 QString grid_print_text(const QString& value);
 
 // The size in points `font` is drawn at on `device`: fonts are made in

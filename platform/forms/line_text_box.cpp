@@ -38,15 +38,22 @@ QString LineTextBox::fit(const QString& text) const {
     return r <= 0 ? QString() : box_left(text, r);
 }
 
+QString LineTextBox::taken(const QString& text) {
+    QString refused;
+    const QString kept = box_taken(text, refused);
+    tell_refused(this, refused);
+    return kept;
+}
+
 void LineTextBox::type_text(const QString& text) {
     if (!is_printable(text)) return;  // a control character has no place in one line
-    const QString fitted = fit(text);
+    const QString fitted = fit(taken(text));
     if (!fitted.isEmpty()) insert(fitted);
 }
 
 void LineTextBox::paste_text(const QString& text) {
     const QString filtered = paste_filter_ ? paste_filter_(text) : text;
-    const QString fitted = fit(filtered);
+    const QString fitted = fit(taken(filtered));
     if (!fitted.isEmpty()) insert(fitted);
 }
 
@@ -87,7 +94,7 @@ void LineTextBox::inputMethodEvent(QInputMethodEvent* event) {
         QLineEdit::inputMethodEvent(event);
         return;
     }
-    const QString typed = fit(run_typed_text(event->commitString(), hooks()));
+    const QString typed = fit(run_typed_text(taken(event->commitString()), hooks()));
     QInputMethodEvent filtered(event->preeditString(), event->attributes());
     filtered.setCommitString(typed, event->replacementStart(), event->replacementLength());
     QLineEdit::inputMethodEvent(&filtered);
@@ -162,7 +169,7 @@ void LineTextBox::dropEvent(QDropEvent* event) {
     const QString text = event->mimeData()->text();
     const QString filtered = paste_filter_ ? paste_filter_(text) : text;
     const int r = max_length_ == 0 ? maxLength() : max_length_ - box_characters(this->text());
-    const QString fitted = r <= 0 ? QString() : box_left(filtered, r);
+    const QString fitted = r <= 0 ? QString() : box_left(taken(filtered), r);
     if (fitted.isEmpty()) {
         event->ignore();
         return;

@@ -4,7 +4,9 @@
 // arguments, Change also when code sets the text, Click), a maximum length in
 // characters that limits typing and pasting but not text set by code, and
 // one way in for pasted text (keyboard, context menu, middle click, drop)
-// through a filter the owner chooses.
+// through a filter the owner chooses. Typed, pasted and dropped text loses
+// the characters the program cannot print, and the clerk is told
+// (box_characters.h).
 
 #include <QLineEdit>
 #include <QPointer>
@@ -57,6 +59,7 @@ private:
     KeyHooks hooks();
     int room() const;  // characters that may still be inserted over the selection
     QString fit(const QString& text) const;
+    QString taken(const QString& text);  // without what the box refuses, which is told
     void type_text(const QString& text);
 
     int max_length_ = 0;

@@ -8,7 +8,9 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QTextBlock>
+#include <QTextBoundaryFinder>
 #include <QTextCursor>
+#include <algorithm>
 #include <limits>
 
 #include "platform/forms/box_characters.h"
@@ -102,18 +104,30 @@ int MultiLineTextBox::room() const {
     return max_length_ - (crlf_length(toPlainText()) - crlf_length(textCursor().selectedText()));
 }
 
+// Whole visible characters while they fit; a line break counts two.
 QString MultiLineTextBox::fit(const QString& text) const {
     const int r = room();
+    QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, text);
     qsizetype end = 0;
-    for (int used = 0; end < text.size(); end += box_character_units(text, end)) {
-        used += is_break(text[end]) ? 2 : 1;
+    int used = 0;
+    for (qsizetype next = clusters.toNextBoundary(); next > 0; next = clusters.toNextBoundary()) {
+        const QStringView cluster = QStringView(text).mid(end, next - end);
+        used += box_characters(cluster) + static_cast<int>(std::count_if(cluster.begin(), cluster.end(), is_break));
         if (used > r) break;
+        end = next;
     }
     return text.left(end);
 }
 
+QString MultiLineTextBox::taken(const QString& text) {
+    QString refused;
+    const QString kept = box_taken(text, refused);
+    tell_refused(this, refused);
+    return kept;
+}
+
 void MultiLineTextBox::type_text(const QString& text) {
-    const QString fitted = fit(to_editor_breaks(text));
+    const QString fitted = fit(taken(to_editor_breaks(text)));
     if (!fitted.isEmpty()) insertPlainText(fitted);
 }
 
@@ -162,7 +176,7 @@ void MultiLineTextBox::inputMethodEvent(QInputMethodEvent* event) {
         QPlainTextEdit::inputMethodEvent(event);
         return;
     }
-    const QString typed = fit(to_editor_breaks(run_typed_text(event->commitString(), hooks())));
+    const QString typed = fit(to_editor_breaks(run_typed_text(taken(event->commitString()), hooks())));
     QInputMethodEvent filtered(event->preeditString(), event->attributes());
     filtered.setCommitString(typed, event->replacementStart(), event->replacementLength());
     QPlainTextEdit::inputMethodEvent(&filtered);

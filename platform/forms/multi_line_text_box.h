@@ -2,7 +2,8 @@
 // The standard multi-line text box of the screens. Its text keeps line breaks
 // as CR LF, as the database columns and the printed forms expect, whatever
 // the editor holds internally; the maximum length counts a line break as two
-// characters. Events, paste filter and context menu as in LineTextBox.
+// characters. Events, paste filter, context menu and the characters it
+// refuses as in LineTextBox.
 // Tab moves the focus (it never types a tab character).
 
 #include <QPlainTextEdit>
@@ -59,6 +60,7 @@ private:
     KeyHooks hooks();
     int room() const;
     QString fit(const QString& text) const;
+    QString taken(const QString& text);
     void type_text(const QString& text);
     void on_document_changed();
 

@@ -133,11 +133,7 @@ bool DeviceContext::TextOut(int x, int y, std::string_view text) {
     }
     const QColor colour(GetRValue(state_.text_color), GetGValue(state_.text_color), GetBValue(state_.text_color));
     painter_.setPen(colour);
-    QGlyphRun run;
-    run.setRawFont(font.Raw());
-    run.setGlyphIndexes(glyphs);
-    run.setPositions(positions);
-    painter_.drawGlyphRun(QPointF(0, 0), run);
+    for (const QGlyphRun& run : font.Runs(glyphs, positions)) painter_.drawGlyphRun(QPointF(0, 0), run);
     if (font.IsBold()) {
         QPainterPath outlines;
         for (qsizetype i = 0; i < glyphs.size(); ++i)

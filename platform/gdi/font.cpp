@@ -20,6 +20,13 @@ namespace {
 constexpr double kDefaultEm = 12;
 // The slant of a synthesised italic: 1 in 5, about 11 degrees.
 constexpr double kItalicSlant = 0.2;
+// A glyph's font in its top byte (0 the face's own), its index below.
+constexpr int kFontShift = 24;
+constexpr quint32 kIndexMask = (1u << kFontShift) - 1;
+constexpr std::size_t kMostFallbacks = 255;
+
+quint32 IndexOf(quint32 glyph) { return glyph & kIndexMask; }
+std::size_t FontPlace(quint32 glyph) { return glyph >> kFontShift; }
 
 // A raw font of the family at 100 pixels, or an invalid one when the
 // painting library answers the family with another face.
@@ -83,6 +90,8 @@ std::shared_ptr<const DeviceFont> DeviceFont::MakeUncached(const LogFont& font, 
     double em = std::abs(font.height * scale_y);
     if (font.height == 0) em = kDefaultEm;
     made->em_ = em;
+    made->face_name_ = font.face_name;
+    made->char_set_ = font.char_set;
     made->raw_ = RawFontOfFile(location);
     if (made->raw_.isValid()) made->raw_.setPixelSize(std::max(em, 1.0));
     const double width = std::abs(font.width * scale_x);
@@ -110,15 +119,82 @@ double DeviceFont::Descent() const {
 
 QVector<quint32> DeviceFont::Glyphs(const QString& text) const {
     if (!raw_.isValid()) return {};
-    return raw_.glyphIndexesForString(text);
+    QVector<quint32> glyphs = raw_.glyphIndexesForString(text);
+    if (!glyphs.contains(0u)) return glyphs;
+    // One glyph per character: a pair of surrogates is one.
+    qsizetype g = 0;
+    for (qsizetype i = 0; i < text.size() && g < glyphs.size(); ++g) {
+        char32_t c = text[i].unicode();
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+            ++i;
+        }
+        ++i;
+        if (glyphs[g] == 0 && c >= 0x20 && c != 0x7F) glyphs[g] = FallbackGlyph(c);
+    }
+    return glyphs;
+}
+
+quint32 DeviceFont::FallbackGlyph(char32_t c) const {
+    std::lock_guard lock(fallback_mutex_);
+    if (auto it = fallback_glyphs_.find(c); it != fallback_glyphs_.end()) return it->second;
+    quint32& glyph = fallback_glyphs_[c];
+    const FontFileLocation location = FindFallbackFontFile(face_name_, char_set_, c);
+    if (location.path.empty()) return glyph = 0;
+    QRawFont raw = RawFontOfFile(location);
+    if (!raw.isValid()) return glyph = 0;
+    raw.setPixelSize(raw_.pixelSize());
+    const QVector<quint32> index = raw.glyphIndexesForString(QString::fromUcs4(&c, 1));
+    if (index.isEmpty() || index[0] == 0 || index[0] > kIndexMask) return glyph = 0;
+    std::size_t place = 0;
+    while (place < fallbacks_.size() && fallbacks_[place].familyName() != raw.familyName()) ++place;
+    if (place == fallbacks_.size()) {
+        if (place == kMostFallbacks) return glyph = 0;
+        fallbacks_.push_back(raw);
+    }
+    return glyph = static_cast<quint32>(place + 1) << kFontShift | index[0];
+}
+
+QRawFont DeviceFont::FontOf(quint32 glyph) const { return FontAt(FontPlace(glyph)); }
+
+QRawFont DeviceFont::FontAt(std::size_t place) const {
+    if (place == 0) return raw_;
+    std::lock_guard lock(fallback_mutex_);
+    return fallbacks_[place - 1];
 }
 
 QVector<QPointF> DeviceFont::Advances(const QVector<quint32>& glyphs) const {
     if (!raw_.isValid()) return QVector<QPointF>(glyphs.size());
-    QVector<QPointF> advances =
-        raw_.advancesForGlyphIndexes(glyphs, QRawFont::SeparateAdvances | QRawFont::UseDesignMetrics);
+    constexpr auto kLayout = QRawFont::SeparateAdvances | QRawFont::UseDesignMetrics;
+    const bool own = std::none_of(glyphs.begin(), glyphs.end(), [](quint32 g) { return FontPlace(g) != 0; });
+    QVector<QPointF> advances(glyphs.size());
+    if (own) {
+        advances = raw_.advancesForGlyphIndexes(glyphs, kLayout);
+    } else {
+        for (qsizetype i = 0; i < glyphs.size(); ++i)
+            advances[i] =
+                FontOf(glyphs[i]).advancesForGlyphIndexes(QVector<quint32>{IndexOf(glyphs[i])}, kLayout).value(0);
+    }
     for (QPointF& a : advances) a = QPointF(a.x(), 0);
     return advances;
+}
+
+// Runs in the text's order, so that a PDF's text reads as it was written.
+QList<QGlyphRun> DeviceFont::Runs(const QVector<quint32>& glyphs, const QVector<QPointF>& positions) const {
+    QList<QGlyphRun> runs;
+    const qsizetype count = std::min(glyphs.size(), positions.size());
+    for (qsizetype start = 0, end = 0; start < count; start = end) {
+        const std::size_t place = FontPlace(glyphs[start]);
+        QVector<quint32> indexes;
+        for (end = start; end < count && FontPlace(glyphs[end]) == place; ++end)
+            indexes.push_back(IndexOf(glyphs[end]));
+        QGlyphRun run;
+        run.setRawFont(FontAt(place));
+        run.setGlyphIndexes(indexes);
+        run.setPositions(positions.mid(start, end - start));
+        runs.push_back(run);
+    }
+    return runs;
 }
 
 QTransform DeviceFont::GlyphTransform(QPointF device_origin) const {
@@ -132,7 +208,7 @@ QTransform DeviceFont::GlyphTransform(QPointF device_origin) const {
 }
 
 QPainterPath DeviceFont::Outline(quint32 glyph) const {
-    return raw_.isValid() ? raw_.pathForGlyph(glyph) : QPainterPath();
+    return raw_.isValid() ? FontOf(glyph).pathForGlyph(IndexOf(glyph)) : QPainterPath();
 }
 
 }  // namespace platform::gdi

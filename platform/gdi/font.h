@@ -15,15 +15,23 @@
 //
 // DeviceFont is such a font made for one device size: the file chosen for
 // its face (font_files.h), its glyphs, advances and outlines, in device
-// pixels. Measuring and drawing use the same DeviceFont.
+// pixels. A character that file lacks (the IPA faces have no "∑") takes
+// its glyph from the installed font the configuration falls back on for
+// the face, at the same size. Measuring and drawing use the same
+// DeviceFont.
 
+#include <QGlyphRun>
+#include <QList>
 #include <QRawFont>
 #include <QString>
 #include <QTransform>
 #include <QVector>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/system/font_list.h"
 
@@ -58,23 +66,39 @@ public:
     // Counter-clockwise baseline angle in degrees.
     double EscapementDegrees() const { return escapement_deg_; }
 
-    // Glyphs of a text (one per UTF-16 unit, surrogate pairs as one) and
-    // their advances in device pixels along the baseline, before the
-    // stretch (GlyphTransform applies it).
+    // Glyphs of a text (one per character) and their advances in device
+    // pixels along the baseline, before the stretch (GlyphTransform
+    // applies it). A glyph names its font too: its own file's or a
+    // fallback's.
     QVector<quint32> Glyphs(const QString& text) const;
     QVector<QPointF> Advances(const QVector<quint32>& glyphs) const;
+    // Glyphs at their positions as the painter draws them: a run for each
+    // stretch of glyphs of one font, in the text's order.
+    QList<QGlyphRun> Runs(const QVector<quint32>& glyphs, const QVector<QPointF>& positions) const;
 
     // From the glyph frame (origin on the baseline, x along it, y down) to
     // device pixels for a reference point: rotation, stretch and slant.
     QTransform GlyphTransform(QPointF device_origin) const;
     // The outline of a glyph in the glyph frame (unstretched).
     QPainterPath Outline(quint32 glyph) const;
-    const QRawFont& Raw() const { return raw_; }
 
 private:
     static std::shared_ptr<const DeviceFont> MakeUncached(const LogFont& font, double scale_x, double scale_y);
+    // The font a glyph comes from, and the font at a place (0 the face's
+    // own, then the fallbacks).
+    QRawFont FontOf(quint32 glyph) const;
+    QRawFont FontAt(std::size_t place) const;
+    // The glyph of a character the face's file lacks, 0 when no font has it.
+    quint32 FallbackGlyph(char32_t c) const;
 
     QRawFont raw_;
+    std::string face_name_;
+    int char_set_ = 0;
+    // Fallback fonts made at this size as characters ask for them; a
+    // glyph's top byte is its font's place here plus one.
+    mutable std::mutex fallback_mutex_;
+    mutable std::vector<QRawFont> fallbacks_;
+    mutable std::map<char32_t, quint32> fallback_glyphs_;
     double em_ = 0;
     double stretch_ = 1;
     double escapement_deg_ = 0;

@@ -33,4 +33,14 @@ std::string SubstitutedFamily(std::string_view face_name);
 // The configuration file in use, empty when the system's alone answers.
 std::string FontConfigFilePath();
 
+// The font file that draws character `c` in text of a face whose own file
+// lacks it: among the installation's outline fonts that have it, the one
+// fontconfig ranks first for the face (the configuration names the faces
+// to fall back on). Empty when no installed font has it. Answers are kept.
+FontFileLocation FindFallbackFontFile(std::string_view face_name, int char_set, char32_t c);
+
+// Whether an outline font of the installation has character `c`: whether
+// text output can draw it in some face, its own or a fallback.
+bool InstalledFontsHave(char32_t c);
+
 }  // namespace platform::gdi

@@ -1,7 +1,9 @@
 #pragma once
 // Texts counted and cut by character (code point), the unit every limit of
 // the program counts in: a character beyond the basic plane is one, as
-// much as "あ" or "a", and a cut never splits one.
+// much as "あ" or "a", and a cut never splits one. A cut of a text a shop
+// typed also keeps each visible character whole ("ｶﾞ", CR LF): that is
+// box_left of platform/forms/box_characters.h.
 
 #include <cstddef>
 #include <string_view>

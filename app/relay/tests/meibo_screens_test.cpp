@@ -198,7 +198,7 @@ TEST(Meibo_Address, PrefectureAndCityPart) {
         {"県北市町村1-2", "", 0, true},  // a 県 before the third character is no prefecture
         {"県北市県町1-2-3", "県北市県", 4, true},
         {"港区芝公園1-1-1", "", 0, true},
-        {"港区芝1-1", "", 0, false},  // six characters: not looked at
+        {"港区芝1-1", "", 0, false},          // six characters: not looked at
         {"\U00020BB7野町1-1", "", 0, false},  // six characters, one beyond the basic plane
         {"福岡県\U00020BB7富町1", "福岡県", 3, true},
     };
@@ -354,9 +354,9 @@ TEST_F(Meibo_Screens, MarksAreSavedShownAndDeleted) {
     EXPECT_EQ(script.shown().size(), 2u);
 }
 
-// The comment holds 100 characters, counted by character: one beyond the
-// basic plane counts one and is never cut in half, whether typed into the
-// box or handed to the save.
+// The comment holds 100 characters, counted by character (one beyond the
+// basic plane counts one) and cut between whole visible characters, never
+// inside one, whether typed into the box or handed to the save.
 TEST_F(Meibo_Screens, ACommentIsCountedAndCutByWholeCharacters) {
     std::string aa;
     for (int i = 0; i < 99; ++i) aa += "あ";
@@ -366,15 +366,17 @@ TEST_F(Meibo_Screens, ACommentIsCountedAndCutByWholeCharacters) {
     script.act([&](QWidget& view) {
         auto* memo = qobject_cast<pf::Screen*>(&view)->control_as<pf::MultiLineTextBox>("i_Memo");
         memo->setFocus();
-        memo->paste_text(QString::fromStdString(aa + yoshi + "い"));
-        EXPECT_EQ(memo->text().toStdString(), aa + yoshi) << "typed: the 100th character whole, the 101st not";
+        memo->paste_text(QString::fromStdString(aa + "ｶﾞい"));
+        EXPECT_EQ(memo->text().toStdString(), aa) << "typed: no ｶ without its mark as the 100th character";
+        memo->paste_text(QString::fromStdString("ｱい"));
+        EXPECT_EQ(memo->text().toStdString(), aa + "ｱ") << "the 100th character whole, the 101st not";
         pf::click_control(view, "B2");
         pf::click_control(view, "B3");
     });
     d.Row_Pick(row_of(d, "10003"));
     settle();
     EXPECT_EQ(script.unanswered(), 0u);
-    EXPECT_EQ(data_sql("SELECT COMMENT FROM J_MEMO WHERE KCD = '10003';"), aa + yoshi + "\n");
+    EXPECT_EQ(data_sql("SELECT COMMENT FROM J_MEMO WHERE KCD = '10003';"), aa + "ｱ\n");
 
     struct Case {
         std::string comment;
@@ -384,6 +386,10 @@ TEST_F(Meibo_Screens, ACommentIsCountedAndCutByWholeCharacters) {
         {aa + yoshi + "い", aa + yoshi},
         {aa + "い" + yoshi, aa + "い"},
         {"  " + aa + yoshi + "  ", aa + yoshi},
+        {aa + "\U0001F1EF\U0001F1F5", aa},  // a flag of two regional indicators
+        {aa + "e\u0301", aa},               // a letter and its combining accent
+        {aa + "ｶﾞ", aa},
+        {aa + "ｶﾞ" + "い", aa},
     };
     for (const Case& c : cases) {
         data_sql("DELETE FROM J_MEMO;");
@@ -454,12 +460,15 @@ TEST_F(Meibo_Screens, AMarkDeletedOrReplacedOnAnotherTerminalIsNotOverwrittenUna
         script.act([&](QWidget& view) {
             auto* screen = qobject_cast<pf::Screen*>(&view);
             const J_Memo other = c.other;
-            EXPECT_EQ(other_terminal([other] { return J_Memo_Save("10002", J_Memo{1, "配達が早い"}, other).saved ? 0 : 1; }),
+            EXPECT_EQ(other_terminal([other] {
+                          return J_Memo_Save("10002", J_Memo{1, "配達が早い"}, other).saved ? 0 : 1;
+                      }),
                       0);
             screen->control_as<QRadioButton>("i_Color", 3)->setChecked(true);
             pf::click_control(view, "B2");
             EXPECT_EQ(data_sql("SELECT KCD, COLOR, COMMENT FROM J_MEMO;"), c.stored);
-            EXPECT_TRUE(screen->control_as<QRadioButton>("i_Color", c.other.color)->isChecked()) << "the stored mark shown";
+            EXPECT_TRUE(screen->control_as<QRadioButton>("i_Color", c.other.color)->isChecked())
+                << "the stored mark shown";
             EXPECT_EQ(screen->control_as<pf::MultiLineTextBox>("i_Memo")->text().toStdString(), c.other.comment);
             pf::click_control(view, "B3");
         });

@@ -6,6 +6,7 @@
 // is kept in build/test-output for a person to look at.
 #include <gtest/gtest.h>
 
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
@@ -14,6 +15,7 @@
 #include <cstdlib>
 
 #include "app/relay/tests/slip_main_fixture.h"
+#include "platform/forms/fit_label.h"
 #include "platform/forms/simulate.h"
 #include "platform/forms/twips.h"
 #include "testsupport/reviewed_picture.h"
@@ -107,6 +109,68 @@ TEST_F(SlipMainPicture, TheOrderTypedInKeepsTheReviewedLayout) {
     const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(screen->winId());
     ASSERT_FALSE(shot.isNull());
     ASSERT_TRUE(shot.save(QString::fromUtf8(out)));
+}
+
+// The rows of text a label draws: bands of rows with ink (pixels far darker
+// than its grey), from its picture.
+int text_rows(QLabel* label) {
+    const QImage image = label->grab().toImage();
+    const QRect inside = label->contentsRect();
+    int bands = 0;
+    bool in_band = false;
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        bool ink = false;
+        for (int x = inside.left(); x <= inside.right() && !ink; ++x) ink = qGray(image.pixel(x, y)) < 96;
+        bands += ink && !in_band;
+        in_band = ink;
+    }
+    return bands;
+}
+
+// The partner shop's address box has room for about three lines: an
+// address wraps onto them, and one that they do not hold is drawn smaller
+// on more, whole. The one-line name box shows a line break or a
+// tab as one space, at its own size. (Before, every address over about 23
+// characters was squeezed onto one line; a name with a break was drawn as
+// two lines cut by its box; a tab shrank a name.) The screen is kept in
+// build/test-output for a person to look at.
+TEST_F(SlipMainPicture, ThePartnerShopsAddressWrapsAndItsNameKeepsToOneLine) {
+    type_order();
+    auto* address = qobject_cast<pf::FitLabel*>(control("o_Youaddr"));
+    auto* name = qobject_cast<pf::FitLabel*>(control("o_Younm"));
+    ASSERT_TRUE(address && name);
+    // Three lines of the IPA face's 9 points take 38.7 pixels of the box's
+    // 36: the second address is drawn at 8.5 points.
+    const struct {
+        const char* text;
+        int rows;
+        double points;
+    } addresses[] = {
+        {"東京都千代田区千代田2-2", 1, 9},
+        {"北海道札幌市中央区北一条西二丁目一番地一　札幌時計台前ビルディング十二階　フラワーショップ花のアトリエ札幌本店気付",
+         3, 8.5},
+        {"東京都千代田区丸の内一丁目九番一号　丸の内中央ビルディング地下一階　花のアトリエ丸の内店　受付窓口　"
+         "担当者様宛て（平日九時から十八時まで）\r\n配達は裏口の搬入口へお願いします",
+         4, 6},
+    };
+    for (const auto& a : addresses) {
+        SCOPED_TRACE(a.text);
+        set("o_Youaddr", a.text);
+        EXPECT_EQ(text_rows(address), a.rows);
+        EXPECT_GE(address->shown_font().pointSizeF(), a.points);
+        const QRectF used = QFontMetricsF(address->shown_font(), address)
+                                .boundingRect(QRectF(address->text_area()), Qt::TextWordWrap, address->shown_text());
+        EXPECT_TRUE(QRectF(address->text_area()).contains(used)) << "drawn whole inside the box";
+    }
+    EXPECT_TRUE(screen->grab().save(QString::fromStdString((output_folder() / "relay_partner_address.png").string())));
+
+    for (const char* shop : {"花のアトリエ\r\n丸の内店", "花のアトリエ\t丸の内店"}) {
+        SCOPED_TRACE(shop);
+        set("o_Younm", shop);
+        EXPECT_EQ(name->shown_text(), QStringLiteral("花のアトリエ 丸の内店"));
+        EXPECT_EQ(name->shown_font().pointSizeF(), name->font().pointSizeF());
+        EXPECT_EQ(text_rows(name), 1);
+    }
 }
 
 TEST(SlipMainPictureUnderXvfb, ThePhotographKeepsTheReviewedLayout) {

@@ -11,6 +11,7 @@
 #include <QTextCursor>
 
 #include "platform/forms/application.h"
+#include "platform/forms/dialog_script.h"
 #include "platform/forms/keys.h"
 #include "platform/forms/line_text_box.h"
 #include "platform/forms/multi_line_text_box.h"
@@ -154,31 +155,86 @@ TEST_F(TextBoxTest, MaximumLengthLimitsTypingAndPastingButNotTextSetByCode) {
     EXPECT_EQ(multi->text(), QStringLiteral("ab\r\ncd")) << "a line break counts two characters";
 }
 
-// A character beyond the basic plane (a surrogate pair) counts one and is
-// never cut in half.
-TEST_F(TextBoxTest, MaximumLengthCountsACharacterBeyondTheBasicPlaneAsOne) {
+// A character counts one, whatever its code units (a character beyond the
+// basic plane in a text set by code), and a cut never splits what shows as
+// one character: a half-width katakana with its voiced mark, CR LF.
+TEST_F(TextBoxTest, MaximumLengthCountsCharactersAndCutsBetweenWholeOnes) {
     const QString yoshi = QString::fromUcs4(U"\U00020BB7");
     line->set_max_length(3);
+    line->setText(QStringLiteral("a") + yoshi);
     line->setFocus();
-    line->paste_text(QStringLiteral("a") + yoshi + QStringLiteral("bc"));
+    line->end(false);
+    line->paste_text(QStringLiteral("bc"));
     EXPECT_EQ(line->text(), QStringLiteral("a") + yoshi + QStringLiteral("b"));
-    line->setText(QStringLiteral("ab"));
-    line->end(false);
-    line->paste_text(yoshi + yoshi);
-    EXPECT_EQ(line->text(), QStringLiteral("ab") + yoshi) << "the last character fits whole";
-    line->setText(QStringLiteral("abc"));
-    line->end(false);
-    line->paste_text(yoshi);
-    EXPECT_EQ(line->text(), QStringLiteral("abc")) << "no room: no half of it";
+    line->setText(QString());
+    line->paste_text(QStringLiteral("ｱｶﾞｲ"));
+    EXPECT_EQ(line->text(), QStringLiteral("ｱｶﾞ")) << "three characters, two of them one ガ";
+    line->setText(QString());
+    line->paste_text(QStringLiteral("ｱｲｶﾞ"));
+    EXPECT_EQ(line->text(), QStringLiteral("ｱｲ")) << "no ｶ without its mark";
 
     multi->set_max_length(4);
     multi->setFocus();
-    multi->paste_text(QStringLiteral("a\n") + yoshi + QStringLiteral("b"));
-    EXPECT_EQ(multi->text(), QStringLiteral("a\r\n") + yoshi);
-    multi->setText(QStringLiteral("abc"));
+    multi->paste_text(QStringLiteral("a\nｶﾞ"));
+    EXPECT_EQ(multi->text(), QStringLiteral("a\r\n")) << "the break counts two; ｶﾞ does not fit whole";
+    multi->setText(QStringLiteral("ab"));
     multi->moveCursor(QTextCursor::End);
-    multi->paste_text(yoshi + yoshi);
-    EXPECT_EQ(multi->text(), QStringLiteral("abc") + yoshi);
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("ｶﾞｷﾞ"));
+    QCoreApplication::sendEvent(multi, &commit);
+    EXPECT_EQ(multi->text(), QStringLiteral("abｶﾞ"));
+}
+
+// What the program cannot print (a character code page 932 lacks, or one
+// no installed font draws) is left out of what is typed through an input
+// method, pasted or dropped, and a message names each such character once.
+TEST_F(TextBoxTest, CharactersTheProgramCannotPrintAreRefusedAndNamed) {
+    const QString given = QString::fromUcs4(U"吉\U00020BB7田\U0001F600∑\uE000\U0001F600");
+    const QString kept = QStringLiteral("吉田∑");
+    const std::string named =
+        "「\U00020BB7」(U+20BB7)「\U0001F600」(U+1F600)「\uE000」(U+E000)"
+        "は印刷できない文字のため、入力できません。";
+    const std::function<void(QWidget*)> ways[] = {
+        [&](QWidget* box) {
+            QInputMethodEvent commit;
+            commit.setCommitString(given);
+            QCoreApplication::sendEvent(box, &commit);
+        },
+        [&](QWidget* box) {
+            QGuiApplication::clipboard()->setText(given);
+            QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        },
+        [&](QWidget* box) { drop_text(box == line ? static_cast<QWidget*>(line) : multi->viewport(), given); },
+    };
+    for (QWidget* box : {static_cast<QWidget*>(line), static_cast<QWidget*>(multi)}) {
+        for (std::size_t way = 0; way < std::size(ways); ++way) {
+            SCOPED_TRACE(std::string(box->metaObject()->className()) + " way " + std::to_string(way));
+            line->setText(QString());
+            multi->setText(QString());
+            box->setFocus();
+            pf::DialogScript script;
+            script.answer(pf::MsgResult::Ok);
+            ways[way](box);
+            QTest::qWait(0);
+            EXPECT_EQ(box == line ? line->text() : multi->text(), kept);
+            ASSERT_EQ(script.shown().size(), 1u);
+            EXPECT_EQ(script.shown()[0].text, named);
+        }
+    }
+
+    // A paste of many such characters names the first ten and counts the rest.
+    QString many;
+    for (char32_t c = 0x1F600; c < 0x1F60C; ++c) many += QString::fromUcs4(&c, 1);
+    line->setText(QString());
+    pf::DialogScript script;
+    script.answer(pf::MsgResult::Ok);
+    line->paste_text(many + QStringLiteral("花"));
+    QTest::qWait(0);
+    EXPECT_EQ(line->text(), QStringLiteral("花"));
+    ASSERT_EQ(script.shown().size(), 1u);
+    EXPECT_TRUE(QString::fromStdString(script.shown()[0].text)
+                    .endsWith(QStringLiteral("(U+1F609)ほか2文字は印刷できない文字のため、入力できません。")))
+        << script.shown()[0].text;
 }
 
 TEST_F(TextBoxTest, EveryWayOfPastingGoesThroughTheFilter) {

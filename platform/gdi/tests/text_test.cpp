@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <QRect>
+#include <algorithm>
 #include <iterator>
+#include <map>
+#include <set>
 #include <sstream>
 #include <vector>
 
@@ -16,6 +19,7 @@
 #include "platform/gdi/pdf_surface.h"
 #include "platform/gdi/tests/gdi_test_support.h"
 #include "platform/text/cp932.h"
+#include "platform/text/utf8.h"
 #include "testsupport/testsupport.h"
 
 namespace {
@@ -212,6 +216,129 @@ print("ok")
 )",
                                            {pdf.string()});
     EXPECT_EQ(r.exit_code, 0) << r.out;
+}
+
+// A character the form's face lacks ("∑" is in code page 932, not in the
+// IPA faces) is drawn from the font the installation falls back on, and
+// the PDF's text reads it; before, it was the face's empty box and the
+// text left it out.
+TEST_F(TextTest, ACharacterTheFaceLacksIsDrawnFromAFallbackFont) {
+    const std::string sum = Sjis("∑");
+    const std::string nothing = "\xF0\x40";  // a user-defined code no installed font has
+    const struct {
+        const char* face;
+        const char* fallback;
+    } faces[] = {{"ＭＳ 明朝", "DejaVu Serif"}, {"ＭＳ Ｐゴシック", "DejaVu Sans"}};
+    for (const auto& [face, fallback] : faces) {
+        SCOPED_TRACE(face);
+        EXPECT_EQ(FindFallbackFontFile(face, 128, U'∑').family, fallback);
+        const auto ink = [&](const std::string& text) {
+            gditest::Canvas canvas(60, 60, 96);
+            DeviceContext& dc = canvas.dc();
+            dc.SelectFont(Font(face, -40));
+            dc.SetBkMode(TRANSPARENT);
+            dc.SetTextAlign(TA_BASELINE);
+            EXPECT_TRUE(dc.TextOut(10, 45, text));
+            return canvas.image().copy();
+        };
+        const QImage drawn = ink(sum), empty_box = ink(nothing);
+        EXPECT_TRUE(drawn != empty_box) << "the sign is not the face's empty box";
+        EXPECT_TRUE(drawn != ink("")) << "the sign is drawn";
+        gditest::Canvas canvas(8, 8, 96);
+        canvas.dc().SelectFont(Font(face, -40));
+        Size a, b;
+        ASSERT_TRUE(canvas.dc().GetTextExtentPoint32("a" + sum, &a));
+        ASSERT_TRUE(canvas.dc().GetTextExtentPoint32("a", &b));
+        EXPECT_GT(a.cx - b.cx, 10) << "the sign is measured with its own advance";
+    }
+
+    const auto pdf = dir_ / "fallback.pdf";
+    {
+        PdfSurface surface(pdf.string(), 600);
+        DeviceContext dc(surface);
+        surface.SetPageLayout(PageLayout{210, 297});
+        ASSERT_TRUE(dc.StartPage());
+        dc.SetBkMode(TRANSPARENT);
+        dc.SetTextAlign(TA_BASELINE);
+        dc.SelectFont(Font("ＭＳ 明朝", -200));
+        ASSERT_TRUE(dc.TextOut(600, 600, Sjis("合計∑金額")));
+        ASSERT_TRUE(dc.EndPage());
+        ASSERT_TRUE(dc.EndDoc());
+    }
+    const auto text = testsupport::run({"pdftotext", pdf.string(), "-"});
+    EXPECT_NE(text.out.find("合計∑金額"), std::string::npos) << text.out;
+    const auto fonts = testsupport::run({"pdffonts", pdf.string()});
+    EXPECT_NE(fonts.out.find("IPAMincho"), std::string::npos) << fonts.out;
+    EXPECT_NE(fonts.out.find("DejaVuSerif"), std::string::npos) << fonts.out;
+}
+
+// Every character of code page 932 that a box takes is printed and read
+// back by the PDF's text as itself, in its order, but for eight that the
+// IPA faces draw with the glyph of a look-alike: the painting library's PDF
+// writer names a glyph by the lowest character the font maps to it.
+TEST_F(TextTest, EveryCharacterOfCodePage932ReadsBackFromThePdfsText) {
+    const std::map<char32_t, char32_t> look_alikes = {
+        {U'￣', U'‾'}, {U'―', U'—'},  {U'～', U'〜'}, {U'￥', U'¥'},
+        {U'￠', U'¢'}, {U'￡', U'£'}, {U'￢', U'¬'},  {U'･', U'·'},
+    };
+    std::vector<std::string> characters;  // in code page 932, each once
+    std::set<std::string> seen;
+    const auto add = [&](const std::string& bytes) {
+        if (platform::text::cp932_undecodable_at(bytes)) return;
+        const std::string utf8 = platform::text::from_cp932(bytes);
+        std::size_t at = 0;
+        const char32_t c = platform::text::next_code_point(utf8, at);
+        if (c <= 0x20 || (c >= 0x7F && c < 0xA0) || c == 0x3000 || (c >= 0xE000 && c <= 0xF8FF)) return;
+        if (seen.insert(utf8).second) characters.push_back(bytes);
+    };
+    for (int b = 0x21; b <= 0xDF; ++b)
+        if (!platform::text::is_lead_byte(static_cast<unsigned char>(b))) add(std::string(1, static_cast<char>(b)));
+    for (int lead = 0x81; lead <= 0xFC; ++lead)
+        for (int trail = 0x40; trail <= 0xFC; ++trail)
+            if (platform::text::is_lead_byte(static_cast<unsigned char>(lead)) && trail != 0x7F)
+                add({static_cast<char>(lead), static_cast<char>(trail)});
+    ASSERT_GT(characters.size(), 7400u);
+
+    const auto pdf = dir_ / "cp932.pdf";
+    std::string expected;
+    {
+        PdfSurface surface(pdf.string(), 600);
+        DeviceContext dc(surface);
+        surface.SetPageLayout(PageLayout{210, 297});
+        dc.SetBkMode(TRANSPARENT);
+        dc.SetTextAlign(TA_BASELINE);
+        dc.SelectFont(Font("ＭＳ 明朝", -60));
+        constexpr std::size_t kPerLine = 60, kLinesPerPage = 60;
+        for (std::size_t i = 0; i < characters.size(); i += kPerLine) {
+            const std::size_t line = i / kPerLine % kLinesPerPage;
+            if (line == 0 && i > 0) ASSERT_TRUE(dc.EndPage());
+            if (line == 0) ASSERT_TRUE(dc.StartPage());
+            std::string bytes;
+            for (std::size_t k = i; k < std::min(characters.size(), i + kPerLine); ++k) {
+                bytes += characters[k];
+                const std::string utf8 = platform::text::from_cp932(characters[k]);
+                std::size_t at = 0;
+                const auto alike = look_alikes.find(platform::text::next_code_point(utf8, at));
+                expected += alike == look_alikes.end() ? utf8 : platform::text::utf8_of(alike->second);
+            }
+            ASSERT_TRUE(dc.TextOut(300, 300 + static_cast<int>(line) * 100, bytes));
+        }
+        ASSERT_TRUE(dc.EndPage());
+        ASSERT_TRUE(dc.EndDoc());
+    }
+    std::string read = testsupport::run({"pdftotext", "-raw", pdf.string(), "-"}).out;
+    std::erase_if(read, [](char c) { return c == ' ' || c == '\n' || c == '\f'; });
+    const auto code_points = [](const std::string& utf8) {
+        std::vector<char32_t> all;
+        for (std::size_t at = 0; at < utf8.size();) all.push_back(platform::text::next_code_point(utf8, at));
+        return all;
+    };
+    const std::vector<char32_t> want = code_points(expected), got = code_points(read);
+    const auto differ = std::mismatch(want.begin(), want.end(), got.begin(), got.end());
+    EXPECT_TRUE(differ.first == want.end() && differ.second == got.end())
+        << "at character " << (differ.first - want.begin()) << ": U+" << std::hex
+        << static_cast<std::uint32_t>(differ.first == want.end() ? 0 : *differ.first) << " read as U+"
+        << static_cast<std::uint32_t>(differ.second == got.end() ? 0 : *differ.second);
 }
 
 }  // namespace
