@@ -9,6 +9,14 @@ namespace platform::picture {
 
 namespace {
 
+// Boxes of one size at different places of a page cover a pixel more or
+// less as their edges round: a bitmap serves a drawing up to a sixty-fourth
+// larger than it (and a pixel), stretched unseen, where decoding again
+// would double it (and a PDF would hold the picture twice).
+bool Covers(std::int32_t kept_side, std::int32_t need) {
+    return std::int64_t{kept_side} + std::max(1, kept_side / 64) >= need;
+}
+
 std::uint64_t PixelsOf(const Dib& bitmap) {
     return static_cast<std::uint64_t>(std::max(bitmap.Width, 0)) *
            static_cast<std::uint64_t>(std::max(bitmap.Height, 0));
@@ -20,7 +28,8 @@ bool SharedBitmaps::Serves(const Dib& bitmap, int direction, PictureSize most) {
     if (bitmap.Empty()) return false;
     const bool across = direction == 2 || direction == 4;
     const std::int32_t width = across ? bitmap.Height : bitmap.Width, height = across ? bitmap.Width : bitmap.Height;
-    return width >= ReducedSide(bitmap.FileWidth, most.Width) && height >= ReducedSide(bitmap.FileHeight, most.Height);
+    return Covers(width, ReducedSide(bitmap.FileWidth, most.Width)) &&
+           Covers(height, ReducedSide(bitmap.FileHeight, most.Height));
 }
 
 std::string SharedBitmaps::KeyOf(const std::string& file, int type, int direction) {
@@ -35,7 +44,7 @@ PictureSize SharedBitmaps::DecodeSize(const std::string& file, int type, int dir
     const bool across = direction == 2 || direction == 4;
     const std::int32_t kept_width = across ? kept.Height : kept.Width, kept_height = across ? kept.Width : kept.Height;
     const auto side = [](std::int32_t need, std::int32_t kept_side, std::int32_t file_side) {
-        if (need <= kept_side) return kept_side;
+        if (Covers(kept_side, need)) return kept_side;
         return std::min(file_side, std::max(need, kept_side > file_side / 2 ? file_side : 2 * kept_side));
     };
     const PictureSize both{side(ReducedSide(kept.FileWidth, most.Width), kept_width, kept.FileWidth),

@@ -3,7 +3,8 @@
 // and turn, so that the objects and pages naming the same file are decoded
 // once and share one bitmap (never changed once made), which a PDF then
 // holds once, instead of each holding its own.
-// A bitmap serves a drawing that needs no more pixels than it holds. A
+// A bitmap serves a drawing that needs no more pixels than it holds (a
+// sixty-fourth more, the rounding of a box's edges, is stretched). A
 // file drawn again in a box of another shape (wide, then tall) is decoded
 // once more at a size serving both boxes, and grown at least twice over on
 // each side it grows, so that boxes of many shapes decode it a few times at
@@ -48,7 +49,7 @@ public:
     void Clear();
 
     // Whether `bitmap` (turned by `direction`) holds the pixels of a
-    // drawing at `most`.
+    // drawing at `most` (within the rounding of its edges).
     static bool Serves(const Dib& bitmap, int direction, PictureSize most);
 
 private:
