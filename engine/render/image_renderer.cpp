@@ -1,9 +1,11 @@
 #include "engine/render/image_renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "engine/base/app_exception.h"
@@ -34,13 +36,28 @@ pic::SharedBitmaps::Bitmap KeptDecoded(const FvImage& picture, int direction, pi
     return kept.Bitmap;
 }
 
-// The file as the document's shared bitmaps know it: its path, with its
-// length and time of writing, so that a file written again since it was
-// decoded is decoded again.
+// A named file as the document's shared bitmaps know it: its path, with
+// its length and time of writing, so that a file written again since it
+// was decoded is decoded again.
 std::string FileVersion(const std::string& path, std::uint64_t length) {
     std::error_code error;
     const auto written = std::filesystem::last_write_time(path, error);
     return path + '\n' + std::to_string(length) + '\n' + std::to_string(error ? 0 : written.time_since_epoch().count());
+}
+
+// An embedded picture is read from the object's own work file: objects
+// embedding the same picture share it by its bytes (their length and a
+// 64-bit FNV-1a digest of them), whatever their work files are called.
+std::string EmbeddedVersion(const std::string& path, std::uint64_t length) {
+    std::ifstream in(path, std::ios::binary);
+    std::uint64_t digest = 0xCBF29CE484222325u;
+    std::array<char, 64 * 1024> block;
+    while (in) {
+        in.read(block.data(), block.size());
+        for (std::streamsize i = 0; i < in.gcount(); ++i)
+            digest = (digest ^ static_cast<unsigned char>(block[static_cast<std::size_t>(i)])) * 0x100000001B3u;
+    }
+    return "embedded\n" + std::to_string(length) + '\n' + std::to_string(digest);
 }
 
 int TurnOf(const FvImage& picture) { return picture.Direction >= 2 && picture.Direction <= 4 ? picture.Direction : 1; }
@@ -76,7 +93,8 @@ void CImageRenderer::DrawBitmap(FvImage& picture, gdi::DeviceContext& dc, const 
     const pic::PictureSize most = dc.DrawnBitmapSize(device, direction);
     const bool kept = type != pic::kPictureBmp;
     pic::SharedBitmaps& shared = dc.FileBitmaps();
-    const std::string file = FileVersion(path, length);
+    const bool embedded = picture.Embed != 0 && !picture.EmbedFile.empty();
+    const std::string file = embedded ? EmbeddedVersion(path, length) : FileVersion(path, length);
     pic::SharedBitmaps::Bitmap bitmap = kept ? KeptDecoded(picture, direction, most) : nullptr;
     if (bitmap == nullptr) bitmap = shared.Find(file, type, direction, most);
     if (bitmap == nullptr) {

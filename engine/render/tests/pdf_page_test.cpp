@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <filesystem>
 #include <iterator>
 #include <set>
 #include <sstream>
@@ -131,7 +132,8 @@ TEST(PdfPage, PicturesMetafilesAndCodesOnAPrintersPage) {
 // drawn in, whatever the order of the boxes and on every page: the labels'
 // logo and mark alternate, the cards' photograph stands upright and turned
 // by turns. Each page is a form of its own, as a stored document's pages
-// are.
+// are, and each mark is embedded in its object, read from a work file of
+// its own.
 TEST(PdfPage, APictureInManyBoxesIsWrittenOnceForEachTurn) {
     rendertest::EnsureGuiApplication();
     testsupport::TempDir dir("render-pdf-pictures");
@@ -146,9 +148,18 @@ TEST(PdfPage, APictureInManyBoxesIsWrittenOnceForEachTurn) {
     const std::string logo = picture("logo.png", 120, 60, qRgb(200, 0, 0)),
                       mark = picture("mark.jpg", 64, 64, qRgb(0, 160, 0)),
                       photo = picture("photo.bmp", 160, 100, qRgb(0, 0, 220));
-    const auto box = [](fv::FvLayer& layer, const std::string& path, int direction, double x_mm, double y_mm) {
+    int copies = 0;
+    const auto embedded = [&](const std::string& path) {
+        const std::string copy = (dir / ("work-" + std::to_string(++copies))).string();
+        std::filesystem::copy_file(path, copy);
+        return copy;
+    };
+    const auto box = [](fv::FvLayer& layer, const std::string& path, int direction, double x_mm, double y_mm,
+                        const std::string& work_file = "") {
         auto object = std::make_unique<fv::FvImage>();
         object->FileName = path;
+        object->Embed = work_file.empty() ? 0 : 1;
+        object->EmbedFile = work_file;
         object->Direction = direction;
         object->Width = 30 * kMm;
         object->Height = 18 * kMm;
@@ -170,7 +181,7 @@ TEST(PdfPage, APictureInManyBoxesIsWrittenOnceForEachTurn) {
             for (int row = 0; row < kRows; ++row) {
                 const double y = 10 + 34 * row;
                 box(layer, logo, 1, 10, y);
-                box(layer, mark, 1, 50, y);
+                box(layer, mark, 1, 50, y, embedded(mark));
                 box(layer, photo, row % 2 == 0 ? 1 : 2, 100, y);
             }
             ASSERT_TRUE(dc.StartPage());
