@@ -133,7 +133,8 @@ TEST(PdfPage, PicturesMetafilesAndCodesOnAPrintersPage) {
 // logo and mark alternate, the cards' photograph stands upright and turned
 // by turns. Each page is a form of its own, as a stored document's pages
 // are, and each mark is embedded in its object, read from a work file of
-// its own.
+// its own. The boxes stand at places whose edges round to a device pixel
+// more or less, and the photograph is larger than its boxes.
 TEST(PdfPage, APictureInManyBoxesIsWrittenOnceForEachTurn) {
     rendertest::EnsureGuiApplication();
     testsupport::TempDir dir("render-pdf-pictures");
@@ -147,7 +148,7 @@ TEST(PdfPage, APictureInManyBoxesIsWrittenOnceForEachTurn) {
     };
     const std::string logo = picture("logo.png", 120, 60, qRgb(200, 0, 0)),
                       mark = picture("mark.jpg", 64, 64, qRgb(0, 160, 0)),
-                      photo = picture("photo.bmp", 160, 100, qRgb(0, 0, 220));
+                      photo = picture("photo.png", 1600, 1000, qRgb(0, 0, 220));
     int copies = 0;
     const auto embedded = [&](const std::string& path) {
         const std::string copy = (dir / ("work-" + std::to_string(++copies))).string();
@@ -179,7 +180,7 @@ TEST(PdfPage, APictureInManyBoxesIsWrittenOnceForEachTurn) {
             fv::FvFedObject form;
             fv::FvLayer& layer = *form.AppendLayer(std::make_unique<fv::FvLayer>());
             for (int row = 0; row < kRows; ++row) {
-                const double y = 10 + 34 * row;
+                const double y = 10 + 33.37 * row;
                 box(layer, logo, 1, 10, y);
                 box(layer, mark, 1, 50, y, embedded(mark));
                 box(layer, photo, row % 2 == 0 ? 1 : 2, 100, y);
