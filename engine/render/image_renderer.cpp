@@ -92,16 +92,18 @@ void CImageRenderer::DrawBitmap(FvImage& picture, gdi::DeviceContext& dc, const 
     const int direction = TurnOf(picture);
     const pic::PictureSize most = dc.DrawnBitmapSize(device, direction);
     const bool kept = type != pic::kPictureBmp;
-    pic::SharedBitmaps& shared = dc.FileBitmaps();
-    const bool embedded = picture.Embed != 0 && !picture.EmbedFile.empty();
-    const std::string file = embedded ? EmbeddedVersion(path, length) : FileVersion(path, length);
     pic::SharedBitmaps::Bitmap bitmap = kept ? KeptDecoded(picture, direction, most) : nullptr;
-    if (bitmap == nullptr) bitmap = shared.Find(file, type, direction, most);
     if (bitmap == nullptr) {
-        const pic::PictureSize size =
-            shared.DecodeSize(file, type, direction, most, gdi::DeviceContext::kMostDrawnPixels);
-        bitmap = std::make_shared<const pic::Dib>(pic::ReadBitmapFile(path, type, size, direction));
-        shared.Keep(file, type, direction, bitmap);
+        pic::SharedBitmaps& shared = dc.FileBitmaps();
+        const bool embedded = picture.Embed != 0 && !picture.EmbedFile.empty();
+        const std::string file = embedded ? EmbeddedVersion(path, length) : FileVersion(path, length);
+        bitmap = shared.Find(file, type, direction, most);
+        if (bitmap == nullptr) {
+            const pic::PictureSize size =
+                shared.DecodeSize(file, type, direction, most, gdi::DeviceContext::kMostDrawnPixels);
+            bitmap = std::make_shared<const pic::Dib>(pic::ReadBitmapFile(path, type, size, direction));
+            shared.Keep(file, type, direction, bitmap);
+        }
     }
     if (kept) picture.Decoded = FvImage::DecodedPicture{bitmap, direction};
     picture.BitmapWidth = static_cast<std::uint32_t>(bitmap->FileWidth);
