@@ -1,8 +1,11 @@
 #include "engine/render/image_renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "engine/base/app_exception.h"
@@ -14,6 +17,7 @@
 #include "platform/picture/metafile.h"
 #include "platform/picture/picture_error.h"
 #include "platform/picture/picture_reader.h"
+#include "platform/picture/shared_bitmaps.h"
 
 namespace fv {
 
@@ -24,11 +28,36 @@ namespace {
 
 // The object's kept picture, when it serves this drawing (a larger box, or
 // another direction, decodes the file again).
-SharedBitmaps::Bitmap KeptDecoded(const FvImage& picture, int direction, pic::PictureSize most) {
+pic::SharedBitmaps::Bitmap KeptDecoded(const FvImage& picture, int direction, pic::PictureSize most) {
     const FvImage::DecodedPicture& kept = picture.Decoded;
-    if (kept.Bitmap == nullptr || kept.Direction != direction || !SharedBitmaps::Serves(*kept.Bitmap, direction, most))
+    if (kept.Bitmap == nullptr || kept.Direction != direction ||
+        !pic::SharedBitmaps::Serves(*kept.Bitmap, direction, most))
         return nullptr;
     return kept.Bitmap;
+}
+
+// A named file as the document's shared bitmaps know it: its path, with
+// its length and time of writing, so that a file written again since it
+// was decoded is decoded again.
+std::string FileVersion(const std::string& path, std::uint64_t length) {
+    std::error_code error;
+    const auto written = std::filesystem::last_write_time(path, error);
+    return path + '\n' + std::to_string(length) + '\n' + std::to_string(error ? 0 : written.time_since_epoch().count());
+}
+
+// An embedded picture is read from the object's own work file: objects
+// embedding the same picture share it by its bytes (their length and a
+// 64-bit FNV-1a digest of them), whatever their work files are called.
+std::string EmbeddedVersion(const std::string& path, std::uint64_t length) {
+    std::ifstream in(path, std::ios::binary);
+    std::uint64_t digest = 0xCBF29CE484222325u;
+    std::array<char, 64 * 1024> block;
+    while (in) {
+        in.read(block.data(), block.size());
+        for (std::streamsize i = 0; i < in.gcount(); ++i)
+            digest = (digest ^ static_cast<unsigned char>(block[static_cast<std::size_t>(i)])) * 0x100000001B3u;
+    }
+    return "embedded\n" + std::to_string(length) + '\n' + std::to_string(digest);
 }
 
 int TurnOf(const FvImage& picture) { return picture.Direction >= 2 && picture.Direction <= 4 ? picture.Direction : 1; }
@@ -52,23 +81,29 @@ std::string CImageRenderer::PicturePath(const FvImage& picture) const {
 // box still reads the picture: its size is recorded), already turned by the
 // object's direction. JPEG, PNG and TIFF pictures are kept on the object at
 // the largest size they were drawn at; a BMP is read on every drawing. An
-// object of this page that drew the same file at a size that serves gives
-// its bitmap instead of a new decoding; one that drew it in a box of another
-// shape has it decoded once more, for both.
+// object of this document that drew the same file at a size that serves
+// gives its bitmap instead of a new decoding (which the PDF then holds
+// once); one that drew it in a box of another shape has it decoded once
+// more, for both.
 void CImageRenderer::DrawBitmap(FvImage& picture, gdi::DeviceContext& dc, const Rect& dest, const std::string& path,
-                                int type) {
+                                int type, std::uint64_t length) {
     const Rect d = Normalised(dest);
     const gdi::Rect device{d.left, d.top, d.right, d.bottom};
     const int direction = TurnOf(picture);
     const pic::PictureSize most = dc.DrawnBitmapSize(device, direction);
     const bool kept = type != pic::kPictureBmp;
-    SharedBitmaps::Bitmap bitmap = kept ? KeptDecoded(picture, direction, most) : nullptr;
-    if (bitmap == nullptr) bitmap = page_bitmaps_.Find(path, type, direction, most);
+    pic::SharedBitmaps::Bitmap bitmap = kept ? KeptDecoded(picture, direction, most) : nullptr;
     if (bitmap == nullptr) {
-        const pic::PictureSize size =
-            page_bitmaps_.DecodeSize(path, type, direction, most, gdi::DeviceContext::kMostDrawnPixels);
-        bitmap = std::make_shared<const pic::Dib>(pic::ReadBitmapFile(path, type, size, direction));
-        page_bitmaps_.Keep(path, type, direction, bitmap);
+        pic::SharedBitmaps& shared = dc.FileBitmaps();
+        const bool embedded = picture.Embed != 0 && !picture.EmbedFile.empty();
+        const std::string file = embedded ? EmbeddedVersion(path, length) : FileVersion(path, length);
+        bitmap = shared.Find(file, type, direction, most);
+        if (bitmap == nullptr) {
+            const pic::PictureSize size =
+                shared.DecodeSize(file, type, direction, most, gdi::DeviceContext::kMostDrawnPixels);
+            bitmap = std::make_shared<const pic::Dib>(pic::ReadBitmapFile(path, type, size, direction));
+            shared.Keep(file, type, direction, bitmap);
+        }
     }
     if (kept) picture.Decoded = FvImage::DecodedPicture{bitmap, direction};
     picture.BitmapWidth = static_cast<std::uint32_t>(bitmap->FileWidth);
@@ -88,7 +123,7 @@ void CImageRenderer::Render(FvImage& picture, gdi::DeviceContext& dc, const Rect
     case pic::kPictureBmp:
     case pic::kPictureJpeg:
     case pic::kPicturePng:
-    case pic::kPictureTiff: DrawBitmap(picture, dc, dest, path, type); return;
+    case pic::kPictureTiff: DrawBitmap(picture, dc, dest, path, type, probe.Length); return;
     case pic::kPictureEmf:
     case pic::kPictureWmf: {
         const std::vector<std::uint8_t> bytes = pic::ReadWholeFile(path);
@@ -112,7 +147,8 @@ void CImageRenderer::DrawImage(FvImage& picture, gdi::DeviceContext& dc, const R
         platform::log::write("render", "picture \"" + picture.FileName + "\" not readable: " + e.what());
     }
     const Rect d = Normalised(dest);
-    dc.StretchDIBits(gdi::Rect{d.left, d.top, d.right, d.bottom}, PlaceholderBitmap());
+    static const auto placeholder = std::make_shared<const pic::Dib>(PlaceholderBitmap());
+    dc.StretchDIBits(gdi::Rect{d.left, d.top, d.right, d.bottom}, placeholder);
 }
 
 pic::PictureSize CImageRenderer::GetImageSize(const FvImage& picture) const {

@@ -5,7 +5,8 @@
 // format by the first bytes, decodes bitmaps (BMP, JPEG, PNG, TIFF; the
 // last three kept decoded on the object) reduced to the device pixels of
 // the box they are drawn into and turned by the object's direction as they
-// are decoded (once for all objects of a page drawing the same file), plays
+// are decoded (once for all objects of a document drawing the same file,
+// through the device context's shared bitmaps), plays
 // metafiles (EMF, WMF) turned by the direction, and stretches the result
 // over the rectangle. A picture that cannot be read is replaced by the placeholder
 // bitmap, or the failure goes to the caller when errors are passed on.
@@ -17,7 +18,6 @@
 #include <string>
 
 #include "engine/base/geometry.h"
-#include "engine/render/shared_bitmaps.h"
 #include "platform/gdi/device_context.h"
 #include "platform/picture/dib.h"
 #include "platform/picture/picture_file.h"
@@ -55,13 +55,10 @@ private:
     // unknown one.
     void Render(FvImage& picture, platform::gdi::DeviceContext& dc, const Rect& dest);
     void DrawBitmap(FvImage& picture, platform::gdi::DeviceContext& dc, const Rect& dest, const std::string& path,
-                    int type);
+                    int type, std::uint64_t length);
 
     bool pass_errors_ = false;
     std::string directories_;
-    // The drawer lives for one page: what it decodes is shared by the
-    // page's objects.
-    SharedBitmaps page_bitmaps_;
 };
 
 }  // namespace fv

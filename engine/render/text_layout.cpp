@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/base/engine_math.h"
 #include "engine/document/glyphs/glyph_source.h"
@@ -15,6 +16,7 @@
 #include "engine/model/form/fv_layer.h"
 #include "engine/model/objects/fv_line.h"
 #include "engine/model/objects/fv_text.h"
+#include "engine/render/overprinted_lines.h"
 #include "platform/system/char_code.h"
 #include "platform/system/eudc_ranges.h"
 #include "platform/text/cp932.h"
@@ -307,8 +309,11 @@ void CTextLayout::LayoutShownLines(std::string_view text) {
     const std::int64_t keep_until = from_start ? std::int64_t{line_length_} + GlyphReach() : INT64_MAX;
     // Baselines go one way, by the pitch and the spread gap: past the box
     // that way, no later line can show. Lines that stay at one place (a
-    // pitch of 0) print over one another, and every one of them shows.
+    // pitch of 0) print over one another: every one of them is drawn, but
+    // of what several draw alike only the last drawing is kept.
     const std::int64_t step = Advanced(line_pitch_, place.gap);
+    std::optional<OverprintedLines> overprinted;
+    if (step == 0) overprinted.emplace(lines_);
     std::size_t index = 0;
     BreakLines(text, keep_until, [&](std::unique_ptr<CTextLine> line) {
         const std::int64_t shift = place.Of(index++);
@@ -317,10 +322,13 @@ void CTextLayout::LayoutShownLines(std::string_view text) {
         if ((step > 0 && baseline - reach > room) || (step < 0 && baseline + reach < 0)) return false;
         if (baseline + reach < 0 || baseline - reach > room) return true;
         line->PositionChars(shift, reach);
-        if (!lines_.empty() && lines_.back()->DrawsAs(*line)) return true;
-        lines_.push_back(std::move(line));
+        if (overprinted)
+            overprinted->Add(std::move(line));
+        else
+            lines_.push_back(std::move(line));
         return true;
     });
+    if (overprinted) overprinted->Finish();
 }
 
 // Lines are counted as they are made and not kept, nor are their
@@ -629,17 +637,6 @@ void CTextLine::PositionChars(std::int64_t shift, std::int64_t reach) {
     const bool with_chars = HasChars();
     Characters.resize(kept);
     if (with_chars) AddDecorations(ClampToLong(line_start));
-}
-
-bool CTextLine::DrawsAs(const CTextLine& other) const {
-    auto same = [](const CTextChar& a, const CTextChar& b) {
-        return a.Position == b.Position && a.Bytes == b.Bytes && a.CharSize == b.CharSize && a.External == b.External &&
-               a.Code == b.Code;
-    };
-    // Decorations follow from the baseline, the line's width and its start.
-    return Baseline == other.Baseline && Width == other.Width && Height == other.Height &&
-           DecorationLines.size() == other.DecorationLines.size() &&
-           std::equal(Characters.begin(), Characters.end(), other.Characters.begin(), other.Characters.end(), same);
 }
 
 std::int32_t CTextLine::DecorationDepth() const { return HasChars() ? UnderlineDepthOf(*layout_.text_) : 0; }

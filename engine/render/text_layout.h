@@ -95,9 +95,6 @@ private:
     // are dropped.
     void PositionChars(std::int64_t shift, std::int64_t reach = -1);
     bool HasChars() const { return !Characters.empty() || unkept_ > 0; }
-    // Whether `other`, placed, draws exactly what this line draws: the same
-    // characters at the same places with the same decorations.
-    bool DrawsAs(const CTextLine& other) const;
     // How far below the baseline its underline reaches (0 without one).
     std::int32_t DecorationDepth() const;
     void AddDecorations(std::int32_t x0);

@@ -5,6 +5,7 @@
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
 
+#include <algorithm>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -28,7 +29,7 @@ struct ParseState {
     xmlParserCtxtPtr context = nullptr;
     std::exception_ptr failure;
     XmlParseResult refusal = XmlParseResult::kWellFormed;  // kWellFormed: nothing refused
-    std::string* refusal_text = nullptr;                    // the caller's, for the bound's words
+    std::string* refusal_text = nullptr;                   // the caller's, for the bound's words
     std::size_t entity_text = 0;
     // The entity just declared: the parser looks it up once more to keep
     // its raw value, which expands nothing.
@@ -190,6 +191,26 @@ struct ContextDeleter {
     }
 };
 
+// A push parser whose handler calls report to `state`, given the
+// document's first bytes.
+xmlParserCtxtPtr MakeContext(xmlSAXHandler& sax, ParseState& state, std::string_view first) {
+    xmlParserCtxtPtr context =
+        xmlCreatePushParserCtxt(&sax, nullptr, first.data(), static_cast<int>(first.size()), nullptr);
+    if (context == nullptr) throw std::bad_alloc();
+    state.context = context;
+    context->_private = &state;
+    // No network, no external subset, the usual size and depth limits.
+    // Entities are replaced, so that texts and attribute values arrive
+    // expanded: the predefined ones, character references and the
+    // document's own internal entities.
+    xmlCtxtUseOptions(context,
+                      XML_PARSE_NONET | XML_PARSE_NOENT | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NOCDATA);
+    // The options may have changed the handler's callbacks: the error
+    // callbacks stay silent.
+    context->sax->serror = IgnoreError;
+    return context;
+}
+
 }  // namespace
 
 const std::string* FindXmlAttribute(const XmlAttributes& attributes, std::string_view name) {
@@ -208,29 +229,24 @@ XmlParseResult ParseXml(platform::archive::File& file, XmlSaxHandler& handler, s
     ParseState state;
     state.handler = &handler;
     state.refusal_text = refusal;
-    std::unique_ptr<xmlParserCtxt, ContextDeleter> context(xmlCreatePushParserCtxt(&sax, nullptr, nullptr, 0, nullptr));
-    if (!context) throw std::bad_alloc();
-    state.context = context.get();
-    context->_private = &state;
-    // No network, no external subset, the usual size and depth limits.
-    // Entities are replaced, so that texts and attribute values arrive
-    // expanded: the predefined ones, character references and the
-    // document's own internal entities.
-    xmlCtxtUseOptions(context.get(),
-                      XML_PARSE_NONET | XML_PARSE_NOENT | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NOCDATA);
-    // The options may have changed the handler's callbacks: the error
-    // callbacks stay silent.
-    context->sax->serror = IgnoreError;
     // Each block's start tags are counted before the parser sees them.
     platform::net::XmlAttributeBound bound;
     std::string block(kReadBlock, '\0');
+    std::unique_ptr<xmlParserCtxt, ContextDeleter> context;
     for (;;) {
         const std::size_t got = file.read(block.data(), block.size());
         const bool last = got < block.size();
         if (const XmlParseResult refused = Counted(bound, std::string_view(block.data(), got), refusal);
             refused != XmlParseResult::kWellFormed)
             return refused;
-        xmlParseChunk(context.get(), block.data(), static_cast<int>(got), last ? 1 : 0);
+        std::size_t given = 0;
+        if (!context) {
+            // The parser tells UTF-16 and UCS-4 by the first bytes, which it
+            // must be given as it is made, as its own push reading does.
+            given = std::min<std::size_t>(got, 4);
+            context.reset(MakeContext(sax, state, std::string_view(block.data(), given)));
+        }
+        xmlParseChunk(context.get(), block.data() + given, static_cast<int>(got - given), last ? 1 : 0);
         if (state.failure || state.refusal != XmlParseResult::kWellFormed || context->disableSAX || last) break;
     }
     if (state.failure) std::rethrow_exception(state.failure);

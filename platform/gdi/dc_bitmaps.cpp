@@ -31,11 +31,7 @@ bool DeviceContext::StretchDIBits(const Rect& dest, const std::shared_ptr<const 
     if (dib == nullptr || dib->Empty()) return false;
     // The same image object (its cache key) for the same bitmap: a PDF
     // surface writes its pixels once and names them again.
-    if (dib != last_bitmap_) {
-        last_image_ = ImageOver(dib->Pixels.data(), dib->Width, dib->Height, dib->UsesAlpha);
-        last_bitmap_ = dib;
-    }
-    return StretchImage(dest, last_image_);
+    return StretchImage(dest, bitmap_images_.Of(dib));
 }
 
 bool DeviceContext::StretchImage(const Rect& dest, const QImage& image) {

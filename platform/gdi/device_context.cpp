@@ -97,16 +97,14 @@ bool DeviceContext::StartPage() {
     }
     TakeSurfaceMetrics();
     MarkAllDirty();
-    last_bitmap_.reset();
-    last_image_ = QImage();
     return true;
 }
 
 bool DeviceContext::EndPage() { return Painting(); }
 
 bool DeviceContext::EndDoc() {
-    last_bitmap_.reset();
-    last_image_ = QImage();
+    bitmap_images_.Clear();
+    file_bitmaps_.Clear();
     if (!painter_.isActive()) return !surface_.IsPaged() || has_pages_started_;
     return painter_.end();
 }

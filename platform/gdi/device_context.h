@@ -42,6 +42,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/gdi/bitmap_images.h"
 #include "platform/gdi/brush.h"
 #include "platform/gdi/device_caps.h"
 #include "platform/gdi/font.h"
@@ -52,6 +53,7 @@
 #include "platform/gdi/surface.h"
 #include "platform/picture/dib.h"
 #include "platform/picture/picture_file.h"
+#include "platform/picture/shared_bitmaps.h"
 
 namespace platform::gdi {
 
@@ -169,9 +171,12 @@ public:
         return StretchPixels(dest, dib.Pixels.data(), dib.Width, dib.Height, dib.UsesAlpha);
     }
     // The same for a bitmap that is never changed and may be drawn again:
-    // drawn again on this page it is the same picture to the surface, which
-    // a PDF page then holds once, however often it is drawn.
+    // drawn again in this document it is the same picture to the surface,
+    // which a PDF then holds once, however often and wherever it is drawn.
     bool StretchDIBits(const Rect& dest, const std::shared_ptr<const picture::Dib>& dib);
+    // The bitmaps decoded from files for this document, shared by all that
+    // draw them on it until the document ends.
+    picture::SharedBitmaps& FileBitmaps() { return file_bitmaps_; }
     // The same from pixels held elsewhere (0xAARRGGBB, rows top-down).
     bool StretchPixels(const Rect& dest, const std::uint32_t* pixels, int width, int height, bool uses_alpha);
     // The most of a bitmap that can show in the destination (logical
@@ -317,10 +322,10 @@ private:
     DeviceMetrics metrics_;               // the output surface's, refreshed per page
     double offset_x_ = 0, offset_y_ = 0;  // device to painter coordinates
     bool has_pages_started_ = false;
-    // The bitmap drawn last on this page, kept with the picture the surface
-    // was given for it (see StretchDIBits).
-    std::shared_ptr<const picture::Dib> last_bitmap_;
-    QImage last_image_;
+    // The pictures the surface was given for shared bitmaps (see
+    // StretchDIBits), and the bitmaps of files, for the document.
+    BitmapImages bitmap_images_;
+    picture::SharedBitmaps file_bitmaps_;
     State state_;
     std::vector<State> saved_;
     std::optional<double> allowance_;  // work left

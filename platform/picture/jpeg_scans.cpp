@@ -51,19 +51,19 @@ constexpr int kSoi = 0xD8, kEoi = 0xD9, kSos = 0xDA;
 
 bool Standalone(int marker) { return marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7); }
 
-// The next marker's code, past fill bytes: after a scan header the source
-// stands in entropy-coded data, where 0xFF 0x00 and restart markers are
-// part of the data.
-int NextMarker(ByteSource& in, bool in_scan) {
+// The next marker's code, found as the decoder finds it: any byte before
+// an 0xFF is passed over (the entropy data of a scan, or stray bytes between
+// segments, which the decoder skips with a warning and carries on), as are
+// fill bytes and stuffed zeros; restart markers are returned to be passed
+// over too.
+int NextMarker(ByteSource& in) {
     for (;;) {
         int b = in.Next();
-        while (b >= 0 && b != 0xFF) b = in_scan ? in.Next() : -1;
+        while (b >= 0 && b != 0xFF) b = in.Next();
         if (b < 0) return -1;
         do b = in.Next();
         while (b == 0xFF);
-        if (b < 0) return -1;
-        if (in_scan && (b == 0x00 || Standalone(b))) continue;
-        return b;
+        if (b != 0x00) return b;
     }
 }
 
@@ -74,16 +74,14 @@ std::uint64_t JpegScanVisits(std::span<const std::uint8_t> bytes, std::FILE* fil
     ByteSource in(bytes, file);
     if (in.Next() != 0xFF || in.Next() != kSoi) return 0;
     std::uint64_t visits = 0;
-    bool in_scan = false;
     for (;;) {
-        const int marker = NextMarker(in, in_scan);
+        const int marker = NextMarker(in);
         if (marker < 0 || marker == kEoi) return visits;
         if (Standalone(marker) || marker == kSoi) continue;
         const int high = in.Next(), low = in.Next();
         if (low < 0 || (high << 8 | low) < 2) return visits;
         std::size_t left = static_cast<std::size_t>(high << 8 | low) - 2;
-        in_scan = marker == kSos;
-        if (in_scan) {
+        if (marker == kSos) {
             const int components = in.Next();
             if (components < 0 || left < 1 + 2 * static_cast<std::size_t>(components)) return visits;
             for (int i = 0; i < components; ++i) {

@@ -8,11 +8,14 @@
 // after the run is the counter peak_rss_mb (run one alignment per process,
 // with --benchmark_filter=BM_LongText/3$ and so on, to see its own).
 // Arguments: 1 top, 2 centred, 3 bottom, 4 spread, 5 a line pitch of 0
-// (top), 6 a line pitch of 0 (bottom).
+// (top), 6 a line pitch of 0 (bottom); 7 the text as 300,000 distinct
+// lines (each its own number, 52 characters) at a line pitch of 0, all
+// printed over one another, and 8 the same lines at the normal pitch.
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -33,6 +36,18 @@ double PeakRssMb() {
     return usage.ru_maxrss / 1024.0;
 }
 
+// Lines of 52 digits, each its own number, up to the text's size.
+std::string DistinctLines() {
+    std::string text;
+    text.reserve(kTextBytes);
+    char line[64];
+    for (int n = 0; text.size() + 53 <= kTextBytes; ++n) {
+        std::snprintf(line, sizeof line, "%052d\r", n);
+        text += line;
+    }
+    return text;
+}
+
 // The text at (1, 1) inch: one of 10-point characters wrapping at the
 // box's edge, `mode` as the arguments say.
 std::unique_ptr<fv::FvText> LongText(int mode) {
@@ -42,14 +57,14 @@ std::unique_ptr<fv::FvText> LongText(int mode) {
     text->HanFontHeight = text->ZenFontHeight = text->ZenFontWidth = 1000;
     text->HanFontWidth = 500;
     text->SetTextFlag(fv::FvText::kTextAutoLineFeed, true);
-    text->VerticalAlignment = mode <= 4 ? mode : mode == 5 ? 1 : 3;
-    if (mode >= 5) {
+    text->VerticalAlignment = mode <= 4 ? mode : mode == 6 ? 3 : 1;
+    if (mode >= 5 && mode <= 7) {
         text->SetTextFlag(fv::FvText::kTextDefaultPitch, false);
         text->HanCharacterPitch = 5 * kPoint;
         text->ZenCharacterPitch = 10 * kPoint;
         text->LinePitch = 0;
     }
-    text->Text = std::string(kTextBytes, 'x');
+    text->Text = mode >= 7 ? DistinctLines() : std::string(kTextBytes, 'x');
     return text;
 }
 
@@ -73,6 +88,6 @@ void BM_LongText(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_LongText)->DenseRange(1, 6)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LongText)->DenseRange(1, 8)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -1,22 +1,37 @@
 // A 3,000 × 2,000 photograph-like picture as JPEG and as PNG, decoded and
 // drawn into a 100 × 66 mm box at 600 dpi by the picture drawer (decoding
 // every time: the object's decoded copy is dropped per iteration), and the
-// same files loaded by QImage and drawn with QPainter in the same run; and
-// a page of a thousand boxes naming the JPEG, alternately wide and tall.
+// same files loaded by QImage and drawn with QPainter in the same run; a
+// page of a thousand boxes naming the JPEG, alternately wide and tall; and
+// documents of pictures in many boxes printed to PDF at 600 dpi, their
+// boxes in turn and grouped by picture (time and the PDF's size): a label
+// sheet of 40 labels each with a logo and a mark, two pages of four fold
+// cards each with a logo upright and turned, and two pages of 100 boxes of
+// the photograph in four turns.
 
 #include <benchmark/benchmark.h>
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <tuple>
+#include <vector>
 
+#include "engine/model/form/fv_fed_object.h"
+#include "engine/model/form/fv_layer.h"
 #include "engine/model/objects/fv_image.h"
 #include "engine/render/image_renderer.h"
+#include "engine/render/page_protocol.h"
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/image_surface.h"
+#include "platform/gdi/pdf_surface.h"
 
 namespace {
 
@@ -88,6 +103,117 @@ void AlternateShapes(benchmark::State& state) {
     dc.EndDoc();
 }
 
+// A small picture of a shop's forms: `width` × `height` pixels of soft
+// colours with a drawn figure, as a logo or a mark.
+std::string LogoFile(const char* name, int width, int height, const char* format) {
+    const std::string file = (std::filesystem::temp_directory_path() / name).string();
+    if (std::filesystem::exists(file)) return file;
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(qRgb(250, 245, 235));
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(QColor(200, 40, 90));
+    painter.drawEllipse(QRectF(width * 0.1, height * 0.1, width * 0.4, height * 0.8));
+    painter.setBrush(QColor(40, 140, 60));
+    painter.drawRoundedRect(QRectF(width * 0.55, height * 0.2, width * 0.4, height * 0.6), 20, 20);
+    painter.end();
+    image.save(QString::fromStdString(file), format, 90);
+    return file;
+}
+
+struct Box {
+    std::string file;
+    int direction;
+    double width_mm, height_mm;
+};
+
+constexpr std::int32_t kMm = 56693;
+
+// The pages of one document, each a list of boxes placed in rows.
+std::vector<std::vector<Box>> Document(int kind) {
+    const std::string logo = LogoFile("orvane-bench-logo.png", 600, 300, "PNG");
+    const std::string mark = LogoFile("orvane-bench-mark.jpg", 300, 300, "JPEG");
+    std::vector<std::vector<Box>> pages;
+    if (kind == 0) {
+        pages.emplace_back();
+        for (int label = 0; label < 40; ++label) {
+            pages.back().push_back({logo, 1, 30, 15});
+            pages.back().push_back({mark, 1, 12, 12});
+        }
+    } else if (kind == 1) {
+        for (int page = 0; page < 2; ++page) {
+            pages.emplace_back();
+            for (int card = 0; card < 4; ++card) {
+                pages.back().push_back({logo, 1, 80, 40});
+                pages.back().push_back({logo, 3, 80, 40});
+            }
+        }
+    } else {
+        for (int page = 0; page < 2; ++page) {
+            pages.emplace_back();
+            for (int i = 0; i < 50; ++i) pages.back().push_back({PictureFile("JPEG"), 1 + i % 4, 36, 24});
+        }
+    }
+    return pages;
+}
+
+// One page's form: the boxes in rows across an A4 page, in the order
+// given.
+std::unique_ptr<fv::FvFedObject> PageForm(const std::vector<Box>& boxes) {
+    auto form = std::make_unique<fv::FvFedObject>();
+    fv::FvLayer& layer = *form->AppendLayer(std::make_unique<fv::FvLayer>());
+    double x = 5, y = 5, row = 0;
+    for (const Box& box : boxes) {
+        const bool across = box.direction == 2 || box.direction == 4;
+        const double w = across ? box.height_mm : box.width_mm, h = across ? box.width_mm : box.height_mm;
+        if (x + w > 205) x = 5, y += row + 2, row = 0;
+        auto picture = std::make_unique<fv::FvImage>();
+        picture->FileName = box.file;
+        picture->Direction = box.direction;
+        picture->Width = static_cast<std::int32_t>(box.width_mm * kMm);
+        picture->Height = static_cast<std::int32_t>(box.height_mm * kMm);
+        fv::FvImage& added = *picture;
+        layer.AppendObject(std::move(picture));
+        fv::Rect r = added.GetRect(false);
+        r.Normalize();
+        added.StartX += static_cast<std::int32_t>(x * kMm) - r.left;
+        added.StartY += static_cast<std::int32_t>(y * kMm) - r.top;
+        x += w + 2;
+        row = std::max(row, h);
+    }
+    return form;
+}
+
+// range(0): 0 the label sheet, 1 the fold cards, 2 the photographs;
+// range(1): 1 with each page's boxes grouped by picture and turn.
+void PicturesToPdf(benchmark::State& state) {
+    EnsureApplication();
+    std::vector<std::vector<Box>> pages = Document(static_cast<int>(state.range(0)));
+    if (state.range(1) == 1) {
+        for (std::vector<Box>& page : pages)
+            std::stable_sort(page.begin(), page.end(), [](const Box& a, const Box& b) {
+                return std::tie(a.file, a.direction) < std::tie(b.file, b.direction);
+            });
+    }
+    QByteArray pdf;
+    for (auto _ : state) {
+        pdf.clear();
+        QBuffer buffer(&pdf);
+        buffer.open(QIODevice::WriteOnly);
+        platform::gdi::PdfSurface surface(&buffer, kDpi, true);
+        surface.SetPageLayout(platform::gdi::PageLayout{210, 297});
+        platform::gdi::DeviceContext dc(surface);
+        for (const std::vector<Box>& page : pages) {
+            const std::unique_ptr<fv::FvFedObject> form = PageForm(page);
+            dc.StartPage();
+            fv::DrawFormPage(dc, *form);
+            dc.EndPage();
+        }
+        dc.EndDoc();
+    }
+    state.counters["pdf_mb"] = pdf.size() / 1e6;
+}
+
 void QImageDraw(benchmark::State& state, const char* format) {
     EnsureApplication();
     const std::string& file = PictureFile(format);
@@ -106,6 +232,7 @@ BENCHMARK_CAPTURE(Drawer, png, "PNG", true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Drawer, png_kept, "PNG", false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(QImageDraw, png, "PNG")->Unit(benchmark::kMillisecond);
 BENCHMARK(AlternateShapes)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(PicturesToPdf)->ArgsProduct({{0, 1, 2}, {0, 1}})->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

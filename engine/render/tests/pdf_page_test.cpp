@@ -1,11 +1,17 @@
 // A form page with a picture, a turned metafile, barcodes and a QR symbol
 // printed on a 600 dpi printer's page (a printing PDF surface), then read
-// back by poppler's pdftoppm, zbarimg and ZXingReader.
+// back by poppler's pdftoppm, zbarimg and ZXingReader; pictures in many
+// boxes of several pages counted in the PDF by poppler's pdfimages.
 
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <filesystem>
+#include <iterator>
+#include <set>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/model/core/byte_buffer.h"
 #include "engine/model/form/fv_fed_object.h"
@@ -120,6 +126,87 @@ TEST(PdfPage, PicturesMetafilesAndCodesOnAPrintersPage) {
     EXPECT_GT(qRed(red), 180);
     EXPECT_LT(qGreen(red), 80);
     if (std::getenv("PDF_TEST_KEEP") != nullptr) page.save("/tmp/pdf-page.png");
+}
+
+// A picture file in many boxes goes into the PDF once for each turn it is
+// drawn in, whatever the order of the boxes and on every page: the labels'
+// logo and mark alternate, the cards' photograph stands upright and turned
+// by turns. Each page is a form of its own, as a stored document's pages
+// are, and each mark is embedded in its object, read from a work file of
+// its own. The boxes stand at places whose edges round to a device pixel
+// more or less, and the photograph is larger than its boxes.
+TEST(PdfPage, APictureInManyBoxesIsWrittenOnceForEachTurn) {
+    rendertest::EnsureGuiApplication();
+    testsupport::TempDir dir("render-pdf-pictures");
+    const auto picture = [&](const char* name, int width, int height, QRgb colour) {
+        QImage image(width, height, QImage::Format_RGB32);
+        image.fill(colour);
+        for (int x = 0; x < width; ++x) image.setPixel(x, x * height / width, qRgb(0, 0, 0));
+        const std::string path = (dir / name).string();
+        EXPECT_TRUE(image.save(QString::fromStdString(path)));
+        return path;
+    };
+    const std::string logo = picture("logo.png", 120, 60, qRgb(200, 0, 0)),
+                      mark = picture("mark.jpg", 64, 64, qRgb(0, 160, 0)),
+                      photo = picture("photo.png", 1600, 1000, qRgb(0, 0, 220));
+    int copies = 0;
+    const auto embedded = [&](const std::string& path) {
+        const std::string copy = (dir / ("work-" + std::to_string(++copies))).string();
+        std::filesystem::copy_file(path, copy);
+        return copy;
+    };
+    const auto box = [](fv::FvLayer& layer, const std::string& path, int direction, double x_mm, double y_mm,
+                        const std::string& work_file = "") {
+        auto object = std::make_unique<fv::FvImage>();
+        object->FileName = path;
+        object->Embed = work_file.empty() ? 0 : 1;
+        object->EmbedFile = work_file;
+        object->Direction = direction;
+        object->Width = 30 * kMm;
+        object->Height = 18 * kMm;
+        fv::FvImage& added = Add(layer, std::move(object));
+        fv::Rect r = added.GetRect(false);
+        r.Normalize();
+        added.StartX += static_cast<std::int32_t>(x_mm * kMm) - r.left;
+        added.StartY += static_cast<std::int32_t>(y_mm * kMm) - r.top;
+    };
+    constexpr int kPages = 3, kRows = 8;
+    const std::string pdf = (dir / "labels.pdf").string();
+    {
+        platform::gdi::PdfSurface surface(pdf, 600, true);
+        surface.SetPageLayout(platform::gdi::PageLayout{210, 297});
+        platform::gdi::DeviceContext dc(surface);
+        for (int page = 0; page < kPages; ++page) {
+            fv::FvFedObject form;
+            fv::FvLayer& layer = *form.AppendLayer(std::make_unique<fv::FvLayer>());
+            for (int row = 0; row < kRows; ++row) {
+                const double y = 10 + 33.37 * row;
+                box(layer, logo, 1, 10, y);
+                box(layer, mark, 1, 50, y, embedded(mark));
+                box(layer, photo, row % 2 == 0 ? 1 : 2, 100, y);
+            }
+            ASSERT_TRUE(dc.StartPage());
+            fv::DrawFormPage(dc, form);
+            dc.EndPage();
+        }
+        ASSERT_TRUE(dc.EndDoc());
+    }
+    const testsupport::ProcessResult list = testsupport::run({"pdfimages", "-list", pdf});
+    ASSERT_EQ(list.exit_code, 0) << list.out;
+    // page num type width height color comp bpc enc interp object ID ...
+    std::istringstream rows(list.out);
+    std::string line;
+    int placements = 0;
+    std::set<std::string> objects;
+    while (std::getline(rows, line)) {
+        std::istringstream fields(line);
+        std::vector<std::string> f{std::istream_iterator<std::string>(fields), std::istream_iterator<std::string>()};
+        if (f.size() < 12 || f[2] != "image") continue;
+        ++placements;
+        objects.insert(f[10]);
+    }
+    EXPECT_EQ(placements, kPages * kRows * 3);
+    EXPECT_EQ(objects.size(), 4u) << "the logo, the mark and the photograph upright and turned\n" << list.out;
 }
 
 }  // namespace

@@ -12,7 +12,10 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <set>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/document/glyphs/ext_char_map.h"
@@ -1007,6 +1010,18 @@ std::vector<Overflow> Overflows() {
              t.LinePitch = 0;
          },
          Repeated("L0001\r", 12000) + "L0001", "L0001", 5},
+        // Distinct lines at a pitch of 0 show each character at each place
+        // along the line that any of them puts there: ten lines show what
+        // ten thousand do.
+        {"distinct lines at a pitch of 0",
+         [](FvText& t) {
+             t.VerticalAlignment = 3;
+             t.SetTextFlag(FvText::kTextDefaultPitch, false);
+             t.HanCharacterPitch = 5 * kPoint;
+             t.ZenCharacterPitch = 10 * kPoint;
+             t.LinePitch = 0;
+         },
+         NumberedLines(0, 9999), "L0000\rL1111\rL2222\rL3333\rL4444\rL5555\rL6666\rL7777\rL8888\rL9999", 41},
         {"vertical writing", [](FvText& t) { t.Direction = 2; }, NumberedLines(1, 400), NumberedLines(1, 15), 60},
         {"one line from the left", one_line, Repeated("AB", 1000), Repeated("AB", 30), 40},
         {"one line from the right",
@@ -1072,9 +1087,18 @@ print(sum(len(s["chars"]) for b in page.get_text("rawdict", flags=0)["blocks"]
 }
 
 // At a line pitch of 0 every line of a text stands at one place, each
-// printed over the one before, whatever the box's height: all are drawn,
-// in each vertical alignment.
+// printed over the one before, whatever the box's height: every line is
+// drawn, in each vertical alignment. A character that a later line puts
+// at the same place again is drawn once, by the later line.
 TEST_F(TextRenderTest, ATextAtLinePitchZeroDrawsEveryLine) {
+    // Each character of each line "L0001" ... "L0040" by its place along
+    // the line.
+    std::set<std::pair<int, char>> placed;
+    for (int n = 1; n <= 40; ++n) {
+        char line[8];
+        std::snprintf(line, sizeof line, "L%04d", n);
+        for (int i = 0; i < 5; ++i) placed.insert({i, line[i]});
+    }
     for (const std::int32_t alignment : {1, 2, 3}) {
         SCOPED_TRACE(alignment);
         FvFedObject form;
@@ -1099,21 +1123,31 @@ TEST_F(TextRenderTest, ATextAtLinePitchZeroDrawsEveryLine) {
             ASSERT_TRUE(dc.EndDoc());
         }
         // The characters on the page, each line's apart: lines printed over
-        // one another run together in the page's text.
+        // one another run together in the page's text. Each as its place
+        // along the line (0 to 4, from the left) and itself.
         const auto r = testsupport::run_python(R"(
 import sys, fitz
 document = fitz.open(sys.argv[1])
 page = document[0]
 chars = [c for b in page.get_text("rawdict", flags=0)["blocks"] for l in b.get("lines", [])
          for s in l["spans"] for c in s["chars"]]
-print(len(chars), len({round(c["origin"][1], 1) for c in chars}))
+places = sorted({round(c["origin"][0], 1) for c in chars})
+print(len({round(c["origin"][1], 1) for c in chars}))
+for c in chars:
+    print(places.index(round(c["origin"][0], 1)), c["c"])
 )",
                                                {pdf.string()});
         ASSERT_EQ(r.exit_code, 0) << r.out;
-        int characters = 0, baselines = 0;
-        ASSERT_EQ(std::sscanf(r.out.c_str(), "%d %d", &characters, &baselines), 2) << r.out;
-        EXPECT_EQ(characters, 40 * 5) << "every character of every line";
+        std::istringstream out(r.out);
+        int baselines = 0;
+        out >> baselines;
         EXPECT_EQ(baselines, 1) << "all on one baseline";
+        std::multiset<std::pair<int, char>> drawn;
+        int place = 0;
+        char c = 0;
+        while (out >> place >> c) drawn.insert({place, c});
+        const std::multiset<std::pair<int, char>> once(placed.begin(), placed.end());
+        EXPECT_EQ(drawn, once) << "every character of every line, once at each place";
     }
 }
 

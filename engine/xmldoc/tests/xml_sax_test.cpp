@@ -87,5 +87,45 @@ TEST_F(XmlCodePageTest, EveryJapaneseEncodingTheParserReadsOpens) {
     }
 }
 
+// A document in UTF-16 or UCS-4 that libxml2 itself reads (xmllint says
+// which) opens with its text: the parser tells these encodings by the
+// first bytes, which it must have when it starts.
+TEST_F(XmlCodePageTest, EveryUnicodeEncodingTheParserReadsOpens) {
+    const std::string title = "花屋の伝票　お届け先";
+    const struct {
+        const char* declared;  // nullptr: no declaration
+        const char* encoder;   // iconv's name for it
+        bool mark;             // a byte order mark first
+    } cases[] = {{"UTF-16", "UTF-16LE", true},          {"UTF-16", "UTF-16BE", true},
+                 {"UTF-16LE", "UTF-16LE", false},       {"UTF-16BE", "UTF-16BE", false},
+                 {nullptr, "UTF-16LE", true},           {"UCS-2", "UTF-16LE", true},
+                 {"ISO-10646-UCS-2", "UTF-16BE", true}, {"UCS-4", "UTF-32BE", false},
+                 {"UCS-4BE", "UTF-32BE", false},        {"ISO-10646-UCS-4", "UTF-32BE", false},
+                 {nullptr, "UTF-32BE", false},          {"UCS-4", "UTF-32BE", true},
+                 {"UCS-4", "UTF-32LE", true},           {"UCS-4LE", "UTF-32LE", false}};
+    int read = 0;
+    for (const auto& c : cases) {
+        const std::string declaration =
+            c.declared ? std::string("<?xml version=\"1.0\" encoding=\"") + c.declared + "\"?>\n" : "";
+        SCOPED_TRACE(declaration + c.encoder + (c.mark ? " with a byte order mark" : ""));
+        const std::string path = Path("unicode.xml");
+        testsupport::write_file(
+            path, testsupport::encoded_text((c.mark ? "\uFEFF" : "") + declaration +
+                                                "<QuintavellgardDocument><Document-Header><Name>" + title +
+                                                "</Name></Document-Header>"
+                                                "</QuintavellgardDocument>",
+                                            c.encoder));
+        const bool lint_reads = testsupport::run({"/usr/bin/xmllint", "--noout", "--nonet", path}).exit_code == 0;
+        const std::optional<std::uint32_t> error = OpenError(path);
+        EXPECT_EQ(error.has_value(), !lint_reads);
+        if (!lint_reads || error) continue;
+        ++read;
+        CDocumentFile document;
+        Open(document, path);
+        EXPECT_EQ(document.Header().Title, title);
+    }
+    EXPECT_GE(read, 11);  // UTF-16 in every form, UCS-4 big-endian without a mark
+}
+
 }  // namespace
 }  // namespace fv::testing

@@ -6,6 +6,8 @@
 // progressive-arith-1000.jpg   11000 x 11000 grey, arithmetic, a DC scan and
 //                              1,000 empty AC scans (12 KB)
 // progressive-arith-3000.jpg   the same with 3,000 AC scans
+// progressive-arith-stray.jpg  progressive-arith-1000.jpg with one stray byte
+//                              after the conditioning of its repeated scans
 // progressive-huffman.jpg      11000 x 11000 grey, Huffman, 1,000 empty AC
 //                              scans (400 KB)
 // scans-4096.jpg               4096 x 4096 grey, Huffman, 10,000 empty AC
@@ -45,6 +47,8 @@ int main(int argc, char** argv) {
     JpegRecipe scans{.width = 11000, .height = 11000, .arithmetic = true, .progressive = true};
     scans.repeated_ac_scans = 999;
     Write(folder / "progressive-arith-1000.jpg", picturetest::WriteFlatJpeg(scans));
+    Write(folder / "progressive-arith-stray.jpg",
+          picturetest::WithStray(picturetest::WriteFlatJpeg(scans), 0xDA, 3, {0x2A}));
     scans.repeated_ac_scans = 2999;
     Write(folder / "progressive-arith-3000.jpg", picturetest::WriteFlatJpeg(scans));
     JpegRecipe huffman{.width = 11000, .height = 11000, .progressive = true, .repeated_ac_scans = 999};

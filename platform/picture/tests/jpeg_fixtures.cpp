@@ -120,4 +120,14 @@ std::vector<std::uint8_t> WriteFlatJpeg(const JpegRecipe& recipe) {
     return out;
 }
 
+std::vector<std::uint8_t> WithStray(std::vector<std::uint8_t> file, std::uint8_t code, int n,
+                                    const std::vector<std::uint8_t>& stray) {
+    for (std::size_t at = 2; at + 1 < file.size(); ++at) {
+        if (file[at] != 0xFF || file[at + 1] != code || --n > 0) continue;
+        file.insert(file.begin() + static_cast<std::ptrdiff_t>(at), stray.begin(), stray.end());
+        return file;
+    }
+    throw std::logic_error("no such segment");
+}
+
 }  // namespace picturetest

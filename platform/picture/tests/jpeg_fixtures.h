@@ -27,4 +27,10 @@ struct JpegRecipe {
 
 std::vector<std::uint8_t> WriteFlatJpeg(const JpegRecipe& recipe);
 
+// The file with `stray` put before the n-th (from 1) segment of the marker
+// `code`: bytes between two segments, which the decoder passes over with a
+// warning.
+std::vector<std::uint8_t> WithStray(std::vector<std::uint8_t> file, std::uint8_t code, int n,
+                                    const std::vector<std::uint8_t>& stray);
+
 }  // namespace picturetest

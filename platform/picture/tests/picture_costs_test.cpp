@@ -10,10 +10,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include <jpeglib.h>
+
 #include "platform/picture/jpeg_reader.h"
+#include "platform/picture/jpeg_scans.h"
 #include "platform/picture/picture_error.h"
 #include "platform/picture/png_reader.h"
 #include "platform/picture/tests/jpeg_fixtures.h"
@@ -89,6 +93,71 @@ TEST(JpegCosts, ScansAreCountedBeforeThePictureIsDecoded) {
     const Dib dib = ReadJpeg(sound_file.get(), {64, 64});
     ASSERT_EQ(dib.Width, 64);
     for (const std::uint32_t p : dib.Pixels) ASSERT_EQ(p & 0xFF, 200u);
+}
+
+// The scans libjpeg itself reads in the file, decoding all of it and
+// passing over what it warns about.
+int ScansTheDecoderReads(const std::vector<std::uint8_t>& file) {
+    jpeg_decompress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    errors.output_message = [](j_common_ptr) {};
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, file.data(), static_cast<unsigned long>(file.size()));
+    jpeg_read_header(&info, TRUE);
+    jpeg_start_decompress(&info);
+    std::vector<JSAMPLE> row(static_cast<std::size_t>(info.output_width) * info.output_components);
+    JSAMPROW rows[1] = {row.data()};
+    while (info.output_scanline < info.output_height) jpeg_read_scanlines(&info, rows, 1);
+    jpeg_finish_decompress(&info);
+    const int scans = info.input_scan_number;
+    jpeg_destroy_decompress(&info);
+    return scans;
+}
+
+// Bytes between segments that the decoder passes over (with a warning) do
+// not end the count of scans: it counts every scan the decoder reads.
+TEST(JpegCosts, ScansAreCountedAsTheDecoderReadsThem) {
+    const struct {
+        const char* where;
+        std::uint8_t code;  // the stray bytes go before the n-th segment of this marker
+        int n;
+        std::vector<std::uint8_t> stray;
+    } cases[] = {
+        {"nothing stray", 0xDA, 1, {}},
+        {"a byte before the first scan", 0xDA, 1, {0x2A}},
+        {"a byte after the tables of the repeated scans", 0xDA, 3, {0x2A}},
+        {"bytes between two scans", 0xDA, 2, {0x00, 0x11, 0x22}},
+        {"a stuffed zero between two scans", 0xDA, 4, {0xFF, 0x00}},
+        {"a restart marker between two scans", 0xDA, 4, {0xFF, 0xD3}},
+        {"a byte before the quantisation tables", 0xDB, 1, {0x2A}},
+    };
+    for (const bool arithmetic : {true, false}) {
+        const std::vector<std::uint8_t> clean = picturetest::WriteFlatJpeg(
+            {.width = 64, .height = 64, .arithmetic = arithmetic, .progressive = true, .repeated_ac_scans = 6});
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.where << (arithmetic ? ", arithmetic" : ", Huffman"));
+            const std::vector<std::uint8_t> file = picturetest::WithStray(clean, c.code, c.n, c.stray);
+            const int decoded = ScansTheDecoderReads(file);
+            EXPECT_EQ(decoded, 8);  // the DC scan, the AC scan and its six repeats
+            const std::uint64_t counted = JpegScanVisits(
+                file, nullptr, [](int) { return 1; }, 1000);
+            EXPECT_EQ(counted, static_cast<std::uint64_t>(decoded));
+        }
+    }
+
+    // The costly file is refused for its scans before the decoder is
+    // started, stray byte or not.
+    const std::vector<std::uint8_t> costly = picturetest::WithStray(
+        picturetest::WriteFlatJpeg(
+            {.width = 11000, .height = 11000, .arithmetic = true, .progressive = true, .repeated_ac_scans = 1000}),
+        0xDA, 3, {0x2A});
+    try {
+        ReadJpeg(costly, {100, 100});
+        ADD_FAILURE() << "read";
+    } catch (const PictureError& e) {
+        EXPECT_STREQ(e.what(), "JPEG: more scans than a picture needs");
+    }
 }
 
 std::string Chunk(const std::string& kind, const std::string& data) {

@@ -81,7 +81,8 @@ printf '%-12s %-26s %9s %5s %8s %8s\n' form file bytes exit seconds MB
 : >"$work/empty"
 for name in empty white-huge.png white-fax.tif shared-strips.tif jbig.tif one-byte-fax.tif one-byte-jpeg.tif \
   one-byte-lzma.tif one-byte-zstd.tif one-byte-webp.tif huge.png huge.jpg huge.tif rle8-red-blue.bmp \
-  rle8-red-blue.emf progressive-arith-1000.jpg progressive-arith-3000.jpg progressive-huffman.jpg scans-4096.jpg \
+  rle8-red-blue.emf progressive-arith-1000.jpg progressive-arith-3000.jpg progressive-arith-stray.jpg \
+  progressive-huffman.jpg scans-4096.jpg \
   arith-26400x10168.jpg colour-8000.jpg interlaced-white.png text-chunks.png ztxt-chunks.png extra-data.png; do
   measure box "$name"
 done
