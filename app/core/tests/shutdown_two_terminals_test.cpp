@@ -53,10 +53,16 @@ protected:
     // The first exit's dated folder.
     fs::path first_backup() const { return backup_root() / "20100115"; }
 
-    static bool holds_name_starting(const fs::path& folder, const std::string& start) {
+    // Whether `folder` holds a file with something in it whose name begins
+    // with `start`.
+    static bool holds_written_file(const fs::path& folder, const std::string& start) {
         std::error_code ec;
-        for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-            if (it->path().filename().string().starts_with(start)) return true;
+        for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+            std::error_code size_error;
+            if (it->path().filename().string().starts_with(start) && fs::file_size(it->path(), size_error) > 0 &&
+                !size_error)
+                return true;
+        }
         return false;
     }
 
@@ -66,15 +72,17 @@ protected:
         std::function<bool()> reached;
     };
     // After the files were copied as they were: while the copies are
-    // compacted, and while they are checked on the backup medium.
+    // compacted (one is being written beside DATA.mdb, or into the backup
+    // folder), and while they are checked on the backup medium (the last
+    // stands there).
     std::vector<Step> steps_after_the_copy() const {
         return {{"while its copies are compacted",
                  [this] {
-                     return holds_name_starting(pf / "DataBase", ".DATA.mdb.new") ||
-                            holds_name_starting(first_backup(), "DATA.mdb.copying");
+                     return holds_written_file(pf / "DataBase", ".DATA.mdb.new") ||
+                            holds_written_file(first_backup(), "DATA.mdb.copying");
                  }},
                 {"while its copies are checked on the medium",
-                 [this] { return holds_name_starting(first_backup(), "JFTD.mdb.copying"); }}};
+                 [this] { return holds_written_file(first_backup(), "JFTD.mdb.copying"); }}};
     }
 
     // The first terminal's exit (its backup and the compaction of the
@@ -238,7 +246,7 @@ TEST_F(ExitBesideAnotherTerminal, AMediumRemovedMidBackupIsToldByItsName) {
     std::vector<std::string> before;
     for (const char* db : {"DATA.mdb", "OldDATA.mdb", "JFTD.mdb"}) before.push_back(testsupport::read_file(live(db)));
     const Step on_the_medium{"while the copies are written onto the medium",
-                             [this] { return holds_name_starting(first_backup(), "OldDATA.mdb.copying"); }};
+                             [this] { return holds_written_file(first_backup(), "OldDATA.mdb.copying"); }};
     const Stepped exit = exit_stepped({on_the_medium}, [&](const Step&) { fs::remove_all(first_backup()); });
     if (exit.messages == "tracing a child is not allowed here") GTEST_SKIP() << exit.messages;
     ASSERT_EQ(exit.steps_met, 1u);
