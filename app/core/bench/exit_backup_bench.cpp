@@ -6,22 +6,31 @@
 // worked on for a year (its slips saved in no order, a seventh of them
 // deleted again: free pages and scattered rows). Each run starts from the
 // same files, copied in untimed; the exit and .backup take turns, and the
-// ratio of each pair is printed as minimum, median and maximum.
+// ratio of each pair is printed as minimum, median and maximum. Then three
+// more exits while another terminal saves a slip every 20 ms: how many of
+// its saves were refused, and the longest a save waited.
 //
 // Run: bench/exit_backup_bench [megabytes ...]   (default 50 100 190)
+#include <sys/mman.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/core/data/database_paths.h"
 #include "app/core/program/backup_folder.h"
 #include "app/core/program/program_folder.h"
 #include "app/core/program/shutdown.h"
+#include "platform/db/database.h"
 #include "platform/forms/application.h"
 #include "testsupport/shop/shop_folder.h"
 #include "testsupport/sqlite_cli.h"
@@ -115,6 +124,57 @@ void sqlite3_backup(const fs::path& database_folder, const fs::path& into) {
     if (r.exit_code != 0) throw std::runtime_error("sqlite3 .backup failed: " + r.out);
 }
 
+// Another terminal saving a slip every 20 ms, each in an immediate
+// transaction: a forked process with DATA.mdb open all along, as a running
+// program has it.
+class Saving_Terminal {
+public:
+    explicit Saving_Terminal(const fs::path& data) {
+        void* memory = ::mmap(nullptr, sizeof(Record), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+        if (memory == MAP_FAILED) throw std::runtime_error("no shared memory");
+        record_ = new (memory) Record;
+        pid_ = ::fork();
+        if (pid_ == 0) save_until_stopped(data);
+    }
+    ~Saving_Terminal() {
+        record_->stop = true;
+        ::waitpid(pid_, nullptr, 0);
+        ::munmap(record_, sizeof(Record));
+    }
+    long saves() const { return record_->saves; }
+    long refused() const { return record_->refused; }
+    double longest_ms() const { return static_cast<double>(record_->longest_us) / 1000; }
+
+private:
+    struct Record {
+        std::atomic<bool> stop{false};
+        std::atomic<long> saves{0}, refused{0}, longest_us{0};
+    };
+    [[noreturn]] void save_until_stopped(const fs::path& data) {
+        platform::db::Database db(data);
+        for (std::int64_t dno = 9000000; !record_->stop; ++dno) {
+            const auto start = std::chrono::steady_clock::now();
+            try {
+                auto tx = db.begin(platform::db::TxMode::Immediate);
+                db.execute("INSERT INTO T_URIAGE (DNO, UCHINO, TDNAME, TOTAL) VALUES (?, ?, '佐藤 一郎 様', 5500)",
+                           {dno, dno});
+                tx.commit();
+                ++record_->saves;
+            } catch (const platform::db::DbError&) {
+                ++record_->refused;
+            }
+            const long waited = static_cast<long>(std::chrono::duration_cast<std::chrono::microseconds>(
+                                                      std::chrono::steady_clock::now() - start)
+                                                      .count());
+            if (waited > record_->longest_us) record_->longest_us = waited;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        ::_exit(0);
+    }
+    Record* record_ = nullptr;
+    pid_t pid_ = -1;
+};
+
 void bench(int megabytes) {
     testsupport::TempDir folder("exit-backup-bench");
     const fs::path pf = folder.path() / "Orvane";
@@ -145,6 +205,15 @@ void bench(int megabytes) {
                 "  ratio %.2f/%.2f/%.2f\n",
                 static_cast<double>(fs::file_size(kept / "DATA.mdb")) / 1e6, e.min, e.median, e.max, b.min, b.median,
                 b.max, r.min, r.median, r.max);
+    std::fflush(stdout);
+
+    restore(kept, database_folder);
+    Saving_Terminal terminal(database_folder / "DATA.mdb");
+    constexpr int Exits = 3;
+    for (int run = 0; run < Exits; ++run) Backup_Compact(Backup_Folder_Make());
+    std::printf("                  another terminal saving every 20 ms through %d exits: %ld saves, %ld refused,"
+                " the longest took %.0f ms\n",
+                Exits, terminal.saves(), terminal.refused(), terminal.longest_ms());
     std::fflush(stdout);
 }
 
