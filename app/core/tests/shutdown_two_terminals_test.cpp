@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -216,6 +217,44 @@ TEST_F(ExitBesideAnotherTerminal, AnotherTerminalIsNeverTurnedAway) {
                 << "saved while the exit ran: kept";
         }
     }
+}
+
+// Two exits make their dated folders at the same moment: the first has
+// chosen its folder's name and is about to make it (the step at which it
+// makes it when alone) when the second makes its own, of the same name.
+// The first takes the next free name, without a message; no folder serves
+// two exits.
+TEST_F(ExitBesideAnotherTerminal, TwoExitsMakingTheirFoldersAtOnceEachGetOneOfTheirOwn) {
+    const fs::path note = root.path() / "first exit";
+    const auto first_exit = [&] {
+        pf::DialogScript script;
+        script.answer(pf::MsgResult::Ok);
+        const std::string made = Backup_Folder_Make();
+        testsupport::write_file(note, made + "\n" + shown_texts(script));
+    };
+    // Alone first, to find the step at which it makes its folder.
+    fs::create_directories(backup_root());
+    int makes_at = -1;
+    const testsupport::StepOutcome alone = testsupport::run_traced(first_exit, [&](int stop) {
+        if (makes_at < 0 && fs::exists(first_backup())) makes_at = stop;
+        return testsupport::AtStop::Go_On;
+    });
+    if (alone == testsupport::StepOutcome::Unavailable) GTEST_SKIP() << "tracing a child is not allowed here";
+    ASSERT_GT(makes_at, 0);
+    fs::remove(first_backup());
+
+    std::vector<std::string> others;
+    const testsupport::StepOutcome run = testsupport::run_traced(first_exit, [&](int stop) {
+        if (stop == makes_at - 1) others.push_back(Backup_Folder_Make());
+        return testsupport::AtStop::Go_On;
+    });
+    ASSERT_EQ(run, testsupport::StepOutcome::Ended);
+    const std::string result = testsupport::read_file(note);
+    const std::string made = result.substr(0, result.find('\n'));
+    EXPECT_EQ(result, made + "\n") << "no message";
+    EXPECT_TRUE(fs::is_directory(made)) << made;
+    EXPECT_EQ(std::count(others.begin(), others.end(), made), 0) << made;
+    EXPECT_EQ(std::count(others.begin(), others.end(), ""), 0);
 }
 
 // A clerk saving slips without a pause through the exit is never refused:
