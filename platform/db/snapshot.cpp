@@ -122,55 +122,64 @@ std::vector<Transaction> hold_the_moment(const std::vector<std::unique_ptr<Datab
     }
 }
 
-// A file read in chunks; a failure names `for_errors`.
+// A file read in chunks from its start; a failure names `for_errors`.
+// Read from its disk itself, a file just written and synced is read past
+// the cache where the file system allows it (O_DIRECT), else with its pages
+// dropped from the cache first.
 class Chunk_Reader {
 public:
-    Chunk_Reader(int fd, const fs::path& for_errors) : fd_(fd), for_errors_(for_errors) {}
+    enum class From { Cache, Disk };
+    Chunk_Reader(const fs::path& file, const fs::path& for_errors, From from)
+        : file_(file), for_errors_(for_errors) {
+        if (from == From::Disk) fd_ = ::open(file.c_str(), O_RDONLY | O_DIRECT | O_CLOEXEC);
+        if (fd_ < 0) reopen(from == From::Disk);
+    }
     ~Chunk_Reader() { ::close(fd_); }
     Chunk_Reader(const Chunk_Reader&) = delete;
     Chunk_Reader& operator=(const Chunk_Reader&) = delete;
 
-    // Up to `bytes` into `into`; fewer only at the end of the file.
-    std::size_t read(char* into, std::size_t bytes) const {
+    // Up to `bytes` into `into` (aligned as reading past the cache needs
+    // it); fewer only at the end of the file.
+    std::size_t read(char* into, std::size_t bytes) {
         std::size_t got = 0;
         while (got < bytes) {
             const ssize_t n = ::read(fd_, into + got, bytes - got);
             if (n < 0 && errno == EINTR) continue;
+            // A file system that takes O_DIRECT at the open but not for
+            // this read: read it through the cache, dropped first.
+            if (n < 0 && errno == EINVAL && done_ == 0 && got == 0) {
+                reopen(true);
+                continue;
+            }
             if (n < 0) throw file_error("cannot read back a copy", for_errors_, last_error());
             if (n == 0) break;
             got += static_cast<std::size_t>(n);
         }
+        done_ += got;
         return got;
     }
 
 private:
-    int fd_;
-    const fs::path& for_errors_;
-};
-
-// A copy just written and synced, opened to be read from its disk itself:
-// past the cache where the file system allows it (O_DIRECT), else with its
-// pages dropped from the cache first.
-int open_on_disk(const fs::path& copy, const fs::path& for_errors) {
-    int fd = ::open(copy.c_str(), O_RDONLY | O_DIRECT | O_CLOEXEC);
-    if (fd < 0 && errno == EINVAL) {
-        fd = ::open(copy.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd >= 0) ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    void reopen(bool drop_cached) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = ::open(file_.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd_ < 0) throw file_error("cannot read back a copy", for_errors_, last_error());
+        if (drop_cached) ::posix_fadvise(fd_, 0, 0, POSIX_FADV_DONTNEED);
     }
-    if (fd < 0) throw file_error("cannot read back a copy", for_errors, last_error());
-    return fd;
-}
+
+    fs::path file_;
+    const fs::path& for_errors_;
+    int fd_ = -1;
+    std::uintmax_t done_ = 0;
+};
 
 // Whether `copy`, read back from its disk, holds what `compacted` holds:
 // what writing it to that disk may break. The compacted copy itself is
 // SQLite's work, read as it wrote it.
 void compare_on_disk(const fs::path& compacted, const fs::path& source, const fs::path& copy,
                      const fs::path& target) {
-    const int fd = ::open(compacted.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throw file_error("cannot read the compacted copy", source, last_error());
-    const Chunk_Reader written(fd, source);
-    const Chunk_Reader read_back(open_on_disk(copy, target), target);
-    // Aligned as reading past the cache needs it.
+    Chunk_Reader written(compacted, source, Chunk_Reader::From::Cache);
+    Chunk_Reader read_back(copy, target, Chunk_Reader::From::Disk);
     const auto aligned = [](std::size_t bytes) {
         void* memory = nullptr;
         if (::posix_memalign(&memory, 4096, bytes) != 0) throw std::bad_alloc();
