@@ -27,7 +27,9 @@ DbError file_error(const std::string& what, const fs::path& file, std::error_cod
 
 void sync_file(const fs::path& path, const fs::path& file_for_errors) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throw file_error("cannot open " + path.string() + " to sync it", file_for_errors, {errno, std::generic_category()});
+    if (fd < 0)
+        throw file_error("cannot open " + path.string() + " to sync it", file_for_errors,
+                         {errno, std::generic_category()});
     const int rc = ::fsync(fd);
     const int err = errno;
     ::close(fd);

@@ -10,8 +10,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 #include <memory>
+#include <new>
 #include <utility>
 
 #include "platform/db/file_sync.h"
@@ -49,14 +49,16 @@ sqlite3_file* file_of(Database& db) {
 
 void read_exactly(sqlite3_file* file, char* into, std::size_t bytes, std::uintmax_t at, const fs::path& for_errors) {
     const int rc = file->pMethods->xRead(file, into, static_cast<int>(bytes), static_cast<sqlite3_int64>(at));
-    if (rc != SQLITE_OK) throw DbError("cannot read the database file", for_errors, {}, rc);
+    if (rc != SQLITE_OK) throw DbError("cannot read the database file", for_errors, {}, rc & 0xff);
 }
 
 void write_all(int fd, const char* bytes, std::size_t count, const fs::path& for_errors) {
     while (count > 0) {
         const ssize_t n = ::write(fd, bytes, count);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) throw file_error("cannot write a copy", for_errors, n < 0 ? last_error() : std::make_error_code(std::errc::io_error));
+        if (n <= 0)
+            throw file_error("cannot write a copy", for_errors,
+                             n < 0 ? last_error() : std::make_error_code(std::errc::io_error));
         bytes += n;
         count -= static_cast<std::size_t>(n);
     }
@@ -64,8 +66,8 @@ void write_all(int fd, const char* bytes, std::size_t count, const fs::path& for
 
 // A held file made (and filled) at `path`; a failure of the file system
 // names `for_errors`, the file whose disk it is.
-lock::HeldFile held_file(const fs::path& path, const fs::path& for_errors,
-                         const std::function<void(int)>& fill = [](int) {}) {
+lock::HeldFile held_file(
+    const fs::path& path, const fs::path& for_errors, const std::function<void(int)>& fill = [](int) {}) {
     try {
         return lock::HeldFile(path, fill);
     } catch (const DbError&) {
@@ -129,8 +131,7 @@ std::vector<Transaction> hold_the_moment(const std::vector<std::unique_ptr<Datab
 class Chunk_Reader {
 public:
     enum class From { Cache, Disk };
-    Chunk_Reader(const fs::path& file, const fs::path& for_errors, From from)
-        : file_(file), for_errors_(for_errors) {
+    Chunk_Reader(const fs::path& file, const fs::path& for_errors, From from) : file_(file), for_errors_(for_errors) {
         if (from == From::Disk) fd_ = ::open(file.c_str(), O_RDONLY | O_DIRECT | O_CLOEXEC);
         if (fd_ < 0) reopen(from == From::Disk);
     }
@@ -176,8 +177,7 @@ private:
 // Whether `copy`, read back from its disk, holds what `compacted` holds:
 // what writing it to that disk may break. The compacted copy itself is
 // SQLite's work, read as it wrote it.
-void compare_on_disk(const fs::path& compacted, const fs::path& source, const fs::path& copy,
-                     const fs::path& target) {
+void compare_on_disk(const fs::path& compacted, const fs::path& source, const fs::path& copy, const fs::path& target) {
     Chunk_Reader written(compacted, source, Chunk_Reader::From::Cache);
     Chunk_Reader read_back(copy, target, Chunk_Reader::From::Disk);
     const auto aligned = [](std::size_t bytes) {
@@ -232,9 +232,10 @@ void Snapshot::take_plain_copies(std::vector<lock::HeldFile>& plain) {
         sqlite3_file* file = file_of(*readers[i]);
         sqlite3_int64 size = 0;
         if (const int rc = file->pMethods->xFileSize(file, &size); rc != SQLITE_OK)
-            throw DbError("cannot read the size of the database file", c.source, {}, rc);
+            throw DbError("cannot read the size of the database file", c.source, {}, rc & 0xff);
         struct stat st {};
-        if (::stat(c.real.c_str(), &st) != 0) throw file_error("cannot look at the database file", c.source, last_error());
+        if (::stat(c.real.c_str(), &st) != 0)
+            throw file_error("cannot look at the database file", c.source, last_error());
         c.device = st.st_dev;
         c.inode = st.st_ino;
         c.size = static_cast<std::uintmax_t>(size);
@@ -298,7 +299,7 @@ void Snapshot::put_copies(const std::vector<fs::path>& targets) {
         if (!c.compacted) throw DbError("the compacted copy is no longer there", c.source);
         struct stat st {};
         const fs::perms perms = ::stat(c.real.c_str(), &st) == 0 ? static_cast<fs::perms>(st.st_mode & 07777)
-                                                                  : fs::perms::owner_read | fs::perms::owner_write;
+                                                                 : fs::perms::owner_read | fs::perms::owner_write;
         try {
             written.push_back(lock::write_held_copy(c.compacted->path(), passing_name(targets[i]), perms));
         } catch (const fs::filesystem_error& e) {

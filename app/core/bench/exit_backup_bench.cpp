@@ -115,12 +115,12 @@ void restore(const fs::path& kept, const fs::path& database_folder) {
 void sqlite3_backup(const fs::path& database_folder, const fs::path& into) {
     fs::remove_all(into);
     fs::create_directories(into);
-    const testsupport::ProcessResult r = testsupport::sqlite3(
-        database_folder / "DATA.mdb", "ATTACH '" + (database_folder / "OldDATA.mdb").string() +
-                                          "' AS o; ATTACH '" + (database_folder / "JFTD.mdb").string() +
-                                          "' AS j;\n.backup main '" + (into / "DATA.mdb").string() +
-                                          "'\n.backup o '" + (into / "OldDATA.mdb").string() + "'\n.backup j '" +
-                                          (into / "JFTD.mdb").string() + "'\n");
+    const testsupport::ProcessResult r =
+        testsupport::sqlite3(database_folder / "DATA.mdb",
+                             "ATTACH '" + (database_folder / "OldDATA.mdb").string() + "' AS o; ATTACH '" +
+                                 (database_folder / "JFTD.mdb").string() + "' AS j;\n.backup main '" +
+                                 (into / "DATA.mdb").string() + "'\n.backup o '" + (into / "OldDATA.mdb").string() +
+                                 "'\n.backup j '" + (into / "JFTD.mdb").string() + "'\n");
     if (r.exit_code != 0) throw std::runtime_error("sqlite3 .backup failed: " + r.out);
 }
 
@@ -163,9 +163,9 @@ private:
             } catch (const platform::db::DbError&) {
                 ++record_->refused;
             }
-            const long waited = static_cast<long>(std::chrono::duration_cast<std::chrono::microseconds>(
-                                                      std::chrono::steady_clock::now() - start)
-                                                      .count());
+            const long waited = static_cast<long>(
+                std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start)
+                    .count());
             if (waited > record_->longest_us) record_->longest_us = waited;
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
@@ -201,19 +201,21 @@ void bench(int megabytes) {
         ratio.push_back(exit / backup);
     }
     const Spread e = spread(exit_cpu), b = spread(backup_cpu), r = spread(ratio);
-    std::printf("DATA.mdb %5.1f MB  cpu s min/median/max: exit %.2f/%.2f/%.2f  .backup %.2f/%.2f/%.2f"
-                "  ratio %.2f/%.2f/%.2f\n",
-                static_cast<double>(fs::file_size(kept / "DATA.mdb")) / 1e6, e.min, e.median, e.max, b.min, b.median,
-                b.max, r.min, r.median, r.max);
+    std::printf(
+        "DATA.mdb %5.1f MB  cpu s min/median/max: exit %.2f/%.2f/%.2f  .backup %.2f/%.2f/%.2f"
+        "  ratio %.2f/%.2f/%.2f\n",
+        static_cast<double>(fs::file_size(kept / "DATA.mdb")) / 1e6, e.min, e.median, e.max, b.min, b.median, b.max,
+        r.min, r.median, r.max);
     std::fflush(stdout);
 
     restore(kept, database_folder);
     Saving_Terminal terminal(database_folder / "DATA.mdb");
     constexpr int Exits = 3;
     for (int run = 0; run < Exits; ++run) Backup_Compact(Backup_Folder_Make());
-    std::printf("                  another terminal saving every 20 ms through %d exits: %ld saves, %ld refused,"
-                " the longest took %.0f ms\n",
-                Exits, terminal.saves(), terminal.refused(), terminal.longest_ms());
+    std::printf(
+        "                  another terminal saving every 20 ms through %d exits: %ld saves, %ld refused,"
+        " the longest took %.0f ms\n",
+        Exits, terminal.saves(), terminal.refused(), terminal.longest_ms());
     std::fflush(stdout);
 }
 

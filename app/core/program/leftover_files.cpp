@@ -224,7 +224,8 @@ std::optional<Hidden_Copy> hidden_copy(const std::string& name) {
     const std::size_t at = name.rfind(".new");
     if (name.size() < 2 || name[0] != '.' || at == std::string::npos || at < 2) return std::nullopt;
     std::string tag = name.substr(at + 4);
-    const bool journal = tag.ends_with(Journal_Suffix) && lock::is_held_copy_tag(tag.substr(0, tag.size() - Journal_Suffix.size()));
+    const bool journal =
+        tag.ends_with(Journal_Suffix) && lock::is_held_copy_tag(tag.substr(0, tag.size() - Journal_Suffix.size()));
     if (journal) tag.resize(tag.size() - Journal_Suffix.size());
     if (!is_tag(tag)) return std::nullopt;
     return Hidden_Copy{name.substr(1, at - 1), tag, journal};

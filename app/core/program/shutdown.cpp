@@ -97,7 +97,8 @@ void Backup_Compact(const std::string& folder) {
     } catch (const std::exception& e) {
         Hourglass(0);
         platform::log::write("shutdown", "Backup_Compact");
-        platform::forms::message_box("バックアップできませんでした。\r\n" + Snapshot_Error_Description(e, folder, "shutdown"));
+        platform::forms::message_box("バックアップできませんでした。\r\n" +
+                                     Snapshot_Error_Description(e, folder, "shutdown"));
         // Nothing was put in place: an unfinished backup never replaces a whole one.
         Backup_Folder_Remove_If_Empty(folder);
         return;

@@ -414,7 +414,8 @@ TEST_F(Shutdown, AFullBackupMediumMakesRoomFromTheOldestWholeBackups) {
         for (int exit = 1; exit <= 8; ++exit) {
             pf::DialogScript script;
             exit_backup();
-            for (const auto& shown : script.shown()) faults += "exit " + std::to_string(exit) + ": " + shown.text + "\n";
+            for (const auto& shown : script.shown())
+                faults += "exit " + std::to_string(exit) + ": " + shown.text + "\n";
             std::size_t whole = 0;
             for (const std::string& name : backup_entries()) {
                 if (Is_Whole_Backup((backup_root() / name).string()))
@@ -422,7 +423,8 @@ TEST_F(Shutdown, AFullBackupMediumMakesRoomFromTheOldestWholeBackups) {
                 else
                     faults += "exit " + std::to_string(exit) + ": " + name + " is no whole backup\n";
             }
-            if (whole < std::min<std::size_t>(exit, 2)) faults += "exit " + std::to_string(exit) + ": too few whole backups\n";
+            if (whole < std::min<std::size_t>(exit, 2))
+                faults += "exit " + std::to_string(exit) + ": too few whole backups\n";
         }
         return faults;
     });
@@ -437,8 +439,8 @@ TEST_F(Shutdown, AFullBackupMediumMakesRoomFromTheOldestWholeBackups) {
 TEST_F(Shutdown, AFullBackupMediumLosesOldBackupsOnlyWhenThatMakesRoom) {
     struct Case {
         const char* name;
-        int grown_kb;       // DATA.mdb grown by about this much since the old backups
-        int free_kb;        // what other files leave free on the medium
+        int grown_kb;  // DATA.mdb grown by about this much since the old backups
+        int free_kb;   // what other files leave free on the medium
         bool makes_room;
     };
     const Case cases[] = {
@@ -455,9 +457,9 @@ TEST_F(Shutdown, AFullBackupMediumLosesOldBackupsOnlyWhenThatMakesRoom) {
         SCOPED_TRACE(c.name);
         for (const char* db : {"DATA.mdb", "OldDATA.mdb", "JFTD.mdb"})
             fs::copy_file(small_shop / db, base / db, fs::copy_options::overwrite_existing);
-        sql(base / "DATA.mdb", "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
-                                   std::to_string(c.grown_kb) +
-                                   ") INSERT INTO T_URIAGE (DNO, BIKO) SELECT 3000000 + i, hex(randomblob(500)) FROM n;");
+        sql(base / "DATA.mdb",
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(c.grown_kb) +
+                ") INSERT INTO T_URIAGE (DNO, BIKO) SELECT 3000000 + i, hex(randomblob(500)) FROM n;");
         on_small_medium(old_backup * 10 + 8'000'000, [&] {
             std::vector<std::string> old;
             for (int day = 1; day <= 10; ++day) {
@@ -480,9 +482,11 @@ TEST_F(Shutdown, AFullBackupMediumLosesOldBackupsOnlyWhenThatMakesRoom) {
             if (!c.makes_room) {
                 if (script.shown().size() != 1) return "messages: " + std::to_string(script.shown().size());
                 const std::string text = script.shown()[0].text;
-                for (const char* part : {"バックアップできませんでした。", "空き容量が足りません。（" ,
-                                         "古いバックアップを2つ残して削除しても、あと ", " MB 足りません。古いバックアップは削除していません。"})
-                    if (text.find(part) == std::string::npos) fault("the message lacks " + std::string(part) + ": " + text);
+                for (const char* part : {"バックアップできませんでした。", "空き容量が足りません。（",
+                                         "古いバックアップを2つ残して削除しても、あと ",
+                                         " MB 足りません。古いバックアップは削除していません。"})
+                    if (text.find(part) == std::string::npos)
+                        fault("the message lacks " + std::string(part) + ": " + text);
                 if (left != old) fault("old backups went");
                 if (fs::exists(backup_root() / "20100115")) fault("the new folder stays");
                 for (const auto& [db, bytes] : live)
@@ -491,7 +495,8 @@ TEST_F(Shutdown, AFullBackupMediumLosesOldBackupsOnlyWhenThatMakesRoom) {
                 const std::size_t at = text.find("あと ") + std::string("あと ").size();
                 const double missing_mb = std::stod(text.substr(at));
                 if (missing_mb <= 0 || missing_mb > c.grown_kb / 1000.0) fault("missing " + std::to_string(missing_mb));
-                testsupport::write_file(others, std::string(fs::file_size(others) - static_cast<std::size_t>(missing_mb * 1e6), 'x'));
+                testsupport::write_file(
+                    others, std::string(fs::file_size(others) - static_cast<std::size_t>(missing_mb * 1e6), 'x'));
                 pf::DialogScript next;
                 exit_backup();
                 if (!next.shown().empty()) fault("the next exit: " + next.shown()[0].text);
