@@ -5,8 +5,8 @@
 #include <exception>
 #include <filesystem>
 
+#include "app/core/data/database_snapshot.h"
 #include "app/core/messages/dialogs.h"
-#include "app/core/messages/error_description.h"
 #include "app/core/program/program_folder.h"
 #include "app/core/values/date_routines.h"
 #include "app/masters/center_on_owner.h"
@@ -101,7 +101,7 @@ void F_Backup::Command2_Click() {
         o_Cap->setText(QStringLiteral("正常終了しました。"));
     } catch (const std::exception& e) {
         Hourglass(0);
-        std::string text = Error_Description(e, "F_Backup");
+        std::string text = Snapshot_Error_Description(e, folder, "F_Backup");
         Err_Dialog_Show(text, Command2, Place_Above_Left_Aligned);
     }
     Hourglass(0);

@@ -223,55 +223,9 @@ public:
     // Compacts a closed database file: VACUUM INTO a file beside it, checks
     // the copy, then renames it over the original. The original is never
     // missing: a failure at any point leaves it as it was. Refused (DbError)
-    // while the file is in use.
+    // while the file is in use. (Backups, which take compacted copies of
+    // files that others go on using, are snapshot.h's.)
     static void compact(const std::filesystem::path& file);
-
-    // Writes a compacted copy of the database file `source` to `target`
-    // (a backup elsewhere): VACUUM INTO a file beside the target, checked and
-    // synced, then renamed onto the target. The source is only read, inside
-    // one read transaction, and may be open and written meanwhile: the copy
-    // is one committed state of it (a writer's commit waits for the read, as
-    // for any reader). The target name never holds a half-written copy: a
-    // failure at any point leaves there what was there before (an earlier
-    // copy, or nothing). The copy is written as `partial` until it is whole
-    // (default "<target>-copy"; a caller whose clean-up knows its own names
-    // gives one of them).
-    static void compact_copy(const std::filesystem::path& source, const std::filesystem::path& target,
-                             const std::filesystem::path& partial = {});
-
-    // Compacted copies of several database files, all of one moment: a read
-    // transaction on each source is held from before the first is read
-    // until the last has been read, so no other process can commit to any
-    // of them meanwhile (a change spanning two of them, such as rows moved
-    // from one file to the other, is in all the copies or in none). Other
-    // terminals go on reading and writing; their commits wait for the
-    // reads. Each copy is written as its order's `partial` (an empty file,
-    // or none), checked and synced; then all are renamed onto their targets
-    // together, none when any cannot be (the targets keep what they held).
-    // Two calls putting copies into one folder put them in place one after
-    // the other.
-    //
-    // With SourceCompaction::WhereFree each source that nobody else has open
-    // (its in-use mark can be taken exclusively) is then also replaced by
-    // its compacted copy, as compact() replaces it, from the same compaction
-    // and check; its write lock is held from before the copy until then, so
-    // nothing written meanwhile is lost. A source another terminal has open
-    // stays as it is.
-    struct CopyOrder {
-        std::filesystem::path source;
-        std::filesystem::path target;
-        std::filesystem::path partial;
-    };
-    enum class SourceCompaction { Keep, WhereFree };
-    struct CompactedCopies {
-        std::vector<std::filesystem::path> compacted;  // sources replaced by their compacted copy
-        std::vector<std::filesystem::path> in_use;     // sources left as they were: another terminal has them open
-        // The replacement of a source that failed after the copies were in
-        // place: it and the sources after it stay as they were.
-        std::exception_ptr compaction_failure;
-    };
-    static CompactedCopies compact_copies(const std::vector<CopyOrder>& orders,
-                                          SourceCompaction compaction = SourceCompaction::Keep);
 
     // True when some open Database (in this or another process) holds the file.
     // The mark is a shared flock on the sidecar "<file>-lock" (see file_lock.h);
@@ -284,6 +238,7 @@ private:
     friend class Transaction;
     friend class Rows;
     friend class Row;
+    friend class Snapshot;
 
     // Whether opening marks the file as in use; compaction opens its file
     // while holding the exclusive mark itself.
@@ -297,13 +252,6 @@ private:
 
     static void require_existing_file(const std::filesystem::path& file);
     static void check_integrity(const std::filesystem::path& copy);
-    struct Source;
-    static void hold_the_moment(std::vector<Source>& sources);
-    static void hold_writers_out(std::vector<Source>& sources);
-    static std::exception_ptr prepare_replacements(std::vector<Source>& sources);
-    static void put_copies_in_place(const std::vector<Source>& sources);
-    static std::vector<std::filesystem::path> replace_sources(std::vector<Source>& sources,
-                                                              std::exception_ptr& failure);
     void open(OpenMode mode);
     void set_busy_handler() noexcept;
     sqlite3_stmt* prepare(std::string_view sql);

@@ -1,6 +1,7 @@
 #include "platform/lock/held_copy.h"
 
 #include <fcntl.h>
+#include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,10 +22,34 @@ std::error_code last_error() { return {errno, std::generic_category()}; }
     throw fs::filesystem_error(what, file, code);
 }
 
+// Copies `in` to its end into `fd` inside the kernel, without going
+// through this process's memory; a copy of blocks of its own, never blocks
+// shared with the original (which one bad spot on a disk would spoil both
+// of). False when the files do not allow it, before anything was copied.
+bool copied_in_kernel(int in, int fd, const fs::path& from, const fs::path& copy) {
+    for (bool first = true;; first = false) {
+        const ssize_t n = ::sendfile(fd, in, nullptr, std::size_t{1} << 30);
+        if (n == 0) return true;
+        if (n > 0) continue;
+        if (errno == EINTR) continue;
+        const std::error_code error = last_error();
+        if (first && (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)) return false;
+        ::close(in);
+        // Which side failed, the call does not say: a disk that is full or
+        // failed to write is the copy's.
+        fail("cannot copy", error == std::errc::io_error || error == std::errc::no_space_on_device ? copy : from,
+             error);
+    }
+}
+
 // Reads `from` to its end into `fd`.
 void copy_bytes(const fs::path& from, int fd, const fs::path& copy) {
     const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0) fail("cannot open", from, last_error());
+    if (copied_in_kernel(in, fd, from, copy)) {
+        ::close(in);
+        return;
+    }
     std::vector<char> buffer(1 << 18);
     for (;;) {
         const ssize_t got = ::read(in, buffer.data(), buffer.size());

@@ -1,26 +1,36 @@
 // The exit's work on the shop's databases (Backup_Compact: the dated backup
-// and the compaction of the live files) for a DATA.mdb of some 100 MB that
-// has been worked on for a year (its slips saved in no order, a seventh of
-// them deleted again: free pages and scattered rows), beside the sqlite3
-// program's ".backup" of the same file, the plainest whole copy there is.
-// Each run starts from the same file, copied in untimed; five runs each,
-// the medians of wall and processor time printed with their ratio.
+// and the compaction of the live files) beside the sqlite3 program's
+// ".backup" of the same three files, the plainest whole copy there is, in
+// processor time (user and system, of every thread and child process).
+// DATA.mdb is filled to each size asked for as a shop's file that has been
+// worked on for a year (its slips saved in no order, a seventh of them
+// deleted again: free pages and scattered rows). Each run starts from the
+// same files, copied in untimed; the exit and .backup take turns, and the
+// ratio of each pair is printed as minimum, median and maximum. Then three
+// more exits while another terminal saves a slip every 20 ms: how many of
+// its saves were refused, and the longest a save waited.
 //
-// Run: bench/exit_backup_bench [megabytes]   (default 100)
+// Run: bench/exit_backup_bench [megabytes ...]   (default 50 100 190)
+#include <sys/mman.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/core/data/database_paths.h"
 #include "app/core/program/backup_folder.h"
 #include "app/core/program/program_folder.h"
 #include "app/core/program/shutdown.h"
+#include "platform/db/database.h"
 #include "platform/forms/application.h"
 #include "testsupport/shop/shop_folder.h"
 #include "testsupport/sqlite_cli.h"
@@ -31,7 +41,7 @@ using namespace orvane;
 
 namespace {
 
-constexpr int kRuns = 5;
+constexpr int kRuns = 7;
 
 // About 940 slips with their two goods lines make a megabyte.
 void fill(const fs::path& data, int megabytes) {
@@ -64,70 +74,158 @@ void fill(const fs::path& data, int megabytes) {
     if (r.exit_code != 0) throw std::runtime_error("the slips could not be made: " + r.out);
 }
 
-struct Times {
-    double wall = 0;
-    double cpu = 0;
-};
-
-double cpu_seconds(int who) {
-    rusage u{};
-    ::getrusage(who, &u);
+double seconds(const rusage& u) {
     return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
            static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
-template <typename Work>
-Times timed(int who, Work work) {
-    const double cpu = cpu_seconds(who);
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
-    return {wall.count(), cpu_seconds(who) - cpu};
+// Processor time of this process (all its threads) and of its children
+// that have ended.
+double cpu_seconds() {
+    rusage self{}, children{};
+    ::getrusage(RUSAGE_SELF, &self);
+    ::getrusage(RUSAGE_CHILDREN, &children);
+    return seconds(self) + seconds(children);
 }
 
-double median(std::vector<double> values) {
+template <typename Work>
+double cpu_of(Work work) {
+    const double before = cpu_seconds();
+    work();
+    return cpu_seconds() - before;
+}
+
+struct Spread {
+    double min, median, max;
+};
+
+Spread spread(std::vector<double> values) {
     std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+    return {values.front(), values[values.size() / 2], values.back()};
+}
+
+const char* const Shop_Files[] = {"DATA.mdb", "OldDATA.mdb", "JFTD.mdb"};
+
+void restore(const fs::path& kept, const fs::path& database_folder) {
+    for (const char* name : Shop_Files)
+        fs::copy_file(kept / name, database_folder / name, fs::copy_options::overwrite_existing);
+}
+
+// sqlite3's .backup of the three files, in one run of the program.
+void sqlite3_backup(const fs::path& database_folder, const fs::path& into) {
+    fs::remove_all(into);
+    fs::create_directories(into);
+    const testsupport::ProcessResult r =
+        testsupport::sqlite3(database_folder / "DATA.mdb",
+                             "ATTACH '" + (database_folder / "OldDATA.mdb").string() + "' AS o; ATTACH '" +
+                                 (database_folder / "JFTD.mdb").string() + "' AS j;\n.backup main '" +
+                                 (into / "DATA.mdb").string() + "'\n.backup o '" + (into / "OldDATA.mdb").string() +
+                                 "'\n.backup j '" + (into / "JFTD.mdb").string() + "'\n");
+    if (r.exit_code != 0) throw std::runtime_error("sqlite3 .backup failed: " + r.out);
+}
+
+// Another terminal saving a slip every 20 ms, each in an immediate
+// transaction: a forked process with DATA.mdb open all along, as a running
+// program has it.
+class Saving_Terminal {
+public:
+    explicit Saving_Terminal(const fs::path& data) {
+        void* memory = ::mmap(nullptr, sizeof(Record), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+        if (memory == MAP_FAILED) throw std::runtime_error("no shared memory");
+        record_ = new (memory) Record;
+        pid_ = ::fork();
+        if (pid_ == 0) save_until_stopped(data);
+    }
+    ~Saving_Terminal() {
+        record_->stop = true;
+        ::waitpid(pid_, nullptr, 0);
+        ::munmap(record_, sizeof(Record));
+    }
+    long saves() const { return record_->saves; }
+    long refused() const { return record_->refused; }
+    double longest_ms() const { return static_cast<double>(record_->longest_us) / 1000; }
+
+private:
+    struct Record {
+        std::atomic<bool> stop{false};
+        std::atomic<long> saves{0}, refused{0}, longest_us{0};
+    };
+    [[noreturn]] void save_until_stopped(const fs::path& data) {
+        platform::db::Database db(data);
+        for (std::int64_t dno = 9000000; !record_->stop; ++dno) {
+            const auto start = std::chrono::steady_clock::now();
+            try {
+                auto tx = db.begin(platform::db::TxMode::Immediate);
+                db.execute("INSERT INTO T_URIAGE (DNO, UCHINO, TDNAME, TOTAL) VALUES (?, ?, '佐藤 一郎 様', 5500)",
+                           {dno, dno});
+                tx.commit();
+                ++record_->saves;
+            } catch (const platform::db::DbError&) {
+                ++record_->refused;
+            }
+            const long waited = static_cast<long>(
+                std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start)
+                    .count());
+            if (waited > record_->longest_us) record_->longest_us = waited;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        ::_exit(0);
+    }
+    Record* record_ = nullptr;
+    pid_t pid_ = -1;
+};
+
+void bench(int megabytes) {
+    testsupport::TempDir folder("exit-backup-bench");
+    const fs::path pf = folder.path() / "Orvane";
+    testsupport::lay_out_program_folder(pf);
+    Set_Program_Folder(pf.string());
+    const fs::path database_folder = testsupport::database_folder(pf);
+    Db_Folder = database_folder.string();
+    Data_Mdb_Path = Db_Folder + "/DATA.mdb";
+    OldData_Mdb_Path = Db_Folder + "/OldDATA.mdb";
+    Jftd_Mdb_Path = Db_Folder + "/JFTD.mdb";
+    fill(Data_Mdb_Path, megabytes);
+    const fs::path kept = folder.path() / "as-worked-on";
+    fs::create_directories(kept);
+    for (const char* name : Shop_Files) fs::copy_file(database_folder / name, kept / name);
+
+    std::vector<double> exit_cpu, backup_cpu, ratio;
+    for (int run = 0; run < kRuns; ++run) {
+        restore(kept, database_folder);
+        const double exit = cpu_of([] { Backup_Compact(Backup_Folder_Make()); });
+        restore(kept, database_folder);
+        const double backup = cpu_of([&] { sqlite3_backup(database_folder, folder.path() / "sqlite3-backup"); });
+        exit_cpu.push_back(exit);
+        backup_cpu.push_back(backup);
+        ratio.push_back(exit / backup);
+    }
+    const Spread e = spread(exit_cpu), b = spread(backup_cpu), r = spread(ratio);
+    std::printf(
+        "DATA.mdb %5.1f MB  cpu s min/median/max: exit %.2f/%.2f/%.2f  .backup %.2f/%.2f/%.2f"
+        "  ratio %.2f/%.2f/%.2f\n",
+        static_cast<double>(fs::file_size(kept / "DATA.mdb")) / 1e6, e.min, e.median, e.max, b.min, b.median, b.max,
+        r.min, r.median, r.max);
+    std::fflush(stdout);
+
+    restore(kept, database_folder);
+    Saving_Terminal terminal(database_folder / "DATA.mdb");
+    constexpr int Exits = 3;
+    for (int run = 0; run < Exits; ++run) Backup_Compact(Backup_Folder_Make());
+    std::printf(
+        "                  another terminal saving every 20 ms through %d exits: %ld saves, %ld refused,"
+        " the longest took %.0f ms\n",
+        Exits, terminal.saves(), terminal.refused(), terminal.longest_ms());
+    std::fflush(stdout);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int megabytes = argc > 1 ? std::atoi(argv[1]) : 100;
     platform::forms::ensure_application();
-    testsupport::TempDir folder("exit-backup-bench");
-    const fs::path pf = folder.path() / "Orvane";
-    testsupport::lay_out_program_folder(pf);
-    Set_Program_Folder(pf.string());
-    Db_Folder = testsupport::database_folder(pf).string();
-    Data_Mdb_Path = Db_Folder + "/DATA.mdb";
-    OldData_Mdb_Path = Db_Folder + "/OldDATA.mdb";
-    Jftd_Mdb_Path = Db_Folder + "/JFTD.mdb";
-    const fs::path kept = folder.path() / "DATA.mdb.as-worked-on";
-    fill(Data_Mdb_Path, megabytes);
-    fs::copy_file(Data_Mdb_Path, kept);
-    std::printf("DATA.mdb: %.1f MB\n", static_cast<double>(fs::file_size(kept)) / 1e6);
-
-    std::vector<double> exit_wall, exit_cpu, backup_wall, backup_cpu, ratio;
-    for (int run = 0; run < kRuns; ++run) {
-        fs::copy_file(kept, Data_Mdb_Path, fs::copy_options::overwrite_existing);
-        const Times exit = timed(RUSAGE_SELF, [] { Backup_Compact(Backup_Folder_Make()); });
-        const fs::path copy = folder.path() / "sqlite3-backup.mdb";
-        fs::copy_file(kept, Data_Mdb_Path, fs::copy_options::overwrite_existing);
-        fs::remove(copy);
-        const Times backup = timed(RUSAGE_CHILDREN, [&] {
-            testsupport::run({"sqlite3", Data_Mdb_Path, ".backup '" + copy.string() + "'"});
-        });
-        exit_wall.push_back(exit.wall);
-        exit_cpu.push_back(exit.cpu);
-        backup_wall.push_back(backup.wall);
-        backup_cpu.push_back(backup.cpu);
-        ratio.push_back(exit.wall / backup.wall);
-    }
-    std::printf("%-34s median wall %6.2f s  cpu %6.2f s\n", "exit backup and compaction", median(exit_wall),
-                median(exit_cpu));
-    std::printf("%-34s median wall %6.2f s  cpu %6.2f s\n", "sqlite3 .backup of DATA.mdb", median(backup_wall),
-                median(backup_cpu));
-    std::printf("%-34s median %.2f (wall, run by run)\n", "exit / .backup", median(ratio));
+    std::vector<int> sizes;
+    for (int i = 1; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
+    if (sizes.empty()) sizes = {50, 100, 190};
+    for (int megabytes : sizes) bench(megabytes);
     return 0;
 }

@@ -113,12 +113,6 @@ bool Is_Data_Busy(const std::exception& e) {
     return d && d->busy();
 }
 
-bool Is_Disk_Full(const std::exception& e) {
-    if (const auto* d = dynamic_cast<const db::DbError*>(&e)) return d->kind() == db::DbErrorKind::Full;
-    if (const auto* s = dynamic_cast<const std::system_error*>(&e)) return s->code() == std::errc::no_space_on_device;
-    return false;
-}
-
 bool Data_Busy_Told(std::string_view place) {
     if (!std::current_exception()) return false;
     try {

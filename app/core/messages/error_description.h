@@ -36,10 +36,6 @@ std::string Error_Description(std::string_view area);
 // True when `e` is a database held by another terminal (or a compaction).
 bool Is_Data_Busy(const std::exception& e);
 
-// True when `e` is a disk with no room left, from the data layer or the
-// file system.
-bool Is_Disk_Full(const std::exception& e);
-
 // For the catch block of a routine that writes: when the failure being
 // handled is a database held by another terminal, it is logged with `place`,
 // the hourglass goes off and the clerk is told in Japanese; true then, and

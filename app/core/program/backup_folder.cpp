@@ -1,6 +1,10 @@
 #include "app/core/program/backup_folder.h"
 
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <exception>
@@ -89,6 +93,18 @@ void make_folder(const fs::path& folder) {
     if (!fs::create_directory(folder)) throw std::runtime_error("the folder already exists: " + folder.string());
 }
 
+// Makes the next dated folder of the day and gives its name. Another
+// terminal's exit may make the same name a moment earlier: the name after
+// it is taken then.
+std::string make_dated_folder(const fs::path& root) {
+    std::vector<std::string> names = dated_folders(root);
+    for (;;) {
+        const std::string name = free_name(root, names);
+        if (fs::create_directory(root / name)) return name;
+        names.push_back(name);
+    }
+}
+
 // A database file of its own: not a link, and with the database header.
 bool is_database_file(const fs::path& file) {
     std::error_code ec;
@@ -120,12 +136,40 @@ std::vector<std::string> whole_backups_but(const fs::path& root, const std::stri
     return whole;
 }
 
+// The free room of the medium a folder lies on, and its block.
+struct Medium_Room {
+    std::uintmax_t free = 0;
+    std::uintmax_t block = 4096;
+};
+
+Medium_Room room_on(const fs::path& folder) {
+    struct statvfs st {};
+    if (::statvfs(folder.c_str(), &st) != 0)
+        throw fs::filesystem_error("cannot look at the room on the backup medium", folder,
+                                   std::error_code(errno, std::generic_category()));
+    Medium_Room room;
+    room.block = st.f_frsize > 0 ? st.f_frsize : 4096;
+    room.free = static_cast<std::uintmax_t>(st.f_bavail) * room.block;
+    return room;
+}
+
+// The room removing `folder` gives back: the blocks of its files (those
+// with no other name) and of itself.
+std::uintmax_t space_taken(const fs::path& folder) {
+    std::uintmax_t bytes = 0;
+    struct stat st {};
+    if (::lstat(folder.c_str(), &st) == 0) bytes += static_cast<std::uintmax_t>(st.st_blocks) * 512;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (::lstat(it->path().c_str(), &st) != 0) continue;
+        if (S_ISDIR(st.st_mode) || st.st_nlink == 1) bytes += static_cast<std::uintmax_t>(st.st_blocks) * 512;
+    }
+    return bytes;
+}
+
 // An exit may have just made an empty dated folder that it is about to
 // fill: such a folder stays this long.
 constexpr auto Fresh_Folder_Age = std::chrono::minutes(5);
-
-// How many whole backups making room for a new one leaves.
-constexpr std::size_t Whole_Backups_Kept_For_Room = 2;
 
 // Whether a process holds `file` (platform/lock/held_file.h): a file that
 // cannot be looked at counts as held.
@@ -203,8 +247,7 @@ std::string Backup_Folder_Make() {
         const fs::path root = Path_Join(Db_Folder, "Backup");
         if (!fs::is_directory(root)) make_folder(root);
         Backup_Folders_Tidy();
-        const fs::path folder = root / free_name(root, dated_folders(root));
-        make_folder(folder);
+        const fs::path folder = root / make_dated_folder(root);
         Hourglass(0);
         return folder.string();
     } catch (const std::exception& e) {
@@ -232,21 +275,34 @@ void Backup_Folders_Prune(const std::string& newest) {
     }
 }
 
-bool Backup_Folders_Make_Room(const std::string& newest) {
+Backup_Room Backup_Folders_Make_Room(const std::string& newest, const std::vector<std::uintmax_t>& sizes) {
     const fs::path root = fs::path(newest).parent_path();
-    try {
-        const std::vector<std::string> others = whole_backups_but(root, fs::path(newest).filename().string());
-        if (others.size() <= Whole_Backups_Kept_For_Room) {
-            log_line("the new backup does not fit in " + root.string() + "; the " + std::to_string(others.size()) +
-                     " whole backups left stay");
-            return false;
-        }
-        return remove_backup(root / others.front(), "to make room for the new backup, which did not fit; " +
-                                                        std::to_string(others.size() - 1) + " whole backups remain");
-    } catch (const std::exception& e) {
-        log_line(std::string("no room could be made for the new backup: ") + e.what());
-        return false;
+    const Medium_Room room = room_on(newest);
+    std::uintmax_t needed = 0;
+    for (std::uintmax_t size : sizes) needed += (size + room.block - 1) / room.block * room.block + room.block;
+    Backup_Room result;
+    if (room.free >= needed) return result;
+
+    const std::vector<std::string> whole = whole_backups_but(root, fs::path(newest).filename().string());
+    result.removable = whole.size() > Backup_Folders_Kept_For_Room ? whole.size() - Backup_Folders_Kept_For_Room : 0;
+    // The oldest, as many as free what lacks.
+    std::uintmax_t freed = 0;
+    std::size_t going = 0;
+    while (going < result.removable && room.free + freed < needed) freed += space_taken(root / whole[going++]);
+    if (room.free + freed < needed) {
+        result.missing = needed - room.free - freed;
+        log_line("the new backup needs " + std::to_string(needed) + " bytes in " + root.string() + ", " +
+                 std::to_string(room.free) + " are free and removing " + std::to_string(result.removable) +
+                 " old backups would free " + std::to_string(freed) + ": none is removed");
+        return result;
     }
+    for (std::size_t i = 0; i < going; ++i) {
+        if (!remove_backup(root / whole[i], "to make room for the new backup, which needs " + std::to_string(needed) +
+                                                " bytes with " + std::to_string(room.free) + " free"))
+            break;
+        ++result.removed;
+    }
+    return result;
 }
 
 void Backup_Folders_Tidy() {

@@ -5,9 +5,11 @@
 // whole backups count: the oldest are removed after a new one has been
 // written completely, so that ten remain; a folder left empty or half
 // filled by a failed exit never pushes a whole backup out, and is removed
-// at the next start or backup. When the medium is full, the oldest whole
-// backups make room for the new one, as long as two remain.
+// at the next start or backup. When the medium lacks the room a new backup
+// takes, the oldest whole backups make room for it, as few as free enough
+// and never fewer than two left, and only when that does make room.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,10 +47,23 @@ std::string Backup_Folder_Make();
 // link, any other name) is left alone and does not count.
 void Backup_Folders_Prune(const std::string& newest);
 
-// When a new backup into `newest` does not fit on the medium: removes the
-// oldest whole backup other than `newest`, as long as two others remain;
-// false when none could go. The removal is logged.
-bool Backup_Folders_Make_Room(const std::string& newest);
+// How many whole backups making room for a new one leaves.
+inline constexpr std::size_t Backup_Folders_Kept_For_Room = 2;
+
+struct Backup_Room {
+    std::uintmax_t missing = 0;  // bytes still lacking when even removing all it may would not make room
+    std::size_t removed = 0;     // whole backups removed to make the room
+    std::size_t removable = 0;   // whole backups it may remove: all but the two newest
+};
+
+// Before a new backup of files of `sizes` bytes goes into `newest` (made,
+// still empty): the room it takes on the medium (whole blocks of the file
+// system, one more for each file's own records) is compared with the room
+// there is. When it lacks, the oldest whole backups other than `newest` are
+// removed, as few as free what lacks, while at least two remain; when even
+// removing all those would not free enough, none is removed and the bytes
+// still missing are returned. Each removal is logged.
+Backup_Room Backup_Folders_Make_Room(const std::string& newest, const std::vector<std::uintmax_t>& sizes);
 
 // Removes what failed or killed exits left under <database folder>/Backup:
 // dated folders that hold no whole backup, unless an exit is filling them

@@ -212,18 +212,23 @@ void remove_copies(const fs::path& folder, const std::vector<std::string>& files
 
 // ".<file>.new<tag>": the hidden full-size copy a file is written to before
 // it is renamed over the file it replaces (an installed database, program
-// or form), for any file name.
+// or form, a compacted database), for any file name; and the journal
+// SQLite writes beside a held one while it fills it ("-journal" after it).
 struct Hidden_Copy {
     std::string target;  // the file it replaces
     std::string tag;
+    bool journal = false;
 };
 
 std::optional<Hidden_Copy> hidden_copy(const std::string& name) {
     const std::size_t at = name.rfind(".new");
     if (name.size() < 2 || name[0] != '.' || at == std::string::npos || at < 2) return std::nullopt;
-    const std::string tag = name.substr(at + 4);
+    std::string tag = name.substr(at + 4);
+    const bool journal =
+        tag.ends_with(Journal_Suffix) && lock::is_held_copy_tag(tag.substr(0, tag.size() - Journal_Suffix.size()));
+    if (journal) tag.resize(tag.size() - Journal_Suffix.size());
     if (!is_tag(tag)) return std::nullopt;
-    return Hidden_Copy{name.substr(1, at - 1), tag};
+    return Hidden_Copy{name.substr(1, at - 1), tag, journal};
 }
 
 // A database is put in place only by a program holding its in-use mark
@@ -231,6 +236,10 @@ std::optional<Hidden_Copy> hidden_copy(const std::string& name) {
 // whoever made it; while another holds the mark the copy may be its work in
 // progress. A file without a mark (a program, a form) is judged by the tag.
 void remove_hidden_copy(const fs::path& copy, const Hidden_Copy& hidden, std::vector<fs::path>& removed) {
+    if (hidden.journal) {
+        remove_held_copys_journal(copy, removed);
+        return;
+    }
     if (lock::is_held_copy_tag(hidden.tag)) {
         remove_unheld_copy(copy, removed);
         return;

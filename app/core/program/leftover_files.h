@@ -6,8 +6,9 @@
 // "-compact-journal"), copies into backup and work folders under a
 // passing name ("<file>.copying<tag>", with the "-journal" SQLite writes
 // beside one) and the hidden copies a file is written to before it
-// replaces another (".<file>.new<tag>", beside the databases and in the
-// copy folders), that nobody writes any more.
+// replaces another or while it is compacted (".<file>.new<tag>", and the
+// "-journal" beside a held one, beside the databases and in the copy
+// folders), that nobody writes any more.
 //
 // The folders may be shared by other computers, some of them perhaps
 // cloned from this one's disk (the same machine id). A copy's writer holds

@@ -1,10 +1,10 @@
 #include "app/core/program/shutdown.h"
 
 #include <QCoreApplication>
-#include <chrono>
+#include <cstdint>
 #include <exception>
 #include <filesystem>
-#include <thread>
+#include <stdexcept>
 
 #include "app/core/data/database_paths.h"
 #include "app/core/data/database_snapshot.h"
@@ -40,12 +40,6 @@ void show_error(const char* routine, const std::exception& e, std::string_view w
 // The three shop databases, DATA.mdb first.
 const std::string* const Shop_Databases[] = {&Data_Mdb_Path, &OldData_Mdb_Path, &Jftd_Mdb_Path};
 
-// Another computer sharing the database folder may still be closing
-// DATA.mdb; it gets a moment before the compaction tries.
-void wait_until_free(const fs::path& file) {
-    for (int i = 0; i < 50 && Database::in_use(file); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-}
-
 // The shop's databases that the exit backs up: the files of one moment.
 std::vector<fs::path> shop_databases() {
     std::vector<fs::path> files;
@@ -53,17 +47,28 @@ std::vector<fs::path> shop_databases() {
     return files;
 }
 
-// The backup into `folder` and, for each live file nobody else has open,
-// its compaction from the same copy. When the medium is full, the oldest
-// whole backups make room, one at a time, as long as two remain.
-Database::CompactedCopies back_up_making_room(const std::string& folder) {
-    for (;;) {
-        try {
-            return Database_Snapshot(shop_databases(), folder, Database::SourceCompaction::WhereFree);
-        } catch (const std::exception& e) {
-            if (!Is_Disk_Full(e) || !Backup_Folders_Make_Room(folder)) throw;
-        }
-    }
+// Megabytes for the shop, rounded up to a tenth: never less than is missing.
+std::string megabytes(std::uintmax_t bytes) {
+    const std::uintmax_t tenths = (bytes + 99'999) / 100'000;
+    return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " MB";
+}
+
+// Why the new backup does not fit, and that the old ones are all still there.
+std::string no_room_text(const fs::path& root, const Backup_Room& room) {
+    std::string text = "バックアップ先の空き容量が足りません。（" + root.string() + "）\r\n";
+    if (room.removable == 0) return text + "あと " + megabytes(room.missing) + " 必要です。";
+    return text + "古いバックアップを" + std::to_string(Backup_Folders_Kept_For_Room) + "つ残して削除しても、あと " +
+           megabytes(room.missing) + " 足りません。古いバックアップは削除していません。";
+}
+
+// Before the copies are written into `folder`: the oldest whole backups
+// make the room they take where the medium lacks it, or the backup stops
+// with nothing removed.
+Room_Maker room_for_the_backup(const std::string& folder) {
+    return [folder](const std::vector<std::uintmax_t>& sizes) {
+        const Backup_Room room = Backup_Folders_Make_Room(folder, sizes);
+        if (room.missing > 0) throw std::runtime_error(no_room_text(fs::path(folder).parent_path(), room));
+    };
 }
 
 std::string quoted_name(const std::string& name) {
@@ -86,24 +91,23 @@ void Backup_Compact(const std::string& folder) {
         return;
     }
     Hourglass(-1);
-    wait_until_free(Data_Mdb_Path);
-    Database::CompactedCopies done;
+    platform::db::Snapshot::Replaced done;
     try {
-        done = back_up_making_room(folder);
+        done = Database_Snapshot(shop_databases(), folder, Live_Compaction::Where_Free, room_for_the_backup(folder));
     } catch (const std::exception& e) {
         Hourglass(0);
-        show_error("Backup_Compact", e, "バックアップできませんでした。\r\n");
+        platform::log::write("shutdown", "Backup_Compact");
+        platform::forms::message_box("バックアップできませんでした。\r\n" +
+                                     Snapshot_Error_Description(e, folder, "shutdown"));
         // Nothing was put in place: an unfinished backup never replaces a whole one.
         Backup_Folder_Remove_If_Empty(folder);
         return;
     }
-    for (const fs::path& file : done.in_use)
-        platform::log::write("shutdown", "not compacted, another terminal has it open: " + file.string());
     Backup_Folders_Prune(folder);
     Hourglass(0);
-    if (done.compaction_failure) {
+    if (done.failure) {
         try {
-            std::rethrow_exception(done.compaction_failure);
+            std::rethrow_exception(done.failure);
         } catch (const std::exception& e) {
             show_error("Backup_Compact", e, "データベースを最適化できませんでした。\r\n");
         }
@@ -122,9 +126,9 @@ void Work_Db_Clean() {
             for (const std::string& table : tables) db.execute("DELETE FROM " + quoted_name(table));
             tx.commit();
         }
-        const Database::CompactedCopies done =
-            Database_Snapshot({Temp_Mdb_Path}, Temp_Folder, Database::SourceCompaction::WhereFree);
-        if (done.compaction_failure) std::rethrow_exception(done.compaction_failure);
+        const platform::db::Snapshot::Replaced done =
+            Database_Snapshot({Temp_Mdb_Path}, Temp_Folder, Live_Compaction::Where_Free);
+        if (done.failure) std::rethrow_exception(done.failure);
         if (!done.in_use.empty()) {
             platform::log::write("shutdown", "Work_Db_Clean: not compacted, another program has it open");
             platform::forms::message_box("作業用データベースを整理できませんでした。\r\n" + std::string(Data_Busy_Text) +

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
 #include <optional>
 
 #include "app/core/program/backup_folder.h"
@@ -108,6 +109,28 @@ protected:
     // The shut-down's steps after the screens are gone: the backup, the
     // compaction and the purge of the work database.
     void exit_backup() { App_End(); }
+
+    // Runs `work` in a process that sees the backup root as a medium of its
+    // own with room for `bytes`; `work` returns what it found wrong, "" when
+    // nothing. Skips when the system allows no mount namespace.
+    void on_small_medium(std::size_t bytes, const std::function<std::string()>& work) {
+        fs::create_directories(backup_root());
+        Close_Databases();
+        const fs::path note = root.path() / "medium";
+        fs::remove(note);
+        const int status = testsupport::exit_code_of([&] {
+            const pid_t child = ::fork();
+            if (child != 0) return child;
+            if (!testsupport::see_small_disk(backup_root(), bytes)) ::_exit(testsupport::No_Namespace);
+            testsupport::write_file(note, work());
+            ::_exit(0);
+        }());
+        if (status == testsupport::No_Namespace) GTEST_SKIP() << "no mount namespace of its own here";
+        ASSERT_EQ(status, 0);
+        EXPECT_EQ(testsupport::read_file(note), "");
+    }
+    // The room left on the backup medium.
+    std::uintmax_t medium_free() const { return fs::space(backup_root()).available; }
 };
 
 TEST_F(Shutdown, BackupsAreWholeWhenTheyHoldTheThreeDatabaseFilesThemselves) {
@@ -379,13 +402,7 @@ TEST_F(Shutdown, WhatFailedOrKilledExitsLeftGoesAtTheNextStartOrBackup) {
 TEST_F(Shutdown, AFullBackupMediumMakesRoomFromTheOldestWholeBackups) {
     std::uintmax_t backup = 0;
     for (const char* db : {"DATA.mdb", "OldDATA.mdb", "JFTD.mdb"}) backup += fs::file_size(pf / "DataBase" / db);
-    fs::create_directories(backup_root());
-    Close_Databases();
-    const fs::path note = root.path() / "medium";
-    const int status = testsupport::exit_code_of([&] {
-        const pid_t child = ::fork();
-        if (child != 0) return child;
-        if (!testsupport::see_small_disk(backup_root(), backup * 4 + backup / 2)) ::_exit(testsupport::No_Namespace);
+    on_small_medium(backup * 4 + backup / 2, [&] {
         std::string faults;
         // A killed exit of an older version left most of a backup, and
         // another an empty folder.
@@ -397,7 +414,8 @@ TEST_F(Shutdown, AFullBackupMediumMakesRoomFromTheOldestWholeBackups) {
         for (int exit = 1; exit <= 8; ++exit) {
             pf::DialogScript script;
             exit_backup();
-            for (const auto& shown : script.shown()) faults += "exit " + std::to_string(exit) + ": " + shown.text + "\n";
+            for (const auto& shown : script.shown())
+                faults += "exit " + std::to_string(exit) + ": " + shown.text + "\n";
             std::size_t whole = 0;
             for (const std::string& name : backup_entries()) {
                 if (Is_Whole_Backup((backup_root() / name).string()))
@@ -405,14 +423,97 @@ TEST_F(Shutdown, AFullBackupMediumMakesRoomFromTheOldestWholeBackups) {
                 else
                     faults += "exit " + std::to_string(exit) + ": " + name + " is no whole backup\n";
             }
-            if (whole < std::min(exit, 2)) faults += "exit " + std::to_string(exit) + ": too few whole backups\n";
+            if (whole < std::min<std::size_t>(exit, 2))
+                faults += "exit " + std::to_string(exit) + ": too few whole backups\n";
         }
-        testsupport::write_file(note, faults);
-        ::_exit(0);
-    }());
-    if (status == testsupport::No_Namespace) GTEST_SKIP() << "no mount namespace of its own here";
-    ASSERT_EQ(status, 0);
-    EXPECT_EQ(testsupport::read_file(note), "");
+        return faults;
+    });
+}
+
+// Ten whole backups of a small shop fill most of the medium; DATA.mdb has
+// grown since. When removing old backups (all but two) cannot make the room
+// the new one takes, none is removed: the shop is told why and how much is
+// missing (and with that much more room the next exit backs up), and the
+// live files are as they were. When removing the oldest does make room,
+// as many go as that takes and no more, and the new backup is whole.
+TEST_F(Shutdown, AFullBackupMediumLosesOldBackupsOnlyWhenThatMakesRoom) {
+    struct Case {
+        const char* name;
+        int grown_kb;  // DATA.mdb grown by about this much since the old backups
+        int free_kb;   // what other files leave free on the medium
+        bool makes_room;
+    };
+    const Case cases[] = {
+        {"removing eight old backups is not enough", 4000, 64, false},
+        {"removing the oldest is enough", 1000, 400, true},
+    };
+    const fs::path base = pf / "DataBase";
+    const fs::path small_shop = root.path() / "small shop";
+    fs::create_directories(small_shop);
+    for (const char* db : {"DATA.mdb", "OldDATA.mdb", "JFTD.mdb"}) fs::copy_file(base / db, small_shop / db);
+    std::uintmax_t old_backup = 0;
+    for (const auto& e : fs::directory_iterator(small_shop)) old_backup += fs::file_size(e.path());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* db : {"DATA.mdb", "OldDATA.mdb", "JFTD.mdb"})
+            fs::copy_file(small_shop / db, base / db, fs::copy_options::overwrite_existing);
+        sql(base / "DATA.mdb",
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(c.grown_kb) +
+                ") INSERT INTO T_URIAGE (DNO, BIKO) SELECT 3000000 + i, hex(randomblob(500)) FROM n;");
+        on_small_medium(old_backup * 10 + 8'000'000, [&] {
+            std::vector<std::string> old;
+            for (int day = 1; day <= 10; ++day) {
+                old.push_back("201001" + std::string(day < 10 ? "0" : "") + std::to_string(day));
+                ProgramFolder::make_whole_backup(backup_root() / old.back(), small_shop);
+            }
+            const fs::path others = backup_root() / "other files";
+            testsupport::write_file(others, std::string(medium_free() - c.free_kb * 1024, 'x'));
+            std::map<std::string, std::string> live;
+            for (const char* db : {"DATA.mdb", "OldDATA.mdb", "JFTD.mdb"}) live[db] = testsupport::read_file(base / db);
+
+            std::string faults;
+            const auto fault = [&](const std::string& what) { faults += what + "\n"; };
+            pf::DialogScript script;
+            script.answer(pf::MsgResult::Ok);
+            exit_backup();
+            std::vector<std::string> left;
+            for (const std::string& name : old)
+                if (Is_Whole_Backup((backup_root() / name).string())) left.push_back(name);
+            if (!c.makes_room) {
+                if (script.shown().size() != 1) return "messages: " + std::to_string(script.shown().size());
+                const std::string text = script.shown()[0].text;
+                for (const char* part : {"バックアップできませんでした。", "空き容量が足りません。（",
+                                         "古いバックアップを2つ残して削除しても、あと ",
+                                         " MB 足りません。古いバックアップは削除していません。"})
+                    if (text.find(part) == std::string::npos)
+                        fault("the message lacks " + std::string(part) + ": " + text);
+                if (left != old) fault("old backups went");
+                if (fs::exists(backup_root() / "20100115")) fault("the new folder stays");
+                for (const auto& [db, bytes] : live)
+                    if (testsupport::read_file(base / db) != bytes) fault(std::string(db) + " changed");
+                // With the room said to be missing, the next exit backs up.
+                const std::size_t at = text.find("あと ") + std::string("あと ").size();
+                const double missing_mb = std::stod(text.substr(at));
+                if (missing_mb <= 0 || missing_mb > c.grown_kb / 1000.0) fault("missing " + std::to_string(missing_mb));
+                testsupport::write_file(
+                    others, std::string(fs::file_size(others) - static_cast<std::size_t>(missing_mb * 1e6), 'x'));
+                pf::DialogScript next;
+                exit_backup();
+                if (!next.shown().empty()) fault("the next exit: " + next.shown()[0].text);
+                if (!holds_backup(backup_root() / "20100115")) fault("the next exit made no backup");
+                return faults;
+            }
+            for (const auto& shown : script.shown()) fault("message: " + shown.text);
+            if (!holds_backup(backup_root() / "20100115")) fault("no whole new backup");
+            if (left.size() == old.size() || !std::equal(left.begin(), left.end(), old.end() - left.size()))
+                fault("not the oldest went: " + ::testing::PrintToString(left));
+            // One old backup fewer would not have made room: less than its
+            // room is left (beside a few blocks for the file system's records).
+            if (medium_free() >= old_backup + 64 * 1024)
+                fault("more went than made room: " + std::to_string(medium_free()) + " free");
+            return faults;
+        });
+    }
 }
 
 TEST_F(Shutdown, CompactionInsideTheProgramFolderFillsTheBackupAndShrinksTheLiveFiles) {
@@ -466,59 +567,29 @@ TEST_F(Shutdown, WithoutABackupFolderNothingIsCompactedOrWrittenElsewhere) {
     EXPECT_FALSE(fs::exists(pf / "DATA.mdb"));
 }
 
-// The backup is whole whatever keeps a live file from being compacted: a
-// file another terminal has open waits for a later exit without a word, a
-// compaction that fails is told; neither stops the old backups' pruning.
-TEST_F(Shutdown, TheBackupStandsWhenALiveFileCannotBeCompacted) {
-    struct Case {
-        const char* name;
-        fs::path file;
-        std::function<void()> exit;
-        std::vector<std::string> messages;
-        bool jftd_compacted;  // a failed compaction skips the ones after it
-    };
-    const fs::path base = pf / "DataBase";
-    sql(base / "OldDATA.mdb", "INSERT INTO T_URIAGE (DNO, CNNAME) VALUES (1001, '佐藤');");
-    const Case cases[] = {
-        {"OldDATA.mdb open in another terminal",
-         base / "OldDATA.mdb",
-         [&] {
-             platform::db::Database other(base / "OldDATA.mdb");
-             Backup_Compact(Backup_Folder_Make());
-         },
-         {},
-         true},
-        {"no room beside DATA.mdb for its compacted copy",
-         base / "DATA.mdb",
-         [&] {
-             fs::create_directories(base / "DATA.mdb-compact" / "in the way");
-             Backup_Compact(Backup_Folder_Make());
-             fs::remove_all(base / "DATA.mdb-compact");
-         },
-         {"データベースを最適化できませんでした。"},
-         false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        fs::remove_all(backup_root());
-        make_ten_whole_backups();
-        for (const char* db : {"DATA.mdb", "OldDATA.mdb", "JFTD.mdb"}) leave_free_pages(base / db);
-        const std::string before = testsupport::read_file(c.file);
+// A live file another terminal has open waits for a later exit's
+// compaction without a word; the backup is whole all the same, and the old
+// backups are pruned.
+TEST_F(Shutdown, TheBackupStandsWhenALiveFileIsOpenInAnotherTerminal) {
+    const fs::path base = pf / "DataBase", old_data = base / "OldDATA.mdb";
+    sql(old_data, "INSERT INTO T_URIAGE (DNO, CNNAME) VALUES (1001, '佐藤');");
+    make_ten_whole_backups();
+    for (const char* db : {"DATA.mdb", "OldDATA.mdb", "JFTD.mdb"}) leave_free_pages(base / db);
+    const std::string before = testsupport::read_file(old_data);
 
-        pf::DialogScript script;
-        for (std::size_t i = 0; i < c.messages.size(); ++i) script.answer(pf::MsgResult::Ok);
-        c.exit();
-
-        ASSERT_EQ(script.shown().size(), c.messages.size());
-        for (std::size_t i = 0; i < c.messages.size(); ++i)
-            EXPECT_EQ(script.shown()[i].text.rfind(c.messages[i], 0), 0u) << script.shown()[i].text;
-        EXPECT_EQ(testsupport::read_file(c.file), before) << "left as it was";
-        EXPECT_TRUE(holds_backup(backup_root() / "20100115"));
-        EXPECT_EQ(sql(backup_root() / "20100115" / "OldDATA.mdb", "SELECT CNNAME FROM T_URIAGE;"), "佐藤\n");
-        EXPECT_FALSE(fs::exists(backup_root() / "20100101")) << "the oldest backup went";
-        EXPECT_EQ(free_pages(base / "JFTD.mdb") == "0\n", c.jftd_compacted);
-        EXPECT_FALSE(pf::hourglass_on());
+    pf::DialogScript script;
+    {
+        platform::db::Database other(old_data);
+        Backup_Compact(Backup_Folder_Make());
     }
+
+    EXPECT_TRUE(script.shown().empty());
+    EXPECT_EQ(testsupport::read_file(old_data), before) << "left as it was";
+    EXPECT_EQ(free_pages(base / "DATA.mdb"), "0\n") << "the others are compacted";
+    EXPECT_TRUE(holds_backup(backup_root() / "20100115"));
+    EXPECT_EQ(sql(backup_root() / "20100115" / "OldDATA.mdb", "SELECT CNNAME FROM T_URIAGE;"), "佐藤\n");
+    EXPECT_FALSE(fs::exists(backup_root() / "20100101")) << "the oldest backup went";
+    EXPECT_FALSE(pf::hourglass_on());
 }
 
 TEST_F(Shutdown, AFailedCopyIsReportedAndLeavesNoFileUnderADatabasesName) {

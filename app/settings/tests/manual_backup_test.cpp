@@ -268,6 +268,18 @@ TEST_F(FBackupTest, AFailureIsToldAndTheScreenStaysUsable) {
     EXPECT_EQ(note(), "※　実行中はＰＣの操作をしないで下さい。");
     EXPECT_TRUE(screen_->isEnabled());
     EXPECT_FALSE(fs::exists(missing));
+
+    // A failure on the medium names the backup folder, not the shop's own
+    // database file the copy was taken from.
+    fs::create_directories(dated() / "OldDATA.mdb" / "in the way");
+    choose(medium.path());
+    error.clear();
+    run(0, &error);
+    std::erase(error, '\r');
+    std::erase(error, '\n');
+    EXPECT_NE(error.find("（バックアップ先：" + dated().string() + "）"), std::string::npos) << error;
+    EXPECT_EQ(error.find("（OldDATA.mdb）"), std::string::npos) << error;
+    EXPECT_TRUE(screen_->isEnabled());
 }
 
 }  // namespace

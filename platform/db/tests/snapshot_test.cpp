@@ -1,0 +1,229 @@
+// Snapshots: compacted copies of one moment, taken while other processes
+// work on the files, put in place whole and as written, and put in place of
+// a source only when nobody uses it and nobody wrote it since.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <fstream>
+
+#include "platform/db/database.h"
+#include "platform/db/snapshot.h"
+#include "test_support.h"
+#include "testsupport/killed_at_step.h"
+
+namespace {
+
+using namespace platform::db;
+using dbtest::Child;
+using dbtest::probe_path;
+using dbtest::sqlite_cli;
+using testsupport::TempDir;
+namespace fs = std::filesystem;
+
+std::string file_bytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// What the file holds, as the independent reader sees it.
+std::string fingerprint(const fs::path& file) {
+    return sqlite_cli(file, "SELECT count(*), sum(ID), sum(length(V)), hex(min(V)), hex(max(V)) FROM T;");
+}
+
+// A file with `rows` rows of `size` random bytes, every other row deleted.
+void make_holey_file(const fs::path& file, int rows, int size) {
+    sqlite_cli(file,
+               "CREATE TABLE T (ID INTEGER PRIMARY KEY, V BLOB);"
+               "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < " +
+                   std::to_string(rows) + ") INSERT INTO T SELECT x, randomblob(" + std::to_string(size) +
+                   ") FROM c;"
+                   "CREATE INDEX T_V ON T (substr(V, 1, 8));"
+                   "DELETE FROM T WHERE ID % 2 = 0;");
+}
+
+// The names in a folder but the in-use marks: what a snapshot may leave.
+std::vector<std::string> files_in(const TempDir& dir) {
+    std::vector<std::string> names;
+    for (const std::string& name : dir.listing())
+        if (!name.ends_with("-lock")) names.push_back(name);
+    return names;
+}
+
+// One byte in the middle of `file` turned over, on its disk.
+bool flip_middle_byte(const fs::path& file) {
+    const int fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) return false;
+    const off_t middle = static_cast<off_t>(fs::file_size(file) / 2);
+    char byte = 0;
+    bool flipped = ::pread(fd, &byte, 1, middle) == 1;
+    byte = static_cast<char>(~byte);
+    flipped = flipped && ::pwrite(fd, &byte, 1, middle) == 1 && ::fsync(fd) == 0;
+    ::close(fd);
+    return flipped;
+}
+
+TEST(Snapshot, PutsACompactedCopyElsewhereAndOnlyReadsTheSource) {
+    TempDir dir, elsewhere;
+    const fs::path file = dir / "DATA.mdb", copy = elsewhere / "DATA.mdb";
+    make_holey_file(file, 2000, 1000);
+    const std::string bytes = file_bytes(file);
+    std::ofstream(copy, std::ios::binary) << "an older copy";
+    {
+        Database in_use(file);  // the shop may be working meanwhile
+        Snapshot snapshot({file});
+        EXPECT_LT(snapshot.sizes().at(0), bytes.size() * 2 / 3);
+        EXPECT_THROW(snapshot.put_copies({dir / "." / "DATA.mdb"}), DbError) << "never over its own source";
+        snapshot.put_copies({copy});
+    }
+    EXPECT_EQ(file_bytes(file), bytes);
+    EXPECT_EQ(fingerprint(copy), fingerprint(file));
+    EXPECT_EQ(sqlite_cli(copy, "PRAGMA integrity_check"), "ok\n");
+    EXPECT_LT(fs::file_size(copy), bytes.size() * 2 / 3);
+    EXPECT_EQ(elsewhere.listing(), std::vector<std::string>{"DATA.mdb"});
+    EXPECT_EQ(files_in(dir), std::vector<std::string>{"DATA.mdb"}) << "nothing left beside the source";
+}
+
+// Copies taken while another process commits without a pause: each copy
+// gets in between two of its commits, is whole, and holds a state that
+// process committed (no pair half there); the writer's commits wait for the
+// copies and none fails.
+TEST(Snapshot, ACopyTakenWhileAnotherProcessWritesIsOneCommittedState) {
+    TempDir dir, elsewhere;
+    const fs::path file = dir / "DATA.mdb";
+    sqlite_cli(file,
+               "CREATE TABLE T (G INTEGER, V BLOB); CREATE INDEX T_G ON T (G);"
+               "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 20000)"
+               " INSERT INTO T SELECT -x, randomblob(200) FROM c;");
+    Child writer({probe_path(), "write", file.string()});
+    ASSERT_EQ(writer.read_line(), "writing");
+
+    for (int i = 0; i < 10; ++i) {
+        SCOPED_TRACE("copy " + std::to_string(i));
+        const fs::path copy = elsewhere / ("DATA" + std::to_string(i) + ".mdb");
+        ASSERT_NO_THROW(Snapshot({file}).put_copies({copy}));
+        EXPECT_EQ(sqlite_cli(copy, "PRAGMA integrity_check"), "ok\n");
+        EXPECT_EQ(
+            sqlite_cli(copy, "SELECT count(*) FROM (SELECT G FROM T WHERE G >= 0 GROUP BY G HAVING count(*) <> 2)"),
+            "0\n");
+    }
+    writer.close_input();
+    EXPECT_GT(std::stol(writer.read_line()), 10);
+    EXPECT_EQ(writer.wait(), 0);
+}
+
+// Copies of a pair of files taken while another process moves rows from
+// one to the other without a pause, 50 in each transaction over the
+// attached pair: every pair of copies holds each row exactly once.
+TEST(Snapshot, APairCopiedWhileAnotherProcessMovesRowsBetweenItHoldsEachRowOnce) {
+    TempDir dir, elsewhere;
+    const fs::path data = dir / "DATA.mdb", old = dir / "OldDATA.mdb";
+    sqlite_cli(data,
+               "CREATE TABLE T (ID INTEGER PRIMARY KEY, V BLOB);"
+               "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 20000)"
+               " INSERT INTO T SELECT x, randomblob(300) FROM c;");
+    sqlite_cli(old, "CREATE TABLE T (ID INTEGER PRIMARY KEY, V BLOB);");
+    Child mover({probe_path(), "move", data.string(), old.string()});
+    ASSERT_EQ(mover.read_line(), "moving");
+
+    for (int i = 0; i < 10; ++i) {
+        SCOPED_TRACE("pair " + std::to_string(i));
+        const fs::path copies = elsewhere / std::to_string(i);
+        fs::create_directory(copies);
+        ASSERT_NO_THROW(Snapshot({data, old}).put_copies({copies / "DATA.mdb", copies / "OldDATA.mdb"}));
+        EXPECT_EQ(sqlite_cli(copies / "DATA.mdb", "ATTACH '" + (copies / "OldDATA.mdb").string() +
+                                                      "' AS o; SELECT count(*), count(DISTINCT ID) FROM"
+                                                      " (SELECT ID FROM main.T UNION ALL SELECT ID FROM o.T);"),
+                  "20000|20000\n");
+    }
+    mover.close_input();
+    EXPECT_GT(std::stol(mover.read_line()), 10);
+    EXPECT_EQ(mover.wait(), 0) << "no move failed";
+}
+
+// A source nobody else has open is replaced by the very copy its backup
+// got; one open elsewhere stays as it was, and so does one written after
+// the moment (the write is kept). A target that cannot be replaced puts no
+// copy in place at all.
+TEST(Snapshot, OnlyASourceNobodyUsesOrWroteSinceTakesItsCompactedCopy) {
+    TempDir dir, elsewhere;
+    const fs::path data = dir / "DATA.mdb", old = dir / "OldDATA.mdb", jftd = dir / "JFTD.mdb";
+    for (const fs::path& file : {data, old, jftd}) make_holey_file(file, 2000, 1000);
+    const std::string old_bytes = file_bytes(old), data_rows = fingerprint(data);
+    const std::vector<fs::path> targets{elsewhere / "DATA.mdb", elsewhere / "OldDATA.mdb", elsewhere / "JFTD.mdb"};
+
+    Snapshot::Replaced done;
+    {
+        Snapshot snapshot({data, old, jftd});
+        snapshot.put_copies(targets);
+        sqlite_cli(jftd, "INSERT INTO T (ID, V) VALUES (999999, x'0102');");
+        Database open_elsewhere(old);
+        done = snapshot.replace_sources();
+    }
+    EXPECT_EQ(done.compacted, std::vector<fs::path>{data});
+    EXPECT_EQ(done.in_use, std::vector<fs::path>{old});
+    EXPECT_EQ(done.changed, std::vector<fs::path>{jftd});
+    EXPECT_FALSE(done.failure);
+    EXPECT_EQ(file_bytes(data), file_bytes(targets[0])) << "the backup's copy is the compacted file";
+    EXPECT_EQ(fingerprint(data), data_rows);
+    EXPECT_LT(fs::file_size(data), old_bytes.size() * 2 / 3);
+    EXPECT_EQ(file_bytes(old), old_bytes);
+    EXPECT_EQ(sqlite_cli(jftd, "SELECT hex(V) FROM T WHERE ID = 999999;"), "0102\n") << "the write is kept";
+    EXPECT_EQ(elsewhere.listing(), (std::vector<std::string>{"DATA.mdb", "JFTD.mdb", "OldDATA.mdb"}));
+    EXPECT_EQ(files_in(dir), (std::vector<std::string>{"DATA.mdb", "JFTD.mdb", "OldDATA.mdb"}));
+
+    const std::string earlier = file_bytes(targets[0]);
+    fs::remove(targets[1]);
+    fs::create_directories(targets[1] / "in the way");
+    sqlite_cli(data, "DELETE FROM T WHERE ID < 100;");
+    EXPECT_THROW(Snapshot({data, old}).put_copies({targets[0], targets[1]}), DbError);
+    EXPECT_EQ(file_bytes(targets[0]), earlier) << "not put in place without its pair";
+    EXPECT_EQ(elsewhere.listing(), (std::vector<std::string>{"DATA.mdb", "JFTD.mdb", "OldDATA.mdb"}))
+        << "no passing copy left";
+}
+
+// The disk the copies go to spoils one after it was written (a byte of the
+// first copy changes once the second is being written): reading the copies
+// back finds it, the failure names the copy, and no copy is put in place.
+TEST(Snapshot, ACopyItsDiskDamagedIsFoundAndNoneIsPutInPlace) {
+    TempDir dir, elsewhere, notes;
+    const fs::path data = dir / "DATA.mdb", old = dir / "OldDATA.mdb";
+    make_holey_file(data, 2000, 1000);
+    make_holey_file(old, 200, 1000);
+    const std::string data_bytes = file_bytes(data), old_bytes = file_bytes(old);
+    const fs::path note = notes / "failure";
+
+    const auto named = [&](const std::string& start) -> std::optional<fs::path> {
+        for (const std::string& name : elsewhere.listing())
+            if (name.starts_with(start)) return elsewhere / name;
+        return std::nullopt;
+    };
+    bool damaged = false;
+    const testsupport::StepOutcome run = testsupport::run_traced(
+        [&] {
+            try {
+                Snapshot({data, old}).put_copies({elsewhere / "DATA.mdb", elsewhere / "OldDATA.mdb"});
+                testsupport::write_file(note, "no failure");
+            } catch (const DbError& e) {
+                testsupport::write_file(note, std::to_string(static_cast<int>(e.kind())) + " " + e.file().string());
+            }
+        },
+        [&](int) {
+            const std::optional<fs::path> first = named("DATA.mdb.copying");
+            if (!damaged && first && named("OldDATA.mdb.copying")) damaged = flip_middle_byte(*first);
+            return testsupport::AtStop::Go_On;
+        });
+    if (run == testsupport::StepOutcome::Unavailable) GTEST_SKIP() << "tracing a child is not allowed here";
+    ASSERT_EQ(run, testsupport::StepOutcome::Ended);
+    ASSERT_TRUE(damaged);
+    EXPECT_EQ(testsupport::read_file(note),
+              std::to_string(static_cast<int>(DbErrorKind::Io)) + " " + (elsewhere / "DATA.mdb").string());
+    EXPECT_TRUE(elsewhere.listing().empty());
+    EXPECT_EQ(file_bytes(data), data_bytes);
+    EXPECT_EQ(file_bytes(old), old_bytes);
+    EXPECT_EQ(files_in(dir), (std::vector<std::string>{"DATA.mdb", "OldDATA.mdb"}));
+}
+
+}  // namespace
