@@ -365,9 +365,27 @@ QRectF DeviceContext::PaintBounds() const {
         .intersected(printable);
 }
 
-double DeviceContext::ClipBoxPixels() const {
-    const QRectF bounds = PaintBounds();
-    return bounds.isValid() ? bounds.width() * bounds.height() : 0.0;
+double DeviceContext::FillWork(const QPainterPath& path, const QBrush& brush) const {
+    return FillCost(path, brush.style() != Qt::SolidPattern, PaintBounds(), surface_.IsRaster());
+}
+
+double DeviceContext::StrokeWork(const QPainterPath& path, const QPen& pen) const {
+    const PenShape shape{pen.widthF(), pen.style() == Qt::CustomDashLine, kMostElementsPerStroke};
+    return StrokeCost(path, shape, PaintBounds(), surface_.IsRaster());
+}
+
+QRectF DeviceContext::StrokeArea(const QPainterPath& path, const QPen& pen) {
+    const double half = pen.widthF() / 2;
+    return path.controlPointRect().adjusted(-half, -half, half, half);
+}
+
+// A clipping not yet given to the painter is made when it is; every row a
+// call paints is cut against the clipping's crossings in that row.
+double DeviceContext::ClipWorkFor(const QRectF& area) {
+    if (!state_.clip) return 0;
+    const ClipWork& work = ClippingWork();
+    const double making = clip_dirty_ ? work.cost : 0.0;
+    return making + UnderClipCost(area.intersected(PaintBounds()), work.crossings_per_row);
 }
 
 // ---- Painting
@@ -376,7 +394,7 @@ void DeviceContext::Stroke(const QPainterPath& path, double dash_offset) {
     if (!Painting()) return;
     const QPen& pen = ResolvedPen(dash_offset);
     if (pen.style() == Qt::NoPen) return;
-    if (!Affords([&] { return StrokeCost(path, pen.widthF(), PaintBounds()); })) return;
+    if (!Affords([&] { return StrokeWork(path, pen); }, StrokeArea(path, pen))) return;
     ApplyClip();
     if (InPieces(path, pen)) return StrokeInPieces(path, pen);
     painter_.setPen(pen);
@@ -414,12 +432,7 @@ void DeviceContext::FillAndStroke(const QPainterPath& path) {
         return;
     }
     // One path filled and framed: fill first, pen over it.
-    if (!Affords([&] {
-            const QRectF bounds = PaintBounds();
-            return FillCost(path, brush.style() != Qt::SolidPattern, bounds) +
-                   StrokeCost(path, pen.widthF(), bounds);
-        }))
-        return;
+    if (!Affords([&] { return FillWork(path, brush) + StrokeWork(path, pen); }, StrokeArea(path, pen))) return;
     ApplyClip();
     painter_.setPen(pen);
     painter_.setBrush(brush);
@@ -428,7 +441,7 @@ void DeviceContext::FillAndStroke(const QPainterPath& path) {
 
 void DeviceContext::Fill(const QPainterPath& path, const QBrush& brush) {
     if (!Painting() || brush.style() == Qt::NoBrush) return;
-    if (!Affords([&] { return FillCost(path, brush.style() != Qt::SolidPattern, PaintBounds()); })) return;
+    if (!Affords([&] { return FillWork(path, brush); }, path.controlPointRect())) return;
     ApplyClip();
     painter_.setPen(Qt::NoPen);
     painter_.setBrush(brush);
