@@ -52,7 +52,7 @@ double FillCost(const QPainterPath& path, bool patterned, const QRectF& clip, bo
 double StrokeCost(const QPainterPath& path, const PenShape& pen, const QRectF& clip, bool raster);
 
 // What making `clip` (device pixels) the painter's clipping costs, and the
-// most cells of its outline in any row.
+// most crossings of its outline in any row.
 struct ClipWork {
     double cost = 0;
     double crossings_per_row = 0;
