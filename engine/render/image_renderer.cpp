@@ -113,6 +113,7 @@ void CImageRenderer::DrawImage(FvImage& picture, gdi::DeviceContext& dc, const R
     }
     const Rect d = Normalised(dest);
     dc.StretchDIBits(gdi::Rect{d.left, d.top, d.right, d.bottom}, PlaceholderBitmap());
+    ++placeholders_drawn_;
 }
 
 pic::PictureSize CImageRenderer::GetImageSize(const FvImage& picture) const {
