@@ -11,7 +11,9 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "platform/gdi/dashes.h"
 #include "platform/gdi/paint_cost.h"
+#include "platform/gdi/round_joins.h"
 #include "platform/gdi/stroke_pieces.h"
 
 namespace platform::gdi {
@@ -396,10 +398,53 @@ void DeviceContext::Stroke(const QPainterPath& path, double dash_offset) {
     if (pen.style() == Qt::NoPen) return;
     if (!Affords([&] { return StrokeWork(path, pen); }, StrokeArea(path, pen))) return;
     ApplyClip();
+    if (DashedOnImage(pen)) {
+        // Each dash a figure under the solid pen, with the pen's own ends
+        // (dashes.h).
+        const QList<qreal> pattern = pen.dashPattern();
+        QPen solid = pen;
+        solid.setStyle(Qt::SolidLine);
+        return StrokeSolid(DashesOf(path, std::vector<double>(pattern.begin(), pattern.end()), pen.widthF(),
+                                    pen.dashOffset()),
+                           solid);
+    }
+    StrokeSolid(path, pen);
+}
+
+void DeviceContext::StrokeSolid(const QPainterPath& path, const QPen& pen) {
+    if (JoinsBySlices(path, pen)) {
+        // Bevelled, and the round joins' slices filled over them
+        // (round_joins.h), a bounded number in each fill.
+        QPen bevelled = pen;
+        bevelled.setJoinStyle(Qt::BevelJoin);
+        StrokeWhole(path, bevelled);
+        painter_.setPen(Qt::NoPen);
+        painter_.setBrush(pen.brush());
+        for (const QPainterPath& slices : RoundJoinSlices(path, pen.widthF(), kMostSlicesPerFill))
+            painter_.drawPath(slices);
+        return;
+    }
+    StrokeWhole(path, pen);
+}
+
+void DeviceContext::StrokeWhole(const QPainterPath& path, const QPen& pen) {
     if (InPieces(path, pen)) return StrokeInPieces(path, pen);
     painter_.setPen(pen);
     painter_.setBrush(Qt::NoBrush);
     painter_.drawPath(path);
+}
+
+// Qt's round joins are drawn right where the lines are longer than half
+// the pen's width; paths of lines with shorter ones are joined by slices.
+bool DeviceContext::JoinsBySlices(const QPainterPath& path, const QPen& pen) const {
+    if (!surface_.IsRaster() || pen.joinStyle() != Qt::RoundJoin || pen.widthF() <= 2) return false;
+    for (int i = 0; i < path.elementCount(); ++i)
+        if (path.elementAt(i).isCurveTo()) return false;
+    return HasLineShorterThan(path, pen.widthF() / 2);
+}
+
+bool DeviceContext::DashedOnImage(const QPen& pen) const {
+    return surface_.IsRaster() && pen.widthF() > 1 && pen.style() == Qt::CustomDashLine;
 }
 
 // Images are painted by Qt's raster engine, which keeps the whole outline
@@ -426,7 +471,8 @@ void DeviceContext::FillAndStroke(const QPainterPath& path) {
     if (!Painting()) return;
     const QPen& pen = ResolvedPen(0);
     const QBrush& brush = ResolvedBrush();
-    if (pen.style() == Qt::NoPen || brush.style() == Qt::NoBrush || InPieces(path, pen)) {
+    if (pen.style() == Qt::NoPen || brush.style() == Qt::NoBrush || InPieces(path, pen) || DashedOnImage(pen) ||
+        JoinsBySlices(path, pen)) {
         Fill(path, brush);
         Stroke(path);
         return;

@@ -304,6 +304,14 @@ private:
     QBrush MakeBrush(const LogBrush& brush);
     void ApplyClip();
     void Stroke(const QPainterPath& path, double dash_offset = 0);
+    // The path under a pen of no dashes, in pieces where it is long, its
+    // round joins as slices where Qt would draw them wrong.
+    void StrokeSolid(const QPainterPath& path, const QPen& pen);
+    void StrokeWhole(const QPainterPath& path, const QPen& pen);
+    bool JoinsBySlices(const QPainterPath& path, const QPen& pen) const;
+    static constexpr int kMostSlicesPerFill = 256;
+    // A dashed pen wider than a pixel on an image: drawn as its dashes.
+    bool DashedOnImage(const QPen& pen) const;
     // At most this many elements of a path are stroked at once on images.
     static constexpr int kMostElementsPerStroke = 1024;
     bool InPieces(const QPainterPath& path, const QPen& pen) const;

@@ -126,6 +126,33 @@ TEST_F(WidePenMetafiles, WmfMatchesLibwmfAndTheEmf) {
     EXPECT_EQ(played, Played("wide-zigzag.emf"));
 }
 
+// A spiral of 5,000 points under a dashed pen with flat ends and round
+// joins, its lines shorter than half the pen: on the image every dash has
+// the flat ends and the corners it has on the PDF page (rendered here by
+// PyMuPDF), none reaching past its end.
+TEST_F(WidePenMetafiles, ADashedSpiralIsDrawnOnImagesAsOnPdfPages) {
+    const QImage played = Played("dashed-spiral.emf");
+    const std::string pdf = (dir_ / "spiral.pdf").string(), png = (dir_ / "spiral.png").string();
+    {
+        platform::gdi::PdfSurface page(pdf, 254);
+        page.SetPageLayout(platform::gdi::PageLayout{kSide / 10.0, kSide / 10.0});
+        platform::gdi::DeviceContext dc(page);
+        ASSERT_TRUE(dc.StartPage());
+        platform::gdi::PlayMetafile(dc, Read("dashed-spiral.emf"), {0, 0, kSide, kSide}, 1);
+        ASSERT_TRUE(dc.EndDoc());
+    }
+    const testsupport::ProcessResult drawn = testsupport::run_python(
+        "import sys, fitz\n"
+        "document = fitz.open(sys.argv[1])\n"
+        "document[0].get_pixmap(dpi=254).save(sys.argv[2])\n",
+        {pdf, png});
+    ASSERT_EQ(drawn.exit_code, 0) << drawn.out;
+    const QImage printed = QImage(QString::fromStdString(png)).convertToFormat(QImage::Format_RGB32);
+    ASSERT_GT(InkIn(played), 100000);
+    EXPECT_LE(InkedApart(played, printed), 40);
+    EXPECT_LE(InkedApart(printed, played), 40);
+}
+
 // Each of these asks for its whole picture to be painted tens of thousands
 // of times (a file's worth of page-sized rectangles, lines under a pen as
 // wide as the picture, one record of 60,000 such lines, a 100,000-point
