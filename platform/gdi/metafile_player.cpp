@@ -652,7 +652,7 @@ private:
 }  // namespace
 
 double PlayMetafile(DeviceContext& dc, const picture::Metafile& metafile, const Rect& dest, int direction,
-                    double allowance) {
+                    std::optional<double> allowance) {
     const int level = dc.SaveDC();
     if (level == 0) throw picture::PictureError(picture::PictureFailure::kFormat, "the device's state cannot be saved");
     const std::optional<double> outer_allowance = dc.GetPaintAllowance();
@@ -674,7 +674,7 @@ double PlayMetafile(DeviceContext& dc, const picture::Metafile& metafile, const 
         finish();
         throw;
     }
-    const double charged = allowance - dc.GetPaintAllowance().value_or(allowance);
+    const double charged = allowance ? *allowance - dc.GetPaintAllowance().value_or(*allowance) : 0.0;
     finish();
     return charged;
 }

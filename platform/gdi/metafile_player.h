@@ -15,6 +15,8 @@
 // set: code page 932 for the Japanese charset, Latin-1 else). A record whose
 // parameters do not fit its size ends the playing with PictureError.
 
+#include <optional>
+
 #include "platform/gdi/device_context.h"
 #include "platform/picture/metafile.h"
 
@@ -35,8 +37,10 @@ inline constexpr double kPictureAllowance = 2e10;
 // quarter turn clockwise, 3 a half turn, 4 counter-clockwise), clipped to
 // `dest`, within the allowance above. The device's state (and its own
 // allowance) is as before afterwards.
-// Answers the work the playing was charged.
+// Answers the work the playing was charged. Without an allowance (a
+// benchmark's measure of what the charging itself costs) nothing is
+// counted.
 double PlayMetafile(DeviceContext& dc, const picture::Metafile& metafile, const Rect& dest, int direction,
-                    double allowance = kPictureAllowance);
+                    std::optional<double> allowance = kPictureAllowance);
 
 }  // namespace platform::gdi

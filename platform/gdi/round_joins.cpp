@@ -11,7 +11,7 @@
 namespace platform::gdi {
 namespace {
 
-bool SamePoint(QPointF a, QPointF b) { return qFuzzyCompare(a.x(), b.x()) && qFuzzyCompare(a.y(), b.y()); }
+bool Coincide(QPointF a, QPointF b) { return qFuzzyCompare(a.x(), b.x()) && qFuzzyCompare(a.y(), b.y()); }
 
 QPointF Unit(QPointF d) { return d / std::hypot(d.x(), d.y()); }
 
@@ -69,12 +69,12 @@ std::vector<QPainterPath> RoundJoinSlices(const QPainterPath& path, double width
     };
     for (QPolygonF figure : path.toSubpathPolygons()) {
         // Points that repeat make no line and no corner.
-        figure.erase(std::unique(figure.begin(), figure.end(), SamePoint), figure.end());
+        figure.erase(std::unique(figure.begin(), figure.end(), Coincide), figure.end());
         if (figure.size() < 3) continue;
         for (qsizetype i = 1; i + 1 < figure.size(); ++i)
             add(figure[i], Unit(figure[i] - figure[i - 1]), Unit(figure[i + 1] - figure[i]));
         // A closed figure turns at its start too.
-        if (SamePoint(figure.front(), figure.back()))
+        if (Coincide(figure.front(), figure.back()))
             add(figure.front(), Unit(figure.back() - figure[figure.size() - 2]), Unit(figure[1] - figure.front()));
     }
     if (in_last == 0) slices.pop_back();

@@ -1,11 +1,11 @@
-// What playing metafiles costs against what the allowance of painting
-// charges for it: each file named on the command line is played into
-// square boxes of 30, 45 and 190 mm at 300 and 600 dpi, on an image and on
-// a PDF page, as a picture is (the processor time, and whether the player
-// refuses it), and under an allowance it cannot spend (the charge). One
-// line a drawing: the processor seconds, the units charged and the charge
-// as a share of what a picture may cost. With --refused-only the charge is
-// not measured: files that cost minutes when they are not stopped.
+// What playing metafiles costs with and without the allowance of painting,
+// and what the allowance charges for it: each file named on the command
+// line is played into square boxes of 30, 45 and 190 mm at 300 and 600 dpi,
+// on an image and on a PDF page, once without an allowance and once as a
+// picture is played (metafile_player.h). One line a drawing: the processor
+// seconds of each, the units charged as a share of what a picture may cost
+// (or "refused"). With --refused-only a file is only played as a picture
+// is: files that would take minutes without the allowance.
 //
 //   metafile_charge [--refused-only] FILE.emf|FILE.wmf ...
 
@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <ctime>
 #include <exception>
+#include <optional>
 #include <string>
 
 #include "platform/gdi/device_context.h"
@@ -39,10 +40,8 @@ struct Drawing {
     bool refused = false;
 };
 
-// The metafile played into a box `side` pixels square; with `ample`, under
-// an allowance of painting that it cannot spend, to read what it charged.
-Drawing Play(const pic::Metafile& metafile, int side, int dpi, bool pdf, bool ample) {
-    constexpr double kAmple = 1e15;
+// The metafile played into a box `side` pixels square under `allowance`.
+Drawing Play(const pic::Metafile& metafile, int side, int dpi, bool pdf, std::optional<double> allowance) {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     PdfSurface document(&buffer, dpi);
@@ -53,11 +52,7 @@ Drawing Play(const pic::Metafile& metafile, int side, int dpi, bool pdf, bool am
     Drawing d;
     const double start = ProcessSeconds();
     try {
-        if (ample) {
-            d.charged = PlayMetafile(dc, metafile, Rect{0, 0, side, side}, 1, kAmple);
-        } else {
-            PlayMetafile(dc, metafile, Rect{0, 0, side, side}, 1);
-        }
+        d.charged = PlayMetafile(dc, metafile, Rect{0, 0, side, side}, 1, allowance);
     } catch (const std::exception&) {
         d.refused = true;
     }
@@ -70,9 +65,9 @@ Drawing Play(const pic::Metafile& metafile, int side, int dpi, bool pdf, bool am
 
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
-    std::printf("%-24s %5s %4s %-5s %8s %12s %7s %s\n", "file", "mm", "dpi", "on", "cpu s", "charged", "share", "drawn");
-    const bool charge = argc < 2 || std::string(argv[1]) != "--refused-only";
-    for (int i = charge ? 1 : 2; i < argc; ++i) {
+    const bool without = argc < 2 || std::string(argv[1]) != "--refused-only";
+    std::printf("%-24s %4s %4s %-5s %9s %9s %8s\n", "file", "mm", "dpi", "on", "cpu free", "cpu held", "charged");
+    for (int i = without ? 1 : 2; i < argc; ++i) {
         const std::string path = argv[i];
         const std::vector<std::uint8_t> bytes = pic::ReadWholeFile(path);
         const bool wmf = path.ends_with(".wmf") || path.ends_with(".WMF");
@@ -82,11 +77,14 @@ int main(int argc, char** argv) {
             for (const int dpi : {300, 600}) {
                 for (const bool pdf : {false, true}) {
                     const int side = static_cast<int>(mm * dpi / 25.4);
-                    const Drawing real = Play(metafile, side, dpi, pdf, false);
-                    const double charged = charge ? Play(metafile, side, dpi, pdf, true).charged : 0;
-                    std::printf("%-24s %5d %4d %-5s %8.3f %12.4g %6.1f%% %s\n", name.c_str(), mm, dpi,
-                                pdf ? "pdf" : "image", real.seconds, charged, 100 * charged / kPictureAllowance,
-                                real.refused ? "refused" : "drawn");
+                    const double free = without ? Play(metafile, side, dpi, pdf, std::nullopt).seconds : 0;
+                    const Drawing held = Play(metafile, side, dpi, pdf, kPictureAllowance);
+                    char unheld[32] = "-", charged[32] = "refused";
+                    if (without) std::snprintf(unheld, sizeof unheld, "%.3f", free);
+                    if (!held.refused)
+                        std::snprintf(charged, sizeof charged, "%.1f%%", 100 * held.charged / kPictureAllowance);
+                    std::printf("%-24s %4d %4d %-5s %9s %9.3f %8s\n", name.c_str(), mm, dpi, pdf ? "pdf" : "image",
+                                unheld, held.seconds, charged);
                 }
             }
         }
