@@ -5,9 +5,10 @@ saved as EMF and WMF by a drawing program (Debian's inkscape).
   map        an 80 x 60 mm road map: land, a lake, a river, 600 blocks,
              parks, 450 wandering minor roads, 30 main roads as a casing
              under a fill, a railway dashed over a dark line
-  logo       a clip-art logo of 60 mm: a badge shaded by 32 stacked
-             circles, eight petals each shaded by 12 stacked shapes,
-             outlines, a banner with letters as filled shapes
+  logo       a clip-art logo of 60 mm: a badge shaded by 48 stacked
+             circles, eight petals each shaded by 24 stacked shapes outlined
+             in their own colour, a heart of 24, outlines, a banner with
+             letters as filled shapes
   badge      a badge of 128 stacked circles, a radial gradient as drawing
              programs write one
   lettering  brush lettering: 40 strokes of 300 points under pens 1.5 to
@@ -107,25 +108,33 @@ def blend(a, b, t):
     return "#%02x%02x%02x" % tuple(int(a[i] + (b[i] - a[i]) * t) for i in range(3))
 
 
-def logo():
+def logo(shades=48):
     w = h = 60
     body = []
-    for i in range(32):  # the badge, shaded from the rim inwards
-        t = i / 31
+    for i in range(shades):  # the badge, shaded from the rim inwards
+        t = i / (shades - 1)
         r = 29 - 27 * t
-        body.append(f'<circle cx="{30 - 4 * t:.2f}" cy="{30 - 4 * t:.2f}" r="{r:.2f}" fill="{blend((20, 60, 20), (140, 200, 120), t)}"/>')
+        body.append(
+            f'<circle cx="{30 - 4 * t:.2f}" cy="{30 - 4 * t:.2f}" r="{r:.2f}" fill="{blend((20, 60, 20), (140, 200, 120), t)}"/>'
+        )
     body.append('<circle cx="30" cy="30" r="29" fill="none" stroke="#103010" stroke-width="0.8"/>')
     petal = "M 0 0 C 6 -6, 6 -20, 0 -24 C -6 -20, -6 -6, 0 0 Z"
     for p in range(8):
-        for i in range(12):  # each petal shaded from its tip to its base
-            t = i / 11
+        for i in range(shades // 2):  # each petal shaded from its tip to its base
+            t = i / (shades // 2 - 1)
             scale = 1 - 0.6 * t
+            shade = blend((200, 40, 20), (255, 220, 120), t)
             body.append(
                 f'<path transform="translate(30,30) rotate({p * 45}) scale({scale:.3f})" d="{petal}" '
-                f'fill="{blend((200, 40, 20), (255, 220, 120), t)}"/>'
+                f'fill="{shade}" stroke="{shade}" stroke-width="0.3"/>'
             )
-        body.append(f'<path transform="translate(30,30) rotate({p * 45})" d="{petal}" fill="none" stroke="#601000" stroke-width="0.5"/>')
-    body.append('<circle cx="30" cy="30" r="5" fill="#f8f0a0" stroke="#806000" stroke-width="0.6"/>')
+        body.append(
+            f'<path transform="translate(30,30) rotate({p * 45})" d="{petal}" fill="none" stroke="#601000" stroke-width="0.5"/>'
+        )
+    for i in range(shades // 2):  # the heart, shaded too
+        t = i / (shades // 2 - 1)
+        body.append(f'<circle cx="30" cy="30" r="{5 - 4 * t:.2f}" fill="{blend((230, 200, 60), (255, 250, 210), t)}"/>')
+    body.append('<circle cx="30" cy="30" r="5" fill="none" stroke="#806000" stroke-width="0.6"/>')
     body.append('<path d="M 4 44 L 56 44 L 60 50 L 56 56 L 4 56 L 0 50 Z" fill="#3050a0" stroke="#102040" stroke-width="0.6"/>')
     body.append('<path d="M 4 56 L 8 59 L 8 56 Z M 56 56 L 52 59 L 52 56 Z" fill="#102040"/>')
     x = 9
