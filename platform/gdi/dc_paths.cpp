@@ -103,8 +103,8 @@ void DeviceContext::CombineClip(const QPainterPath& painted, int mode) {
     const QPainterPath area = painted.translated(-metrics_.physical_offset_x, -metrics_.physical_offset_y);
     const QPainterPath current = state_.clip ? *state_.clip : DeviceAreaPath();
     // The combining is work on every surface, before anything is painted.
-    if (allowance_ && !ChargePaint(CombineCost(current.elementCount(), IsRectPath(current), area.elementCount(),
-                                               IsRectPath(area))))
+    if (allowance_ &&
+        !ChargePaint(CombineCost(current.elementCount(), IsRectPath(current), area.elementCount(), IsRectPath(area))))
         return;
     QPainterPath result;
     switch (mode) {

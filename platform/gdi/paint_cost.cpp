@@ -1,8 +1,8 @@
 #include "platform/gdi/paint_cost.h"
 
 #include <algorithm>
-#include <cmath>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <numbers>
@@ -12,7 +12,7 @@ namespace platform::gdi {
 namespace {
 
 // Per pixel filled.
-constexpr double kSolidPixel = 2, kPatternPixel = 16, kStrokePixel = 2, kImagePixel = 8;
+constexpr double kSolidPixel = 3, kPatternPixel = 16, kStrokePixel = 3, kImagePixel = 8;
 // Per call and per line or curve of its path.
 constexpr double kCall = 5000, kElement = 256;
 // The rasterizer goes over every line of an outline for each 64 rows of it.
@@ -186,7 +186,9 @@ double FilledArea(const QPainterPath& path, const QRectF& clip) {
 class FilingTree {
 public:
     explicit FilingTree(int columns)
-        : words_((static_cast<std::size_t>(columns) + 63) / 64), bits_(words_, 0), summary_((words_ + 63) / 64, 0),
+        : words_((static_cast<std::size_t>(columns) + 63) / 64),
+          bits_(words_, 0),
+          summary_((words_ + 63) / 64, 0),
           depth_(static_cast<std::size_t>(columns), 0) {}
 
     // The steps of filing `key`: the depth it is found or put at, and one.
@@ -409,8 +411,8 @@ private:
     // The outer side of a join is an arc: as tall as the turn is sharp,
     // at most the pen's width.
     void Join(QPointF at, QPointF next) {
-        const double turn = std::atan2(std::abs(Cross(direction_, next)),
-                                       direction_.x() * next.x() + direction_.y() * next.y());
+        const double turn =
+            std::atan2(std::abs(Cross(direction_, next)), direction_.x() * next.x() + direction_.y() * next.y());
         const double tall = std::min(w_, w_ / 2 * turn) + 1;
         crossings_.AddSpread(at.y() - tall / 2, at.y() + tall / 2, 2);
         ends_ += 1;

@@ -1,37 +1,40 @@
 #pragma once
-// The work of a painting call, estimated before it is done, in units of one
-// pixel filled with a solid brush on an image (about 0.18 ns of processor
-// time in Qt's raster engine; paint_cost_bench measures every kind of call
-// against its estimate). Each estimate bounds what painting really does,
-// as measured, whatever the figures ask for:
+// The work of a painting call, estimated before it is done, in units of
+// about 0.18 ns of processor time in Qt's raster engine
+// (paint_cost_bench measures every kind of call against its estimate).
+// Each estimate bounds what painting really does, as measured, whatever
+// the figures ask for:
 //
 // - every call costs its setting up, and every line or curve of its path
 //   the building of the outline;
-// - a pixel filled costs 1 with a solid brush, 16 through a hatch or a
-//   pattern, 2 under a pen; a pixel of a bitmap or a text's cell 8; a
+// - a pixel filled costs 3 with a solid brush or under a pen (the pixels
+//   of a large image come from memory, not the caches), 16 through a hatch
+//   or a pattern; a pixel of a bitmap or a text's cell 8; a
 //   shape is counted by its area (a circle by the circle's, not by its
 //   bounding square; a figure that crosses itself by at least half its
 //   bounds), never more than the clipping's;
-// - an outline costs by the cells the rasterizer makes for it, one for
-//   every row an edge crosses and every column it runs along, and by the
-//   pairs of cells that meet in a row: the rasterizer files each row's
-//   cells one by one among those already there, so that a row that many
-//   edges cross in order costs by the square of their number (a comb of a
-//   thousand teeth over 4,000 rows takes ten seconds);
+// - an outline costs by its crossings, one for every pixel row one of its
+//   lines crosses, and by the steps of filing them: the rasterizer files
+//   each row's crossings one by one in a search tree of those before, so
+//   that a row that many lines cross in order costs by the square of their
+//   number (a comb of a thousand teeth over 4,000 rows takes ten seconds),
+//   where lines in no order cost hardly more than their crossings; the
+//   steps are counted exactly where the square would be dear;
 // - a stroke under a pen wider than a pixel is one outline of both sides
-//   of every line and of its joins, a join a pen's width of cells; a long
+//   of every line and of its joins and ends, a join as tall as its turn is
+//   sharp (a pen's width at most), with the stroker's work at each; a long
 //   path is stroked in pieces (stroke_pieces.h), each piece its own
 //   outline; a dashed pen adds the ends of every dash; a pen of one pixel
 //   costs by the pixels along its lines;
 // - a clipping made of a path costs, on images, the rasterizing of its
 //   outline each time it is given to the painter, and then every row a
-//   call paints under it costs by the clipping's cells in that row;
+//   call paints under it costs by the clipping's crossings in that row;
 //   combining two clippings that are not rectangles costs by the product
 //   of their sizes.
 //
 // On PDF pages nothing is rasterized: a call costs what recording its
 // points costs, and what any printer will do to print it (its pixels and
-// its cells at the page's resolution, not the raster engine's square).
+// its crossings at the page's resolution, not the raster engine's filing).
 // Only what lies within `clip` (painter coordinates) is counted.
 
 #include <QPainterPath>

@@ -115,9 +115,9 @@ TEST_F(PreviewTest, APictureDrawnAsThePlaceholderIsToldBelowThePrintButton) {
     EXPECT_TRUE(Report_Print({Printer_Set_A4, "pictured.cid", "絵のある帳票", Label_Sheet_Form, "Orvane_PDF"}, &host_,
                              [&](Report_Pages& pages) {
                                  Label_Fill(pages.Form(), 1, {"1", "〒100-0001", "東京都", "一の客"});
-                                 pages.Form()->call("DrawFvImage", {pa::Variant(100), pa::Variant(100),
-                                                                    pa::Variant(500), pa::Variant(300),
-                                                                    pa::Variant(broken.string())});
+                                 pages.Form()->call("DrawFvImage",
+                                                    {pa::Variant(100), pa::Variant(100), pa::Variant(500),
+                                                     pa::Variant(300), pa::Variant(broken.string())});
                              }));
     EXPECT_EQ(script.unanswered(), 0u);
     EXPECT_TRUE(still_open);

@@ -111,7 +111,8 @@ void Run(benchmark::State& state, bool pdf, int calls, const Draw& setup, const 
         state.ResumeTiming();
     }
     state.counters["units/call"] = charged / runs / calls;
-    state.counters["ns/unit"] = benchmark::Counter(charged / 1e9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns/unit"] =
+        benchmark::Counter(charged / 1e9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void Case(const char* name, int calls, Draw setup, Draw draw) {
@@ -180,24 +181,32 @@ void Register() {
         for (Point& q : p) q = {q.x + x, q.y + y};
         dc.Polygon(p.data(), int(p.size()));
     });
-    Case("tiny-rects-comb-clip", 4000, [red](DeviceContext& dc) {
-        CombClip(dc, 1000);
-        Brush(red)(dc);
-    }, [i = 0](DeviceContext& dc) mutable {
-        const int x = (i * 37) % kSide, y = (i++ * 91) % kSide;
-        dc.Rectangle(x, y, x + 8, y + 8);
-    });
+    Case(
+        "tiny-rects-comb-clip", 4000,
+        [red](DeviceContext& dc) {
+            CombClip(dc, 1000);
+            Brush(red)(dc);
+        },
+        [i = 0](DeviceContext& dc) mutable {
+            const int x = (i * 37) % kSide, y = (i++ * 91) % kSide;
+            dc.Rectangle(x, y, x + 8, y + 8);
+        });
     Case("bitmap", 10, kNothing, [](DeviceContext& dc) {
-        static const auto dib = std::make_shared<const platform::picture::Dib>(
-            platform::picture::Dib::Filled(400, 400, 0xFF00FF00u));
+        static const auto dib =
+            std::make_shared<const platform::picture::Dib>(platform::picture::Dib::Filled(400, 400, 0xFF00FF00u));
         dc.StretchDIBits(Rect{0, 0, kSide, kSide}, dib);
     });
-    Case("text", 500, [](DeviceContext& dc) {
-        LogFont font;
-        font.height = -60;
-        font.face_name = "MS Gothic";
-        dc.SelectFont(font);
-    }, [i = 0](DeviceContext& dc) mutable { dc.TextOut(10, (i++ * 7) % kSide, "Hello \x82\xa0\x82\xa2\x82\xa4 world"); });
+    Case(
+        "text", 500,
+        [](DeviceContext& dc) {
+            LogFont font;
+            font.height = -60;
+            font.face_name = "MS Gothic";
+            dc.SelectFont(font);
+        },
+        [i = 0](DeviceContext& dc) mutable {
+            dc.TextOut(10, (i++ * 7) % kSide, "Hello \x82\xa0\x82\xa2\x82\xa4 world");
+        });
 }
 
 }  // namespace

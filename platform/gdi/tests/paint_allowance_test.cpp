@@ -149,8 +149,7 @@ TEST(PaintAllowance, OnlyWhatTheClippingLetsThroughCounts) {
 // brush and no pen.
 class Page {
 public:
-    explicit Page(bool pdf = false)
-        : document_(&buffer_, 600), image_(pdf ? 1 : kPage, pdf ? 1 : kPage, 600, 600) {
+    explicit Page(bool pdf = false) : document_(&buffer_, 600), image_(pdf ? 1 : kPage, pdf ? 1 : kPage, 600, 600) {
         gditest::EnsureGuiApplication();
         buffer_.open(QIODevice::WriteOnly);
         document_.SetPageLayout(PageLayout{kPage * 25.4 / 600, kPage * 25.4 / 600});

@@ -62,7 +62,8 @@ void ExpectLogosDrawn(const std::string& form_name, const std::vector<Box>& logo
                         static_cast<int>(b.side * px));
         const double area = static_cast<double>(box.width()) * box.height();
         const std::string what = form_name + ": the logo of " + std::to_string(b.side) + " mm at " +
-                                 std::to_string(b.x) + ", " + std::to_string(b.y) + " at " + std::to_string(dpi) + " dpi";
+                                 std::to_string(b.x) + ", " + std::to_string(b.y) + " at " + std::to_string(dpi) +
+                                 " dpi";
         // The banner is a tenth of the logo; the placeholder's grey none.
         EXPECT_GT(CountIn(page, box, qRgb(0x30, 0x50, 0xa0)), area / 20) << what;
         EXPECT_EQ(CountIn(page, box, qRgb(0xd4, 0xd0, 0xc8)), 0) << what;
