@@ -74,6 +74,7 @@ std::int32_t CFvDrawCtrl::PrintDocument(const std::string& document_file_name) {
     // A page that cannot start or end stops the job, which then ends with the
     // pages before it; a page that cannot be read abandons the job.
     std::int32_t result = folNoError;
+    int placeholders = 0;
     try {
         for (std::int32_t number = 1; number <= pages.GetPageCount(); ++number) {
             pages.GetPage(number);
@@ -85,7 +86,7 @@ std::int32_t CFvDrawCtrl::PrintDocument(const std::string& document_file_name) {
                 result = folErrStartPage;
                 break;
             }
-            pages.DrawPage(dc, number, PaperCorner(dc, scale), scale);
+            placeholders += pages.DrawPage(dc, number, PaperCorner(dc, scale), scale);
             if (!dc.EndPage()) {
                 result = folErrEndPage;
                 break;
@@ -102,6 +103,9 @@ std::int32_t CFvDrawCtrl::PrintDocument(const std::string& document_file_name) {
     const bool ended = job.End();
     printers_.EndPrinterDocument(printer);
     if (result == folNoError && !ended) result = folErrEndDoc;
+    // Printed, with a placeholder where a picture should be: an object
+    // that could not be drawn, as a page drawn from the form says.
+    if (result == folNoError && placeholders > 0) result = folErrObjectDraw;
     return result;
 }
 

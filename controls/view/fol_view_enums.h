@@ -23,6 +23,9 @@ enum FolViewErrors : std::int32_t {
     folViewErrEndPage = -14,
     folViewErrEndDoc = -15,
     folViewErrPrinterControl = -18,
+    // The pages were printed, but a picture on them drew as the placeholder
+    // (as the drawing control answers when an object cannot be drawn).
+    folViewErrObjectDraw = -20,
     folViewErrPrintNotPermitted = -23,
     folViewErrMemory = -101,
     folViewErrNoPrintPages = -102,

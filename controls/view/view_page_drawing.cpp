@@ -63,10 +63,10 @@ void CFvViewView::PreparePrintingDC(gdi::DeviceContext& dc) {
     dc.SetWindowOrg(gdi::Point{dc.GetDeviceCaps(gdi::PHYSICALOFFSETX), dc.GetDeviceCaps(gdi::PHYSICALOFFSETY)});
 }
 
-void CFvViewView::DrawPage(gdi::DeviceContext& dc, std::int32_t page, double scale, const CPagePrintSetup& setup) {
+int CFvViewView::DrawPage(gdi::DeviceContext& dc, std::int32_t page, double scale, const CPagePrintSetup& setup) {
     CXDocument& document = control_->Document();
     CDocumentPrinter* printer = document.Printer();
-    if (printer == nullptr) return;
+    if (printer == nullptr) return 0;
     const bool printing = dc.IsPrinting();
     const Rect paper{0, 0, setup.PaperWidth, setup.PaperLength};
     const Rect printable{setup.MarginLeft, setup.MarginTop, setup.PaperWidth - setup.MarginRight,
@@ -75,7 +75,7 @@ void CFvViewView::DrawPage(gdi::DeviceContext& dc, std::int32_t page, double sca
     std::int64_t back_color = -1;
     try {
         form = printer->GetPage(page).PageForm.get();
-        if (form == nullptr || !form->FormInfo) return;
+        if (form == nullptr || !form->FormInfo) return 0;
         form->FormInfo->OffsetX = document.OffsetXFormUnits(page);
         form->FormInfo->OffsetY = document.OffsetYFormUnits(page);
         back_color = GetPageBackColor(page);
@@ -83,7 +83,7 @@ void CFvViewView::DrawPage(gdi::DeviceContext& dc, std::int32_t page, double sca
         platform::log::write("FvView", "page " + std::to_string(page) + " not drawn: " + e.what());
         // A print job must not pass a page it could not draw as printed.
         if (printing) throw;
-        return;
+        return 0;
     }
     const CViewProperties& props = control_->Properties();
     const int view_scale = printing ? 100 : props.ViewScale;
@@ -112,12 +112,13 @@ void CFvViewView::DrawPage(gdi::DeviceContext& dc, std::int32_t page, double sca
     fvcore::CXPrinter* current = control_->CurrentPrinter();
     const int printer_scale = current ? current->PrintScale() : 100;
     const double zoom = printer_scale > 0 ? printer_scale : 100;
+    int placeholders = 0;
     try {
         CDeviceScale& drawing = printer->GetDeviceScale();
         drawing.AttachDC(dc, 100);
         drawing.SetScaleFactor(zoom * scale / 100.0 / 100.0);
         PassFindHighlight(page, printing);
-        printer->DrawPageContents(dc, page, Point{0, 0});
+        placeholders = printer->DrawPageContents(dc, page, Point{0, 0});
     } catch (const std::exception& e) {
         platform::log::write("FvView", "page " + std::to_string(page) + " drawn in part: " + e.what());
         if (printing) throw;
@@ -135,6 +136,7 @@ void CFvViewView::DrawPage(gdi::DeviceContext& dc, std::int32_t page, double sca
         dc.SelectPen(old_pen);
         dc.SelectBrush(old_brush);
     }
+    return placeholders;
 }
 
 }  // namespace fv

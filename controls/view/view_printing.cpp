@@ -201,6 +201,7 @@ std::int32_t CFvViewCtrl::PrintPages(pp::PrintJob& job, std::int32_t first, std:
     CFvViewView& view = *ActiveView();
     const std::int32_t count = document_->PageCount();
     std::int32_t result = folViewNoError;
+    int placeholders = 0;
     try {
         CPagePrintSetup setup;
         if (!PrintAbortProc(0)) result = folViewErrUserCancel;
@@ -225,7 +226,7 @@ std::int32_t CFvViewCtrl::PrintPages(pp::PrintJob& job, std::int32_t first, std:
                     break;
                 }
                 view.PreparePrintingDC(dc);
-                view.DrawPage(dc, page, setup.PrintScale, setup);
+                placeholders += view.DrawPage(dc, page, setup.PrintScale, setup);
                 if (!dc.EndPage()) {
                     result = folViewErrEndPage;
                     break;
@@ -241,6 +242,12 @@ std::int32_t CFvViewCtrl::PrintPages(pp::PrintJob& job, std::int32_t first, std:
         if (!job.End()) result = folViewErrEndDoc;
     } else {
         job.Abort();
+    }
+    // Printed, with a placeholder where a picture should be: the caller
+    // tells the user.
+    if (result == folViewNoError && placeholders > 0) {
+        platform::log::write("FvView", std::to_string(placeholders) + " picture(s) printed as the placeholder");
+        result = folViewErrObjectDraw;
     }
     return result;
 }

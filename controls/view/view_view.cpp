@@ -18,6 +18,7 @@
 #include "controls/view/view_ids.h"
 #include "controls/view/view_strings.h"
 #include "controls/view/x_document.h"
+#include "engine/base/engine_strings.h"
 #include "engine/docprint/document_printer.h"
 #include "engine/document/page/document_page.h"
 #include "platform/automation/ole_color.h"
@@ -206,8 +207,15 @@ void CFvViewView::paintEvent(QPaintEvent* event) {
         dc.SetViewportOrg(gdi::Point{0, 0});
         dc.SetWindowOrg(gdi::Point{horizontalScrollBar()->value() - origin_.x() + exposed.left(),
                                    verticalScrollBar()->value() - origin_.y() + exposed.top()});
-        DrawPage(dc, control_->GetPage(), control_->GetViewScale() * setup_.PrintScale / 100.0, setup_);
+        const int placeholders =
+            DrawPage(dc, control_->GetPage(), control_->GetViewScale() * setup_.PrintScale / 100.0, setup_);
         dc.EndDoc();
+        // The user learns that a picture shown is not the picture; the
+        // next page's full update clears the pane.
+        if (placeholders > 0) {
+            const std::string_view text = LoadEngineString(kMsgDrawImageObject);
+            frame_->SetPaneText(0, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+        }
     }
     painter.drawImage(exposed.topLeft(), surface.Image());
     if (first_paint_) ApplyFirstPaintSettings();

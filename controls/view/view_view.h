@@ -49,7 +49,9 @@ public:
     // zoom times the page's print scale) with the page's set-up; the
     // screen's background, margins and frame are drawn only when the
     // context is not printing, the find hit only on the screen.
-    void DrawPage(platform::gdi::DeviceContext& dc, std::int32_t page, double scale, const CPagePrintSetup& setup);
+    // Answers how many of the page's pictures were drawn as the
+    // placeholder (CDocumentPrinter::DrawPageContents).
+    int DrawPage(platform::gdi::DeviceContext& dc, std::int32_t page, double scale, const CPagePrintSetup& setup);
     // A printer's page: drawn from the paper's corner at 100 %.
     void PreparePrintingDC(platform::gdi::DeviceContext& dc);
 

@@ -74,16 +74,16 @@ CPageSettings* CDocumentPrinter::GetPageSettings(std::int32_t page_number) const
     return it == page_settings_.end() ? nullptr : it->second.get();
 }
 
-void CDocumentPrinter::DrawPage(gdi::DeviceContext& dc, std::int32_t page_number, const Point& offset,
-                                int scale_percent) {
+int CDocumentPrinter::DrawPage(gdi::DeviceContext& dc, std::int32_t page_number, const Point& offset,
+                               int scale_percent) {
     scale_.AttachDC(dc, scale_percent);
-    DrawPageContents(dc, page_number, offset);
+    return DrawPageContents(dc, page_number, offset);
 }
 
-void CDocumentPrinter::DrawPageContents(gdi::DeviceContext& dc, std::int32_t page_number, const Point& offset) {
+int CDocumentPrinter::DrawPageContents(gdi::DeviceContext& dc, std::int32_t page_number, const Point& offset) {
     SavedDeviceState saved(dc);
     CDocumentPage& page = GetPage(page_number);
-    if (!page.PageForm) return;
+    if (!page.PageForm) return 0;
     FvFedObject& form = *page.PageForm;
     SetPrinterDeviceNameField(form, document_.GetKind(), driver_version_, driver_name_, driver_config_name_);
 
@@ -121,6 +121,7 @@ void CDocumentPrinter::DrawPageContents(gdi::DeviceContext& dc, std::int32_t pag
         return list != nullptr ? list->Objects : std::vector<FvObject*>{};
     };
     DrawFormLayers(renderer, form, page_objects, inside_clip);
+    return renderer.GetImageRenderer().GetPlaceholdersDrawn();
 }
 
 }  // namespace fv

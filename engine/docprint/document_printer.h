@@ -69,12 +69,15 @@ public:
 
     // The device scale of the device context at `scale_percent`, then the
     // page's contents (below).
-    void DrawPage(platform::gdi::DeviceContext& dc, std::int32_t page_number, const Point& offset, int scale_percent);
+    int DrawPage(platform::gdi::DeviceContext& dc, std::int32_t page_number, const Point& offset, int scale_percent);
     // Draws page n at the current scale: its form's page offset plus
     // `offset` (form units) becomes the viewport origin, the mapping mode
     // and window origin are the caller's. The device context's state is
     // saved first and restored afterwards, also when an exception passes.
-    void DrawPageContents(platform::gdi::DeviceContext& dc, std::int32_t page_number, const Point& offset);
+    // Answers how many of the page's pictures were drawn as the
+    // placeholder (unreadable, or too dear to paint), which the caller
+    // tells the user of: the rest of the page is drawn all the same.
+    int DrawPageContents(platform::gdi::DeviceContext& dc, std::int32_t page_number, const Point& offset);
 
     // The viewer's search hit, drawn inverted by the renderer: bytes
     // [first, first + count) of the code-page-932 text `object` shows (an

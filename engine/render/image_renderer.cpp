@@ -149,6 +149,7 @@ void CImageRenderer::DrawImage(FvImage& picture, gdi::DeviceContext& dc, const R
     const Rect d = Normalised(dest);
     static const auto placeholder = std::make_shared<const pic::Dib>(PlaceholderBitmap());
     dc.StretchDIBits(gdi::Rect{d.left, d.top, d.right, d.bottom}, placeholder);
+    ++placeholders_drawn_;
 }
 
 pic::PictureSize CImageRenderer::GetImageSize(const FvImage& picture) const {

@@ -49,6 +49,10 @@ public:
 
     // The bitmap drawn in place of a picture that cannot be read.
     static const platform::picture::Dib& PlaceholderBitmap();
+    // How many pictures this drawer has drawn as the placeholder: those it
+    // could not read, or whose painting would cost more than a picture may
+    // (platform/gdi/metafile_player.h). The page's printer tells the user.
+    int GetPlaceholdersDrawn() const { return placeholders_drawn_; }
 
 private:
     // Throws for a file that cannot be read; draws nothing for an empty or
@@ -58,6 +62,7 @@ private:
                     int type, std::uint64_t length);
 
     bool pass_errors_ = false;
+    int placeholders_drawn_ = 0;
     std::string directories_;
 };
 

@@ -159,13 +159,12 @@ void DeviceContext::FillRects(std::span<const Rect> rects) {
     if (!Painting() || rects.empty()) return;
     const QBrush& brush = ResolvedBrush();
     if (brush.style() == Qt::NoBrush) return;
-    if (!Affords([&] {
-            QPainterPath areas;
-            for (const Rect& r : rects)
-                areas.addRect(QRectF(ToPainter(Point{r.left, r.top}), ToPainter(Point{r.right, r.bottom})));
-            return FillCost(areas, brush.style() != Qt::SolidPattern, PaintBounds());
-        }))
-        return;
+    QPainterPath charged;  // the rectangles as one path, when they are charged
+    if (allowance_) {
+        for (const Rect& r : rects)
+            charged.addRect(QRectF(ToPainter(Point{r.left, r.top}), ToPainter(Point{r.right, r.bottom})));
+    }
+    if (!Affords([&] { return FillWork(charged, brush); }, charged.controlPointRect())) return;
     ApplyClip();
     painter_.setPen(Qt::NoPen);
     painter_.setBrush(brush);
@@ -217,7 +216,7 @@ void DeviceContext::SetPixelV(Point p, ColorRef color) {
 void DeviceContext::InvertPolygon(const Point* points, int count) {
     if (!Painting() || count < 3) return;
     const QPainterPath area = PainterPathOf(points, count, true);
-    if (!Affords([&] { return FillCost(area, false, PaintBounds()); })) return;
+    if (!Affords([&] { return FillWork(area, QBrush(Qt::white)); }, area.controlPointRect())) return;
     ApplyClip();
     painter_.save();
     painter_.setCompositionMode(QPainter::CompositionMode_Difference);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/gdi/device_context.h"
+#include "platform/gdi/paint_cost.h"
 
 namespace platform::gdi {
 
@@ -101,6 +102,10 @@ QPainterPath DeviceContext::DeviceAreaPath() const {
 void DeviceContext::CombineClip(const QPainterPath& painted, int mode) {
     const QPainterPath area = painted.translated(-metrics_.physical_offset_x, -metrics_.physical_offset_y);
     const QPainterPath current = state_.clip ? *state_.clip : DeviceAreaPath();
+    // The combining is work on every surface, before anything is painted.
+    if (allowance_ &&
+        !ChargePaint(CombineCost(current.elementCount(), IsRectPath(current), area.elementCount(), IsRectPath(area))))
+        return;
     QPainterPath result;
     switch (mode) {
     case RGN_AND: result = current.intersected(area); break;
@@ -110,7 +115,37 @@ void DeviceContext::CombineClip(const QPainterPath& painted, int mode) {
     default: result = DeviceAreaPath().intersected(area); break;
     }
     state_.clip = result;
+    state_.clip_work.reset();
     clip_dirty_ = true;
+}
+
+// A rectangle costs the painter nothing to take; another outline is
+// rasterized each time it is given (paint_cost.h). Reckoned once for each
+// clipping, when a call under an allowance first paints under it.
+const ClipWork& DeviceContext::ClippingWork() {
+    if (!state_.clip_work) {
+        state_.clip_work = ClipWork{};
+        if (state_.clip && !IsRectPath(*state_.clip)) {
+            const QRectF device(0, 0, metrics_.horz_res, metrics_.vert_res);
+            state_.clip_work = ClipCost(*state_.clip, device, surface_.IsRaster());
+        }
+    }
+    return *state_.clip_work;
+}
+
+// One figure of at most four corners on its bounds' edges, closed.
+bool DeviceContext::IsRectPath(const QPainterPath& path) {
+    const int count = path.elementCount();
+    if (count < 4 || count > 5) return false;
+    const QRectF bounds = path.controlPointRect();
+    for (int i = 0; i < count; ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        if ((i == 0) != e.isMoveTo() || e.isCurveTo()) return false;
+        const bool on_x = e.x == bounds.left() || e.x == bounds.right();
+        const bool on_y = e.y == bounds.top() || e.y == bounds.bottom();
+        if (!on_x || !on_y) return false;
+    }
+    return true;
 }
 
 int DeviceContext::IntersectClipRect(int left, int top, int right, int bottom) {
@@ -123,6 +158,7 @@ int DeviceContext::IntersectClipRect(int left, int top, int right, int bottom) {
 int DeviceContext::SelectClipRect(const Rect* rect) {
     if (rect == nullptr) {
         state_.clip.reset();
+        state_.clip_work.reset();
         clip_dirty_ = true;
         return SIMPLEREGION;
     }

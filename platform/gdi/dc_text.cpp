@@ -116,13 +116,15 @@ bool DeviceContext::TextOut(int x, int y, std::string_view text) {
     }
 
     const QTransform to_painter = to_device * QTransform::fromTranslate(offset_x_, offset_y_);
-    if (!Affords([&] {
-            // The cell once for the background, once for the glyphs.
-            const QRectF cell(dx, dy - font.Ascent(), pen_x, font.Ascent() + font.Descent());
-            const QRectF bounds = PaintBounds();
-            return ImageCost(to_painter.mapRect(cell), bounds) * (state_.bk_mode == OPAQUE ? 2 : 1) +
-                   GlyphsCost(static_cast<double>(glyphs.size()), font.EmPixels(), bounds);
-        }))
+    // The cell once for the background, once for the glyphs.
+    const QRectF cell = to_painter.mapRect(QRectF(dx, dy - font.Ascent(), pen_x, font.Ascent() + font.Descent()));
+    if (!Affords(
+            [&] {
+                const QRectF bounds = PaintBounds();
+                return ImageCost(cell, bounds) * (state_.bk_mode == OPAQUE ? 2 : 1) +
+                       GlyphsCost(static_cast<double>(glyphs.size()), font.EmPixels(), bounds, surface_.IsRaster());
+            },
+            cell))
         return false;
     ApplyClip();
     painter_.save();

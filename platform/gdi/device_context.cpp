@@ -11,7 +11,9 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "platform/gdi/dashes.h"
 #include "platform/gdi/paint_cost.h"
+#include "platform/gdi/round_joins.h"
 #include "platform/gdi/stroke_pieces.h"
 
 namespace platform::gdi {
@@ -363,9 +365,27 @@ QRectF DeviceContext::PaintBounds() const {
         .intersected(printable);
 }
 
-double DeviceContext::ClipBoxPixels() const {
-    const QRectF bounds = PaintBounds();
-    return bounds.isValid() ? bounds.width() * bounds.height() : 0.0;
+double DeviceContext::FillWork(const QPainterPath& path, const QBrush& brush) const {
+    return FillCost(path, brush.style() != Qt::SolidPattern, PaintBounds(), surface_.IsRaster());
+}
+
+double DeviceContext::StrokeWork(const QPainterPath& path, const QPen& pen) const {
+    const PenShape shape{pen.widthF(), pen.style() == Qt::CustomDashLine, kMostElementsPerStroke};
+    return StrokeCost(path, shape, PaintBounds(), surface_.IsRaster());
+}
+
+QRectF DeviceContext::StrokeArea(const QPainterPath& path, const QPen& pen) {
+    const double half = pen.widthF() / 2;
+    return path.controlPointRect().adjusted(-half, -half, half, half);
+}
+
+// A clipping not yet given to the painter is made when it is; every row a
+// call paints is cut against the clipping's crossings in that row.
+double DeviceContext::ClipWorkFor(const QRectF& area) {
+    if (!state_.clip) return 0;
+    const ClipWork& work = ClippingWork();
+    const double making = clip_dirty_ ? work.cost : 0.0;
+    return making + UnderClipCost(area.intersected(PaintBounds()), work.crossings_per_row);
 }
 
 // ---- Painting
@@ -374,12 +394,54 @@ void DeviceContext::Stroke(const QPainterPath& path, double dash_offset) {
     if (!Painting()) return;
     const QPen& pen = ResolvedPen(dash_offset);
     if (pen.style() == Qt::NoPen) return;
-    if (!Affords([&] { return StrokeCost(path, pen.widthF(), PaintBounds()); })) return;
+    if (!Affords([&] { return StrokeWork(path, pen); }, StrokeArea(path, pen))) return;
     ApplyClip();
+    if (DashedOnImage(pen)) {
+        // Each dash a figure under the solid pen, with the pen's own ends
+        // (dashes.h).
+        const QList<qreal> pattern = pen.dashPattern();
+        QPen solid = pen;
+        solid.setStyle(Qt::SolidLine);
+        return StrokeSolid(
+            DashesOf(path, std::vector<double>(pattern.begin(), pattern.end()), pen.widthF(), pen.dashOffset()), solid);
+    }
+    StrokeSolid(path, pen);
+}
+
+void DeviceContext::StrokeSolid(const QPainterPath& path, const QPen& pen) {
+    if (JoinsBySlices(path, pen)) {
+        // Bevelled, and the round joins' slices filled over them
+        // (round_joins.h), a bounded number in each fill.
+        QPen bevelled = pen;
+        bevelled.setJoinStyle(Qt::BevelJoin);
+        StrokeWhole(path, bevelled);
+        painter_.setPen(Qt::NoPen);
+        painter_.setBrush(pen.brush());
+        for (const QPainterPath& slices : RoundJoinSlices(path, pen.widthF(), kMostSlicesPerFill))
+            painter_.drawPath(slices);
+        return;
+    }
+    StrokeWhole(path, pen);
+}
+
+void DeviceContext::StrokeWhole(const QPainterPath& path, const QPen& pen) {
     if (InPieces(path, pen)) return StrokeInPieces(path, pen);
     painter_.setPen(pen);
     painter_.setBrush(Qt::NoBrush);
     painter_.drawPath(path);
+}
+
+// Qt's round joins are drawn right where the lines are longer than half
+// the pen's width; paths of lines with shorter ones are joined by slices.
+bool DeviceContext::JoinsBySlices(const QPainterPath& path, const QPen& pen) const {
+    if (!surface_.IsRaster() || pen.joinStyle() != Qt::RoundJoin || pen.widthF() <= 2) return false;
+    for (int i = 0; i < path.elementCount(); ++i)
+        if (path.elementAt(i).isCurveTo()) return false;
+    return HasLineShorterThan(path, pen.widthF() / 2);
+}
+
+bool DeviceContext::DashedOnImage(const QPen& pen) const {
+    return surface_.IsRaster() && pen.widthF() > 1 && pen.style() == Qt::CustomDashLine;
 }
 
 // Images are painted by Qt's raster engine, which keeps the whole outline
@@ -406,18 +468,14 @@ void DeviceContext::FillAndStroke(const QPainterPath& path) {
     if (!Painting()) return;
     const QPen& pen = ResolvedPen(0);
     const QBrush& brush = ResolvedBrush();
-    if (pen.style() == Qt::NoPen || brush.style() == Qt::NoBrush || InPieces(path, pen)) {
+    if (pen.style() == Qt::NoPen || brush.style() == Qt::NoBrush || InPieces(path, pen) || DashedOnImage(pen) ||
+        JoinsBySlices(path, pen)) {
         Fill(path, brush);
         Stroke(path);
         return;
     }
     // One path filled and framed: fill first, pen over it.
-    if (!Affords([&] {
-            const QRectF bounds = PaintBounds();
-            return FillCost(path, brush.style() != Qt::SolidPattern, bounds) +
-                   StrokeCost(path, pen.widthF(), bounds);
-        }))
-        return;
+    if (!Affords([&] { return FillWork(path, brush) + StrokeWork(path, pen); }, StrokeArea(path, pen))) return;
     ApplyClip();
     painter_.setPen(pen);
     painter_.setBrush(brush);
@@ -426,7 +484,7 @@ void DeviceContext::FillAndStroke(const QPainterPath& path) {
 
 void DeviceContext::Fill(const QPainterPath& path, const QBrush& brush) {
     if (!Painting() || brush.style() == Qt::NoBrush) return;
-    if (!Affords([&] { return FillCost(path, brush.style() != Qt::SolidPattern, PaintBounds()); })) return;
+    if (!Affords([&] { return FillWork(path, brush); }, path.controlPointRect())) return;
     ApplyClip();
     painter_.setPen(Qt::NoPen);
     painter_.setBrush(brush);

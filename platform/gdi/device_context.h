@@ -48,6 +48,7 @@
 #include "platform/gdi/font.h"
 #include "platform/gdi/gdi_path.h"
 #include "platform/gdi/gdi_types.h"
+#include "platform/gdi/paint_cost.h"
 #include "platform/gdi/pattern_cache.h"
 #include "platform/gdi/pen.h"
 #include "platform/gdi/surface.h"
@@ -235,9 +236,6 @@ public:
     // drawn) from the allowance; false, spending it, when it is beyond
     // what is left. True without an allowance.
     bool ChargePaint(double work);
-    // The device pixels within the bounds of the clipping (and of the
-    // printable area).
-    double ClipBoxPixels() const;
 
     // ---- Clipping (answers the kind of the new clipping region)
     int IntersectClipRect(int left, int top, int right, int bottom);
@@ -268,6 +266,9 @@ private:
         // In device pixels as the painter samples them (with the raster
         // bias, without the paper's margins); none: the device's area.
         std::optional<QPainterPath> clip;
+        // What giving the clipping to the painter costs, and what every row
+        // painted under it costs (paint_cost.h); reckoned when first needed.
+        std::optional<ClipWork> clip_work;
         Point position;
         double dash_phase = 0;  // pen widths of the pattern used by LineTo since the last move
         GdiPath path;
@@ -288,11 +289,19 @@ private:
     bool Painting() const { return painter_.isActive(); }
     // The clipping's bounds in painter coordinates.
     QRectF PaintBounds() const;
-    // Charges the work `cost()` answers, reckoned only under an allowance.
+    // Charges the work `cost()` answers for painting over `area` (painter
+    // coordinates) with the clipping's own (ClipWorkFor), reckoned only
+    // under an allowance.
     template <class Cost>
-    bool Affords(Cost cost) {
-        return !allowance_ || ChargePaint(cost());
+    bool Affords(Cost cost, const QRectF& area) {
+        return !allowance_ || ChargePaint(cost() + ClipWorkFor(area));
     }
+    double ClipWorkFor(const QRectF& area);
+    const ClipWork& ClippingWork();
+    // The work of filling or stroking a path on this surface (paint_cost.h).
+    double FillWork(const QPainterPath& path, const QBrush& brush) const;
+    double StrokeWork(const QPainterPath& path, const QPen& pen) const;
+    static QRectF StrokeArea(const QPainterPath& path, const QPen& pen);
     void SetUpPainter();
     void TakeSurfaceMetrics();
     const QPen& ResolvedPen(double dash_offset);
@@ -300,6 +309,14 @@ private:
     QBrush MakeBrush(const LogBrush& brush);
     void ApplyClip();
     void Stroke(const QPainterPath& path, double dash_offset = 0);
+    // The path under a pen of no dashes, in pieces where it is long, its
+    // round joins as slices where Qt would draw them wrong.
+    void StrokeSolid(const QPainterPath& path, const QPen& pen);
+    void StrokeWhole(const QPainterPath& path, const QPen& pen);
+    bool JoinsBySlices(const QPainterPath& path, const QPen& pen) const;
+    static constexpr int kMostSlicesPerFill = 256;
+    // A dashed pen wider than a pixel on an image: drawn as its dashes.
+    bool DashedOnImage(const QPen& pen) const;
     // At most this many elements of a path are stroked at once on images.
     static constexpr int kMostElementsPerStroke = 1024;
     bool InPieces(const QPainterPath& path, const QPen& pen) const;
@@ -309,6 +326,7 @@ private:
     void MarkAllDirty();
     int ClipKind() const;
     void CombineClip(const QPainterPath& area, int mode);
+    static bool IsRectPath(const QPainterPath& path);
     bool Recording() const { return state_.path_mode == PathMode::kOpen; }
     QPainterPath TakeClosedPath(bool close_figures);
     // The selected font made for the current mapping (made again only when

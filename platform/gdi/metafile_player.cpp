@@ -137,7 +137,7 @@ public:
             }
             if (dc_.PaintAllowanceSpent())
                 throw picture::PictureError(picture::PictureFailure::kFormat,
-                                            "metafile: it asks for more painting than its size allows");
+                                            "metafile: it asks for more painting than a picture may take");
         }
     }
 
@@ -649,26 +649,16 @@ private:
     bool has_font_ = false;
 };
 
-// The bytes of the file that its records take.
-double RecordBytes(const picture::Metafile& metafile) {
-    double bytes = 0;
-    for (const picture::MetafileRecord& r : metafile.records) bytes += 8.0 + static_cast<double>(r.params.size());
-    return bytes;
-}
-
 }  // namespace
 
-double MetafilePaintAllowance(double box_pixels, double file_bytes) {
-    return std::max(box_pixels, kLeastAllowedBox) * (kBoxCoverings + file_bytes / kBytesPerCovering);
-}
-
-void PlayMetafile(DeviceContext& dc, const picture::Metafile& metafile, const Rect& dest, int direction) {
+double PlayMetafile(DeviceContext& dc, const picture::Metafile& metafile, const Rect& dest, int direction,
+                    std::optional<double> allowance) {
     const int level = dc.SaveDC();
     if (level == 0) throw picture::PictureError(picture::PictureFailure::kFormat, "the device's state cannot be saved");
+    const std::optional<double> outer_allowance = dc.GetPaintAllowance();
+    dc.SetPaintAllowance(allowance);
     dc.IntersectClipRect(std::min(dest.left, dest.right), std::min(dest.top, dest.bottom),
                          std::max(dest.left, dest.right), std::max(dest.top, dest.bottom));
-    const std::optional<double> outer_allowance = dc.GetPaintAllowance();
-    dc.SetPaintAllowance(MetafilePaintAllowance(dc.ClipBoxPixels(), RecordBytes(metafile)));
     const auto finish = [&] {
         dc.SetPaintAllowance(outer_allowance);
         dc.AbortPath();
@@ -684,7 +674,9 @@ void PlayMetafile(DeviceContext& dc, const picture::Metafile& metafile, const Re
         finish();
         throw;
     }
+    const double charged = allowance ? *allowance - dc.GetPaintAllowance().value_or(*allowance) : 0.0;
     finish();
+    return charged;
 }
 
 }  // namespace platform::gdi

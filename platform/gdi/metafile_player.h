@@ -15,28 +15,32 @@
 // set: code page 932 for the Japanese charset, Latin-1 else). A record whose
 // parameters do not fit its size ends the playing with PictureError.
 
+#include <optional>
+
 #include "platform/gdi/device_context.h"
 #include "platform/picture/metafile.h"
 
 namespace platform::gdi {
 
-// What playing a metafile may cost (the device context's allowance of
-// painting, paint_cost.h): its box covered kBoxCoverings times, and once
-// more for every kBytesPerCovering bytes of its records; a box of fewer
-// than kLeastAllowedBox pixels counts as that many, since a small box's
-// edges cost by their rows more than by its area. Ordinary pictures cover
-// their box a few times; a file that asks for more (40,000 page-sized
-// rectangles, lines under a pen as wide as the page) is refused with
-// PictureError, which draws the placeholder, in a few seconds at most on a
-// 600-dpi page instead of minutes.
-inline constexpr double kBoxCoverings = 64, kBytesPerCovering = 4096, kLeastAllowedBox = 1 << 20;
-double MetafilePaintAllowance(double box_pixels, double file_bytes);
+// What playing one metafile may cost, in the units of the device context's
+// allowance of painting (paint_cost.h): about four seconds of painting,
+// whatever its box. Ordinary pictures cost a small part of it at any size
+// and resolution (a map, a logo, a chart of 20,000 markers: well under a
+// second); a file that asks for more (40,000 rectangles over its box,
+// lines under a pen as wide as the page, a clipping of 20,000 teeth) is
+// refused with PictureError, which draws the placeholder. The charge grows
+// with the box, so a picture drawn in a box is drawn in every smaller one.
+inline constexpr double kPictureAllowance = 2e10;
 
 // Plays the metafile into `dest` (logical coordinates of `dc`; its
 // orientation does not matter) turned by `direction` (1 upright, 2 a
 // quarter turn clockwise, 3 a half turn, 4 counter-clockwise), clipped to
 // `dest`, within the allowance above. The device's state (and its own
 // allowance) is as before afterwards.
-void PlayMetafile(DeviceContext& dc, const picture::Metafile& metafile, const Rect& dest, int direction);
+// Answers the work the playing was charged. Without an allowance (a
+// benchmark's measure of what the charging itself costs) nothing is
+// counted.
+double PlayMetafile(DeviceContext& dc, const picture::Metafile& metafile, const Rect& dest, int direction,
+                    std::optional<double> allowance = kPictureAllowance);
 
 }  // namespace platform::gdi

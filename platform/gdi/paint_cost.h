@@ -1,37 +1,75 @@
 #pragma once
-// The work of painting a shape on an image, estimated before it is done,
-// in units of one pixel filled with a solid brush (a fraction of a
-// nanosecond in Qt's raster engine). Each estimate bounds what the raster
-// engine does, as measured on it:
+// The work of a painting call, estimated before it is done, in units of
+// about 0.18 ns of processor time in Qt's raster engine
+// (paint_cost_bench measures every kind of call against its estimate).
+// Each estimate bounds what painting really does, as measured, whatever
+// the figures ask for:
 //
-// - a pixel filled with a solid brush costs 1; through a hatch or a
-//   pattern 16; a pixel of a stroke's outline 2; of a bitmap or a text 8;
-// - every edge of an outline costs 200 for each row of the clipping it
-//   crosses: the rasterizer walks each edge row by row and sorts the edges
-//   of every row, whatever they cover, so a stroke of many tall lines
-//   costs by its rows more than by its pixels;
-// - a line of a one-pixel pen costs 64 for each pixel along it;
-// - a glyph larger than the glyph cache's 64 pixels is filled as an
-//   outline each time: 2048 for each pixel of its em (its edges by their
-//   rows) within the clipping's height;
-// - each line or curve of a path costs 256 to build.
+// - every call costs its setting up, and every line or curve of its path
+//   the building of the outline;
+// - a pixel filled costs 3 with a solid brush or under a pen (the pixels
+//   of a large image come from memory, not the caches), 16 through a hatch
+//   or a pattern; a pixel of a bitmap or a text's cell 8; a
+//   shape is counted by its area (a circle by the circle's, not by its
+//   bounding square; a figure that crosses itself by at least half its
+//   bounds), never more than the clipping's;
+// - an outline costs by its crossings, one for every pixel row one of its
+//   lines crosses, and by the steps of filing them: the rasterizer files
+//   each row's crossings one by one in a search tree of those before, so
+//   that a row that many lines cross in order costs by the square of their
+//   number (a comb of a thousand teeth over 4,000 rows takes ten seconds),
+//   where lines in no order cost hardly more than their crossings; the
+//   steps are counted exactly where the square would be dear;
+// - a stroke under a pen wider than a pixel is one outline of both sides
+//   of every line and of its joins and ends, a join as tall as its turn is
+//   sharp (a pen's width at most), with the stroker's work at each; a long
+//   path is stroked in pieces (stroke_pieces.h), each piece its own
+//   outline; a dashed pen adds the ends of every dash; a pen of one pixel
+//   costs by the pixels along its lines;
+// - a clipping made of a path costs, on images, the rasterizing of its
+//   outline each time it is given to the painter, and then every row a
+//   call paints under it costs by the clipping's crossings in that row;
+//   combining two clippings that are not rectangles costs by the product
+//   of their sizes.
 //
-// Only what lies within `clip` (painter coordinates) counts: the engine
-// clips before it paints.
+// On PDF pages nothing is rasterized: a call costs what recording its
+// points costs, and what any printer will do to print it (its pixels and
+// its crossings at the page's resolution, not the raster engine's filing).
+// Only what lies within `clip` (painter coordinates) is counted.
 
 #include <QPainterPath>
 #include <QRectF>
 
 namespace platform::gdi {
 
+struct PenShape {
+    double width = 1;  // in pixels
+    bool dashed = false;
+    // A path of more elements is stroked in pieces of this many on images.
+    int piece_elements = 1024;
+};
+
 // Filling `path`; `patterned` for a hatch or pattern brush.
-double FillCost(const QPainterPath& path, bool patterned, const QRectF& clip);
-// Stroking `path` with a pen `width` pixels wide: each line or curve its
-// own stroke, as long as it is and as wide as the pen on both ends.
-double StrokeCost(const QPainterPath& path, double width, const QRectF& clip);
+double FillCost(const QPainterPath& path, bool patterned, const QRectF& clip, bool raster);
+// Stroking `path` with a pen of `pen`'s shape.
+double StrokeCost(const QPainterPath& path, const PenShape& pen, const QRectF& clip, bool raster);
+
+// What making `clip` (device pixels) the painter's clipping costs, and the
+// most crossings of its outline in any row.
+struct ClipWork {
+    double cost = 0;
+    double crossings_per_row = 0;
+};
+ClipWork ClipCost(const QPainterPath& clip, const QRectF& bounds, bool raster);
+// Each row of a call's `area` under a clipping of `crossings_per_row`.
+double UnderClipCost(const QRectF& area, double crossings_per_row);
+// Combining two areas of so many elements; a rectangle is cut against the
+// other area in one pass.
+double CombineCost(double elements_a, bool rect_a, double elements_b, bool rect_b);
+
 // A bitmap or a text's cell over `area`.
 double ImageCost(const QRectF& area, const QRectF& clip);
 // The glyphs of a text beyond what its cell costs, `em` pixels each.
-double GlyphsCost(double glyphs, double em, const QRectF& clip);
+double GlyphsCost(double glyphs, double em, const QRectF& clip, bool raster);
 
 }  // namespace platform::gdi

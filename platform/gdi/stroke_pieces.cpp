@@ -159,51 +159,6 @@ void SolidPieces(const Figure& figure, const QPen& pen, int most, std::vector<St
     if (pen.capStyle() != Qt::FlatCap) EndCaps(figure, pen, steps);
 }
 
-// True when `offset` (in pen widths along the pattern) falls in a gap of
-// the pen's dash pattern, or on the end of a dash.
-bool InDashGap(const QPen& pen, double offset) {
-    const QList<qreal> pattern = pen.dashPattern();
-    double period = 0;
-    for (const qreal entry : pattern) period += entry;
-    if (!(period > 0)) return true;
-    double phase = std::fmod(offset, period);
-    if (phase < 0) phase += period;
-    for (qsizetype k = 0; k < pattern.size(); ++k) {
-        if (phase < pattern[k]) return k % 2 == 1;
-        phase -= pattern[k];
-    }
-    return true;
-}
-
-// The pieces of a long figure of a dashed pen, end to end, the pattern
-// going on from each to the next. A piece long enough ends at the first
-// point that falls in a gap of the pattern, so that no dash is cut: each
-// dash is drawn whole, with its caps and joins as in the whole stroke. Only
-// where no point within another `most` elements falls in a gap (dashes
-// longer than the lines) is a dash cut, capped at the piece's end.
-void DashedPieces(const Figure& figure, const QPen& pen, int most, std::vector<StrokeStep>& steps) {
-    const std::vector<Segment>& segments = figure.segments;
-    const double width = pen.widthF() > 0 ? pen.widthF() : 1;
-    double offset = pen.dashOffset();
-    for (std::size_t first = 0, i = 0; first < segments.size(); first = i) {
-        QPainterPath piece(StartOf(figure, first));
-        QPen continued = pen;
-        continued.setDashOffset(offset);
-        int elements = 1;
-        while (i < segments.size()) {
-            const int after = elements + segments[i].Elements();
-            if (i != first && after > most && (InDashGap(pen, offset) || after > 2 * most)) break;
-            QPainterPath alone(StartOf(figure, i));
-            Append(alone, segments[i]);
-            offset += alone.length() / width;
-            Append(piece, segments[i]);
-            elements = after;
-            ++i;
-        }
-        steps.push_back({std::move(piece), continued, false});
-    }
-}
-
 }  // namespace
 
 std::vector<StrokeStep> StrokePieces(const QPainterPath& path, const QPen& pen, int most_elements) {
@@ -227,11 +182,7 @@ std::vector<StrokeStep> StrokePieces(const QPainterPath& path, const QPen& pen, 
         }
         const Figure kept = WithoutPoints(figure);
         if (kept.segments.empty()) continue;
-        if (pen.style() == Qt::SolidLine) {
-            SolidPieces(kept, pen, most, steps);
-        } else {
-            DashedPieces(kept, pen, most, steps);
-        }
+        SolidPieces(kept, pen, most, steps);
     }
     flush();
     return steps;

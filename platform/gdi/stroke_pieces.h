@@ -7,17 +7,16 @@
 // number of elements, the same path costs a bounded outline at a time and
 // paints the same pixels:
 //
-// - With a solid pen a long figure's pieces are stroked with flat ends,
-//   each piece starting again on the last line or curve of the one before,
-//   so that every join is drawn as in the whole figure and the flat ends
-//   add nothing; a closed figure's last piece joins its end to its start.
-//   The figure's own two ends get the pen's caps, filled.
-// - With a dashed pen the pieces follow one another and the pattern goes
-//   on from one to the next; a piece ends where the pattern is in a gap,
-//   so that every dash is drawn whole with its own caps and joins. Only
-//   dashes longer than a piece's worth of lines are cut, capped there.
+// - A long figure's pieces are stroked with flat ends, each piece starting
+//   again on the last line or curve of the one before, so that every join
+//   is drawn as in the whole figure and the flat ends add nothing; a closed
+//   figure's last piece joins its end to its start. The figure's own two
+//   ends get the pen's caps, filled.
+// - Short figures stay whole and are gathered into pieces of the same
+//   bound.
 //
-// Short figures stay whole and are gathered into pieces of the same bound.
+// The pen has no dashes: a dashed one is made its dashes first (dashes.h),
+// each dash a figure.
 
 #include <QPainterPath>
 #include <QPen>

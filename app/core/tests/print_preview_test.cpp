@@ -1,8 +1,9 @@
 // The print preview on the real viewer control: the document written by the
 // drawing control shown in the modal window, its caption and printer, the
 // close button, a print that fails (the message below the print button,
-// the window kept open), the title-bar close, and a document that cannot
-// be shown.
+// the window kept open), a print with a picture drawn as its placeholder
+// (told the same way), the title-bar close, and a document that cannot be
+// shown.
 #include <gtest/gtest.h>
 
 #include <QLabel>
@@ -90,6 +91,38 @@ TEST_F(PreviewTest, AFailedPrintIsToldBelowTheButtonAndThePreviewStaysUntilClose
     EXPECT_TRUE(still_open);
     EXPECT_EQ(told, "指定されたプリンタが見つかりません");
     EXPECT_EQ(Preview_Rec.Result, 5);
+}
+
+// A picture the print could only draw as its placeholder (a file cut short
+// here; one too dear to paint draws so too): the pages are printed, and
+// the clerk is told below the print button that an object could not be
+// drawn; the preview stays until closed.
+TEST_F(PreviewTest, APictureDrawnAsThePlaceholderIsToldBelowThePrintButton) {
+    const fs::path broken = data_folder() / "broken.bmp";
+    testsupport::write_file(broken, std::string("BM") + std::string(60, '\0'));
+    pf::DialogScript script;
+    std::string told;
+    bool still_open = false;
+    in_preview(script, [&](Print_View& view) {
+        pf::click_control(view, "B1");
+        still_open = view.isVisible();
+        pf::click_control(view, "B2");
+    });
+    script.act([&](QWidget& balloon) {
+        if (auto* label = balloon.findChild<QLabel*>(QStringLiteral("lblMessageCaption")))
+            told = label->text().toStdString();
+        pf::click_control(balloon, "cmdButtons");
+    });
+    EXPECT_TRUE(Report_Print({Printer_Set_A4, "pictured.cid", "絵のある帳票", Label_Sheet_Form, "Orvane_PDF"}, &host_,
+                             [&](Report_Pages& pages) {
+                                 Label_Fill(pages.Form(), 1, {"1", "〒100-0001", "東京都", "一の客"});
+                                 pages.Form()->call("DrawFvImage",
+                                                    {pa::Variant(100), pa::Variant(100), pa::Variant(500),
+                                                     pa::Variant(300), pa::Variant(broken.string())});
+                             }));
+    EXPECT_EQ(script.unanswered(), 0u);
+    EXPECT_TRUE(still_open);
+    EXPECT_EQ(told, "描画オブジェクトの描画に失敗しました");
 }
 
 TEST_F(PreviewTest, ADocumentTheViewerCannotOpenRaisesToTheCallerAndNoWindowStays) {

@@ -141,6 +141,31 @@ TEST_F(DrawPrintTest, PrintDocumentKeepsThePapersOfTheDocument) {
     EXPECT_NE(pdf.texts[0].find(Value(1, 1)), std::string::npos);
 }
 
+// A picture the document's page can only draw as its placeholder (its file
+// cut short here, or its painting too dear): the page prints with the
+// placeholder in the picture's box, and the print answers that an object
+// could not be drawn, as a page drawn from the form does.
+TEST_F(DrawPrintTest, PrintDocumentTellsOfAPictureDrawnAsThePlaceholder) {
+    const std::filesystem::path broken = dir_.path() / "broken.bmp";
+    testsupport::write_file(broken, std::string("BM") + std::string(60, '\0'));
+    const std::string title = "FvDraw placeholder " + std::to_string(::getpid());
+    ASSERT_EQ(Result("StartDocument", {pa::Variant("pictured.cid"), pa::Variant(title)}), 0);
+    auto form = Call("OpenForm", {pa::Variant("Slip.FVF")}).to_dispatch();
+    FillSlip(*form, 1);
+    form->call("DrawFvImage", {pa::Variant(1000), pa::Variant(2000), pa::Variant(3000), pa::Variant(2000),
+                               pa::Variant(broken.string())});
+    ASSERT_EQ(form->call("PrintOut").to_i4(), 0);
+    form->call("Close");
+    ASSERT_EQ(Result("EndDocument"), 0);
+    submitted_ = std::filesystem::file_time_type::clock::now();
+    EXPECT_EQ(Result("PrintDocument", {pa::Variant("pictured.cid")}), folErrObjectDraw);
+    const auto file = testsupport::take_printed_pdf(LatestJobTitled(title), dir_.path(), submitted_);
+    ASSERT_TRUE(file) << "the page is printed";
+    const PrintedPdf pdf = ReadPrintedPdf(*file);
+    ASSERT_EQ(pdf.sizes.size(), 1u);
+    EXPECT_NE(pdf.texts[0].find(Value(1, 1)), std::string::npos);
+}
+
 TEST_F(DrawPrintTest, PrintDocumentRefusesWhatItCannotPrint) {
     // Written locked and not to be printed.
     host_->put("Flags", pa::Variant((1 << 6) | (1 << 7)));

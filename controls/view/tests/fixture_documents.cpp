@@ -62,6 +62,9 @@ std::string WriteDocument(const std::filesystem::path& dir, const std::string& f
         for (const std::string& name : hidden) object(name)->put("Visible", pa::Variant(true));
         for (const std::string& name : page.hidden) object(name)->put("Visible", pa::Variant(false));
         hidden = page.hidden;
+        for (const PageSpec::Picture& p : page.pictures)
+            form->call("DrawFvImage", {pa::Variant(p.x), pa::Variant(p.y), pa::Variant(p.width), pa::Variant(p.height),
+                                       pa::Variant(p.file)});
         form->put("OffsetX", pa::Variant(page.offset_x_mm));
         form->put("OffsetY", pa::Variant(page.offset_y_mm));
         if (printer && page.paper_size != 0) {

@@ -33,6 +33,13 @@ struct PageSpec {
     };
     std::vector<Text> texts{};
     std::vector<std::string> hidden{};
+    // Pictures drawn on the page only (DrawFvImage): their files and boxes
+    // in mm.
+    struct Picture {
+        std::string file;
+        std::int32_t x = 0, y = 0, width = 0, height = 0;
+    };
+    std::vector<Picture> pictures{};
 };
 
 struct DocumentSpec {

@@ -41,7 +41,7 @@ namespace {
 
 constexpr int kMixedPages = 5;
 testsupport::TempDir* documents = nullptr;
-std::string mixed, papers;
+std::string mixed, papers, with_placeholder;
 
 // PDF points of a page: width, height.
 struct PageSize {
@@ -135,6 +135,14 @@ protected:
             PageSpec{.paper_size = 256, .orientation = 1, .paper_width_mm = 120, .paper_length_mm = 235, .number = "3"},
             PageSpec{.form = "ViewWide.FVF", .paper_size = 11, .orientation = 2, .number = "4"}};
         papers = WriteDocument(documents->path(), "papers.cid", matching);
+        // A picture whose file ends inside its header: its placeholder
+        // is drawn in its box.
+        const std::filesystem::path broken = documents->path() / "broken.bmp";
+        testsupport::write_file(broken, std::string("BM") + std::string(60, '\0'));
+        DocumentSpec pictured;
+        pictured.pages = {PageSpec{.number = "1", .pictures = {{broken.string(), 100, 20, 60, 40}}},
+                          PageSpec{.number = "2"}};
+        with_placeholder = WriteDocument(documents->path(), "pictured.cid", pictured);
     }
     static void TearDownTestSuite() { delete documents; }
 
@@ -471,6 +479,24 @@ TEST_F(ViewPrintTest, DataThatCannotBeReadEndsTheJob) {
         EXPECT_EQ(Control().Document().State(), CXDocument::kOpen);
         EXPECT_EQ(Document()->get("AllPages").to_i4(), kMixedPages);
     }
+}
+
+// A picture that cannot be drawn (a file cut short here; one whose
+// painting would cost more than a picture may is drawn so too) prints as
+// its placeholder with the rest of the page, and the print answers what
+// the drawing control answers for an object it could not draw, so that the
+// user is told.
+TEST_F(ViewPrintTest, APictureDrawnAsThePlaceholderIsToldByThePrint) {
+    Open(with_placeholder);
+    const std::string title = Title("placeholder");
+    EXPECT_EQ(PrintOut("Orvane_PDF", title), folViewErrObjectDraw);
+    EXPECT_EQ(sink_->events, EveryPage(2));
+    const std::optional<PrintedPdf> pdf = Printed(title);
+    ASSERT_TRUE(pdf) << "the pages are printed";
+    EXPECT_EQ(pdf->sizes.size(), 2u);
+    Result("CloseDocument");
+    Open(papers);
+    EXPECT_EQ(PrintOut("Orvane_PDF", Title("no placeholder")), folViewNoError);
 }
 
 // How each page's paper is matched to a printer's papers, as the page view

@@ -41,7 +41,7 @@ namespace sim = platform::forms::simulate;
 
 constexpr int kPages = 5;
 testsupport::TempDir* documents = nullptr;
-std::string five_pages, mixed_papers;
+std::string five_pages, mixed_papers, with_placeholder;
 
 // Takes the control's events: the ready states and download statuses it
 // was told.
@@ -72,6 +72,12 @@ protected:
         mixed.pages = {PageSpec{.paper_size = 9, .orientation = 1, .number = "1"},
                        PageSpec{.form = "ViewWide.FVF", .paper_size = 11, .orientation = 2, .number = "2"}};
         mixed_papers = WriteDocument(documents->path(), "mixed.cid", mixed);
+        const std::filesystem::path broken = documents->path() / "broken.bmp";
+        testsupport::write_file(broken, std::string("BM") + std::string(60, '\0'));
+        DocumentSpec pictured;
+        pictured.pages = {PageSpec{.number = "1", .pictures = {{broken.string(), 100, 20, 60, 40}}},
+                          PageSpec{.number = "2"}};
+        with_placeholder = WriteDocument(documents->path(), "pictured.cid", pictured);
     }
     static void TearDownTestSuite() { delete documents; }
 
@@ -97,6 +103,18 @@ protected:
 
     pa::Ref<EventSink> sink_;
 };
+
+// A picture shown as its placeholder (its file cut short here, or its
+// painting too dear) is told in the status bar while its page shows.
+TEST_F(ViewWindowTest, APictureShownAsThePlaceholderIsToldInTheStatusBar) {
+    Open(with_placeholder);
+    View().viewport()->repaint();
+    EXPECT_EQ(Frame().PaneText(0), "ｲﾒｰｼﾞｵﾌﾞｼﾞｪｸﾄの描画ができません");
+    Frame().Command(kCmdNextPage)->trigger();
+    Frame().OnFrameTimer();
+    View().viewport()->repaint();
+    EXPECT_EQ(Frame().PaneText(0), "");
+}
 
 TEST_F(ViewWindowTest, TheFrameHasItsBarsAndAStatusThatFollowsTheDocument) {
     EXPECT_NE(Frame().findChild<QToolBar*>("150"), nullptr);

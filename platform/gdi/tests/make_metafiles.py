@@ -25,9 +25,17 @@ by record so that each field is known:
   wide-polylines.emf  one POLYPOLYLINE16 of 60,000 such lines (720 KB)
   covered-50.emf 50 red rectangles over the whole picture: overdraw an
                  ordinary picture may have
+  dashed-spiral.emf  a spiral of 5,000 points under a dashed pen 40 units
+                 wide with flat ends and round joins: its lines are shorter
+                 than half the pen, and its dashes end where they meet
+  clip-comb.emf  a clipping path of 20,000 points, a comb of 5,000 teeth
+                 across the picture, then 40,000 small rectangles under it
+                 (1 MB): the painter rasterizes the clipping row by row,
+                 every tooth filed among the others
 
   write_all(folder) writes them; run as a script with a folder to write
   into."""
+import math
 import random
 import struct
 import sys
@@ -167,6 +175,30 @@ def wide_polylines_emf(count=60000):
     return emf([emf_pen(1, 1000, BLUE), emf_select(1), emf_record(90, body)], handles=2)
 
 
+def dashed_spiral_emf(points=5000):
+    spiral = []
+    for i in range(points):
+        a, r = i * 0.02, 50 + 400 * i / points
+        spiral.append((int(500 + r * math.cos(a)), int(500 + r * math.sin(a))))
+    dashed_flat = 0x10000 | 0x200 | 1  # geometric, flat ends, round joins, dashes
+    return emf([emf_ext_pen(1, 40, BLUE, dashed_flat), emf_select(1), emf_polyline16(spiral)], handles=2)
+
+
+def clip_comb_emf(teeth=5000, rects=40000):
+    points = []
+    for i in range(teeth):
+        x = i * 1000 // teeth
+        points += [(x, 0), (x + 1000 // teeth // 2, 0), (x + 1000 // teeth // 2, 990), (x + 1000 // teeth, 990)]
+    body = struct.pack("<iiiiI", 0, 0, 1000, 1000, len(points)) + b"".join(struct.pack("<hh", *p) for p in points)
+    records = [emf_record(59, b""), emf_record(86, body), emf_record(60, b"")]  # a path of one polygon
+    records.append(emf_record(67, struct.pack("<i", 1)))  # clipped to it (RGN_AND)
+    records += [emf_brush(1, RED), emf_select(1)]
+    for i in range(rects):
+        x, y = (i * 37) % 990, (i * 91) % 990
+        records.append(emf_record(43, struct.pack("<iiii", x, y, x + 4, y + 4)))
+    return emf(records, handles=2)
+
+
 def wmf_record(function, body=b""):
     if len(body) % 2:
         body += b"\0"
@@ -219,6 +251,8 @@ def write_all(folder):
     (folder / "covered-50.emf").write_bytes(page_rects_emf(50))
     (folder / "wide-lines.emf").write_bytes(wide_lines_emf())
     (folder / "wide-polylines.emf").write_bytes(wide_polylines_emf())
+    (folder / "clip-comb.emf").write_bytes(clip_comb_emf())
+    (folder / "dashed-spiral.emf").write_bytes(dashed_spiral_emf())
 
 
 if __name__ == "__main__":

@@ -7,11 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QImage>
 #include <cstdlib>
+#include <map>
 #include <string>
 
 #include "platform/gdi/metafile_player.h"
+#include "platform/gdi/pdf_surface.h"
 #include "platform/gdi/tests/gdi_test_support.h"
 #include "platform/picture/picture_error.h"
 #include "platform/picture/picture_file.h"
@@ -68,10 +71,16 @@ protected:
         ASSERT_EQ(made.exit_code, 0) << made.out;
     }
 
-    QImage Played(const std::string& name, bool wmf, int side = kSide) {
-        const std::vector<std::uint8_t> bytes = platform::picture::ReadWholeFile((dir_ / name).string());
-        const platform::picture::Metafile metafile =
-            wmf ? platform::picture::ReadWmf(bytes) : platform::picture::ReadEmf(bytes);
+    // The metafile's records point into its bytes, kept here.
+    platform::picture::Metafile Read(const std::string& name) {
+        const auto [file, read] = files_.try_emplace(name);
+        if (read) file->second = platform::picture::ReadWholeFile((dir_ / name).string());
+        const std::vector<std::uint8_t>& bytes = file->second;
+        return name.ends_with(".wmf") ? platform::picture::ReadWmf(bytes) : platform::picture::ReadEmf(bytes);
+    }
+
+    QImage Played(const std::string& name, int side = kSide) {
+        const platform::picture::Metafile metafile = Read(name);
         gditest::Canvas canvas(side, side, 254);
         platform::gdi::PlayMetafile(canvas.dc(), metafile, {0, 0, side, side}, 1);
         QImage image = canvas.image().copy();
@@ -93,10 +102,11 @@ protected:
     }
 
     testsupport::TempDir dir_{"gdi-wide-pen"};
+    std::map<std::string, std::vector<std::uint8_t>> files_;
 };
 
 TEST_F(WidePenMetafiles, EmfMatchesEmf2svg) {
-    const QImage played = Played("wide-zigzag.emf", false);
+    const QImage played = Played("wide-zigzag.emf");
     const QImage reference = Reference("wide-zigzag.emf", false, kSide, kSide);
     ASSERT_GT(InkIn(played), 50000);
     EXPECT_LE(InkedApart(played, reference), InkIn(played) / 200);
@@ -108,37 +118,86 @@ TEST_F(WidePenMetafiles, EmfMatchesEmf2svg) {
 // polylines: its rendering is laid over the ink of ours, and all we draw
 // lies where it draws. The same picture as an EMF is drawn alike.
 TEST_F(WidePenMetafiles, WmfMatchesLibwmfAndTheEmf) {
-    const QImage played = Played("wide-zigzag.wmf", true);
+    const QImage played = Played("wide-zigzag.wmf");
     const QRect ink = InkBounds(played);
     const QImage reference = Reference("wide-zigzag.wmf", true, ink.width(), ink.height());
     ASSERT_GT(InkIn(played), 50000);
     EXPECT_LE(InkedApart(played, reference, ink.topLeft()), InkIn(played) / 200);
-    EXPECT_EQ(played, Played("wide-zigzag.emf", false));
+    EXPECT_EQ(played, Played("wide-zigzag.emf"));
+}
+
+// A spiral of 5,000 points under a dashed pen with flat ends and round
+// joins, its lines shorter than half the pen: on the image every dash has
+// the flat ends and the corners it has on the PDF page (rendered here by
+// PyMuPDF), none reaching past its end.
+TEST_F(WidePenMetafiles, ADashedSpiralIsDrawnOnImagesAsOnPdfPages) {
+    const QImage played = Played("dashed-spiral.emf");
+    const std::string pdf = (dir_ / "spiral.pdf").string(), png = (dir_ / "spiral.png").string();
+    {
+        platform::gdi::PdfSurface page(pdf, 254);
+        page.SetPageLayout(platform::gdi::PageLayout{kSide / 10.0, kSide / 10.0});
+        platform::gdi::DeviceContext dc(page);
+        ASSERT_TRUE(dc.StartPage());
+        platform::gdi::PlayMetafile(dc, Read("dashed-spiral.emf"), {0, 0, kSide, kSide}, 1);
+        ASSERT_TRUE(dc.EndDoc());
+    }
+    const testsupport::ProcessResult drawn = testsupport::run_python(
+        "import sys, fitz\n"
+        "document = fitz.open(sys.argv[1])\n"
+        "document[0].get_pixmap(dpi=254).save(sys.argv[2])\n",
+        {pdf, png});
+    ASSERT_EQ(drawn.exit_code, 0) << drawn.out;
+    const QImage printed = QImage(QString::fromStdString(png)).convertToFormat(QImage::Format_RGB32);
+    ASSERT_GT(InkIn(played), 100000);
+    EXPECT_LE(InkedApart(played, printed), 40);
+    EXPECT_LE(InkedApart(printed, played), 40);
 }
 
 // Each of these asks for its whole picture to be painted tens of thousands
 // of times (a file's worth of page-sized rectangles, lines under a pen as
 // wide as the picture, one record of 60,000 such lines, a 100,000-point
 // polyline under a pen wider than the picture): minutes on a 600-dpi page.
-// Refused, the device is as it was; 50 such rectangles in a small file, or
-// a megabyte of records that paint nothing before one rectangle, draw.
+// A picture may cost so much whatever its box; here a hundredth of that in
+// a box of 300 pixels, as a whole page is at 600 dpi (the tools' tests draw
+// them so). Refused, the device is as it was; 50 such rectangles in a
+// small file, or a megabyte of records that paint nothing before one
+// rectangle, draw.
 TEST_F(WidePenMetafiles, FilesThatPaintTheirPictureOverAndOverAreRefused) {
-    for (const std::string name :
-         {"page-rects.emf", "wide-lines.emf", "wide-polylines.emf", "wide-pen.emf", "wider-pen.emf", "wide-pen.wmf"}) {
-        const bool wmf = name.ends_with(".wmf");
-        const std::vector<std::uint8_t> bytes = platform::picture::ReadWholeFile((dir_ / name).string());
-        const platform::picture::Metafile metafile =
-            wmf ? platform::picture::ReadWmf(bytes) : platform::picture::ReadEmf(bytes);
+    constexpr double kBoxOfAPage = platform::gdi::kPictureAllowance / 100;
+    for (const std::string name : {"page-rects.emf", "wide-lines.emf", "wide-polylines.emf", "wide-pen.emf",
+                                   "wider-pen.emf", "wide-pen.wmf", "clip-comb.emf"}) {
+        const platform::picture::Metafile metafile = Read(name);
         gditest::Canvas canvas(300, 300, 254);
         canvas.dc().SetPaintAllowance(1e18);
-        EXPECT_THROW(platform::gdi::PlayMetafile(canvas.dc(), metafile, {0, 0, 300, 300}, 1),
+        EXPECT_THROW(platform::gdi::PlayMetafile(canvas.dc(), metafile, {0, 0, 300, 300}, 1, kBoxOfAPage),
                      platform::picture::PictureError)
             << name;
         EXPECT_EQ(canvas.dc().GetSaveLevel(), 0) << name;
         EXPECT_EQ(canvas.dc().GetPaintAllowance(), 1e18) << name << ": the caller's allowance untouched";
     }
-    EXPECT_EQ(Played("covered-50.emf", false, 300).pixel(150, 150), qRgb(255, 0, 0));
-    EXPECT_EQ(Played("palettes.wmf", true, 300).pixel(150, 150), qRgb(255, 0, 0));
+    for (const std::string name : {"covered-50.emf", "palettes.wmf"}) {
+        gditest::Canvas canvas(300, 300, 254);
+        EXPECT_NO_THROW(platform::gdi::PlayMetafile(canvas.dc(), Read(name), {0, 0, 300, 300}, 1, kBoxOfAPage));
+        EXPECT_EQ(canvas.at(150, 150), qRgb(255, 0, 0)) << name;
+    }
+}
+
+// A clipping of 20,000 points (5,000 teeth across the picture) over 40,000
+// small rectangles: the raster engine would take minutes to rasterize it,
+// however small the box, and the picture is refused before it starts; a
+// PDF page only records the clipping and the rectangles.
+TEST_F(WidePenMetafiles, AClippingOfThousandsOfTeethIsDearOnlyOnImages) {
+    const platform::picture::Metafile metafile = Read("clip-comb.emf");
+    gditest::Canvas canvas(300, 300, 254);
+    EXPECT_THROW(platform::gdi::PlayMetafile(canvas.dc(), metafile, {0, 0, 300, 300}, 1),
+                 platform::picture::PictureError);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    platform::gdi::PdfSurface page(&buffer, 254);
+    page.SetPageLayout(platform::gdi::PageLayout{30, 30});
+    platform::gdi::DeviceContext dc(page);
+    ASSERT_TRUE(dc.StartPage());
+    EXPECT_LT(platform::gdi::PlayMetafile(dc, metafile, {0, 0, 300, 300}, 1), platform::gdi::kPictureAllowance / 4);
 }
 
 }  // namespace

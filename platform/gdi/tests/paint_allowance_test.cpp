@@ -1,13 +1,23 @@
 // The allowance of painting: every painting call is charged at least the
 // pixels it paints before it paints them; a call beyond what is left paints
 // nothing and spends the allowance; what the clipping hides costs nothing.
+// The charge follows what painting really costs: a shape by its area, an
+// outline by the order its lines cross the rows in, a clipping by its
+// outline, a PDF page by what it records.
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+#include <algorithm>
+#include <cmath>
 #include <functional>
+#include <memory>
+#include <numbers>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "platform/gdi/pdf_surface.h"
 #include "platform/gdi/tests/gdi_test_support.h"
 
 namespace {
@@ -119,7 +129,7 @@ TEST(PaintAllowance, EachCallIsChargedBeforeItPaintsAndRefusedBeyondWhatIsLeft) 
 // about the page.
 TEST(PaintAllowance, OnlyWhatTheClippingLetsThroughCounts) {
     gditest::EnsureGuiApplication();
-    gditest::Canvas canvas(kSide, kSide);
+    gditest::Canvas canvas(1000, 1000);
     DeviceContext& dc = canvas.dc();
     dc.SelectPen(LogPen{PS_NULL, 0, 0});
     const auto charge = [&] {
@@ -128,12 +138,133 @@ TEST(PaintAllowance, OnlyWhatTheClippingLetsThroughCounts) {
         return 1e12 - *dc.GetPaintAllowance();
     };
     const double page = charge();
-    EXPECT_GE(page, kSide * kSide);
+    EXPECT_GE(page, 1000 * 1000);
     dc.IntersectClipRect(50, 50, 60, 60);
     const double box = charge();
     EXPECT_GE(box, 100);
     EXPECT_LT(box * 20, page);
-    EXPECT_EQ(dc.ClipBoxPixels(), 100);
+}
+
+// A 2,000-pixel square image, or a PDF page of the same size, with a red
+// brush and no pen.
+class Page {
+public:
+    explicit Page(bool pdf = false) : document_(&buffer_, 600), image_(pdf ? 1 : kPage, pdf ? 1 : kPage, 600, 600) {
+        gditest::EnsureGuiApplication();
+        buffer_.open(QIODevice::WriteOnly);
+        document_.SetPageLayout(PageLayout{kPage * 25.4 / 600, kPage * 25.4 / 600});
+        dc_ = std::make_unique<DeviceContext>(pdf ? static_cast<Surface&>(document_) : image_);
+        dc_->StartPage();
+        dc_->SelectPen(LogPen{PS_NULL, 0, 0});
+        dc_->SelectBrush(LogBrush::Solid(RGB(255, 0, 0)));
+    }
+    DeviceContext& dc() { return *dc_; }
+
+private:
+    static constexpr int kPage = 2000;
+    QBuffer buffer_;
+    PdfSurface document_;
+    ImageSurface image_;
+    std::unique_ptr<DeviceContext> dc_;
+};
+
+using Draw = std::function<void(DeviceContext&)>;
+
+// What `draw` is charged, drawing it.
+double Charged(const Draw& draw, bool pdf = false) {
+    Page page(pdf);
+    constexpr double kAmple = 1e15;
+    page.dc().SetPaintAllowance(kAmple);
+    draw(page.dc());
+    return kAmple - *page.dc().GetPaintAllowance();
+}
+
+// Whether `draw` is refused under an allowance of `work`: it is charged
+// more. A refused call paints nothing, however dear it is.
+bool Refused(const Draw& draw, double work, bool pdf = false) {
+    Page page(pdf);
+    page.dc().SetPaintAllowance(work);
+    draw(page.dc());
+    return page.dc().PaintAllowanceSpent();
+}
+
+// A comb of `teeth` teeth from the top to the bottom of the page, its
+// teeth in order across it or in a shuffled order.
+std::vector<Point> Comb(int teeth, bool shuffled) {
+    std::vector<int> order(static_cast<std::size_t>(teeth));
+    for (int i = 0; i < teeth; ++i) order[static_cast<std::size_t>(i)] = i;
+    if (shuffled) std::shuffle(order.begin(), order.end(), std::mt19937(7));
+    std::vector<Point> points;
+    const int pitch = 2000 / teeth;
+    for (const int i : order) {
+        points.push_back({i * pitch, 0});
+        points.push_back({i * pitch + pitch / 2, 1999});
+    }
+    return points;
+}
+
+void Fill(DeviceContext& dc, const std::vector<Point>& points) {
+    dc.Polygon(points.data(), static_cast<int>(points.size()));
+}
+
+// The rasterizer files each row's crossings among those before: teeth that
+// come in order across the rows cost by the square of their number, the
+// same teeth shuffled hardly more than their crossings. The charge counts
+// the filing as it is done, whatever the order.
+TEST(PaintAllowance, AnOutlineIsChargedByTheOrderItsLinesCrossTheRows) {
+    const std::vector<Point> ordered = Comb(256, false), shuffled = Comb(256, true);
+    const Draw in_order = [&](DeviceContext& dc) { Fill(dc, ordered); };
+    const double out_of_order = Charged([&](DeviceContext& dc) { Fill(dc, shuffled); });
+    EXPECT_TRUE(Refused(in_order, 8 * out_of_order));
+    // 512 crossings on each of 2,000 rows, filed one after the other.
+    EXPECT_TRUE(Refused(in_order, 2000 * 512.0 * 512 / 2));
+}
+
+// A circle costs its area, not its bounding square's; a figure that
+// crosses itself, cancelling its own area, at least half its bounds.
+TEST(PaintAllowance, AShapeIsChargedByItsArea) {
+    std::vector<Point> round;
+    for (int i = 0; i < 720; ++i) {
+        const double a = i * std::numbers::pi / 360;
+        round.push_back({static_cast<int>(1000 + 900 * std::cos(a)), static_cast<int>(1000 + 900 * std::sin(a))});
+    }
+    const std::vector<Point> square{{100, 100}, {1900, 100}, {1900, 1900}, {100, 1900}};
+    const std::vector<Point> bow{{100, 100}, {1900, 1900}, {1900, 100}, {100, 1900}};
+    const double disc = Charged([&](DeviceContext& dc) { Fill(dc, round); });
+    const double box = Charged([&](DeviceContext& dc) { Fill(dc, square); });
+    const double tie = Charged([&](DeviceContext& dc) { Fill(dc, bow); });
+    EXPECT_GE(disc, std::numbers::pi * 900 * 900);
+    EXPECT_LT(disc, 0.9 * box);
+    EXPECT_GE(tie, 1800.0 * 1800 / 2);
+}
+
+// A clipping of many teeth is rasterized when it is given to the painter
+// (each row's crossings filed as a fill's), and every row painted under it
+// is cut against its crossings there: a small rectangle under a clipping
+// of 500 teeth costs far more than under one of 5.
+TEST(PaintAllowance, AClippingIsChargedByItsOutline) {
+    const auto under = [](int teeth) -> Draw {
+        return [teeth](DeviceContext& dc) {
+            const std::vector<Point> comb = Comb(teeth, false);
+            dc.BeginPath();
+            Fill(dc, comb);
+            dc.EndPath();
+            dc.SelectClipPath(RGN_AND);
+            dc.Rectangle(500, 500, 520, 520);
+        };
+    };
+    EXPECT_TRUE(Refused(under(500), 1000 * Charged(under(5))));
+}
+
+// A PDF page records what it is given; its printer paints it with a
+// rasterizer of its own. The ordered comb costs there its points and its
+// pixels, not the raster engine's filing.
+TEST(PaintAllowance, APdfPageIsChargedWhatItRecords) {
+    const std::vector<Point> ordered = Comb(256, false);
+    const Draw fill = [&](DeviceContext& dc) { Fill(dc, ordered); };
+    const double recorded = Charged(fill, true);
+    EXPECT_GE(recorded, 2000.0 * 2000 / 2);
+    EXPECT_TRUE(Refused(fill, 20 * recorded));
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 // A long path stroked in pieces paints what the whole path stroked at once
 // paints, for every cap and join, open and closed figures, lines and
-// curves, many short figures; a dashed pen differs at most where a piece
-// ends inside a dash.
+// curves, many short figures.
 
 #include <gtest/gtest.h>
 
@@ -123,37 +122,6 @@ TEST(StrokePieces, ASolidPenPaintsWhatTheWholePathPaints) {
         ASSERT_GT(StrokePieces(c.path, c.pen, kMostElements).size(), 2u) << c.what;
         const QImage whole = Whole(c.path, c.pen);
         EXPECT_LE(PixelsApart(whole, InPieces(c.path, c.pen)), c.pen.capStyle() == Qt::RoundCap ? 4 : 0) << c.what;
-        EXPECT_GT(PixelsApart(whole, Blank()), 2000) << c.what;
-    }
-}
-
-// The pattern goes on from piece to piece and pieces end in its gaps, so
-// every dash is drawn whole: caps and joins as in the whole stroke, for
-// every cap and join, wide pens, open and closed figures. What differs is
-// rounding where a piece starts, a few pixels at most.
-TEST(StrokePieces, ADashedPenPaintsWhatTheWholePathPaints) {
-    const auto dashed = [](QPen pen, QList<qreal> pattern) {
-        pen.setDashPattern(pattern);
-        return pen;
-    };
-    const struct {
-        std::string what;
-        QPainterPath path;
-        QPen pen;
-    } cases[] = {
-        {"teeth, flat caps, mitred", Teeth(false), dashed(Pen(Qt::FlatCap, Qt::MiterJoin, 3), {4, 3, 1, 3})},
-        {"zigzag, flat caps, round joins", Zigzag(400, false, false), dashed(Pen(Qt::FlatCap, Qt::RoundJoin), {2, 2})},
-        {"zigzag, flat caps, mitred, dash-dot", Zigzag(400, false, false),
-         dashed(Pen(Qt::FlatCap, Qt::MiterJoin), {2, 2, 0.01, 2})},
-        {"zigzag, round caps", Zigzag(400, false, false), dashed(Pen(Qt::RoundCap, Qt::RoundJoin), {2, 2})},
-        {"zigzag, square caps, bevelled", Zigzag(400, false, false),
-         dashed(Pen(Qt::SquareCap, Qt::BevelJoin), {2, 2, 0.01, 2, 0.01, 2})},
-        {"closed, a wide pen", Zigzag(300, true, false), dashed(Pen(Qt::FlatCap, Qt::MiterJoin, 25), {2, 2})},
-    };
-    for (const auto& c : cases) {
-        ASSERT_GT(StrokePieces(c.path, c.pen, kMostElements).size(), 2u) << c.what;
-        const QImage whole = Whole(c.path, c.pen);
-        EXPECT_LE(PixelsApart(whole, InPieces(c.path, c.pen)), 8) << c.what;
         EXPECT_GT(PixelsApart(whole, Blank()), 2000) << c.what;
     }
 }

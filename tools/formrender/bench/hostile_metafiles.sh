@@ -6,7 +6,9 @@
 # times as wide as the picture (EMF; the first as a WMF too), pens two
 # billion units wide, a path saved 100,000 times, 40,000 rectangles over
 # the picture, 28,000 lines under a pen as wide as the picture, one record
-# of 60,000 such lines, and an ordinary wide-pen zigzag.
+# of 60,000 such lines, a clipping of 5,000 teeth over 40,000 small
+# rectangles, an ordinary wide-pen zigzag and a dashed spiral of 5,000
+# points.
 #
 #   tools/formrender/bench/hostile_metafiles.sh <build folder> [box|page]
 #
@@ -48,7 +50,7 @@ measure() {
 printf '%-18s %9s | %5s %8s %8s | %5s %8s %8s\n' file bytes exit 'png cpu' MB exit 'pdf cpu' MB
 : >"$work/empty"
 for name in empty palettes.wmf wide-pen.emf wider-pen.emf wide-pen.wmf wide-pens.emf saved-path.emf \
-  page-rects.emf wide-lines.emf wide-polylines.emf wide-zigzag.emf; do
+  page-rects.emf wide-lines.emf wide-polylines.emf clip-comb.emf wide-zigzag.emf dashed-spiral.emf; do
   cp "$work/$name" "$work/picture"
   printf '%-18s %9d | %s | %s\n' "$name" "$(stat -c %s "$work/$name")" \
     "$(measure --png "$work/out.png")" "$(measure --pdf "$work/out.pdf")"

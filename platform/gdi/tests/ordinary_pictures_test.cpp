@@ -1,0 +1,91 @@
+// Pictures as shops get them, saved as EMF and WMF by a drawing program
+// (tests/data, make_ordinary_pictures.py): a road map, a clip-art logo, a
+// badge of 128 stacked circles, brush lettering of wide pens and a chart of
+// 20,000 markers. Each is drawn in boxes of 30, 45 and 190 mm at 300 and
+// 600 dpi, on images and on PDF pages, well within what a picture may
+// cost, and its charge grows with its box.
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QImage>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/gdi/image_surface.h"
+#include "platform/gdi/metafile_player.h"
+#include "platform/gdi/pdf_surface.h"
+#include "platform/gdi/tests/gdi_test_support.h"
+#include "platform/picture/metafile.h"
+#include "platform/picture/picture_file.h"
+
+namespace {
+
+using namespace platform::gdi;
+namespace pic = platform::picture;
+
+const char* const kPictures[] = {"map.wmf", "logo.wmf", "logo.emf", "badge.emf", "lettering.emf", "chart.wmf"};
+
+// Inked pixels of the image, every fifth row and column.
+int InkedSample(const QImage& image) {
+    int inked = 0;
+    for (int y = 0; y < image.height(); y += 5)
+        for (int x = 0; x < image.width(); x += 5) inked += image.pixel(x, y) != gditest::kWhite;
+    return inked;
+}
+
+struct Drawn {
+    double charged = 0;
+    int inked = 0;  // on an image
+};
+
+// The picture played into a square box of `mm` at `dpi`, on an image or a
+// PDF page.
+Drawn Play(const pic::Metafile& metafile, int mm, int dpi, bool pdf) {
+    const int side = mm * dpi * 10 / 254;
+    Drawn drawn;
+    if (pdf) {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        PdfSurface page(&buffer, dpi);
+        page.SetPageLayout(PageLayout{mm + 1.0, mm + 1.0});
+        DeviceContext dc(page);
+        EXPECT_TRUE(dc.StartPage());
+        drawn.charged = PlayMetafile(dc, metafile, Rect{0, 0, side, side}, 1);
+        EXPECT_TRUE(dc.EndDoc());
+        return drawn;
+    }
+    gditest::Canvas canvas(side, side, dpi);
+    drawn.charged = PlayMetafile(canvas.dc(), metafile, Rect{0, 0, side, side}, 1);
+    drawn.inked = InkedSample(canvas.image());
+    return drawn;
+}
+
+TEST(OrdinaryPictures, AreDrawnInEveryBoxAtEveryResolutionOnImagesAndPdfPages) {
+    gditest::EnsureGuiApplication();
+    for (const std::string name : kPictures) {
+        const std::vector<std::uint8_t> bytes =
+            pic::ReadWholeFile(std::string(ORVANE_SOURCE_DIR) + "/platform/gdi/tests/data/" + name);
+        const pic::Metafile metafile = name.ends_with(".wmf") ? pic::ReadWmf(bytes) : pic::ReadEmf(bytes);
+        for (const bool pdf : {false, true}) {
+            for (const int dpi : {300, 600}) {
+                double smaller = 0;
+                for (const int mm : {30, 45, 190}) {
+                    const std::string what = name + " in " + std::to_string(mm) + " mm at " + std::to_string(dpi) +
+                                             " dpi on " + (pdf ? "a PDF page" : "an image");
+                    Drawn drawn;
+                    ASSERT_NO_THROW(drawn = Play(metafile, mm, dpi, pdf)) << what;
+                    EXPECT_LT(drawn.charged, kPictureAllowance / 3) << what;
+                    EXPECT_GT(drawn.charged, smaller) << what << ": charged more than in the smaller box";
+                    smaller = drawn.charged;
+                    if (!pdf) {
+                        EXPECT_GT(drawn.inked, 30) << what;
+                    }
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
