@@ -62,10 +62,12 @@ QRawFont RawFontOfFile(const FontFileLocation& location) {
 
 std::shared_ptr<const DeviceFont> DeviceFont::Make(const LogFont& font, double scale_x, double scale_y) {
     // Fonts are asked for again and again (two per text object, one per
-    // layout); a small cache keeps the last ones made.
+    // layout); a small cache keeps the last ones made. It is never
+    // destroyed: at the program's exit the painting library's per-thread
+    // font data may already be gone, and a font released after it crashes.
     using Key = std::tuple<std::string, int, int, int, int, int, int, int, double, double>;
     static std::mutex mutex;
-    static std::map<Key, std::shared_ptr<const DeviceFont>> cache;
+    static auto& cache = *new std::map<Key, std::shared_ptr<const DeviceFont>>;
     const Key key{font.face_name,     font.char_set,    font.height, font.width, font.escapement,
                   font.weight >= 600, font.italic != 0, 0,           scale_x,    scale_y};
     {

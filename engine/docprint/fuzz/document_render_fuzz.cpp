@@ -61,13 +61,18 @@ struct Setup {
         std::error_code ignored;
         if (!directory.empty()) std::filesystem::remove_all(directory, ignored);
     }
+    std::string directory;
+};
+
+// Never destroyed: at exit the painting library's per-thread font data may
+// be gone before the application, whose destructor needs it.
+struct Application {
     // Before the application is made: it picks its platform then.
     bool headless = setenv("QT_QPA_PLATFORM", "offscreen", 1) == 0;
     int argc = 1;
     char name[16] = "document_render";
     char* argv[2] = {name, nullptr};
     QGuiApplication app{argc, argv};
-    std::string directory;
 };
 
 void Run(const std::uint8_t* data, std::size_t size, const std::string& directory) {
@@ -97,6 +102,7 @@ void Run(const std::uint8_t* data, std::size_t size, const std::string& director
 }  // namespace fv
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    [[maybe_unused]] static fv::Application& application = *new fv::Application;
     static fv::Setup setup;
     if (size < 1 || setup.directory.empty()) return 0;
     fv::Run(data, size, setup.directory);

@@ -66,7 +66,9 @@ struct Setup {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static Setup setup;
+    // Never destroyed: at exit the painting library's per-thread font data
+    // may be gone before the application, whose destructor needs it.
+    static Setup& setup = *new Setup;
     if (setup.directory.empty()) return 0;
     fv::CTempFileList temp_files(&setup.directory);
     fv::CFvDrawDoc document;
