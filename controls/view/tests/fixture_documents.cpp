@@ -5,6 +5,7 @@
 
 #include "controls/draw/fv_draw_ctrl.h"
 #include "platform/printing/printers.h"
+#include "testsupport/testsupport.h"
 
 namespace fv::testing {
 namespace {
@@ -78,6 +79,15 @@ std::string WriteDocument(const std::filesystem::path& dir, const std::string& f
     for (auto& [name, form] : forms) form->call("Close");
     Expect(draw->call("EndDocument").to_i4(), "EndDocument");
     return (dir / file).string();
+}
+
+std::string WritePlaceholderDocument(const std::filesystem::path& dir) {
+    const std::filesystem::path broken = dir / "broken.bmp";
+    testsupport::write_file(broken, std::string("BM") + std::string(60, '\0'));
+    DocumentSpec pictured;
+    pictured.pages = {PageSpec{.number = "1", .pictures = {{broken.string(), 100, 20, 60, 40}}},
+                      PageSpec{.number = "2"}};
+    return WriteDocument(dir, "pictured.cid", pictured);
 }
 
 }  // namespace fv::testing

@@ -54,5 +54,8 @@ struct DocumentSpec {
 std::string WriteDocument(const std::filesystem::path& dir, const std::string& file, const DocumentSpec& spec);
 // n upright A4 pages numbered "1".."n".
 DocumentSpec Pages(int count);
+// Two pages, the first with a picture whose file ends inside its header
+// (written into `dir`): its placeholder is drawn in its box.
+std::string WritePlaceholderDocument(const std::filesystem::path& dir);
 
 }  // namespace fv::testing

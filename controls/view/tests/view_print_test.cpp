@@ -135,14 +135,7 @@ protected:
             PageSpec{.paper_size = 256, .orientation = 1, .paper_width_mm = 120, .paper_length_mm = 235, .number = "3"},
             PageSpec{.form = "ViewWide.FVF", .paper_size = 11, .orientation = 2, .number = "4"}};
         papers = WriteDocument(documents->path(), "papers.cid", matching);
-        // A picture whose file ends inside its header: its placeholder
-        // is drawn in its box.
-        const std::filesystem::path broken = documents->path() / "broken.bmp";
-        testsupport::write_file(broken, std::string("BM") + std::string(60, '\0'));
-        DocumentSpec pictured;
-        pictured.pages = {PageSpec{.number = "1", .pictures = {{broken.string(), 100, 20, 60, 40}}},
-                          PageSpec{.number = "2"}};
-        with_placeholder = WriteDocument(documents->path(), "pictured.cid", pictured);
+        with_placeholder = WritePlaceholderDocument(documents->path());
     }
     static void TearDownTestSuite() { delete documents; }
 

@@ -72,12 +72,7 @@ protected:
         mixed.pages = {PageSpec{.paper_size = 9, .orientation = 1, .number = "1"},
                        PageSpec{.form = "ViewWide.FVF", .paper_size = 11, .orientation = 2, .number = "2"}};
         mixed_papers = WriteDocument(documents->path(), "mixed.cid", mixed);
-        const std::filesystem::path broken = documents->path() / "broken.bmp";
-        testsupport::write_file(broken, std::string("BM") + std::string(60, '\0'));
-        DocumentSpec pictured;
-        pictured.pages = {PageSpec{.number = "1", .pictures = {{broken.string(), 100, 20, 60, 40}}},
-                          PageSpec{.number = "2"}};
-        with_placeholder = WriteDocument(documents->path(), "pictured.cid", pictured);
+        with_placeholder = WritePlaceholderDocument(documents->path());
     }
     static void TearDownTestSuite() { delete documents; }
 

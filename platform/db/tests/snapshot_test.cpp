@@ -23,11 +23,6 @@ using dbtest::sqlite_cli;
 using testsupport::TempDir;
 namespace fs = std::filesystem;
 
-std::string file_bytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 // What the file holds, as the independent reader sees it.
 std::string fingerprint(const fs::path& file) {
     return sqlite_cli(file, "SELECT count(*), sum(ID), sum(length(V)), hex(min(V)), hex(max(V)) FROM T;");
@@ -69,7 +64,7 @@ TEST(Snapshot, PutsACompactedCopyElsewhereAndOnlyReadsTheSource) {
     TempDir dir, elsewhere;
     const fs::path file = dir / "DATA.mdb", copy = elsewhere / "DATA.mdb";
     make_holey_file(file, 2000, 1000);
-    const std::string bytes = file_bytes(file);
+    const std::string bytes = testsupport::read_file(file);
     std::ofstream(copy, std::ios::binary) << "an older copy";
     {
         Database in_use(file);  // the shop may be working meanwhile
@@ -78,7 +73,7 @@ TEST(Snapshot, PutsACompactedCopyElsewhereAndOnlyReadsTheSource) {
         EXPECT_THROW(snapshot.put_copies({dir / "." / "DATA.mdb"}), DbError) << "never over its own source";
         snapshot.put_copies({copy});
     }
-    EXPECT_EQ(file_bytes(file), bytes);
+    EXPECT_EQ(testsupport::read_file(file), bytes);
     EXPECT_EQ(fingerprint(copy), fingerprint(file));
     EXPECT_EQ(sqlite_cli(copy, "PRAGMA integrity_check"), "ok\n");
     EXPECT_LT(fs::file_size(copy), bytes.size() * 2 / 3);
@@ -151,7 +146,7 @@ TEST(Snapshot, OnlyASourceNobodyUsesOrWroteSinceTakesItsCompactedCopy) {
     TempDir dir, elsewhere;
     const fs::path data = dir / "DATA.mdb", old = dir / "OldDATA.mdb", jftd = dir / "JFTD.mdb";
     for (const fs::path& file : {data, old, jftd}) make_holey_file(file, 2000, 1000);
-    const std::string old_bytes = file_bytes(old), data_rows = fingerprint(data);
+    const std::string old_bytes = testsupport::read_file(old), data_rows = fingerprint(data);
     const std::vector<fs::path> targets{elsewhere / "DATA.mdb", elsewhere / "OldDATA.mdb", elsewhere / "JFTD.mdb"};
 
     Snapshot::Replaced done;
@@ -166,20 +161,20 @@ TEST(Snapshot, OnlyASourceNobodyUsesOrWroteSinceTakesItsCompactedCopy) {
     EXPECT_EQ(done.in_use, std::vector<fs::path>{old});
     EXPECT_EQ(done.changed, std::vector<fs::path>{jftd});
     EXPECT_FALSE(done.failure);
-    EXPECT_EQ(file_bytes(data), file_bytes(targets[0])) << "the backup's copy is the compacted file";
+    EXPECT_EQ(testsupport::read_file(data), testsupport::read_file(targets[0])) << "the backup's copy is the compacted file";
     EXPECT_EQ(fingerprint(data), data_rows);
     EXPECT_LT(fs::file_size(data), old_bytes.size() * 2 / 3);
-    EXPECT_EQ(file_bytes(old), old_bytes);
+    EXPECT_EQ(testsupport::read_file(old), old_bytes);
     EXPECT_EQ(sqlite_cli(jftd, "SELECT hex(V) FROM T WHERE ID = 999999;"), "0102\n") << "the write is kept";
     EXPECT_EQ(elsewhere.listing(), (std::vector<std::string>{"DATA.mdb", "JFTD.mdb", "OldDATA.mdb"}));
     EXPECT_EQ(files_in(dir), (std::vector<std::string>{"DATA.mdb", "JFTD.mdb", "OldDATA.mdb"}));
 
-    const std::string earlier = file_bytes(targets[0]);
+    const std::string earlier = testsupport::read_file(targets[0]);
     fs::remove(targets[1]);
     fs::create_directories(targets[1] / "in the way");
     sqlite_cli(data, "DELETE FROM T WHERE ID < 100;");
     EXPECT_THROW(Snapshot({data, old}).put_copies({targets[0], targets[1]}), DbError);
-    EXPECT_EQ(file_bytes(targets[0]), earlier) << "not put in place without its pair";
+    EXPECT_EQ(testsupport::read_file(targets[0]), earlier) << "not put in place without its pair";
     EXPECT_EQ(elsewhere.listing(), (std::vector<std::string>{"DATA.mdb", "JFTD.mdb", "OldDATA.mdb"}))
         << "no passing copy left";
 }
@@ -192,7 +187,7 @@ TEST(Snapshot, ACopyItsDiskDamagedIsFoundAndNoneIsPutInPlace) {
     const fs::path data = dir / "DATA.mdb", old = dir / "OldDATA.mdb";
     make_holey_file(data, 2000, 1000);
     make_holey_file(old, 200, 1000);
-    const std::string data_bytes = file_bytes(data), old_bytes = file_bytes(old);
+    const std::string data_bytes = testsupport::read_file(data), old_bytes = testsupport::read_file(old);
     const fs::path note = notes / "failure";
 
     const auto named = [&](const std::string& start) -> std::optional<fs::path> {
@@ -221,8 +216,8 @@ TEST(Snapshot, ACopyItsDiskDamagedIsFoundAndNoneIsPutInPlace) {
     EXPECT_EQ(testsupport::read_file(note),
               std::to_string(static_cast<int>(DbErrorKind::Io)) + " " + (elsewhere / "DATA.mdb").string());
     EXPECT_TRUE(elsewhere.listing().empty());
-    EXPECT_EQ(file_bytes(data), data_bytes);
-    EXPECT_EQ(file_bytes(old), old_bytes);
+    EXPECT_EQ(testsupport::read_file(data), data_bytes);
+    EXPECT_EQ(testsupport::read_file(old), old_bytes);
     EXPECT_EQ(files_in(dir), (std::vector<std::string>{"DATA.mdb", "OldDATA.mdb"}));
 }
 
