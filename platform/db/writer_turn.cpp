@@ -34,14 +34,19 @@ bool lock_waiting_byte(int fd, short type) {
     return ::fcntl(fd, F_OFD_SETLK, &want) == 0;
 }
 
-// Whether a description other than this process's own holds the mark.
+// Whether a description other than this process's own holds the mark; a
+// file whose locks cannot be looked at counts as waited for by nobody.
 bool another_waits(int fd) {
     struct flock probe {};
     probe.l_type = F_WRLCK;
     probe.l_whence = SEEK_SET;
     probe.l_start = kWaitingWriterByte;
     probe.l_len = 1;
-    return ::fcntl(fd, F_OFD_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+    if (::fcntl(fd, F_OFD_GETLK, &probe) != 0) {
+        platform::log::write("db", std::string("whether a write waits cannot be told: ") + std::strerror(errno));
+        return false;
+    }
+    return probe.l_type != F_UNLCK;
 }
 
 // The marks of this process: the descriptions of the files of each
