@@ -16,6 +16,7 @@
 #include "app/core/values/value_routines.h"
 #include "app/receivables/attached_work.h"
 #include "platform/db/database.h"
+#include "platform/db/writer_turn.h"
 #include "platform/log/log.h"
 
 namespace orvane {
@@ -295,6 +296,9 @@ Seikyu_Commit_Outcome Seikyu_Commit_Candidates() {
         rows.emplace_back(r.integer("ROW_ID"), r.integer("TSCD"));
     const std::span<const std::pair<std::int64_t, std::int64_t>> all(rows);
     for (std::size_t at = 0; at < all.size(); at += kBatch) {
+        // A clerk's save waiting for the files goes before the next batch,
+        // so that it waits one batch at most, not the whole commit.
+        if (at > 0) db::let_waiting_writers_in(live);
         const std::optional<Commit_Cause> cause =
             commit_batch(live, all.subspan(at, std::min(kBatch, all.size() - at)), slips, outcome);
         // Another terminal's lock would keep every later batch waiting as

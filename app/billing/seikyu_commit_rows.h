@@ -22,6 +22,10 @@
 // is inside that transaction (seikyu_commit_check.h): one that changed
 // since the gathering is refused, and the shop gathers again. Every copy is
 // checked to have copied all rows before its source rows are deleted.
+//
+// Between two batches another terminal's save that is waiting for the
+// files goes first (platform/db/writer_turn.h): it waits for one batch at
+// most, never for the whole commit.
 
 #include <cstdint>
 #include <stdexcept>

@@ -1,7 +1,9 @@
 #include "app/online/received_pair.h"
 
 #include <optional>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/online/local_files.h"
@@ -19,25 +21,34 @@ namespace {
 
 constexpr const char* Area = "online";
 
-// One kind of row that moves between the files: what the shop calls it,
-// what goes before the rows' names, and the rows of DATA.mdb ("main") the
-// archive ("Archive") holds too, each named in the column "named".
-struct Moved_Kind {
-    const char* what;
+// One thing a pair of two moments shows: what the shop is told was found,
+// what goes before the rows' names, and the rows naming it (in the column
+// "named") in DATA.mdb ("main") and the archive ("Archive"). In the texts,
+// {D} stands for the received DATA.mdb's name and {A} for the archive's.
+struct Pair_Fault {
+    const char* found;
     const char* label;
     const char* sql;
 };
 
-const Moved_Kind Moved_Kinds[] = {
-    {"伝票", "伝票番号 ",
+// A month balance row as the shop names it.
+#define MONTH_NAMED                                                                                      \
+    "'得意先コード ' || d.TSCD || ' の ' || CAST(substr(d.GTDATE, 1, 4) AS INTEGER) || '年' || " \
+    "CAST(substr(d.GTDATE, 6, 2) AS INTEGER) || '月分' AS named"
+// The month before a month balance's, as GTDATE's first seven characters.
+#define MONTH_BEFORE "strftime('%Y-%m', substr(d.GTDATE, 1, 7) || '-01', '-1 month')"
+
+// Rows the program's moves put into one file only, held by both.
+const Pair_Fault Held_Twice[] = {
+    {"両方に同じ伝票があります", "伝票番号 ",
      "SELECT DNO AS named FROM main.T_URIAGE WHERE DNO IN (SELECT DNO FROM Archive.T_URIAGE) "
      "ORDER BY DNO"},
-    {"請求書", "請求書番号 ",
+    {"両方に同じ請求書があります", "請求書番号 ",
      "SELECT SNO AS named FROM main.T_SEIKYU WHERE SNO IN (SELECT SNO FROM Archive.T_SEIKYU) "
      "ORDER BY SNO"},
     // An archived payment's invoice that DATA.mdb knows: the customer's
     // invoice there, or one archived with a closing date not after it.
-    {"入金", "",
+    {"両方に同じ入金があります", "",
      "SELECT '得意先コード ' || d.TSCD || ' の ' || IFNULL(replace(substr(d.NYDATE, 1, 10), '-', '/'), '日付なし') || "
      "' の入金 ' || printf('%,d', d.KIN) || '円（入金番号 ' || d.NNO || '）' AS named FROM main.T_NYUKIN d "
      "WHERE EXISTS (SELECT 1 FROM Archive.T_NYUKIN a WHERE a.TSCD IS d.TSCD AND a.NYDATE IS d.NYDATE "
@@ -46,21 +57,78 @@ const Moved_Kind Moved_Kinds[] = {
      "OR EXISTS (SELECT 1 FROM Archive.T_SEIKYU o WHERE o.SNO = a.SNO AND o.TSCD IS a.TSCD "
      "AND IFNULL(o.SMDATE <= s.SMDATE, 1))))) "
      "ORDER BY d.NNO"},
-    {"月の売掛残高", "",
-     "SELECT '得意先コード ' || d.TSCD || ' の ' || CAST(substr(d.GTDATE, 1, 4) AS INTEGER) || '年' || "
-     "CAST(substr(d.GTDATE, 6, 2) AS INTEGER) || '月分' AS named FROM main.T_URIKAKE d "
+    {"両方に同じ月の売掛残高があります", "",
+     "SELECT " MONTH_NAMED " FROM main.T_URIKAKE d "
      "WHERE EXISTS (SELECT 1 FROM Archive.T_URIKAKE a WHERE a.TSCD IS d.TSCD "
      "AND substr(a.GTDATE, 1, 7) = substr(d.GTDATE, 1, 7)) ORDER BY d.TSCD, d.GTDATE"},
+    // A customer's invoices follow one another in closing date and in the
+    // day they were made; DATA.mdb holds the latest.
+    {"両方に同じ得意先の請求書があり、{A} の方が後の請求書です", "",
+     "SELECT '得意先コード ' || s.TSCD || ' の請求書番号 ' || s.SNO || ' と ' || o.SNO AS named "
+     "FROM main.T_SEIKYU s JOIN Archive.T_SEIKYU o ON o.TSCD = s.TSCD AND o.SNO <> s.SNO "
+     "WHERE substr(o.SMDATE, 1, 10) >= substr(s.SMDATE, 1, 10) AND substr(o.SKDATE, 1, 10) >= substr(s.SKDATE, 1, 10) "
+     "ORDER BY s.TSCD, o.SNO"},
 };
 
-// The rows of one kind both files hold: the first few, and how many.
-std::optional<std::string> held_twice(platform::db::Database& pair, const Moved_Kind& kind) {
+// Rows that something refers to, moved into the archive and in neither
+// file. Both files are looked in: the rule is that the rows are somewhere,
+// the archive being where the program keeps them.
+const Pair_Fault In_Neither[] = {
+    {"どちらにも、{D} の請求書が請求した伝票がありません", "請求書番号 ",
+     "SELECT SNO AS named FROM main.T_SEIKYU WHERE (IFNULL(KAIAGE, 0) <> 0 OR IFNULL(TAX, 0) <> 0) "
+     "AND SNO NOT IN (SELECT SNO FROM Archive.T_URIAGE WHERE SNO IS NOT NULL) "
+     "AND SNO NOT IN (SELECT SNO FROM main.T_URIAGE WHERE SNO IS NOT NULL) ORDER BY SNO"},
+    {"どちらにも、{D} の請求書が数えた入金がありません", "請求書番号 ",
+     "SELECT SNO AS named FROM main.T_SEIKYU WHERE IFNULL(NYUKIN, 0) <> 0 "
+     "AND SNO NOT IN (SELECT SNO FROM Archive.T_NYUKIN WHERE SNO IS NOT NULL) "
+     "AND SNO NOT IN (SELECT SNO FROM main.T_NYUKIN WHERE SNO IS NOT NULL) ORDER BY SNO"},
+    // The previous balance an invoice carries forward is its previous
+    // invoice's amount; the customer's first one carries the opening
+    // balance instead, and its archive holds no invoice of the customer.
+    {"どちらにも、{D} の請求書が繰り越した前回の請求書がありません", "請求書番号 ",
+     "SELECT s.SNO AS named FROM main.T_SEIKYU s WHERE s.SKHOHO = 0 "
+     "AND EXISTS (SELECT 1 FROM Archive.T_SEIKYU o WHERE o.TSCD = s.TSCD AND o.SNO <> s.SNO) "
+     "AND NOT EXISTS (SELECT 1 FROM Archive.T_SEIKYU o WHERE o.TSCD = s.TSCD AND o.TOTAL IS s.ZENZAN) "
+     "AND NOT EXISTS (SELECT 1 FROM main.T_SEIKYU o WHERE o.TSCD = s.TSCD AND o.SNO <> s.SNO "
+     "AND o.TOTAL IS s.ZENZAN) ORDER BY s.SNO"},
+    {"どちらにも、{A} の伝票・入金が属する請求書がありません", "請求書番号 ",
+     "SELECT DISTINCT x.SNO AS named FROM (SELECT SNO FROM Archive.T_URIAGE WHERE IFNULL(CNCD, 0) <> 0 "
+     "UNION ALL SELECT SNO FROM Archive.T_NYUKIN) x WHERE IFNULL(x.SNO, 0) <> 0 "
+     "AND x.SNO NOT IN (SELECT SNO FROM main.T_SEIKYU WHERE SNO IS NOT NULL) "
+     "AND x.SNO NOT IN (SELECT SNO FROM Archive.T_SEIKYU WHERE SNO IS NOT NULL) ORDER BY x.SNO"},
+    // A balance brought forward is the month before's, or the opening
+    // balance, which a close takes over once and notes in INITZANFLG as its
+    // month (yyyymm). A customer without that note (from an installation
+    // that kept none) is not judged.
+    {"どちらにも、{D} の月の売掛残高が繰り越した前月の残高がありません", "",
+     "SELECT " MONTH_NAMED " FROM main.T_URIKAKE d JOIN main.M_TOKUISAKI t ON t.TSCD = d.TSCD "
+     "WHERE IFNULL(d.ZENZAN, 0) <> 0 AND " MONTH_BEFORE " IS NOT NULL "
+     "AND trim(t.INITZANFLG) GLOB '[0-9][0-9][0-9][0-9][0-9][0-9]' "
+     "AND trim(t.INITZANFLG) < replace(substr(d.GTDATE, 1, 7), '-', '') "
+     "AND NOT EXISTS (SELECT 1 FROM Archive.T_URIKAKE a WHERE a.TSCD = d.TSCD "
+     "AND substr(a.GTDATE, 1, 7) = " MONTH_BEFORE ") "
+     "AND NOT EXISTS (SELECT 1 FROM main.T_URIKAKE m WHERE m.TSCD = d.TSCD "
+     "AND substr(m.GTDATE, 1, 7) = " MONTH_BEFORE ") ORDER BY d.TSCD, d.GTDATE"},
+};
+
+#undef MONTH_BEFORE
+#undef MONTH_NAMED
+
+// `text` with {D} and {A} replaced by the files' names.
+std::string with_names(std::string text, const std::string& data, const std::string& archive) {
+    for (const auto& [mark, name] : {std::pair{std::string("{D}"), data}, std::pair{std::string("{A}"), archive}})
+        for (std::size_t at; (at = text.find(mark)) != std::string::npos;) text.replace(at, mark.size(), name);
+    return text;
+}
+
+// What the pair shows of one fault: its first few rows, and how many.
+std::optional<std::string> found(platform::db::Database& pair, const Pair_Fault& fault) {
     std::vector<std::string> named;
     std::int64_t count = 0;
-    for (const platform::db::Row& row : pair.query(kind.sql))
+    for (const platform::db::Row& row : pair.query(fault.sql))
         if (++count <= 5) named.push_back(row.text("named"));
     if (count == 0) return std::nullopt;
-    return "同じ" + std::string(kind.what) + "があります（" + kind.label + Names_Listed(named) +
+    return std::string(fault.found) + "（" + fault.label + Names_Listed(named) +
            (count > 5 ? " ほか、全 " + std::to_string(count) + " 件" : "") + "）。";
 }
 
@@ -68,20 +136,21 @@ std::optional<std::string> held_twice(platform::db::Database& pair, const Moved_
 
 void Require_Received_Pair(const fs::path& live_data, const fs::path& live_archive) {
     const fs::path data = Received_Name(live_data), archive = Received_Name(live_archive);
-    std::vector<std::string> found;
+    const std::string data_name = live_data.filename().string(), archive_name = live_archive.filename().string();
+    std::string told;
     {
         platform::db::Database pair(data, platform::db::OpenMode::ReadOnly);
         pair.attach(archive, "Archive");
-        for (const Moved_Kind& kind : Moved_Kinds)
-            if (std::optional<std::string> twice = held_twice(pair, kind)) found.push_back(*twice);
+        for (const auto& faults : {std::span<const Pair_Fault>(Held_Twice), std::span<const Pair_Fault>(In_Neither)})
+            for (const Pair_Fault& fault : faults)
+                if (std::optional<std::string> shown = found(pair, fault))
+                    told += with_names(*shown, data_name, archive_name);
         pair.detach("Archive");
     }
     for (const fs::path& read : {data, archive}) Remove_Quietly(platform::db::lock_path_for(read), Area);
-    if (found.empty()) return;
-    std::string told =
-        "受信した " + live_data.filename().string() + " と " + live_archive.filename().string() + " の両方に";
-    for (std::size_t i = 0; i < found.size(); ++i) told += (i == 0 ? "" : "両方に") + found[i];
-    platform::log::write(Area, "refused: rows in both received files: " + told);
+    if (told.empty()) return;
+    told = "受信した " + data_name + " と " + archive_name + " の" + told;
+    platform::log::write(Area, "refused: the received files are of two moments: " + told);
     Local_Failure(told + "\r\n別々の時点のファイルのため、受信したデータには入れ替えませんでした。" +
                   "開発元に、同じ時点の2つのファイルを送り直すよう連絡して下さい。");
 }

@@ -2,10 +2,14 @@
 // The received DATA.mdb and OldDATA.mdb judged together, as the shop will
 // use them. The program moves rows between the two files (the invoice run
 // and its cancel, the month-end close and its cancel), each move taking a
-// row out of one file as it puts it into the other: a pair saved at one
-// moment never holds a moved row in both. A DATA.mdb of one moment with an
-// OldDATA.mdb of another does, and would count those sales, invoices,
-// payments or month balances twice. What identifies a row across a move:
+// row out of one file as it puts it into the other, so a pair saved at one
+// moment never holds a moved row in both, nor lacks one. A DATA.mdb of one
+// moment with an OldDATA.mdb of another does one or the other: an archive
+// newer than DATA.mdb holds rows DATA.mdb still holds, and would count them
+// twice; an archive older than DATA.mdb lacks the rows moved into it since,
+// which are then in neither file.
+//
+// Held twice. What identifies a row across a move:
 //
 // - a slip (T_URIAGE) and an invoice (T_SEIKYU) keep their numbers;
 // - a month balance (T_URIKAKE) is its customer's row of its month;
@@ -17,7 +21,33 @@
 //   open in DATA.mdb only while its invoice is none DATA.mdb knows: neither
 //   the customer's invoice in DATA.mdb nor one archived before it. The
 //   archive's copy of a payment DATA.mdb still holds open belongs to an
-//   invoice made after that DATA.mdb, or cancelled since.
+//   invoice made after that DATA.mdb, or cancelled since;
+// - a customer's invoices follow one another by closing date and by the
+//   day they were made, the latest in DATA.mdb: an archived invoice of the
+//   customer later in both than the one DATA.mdb holds was made after it
+//   (in its place, when it was cancelled and made again for the same
+//   closing date).
+//
+// In neither file. What refers to rows that must be in the archive:
+//
+// - an invoice in DATA.mdb: the slips it billed (its purchases) and the
+//   payments it counted, each carrying its number, and, when it carries
+//   the balance forward, its previous invoice, whose amount it carries (the
+//   customer's first invoice carries its opening balance instead, which is
+//   why only a customer of whom the archive holds an invoice is judged so);
+// - an archived slip or payment: the invoice whose number it carries, in
+//   DATA.mdb or the archive (a slip a purge has parted from its customer is
+//   left out: deleting that customer later takes its invoices alone);
+// - a month balance in DATA.mdb carrying a balance forward: the customer's
+//   row of the month before, unless the balance is the customer's opening
+//   balance, which that month's close took over (INITZANFLG names the
+//   month; a customer of an older installation, which noted none, is not
+//   judged).
+//
+// What nothing refers to cannot be missed: the cash-sale slips a close
+// archives; an invoice moved into the archive by one that bills and counts
+// nothing, when the archive holds no other invoice of the customer and no
+// slip or payment carrying its number.
 
 #include <filesystem>
 
@@ -25,8 +55,8 @@ namespace orvane {
 
 // Judges the received files of `live_data` and `live_archive` (their
 // "-received" names). Raised through Local_Failure, naming every kind of
-// row held twice and the first few rows of each, when one is; nothing is
-// changed either way.
+// row held twice or missing and the first few rows of each, when one is;
+// nothing is changed either way.
 void Require_Received_Pair(const std::filesystem::path& live_data, const std::filesystem::path& live_archive);
 
 }  // namespace orvane

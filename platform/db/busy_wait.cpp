@@ -16,6 +16,7 @@
 #include "platform/db/busy_file.h"
 #include "platform/db/database.h"
 #include "platform/db/lock_holder.h"
+#include "platform/db/writer_turn.h"
 #include "platform/log/log.h"
 
 namespace platform::db {
@@ -128,8 +129,11 @@ int busy_handler(void* database, int attempts) noexcept {
     try {
         const Database& db = *static_cast<const Database*>(database);
         // A write always waits its full time: one refused at once is a
-        // save lost that the lock's going might have let through.
-        Action* action = actions.empty() || writing(db) ? nullptr : &actions.back();
+        // save lost that the lock's going might have let through. It is
+        // marked as waiting, for a long run of another's to let it in.
+        const bool writes = writing(db);
+        if (writes) writer_waits(db);
+        Action* action = actions.empty() || writes ? nullptr : &actions.back();
         const std::string key = action ? key_of(db.file()) : std::string();
         if (action && attempts == 0) {
             if (const auto it = action->given_up.find(key); it != action->given_up.end()) {

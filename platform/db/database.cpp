@@ -8,6 +8,7 @@
 #include "platform/db/identifier.h"
 #include "platform/db/busy_file.h"
 #include "platform/db/statement_cache.h"
+#include "platform/db/writer_turn.h"
 #include "platform/log/log.h"
 
 namespace platform::db {
@@ -121,6 +122,7 @@ Database& Database::operator=(Database&& other) noexcept {
 Database::~Database() { close(); }
 
 void Database::close() noexcept {
+    detail::writer_done(*this);
     if (cache_) cache_->clear();
     if (db_) {
         sqlite3_close_v2(db_);
@@ -225,6 +227,7 @@ std::int64_t Database::run(std::string_view sql, const Value* values, std::size_
         const std::int64_t before = sqlite3_total_changes64(db_);
         int rc;
         while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {}
+        detail::writer_done(*this);
         if (rc != SQLITE_DONE) fail("statement failed", sql, rc);
         // changes() keeps the count of the last writing statement, so a
         // statement that wrote nothing reports 0 rather than a stale count.
@@ -258,6 +261,7 @@ void Database::execute_script(std::string_view sql) {
         if (!stmt) continue;  // blank or comment only
         int step_rc;
         while ((step_rc = sqlite3_step(stmt)) == SQLITE_ROW) {}
+        detail::writer_done(*this);
         if (step_rc != SQLITE_DONE) {
             try {
                 fail("statement failed", sqlite3_sql(stmt), step_rc);

@@ -77,6 +77,8 @@ void wait_until_pending_free(int fd) {
 
 }  // namespace
 
+int detail::lock_descriptor(const fs::path& file) { return descriptor_of(file); }
+
 std::optional<LockHolder> lock_holder(const fs::path& file) {
     const int fd = descriptor_of(file);
     if (fd < 0) return std::nullopt;

@@ -45,4 +45,12 @@ private:
     std::shared_ptr<std::atomic<bool>> let_go_;
 };
 
+namespace detail {
+// The process's one description of `file` through which locks of its own
+// (open-file-description locks) are looked at, taken and let go. Never
+// closed: closing any descriptor of a file drops every lock the process
+// holds on it, SQLite's own included. -1 when the file cannot be opened.
+int lock_descriptor(const std::filesystem::path& file);
+}  // namespace detail
+
 }  // namespace platform::db

@@ -4,6 +4,7 @@
 
 #include "platform/db/database.h"
 #include "platform/db/identifier.h"
+#include "platform/db/writer_turn.h"
 
 namespace platform::db {
 
@@ -190,6 +191,7 @@ bool Rows::next() {
     started_ = true;
     row_.stmt_ = nullptr;
     const int rc = sqlite3_step(stmt_);
+    detail::writer_done(*db_);
     if (rc == SQLITE_ROW) {
         row_.stmt_ = stmt_;
         return true;

@@ -2,16 +2,25 @@
 // customers with a previous invoice, 20 slips of two goods lines and two
 // payments each; every candidate ticked for closing and printing; the
 // invoices written on the detailed form into one document by the real
-// drawing control (A4 on the local PDF queue, the default printer).
+// drawing control (A4 on the local PDF queue, the default printer). Through
+// the commit a clerk on another terminal (a forked process) records a
+// payment every 50 ms (more often than a busy counter, for the longest
+// wait to be met).
 //
 // Run: bench/seikyu_bench (offscreen by default). Prints the time of the
-// aggregation, of the commit (and per customer), and of the document.
+// aggregation, of the commit (and per customer), and of the document, and
+// the clerk's saves: how many, how many refused, and the longest a save
+// waited.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
 #include <string>
+#include <thread>
 
 #include "app/billing/seikyu_commit_rows.h"
 #include "app/billing/seikyu_data_create.h"
@@ -21,6 +30,8 @@
 #include "app/core/records/system_records.h"
 #include "app/core/reports/printer_presets.h"
 #include "app/core/reports/report_draw.h"
+#include "app/core/tests/forked_clerk.h"
+#include "app/receivables/nyukin_records.h"
 #include "controls/draw/fv_draw_ctrl.h"
 #include "controls/printers/fv_core_module.h"
 #include "engine/document/file/document_file.h"
@@ -39,6 +50,8 @@ namespace {
 
 constexpr int kSlips = 20, kLines = 2;
 int kCustomers = 1000;  // a smaller shop as the first argument
+// The clerk's customer, of another closing day than the run's.
+constexpr std::int64_t kClerksCustomer = 900000;
 
 void fill(const fs::path& data, const fs::path& old) {
     db::Database d(data.string());
@@ -69,12 +82,50 @@ void fill(const fs::path& data, const fs::path& old) {
                     {dno, l});
         }
     }
+    d.execute("INSERT INTO M_TOKUISAKI (TSCD, TSNAME, KSHOHO, SKHOHO, SIME) VALUES (?, '窓口', 1, 0, 20)",
+              {kClerksCustomer});
     tx.commit();
     (void)old;
 }
 
 double seconds_since(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// One save of the clerk after its pause: how long it took, refused or not,
+// noted a line each ("refused" before a refused one's).
+program_fixture::Forked_Clerk::Unit clerks_save(const fs::path& noted) {
+    return [noted] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        const auto start = std::chrono::steady_clock::now();
+        std::string refused;
+        try {
+            Nyukin_Insert(kClerksCustomer,
+                          Nyukin_Values{Date{std::chrono::year(2009), std::chrono::month(5), std::chrono::day(8)}, 1,
+                                        1000, 0, ""});
+        } catch (const db::DbError&) {
+            refused = "refused ";
+        }
+        std::ofstream(noted, std::ios::app) << refused << seconds_since(start) << "\n";
+    };
+}
+
+struct Clerks_Saves {
+    int saves = 0, refused = 0;
+    double longest = 0;
+};
+
+Clerks_Saves clerks_saves(const fs::path& noted) {
+    Clerks_Saves s;
+    std::istringstream lines(testsupport::read_file(noted));
+    for (std::string line; std::getline(lines, line); ++s.saves) {
+        if (line.starts_with("refused ")) {
+            ++s.refused;
+            line.erase(0, 8);
+        }
+        s.longest = std::max(s.longest, std::stod(line));
+    }
+    return s;
 }
 
 }  // namespace
@@ -103,9 +154,17 @@ int main(int argc, char** argv) {
     Temp_Db().execute("UPDATE W_SEIKYU SET SIMEFLG = -1, PRINTFLG = -1");
     const double gather = seconds_since(start);
 
+    const fs::path noted = dir / "clerk's saves";
+    Close_Databases();
+    auto clerk =
+        std::make_unique<program_fixture::Forked_Clerk>(dir / "clerk failed", [&noted] { return clerks_save(noted); });
     start = std::chrono::steady_clock::now();
     const Seikyu_Commit_Outcome outcome = Seikyu_Commit_Candidates();
     const double commit = seconds_since(start);
+    if (const std::string ended = clerk->stop(); !ended.empty())
+        std::fprintf(stderr, "the clerk ended: %s\n", ended.c_str());
+    clerk.reset();
+    const Clerks_Saves saves = clerks_saves(noted);
 
     start = std::chrono::steady_clock::now();
     const std::string document = (dir / "Seikyu.cid").string();
@@ -128,6 +187,8 @@ int main(int argc, char** argv) {
     std::printf("commit                %8.2f s  (%.2f ms a customer)\n", commit, commit * 1000 / kCustomers);
     std::printf("document (%d pages)  %8.2f s  %s\n", pages, print, printed && failed == 0 ? "" : "FAILED");
     std::printf("commit and document   %8.2f s\n", commit + print);
+    std::printf("clerk's saves         %8d  (%d refused), the longest waited %.2f s\n", saves.saves, saves.refused,
+                saves.longest);
     Report_Form = Object_Ref();
     Report_Draw = Object_Ref();
     Close_Databases();

@@ -7,11 +7,18 @@
 // carrying a balance then counts exactly the payments it archives, no
 // customer is invoiced twice for one closing date, and each latest invoice
 // bills what the customer owes, worked out by sqlite3 from every slip and
-// payment of both files apart from the program.
+// payment of both files apart from the program. And a clerk on the other
+// terminal records payments all through a large commit, each going in
+// between two batches.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <set>
+#include <stdexcept>
+#include <thread>
 
 #include "app/billing/seikyu_commit_rows.h"
 #include "app/billing/seikyu_data_create.h"
@@ -20,12 +27,14 @@
 #include "app/billing/tests/store_fixture.h"
 #include "app/core/records/slip_records.h"
 #include "app/core/records/system_records.h"
+#include "app/core/tests/forked_clerk.h"
 #include "app/core/values/date_routines.h"
 #include "app/core/values/value_routines.h"
 #include "app/masters/tokuisaki_as_shown.h"
 #include "app/masters/tokuisaki_save.h"
 #include "app/receivables/nyukin_records.h"
 #include "app/slip_entry/slip_insert.h"
+#include "platform/db/lock_holder.h"
 #include "testsupport/shop/other_terminal.h"
 
 namespace billing_test {
@@ -434,6 +443,65 @@ TEST_F(Two_Terminals, ACustomerTrimmedByASlipSavedMeanwhileIsInvoicedAndARealCha
         EXPECT_EQ(outcome.failures[0].reason, c.reason);
         EXPECT_EQ(latest(4), "2009-03-31|0|3150") << "nothing of the candidate is done";
     }
+}
+
+// A clerk on the other terminal records payments while this one commits
+// the closing day of 400 customers more, eight batches: each save the clerk
+// starts while a batch is under way goes in when that batch ends, not after
+// the whole commit, and none is refused for the commit's lock. The clerk
+// starts a save whenever it sees the commit holding the file (and after
+// the commit, one after the other), and notes how many of the run's
+// invoices are committed once its save is in.
+TEST_F(Two_Terminals, AClerksSaveDuringALargeCommitGoesInBetweenBatches) {
+    data(
+        "WITH RECURSIVE n(c) AS (SELECT 1001 UNION ALL SELECT c + 1 FROM n WHERE c < 1400) "
+        "INSERT INTO M_TOKUISAKI (TSCD, TSNAME, KSHOHO, SKHOHO, SIME, SMDATE) "
+        "SELECT c, '花店' || c, 1, 0, 99, '2009-03-31' FROM n;"
+        "WITH RECURSIVE n(d) AS (SELECT 0 UNION ALL SELECT d + 1 FROM n WHERE d < 3999) "
+        "INSERT INTO T_URIAGE (DNO, CNCD, CNNAME, KSHOHO, HINMEI, TDNAME, HTDATE, TOTAL, TAX, SNO) "
+        "SELECT 100000 + d, 1001 + d / 10, '花店', 1, '花束', '山田', '2009-04-20', 2160, 160, 0 FROM n;"
+        "INSERT INTO T_URIAGES (DNO, EDA, SHNAME, SU, KIN) SELECT DNO, 1, 'バラ', 10, 2000 FROM T_URIAGE "
+        "WHERE DNO >= 100000;"
+        "INSERT INTO T_URIAGES (DNO, EDA, SHNAME, SU, KIN) SELECT DNO, 2, 'かすみ草', 1, 160 FROM T_URIAGE "
+        "WHERE DNO >= 100000;"
+        // The clerk's customer, of another closing day.
+        "INSERT INTO M_TOKUISAKI (TSCD, TSNAME, KSHOHO, SKHOHO, SIME) VALUES (900, '窓口', 1, 0, 20);");
+    Seikyu_Data_Create(99, kApril);
+    const std::int64_t candidates = std::stoll(temp("SELECT COUNT(*) FROM W_SEIKYU WHERE SIMEFLG <> 0;"));
+    ASSERT_EQ(candidates, 403);
+
+    const std::filesystem::path noted = dir.path() / "clerk's saves";
+    const auto committed = [] {
+        return std::get<std::int64_t>(*Data_Db().scalar("SELECT COUNT(*) FROM T_SEIKYU WHERE SMDATE = '2009-04-30'"));
+    };
+    Close_Databases();
+    program_fixture::Forked_Clerk clerk(dir.path() / "clerk refused", [&] {
+        return [&] {
+            // Looked at every millisecond: a batch may take only a few.
+            for (const auto patience = std::chrono::steady_clock::now() + testsupport::kPatience;
+                 !platform::db::lock_holder(data_path) && committed() != candidates &&
+                 std::chrono::steady_clock::now() < patience;)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            Nyukin_Values v = paid(1000, 5);
+            v.NYDATE = Date{year(2009), month(5), day(5)};
+            if (Nyukin_Insert(900, v).outcome != Nyukin_Outcome::Done) throw std::runtime_error("not stored");
+            std::ofstream(noted, std::ios::app) << committed() << "\n";
+        };
+    });
+    const Seikyu_Commit_Outcome outcome = Seikyu_Commit_Candidates();
+    const std::string refused = clerk.stop();
+
+    EXPECT_EQ(refused, "") << "no save refused";
+    EXPECT_TRUE(outcome.failures.empty()) << Seikyu_Commit_Failure_Text(outcome.failures);
+    EXPECT_EQ(static_cast<std::int64_t>(outcome.committed.size()), candidates);
+    std::set<std::int64_t> between;  // what was committed when a save went in during the commit
+    for (const std::string& line : lines(testsupport::read_file(noted))) {
+        const std::int64_t done = std::stoll(line);
+        if (done > 0 && done < candidates) between.insert(done);
+    }
+    EXPECT_GE(between.size(), 3u) << ::testing::PrintToString(between);
+    for (std::int64_t done : between) EXPECT_EQ(done % 50, 0) << "a save goes in between two batches";
+    EXPECT_EQ(data("SELECT COUNT(*) FROM T_NYUKIN WHERE TSCD = 900;"), std::to_string(clerk.done()));
 }
 
 }  // namespace

@@ -3,12 +3,14 @@
 // own routines (invoice runs and an invoice cancel, month-end closes and a
 // close's cancel, payments recorded through the payment routine): every
 // pair of one moment is taken, also as an older installation held it, and
-// a DATA.mdb of one moment with an OldDATA.mdb of another is refused
-// naming what both would hold. Hand-made files show what is no archive.
+// a DATA.mdb of one moment with an OldDATA.mdb of another, older or newer,
+// is refused naming what both would hold or what neither holds. Hand-made
+// files show what is no archive.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -61,7 +63,9 @@ std::string receive(const fs::path& folder, const fs::path& data, const fs::path
 // The refusal's first sentences, without the advice that follows them.
 std::string found_part(const std::string& told) { return told.substr(0, told.find("\r\n")); }
 
-const std::string Both = "受信した DATA.mdb と OldDATA.mdb の両方に";
+const std::string Lead = "受信した DATA.mdb と OldDATA.mdb の";
+const std::string Both = Lead + "両方に";
+const std::string Neither = "どちらにも、";
 
 // Credit customers 7 (the balance carried forward, month-end), 8 (billed
 // invoice by invoice, month-end) and 9 (the balance carried forward, the
@@ -150,39 +154,58 @@ protected:
                        moment(archive_moment, DatabaseFile::OldData));
     }
 
+    // The shop's work through the program's own routines, its files kept
+    // after each step.
+    void work_and_keep() {
+        pay(7, day(2009, 10, 25), 10000);
+        pay(8, day(2009, 10, 30), 27000);
+        pay(7, day(2009, 11, 20), 5000);
+        pay(9, day(2009, 11, 15), 3000);
+        keep("before invoicing");
+        invoice(99, day(2009, 10, 31));
+        keep("invoiced October");
+        ASSERT_EQ(Urikake_Close(), "");
+        keep("closed October");
+        invoice(20, day(2009, 11, 20));  // customer 9's payment alone
+        keep("invoiced the 20th");
+        invoice(99, day(2009, 11, 30));
+        keep("invoiced November");
+        // Recorded late, dated before the invoice's closing date, and in
+        // every column one the invoice archived.
+        pay(7, day(2009, 11, 20), 5000);
+        keep("a payment like an archived one");
+        ASSERT_EQ(Urikake_Close(), "");
+        keep("closed November");
+        invoice(20, day(2009, 12, 20), 9);  // only customer 9's previous invoice moves
+        keep("invoiced the 20th again");
+        ASSERT_TRUE(Seikyu_Delete(std::stoll(data("SELECT SNO FROM T_SEIKYU WHERE TSCD = 7;"))));
+        keep("cancelled November's invoice");
+        ASSERT_EQ(Urikake_Cancel(), "");
+        keep("cancelled November's close");
+        // Recorded after the 20th's December invoice, which counted nothing,
+        // and dated before its closing date: that invoice is cancelled and
+        // made again for the same closing date, counting the payment, and
+        // the next one carries the balance on.
+        pay(9, day(2009, 12, 18), 3000);
+        keep("a late payment of the 20th");
+        ASSERT_TRUE(Seikyu_Delete(std::stoll(data("SELECT SNO FROM T_SEIKYU WHERE TSCD = 9;"))));
+        keep("cancelled the 20th's invoice");
+        invoice(20, day(2009, 12, 20));
+        keep("invoiced the 20th anew");
+        invoice(20, day(2010, 1, 20), 9);
+        keep("invoiced the 20th a month on");
+    }
+
     fs::path moments = dir / "moments";
     std::vector<std::string> names;
 };
 
 // The shop's work, kept at each step; then every moment's own pair is
 // taken, and pairs of two moments are refused, each naming the rows the
-// moves between them put into both files.
+// moves between them put into both files, or those moved into the archive
+// after it was kept and so in neither.
 TEST_F(ReceivedPair, APairOfOneMomentIsTakenAndOneOfTwoMomentsIsRefusedNamingWhatBothHold) {
-    pay(7, day(2009, 10, 25), 10000);
-    pay(8, day(2009, 10, 30), 27000);
-    pay(7, day(2009, 11, 20), 5000);
-    pay(9, day(2009, 11, 15), 3000);
-    keep("before invoicing");
-    invoice(99, day(2009, 10, 31));
-    keep("invoiced October");
-    ASSERT_EQ(Urikake_Close(), "");
-    keep("closed October");
-    invoice(20, day(2009, 11, 20));  // customer 9's payment alone
-    keep("invoiced the 20th");
-    invoice(99, day(2009, 11, 30));
-    keep("invoiced November");
-    // Recorded late, dated before the invoice's closing date, and in every
-    // column one the invoice archived.
-    pay(7, day(2009, 11, 20), 5000);
-    keep("a payment like an archived one");
-    ASSERT_EQ(Urikake_Close(), "");
-    keep("closed November");
-    invoice(20, day(2009, 12, 20), 9);  // only customer 9's previous invoice moves
-    keep("invoiced the 20th again");
-    ASSERT_TRUE(Seikyu_Delete(std::stoll(data("SELECT SNO FROM T_SEIKYU WHERE TSCD = 7;"))));
-    keep("cancelled November's invoice");
-    ASSERT_EQ(Urikake_Cancel(), "");
-    keep("cancelled November's close");
+    ASSERT_NO_FATAL_FAILURE(work_and_keep());
     keep_as_older("invoiced November", "an older installation's");
 
     for (const std::string& name : names) {
@@ -197,15 +220,40 @@ TEST_F(ReceivedPair, APairOfOneMomentIsTakenAndOneOfTwoMomentsIsRefusedNamingWha
     };
     const Mismatch mismatches[] = {
         {"closed October", "invoiced the 20th",
-         Both + "同じ入金があります（得意先コード 9 の 2009/11/15 の入金 3,000円（入金番号 4））。"},
+         Both + "同じ入金があります（得意先コード 9 の 2009/11/15 の入金 3,000円（入金番号 4））。" + Neither +
+             "OldDATA.mdb の伝票・入金が属する請求書がありません（請求書番号 19110001）。"},
         {"closed November", "invoiced the 20th again", Both + "同じ請求書があります（請求書番号 19110001）。"},
         {"a payment like an archived one", "closed November",
          Both + "同じ月の売掛残高があります（得意先コード 7 の 2009年10月分、得意先コード 8 の 2009年10月分、"
                 "得意先コード 9 の 2009年10月分）。"},
         {"cancelled November's invoice", "closed November",
-         Both + "同じ伝票があります（伝票番号 11002）。両方に同じ請求書があります（請求書番号 19100001）。"
-                "両方に同じ入金があります（得意先コード 7 の 2009/11/20 の入金 5,000円（入金番号 5）、"
-                "得意先コード 7 の 2009/11/20 の入金 5,000円（入金番号 6））。"},
+         Both +
+             "同じ伝票があります（伝票番号 11002）。両方に同じ請求書があります（請求書番号 19100001）。"
+             "両方に同じ入金があります（得意先コード 7 の 2009/11/20 の入金 5,000円（入金番号 5）、"
+             "得意先コード 7 の 2009/11/20 の入金 5,000円（入金番号 6））。" +
+             Neither + "OldDATA.mdb の伝票・入金が属する請求書がありません（請求書番号 19110001、19110002）。"},
+        // The archive older than DATA.mdb, or empty.
+        {"invoiced November", "invoiced the 20th",
+         Lead + Neither + "DATA.mdb の請求書が請求した伝票がありません（請求書番号 19110002、19110003）。" + Neither +
+             "DATA.mdb の請求書が数えた入金がありません（請求書番号 19110002）。" + Neither +
+             "OldDATA.mdb の伝票・入金が属する請求書がありません（請求書番号 19100001、19100002）。"},
+        {"invoiced November", "before invoicing",
+         Lead + Neither + "DATA.mdb の請求書が請求した伝票がありません（請求書番号 19110002、19110003）。" + Neither +
+             "DATA.mdb の請求書が数えた入金がありません（請求書番号 19110001、19110002）。"},
+        {"closed November", "a payment like an archived one",
+         Lead + Neither +
+             "DATA.mdb の月の売掛残高が繰り越した前月の残高がありません（得意先コード 7 の 2009年11月分、"
+             "得意先コード 9 の 2009年11月分）。"},
+        {"invoiced the 20th again", "closed November",
+         Lead + Neither + "OldDATA.mdb の伝票・入金が属する請求書がありません（請求書番号 19110001）。"},
+        {"invoiced the 20th a month on", "cancelled November's close",
+         Lead + Neither + "DATA.mdb の請求書が繰り越した前回の請求書がありません（請求書番号 110010001）。"},
+        // A payment recorded late, its invoice cancelled and made again for
+        // the same closing date counting it, the next invoice made: the
+        // DATA.mdb of before the cancel with the archive of after.
+        {"a late payment of the 20th", "invoiced the 20th a month on",
+         Both + "同じ得意先の請求書があり、OldDATA.mdb の方が後の請求書です（得意先コード 9 の請求書番号 19120001 と "
+                "19120002）。"},
     };
     for (const Mismatch& m : mismatches) {
         SCOPED_TRACE(std::string(m.data) + " with " + m.archive);
@@ -216,6 +264,52 @@ TEST_F(ReceivedPair, APairOfOneMomentIsTakenAndOneOfTwoMomentsIsRefusedNamingWha
                            "開発元に、同じ時点の2つのファイルを送り直すよう連絡して下さい。"))
             << told;
     }
+}
+
+// Every DATA.mdb of the shop's work with the OldDATA.mdb of every moment:
+// taken where the archive holds what this DATA.mdb's own held, refused
+// where it holds other slips, invoices, payments or month balances, older
+// or newer than DATA.mdb; the empty archive of the shop before its first
+// invoice is one of them. The archives are compared by the sqlite3
+// program. An archive that differs only in cash-sale slips is either: a
+// newer one holds the slips DATA.mdb still holds, but nothing in DATA.mdb
+// refers to those an older one lacks.
+TEST_F(ReceivedPair, EveryPairOfTwoMomentsWhoseArchivesDifferIsRefused) {
+    ASSERT_NO_FATAL_FAILURE(work_and_keep());
+    // Each moment's archive, all of it and without the cash-sale slips.
+    struct Archive_Rows {
+        std::string all, credit;
+    };
+    std::map<std::string, Archive_Rows> archives;
+    for (const std::string& name : names)
+        for (const bool cash : {true, false}) {
+            const std::string slips = cash ? "" : " WHERE KSHOHO IS NOT 0";
+            (cash ? archives[name].all : archives[name].credit) =
+                testsupport::sqlite3(
+                    moment(name, DatabaseFile::OldData),
+                    ".mode quote\nSELECT * FROM T_URIAGE" + slips +
+                        " ORDER BY DNO; SELECT * FROM T_URIAGES WHERE DNO IN (SELECT DNO FROM T_URIAGE" + slips +
+                        ") ORDER BY DNO, EDA; SELECT * FROM T_SEIKYU ORDER BY SNO; SELECT * FROM "
+                        "T_NYUKIN ORDER BY NNO; SELECT * FROM T_URIKAKE ORDER BY TSCD, GTDATE;")
+                    .out;
+        }
+    std::size_t taken = 0, refused = 0;
+    for (const std::string& with_data : names)
+        for (const std::string& with_archive : names) {
+            SCOPED_TRACE("DATA.mdb " + with_data + ", OldDATA.mdb " + with_archive);
+            const Archive_Rows &own = archives[with_data], &other = archives[with_archive];
+            if (own.all != other.all && own.credit == other.credit) continue;
+            const std::string told = receive_pair(with_data, with_archive);
+            if (own.all == other.all) {
+                EXPECT_EQ(told, "");
+                ++taken;
+            } else {
+                EXPECT_EQ(told.rfind(Lead, 0), 0u) << told;
+                ++refused;
+            }
+        }
+    EXPECT_GE(taken, names.size());
+    EXPECT_GT(refused, 0u);
 }
 
 // An archive is a file of the archive's tables: one holding a table the
@@ -233,7 +327,9 @@ TEST(ReceivedPairOfFiles, AnArchiveHoldsNoTableOfTheLiveFileAndALaterVersionsTab
                          "INSERT INTO M_SYSTEM (Kno, JName, INSTALL_DATE, GTDATE) "
                          "VALUES (1, '花の店', '2005-04-01', '2009-12-01');"
                          "INSERT INTO T_URIAGE (DNO, CNCD, TOTAL) VALUES (11001, 1, 1050);");
-    testsupport::sqlite3(shop_archive, "INSERT INTO T_URIAGE (DNO, CNCD, TOTAL, SNO) VALUES (10001, 1, 525, 3);");
+    testsupport::sqlite3(shop_archive,
+                         "INSERT INTO T_URIAGE (DNO, CNCD, TOTAL, SNO) VALUES (10001, 1, 525, 3);"
+                         "INSERT INTO T_SEIKYU (SNO, TSCD, KAIAGE, TOTAL) VALUES (3, 1, 525, 525);");
     const std::string five_hundred_slips =
         "WITH RECURSIVE n(d) AS (SELECT 20001 UNION ALL SELECT d + 1 FROM n WHERE d < 20500) "
         "INSERT INTO T_URIAGE (DNO) SELECT d FROM n;";

@@ -241,7 +241,8 @@ TEST_F(SupportTransfer, AFailedDownloadLeavesTheLiveFilesAsTheyWere) {
          {},
          "secret",
          "[12075]受信した DATA.mdb と OldDATA.mdb の両方に同じ入金があります（得意先コード 1 の 2010/01/05 の入金 "
-         "3,000円（入金番号 4））。別々の時点のファイルのため、受信したデータには入れ替えませんでした。"},
+         "3,000円（入金番号 4））。どちらにも、OldDATA.mdb の伝票・入金が属する請求書がありません（請求書番号 "
+         "10010001）。別々の時点のファイルのため、受信したデータには入れ替えませんでした。"},
     };
     start_mail_server();
     prepare_download();
