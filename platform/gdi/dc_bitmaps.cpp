@@ -64,6 +64,9 @@ bool DeviceContext::StretchImage(const Rect& dest, const QImage& image, int turn
     ApplyClip();
     painter_.save();
     painter_.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    // A PDF holds the pixels as they are given: a JPEG's stand-in is found
+    // again by them.
+    painter_.setRenderHint(QPainter::LosslessImageRendering, true);
     painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
     const QRectF target = QRectF(QPointF(a.x() + dx, a.y() + dy), QPointF(b.x() + dx, b.y() + dy));
     if (turn == 1 && target.width() > 0 && target.height() > 0) {

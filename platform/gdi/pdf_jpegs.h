@@ -18,10 +18,10 @@
 #include <QImage>
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string_view>
 #include <unordered_map>
-#include <vector>
 
 #include "platform/picture/jpeg_original.h"
 
@@ -33,7 +33,8 @@ public:
 
     PdfJpegs();
 
-    // The image drawn for the JPEG: one for all JPEGs of the same bytes.
+    // The image drawn for the JPEG: one for all JPEGs of the same bytes,
+    // as long as this lasts.
     const QImage& StandIn(const std::shared_ptr<const picture::JpegOriginal>& jpeg);
     bool Empty() const { return jpegs_.empty(); }
     // The document with every stand-in it holds replaced by its JPEG.
@@ -50,7 +51,7 @@ private:
         QImage stand_in;
     };
     std::array<std::uint8_t, kMarkBytes - 4> nonce_{};
-    std::vector<Entry> jpegs_;
+    std::deque<Entry> jpegs_;  // stays where it is: its stand-ins are handed out
     // Each JPEG given, held while the document lasts so that its address
     // names no other, and the index of its bytes.
     struct Given {
