@@ -12,7 +12,6 @@ right), so that a picture shown turned or tinted is seen.
                     show) and an sRGB profile
   logo.png          300 x 200, not a JPEG
 """
-import io
 import math
 import sys
 
