@@ -27,11 +27,16 @@ namespace pic = platform::picture;
 namespace {
 
 // The object's kept picture, when it serves this drawing (a larger box, or
-// another direction, decodes the file again).
-pic::SharedBitmaps::Bitmap KeptDecoded(const FvImage& picture, int direction, pic::PictureSize most) {
+// another direction, decodes the file again). Where the document holds
+// JPEGs as they are, a JPEG decoded without its file's picture (for
+// another document) does not serve: the document's shared bitmaps hold
+// the one read for it.
+pic::SharedBitmaps::Bitmap KeptDecoded(const FvImage& picture, int direction, pic::PictureSize most,
+                                       bool keeping_jpeg) {
     const FvImage::DecodedPicture& kept = picture.Decoded;
     if (kept.Bitmap == nullptr || kept.Direction != direction ||
-        !pic::SharedBitmaps::Serves(*kept.Bitmap, direction, most))
+        !pic::SharedBitmaps::Serves(*kept.Bitmap, direction, most) ||
+        (keeping_jpeg && kept.Bitmap->Original == nullptr))
         return nullptr;
     return kept.Bitmap;
 }
@@ -84,7 +89,8 @@ std::string CImageRenderer::PicturePath(const FvImage& picture) const {
 // object of this document that drew the same file at a size that serves
 // gives its bitmap instead of a new decoding (which the PDF then holds
 // once); one that drew it in a box of another shape has it decoded once
-// more, for both.
+// more, for both. A JPEG drawn into a document that holds JPEGs as they are
+// keeps its file's picture, which the document holds instead of the pixels.
 void CImageRenderer::DrawBitmap(FvImage& picture, gdi::DeviceContext& dc, const Rect& dest, const std::string& path,
                                 int type, std::uint64_t length) {
     const Rect d = Normalised(dest);
@@ -92,7 +98,8 @@ void CImageRenderer::DrawBitmap(FvImage& picture, gdi::DeviceContext& dc, const 
     const int direction = TurnOf(picture);
     const pic::PictureSize most = dc.DrawnBitmapSize(device, direction);
     const bool kept = type != pic::kPictureBmp;
-    pic::SharedBitmaps::Bitmap bitmap = kept ? KeptDecoded(picture, direction, most) : nullptr;
+    const bool keeping_jpeg = type == pic::kPictureJpeg && dc.HoldsJpegs();
+    pic::SharedBitmaps::Bitmap bitmap = kept ? KeptDecoded(picture, direction, most, keeping_jpeg) : nullptr;
     if (bitmap == nullptr) {
         pic::SharedBitmaps& shared = dc.FileBitmaps();
         const bool embedded = picture.Embed != 0 && !picture.EmbedFile.empty();
@@ -101,7 +108,9 @@ void CImageRenderer::DrawBitmap(FvImage& picture, gdi::DeviceContext& dc, const 
         if (bitmap == nullptr) {
             const pic::PictureSize size =
                 shared.DecodeSize(file, type, direction, most, gdi::DeviceContext::kMostDrawnPixels);
-            bitmap = std::make_shared<const pic::Dib>(pic::ReadBitmapFile(path, type, size, direction));
+            bitmap = std::make_shared<const pic::Dib>(keeping_jpeg
+                                                          ? pic::ReadBitmapFileKeepingJpeg(path, type, size, direction)
+                                                          : pic::ReadBitmapFile(path, type, size, direction));
             shared.Keep(file, type, direction, bitmap);
         }
     }

@@ -6,6 +6,8 @@
 #include <libxml/parserInternals.h>
 
 #include <algorithm>
+#include <array>
+#include <cctype>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -184,6 +186,24 @@ XmlParseResult Counted(platform::net::XmlAttributeBound& bound, std::string_view
     }
 }
 
+// A UTF-16 document whose declaration names no byte order ("UCS-2",
+// "ISO-10646-UCS-2") is read in the order its first bytes show, as the
+// parser reads one named "UTF-16": its decoder for such a name takes an
+// order of its own and would read the rest of a document in the other
+// order as nonsense (all but the first block it converted before the
+// declaration). A name that gives an order is left to the parser, which
+// refuses it where it contradicts the bytes.
+bool ByteOrderOfFirstBytes(const platform::net::XmlAttributeBound& bound) {
+    if (bound.UnitWidth() != 2) return false;
+    std::string name;
+    for (const char c : bound.Encoding())
+        if (std::isalnum(static_cast<unsigned char>(c)))
+            name += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    static constexpr std::array<std::string_view, 6> kNoOrder = {"",        "UTF16",    "UCS2", "ISO10646UCS2",
+                                                                 "UNICODE", "CSUNICODE"};
+    return std::find(kNoOrder.begin(), kNoOrder.end(), name) != kNoOrder.end();
+}
+
 struct ContextDeleter {
     void operator()(xmlParserCtxtPtr context) const {
         if (context->myDoc) xmlFreeDoc(context->myDoc);
@@ -193,7 +213,8 @@ struct ContextDeleter {
 
 // A push parser whose handler calls report to `state`, given the
 // document's first bytes.
-xmlParserCtxtPtr MakeContext(xmlSAXHandler& sax, ParseState& state, std::string_view first) {
+xmlParserCtxtPtr MakeContext(xmlSAXHandler& sax, ParseState& state, std::string_view first,
+                             bool byte_order_of_first_bytes) {
     xmlParserCtxtPtr context =
         xmlCreatePushParserCtxt(&sax, nullptr, first.data(), static_cast<int>(first.size()), nullptr);
     if (context == nullptr) throw std::bad_alloc();
@@ -203,8 +224,8 @@ xmlParserCtxtPtr MakeContext(xmlSAXHandler& sax, ParseState& state, std::string_
     // Entities are replaced, so that texts and attribute values arrive
     // expanded: the predefined ones, character references and the
     // document's own internal entities.
-    xmlCtxtUseOptions(context,
-                      XML_PARSE_NONET | XML_PARSE_NOENT | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NOCDATA);
+    xmlCtxtUseOptions(context, XML_PARSE_NONET | XML_PARSE_NOENT | XML_PARSE_NOERROR | XML_PARSE_NOWARNING |
+                                   XML_PARSE_NOCDATA | (byte_order_of_first_bytes ? XML_PARSE_IGNORE_ENC : 0));
     // The options may have changed the handler's callbacks: the error
     // callbacks stay silent.
     context->sax->serror = IgnoreError;
@@ -244,7 +265,7 @@ XmlParseResult ParseXml(platform::archive::File& file, XmlSaxHandler& handler, s
             // The parser tells UTF-16 and UCS-4 by the first bytes, which it
             // must be given as it is made, as its own push reading does.
             given = std::min<std::size_t>(got, 4);
-            context.reset(MakeContext(sax, state, std::string_view(block.data(), given)));
+            context.reset(MakeContext(sax, state, std::string_view(block.data(), given), ByteOrderOfFirstBytes(bound)));
         }
         xmlParseChunk(context.get(), block.data() + given, static_cast<int>(got - given), last ? 1 : 0);
         if (state.failure || state.refusal != XmlParseResult::kWellFormed || context->disableSAX || last) break;

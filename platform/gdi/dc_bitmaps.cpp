@@ -19,6 +19,22 @@ QImage ImageOver(const std::uint32_t* pixels, int width, int height, bool uses_a
                   uses_alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
 }
 
+// The transform that takes an image of `width` × `height` pixels, turned
+// by `turn` (as TurnDib turns a bitmap), onto the rectangle from corner a
+// (where the turned image's top-left lands) to corner b. A pixel at (u, v)
+// of the unit square lands at a + (b − a) × f(u, v), with f by turn:
+// 1 (u, v); 2 (1 − v, u); 3 (1 − u, 1 − v); 4 (v, 1 − u).
+QTransform ImagePlacement(QPointF a, QPointF b, int width, int height, int turn) {
+    const double sx = b.x() - a.x(), sy = b.y() - a.y();
+    const double w = width, h = height;
+    switch (turn) {
+    case 2: return QTransform(0, sy / w, -sx / h, 0, b.x(), a.y());
+    case 3: return QTransform(-sx / w, 0, 0, -sy / h, b.x(), b.y());
+    case 4: return QTransform(0, -sy / w, sx / h, 0, a.x(), b.y());
+    default: return QTransform(sx / w, 0, 0, sy / h, a.x(), a.y());
+    }
+}
+
 }  // namespace
 
 bool DeviceContext::StretchPixels(const Rect& dest, const std::uint32_t* pixels, int width, int height,
@@ -29,12 +45,14 @@ bool DeviceContext::StretchPixels(const Rect& dest, const std::uint32_t* pixels,
 
 bool DeviceContext::StretchDIBits(const Rect& dest, const std::shared_ptr<const picture::Dib>& dib) {
     if (dib == nullptr || dib->Empty()) return false;
+    // The JPEG's picture is upright: the bitmap's turn is the placement's.
+    if (const QImage* jpeg = surface_.ImageOfJpeg(dib->Original)) return StretchImage(dest, *jpeg, dib->OriginalTurn);
     // The same image object (its cache key) for the same bitmap: a PDF
     // surface writes its pixels once and names them again.
     return StretchImage(dest, bitmap_images_.Of(dib));
 }
 
-bool DeviceContext::StretchImage(const Rect& dest, const QImage& image) {
+bool DeviceContext::StretchImage(const Rect& dest, const QImage& image, int turn) {
     if (!Painting() || dest.left == dest.right || dest.top == dest.bottom) return false;
     const int width = image.width(), height = image.height();
     // Pixel edges lie on whole device coordinates: no raster bias here.
@@ -46,18 +64,20 @@ bool DeviceContext::StretchImage(const Rect& dest, const QImage& image) {
     ApplyClip();
     painter_.save();
     painter_.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    // A PDF holds the pixels as they are given: a JPEG's stand-in is found
+    // again by them.
+    painter_.setRenderHint(QPainter::LosslessImageRendering, true);
     painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
     const QRectF target = QRectF(QPointF(a.x() + dx, a.y() + dy), QPointF(b.x() + dx, b.y() + dy));
-    if (target.width() > 0 && target.height() > 0) {
+    if (turn == 1 && target.width() > 0 && target.height() > 0) {
         // Qt's scaling blit.
         painter_.drawImage(target, image, QRectF(0, 0, width, height));
     } else {
-        // Mirrored on an axis: the bitmap's unit square mapped onto the
-        // corners as they are.
-        QTransform t;
-        t.translate(a.x() + dx, a.y() + dy);
-        t.scale((b.x() - a.x()) / width, (b.y() - a.y()) / height);
-        painter_.setWorldTransform(t, true);
+        // Mirrored on an axis or turned: the image's unit square mapped
+        // onto the corners as they are.
+        painter_.setWorldTransform(
+            ImagePlacement(QPointF(a.x() + dx, a.y() + dy), QPointF(b.x() + dx, b.y() + dy), width, height, turn),
+            true);
         painter_.drawImage(QPointF(0, 0), image);
     }
     painter_.restore();

@@ -108,7 +108,8 @@ bool DeviceContext::EndDoc() {
     bitmap_images_.Clear();
     file_bitmaps_.Clear();
     if (!painter_.isActive()) return !surface_.IsPaged() || has_pages_started_;
-    return painter_.end();
+    const bool ended = painter_.end();
+    return surface_.Finish() && ended;
 }
 
 void DeviceContext::MarkAllDirty() { pen_dirty_ = brush_dirty_ = clip_dirty_ = true; }

@@ -174,7 +174,13 @@ public:
     // The same for a bitmap that is never changed and may be drawn again:
     // drawn again in this document it is the same picture to the surface,
     // which a PDF then holds once, however often and wherever it is drawn.
+    // A bitmap that keeps its JPEG file's picture (Dib::Original) is drawn
+    // as that picture where the surface holds JPEGs: a PDF holds the
+    // file's bytes, placed and turned as the bitmap is.
     bool StretchDIBits(const Rect& dest, const std::shared_ptr<const picture::Dib>& dib);
+    // Whether bitmaps decoded for this document should keep their JPEG
+    // files' pictures (Surface::HoldsJpegs).
+    bool HoldsJpegs() const { return surface_.HoldsJpegs(); }
     // The bitmaps decoded from files for this document, shared by all that
     // draw them on it until the document ends.
     picture::SharedBitmaps& FileBitmaps() { return file_bitmaps_; }
@@ -277,7 +283,9 @@ private:
     };
 
     bool FillWholePixelRects(std::span<const Rect> rects);
-    bool StretchImage(const Rect& dest, const QImage& image);
+    // The image over the destination, turned by `turn` (TurnDib's
+    // directions) within it.
+    bool StretchImage(const Rect& dest, const QImage& image, int turn = 1);
     // Logical to device coordinates (unrounded) and device to painter.
     QPointF ToDevice(Point p) const;
     QPointF ToPainter(Point p) const;

@@ -1,10 +1,16 @@
 #include "platform/gdi/pdf_surface.h"
 
+#include <QBuffer>
+#include <QFile>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QSaveFile>
 #include <QString>
 #include <algorithm>
 #include <cmath>
+#include <exception>
+
+#include "platform/log/log.h"
 
 namespace platform::gdi {
 namespace {
@@ -14,12 +20,18 @@ int Dots(double mm, int dpi) { return static_cast<int>(std::lround(std::max(mm, 
 }  // namespace
 
 PdfSurface::PdfSurface(const std::string& path, int dpi, bool printing)
-    : writer_(std::make_unique<QPdfWriter>(QString::fromStdString(path))), dpi_(std::max(dpi, 1)), printing_(printing) {
+    : path_(path),
+      writer_(std::make_unique<QPdfWriter>(QString::fromStdString(path))),
+      dpi_(std::max(dpi, 1)),
+      printing_(printing) {
     Init();
 }
 
 PdfSurface::PdfSurface(QIODevice* device, int dpi, bool printing)
-    : writer_(std::make_unique<QPdfWriter>(device)), dpi_(std::max(dpi, 1)), printing_(printing) {
+    : buffer_(qobject_cast<QBuffer*>(device)),
+      writer_(std::make_unique<QPdfWriter>(device)),
+      dpi_(std::max(dpi, 1)),
+      printing_(printing) {
     Init();
 }
 
@@ -44,6 +56,41 @@ void PdfSurface::ApplyLayout() {
 bool PdfSurface::PreparePage(bool first) {
     ApplyLayout();
     return first || writer_->newPage();
+}
+
+const QImage* PdfSurface::ImageOfJpeg(const std::shared_ptr<const picture::JpegOriginal>& jpeg) {
+    return HoldsJpegs() && jpeg != nullptr ? &jpegs_.StandIn(jpeg) : nullptr;
+}
+
+// The writer has ended the document: its stand-ins become their JPEGs.
+bool PdfSurface::Finish() {
+    if (jpegs_.Empty()) return true;
+    QByteArray document;
+    try {
+        document = jpegs_.Replaced(Written());
+    } catch (const std::exception& e) {
+        platform::log::write("pdf", std::string("the document's photographs could not be written: ") + e.what());
+        return false;
+    }
+    if (WriteBack(document)) return true;
+    platform::log::write("pdf", "the document could not be written again: " + path_);
+    return false;
+}
+
+QByteArray PdfSurface::Written() const {
+    if (buffer_ != nullptr) return buffer_->data();
+    QFile file(QString::fromStdString(path_));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool PdfSurface::WriteBack(const QByteArray& document) {
+    if (buffer_ != nullptr) {
+        buffer_->buffer() = document;
+        if (buffer_->isOpen()) buffer_->seek(document.size());
+        return true;
+    }
+    QSaveFile file(QString::fromStdString(path_));
+    return file.open(QIODevice::WriteOnly) && file.write(document) == document.size() && file.commit();
 }
 
 DeviceMetrics PdfSurface::Metrics() const {

@@ -4,6 +4,10 @@
 // the printing layer hands the file to the spooler). Each page has its own
 // paper size; device pixels are dots at the surface's resolution.
 //
+// JPEG pictures go into the document as their own bytes (pdf_jpegs.h)
+// when the document is a file or a QBuffer, which the surface rewrites
+// once painting has ended (Finish); into any other device as pixels.
+//
 // A printing surface stands for a printer: the device's origin is the
 // corner of the printable area (the paper's edge lies at minus the physical
 // offsets), drawing is clipped to the printable area, and its device
@@ -13,8 +17,10 @@
 #include <memory>
 #include <string>
 
+#include "platform/gdi/pdf_jpegs.h"
 #include "platform/gdi/surface.h"
 
+class QBuffer;
 class QIODevice;
 
 namespace platform::gdi {
@@ -50,11 +56,20 @@ public:
     bool IsRaster() const override { return false; }
     bool IsPaged() const override { return true; }
     bool PreparePage(bool first) override;
+    bool HoldsJpegs() const override { return !path_.empty() || buffer_ != nullptr; }
+    const QImage* ImageOfJpeg(const std::shared_ptr<const picture::JpegOriginal>& jpeg) override;
+    bool Finish() override;
 
 private:
     void Init();
     void ApplyLayout();
+    // The document as the writer wrote it, and written back.
+    QByteArray Written() const;
+    bool WriteBack(const QByteArray& document);
 
+    std::string path_;           // the file written, or ""
+    QBuffer* buffer_ = nullptr;  // the buffer written, or null
+    PdfJpegs jpegs_;
     std::unique_ptr<QPdfWriter> writer_;
     int dpi_;
     bool printing_;

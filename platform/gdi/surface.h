@@ -4,9 +4,16 @@
 // its pixels are sampled (an image) or its coordinates kept exact (a PDF
 // page), and, when it has pages, how the next page begins.
 
+#include <memory>
+
 #include "platform/gdi/device_caps.h"
 
+class QImage;
 class QPaintDevice;
+
+namespace platform::picture {
+struct JpegOriginal;
+}
 
 namespace platform::gdi {
 
@@ -27,6 +34,17 @@ public:
     // Readies the next page: before painting starts (first) or while it
     // goes on. False when the page cannot be made.
     virtual bool PreparePage(bool /*first*/) { return true; }
+
+    // Whether the surface's document holds JPEG files as their own bytes:
+    // bitmaps decoded for it keep their files' pictures (Dib::Original).
+    virtual bool HoldsJpegs() const { return false; }
+    // The image to draw in place of the JPEG's pixels, by which the
+    // document gets the JPEG's bytes; null where it gets the pixels (and
+    // for no JPEG).
+    virtual const QImage* ImageOfJpeg(const std::shared_ptr<const picture::JpegOriginal>& /*jpeg*/) { return nullptr; }
+    // Completes the document once its painting has ended; false when it
+    // could not be written.
+    virtual bool Finish() { return true; }
 };
 
 }  // namespace platform::gdi

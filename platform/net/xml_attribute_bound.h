@@ -63,6 +63,12 @@ public:
     // What was refused, in words for the log ("" while kWithin).
     std::string Refusal() const;
 
+    // The document's head as it was read: the bytes of one unit of its
+    // characters (2 for UTF-16, 4 for UCS-4, else 1; 1 while the head is
+    // not read yet) and the encoding its declaration names ("" for none).
+    int UnitWidth() const { return mode_ == Mode::kUnits ? unit_width_ : 1; }
+    const std::string& Encoding() const { return encoding_; }
+
 private:
     enum class Mode { kHead, kBytes, kUnits, kDecoded };
     enum class State {

@@ -10,9 +10,12 @@
 // their bits onto the device.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace platform::picture {
+
+struct JpegOriginal;
 
 struct Dib {
     std::int32_t Width = 0;
@@ -23,6 +26,12 @@ struct Dib {
     // reduced the picture to the size it is drawn at (0: not from a file).
     std::int32_t FileWidth = 0;
     std::int32_t FileHeight = 0;
+    // The JPEG file the pixels were decoded from, when a document may hold
+    // its own bytes in their place (jpeg_original.h), and the direction the
+    // pixels are turned by from it; null for any other bitmap (a bitmap
+    // turned again loses it).
+    std::shared_ptr<const JpegOriginal> Original = nullptr;
+    int OriginalTurn = 1;
 
     bool Empty() const { return Width <= 0 || Height <= 0; }
     std::uint32_t At(std::int32_t x, std::int32_t y) const {

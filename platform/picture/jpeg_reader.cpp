@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include <jpeglib.h>
 
+#include "platform/picture/jpeg_original.h"
 #include "platform/picture/jpeg_scans.h"
 #include "platform/picture/picture_error.h"
 #include "platform/picture/picture_file.h"
@@ -217,13 +219,15 @@ void CheckLengthHoldsPicture(const jpeg_decompress_struct& info, std::uint64_t l
     if (!enough) throw PictureError(PictureFailure::kFormat, "JPEG: file too short for its size");
 }
 
-Dib ReadJpegFrom(std::span<const std::uint8_t> bytes, std::FILE* file, PictureSize most, int direction);
+Dib ReadJpegFrom(std::span<const std::uint8_t> bytes, std::FILE* file, PictureSize most, int direction,
+                 bool keep_original);
 
 void CheckScans(const jpeg_decompress_struct& info, std::span<const std::uint8_t> bytes, std::FILE* file) {
     const auto blocks_of = [&](int id) -> std::uint64_t {
         for (int c = 0; c < info.num_components; ++c) {
             const jpeg_component_info& component = info.comp_info[c];
-            if (component.component_id == id) return std::uint64_t{component.width_in_blocks} * component.height_in_blocks;
+            if (component.component_id == id)
+                return std::uint64_t{component.width_in_blocks} * component.height_in_blocks;
         }
         return 0;
     };
@@ -242,13 +246,50 @@ PictureSize ReadJpegSize(std::span<const std::uint8_t> file) {
 }
 
 Dib ReadJpeg(std::span<const std::uint8_t> file, PictureSize most, int direction) {
-    return ReadJpegFrom(file, nullptr, most, direction);
+    return ReadJpegFrom(file, nullptr, most, direction, false);
 }
-Dib ReadJpeg(std::FILE* file, PictureSize most, int direction) { return ReadJpegFrom({}, file, most, direction); }
+Dib ReadJpegKeepingOriginal(std::span<const std::uint8_t> file, PictureSize most, int direction) {
+    return ReadJpegFrom(file, nullptr, most, direction, true);
+}
+Dib ReadJpeg(std::FILE* file, PictureSize most, int direction) {
+    return ReadJpegFrom({}, file, most, direction, false);
+}
 
 namespace {
 
-Dib ReadJpegFrom(std::span<const std::uint8_t> bytes, std::FILE* file, PictureSize most, int direction) {
+// Whether every PDF reader decodes the file's samples into the colours the
+// decoder drew. One component is grey to both. Three are YCbCr to a PDF
+// reader unless an Adobe segment says they are not transformed; the
+// decoder also takes a JFIF segment for YCbCr whatever Adobe's says, and
+// components named R, G and B for untransformed RGB. Four (CMYK, which
+// Adobe's programs store inverted) and arithmetic coding, which not every
+// reader decodes, are left to the pixels.
+bool ShownAsDrawn(const jpeg_decompress_struct& info) {
+    if (info.data_precision != 8 || info.arith_code) return false;
+    if (info.num_components == 1) return info.jpeg_color_space == JCS_GRAYSCALE;
+    return info.num_components == 3 && info.jpeg_color_space == JCS_YCbCr &&
+           !(info.saw_Adobe_marker && info.Adobe_transform == 0);
+}
+
+// The file's picture, where a PDF shows it as drawn and it takes no more
+// than the drawn bitmap's samples would (a camera's photograph in a small
+// box is smaller as pixels).
+std::shared_ptr<const JpegOriginal> OriginalOf(const jpeg_decompress_struct& info, std::span<const std::uint8_t> bytes,
+                                               const Dib& drawn) {
+    if (!ShownAsDrawn(info)) return nullptr;
+    auto original = std::make_shared<JpegOriginal>();
+    original->Bytes = JpegWithoutMetadata(bytes);
+    const std::uint64_t samples = std::uint64_t{static_cast<std::uint32_t>(drawn.Width)} *
+                                  static_cast<std::uint32_t>(drawn.Height) * static_cast<unsigned>(info.num_components);
+    if (original->Bytes.empty() || original->Bytes.size() > samples) return nullptr;
+    original->Width = static_cast<std::int32_t>(info.image_width);
+    original->Height = static_cast<std::int32_t>(info.image_height);
+    original->Grey = info.num_components == 1;
+    return original;
+}
+
+Dib ReadJpegFrom(std::span<const std::uint8_t> bytes, std::FILE* file, PictureSize most, int direction,
+                 bool keep_original) {
     Decompressor d;
     if (!ReadHeaderOnly(d, bytes, file)) Fail(d);
     CheckSize(d.info.image_width, d.info.image_height);
@@ -264,6 +305,8 @@ Dib ReadJpegFrom(std::span<const std::uint8_t> bytes, std::FILE* file, PictureSi
     Dib dib = reducer->Take();
     dib.FileWidth = static_cast<std::int32_t>(d.info.image_width);
     dib.FileHeight = static_cast<std::int32_t>(d.info.image_height);
+    if (keep_original && (dib.Original = OriginalOf(d.info, bytes, dib)))
+        dib.OriginalTurn = direction >= 2 && direction <= 4 ? direction : 1;
     return dib;
 }
 

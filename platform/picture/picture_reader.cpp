@@ -1,7 +1,9 @@
 #include "platform/picture/picture_reader.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
 #include "platform/picture/bmp_reader.h"
 #include "platform/picture/jpeg_reader.h"
@@ -26,6 +28,14 @@ Dib ReadBitmapFile(const std::string& path, int type, PictureSize most, int dire
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
     if (!file) throw PictureError(PictureFailure::kOpen, "cannot open " + path);
     return type == kPictureJpeg ? ReadJpeg(file.get(), most, direction) : ReadPng(file.get(), most, direction);
+}
+
+Dib ReadBitmapFileKeepingJpeg(const std::string& path, int type, PictureSize most, int direction) {
+    std::error_code error;
+    const std::uintmax_t length = std::filesystem::file_size(path, error);
+    if (type != kPictureJpeg || error || length > kMostOriginalBytes)
+        return ReadBitmapFile(path, type, most, direction);
+    return ReadJpegKeepingOriginal(ReadWholeFile(path), most, direction);
 }
 
 PictureSize ReadBitmapSize(std::span<const std::uint8_t> file, int type) {

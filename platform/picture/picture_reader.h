@@ -24,6 +24,12 @@ Dib ReadBitmap(std::span<const std::uint8_t> file, int type, PictureSize most = 
 // decoded, without a copy of the whole file. Throws PictureError (kOpen
 // when the file cannot be opened).
 Dib ReadBitmapFile(const std::string& path, int type, PictureSize most = {}, int direction = 1);
+// The same, keeping a JPEG's own picture with the bitmap where a PDF may
+// hold it in place of the pixels (Dib::Original): the file is read whole
+// first (up to kMostOriginalBytes; a longer one is read as it is decoded,
+// without it).
+inline constexpr std::uint64_t kMostOriginalBytes = std::uint64_t{64} << 20;
+Dib ReadBitmapFileKeepingJpeg(const std::string& path, int type, PictureSize most = {}, int direction = 1);
 // The same formats' size from their headers.
 PictureSize ReadBitmapSize(std::span<const std::uint8_t> file, int type);
 

@@ -7,7 +7,9 @@
 // boxes in turn and grouped by picture (time and the PDF's size): a label
 // sheet of 40 labels each with a logo and a mark, two pages of four fold
 // cards each with a logo upright and turned, and two pages of 100 boxes of
-// the photograph in four turns.
+// the photograph in four turns; and a page of six photographs at 300 and
+// 600 dpi, the PDF's size beside the JPEGs' (which the PDF holds as they
+// are).
 
 #include <benchmark/benchmark.h>
 
@@ -184,6 +186,25 @@ std::unique_ptr<fv::FvFedObject> PageForm(const std::vector<Box>& boxes) {
     return form;
 }
 
+// The pages printed to PDF at `dpi` on a printer's page, as a print job
+// does.
+QByteArray PrintedPdf(const std::vector<std::vector<Box>>& pages, int dpi) {
+    QByteArray pdf;
+    QBuffer buffer(&pdf);
+    buffer.open(QIODevice::WriteOnly);
+    platform::gdi::PdfSurface surface(&buffer, dpi, true);
+    surface.SetPageLayout(platform::gdi::PageLayout{210, 297});
+    platform::gdi::DeviceContext dc(surface);
+    for (const std::vector<Box>& page : pages) {
+        const std::unique_ptr<fv::FvFedObject> form = PageForm(page);
+        dc.StartPage();
+        fv::DrawFormPage(dc, *form);
+        dc.EndPage();
+    }
+    dc.EndDoc();
+    return pdf;
+}
+
 // range(0): 0 the label sheet, 1 the fold cards, 2 the photographs;
 // range(1): 1 with each page's boxes grouped by picture and turn.
 void PicturesToPdf(benchmark::State& state) {
@@ -196,22 +217,46 @@ void PicturesToPdf(benchmark::State& state) {
             });
     }
     QByteArray pdf;
-    for (auto _ : state) {
-        pdf.clear();
-        QBuffer buffer(&pdf);
-        buffer.open(QIODevice::WriteOnly);
-        platform::gdi::PdfSurface surface(&buffer, kDpi, true);
-        surface.SetPageLayout(platform::gdi::PageLayout{210, 297});
-        platform::gdi::DeviceContext dc(surface);
-        for (const std::vector<Box>& page : pages) {
-            const std::unique_ptr<fv::FvFedObject> form = PageForm(page);
-            dc.StartPage();
-            fv::DrawFormPage(dc, *form);
-            dc.EndPage();
-        }
-        dc.EndDoc();
-    }
+    for (auto _ : state) pdf = PrintedPdf(pages, kDpi);
     state.counters["pdf_mb"] = pdf.size() / 1e6;
+}
+
+// Six photographs as a camera makes them: 3,000 × 2,000 pixels of fine
+// detail over soft colour, each its own, about 0.7 MB as JPEG.
+std::vector<std::string> PhotographFiles() {
+    std::vector<std::string> files;
+    for (int n = 0; n < 6; ++n) {
+        const std::string file =
+            (std::filesystem::temp_directory_path() / ("orvane-bench-photo-" + std::to_string(n) + ".jpg")).string();
+        files.push_back(file);
+        if (std::filesystem::exists(file)) continue;
+        QImage image(3000, 2000, QImage::Format_RGB32);
+        for (int y = 0; y < image.height(); ++y) {
+            QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = 0; x < image.width(); ++x) {
+                const int grain = ((x * 7919 + n * 31) ^ (y * 104729)) % 7;
+                row[x] = qRgb((x / 14 + 40 * n + grain) & 255, (y / 9 + grain) & 255,
+                              static_cast<int>(128 + 90 * std::sin((x + 2 * y) / (120.0 + 20 * n))) + grain / 2);
+            }
+        }
+        image.save(QString::fromStdString(file), "JPEG", 88);
+    }
+    return files;
+}
+
+// range(0): the printer's dpi.
+void PhotographsToPdf(benchmark::State& state) {
+    EnsureApplication();
+    std::vector<std::vector<Box>> pages(1);
+    double jpeg_bytes = 0;
+    for (const std::string& file : PhotographFiles()) {
+        pages[0].push_back({file, 1, 95, 63});
+        jpeg_bytes += static_cast<double>(std::filesystem::file_size(file));
+    }
+    QByteArray pdf;
+    for (auto _ : state) pdf = PrintedPdf(pages, static_cast<int>(state.range(0)));
+    state.counters["pdf_mb"] = pdf.size() / 1e6;
+    state.counters["jpeg_mb"] = jpeg_bytes / 1e6;
 }
 
 void QImageDraw(benchmark::State& state, const char* format) {
@@ -233,6 +278,7 @@ BENCHMARK_CAPTURE(Drawer, png_kept, "PNG", false)->Unit(benchmark::kMillisecond)
 BENCHMARK_CAPTURE(QImageDraw, png, "PNG")->Unit(benchmark::kMillisecond);
 BENCHMARK(AlternateShapes)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(PicturesToPdf)->ArgsProduct({{0, 1, 2}, {0, 1}})->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(PhotographsToPdf)->Arg(300)->Arg(600)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

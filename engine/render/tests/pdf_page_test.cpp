@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <QImage>
+
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <iterator>
 #include <set>
@@ -23,7 +27,9 @@
 #include "engine/render/page_protocol.h"
 #include "engine/render/tests/render_test_page.h"
 #include "platform/gdi/device_context.h"
+#include "platform/gdi/image_surface.h"
 #include "platform/gdi/pdf_surface.h"
+#include "platform/printing/print_job.h"
 #include "testsupport/testsupport.h"
 
 namespace {
@@ -207,6 +213,203 @@ TEST(PdfPage, APictureInManyBoxesIsWrittenOnceForEachTurn) {
     }
     EXPECT_EQ(placements, kPages * kRows * 3);
     EXPECT_EQ(objects.size(), 4u) << "the logo, the mark and the photograph upright and turned\n" << list.out;
+}
+
+// A page of photographs (make_photos.py) in boxes of an A4 page.
+struct PhotoBox {
+    const char* file;
+    int direction;
+    double x_mm, y_mm, width_mm, height_mm;  // width and height before turning
+    const char* stored;                      // what the PDF holds: "jpeg" its bytes, "image" pixels
+};
+
+class PhotoPage : public ::testing::Test {
+protected:
+    static constexpr int kShowDpi = 150;
+
+    void SetUp() override {
+        rendertest::EnsureGuiApplication();
+        const std::string script = std::string(ORVANE_TEST_DATA) + "/data/make_photos.py";
+        ASSERT_EQ(testsupport::run({"/usr/bin/python3", script, dir_.path().string()}).exit_code, 0);
+    }
+
+    // The page drawn with the page protocol on `dc`.
+    void Draw(platform::gdi::DeviceContext& dc) const {
+        fv::FvFedObject form;
+        fv::FvLayer& layer = *form.AppendLayer(std::make_unique<fv::FvLayer>());
+        for (const PhotoBox& b : boxes_) {
+            auto object = std::make_unique<fv::FvImage>();
+            object->FileName = (dir_ / b.file).string();
+            object->Direction = b.direction;
+            object->Width = static_cast<std::int32_t>(b.width_mm * kMm);
+            object->Height = static_cast<std::int32_t>(b.height_mm * kMm);
+            fv::FvImage& added = Add(layer, std::move(object));
+            fv::Rect r = added.GetRect(false);
+            r.Normalize();
+            added.StartX += static_cast<std::int32_t>(b.x_mm * kMm) - r.left;
+            added.StartY += static_cast<std::int32_t>(b.y_mm * kMm) - r.top;
+        }
+        ASSERT_TRUE(dc.StartPage());
+        fv::DrawFormPage(dc, form);
+        ASSERT_TRUE(dc.EndPage());
+    }
+
+    // The page image at kShowDpi.
+    QImage PageImage() const {
+        platform::gdi::ImageSurface surface(1240, 1754, kShowDpi, kShowDpi);
+        {
+            platform::gdi::DeviceContext dc(surface);
+            Draw(dc);
+        }
+        return surface.Image().convertToFormat(QImage::Format_RGB32);
+    }
+
+    // Each box of the picture a reader showed (a PNG at kShowDpi) is the
+    // box of the page image, within what smoothing changes: the page image
+    // takes the nearest pixel, a reader smooths the JPEG it scales down.
+    // The mean difference per channel (0-255) stays small, and so does the
+    // share of pixels that differ by more than a fifth.
+    void ExpectShownAsThePageImage(const std::string& shown_png, const QImage& page) const {
+        const QImage shown = QImage(QString::fromStdString(shown_png)).convertToFormat(QImage::Format_RGB32);
+        // Within a pixel of the page's size: the boxes lie well inside.
+        ASSERT_LE(std::abs(shown.height() - page.height()) + std::abs(shown.width() - page.width()), 1) << shown_png;
+        const auto px = [](double mm) { return static_cast<int>(mm * kShowDpi / 25.4); };
+        for (const PhotoBox& b : boxes_) {
+            const bool across = b.direction == 2 || b.direction == 4;
+            const double w = across ? b.height_mm : b.width_mm, h = across ? b.width_mm : b.height_mm;
+            double sum = 0;
+            int far = 0, count = 0;
+            for (int y = px(b.y_mm) + 2; y < px(b.y_mm + h) - 2; ++y) {
+                for (int x = px(b.x_mm) + 2; x < px(b.x_mm + w) - 2; ++x) {
+                    const QRgb p = page.pixel(x, y), q = shown.pixel(x, y);
+                    const int d[] = {std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                     std::abs(qBlue(p) - qBlue(q))};
+                    sum += d[0] + d[1] + d[2];
+                    far += *std::max_element(std::begin(d), std::end(d)) > 51;
+                    ++count;
+                }
+            }
+            EXPECT_LT(sum / (3.0 * count), 4.0) << shown_png << " " << b.file << " turned " << b.direction;
+            EXPECT_LT(double(far) / count, 0.03) << shown_png << " " << b.file << " turned " << b.direction;
+        }
+    }
+
+    testsupport::TempDir dir_{"render-pdf-photos"};
+    const std::vector<PhotoBox> boxes_ = {
+        {"photo.jpg", 1, 10, 10, 60, 40, "jpeg"},  {"photo.jpg", 2, 80, 10, 60, 40, "jpeg"},
+        {"photo.jpg", 3, 130, 10, 60, 40, "jpeg"}, {"photo.jpg", 4, 130, 60, 60, 40, "jpeg"},
+        {"photo.jpg", 1, 80, 80, 30, 20, "jpeg"},  {"progressive.jpg", 1, 10, 125, 60, 40, "jpeg"},
+        {"grey.jpg", 1, 80, 125, 40, 30, "jpeg"},  {"odd.jpg", 1, 130, 125, 50, 32, "jpeg"},
+        {"exif.jpg", 1, 10, 175, 60, 45, "jpeg"},  {"logo.png", 1, 80, 175, 45, 30, "image"},
+    };
+};
+
+// A JPEG drawn as it is decoded (whole, its pixels unchanged) goes into the
+// PDF as the file's own bytes, once whatever its boxes and turns, and
+// poppler and MuPDF show it as the page image does: colour, progressive,
+// grey, of an odd size, and with an Exif orientation (which the decoder
+// does not apply, and the PDF holds the picture without it). A PNG goes in
+// as pixels.
+TEST_F(PhotoPage, APhotographGoesIntoThePdfAsItsOwnJpeg) {
+    const std::string pdf = (dir_ / "photos.pdf").string();
+    {
+        platform::gdi::PdfSurface surface(pdf, 600);
+        surface.SetPageLayout(platform::gdi::PageLayout{210, 297});
+        platform::gdi::DeviceContext dc(surface);
+        Draw(dc);
+        ASSERT_TRUE(dc.EndDoc());
+    }
+
+    // page num type width height color comp bpc enc interp object ID ...
+    const testsupport::ProcessResult list = testsupport::run({"pdfimages", "-list", pdf});
+    ASSERT_EQ(list.exit_code, 0) << list.out;
+    std::istringstream rows(list.out);
+    std::vector<std::string> stored;
+    std::set<std::string> jpeg_objects, jpeg_sizes;
+    for (std::string line; std::getline(rows, line);) {
+        std::istringstream fields(line);
+        std::vector<std::string> f{std::istream_iterator<std::string>(fields), std::istream_iterator<std::string>()};
+        if (f.size() < 12 || f[2] != "image") continue;
+        stored.push_back(f[8]);
+        if (f[8] != "jpeg") continue;
+        jpeg_objects.insert(f[10]);
+        jpeg_sizes.insert(f[3] + "x" + f[4] + " " + f[5]);
+    }
+    ASSERT_EQ(stored.size(), boxes_.size()) << list.out;
+    for (std::size_t i = 0; i < boxes_.size(); ++i) EXPECT_EQ(stored[i], boxes_[i].stored) << boxes_[i].file;
+    EXPECT_EQ(jpeg_objects.size(), 5u) << list.out;
+    EXPECT_EQ(jpeg_sizes,
+              (std::set<std::string>{"1200x800 rgb", "900x600 rgb", "640x480 gray", "333x211 rgb", "800x600 rgb"}))
+        << list.out;
+
+    // The JPEG streams are the files' bytes; the Exif one without its Exif
+    // and profile segments, the same picture to Pillow.
+    const std::string prefix = (dir_ / "held").string();
+    ASSERT_EQ(testsupport::run({"pdfimages", "-j", pdf, prefix}).exit_code, 0);
+    const testsupport::ProcessResult held = testsupport::run_python(R"(
+import glob, io, sys
+from PIL import Image
+folder, prefix = sys.argv[1], sys.argv[2]
+held = {open(f, 'rb').read() for f in glob.glob(prefix + '-*.jpg')}
+files = {n: open(f'{folder}/{n}.jpg', 'rb').read() for n in ('photo', 'progressive', 'grey', 'odd', 'exif')}
+for name in ('photo', 'progressive', 'grey', 'odd'):
+    assert files[name] in held, name
+exif = held - {files[n] for n in ('photo', 'progressive', 'grey', 'odd')}
+assert len(held) == 5 and len(exif) == 1, (len(held), len(exif))
+shown, original = Image.open(io.BytesIO(exif.pop())), Image.open(f'{folder}/exif.jpg')
+assert 'exif' not in shown.info and 'icc_profile' not in shown.info, shown.info.keys()
+assert shown.tobytes() == original.tobytes()
+print('ok')
+)",
+                                                                    {dir_.path().string(), prefix});
+    EXPECT_EQ(held.exit_code, 0) << held.out;
+
+    const QImage page = PageImage();
+    const std::string poppler = (dir_ / "poppler").string(), mupdf = (dir_ / "mupdf.png").string();
+    ASSERT_EQ(
+        testsupport::run({"pdftoppm", "-r", std::to_string(kShowDpi), "-png", "-singlefile", pdf, poppler}).exit_code,
+        0);
+    ASSERT_EQ(testsupport::run_python("import sys, fitz\ndocument = fitz.open(sys.argv[1])\n"
+                                      "document[0].get_pixmap(dpi=int(sys.argv[2])).save(sys.argv[3])",
+                                      {pdf, std::to_string(kShowDpi), mupdf})
+                  .exit_code,
+              0);
+    ExpectShownAsThePageImage(poppler + ".png", page);
+    ExpectShownAsThePageImage(mupdf, page);
+    if (std::getenv("PDF_TEST_KEEP") != nullptr) {
+        page.save("/tmp/photos-page.png");
+        std::filesystem::copy_file(poppler + ".png", "/tmp/photos-poppler.png",
+                                   std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(mupdf, "/tmp/photos-mupdf.png", std::filesystem::copy_options::overwrite_existing);
+    }
+}
+
+// The page printed through the local queue: the queue's PDF shows what the
+// page image shows.
+TEST_F(PhotoPage, APageOfPhotographsPrintsAsThePageImageShowsIt) {
+    platform::printing::DevMode a4;
+    a4.fields = platform::printing::DM_ORIENTATION | platform::printing::DM_PAPERSIZE;
+    a4.paper_size = 9;
+    const auto submitted = std::filesystem::file_time_type::clock::now();
+    platform::printing::PrintJob job;
+    const int id = job.Start("Orvane_PDF", "orvane photographs " + std::to_string(::getpid()), a4);
+    ASSERT_GT(id, 0);
+    Draw(job.DC());
+    ASSERT_TRUE(job.End());
+    const auto printed = testsupport::take_printed_pdf(id, dir_.path(), submitted);
+    ASSERT_TRUE(printed) << "no PDF for job " << id;
+    const std::string shown = (dir_ / "printed").string();
+    ASSERT_EQ(
+        testsupport::run({"pdftoppm", "-r", std::to_string(kShowDpi), "-png", "-singlefile", printed->string(), shown})
+            .exit_code,
+        0);
+    ExpectShownAsThePageImage(shown + ".png", PageImage());
+    if (std::getenv("PDF_TEST_KEEP") != nullptr) {
+        std::filesystem::copy_file(shown + ".png", "/tmp/photos-printed.png",
+                                   std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(*printed, "/tmp/photos-printed.pdf",
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
 }
 
 }  // namespace

@@ -87,44 +87,90 @@ TEST_F(XmlCodePageTest, EveryJapaneseEncodingTheParserReadsOpens) {
     }
 }
 
-// A document in UTF-16 or UCS-4 that libxml2 itself reads (xmllint says
-// which) opens with its text: the parser tells these encodings by the
-// first bytes, which it must have when it starts.
-TEST_F(XmlCodePageTest, EveryUnicodeEncodingTheParserReadsOpens) {
+// A document in UTF-16 or UCS-4 opens with its text wherever libxml2
+// itself reads it (xmllint says which): the parser tells these encodings by
+// the first bytes, which it must have when it starts. A UTF-16 document
+// whose name gives no byte order ("UCS-2", "ISO-10646-UCS-2") is read in the
+// order its first bytes show, however long it is: xmllint's decoder for
+// such a name takes one order of its own (big-endian for ISO-10646-UCS-2,
+// little-endian for UCS-2) once the first block it converted is read, so
+// it reads the other order only in a short document, or not at all. A name
+// that gives the other order than the bytes is refused, as xmllint refuses
+// it; UCS-4 is read as xmllint reads it.
+TEST_F(XmlCodePageTest, EveryUnicodeEncodingOpensInTheByteOrderOfItsFirstBytes) {
     const std::string title = "花屋の伝票　お届け先";
+    enum Outcome { kAsXmllint, kReadBeyondXmllint };
     const struct {
         const char* declared;  // nullptr: no declaration
         const char* encoder;   // iconv's name for it
         bool mark;             // a byte order mark first
-    } cases[] = {{"UTF-16", "UTF-16LE", true},          {"UTF-16", "UTF-16BE", true},
-                 {"UTF-16LE", "UTF-16LE", false},       {"UTF-16BE", "UTF-16BE", false},
-                 {nullptr, "UTF-16LE", true},           {"UCS-2", "UTF-16LE", true},
-                 {"ISO-10646-UCS-2", "UTF-16BE", true}, {"UCS-4", "UTF-32BE", false},
-                 {"UCS-4BE", "UTF-32BE", false},        {"ISO-10646-UCS-4", "UTF-32BE", false},
-                 {nullptr, "UTF-32BE", false},          {"UCS-4", "UTF-32BE", true},
-                 {"UCS-4", "UTF-32LE", true},           {"UCS-4LE", "UTF-32LE", false}};
+        Outcome outcome;
+    } cases[] = {
+        {nullptr, "UTF-16LE", true, kAsXmllint},
+        {nullptr, "UTF-16BE", true, kAsXmllint},
+        {nullptr, "UTF-16LE", false, kAsXmllint},
+        {nullptr, "UTF-16BE", false, kAsXmllint},
+        {"UTF-16", "UTF-16LE", true, kAsXmllint},
+        {"UTF-16", "UTF-16BE", true, kAsXmllint},
+        {"UTF-16", "UTF-16LE", false, kAsXmllint},
+        {"UTF-16", "UTF-16BE", false, kAsXmllint},
+        {"UTF-16LE", "UTF-16LE", true, kAsXmllint},
+        {"UTF-16LE", "UTF-16BE", true, kAsXmllint},
+        {"UTF-16LE", "UTF-16LE", false, kAsXmllint},
+        {"UTF-16LE", "UTF-16BE", false, kAsXmllint},
+        {"UTF-16BE", "UTF-16LE", true, kAsXmllint},
+        {"UTF-16BE", "UTF-16BE", true, kAsXmllint},
+        {"UTF-16BE", "UTF-16LE", false, kAsXmllint},
+        {"UTF-16BE", "UTF-16BE", false, kAsXmllint},
+        {"UCS-2", "UTF-16LE", true, kAsXmllint},
+        {"UCS-2", "UTF-16BE", true, kReadBeyondXmllint},
+        {"UCS-2", "UTF-16LE", false, kAsXmllint},
+        {"UCS-2", "UTF-16BE", false, kReadBeyondXmllint},
+        {"ISO-10646-UCS-2", "UTF-16LE", true, kAsXmllint},
+        {"ISO-10646-UCS-2", "UTF-16BE", true, kAsXmllint},
+        {"ISO-10646-UCS-2", "UTF-16LE", false, kAsXmllint},
+        {"ISO-10646-UCS-2", "UTF-16BE", false, kAsXmllint},
+        {nullptr, "UTF-32BE", false, kAsXmllint},
+        {"UCS-4", "UTF-32BE", false, kAsXmllint},
+        {"UCS-4", "UTF-32BE", true, kAsXmllint},
+        {"UCS-4", "UTF-32LE", false, kAsXmllint},
+        {"UCS-4", "UTF-32LE", true, kAsXmllint},
+        {"UCS-4BE", "UTF-32BE", false, kAsXmllint},
+        {"UCS-4LE", "UTF-32LE", false, kAsXmllint},
+        {"ISO-10646-UCS-4", "UTF-32BE", false, kAsXmllint},
+        {"ISO-10646-UCS-4", "UTF-32LE", false, kAsXmllint},
+    };
     int read = 0;
     for (const auto& c : cases) {
         const std::string declaration =
             c.declared ? std::string("<?xml version=\"1.0\" encoding=\"") + c.declared + "\"?>\n" : "";
         SCOPED_TRACE(declaration + c.encoder + (c.mark ? " with a byte order mark" : ""));
-        const std::string path = Path("unicode.xml");
-        testsupport::write_file(
-            path, testsupport::encoded_text((c.mark ? "\uFEFF" : "") + declaration +
-                                                "<QuintavellgardDocument><Document-Header><Name>" + title +
-                                                "</Name></Document-Header>"
-                                                "</QuintavellgardDocument>",
-                                            c.encoder));
-        const bool lint_reads = testsupport::run({"/usr/bin/xmllint", "--noout", "--nonet", path}).exit_code == 0;
-        const std::optional<std::uint32_t> error = OpenError(path);
-        EXPECT_EQ(error.has_value(), !lint_reads);
-        if (!lint_reads || error) continue;
-        ++read;
-        CDocumentFile document;
-        Open(document, path);
-        EXPECT_EQ(document.Header().Title, title);
+        std::optional<bool> lint_reads;  // the short document
+        // The long one holds a comment past the first blocks either reader
+        // converts before it reads the declaration.
+        for (const std::string& padding : {std::string(), "<!--" + std::string(200000, 'x') + "-->"}) {
+            SCOPED_TRACE(padding.empty() ? "short" : "long");
+            const std::string path = Path("unicode.xml");
+            testsupport::write_file(
+                path, testsupport::encoded_text((c.mark ? "\uFEFF" : "") + declaration + "<QuintavellgardDocument>" +
+                                                    padding + "<Document-Header><Name>" + title +
+                                                    "</Name></Document-Header></QuintavellgardDocument>",
+                                                c.encoder));
+            if (!lint_reads)
+                lint_reads = testsupport::run({"/usr/bin/xmllint", "--noout", "--nonet", path}).exit_code == 0;
+            if (c.outcome == kReadBeyondXmllint) {
+                EXPECT_FALSE(*lint_reads);
+            }
+            const std::optional<std::uint32_t> error = OpenError(path);
+            EXPECT_EQ(error.has_value(), !*lint_reads && c.outcome == kAsXmllint);
+            if (error) continue;
+            ++read;
+            CDocumentFile document;
+            Open(document, path);
+            EXPECT_EQ(document.Header().Title, title);
+        }
     }
-    EXPECT_GE(read, 11);  // UTF-16 in every form, UCS-4 big-endian without a mark
+    EXPECT_GE(read, 44);  // 22 of the variants, short and long
 }
 
 }  // namespace

@@ -4,12 +4,21 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+#include <QFile>
 #include <cmath>
+#include <iterator>
+#include <memory>
+#include <set>
+#include <span>
+#include <sstream>
 
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/image_surface.h"
 #include "platform/gdi/pdf_surface.h"
 #include "platform/gdi/tests/gdi_test_support.h"
+#include "platform/picture/jpeg_original.h"
+#include "platform/picture/jpeg_reader.h"
 #include "testsupport/testsupport.h"
 
 namespace {
@@ -164,8 +173,8 @@ TEST_F(PdfSurfaceTest, APageImageMitresAndBevelsSharpTurnsAsThePdfPageDoes) {
     constexpr int kDpi = 100, kWidth = 400, kHeight = 200, kTipX = 150;
     const auto draw = [](DeviceContext& dc, double degrees) {
         const double half = std::tan(degrees * 3.14159265358979323846 / 360);
-        const Point v[] = {{390, static_cast<int>(100 - 240 * half)}, {kTipX, 100},
-                           {390, static_cast<int>(100 + 240 * half)}};
+        const Point v[] = {
+            {390, static_cast<int>(100 - 240 * half)}, {kTipX, 100}, {390, static_cast<int>(100 + 240 * half)}};
         dc.SelectPen(LogPen{PS_SOLID, 12, RGB(0, 0, 0), PS_ENDCAP_FLAT, PS_JOIN_MITER});
         dc.Polyline(v, 3);
     };
@@ -195,10 +204,83 @@ TEST_F(PdfSurfaceTest, APageImageMitresAndBevelsSharpTurnsAsThePdfPageDoes) {
         EXPECT_EQ(image_left <= tip + 1, degrees == 30.0) << degrees << ": " << image_left;
         ExpectPdf(pdf, "pix = doc[0].get_pixmap(dpi=" + std::to_string(kDpi) + R"()
 left = min(x for y in range(pix.height) for x in range(pix.width) if sum(pix.pixel(x, y)[:3]) < 384)
-image_left = )" + std::to_string(image_left) + R"(
+image_left = )" + std::to_string(image_left) +
+                           R"(
 assert abs(left - image_left) <= 3, (left, image_left)
 )");
     }
+}
+
+// A bitmap that keeps its JPEG's picture goes into a PDF written to a file
+// or a buffer as the JPEG's bytes, one image for both pages it is drawn on
+// (the file's shows the JPEG's own colours to MuPDF); into any other
+// device, which the surface cannot write again, as pixels.
+TEST_F(PdfSurfaceTest, AJpegGoesIntoAFileOrABufferAsItsBytesAndIntoOtherDevicesAsPixels) {
+    QImage photo(120, 60, QImage::Format_RGB32);
+    photo.fill(qRgb(30, 60, 200));
+    QByteArray jpeg;
+    QBuffer encoder(&jpeg);
+    ASSERT_TRUE(photo.save(&encoder, "JPG", 90));
+    const auto dib = std::make_shared<const platform::picture::Dib>(platform::picture::ReadJpegKeepingOriginal(
+        std::span(reinterpret_cast<const std::uint8_t*>(jpeg.constData()), static_cast<std::size_t>(jpeg.size())),
+        {60, 30}));
+    ASSERT_NE(dib->Original, nullptr);
+    const auto draw = [&](PdfSurface& surface) {
+        DeviceContext dc(surface);
+        for (int page = 0; page < 2; ++page) {
+            ASSERT_TRUE(dc.StartPage());
+            EXPECT_TRUE(dc.StretchDIBits(Rect{300, 300, 900, 600}, dib));
+            ASSERT_TRUE(dc.EndPage());
+        }
+        ASSERT_TRUE(dc.EndDoc());
+    };
+    const auto encodings = [&](const std::filesystem::path& pdf) {
+        const testsupport::ProcessResult list = testsupport::run({"pdfimages", "-list", pdf.string()});
+        EXPECT_EQ(list.exit_code, 0) << list.out;
+        std::istringstream rows(list.out);
+        std::string line, found;
+        std::set<std::string> objects;
+        while (std::getline(rows, line)) {
+            std::istringstream fields(line);
+            std::vector<std::string> f{std::istream_iterator<std::string>(fields),
+                                       std::istream_iterator<std::string>()};
+            if (f.size() < 12 || f[2] != "image") continue;
+            found += f[8] + " ";
+            objects.insert(f[10]);
+        }
+        return found + std::to_string(objects.size());
+    };
+
+    const auto file = dir_ / "file.pdf";
+    {
+        PdfSurface surface(file.string(), 300);
+        draw(surface);
+    }
+    EXPECT_EQ(encodings(file), "jpeg jpeg 1");
+    ExpectPdf(file, R"(
+pix = doc[0].get_pixmap(dpi=300)
+r, g, b = pix.pixel(600, 450)
+assert abs(r - 30) <= 4 and abs(g - 60) <= 4 and abs(b - 200) <= 4, (r, g, b)
+)");
+
+    QByteArray held;
+    {
+        QBuffer buffer(&held);
+        ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+        PdfSurface surface(&buffer, 300);
+        draw(surface);
+    }
+    testsupport::write_file(dir_ / "buffer.pdf", held.toStdString());
+    EXPECT_EQ(encodings(dir_ / "buffer.pdf"), "jpeg jpeg 1");
+
+    const auto other = dir_ / "device.pdf";
+    {
+        QFile device(QString::fromStdString(other.string()));
+        ASSERT_TRUE(device.open(QIODevice::WriteOnly));
+        PdfSurface surface(&device, 300);
+        draw(surface);
+    }
+    EXPECT_EQ(encodings(other), "image image 1");
 }
 
 }  // namespace

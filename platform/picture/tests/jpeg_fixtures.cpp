@@ -56,6 +56,7 @@ std::vector<std::uint8_t> Encode(const JpegRecipe& r) {
     info.input_components = r.components;
     info.in_color_space = r.components == 3 ? JCS_RGB : JCS_GRAYSCALE;
     jpeg_set_defaults(&info);
+    if (r.untransformed) jpeg_set_colorspace(&info, JCS_RGB);
     info.write_JFIF_header = FALSE;
     info.arith_code = r.arithmetic ? TRUE : FALSE;
     std::vector<jpeg_scan_info> scans;

@@ -15,6 +15,9 @@ struct JpegRecipe {
     int width = 8;
     int height = 8;
     int components = 1;  // 1 grey, 3 colour
+    // Three components stored as R, G and B, not YCbCr (with Adobe's
+    // segment saying so, as libjpeg writes it).
+    bool untransformed = false;
     bool arithmetic = false;
     // A DC scan of every component, then one AC scan per component.
     bool progressive = false;
