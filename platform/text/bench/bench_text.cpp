@@ -1,6 +1,6 @@
 // Throughput of the code-page-932 and width conversions, and of the text as
-// it prints, on 10 MB of the
-// mixed text a shop stores: kanji, kana, half-width katakana, ASCII, digits.
+// it prints, on 10 MB of the mixed text a shop stores: kanji, kana,
+// half-width katakana, ASCII, digits.
 
 #include <benchmark/benchmark.h>
 
