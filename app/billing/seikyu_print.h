@@ -51,7 +51,8 @@ struct Seikyu_Print_Result {
     std::string text;  // what the user is told (Page_Failed: the result's text)
     // Invoices of a run print that a field refused, none of their pages
     // output while the run's other invoices printed: one line each, naming
-    // the customer (code and name), the field and the refusal.
+    // the customer (code and name), the field and the refusal (also after a
+    // failure that stopped the run later).
     std::vector<std::string> refused;
     bool ok() const { return outcome == Printed; }
 };

@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <optional>
+#include <utility>
 
 #include "app/core/messages/dialogs.h"
 #include "app/core/reports/report_draw.h"
@@ -40,10 +41,11 @@ std::string refused_line(const Seikyu_Invoice& invoice, const Form_Field_Refused
 }  // namespace
 
 Seikyu_Print_Result Seikyu_Run_Print(const char* form_file, const Seikyu_Invoice_Pages& pages) {
-    return guarded(form_file, [&] {
+    // Kept also when a later failure stops the run.
+    std::vector<std::string> refused;
+    Seikyu_Print_Result result = guarded(form_file, [&] {
         // The form is opened also when there is nothing to print.
         Seikyu_Form form(form_file);
-        Seikyu_Print_Result result;
         for (const Seikyu_Invoice& invoice : Seikyu_Run_Invoices()) {
             const std::vector<Seikyu_Slip> slips = Seikyu_Run_Slips(invoice.tscd);
             // A closing day's invoices are not lost for one record: an
@@ -52,7 +54,7 @@ Seikyu_Print_Result Seikyu_Run_Print(const char* form_file, const Seikyu_Invoice
             try {
                 form.rehearse([&] { pages(form, invoice, slips); });
             } catch (const Form_Field_Refused& refusal) {
-                result.refused.push_back(refused_line(invoice, refusal));
+                refused.push_back(refused_line(invoice, refusal));
                 platform::log::write("billing", std::string(form_file) + ": the invoice of customer " +
                                                     std::to_string(invoice.tscd) + " was not printed: field " +
                                                     refusal.field() + " refused its value (" + refusal.description() +
@@ -61,8 +63,10 @@ Seikyu_Print_Result Seikyu_Run_Print(const char* form_file, const Seikyu_Invoice
             }
             pages(form, invoice, slips);
         }
-        return result;
+        return Seikyu_Print_Result{};
     });
+    result.refused = std::move(refused);
+    return result;
 }
 
 Seikyu_Print_Result Seikyu_Reissue_Print(const char* form_file, const Seikyu_Invoice_Pages& pages) {
