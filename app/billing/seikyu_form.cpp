@@ -45,25 +45,44 @@ void Seikyu_Form::clear_all_fields() { Form_Clear_All_Fields(Report_Form); }
 void Seikyu_Form::set(const std::string& name, const std::string& text) { Form_Set_Text(Report_Form, name, text); }
 
 void Seikyu_Form::cell(const char* list, int column, int row, const std::string& text) {
+    // The engine's text does not say which cell the form lacks or refuses.
+    const std::string where = std::string(list) + " " + std::to_string(column) + "," + std::to_string(row);
+    const auto named = [&](const pa::AutomationError& e) {
+        return pa::AutomationError(e.code(), e.description() + "(" + where + ")", e.help_context(), e.source());
+    };
+    Object_Ref cell;
     try {
         const Object_Ref objects = Report_Form->invoke(Form_FvObjects, pa::DISPATCH_PROPERTYGET).to_dispatch();
         const pa::Variant key(list);
         const Object_Ref object =
             objects->invoke(Object_Item, pa::DISPATCH_METHOD | pa::DISPATCH_PROPERTYGET, {&key, 1}).to_dispatch();
         const pa::Variant at[] = {pa::Variant(column), pa::Variant(row)};
-        const Object_Ref cell = object->invoke(Object_FvListCell, pa::DISPATCH_PROPERTYGET, at).to_dispatch();
-        const pa::Variant value(text);
+        cell = object->invoke(Object_FvListCell, pa::DISPATCH_PROPERTYGET, at).to_dispatch();
+    } catch (const pa::AutomationError& e) {
+        throw named(e);
+    }
+    const pa::Variant value(text);
+    try {
         cell->invoke(Cell_Text, pa::DISPATCH_PROPERTYPUT, {&value, 1});
     } catch (const pa::AutomationError& e) {
-        // The engine's text does not say which cell the form lacks.
-        throw pa::AutomationError(
-            e.code(), e.description() + "(" + list + " " + std::to_string(column) + "," + std::to_string(row) + ")",
-            e.help_context(), e.source());
+        throw Form_Field_Refused(named(e), where);
     }
 }
 
 void Seikyu_Form::print_out() {
+    if (rehearsing_) return;
     if (const std::int32_t result = Form_Print_Out(Report_Form)) throw Seikyu_Page_Failed{result};
+}
+
+void Seikyu_Form::rehearse(const std::function<void()>& pages) {
+    rehearsing_ = true;
+    try {
+        pages();
+    } catch (...) {
+        rehearsing_ = false;
+        throw;
+    }
+    rehearsing_ = false;
 }
 
 }  // namespace orvane

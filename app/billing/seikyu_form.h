@@ -6,6 +6,7 @@
 // caller started.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace orvane {
@@ -26,12 +27,22 @@ public:
     Seikyu_Form& operator=(const Seikyu_Form&) = delete;
 
     void clear_all_fields();
-    // An unknown name raises the engine's error with the name added.
+    // An unknown name raises the engine's error with the name added; a
+    // refused text raises Form_Field_Refused.
     void set(const std::string& name, const std::string& text);
-    // A cell of the list `list`, column and row from 0.
+    // A cell of the list `list`, column and row from 0; as `set`, with the
+    // cell named "List1 2,5".
     void cell(const char* list, int column, int row, const std::string& text);
     // Outputs the page; a result other than 0 throws Seikyu_Page_Failed.
+    // While rehearsing, outputs nothing.
     void print_out();
+    // Runs `pages` with every field and cell set as for the print and no
+    // page output: what a field refuses is found before any page of an
+    // invoice is in the document.
+    void rehearse(const std::function<void()>& pages);
+
+private:
+    bool rehearsing_ = false;
 };
 
 }  // namespace orvane

@@ -89,6 +89,7 @@ void print(bool reissue, QWidget* button) {
             tell_result(ended, button);
             return;
         }
+        Seikyu_Refused_Tell(filled, button);
         Print_Preview(Seikyu_Document, reissue ? -1 : 0, kTitle, Printer_Names[2]);
     } catch (const std::exception& e) {
         log_line(std::string("the invoice document stopped: ") + e.what());

@@ -2,10 +2,12 @@
 
 #include <exception>
 #include <optional>
+#include <utility>
 
 #include "app/core/messages/dialogs.h"
 #include "app/core/reports/report_draw.h"
 #include "app/core/reports/report_error_text.h"
+#include "app/core/values/text_routines.h"
 #include "platform/log/log.h"
 
 namespace orvane {
@@ -20,38 +22,74 @@ Seikyu_Print_Result guarded(const char* form_file, const std::function<Seikyu_Pr
     try {
         result = print();
     } catch (const Seikyu_Page_Failed& failed) {
-        result = {Seikyu_Print_Result::Page_Failed, failed.result, Report_Error_Text(failed.result)};
+        result = {Seikyu_Print_Result::Page_Failed, failed.result, Report_Error_Text(failed.result), {}};
         platform::log::write(
             "billing", std::string(form_file) + ": a page was not output (" + std::to_string(failed.result) + ")");
     } catch (const std::exception& e) {
-        result = {Seikyu_Print_Result::Failed, 0, Report_Failure_Text(e)};
+        result = {Seikyu_Print_Result::Failed, 0, Report_Failure_Text(e), {}};
         platform::log::write("billing", std::string(form_file) + ": the invoice print stopped: " + e.what());
     }
     return result;
 }
 
+// "2 𠮷田商店：項目「M_NAME_1」値が不正です。(Text)"
+std::string refused_line(const Seikyu_Invoice& invoice, const Form_Field_Refused& refusal) {
+    return std::to_string(invoice.tscd) + " " + One_Line_Text(invoice.name) + "：項目「" + refusal.field() + "」" +
+           refusal.description();
+}
+
 }  // namespace
 
 Seikyu_Print_Result Seikyu_Run_Print(const char* form_file, const Seikyu_Invoice_Pages& pages) {
-    return guarded(form_file, [&] {
+    // Kept also when a later failure stops the run.
+    std::vector<std::string> refused;
+    Seikyu_Print_Result result = guarded(form_file, [&] {
         // The form is opened also when there is nothing to print.
         Seikyu_Form form(form_file);
-        for (const Seikyu_Invoice& invoice : Seikyu_Run_Invoices())
-            pages(form, invoice, Seikyu_Run_Slips(invoice.tscd));
+        for (const Seikyu_Invoice& invoice : Seikyu_Run_Invoices()) {
+            const std::vector<Seikyu_Slip> slips = Seikyu_Run_Slips(invoice.tscd);
+            // A closing day's invoices are not lost for one record: an
+            // invoice a field refuses is found before any page of it is
+            // output, named, and left out whole.
+            try {
+                form.rehearse([&] { pages(form, invoice, slips); });
+            } catch (const Form_Field_Refused& refusal) {
+                refused.push_back(refused_line(invoice, refusal));
+                platform::log::write("billing", std::string(form_file) + ": the invoice of customer " +
+                                                    std::to_string(invoice.tscd) + " was not printed: field " +
+                                                    refusal.field() + " refused its value (" + refusal.description() +
+                                                    ")");
+                continue;
+            }
+            pages(form, invoice, slips);
+        }
         return Seikyu_Print_Result{};
     });
+    result.refused = std::move(refused);
+    return result;
 }
 
 Seikyu_Print_Result Seikyu_Reissue_Print(const char* form_file, const Seikyu_Invoice_Pages& pages) {
     return guarded(form_file, [&] {
         const std::optional<Seikyu_Invoice> invoice = Seikyu_Stored_Invoice(Seikyu_View_Sno);
         // Gone since the view showed it: the caller tells the clerk.
-        if (!invoice) return Seikyu_Print_Result{Seikyu_Print_Result::Not_Found, 0, {}};
+        if (!invoice) return Seikyu_Print_Result{Seikyu_Print_Result::Not_Found, 0, {}, {}};
         const std::vector<Seikyu_Slip> slips = Seikyu_Billed_Slips(Seikyu_View_Sno);
         Seikyu_Form form(form_file);
         pages(form, *invoice, slips);
         return Seikyu_Print_Result{};
     });
+}
+
+void Seikyu_Refused_Tell(const Seikyu_Print_Result& result, QWidget* button) {
+    if (result.refused.empty()) return;
+    constexpr std::size_t kMostNamed = 5;
+    std::string message = "次の得意先の請求書は印刷できません。ほかの請求書は印刷します。";
+    for (std::size_t i = 0; i < result.refused.size() && i < kMostNamed; ++i) message += "\r\n" + result.refused[i];
+    if (result.refused.size() > kMostNamed)
+        message += "\r\nほか" + std::to_string(result.refused.size() - kMostNamed) + "件";
+    message += "\r\n直してから請求書を再発行して下さい。";
+    Err_Dialog_Show(message, button, Place_Above_Left_Aligned);
 }
 
 bool Seikyu_Print_Failure_Tell(const Seikyu_Print_Result& result, QWidget* button) {

@@ -16,6 +16,7 @@
 #include "app/masters/master_refused.h"
 #include "app/masters/todoke_load.h"
 #include "app/masters/todoke_save.h"
+#include "platform/forms/box_characters.h"
 #include "platform/forms/colors.h"
 #include "platform/forms/fonts.h"
 #include "platform/forms/message_box.h"
@@ -185,6 +186,9 @@ void B_Todoke_Ment::load_destination() {
             In_TDTEL2->Set_Text(text("TDTEL2"));
             In_TDTEL3->Set_Text(text("TDTEL3"));
             In_TDBIKO->Set_Text(text("TDBIKO"));
+            // Characters the slips print as stand-ins are told, as the boxes
+            // tell what they refuse.
+            pf::tell_stand_ins(this, qtext(text("TDNAME") + "\n" + text("TDADDR")));
         }
     } catch (const std::exception&) {
         tell("届け先を読めませんでした。しばらくしてから開き直して下さい。");

@@ -9,6 +9,7 @@
 #include "app/core/values/text_routines.h"
 #include "app/core/values/value_routines.h"
 #include "app/slip_print/slip_layout.h"
+#include "platform/text/cp932_print.h"
 
 namespace orvane {
 
@@ -100,7 +101,9 @@ void pre_printed_fill(const Sheet_Context& sheet) {
 
 std::array<std::string, 4> Card_Lines(const std::string& card_text) {
     std::array<std::string, 4> lines;
-    std::string rest = card_text;
+    // Cut from the text as it prints: no cut inside a character the print
+    // composes or stands in for.
+    std::string rest = platform::text::cp932_printed(card_text);
     for (std::string& line : lines) {
         const std::string head = LeftB_Text(rest, 51);
         const std::size_t line_break = head.find("\r\n");

@@ -26,6 +26,7 @@
 #include "engine/model/symbols/fv_barcode.h"
 #include "engine/render/text_layout.h"
 #include "platform/text/cp932.h"
+#include "platform/text/cp932_print.h"
 
 namespace fv {
 
@@ -94,13 +95,9 @@ void CXForm::AddPageObject(CXLayer& layer, std::unique_ptr<FvObject> object) {
 }
 
 void CXForm::DrawFvText(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
-                        const std::string& text) {
+                        const std::string& given) {
     CXLayer& layer = DrawingLayer();
-    try {
-        platform::text::to_cp932(text);
-    } catch (const std::exception&) {
-        RaiseObjectError(kErrInvalidValue, kMsgText);  // could never be printed or stored
-    }
+    const std::string text = platform::text::cp932_printed(given);
     const DrawAttributes& a = attributes_;
     const HostRect r = RectOfDirection(a.direction, x, y, width, height);
     Rect rect{ToForm(r.left), ToForm(r.top), ToForm(r.right), ToForm(r.bottom)};

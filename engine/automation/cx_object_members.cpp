@@ -63,17 +63,8 @@ int BarSizeCount(std::int32_t barcode_type) {
     }
 }
 
-// The text of a field or a fixed text: a value that code page 932 cannot
-// hold could never be printed or stored in a document (message 20046).
-std::string FieldText(const Variant& value) {
-    std::string text = VariantToText(value, false);
-    try {
-        platform::text::to_cp932(text);
-    } catch (const std::exception&) {
-        RaiseObjectError(kErrInvalidValue, kMsgText);
-    }
-    return text;
-}
+// The text of a field or a fixed text, as code page 932 prints it.
+std::string FieldText(const Variant& value) { return VariantToText(value, false); }
 
 // A value that its field's format cannot show is refused (message 20046).
 void CheckFormattable(const FvData& field, const std::string& text, bool null_blank) {

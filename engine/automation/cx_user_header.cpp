@@ -4,7 +4,7 @@
 #include "engine/automation/object_error.h"
 #include "engine/document/records/doc_user_header.h"
 #include "platform/automation/dispatch_binding.h"
-#include "platform/text/cp932.h"
+#include "platform/text/cp932_print.h"
 
 namespace fv {
 
@@ -53,16 +53,11 @@ std::string CXUserHeader::Get(const std::string& field) const {
     return field;
 }
 
-// The texts are stored in code page 932: one it cannot hold is refused
-// before anything changes.
+// The texts are stored in code page 932, as they print: a character the
+// code page lacks is kept as a stand-in.
 void CXUserHeader::Set(std::string& field, const std::string& text) {
     CheckDocumentOpen();
-    try {
-        (void)platform::text::to_cp932(text);
-    } catch (const std::exception&) {
-        RaiseObjectError(kErrInvalidValue, kMsgUserHeaderValue);
-    }
-    field = text;
+    field = platform::text::cp932_printed(text);
 }
 
 std::string CXUserHeader::Customer() { return Get(customer_); }

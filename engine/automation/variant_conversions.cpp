@@ -6,6 +6,7 @@
 #include "platform/automation/automation_error.h"
 #include "platform/automation/safe_array.h"
 #include "platform/text/cp932.h"
+#include "platform/text/cp932_print.h"
 
 namespace fv {
 
@@ -44,10 +45,10 @@ std::string VariantToString(const Variant& value) { return value.to_string(); }
 std::string VariantToText(const Variant& value, bool exact) {
     const auto type = value.type();
     if (exact || (type != platform::automation::VT_R8 && type != platform::automation::VT_DATE)) {
-        return VariantToString(value);
+        return platform::text::cp932_printed(VariantToString(value));
     }
     const double number = value.raw_real();
-    if (!std::isfinite(number)) return VariantToString(value);
+    if (!std::isfinite(number)) return platform::text::cp932_printed(VariantToString(value));
     char buffer[400];  // the longest fixed form of a double is 309 digits and a sign
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, number, std::chars_format::fixed);
     std::string text(buffer, result.ptr);

@@ -26,7 +26,9 @@ std::string VariantToString(const platform::automation::Variant& value);
 // The text a field shows for a value: without `exact`, a double or a date
 // is written in fixed notation with as many digits as the value needs to
 // read back the same (2.5 -> "2.5", 3.0 -> "3", 0.1 -> "0.1"); anything
-// else as VariantToString.
+// else as VariantToString. Then the text as code page 932 prints it
+// (platform/text/cp932_print.h): a text with characters beyond the code
+// page is printed with stand-ins, never refused for them.
 std::string VariantToText(const platform::automation::Variant& value, bool exact);
 
 // The bytes of a value: a string's code-page-932 bytes, or a copy of a

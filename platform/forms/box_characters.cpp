@@ -1,6 +1,7 @@
 #include "platform/forms/box_characters.h"
 
 #include <QSet>
+#include <QStringList>
 #include <QStringView>
 #include <QTextBoundaryFinder>
 #include <QTimer>
@@ -11,6 +12,8 @@
 #include "platform/forms/message_box.h"
 #include "platform/gdi/font_files.h"
 #include "platform/text/cp932.h"
+#include "platform/text/cp932_print.h"
+#include "platform/text/utf16.h"
 
 namespace platform::forms {
 
@@ -41,14 +44,36 @@ std::string box_left(std::string_view utf8, int count) {
 
 namespace {
 
+bool user_defined(char32_t c) { return c >= 0xE000 && c <= 0xF8FF; }
+
 bool printable(char32_t c) {
     if (c >= 0xD800 && c <= 0xDFFF) return false;  // half of a character
-    try {
-        platform::text::to_cp932(QString::fromUcs4(&c, 1).toStdString());
-    } catch (const platform::text::TextError&) {
-        return false;
+    // An invisible character prints nothing, and the clerk cannot see it in
+    // the box either (a byte-order mark, a zero-width space, a direction
+    // mark).
+    if (platform::text::is_invisible_character(c)) return false;
+    // A user-defined character is the glyph a shop made for its own
+    // computer: a font here that happens to draw its code draws something
+    // else, and the printed forms may draw it with another font again.
+    if (user_defined(c)) return false;
+    return platform::text::cp932_has(c) && platform::gdi::InstalledFontsHave(c);
+}
+
+// A character typed or pasted with its combining marks is stored as the
+// one character of the code page they make ("カ" U+3099 is "ガ"). Through
+// the platform's own codec: Qt's would drop a leading byte-order mark
+// unseen. A half of a character is left for the box to refuse.
+QString composed(const QString& text) {
+    bool plain = true;
+    for (qsizetype i = 0; i < text.size(); i += box_character_units(text, i)) {
+        if (text[i].isSurrogate() && box_character_units(text, i) == 1) return text;
+        plain = plain && text[i].unicode() < 0x80;
     }
-    return platform::gdi::InstalledFontsHave(c);
+    if (plain) return text;
+    const std::u16string units =
+        platform::text::utf8_to_utf16(platform::text::cp932_composed(platform::text::utf16_to_utf8(std::u16string_view(
+            reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())))));
+    return QString(reinterpret_cast<const QChar*>(units.data()), static_cast<qsizetype>(units.size()));
 }
 
 }  // namespace
@@ -63,7 +88,8 @@ bool box_takes(char32_t c) {
     return answer == 1;
 }
 
-QString box_taken(const QString& text, QString& refused) {
+QString box_taken(const QString& given, QString& refused) {
+    const QString text = composed(given);
     QString taken;
     taken.reserve(text.size());
     QSet<char32_t> named;
@@ -89,32 +115,59 @@ namespace {
 // A message names this many characters at most.
 constexpr int kMostNamed = 10;
 
-// "「𠮷」(U+20BB7)": the character, which may show as an empty box, and its
-// code, which names it whatever the screen's fonts; beyond the first few,
-// how many more.
-QString named(const QString& refused) {
+// The characters of a text, one code point each (what the boxes refuse).
+QStringList each_code_point(const QString& text) {
+    QStringList characters;
+    for (qsizetype i = 0; i < text.size(); i += box_character_units(text, i))
+        characters.push_back(text.mid(i, box_character_units(text, i)));
+    return characters;
+}
+
+// "「𠮷」(U+20BB7)": each character, which may show as an empty box, and its
+// code points, which name it whatever the screen's fonts; beyond the first
+// few, how many more.
+QString named(const QStringList& characters) {
     QString names;
-    int count = 0;
-    for (qsizetype i = 0; i < refused.size(); i += box_character_units(refused, i), ++count) {
-        if (count == kMostNamed) {
-            return names + QStringLiteral("ほか") + QString::number(box_characters(refused) - kMostNamed) +
+    for (qsizetype n = 0; n < characters.size(); ++n) {
+        if (n == kMostNamed) {
+            return names + QStringLiteral("ほか") + QString::number(characters.size() - kMostNamed) +
                    QStringLiteral("文字");
         }
-        const QStringView character = QStringView(refused).mid(i, box_character_units(refused, i));
-        const uint code = character.toUcs4().value(0);
-        names += QStringLiteral("「") + character.toString() + QStringLiteral("」(U+") +
-                 QString::number(code, 16).toUpper().rightJustified(4, QLatin1Char('0')) + QStringLiteral(")");
+        QStringList codes;
+        for (const char32_t code : characters[n].toUcs4())
+            codes.push_back(QStringLiteral("U+") +
+                            QString::number(code, 16).toUpper().rightJustified(4, QLatin1Char('0')));
+        names += QStringLiteral("「") + characters[n] + QStringLiteral("」(") + codes.join(QLatin1Char(' ')) +
+                 QStringLiteral(")");
     }
     return names;
+}
+
+// Shows `text` once the event in hand has been handled.
+void tell_later(QWidget* box, const QString& text) {
+    const std::string message = text.toStdString();
+    QTimer::singleShot(0, box, [message] { message_box(message, MsgButtons::Ok, {}, MsgIcon::Exclamation); });
 }
 
 }  // namespace
 
 void tell_refused(QWidget* box, const QString& refused) {
     if (refused.isEmpty()) return;
-    const std::string text =
-        (named(refused) + QStringLiteral("は印刷できない文字のため、入力できません。")).toStdString();
-    QTimer::singleShot(0, box, [text] { message_box(text, MsgButtons::Ok, {}, MsgIcon::Exclamation); });
+    tell_later(box, named(each_code_point(refused)) + QStringLiteral("は印刷できない文字のため、入力できません。"));
+}
+
+QString stand_in_word(const QString& text) {
+    QStringList characters;
+    for (const std::string& character : platform::text::cp932_stand_ins(text.toStdString()))
+        characters.push_back(QString::fromStdString(character));
+    if (characters.isEmpty()) return {};
+    return named(characters) + QStringLiteral("は印刷できない文字のため、「") + QLatin1Char(platform::text::kStandIn) +
+           QStringLiteral("」で印刷されます。");
+}
+
+void tell_stand_ins(QWidget* near, const QString& text) {
+    const QString word = stand_in_word(text);
+    if (!word.isEmpty()) tell_later(near, word);
 }
 
 }  // namespace platform::forms

@@ -3,9 +3,14 @@
 //
 // A box takes only what the program can print: its report forms and
 // documents hold text in code page 932, drawn with the installed fonts, so
-// a character beyond that code page (𠮷, an emoji) or one no installed
-// font draws (a user-defined code) is refused where it is typed, pasted
-// or dropped, and the clerk is told which and why.
+// a character beyond that code page (𠮷, an emoji), one no installed font
+// draws, a user-defined character (U+E000-U+F8FF, whatever font draws its
+// code here) and an invisible format character (a byte-order mark, a
+// zero-width space or joiner, a direction mark, a variation selector) are
+// refused where they are typed, pasted or dropped, and the clerk is told
+// which and why. A character typed or pasted with its combining marks is
+// taken as the one character of the code page they make ("カ" U+3099 is
+// "ガ").
 //
 // Maximum lengths count characters (code points): a character beyond the
 // basic plane (a surrogate pair in the box's text) is one. A cut falls
@@ -46,5 +51,16 @@ QString box_taken(const QString& text, QString& refused);
 // Tells the clerk that `box` left out the characters `refused`, and why, in
 // a message shown once the event that brought them has been handled.
 void tell_refused(QWidget* box, const QString& refused);
+
+// A text the shop already holds (stored before the boxes refused such
+// characters, or received from elsewhere) still prints, each character
+// beyond code page 932 as a stand-in (platform/text/cp932_print.h). The
+// word that names those characters, as the boxes name what they refuse
+// ("「𠮷」(U+20BB7)は印刷できない文字のため、「?」で印刷されます。"); empty
+// when the text prints as it is.
+QString stand_in_word(const QString& text);
+// Shows that word beside `near` once the event in hand has been handled;
+// nothing for a text that prints as it is.
+void tell_stand_ins(QWidget* near, const QString& text);
 
 }  // namespace platform::forms

@@ -58,7 +58,7 @@ std::string to_cp932(std::string_view utf8, Unencodable mode) {
         const std::uint16_t code = encode_char(c);
         if (code == 0) {
             if (mode == Unencodable::Throw) throw_unencodable(c, start);
-            *p++ = '?';
+            *p++ = kStandIn;
         } else {
             if (code > 0xFF) *p++ = static_cast<char>(code >> 8);
             *p++ = static_cast<char>(code & 0xFF);
@@ -128,6 +128,8 @@ std::size_t cp932_width(std::string_view utf8) {
     });
     return total;
 }
+
+bool cp932_has(char32_t c) { return c < 0x80 || encode_char(c) != 0; }
 
 bool is_lead_byte(unsigned char byte) { return detail::lead_row(byte) >= 0; }
 

@@ -20,8 +20,16 @@ public:
 
 enum class Unencodable {
     Throw,       // TextError naming the character and its position
-    Substitute,  // '?' in its place, as the Windows conversion does
+    Substitute,  // kStandIn in its place, as the Windows conversion does
 };
+
+// What stands in for a character that code page 932 lacks, as the Windows
+// conversion writes it: "?".
+inline constexpr char kStandIn = '?';
+
+// Whether code page 932 has a code for `c` (a JIS variant that to_cp932
+// accepts included).
+bool cp932_has(char32_t c);
 
 // UTF-8 -> code page 932. Accepts the JIS variants that Linux input methods
 // and other encoders produce (U+301C wave dash, U+2212 minus, U+2016, U+2014,

@@ -1,7 +1,8 @@
 // What stops an invoice print: a form file that is missing, a form that
-// lacks a name, a field whose mask refuses a text, a page the control does
-// not output. The routine closes its form and hands the failure back; the
-// caller tells it once, and the program goes on printing.
+// lacks a name, a page the control does not output. The routine closes its
+// form and hands the failure back; the caller tells it once, and the
+// program goes on printing. A field whose mask refuses a text stops only
+// the invoice it belongs to.
 #include <gtest/gtest.h>
 
 #include <QLabel>
@@ -79,16 +80,6 @@ TEST_F(Failures_Test, AFormThatCannotServeIsToldAndTheDocumentAbandoned) {
              });
          },
          "ｲﾝﾃﾞｯｸｽが有効範囲にありません。(M_KONKAI)"},
-        // A numeric mask refuses "******", the total of page 2.
-        {"a mask refusing",
-         [this] {
-             Changed_Form([](std::string& s) {
-                 const std::size_t at = s.find("<FvData Name=\"M_ZENKAI\"");
-                 const std::size_t format = s.find("Format=\"", at) + 8;
-                 s.replace(format, s.find('"', format) - format, "ZZZZZZZZZZ");
-             });
-         },
-         "値が不正です。(Text)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -105,6 +96,50 @@ TEST_F(Failures_Test, AFormThatCannotServeIsToldAndTheDocumentAbandoned) {
     // The program goes on: the next print writes its pages.
     ASSERT_TRUE(Write(Seikyu_Print_Meisai, Printer_Set_A4).ok());
     EXPECT_EQ(Read().size(), 2u);
+}
+
+// A value a field refuses leaves out that one invoice, whole, named with
+// its customer and the field; the run's other invoices print.
+TEST_F(Failures_Test, AnInvoiceAFieldRefusesIsLeftOutWholeAndNamedWhileTheOthersPrint) {
+    // A numeric mask takes the previous amount 0 of page 1 and refuses the
+    // "******" of every page after the first.
+    Changed_Form([](std::string& s) {
+        const std::size_t at = s.find("<FvData Name=\"M_ZENKAI\"");
+        const std::size_t format = s.find("Format=\"", at) + 8;
+        s.replace(format, s.find('"', format) - format, "ZZZZZZZZZZ");
+    });
+    const std::pair<std::int64_t, const char*> customers[] = {{1, "一番商店"}, {2, "二番商店"}, {3, "三番商店"}};
+    for (const auto& [tscd, name] : customers) {
+        Invoice v;
+        v.tscd = tscd;
+        v.sno = 9040000 + tscd;
+        v.name = name;
+        v.zenzan = 0;
+        if (tscd == 2) {
+            v.slips = 5;
+            v.goods = 6;  // 35 rows: a second page, which the field refuses
+        }
+        Store_Invoice(v);
+    }
+    const Seikyu_Print_Result result = Write(Seikyu_Print_Meisai, Printer_Set_A4);
+    EXPECT_TRUE(result.ok());
+    EXPECT_EQ(result.refused, std::vector<std::string>{"2 二番商店：項目「M_ZENKAI」値が不正です。(Text)"});
+    std::vector<std::string> printed;
+    for (const Page& page : Read()) printed.push_back(page.Value("M_SEIKYUBANGOU") + " " + page.Value("M_NAME_1"));
+    EXPECT_EQ(printed, (std::vector<std::string>{"9040001 一番商店 様", "9040003 三番商店 様"}))
+        << "no page of the refused invoice";
+
+    pf::DialogScript script;
+    std::string told;
+    script.act([&told](QWidget& dialog) {
+        if (auto* label = dialog.findChild<QLabel*>(QStringLiteral("lblMessageCaption")))
+            told = label->text().remove(QLatin1Char('\r')).remove(QLatin1Char('\n')).toStdString();
+        pf::click_control(dialog, "cmdButtons");
+    });
+    Seikyu_Refused_Tell(result, nullptr);
+    EXPECT_EQ(told,
+              "次の得意先の請求書は印刷できません。ほかの請求書は印刷します。2 二番商店：項目「M_ZENKAI」値が不正です。"
+              "(Text)直してから請求書を再発行して下さい。");
 }
 
 TEST_F(Failures_Test, AFailedPageLeavesTheDocumentToItsCaller) {
@@ -129,7 +164,7 @@ TEST_F(Failures_Test, AFailedPageLeavesTheDocumentToItsCaller) {
             told = label->text().remove(QStringLiteral("\r\n")).toStdString();
         pf::click_control(dialog, "cmdButtons");
     });
-    const Seikyu_Print_Result failed{Seikyu_Print_Result::Page_Failed, -17, "OLE オブジェクトの描画に失敗しました"};
+    const Seikyu_Print_Result failed{Seikyu_Print_Result::Page_Failed, -17, "OLE オブジェクトの描画に失敗しました", {}};
     EXPECT_TRUE(Seikyu_Print_Failure_Tell(failed, nullptr));
     EXPECT_EQ(told, "OLE オブジェクトの描画に失敗しました");
     EXPECT_EQ(Draw_Call("EndDocument"), 0);

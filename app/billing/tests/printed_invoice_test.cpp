@@ -37,7 +37,7 @@ class Printed_Test : public Print_Test {
 protected:
     // The invoices of `run` written under a title of this run only and
     // printed; the PDF the queue made of them.
-    fs::path Print(Seikyu_Print_Result (*run)(), std::int32_t (*preset)()) {
+    fs::path Print(Seikyu_Print_Result (*run)(), std::int32_t (*preset)(), int expected_pages = 2) {
         const std::string title = "請求書 " + std::to_string(::getpid()) + "-" + std::to_string(++count_);
         EXPECT_TRUE(Write(run, preset, title).ok());
         const auto submitted = fs::file_time_type::clock::now();
@@ -52,7 +52,7 @@ protected:
             Print_Preview(Document().filename().string(), -1, title, "Orvane_PDF");
             EXPECT_EQ(script.unanswered(), 0u);
         }
-        EXPECT_EQ(pages, 2);
+        EXPECT_EQ(pages, expected_pages);
         EXPECT_EQ(Preview_Rec.Result, -1) << "printed from the preview";
         const int job = fv::testing::LatestJobTitled(title);
         EXPECT_GT(job, 0);
@@ -122,6 +122,36 @@ TEST_F(Printed_Test, EachFormPrintsOnItsPaperWithTheTotalsOnPageOneOnly) {
             kept = true;
         }
     }
+}
+
+// A run of three invoices whose middle customer's name an earlier version
+// stored beyond code page 932: every invoice prints, that name with a
+// stand-in, as the printed PDF's text shows.
+TEST_F(Printed_Test, ARunWithANameBeyondTheCodePagePrintsEveryInvoice) {
+    if (testsupport::run({"lpstat", "-p", "Orvane_PDF"}).exit_code != 0)
+        GTEST_SKIP() << "no PDF queue: run scripts/test-services first";
+    const std::pair<std::int64_t, const char*> customers[] = {
+        {1, "一番商店"}, {2, "\U00020BB7田商店"}, {3, "三番商店"}};
+    for (const auto& [tscd, name] : customers) {
+        Invoice v;
+        v.tscd = tscd;
+        v.sno = 9040000 + tscd;
+        v.name = name;
+        Store_Invoice(v);
+    }
+    const fs::path pdf = Print(Seikyu_Print_Meisai, Printer_Set_A4, 3);
+    const fv::testing::PrintedPdf printed = fv::testing::ReadPrintedPdf(pdf);
+    ASSERT_EQ(printed.texts.size(), 3u);
+    const char* shown[] = {"一番商店", "?田商店", "三番商店"};
+    for (std::size_t page = 0; page < 3; ++page) {
+        EXPECT_TRUE(has(printed.texts[page], shown[page])) << printed.texts[page];
+        EXPECT_TRUE(has(printed.texts[page], "904000" + std::to_string(page + 1))) << printed.texts[page];
+    }
+    // The middle page as a picture in the build's test-output folder, for a person to look at.
+    const fs::path shots = fs::path(ORVANE_BIN_DIR).parent_path() / "test-output";
+    fs::create_directories(shots);
+    testsupport::run({"pdftoppm", "-r", "80", "-f", "2", "-l", "2", "-singlefile", "-png", pdf.string(),
+                      (shots / "invoice-stand-in").string()});
 }
 
 // ---- The longest values each invoice prints

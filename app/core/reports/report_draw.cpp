@@ -1,6 +1,7 @@
 #include "app/core/reports/report_draw.h"
 
 #include <stdexcept>
+#include <utility>
 
 #include "platform/automation/automation_error.h"
 #include "platform/automation/class_factory.h"
@@ -54,6 +55,10 @@ void Draw_Call_Quietly(std::string_view member) {
     }
 }
 
+Form_Field_Refused::Form_Field_Refused(const pa::AutomationError& refusal, std::string field)
+    : pa::AutomationError(refusal.code(), refusal.description(), refusal.help_context(), refusal.source()),
+      field_(std::move(field)) {}
+
 void Form_Clear_All_Fields(const Object_Ref& form) { object_of(form).invoke(Form_ClearAllFields, pa::DISPATCH_METHOD); }
 
 void Form_Set_Text(const Object_Ref& form, const std::string& name, const std::string& text) {
@@ -69,7 +74,11 @@ void Form_Set_Text(const Object_Ref& form, const std::string& name, const std::s
         throw pa::AutomationError(e.code(), e.description() + "(" + name + ")", e.help_context(), e.source());
     }
     const pa::Variant value(text);
-    object_of(object).invoke(Object_Text, pa::DISPATCH_PROPERTYPUT, {&value, 1});
+    try {
+        object_of(object).invoke(Object_Text, pa::DISPATCH_PROPERTYPUT, {&value, 1});
+    } catch (const pa::AutomationError& e) {
+        throw Form_Field_Refused(e, name);
+    }
 }
 
 std::int32_t Form_Print_Out(const Object_Ref& form) {

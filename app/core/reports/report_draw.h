@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "app/core/records/print_records.h"
+#include "platform/automation/automation_error.h"
 #include "platform/automation/variant.h"
 
 class QWidget;
@@ -43,10 +44,22 @@ std::string Report_Failure_Text(const std::exception& e);
 // abandoning calls of a failed print).
 void Draw_Call_Quietly(std::string_view member);
 
+// A value an object of a form refused: the engine's error, with the name
+// of the object (a list cell's as "List1(2,5)"). A form that lacks the
+// object raises the objects collection's own error instead.
+class Form_Field_Refused : public platform::automation::AutomationError {
+public:
+    Form_Field_Refused(const platform::automation::AutomationError& refusal, std::string field);
+    const std::string& field() const { return field_; }
+
+private:
+    std::string field_;
+};
+
 // The members of an opened form.
 void Form_Clear_All_Fields(const Object_Ref& form);
 // Sets the Text of the form's object `name`; an unknown name raises the
-// objects collection's error (0x800A017D).
+// objects collection's error (0x800A017D), a refused text Form_Field_Refused.
 void Form_Set_Text(const Object_Ref& form, const std::string& name, const std::string& text);
 std::int32_t Form_Print_Out(const Object_Ref& form);
 void Form_Close(const Object_Ref& form);

@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 #include "app/core/values/text_routines.h"
+#include "platform/text/cp932_print.h"
 
 namespace orvane {
 
@@ -110,7 +111,11 @@ std::vector<std::string> lines_shared_out(std::string_view text, int count, int 
 
 }  // namespace
 
-std::vector<std::string> Whole_Print_Lines(std::string_view text, int count, int width) {
+std::vector<std::string> Whole_Print_Lines(std::string_view given, int count, int width) {
+    // Cut from the text as it prints, so that no cut falls inside a
+    // character the print composes or stands in for.
+    const std::string printed = platform::text::cp932_printed(given);
+    const std::string_view text = printed;
     count = std::max(count, 1);
     std::vector<std::string> lines;
     if (text.find_first_of(kBreaks) != std::string_view::npos)

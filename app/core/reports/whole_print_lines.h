@@ -23,7 +23,9 @@ namespace orvane {
 // The shop's breaks are kept while no line is longer than 2 x `width` bytes;
 // otherwise the text, its breaks made spaces, is shared out as above. No line
 // splits a double-byte character and nothing is dropped; lines past the text
-// are empty.
+// are empty. The lines are those of the text as it prints
+// (platform/text/cp932_print.h): a character beyond code page 932 is its
+// stand-in.
 std::vector<std::string> Whole_Print_Lines(std::string_view text, int count, int width);
 
 // The text on `count` pieces of one line, side by side (a goods name over

@@ -133,6 +133,16 @@ TEST(TextSplit2, SplitsAnAddressIntoTwoPrintLines) {
     Text_Split2("", first, second, 44);
     EXPECT_EQ(first, "");
     EXPECT_EQ(second, "");
+
+    // The lines of the text as it prints: a kana and its combining voiced
+    // mark are one character, and 𠮷 its one-byte stand-in.
+    const string kana = "アイウエオアイウエオアイウエオアイウエ";  // 19 full-width, 38 bytes
+    Text_Split2(kana + "カ\u3099ラ", first, second, 40);
+    EXPECT_EQ(first, kana + "ガ");
+    EXPECT_EQ(second, "ラ");
+    Text_Split2(string(39, 'a') + "\U00020BB7田", first, second, 40);
+    EXPECT_EQ(first, string(39, 'a') + "?");
+    EXPECT_EQ(second, "田");
 }
 
 TEST(TextRoutines, OneLineText) {

@@ -91,6 +91,14 @@ TEST(Two_Print_Lines, ALongAddressIsSharedOutOverBothLines) {
 
 // More lines than two (the card message's 11 of 24 bytes, the remarks' 8)
 // and the pieces of a goods name side by side (4 of 12 bytes).
+// The lines are cut from the text as it prints: no cut between a kana and
+// its combining voiced mark, a family of emoji one stand-in.
+TEST(Whole_Print_Lines, LinesAreCutFromTheTextAsItPrints) {
+    EXPECT_EQ(Whole_Print_Lines(std::string(22, 'a') + "カ\u3099b", 2, 24), (Lines{std::string(22, 'a') + "ガ", "b"}));
+    EXPECT_EQ(Whole_Print_Lines(std::string(23, 'a') + "\U0001F468\u200D\U0001F469\u200D\U0001F467様", 2, 24),
+              (Lines{std::string(23, 'a') + "?", "様"}));
+}
+
 TEST(Whole_Print_Lines, TheShopsLinesAreKeptWhereTheFormHasLines) {
     struct Case {
         const char* what;

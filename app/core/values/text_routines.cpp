@@ -5,6 +5,7 @@
 #include "app/core/messages/dialogs.h"
 #include "app/core/values/value_routines.h"
 #include "platform/text/cp932.h"
+#include "platform/text/cp932_print.h"
 #include "platform/text/width.h"
 
 namespace orvane {
@@ -69,7 +70,9 @@ std::string LeftB_Text(std::string_view text, std::int64_t max_bytes) {
 // CR LF never leads the printed line. It is cut at a character boundary, so
 // a double-byte character at its end is dropped whole rather than printed
 // as half a character.
-void Text_Split2(std::string_view text, std::string& first_line, std::string& second_line, int width) {
+void Text_Split2(std::string_view given, std::string& first_line, std::string& second_line, int width) {
+    const std::string printed = platform::text::cp932_printed(given);
+    const std::string_view text = printed;
     std::string_view rest;
     const std::size_t line_break = text.find("\r\n");
     if (line_break != std::string_view::npos) {

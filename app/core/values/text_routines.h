@@ -39,7 +39,10 @@ std::string LeftB_Text(std::string_view text, std::int64_t max_bytes);
 // break (CR LF) the first line is the text before it, uncut, and the second
 // starts after it; otherwise the first line is the text's first `width`
 // bytes and the second continues from there. Neither line splits a
-// double-byte character; what lies beyond the second line is dropped.
+// double-byte character; what lies beyond the second line is dropped. The
+// lines are those of the text as it prints (platform/text/cp932_print.h),
+// so that no cut falls inside a character the print composes or stands in
+// for.
 void Text_Split2(std::string_view text, std::string& first_line, std::string& second_line, int width);
 
 // "" when blank; otherwise the trimmed text with every line break and

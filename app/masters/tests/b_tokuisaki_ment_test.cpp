@@ -125,6 +125,30 @@ protected:
     std::vector<std::string> opened;
 };
 
+// A name or address an earlier version stored with characters the forms
+// print as stand-ins is told as the screen opens, naming each as the boxes
+// name what they refuse; an ordinary customer opens without a word.
+TEST_F(BTokuisakiMentTest, ANameThatPrintsWithStandInsIsToldAsTheScreenOpens) {
+    add_credit_customer(1, "\U00020BB7田花子", 0, "TSADDR", "'東京都\U0001F338区'");
+    add_credit_customer(2, "山田花子");
+    const std::pair<std::int64_t, std::vector<std::string>> cases[] = {
+        {1, {"「\U00020BB7」(U+20BB7)「\U0001F338」(U+1F338)は印刷できない文字のため、「?」で印刷されます。"}},
+        {2, {}},
+    };
+    for (const auto& [code, told] : cases) {
+        SCOPED_TRACE(code);
+        pf::DialogScript script;
+        script.answer(pf::MsgResult::Ok);
+        ASSERT_NE(open(code, 1), nullptr);
+        std::vector<std::string> shown;
+        for (const auto& dialog : script.shown()) shown.push_back(dialog.text);
+        EXPECT_EQ(shown, told);
+        EXPECT_EQ(text("In_TSNAME"), code == 1 ? "\U00020BB7田花子" : "山田花子") << "the stored text as it is";
+        screen_->unload();
+        ASSERT_TRUE(closed());
+    }
+}
+
 TEST_F(BTokuisakiMentTest, ViewOnlyDisablesTheEntriesAndAClosedOpeningBalanceLocksOnlyItself) {
     add_credit_customer(1, "山田", 0, "INITZANFLG", "'2009/12'");
     const char* entries[] = {"In_TSNAME", "In_TSZIP",   "In_TSADDR", "In_TSTEL1", "In_TSTEL2",

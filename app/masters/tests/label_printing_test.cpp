@@ -373,6 +373,78 @@ TEST_F(LabelPrintingTest, ALabelAndAPromotionSheetArePrintedFromThePreviewWhereT
         EXPECT_TRUE(text_starts_at(sheet_glyphs[1], label_box(1), f)) << f.field << 1;
 }
 
+// Names an earlier version stored beyond code page 932 print on their
+// labels with stand-ins: the single label of a customer 𠮷田五郎 from the
+// customer detail screen, and a promotion sheet of 13 labels among which
+// 𠮷田五郎 and 鈴木🌸花子; read back from the PDFs handed to the spooler.
+TEST_F(LabelPrintingTest, NamesBeyondTheCodePagePrintOnTheirLabelsWithStandIns) {
+    add_customer(5, "\U00020BB7田五郎", "TSZIP, TSADDR, KSHOHO, SKHOHO, SIME",
+                 "'100-0001', '東京都葛\U000E0100飾区', 1, 1, 99");
+    pf::Screen* detail = nullptr;
+    {
+        pf::DialogScript script;
+        script.answer(pf::MsgResult::Ok);  // the stand-in told as the screen opens
+        Tokuisaki_Ment_Open(5, 1);
+        detail = pf::Screen::find_screen("B_Tokuisaki_Ment");
+        ASSERT_NE(detail, nullptr);
+        ASSERT_TRUE(sim::wait_active(detail));
+        settle();
+        EXPECT_EQ(script.unanswered(), 0u);
+    }
+    int pages = 0;
+    {
+        pf::DialogScript script;
+        script.act([](QWidget& picker) {
+            pf::click_control(picker, "Okbtn");
+            pf::click_control(picker, "CancelBtn");
+        });
+        report_test::on_preview(script, [&](Print_View& view) {
+            pages = view.FvView()->get("FvDocument").to_dispatch()->get("AllPages").to_i4();
+            pf::click_control(view, "B1");
+        });
+        sim::mouse_click(detail->control("B3"));
+        EXPECT_EQ(script.unanswered(), 0u);
+    }
+    EXPECT_EQ(pages, 1);
+    const fs::path label = handed("stand-in-label.pdf");
+    const std::string label_text = unbroken(testsupport::run({"pdftotext", label.string(), "-"}).out);
+    EXPECT_NE(label_text.find("?田五郎様"), std::string::npos) << label_text;
+    EXPECT_NE(label_text.find("東京都葛飾区"), std::string::npos) << label_text;
+    detail->unload();
+
+    std::string slips;
+    for (int i = 1; i <= 13; ++i) {
+        const std::string name = i == 4 ? "\U00020BB7田五郎" : i == 9 ? "鈴木\U0001F338花子" : "客" + std::to_string(i);
+        slips += "INSERT INTO T_URIAGE (DNO, CNCD, CNNAME, CNADDR, TOTAL, HTDATE) VALUES (" + std::to_string(i) + ", " +
+                 std::to_string(100 + i) + ", '" + name + "', '住所" + std::to_string(i) + "', 1000, '2009-12-01');";
+    }
+    B_Print_Main* sheet = sheet_of_slips(slips);
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_EQ(sheet->Data1()->RecordCount(), 13);
+    {
+        pf::DialogScript script;
+        report_test::on_preview(script, [&](Print_View& view) {
+            pages = view.FvView()->get("FvDocument").to_dispatch()->get("AllPages").to_i4();
+            pf::click_control(view, "B1");
+        });
+        sim::mouse_click(sheet->control("B2"));
+        EXPECT_EQ(script.unanswered(), 0u);
+    }
+    EXPECT_EQ(pages, 2) << "13 labels: twelve on the first sheet, one on the second";
+    const fs::path sheet_pdf = handed("stand-in-sheet.pdf");
+    const auto names = names_of(sheet_pdf);
+    // The first sheet as a picture in the build's test-output folder, for a person to look at.
+    const fs::path shots = fs::path(ORVANE_BIN_DIR).parent_path() / "test-output";
+    fs::create_directories(shots);
+    testsupport::run({"pdftoppm", "-r", "60", "-f", "1", "-l", "1", "-singlefile", "-png", sheet_pdf.string(),
+                      (shots / "labels-stand-ins").string()});
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_EQ(names[0].at(4).text, "?田五郎様");
+    EXPECT_EQ(names[0].at(9).text, "鈴木?花子様");
+    EXPECT_EQ(names[0].at(12).text, "客１２様");  // widened as the sheet lists it
+    EXPECT_EQ(names[1].at(1).text, "客１３様");
+}
+
 // Whole addresses and names on the labels' lines, which shrink to fit, at
 // 6 points or more, or told before anything is printed. On the single
 // label: the longest address and name a label shows at 6 points (137 and

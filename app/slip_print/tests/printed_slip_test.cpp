@@ -146,6 +146,35 @@ TEST_F(Printed_Slip, TwelveLinesPrintOnA4WithTheirTextsAndTotalsOnPageOneOnly) {
     EXPECT_TRUE(has(pdf.texts[5], "品物12"));
 }
 
+// Texts an earlier version stored beyond code page 932 print, each
+// character the code page lacks as one stand-in: a JIS X 0213 kanji, an
+// emoji, a heart with its selector, a family joined by zero-width joiners;
+// a kanji with its variation selector, decomposed kana, no-break spaces and
+// en dashes as the code page has them. Read back from the printed PDF.
+TEST_F(Printed_Slip, StoredTextsBeyondTheCodePagePrintWithStandIns) {
+    Customer(7, 2);  // six copies, the work order's card message among them
+    Slip slip = Sample_Slip(4322, 1);
+    slip.header["CNCD"] = std::int64_t{7};
+    slip.header["TDNAME"] = std::string("\U00020BB7田花子");
+    slip.header["TDADDR"] = std::string("東京都葛\U000E0100飾区1\u20132\u00A0青戸");
+    slip.header["CNNAME"] = std::string("カ\u3099ーヘ\u3099ラ商店");
+    slip.header["FDBUN"] =
+        std::string("\u2764\uFE0Fありがとう\U0001F338\U0001F468\u200D\U0001F469\u200D\U0001F467Cafe\u0301");
+    Store(slip);
+    ASSERT_EQ(Printer_Set_A4(), 0);
+    // The PDF the program handed to the spooler, whose text maps every glyph.
+    const std::filesystem::path printed_pdf = Print_Slip_Job(4322).handed;
+    const std::string text =
+        std::regex_replace(testsupport::run({"pdftotext", printed_pdf.string(), "-"}).out, std::regex("\\s+"), "");
+    // ― (U+2015) reads back as the look-alike its glyph shares, — (U+2014).
+    for (const char* printed : {"?田花子様", "東京都葛飾区1—2青戸", "ガーベラ商店様", "?ありがとう??Caf?"})
+        EXPECT_TRUE(has(text, printed)) << printed << " in " << text;
+    const std::filesystem::path shots = std::filesystem::path(ORVANE_BIN_DIR).parent_path() / "test-output";
+    std::filesystem::create_directories(shots);
+    testsupport::run({"pdftoppm", "-r", "80", "-f", "1", "-l", "1", "-singlefile", "-png", printed_pdf.string(),
+                      (shots / "slip-stand-ins").string()});
+}
+
 TEST_F(Printed_Slip, FilledAndOutlinedSchemesShowOnThePaper) {
     Pattern(1, {{1, 1, 1, 1, 11}, {1, 1, 1, 1, 42}, {1, 1, 1, 1, 51}});
     Store(Sample_Slip(12, 2));

@@ -61,6 +61,12 @@ TEST(Card_Lines, BreaksWidthsAndTheRestDropped) {
         {"six lines", "1\r\n2\r\n3\r\n4\r\n5\r\n6", {"1", "\n2", "\n3", "\n4"}},
         {"lone CR and LF stay", "a\rb\nc", {"a\rb\nc", "", "", ""}},
         {"no split of a double-byte character", std::string(49, 'x') + "あい", {std::string(49, 'x'), "あい", "", ""}},
+        // Cut as it prints: a kana with its combining mark is one character,
+        // a family of emoji one stand-in.
+        {"decomposed kana", std::string(48, 'x') + "カ\u3099ラ", {std::string(48, 'x') + "ガ", "ラ", "", ""}},
+        {"a family of emoji",
+         std::string(49, 'x') + "\U0001F468\u200D\U0001F469\u200D\U0001F467様",
+         {std::string(49, 'x') + "?", "様", "", ""}},
     };
     for (const Case& c : cases) EXPECT_EQ(Card_Lines(c.text), c.lines) << c.what;
 }

@@ -62,7 +62,9 @@ TEST_F(CXObjectTest, EveryRefusedPutRaisesItsErrorAndChangesNothing) {
     const Variant too_wide(1.0e9);  // ten kilometres in hundredths of a millimetre
     const PutCase cases[] = {
         {"伝票番号", "Text", Variant("abc"), kErrInvalidValue, kMsgText},
-        {"お客様", "Text", Variant("絵文字😀"), kErrInvalidValue, kMsgText},
+        // Where a character stands for itself and no stand-in will do.
+        {"伝票番号", "ReplaceCharacter", Variant("\U00020BB7"), kErrInvalidValue, kMsgReplaceCharacter},
+        {"商品コード", "Text", Variant("4912345\U00020BB7"), kErrInvalidValue, kMsgData},
         {"枠", "TextColor", Variant(255), kErrNoProperty, kMsgNoProperty},
         {"罫線", "TextColor", Variant(255), kErrNoProperty, kMsgNoProperty},
         {"罫線", "EndColumn", Variant(3), kErrNoProperty, kMsgNoProperty},
@@ -217,6 +219,36 @@ TEST_F(CXObjectTest, AcceptedValuesReadBackAsTheHostGaveThem) {
     EXPECT_EQ(ObjectNamed<FvText>(Model(), "表題").Angle, 18000);
     EXPECT_EQ(ObjectNamed<FvData>(Model(), "行項目").StartX, 3 * 144000);
     EXPECT_EQ(ObjectNamed<FvData>(Model(), "行項目").Width, 12 * 144000);
+}
+
+// A text the host holds beyond code page 932 is taken as it prints, on
+// every member that sets a text: composed, invisible characters dropped,
+// each other character beyond the code page one stand-in.
+TEST_F(CXObjectTest, TextBeyondTheCodePageIsTakenAsItPrints) {
+    const std::pair<const char*, const char*> texts[] = {
+        {"\U00020BB7田花子", "?田花子"},
+        {"\U0001F468\u200D\U0001F469\u200D\U0001F467様", "?様"},
+        {"カ\u3099ーヘ\u3099ラ", "ガーベラ"},
+        {"葛\U000E0100飾", "葛飾"},
+        {"Cafe\u0301\u00A010\u201320", "Caf? 10―20"},
+    };
+    Ref<Dispatch> field = Obj("お客様");
+    Ref<Dispatch> note = Obj("備考");
+    Ref<Dispatch> title = Obj("表題");
+    Ref<Dispatch> list = Obj("明細");
+    Ref<Dispatch> cell = list->get("FvListCell", {Variant(0), Variant(1)}).to_dispatch();
+    auto& cells = ObjectNamed<FvList>(Model(), "明細");
+    for (const auto& [given, printed] : texts) {
+        SCOPED_TRACE(printed);
+        for (Ref<Dispatch> object : {field, note, title}) {
+            EXPECT_EQ(ErrorOf([&] { object->put("Text", Variant(given)); }).scode, 0u);
+            EXPECT_EQ(object->get("Text").to_string(), printed);
+        }
+        EXPECT_EQ(ErrorOf([&] { list->put("ListText", {Variant(0), Variant(0)}, Variant(given)); }).scode, 0u);
+        EXPECT_EQ(cells.GetCell(0, 0)->Value, printed);
+        cell->put("Text", Variant(given));
+        EXPECT_EQ(cells.GetCell(0, 1)->Value, printed);
+    }
 }
 
 TEST_F(CXObjectTest, TextOfNumbersIsWrittenWithoutTrailingZeros) {

@@ -63,9 +63,9 @@ TEST_F(UserHeader, ValuesReachASpoolManagerHeaderOnly) {
     header->put("Notes", Variant("至急"));
     header->put("CreateDate", Variant("2026/12/12 09:30:00"));
     EXPECT_EQ(header->get("DocumentID"), Variant("12345"));
-    // A text code page 932 cannot hold changes nothing.
-    EXPECT_EQ(Raise([&] { header->put("Notes", Variant("🌸")); }).text, "値が不正です。(UserHeader)");
-    EXPECT_EQ(header->Notes(), "至急");
+    // A character code page 932 lacks is kept as its stand-in.
+    header->put("Notes", Variant("至急\U0001F338"));
+    EXPECT_EQ(header->Notes(), "至急?");
 
     CSpoolDocUserHeader spool;
     double created = 1.0;
@@ -74,7 +74,7 @@ TEST_F(UserHeader, ValuesReachASpoolManagerHeaderOnly) {
     EXPECT_EQ(spool.CustomerKana, "ﾔﾏﾀﾞﾊﾅﾃﾝ");
     EXPECT_EQ(spool.DocumentID, "12345");
     EXPECT_EQ(spool.DocumentNameKana, "ﾃﾞﾝﾋﾟｮｳ");
-    EXPECT_EQ(spool.Notes, "至急");
+    EXPECT_EQ(spool.Notes, "至急?");
     EXPECT_DOUBLE_EQ(created, header->CreateDate().to_date());
 
     CDocUserHeader normal;

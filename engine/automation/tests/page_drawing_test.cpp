@@ -197,6 +197,14 @@ TEST_F(PageDrawing, ARefusedValueRaisesItsMessageAndChangesNothing) {
     EXPECT_TRUE(form_->ActiveLayer()->PageObjects().empty());
 }
 
+// A text beyond code page 932 is drawn as it prints, not refused: one
+// stand-in for a family of emoji, nothing for a byte-order mark.
+TEST_F(PageDrawing, ATextBeyondTheCodePageIsDrawnAsItPrints) {
+    Call("DrawFvText", Args({Variant(1000), Variant(2000), Variant(0), Variant(0),
+                             Variant("\U0001F468\u200D\U0001F469\u200D\U0001F467\uFEFF様")}));
+    EXPECT_EQ(Last<FvText>().Text, "?様");
+}
+
 TEST_F(PageDrawing, EachCallAddsOneObjectMadeFromTheAttributes) {
     // The host's unit is 1/100 mm.
     const auto mm100 = [](std::int32_t v) { return static_cast<std::int32_t>(std::trunc(v * 566.929133858)); };

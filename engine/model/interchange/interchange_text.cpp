@@ -1,29 +1,13 @@
 #include "engine/model/interchange/interchange_text.h"
 
-#include <array>
 #include <cstdint>
 
 #include "platform/text/cp932.h"
+#include "platform/text/cp932_spelling.h"
 #include "platform/text/utf16.h"
 
 namespace fv {
 namespace {
-
-struct Substitution {
-    char16_t target;
-    std::array<char16_t, 4> alternates;  // 0: an empty slot
-};
-
-// Searched in this order; the first row that lists a unit wins.
-constexpr std::array<Substitution, 7> kSubstitutions{{
-    {u'\u30FB', {u'\u00B7', u'\u2022', u'\u2219', u'\u22C5'}},  // katakana middle dot
-    {u'\uFF0D', {u'\u2212', 0, 0, 0}},                          // full-width hyphen-minus
-    {u'\u2015', {u'\u2012', u'\u2013', u'\u2014', 0}},          // horizontal bar
-    {u'\uFF5E', {u'\u301C', u'\u223C', u'\u223E', 0}},          // full-width tilde
-    {u'\u2225', {u'\u2016', 0, 0, 0}},                          // parallel to
-    {u'\uFF5C', {u'\u2223', 0, 0, 0}},                          // full-width vertical line
-    {u'\u25EF', {u'\u20DD', 0, 0, 0}},                          // large circle
-}};
 
 constexpr char16_t kCarriageReturn = u'\r';
 constexpr char16_t kLineFeed = u'\n';
@@ -50,9 +34,8 @@ std::string ThroughCodePage(std::string_view text) {
     std::string prepared;
     prepared.reserve(text.size());
     for (std::size_t pos = 0; pos < text.size();) {
-        char32_t c = next_code_point(text, pos, Malformed::Replace);
-        if (c < 0x10000) c = SubstituteInterchangeChar(static_cast<char16_t>(c));
-        platform::text::append_utf8(prepared, c);
+        const char32_t c = next_code_point(text, pos, Malformed::Replace);
+        platform::text::append_utf8(prepared, platform::text::cp932_spelling(c));
     }
     using platform::text::Unencodable;
     return platform::text::from_cp932(platform::text::to_cp932(prepared, Unencodable::Substitute));
@@ -66,11 +49,7 @@ void AppendBigEndian(std::string& out, char16_t unit) {
 }  // namespace
 
 char16_t SubstituteInterchangeChar(char16_t unit) {
-    if (unit < 0x00B7) return unit;  // below every alternate
-    for (const Substitution& row : kSubstitutions)
-        for (const char16_t alternate : row.alternates)
-            if (alternate != 0 && alternate == unit) return row.target;
-    return unit;
+    return static_cast<char16_t>(platform::text::cp932_spelling(unit));
 }
 
 std::string EncodeInterchangeString(std::string_view text) {

@@ -8,7 +8,7 @@
 // the code page's substitute, exactly as in a form file. A few characters
 // that Unicode spells in several ways are first brought to the one spelling
 // the code page knows (wave dash, minus, middle dot, dashes, double bar,
-// vertical bar, large circle).
+// vertical bar, large circle: platform/text/cp932_spelling.h).
 //
 // These conversions live with the model rather than with the document
 // subsystem because the model's own stream reader and writer need them and

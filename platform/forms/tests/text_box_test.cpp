@@ -16,6 +16,7 @@
 #include "platform/forms/line_text_box.h"
 #include "platform/forms/multi_line_text_box.h"
 #include "platform/forms/simulate.h"
+#include "platform/gdi/font_files.h"
 
 namespace pf = platform::forms;
 
@@ -235,6 +236,56 @@ TEST_F(TextBoxTest, CharactersTheProgramCannotPrintAreRefusedAndNamed) {
     EXPECT_TRUE(QString::fromStdString(script.shown()[0].text)
                     .endsWith(QStringLiteral("(U+1F609)ほか2文字は印刷できない文字のため、入力できません。")))
         << script.shown()[0].text;
+}
+
+// Invisible format characters and user-defined characters are refused as
+// the other characters the program cannot print, whatever font here draws
+// them; a character that comes with its combining mark comes in as the one
+// character of the code page they make, never as its base alone.
+TEST_F(TextBoxTest, InvisibleAndUserDefinedCharactersAreRefusedAndMarksComposed) {
+    ASSERT_TRUE(platform::gdi::InstalledFontsHave(0xF000)) << "an installed font draws this user-defined code";
+    const std::string why = "は印刷できない文字のため、入力できません。";
+    struct Case {
+        QString given, kept;
+        std::string named;
+    };
+    const Case cases[] = {
+        {QStringLiteral("\uFEFF田中"), QStringLiteral("田中"), "「\uFEFF」(U+FEFF)" + why},
+        {QStringLiteral("田\u200B中\u200D様\u200E\u2060"), QStringLiteral("田中様"),
+         "「\u200B」(U+200B)「\u200D」(U+200D)「\u200E」(U+200E)「\u2060」(U+2060)" + why},
+        {QStringLiteral("\uF000花\uE000"), QStringLiteral("花"), "「\uF000」(U+F000)「\uE000」(U+E000)" + why},
+        {QStringLiteral("カ\u3099ーヘ\u3099ラ"), QStringLiteral("ガーベラ"), ""},
+    };
+    const std::function<void(QWidget*, const QString&)> ways[] = {
+        [](QWidget* box, const QString& text) {
+            QInputMethodEvent commit;
+            commit.setCommitString(text);
+            QCoreApplication::sendEvent(box, &commit);
+        },
+        [](QWidget* box, const QString& text) {
+            QGuiApplication::clipboard()->setText(text);
+            QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        },
+    };
+    for (const Case& c : cases) {
+        for (QWidget* box : {static_cast<QWidget*>(line), static_cast<QWidget*>(multi)}) {
+            for (std::size_t way = 0; way < std::size(ways); ++way) {
+                SCOPED_TRACE(c.kept.toStdString() + " " + box->metaObject()->className() + " way " +
+                             std::to_string(way));
+                line->setText(QString());
+                multi->setText(QString());
+                box->setFocus();
+                pf::DialogScript script;
+                script.answer(pf::MsgResult::Ok);
+                ways[way](box, c.given);
+                QTest::qWait(0);
+                EXPECT_EQ(box == line ? line->text() : multi->text(), c.kept);
+                std::vector<std::string> told;
+                for (const auto& shown : script.shown()) told.push_back(shown.text);
+                EXPECT_EQ(told, c.named.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.named});
+            }
+        }
+    }
 }
 
 TEST_F(TextBoxTest, EveryWayOfPastingGoesThroughTheFilter) {

@@ -1,11 +1,13 @@
-// Throughput of the code-page-932 and width conversions on 10 MB of the
-// mixed text a shop stores: kanji, kana, half-width katakana, ASCII, digits.
+// Throughput of the code-page-932 and width conversions, and of the text as
+// it prints, on 10 MB of the mixed text a shop stores: kanji, kana,
+// half-width katakana, ASCII, digits.
 
 #include <benchmark/benchmark.h>
 
 #include <string>
 
 #include "platform/text/cp932.h"
+#include "platform/text/cp932_print.h"
 #include "platform/text/width.h"
 
 namespace {
@@ -69,5 +71,29 @@ void BM_ToWide(benchmark::State& state) {
 BENCHMARK(BM_ToWide)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// The text as it prints: the mixed text (every character in the code
+// page), and the same with one name a line beyond it, as an earlier version
+// stored some (a JIS X 0213 kanji, an emoji, decomposed kana).
+void BM_Cp932Printed(benchmark::State& state) {
+    const std::string& text = mixed_text();
+    for (auto _ : state) benchmark::DoNotOptimize(cp932_printed(text));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_Cp932Printed)->Unit(benchmark::kMillisecond);
+
+void BM_Cp932PrintedWithStandIns(benchmark::State& state) {
+    static const std::string text = [] {
+        const std::string sample =
+            "お届け先：東京都葛飾区青戸１－２－３　\U00020BB7田花子様\U0001F338 TEL 03-1234-5678\n"
+            "ｺﾞｼﾞﾀｸ ﾌﾗﾜｰｱﾚﾝｼﾞﾒﾝﾄ カ\u3099ーヘ\u3099ラ 5,500円 消費税 550円\n";
+        std::string s;
+        while (s.size() < 10'000'000) s += sample;
+        return s;
+    }();
+    for (auto _ : state) benchmark::DoNotOptimize(cp932_printed(text));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_Cp932PrintedWithStandIns)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
