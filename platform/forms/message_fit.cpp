@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStringList>
 #include <QTextLayout>
 #include <QWidget>
 #include <algorithm>
@@ -184,13 +185,6 @@ QPoint keep_inside(const QRect& window, const QRect& room) {
     const int left = std::max(room.left(), std::min(window.left(), room.right() + 1 - window.width()));
     const int top = std::max(room.top(), std::min(window.top(), room.bottom() + 1 - window.height()));
     return {left, top};
-}
-
-std::string list_line(std::string_view label, const std::vector<std::string>& items) {
-    std::string line(label);
-    line += ": ";
-    for (std::size_t i = 0; i < items.size(); ++i) line += (i == 0 ? "" : "、") + items[i];
-    return line;
 }
 
 }  // namespace platform::forms

@@ -15,10 +15,6 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
-#include <QStringList>
-#include <string>
-#include <string_view>
-#include <vector>
 
 class QWidget;
 
@@ -41,8 +37,5 @@ FittedText fit_text(const QString& text, const QFont& font, QSize room);
 // `room`, moving it no further than it must; a window larger than the room
 // keeps its top-left corner on the room's.
 QPoint keep_inside(const QRect& window, const QRect& room);
-
-// A list line as fit_text reads it: "伝票番号: 3001、3002".
-std::string list_line(std::string_view label, const std::vector<std::string>& items);
 
 }  // namespace platform::forms
