@@ -116,13 +116,43 @@ qsizetype line_count(const std::vector<Paragraph>& paragraphs) {
     return n;
 }
 
-// The list of most lines that can give some up, if any.
-Paragraph* longest_list(std::vector<Paragraph>& paragraphs) {
-    Paragraph* longest = nullptr;
+// The lists that can give lines up: more than one line and one item.
+std::vector<Paragraph*> shrinkable_lists(std::vector<Paragraph>& paragraphs) {
+    std::vector<Paragraph*> lists;
     for (Paragraph& p : paragraphs)
-        if (p.list() && p.kept > 1 && p.lines.size() > 1 && (!longest || p.lines.size() > longest->lines.size()))
-            longest = &p;
-    return longest;
+        if (p.list() && p.kept > 1 && p.lines.size() > 1) lists.push_back(&p);
+    return lists;
+}
+
+// The lines each list may keep so that all of them share `room` lines
+// fairly: the longest give lines up first, none below one; the lines left
+// over go to the first lists.
+std::vector<qsizetype> fair_shares(const std::vector<Paragraph*>& lists, qsizetype room) {
+    const auto kept_at = [&](qsizetype cap) {
+        qsizetype n = 0;
+        for (const Paragraph* p : lists) n += std::min(p->lines.size(), cap);
+        return n;
+    };
+    qsizetype low = 1, high = 1;
+    for (const Paragraph* p : lists) high = std::max(high, p->lines.size());
+    while (low < high) {
+        const qsizetype mid = (low + high + 1) / 2;
+        if (kept_at(mid) <= room)
+            low = mid;
+        else
+            high = mid - 1;
+    }
+    qsizetype spare = std::max<qsizetype>(0, room - kept_at(low));
+    std::vector<qsizetype> shares;
+    for (const Paragraph* p : lists) {
+        qsizetype share = std::min(p->lines.size(), low);
+        if (share < p->lines.size() && spare > 0) {
+            ++share;
+            --spare;
+        }
+        shares.push_back(share);
+    }
+    return shares;
 }
 
 // Keeps as many of the list's first items as fit in `lines` lines (one at
@@ -165,11 +195,16 @@ FittedText fit_text(const QString& text, const QFont& font, QSize room) {
     }
     const qsizetype most = layout.lines_in(room.height());
     FittedText fitted;
-    while (line_count(paragraphs) > most) {
-        Paragraph* list = longest_list(paragraphs);
-        if (!list) break;
-        shorten(*list, std::max<qsizetype>(1, list->lines.size() - (line_count(paragraphs) - most)), layout);
-        fitted.shortened = true;
+    if (line_count(paragraphs) > most) {
+        const std::vector<Paragraph*> lists = shrinkable_lists(paragraphs);
+        qsizetype listed = 0;
+        for (const Paragraph* p : lists) listed += p->lines.size();
+        const std::vector<qsizetype> shares = fair_shares(lists, most - (line_count(paragraphs) - listed));
+        for (std::size_t i = 0; i < lists.size(); ++i) {
+            if (shares[i] >= lists[i]->lines.size()) continue;
+            shorten(*lists[i], shares[i], layout);
+            fitted.shortened = true;
+        }
     }
     QStringList lines;
     for (const Paragraph& p : paragraphs) lines << p.lines;

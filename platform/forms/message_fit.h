@@ -6,10 +6,11 @@
 // ": " (or "：") followed by items joined by "、" ("伝票番号: 3001、3002"),
 // breaks only between items, as many to a line as fit; other text breaks
 // where the line-breaking rules allow, and anywhere inside a name too long
-// for a line. Where the lines are more than the room holds, the longest
-// list gives way first: it keeps its first items and ends "ほか N 件";
-// past that the text is cut in its middle ("…"), keeping its last line
-// (a question ends with it). A text that fits is left exactly as it is.
+// for a line. Where the lines are more than the room holds, the lists give
+// way, the longest first, until they share the room left fairly: each
+// keeps its first items and ends "ほか N 件"; past that the text is cut in
+// its middle ("…"), keeping its last line (a question ends with it). A
+// text that fits is left exactly as it is.
 
 #include <QFont>
 #include <QRect>

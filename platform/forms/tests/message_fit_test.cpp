@@ -117,6 +117,27 @@ TEST_F(MessageFitTest, AListBreaksBetweenItemsAndCountsWhatTheRoomCannotHold) {
     }
 }
 
+// Two long lists share the room: neither takes it all, each keeps about as
+// many lines as the other and counts what it leaves out.
+TEST_F(MessageFitTest, LongListsShareTheRoomFairly) {
+    const QFont font = pf::screen_font(QStringLiteral("ＭＳ ゴシック"), 11.25);
+    const QFontMetrics metrics(font);
+    QStringList numbers;
+    for (int i = 0; i < 300; ++i) numbers << QString::number(10010001 + i);
+    const QString text = QStringLiteral("結果が返されなかった伝票: ") + numbers.join(QStringLiteral("、")) +
+                         QStringLiteral("\n送信していない伝票番号の結果: ") + numbers.join(QStringLiteral("、")) +
+                         QStringLiteral("\nこの結果は書き込んでいません。");
+    const pf::FittedText fitted = pf::fit_text(text, font, {400, height_of(metrics, 21)});
+    const QStringList lines = fitted.text.split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 21);
+    EXPECT_EQ(lines.back(), QStringLiteral("この結果は書き込んでいません。"));
+    qsizetype second = 0;
+    while (!lines[second].startsWith(QStringLiteral("送信していない"))) ++second;
+    EXPECT_EQ(second, 10) << "each list takes ten of the twenty lines";
+    EXPECT_TRUE(lines[second - 1].endsWith(QStringLiteral(" 件")));
+    EXPECT_TRUE(lines[lines.size() - 2].endsWith(QStringLiteral(" 件")));
+}
+
 // Text that is not a list: a line too wide breaks where it may (a long name
 // anywhere), nothing of it lost; lines past the room are cut in the middle,
 // the last line kept.
