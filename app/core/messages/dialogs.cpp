@@ -133,8 +133,12 @@ public:
         lblMessageCaption_Change();
     }
 
-    // The button that has the focus, and so answers Enter (1 to 3).
-    void Set_Default(int button) { buttons_[std::clamp(button, 1, 3) - 1]->setFocus(); }
+    // The button that has the focus, and so answers Enter (1 to 3); the
+    // first when that one has no caption.
+    void Set_Default(int button) {
+        QPushButton* chosen = buttons_[std::clamp(button, 1, 3) - 1];
+        (chosen->text().isEmpty() ? buttons_[0] : chosen)->setFocus();
+    }
 
     void Set_Captions(const QString (&captions)[3]) {
         int n = 0;

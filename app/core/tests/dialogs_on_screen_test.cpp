@@ -111,22 +111,25 @@ TEST_F(DialogsOnScreen, TheQuestionLiesOnTheScreenWhateverItsTextAndWhereverItsT
 
 // Enter answers the button that has the focus when the question opens: the
 // first, or the one the caller names (a question whose first answer cannot
-// be taken back); Escape answers 3 whatever the default.
+// be taken back), the first again where that one has no caption; Escape
+// answers 3 whatever the default.
 TEST_F(DialogsOnScreen, EnterAnswersTheDefaultButtonAndEscapeThree) {
     struct Case {
         int default_button;
+        const char* second;  // the second caption
         Qt::Key key;
         int answer;
     };
-    for (const Case& c : {Case{1, Qt::Key_Return, 1}, Case{2, Qt::Key_Return, 2}, Case{2, Qt::Key_Enter, 2},
-                          Case{2, Qt::Key_Escape, 3}, Case{1, Qt::Key_Escape, 3}}) {
-        SCOPED_TRACE(std::to_string(c.default_button) + " " + std::to_string(c.key));
+    for (const Case& c : {Case{1, "いいえ", Qt::Key_Return, 1}, Case{2, "いいえ", Qt::Key_Return, 2},
+                          Case{2, "いいえ", Qt::Key_Enter, 2}, Case{2, "いいえ", Qt::Key_Escape, 3},
+                          Case{1, "いいえ", Qt::Key_Escape, 3}, Case{2, "", Qt::Key_Return, 1}}) {
+        SCOPED_TRACE(std::to_string(c.default_button) + " " + c.second + " " + std::to_string(c.key));
         pf::DialogScript script;
         script.act([&](QWidget& dialog) {
             ASSERT_TRUE(sim::wait_active(&dialog));
             sim::key_click(nullptr, c.key);
         });
-        EXPECT_EQ(orvane::Msg_Dialog_Show("確認", "もう一度送信しますか？", screen->B1, 26, "はい", "いいえ", {},
+        EXPECT_EQ(orvane::Msg_Dialog_Show("確認", "もう一度送信しますか？", screen->B1, 26, "はい", c.second, {},
                                           c.default_button),
                   c.answer);
         EXPECT_EQ(script.unanswered(), 0u);
