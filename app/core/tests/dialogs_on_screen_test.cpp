@@ -149,8 +149,9 @@ TEST_F(DialogsOnScreen, TheErrorBalloonGrowsForItsLinesAndStaysOnTheScreen) {
         script.act([&](QWidget& dialog) {
             expect_on_screen(dialog, {"cmdButtons"});
             const auto* label = pf::find_control_as<QLabel>(&dialog, "lblMessageCaption");
-            EXPECT_LE(label->geometry().bottom(), pf::find_control(&dialog, "Shape1")->geometry().bottom())
-                << "the text stays inside the balloon";
+            const QRect shape = pf::find_control(&dialog, "Shape1")->geometry();
+            EXPECT_LE(label->geometry().bottom(), shape.bottom()) << "the text stays inside the balloon";
+            EXPECT_TRUE(dialog.rect().contains(shape)) << "and the balloon inside its window";
             EXPECT_TRUE(label->text().endsWith(QStringLiteral("最後の行")));
             pf::click_control(dialog, "cmdButtons");
         });
