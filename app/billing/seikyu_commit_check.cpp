@@ -4,7 +4,7 @@
 
 #include "app/billing/seikyu_candidate_figures.h"
 #include "app/core/values/date_routines.h"
-#include "app/core/values/value_routines.h"
+#include "app/core/values/text_as_saved.h"
 
 namespace orvane {
 namespace db = platform::db;
@@ -21,7 +21,7 @@ namespace {
 // the customer's texts back without the blanks around them, which the
 // invoice does not show; anything else is a change.
 bool same_text(const db::Row& now, const char* column, const std::string& gathered) {
-    return Trim_Text(now.text(column)) == Trim_Text(gathered);
+    return Same_As_Saved(now.value(column), gathered);
 }
 
 // The customer must still be the one gathered: there, of the run's closing

@@ -185,15 +185,16 @@ void J_Hachu_Upload::B1_Click() {
 
 bool J_Hachu_Upload::Ask_Before_Sending_Again() {
     const std::vector<Relay_Slip_State> chosen = JFTD_Hachu_Upload_Chosen();
-    const std::vector<std::int64_t> left_out = Relay_Ask_Before_Sending_Again(chosen, nullptr, B1);
-    if (left_out.empty()) return true;
+    const Relay_Sent_Answer answer = Relay_Ask_Before_Sending_Again(chosen, nullptr, B1);
+    if (answer.stopped) return false;
+    if (answer.left_out.empty()) return true;
     try {
-        JFTD_Hachu_Upload_Untick(left_out);
+        JFTD_Hachu_Upload_Untick(answer.left_out);
         shown_ = JFTD_Hachu_Upload_Copy();
     } catch (...) {
         Fatal_Error("J_Hachu_Upload");
     }
-    return left_out.size() < chosen.size();
+    return answer.left_out.size() < chosen.size();
 }
 
 void J_Hachu_Upload::Tick_All(bool on) {

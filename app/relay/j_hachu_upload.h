@@ -47,7 +47,7 @@ private:
     void B1_Click();
     // The shop asked before ticked slips the site holds an order for go
     // again; those it leaves out are unticked. False when no ticked slip is
-    // left to send.
+    // left to send, or the shop stopped the send.
     bool Ask_Before_Sending_Again();
     void Tick_All(bool on);
     void Tick_Click(int row, bool on);

@@ -55,8 +55,9 @@ void ask_about_held(const std::vector<Hachu_Held>& held, Hachu_Resend_Answers& a
         slips.emplace_back(h.dno, h.record.state);
         numbers.push_back(h.dno);
     }
+    // はい may make a second order at the site: Enter answers いいえ.
     const bool resend = pf::message_box(Relay_Message_Resend_Question(slips), pf::MsgButtons::YesNo, Relay_Title_Resend,
-                                        pf::MsgIcon::Question) == pf::MsgResult::Yes;
+                                        pf::MsgIcon::Question, 2) == pf::MsgResult::Yes;
     for (const Hachu_Held& h : held) {
         (resend ? answers.resend : answers.kept_back)[h.dno] = h.record.rows;
         (resend ? answers.kept_back : answers.resend).erase(h.dno);

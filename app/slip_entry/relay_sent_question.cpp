@@ -4,12 +4,13 @@
 
 #include "app/core/messages/dialogs.h"
 #include "app/core/values/value_routines.h"
+#include "platform/log/log.h"
 
 namespace orvane {
 
 namespace {
 
-constexpr std::int16_t kYes = 1;
+constexpr std::int16_t kYes = 1, kNo = 2;
 
 std::string named(const std::vector<Relay_Slip_State>& slips) {
     std::string text;
@@ -42,18 +43,22 @@ std::string Relay_Sent_Question(const std::vector<Relay_Slip_State>& held, const
     return text;
 }
 
-std::vector<std::int64_t> Relay_Ask_Before_Sending_Again(const std::vector<Relay_Slip_State>& chosen,
-                                                         const std::vector<Relay_Slip_State>* shown, QWidget* target) {
+Relay_Sent_Answer Relay_Ask_Before_Sending_Again(const std::vector<Relay_Slip_State>& chosen,
+                                                 const std::vector<Relay_Slip_State>* shown, QWidget* target) {
     std::vector<Relay_Slip_State> held;
     std::copy_if(chosen.begin(), chosen.end(), std::back_inserter(held), Relay_Site_Holds);
     if (held.empty()) return {};
     std::sort(held.begin(), held.end(), [](const auto& a, const auto& b) { return a.dno < b.dno; });
     const std::vector<std::int64_t> since = shown ? Relay_Sent_Since(chosen, *shown) : std::vector<std::int64_t>{};
     const std::string question = Relay_Sent_Question(held, since, held.size() < chosen.size());
-    if (Msg_Dialog_Show("確認", question, target, Place_Above_Left_Aligned, "はい", "いいえ") == kYes) return {};
-    std::vector<std::int64_t> left_out;
-    for (const Relay_Slip_State& slip : held) left_out.push_back(slip.dno);
-    return left_out;
+    const std::int16_t answer =
+        Msg_Dialog_Show("確認", question, target, Place_Above_Left_Aligned, "はい", "いいえ", {}, kNo);
+    if (answer == kYes) return {};
+    Relay_Sent_Answer not_again;
+    not_again.stopped = answer != kNo;
+    for (const Relay_Slip_State& slip : held) not_again.left_out.push_back(slip.dno);
+    if (not_again.stopped) platform::log::write("relay", "the send was stopped at the question before sending again");
+    return not_again;
 }
 
 }  // namespace orvane

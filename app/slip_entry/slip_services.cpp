@@ -46,12 +46,9 @@ void Relay_Send(std::int64_t n, QWidget* target, const std::optional<Relay_Send_
     // to that state, so a send that comes after the answer is not covered
     // by it.
     const std::vector<Relay_Slip_State> chosen = s.JFTD_Hachu_Upload_Chosen();
-    const std::vector<std::int64_t> left_out =
-        Relay_Ask_Before_Sending_Again(chosen, shown ? &shown->group : nullptr, target);
-    if (!left_out.empty()) {
-        if (left_out.size() == chosen.size()) return;
-        s.JFTD_Hachu_Upload_Leave_Out(left_out);
-    }
+    const Relay_Sent_Answer answer = Relay_Ask_Before_Sending_Again(chosen, shown ? &shown->group : nullptr, target);
+    if (answer.stopped || answer.left_out.size() == chosen.size()) return;
+    if (!answer.left_out.empty()) s.JFTD_Hachu_Upload_Leave_Out(answer.left_out);
     s.JFTD_Hachu_Upload();
 }
 

@@ -59,7 +59,7 @@ struct Relay_Send_Shown {
 // order for go again only when the shop, asked (above `target`) from the
 // slips as the selection found them, says so; that state is the one the
 // send then holds them to. When it says no, the group's other slips go
-// without them. A screen that showed the group hands what it showed, so
+// without them; when it cancels (Escape), nothing goes. A screen that showed the group hands what it showed, so
 // that a slip sent since is named as such. Without a relay client the user
 // is told so (above `target`).
 void Relay_Send(std::int64_t n, QWidget* target, const std::optional<Relay_Send_Shown>& shown = std::nullopt);

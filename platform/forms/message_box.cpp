@@ -3,15 +3,20 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QShowEvent>
+#include <QStyle>
 #include <QTimer>
 #include <cstdio>
 #include <vector>
 
 #include "platform/forms/application.h"
 #include "platform/forms/dialog_script.h"
+#include "platform/forms/message_fit.h"
 #include "platform/forms/modal.h"
+#include "platform/log/log.h"
 
 namespace platform::forms {
 namespace {
@@ -74,13 +79,42 @@ QString display_text(std::string_view text) {
 }
 
 // A box without an escape button cannot be closed by Escape or its close box:
-// the user has to choose (Yes/No, Abort/Retry/Ignore).
+// the user has to choose (Yes/No, Abort/Retry/Ignore). Its text is laid out
+// to fit the screen (message_fit.h).
 class SystemBox : public QMessageBox {
 public:
     SystemBox(Icon icon, const QString& title, const QString& text, bool closable)
         : QMessageBox(icon, title, text, QMessageBox::NoButton), closable_(closable) {}
 
 protected:
+    // The box has sized itself for its text by now: a text its label had to
+    // break, or one that makes the box taller than the screen, is laid out
+    // again in lines of the label's width (whole items of a list to a line)
+    // and in as many lines as the screen holds. The box then sizes itself
+    // for that text and stands wholly on the screen.
+    void showEvent(QShowEvent* event) override {
+        QMessageBox::showEvent(event);
+        auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        const QRect room = screen_room(this);
+        // The window system's frame, or a title bar's worth while it has
+        // not said yet.
+        const int frame =
+            std::max(frameGeometry().height() - height(), style()->pixelMetric(QStyle::PM_TitleBarHeight));
+        if (!label || (!label->wordWrap() && height() + frame <= room.height())) return;
+        // A few pixels to spare: the label measures a line a little wider
+        // than its characters' advances, and must not break it again.
+        constexpr int kSpare = 4;
+        const QSize text_room(label->width() - kSpare, room.height() - frame - (height() - label->height()));
+        const FittedText fitted = fit_text(text(), label->font(), text_room);
+        if (fitted.shortened)
+            platform::log::write("forms", "a message shortened to fit the screen, in full: " + text().toStdString());
+        if (fitted.text == text()) return;
+        const QPoint centre = frameGeometry().center();
+        setText(fitted.text);
+        const QSize framed(frameGeometry().width() - geometry().width() + width(), height() + frame);
+        move(keep_inside(QRect(centre - QPoint(framed.width() / 2, framed.height() / 2), framed), room));
+    }
+
     void keyPressEvent(QKeyEvent* event) override {
         if (!closable_ && event->matches(QKeySequence::Cancel)) return;
         QMessageBox::keyPressEvent(event);

@@ -12,8 +12,10 @@ enum class MsgIcon { None, Critical, Question, Exclamation, Information };
 enum class MsgResult : int { Ok = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
 
 // Shows the box modally to the whole program and returns the button chosen.
-// CR LF (or LF) in the text breaks the line; an empty title shows the
-// program's name; `default_button` (1 to 3) is the button Enter chooses.
+// CR LF (or LF) in the text breaks the line; a text too long for the screen
+// is laid out to fit it (message_fit.h), and the box stands wholly on the
+// screen. An empty title shows the program's name; `default_button` (1 to
+// 3) is the button Enter chooses.
 // Escape, or closing the box, answers Cancel where there is a Cancel button
 // and OK in a box with only OK; the other boxes cannot be closed that way.
 // Without a GUI (no QApplication) the text goes to stderr and the box answers

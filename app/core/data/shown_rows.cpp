@@ -1,36 +1,54 @@
 #include "app/core/data/shown_rows.h"
 
+#include <QString>
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
+
+#include "app/core/values/text_as_saved.h"
 
 namespace orvane {
 
 namespace db = platform::db;
 
-std::vector<std::vector<db::Value>> Shown_Rows::rows_of(db::Database& d, const std::string& sql,
-                                                        const std::vector<db::Value>& params) {
+namespace {
+
+// Column names compare case-insensitively, as the program's do.
+bool named_in(const std::string& column, const std::vector<std::string>& names) {
+    const QString wanted = QString::fromStdString(column);
+    return std::any_of(names.begin(), names.end(), [&](const std::string& name) {
+        return QString::fromStdString(name).compare(wanted, Qt::CaseInsensitive) == 0;
+    });
+}
+
+}  // namespace
+
+std::vector<std::vector<db::Value>> Shown_Rows::rows_of(db::Database& d) const {
     std::vector<std::vector<db::Value>> rows;
-    db::Rows result = d.query(sql, params);
+    db::Rows result = d.query(sql_, params_);
     while (result.next()) {
         const db::Row& row = result.row();
         std::vector<db::Value>& values = rows.emplace_back();
-        for (int i = 0; i < row.column_count(); ++i) values.push_back(row.value(i));
+        for (int i = 0; i < row.column_count(); ++i)
+            values.push_back(named_in(row.column_name(i), as_saved_) ? Text_As_Saved(row.value(i)) : row.value(i));
     }
     return rows;
 }
 
-Shown_Rows Shown_Rows::Read(db::Database& d, std::string sql, std::vector<db::Value> params) {
+Shown_Rows Shown_Rows::Read(db::Database& d, std::string sql, std::vector<db::Value> params,
+                            std::vector<std::string> as_saved) {
     if (sql.empty()) throw std::invalid_argument("Shown_Rows: no query");
     Shown_Rows shown;
-    shown.rows_ = rows_of(d, sql, params);
     shown.sql_ = std::move(sql);
     shown.params_ = std::move(params);
+    shown.as_saved_ = std::move(as_saved);
+    shown.rows_ = shown.rows_of(d);
     return shown;
 }
 
 Rows_Since Shown_Rows::Since(db::Database& d) const {
     if (!read()) throw std::logic_error("Shown_Rows: compared before anything was read");
-    const std::vector<std::vector<db::Value>> now = rows_of(d, sql_, params_);
+    const std::vector<std::vector<db::Value>> now = rows_of(d);
     if (now == rows_) return Rows_Since::Same;
     if (now.empty()) return Rows_Since::Gone;
     if (rows_.empty()) return Rows_Since::Added;
@@ -49,7 +67,7 @@ const std::string* Shown_Rows_Refusal(db::Database& d, const Shown_Rows* shown, 
 
 Shown_Rows Shown_Rows::Again(db::Database& d) const {
     if (!read()) throw std::logic_error("Shown_Rows: read again before anything was read");
-    return Read(d, sql_, params_);
+    return Read(d, sql_, params_, as_saved_);
 }
 
 }  // namespace orvane

@@ -13,6 +13,10 @@
 // shows and writes back); columns other routines keep up to date on their
 // own (a balance, a relay result) stay out of it, so that they do not stop
 // a write they have no part in. Its ORDER BY fixes the order of the rows.
+// Columns a slip's save writes back tidied (a customer's name, postcode,
+// address and phones, text_as_saved.h) can be named to be compared as it
+// leaves them, so that a row another terminal's slip only tidied stands as
+// shown.
 
 #include <string>
 #include <vector>
@@ -35,8 +39,11 @@ public:
     Shown_Rows() = default;
 
     // The rows of `sql` with `params` as they are in `db` now, when the
-    // screen shows them. Database failures raise platform::db::DbError.
-    static Shown_Rows Read(platform::db::Database& db, std::string sql, std::vector<platform::db::Value> params);
+    // screen shows them; the columns named in `as_saved` as a slip's save
+    // leaves them (Text_As_Saved). Database failures raise
+    // platform::db::DbError.
+    static Shown_Rows Read(platform::db::Database& db, std::string sql, std::vector<platform::db::Value> params,
+                           std::vector<std::string> as_saved = {});
 
     // The same query on `db` now: how the rows stand against those shown.
     // Run it inside the write's transaction, before the write.
@@ -52,11 +59,11 @@ public:
     const std::vector<std::vector<platform::db::Value>>& rows() const { return rows_; }
 
 private:
-    static std::vector<std::vector<platform::db::Value>> rows_of(platform::db::Database& db, const std::string& sql,
-                                                                 const std::vector<platform::db::Value>& params);
+    std::vector<std::vector<platform::db::Value>> rows_of(platform::db::Database& db) const;
 
     std::string sql_;
     std::vector<platform::db::Value> params_;
+    std::vector<std::string> as_saved_;
     std::vector<std::vector<platform::db::Value>> rows_;
 };
 

@@ -19,9 +19,11 @@
 #include "platform/forms/fonts.h"
 #include "platform/forms/hourglass.h"
 #include "platform/forms/message_box.h"
+#include "platform/forms/message_fit.h"
 #include "platform/forms/picture_button.h"
 #include "platform/forms/screen.h"
 #include "platform/forms/twips.h"
+#include "platform/log/log.h"
 
 namespace orvane {
 
@@ -64,8 +66,27 @@ int height_twips(const QWidget* w) { return pf::pixels_to_twips(w->height()); }
 
 void set_width_twips(QWidget* w, int twips) { w->resize(pf::twips_to_pixels(twips), w->height()); }
 
+// Placed by the flags, then moved onto the screen where that would leave
+// part of it off (a wide or tall message, a target near the edge).
 void place_by(QWidget* dialog, QWidget* target, std::int32_t flags) {
-    dialog->move(Dialog_Position(Target_Rect(target), dialog->size(), flags));
+    const QPoint placed = Dialog_Position(Target_Rect(target), dialog->size(), flags);
+    dialog->move(pf::keep_inside(QRect(placed, dialog->size()), pf::screen_room(target)));
+}
+
+// The message as the label can show it on the screen around `target`, in
+// a room of the screen's size less what the dialog needs around its label.
+QString fitted_to_screen(const QString& message, const QFont& font, QWidget* target, int around_width_twips,
+                         int around_height_twips) {
+    // A few pixels to spare: the label measures a line a little wider than
+    // its characters' advances.
+    constexpr int kSpare = 4;
+    const QRect room = pf::screen_room(target);
+    const pf::FittedText fitted = pf::fit_text(message, font,
+                                               {room.width() - pf::twips_to_pixels(around_width_twips) - kSpare,
+                                                room.height() - pf::twips_to_pixels(around_height_twips)});
+    if (fitted.shortened)
+        platform::log::write("dialogs", "a message shortened to fit the screen, in full: " + message.toStdString());
+    return fitted.text;
 }
 
 // ---- MSG_Dialog: the question dialog ------------------------------------------
@@ -76,6 +97,8 @@ public:
     static constexpr int kShapeWidth = 3795, kShapeHeight = 1755;
     static constexpr int kLabelLeft = 840, kLabelTop = 240, kWidenAbove = 3870;
     static constexpr int kButtonWidth = 1215, kButtonHeight = 435, kButtonTop = 1200, kButtonGap = 120;
+    // What the window needs beside and below its label at the most.
+    static constexpr int kAroundWidth = 220, kAroundHeight = kHeight - kButtonTop + kButtonGap + kLabelTop;
 
     MSG_Dialog() : Screen("MSG_Dialog", nullptr, Qt::Dialog | Qt::FramelessWindowHint) {
         pf::resize_twips(this, kDesignWidth, kHeight);
@@ -102,9 +125,19 @@ public:
         }
     }
 
-    void Set_Message(const QString& message) {
-        label_->setText(message);
+    // The message, laid out to fit the screen around `target` (the window
+    // grows to the right and downwards for it, so it may take the screen
+    // less the room around its label).
+    void Set_Message(const QString& message, QWidget* target) {
+        label_->setText(fitted_to_screen(message, label_->font(), target, kAroundWidth, kAroundHeight));
         lblMessageCaption_Change();
+    }
+
+    // The button that has the focus, and so answers Enter (1 to 3); the
+    // first when that one has no caption.
+    void Set_Default(int button) {
+        QPushButton* chosen = buttons_[std::clamp(button, 1, 3) - 1];
+        (chosen->text().isEmpty() ? buttons_[0] : chosen)->setFocus();
     }
 
     void Set_Captions(const QString (&captions)[3]) {
@@ -175,15 +208,17 @@ public:
     static constexpr int kDesignWidth = 4770, kHeight = 2070;
     static constexpr int kShapeWidth = 4575, kWidenAbove = 4455, kLabelLeft = 1920;
     static constexpr int kCaptionBottom = 300, kLabelTop = 750, kIconSize = kLabelTop - kCaptionBottom;
+    static constexpr int kShapeTop = 30, kShapeHeight = 1875, kShadowHeight = 1845, kLabelGap = 120;
+    static constexpr int kAroundWidth = 220, kAroundHeight = kLabelTop + kLabelGap + kHeight - kShapeTop - kShapeHeight;
 
     MSG_Err_Dialog() : Screen("MSG_Err_Dialog", nullptr, Qt::Dialog | Qt::FramelessWindowHint) {
         pf::resize_twips(this, kDesignWidth, kHeight);
         setAutoFillBackground(true);
         pf::set_background(this, pf::rgb(224, 224, 224));
         shadow_ = make_fill(this, "Shadow", pf::kSystemMenuText);
-        pf::set_geometry_twips(shadow_, 150, 150, 4545, 1845);
+        pf::set_geometry_twips(shadow_, 150, 150, 4545, kShadowHeight);
         shape_ = make_fill(this, "Shape1", kLightYellow);
-        pf::set_geometry_twips(shape_, 30, 30, kShapeWidth, 1875);
+        pf::set_geometry_twips(shape_, kShapeTop, kShapeTop, kShapeWidth, kShapeHeight);
 
         // The icon stands under the caption band and left of the button, so
         // that neither covers it, and ends where the message begins.
@@ -210,8 +245,9 @@ public:
         connect(button, &QPushButton::clicked, this, [this] { unload(); });
     }
 
-    void Set_Message(const QString& message) {
-        label_->setText(message);
+    // The message, laid out to fit the screen around `target`.
+    void Set_Message(const QString& message, QWidget* target) {
+        label_->setText(fitted_to_screen(message, label_->font(), target, kAroundWidth, kAroundHeight));
         lblMessageCaption_Change();
     }
 
@@ -234,6 +270,12 @@ private:
             const int left = std::min(kLabelLeft, 30 + kShapeWidth - 60 - label_width);
             label_->move(pf::twips_to_pixels(left), label_->y());
         }
+        // A message of more lines than the balloon holds would run past its
+        // bottom: the balloon grows downwards for it.
+        const int grow = std::max(0, kLabelTop + height_twips(label_) + kLabelGap - kShapeTop - kShapeHeight);
+        shape_->resize(shape_->width(), pf::twips_to_pixels(kShapeHeight + grow));
+        shadow_->resize(shadow_->width(), pf::twips_to_pixels(kShadowHeight + grow));
+        resize(width(), pf::twips_to_pixels(kHeight + grow));
     }
 
     QWidget* shadow_;
@@ -285,13 +327,15 @@ QRect Target_Rect(const QWidget* target) {
 }
 
 std::int16_t Msg_Dialog_Show(std::string_view title, std::string_view message, QWidget* target, std::int32_t flags,
-                             std::string_view caption1, std::string_view caption2, std::string_view caption3) {
+                             std::string_view caption1, std::string_view caption2, std::string_view caption3,
+                             int default_button) {
     auto* dialog = new MSG_Dialog;
     dialog->load();
     dialog->setWindowTitle(qtext(title));
-    dialog->Set_Message(qtext(message));
+    dialog->Set_Message(qtext(message), target);
     const QString captions[3] = {qtext(caption1), qtext(caption2), qtext(caption3)};
     dialog->Set_Captions(captions);
+    dialog->Set_Default(default_button);
     place_by(dialog, target, flags);
     dialog->show_modal();
     return Msg_Dialog_Result;
@@ -334,7 +378,7 @@ void Err_Dialog_Show(std::string& message, QWidget* target, std::int32_t flags) 
     message = Err_Message_Wrap(message);
     auto* dialog = new MSG_Err_Dialog;
     dialog->load();
-    dialog->Set_Message(qtext(message));
+    dialog->Set_Message(qtext(message), target);
     place_by(dialog, target, flags);
     dialog->show_modal();
 }

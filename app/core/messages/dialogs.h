@@ -35,12 +35,18 @@ extern std::int16_t Msg_Dialog_Result;
 // Asks with up to three buttons (an empty caption hides its button) and
 // returns 1, 2 or 3 for the button chosen; 3 also when the dialog was closed
 // otherwise (Escape). `title` becomes the window's caption, which the
-// borderless window does not display.
+// borderless window does not display. The focus starts on button
+// `default_button` (1 to 3), which Enter then chooses: a question whose
+// first answer cannot be taken back names its second. The message is laid
+// out to fit the screen (platform/forms/message_fit.h) and the dialog is
+// kept on it.
 std::int16_t Msg_Dialog_Show(std::string_view title, std::string_view message, QWidget* target, std::int32_t flags,
-                             std::string_view caption1, std::string_view caption2 = {}, std::string_view caption3 = {});
+                             std::string_view caption1, std::string_view caption2 = {}, std::string_view caption3 = {},
+                             int default_button = 1);
 
-// Shows the error balloon with the message wrapped at 40 characters a line;
-// returns when it is closed. `message` comes back in its wrapped form.
+// Shows the error balloon with the message wrapped at 40 characters a line
+// (and fitted to the screen, where it would not be on it); returns when it
+// is closed. `message` comes back in its wrapped form.
 void Err_Dialog_Show(std::string& message, QWidget* target, std::int32_t flags);
 
 // The balloon's wrapping: every CR and LF removed, then CR LF after each 40 characters (full and half width count
@@ -49,7 +55,8 @@ std::string Err_Message_Wrap(std::string_view message);
 
 // Where a dialog of `dialog` size goes for a target rectangle and flags
 // (screen pixels; edges exclusive on the right and bottom). A target of no
-// window is the empty rectangle at the screen's top-left corner.
+// window is the empty rectangle at the screen's top-left corner. The dialog
+// shown is then moved as little as keeps it wholly on the screen.
 QPoint Dialog_Position(const QRect& target, const QSize& dialog, std::int32_t flags);
 
 // The target's rectangle on the screen (empty when there is no target).

@@ -78,7 +78,7 @@ TEST(DialogPosition, FlagsPlaceTheDialogAroundTheTarget) {
         EXPECT_EQ(orvane::Dialog_Position(target, dialog, c.flags), c.expected) << c.flags << " " << c.meaning;
     }
     EXPECT_EQ(orvane::Dialog_Position(QRect(), dialog, 26), QPoint(0, -121))
-        << "no target: from the screen's corner, not kept on the screen";
+        << "no target: from the screen's corner (the dialog shown is then moved onto the screen)";
 }
 
 TEST(ErrMessageWrap, FortyCharactersALineCountedAsCharacters) {
@@ -218,6 +218,8 @@ TEST_F(DialogsTest, QuestionOfMiddleWidthIsNotCutOffAtTheRightEdge) {
 
 TEST_F(DialogsTest, ErrorBalloonWrapsAtFortyAndSitsJustAboveTheButton) {
     std::string message = repeat("エ", 40) + "\r\n" + repeat("ラ", 45);
+    // Where the wide balloon has room on the screen to the button's right.
+    screen->move(0, screen->y());
     pf::DialogScript script;
     script.act([&](QWidget& dialog) {
         EXPECT_EQ(dialog.objectName(), QStringLiteral("MSG_Err_Dialog"));

@@ -6,8 +6,12 @@
 // decided on as it is when the send is recorded.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <algorithm>
 
 #include "app/core/data/database_paths.h"
@@ -15,8 +19,8 @@
 #include "app/relay/f_jftd_ansho.h"
 #include "app/relay/hachu_send.h"
 #include "app/relay/j_hachu_upload.h"
-#include "app/relay/relay_messages.h"
 #include "app/relay/relay_menu.h"
+#include "app/relay/relay_messages.h"
 #include "app/relay/tests/relay_fixture.h"
 #include "app/slip_edit/b_slip_ment.h"
 #include "app/slip_edit/slip_ment.h"
@@ -27,11 +31,13 @@
 #include "platform/forms/control_text.h"
 #include "platform/forms/dialog_script.h"
 #include "platform/forms/grid.h"
+#include "platform/forms/simulate.h"
 
 namespace relay_test {
 namespace {
 
 namespace pf = platform::forms;
+namespace sim = platform::forms::simulate;
 using namespace orvane;
 
 // The question about slip 3001 when another send took it after the screen
@@ -541,6 +547,148 @@ TEST_F(RelaySendOfScreens, ASlipTheSiteTookWhileItChangedIsPostedAgainOnlyWhenTh
         EXPECT_NE(std::find(again.begin(), again.end(), "3002"), again.end());
         batch_screen()->unload();
         settle();
+    }
+}
+
+// The screen as the shop sees it: every window on it, the question last.
+void photograph(QWidget& question, const std::string& name) {
+    QImage screen(question.screen()->geometry().size(), QImage::Format_RGB32);
+    screen.fill(QColor(0, 96, 128));
+    QPainter painter(&screen);
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible() && window != &question)
+            painter.drawImage(window->geometry().topLeft(), window->grab().toImage());
+    painter.drawImage(question.geometry().topLeft(), question.grab().toImage());
+    painter.end();
+    const fs::path dir = fs::path(ORVANE_BIN_DIR).parent_path() / "tests" / "screenshots";
+    fs::create_directories(dir);
+    screen.save(QString::fromStdString((dir / (name + ".png")).string()));
+}
+
+// A group order of many recipients, every slip of it sent (the batch
+// screen's turned back to unsent, the site keeping their orders), and one
+// child added since: each way of sending the group asks first, and on the
+// shop's 1024 x 768 screen the question lies wholly on it with both its
+// buttons, the group's slips named several to a line. Enter answers いいえ:
+// the new child goes alone, none of the sent slips again. Escape stops the
+// whole send: nothing goes.
+TEST_F(RelaySendOfScreens, TheQuestionAboutAGroupSentBeforeFitsTheScreenAndNeitherEnterNorEscapeSendsItAgain) {
+    start_site({"forever"});
+    // The group of 4001, `sent` slips with the site's numbers, and unless
+    // the way enters it itself, one child not sent yet.
+    const auto group_of = [this](int sent, bool turned_back, bool child) {
+        data_sql("DELETE FROM T_URIAGE; DELETE FROM T_URIAGES; DELETE FROM J_HACHU_MIKAKUNIN;");
+        const std::string at =
+            "URKBN = 2, UCHINO = 4001, TDNAME = '山田花子', TDZIP = '060-0001', TDADDR = '札幌市北区1', "
+            "CNNAME = '鈴木一郎', HINSHU = 1, YOTO = 1, HINMEI = '花束', KSHOHO = 0, TOTAL = SHOKEI";
+        for (int i = 0; i < sent; ++i)
+            add_relay_slip(4001 + i, "2010-01-20", 5250,
+                           at + ", CDNO = 'J-" + std::to_string(4001 + i) +
+                               "', KAIJI = '1', SSDATE = " + (turned_back ? "NULL" : "'2010-01-10'"));
+        if (child) add_relay_slip(4001 + sent, "2010-01-24", 5250, at);
+    };
+    struct Way {
+        const char* name;
+        bool turned_back;                  // the sent slips listed unsent, as only the batch screen sends them
+        pf::DialogScript::Action options;  // the save options, where the way saves first
+        std::function<void()> send;
+    };
+    const Way ways[] = {
+        {"the batch screen",
+         true,
+         {},
+         [this] {
+             J_Hachu_Upload* batch = batch_screen();
+             ASSERT_NE(batch, nullptr);
+             sim::mouse_click(batch->B3);  // every row ticked, those the site holds too
+             settle();
+             batch->B1->click();
+             settle();
+         }},
+        {"the relay view",
+         false,
+         {},
+         [this] {
+             pf::Screen* view = view_of(4001);
+             ASSERT_NE(view, nullptr);
+             press(*view, "B1");
+             view->unload();
+         }},
+        {"the correction screen", false, [](QWidget& options) { choose(options, 3); },
+         [] {
+             Slip_Ment_Open(4001);
+             settle();
+             B_Slip_Ment* screen = B_Slip_Ment::Loaded();
+             ASSERT_NE(screen, nullptr);
+             press(*screen, "B1");
+             screen->unload();
+         }},
+        {"the entry screen", false, [](QWidget& options) { pf::click_control(options, "B1"); },
+         [this] {
+             B_Slip_Main& entry = relay_slip_typed("2");
+             pf::set_control_text(entry.control("In_UCHINO"), "4001");
+             press(entry, "B1");
+             entry.unload();
+         }},
+    };
+    int request = 0;
+    for (const int sent : {8, 30}) {
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+            for (const Way& way : ways) {
+                SCOPED_TRACE(std::string(way.name) + ", " + std::to_string(sent) + " sent, " +
+                             (key == Qt::Key_Return ? "Enter" : "Escape"));
+                const bool enters_child = std::string(way.name) == "the entry screen";
+                group_of(sent, way.turned_back, !enters_child);
+                J_Hachu_Upload* batch = batch_screen();  // the view sends only beside it
+                ASSERT_NE(batch, nullptr);
+                int questions = 0;
+                pf::DialogScript script;
+                const auto answer = [&](QWidget& dialog) {
+                    if (auto* card = qobject_cast<F_JFTD_Ansho*>(&dialog)) {
+                        card->iAnsho->Set_Text("07");
+                        pf::click_control(dialog, "B1");
+                        return;
+                    }
+                    QWidget* label = pf::find_control(&dialog, "lblMessageCaption");
+                    if (dialog.objectName() != QStringLiteral("MSG_Dialog")) {
+                        if (label) ADD_FAILURE() << pf::control_text(label);
+                        if (!pf::click_button_with_text(dialog, "OK")) pf::click_control(dialog, "cmdButtons");
+                        return;
+                    }
+                    ++questions;
+                    const std::string asked = pf::control_text(label);
+                    EXPECT_NE(asked.find("送信済ですが宜しいですか？"), std::string::npos) << asked;
+                    for (int i = 0; i < sent; ++i)
+                        EXPECT_NE(asked.find(std::to_string(4001 + i) + "（JFTD伝票番号 J-"), std::string::npos)
+                            << 4001 + i;
+                    const QRect screen = dialog.screen()->availableGeometry();
+                    EXPECT_EQ(screen, QRect(0, 0, 1024, 768));
+                    EXPECT_TRUE(screen.contains(dialog.frameGeometry())) << dialog.width() << "x" << dialog.height();
+                    for (const int button : {0, 1}) {
+                        QWidget* b = pf::find_control(&dialog, "cmdButtons", button);
+                        EXPECT_TRUE(b->isVisible());
+                        EXPECT_TRUE(screen.contains(QRect(b->mapToGlobal(QPoint(0, 0)), b->size()))) << button;
+                    }
+                    if (key == Qt::Key_Return && std::string(way.name) == "the correction screen")
+                        photograph(dialog, "sent_question_" + std::to_string(sent) + "_slips");
+                    EXPECT_TRUE(sim::wait_active(&dialog));
+                    sim::key_click(nullptr, key);
+                };
+                if (way.options) script.act(way.options);
+                for (int i = 0; i < 5; ++i) script.act(answer);
+                way.send();
+                EXPECT_EQ(questions, 1);
+                if (key == Qt::Key_Return) {
+                    ASSERT_TRUE(site_got(request)) << "the new child goes";
+                    EXPECT_EQ(posted_in(request++),
+                              std::vector<std::string>{lines_of(data_sql("SELECT MAX(DNO) FROM T_URIAGE;")).at(0)})
+                        << "alone: none of the sent slips again";
+                }
+                EXPECT_FALSE(site_got(request)) << "nothing more goes";
+                batch->unload();
+                settle();
+            }
+        }
     }
 }
 

@@ -14,10 +14,16 @@
 
 #include "app/core/data/database_paths.h"
 #include "app/core/records/slip_records.h"
+#include "app/core/values/value_routines.h"
+#include "app/masters/master_refused.h"
+#include "app/masters/tokuisaki_as_shown.h"
+#include "app/masters/tokuisaki_save.h"
 #include "app/slip_entry/slip_insert.h"
 #include "app/slip_entry/slip_master_update.h"
 #include "platform/db/database.h"
 #include "slip_store_fixture.h"
+#include "testsupport/shop/other_terminal.h"
+#include "testsupport/shop/shop_folder.h"
 #include "testsupport/sqlite_cli.h"
 
 namespace {
@@ -137,6 +143,98 @@ TEST_F(Slip_Insert_Test, ChangingACustomerKeepsItsTermsAndLayoutPattern) {
     f.set("In_KSHOHO", "1");
     EXPECT_EQ(Tokuisaki_Save_From_Slip(f), 30);
     EXPECT_EQ(sql("SELECT KSHOHO, SKHOHO, PTNNO FROM M_TOKUISAKI WHERE TSCD = 30"), "0|0|1");
+}
+
+// The customer detail screen holds its save to the customer as it showed
+// it (Tokuisaki_Ment_Open reads the row, 登録 saves with Tokuisaki_Save).
+// A slip saved for the customer on another terminal meanwhile writes its
+// name, postcode, address and phones back trimmed, "" for Null: a row the
+// slip only tidied is saved over with the clerk's correction; a row the
+// slip really changed is refused, nothing written.
+TEST_F(Slip_Insert_Test, ACustomerASlipOnlyTidiedIsSavedFromItsDetailScreenAndARealChangeIsRefused) {
+    testsupport::use_new_databases(dir.path(), {testsupport::DatabaseFile::Temp});
+    testsupport::TempDir other{"other-terminal"};
+    const char* tidy = "'鈴木一郎', '100-0001', '東京都千代田区1', '03', '1234', '5678'";
+    struct Case {
+        const char* what;
+        const char* stored;  // TSNAME, TSZIP, TSADDR, TSTEL1, TSTEL2, TSTEL3 before the slip
+        const char* name;    // the orderer's name on the slip; nullptr: as stored
+        const char* address;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"tidy already", tidy, nullptr, nullptr, false},
+        {"phones Null", "'鈴木一郎', '100-0001', '東京都千代田区1', NULL, NULL, NULL", nullptr, nullptr, false},
+        {"postcode and address Null", "'鈴木一郎', NULL, NULL, '03', '1234', '5678'", nullptr, nullptr, false},
+        {"blanks around the name", "' 鈴木一郎 ', '100-0001', '東京都千代田区1', '03', '1234', '5678'", nullptr,
+         nullptr, false},
+        {"blanks after the address and a phone", "'鈴木一郎', '100-0001 ', '東京都千代田区1  ', '03 ', '1234', '5678'",
+         nullptr, nullptr, false},
+        {"all empty but the name", "'鈴木一郎', '', '', '', '', ''", nullptr, nullptr, false},
+        {"a full-width blank, which the slip keeps",
+         "'　鈴木一郎', '100-0001', '東京都千代田区1', '03', '1234', '5678'", nullptr, nullptr, false},
+        {"renamed by the slip", tidy, "鈴木商店", nullptr, true},
+        {"moved by the slip", "' 鈴木一郎 ', NULL, '東京都千代田区1', NULL, NULL, NULL", nullptr, "東京都港区2", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            platform::db::Database data(data_path);
+            data.execute_script("DELETE FROM M_TOKUISAKI; DELETE FROM T_URIAGE; DELETE FROM T_URIAGES;");
+            data.execute(std::string("INSERT INTO M_TOKUISAKI (TSCD, TSNAME, TSZIP, TSADDR, TSTEL1, TSTEL2, TSTEL3, "
+                                     "MAIL, PTNNO) VALUES (3, ") +
+                         c.stored + ", 'old@example.jp', 1)");
+        }
+        const Tokuisaki_As_Shown shown = Tokuisaki_As_Shown_Read(Data_Db(), 3);
+        // The slip, its orderer's fields as the customer's row shows them.
+        const std::string shows =
+            sql("SELECT IFNULL(TSNAME, '') || '|' || IFNULL(TSZIP, '') || '|' || IFNULL(TSADDR, '') || '|' || "
+                "IFNULL(TSTEL1, '') || '|' || IFNULL(TSTEL2, '') || '|' || IFNULL(TSTEL3, '') FROM M_TOKUISAKI");
+        std::vector<std::string> texts;
+        for (std::size_t from = 0;;) {
+            const std::size_t bar = shows.find('|', from);
+            texts.push_back(shows.substr(from, bar - from));
+            if (bar == std::string::npos) break;
+            from = bar + 1;
+        }
+        ASSERT_EQ(texts.size(), 6u);
+        ASSERT_EQ(testsupport::other_terminal_run(other.path(),
+                                                  [&] {
+                                                      Slip_Fields f = Own_Shop_Slip();
+                                                      f.set("In_CNCD", "3");
+                                                      f.set("In_CNNAME", c.name ? c.name : texts[0]);
+                                                      f.set("In_CNZIP", texts[1]);
+                                                      f.set("In_CNADDR", c.address ? c.address : texts[2]);
+                                                      f.set("In_CNTEL1", texts[3]);
+                                                      f.set("In_CNTEL2", texts[4]);
+                                                      f.set("In_CNTEL3", texts[5]);
+                                                      Slip_Save_Rec.Todoke_Mode = 2;
+                                                      Slip_Save_Rec.Tokuisaki_Mode = 1;  // the customer written back
+                                                      Slip_Insert(f, Own_Shop_Lines());
+                                                  }),
+                  0);
+        ASSERT_EQ(sql("SELECT COUNT(*) FROM T_URIAGE WHERE CNCD = 3"), "1");
+
+        // The detail screen's save, its fields as it showed them and the
+        // mail address corrected.
+        Tokuisaki_Changes changes;
+        changes.TSNAME = Trim_Text(texts[0]);
+        changes.TSZIP = Trim_Text(texts[1]);
+        changes.TSADDR = Trim_Text(texts[2]);
+        changes.TSTEL1 = Trim_Text(texts[3]);
+        changes.TSTEL2 = Trim_Text(texts[4]);
+        changes.TSTEL3 = Trim_Text(texts[5]);
+        changes.MAIL = "new@example.jp";
+        changes.PTNNO = 1;
+        std::string refusal;
+        try {
+            EXPECT_TRUE(Tokuisaki_Save(3, changes, &shown.customer));
+        } catch (const Master_Refused& refused) {
+            refusal = refused.what();
+        }
+        EXPECT_EQ(refusal, c.refused ? Tokuisaki_Changed_Message : std::string());
+        EXPECT_EQ(sql("SELECT MAIL FROM M_TOKUISAKI WHERE TSCD = 3"), c.refused ? "old@example.jp" : "new@example.jp");
+    }
 }
 
 // What the checks refuse is not stored by an insert that was called

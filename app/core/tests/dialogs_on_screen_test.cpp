@@ -1,0 +1,161 @@
+// The question dialog and the error balloon on a screen of the shop's size
+// (1024 x 768: this program runs with the offscreen platform's screen of
+// that size): whatever their text and wherever their target, they lie
+// wholly on the screen with their buttons; Enter answers the button the
+// caller made the default.
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+
+#include "app/core/messages/dialogs.h"
+#include "platform/forms/application.h"
+#include "platform/forms/control_names.h"
+#include "platform/forms/control_text.h"
+#include "platform/forms/dialog_script.h"
+#include "platform/forms/screen.h"
+#include "platform/forms/simulate.h"
+#include "platform/forms/twips.h"
+
+namespace pf = platform::forms;
+namespace sim = platform::forms::simulate;
+
+namespace {
+
+const QRect kScreen(0, 0, 1024, 768);
+
+// A screen filling the shop's screen with the button a caller names as the
+// dialog's target.
+class Target_Screen : public pf::Screen {
+public:
+    Target_Screen() : Screen("Target_Screen") {
+        B1 = new QPushButton(QStringLiteral("登録"), this);
+        pf::name_control(B1, "B1");
+        B1->resize(83, 40);
+        setGeometry(kScreen);
+    }
+    QPushButton* B1;
+};
+
+class DialogsOnScreen : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { pf::ensure_application(); }
+    void SetUp() override {
+        ASSERT_EQ(QGuiApplication::primaryScreen()->availableGeometry(), kScreen)
+            << "run with QT_QPA_PLATFORM=offscreen:configfile=testsupport/screens/1024x768.json";
+        screen = new Target_Screen;
+        screen->show_modeless();
+        ASSERT_TRUE(sim::wait_active(screen));
+    }
+    void TearDown() override {
+        screen->unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    static QRect global_rect(const QWidget* w) { return {w->mapToGlobal(QPoint(0, 0)), w->size()}; }
+    // The dialog and the named buttons lie wholly on the screen.
+    static void expect_on_screen(const QWidget& dialog, std::initializer_list<const char*> buttons) {
+        EXPECT_TRUE(kScreen.contains(dialog.frameGeometry()))
+            << dialog.x() << "," << dialog.y() << " " << dialog.width() << "x" << dialog.height();
+        for (const char* name : buttons) {
+            const QWidget* b = pf::find_control(&dialog, name);
+            ASSERT_NE(b, nullptr) << name;
+            EXPECT_TRUE(b->isVisible()) << name;
+            EXPECT_TRUE(kScreen.contains(global_rect(b))) << name;
+        }
+    }
+
+    Target_Screen* screen = nullptr;
+};
+
+std::string numbers(int n) {
+    std::string list;
+    for (int i = 0; i < n; ++i) list += (i == 0 ? "" : "、") + std::to_string(20001 + i);
+    return list;
+}
+
+}  // namespace
+
+// Above a button at each corner of the screen, a question of a short text
+// and one listing 2,000 slips: placed by its flags where that leaves it on
+// the screen, moved onto it where it would not; the long list shortened to
+// what fits ("ほか N 件"), the question at its end kept.
+TEST_F(DialogsOnScreen, TheQuestionLiesOnTheScreenWhateverItsTextAndWhereverItsTarget) {
+    const std::string question = "送信済ですが宜しいですか？";
+    const QPoint corners[] = {{0, 0}, {941, 0}, {0, 728}, {941, 728}, {500, 400}};
+    for (const std::string& listed : {std::string("3001"), numbers(2000)}) {
+        for (const QPoint& at : corners) {
+            SCOPED_TRACE(std::to_string(at.x()) + "," + std::to_string(at.y()));
+            screen->B1->move(at);
+            pf::DialogScript script;
+            script.act([&](QWidget& dialog) {
+                expect_on_screen(dialog, {"cmdButtons(0)", "cmdButtons(1)"});
+                const std::string shown = pf::control_text(pf::find_control(&dialog, "lblMessageCaption"));
+                EXPECT_EQ(shown.ends_with(question), true) << shown.substr(shown.size() - 60);
+                EXPECT_EQ(shown.find(" ほか ") != std::string::npos, listed.size() > 4);
+                const QRect button = global_rect(screen->B1);
+                if (listed.size() == 4 && at.y() > 0 && at.x() == 0) {
+                    EXPECT_EQ(dialog.geometry().bottom() + 1, button.top()) << "above the button, as flag 26 says";
+                    EXPECT_EQ(dialog.x(), button.left());
+                }
+                pf::click_control(dialog, "cmdButtons(1)");
+            });
+            EXPECT_EQ(orvane::Msg_Dialog_Show("確認", "伝票番号: " + listed + "\n" + question, screen->B1, 26, "はい",
+                                              "いいえ"),
+                      2);
+            EXPECT_EQ(script.unanswered(), 0u);
+        }
+    }
+}
+
+// Enter answers the button that has the focus when the question opens: the
+// first, or the one the caller names (a question whose first answer cannot
+// be taken back), the first again where that one has no caption; Escape
+// answers 3 whatever the default.
+TEST_F(DialogsOnScreen, EnterAnswersTheDefaultButtonAndEscapeThree) {
+    struct Case {
+        int default_button;
+        const char* second;  // the second caption
+        Qt::Key key;
+        int answer;
+    };
+    for (const Case& c : {Case{1, "いいえ", Qt::Key_Return, 1}, Case{2, "いいえ", Qt::Key_Return, 2},
+                          Case{2, "いいえ", Qt::Key_Enter, 2}, Case{2, "いいえ", Qt::Key_Escape, 3},
+                          Case{1, "いいえ", Qt::Key_Escape, 3}, Case{2, "", Qt::Key_Return, 1}}) {
+        SCOPED_TRACE(std::to_string(c.default_button) + " " + c.second + " " + std::to_string(c.key));
+        pf::DialogScript script;
+        script.act([&](QWidget& dialog) {
+            ASSERT_TRUE(sim::wait_active(&dialog));
+            sim::key_click(nullptr, c.key);
+        });
+        EXPECT_EQ(orvane::Msg_Dialog_Show("確認", "もう一度送信しますか？", screen->B1, 26, "はい", c.second, {},
+                                          c.default_button),
+                  c.answer);
+        EXPECT_EQ(script.unanswered(), 0u);
+    }
+}
+
+// A balloon of many lines grows downwards with its text, and however long
+// the message, it stays on the screen with its button.
+TEST_F(DialogsOnScreen, TheErrorBalloonGrowsForItsLinesAndStaysOnTheScreen) {
+    screen->B1->move(0, 728);
+    for (const int lines : {3, 12, 200}) {
+        SCOPED_TRACE(lines);
+        std::string message;
+        for (int i = 0; i < lines; ++i) message += "この行は四十文字に満たない一行のエラーの説明です。\r\n";
+        message += "最後の行";
+        pf::DialogScript script;
+        script.act([&](QWidget& dialog) {
+            expect_on_screen(dialog, {"cmdButtons"});
+            const auto* label = pf::find_control_as<QLabel>(&dialog, "lblMessageCaption");
+            const QRect shape = pf::find_control(&dialog, "Shape1")->geometry();
+            EXPECT_LE(label->geometry().bottom(), shape.bottom()) << "the text stays inside the balloon";
+            EXPECT_TRUE(dialog.rect().contains(shape)) << "and the balloon inside its window";
+            EXPECT_TRUE(label->text().endsWith(QStringLiteral("最後の行")));
+            pf::click_control(dialog, "cmdButtons");
+        });
+        orvane::Err_Dialog_Show(message, screen->B1, 26);
+        EXPECT_EQ(script.unanswered(), 0u);
+    }
+}

@@ -1,0 +1,211 @@
+// A message laid out to fit the screen (a 1024 x 768 screen, as the shop's:
+// this program runs with the offscreen platform's screen of that size), and
+// the system message box that shows it.
+#include <gtest/gtest.h>
+
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
+#include <filesystem>
+
+#include "platform/forms/application.h"
+#include "platform/forms/dialog_script.h"
+#include "platform/forms/fonts.h"
+#include "platform/forms/message_box.h"
+#include "platform/forms/message_fit.h"
+
+namespace pf = platform::forms;
+
+namespace {
+
+class MessageFitTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { pf::ensure_application(); }
+    void SetUp() override {
+        ASSERT_EQ(QGuiApplication::primaryScreen()->availableGeometry(), QRect(0, 0, 1024, 768))
+            << "run with QT_QPA_PLATFORM=offscreen:configfile=testsupport/screens/1024x768.json";
+    }
+};
+
+// Slips named as the relay messages name them.
+QStringList slips(int n) {
+    QStringList items;
+    for (int i = 0; i < n; ++i) items << QStringLiteral("%1（JFTD伝票番号 J-%1）").arg(3001 + i);
+    return items;
+}
+
+// The height a label of `metrics` takes for `lines` lines.
+int height_of(const QFontMetrics& metrics, int lines) {
+    return metrics
+        .boundingRect(QRect(0, 0, 100000, 100000), Qt::AlignLeft, QStringList(lines, QStringLiteral("X")).join('\n'))
+        .height();
+}
+
+QString list_line(const QStringList& items) { return QStringLiteral("伝票番号: ") + items.join(QStringLiteral("、")); }
+
+const QString kQuestion = QStringLiteral("送信済ですが宜しいですか？");
+
+// The items a laid-out list shows, in order, and the count it ends with
+// ("ほか N 件"), 0 when it shows them all.
+std::pair<QStringList, int> items_shown(QString lines) {
+    int more = 0;
+    const qsizetype cut = lines.indexOf(QStringLiteral(" ほか "));
+    if (cut >= 0) {
+        more = lines.mid(cut + 4).section(QLatin1Char(' '), 0, 0).toInt();
+        EXPECT_TRUE(lines.endsWith(QStringLiteral(" 件"))) << lines.toStdString();
+        lines.truncate(cut);
+    }
+    lines.remove(QStringLiteral("伝票番号: "));
+    return {lines.split(QRegularExpression(QStringLiteral("、\n?"))), more};
+}
+
+// The message box as the screen shows it: the box drawn where it stands.
+void photograph(QWidget& box, const std::string& name) {
+    QImage screen(1024, 768, QImage::Format_RGB32);
+    screen.fill(QColor(0, 96, 128));
+    QPainter painter(&screen);
+    painter.drawImage(box.geometry().topLeft(), box.grab().toImage());
+    painter.end();
+    const auto dir = std::filesystem::path(ORVANE_BIN_DIR).parent_path() / "tests" / "screenshots";
+    std::filesystem::create_directories(dir);
+    screen.save(QString::fromStdString((dir / (name + ".png")).string()));
+}
+
+}  // namespace
+
+// A list wider than the room breaks between its items, as many to a line as
+// fit, never inside one; one taller than the room keeps its first items and
+// counts the rest, and the other lines stay (the question last of all). A
+// text that fits is left as it is.
+TEST_F(MessageFitTest, AListBreaksBetweenItemsAndCountsWhatTheRoomCannotHold) {
+    const QFont font = pf::screen_font(QStringLiteral("ＭＳ ゴシック"), 11.25);
+    const QFontMetrics metrics(font);
+    const int width = 900;
+    struct Case {
+        int slips;
+        int room_lines;
+        bool all_shown;
+    };
+    for (const Case& c : {Case{1, 10, true}, Case{8, 10, true}, Case{30, 10, true}, Case{30, 6, false},
+                          Case{200, 20, false}, Case{5000, 40, false}}) {
+        SCOPED_TRACE(c.slips);
+        const QStringList items = slips(c.slips);
+        const QString text = QStringLiteral("次の伝票はJFTDに送信済です。\n") + list_line(items) + "\n" + kQuestion;
+        const pf::FittedText fitted = pf::fit_text(text, font, {width, height_of(metrics, c.room_lines)});
+        const QStringList lines = fitted.text.split(QLatin1Char('\n'));
+        EXPECT_LE(lines.size(), c.room_lines);
+        for (const QString& line : lines) EXPECT_LE(metrics.horizontalAdvance(line), width) << line.toStdString();
+        EXPECT_EQ(lines.front(), QStringLiteral("次の伝票はJFTDに送信済です。"));
+        EXPECT_EQ(lines.back(), kQuestion);
+        const auto [shown, more] = items_shown(lines.mid(1, lines.size() - 2).join(QLatin1Char('\n')));
+        EXPECT_EQ(shown, items.mid(0, shown.size())) << "whole items, in order";
+        EXPECT_EQ(shown.size() + more, items.size());
+        EXPECT_EQ(fitted.shortened, !c.all_shown);
+        EXPECT_EQ(more == 0, c.all_shown);
+        if (c.slips == 1) {
+            EXPECT_EQ(fitted.text, text) << "a text that fits is left as it is";
+        }
+        if (c.slips == 8) {
+            EXPECT_GE(lines.size(), 4) << "8 slips take more than one line";
+        }
+    }
+}
+
+// Two long lists share the room: neither takes it all, each keeps about as
+// many lines as the other and counts what it leaves out.
+TEST_F(MessageFitTest, LongListsShareTheRoomFairly) {
+    const QFont font = pf::screen_font(QStringLiteral("ＭＳ ゴシック"), 11.25);
+    const QFontMetrics metrics(font);
+    QStringList numbers;
+    for (int i = 0; i < 300; ++i) numbers << QString::number(10010001 + i);
+    const QString text = QStringLiteral("結果が返されなかった伝票: ") + numbers.join(QStringLiteral("、")) +
+                         QStringLiteral("\n送信していない伝票番号の結果: ") + numbers.join(QStringLiteral("、")) +
+                         QStringLiteral("\nこの結果は書き込んでいません。");
+    const pf::FittedText fitted = pf::fit_text(text, font, {400, height_of(metrics, 21)});
+    const QStringList lines = fitted.text.split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 21);
+    EXPECT_EQ(lines.back(), QStringLiteral("この結果は書き込んでいません。"));
+    qsizetype second = 0;
+    while (!lines[second].startsWith(QStringLiteral("送信していない"))) ++second;
+    EXPECT_EQ(second, 10) << "each list takes ten of the twenty lines";
+    EXPECT_TRUE(lines[second - 1].endsWith(QStringLiteral(" 件")));
+    EXPECT_TRUE(lines[lines.size() - 2].endsWith(QStringLiteral(" 件")));
+}
+
+// Text that is not a list: a line too wide breaks where it may (a long name
+// anywhere), nothing of it lost; lines past the room are cut in the middle,
+// the last line kept.
+TEST_F(MessageFitTest, OtherTextBreaksWhereItMayAndIsCutInTheMiddleWhenTooTall) {
+    const QFont font = pf::screen_font(QStringLiteral("ＭＳ ゴシック"), 9);
+    const QFontMetrics metrics(font);
+    const int width = 300;
+    const QString path = QStringLiteral("/home/shop/Orvane/DataBase/Backup/20100115/ずっと長い名前のフォルダ/DATA.mdb");
+    const QString sentence = QStringLiteral("ﾊﾞｯｸｱｯﾌﾟ先は [") + path + QStringLiteral("] ﾌｫﾙﾀﾞ内です。");
+    const pf::FittedText wrapped = pf::fit_text(sentence, font, {width, height_of(metrics, 20)});
+    EXPECT_FALSE(wrapped.shortened);
+    EXPECT_GT(wrapped.text.count(QLatin1Char('\n')), 0);
+    for (const QString& line : wrapped.text.split(QLatin1Char('\n')))
+        EXPECT_LE(metrics.horizontalAdvance(line), width) << line.toStdString();
+    EXPECT_EQ(QString(wrapped.text).remove(QLatin1Char('\n')), sentence);
+
+    QStringList many;
+    for (int i = 1; i <= 30; ++i) many << QStringLiteral("%1行目").arg(i);
+    const pf::FittedText cut = pf::fit_text(many.join(QLatin1Char('\n')), font, {width, height_of(metrics, 10)});
+    EXPECT_TRUE(cut.shortened);
+    const QStringList lines = cut.text.split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 10);
+    EXPECT_EQ(lines.mid(0, 8), many.mid(0, 8));
+    EXPECT_EQ(lines[8], QStringLiteral("…"));
+    EXPECT_EQ(lines[9], QStringLiteral("30行目"));
+}
+
+TEST(KeepInside, AWindowIsMovedNoFurtherThanItMustToLieOnTheRoom) {
+    const QRect room(0, 0, 1024, 768);
+    struct Case {
+        QRect window;
+        QPoint expected;
+    };
+    const Case cases[] = {
+        {{100, 100, 300, 200}, {100, 100}}, {{900, 100, 300, 200}, {724, 100}}, {{-50, -121, 300, 121}, {0, 0}},
+        {{100, 700, 300, 200}, {100, 568}}, {{-10, 10, 2000, 100}, {0, 10}},    {{0, 0, 1024, 768}, {0, 0}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(pf::keep_inside(c.window, room), c.expected) << c.window.x();
+}
+
+// The system message box with a list of slips, laid out to fit, and
+// whatever its length wholly on the screen with its button.
+TEST_F(MessageFitTest, TheMessageBoxLiesOnTheScreenWithItsButtonWhateverItsList) {
+    const QRect screen(0, 0, 1024, 768);
+    for (const int n : {8, 30, 1000}) {
+        SCOPED_TRACE(n);
+        const QString text =
+            QStringLiteral("データを送信しましたが、送信中に変更された伝票があります。\n") + list_line(slips(n)) +
+            QStringLiteral("\nJFTDのWebで、このJFTD伝票番号の注文を修正後の内容に直すか、取り消してください。");
+        pf::DialogScript script;
+        script.act([&](QWidget& w) {
+            auto& box = static_cast<QMessageBox&>(w);
+            photograph(box, "message_box_" + std::to_string(n) + "_slips");
+            EXPECT_TRUE(screen.contains(box.frameGeometry())) << box.frameGeometry().height();
+            QAbstractButton* ok = box.buttons().value(0);
+            ASSERT_NE(ok, nullptr);
+            EXPECT_TRUE(screen.contains(QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size())));
+            auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            ASSERT_NE(label, nullptr);
+            const QFontMetrics metrics(label->font());
+            for (const QString& line : box.text().split(QLatin1Char('\n')))
+                EXPECT_LE(metrics.horizontalAdvance(line), label->width()) << line.toStdString();
+            EXPECT_EQ(box.text().contains(QStringLiteral(" ほか ")), n == 1000);
+            EXPECT_TRUE(QString(box.text()).remove(QLatin1Char('\n')).endsWith(QStringLiteral("取り消してください。")))
+                << "the last sentence whole";
+            ok->click();
+        });
+        pf::message_box(text.toStdString(), pf::MsgButtons::Ok, "送信中に変更された伝票", pf::MsgIcon::Exclamation);
+        EXPECT_EQ(script.unanswered(), 0u);
+    }
+}
