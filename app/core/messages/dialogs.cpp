@@ -350,13 +350,31 @@ bool word_character(char32_t c) {
            c == U'-';
 }
 
+bool digit(char32_t c) { return c >= U'0' && c <= U'9'; }
+
+// Marks a Japanese line never starts with, and those it never ends with.
+bool closing_mark(char32_t c) {
+    return std::u32string_view(U"、。，．）」』】〕，,.)!?！？").find(c) != std::u32string_view::npos;
+}
+bool opening_mark(char32_t c) { return std::u32string_view(U"（「『【〔(").find(c) != std::u32string_view::npos; }
+
+// Whether a line may end between `before` and `after`: not inside a word or
+// a figure with its thousands commas ("1,234,567円"), not before a closing
+// mark nor after an opening one.
+bool may_break(char32_t before, char32_t after) {
+    if (word_character(before) && word_character(after)) return false;
+    if ((digit(before) && after == U',') || (before == U',' && digit(after))) return false;
+    return !closing_mark(after) && !opening_mark(before);
+}
+
 // Where the line starting at `offset` ends: after 40 characters, or a little
-// earlier where the 40th would split a word (never earlier than half-way, so
-// that one long name is still cut rather than left on a line of its own).
+// earlier where the 40th would split a word or a figure or leave a mark on
+// the wrong line (never earlier than half-way, so that one long name is
+// still cut rather than left on a line of its own).
 std::size_t line_end(const std::u32string& text, std::size_t offset) {
     const std::size_t full = offset + 40;
     for (std::size_t end = full; end > offset + 20; --end)
-        if (!word_character(text[end - 1]) || !word_character(text[end])) return end;
+        if (may_break(text[end - 1], text[end])) return end;
     return full;
 }
 

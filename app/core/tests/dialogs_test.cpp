@@ -101,6 +101,11 @@ TEST(ErrMessageWrap, FortyCharactersALineCountedAsCharacters) {
          repeat("あ", 30) + "/home/shop\r\n/Orvane/DataBase/DATA.mdb"},
         // ... but one longer than half a line is cut at the 40th.
         {"x" + repeat("a", 60), "x" + repeat("a", 39) + "\r\n" + repeat("a", 21)},
+        // A figure keeps its commas, and a line starts with no closing mark
+        // and ends with no opening one.
+        {repeat("あ", 36) + "1,234,567円", repeat("あ", 36) + "\r\n1,234,567円"},
+        {repeat("あ", 40) + "、です", repeat("あ", 39) + "\r\nあ、です"},
+        {repeat("あ", 39) + "（入金）", repeat("あ", 39) + "\r\n（入金）"},
     };
     for (const auto& c : cases) EXPECT_EQ(orvane::Err_Message_Wrap(c.message), c.wrapped) << c.message;
 }
