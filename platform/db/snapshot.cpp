@@ -178,24 +178,28 @@ private:
     std::uintmax_t done_ = 0;
 };
 
-// A fingerprint of a file's bytes, taken in chunks: its words mixed in one
-// after the other through steps that lose nothing, so that any one word
-// changed changes it, and two different files share one only by a chance
-// of one in 2^64. The copies' check compares fingerprints, so that what
-// was written need not stay beside the copy until every copy is written.
+// A fingerprint of a file's bytes, taken in chunks: its words mixed in, in
+// four lanes side by side (word n into lane n % 4), through steps that
+// lose nothing, and the lanes mixed at the end the same way; so any one
+// word changed changes it, and two different files share one only by a
+// chance of one in 2^64. The copies' check compares fingerprints, so that
+// what was written need not stay beside the copy until every copy is
+// written.
 class Fingerprint {
 public:
     // The next chunk: all but the last are Chunk bytes long.
     void add(const char* bytes, std::size_t count) {
         std::size_t at = 0;
-        for (; at + 8 <= count; at += 8) mix(word_at(bytes + at, 8));
-        if (at < count) mix(word_at(bytes + at, count - at));
+        for (; at + 32 <= count; at += 32)
+            for (std::size_t lane = 0; lane < 4; ++lane) mix(lanes_[lane], word_at(bytes + at + 8 * lane, 8));
+        for (std::size_t lane = 0; at < count; at += 8, ++lane)
+            mix(lanes_[lane], word_at(bytes + at, std::min<std::size_t>(8, count - at)));
         bytes_ += count;
     }
     std::uint64_t value() const {
-        Fingerprint last = *this;
-        last.mix(bytes_);
-        return last.print_;
+        std::uint64_t print = bytes_;
+        for (std::uint64_t lane : lanes_) mix(print, lane);
+        return print;
     }
 
 private:
@@ -204,11 +208,12 @@ private:
         std::memcpy(&word, bytes, count);
         return word;
     }
-    void mix(std::uint64_t word) {
-        print_ = (print_ ^ word) * 0x9e3779b97f4a7c15;
-        print_ ^= print_ >> 29;
+    static void mix(std::uint64_t& print, std::uint64_t word) {
+        print = (print ^ word) * 0x9e3779b97f4a7c15;
+        print ^= print >> 29;
     }
-    std::uint64_t print_ = 0x6a09e667f3bcc908, bytes_ = 0;
+    std::uint64_t lanes_[4] = {0x6a09e667f3bcc908, 0xbb67ae8584caa73b, 0x3c6ef372fe94f82b, 0xa54ff53a5f1d36f1};
+    std::uint64_t bytes_ = 0;
 };
 
 std::uint64_t fingerprint_of(const fs::path& file, const fs::path& for_errors, Chunk_Reader::From from) {

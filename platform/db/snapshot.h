@@ -11,13 +11,16 @@
 // spanning two of them (rows moved from one to the other) is in all the
 // copies or in none; a commit of another terminal waits for the bytes to
 // be read, and for nothing else. Each plain copy is then compacted (VACUUM
-// INTO) into a file and goes.
+// INTO), in memory too where the plain copies are, else into a file, and
+// goes.
 //
-// The files a snapshot works with are made beside each source, on its
-// disk, or in a work folder given (the backup's medium): hidden copies
-// this process holds (platform/lock/held_copy.h: ".DATA.mdb-plain.new<tag>",
-// ".DATA.mdb.new<tag>", and the "-journal" SQLite writes beside the
-// second). In a target folder the copies are written under a passing name,
+// The files a snapshot works with, where memory is short, are made beside
+// each source, on its disk, or in a work folder given (the backup's
+// medium); a source's replacement is made beside it. They are hidden
+// copies this process holds (platform/lock/held_copy.h:
+// ".DATA.mdb-plain.new<tag>", ".DATA.mdb.new<tag>", and the "-journal"
+// SQLite writes beside the second). In a target folder the copies are
+// written under a passing name,
 // "DATA.mdb.copying<held copy tag>", held as well. A start removes what a
 // killed run left and leaves what a running one holds. The room all of it
 // takes on each disk is counted before anything is written, and whoever
@@ -66,8 +69,8 @@ public:
     // the middle of (a hot journal) is rolled back first. A failure (a file
     // that is no database, a lock held longer than busy_timeout_ms, no room
     // on a disk) is a DbError naming the file, a failure of a work folder
-    // other than the sources' folder naming the source's name there;
-    // nothing is left behind.
+    // other than the sources' folder naming the source's name there; what
+    // Options::room throws is passed on. Nothing is left behind.
     Snapshot(const std::vector<std::filesystem::path>& sources, const Options& options);
     explicit Snapshot(const std::vector<std::filesystem::path>& sources);
     // The copies not put anywhere go.

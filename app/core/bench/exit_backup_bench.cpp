@@ -11,9 +11,10 @@
 // beside the shop's files (the backup lies there, in the program's own
 // layout), looked at every millisecond, and the most memory it took. Then
 // three more exits while another terminal saves a slip every 20 ms: how
-// many of its saves were refused, and the longest a save waited; and three
-// more while another program also writes to the disk without a pause (a
-// load spike: the disk's cache full of others' writes).
+// many of its saves were refused, and the longest a save waited (beside the
+// longest when it saves as long again without an exit); and three more
+// while another program also writes to the disk without a pause (a load
+// spike: the disk's cache full of others' writes).
 //
 // Run: bench/exit_backup_bench [megabytes ...]   (default 50 100 190)
 #include <fcntl.h>
@@ -264,15 +265,25 @@ private:
     pid_t pid_ = -1;
 };
 
-// Three exits while another terminal saves a slip every 20 ms.
+// Three exits while another terminal saves a slip every 20 ms; then the
+// terminal saving as long again without an exit, for what its saves take
+// alone (their own commits wait for the disk too).
 void exits_beside_a_saving_terminal(const fs::path& database_folder, const char* while_what) {
-    Saving_Terminal terminal(database_folder / "DATA.mdb");
     constexpr int Exits = 3;
-    for (int run = 0; run < Exits; ++run) Backup_Compact(Backup_Folder_Make());
-    std::printf(
-        "                  another terminal saving every 20 ms through %d exits%s: %ld saves, %ld refused,"
-        " the longest took %.0f ms\n",
-        Exits, while_what, terminal.saves(), terminal.refused(), terminal.longest_ms());
+    std::chrono::steady_clock::duration took{};
+    {
+        Saving_Terminal terminal(database_folder / "DATA.mdb");
+        const auto start = std::chrono::steady_clock::now();
+        for (int run = 0; run < Exits; ++run) Backup_Compact(Backup_Folder_Make());
+        took = std::chrono::steady_clock::now() - start;
+        std::printf(
+            "                  another terminal saving every 20 ms through %d exits%s: %ld saves, %ld refused,"
+            " the longest took %.0f ms",
+            Exits, while_what, terminal.saves(), terminal.refused(), terminal.longest_ms());
+    }
+    Saving_Terminal alone(database_folder / "DATA.mdb");
+    std::this_thread::sleep_for(took);
+    std::printf(" (without an exit %.0f ms)\n", alone.longest_ms());
     std::fflush(stdout);
 }
 
