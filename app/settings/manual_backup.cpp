@@ -25,6 +25,15 @@ void make_folder(const fs::path& folder) {
     }
 }
 
+void room_on_the_medium(const std::vector<platform::db::DiskRoom>& disks) {
+    std::string lacking;
+    for (const platform::db::DiskRoom& disk : disks)
+        if (disk.lacking() > 0)
+            lacking +=
+                (lacking.empty() ? "" : "\r\n") + Disk_Room_Lacking_Text("バックアップ先", disk.folder, disk.lacking());
+    if (!lacking.empty()) throw std::runtime_error(lacking);
+}
+
 }  // namespace
 
 std::string Manual_Backup_Folder(const std::string& chosen, const Date& day) {
@@ -41,8 +50,11 @@ void Manual_Backup(const std::string& chosen, const Date& day) {
     make_folder(folder.parent_path());
     make_folder(folder);
     // Both of one moment: a move of slips between the two files is in both
-    // copies or in neither.
-    Database_Snapshot({Data_Mdb_Path, OldData_Mdb_Path}, folder);
+    // copies or in neither. Made and compacted on the medium, which alone
+    // needs the room; a medium that lacks it is told before anything is
+    // written there.
+    Database_Snapshot({Data_Mdb_Path, OldData_Mdb_Path}, folder, Live_Compaction::Keep, room_on_the_medium,
+                      Work_Copies::In_Folder);
 }
 
 }  // namespace orvane

@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "platform/db/file_sync.h"
+#include "platform/db/memory_copy.h"
 #include "platform/lock/held_copy.h"
 #include "platform/lock/process_tag.h"
 #include "platform/log/log.h"
@@ -27,6 +28,9 @@ namespace lock = platform::lock;
 namespace {
 
 constexpr std::size_t Chunk = 1 << 20;
+// What the moment reads at once: big enough that the reads cost nothing
+// beside the bytes.
+constexpr std::size_t Moment_Chunk = 16 << 20;
 // The database header: the file's format, its page count and the change
 // counter SQLite advances at every commit.
 constexpr std::size_t Header_Bytes = 100;
@@ -79,8 +83,8 @@ lock::HeldFile held_file(
     }
 }
 
-fs::path plain_copy_path(const fs::path& real) {
-    return lock::hidden_copy_path(real.parent_path() / (real.filename().string() + "-plain"));
+fs::path plain_copy_path(const fs::path& work, const fs::path& real) {
+    return lock::hidden_copy_path(work / (real.filename().string() + "-plain"));
 }
 
 fs::path passing_name(const fs::path& target) {
@@ -174,59 +178,178 @@ private:
     std::uintmax_t done_ = 0;
 };
 
-// Whether `copy`, read back from its disk, holds what `compacted` holds:
-// what writing it to that disk may break. The compacted copy itself is
-// SQLite's work, read as it wrote it.
-void compare_on_disk(const fs::path& compacted, const fs::path& source, const fs::path& copy, const fs::path& target) {
-    Chunk_Reader written(compacted, source, Chunk_Reader::From::Cache);
-    Chunk_Reader read_back(copy, target, Chunk_Reader::From::Disk);
-    const auto aligned = [](std::size_t bytes) {
-        void* memory = nullptr;
-        if (::posix_memalign(&memory, 4096, bytes) != 0) throw std::bad_alloc();
-        return std::unique_ptr<char, decltype(&std::free)>(static_cast<char*>(memory), &std::free);
-    };
-    const auto x = aligned(Chunk), y = aligned(Chunk);
+// A fingerprint of a file's bytes, taken in chunks: its words mixed in, in
+// four lanes side by side (word n into lane n % 4), through steps that
+// lose nothing, and the lanes mixed at the end the same way; so any one
+// word changed changes it, and two different files share one only by a
+// chance of one in 2^64. The copies' check compares fingerprints, so that
+// what was written need not stay beside the copy until every copy is
+// written.
+class Fingerprint {
+public:
+    // The next chunk: all but the last are Chunk bytes long.
+    void add(const char* bytes, std::size_t count) {
+        std::size_t at = 0;
+        for (; at + 32 <= count; at += 32)
+            for (std::size_t lane = 0; lane < 4; ++lane) mix(lanes_[lane], word_at(bytes + at + 8 * lane, 8));
+        for (std::size_t lane = 0; at < count; at += 8, ++lane)
+            mix(lanes_[lane], word_at(bytes + at, std::min<std::size_t>(8, count - at)));
+        bytes_ += count;
+    }
+    std::uint64_t value() const {
+        std::uint64_t print = bytes_;
+        for (std::uint64_t lane : lanes_) mix(print, lane);
+        return print;
+    }
+
+private:
+    static std::uint64_t word_at(const char* bytes, std::size_t count) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes, count);
+        return word;
+    }
+    static void mix(std::uint64_t& print, std::uint64_t word) {
+        print = (print ^ word) * 0x9e3779b97f4a7c15;
+        print ^= print >> 29;
+    }
+    std::uint64_t lanes_[4] = {0x6a09e667f3bcc908, 0xbb67ae8584caa73b, 0x3c6ef372fe94f82b, 0xa54ff53a5f1d36f1};
+    std::uint64_t bytes_ = 0;
+};
+
+std::uint64_t fingerprint_of(const fs::path& file, const fs::path& for_errors, Chunk_Reader::From from) {
+    Chunk_Reader reader(file, for_errors, from);
+    void* memory = nullptr;
+    if (::posix_memalign(&memory, 4096, Chunk) != 0) throw std::bad_alloc();
+    const std::unique_ptr<char, decltype(&std::free)> chunk(static_cast<char*>(memory), &std::free);
+    Fingerprint print;
     for (;;) {
-        const std::size_t got_x = written.read(x.get(), Chunk), got_y = read_back.read(y.get(), Chunk);
-        if (got_x != got_y || std::memcmp(x.get(), y.get(), got_x) != 0)
-            throw DbError("the copy read back from its disk is not what was written", target, {}, SQLITE_IOERR);
-        if (got_x < Chunk) return;
+        const std::size_t got = reader.read(chunk.get(), Chunk);
+        if (got > 0) print.add(chunk.get(), got);
+        if (got < Chunk) return print.value();
     }
 }
 
 }  // namespace
 
-Snapshot::Snapshot(const std::vector<fs::path>& sources) {
+Snapshot::Copy::Copy() = default;
+Snapshot::Copy::Copy(Copy&&) noexcept = default;
+Snapshot::Copy::~Copy() = default;
+
+Snapshot::Snapshot(const std::vector<fs::path>& sources, const Options& options) : options_(options) {
     copies_.reserve(sources.size());
     for (const fs::path& source : sources) {
         Database::require_existing_file(source);
         Copy& c = copies_.emplace_back();
         c.source = source;
         c.real = fs::canonical(fs::absolute(source));
+        c.work = options_.work_folder.empty() ? c.real.parent_path() : fs::absolute(options_.work_folder);
     }
+    Readers readers = open_readers();
+    // In memory: every plain copy, and beside them the compacted copy being
+    // made (those made before took no more than their plain copies).
+    std::uintmax_t plain_bytes = 0, largest = 0;
+    for (const Copy& c : copies_) {
+        plain_bytes += c.expected_size;
+        largest = std::max(largest, c.expected_used);
+    }
+    const bool in_memory = plain_bytes + largest <= options_.memory.value_or(memory_available() / 2);
+    // On the work folder's disk the room is known only as what the files
+    // may take; in memory it is known to the byte once compacted. Either
+    // way, before anything is written onto a disk.
+    if (!in_memory && options_.room) options_.room(room_needed(false));
+
+    std::vector<std::unique_ptr<MemoryCopy>> memory;
+    if (in_memory)
+        for (const Copy& c : copies_) memory.push_back(std::make_unique<MemoryCopy>(c.expected_size));
     std::vector<lock::HeldFile> plain;
-    take_plain_copies(plain);
-    for (std::size_t i = 0; i < copies_.size(); ++i) compact(copies_[i], plain[i].path());
+    take_plain_copies(readers, memory, plain);
+    // Read: a replacement need not wait for the compaction.
+    readers.clear();
+    // Each plain copy goes once compacted.
+    for (std::size_t i = 0; i < copies_.size(); ++i) {
+        Copy& c = copies_[i];
+        if (in_memory) {
+            c.image = memory[i]->compacted(c.source);
+            c.compacted_size = c.image->size();
+            memory[i].reset();
+        } else {
+            compact(c, plain[i].path());
+            lock::HeldFile gone(std::move(plain[i]));
+        }
+    }
+    if (in_memory && options_.room) options_.room(room_needed(true));
 }
+
+Snapshot::Snapshot(const std::vector<fs::path>& sources) : Snapshot(sources, Options{}) {}
 
 Snapshot::~Snapshot() {
     for (Copy& c : copies_)
         if (c.compacted) remove_journal_of(c.compacted->path());
 }
 
-// The moment: each file's bytes as they are, read through the connection
-// that holds its read lock, into a plain copy beside it.
-void Snapshot::take_plain_copies(std::vector<lock::HeldFile>& plain) {
-    std::vector<std::unique_ptr<Database>> readers;
-    for (const Copy& c : copies_)
-        // Marked as in use like any reader: a replacement waits until the
-        // file is read. Opening reads the file: eagerly, to get in between
-        // a busy writer's commits.
+// Each source opened as a writer opens it: a journal that a save killed
+// half-way left beside it is rolled back by the first read (a reader could
+// not, and would find the file read-only). Marked as in use like any
+// reader: a replacement waits until the file is read. Opening reads the
+// file eagerly, to get in between a busy writer's commits. The bytes each
+// file is expected to take at the moment are read on the way.
+Snapshot::Readers Snapshot::open_readers() {
+    Readers readers;
+    for (Copy& c : copies_) {
         readers.emplace_back(
-            new Database(c.real, OpenMode::ReadOnly, Database::Marking::InUse, Database::Waiting::Eager));
+            new Database(c.real, OpenMode::ReadWrite, Database::Marking::InUse, Database::Waiting::Eager));
+        Database& db = *readers.back();
+        auto read = db.begin(TxMode::Deferred);
+        const auto number = [&](const char* pragma) {
+            const std::optional<Value> v = db.scalar(pragma);
+            return v && std::holds_alternative<std::int64_t>(*v)
+                       ? static_cast<std::uintmax_t>(std::get<std::int64_t>(*v))
+                       : std::uintmax_t{0};
+        };
+        const std::uintmax_t page = number("PRAGMA page_size"), pages = number("PRAGMA page_count");
+        c.expected_size = page * pages;
+        c.expected_used = page * (pages - std::min(pages, number("PRAGMA freelist_count")));
+    }
+    return readers;
+}
+
+// The room of each disk, file by file in the order the snapshot makes and
+// removes them. Worked on disk: the plain copies of the moment, each
+// compacted copy made and its plain copy gone (a compacted copy is
+// expected to take no more than the pages its source uses). Then each copy
+// put on its target and its compacted copy gone, then each source's
+// replacement beside it, renamed over the source.
+std::vector<DiskRoom> Snapshot::room_needed(bool in_memory) const {
+    DiskRoomCount count;
+    const auto compacted_size = [](const Copy& c) { return c.image ? c.compacted_size : c.expected_used; };
+    if (!in_memory) {
+        for (const Copy& c : copies_) count.add(c.work, c.expected_size);
+        for (const Copy& c : copies_) {
+            count.add(c.work, c.expected_used);
+            count.remove(c.work, c.expected_size);
+        }
+    }
+    for (std::size_t i = 0; i < copies_.size() && i < options_.targets.size(); ++i) {
+        count.add(fs::absolute(options_.targets[i]).parent_path(), compacted_size(copies_[i]));
+        if (!in_memory) count.remove(copies_[i].work, compacted_size(copies_[i]));
+    }
+    if (options_.replacing) {
+        for (const Copy& c : copies_) {
+            count.add(c.real.parent_path(), compacted_size(c));
+            count.remove(c.real.parent_path(), compacted_size(c));
+        }
+    }
+    return count.disks();
+}
+
+// The moment: each file's bytes as they are, read through the connection
+// that holds its read lock, into memory or into a plain copy in the work
+// folder. Nothing else is done while the lock is held.
+void Snapshot::take_plain_copies(const Readers& readers, std::vector<std::unique_ptr<MemoryCopy>>& memory,
+                                 std::vector<lock::HeldFile>& plain) {
+    std::vector<char> buffer(memory.empty() ? Moment_Chunk : 0);
     const std::vector<Transaction> reads = hold_the_moment(readers);
     plain.reserve(copies_.size());
-    std::vector<char> buffer(Chunk);
     for (std::size_t i = 0; i < copies_.size(); ++i) {
         Copy& c = copies_[i];
         sqlite3_file* file = file_of(*readers[i]);
@@ -239,22 +362,39 @@ void Snapshot::take_plain_copies(std::vector<lock::HeldFile>& plain) {
         c.device = st.st_dev;
         c.inode = st.st_ino;
         c.size = static_cast<std::uintmax_t>(size);
-        plain.push_back(held_file(plain_copy_path(c.real), c.source, [&](int fd) {
-            for (std::uintmax_t at = 0; at < c.size;) {
-                const std::size_t bytes = static_cast<std::size_t>(std::min<std::uintmax_t>(Chunk, c.size - at));
-                read_exactly(file, buffer.data(), bytes, at, c.source);
-                if (at == 0) c.header.assign(buffer.data(), std::min(bytes, Header_Bytes));
-                write_all(fd, buffer.data(), bytes, c.source);
-                at += bytes;
+        const auto read_into = [&](char* into, std::uintmax_t at, std::size_t bytes) {
+            read_exactly(file, into, bytes, at, c.source);
+            if (at == 0) c.header.assign(into, std::min(bytes, Header_Bytes));
+        };
+        const auto chunk_at = [&](std::uintmax_t at) {
+            return static_cast<std::size_t>(std::min<std::uintmax_t>(Moment_Chunk, c.size - at));
+        };
+        if (!memory.empty()) {
+            memory[i]->resize(c.size);
+            for (std::uintmax_t at = 0; at < c.size; at += chunk_at(at))
+                read_into(memory[i]->data() + at, at, chunk_at(at));
+            continue;
+        }
+        plain.push_back(held_file(plain_copy_path(c.work, c.real), work_place(c), [&](int fd) {
+            for (std::uintmax_t at = 0; at < c.size; at += chunk_at(at)) {
+                read_into(buffer.data(), at, chunk_at(at));
+                write_all(fd, buffer.data(), chunk_at(at), work_place(c));
             }
         }));
     }
 }
 
-// The plain copy compacted into a held file beside the source, with the
+// What a failure of the work folder's disk names: the source itself when
+// the work is done beside it, else the source's name in the work folder
+// (in a backup folder, the copy the backup lacks).
+fs::path Snapshot::work_place(const Copy& c) const {
+    return options_.work_folder.empty() ? c.source : c.work / c.source.filename();
+}
+
+// The plain copy compacted into a held file in the work folder, with the
 // source's permissions, synced.
 void Snapshot::compact(Copy& c, const fs::path& plain) {
-    c.compacted.emplace(held_file(lock::hidden_copy_path(c.real), c.source));
+    c.compacted.emplace(held_file(lock::hidden_copy_path(c.work / c.real.filename()), work_place(c)));
     const fs::path& compacted = c.compacted->path();
     try {
         Database from(plain, OpenMode::ReadOnly, Database::Marking::None);
@@ -263,22 +403,54 @@ void Snapshot::compact(Copy& c, const fs::path& plain) {
         from.execute("VACUUM INTO ?", {compacted.string()});
     } catch (const DbError& e) {
         remove_journal_of(compacted);
-        // Told as a failure of the source: the plain copy is the source as it was.
-        throw DbError(e.message(), c.source, e.statement(), e.code());
+        // Bytes that are no database are the source's, as it was; any other
+        // failure is the work disk's.
+        throw DbError(e.message(), e.not_a_database() ? c.source : work_place(c), e.statement(), e.code());
     }
     copy_permissions(c.real, compacted);
-    sync_file(compacted, c.source);
+    sync_file(compacted, work_place(c));
+    std::error_code ec;
+    c.compacted_size = fs::file_size(compacted, ec);
+    if (ec) throw file_error("cannot look at the compacted copy", work_place(c), ec);
+}
+
+// The compacted copy written to its target under its passing name, with
+// the source's permissions, synced; `print` gets the fingerprint of what
+// was written. The compacted copy itself is SQLite's work, read as it
+// wrote it.
+lock::HeldFile Snapshot::written_copy(const Copy& c, const fs::path& target, std::uint64_t& print) const {
+    struct stat st {};
+    const fs::perms perms = ::stat(c.real.c_str(), &st) == 0 ? static_cast<fs::perms>(st.st_mode & 07777)
+                                                             : fs::perms::owner_read | fs::perms::owner_write;
+    if (c.image) {
+        return held_file(passing_name(target), target, [&](int fd) {
+            std::vector<char> chunk(Chunk);
+            Fingerprint written;
+            for (std::uintmax_t at = 0; at < c.image->size(); at += Chunk) {
+                const auto bytes = static_cast<std::size_t>(std::min<std::uintmax_t>(Chunk, c.image->size() - at));
+                c.image->read(at, chunk.data(), bytes, c.source);
+                written.add(chunk.data(), bytes);
+                write_all(fd, chunk.data(), bytes, target);
+            }
+            if (::fchmod(fd, static_cast<mode_t>(perms)) != 0 || ::fsync(fd) != 0)
+                throw file_error("cannot write a copy", target, last_error());
+            print = written.value();
+        });
+    }
+    if (!c.compacted) throw DbError("the compacted copy is no longer there", c.source);
+    try {
+        lock::HeldFile copy = lock::write_held_copy(c.compacted->path(), passing_name(target), perms);
+        print = fingerprint_of(c.compacted->path(), work_place(c), Chunk_Reader::From::Cache);
+        return copy;
+    } catch (const fs::filesystem_error& e) {
+        // A failure to read is the compacted copy's, on the work disk.
+        throw file_error("cannot copy", e.path1() == c.compacted->path() ? work_place(c) : target, e.code());
+    }
 }
 
 std::vector<std::uintmax_t> Snapshot::sizes() const {
     std::vector<std::uintmax_t> sizes;
-    for (const Copy& c : copies_) {
-        if (!c.compacted) throw DbError("the compacted copy is no longer there", c.source);
-        std::error_code ec;
-        const std::uintmax_t size = fs::file_size(c.compacted->path(), ec);
-        if (ec) throw file_error("cannot look at the compacted copy", c.source, ec);
-        sizes.push_back(size);
-    }
+    for (const Copy& c : copies_) sizes.push_back(c.compacted_size);
     return sizes;
 }
 
@@ -292,23 +464,25 @@ void Snapshot::put_copies(const std::vector<fs::path>& targets) {
         if (fs::exists(st) && !fs::is_regular_file(st))
             throw DbError("cannot put the copy in place: " + targets[i].string() + " is not a file", targets[i]);
     }
+    // Each compacted copy goes once written to its target: the work disk
+    // holds no more than the copies not yet written.
     std::vector<lock::HeldFile> written;
+    std::vector<std::uint64_t> expected;
     written.reserve(copies_.size());
     for (std::size_t i = 0; i < copies_.size(); ++i) {
-        const Copy& c = copies_[i];
-        if (!c.compacted) throw DbError("the compacted copy is no longer there", c.source);
-        struct stat st {};
-        const fs::perms perms = ::stat(c.real.c_str(), &st) == 0 ? static_cast<fs::perms>(st.st_mode & 07777)
-                                                                 : fs::perms::owner_read | fs::perms::owner_write;
-        try {
-            written.push_back(lock::write_held_copy(c.compacted->path(), passing_name(targets[i]), perms));
-        } catch (const fs::filesystem_error& e) {
-            // A failure to read is the compacted copy's, beside the source.
-            throw file_error("cannot copy", e.path1() == c.compacted->path() ? c.source : targets[i], e.code());
+        Copy& c = copies_[i];
+        written.push_back(written_copy(c, targets[i], expected.emplace_back()));
+        c.image.reset();
+        if (c.compacted) {
+            remove_journal_of(c.compacted->path());
+            c.compacted.reset();
         }
     }
-    for (std::size_t i = 0; i < copies_.size(); ++i)
-        compare_on_disk(copies_[i].compacted->path(), copies_[i].source, written[i].path(), targets[i]);
+    // Each copy read back from its disk once all are written: what writing
+    // them to that disk broke, the last one's writing included.
+    for (std::size_t i = 0; i < written.size(); ++i)
+        if (fingerprint_of(written[i].path(), targets[i], Chunk_Reader::From::Disk) != expected[i])
+            throw DbError("the copy read back from its disk is not what was written", targets[i], {}, SQLITE_IOERR);
 
     std::vector<std::pair<fs::path, int>> folders;
     for (const fs::path& target : targets) {
@@ -333,6 +507,7 @@ void Snapshot::put_copies(const std::vector<fs::path>& targets) {
     }
     unlock();
     for (const auto& f : folders) sync_folder(f.first);
+    targets_ = targets;
 }
 
 bool Snapshot::unchanged_since_the_moment(const Copy& c, Database& writer) const {
@@ -352,9 +527,26 @@ bool Snapshot::unchanged_since_the_moment(const Copy& c, Database& writer) const
 }
 
 Snapshot::Replaced Snapshot::replace_sources() {
+    if (targets_.size() != copies_.size()) throw DbError("the copies have not been put anywhere", {});
     Replaced result;
-    for (Copy& c : copies_) {
-        if (!c.compacted) continue;
+    for (std::size_t i = 0; i < copies_.size(); ++i) {
+        const Copy& c = copies_[i];
+        // Not copied for a file another terminal has open: it stays as it is.
+        if (Database::in_use(c.real)) {
+            log_line("not compacted, another terminal has it open: " + c.source.string());
+            result.in_use.push_back(c.source);
+            continue;
+        }
+        std::optional<lock::HeldFile> replacement;
+        try {
+            replacement.emplace(
+                lock::write_held_copy(targets_[i], lock::hidden_copy_path(c.real), fs::status(c.real).permissions()));
+        } catch (const fs::filesystem_error& e) {
+            result.failure =
+                std::make_exception_ptr(file_error("cannot copy the compacted file beside the database file",
+                                                   e.path1() == targets_[i] ? targets_[i] : c.source, e.code()));
+            break;
+        }
         FileLock mark;
         if (mark.acquire(c.real, FileLock::Kind::Exclusive) != FileLock::Result::Held) {
             log_line("not compacted, another terminal has it open: " + c.source.string());
@@ -383,8 +575,7 @@ Snapshot::Replaced Snapshot::replace_sources() {
                 result.changed.push_back(c.source);
                 continue;
             }
-            c.compacted->rename_over(c.real);
-            c.compacted.reset();
+            replacement->rename_over(c.real);
         } catch (const fs::filesystem_error& e) {
             result.failure = std::make_exception_ptr(
                 file_error("cannot replace the database file with its compacted copy", c.source, e.code()));

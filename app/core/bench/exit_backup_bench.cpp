@@ -6,13 +6,22 @@
 // worked on for a year (its slips saved in no order, a seventh of them
 // deleted again: free pages and scattered rows). Each run starts from the
 // same files, copied in untimed; the exit and .backup take turns, and the
-// ratio of each pair is printed as minimum, median and maximum. Then three
-// more exits while another terminal saves a slip every 20 ms: how many of
-// its saves were refused, and the longest a save waited.
+// ratio of each pair is printed as minimum, median and maximum. First, one
+// exit alone: the most room its files took at once on the database's disk
+// beside the shop's files (the backup lies there, in the program's own
+// layout), looked at every millisecond, and the most memory it took. Then
+// three more exits while another terminal saves a slip every 20 ms: how
+// many of its saves were refused, and the longest a save waited (beside the
+// longest when it saves as long again without an exit); and three more
+// while another program also writes to the disk without a pause (a load
+// spike: the disk's cache full of others' writes).
 //
 // Run: bench/exit_backup_bench [megabytes ...]   (default 50 100 190)
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,6 +31,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -175,6 +186,107 @@ private:
     pid_t pid_ = -1;
 };
 
+// The bytes the files under `folder` take on their disk, and those this
+// process has open on that disk (a copy being written has no name yet).
+std::uintmax_t bytes_under(const fs::path& folder) {
+    struct stat at {};
+    if (::stat(folder.c_str(), &at) != 0) return 0;
+    std::set<std::pair<dev_t, ino_t>> counted;
+    std::uintmax_t bytes = 0;
+    const auto count = [&](const fs::path& file) {
+        struct stat st {};
+        if (::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_dev == at.st_dev &&
+            counted.insert({st.st_dev, st.st_ino}).second)
+            bytes += static_cast<std::uintmax_t>(st.st_blocks) * 512;
+    };
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) count(it->path());
+    for (fs::directory_iterator it("/proc/self/fd", ec), end; !ec && it != end; it.increment(ec)) count(it->path());
+    return bytes;
+}
+
+// The most memory this process has held since the last call (VmHWM, reset).
+double peak_memory_mb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    double mb = 0;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) mb = std::stod(line.substr(6)) / 1024;
+    std::ofstream("/proc/self/clear_refs") << "5";
+    return mb;
+}
+
+// One exit, the files under the database folder looked at every
+// millisecond meanwhile: the most they took beyond what they took before,
+// and the most memory the process held.
+struct Exit_Room {
+    double extra_mb, memory_mb;
+};
+Exit_Room room_of_one_exit(const fs::path& database_folder) {
+    const std::uintmax_t before = bytes_under(database_folder);
+    std::atomic<bool> done{false};
+    std::uintmax_t most = before;
+    peak_memory_mb();
+    std::thread looking([&] {
+        while (!done) {
+            most = std::max(most, bytes_under(database_folder));
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    Backup_Compact(Backup_Folder_Make());
+    done = true;
+    looking.join();
+    return {static_cast<double>(most - before) / 1e6, peak_memory_mb()};
+}
+
+// Another program writing to the disk without a pause, never syncing: the
+// disk's cache stays full of its writes, as under a load spike. A forked
+// process writing a file in `folder` over and over until it is stopped.
+class Disk_Load {
+public:
+    explicit Disk_Load(const fs::path& folder) {
+        pid_ = ::fork();
+        if (pid_ != 0) return;
+        const fs::path file = folder / "load";
+        std::vector<char> chunk(8 << 20, 'x');
+        for (;;) {
+            const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+            for (int i = 0; i < 128 && fd >= 0; ++i)
+                if (::write(fd, chunk.data(), chunk.size()) < 0) break;
+            if (fd >= 0) ::close(fd);
+        }
+    }
+    ~Disk_Load() {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+    }
+
+private:
+    pid_t pid_ = -1;
+};
+
+// Three exits while another terminal saves a slip every 20 ms; then the
+// terminal saving as long again without an exit, for what its saves take
+// alone (their own commits wait for the disk too).
+void exits_beside_a_saving_terminal(const fs::path& database_folder, const char* while_what) {
+    constexpr int Exits = 3;
+    std::chrono::steady_clock::duration took{};
+    {
+        Saving_Terminal terminal(database_folder / "DATA.mdb");
+        const auto start = std::chrono::steady_clock::now();
+        for (int run = 0; run < Exits; ++run) Backup_Compact(Backup_Folder_Make());
+        took = std::chrono::steady_clock::now() - start;
+        std::printf(
+            "                  another terminal saving every 20 ms through %d exits%s: %ld saves, %ld refused,"
+            " the longest took %.0f ms",
+            Exits, while_what, terminal.saves(), terminal.refused(), terminal.longest_ms());
+    }
+    Saving_Terminal alone(database_folder / "DATA.mdb");
+    std::this_thread::sleep_for(took);
+    std::printf(" (without an exit %.0f ms)\n", alone.longest_ms());
+    std::fflush(stdout);
+}
+
 void bench(int megabytes) {
     testsupport::TempDir folder("exit-backup-bench");
     const fs::path pf = folder.path() / "Orvane";
@@ -190,6 +302,18 @@ void bench(int megabytes) {
     fs::create_directories(kept);
     for (const char* name : Shop_Files) fs::copy_file(database_folder / name, kept / name);
 
+    std::uintmax_t files = 0;
+    for (const char* name : Shop_Files) files += fs::file_size(kept / name);
+    const double data_mb = static_cast<double>(fs::file_size(kept / "DATA.mdb")) / 1e6;
+    restore(kept, database_folder);
+    const Exit_Room room = room_of_one_exit(database_folder);
+    std::printf(
+        "DATA.mdb %5.1f MB  one exit took at the most %.1f MB more on the database's disk (%.2f x the three files,"
+        " %.2f x DATA.mdb) and %.0f MB of memory\n",
+        data_mb, room.extra_mb, room.extra_mb * 1e6 / static_cast<double>(files), room.extra_mb / data_mb,
+        room.memory_mb);
+    fs::remove_all(database_folder / "Backup");
+
     std::vector<double> exit_cpu, backup_cpu, ratio;
     for (int run = 0; run < kRuns; ++run) {
         restore(kept, database_folder);
@@ -204,19 +328,16 @@ void bench(int megabytes) {
     std::printf(
         "DATA.mdb %5.1f MB  cpu s min/median/max: exit %.2f/%.2f/%.2f  .backup %.2f/%.2f/%.2f"
         "  ratio %.2f/%.2f/%.2f\n",
-        static_cast<double>(fs::file_size(kept / "DATA.mdb")) / 1e6, e.min, e.median, e.max, b.min, b.median, b.max,
-        r.min, r.median, r.max);
+        data_mb, e.min, e.median, e.max, b.min, b.median, b.max, r.min, r.median, r.max);
     std::fflush(stdout);
 
     restore(kept, database_folder);
-    Saving_Terminal terminal(database_folder / "DATA.mdb");
-    constexpr int Exits = 3;
-    for (int run = 0; run < Exits; ++run) Backup_Compact(Backup_Folder_Make());
-    std::printf(
-        "                  another terminal saving every 20 ms through %d exits: %ld saves, %ld refused,"
-        " the longest took %.0f ms\n",
-        Exits, terminal.saves(), terminal.refused(), terminal.longest_ms());
-    std::fflush(stdout);
+    exits_beside_a_saving_terminal(database_folder, "");
+    restore(kept, database_folder);
+    {
+        Disk_Load load(folder.path());
+        exits_beside_a_saving_terminal(database_folder, " under another program's writing");
+    }
 }
 
 }  // namespace

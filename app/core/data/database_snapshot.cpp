@@ -8,14 +8,26 @@ namespace fs = std::filesystem;
 using platform::db::Snapshot;
 
 Snapshot::Replaced Database_Snapshot(const std::vector<fs::path>& files, const fs::path& folder,
-                                     Live_Compaction compaction, const Room_Maker& room) {
-    Snapshot snapshot(files);
-    if (room) room(snapshot.sizes());
-    std::vector<fs::path> targets;
-    for (const fs::path& file : files) targets.push_back(folder / file.filename());
-    snapshot.put_copies(targets);
+                                     Live_Compaction compaction, const Room_Maker& room, Work_Copies work) {
+    Snapshot::Options options;
+    for (const fs::path& file : files) options.targets.push_back(folder / file.filename());
+    options.replacing = compaction == Live_Compaction::Where_Free;
+    options.room = room;
+    if (work == Work_Copies::In_Folder) options.work_folder = folder;
+    Snapshot snapshot(files, options);
+    snapshot.put_copies(options.targets);
     if (compaction == Live_Compaction::Keep) return {};
     return snapshot.replace_sources();
+}
+
+std::string Megabytes_Text(std::uintmax_t bytes) {
+    const std::uintmax_t tenths = (bytes + 99'999) / 100'000;
+    return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " MB";
+}
+
+std::string Disk_Room_Lacking_Text(std::string_view disk, const fs::path& folder, std::uintmax_t lacking) {
+    return std::string(disk) + "の空き容量が足りません。（" + folder.string() + "）\r\nあと " +
+           Megabytes_Text(lacking) + " 必要です。";
 }
 
 std::string Snapshot_Error_Description(const std::exception& e, const fs::path& folder, std::string_view area) {

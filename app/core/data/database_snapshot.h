@@ -3,8 +3,8 @@
 // moment of the shop: a backup pair of DATA.mdb and OldDATA.mdb holds each
 // slip that a move between the two files carries in exactly one of them
 // (platform/db/snapshot.h). Other terminals are held out only while the
-// files are copied as they are, beside themselves; the compaction, the
-// copies into the backup folder and their check come after. Each copy is
+// files are read as they are; the compaction, the copies into the backup
+// folder and their check come after. Each copy is
 // written into the folder under a passing name this process holds until
 // the copy takes its own name ("DATA.mdb.copying<held copy tag>",
 // platform/lock): no two writers, on one computer or several, ever write
@@ -27,9 +27,15 @@ namespace orvane {
 // nobody else has them open.
 enum class Live_Compaction { Keep, Where_Free };
 
-// Told the bytes of each copy before anything is written into the folder:
-// makes room there, or throws (the text of its exception is the shop's).
-using Room_Maker = std::function<void(const std::vector<std::uintmax_t>& sizes)>;
+// Where the copies are made and compacted before they go into the folder:
+// beside each file, on the database's disk, or in the folder itself (a
+// medium that has the room the database's disk may lack).
+enum class Work_Copies { Beside_Files, In_Folder };
+
+// Told, before anything is written, the room each disk the copies are made
+// on needs at the most and has (platform/db/disk_room.h): makes room, or
+// throws (the text of its exception is the shop's).
+using Room_Maker = std::function<void(const std::vector<platform::db::DiskRoom>& disks)>;
 
 // Copies of `files` into `folder` under their own file names, all of one
 // moment, each replacing the one there only when all are whole and read
@@ -39,7 +45,16 @@ using Room_Maker = std::function<void(const std::vector<std::uintmax_t>& sizes)>
 platform::db::Snapshot::Replaced Database_Snapshot(const std::vector<std::filesystem::path>& files,
                                                    const std::filesystem::path& folder,
                                                    Live_Compaction compaction = Live_Compaction::Keep,
-                                                   const Room_Maker& room = {});
+                                                   const Room_Maker& room = {},
+                                                   Work_Copies work = Work_Copies::Beside_Files);
+
+// Bytes as the shop reads them: megabytes rounded up to a tenth ("1.3 MB"),
+// never less than meant.
+std::string Megabytes_Text(std::uintmax_t bytes);
+
+// That a disk lacks room, for the shop: "<disk>の空き容量が足りません。
+// （<folder>）" and "あと <MB> 必要です。" on a line of its own.
+std::string Disk_Room_Lacking_Text(std::string_view disk, const std::filesystem::path& folder, std::uintmax_t lacking);
 
 // The Japanese description of a failure of Database_Snapshot: one of the
 // disk the copies go to names that folder ("（バックアップ先：…）"), the

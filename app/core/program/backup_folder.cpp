@@ -1,7 +1,6 @@
 #include "app/core/program/backup_folder.h"
 
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -136,23 +135,6 @@ std::vector<std::string> whole_backups_but(const fs::path& root, const std::stri
     return whole;
 }
 
-// The free room of the medium a folder lies on, and its block.
-struct Medium_Room {
-    std::uintmax_t free = 0;
-    std::uintmax_t block = 4096;
-};
-
-Medium_Room room_on(const fs::path& folder) {
-    struct statvfs st {};
-    if (::statvfs(folder.c_str(), &st) != 0)
-        throw fs::filesystem_error("cannot look at the room on the backup medium", folder,
-                                   std::error_code(errno, std::generic_category()));
-    Medium_Room room;
-    room.block = st.f_frsize > 0 ? st.f_frsize : 4096;
-    room.free = static_cast<std::uintmax_t>(st.f_bavail) * room.block;
-    return room;
-}
-
 // The room removing `folder` gives back: the blocks of its files (those
 // with no other name) and of itself.
 std::uintmax_t space_taken(const fs::path& folder) {
@@ -275,30 +257,26 @@ void Backup_Folders_Prune(const std::string& newest) {
     }
 }
 
-Backup_Room Backup_Folders_Make_Room(const std::string& newest, const std::vector<std::uintmax_t>& sizes) {
-    const fs::path root = fs::path(newest).parent_path();
-    const Medium_Room room = room_on(newest);
-    std::uintmax_t needed = 0;
-    for (std::uintmax_t size : sizes) needed += (size + room.block - 1) / room.block * room.block + room.block;
+Backup_Room Backup_Folders_Make_Room(const std::string& newest, std::uintmax_t lacking) {
     Backup_Room result;
-    if (room.free >= needed) return result;
-
+    if (lacking == 0) return result;
+    const fs::path root = fs::path(newest).parent_path();
     const std::vector<std::string> whole = whole_backups_but(root, fs::path(newest).filename().string());
     result.removable = whole.size() > Backup_Folders_Kept_For_Room ? whole.size() - Backup_Folders_Kept_For_Room : 0;
     // The oldest, as many as free what lacks.
     std::uintmax_t freed = 0;
     std::size_t going = 0;
-    while (going < result.removable && room.free + freed < needed) freed += space_taken(root / whole[going++]);
-    if (room.free + freed < needed) {
-        result.missing = needed - room.free - freed;
-        log_line("the new backup needs " + std::to_string(needed) + " bytes in " + root.string() + ", " +
-                 std::to_string(room.free) + " are free and removing " + std::to_string(result.removable) +
-                 " old backups would free " + std::to_string(freed) + ": none is removed");
+    while (going < result.removable && freed < lacking) freed += space_taken(root / whole[going++]);
+    if (freed < lacking) {
+        result.missing = lacking - freed;
+        log_line("the new backup lacks " + std::to_string(lacking) + " bytes in " + root.string() + " and removing " +
+                 std::to_string(result.removable) + " old backups would free " + std::to_string(freed) +
+                 ": none is removed");
         return result;
     }
     for (std::size_t i = 0; i < going; ++i) {
-        if (!remove_backup(root / whole[i], "to make room for the new backup, which needs " + std::to_string(needed) +
-                                                " bytes with " + std::to_string(room.free) + " free"))
+        if (!remove_backup(root / whole[i],
+                           "to make room for the new backup, which lacked " + std::to_string(lacking) + " bytes"))
             break;
         ++result.removed;
     }

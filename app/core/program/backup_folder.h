@@ -56,14 +56,13 @@ struct Backup_Room {
     std::size_t removable = 0;   // whole backups it may remove: all but the two newest
 };
 
-// Before a new backup of files of `sizes` bytes goes into `newest` (made,
-// still empty): the room it takes on the medium (whole blocks of the file
-// system, one more for each file's own records) is compared with the room
-// there is. When it lacks, the oldest whole backups other than `newest` are
-// removed, as few as free what lacks, while at least two remain; when even
-// removing all those would not free enough, none is removed and the bytes
-// still missing are returned. Each removal is logged.
-Backup_Room Backup_Folders_Make_Room(const std::string& newest, const std::vector<std::uintmax_t>& sizes);
+// Before a new backup goes into `newest` (made, still empty), when its
+// disk lacks `lacking` bytes of the room the backup takes there at the
+// most: the oldest whole backups other than `newest` are removed, as few as
+// free what lacks, while at least two remain; when even removing all those
+// would not free enough, none is removed and the bytes still missing are
+// returned. Each removal is logged.
+Backup_Room Backup_Folders_Make_Room(const std::string& newest, std::uintmax_t lacking);
 
 // Removes what failed or killed exits left under <database folder>/Backup:
 // dated folders that hold no whole backup, unless an exit is filling them

@@ -1,5 +1,7 @@
 #include "app/core/program/shutdown.h"
 
+#include <sys/stat.h>
+
 #include <QCoreApplication>
 #include <cstdint>
 #include <exception>
@@ -47,27 +49,44 @@ std::vector<fs::path> shop_databases() {
     return files;
 }
 
-// Megabytes for the shop, rounded up to a tenth: never less than is missing.
-std::string megabytes(std::uintmax_t bytes) {
-    const std::uintmax_t tenths = (bytes + 99'999) / 100'000;
-    return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " MB";
+// The disk a folder lies on; 0 when it cannot be looked at.
+std::uintmax_t device_of(const fs::path& folder) {
+    struct stat st {};
+    return ::stat(folder.c_str(), &st) == 0 ? static_cast<std::uintmax_t>(st.st_dev) : 0;
 }
 
-// Why the new backup does not fit, and that the old ones are all still there.
-std::string no_room_text(const fs::path& root, const Backup_Room& room) {
-    std::string text = "バックアップ先の空き容量が足りません。（" + root.string() + "）\r\n";
-    if (room.removable == 0) return text + "あと " + megabytes(room.missing) + " 必要です。";
-    return text + "古いバックアップを" + std::to_string(Backup_Folders_Kept_For_Room) + "つ残して削除しても、あと " +
-           megabytes(room.missing) + " 足りません。古いバックアップは削除していません。";
+// Why the new backup does not fit on the disk of the backups, and that the
+// old ones are all still there.
+std::string no_room_text(const fs::path& root, const Backup_Room& room, bool with_the_database) {
+    const std::string disk = with_the_database ? "データベースとバックアップのディスク" : "バックアップ先";
+    if (room.removable == 0) return Disk_Room_Lacking_Text(disk, root, room.missing);
+    return disk + "の空き容量が足りません。（" + root.string() + "）\r\n古いバックアップを" +
+           std::to_string(Backup_Folders_Kept_For_Room) + "つ残して削除しても、あと " + Megabytes_Text(room.missing) +
+           " 足りません。古いバックアップは削除していません。";
 }
 
-// Before the copies are written into `folder`: the oldest whole backups
-// make the room they take where the medium lacks it, or the backup stops
-// with nothing removed.
+// Before anything of the backup is written into `folder`: where a disk
+// lacks the room the backup takes there at the most (its working copies on
+// the database's disk, the copies on the backup's, one disk counted once),
+// the oldest whole backups on the backup's disk make it, as few as needed.
+// When no removal can make the room on every disk, none is removed and the
+// backup stops, telling which disk lacks how many MB.
 Room_Maker room_for_the_backup(const std::string& folder) {
-    return [folder](const std::vector<std::uintmax_t>& sizes) {
-        const Backup_Room room = Backup_Folders_Make_Room(folder, sizes);
-        if (room.missing > 0) throw std::runtime_error(no_room_text(fs::path(folder).parent_path(), room));
+    return [folder](const std::vector<platform::db::DiskRoom>& disks) {
+        const fs::path root = fs::path(folder).parent_path();
+        const std::uintmax_t backups_disk = device_of(root);
+        std::string elsewhere;
+        for (const platform::db::DiskRoom& disk : disks)
+            if (disk.lacking() > 0 && disk.device != backups_disk)
+                elsewhere += (elsewhere.empty() ? "" : "\r\n") +
+                             Disk_Room_Lacking_Text("データベースのディスク", disk.folder, disk.lacking());
+        if (!elsewhere.empty()) throw std::runtime_error(elsewhere);
+        for (const platform::db::DiskRoom& disk : disks) {
+            if (disk.device != backups_disk || disk.lacking() == 0) continue;
+            const Backup_Room room = Backup_Folders_Make_Room(folder, disk.lacking());
+            if (room.missing > 0)
+                throw std::runtime_error(no_room_text(root, room, device_of(Db_Folder) == backups_disk));
+        }
     };
 }
 
@@ -131,8 +150,9 @@ void Work_Db_Clean() {
         if (done.failure) std::rethrow_exception(done.failure);
         if (!done.in_use.empty()) {
             platform::log::write("shutdown", "Work_Db_Clean: not compacted, another program has it open");
-            platform::forms::message_box("作業用データベースを整理できませんでした。\r\n" + std::string(Data_Busy_Text) +
-                                         "（" + fs::path(Temp_Mdb_Path).filename().string() + "）");
+            platform::forms::message_box("作業用データベースを整理できませんでした。\r\n" +
+                                         std::string(Data_Busy_Text) + "（" +
+                                         fs::path(Temp_Mdb_Path).filename().string() + "）");
         }
     } catch (const std::exception& e) {
         show_error("Work_Db_Clean", e, "作業用データベースを整理できませんでした。\r\n");

@@ -20,18 +20,22 @@ bool Backup_Runs();
 
 // Puts compacted copies of DATA.mdb, OldDATA.mdb and JFTD.mdb into
 // `folder`, all three of one moment (a move of slips between DATA.mdb and
-// OldDATA.mdb is in both copies or in neither). Other terminals are held
-// out only while the three files are copied as they are; they go on saving,
-// starting and ending meanwhile. Before anything is written into `folder`
-// the room the copies take is known: where the medium lacks it, the oldest
-// whole backups make room, as few as needed and two always kept, and only
-// when that does make room; otherwise nothing is removed and the shop is
-// told how much room is missing. The copies are checked by reading them
-// back, and put in place together; then the oldest whole backups beyond
-// ten are removed. Each live file that nobody else has open and nobody has
-// written since the moment is replaced by the same compacted copy (the
-// exclusive mark is taken for that only; the file never goes missing); any
-// other stays as it is until a later exit. Nothing happens when `folder`
+// OldDATA.mdb is in both copies or in neither); a save another terminal's
+// program was killed in the middle of is rolled back first. Other
+// terminals are held out only while the three files are read as they are;
+// they go on saving, starting and ending meanwhile. Before anything is
+// written the room the backup takes on each disk is known (its working
+// copies on the database's disk, the copies on the backup's, one disk
+// counted once: in the program's own layout one): where the backup's disk
+// lacks it, the oldest whole backups there make room, as few as needed and
+// two always kept, and only when that does make room on every disk;
+// otherwise nothing is removed and the shop is told which disk lacks how
+// many MB. The copies are checked by reading them back, and put in place
+// together; then the oldest whole backups beyond ten are removed. Each
+// live file that nobody else has open and nobody has written since the
+// moment is replaced by a copy of its backup (the exclusive mark is taken
+// for that only; the file never goes missing); any other stays as it is
+// until a later exit. Nothing happens when `folder`
 // is "" (no backup folder could be made); when the backup does not run,
 // `folder` is removed again if it is empty. A failed backup shows its
 // error (one of the backup medium names the medium): no copy is put in

@@ -3,6 +3,7 @@
 // Results are read back with the sqlite3 program.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -14,6 +15,7 @@
 #include "app/core/program/leftover_files.h"
 #include "app/core/program/shutdown.h"
 #include "app/core/program/startup.h"
+#include "moving_clerk.h"
 #include "platform/db/database.h"
 #include "platform/forms/dialog_script.h"
 #include "platform/forms/hourglass.h"
@@ -21,10 +23,9 @@
 #include "platform/lock/process_tag.h"
 #include "platform/log/log.h"
 #include "program_fixture.h"
-#include "moving_clerk.h"
 #include "saving_clerk.h"
+#include "small_disk.h"
 #include "testsupport/database_lock.h"
-#include "testsupport/process_namespace.h"
 
 namespace {
 
@@ -116,18 +117,10 @@ protected:
     void on_small_medium(std::size_t bytes, const std::function<std::string()>& work) {
         fs::create_directories(backup_root());
         Close_Databases();
-        const fs::path note = root.path() / "medium";
-        fs::remove(note);
-        const int status = testsupport::exit_code_of([&] {
-            const pid_t child = ::fork();
-            if (child != 0) return child;
-            if (!testsupport::see_small_disk(backup_root(), bytes)) ::_exit(testsupport::No_Namespace);
-            testsupport::write_file(note, work());
-            ::_exit(0);
-        }());
-        if (status == testsupport::No_Namespace) GTEST_SKIP() << "no mount namespace of its own here";
-        ASSERT_EQ(status, 0);
-        EXPECT_EQ(testsupport::read_file(note), "");
+        const program_fixture::Small_Disk_Run run =
+            program_fixture::On_Small_Disk(backup_root(), bytes, root.path(), work);
+        if (!run.namespace_allowed) GTEST_SKIP() << "no mount namespace of its own here";
+        EXPECT_EQ(run.faults, "");
     }
     // The room left on the backup medium.
     std::uintmax_t medium_free() const { return fs::space(backup_root()).available; }
@@ -516,6 +509,136 @@ TEST_F(Shutdown, AFullBackupMediumLosesOldBackupsOnlyWhenThatMakesRoom) {
     }
 }
 
+// The program folder as the installer lays it out, its database folder on
+// a small disk of its own that holds the dated backups too, as at most
+// shops. With ten backups there and room for 1.2 times the shop's files,
+// each of three exits backs up without a word: it removes the oldest whole
+// backups, as few as make room for all it writes there at once. Less room
+// than the new backup and a second copy of DATA.mdb never does: the two
+// stand there together, beside the live file, when the live file is
+// replaced by its compacted copy. With so little room that removing all
+// but two old backups would not help, none is removed, the shop is told
+// which disk lacks how many MB and the live files are as they were; with
+// that much more room the next exit backs up.
+TEST_F(Shutdown, ADatabaseDiskShortOfRoomBacksUpRemovingAsFewOldBackupsAsMakeRoom) {
+    struct Case {
+        const char* name;
+        int old_backups;
+        double free_of_files;  // the room left free, in shop's files
+        bool makes_room;
+    };
+    const Case cases[] = {
+        {"ten old backups, 1.2 times the files free", 10, 1.2, true},
+        {"three old backups, a tenth of the files free", 3, 0.1, false},
+    };
+    const fs::path base = pf / "DataBase";
+    const auto bytes_of = [](const fs::path& folder, std::initializer_list<const char*> names) {
+        std::uintmax_t bytes = 0;
+        for (const char* name : names) bytes += fs::file_size(folder / name);
+        return bytes;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Close_Databases();
+        const program_fixture::Small_Disk_Run run =
+            program_fixture::On_Small_Database_Disk(pf, 96 << 20, root.path(), [&] {
+                std::string faults;
+                const auto fault = [&](const std::string& what) { faults += what + "\n"; };
+                sql(base / "DATA.mdb",
+                    "INSERT INTO M_TOKUISAKI (TSCD, TSNAME) VALUES (7, '花屋さん');"
+                    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000)"
+                    " INSERT INTO T_URIAGE (DNO, BIKO) SELECT 3000000 + i, hex(randomblob(500)) FROM n;");
+                sql(base / "OldDATA.mdb",
+                    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 700)"
+                    " INSERT INTO T_URIAGE (DNO, BIKO) SELECT 2000000 + i, hex(randomblob(500)) FROM n;");
+                const std::uintmax_t files = bytes_of(base, {"DATA.mdb", "OldDATA.mdb", "JFTD.mdb"});
+                std::vector<std::string> old;
+                for (int day = 1; day <= c.old_backups; ++day) {
+                    old.push_back("201001" + std::string(day < 10 ? "0" : "") + std::to_string(day));
+                    ProgramFolder::make_whole_backup(backup_root() / old.back(), base);
+                }
+                const std::uintmax_t old_backup =
+                    bytes_of(backup_root() / old.front(), {"DATA.mdb", "OldDATA.mdb", "JFTD.mdb"});
+                const fs::path others = base / "other files";
+                testsupport::write_file(others, std::string(program_fixture::Free_Room(base) -
+                                                                static_cast<std::uintmax_t>(files * c.free_of_files),
+                                                            'x'));
+                std::map<std::string, std::string> live;
+                for (const char* db : {"DATA.mdb", "OldDATA.mdb", "JFTD.mdb"})
+                    live[db] = testsupport::read_file(base / db);
+                const auto whole_old = [&] {
+                    std::vector<std::string> left;
+                    for (const std::string& name : old)
+                        if (Is_Whole_Backup((backup_root() / name).string())) left.push_back(name);
+                    return left;
+                };
+
+                if (!c.makes_room) {
+                    pf::DialogScript script;
+                    script.answer(pf::MsgResult::Ok);
+                    exit_backup();
+                    if (script.shown().size() != 1) return "messages: " + std::to_string(script.shown().size());
+                    const std::string text = script.shown()[0].text;
+                    for (const std::string& part :
+                         {std::string("バックアップできませんでした。"), "（" + backup_root().string() + "）",
+                          std::string("あと "), std::string(" MB 足りません。古いバックアップは削除していません。")})
+                        if (text.find(part) == std::string::npos) fault("the message lacks " + part + ": " + text);
+                    if (whole_old() != old) fault("old backups went");
+                    if (fs::exists(backup_root() / "20100115")) fault("the new folder stays");
+                    for (const auto& [db, bytes] : live)
+                        if (testsupport::read_file(base / db) != bytes) fault(std::string(db) + " changed");
+                    const std::size_t at = text.find("あと ");
+                    if (at == std::string::npos) return faults;
+                    const double missing_mb = std::stod(text.substr(at + std::string("あと ").size()));
+                    testsupport::write_file(
+                        others, std::string(fs::file_size(others) - static_cast<std::size_t>(missing_mb * 1e6), 'x'));
+                    pf::DialogScript next;
+                    exit_backup();
+                    if (!next.shown().empty()) fault("the next exit: " + next.shown()[0].text);
+                    if (!holds_backup(backup_root() / "20100115")) fault("the next exit made no backup");
+                    return faults;
+                }
+
+                std::string newest;
+                for (int exit = 1; exit <= 3; ++exit) {
+                    const std::string at = "exit " + std::to_string(exit) + ": ";
+                    const std::uintmax_t free_before = program_fixture::Free_Room(base);
+                    const std::vector<std::string> before = whole_old();
+                    pf::DialogScript script;
+                    exit_backup();
+                    for (const auto& shown : script.shown()) fault(at + "message: " + shown.text);
+                    const std::vector<std::string> names = backup_entries();
+                    if (names.empty() || names.back() == newest || !holds_backup(backup_root() / names.back())) {
+                        fault(at + "no whole new backup");
+                        break;
+                    }
+                    if (!newest.empty() && !holds_backup(backup_root() / newest))
+                        fault(at + "the last exit's backup went");
+                    newest = names.back();
+                    const std::vector<std::string> after = whole_old();
+                    if (!std::equal(after.begin(), after.end(),
+                                    before.end() - static_cast<std::ptrdiff_t>(after.size())))
+                        fault(at + "not the oldest went: " + ::testing::PrintToString(after));
+                    const std::size_t removed = before.size() - after.size();
+                    const std::uintmax_t least =
+                        bytes_of(backup_root() / newest, {"DATA.mdb", "OldDATA.mdb", "JFTD.mdb"}) +
+                        fs::file_size(backup_root() / newest / "DATA.mdb");
+                    if (removed > 0 && free_before + (removed - 1) * old_backup >= least)
+                        fault(at + std::to_string(removed) + " went, one fewer would have left room for " +
+                              std::to_string(free_before + (removed - 1) * old_backup) + " bytes of " +
+                              std::to_string(least));
+                }
+                for (const char* db : {"DATA.mdb", "OldDATA.mdb", "JFTD.mdb"})
+                    if (sql(base / db, "PRAGMA integrity_check;") != "ok\n") fault(std::string(db) + " is damaged");
+                if (sql(base / "DATA.mdb", "SELECT TSNAME FROM M_TOKUISAKI WHERE TSCD = 7;") != "花屋さん\n")
+                    fault("the live DATA.mdb lost its rows");
+                return faults;
+            });
+        if (!run.namespace_allowed) GTEST_SKIP() << "no mount namespace of its own here";
+        EXPECT_EQ(run.faults, "");
+    }
+}
+
 TEST_F(Shutdown, CompactionInsideTheProgramFolderFillsTheBackupAndShrinksTheLiveFiles) {
     for (const char* db : {"DATA.mdb", "OldDATA.mdb", "JFTD.mdb"}) leave_free_pages(pf / "DataBase" / db);
     sql(pf / "DataBase" / "DATA.mdb", "INSERT INTO M_TOKUISAKI (TSCD, TSNAME) VALUES (7, '花屋さん');");
@@ -611,6 +734,49 @@ TEST_F(Shutdown, AFailedCopyIsReportedAndLeavesNoFileUnderADatabasesName) {
     EXPECT_EQ(testsupport::read_file(data), before) << "nothing is compacted after a failed copy";
     EXPECT_EQ(testsupport::read_file(old_data), std::string(8192, 'x'));
     EXPECT_FALSE(pf::hourglass_on());
+}
+
+// Another terminal's program is killed in the middle of a save: its journal
+// stays beside DATA.mdb, and part of the save is already in the file. Nobody
+// opens the file before this terminal exits: the exit opens it as any
+// writer does, so the cut-off save is rolled back, and backs up the shop as
+// it was before that save, without a word.
+TEST_F(Shutdown, AnExitAfterAClerkKilledMidSaveRollsTheSaveBackAndBacksUp) {
+    const fs::path data = pf / "DataBase" / "DATA.mdb", journal = pf / "DataBase" / "DATA.mdb-journal";
+    sql(data, "INSERT INTO M_TOKUISAKI (TSCD, TSNAME) VALUES (7, '花屋さん');");
+    const std::string saved = sql(data, "SELECT count(*), sum(DNO) FROM T_URIAGE;");
+    Close_Databases();
+    const fs::path note = root.path() / "saving";
+    const pid_t clerk = ::fork();
+    if (clerk == 0) {
+        platform::db::Database db(data);
+        // A small cache: the save writes into the file before it commits.
+        db.execute("PRAGMA cache_size = 4");
+        auto save = db.begin(platform::db::TxMode::Immediate);
+        db.execute(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000)"
+            " INSERT INTO T_URIAGE (DNO, BIKO) SELECT 4000000 + i, hex(randomblob(500)) FROM n");
+        testsupport::write_file(note, "saving");
+        for (;;) ::pause();
+    }
+    ASSERT_TRUE(testsupport::wait_for([&] { return fs::exists(note); }));
+    ::kill(clerk, SIGKILL);
+    testsupport::exit_code_of(clerk);
+    ASSERT_GT(fs::file_size(journal), 0u) << "the killed save left its journal";
+
+    pf::DialogScript script;
+    script.answer(pf::MsgResult::Ok);
+    exit_backup();
+
+    for (const auto& shown : script.shown()) ADD_FAILURE() << shown.text;
+    const fs::path backup = backup_root() / "20100115";
+    ASSERT_TRUE(holds_backup(backup));
+    EXPECT_EQ(sql(backup / "DATA.mdb", "SELECT count(*), sum(DNO) FROM T_URIAGE;"), saved)
+        << "without the cut-off save";
+    EXPECT_EQ(sql(backup / "DATA.mdb", "SELECT TSNAME FROM M_TOKUISAKI WHERE TSCD = 7;"), "花屋さん\n");
+    EXPECT_FALSE(fs::exists(journal)) << "rolled back";
+    EXPECT_EQ(sql(data, "PRAGMA integrity_check;"), "ok\n");
+    EXPECT_EQ(sql(data, "SELECT count(*), sum(DNO) FROM T_URIAGE;"), saved);
 }
 
 TEST_F(Shutdown, TheWorkDatabaseLosesItsWorkRowsOnly) {

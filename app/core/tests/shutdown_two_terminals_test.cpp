@@ -72,12 +72,12 @@ protected:
         const char* name;
         std::function<bool()> reached;
     };
-    // After the files were copied as they were: while the copies are
-    // compacted (one is being written beside DATA.mdb, or into the backup
-    // folder), and while they are checked on the backup medium (the last
-    // stands there).
+    // After the files were read as they were: while the copies are
+    // compacted and written (a compacted copy beside DATA.mdb where memory
+    // is short, or a copy into the backup folder), and while they are
+    // checked on the backup medium (the last stands there).
     std::vector<Step> steps_after_the_copy() const {
-        return {{"while its copies are compacted",
+        return {{"while its copies are compacted and written",
                  [this] {
                      return holds_written_file(pf / "DataBase", ".DATA.mdb.new") ||
                             holds_written_file(first_backup(), "DATA.mdb.copying");

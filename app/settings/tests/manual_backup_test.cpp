@@ -18,6 +18,7 @@
 #include "app/core/data/database_paths.h"
 #include "app/core/tests/moving_clerk.h"
 #include "app/core/tests/saving_clerk.h"
+#include "app/core/tests/small_disk.h"
 #include "app/masters/tests/masters_fixture.h"
 #include "app/masters/tests/screen_helpers.h"
 #include "app/settings/f_backup.h"
@@ -119,6 +120,70 @@ TEST_F(ManualBackupTest, AFailedCopyLeavesNoHalfFileUnderADatabasesName) {
     const fs::path missing = medium.path() / "not mounted";
     EXPECT_ANY_THROW(Manual_Backup(missing.string(), Day));
     EXPECT_FALSE(fs::exists(missing));
+}
+
+// The database folder as the installer lays it out, on a small disk of its
+// own. A backup onto a roomy medium is made while that disk has room for a
+// fifth of the shop's files, and writes nothing there. A medium without
+// the room the backup takes is told with its folder and the MB missing,
+// before anything is written onto it; the database disk is not written.
+TEST_F(ManualBackupTest, ABackupNeedsRoomOnlyOnItsMediumAndIsToldWhatItLacks) {
+    struct Case {
+        const char* name;
+        bool small_medium;
+    };
+    const Case cases[] = {{"a roomy medium, the database disk short", false}, {"a medium with little room", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Close_Databases();
+        const testsupport::TempDir scratch("small disk");
+        const program_fixture::Small_Disk_Run run =
+            program_fixture::On_Small_Database_Disk(pf, 32 << 20, scratch.path(), [&]() -> std::string {
+                data_sql(
+                    "INSERT INTO M_TODOKE (TDCD, TDNAME) VALUES (1, '花子');"
+                    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000)"
+                    " INSERT INTO T_URIAGE (DNO, BIKO) SELECT 3000000 + i, hex(randomblob(500)) FROM n;");
+                const fs::path base = data_mdb().parent_path();
+                const std::uintmax_t files = fs::file_size(data_mdb()) + fs::file_size(old_mdb());
+                testsupport::write_file(base / "other files",
+                                        std::string(program_fixture::Free_Room(base) - files / 5, 'x'));
+                const Lines database_folder = listing(base);
+                const std::uintmax_t free_before = program_fixture::Free_Room(base);
+                std::string faults;
+                const auto fault = [&](const std::string& what) { faults += what + "\n"; };
+                if (!c.small_medium) {
+                    Manual_Backup(medium.path().string(), Day);
+                    if (listing(dated()) != Lines{"DATA.mdb", "OldDATA.mdb"}) fault("not the two copies");
+                    for (const char* name : {"DATA.mdb", "OldDATA.mdb"})
+                        if (dump(dated() / name) != dump(base / name)) fault(std::string(name) + " differs");
+                } else {
+                    // The medium has room for half the two files.
+                    const fs::path small = scratch.path() / "stick";
+                    fs::create_directories(small);
+                    if (!testsupport::see_small_disk(small, files / 2)) return "no second small disk";
+                    try {
+                        Manual_Backup(small.string(), Day);
+                        fault("the backup was made");
+                    } catch (const std::exception& e) {
+                        const std::string text = e.what();
+                        for (const std::string& part : {"空き容量が足りません。（" + small.string(),
+                                                        std::string("あと "), std::string(" MB 必要です。")})
+                            if (text.find(part) == std::string::npos) fault("the message lacks " + part + ": " + text);
+                    }
+                    const fs::path folder = small / "Orvane" / "20100115";
+                    if (fs::exists(folder) && !listing(folder).empty())
+                        fault("written onto the medium: " + ::testing::PrintToString(listing(folder)));
+                }
+                // Opening a file marks it in use with a sidecar beside it.
+                Lines after = listing(base);
+                std::erase_if(after, [](const std::string& name) { return name.ends_with("-lock"); });
+                if (after != database_folder) fault("the database folder changed: " + ::testing::PrintToString(after));
+                if (program_fixture::Free_Room(base) != free_before) fault("the database disk was written");
+                return faults;
+            });
+        if (!run.namespace_allowed) GTEST_SKIP() << "no mount namespace of its own here";
+        EXPECT_EQ(run.faults, "");
+    }
 }
 
 // Backups of a DATA.mdb of some 50 MB taken while another terminal saves

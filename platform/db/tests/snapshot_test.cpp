@@ -5,14 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <fstream>
+#include <map>
+#include <sstream>
 
 #include "platform/db/database.h"
 #include "platform/db/snapshot.h"
 #include "test_support.h"
 #include "testsupport/killed_at_step.h"
+#include "testsupport/process_namespace.h"
 
 namespace {
 
@@ -60,25 +65,39 @@ bool flip_middle_byte(const fs::path& file) {
     return flipped;
 }
 
+// Worked in memory, or on the source's disk or the copy's when memory is
+// short: the same compacted copy, and nothing left behind.
 TEST(Snapshot, PutsACompactedCopyElsewhereAndOnlyReadsTheSource) {
-    TempDir dir, elsewhere;
-    const fs::path file = dir / "DATA.mdb", copy = elsewhere / "DATA.mdb";
-    make_holey_file(file, 2000, 1000);
-    const std::string bytes = testsupport::read_file(file);
-    std::ofstream(copy, std::ios::binary) << "an older copy";
-    {
-        Database in_use(file);  // the shop may be working meanwhile
-        Snapshot snapshot({file});
-        EXPECT_LT(snapshot.sizes().at(0), bytes.size() * 2 / 3);
-        EXPECT_THROW(snapshot.put_copies({dir / "." / "DATA.mdb"}), DbError) << "never over its own source";
-        snapshot.put_copies({copy});
+    struct Case {
+        const char* name;
+        std::optional<std::uintmax_t> memory;
+        bool work_beside_the_copy;
+    };
+    const Case cases[] = {{"in memory", {}, false}, {"beside the source", 0, false}, {"beside the copy", 0, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir, elsewhere;
+        const fs::path file = dir / "DATA.mdb", copy = elsewhere / "DATA.mdb";
+        make_holey_file(file, 2000, 1000);
+        const std::string bytes = testsupport::read_file(file);
+        std::ofstream(copy, std::ios::binary) << "an older copy";
+        Snapshot::Options options;
+        options.memory = c.memory;
+        if (c.work_beside_the_copy) options.work_folder = elsewhere.path();
+        {
+            Database in_use(file);  // the shop may be working meanwhile
+            Snapshot snapshot({file}, options);
+            EXPECT_LT(snapshot.sizes().at(0), bytes.size() * 2 / 3);
+            EXPECT_THROW(snapshot.put_copies({dir / "." / "DATA.mdb"}), DbError) << "never over its own source";
+            snapshot.put_copies({copy});
+        }
+        EXPECT_EQ(testsupport::read_file(file), bytes);
+        EXPECT_EQ(fingerprint(copy), fingerprint(file));
+        EXPECT_EQ(sqlite_cli(copy, "PRAGMA integrity_check"), "ok\n");
+        EXPECT_LT(fs::file_size(copy), bytes.size() * 2 / 3);
+        EXPECT_EQ(elsewhere.listing(), std::vector<std::string>{"DATA.mdb"});
+        EXPECT_EQ(files_in(dir), std::vector<std::string>{"DATA.mdb"}) << "nothing left beside the source";
     }
-    EXPECT_EQ(testsupport::read_file(file), bytes);
-    EXPECT_EQ(fingerprint(copy), fingerprint(file));
-    EXPECT_EQ(sqlite_cli(copy, "PRAGMA integrity_check"), "ok\n");
-    EXPECT_LT(fs::file_size(copy), bytes.size() * 2 / 3);
-    EXPECT_EQ(elsewhere.listing(), std::vector<std::string>{"DATA.mdb"});
-    EXPECT_EQ(files_in(dir), std::vector<std::string>{"DATA.mdb"}) << "nothing left beside the source";
 }
 
 // Copies taken while another process commits without a pause: each copy
@@ -161,7 +180,8 @@ TEST(Snapshot, OnlyASourceNobodyUsesOrWroteSinceTakesItsCompactedCopy) {
     EXPECT_EQ(done.in_use, std::vector<fs::path>{old});
     EXPECT_EQ(done.changed, std::vector<fs::path>{jftd});
     EXPECT_FALSE(done.failure);
-    EXPECT_EQ(testsupport::read_file(data), testsupport::read_file(targets[0])) << "the backup's copy is the compacted file";
+    EXPECT_EQ(testsupport::read_file(data), testsupport::read_file(targets[0]))
+        << "the backup's copy is the compacted file";
     EXPECT_EQ(fingerprint(data), data_rows);
     EXPECT_LT(fs::file_size(data), old_bytes.size() * 2 / 3);
     EXPECT_EQ(testsupport::read_file(old), old_bytes);
@@ -219,6 +239,104 @@ TEST(Snapshot, ACopyItsDiskDamagedIsFoundAndNoneIsPutInPlace) {
     EXPECT_EQ(testsupport::read_file(data), data_bytes);
     EXPECT_EQ(testsupport::read_file(old), old_bytes);
     EXPECT_EQ(files_in(dir), (std::vector<std::string>{"DATA.mdb", "OldDATA.mdb"}));
+}
+
+// The room a snapshot is told it takes, disk by disk, before it writes
+// anything there, beside what its files do take there at the most, looked
+// at after every step it takes (a file appears or grows only by a step):
+// never less. Worked in memory, the room is known to the block; worked on
+// a disk (memory short), a compacted copy is counted as large as the pages
+// its source uses. The copies on the sources' disk or on one of their own,
+// the work done on either, the sources replaced or kept: each case on
+// small disks of its own.
+TEST(Snapshot, TheRoomItIsToldIsTheMostItTakesOnEachDisk) {
+    struct Case {
+        const char* name;
+        bool copies_elsewhere;  // the targets on a disk of their own
+        bool work_there;        // the plain and compacted copies made on the targets' disk
+        bool replacing;
+        std::optional<std::uintmax_t> memory;
+    };
+    const Case cases[] = {
+        {"one disk, worked in memory, the sources replaced", false, false, true, {}},
+        {"one disk, worked on it, the sources replaced", false, false, true, 0},
+        {"two disks, worked on the sources' disk, the sources replaced", true, false, true, 0},
+        {"two disks, worked on the copies' disk, the sources kept", true, true, false, 0},
+        {"two disks, worked in memory, the sources replaced", true, false, true, {}},
+    };
+    // What one file beside the count may take on a disk: the count gives
+    // each file one block for its own records, which a small disk in
+    // memory does not take.
+    constexpr std::uintmax_t Slack = 8 * 4096;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool worked_in_memory = !c.memory.has_value();
+        TempDir sources_disk, copies_disk, notes;
+        const fs::path told_note = notes / "told", faults_note = notes / "faults";
+        const pid_t child = ::fork();
+        if (child == 0) {
+            if (!testsupport::see_small_disk(sources_disk.path(), 32 << 20) ||
+                !testsupport::see_small_disk(copies_disk.path(), 32 << 20))
+                ::_exit(testsupport::No_Namespace);
+            const fs::path data = sources_disk / "DATA.mdb", old = sources_disk / "OldDATA.mdb";
+            make_holey_file(data, 3000, 1000);
+            make_holey_file(old, 1000, 1000);
+            const fs::path copies = (c.copies_elsewhere ? copies_disk.path() : sources_disk.path()) / "copies";
+            fs::create_directories(copies);
+            const auto used = [](const fs::path& disk) {
+                struct statvfs st {};
+                ::statvfs(disk.c_str(), &st);
+                return static_cast<std::uintmax_t>(st.f_blocks - st.f_bfree) * st.f_frsize;
+            };
+            const fs::path disks[] = {sources_disk.path(), copies_disk.path()};
+            std::uintmax_t before[2], most[2];
+            for (int d = 0; d < 2; ++d) before[d] = most[d] = used(disks[d]);
+
+            Snapshot::Options options;
+            options.targets = {copies / "DATA.mdb", copies / "OldDATA.mdb"};
+            options.replacing = c.replacing;
+            options.memory = c.memory;
+            if (c.work_there) options.work_folder = copies;
+            options.room = [&](const std::vector<DiskRoom>& told) {
+                std::string lines;
+                for (const DiskRoom& disk : told)
+                    lines += std::to_string(disk.device) + " " + std::to_string(disk.needed) + "\n";
+                testsupport::write_file(told_note, lines);
+            };
+            const testsupport::StepOutcome run = testsupport::run_traced(
+                [&] {
+                    Snapshot snapshot({data, old}, options);
+                    snapshot.put_copies(options.targets);
+                    if (c.replacing && snapshot.replace_sources().compacted.size() != 2)
+                        throw DbError("not replaced", {});
+                },
+                [&](int) {
+                    for (int d = 0; d < 2; ++d) most[d] = std::max(most[d], used(disks[d]));
+                    return testsupport::AtStop::Go_On;
+                });
+            if (run == testsupport::StepOutcome::Unavailable) ::_exit(testsupport::No_Namespace);
+            std::string faults = run == testsupport::StepOutcome::Ended ? "" : "the snapshot failed\n";
+            std::map<std::uintmax_t, std::uintmax_t> told;
+            std::istringstream lines(fs::exists(told_note) ? testsupport::read_file(told_note) : "");
+            for (std::uintmax_t device = 0, needed = 0; lines >> device >> needed;) told[device] = needed;
+            for (int d = 0; d < 2; ++d) {
+                struct stat st {};
+                ::stat(disks[d].c_str(), &st);
+                const std::uintmax_t taken = most[d] - before[d], room = told[static_cast<std::uintmax_t>(st.st_dev)];
+                const std::string disk = d == 0 ? "the sources' disk" : "the copies' disk";
+                if (taken > room)
+                    faults += disk + ": took " + std::to_string(taken) + ", told " + std::to_string(room) + "\n";
+                if (worked_in_memory && room > taken + Slack)
+                    faults += disk + ": told " + std::to_string(room) + ", took " + std::to_string(taken) + "\n";
+            }
+            testsupport::write_file(faults_note, faults);
+            ::_exit(0);
+        }
+        const int status = testsupport::exit_code_of(child);
+        if (status == testsupport::No_Namespace) GTEST_SKIP() << "no mount namespace or tracing here";
+        ASSERT_EQ(status, 0);
+        EXPECT_EQ(testsupport::read_file(faults_note), "");
+    }
 }
 
 }  // namespace
