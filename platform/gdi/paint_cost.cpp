@@ -30,8 +30,13 @@ constexpr double kRecordCall = 5000, kRecordElement = 5700;
 // elements of two paths. Rasterizing a clipping: per crossing; each row
 // painted under it, per crossing of the clipping in that row.
 constexpr double kClipElement = 850, kClipPair = 25, kClipCrossing = 40, kUnderClipCrossing = 5;
-// Glyphs beyond the glyph cache's size are filled as outlines each time.
-constexpr double kCachedGlyphEm = 64, kOutlineGlyphEmPixel = 2048;
+// A glyph, per row of its em: made in the glyph cache (and then copied
+// from it), or filled from its outline each time, which also costs its
+// setting up. On a PDF page, a glyph recorded as text (and its outline
+// written into the document's font).
+constexpr double kGlyphRow = 2048, kFilledGlyph = 150000, kRecordGlyph = 80000;
+// Making a glyph's outline: per glyph and per point.
+constexpr double kGlyphOutline = 5000, kGlyphOutlinePoint = 400;
 
 double AreaWithin(const QRectF& area, const QRectF& clip) {
     const QRectF inside = area.normalized().intersected(clip);
@@ -511,8 +516,15 @@ double CombineCost(double elements_a, bool rect_a, double elements_b, bool rect_
 double ImageCost(const QRectF& area, const QRectF& clip) { return kImagePixel * AreaWithin(area, clip); }
 
 double GlyphsCost(double glyphs, double em, const QRectF& clip, bool raster) {
-    if (!raster) return kRecordElement * glyphs;
-    return em > kCachedGlyphEm ? glyphs * kOutlineGlyphEmPixel * std::min(em, std::max(0.0, clip.height())) : 0.0;
+    if (!raster) return kRecordGlyph * glyphs;
+    return glyphs * kGlyphRow * std::min(em, std::max(0.0, clip.height()));
 }
+
+double OutlineGlyphsCost(double glyphs, double points, double em, const QRectF& clip, bool raster) {
+    if (!raster) return kRecordGlyph * glyphs + kRecordElement * points;
+    return kFilledGlyph * glyphs + GlyphsCost(glyphs, em, clip, raster);
+}
+
+double GlyphOutlineCost(double points) { return kGlyphOutline + kGlyphOutlinePoint * points; }
 
 }  // namespace platform::gdi

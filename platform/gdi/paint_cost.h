@@ -26,6 +26,13 @@
 //   path is stroked in pieces (stroke_pieces.h), each piece its own
 //   outline; a dashed pen adds the ends of every dash; a pen of one pixel
 //   costs by the pixels along its lines;
+// - a glyph costs by the rows of its em its making in the glyph cache
+//   (once, but a page may hold thousands of glyphs, each drawn once); one
+//   larger than the cache's (64 pixels), or of a bold face (an emboldened
+//   outline), is filled as an outline each time it is drawn, by its rows
+//   too, and its setting up; making a glyph's outline (to fill it or to
+//   record it into a path) costs by its points; on a PDF page a glyph
+//   costs its recording and its share of the document's font;
 // - a clipping made of a path costs, on images, the rasterizing of its
 //   outline each time it is given to the painter, and then every row a
 //   call paints under it costs by the clipping's crossings in that row;
@@ -69,7 +76,13 @@ double CombineCost(double elements_a, bool rect_a, double elements_b, bool rect_
 
 // A bitmap or a text's cell over `area`.
 double ImageCost(const QRectF& area, const QRectF& clip);
-// The glyphs of a text beyond what its cell costs, `em` pixels each.
+// The glyphs of a text beyond what its cell costs, `em` pixels each, drawn
+// from the glyph cache (on a PDF page, recorded as text).
 double GlyphsCost(double glyphs, double em, const QRectF& clip, bool raster);
+// The same for glyphs filled as outlines of `points` in all, `em` pixels
+// each (on a PDF page, recorded as paths).
+double OutlineGlyphsCost(double glyphs, double points, double em, const QRectF& clip, bool raster);
+// Making the outline of a glyph of `points` points.
+double GlyphOutlineCost(double points);
 
 }  // namespace platform::gdi
