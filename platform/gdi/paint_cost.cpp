@@ -11,15 +11,18 @@
 namespace platform::gdi {
 namespace {
 
-// Per pixel filled.
-constexpr double kSolidPixel = 3, kPatternPixel = 16, kStrokePixel = 3, kImagePixel = 8;
+// Per pixel filled: with a solid brush or under a pen while a call's pixels
+// stay in the caches from one call to the next, and beyond the first
+// kCachedPixels of a call (a page-sized fill goes to memory every time);
+// through a hatch or a pattern; of a bitmap or a text's cell.
+constexpr double kSolidPixel = 2, kMemoryPixel = 3, kCachedPixels = 1 << 23, kPatternPixel = 16, kImagePixel = 8;
 // Per call and per line or curve of its path.
 constexpr double kCall = 5000, kElement = 256;
 // The rasterizer goes over every line of an outline for each 64 rows of it.
 constexpr double kLineChunk = 12, kChunkRows = 64;
 // Per crossing of an outline's line with a row, and per step taken among
 // the crossings filed in a row before.
-constexpr double kCrossing = 200, kStep = 36;
+constexpr double kCrossing = 120, kStep = 36;
 // The stroker's work at every point where lines meet or end.
 constexpr double kStrokeVertex = 10000;
 // A pen of one pixel: per line and per pixel along it.
@@ -37,6 +40,10 @@ constexpr double kClipElement = 850, kClipPair = 25, kClipCrossing = 40, kUnderC
 constexpr double kGlyphRow = 2048, kFilledGlyph = 150000, kRecordGlyph = 80000;
 // Making a glyph's outline: per glyph and per point.
 constexpr double kGlyphOutline = 5000, kGlyphOutlinePoint = 400;
+
+double SolidPixelsWork(double pixels) {
+    return kSolidPixel * pixels + (kMemoryPixel - kSolidPixel) * std::max(0.0, pixels - kCachedPixels);
+}
 
 double AreaWithin(const QRectF& area, const QRectF& clip) {
     const QRectF inside = area.normalized().intersected(clip);
@@ -332,12 +339,13 @@ double OutlineWork(double crossings, double steps, double lines, double rows, do
     return crossing * crossings + kStep * steps + kLineChunk * lines * std::ceil(rows / kChunkRows);
 }
 
-double FillWork(const QPainterPath& path, double pixel, const QRectF& clip, bool raster) {
+double FillWork(const QPainterPath& path, bool patterned, const QRectF& clip, bool raster) {
     const double elements = path.elementCount();
     const QRectF rows = path.controlPointRect().intersected(clip);
     double work = raster ? kCall + kElement * elements : kRecordCall + kRecordElement * elements;
     if (!rows.isValid()) return work;
-    work += pixel * FilledArea(path, clip);
+    const double area = FilledArea(path, clip);
+    work += patterned ? kPatternPixel * area : SolidPixelsWork(area);
     const FillOutline outline = OutlineOf(path, rows);
     if (!raster) return work + kCrossing * outline.sums.crossings;
     return work + OutlineWork(outline.sums.crossings, Steps(outline, rows), elements, rows.height(), kCrossing);
@@ -355,7 +363,7 @@ double ThinStrokeWork(const QPainterPath& path, const QRectF& clip, bool raster)
             if (inside.isValid()) pixels += std::max(inside.width(), inside.height());
         },
         kNoCurve, kNoFigure);
-    if (!raster) return kRecordCall + kRecordElement * elements + kStrokePixel * pixels;
+    if (!raster) return kRecordCall + kRecordElement * elements + SolidPixelsWork(pixels);
     return kCall + kThinElement * elements + kThinPixel * pixels;
 }
 
@@ -440,7 +448,7 @@ private:
 }  // namespace
 
 double FillCost(const QPainterPath& path, bool patterned, const QRectF& clip, bool raster) {
-    return FillWork(path, patterned ? kPatternPixel : kSolidPixel, clip, raster);
+    return FillWork(path, patterned, clip, raster);
 }
 
 double StrokeCost(const QPainterPath& path, const PenShape& pen, const QRectF& clip, bool raster) {
@@ -488,7 +496,7 @@ double StrokeCost(const QPainterPath& path, const PenShape& pen, const QRectF& c
     // length by the pen's width, the ends their square.
     const double pieces = piece < std::numeric_limits<int>::max() ? std::ceil(elements / piece) : 1;
     const double area = std::min(outline.Length() * w + outline.Ends() * w * w, pieces * AreaWithin(reach, clip));
-    work += kStrokePixel * area + outline.Outline();
+    work += SolidPixelsWork(area) + outline.Outline();
     if (raster) work += kStrokeVertex * outline.Ends();
     return work;
 }

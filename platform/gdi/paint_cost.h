@@ -7,12 +7,13 @@
 //
 // - every call costs its setting up, and every line or curve of its path
 //   the building of the outline;
-// - a pixel filled costs 3 with a solid brush or under a pen (the pixels
-//   of a large image come from memory, not the caches), 16 through a hatch
-//   or a pattern; a pixel of a bitmap or a text's cell 8; a
-//   shape is counted by its area (a circle by the circle's, not by its
-//   bounding square; a figure that crosses itself by at least half its
-//   bounds), never more than the clipping's;
+// - a pixel filled costs 2 with a solid brush or under a pen, 3 beyond
+//   the first 8 million of a call (a fill of most of a large image goes to
+//   memory every time, where smaller ones find their pixels in the
+//   caches), 16 through a hatch or a pattern; a pixel of a bitmap or a
+//   text's cell 8; a shape is counted by its area (a circle by the
+//   circle's, not by its bounding square; a figure that crosses itself by
+//   at least half its bounds), never more than the clipping's;
 // - an outline costs by its crossings, one for every pixel row one of its
 //   lines crosses, and by the steps of filing them: the rasterizer files
 //   each row's crossings one by one in a search tree of those before, so

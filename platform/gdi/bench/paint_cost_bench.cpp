@@ -225,8 +225,10 @@ void Register() {
     Case("page-rect", 20, Brush(red), [](DeviceContext& dc) { dc.Rectangle(0, 0, kSide, kSide); });
     Case("hatched-page-rect", 5, Brush(LogBrush{BS_HATCHED, RGB(0, 0, 255), HS_DIAGCROSS, {}}),
          [](DeviceContext& dc) { dc.Rectangle(0, 0, kSide, kSide); });
-    for (const int side : {250, 500, 1000, 1400, 2000, 2800, 4000}) {
-        const int calls = std::max(20, 20 * 16000000 / (side * side));
+    // Squares of one side here and there over the surface: a fill's pixels
+    // cost less while they stay in the caches from one fill to the next.
+    for (const int side : {250, 500, 1000, 2000, 2800}) {
+        const int calls = 20 * kSide * kSide / (side * side);
         Case(("rects-" + std::to_string(side)).c_str(), calls, Brush(red), [side, i = 0](DeviceContext& dc) mutable {
             const int x = (i * 1237) % (kSide - side + 1), y = (i++ * 2791) % (kSide - side + 1);
             dc.Rectangle(x, y, x + side, y + side);
