@@ -67,7 +67,8 @@ protected:
     void SetUp() override {
         gditest::EnsureGuiApplication();
         const testsupport::ProcessResult made = testsupport::run(
-            {"/usr/bin/python3", ORVANE_SOURCE_DIR "/platform/gdi/tests/make_metafiles.py", dir_.path().string()});
+            {"/usr/bin/python3", ORVANE_SOURCE_DIR "/platform/gdi/tests/make_metafiles.py", dir_.path().string(),
+             "wide-zigzag.emf", "wide-zigzag.wmf", "dashed-spiral.emf", "clip-comb.emf"});
         ASSERT_EQ(made.exit_code, 0) << made.out;
     }
 
