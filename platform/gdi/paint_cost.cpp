@@ -147,22 +147,64 @@ void Walk(const QPainterPath& path, bool closing, Line line, Curve curve, Figure
 const auto kNoCurve = [](QPointF, QPointF, QPointF, QPointF) {};
 const auto kNoFigure = [] {};
 
+// Twice the signed area of the closed polygon `points` within `clip`: the
+// polygon cut to each of the clipping's edges in turn.
+double TwiceAreaWithin(std::vector<QPointF> points, const QRectF& clip) {
+    const auto cut = [&points](auto inside, auto meet) {
+        std::vector<QPointF> kept;
+        kept.reserve(points.size() + 4);
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            const QPointF a = points[(i + points.size() - 1) % points.size()], b = points[i];
+            if (inside(b)) {
+                if (!inside(a)) kept.push_back(meet(a, b));
+                kept.push_back(b);
+            } else if (inside(a)) {
+                kept.push_back(meet(a, b));
+            }
+        }
+        points = std::move(kept);
+    };
+    const auto at_x = [](double x) {
+        return
+            [x](QPointF a, QPointF b) { return QPointF(x, a.y() + (x - a.x()) / (b.x() - a.x()) * (b.y() - a.y())); };
+    };
+    const auto at_y = [](double y) {
+        return
+            [y](QPointF a, QPointF b) { return QPointF(a.x() + (y - a.y()) / (b.y() - a.y()) * (b.x() - a.x()), y); };
+    };
+    cut([&](QPointF p) { return p.x() >= clip.left(); }, at_x(clip.left()));
+    cut([&](QPointF p) { return p.x() <= clip.right(); }, at_x(clip.right()));
+    cut([&](QPointF p) { return p.y() >= clip.top(); }, at_y(clip.top()));
+    cut([&](QPointF p) { return p.y() <= clip.bottom(); }, at_y(clip.bottom()));
+    double twice_area = 0;
+    for (std::size_t i = 0; i < points.size(); ++i) twice_area += Cross(points[i], points[(i + 1) % points.size()]);
+    return twice_area;
+}
+
 // The pixels a fill paints within the clipping: each figure its own area,
 // but at least half its bounds (a figure that crosses itself may cancel
 // its own area) and at most its bounds; all of them no more than the
-// path's bounds.
+// path's bounds. A figure reaching past the clipping counts only what lies
+// within it (its curves taken as eight lines each).
 double FilledArea(const QPainterPath& path, const QRectF& clip) {
     constexpr double kNone = std::numeric_limits<double>::infinity();
+    constexpr int kCurveLines = 8;
     double total = 0, twice_area = 0, left = kNone, top = kNone, right = -kNone, bottom = -kNone;
+    std::vector<QPointF> figure;  // its corners, curves as lines
     const auto figure_done = [&] {
         if (left <= right && top <= bottom) {
             const QRectF bounds(QPointF(left, top), QPointF(right, bottom));
-            const double box = bounds.width() * bounds.height();
-            total += std::min(std::max(std::abs(twice_area) / 2, box / 2), AreaWithin(bounds, clip));
+            double area = std::abs(twice_area) / 2, box = bounds.width() * bounds.height();
+            if (!clip.contains(bounds)) {
+                area = std::abs(TwiceAreaWithin(std::move(figure), clip)) / 2;
+                box = AreaWithin(bounds, clip);
+            }
+            total += std::min(std::max(area, box / 2), AreaWithin(bounds, clip));
         }
         twice_area = 0;
         left = top = kNone;
         right = bottom = -kNone;
+        figure.clear();
     };
     const auto extend = [&](QPointF p) {
         left = std::min(left, p.x());
@@ -176,6 +218,8 @@ double FilledArea(const QPainterPath& path, const QRectF& clip) {
             extend(a);
             extend(b);
             twice_area += Cross(a, b);
+            if (figure.empty()) figure.push_back(a);
+            figure.push_back(b);
         },
         [&](QPointF p0, QPointF p1, QPointF p2, QPointF p3) {
             // The lines of the control points were counted: their share is
@@ -184,6 +228,11 @@ double FilledArea(const QPainterPath& path, const QRectF& clip) {
             twice_area += (6 * Cross(p0, p1) + 3 * Cross(p0, p2) + Cross(p0, p3) + 3 * Cross(p1, p2) +
                            3 * Cross(p1, p3) + 6 * Cross(p2, p3)) /
                           10;
+            figure.resize(figure.size() - 3);
+            for (int k = 1; k <= kCurveLines; ++k) {
+                const double t = static_cast<double>(k) / kCurveLines, u = 1 - t;
+                figure.push_back(u * u * u * p0 + 3 * u * u * t * p1 + 3 * u * t * t * p2 + t * t * t * p3);
+            }
         },
         figure_done);
     figure_done();

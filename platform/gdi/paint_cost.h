@@ -1,7 +1,7 @@
 #pragma once
 // The work of a painting call, estimated before it is done, in units of
-// about 0.18 ns of processor time in Qt's raster engine
-// (paint_cost_bench measures every kind of call against its estimate).
+// about 0.2 ns of processor time in Qt's raster engine (paint_cost_bench
+// measures every kind of call against its estimate).
 // Each estimate bounds what painting really does, as measured, whatever
 // the figures ask for:
 //
@@ -13,7 +13,7 @@
 //   caches), 16 through a hatch or a pattern; a pixel of a bitmap or a
 //   text's cell 8; a shape is counted by its area (a circle by the
 //   circle's, not by its bounding square; a figure that crosses itself by
-//   at least half its bounds), never more than the clipping's;
+//   at least half its bounds), only as far as it lies within the clipping;
 // - an outline costs by its crossings, one for every pixel row one of its
 //   lines crosses, and by the steps of filing them: the rasterizer files
 //   each row's crossings one by one in a search tree of those before, so

@@ -46,7 +46,7 @@ by record so that each field is known:
   illustration.emf  3,000 large overlapping shapes as a drawing program
                  writes them, each with a brush and a pen of its own:
                  ellipses, stars and Bezier blobs (a path filled and
-                 framed), most a tenth of the picture or more
+                 framed), 9 to 45 % of the picture across
 
   write_all(folder, names) writes them (all without names); run as a
   script with a folder to write into and, optionally, the names."""
@@ -286,7 +286,7 @@ def illustration_emf(shapes=3000, seed=5):
     records = []
     for _ in range(shapes):
         cx, cy = rng.randrange(1000), rng.randrange(1000)
-        rx, ry = rng.randrange(60, 300), rng.randrange(60, 300)
+        rx, ry = rng.randrange(45, 225), rng.randrange(45, 225)
         records += [emf_brush(1, rng.randrange(0x1000000)), emf_select(1)]
         records += [emf_pen(2, rng.randrange(1, 4), rng.randrange(0x1000000) & 0x3F3F3F), emf_select(2)]
         kind = rng.randrange(3)

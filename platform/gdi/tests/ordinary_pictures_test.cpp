@@ -91,10 +91,9 @@ TEST(OrdinaryPictures, AreDrawnInEveryBoxAtEveryResolutionOnImagesAndPdfPages) {
 }
 
 // Large drawings as shops get them (tests/make_metafiles.py): an
-// illustration of 3,000 large overlapping shapes, in a box as wide as the
-// page's printable width, and an A4 page of 9,280 bold kanji on that width,
-// at 600 dpi on an image and a PDF page: drawn, not the placeholder, within
-// what a picture may cost.
+// illustration of 3,000 large overlapping shapes and an A4 page of 9,280
+// bold kanji, each over a whole A4 page at 600 dpi, on an image and a PDF
+// page: drawn, not the placeholder, within what a picture may cost.
 TEST(OrdinaryPictures, ALargeIllustrationAndAPageOfBoldKanjiAreDrawnPageWideAt600Dpi) {
     gditest::EnsureGuiApplication();
     const testsupport::TempDir dir("gdi-large-pictures");
@@ -105,7 +104,7 @@ TEST(OrdinaryPictures, ALargeIllustrationAndAPageOfBoldKanjiAreDrawnPageWideAt60
     const struct {
         std::string name;
         int mm, high_mm;
-    } pictures[] = {{"illustration.emf", 190, 190}, {"bold-kanji-page.emf", 190, 269}};
+    } pictures[] = {{"illustration.emf", 210, 297}, {"bold-kanji-page.emf", 210, 297}};
     for (const auto& p : pictures) {
         const std::vector<std::uint8_t> bytes = pic::ReadWholeFile((dir.path() / p.name).string());
         const pic::Metafile metafile = pic::ReadEmf(bytes);
