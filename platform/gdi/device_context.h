@@ -226,10 +226,10 @@ public:
     // ---- Allowance of painting
     // A bound on the work of the painting calls that follow (lines, shapes,
     // paths, bitmaps, texts, glyph outlines recorded into paths), in the
-    // units of paint_cost.h: about one pixel filled with a solid brush
+    // units of paint_cost.h: about half a pixel filled with a solid brush
     // each. A call that would take more than is left paints nothing and
-    // spends the allowance, and so does a path too long to keep. Without an allowance
-    // (nullopt, the default) nothing is counted. A picture's player sets
+    // spends the allowance, and so does a path too long to keep. Without
+    // an allowance (nullopt, the default) nothing is counted. A picture's player sets
     // one, so that what a file asks for cannot cost without bound.
     void SetPaintAllowance(std::optional<double> work);
     std::optional<double> GetPaintAllowance() const { return allowance_; }

@@ -113,7 +113,8 @@ private:
     mutable std::mutex fallback_mutex_;
     mutable std::vector<QRawFont> fallbacks_;
     mutable std::map<char32_t, quint32> fallback_glyphs_;
-    // Names this font among those whose bold outlines are kept.
+    // Names this font among those whose filled outlines and bold glyph
+    // images are kept.
     std::uint64_t id_ = 0;
     double em_ = 0;
     double stretch_ = 1;

@@ -39,9 +39,10 @@ public:
     // Closes the open figure; the next line starts a new one where it began.
     void CloseFigure();
     // Replaces every curve by lines that stay within a quarter of a device
-    // pixel of it (a path too long then keeps none). Each curve is cut into equal parameter steps whose count
-    // depends only on the curve's shape, so mirror-image curves (the four
-    // quarters of an ellipse) flatten into the same number of points.
+    // pixel of it (a path too long then keeps none). Each curve is cut into
+    // equal parameter steps whose count depends only on the curve's shape,
+    // so mirror-image curves (the four quarters of an ellipse) flatten into
+    // the same number of points.
     void Flatten();
 
     // Closing every open figure first when asked (fills close figures).
