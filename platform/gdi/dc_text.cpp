@@ -8,7 +8,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <cmath>
-#include <vector>
 
 #include "platform/gdi/bold_glyph_images.h"
 #include "platform/gdi/device_context.h"
@@ -25,35 +24,29 @@ QString FromCp932(std::string_view bytes) {
 
 std::int32_t Round(double v) { return static_cast<std::int32_t>(std::lround(v)); }
 
-// A glyph's outline at its position in the glyph frame.
-struct PlacedOutline {
-    quint32 glyph = 0;
-    QPainterPath outline;
-    QPointF at;
-};
-
-// Each outline filled on its own: the painter's anti-aliasing rasterizer
-// looks a row's cells up one by one, so a row through a whole line of
-// glyphs would cost by the square of its cells.
-void FillOutlines(QPainter& painter, const std::vector<PlacedOutline>& outlines, const QTransform& to_painter,
-                  const QColor& colour) {
+// Each glyph's filled outline (kept by the font) filled on its own: the
+// painter's anti-aliasing rasterizer looks a row's cells up one by one, so
+// a row through a whole line of glyphs would cost by the square of its
+// cells.
+void FillOutlines(QPainter& painter, const DeviceFont& font, const QVector<quint32>& glyphs,
+                  const QVector<QPointF>& positions, const QTransform& to_painter, const QColor& colour) {
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setPen(Qt::NoPen);
     painter.setBrush(colour);
-    for (const PlacedOutline& o : outlines) {
-        painter.setTransform(QTransform::fromTranslate(o.at.x(), o.at.y()) * to_painter);
-        painter.drawPath(o.outline);
+    for (qsizetype i = 0; i < glyphs.size(); ++i) {
+        painter.setTransform(QTransform::fromTranslate(positions[i].x(), positions[i].y()) * to_painter);
+        painter.drawPath(font.FilledOutline(glyphs[i]));
     }
 }
 
 // How many of the upright bold glyphs whose origin lies within `visible`
 // have no image made yet (bold_glyph_images.h).
-double ImagesToMake(const DeviceFont& font, const std::vector<PlacedOutline>& outlines, const QTransform& to_painter,
-                    const QColor& colour, const QRectF& visible) {
+double ImagesToMake(const DeviceFont& font, const QVector<quint32>& glyphs, const QVector<QPointF>& positions,
+                    const QTransform& to_painter, const QColor& colour, const QRectF& visible) {
     double to_make = 0;
-    for (const PlacedOutline& o : outlines) {
-        const QPointF at = to_painter.map(o.at);
-        if (visible.contains(at) && !BoldGlyphImageKept(font.Id(), o.glyph, colour.rgb(), at)) to_make += 1;
+    for (qsizetype i = 0; i < glyphs.size(); ++i) {
+        const QPointF at = to_painter.map(positions[i]);
+        if (visible.contains(at) && !BoldGlyphImageKept(font.Id(), glyphs[i], colour.rgb(), at)) to_make += 1;
     }
     return to_make;
 }
@@ -61,14 +54,16 @@ double ImagesToMake(const DeviceFont& font, const std::vector<PlacedOutline>& ou
 // Upright bold glyphs copied from the images of their outlines
 // (bold_glyph_images.h); those whose origin lies outside `visible` show
 // nothing and are left out.
-void DrawBoldImages(QPainter& painter, const DeviceFont& font, const std::vector<PlacedOutline>& outlines,
-                    const QTransform& to_painter, const QColor& colour, const QRectF& visible) {
+void DrawBoldImages(QPainter& painter, const DeviceFont& font, const QVector<quint32>& glyphs,
+                    const QVector<QPointF>& positions, const QTransform& to_painter, const QColor& colour,
+                    const QRectF& visible) {
     painter.resetTransform();
-    for (const PlacedOutline& o : outlines) {
-        const QPointF at = to_painter.map(o.at);
+    for (qsizetype i = 0; i < glyphs.size(); ++i) {
+        const QPointF at = to_painter.map(positions[i]);
         if (!visible.contains(at)) continue;
         QPoint corner;
-        const QImage image = BoldGlyphImage(font.Id(), o.glyph, o.outline, colour.rgb(), at, &corner);
+        const QImage image =
+            BoldGlyphImage(font.Id(), glyphs[i], font.FilledOutline(glyphs[i]), colour.rgb(), at, &corner);
         painter.drawImage(corner, image);
     }
 }
@@ -162,7 +157,8 @@ bool DeviceContext::TextOut(int x, int y, std::string_view text) {
     // Glyphs the painter would fill from outlines it loads anew each time
     // (those beyond its glyph cache) are filled from the outlines the font
     // keeps instead, and a bold face's are its emboldened outlines: all
-    // made first, as they are charged. Bold glyphs of the glyph cache's
+    // made first, as they are charged (and taken again from the font to be
+    // painted: a text's outlines held at once could take gigabytes). Bold glyphs of the glyph cache's
     // sizes, upright, are copied from images of their outlines, as the
     // painter copies regular ones, and cost what those cost. A PDF page
     // keeps the text as text, under a bold face's outlines.
@@ -173,11 +169,9 @@ bool DeviceContext::TextOut(int x, int y, std::string_view text) {
     const bool cached = em <= DeviceFont::kLargestCachedGlyph;
     const bool from_outlines = font.IsBold() || (raster && !cached);
     const bool as_images = raster && font.IsBold() && cached && to_painter.type() <= QTransform::TxTranslate;
-    std::vector<PlacedOutline> outlines;
     double points = 0;
     if (from_outlines &&
-        !EachGlyphOutline(font, glyphs, positions, true, [&](quint32 glyph, const QPainterPath& outline, QPointF at) {
-            outlines.push_back({glyph, outline, at});
+        !EachGlyphOutline(font, glyphs, positions, true, [&](quint32, const QPainterPath& outline, QPointF) {
             points += outline.elementCount();
             return true;
         }))
@@ -194,8 +188,8 @@ bool DeviceContext::TextOut(int x, int y, std::string_view text) {
                 const double cells = ImageCost(cell, bounds) * (state_.bk_mode == OPAQUE ? 2 : 1);
                 if (as_images)
                     return cells + GlyphsCost(count, em, bounds, raster) +
-                           OutlineGlyphsCost(ImagesToMake(font, outlines, to_painter, colour, visible), 0, em, bounds,
-                                             raster);
+                           OutlineGlyphsCost(ImagesToMake(font, glyphs, positions, to_painter, colour, visible), 0, em,
+                                             bounds, raster);
                 if (from_outlines) return cells + OutlineGlyphsCost(count, points, em, bounds, raster);
                 return cells + GlyphsCost(count, em, bounds, raster);
             },
@@ -213,9 +207,9 @@ bool DeviceContext::TextOut(int x, int y, std::string_view text) {
         for (const QGlyphRun& run : font.Runs(glyphs, positions)) painter_.drawGlyphRun(QPointF(0, 0), run);
     }
     if (as_images) {
-        DrawBoldImages(painter_, font, outlines, to_painter, colour, visible);
+        DrawBoldImages(painter_, font, glyphs, positions, to_painter, colour, visible);
     } else if (from_outlines) {
-        FillOutlines(painter_, outlines, to_painter, colour);
+        FillOutlines(painter_, font, glyphs, positions, to_painter, colour);
     }
     painter_.restore();
     return true;
