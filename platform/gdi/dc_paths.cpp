@@ -2,6 +2,7 @@
 
 #include <QRectF>
 #include <cmath>
+#include <limits>
 
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/paint_cost.h"
@@ -20,8 +21,18 @@ bool DeviceContext::BeginPath() {
 
 bool DeviceContext::EndPath() {
     if (state_.path_mode != PathMode::kOpen) return false;
+    if (state_.path.TooLong()) return RefuseTooLongPath();
     state_.path_mode = PathMode::kClosed;
     return true;
+}
+
+// A path grown beyond what it may hold paints nothing, and under an
+// allowance spends it: a picture is refused whole rather than drawn
+// without the path.
+bool DeviceContext::RefuseTooLongPath() {
+    AbortPath();
+    ChargePaint(std::numeric_limits<double>::infinity());
+    return false;
 }
 
 bool DeviceContext::AbortPath() {
@@ -39,6 +50,7 @@ bool DeviceContext::CloseFigure() {
 bool DeviceContext::FlattenPath() {
     if (state_.path_mode != PathMode::kClosed) return false;
     state_.path.Flatten();
+    if (state_.path.TooLong()) return RefuseTooLongPath();
     return true;
 }
 

@@ -4,9 +4,12 @@
 
 #include <QColor>
 #include <QGlyphRun>
+#include <QImage>
+#include <QPainter>
 #include <QPainterPath>
 #include <cmath>
 
+#include "platform/gdi/bold_glyph_images.h"
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/paint_cost.h"
 #include "platform/text/cp932.h"
@@ -14,15 +17,56 @@
 namespace platform::gdi {
 namespace {
 
-// A bold face is the regular outline widened by this share of the em.
-constexpr double kBoldWidening = 0.035;
-
 QString FromCp932(std::string_view bytes) {
     const std::string utf8 = platform::text::from_cp932(bytes);
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
 std::int32_t Round(double v) { return static_cast<std::int32_t>(std::lround(v)); }
+
+// Each glyph's filled outline (kept by the font) filled on its own: the
+// painter's anti-aliasing rasterizer looks a row's cells up one by one, so
+// a row through a whole line of glyphs would cost by the square of its
+// cells.
+void FillOutlines(QPainter& painter, const DeviceFont& font, const QVector<quint32>& glyphs,
+                  const QVector<QPointF>& positions, const QTransform& to_painter, const QColor& colour) {
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    for (qsizetype i = 0; i < glyphs.size(); ++i) {
+        painter.setTransform(QTransform::fromTranslate(positions[i].x(), positions[i].y()) * to_painter);
+        painter.drawPath(font.FilledOutline(glyphs[i]));
+    }
+}
+
+// How many of the upright bold glyphs whose origin lies within `visible`
+// have no image made yet (bold_glyph_images.h).
+double ImagesToMake(const DeviceFont& font, const QVector<quint32>& glyphs, const QVector<QPointF>& positions,
+                    const QTransform& to_painter, const QColor& colour, const QRectF& visible) {
+    double to_make = 0;
+    for (qsizetype i = 0; i < glyphs.size(); ++i) {
+        const QPointF at = to_painter.map(positions[i]);
+        if (visible.contains(at) && !BoldGlyphImageKept(font.Id(), glyphs[i], colour.rgb(), at)) to_make += 1;
+    }
+    return to_make;
+}
+
+// Upright bold glyphs copied from the images of their outlines
+// (bold_glyph_images.h); those whose origin lies outside `visible` show
+// nothing and are left out.
+void DrawBoldImages(QPainter& painter, const DeviceFont& font, const QVector<quint32>& glyphs,
+                    const QVector<QPointF>& positions, const QTransform& to_painter, const QColor& colour,
+                    const QRectF& visible) {
+    painter.resetTransform();
+    for (qsizetype i = 0; i < glyphs.size(); ++i) {
+        const QPointF at = to_painter.map(positions[i]);
+        if (!visible.contains(at)) continue;
+        QPoint corner;
+        const QImage image =
+            BoldGlyphImage(font.Id(), glyphs[i], font.FilledOutline(glyphs[i]), colour.rgb(), at, &corner);
+        painter.drawImage(corner, image);
+    }
+}
 
 }  // namespace
 
@@ -108,21 +152,46 @@ bool DeviceContext::TextOut(int x, int y, std::string_view text) {
     if (vertical == TA_BOTTOM) dy = -font.Descent();
     for (QPointF& p : positions) p += QPointF(dx, dy);
     const QTransform to_device = font.GlyphTransform(ToDevice(Point{x, y}));
+    if (Recording()) return RecordGlyphs(font, glyphs, positions, to_device);
 
-    if (Recording()) {
-        for (qsizetype i = 0; i < glyphs.size(); ++i)
-            RecordOutline(to_device.map(font.Outline(glyphs[i]).translated(positions[i])));
-        return true;
-    }
-
+    // Glyphs the painter would fill from outlines it loads anew each time
+    // (those beyond its glyph cache) are filled from the outlines the font
+    // keeps instead, and a bold face's are its emboldened outlines: all
+    // made first, as they are charged (and taken again from the font to be
+    // painted: a text's outlines held at once could take gigabytes). Bold glyphs of the glyph cache's
+    // sizes, upright, are copied from images of their outlines, as the
+    // painter copies regular ones, and cost what those cost. A PDF page
+    // keeps the text as text, under a bold face's outlines.
+    const bool raster = surface_.IsRaster();
     const QTransform to_painter = to_device * QTransform::fromTranslate(offset_x_, offset_y_);
-    // The cell once for the background, once for the glyphs.
+    // The em as the painter sees it, stretched.
+    const double em = font.EmPixels() * std::sqrt(std::abs(to_painter.determinant()));
+    const bool cached = em <= DeviceFont::kLargestCachedGlyph;
+    const bool from_outlines = font.IsBold() || (raster && !cached);
+    const bool as_images = raster && font.IsBold() && cached && to_painter.type() <= QTransform::TxTranslate;
+    double points = 0;
+    if (from_outlines &&
+        !EachGlyphOutline(font, glyphs, positions, true, [&](quint32, const QPainterPath& outline, QPointF) {
+            points += outline.elementCount();
+            return true;
+        }))
+        return false;
+    const QColor colour(GetRValue(state_.text_color), GetGValue(state_.text_color), GetBValue(state_.text_color));
+    const QRectF visible = PaintBounds().adjusted(-2 * em, -2 * em, 2 * em, 2 * em);
+    // The cell once for the background, once for the glyphs; an image not
+    // made yet costs the filling of its outline.
     const QRectF cell = to_painter.mapRect(QRectF(dx, dy - font.Ascent(), pen_x, font.Ascent() + font.Descent()));
     if (!Affords(
             [&] {
                 const QRectF bounds = PaintBounds();
-                return ImageCost(cell, bounds) * (state_.bk_mode == OPAQUE ? 2 : 1) +
-                       GlyphsCost(static_cast<double>(glyphs.size()), font.EmPixels(), bounds, surface_.IsRaster());
+                const double count = static_cast<double>(glyphs.size());
+                const double cells = ImageCost(cell, bounds) * (state_.bk_mode == OPAQUE ? 2 : 1);
+                if (as_images)
+                    return cells + GlyphsCost(count, em, bounds, raster) +
+                           OutlineGlyphsCost(ImagesToMake(font, glyphs, positions, to_painter, colour, visible), 0, em,
+                                             bounds, raster);
+                if (from_outlines) return cells + OutlineGlyphsCost(count, points, em, bounds, raster);
+                return cells + GlyphsCost(count, em, bounds, raster);
             },
             cell))
         return false;
@@ -133,18 +202,39 @@ bool DeviceContext::TextOut(int x, int y, std::string_view text) {
         painter_.fillRect(QRectF(dx, dy - font.Ascent(), pen_x, font.Ascent() + font.Descent()),
                           QColor(GetRValue(state_.bk_color), GetGValue(state_.bk_color), GetBValue(state_.bk_color)));
     }
-    const QColor colour(GetRValue(state_.text_color), GetGValue(state_.text_color), GetBValue(state_.text_color));
-    painter_.setPen(colour);
-    for (const QGlyphRun& run : font.Runs(glyphs, positions)) painter_.drawGlyphRun(QPointF(0, 0), run);
-    if (font.IsBold()) {
-        QPainterPath outlines;
-        for (qsizetype i = 0; i < glyphs.size(); ++i)
-            outlines.addPath(font.Outline(glyphs[i]).translated(positions[i]));
-        painter_.setRenderHint(QPainter::Antialiasing, true);
-        painter_.strokePath(outlines, QPen(colour, font.EmPixels() * kBoldWidening));
+    if (!from_outlines || !raster) {
+        painter_.setPen(colour);
+        for (const QGlyphRun& run : font.Runs(glyphs, positions)) painter_.drawGlyphRun(QPointF(0, 0), run);
+    }
+    if (as_images) {
+        DrawBoldImages(painter_, font, glyphs, positions, to_painter, colour, visible);
+    } else if (from_outlines) {
+        FillOutlines(painter_, font, glyphs, positions, to_painter, colour);
     }
     painter_.restore();
     return true;
+}
+
+template <class Take>
+bool DeviceContext::EachGlyphOutline(const DeviceFont& font, const QVector<quint32>& glyphs,
+                                     const QVector<QPointF>& positions, bool filled, Take take) {
+    for (qsizetype i = 0; i < glyphs.size(); ++i) {
+        const QPainterPath outline = filled ? font.FilledOutline(glyphs[i]) : font.Outline(glyphs[i]);
+        if (allowance_ && !ChargePaint(GlyphOutlineCost(outline.elementCount()))) return false;
+        if (!take(glyphs[i], outline, positions[i])) return false;
+    }
+    return true;
+}
+
+// Glyph outlines recorded into the open path, each charged by its points
+// as it is made; a path grown too long takes no more.
+bool DeviceContext::RecordGlyphs(const DeviceFont& font, const QVector<quint32>& glyphs,
+                                 const QVector<QPointF>& positions, const QTransform& to_device) {
+    return !state_.path.TooLong() &&
+           EachGlyphOutline(font, glyphs, positions, false, [&](quint32, const QPainterPath& outline, QPointF at) {
+               RecordOutline((QTransform::fromTranslate(at.x(), at.y()) * to_device).map(outline));
+               return !state_.path.TooLong();
+           });
 }
 
 // Glyph outlines go into the open path figure by figure, each closed.

@@ -403,8 +403,9 @@ void DeviceContext::Stroke(const QPainterPath& path, double dash_offset) {
         const QList<qreal> pattern = pen.dashPattern();
         QPen solid = pen;
         solid.setStyle(Qt::SolidLine);
-        return StrokeSolid(
-            DashesOf(path, std::vector<double>(pattern.begin(), pattern.end()), pen.widthF(), pen.dashOffset()), solid);
+        return StrokeSolid(DashesOf(path, std::vector<double>(pattern.begin(), pattern.end()), pen.widthF(),
+                                    pen.dashOffset(), PaintBounds()),
+                           solid);
     }
     StrokeSolid(path, pen);
 }

@@ -19,7 +19,8 @@
 // - Paths: between BeginPath and EndPath drawing calls record figures
 //   instead of painting; FlattenPath and GetPath read the flattened points
 //   back in logical coordinates; FillPath, StrokePath and SelectClipPath
-//   use the path up.
+//   use the path up. A path holds at most GdiPath::kMostPoints points:
+//   EndPath (or FlattenPath) of a longer one fails, dropping it.
 // - SaveDC / RestoreDC keep and bring back the clipping, pen, brush, modes,
 //   colours, mapping, brush origin, current position and path.
 // - Colours are 0x00BBGGRR until the layer paints.
@@ -225,15 +226,16 @@ public:
     // The text at the reference point of the text alignment, in the text
     // colour, over its cell in the background colour when the background
     // mode is opaque. While a path is open the glyphs' outlines are
-    // recorded instead.
+    // recorded instead (a bold font's as the regular ones).
     bool TextOut(int x, int y, std::string_view text);
 
     // ---- Allowance of painting
     // A bound on the work of the painting calls that follow (lines, shapes,
-    // paths, bitmaps, texts), in the units of paint_cost.h: about one pixel
-    // filled with a solid brush each. A call that would take more than is
-    // left paints nothing and spends the allowance. Without an allowance
-    // (nullopt, the default) nothing is counted. A picture's player sets
+    // paths, bitmaps, texts, glyph outlines recorded into paths), in the
+    // units of paint_cost.h: about half a pixel filled with a solid brush
+    // each. A call that would take more than is left paints nothing and
+    // spends the allowance, and so does a path too long to keep. Without
+    // an allowance (nullopt, the default) nothing is counted. A picture's player sets
     // one, so that what a file asks for cannot cost without bound.
     void SetPaintAllowance(std::optional<double> work);
     std::optional<double> GetPaintAllowance() const { return allowance_; }
@@ -340,7 +342,18 @@ private:
     // The selected font made for the current mapping (made again only when
     // the font or the mapping's scale changed).
     const DeviceFont& CurrentDeviceFont();
+    // Calls `take` with each glyph, its outline (the one the font fills
+    // when `filled`, else the regular one) and its position in the font's
+    // glyph frame, each charged as it is made, while `take` answers true;
+    // false, taking no more, when the allowance ends first or `take`
+    // answers false.
+    template <class Take>
+    bool EachGlyphOutline(const DeviceFont& font, const QVector<quint32>& glyphs, const QVector<QPointF>& positions,
+                          bool filled, Take take);
+    bool RecordGlyphs(const DeviceFont& font, const QVector<quint32>& glyphs, const QVector<QPointF>& positions,
+                      const QTransform& to_device);
     void RecordOutline(const QPainterPath& device_outline);
+    bool RefuseTooLongPath();
 
     Surface& surface_;
     QPainter painter_;

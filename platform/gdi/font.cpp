@@ -6,11 +6,15 @@
 #include <QHash>
 #include <QPainterPath>
 #include <QString>
+#include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <tuple>
+#include <utility>
 
+#include "platform/gdi/bold_outline.h"
 #include "platform/gdi/font_files.h"
 
 namespace platform::gdi {
@@ -24,6 +28,47 @@ constexpr double kItalicSlant = 0.2;
 constexpr int kFontShift = 24;
 constexpr quint32 kIndexMask = (1u << kFontShift) - 1;
 constexpr std::size_t kMostFallbacks = 255;
+// A bold glyph's strokes are this share of the em wider than the regular
+// ones'.
+constexpr double kBoldWidening = 0.035;
+
+// The filled outlines made so far, by font and glyph, up to a bound of
+// their points in all (about 25 MB: a few thousand ideographs), dropped
+// together when they reach it. Never destroyed, as the fonts are not.
+class FilledOutlines {
+public:
+    static FilledOutlines& Kept() {
+        static auto& kept = *new FilledOutlines;
+        return kept;
+    }
+    static std::uint64_t NewFontId() {
+        static std::atomic<std::uint64_t> next{1};
+        return next++;
+    }
+
+    bool Find(std::uint64_t font, quint32 glyph, QPainterPath* outline) {
+        std::lock_guard lock(mutex_);
+        const auto it = outlines_.find({font, glyph});
+        if (it == outlines_.end()) return false;
+        *outline = it->second;
+        return true;
+    }
+    void Keep(std::uint64_t font, quint32 glyph, const QPainterPath& outline) {
+        const std::size_t points = static_cast<std::size_t>(outline.elementCount());
+        std::lock_guard lock(mutex_);
+        if (points_ + points > kMostPoints) {
+            outlines_.clear();
+            points_ = 0;
+        }
+        if (points <= kMostPoints && outlines_.emplace(std::pair{font, glyph}, outline).second) points_ += points;
+    }
+
+private:
+    static constexpr std::size_t kMostPoints = std::size_t{1} << 20;
+    std::mutex mutex_;
+    std::map<std::pair<std::uint64_t, quint32>, QPainterPath> outlines_;
+    std::size_t points_ = 0;
+};
 
 quint32 IndexOf(quint32 glyph) { return glyph & kIndexMask; }
 std::size_t FontPlace(quint32 glyph) { return glyph >> kFontShift; }
@@ -83,6 +128,7 @@ std::shared_ptr<const DeviceFont> DeviceFont::Make(const LogFont& font, double s
 
 std::shared_ptr<const DeviceFont> DeviceFont::MakeUncached(const LogFont& font, double scale_x, double scale_y) {
     auto made = std::make_shared<DeviceFont>();
+    made->id_ = FilledOutlines::NewFontId();
     const FontFileLocation location = FindFontFile(font.face_name, font.char_set);
     if (location.path.empty()) return made;
 
@@ -211,6 +257,16 @@ QTransform DeviceFont::GlyphTransform(QPointF device_origin) const {
 
 QPainterPath DeviceFont::Outline(quint32 glyph) const {
     return raw_.isValid() ? FontOf(glyph).pathForGlyph(IndexOf(glyph)) : QPainterPath();
+}
+
+QPainterPath DeviceFont::FilledOutline(quint32 glyph) const {
+    QPainterPath filled;
+    if (FilledOutlines::Kept().Find(id_, glyph, &filled)) return filled;
+    filled = Outline(glyph);
+    if (bold_) filled = EmboldenedOutline(filled, em_ * kBoldWidening);
+    filled.setFillRule(Qt::WindingFill);
+    FilledOutlines::Kept().Keep(id_, glyph, filled);
+    return filled;
 }
 
 }  // namespace platform::gdi

@@ -7,7 +7,8 @@
 // glyph of a font made with width w is 2w wide); the escapement turns the
 // baseline counter-clockwise in tenths of a degree; weight 600 and above
 // is bold and, as the Japanese faces have no bold or italic cuts, bold and
-// italic are made from the regular outlines (a widened outline, a slant).
+// italic are made from the regular outlines (an emboldened outline, a
+// slant). A bold glyph measures as the regular one: layouts are the same.
 //
 // The cell of a character (ascent + descent) is its em, the ascent and
 // descent sharing it as the face's own do: the Japanese faces forms were
@@ -26,6 +27,7 @@
 #include <QString>
 #include <QTransform>
 #include <QVector>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -56,6 +58,8 @@ public:
     static std::shared_ptr<const DeviceFont> Make(const LogFont& font, double scale_x, double scale_y);
 
     bool IsValid() const { return raw_.isValid(); }
+    // Tells this font from every other made in the process.
+    std::uint64_t Id() const { return id_; }
     double EmPixels() const { return em_; }
     // The horizontal stretch of the glyphs (1 without a width).
     double Stretch() const { return stretch_; }
@@ -81,6 +85,16 @@ public:
     QTransform GlyphTransform(QPointF device_origin) const;
     // The outline of a glyph in the glyph frame (unstretched).
     QPainterPath Outline(quint32 glyph) const;
+    // The outline this font fills for a glyph where it is not drawn from
+    // the painter's glyph cache: the regular one, or a bold font's
+    // emboldened by a share of the em (bold_outline.h). Made once for each
+    // glyph and size: the outlines made are kept for all fonts together, up
+    // to a bound.
+    QPainterPath FilledOutline(quint32 glyph) const;
+    // The painter draws glyphs of an em up to this many pixels from its
+    // glyph cache, each made once; larger ones it would fill from their
+    // outlines each time, loading them anew.
+    static constexpr double kLargestCachedGlyph = 64;
 
 private:
     static std::shared_ptr<const DeviceFont> MakeUncached(const LogFont& font, double scale_x, double scale_y);
@@ -99,6 +113,9 @@ private:
     mutable std::mutex fallback_mutex_;
     mutable std::vector<QRawFont> fallbacks_;
     mutable std::map<char32_t, quint32> fallback_glyphs_;
+    // Names this font among those whose filled outlines and bold glyph
+    // images are kept.
+    std::uint64_t id_ = 0;
     double em_ = 0;
     double stretch_ = 1;
     double escapement_deg_ = 0;

@@ -26,7 +26,20 @@ int StepsFor(const PathPoint& p0, const PathPoint& p1, const PathPoint& p2, cons
 void GdiPath::Clear() {
     points_.clear();
     figure_open_ = false;
+    too_long_ = false;
     move_x_ = move_y_ = 0;
+}
+
+bool GdiPath::Room(std::size_t count) {
+    if (!too_long_ && count <= kMostPoints - points_.size()) return true;
+    DropTooLong();
+    return false;
+}
+
+void GdiPath::DropTooLong() {
+    too_long_ = true;
+    points_ = {};
+    figure_open_ = false;
 }
 
 void GdiPath::MoveTo(double x, double y) {
@@ -42,11 +55,13 @@ void GdiPath::StartFigureIfNeeded() {
 }
 
 void GdiPath::LineTo(double x, double y) {
+    if (!Room(2)) return;
     StartFigureIfNeeded();
     points_.push_back({x, y, PT_LINETO});
 }
 
 void GdiPath::BezierTo(double x1, double y1, double x2, double y2, double x3, double y3) {
+    if (!Room(4)) return;
     StartFigureIfNeeded();
     points_.push_back({x1, y1, PT_BEZIERTO});
     points_.push_back({x2, y2, PT_BEZIERTO});
@@ -80,6 +95,7 @@ void GdiPath::Flatten() {
         const PathPoint p0 = flat.back();
         const PathPoint &p1 = points_[i], &p2 = points_[i + 1], &p3 = points_[i + 2];
         const int steps = StepsFor(p0, p1, p2, p3);
+        if (flat.size() + static_cast<std::size_t>(steps) > kMostPoints) return DropTooLong();
         for (int k = 1; k <= steps; ++k) {
             const double t = static_cast<double>(k) / steps, u = 1 - t;
             const double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;

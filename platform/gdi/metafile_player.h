@@ -26,10 +26,12 @@ namespace platform::gdi {
 // allowance of painting (paint_cost.h): about four seconds of painting,
 // whatever its box. Ordinary pictures cost a small part of it at any size
 // and resolution (a map, a logo, a chart of 20,000 markers: well under a
-// second); a file that asks for more (40,000 rectangles over its box,
-// lines under a pen as wide as the page, a clipping of 20,000 teeth) is
-// refused with PictureError, which draws the placeholder. The charge grows
-// with the box, so a picture drawn in a box is drawn in every smaller one.
+// second; an illustration of 3,000 large shapes page-wide at 600 dpi most
+// of it); a file that asks for more (40,000 rectangles over its box, lines
+// under a pen as wide as the page, a clipping of 20,000 teeth, the text of
+// a page written into a path) is refused with PictureError, which draws
+// the placeholder. The charge grows with the box, so a picture drawn in a
+// box is drawn in every smaller one.
 inline constexpr double kPictureAllowance = 2e10;
 
 // Plays the metafile into `dest` (logical coordinates of `dc`; its

@@ -11,15 +11,18 @@
 namespace platform::gdi {
 namespace {
 
-// Per pixel filled.
-constexpr double kSolidPixel = 3, kPatternPixel = 16, kStrokePixel = 3, kImagePixel = 8;
+// Per pixel filled: with a solid brush or under a pen while a call's pixels
+// stay in the caches from one call to the next, and beyond the first
+// kCachedPixels of a call (a page-sized fill goes to memory every time);
+// through a hatch or a pattern; of a bitmap or a text's cell.
+constexpr double kSolidPixel = 2, kMemoryPixel = 3, kCachedPixels = 1 << 23, kPatternPixel = 16, kImagePixel = 8;
 // Per call and per line or curve of its path.
 constexpr double kCall = 5000, kElement = 256;
 // The rasterizer goes over every line of an outline for each 64 rows of it.
 constexpr double kLineChunk = 12, kChunkRows = 64;
 // Per crossing of an outline's line with a row, and per step taken among
 // the crossings filed in a row before.
-constexpr double kCrossing = 200, kStep = 36;
+constexpr double kCrossing = 120, kStep = 36;
 // The stroker's work at every point where lines meet or end.
 constexpr double kStrokeVertex = 10000;
 // A pen of one pixel: per line and per pixel along it.
@@ -30,8 +33,17 @@ constexpr double kRecordCall = 5000, kRecordElement = 5700;
 // elements of two paths. Rasterizing a clipping: per crossing; each row
 // painted under it, per crossing of the clipping in that row.
 constexpr double kClipElement = 850, kClipPair = 25, kClipCrossing = 40, kUnderClipCrossing = 5;
-// Glyphs beyond the glyph cache's size are filled as outlines each time.
-constexpr double kCachedGlyphEm = 64, kOutlineGlyphEmPixel = 2048;
+// A glyph, per row of its em: made in the glyph cache (and then copied
+// from it), or filled from its outline each time, which also costs its
+// setting up. On a PDF page, a glyph recorded as text (and its outline
+// written into the document's font).
+constexpr double kGlyphRow = 2048, kFilledGlyph = 150000, kRecordGlyph = 80000;
+// Making a glyph's outline: per glyph and per point.
+constexpr double kGlyphOutline = 5000, kGlyphOutlinePoint = 400;
+
+double SolidPixelsWork(double pixels) {
+    return kSolidPixel * pixels + (kMemoryPixel - kSolidPixel) * std::max(0.0, pixels - kCachedPixels);
+}
 
 double AreaWithin(const QRectF& area, const QRectF& clip) {
     const QRectF inside = area.normalized().intersected(clip);
@@ -135,22 +147,64 @@ void Walk(const QPainterPath& path, bool closing, Line line, Curve curve, Figure
 const auto kNoCurve = [](QPointF, QPointF, QPointF, QPointF) {};
 const auto kNoFigure = [] {};
 
+// Twice the signed area of the closed polygon `points` within `clip`: the
+// polygon cut to each of the clipping's edges in turn.
+double TwiceAreaWithin(std::vector<QPointF> points, const QRectF& clip) {
+    const auto cut = [&points](auto inside, auto meet) {
+        std::vector<QPointF> kept;
+        kept.reserve(points.size() + 4);
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            const QPointF a = points[(i + points.size() - 1) % points.size()], b = points[i];
+            if (inside(b)) {
+                if (!inside(a)) kept.push_back(meet(a, b));
+                kept.push_back(b);
+            } else if (inside(a)) {
+                kept.push_back(meet(a, b));
+            }
+        }
+        points = std::move(kept);
+    };
+    const auto at_x = [](double x) {
+        return
+            [x](QPointF a, QPointF b) { return QPointF(x, a.y() + (x - a.x()) / (b.x() - a.x()) * (b.y() - a.y())); };
+    };
+    const auto at_y = [](double y) {
+        return
+            [y](QPointF a, QPointF b) { return QPointF(a.x() + (y - a.y()) / (b.y() - a.y()) * (b.x() - a.x()), y); };
+    };
+    cut([&](QPointF p) { return p.x() >= clip.left(); }, at_x(clip.left()));
+    cut([&](QPointF p) { return p.x() <= clip.right(); }, at_x(clip.right()));
+    cut([&](QPointF p) { return p.y() >= clip.top(); }, at_y(clip.top()));
+    cut([&](QPointF p) { return p.y() <= clip.bottom(); }, at_y(clip.bottom()));
+    double twice_area = 0;
+    for (std::size_t i = 0; i < points.size(); ++i) twice_area += Cross(points[i], points[(i + 1) % points.size()]);
+    return twice_area;
+}
+
 // The pixels a fill paints within the clipping: each figure its own area,
 // but at least half its bounds (a figure that crosses itself may cancel
 // its own area) and at most its bounds; all of them no more than the
-// path's bounds.
+// path's bounds. A figure reaching past the clipping counts only what lies
+// within it (its curves taken as eight lines each).
 double FilledArea(const QPainterPath& path, const QRectF& clip) {
     constexpr double kNone = std::numeric_limits<double>::infinity();
+    constexpr int kCurveLines = 8;
     double total = 0, twice_area = 0, left = kNone, top = kNone, right = -kNone, bottom = -kNone;
+    std::vector<QPointF> figure;  // its corners, curves as lines
     const auto figure_done = [&] {
         if (left <= right && top <= bottom) {
             const QRectF bounds(QPointF(left, top), QPointF(right, bottom));
-            const double box = bounds.width() * bounds.height();
-            total += std::min(std::max(std::abs(twice_area) / 2, box / 2), AreaWithin(bounds, clip));
+            double area = std::abs(twice_area) / 2, box = bounds.width() * bounds.height();
+            if (!clip.contains(bounds)) {
+                area = std::abs(TwiceAreaWithin(std::move(figure), clip)) / 2;
+                box = AreaWithin(bounds, clip);
+            }
+            total += std::min(std::max(area, box / 2), AreaWithin(bounds, clip));
         }
         twice_area = 0;
         left = top = kNone;
         right = bottom = -kNone;
+        figure.clear();
     };
     const auto extend = [&](QPointF p) {
         left = std::min(left, p.x());
@@ -164,6 +218,8 @@ double FilledArea(const QPainterPath& path, const QRectF& clip) {
             extend(a);
             extend(b);
             twice_area += Cross(a, b);
+            if (figure.empty()) figure.push_back(a);
+            figure.push_back(b);
         },
         [&](QPointF p0, QPointF p1, QPointF p2, QPointF p3) {
             // The lines of the control points were counted: their share is
@@ -172,6 +228,11 @@ double FilledArea(const QPainterPath& path, const QRectF& clip) {
             twice_area += (6 * Cross(p0, p1) + 3 * Cross(p0, p2) + Cross(p0, p3) + 3 * Cross(p1, p2) +
                            3 * Cross(p1, p3) + 6 * Cross(p2, p3)) /
                           10;
+            figure.resize(figure.size() - 3);
+            for (int k = 1; k <= kCurveLines; ++k) {
+                const double t = static_cast<double>(k) / kCurveLines, u = 1 - t;
+                figure.push_back(u * u * u * p0 + 3 * u * u * t * p1 + 3 * u * t * t * p2 + t * t * t * p3);
+            }
         },
         figure_done);
     figure_done();
@@ -327,12 +388,13 @@ double OutlineWork(double crossings, double steps, double lines, double rows, do
     return crossing * crossings + kStep * steps + kLineChunk * lines * std::ceil(rows / kChunkRows);
 }
 
-double FillWork(const QPainterPath& path, double pixel, const QRectF& clip, bool raster) {
+double FillWork(const QPainterPath& path, bool patterned, const QRectF& clip, bool raster) {
     const double elements = path.elementCount();
     const QRectF rows = path.controlPointRect().intersected(clip);
     double work = raster ? kCall + kElement * elements : kRecordCall + kRecordElement * elements;
     if (!rows.isValid()) return work;
-    work += pixel * FilledArea(path, clip);
+    const double area = FilledArea(path, clip);
+    work += patterned ? kPatternPixel * area : SolidPixelsWork(area);
     const FillOutline outline = OutlineOf(path, rows);
     if (!raster) return work + kCrossing * outline.sums.crossings;
     return work + OutlineWork(outline.sums.crossings, Steps(outline, rows), elements, rows.height(), kCrossing);
@@ -350,7 +412,7 @@ double ThinStrokeWork(const QPainterPath& path, const QRectF& clip, bool raster)
             if (inside.isValid()) pixels += std::max(inside.width(), inside.height());
         },
         kNoCurve, kNoFigure);
-    if (!raster) return kRecordCall + kRecordElement * elements + kStrokePixel * pixels;
+    if (!raster) return kRecordCall + kRecordElement * elements + SolidPixelsWork(pixels);
     return kCall + kThinElement * elements + kThinPixel * pixels;
 }
 
@@ -435,7 +497,7 @@ private:
 }  // namespace
 
 double FillCost(const QPainterPath& path, bool patterned, const QRectF& clip, bool raster) {
-    return FillWork(path, patterned ? kPatternPixel : kSolidPixel, clip, raster);
+    return FillWork(path, patterned, clip, raster);
 }
 
 double StrokeCost(const QPainterPath& path, const PenShape& pen, const QRectF& clip, bool raster) {
@@ -483,7 +545,7 @@ double StrokeCost(const QPainterPath& path, const PenShape& pen, const QRectF& c
     // length by the pen's width, the ends their square.
     const double pieces = piece < std::numeric_limits<int>::max() ? std::ceil(elements / piece) : 1;
     const double area = std::min(outline.Length() * w + outline.Ends() * w * w, pieces * AreaWithin(reach, clip));
-    work += kStrokePixel * area + outline.Outline();
+    work += SolidPixelsWork(area) + outline.Outline();
     if (raster) work += kStrokeVertex * outline.Ends();
     return work;
 }
@@ -511,8 +573,15 @@ double CombineCost(double elements_a, bool rect_a, double elements_b, bool rect_
 double ImageCost(const QRectF& area, const QRectF& clip) { return kImagePixel * AreaWithin(area, clip); }
 
 double GlyphsCost(double glyphs, double em, const QRectF& clip, bool raster) {
-    if (!raster) return kRecordElement * glyphs;
-    return em > kCachedGlyphEm ? glyphs * kOutlineGlyphEmPixel * std::min(em, std::max(0.0, clip.height())) : 0.0;
+    if (!raster) return kRecordGlyph * glyphs;
+    return glyphs * kGlyphRow * std::min(em, std::max(0.0, clip.height()));
 }
+
+double OutlineGlyphsCost(double glyphs, double points, double em, const QRectF& clip, bool raster) {
+    if (!raster) return kRecordGlyph * glyphs + kRecordElement * points;
+    return kFilledGlyph * glyphs + GlyphsCost(glyphs, em, clip, raster);
+}
+
+double GlyphOutlineCost(double points) { return kGlyphOutline + kGlyphOutlinePoint * points; }
 
 }  // namespace platform::gdi

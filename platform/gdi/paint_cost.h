@@ -1,18 +1,19 @@
 #pragma once
 // The work of a painting call, estimated before it is done, in units of
-// about 0.18 ns of processor time in Qt's raster engine
-// (paint_cost_bench measures every kind of call against its estimate).
+// about 0.2 ns of processor time in Qt's raster engine (paint_cost_bench
+// measures every kind of call against its estimate).
 // Each estimate bounds what painting really does, as measured, whatever
 // the figures ask for:
 //
 // - every call costs its setting up, and every line or curve of its path
 //   the building of the outline;
-// - a pixel filled costs 3 with a solid brush or under a pen (the pixels
-//   of a large image come from memory, not the caches), 16 through a hatch
-//   or a pattern; a pixel of a bitmap or a text's cell 8; a
-//   shape is counted by its area (a circle by the circle's, not by its
-//   bounding square; a figure that crosses itself by at least half its
-//   bounds), never more than the clipping's;
+// - a pixel filled costs 2 with a solid brush or under a pen, 3 beyond
+//   the first 8 million of a call (a fill of most of a large image goes to
+//   memory every time, where smaller ones find their pixels in the
+//   caches), 16 through a hatch or a pattern; a pixel of a bitmap or a
+//   text's cell 8; a shape is counted by its area (a circle by the
+//   circle's, not by its bounding square; a figure that crosses itself by
+//   at least half its bounds), only as far as it lies within the clipping;
 // - an outline costs by its crossings, one for every pixel row one of its
 //   lines crosses, and by the steps of filing them: the rasterizer files
 //   each row's crossings one by one in a search tree of those before, so
@@ -26,6 +27,13 @@
 //   path is stroked in pieces (stroke_pieces.h), each piece its own
 //   outline; a dashed pen adds the ends of every dash; a pen of one pixel
 //   costs by the pixels along its lines;
+// - a glyph costs by the rows of its em its making in the glyph cache
+//   (once, but a page may hold thousands of glyphs, each drawn once); one
+//   larger than the cache's (64 pixels), or of a bold face (an emboldened
+//   outline), is filled as an outline each time it is drawn, by its rows
+//   too, and its setting up; making a glyph's outline (to fill it or to
+//   record it into a path) costs by its points; on a PDF page a glyph
+//   costs its recording and its share of the document's font;
 // - a clipping made of a path costs, on images, the rasterizing of its
 //   outline each time it is given to the painter, and then every row a
 //   call paints under it costs by the clipping's crossings in that row;
@@ -69,7 +77,13 @@ double CombineCost(double elements_a, bool rect_a, double elements_b, bool rect_
 
 // A bitmap or a text's cell over `area`.
 double ImageCost(const QRectF& area, const QRectF& clip);
-// The glyphs of a text beyond what its cell costs, `em` pixels each.
+// The glyphs of a text beyond what its cell costs, `em` pixels each, drawn
+// from the glyph cache (on a PDF page, recorded as text).
 double GlyphsCost(double glyphs, double em, const QRectF& clip, bool raster);
+// The same for glyphs filled as outlines of `points` in all, `em` pixels
+// each (on a PDF page, recorded as paths).
+double OutlineGlyphsCost(double glyphs, double points, double em, const QRectF& clip, bool raster);
+// Making the outline of a glyph of `points` points.
+double GlyphOutlineCost(double points);
 
 }  // namespace platform::gdi

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "platform/gdi/device_context.h"
@@ -68,6 +69,86 @@ std::vector<Point> Scatter(int n) {
         p.push_back({x, static_cast<int>((s >> 8) % kSide)});
     }
     return p;
+}
+
+// The large overlapping shapes of an illustration, all over the surface
+// (some reaching past its edges), 6 to 30 % of its side across: ellipses
+// of four Bezier quarters (as the metafile player draws them), stars of 5
+// to 12 tips and round polygons of 200 points. Each is a path of the
+// current pen and brush.
+enum class Shape { kEllipse, kStar, kRound };
+struct Placed {
+    Shape shape;
+    double cx, cy, rx, ry;
+    int tips;
+};
+std::vector<Placed> Illustration(int n, Shape shape) {
+    std::vector<Placed> placed;
+    unsigned s = 5;
+    const auto next = [&s](int range) {
+        s = s * 1103515245u + 12345u;
+        return static_cast<int>((s >> 8) % static_cast<unsigned>(range));
+    };
+    for (int i = 0; i < n; ++i)
+        placed.push_back(
+            {shape, double(next(kSide)), double(next(kSide)), 240.0 + next(960), 240.0 + next(960), 5 + next(8)});
+    return placed;
+}
+void DrawPlaced(DeviceContext& dc, const Placed& p) {
+    const auto at = [&p](double a, double r) {
+        return Point{static_cast<int>(p.cx + r * p.rx * std::cos(a)), static_cast<int>(p.cy + r * p.ry * std::sin(a))};
+    };
+    std::vector<Point> points;
+    switch (p.shape) {
+    case Shape::kEllipse: {
+        constexpr double k = 0.5522847498;
+        const double c[13][2] = {{-1, 0}, {-1, -k}, {-k, -1}, {0, -1}, {k, -1}, {1, -k}, {1, 0},
+                                 {1, k},  {k, 1},   {0, 1},   {-k, 1}, {-1, k}, {-1, 0}};
+        for (const auto& q : c)
+            points.push_back({static_cast<int>(p.cx + q[0] * p.rx), static_cast<int>(p.cy + q[1] * p.ry)});
+        dc.BeginPath();
+        dc.PolyBezier(points.data(), 13);
+        dc.CloseFigure();
+        dc.EndPath();
+        dc.StrokeAndFillPath();
+        return;
+    }
+    case Shape::kStar:
+        for (int i = 0; i < 2 * p.tips; ++i) points.push_back(at(std::numbers::pi * i / p.tips, i % 2 ? 0.55 : 1.0));
+        break;
+    case Shape::kRound:
+        for (int i = 0; i < 200; ++i) points.push_back(at(2 * std::numbers::pi * i / 200, 1.0));
+        break;
+    }
+    dc.Polygon(points.data(), static_cast<int>(points.size()));
+}
+
+// Lines of 40 kanji of the first level (code page 932), all of them in
+// turn: a page of text, few glyphs alike.
+std::vector<std::string> KanjiLines() {
+    std::vector<std::string> lines(1);
+    for (int lead = 0x88; lead <= 0x98; ++lead) {
+        for (int trail = 0x40; trail <= 0xFC; ++trail) {
+            if (trail == 0x7F || (lead == 0x88 && trail < 0x9F) || (lead == 0x98 && trail > 0x72)) continue;
+            if (lines.back().size() == 80) lines.emplace_back();
+            lines.back() += static_cast<char>(lead);
+            lines.back() += static_cast<char>(trail);
+        }
+    }
+    return lines;
+}
+
+// A Mincho font of an em of `em` pixels, regular or bold.
+Draw Mincho(int em, int weight) {
+    return [=](DeviceContext& dc) {
+        LogFont font;
+        font.height = -em;
+        font.weight = weight;
+        font.char_set = 128;
+        font.face_name = "MS Mincho";
+        dc.SelectFont(font);
+        dc.SetBkMode(TRANSPARENT);
+    };
 }
 
 // A comb of `teeth` teeth over the surface: a clipping of many spans a row.
@@ -144,6 +225,15 @@ void Register() {
     Case("page-rect", 20, Brush(red), [](DeviceContext& dc) { dc.Rectangle(0, 0, kSide, kSide); });
     Case("hatched-page-rect", 5, Brush(LogBrush{BS_HATCHED, RGB(0, 0, 255), HS_DIAGCROSS, {}}),
          [](DeviceContext& dc) { dc.Rectangle(0, 0, kSide, kSide); });
+    // Squares of one side here and there over the surface: a fill's pixels
+    // cost less while they stay in the caches from one fill to the next.
+    for (const int side : {250, 500, 1000, 2000, 2800}) {
+        const int calls = 20 * kSide * kSide / (side * side);
+        Case(("rects-" + std::to_string(side)).c_str(), calls, Brush(red), [side, i = 0](DeviceContext& dc) mutable {
+            const int x = (i * 1237) % (kSide - side + 1), y = (i++ * 2791) % (kSide - side + 1);
+            dc.Rectangle(x, y, x + side, y + side);
+        });
+    }
     Case("tiny-rects", 40000, Brush(red), [i = 0](DeviceContext& dc) mutable {
         const int x = (i * 37) % kSide, y = (i++ * 91) % kSide;
         dc.Rectangle(x, y, x + 8, y + 8);
@@ -155,6 +245,25 @@ void Register() {
         for (int i = 0; i < 2000; ++i) p.push_back(i % 2 ? Point{2000, 2000} : Point{i * 2, i % 4 ? 0 : kSide - 1});
         return p;
     }();
+    // An illustration's shapes filled, and framed by a pen 10 pixels wide.
+    const Draw framed = [red](DeviceContext& dc) {
+        dc.SelectPen(LogPen{PS_SOLID, 10, RGB(0, 0, 255)});
+        dc.SelectBrush(red);
+    };
+    const Draw outlined = [](DeviceContext& dc) {
+        dc.SelectPen(LogPen{PS_SOLID, 10, RGB(0, 0, 255)});
+        dc.SelectBrush(LogBrush::Null());
+    };
+    for (const auto& [name, shape] : {std::pair{"ellipses", Shape::kEllipse}, std::pair{"stars", Shape::kStar},
+                                      std::pair{"round-polygons", Shape::kRound}}) {
+        const std::vector<Placed> placed = Illustration(200, shape);
+        const Draw draw = [placed, i = 0](DeviceContext& dc) mutable {
+            DrawPlaced(dc, placed[static_cast<std::size_t>(i++) % placed.size()]);
+        };
+        Case((std::string("overlapping-") + name).c_str(), 200, Brush(red), draw);
+        Case((std::string("overlapping-") + name + "-framed").c_str(), 200, framed, draw);
+        Case((std::string("overlapping-") + name + "-outlined").c_str(), 200, outlined, draw);
+    }
     Case("tall-edges-fill", 5, Brush(red), [](DeviceContext& dc) { dc.Polygon(star.data(), int(star.size())); });
     Case("thin-lines", 2000, Pen(PS_SOLID, 0), [i = 0](DeviceContext& dc) mutable {
         dc.MoveTo({0, (i * 7) % kSide});
@@ -207,6 +316,32 @@ void Register() {
         [i = 0](DeviceContext& dc) mutable {
             dc.TextOut(10, (i++ * 7) % kSide, "Hello \x82\xa0\x82\xa2\x82\xa4 world");
         });
+    // Lines of kanji, regular and bold, within and beyond the glyph cache's
+    // size; and written into a path, then filled.
+    static const std::vector<std::string> kanji = KanjiLines();
+    for (const int em : {20, 60, 200}) {
+        for (const int weight : {FW_NORMAL, FW_BOLD}) {
+            const std::string name = std::string(weight == FW_BOLD ? "bold-" : "") + "kanji-" + std::to_string(em);
+            Case(name.c_str(), 200, Mincho(em, weight), [em, i = 0](DeviceContext& dc) mutable {
+                const std::string& line = kanji[static_cast<std::size_t>(i) % kanji.size()];
+                dc.TextOut(10, (i++ * em) % (kSide - em), line);
+            });
+        }
+    }
+    Case("kanji-60-into-path", 200, Mincho(60, FW_NORMAL), [i = 0](DeviceContext& dc) mutable {
+        dc.BeginPath();
+        dc.TextOut(10, (i * 60) % (kSide - 60), kanji[static_cast<std::size_t>(i) % kanji.size()]);
+        ++i;
+        dc.EndPath();
+        dc.AbortPath();
+    });
+    Case("kanji-60-path-filled", 200, Mincho(60, FW_NORMAL), [i = 0](DeviceContext& dc) mutable {
+        dc.BeginPath();
+        dc.TextOut(10, (i * 60) % (kSide - 60), kanji[static_cast<std::size_t>(i) % kanji.size()]);
+        ++i;
+        dc.EndPath();
+        dc.FillPath();
+    });
 }
 
 }  // namespace

@@ -32,9 +32,24 @@ by record so that each field is known:
                  across the picture, then 40,000 small rectangles under it
                  (1 MB): the painter rasterizes the clipping row by row,
                  every tooth filed among the others
+  text-path.emf  108,000 kanji written into one path, 24 to a text record
+                 (4 units a pixel of em at 600 dpi in a page-wide box),
+                 then the path filled (1 MB): every glyph's outline goes
+                 into the path
+  text-path-large.emf  the same with 425,000 kanji (3.9 MB)
+  bold-text.emf  160,000 bold kanji of 12 units, 40 to a record with their
+                 spacing, over the picture line by line (1.26 MB)
+  bold-text-large.emf  the same with 636,000 kanji (5 MB)
+  bold-kanji-page.emf  an A4 page of 9,280 bold kanji, 116 lines of 80 in
+                 a Mincho face 2.4 mm high (65 KB): an ordinary page
+  kanji-page.emf the same page in the regular weight
+  illustration.emf  3,000 large overlapping shapes as a drawing program
+                 writes them, each with a brush and a pen of its own:
+                 ellipses, stars and Bezier blobs (a path filled and
+                 framed), 9 to 45 % of the picture across
 
-  write_all(folder) writes them; run as a script with a folder to write
-  into."""
+  write_all(folder, names) writes them (all without names); run as a
+  script with a folder to write into and, optionally, the names."""
 import math
 import random
 import struct
@@ -199,6 +214,106 @@ def clip_comb_emf(teeth=5000, rects=40000):
     return emf(records, handles=2)
 
 
+def level_one_kanji():
+    codes = [bytes([lead, trail]) for lead in range(0x88, 0x99) for trail in range(0x40, 0xFD) if trail != 0x7F]
+    return "".join(c.decode("cp932") for c in codes if 0x889F <= int.from_bytes(c, "big") <= 0x9872)
+
+
+LEVEL_ONE_KANJI = level_one_kanji()
+
+
+def kanji(count, start=0):
+    """`count` kanji of the first JIS level in their order, from the
+    `start`th, round and round."""
+    n = len(LEVEL_ONE_KANJI)
+    return "".join(LEVEL_ONE_KANJI[(start + i) % n] for i in range(count))
+
+
+def emf_font(index, height, weight=400, face="ＭＳ 明朝"):
+    name = face.encode("utf-16-le").ljust(64, b"\0")
+    logfont = struct.pack("<iiiii8B", height, 0, 0, 0, weight, 0, 0, 0, 128, 0, 0, 0, 0) + name
+    return emf_record(82, struct.pack("<I", index) + logfont)
+
+
+def emf_text(x, y, text, advance=None):
+    """EXTTEXTOUTW at (x, y), with the advance of every character when
+    given, as drawing programs write them."""
+    units = text.encode("utf-16-le")
+    string_at = 76
+    dx_at = string_at + (len(units) + 3) // 4 * 4 if advance else 0
+    body = struct.pack("<iiii", 0, 0, -1, -1)  # bounds: not computed
+    body += struct.pack("<Iff", 1, 1.0, 1.0)  # compatible graphics mode, scales
+    body += struct.pack("<iiIII", x, y, len(text), string_at, 0)
+    body += struct.pack("<iiii", 0, 0, -1, -1)  # no clipping rectangle
+    body += struct.pack("<I", dx_at)
+    body += units.ljust((len(units) + 3) // 4 * 4, b"\0")
+    if advance:
+        body += struct.pack("<%di" % len(text), *([advance] * len(text)))
+    return emf_record(84, body)
+
+
+def text_path_emf(lines=4500):
+    records = [emf_brush(1, BLUE), emf_select(1), emf_font(2, -40), emf_select(2), emf_record(59, b"")]
+    for i in range(lines):
+        records.append(emf_text(10, 10 + (i * 41) % 940, kanji(24, 24 * i), advance=40))
+    records += [emf_record(60, b""), emf_record(62, struct.pack("<iiii", 0, 0, 1000, 1000))]
+    return emf(records, handles=3)
+
+
+def black_text():
+    """A transparent background and black text (a picture drawn on a page
+    may find any colours set)."""
+    return [emf_record(18, struct.pack("<I", 1)), emf_record(24, struct.pack("<I", 0))]
+
+
+def bold_text_emf(lines=4000):
+    records = black_text() + [emf_font(1, -12, weight=700), emf_select(1)]
+    for i in range(lines):
+        records.append(emf_text(10 + (i * 7) % 500, 5 + (i * 13) % 980, kanji(40, 40 * i), advance=12))
+    return emf(records, handles=2)
+
+
+def kanji_page_emf(weight=700):
+    """Units of a tenth of a millimetre on an A4 page."""
+    records = black_text() + [emf_font(1, -24, weight=weight), emf_select(1)]
+    for row in range(116):
+        records.append(emf_text(50, 40 + 25 * row, kanji(80, 80 * row), advance=25))
+    return emf(records, handles=2, frame=(0, 0, 21000, 29700))
+
+
+def illustration_emf(shapes=3000, seed=5):
+    rng = random.Random(seed)
+    records = []
+    for _ in range(shapes):
+        cx, cy = rng.randrange(1000), rng.randrange(1000)
+        rx, ry = rng.randrange(45, 225), rng.randrange(45, 225)
+        records += [emf_brush(1, rng.randrange(0x1000000)), emf_select(1)]
+        records += [emf_pen(2, rng.randrange(1, 4), rng.randrange(0x1000000) & 0x3F3F3F), emf_select(2)]
+        kind = rng.randrange(3)
+        if kind == 0:
+            records.append(emf_record(42, struct.pack("<iiii", cx - rx, cy - ry, cx + rx, cy + ry)))
+        elif kind == 1:
+            tips = rng.randrange(5, 13)
+            star = []
+            for i in range(2 * tips):
+                a, r = math.pi * i / tips, 1.0 if i % 2 == 0 else 0.55
+                star.append((int(cx + rx * r * math.cos(a)), int(cy + ry * r * math.sin(a))))
+            body = struct.pack("<iiiiI", 0, 0, 1000, 1000, len(star)) + b"".join(struct.pack("<hh", *p) for p in star)
+            records.append(emf_record(86, body))  # POLYGON16
+        else:
+            lobes = rng.randrange(4, 9)
+            blob = []
+            for i in range(3 * lobes + 1):
+                a = 2 * math.pi * i / (3 * lobes)
+                r = 1.0 if i % 3 == 0 else rng.uniform(0.7, 1.3)
+                blob.append((int(cx + rx * r * math.cos(a)), int(cy + ry * r * math.sin(a))))
+            body = struct.pack("<iiiiI", 0, 0, 1000, 1000, len(blob)) + b"".join(struct.pack("<hh", *p) for p in blob)
+            records += [emf_record(59, b""), emf_record(85, body), emf_record(61, b""), emf_record(60, b"")]
+            records.append(emf_record(63, struct.pack("<iiii", 0, 0, 1000, 1000)))  # stroke and fill the path
+        records += [emf_record(40, struct.pack("<I", 1)), emf_record(40, struct.pack("<I", 2))]
+    return emf(records, handles=3)
+
+
 def wmf_record(function, body=b""):
     if len(body) % 2:
         body += b"\0"
@@ -236,24 +351,37 @@ def wide_pen_wmf():
     return placeable_wmf([pen, wmf_record(0x12D, struct.pack("<H", 0))] + lines, objects=1)
 
 
-def write_all(folder):
+FILES = {
+    "palettes.wmf": palettes_wmf,
+    "wide-pen.emf": wide_pen_emf,
+    "wider-pen.emf": wider_pen_emf,
+    "wide-pens.emf": wide_pens_emf,
+    "wide-pen.wmf": wide_pen_wmf,
+    "saved-path.emf": saved_path_emf,
+    "wide-zigzag.emf": wide_zigzag_emf,
+    "wide-zigzag.wmf": wide_zigzag_wmf,
+    "page-rects.emf": page_rects_emf,
+    "covered-50.emf": lambda: page_rects_emf(50),
+    "wide-lines.emf": wide_lines_emf,
+    "wide-polylines.emf": wide_polylines_emf,
+    "clip-comb.emf": clip_comb_emf,
+    "dashed-spiral.emf": dashed_spiral_emf,
+    "text-path.emf": text_path_emf,
+    "text-path-large.emf": lambda: text_path_emf(17700),
+    "bold-text.emf": bold_text_emf,
+    "bold-text-large.emf": lambda: bold_text_emf(15900),
+    "bold-kanji-page.emf": kanji_page_emf,
+    "kanji-page.emf": lambda: kanji_page_emf(weight=400),
+    "illustration.emf": illustration_emf,
+}
+
+
+def write_all(folder, names=None):
     folder = Path(folder)
     folder.mkdir(parents=True, exist_ok=True)
-    (folder / "palettes.wmf").write_bytes(palettes_wmf())
-    (folder / "wide-pen.emf").write_bytes(wide_pen_emf())
-    (folder / "wider-pen.emf").write_bytes(wider_pen_emf())
-    (folder / "wide-pens.emf").write_bytes(wide_pens_emf())
-    (folder / "wide-pen.wmf").write_bytes(wide_pen_wmf())
-    (folder / "saved-path.emf").write_bytes(saved_path_emf())
-    (folder / "wide-zigzag.emf").write_bytes(wide_zigzag_emf())
-    (folder / "wide-zigzag.wmf").write_bytes(wide_zigzag_wmf())
-    (folder / "page-rects.emf").write_bytes(page_rects_emf())
-    (folder / "covered-50.emf").write_bytes(page_rects_emf(50))
-    (folder / "wide-lines.emf").write_bytes(wide_lines_emf())
-    (folder / "wide-polylines.emf").write_bytes(wide_polylines_emf())
-    (folder / "clip-comb.emf").write_bytes(clip_comb_emf())
-    (folder / "dashed-spiral.emf").write_bytes(dashed_spiral_emf())
+    for name in names or FILES:
+        (folder / name).write_bytes(FILES[name]())
 
 
 if __name__ == "__main__":
-    write_all(sys.argv[1])
+    write_all(sys.argv[1], sys.argv[2:])

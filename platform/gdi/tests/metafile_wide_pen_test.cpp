@@ -66,8 +66,11 @@ class WidePenMetafiles : public ::testing::Test {
 protected:
     void SetUp() override {
         gditest::EnsureGuiApplication();
-        const testsupport::ProcessResult made = testsupport::run(
-            {"/usr/bin/python3", ORVANE_SOURCE_DIR "/platform/gdi/tests/make_metafiles.py", dir_.path().string()});
+        const testsupport::ProcessResult made =
+            testsupport::run({"/usr/bin/python3", ORVANE_SOURCE_DIR "/platform/gdi/tests/make_metafiles.py",
+                              dir_.path().string(), "wide-zigzag.emf", "wide-zigzag.wmf", "dashed-spiral.emf",
+                              "clip-comb.emf", "page-rects.emf", "covered-50.emf", "wide-lines.emf",
+                              "wide-polylines.emf", "wide-pen.emf", "wider-pen.emf", "wide-pen.wmf", "palettes.wmf"});
         ASSERT_EQ(made.exit_code, 0) << made.out;
     }
 

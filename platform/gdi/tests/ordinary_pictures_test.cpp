@@ -19,6 +19,7 @@
 #include "platform/gdi/tests/gdi_test_support.h"
 #include "platform/picture/metafile.h"
 #include "platform/picture/picture_file.h"
+#include "testsupport/testsupport.h"
 
 namespace {
 
@@ -40,24 +41,25 @@ struct Drawn {
     int inked = 0;  // on an image
 };
 
-// The picture played into a square box of `mm` at `dpi`, on an image or a
-// PDF page.
-Drawn Play(const pic::Metafile& metafile, int mm, int dpi, bool pdf) {
-    const int side = mm * dpi * 10 / 254;
+// The picture played into a box of `mm` by `high_mm` (square without it)
+// at `dpi`, on an image or a PDF page.
+Drawn Play(const pic::Metafile& metafile, int mm, int dpi, bool pdf, int high_mm = 0) {
+    if (high_mm == 0) high_mm = mm;
+    const int width = mm * dpi * 10 / 254, height = high_mm * dpi * 10 / 254;
     Drawn drawn;
     if (pdf) {
         QBuffer buffer;
         buffer.open(QIODevice::WriteOnly);
         PdfSurface page(&buffer, dpi);
-        page.SetPageLayout(PageLayout{mm + 1.0, mm + 1.0});
+        page.SetPageLayout(PageLayout{mm + 1.0, high_mm + 1.0});
         DeviceContext dc(page);
         EXPECT_TRUE(dc.StartPage());
-        drawn.charged = PlayMetafile(dc, metafile, Rect{0, 0, side, side}, 1);
+        drawn.charged = PlayMetafile(dc, metafile, Rect{0, 0, width, height}, 1);
         EXPECT_TRUE(dc.EndDoc());
         return drawn;
     }
-    gditest::Canvas canvas(side, side, dpi);
-    drawn.charged = PlayMetafile(canvas.dc(), metafile, Rect{0, 0, side, side}, 1);
+    gditest::Canvas canvas(width, height, dpi);
+    drawn.charged = PlayMetafile(canvas.dc(), metafile, Rect{0, 0, width, height}, 1);
     drawn.inked = InkedSample(canvas.image());
     return drawn;
 }
@@ -83,6 +85,36 @@ TEST(OrdinaryPictures, AreDrawnInEveryBoxAtEveryResolutionOnImagesAndPdfPages) {
                         EXPECT_GT(drawn.inked, 30) << what;
                     }
                 }
+            }
+        }
+    }
+}
+
+// Large drawings as shops get them (tests/make_metafiles.py): an
+// illustration of 3,000 large overlapping shapes and an A4 page of 9,280
+// bold kanji, each over a whole A4 page at 600 dpi, on an image and a PDF
+// page: drawn, not the placeholder, within what a picture may cost.
+TEST(OrdinaryPictures, ALargeIllustrationAndAPageOfBoldKanjiAreDrawnPageWideAt600Dpi) {
+    gditest::EnsureGuiApplication();
+    const testsupport::TempDir dir("gdi-large-pictures");
+    const testsupport::ProcessResult made =
+        testsupport::run({"/usr/bin/python3", ORVANE_SOURCE_DIR "/platform/gdi/tests/make_metafiles.py",
+                          dir.path().string(), "illustration.emf", "bold-kanji-page.emf"});
+    ASSERT_EQ(made.exit_code, 0) << made.out;
+    const struct {
+        std::string name;
+        int mm, high_mm;
+    } pictures[] = {{"illustration.emf", 210, 297}, {"bold-kanji-page.emf", 210, 297}};
+    for (const auto& p : pictures) {
+        const std::vector<std::uint8_t> bytes = pic::ReadWholeFile((dir.path() / p.name).string());
+        const pic::Metafile metafile = pic::ReadEmf(bytes);
+        for (const bool pdf : {false, true}) {
+            SCOPED_TRACE(p.name + (pdf ? " on a PDF page" : " on an image"));
+            Drawn drawn;
+            ASSERT_NO_THROW(drawn = Play(metafile, p.mm, 600, pdf, p.high_mm));
+            EXPECT_LT(drawn.charged, kPictureAllowance);
+            if (!pdf) {
+                EXPECT_GT(drawn.inked, 100000);
             }
         }
     }

@@ -17,8 +17,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/gdi/gdi_path.h"
 #include "platform/gdi/pdf_surface.h"
 #include "platform/gdi/tests/gdi_test_support.h"
+#include "platform/text/cp932.h"
 
 namespace {
 
@@ -265,6 +267,96 @@ TEST(PaintAllowance, APdfPageIsChargedWhatItRecords) {
     const double recorded = Charged(fill, true);
     EXPECT_GE(recorded, 2000.0 * 2000 / 2);
     EXPECT_TRUE(Refused(fill, 20 * recorded));
+}
+
+std::string Sjis(const std::string& utf8) { return platform::text::to_cp932(utf8); }
+
+// A Mincho font of an em of `em` pixels.
+void Mincho(DeviceContext& dc, int em) {
+    LogFont font;
+    font.height = -em;
+    font.char_set = 128;
+    font.face_name = "ＭＳ 明朝";
+    dc.SelectFont(font);
+}
+
+// Glyph outlines written into a path cost their making, by their points,
+// as they are recorded: an intricate ideograph far more than a stroke, and
+// a text short of its charge is refused.
+TEST(PaintAllowance, GlyphOutlinesWrittenIntoAPathAreChargedByTheirPoints) {
+    const auto into_path = [](const std::string& text) -> Draw {
+        return [text](DeviceContext& dc) {
+            Mincho(dc, 200);
+            dc.BeginPath();
+            dc.TextOut(100, 100, text);
+            dc.EndPath();
+        };
+    };
+    const double stroke = Charged(into_path(Sjis("一")));
+    const double intricate = Charged(into_path(Sjis("鬱")));
+    EXPECT_GT(stroke, 0);
+    EXPECT_GT(intricate, 5 * stroke);
+    const Draw line = into_path(Sjis("花束の御届け鬱"));
+    EXPECT_TRUE(Refused(line, Charged(line) - 1));
+}
+
+// A path keeps at most GdiPath::kMostPoints points: one grown beyond (by
+// lines, by glyph outlines or by curves flattened into lines) is dropped
+// whole and paints nothing, spending an allowance; the next path is kept.
+TEST(PaintAllowance, APathTooLongToKeepIsDroppedWhole) {
+    const int most = static_cast<int>(GdiPath::kMostPoints);
+    const struct {
+        std::string what;
+        // Records the path; answers whether it was kept (EndPath, and
+        // FlattenPath where it flattens).
+        std::function<bool(DeviceContext&)> record;
+    } cases[] = {
+        {"a polyline",
+         [most](DeviceContext& dc) {
+             std::vector<Point> zigzag;
+             for (int i = 0; i <= most; ++i) zigzag.push_back({i % 2000, i % 2 == 0 ? 0 : 1999});
+             dc.Polyline(zigzag.data(), static_cast<int>(zigzag.size()));
+             return dc.EndPath();
+         }},
+        {"glyph outlines",
+         [](DeviceContext& dc) {
+             Mincho(dc, 20);
+             std::string page;
+             for (int i = 0; i < 1000; ++i) page += Sjis("鬱薔薇憂鬱");
+             dc.TextOut(0, 0, page);
+             return dc.EndPath();
+         }},
+        {"curves flattened",
+         [](DeviceContext& dc) {
+             // Each curve turns a million pixels about: a thousand lines.
+             std::vector<Point> curves{{0, 0}};
+             for (int i = 0; i < 1200; ++i) {
+                 curves.push_back({1000000, 0});
+                 curves.push_back({0, 1000000});
+                 curves.push_back({i % 2 == 0 ? 1000000 : 0, 1000000 * (i % 2)});
+             }
+             dc.PolyBezier(curves.data(), static_cast<int>(curves.size()));
+             return dc.EndPath() && dc.FlattenPath();
+         }},
+    };
+    for (const auto& c : cases) {
+        for (const bool allowed : {false, true}) {
+            SCOPED_TRACE(c.what + (allowed ? " under an allowance" : ""));
+            Page page;
+            DeviceContext& dc = page.dc();
+            if (allowed) dc.SetPaintAllowance(1e15);
+            ASSERT_TRUE(dc.BeginPath());
+            EXPECT_FALSE(c.record(dc));
+            EXPECT_EQ(dc.GetPath(nullptr, nullptr), -1);
+            EXPECT_FALSE(dc.FillPath());
+            EXPECT_EQ(dc.PaintAllowanceSpent(), allowed);
+            if (allowed) continue;
+            ASSERT_TRUE(dc.BeginPath());
+            dc.Rectangle(10, 10, 20, 20);
+            ASSERT_TRUE(dc.EndPath());
+            EXPECT_EQ(dc.GetPath(nullptr, nullptr), 4);
+        }
+    }
 }
 
 }  // namespace

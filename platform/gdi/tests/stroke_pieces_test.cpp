@@ -1,6 +1,7 @@
 // A long path stroked in pieces paints what the whole path stroked at once
 // paints, for every cap and join, open and closed figures, lines and
-// curves, many short figures.
+// curves, many short figures. A dashed path's dashes are made only where
+// they can show.
 
 #include <gtest/gtest.h>
 
@@ -8,11 +9,14 @@
 #include <QPainter>
 #include <random>
 #include <string>
+#include <vector>
 
+#include "platform/gdi/dashes.h"
 #include "platform/gdi/stroke_pieces.h"
 
 namespace {
 
+using platform::gdi::DashesOf;
 using platform::gdi::StrokePieces;
 using platform::gdi::StrokeStep;
 
@@ -133,6 +137,42 @@ TEST(StrokePieces, AShortPathIsOneStep) {
     ASSERT_EQ(steps.size(), 1u);
     EXPECT_EQ(steps[0].path, path);
     EXPECT_FALSE(steps[0].fill);
+}
+
+// The dashes of a path are made only near the painted square, the pattern
+// carried over the rest: a line ten million pixels long through it makes
+// the square's few dashes, and lines in and out of it paint there what
+// their dashes made whole paint.
+TEST(Dashes, AreMadeOnlyWhereTheyCanShowInThePatternsPhase) {
+    const std::vector<double> pattern{2, 2, 0.01, 2};  // dash, gap, dot, gap in pen widths
+    constexpr double kWidth = 6;
+    const QRectF square(0, 0, kSide, kSide), everywhere(-1e8, -1e8, 2e8, 2e8);
+    QPainterPath far;
+    far.moveTo(-1e7, 100.5);
+    far.lineTo(1e7, 130.25);
+    EXPECT_LT(DashesOf(far, pattern, kWidth, 0.5, square).elementCount(), 200);
+
+    QPainterPath zigzag;  // in and out of the square, corners on both sides
+    zigzag.moveTo(-5000, -300);
+    for (int i = 0; i < 12; ++i) zigzag.lineTo(-60 + 30 * i, i % 2 == 0 ? kSide + 900.5 : -600.25);
+    zigzag.lineTo(9000, 120);
+    QPen solid(Qt::black, kWidth, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+    // The same dashes, their ends a pixel row apart at most where one
+    // falls on a pixel's centre (the pattern carried by arithmetic, not
+    // dash by dash).
+    for (const QPainterPath& path : {far, zigzag}) {
+        const QImage near = Whole(DashesOf(path, pattern, kWidth, 0.5, square), solid);
+        const QImage whole = Whole(DashesOf(path, pattern, kWidth, 0.5, everywhere), solid);
+        int ink = 0, apart = 0;
+        for (int y = 0; y < kSide; ++y) {
+            for (int x = 0; x < kSide; ++x) {
+                ink += whole.pixel(x, y) != qRgb(255, 255, 255);
+                apart += near.pixel(x, y) != whole.pixel(x, y);
+            }
+        }
+        EXPECT_GT(ink, 400);
+        EXPECT_LE(apart, ink / 50);
+    }
 }
 
 }  // namespace

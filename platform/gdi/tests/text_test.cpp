@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QRect>
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <map>
 #include <set>
@@ -216,6 +218,91 @@ print("ok")
 )",
                                            {pdf.string()});
     EXPECT_EQ(r.exit_code, 0) << r.out;
+}
+
+// Dark pixels (the ink of anti-aliased text without its fringe) and their
+// bounds.
+struct Ink {
+    int count = 0;
+    QRect bounds;
+};
+Ink InkOf(const QImage& image) {
+    Ink ink;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 128) {
+                ++ink.count;
+                ink.bounds |= QRect(x, y, 1, 1);
+            }
+    return ink;
+}
+
+// A bold face is the regular one with every stroke widened by 3.5 % of the
+// em about where it lies: bolder by its outline's length, reaching no more
+// than half that beyond the regular ink on any side, and measured as the
+// regular face, so that no layout moves. So at the glyph cache's sizes
+// (bold glyphs copied from images of their outlines), beyond them and
+// turned (outlines filled), and on PDF pages, where the text stays text.
+TEST_F(TextTest, BoldTextIsTheRegularOutlineWidenedAndMeasuresAsTheRegular) {
+    const std::string text = Sjis("花束の御届け");
+    const struct { int em, escapement; } cases[] = {{24, 0}, {48, 0}, {48, 900}, {150, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "em " << c.em << ", escapement " << c.escapement);
+        const auto drawn = [&](int weight, Size* extent) {
+            gditest::Canvas canvas(8 * c.em, 8 * c.em, 96);
+            DeviceContext& dc = canvas.dc();
+            LogFont font = Font("ＭＳ 明朝", -c.em, 0, c.escapement);
+            font.weight = weight;
+            dc.SelectFont(font);
+            dc.SetBkMode(TRANSPARENT);
+            dc.SetTextAlign(TA_BASELINE);
+            EXPECT_TRUE(dc.GetTextExtentPoint32(text, extent));
+            EXPECT_TRUE(dc.TextOut(c.em, 7 * c.em, text));
+            return canvas.image().copy();
+        };
+        Size regular_extent, bold_extent;
+        const Ink regular = InkOf(drawn(FW_NORMAL, &regular_extent));
+        const Ink bold = InkOf(drawn(FW_BOLD, &bold_extent));
+        EXPECT_EQ(bold_extent.cx, regular_extent.cx);
+        EXPECT_EQ(bold_extent.cy, regular_extent.cy);
+        EXPECT_GT(bold.count, regular.count * 5 / 4);
+        EXPECT_LT(bold.count, regular.count * 2);
+        const int reach = static_cast<int>(std::ceil(c.em * 0.035 / 2)) + 1;
+        EXPECT_TRUE(bold.bounds.contains(regular.bounds.adjusted(1, 1, -1, -1)))
+            << "regular " << regular.bounds.x() << "," << regular.bounds.y() << " " << regular.bounds.width() << "x"
+            << regular.bounds.height() << ", bold " << bold.bounds.x() << "," << bold.bounds.y() << " "
+            << bold.bounds.width() << "x" << bold.bounds.height();
+        EXPECT_TRUE(regular.bounds.adjusted(-reach, -reach, reach, reach).contains(bold.bounds));
+    }
+
+    const auto page = [&](const char* name, int weight) {
+        const auto pdf = dir_ / name;
+        {
+            PdfSurface surface(pdf.string(), 600);
+            DeviceContext dc(surface);
+            surface.SetPageLayout(PageLayout{100, 30});
+            EXPECT_TRUE(dc.StartPage());
+            dc.SetBkMode(TRANSPARENT);
+            dc.SetTextAlign(TA_BASELINE);
+            LogFont font = Font("ＭＳ 明朝", -200);
+            font.weight = weight;
+            dc.SelectFont(font);
+            EXPECT_TRUE(dc.TextOut(100, 400, text));
+            EXPECT_TRUE(dc.EndDoc());
+        }
+        // Rendered by poppler into <name>.png.
+        const std::string stem = (dir_ / name).replace_extension().string();
+        EXPECT_EQ(testsupport::run({"pdftoppm", "-r", "300", "-png", "-singlefile", pdf.string(), stem}).exit_code, 0);
+        return stem;
+    };
+    const std::string regular = page("regular.pdf", FW_NORMAL), bold = page("bold.pdf", FW_BOLD);
+    const auto text_of_bold = testsupport::run({"pdftotext", bold + ".pdf", "-"});
+    EXPECT_NE(text_of_bold.out.find("花束の御届け"), std::string::npos) << text_of_bold.out;
+    const Ink regular_ink = InkOf(QImage(QString::fromStdString(regular + ".png")));
+    const Ink bold_ink = InkOf(QImage(QString::fromStdString(bold + ".png")));
+    EXPECT_GT(regular_ink.count, 1000);
+    EXPECT_GT(bold_ink.count, regular_ink.count * 5 / 4);
+    EXPECT_LT(bold_ink.count, regular_ink.count * 2);
 }
 
 // A character the form's face lacks ("∑" is in code page 932, not in the

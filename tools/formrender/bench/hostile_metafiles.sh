@@ -8,21 +8,25 @@
 # the picture, 28,000 lines under a pen as wide as the picture, one record
 # of 60,000 such lines, a clipping of 5,000 teeth over 40,000 small
 # rectangles, an ordinary wide-pen zigzag and a dashed spiral of 5,000
-# points.
+# points; the kanji of a page written into a path (108,000 and 425,000 of
+# them), 160,000 and 636,000 small bold kanji over one another, an A4 page
+# of 9,280 kanji in the bold and the regular weight, and an illustration of
+# 3,000 large overlapping shapes.
 #
-#   tools/formrender/bench/hostile_metafiles.sh <build folder> [box|page]
+#   tools/formrender/bench/hostile_metafiles.sh <build folder> [box|page|twenty]
 #
-# The box is 80 × 50 mm, or with "page" the whole A4 sheet. Prints one line
+# The box is 80 × 50 mm, or with "page" the whole A4 sheet, or with
+# "twenty" twenty such boxes of the file on one page. Prints one line
 # a file: its size, then for a PNG page and for a PDF the program's exit
 # status, processor seconds (user and system) and peak resident memory in
-# MB, each the worst of three runs; the first line, an empty file that draws
+# MB, each the worst of three runs, and how many boxes drew the placeholder; the first line, an empty file that draws
 # nothing, is the cost of the rest of the page. The program runs with its
 # address space capped at 4 GB and its processor time at $CPU_CAP seconds
 # (default 300), so that a run that would take all the machine's memory or
 # time ends (a status above 128 is the signal that ended it).
 set -euo pipefail
 
-build=$(cd "${1:?usage: hostile_metafiles.sh <build folder> [box|page]}" && pwd)
+build=$(cd "${1:?usage: hostile_metafiles.sh <build folder> [box|page|twenty]}" && pwd)
 source_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)
 cpu_cap=${CPU_CAP:-300}
 work=$(mktemp -d)
@@ -32,26 +36,28 @@ trap 'rm -rf "$work"' EXIT
 source "$source_dir/tools/formrender/bench/box_form.sh"
 box_form "$build" "$work" "${2:-box}"
 
-# Worst of three runs of one output: "status seconds MB".
+# Worst of three runs of one output: "status seconds MB placeholders".
 measure() {
   local worst_s=0 worst_mb=0 status=0
   for _ in 1 2 3; do
     status=0
     /usr/bin/time -f '%U %S %M' -o "$work/time" /bin/sh -c 'ulimit -v 4194304 && ulimit -t "$0" && exec "$@"' "$cpu_cap" \
-      "$build/bin/orvane-render" --dpi 600 "$@" "$work/box.FVF" >/dev/null 2>&1 || status=$?
+      "$build/bin/orvane-render" --dpi 600 "$@" "$work/box.FVF" >"$work/log" 2>&1 || status=$?
     # A run ended by a signal has a line saying so before the figures.
     read -r user system kb < <(tail -n 1 "$work/time")
     worst_s=$(awk -v a="$worst_s" -v u="$user" -v s="$system" 'BEGIN { b = u + s; print (b > a ? b : a) }')
     worst_mb=$(awk -v a="$worst_mb" -v b="$kb" 'BEGIN { m = b / 1024; print (m > a ? m : a) }')
   done
-  printf '%5d %8.2f %8.0f' "$status" "$worst_s" "$worst_mb"
+  printf '%5d %8.2f %8.0f %4d' "$status" "$worst_s" "$worst_mb" "$(grep -c 'not readable' "$work/log" || true)"
 }
 
-printf '%-18s %9s | %5s %8s %8s | %5s %8s %8s\n' file bytes exit 'png cpu' MB exit 'pdf cpu' MB
+printf '%-19s %9s | %5s %8s %8s %4s | %5s %8s %8s %4s\n' file bytes exit 'png cpu' MB held exit 'pdf cpu' MB held
 : >"$work/empty"
 for name in empty palettes.wmf wide-pen.emf wider-pen.emf wide-pen.wmf wide-pens.emf saved-path.emf \
-  page-rects.emf wide-lines.emf wide-polylines.emf clip-comb.emf wide-zigzag.emf dashed-spiral.emf; do
+  page-rects.emf wide-lines.emf wide-polylines.emf clip-comb.emf wide-zigzag.emf dashed-spiral.emf \
+  text-path.emf text-path-large.emf bold-text.emf bold-text-large.emf bold-kanji-page.emf kanji-page.emf \
+  illustration.emf; do
   cp "$work/$name" "$work/picture"
-  printf '%-18s %9d | %s | %s\n' "$name" "$(stat -c %s "$work/$name")" \
+  printf '%-19s %9d | %s | %s\n' "$name" "$(stat -c %s "$work/$name")" \
     "$(measure --png "$work/out.png")" "$(measure --pdf "$work/out.pdf")"
 done

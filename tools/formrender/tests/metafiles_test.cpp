@@ -3,7 +3,8 @@
 // with its address space capped at 1 GB: 170,000 objects never deleted are
 // drawn; a path saved 100,000 times is refused, and so are files whose
 // painting is dear in any box (a polyline of 100,000 points under a pen
-// wider than the picture, as EMF and WMF; a clipping of 5,000 teeth), and
+// wider than the picture, as EMF and WMF; a clipping of 5,000 teeth; the
+// kanji of a page written into a path, 108,000 and 425,000 of them), and
 // the log says why. Files that ask for their picture to be painted over
 // tens of thousands of times (40,000 rectangles over the picture, 28,000
 // lines under a pen as wide as it, one record of 60,000 such lines) cost by
@@ -28,7 +29,7 @@ TEST(FormRenderMetafiles, CostlyRecordsDrawWithinAGigabyte) {
     const QImage page = formrender_test::LoadPng(png);
     ASSERT_FALSE(page.isNull());
     // At 300 dpi each box is 600 × 300 pixels, 1 inch (300 pixels) from the
-    // left and 1, 3, 5 and 7 inches from the top, and 4 inches along.
+    // left and 1, 3, 5, 7 and 9 inches from the top, and 4 inches along.
     const QRect palettes(300, 300, 600, 300);
     const auto inside = [](const QRect& box) { return box.adjusted(2, 2, -2, -2); };
     EXPECT_EQ(CountIn(page, inside(palettes), qRgb(255, 0, 0)), 596 * 296) << "the red brush selected first";
@@ -45,6 +46,8 @@ TEST(FormRenderMetafiles, CostlyRecordsDrawWithinAGigabyte) {
         {"wide-pen.wmf", QRect(300, 900, 600, 300), dear},
         {"saved-path.emf", QRect(1200, 900, 600, 300), "its path saved too many times"},
         {"clip-comb.emf", QRect(1200, 2100, 600, 300), dear},
+        {"text-path.emf", QRect(300, 2700, 600, 300), dear},
+        {"text-path-large.emf", QRect(1200, 2700, 600, 300), dear},
     };
     for (const auto& f : refused) {
         EXPECT_GT(CountIn(page, f.box, qRgb(0x40, 0x40, 0x40)), 600) << f.file << ": the placeholder's frame";
