@@ -7,9 +7,9 @@
 // drawn as a small stand-in image, which the writer, like any image, puts
 // into the document once and names wherever it is drawn, on any page and
 // in any turn; once the writer has finished, each stand-in's image object
-// is given the JPEG's bytes, size and colour space (qpdf rewrites the
-// document). The placements stay as they are: a PDF image fills the unit
-// square of its placement, whatever its pixel size.
+// is given the JPEG's bytes, size and colour space (pdf_dct_images.h).
+// The placements stay as they are: a PDF image fills the unit square of
+// its placement, whatever its pixel size.
 //
 // A stand-in is kStandInWidth × 1 pixels holding a number made for this
 // document and the JPEG's index: no picture of the document passes for one.
@@ -23,6 +23,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "platform/gdi/pdf_dct_images.h"
 #include "platform/picture/jpeg_original.h"
 
 namespace platform::gdi {
@@ -49,6 +50,7 @@ private:
     struct Entry {
         std::shared_ptr<const picture::JpegOriginal> jpeg;
         QImage stand_in;
+        DctImage dct;  // views of the JPEG's bytes, held above
     };
     std::array<std::uint8_t, kMarkBytes - 4> nonce_{};
     std::deque<Entry> jpegs_;  // stays where it is: its stand-ins are handed out

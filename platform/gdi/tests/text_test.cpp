@@ -398,8 +398,12 @@ TEST_F(TextTest, EveryCharacterOfCodePage932ReadsBackFromThePdfsText) {
         constexpr std::size_t kPerLine = 60, kLinesPerPage = 60;
         for (std::size_t i = 0; i < characters.size(); i += kPerLine) {
             const std::size_t line = i / kPerLine % kLinesPerPage;
-            if (line == 0 && i > 0) ASSERT_TRUE(dc.EndPage());
-            if (line == 0) ASSERT_TRUE(dc.StartPage());
+            if (line == 0 && i > 0) {
+                ASSERT_TRUE(dc.EndPage());
+            }
+            if (line == 0) {
+                ASSERT_TRUE(dc.StartPage());
+            }
             std::string bytes;
             for (std::size_t k = i; k < std::min(characters.size(), i + kPerLine); ++k) {
                 bytes += characters[k];
