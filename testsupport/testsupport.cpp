@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -108,6 +109,26 @@ int exit_code_of(pid_t child) {
     int status = 0;
     if (child < 0 || ::waitpid(child, &status, 0) != child) return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::optional<std::string> forked_findings(const std::filesystem::path& note,
+                                           const std::function<std::string()>& work, int* exit_code) {
+    std::filesystem::remove(note);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        std::string found;
+        try {
+            found = work();
+        } catch (const std::exception& e) {
+            found = std::string("failed: ") + e.what();
+        }
+        write_file(note, found);
+        ::_exit(0);
+    }
+    const int status = exit_code_of(child);
+    if (exit_code) *exit_code = status;
+    if (status != 0 || !std::filesystem::exists(note)) return std::nullopt;
+    return read_file(note);
 }
 
 std::string read_file(const std::filesystem::path& file) {

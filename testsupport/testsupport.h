@@ -78,6 +78,14 @@ ProcessResult run_python(const std::string& script, const std::vector<std::strin
 // signal ended it or there is no such child to wait for.
 int exit_code_of(pid_t child);
 
+// What `work`, run to its end in a forked process, found wrong ("" when
+// nothing; "failed: ..." when it threw), passed back through the file
+// `note`; nullopt when the process ended without a word. `exit_code`, when
+// given, is how the process ended: `work` may end it early with a code of
+// its own.
+std::optional<std::string> forked_findings(const std::filesystem::path& note,
+                                           const std::function<std::string()>& work, int* exit_code = nullptr);
+
 std::string read_file(const std::filesystem::path& file);
 void write_file(const std::filesystem::path& file, const std::string& bytes);
 

@@ -10,6 +10,7 @@
 #include <thread>
 #include <utility>
 
+#include "platform/db/lock_bytes.h"
 #include "platform/log/log.h"
 
 namespace platform::db {
@@ -17,14 +18,6 @@ namespace platform::db {
 namespace fs = std::filesystem;
 
 namespace {
-
-// Where SQLite locks a database file: the pending byte, the reserved byte
-// its one writer holds, then the readers' range (which an exclusive lock
-// takes whole).
-constexpr off_t kPendingByte = 0x40000000;
-constexpr off_t kReservedByte = kPendingByte + 1;
-constexpr off_t kSharedFirst = kPendingByte + 2;
-constexpr off_t kSharedSize = 510;
 
 // A descriptor of the file for looking at its locks, opened once and never
 // closed: closing any descriptor of a file drops every lock this process
@@ -48,11 +41,7 @@ int descriptor_of(const fs::path& file) {
 
 // The process of a lock another process holds within the bytes, if any.
 std::optional<pid_t> holder_within(int fd, off_t start, off_t length) {
-    struct flock probe {};
-    probe.l_type = F_WRLCK;
-    probe.l_whence = SEEK_SET;
-    probe.l_start = start;
-    probe.l_len = length;
+    struct flock probe = byte_range(F_WRLCK, start, length);
     if (::fcntl(fd, F_GETLK, &probe) != 0 || probe.l_type == F_UNLCK) return std::nullopt;
     return probe.l_pid;
 }
@@ -60,11 +49,7 @@ std::optional<pid_t> holder_within(int fd, off_t start, off_t length) {
 // Blocks until the pending byte of the file of `fd` is free, then lets go
 // of the read lock it was given.
 void wait_until_pending_free(int fd) {
-    struct flock want {};
-    want.l_type = F_RDLCK;
-    want.l_whence = SEEK_SET;
-    want.l_start = kPendingByte;
-    want.l_len = 1;
+    struct flock want = byte_range(F_RDLCK, kPendingByte, 1);
     int rc;
     while ((rc = ::fcntl(fd, F_OFD_SETLKW, &want)) != 0 && errno == EINTR) {}
     if (rc != 0) {

@@ -14,6 +14,7 @@
 
 #include "platform/db/busy_file.h"
 #include "platform/db/database.h"
+#include "platform/db/lock_bytes.h"
 #include "platform/db/lock_holder.h"
 #include "platform/log/log.h"
 
@@ -21,27 +22,18 @@ namespace platform::db {
 
 namespace {
 
-// The first byte after SQLite's own locks (the pending byte, the reserved
-// byte and the readers' 510 bytes): no program using SQLite locks it.
-constexpr off_t kWaitingWriterByte = 0x40000000 + 512;
+// The first byte after SQLite's own locks: no program using SQLite locks it.
+constexpr off_t kWaitingWriterByte = kSharedFirst + kSharedSize;
 
 bool lock_waiting_byte(int fd, short type) {
-    struct flock want {};
-    want.l_type = type;
-    want.l_whence = SEEK_SET;
-    want.l_start = kWaitingWriterByte;
-    want.l_len = 1;
+    struct flock want = byte_range(type, kWaitingWriterByte, 1);
     return ::fcntl(fd, F_OFD_SETLK, &want) == 0;
 }
 
 // Whether a description other than this process's own holds the mark; a
 // file whose locks cannot be looked at counts as waited for by nobody.
 bool another_waits(int fd) {
-    struct flock probe {};
-    probe.l_type = F_WRLCK;
-    probe.l_whence = SEEK_SET;
-    probe.l_start = kWaitingWriterByte;
-    probe.l_len = 1;
+    struct flock probe = byte_range(F_WRLCK, kWaitingWriterByte, 1);
     if (::fcntl(fd, F_OFD_GETLK, &probe) != 0) {
         platform::log::write("db", std::string("whether a write waits cannot be told: ") + std::strerror(errno));
         return false;

@@ -88,14 +88,50 @@ protected:
     std::string free_pages(const fs::path& db) { return sql(db, "PRAGMA freelist_count;"); }
 
     void make_whole_backup(const fs::path& folder) { ProgramFolder::make_whole_backup(folder, pf / "DataBase"); }
-    // The earlier backups of 1 to 10 January 2010.
-    std::vector<std::string> make_ten_whole_backups() {
+    // Earlier backups of the files in `shop`, one a day from 1 January 2010.
+    std::vector<std::string> make_old_backups(int count, const fs::path& shop) {
         std::vector<std::string> names;
-        for (int day = 1; day <= 10; ++day) {
+        for (int day = 1; day <= count; ++day) {
             names.push_back("201001" + std::string(day < 10 ? "0" : "") + std::to_string(day));
-            make_whole_backup(backup_root() / names.back());
+            ProgramFolder::make_whole_backup(backup_root() / names.back(), shop);
         }
         return names;
+    }
+    std::vector<std::string> make_ten_whole_backups() { return make_old_backups(10, pf / "DataBase"); }
+    // Those of `names` that are still whole backups.
+    std::vector<std::string> whole_among(const std::vector<std::string>& names) {
+        std::vector<std::string> whole;
+        for (const std::string& name : names)
+            if (Is_Whole_Backup((backup_root() / name).string())) whole.push_back(name);
+        return whole;
+    }
+    std::map<std::string, std::string> live_files() const {
+        std::map<std::string, std::string> live;
+        for (const char* db : {"DATA.mdb", "OldDATA.mdb", "JFTD.mdb"})
+            live[db] = testsupport::read_file(pf / "DataBase" / db);
+        return live;
+    }
+    // What is wrong after an exit refused for room with `text`: an old
+    // backup gone, the new folder left, a live file changed; then, with the
+    // room the message says is missing freed from `others`, the next exit
+    // must back up without a word.
+    std::string faults_after_refused_exit(const std::string& text, const std::vector<std::string>& old,
+                                          const std::map<std::string, std::string>& live, const fs::path& others) {
+        std::string faults;
+        const auto fault = [&](const std::string& what) { faults += what + "\n"; };
+        if (whole_among(old) != old) fault("old backups went");
+        if (fs::exists(backup_root() / "20100115")) fault("the new folder stays");
+        if (live_files() != live) fault("a live file changed");
+        const std::size_t at = text.find("あと ");
+        if (at == std::string::npos) return faults;
+        const double missing_mb = std::stod(text.substr(at + std::string("あと ").size()));
+        testsupport::write_file(others,
+                                std::string(fs::file_size(others) - static_cast<std::size_t>(missing_mb * 1e6), 'x'));
+        pf::DialogScript next;
+        exit_backup();
+        if (!next.shown().empty()) fault("the next exit: " + next.shown()[0].text);
+        if (!holds_backup(backup_root() / "20100115")) fault("the next exit made no backup");
+        return faults;
     }
     // Read by the sqlite3 program: the three files are there, themselves,
     // and sound.
@@ -454,24 +490,17 @@ TEST_F(Shutdown, AFullBackupMediumLosesOldBackupsOnlyWhenThatMakesRoom) {
             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(c.grown_kb) +
                 ") INSERT INTO T_URIAGE (DNO, BIKO) SELECT 3000000 + i, hex(randomblob(500)) FROM n;");
         on_small_medium(old_backup * 10 + 8'000'000, [&] {
-            std::vector<std::string> old;
-            for (int day = 1; day <= 10; ++day) {
-                old.push_back("201001" + std::string(day < 10 ? "0" : "") + std::to_string(day));
-                ProgramFolder::make_whole_backup(backup_root() / old.back(), small_shop);
-            }
+            const std::vector<std::string> old = make_old_backups(10, small_shop);
             const fs::path others = backup_root() / "other files";
             testsupport::write_file(others, std::string(medium_free() - c.free_kb * 1024, 'x'));
-            std::map<std::string, std::string> live;
-            for (const char* db : {"DATA.mdb", "OldDATA.mdb", "JFTD.mdb"}) live[db] = testsupport::read_file(base / db);
+            const std::map<std::string, std::string> live = live_files();
 
             std::string faults;
             const auto fault = [&](const std::string& what) { faults += what + "\n"; };
             pf::DialogScript script;
             script.answer(pf::MsgResult::Ok);
             exit_backup();
-            std::vector<std::string> left;
-            for (const std::string& name : old)
-                if (Is_Whole_Backup((backup_root() / name).string())) left.push_back(name);
+            const std::vector<std::string> left = whole_among(old);
             if (!c.makes_room) {
                 if (script.shown().size() != 1) return "messages: " + std::to_string(script.shown().size());
                 const std::string text = script.shown()[0].text;
@@ -480,21 +509,10 @@ TEST_F(Shutdown, AFullBackupMediumLosesOldBackupsOnlyWhenThatMakesRoom) {
                                          " MB 足りません。古いバックアップは削除していません。"})
                     if (text.find(part) == std::string::npos)
                         fault("the message lacks " + std::string(part) + ": " + text);
-                if (left != old) fault("old backups went");
-                if (fs::exists(backup_root() / "20100115")) fault("the new folder stays");
-                for (const auto& [db, bytes] : live)
-                    if (testsupport::read_file(base / db) != bytes) fault(std::string(db) + " changed");
-                // With the room said to be missing, the next exit backs up.
                 const std::size_t at = text.find("あと ") + std::string("あと ").size();
                 const double missing_mb = std::stod(text.substr(at));
                 if (missing_mb <= 0 || missing_mb > c.grown_kb / 1000.0) fault("missing " + std::to_string(missing_mb));
-                testsupport::write_file(
-                    others, std::string(fs::file_size(others) - static_cast<std::size_t>(missing_mb * 1e6), 'x'));
-                pf::DialogScript next;
-                exit_backup();
-                if (!next.shown().empty()) fault("the next exit: " + next.shown()[0].text);
-                if (!holds_backup(backup_root() / "20100115")) fault("the next exit made no backup");
-                return faults;
+                return faults + faults_after_refused_exit(text, old, live, others);
             }
             for (const auto& shown : script.shown()) fault("message: " + shown.text);
             if (!holds_backup(backup_root() / "20100115")) fault("no whole new backup");
@@ -552,26 +570,14 @@ TEST_F(Shutdown, ADatabaseDiskShortOfRoomBacksUpRemovingAsFewOldBackupsAsMakeRoo
                     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 700)"
                     " INSERT INTO T_URIAGE (DNO, BIKO) SELECT 2000000 + i, hex(randomblob(500)) FROM n;");
                 const std::uintmax_t files = bytes_of(base, {"DATA.mdb", "OldDATA.mdb", "JFTD.mdb"});
-                std::vector<std::string> old;
-                for (int day = 1; day <= c.old_backups; ++day) {
-                    old.push_back("201001" + std::string(day < 10 ? "0" : "") + std::to_string(day));
-                    ProgramFolder::make_whole_backup(backup_root() / old.back(), base);
-                }
+                const std::vector<std::string> old = make_old_backups(c.old_backups, base);
                 const std::uintmax_t old_backup =
                     bytes_of(backup_root() / old.front(), {"DATA.mdb", "OldDATA.mdb", "JFTD.mdb"});
                 const fs::path others = base / "other files";
                 testsupport::write_file(others, std::string(program_fixture::Free_Room(base) -
                                                                 static_cast<std::uintmax_t>(files * c.free_of_files),
                                                             'x'));
-                std::map<std::string, std::string> live;
-                for (const char* db : {"DATA.mdb", "OldDATA.mdb", "JFTD.mdb"})
-                    live[db] = testsupport::read_file(base / db);
-                const auto whole_old = [&] {
-                    std::vector<std::string> left;
-                    for (const std::string& name : old)
-                        if (Is_Whole_Backup((backup_root() / name).string())) left.push_back(name);
-                    return left;
-                };
+                const std::map<std::string, std::string> live = live_files();
 
                 if (!c.makes_room) {
                     pf::DialogScript script;
@@ -583,27 +589,14 @@ TEST_F(Shutdown, ADatabaseDiskShortOfRoomBacksUpRemovingAsFewOldBackupsAsMakeRoo
                          {std::string("バックアップできませんでした。"), "（" + backup_root().string() + "）",
                           std::string("あと "), std::string(" MB 足りません。古いバックアップは削除していません。")})
                         if (text.find(part) == std::string::npos) fault("the message lacks " + part + ": " + text);
-                    if (whole_old() != old) fault("old backups went");
-                    if (fs::exists(backup_root() / "20100115")) fault("the new folder stays");
-                    for (const auto& [db, bytes] : live)
-                        if (testsupport::read_file(base / db) != bytes) fault(std::string(db) + " changed");
-                    const std::size_t at = text.find("あと ");
-                    if (at == std::string::npos) return faults;
-                    const double missing_mb = std::stod(text.substr(at + std::string("あと ").size()));
-                    testsupport::write_file(
-                        others, std::string(fs::file_size(others) - static_cast<std::size_t>(missing_mb * 1e6), 'x'));
-                    pf::DialogScript next;
-                    exit_backup();
-                    if (!next.shown().empty()) fault("the next exit: " + next.shown()[0].text);
-                    if (!holds_backup(backup_root() / "20100115")) fault("the next exit made no backup");
-                    return faults;
+                    return faults + faults_after_refused_exit(text, old, live, others);
                 }
 
                 std::string newest;
                 for (int exit = 1; exit <= 3; ++exit) {
                     const std::string at = "exit " + std::to_string(exit) + ": ";
                     const std::uintmax_t free_before = program_fixture::Free_Room(base);
-                    const std::vector<std::string> before = whole_old();
+                    const std::vector<std::string> before = whole_among(old);
                     pf::DialogScript script;
                     exit_backup();
                     for (const auto& shown : script.shown()) fault(at + "message: " + shown.text);
@@ -615,7 +608,7 @@ TEST_F(Shutdown, ADatabaseDiskShortOfRoomBacksUpRemovingAsFewOldBackupsAsMakeRoo
                     if (!newest.empty() && !holds_backup(backup_root() / newest))
                         fault(at + "the last exit's backup went");
                     newest = names.back();
-                    const std::vector<std::string> after = whole_old();
+                    const std::vector<std::string> after = whole_among(old);
                     if (!std::equal(after.begin(), after.end(),
                                     before.end() - static_cast<std::ptrdiff_t>(after.size())))
                         fault(at + "not the oldest went: " + ::testing::PrintToString(after));

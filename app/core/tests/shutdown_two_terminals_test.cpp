@@ -120,21 +120,7 @@ protected:
     // `work` in a process of its own, run to its end: what it found wrong,
     // "" when nothing.
     std::string other_terminal(const std::function<std::string()>& work) {
-        const fs::path note = root.path() / "other terminal";
-        fs::remove(note);
-        const pid_t child = ::fork();
-        if (child == 0) {
-            std::string found;
-            try {
-                found = work();
-            } catch (const std::exception& e) {
-                found = std::string("failed: ") + e.what();
-            }
-            testsupport::write_file(note, found);
-            ::_exit(0);
-        }
-        if (testsupport::exit_code_of(child) != 0) return "ended without a word";
-        return testsupport::read_file(note);
+        return testsupport::forked_findings(root.path() / "other terminal", work).value_or("ended without a word");
     }
 
     // The live files are whole and hold what was there before.

@@ -10,9 +10,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <exception>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "testsupport/process_namespace.h"
@@ -31,24 +31,16 @@ struct Small_Disk_Run {
 // wrong. `scratch` is a folder of the test's for the result.
 inline Small_Disk_Run On_Small_Disk(const std::filesystem::path& folder, std::size_t bytes,
                                     const std::filesystem::path& scratch, const std::function<std::string()>& work) {
-    const std::filesystem::path note = scratch / "small disk faults";
-    std::filesystem::remove(note);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (!testsupport::see_small_disk(folder, bytes)) ::_exit(testsupport::No_Namespace);
-        std::string faults;
-        try {
-            faults = work();
-        } catch (const std::exception& e) {
-            faults = std::string("failed: ") + e.what();
-        }
-        testsupport::write_file(note, faults);
-        ::_exit(0);
-    }
-    const int status = testsupport::exit_code_of(child);
+    int status = 0;
+    const std::optional<std::string> faults = testsupport::forked_findings(
+        scratch / "small disk faults",
+        [&] {
+            if (!testsupport::see_small_disk(folder, bytes)) ::_exit(testsupport::No_Namespace);
+            return work();
+        },
+        &status);
     if (status == testsupport::No_Namespace) return {false, {}};
-    if (status != 0 || !std::filesystem::exists(note)) return {true, "the run ended without a word"};
-    return {true, testsupport::read_file(note)};
+    return {true, faults.value_or("the run ended without a word")};
 }
 
 // The installer laying out `program_folder` with the installation's
