@@ -11,6 +11,7 @@
 #include <QScreen>
 
 #include "app/core/messages/dialogs.h"
+#include "app/core/tests/target_screen.h"
 #include "platform/forms/application.h"
 #include "platform/forms/control_names.h"
 #include "platform/forms/control_text.h"
@@ -26,34 +27,15 @@ namespace {
 
 const QRect kScreen(0, 0, 1024, 768);
 
-// A screen filling the shop's screen with the button a caller names as the
-// dialog's target.
-class Target_Screen : public pf::Screen {
-public:
-    Target_Screen() : Screen("Target_Screen") {
-        B1 = new QPushButton(QStringLiteral("登録"), this);
-        pf::name_control(B1, "B1");
-        B1->resize(83, 40);
-        setGeometry(kScreen);
-    }
-    QPushButton* B1;
-};
-
-class DialogsOnScreen : public ::testing::Test {
+// The target screen fills the shop's screen.
+class DialogsOnScreen : public dialog_test::Target_Screen_Test {
 protected:
-    static void SetUpTestSuite() { pf::ensure_application(); }
     void SetUp() override {
         ASSERT_EQ(QGuiApplication::primaryScreen()->availableGeometry(), kScreen)
             << "run with QT_QPA_PLATFORM=offscreen:configfile=testsupport/screens/1024x768.json";
-        screen = new Target_Screen;
-        screen->show_modeless();
-        ASSERT_TRUE(sim::wait_active(screen));
+        Target_Screen_Test::SetUp();
+        screen->setGeometry(kScreen);
     }
-    void TearDown() override {
-        screen->unload();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    static QRect global_rect(const QWidget* w) { return {w->mapToGlobal(QPoint(0, 0)), w->size()}; }
     // The dialog and the named buttons lie wholly on the screen.
     static void expect_on_screen(const QWidget& dialog, std::initializer_list<const char*> buttons) {
         EXPECT_TRUE(kScreen.contains(dialog.frameGeometry()))
@@ -65,8 +47,6 @@ protected:
             EXPECT_TRUE(kScreen.contains(global_rect(b))) << name;
         }
     }
-
-    Target_Screen* screen = nullptr;
 };
 
 std::string numbers(int n) {

@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "app/core/messages/dialogs.h"
+#include "app/core/tests/target_screen.h"
 #include "platform/forms/application.h"
 #include "platform/forms/dialog_script.h"
 #include "platform/forms/hourglass.h"
@@ -24,34 +25,7 @@ namespace sim = platform::forms::simulate;
 
 namespace {
 
-// A screen with the button that a caller names as the dialog's target.
-class Target_Screen : public pf::Screen {
-public:
-    Target_Screen() : Screen("Target_Screen") {
-        B1 = new QPushButton(QStringLiteral("登録"), this);
-        pf::name_control(B1, "B1");
-        pf::set_geometry_twips(B1, 1500, 3000, 1245, 600);
-        pf::set_geometry_twips(this, 3000, 4500, 9000, 6000);
-    }
-    QPushButton* B1;
-};
-
-class DialogsTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { pf::ensure_application(); }
-    void SetUp() override {
-        screen = new Target_Screen;
-        screen->show_modeless();
-        ASSERT_TRUE(sim::wait_active(screen));
-    }
-    void TearDown() override {
-        screen->unload();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    static QRect global_rect(QWidget* w) { return {w->mapToGlobal(QPoint(0, 0)), w->size()}; }
-
-    Target_Screen* screen = nullptr;
-};
+class DialogsTest : public dialog_test::Target_Screen_Test {};
 
 std::string repeat(const char* piece, int times) {
     std::string s;
