@@ -271,6 +271,44 @@ protected:
         return sheet;
     }
 
+    // The single label of the customer on `detail` (B3) at label `position`
+    // (the picker's own choice when 0), looked at in the preview and
+    // printed: the preview's pages.
+    int print_single_label(pf::Screen& detail, int position = 0) {
+        int pages = 0;
+        pf::DialogScript script;
+        script.act([position](QWidget& picker) {
+            if (position > 0) sim::mouse_click(static_cast<pf::Screen&>(picker).control("Ichi", position - 1));
+            pf::click_control(picker, "Okbtn");
+            pf::click_control(picker, "CancelBtn");
+        });
+        report_test::on_preview(script, [&](Print_View& view) {
+            pages = preview_pages(view);
+            pf::click_control(view, "B1");
+        });
+        sim::mouse_click(detail.control("B3"));
+        EXPECT_EQ(script.unanswered(), 0u);
+        return pages;
+    }
+
+    // The sheet's marked labels (B2) in the preview, left by `button` (B1
+    // prints, B2 closes): the preview's pages.
+    int preview_sheet(B_Print_Main& sheet, const char* button) {
+        int pages = 0;
+        pf::DialogScript script;
+        report_test::on_preview(script, [&](Print_View& view) {
+            pages = preview_pages(view);
+            pf::click_control(view, button);
+        });
+        sim::mouse_click(sheet.control("B2"));
+        EXPECT_EQ(script.unanswered(), 0u);
+        return pages;
+    }
+
+    static int preview_pages(Print_View& view) {
+        return view.FvView()->get("FvDocument").to_dispatch()->get("AllPages").to_i4();
+    }
+
     QWidget host_;
 };
 
@@ -283,23 +321,8 @@ TEST_F(LabelPrintingTest, ALabelAndAPromotionSheetArePrintedFromThePreviewWhereT
     ASSERT_NE(detail, nullptr);
     ASSERT_TRUE(sim::wait_active(detail));
 
-    int label_pages = 0;
     auto submitted = fs::file_time_type::clock::now();
-    {
-        pf::DialogScript script;
-        script.act([](QWidget& picker) {
-            sim::mouse_click(static_cast<pf::Screen&>(picker).control("Ichi", 11));
-            pf::click_control(picker, "Okbtn");
-            pf::click_control(picker, "CancelBtn");
-        });
-        report_test::on_preview(script, [&](Print_View& view) {
-            label_pages = view.FvView()->get("FvDocument").to_dispatch()->get("AllPages").to_i4();
-            pf::click_control(view, "B1");
-        });
-        sim::mouse_click(detail->control("B3"));
-        EXPECT_EQ(script.unanswered(), 0u);
-    }
-    EXPECT_EQ(label_pages, 1);
+    EXPECT_EQ(print_single_label(*detail, 12), 1);
     EXPECT_EQ(Preview_Rec.Result, -1);
     const fs::path label_pdf = printed(submitted);
     const auto label_words = words_of(label_pdf);
@@ -335,32 +358,13 @@ TEST_F(LabelPrintingTest, ALabelAndAPromotionSheetArePrintedFromThePreviewWhereT
     // Twelve marked: one sheet (looked at and closed).
     sheet->vaSpread1()->Set_Cell_Checked(1, 13, false);
     emit sheet->vaSpread1()->ButtonClicked(1, 13, false);
-    int pages = 0;
-    {
-        pf::DialogScript script;
-        report_test::on_preview(script, [&](Print_View& view) {
-            pages = view.FvView()->get("FvDocument").to_dispatch()->get("AllPages").to_i4();
-            pf::click_control(view, "B2");
-        });
-        sim::mouse_click(sheet->control("B2"));
-        EXPECT_EQ(script.unanswered(), 0u);
-    }
-    EXPECT_EQ(pages, 1);
+    EXPECT_EQ(preview_sheet(*sheet, "B2"), 1);
 
     // Thirteen marked: two sheets, printed.
     sheet->vaSpread1()->Set_Cell_Checked(1, 13, true);
     emit sheet->vaSpread1()->ButtonClicked(1, 13, true);
     submitted = fs::file_time_type::clock::now();
-    {
-        pf::DialogScript script;
-        report_test::on_preview(script, [&](Print_View& view) {
-            pages = view.FvView()->get("FvDocument").to_dispatch()->get("AllPages").to_i4();
-            pf::click_control(view, "B1");
-        });
-        sim::mouse_click(sheet->control("B2"));
-        EXPECT_EQ(script.unanswered(), 0u);
-    }
-    EXPECT_EQ(pages, 2);
+    EXPECT_EQ(preview_sheet(*sheet, "B1"), 2);
     const auto sheet_glyphs = glyphs_of(printed(submitted));
     ASSERT_EQ(sheet_glyphs.size(), 2u);
     // Twelve labels on the first sheet, one at position 1 on the second:
@@ -391,21 +395,7 @@ TEST_F(LabelPrintingTest, NamesBeyondTheCodePagePrintOnTheirLabelsWithStandIns) 
         settle();
         EXPECT_EQ(script.unanswered(), 0u);
     }
-    int pages = 0;
-    {
-        pf::DialogScript script;
-        script.act([](QWidget& picker) {
-            pf::click_control(picker, "Okbtn");
-            pf::click_control(picker, "CancelBtn");
-        });
-        report_test::on_preview(script, [&](Print_View& view) {
-            pages = view.FvView()->get("FvDocument").to_dispatch()->get("AllPages").to_i4();
-            pf::click_control(view, "B1");
-        });
-        sim::mouse_click(detail->control("B3"));
-        EXPECT_EQ(script.unanswered(), 0u);
-    }
-    EXPECT_EQ(pages, 1);
+    EXPECT_EQ(print_single_label(*detail), 1);
     const fs::path label = handed("stand-in-label.pdf");
     const std::string label_text = unbroken(testsupport::run({"pdftotext", label.string(), "-"}).out);
     EXPECT_NE(label_text.find("?田五郎様"), std::string::npos) << label_text;
@@ -421,16 +411,7 @@ TEST_F(LabelPrintingTest, NamesBeyondTheCodePagePrintOnTheirLabelsWithStandIns) 
     B_Print_Main* sheet = sheet_of_slips(slips);
     ASSERT_NE(sheet, nullptr);
     ASSERT_EQ(sheet->Data1()->RecordCount(), 13);
-    {
-        pf::DialogScript script;
-        report_test::on_preview(script, [&](Print_View& view) {
-            pages = view.FvView()->get("FvDocument").to_dispatch()->get("AllPages").to_i4();
-            pf::click_control(view, "B1");
-        });
-        sim::mouse_click(sheet->control("B2"));
-        EXPECT_EQ(script.unanswered(), 0u);
-    }
-    EXPECT_EQ(pages, 2) << "13 labels: twelve on the first sheet, one on the second";
+    EXPECT_EQ(preview_sheet(*sheet, "B1"), 2) << "13 labels: twelve on the first sheet, one on the second";
     const fs::path sheet_pdf = handed("stand-in-sheet.pdf");
     const auto names = names_of(sheet_pdf);
     // The first sheet as a picture in the build's test-output folder, for a person to look at.
@@ -573,12 +554,7 @@ TEST_F(LabelPrintingTest, EveryAddressAndNameStandsWholeOnItsLabelsLinesOrIsTold
         sheet->vaSpread1()->Set_Cell_Checked(1, row, false);
         emit sheet->vaSpread1()->ButtonClicked(1, row, false);
     }
-    {
-        pf::DialogScript script;
-        report_test::on_preview(script, [](Print_View& view) { pf::click_control(view, "B1"); });
-        sim::mouse_click(sheet->control("B2"));
-        EXPECT_EQ(script.unanswered(), 0u);
-    }
+    preview_sheet(*sheet, "B1");
     const fs::path pdf = handed("sheet.pdf");
     const auto addresses = addresses_of(pdf), shown_names = names_of(pdf);
     ASSERT_EQ(addresses.size(), 3u);
