@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <stdexcept>
+#include <utility>
 
 #include "app/core/data/database_paths.h"
 #include "app/core/records/print_records.h"
@@ -22,6 +23,10 @@ constexpr pa::DispId Form_FvObjects = 8;
 constexpr pa::DispId Cell_Text = 3;
 
 }  // namespace
+
+Seikyu_Cell_Missing::Seikyu_Cell_Missing(const pa::AutomationError& error, std::string cell)
+    : pa::AutomationError(error.code(), error.description(), error.help_context(), error.source()),
+      cell_(std::move(cell)) {}
 
 Seikyu_Form::Seikyu_Form(const std::string& file) {
     // A file spelt otherwise on the disk is still the form; a missing one is
@@ -50,16 +55,22 @@ void Seikyu_Form::cell(const char* list, int column, int row, const std::string&
     const auto named = [&](const pa::AutomationError& e) {
         return pa::AutomationError(e.code(), e.description() + "(" + where + ")", e.help_context(), e.source());
     };
-    Object_Ref cell;
+    Object_Ref object;
     try {
         const Object_Ref objects = Report_Form->invoke(Form_FvObjects, pa::DISPATCH_PROPERTYGET).to_dispatch();
         const pa::Variant key(list);
-        const Object_Ref object =
-            objects->invoke(Object_Item, pa::DISPATCH_METHOD | pa::DISPATCH_PROPERTYGET, {&key, 1}).to_dispatch();
+        object = objects->invoke(Object_Item, pa::DISPATCH_METHOD | pa::DISPATCH_PROPERTYGET, {&key, 1}).to_dispatch();
+    } catch (const pa::AutomationError& e) {
+        throw named(e);
+    }
+    // Whether a cell is there depends on the rows an invoice reaches, not
+    // only on the form: told apart from a list the form lacks.
+    Object_Ref cell;
+    try {
         const pa::Variant at[] = {pa::Variant(column), pa::Variant(row)};
         cell = object->invoke(Object_FvListCell, pa::DISPATCH_PROPERTYGET, at).to_dispatch();
     } catch (const pa::AutomationError& e) {
-        throw named(e);
+        throw Seikyu_Cell_Missing(named(e), where);
     }
     const pa::Variant value(text);
     try {

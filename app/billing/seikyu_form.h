@@ -9,11 +9,24 @@
 #include <functional>
 #include <string>
 
+#include "platform/automation/automation_error.h"
+
 namespace orvane {
 
 // A page the engine did not output: its PrintOut result.
 struct Seikyu_Page_Failed {
     std::int32_t result;
+};
+
+// A list cell the form lacks (its list has fewer rows or columns than the
+// invoice's rows reach): the engine's error, with the cell named "List1 2,5".
+class Seikyu_Cell_Missing : public platform::automation::AutomationError {
+public:
+    Seikyu_Cell_Missing(const platform::automation::AutomationError& error, std::string cell);
+    const std::string& cell() const { return cell_; }
+
+private:
+    std::string cell_;
 };
 
 class Seikyu_Form {
@@ -31,7 +44,9 @@ public:
     // refused text raises Form_Field_Refused.
     void set(const std::string& name, const std::string& text);
     // A cell of the list `list`, column and row from 0; as `set`, with the
-    // cell named "List1 2,5".
+    // cell named "List1 2,5". A form without the list raises the engine's
+    // error with the cell named; one whose list lacks the cell raises
+    // Seikyu_Cell_Missing.
     void cell(const char* list, int column, int row, const std::string& text);
     // Outputs the page; a result other than 0 throws Seikyu_Page_Failed.
     // While rehearsing, outputs nothing.

@@ -8,10 +8,12 @@
 // - The run prints take every candidate of W_SEIKYU ticked for closing and
 //   for printing, by invoice number; their shop lines are those of the
 //   candidates (detailed form) or of the settings (the other two). An
-//   invoice one of whose values a field refuses is left out whole, named in
-//   the result, and the run goes on with the next: every invoice is first
-//   filled without output, then printed. (A form that cannot be opened or
-//   lacks a name, a database error and a failed page stop the run.)
+//   invoice that fails on its own (a value a field refuses, a list cell its
+//   rows reach that the form lacks, a value that cannot be read) is left
+//   out whole, named in the result, and the run goes on with the next:
+//   every invoice is first filled without output, then printed
+//   (seikyu_left_out.h). (A form that cannot be opened or lacks a name
+//   every invoice sets, a database error and a failed page stop the run.)
 // - The reissues print the stored invoice Seikyu_View_Sno again; an invoice
 //   in neither database (cancelled since the view showed it) prints
 //   nothing and comes back Not_Found, for the caller to tell.
@@ -49,10 +51,11 @@ struct Seikyu_Print_Result {
     Outcome outcome = Printed;
     std::int32_t code = 0;
     std::string text;  // what the user is told (Page_Failed: the result's text)
-    // Invoices of a run print that a field refused, none of their pages
-    // output while the run's other invoices printed: one line each, naming
-    // the customer (code and name), the field and the refusal (also after a
-    // failure that stopped the run later).
+    // Invoices of a run print that failed on their own, none of their
+    // pages output while the run's other invoices printed: one line each,
+    // naming the customer (code and name) and what failed (the field or
+    // cell and the engine's word, or a value that cannot be read), also
+    // after a failure that stopped the run later.
     std::vector<std::string> refused;
     bool ok() const { return outcome == Printed; }
 };
@@ -65,9 +68,9 @@ Seikyu_Print_Result Seikyu_Reissue_Meisai();
 Seikyu_Print_Result Seikyu_Reissue_Standard();
 Seikyu_Print_Result Seikyu_Reissue_F1();
 
-// For the callers of a run print: tells the invoices a field refused (if
-// any) in the error box above `button`, the others being printed; the
-// document is left as it is.
+// For the callers of a run print: tells the invoices left out (if any) in
+// the error box above `button`, the others being printed; the document is
+// left as it is.
 void Seikyu_Refused_Tell(const Seikyu_Print_Result& result, QWidget* button);
 
 // For the callers: tells a failure of a layout routine in the error box

@@ -4,10 +4,10 @@
 #include <optional>
 #include <utility>
 
+#include "app/billing/seikyu_left_out.h"
 #include "app/core/messages/dialogs.h"
 #include "app/core/reports/report_draw.h"
 #include "app/core/reports/report_error_text.h"
-#include "app/core/values/text_routines.h"
 #include "platform/log/log.h"
 
 namespace orvane {
@@ -32,12 +32,6 @@ Seikyu_Print_Result guarded(const char* form_file, const std::function<Seikyu_Pr
     return result;
 }
 
-// "2 𠮷田商店：項目「M_NAME_1」値が不正です。(Text)"
-std::string refused_line(const Seikyu_Invoice& invoice, const Form_Field_Refused& refusal) {
-    return std::to_string(invoice.tscd) + " " + One_Line_Text(invoice.name) + "：項目「" + refusal.field() + "」" +
-           refusal.description();
-}
-
 }  // namespace
 
 Seikyu_Print_Result Seikyu_Run_Print(const char* form_file, const Seikyu_Invoice_Pages& pages) {
@@ -49,16 +43,15 @@ Seikyu_Print_Result Seikyu_Run_Print(const char* form_file, const Seikyu_Invoice
         for (const Seikyu_Invoice& invoice : Seikyu_Run_Invoices()) {
             const std::vector<Seikyu_Slip> slips = Seikyu_Run_Slips(invoice.tscd);
             // A closing day's invoices are not lost for one record: an
-            // invoice a field refuses is found before any page of it is
-            // output, named, and left out whole.
+            // invoice that fails on its own is found before any page of it
+            // is output, named, and left out whole (seikyu_left_out.h).
             try {
                 form.rehearse([&] { pages(form, invoice, slips); });
-            } catch (const Form_Field_Refused& refusal) {
-                refused.push_back(refused_line(invoice, refusal));
-                platform::log::write("billing", std::string(form_file) + ": the invoice of customer " +
-                                                    std::to_string(invoice.tscd) + " was not printed: field " +
-                                                    refusal.field() + " refused its value (" + refusal.description() +
-                                                    ")");
+            } catch (const std::exception& failure) {
+                const std::optional<Seikyu_Left_Out> left_out = Seikyu_Left_Out_For(invoice, failure);
+                if (!left_out) throw;
+                refused.push_back(left_out->told);
+                platform::log::write("billing", std::string(form_file) + ": " + left_out->logged);
                 continue;
             }
             pages(form, invoice, slips);

@@ -10,6 +10,7 @@
 #include "app/core/screens/in_text.h"
 #include "app/core/values/value_routines.h"
 #include "app/masters/zip_lookup.h"
+#include "platform/forms/box_characters.h"
 #include "platform/forms/box_control.h"
 #include "platform/forms/focus_events.h"
 #include "platform/forms/keys.h"
@@ -155,6 +156,12 @@ void Address_Block::Zip_Search_Click() {
     addr_->Set_Text(Zip_Rec.Addr_List[static_cast<std::size_t>(at)]);
     addr_->setFocus();
     caret_to_end();
+}
+
+void Address_Stand_Ins_Tell(QWidget* near, const Address_Values& values) {
+    std::string texts = values.name + "\n" + values.zip + "\n" + values.addr;
+    for (const std::string& part : values.tel) texts += "\n" + part;
+    pf::tell_stand_ins(near, QString::fromStdString(texts));
 }
 
 Address_Block_Names Todoke_Block_Names() {

@@ -94,6 +94,13 @@ struct Address_Values {
     std::array<std::string, 3> tel;
 };
 
+// Tells, beside `near`, the characters of a record's texts that the forms
+// print as stand-ins: its name, postal code, address and telephone parts,
+// all of which print (a record stored before the boxes refused such
+// characters, or received from elsewhere). Nothing for a record that
+// prints as it is; the code is not looked at.
+void Address_Stand_Ins_Tell(QWidget* near, const Address_Values& values);
+
 class Address_Block : public QObject {
     Q_OBJECT
 public:

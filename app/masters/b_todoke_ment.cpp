@@ -16,7 +16,6 @@
 #include "app/masters/master_refused.h"
 #include "app/masters/todoke_load.h"
 #include "app/masters/todoke_save.h"
-#include "platform/forms/box_characters.h"
 #include "platform/forms/colors.h"
 #include "platform/forms/fonts.h"
 #include "platform/forms/message_box.h"
@@ -188,7 +187,9 @@ void B_Todoke_Ment::load_destination() {
             In_TDBIKO->Set_Text(text("TDBIKO"));
             // Characters the slips print as stand-ins are told, as the boxes
             // tell what they refuse.
-            pf::tell_stand_ins(this, qtext(text("TDNAME") + "\n" + text("TDADDR")));
+            Address_Stand_Ins_Tell(
+                this,
+                {"", text("TDNAME"), text("TDZIP"), text("TDADDR"), {text("TDTEL1"), text("TDTEL2"), text("TDTEL3")}});
         }
     } catch (const std::exception&) {
         tell("届け先を読めませんでした。しばらくしてから開き直して下さい。");

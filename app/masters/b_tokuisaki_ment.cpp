@@ -28,7 +28,6 @@
 #include "app/masters/tokuisaki_ment_open.h"
 #include "app/masters/tokuisaki_ment_services.h"
 #include "app/masters/tokuisaki_save.h"
-#include "platform/forms/box_characters.h"
 #include "platform/forms/colors.h"
 #include "platform/forms/focus_events.h"
 #include "platform/forms/fonts.h"
@@ -296,10 +295,10 @@ void B_Tokuisaki_Ment::fill_fields() {
     In_NOHINSHO->Set_Text(std::to_string(c.PTNNO));
     L_NOHINSHO->setText(qtext(c.PTNNAME));
     In_Comment->Set_Text(c.COMMENT);
-    // A name or address stored with characters the forms print as stand-ins
-    // (stored before the boxes refused them) is told as the boxes tell what
-    // they refuse.
-    pf::tell_stand_ins(this, qtext(c.TSNAME + "\n" + c.TSADDR));
+    // Texts stored with characters the forms print as stand-ins (stored
+    // before the boxes refused them) are told as the boxes tell what they
+    // refuse.
+    Address_Stand_Ins_Tell(this, {"", c.TSNAME, c.TSZIP, c.TSADDR, {c.TSTEL1, c.TSTEL2, c.TSTEL3}});
 }
 
 void B_Tokuisaki_Ment::apply_mode() {

@@ -27,7 +27,10 @@ constexpr const char* Todoke_Sql =
 }  // namespace
 
 Shown_Rows Todoke_As_Shown_Read(db::Database& data, std::int64_t code) {
-    return Shown_Rows::Read(data, Todoke_Sql, std::vector<db::Value>(1, db::Value(code)));
+    // A slip saved with the destination writes every one of these back
+    // tidied: that alone is no change of the destination.
+    return Shown_Rows::Read(data, Todoke_Sql, std::vector<db::Value>(1, db::Value(code)),
+                            {"TDNAME", "TDZIP", "TDADDR", "TDTEL1", "TDTEL2", "TDTEL3", "TDBIKO"});
 }
 
 std::int64_t Todoke_Insert(std::int64_t code, const Todoke_Entry& entry) {

@@ -31,7 +31,8 @@ struct Todoke_Entry {
 // Code_Taken_Message).
 std::int64_t Todoke_Insert(std::int64_t code, const Todoke_Entry& entry);
 
-// Destination `code` of `data` as the master screen shows it (its texts).
+// Destination `code` of `data` as the master screen shows it (its texts),
+// compared as a slip's save writes them back (Text_As_Saved).
 Shown_Rows Todoke_As_Shown_Read(platform::db::Database& data, std::int64_t code);
 
 inline const std::string Todoke_Changed_Message = Changed_Since_Message("この届け先", "登録");

@@ -13,6 +13,7 @@
 #include "platform/gdi/font_files.h"
 #include "platform/text/cp932.h"
 #include "platform/text/cp932_print.h"
+#include "platform/text/cp932_spelling.h"
 #include "platform/text/utf16.h"
 
 namespace platform::forms {
@@ -99,8 +100,11 @@ QString box_taken(const QString& given, QString& refused) {
         const qsizetype units = box_character_units(text, i);
         const QStringView character = QStringView(text).mid(i, units);
         const char32_t c = character.toUcs4().value(0);
-        if (box_takes(c))
-            taken += character;
+        // In the spelling the print gives it: "1–2本" typed or pasted is
+        // "1―2本", as it would print, not "12本".
+        const char32_t spelt = platform::text::cp932_printed_spelling(c);
+        if (box_takes(spelt))
+            taken += QString::fromUcs4(&spelt, 1);
         else if (!named.contains(c)) {
             named.insert(c);
             refused += character;

@@ -10,7 +10,10 @@
 // refused where they are typed, pasted or dropped, and the clerk is told
 // which and why. A character typed or pasted with its combining marks is
 // taken as the one character of the code page they make ("カ" U+3099 is
-// "ガ").
+// "ガ"), and one the code page spells otherwise in the spelling the print
+// gives it (platform/text/cp932_spelling.h: a no-break space as a space,
+// an en dash as "―", a bullet or a middle dot as "・", a non-breaking
+// hyphen as "-").
 //
 // Maximum lengths count characters (code points): a character beyond the
 // basic plane (a surrogate pair in the box's text) is one. A cut falls
@@ -44,8 +47,8 @@ std::string box_left(std::string_view utf8, int count);
 // box's own rules.
 bool box_takes(char32_t c);
 
-// `text` without the characters a box does not take; each of those is
-// added once to `refused`.
+// `text` composed, in the code page's spellings and without the characters
+// a box does not take; each of those is added once to `refused`.
 QString box_taken(const QString& text, QString& refused);
 
 // Tells the clerk that `box` left out the characters `refused`, and why, in

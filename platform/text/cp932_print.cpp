@@ -17,9 +17,6 @@ namespace platform::text {
 
 namespace {
 
-// Spaces that only forbid a line break there.
-bool is_no_break_space(char32_t c) { return c == 0x00A0 || c == 0x2007 || c == 0x202F; }
-
 [[noreturn]] void throw_unicode_failure(const char* step, UErrorCode status) {
     throw TextError(std::string("Unicode services failed to ") + step + ": " + u_errorName(status));
 }
@@ -112,7 +109,7 @@ std::u32string printed_part(std::u32string_view characters) {
     std::u32string out;
     for (char32_t c : characters) {
         if (is_invisible_character(c)) continue;
-        out += is_no_break_space(c) ? U' ' : cp932_spelling(c);
+        out += cp932_printed_spelling(c);
     }
     return out;
 }

@@ -7,8 +7,9 @@
 // prints all the same, one visible character (grapheme cluster) at a time:
 // - a character with its combining marks that the code page has as one
 //   character is that character ("カ" U+3099 is "ガ");
-// - a character of several spellings takes the code page's
-//   (cp932_spelling.h), and a no-break space is a space;
+// - a character of several spellings takes the code page's, a no-break
+//   space is a space and a non-breaking hyphen the hyphen-minus
+//   (cp932_printed_spelling, cp932_spelling.h);
 // - invisible format characters (zero-width spaces and joiners, direction
 //   marks, the byte-order mark, variation selectors) draw nothing and go:
 //   "葛" with an ideographic variation selector prints as "葛";

@@ -32,4 +32,17 @@ char32_t cp932_spelling(char32_t c) {
     return c;
 }
 
+char32_t cp932_printed_spelling(char32_t c) {
+    switch (c) {
+    case U'\u00A0':  // no-break space
+    case U'\u2007':  // figure space
+    case U'\u202F':  // narrow no-break space
+        return U' ';
+    // What a phone number or postal code pasted from elsewhere holds: the
+    // line-break rule is nothing on a printed form.
+    case U'\u2011': return U'-';  // non-breaking hyphen
+    default: return cp932_spelling(c);
+    }
+}
+
 }  // namespace platform::text

@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "platform/text/cp932_print.h"
 #include "platform/text/utf8.h"
 
 namespace platform::text {
@@ -104,7 +105,11 @@ constexpr char32_t compose(char32_t full, char32_t mark) {
 
 }  // namespace
 
-std::string to_narrow(std::string_view utf8) {
+std::string to_narrow(std::string_view given) {
+    // Composed first: a base whose mark comes apart ("か" U+3099) would
+    // otherwise keep its full width beside a half-width mark ("かﾞ").
+    const std::string composed = cp932_composed(given);
+    const std::string_view utf8 = composed;
     std::string out;
     out.reserve(utf8.size());
     std::size_t pos = 0;

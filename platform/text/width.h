@@ -16,7 +16,9 @@ namespace platform::text {
 // a voiced or semi-voiced katakana becomes two half-width characters
 // ("ガ" -> "ｶﾞ"). "　" becomes a space, "￥" becomes "¥" (U+00A5, written as
 // the byte 0x5C), and the JIS wave dash and minus become "~" and "-".
-// Hiragana and kanji are kept.
+// Hiragana and kanji are kept. A character and its combining mark are
+// first composed where the code page has the composed character
+// (cp932_composed): "か" U+3099 is "が", kept, never "かﾞ".
 std::string to_narrow(std::string_view utf8);
 
 // Half-width characters become full-width; a half-width katakana followed by

@@ -1,11 +1,13 @@
 // What stops an invoice print: a form file that is missing, a form that
 // lacks a name, a page the control does not output. The routine closes its
 // form and hands the failure back; the caller tells it once, and the
-// program goes on printing. A field whose mask refuses a text stops only
-// the invoice it belongs to.
+// program goes on printing. A failure of one invoice's own (a field whose
+// mask refuses a text, a value that cannot be read, a list cell the form
+// lacks) stops only that invoice; another terminal's lock stops the run.
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <regex>
 
 #include "app/billing/seikyu_print.h"
 #include "app/billing/tests/print_fixture.h"
@@ -14,6 +16,8 @@
 #include "app/core/reports/printer_presets.h"
 #include "app/core/reports/report_draw.h"
 #include "platform/forms/dialog_script.h"
+#include "platform/log/log.h"
+#include "testsupport/database_lock.h"
 
 namespace billing_test {
 namespace {
@@ -140,6 +144,102 @@ TEST_F(Failures_Test, AnInvoiceAFieldRefusesIsLeftOutWholeAndNamedWhileTheOthers
     EXPECT_EQ(told,
               "次の得意先の請求書は印刷できません。ほかの請求書は印刷します。2 二番商店：項目「M_ZENKAI」値が不正です。"
               "(Text)直してから請求書を再発行して下さい。");
+}
+
+// Any failure of one invoice's own leaves out that invoice, whole, named
+// with its customer and what failed; the run's other invoices print: a
+// slip whose recipient an older conversion left in bytes that are not
+// UTF-8, a slip number beyond range, a list cell the invoice's rows reach
+// that the form's list lacks.
+TEST_F(Failures_Test, AnInvoiceThatFailsOnItsOwnIsLeftOutWholeAndNamedWhileTheOthersPrint) {
+    struct Case {
+        const char* what;
+        std::function<void()> prepare;
+        std::string told;
+    };
+    const Case cases[] = {
+        {"a recipient that is not UTF-8",
+         [this] { temp("UPDATE W_SEIKYUS SET TDNAME = CAST(X'93CD82AF90E6' AS TEXT) WHERE TSCD = 2 AND EDA = 3;"); },
+         "2 二番商店：読み取れない値があります。"},
+        {"a slip number beyond range", [this] { temp("UPDATE W_SEIKYUS SET DNO = 1e300 WHERE TSCD = 2 AND EDA = 2;"); },
+         "2 二番商店：読み取れない値があります。"},
+        {"a list cell the form lacks",
+         [this] {
+             // A list of 20 rows: the invoice of 35 rows reaches beyond it.
+             Changed_Form([](std::string& s) {
+                 const std::size_t list = s.find("<FvList Name=\"List1\"");
+                 const std::size_t end = s.find("</FvList>", list);
+                 std::string rows =
+                     std::regex_replace(s.substr(list, end - list), std::regex("ListRows=\"28\""), "ListRows=\"20\"");
+                 rows = std::regex_replace(rows, std::regex(" *<Cell [^\n]*Row=\"2[0-7]\"[^\n]*\n"), "");
+                 s.replace(list, end - list, rows);
+             });
+         },
+         "2 二番商店：項目「List1 2,20」ｲﾝﾃﾞｯｸｽが有効範囲にありません。(List1 2,20)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        temp("DELETE FROM W_SEIKYU; DELETE FROM W_SEIKYUS;");
+        old("DELETE FROM T_URIAGE; DELETE FROM T_URIAGES;");
+        data("DELETE FROM T_SEIKYU;");
+        const std::pair<std::int64_t, const char*> customers[] = {{1, "一番商店"}, {2, "二番商店"}, {3, "三番商店"}};
+        for (const auto& [tscd, name] : customers) {
+            Invoice v;
+            v.tscd = tscd;
+            v.sno = 9040000 + tscd;
+            v.name = name;
+            if (tscd == 2) {
+                v.slips = 5;
+                v.goods = 6;  // 35 rows: more than a page
+            }
+            Store_Invoice(v);
+        }
+        c.prepare();
+        ASSERT_TRUE(platform::log::open(dir / "Orvane.log"));
+        const Seikyu_Print_Result result = Write(Seikyu_Print_Meisai, Printer_Set_A4);
+        platform::log::close();
+        EXPECT_TRUE(result.ok()) << result.text;
+        EXPECT_EQ(result.refused, std::vector<std::string>{c.told});
+        std::vector<std::string> printed;
+        for (const Page& page : Read()) printed.push_back(page.Value("M_SEIKYUBANGOU") + " " + page.Value("M_NAME_1"));
+        EXPECT_EQ(printed, (std::vector<std::string>{"9040001 一番商店 様", "9040003 三番商店 様"}))
+            << "no page of the invoice left out";
+        const std::string log = testsupport::read_file(dir / "Orvane.log");
+        EXPECT_NE(log.find("the invoice of customer 2 was not printed"), std::string::npos) << log;
+        Format_Folder = std::string(INVOICE_FORMS_DIR) + "/";
+        fs::remove(dir / "Orvane.log");
+    }
+}
+
+// A failure that is no one invoice's own stops the run and is told as
+// before, the document abandoned, no invoice named as left out: another
+// terminal holding the archive the goods lines are read from (a form
+// without a name every invoice sets, and a failed page, above).
+TEST_F(Failures_Test, AnotherTerminalsLockStopsTheRunAndNamesNoInvoice) {
+    for (std::int64_t tscd : {1, 2}) {
+        Invoice v;
+        v.tscd = tscd;
+        v.sno = 9040000 + tscd;
+        Store_Invoice(v);
+    }
+    Seikyu_Print_Result result;
+    std::pair<std::string, bool> told;
+    ASSERT_TRUE(platform::log::open(dir / "Orvane.log"));
+    {
+        testsupport::HeldDatabaseLock other_terminal(old_path, testsupport::HeldDatabaseLock::Kind::Exclusive);
+        told = Run_And_Tell(result);
+    }
+    platform::log::close();
+    EXPECT_EQ(result.outcome, Seikyu_Print_Result::Failed);
+    EXPECT_TRUE(result.refused.empty());
+    std::erase(told.first, '\n');  // the balloon's lines
+    EXPECT_EQ(told.first, result.text);
+    EXPECT_FALSE(told.second);
+    EXPECT_FALSE(fs::exists(Document())) << "the abandoned document is removed";
+    const std::string log = testsupport::read_file(dir / "Orvane.log");
+    EXPECT_NE(log.find("the invoice print stopped"), std::string::npos) << log;
+    EXPECT_NE(log.find("locked"), std::string::npos) << log;
+    EXPECT_EQ(log.find("was not printed"), std::string::npos) << log;
 }
 
 TEST_F(Failures_Test, AFailedPageLeavesTheDocumentToItsCaller) {

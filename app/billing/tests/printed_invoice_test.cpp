@@ -301,5 +301,44 @@ TEST_F(Printed_Test, EachFormPrintsTheLongestValuesWhole) {
     }
 }
 
+// A recipient's name stored decomposed (か and a combining voiced mark, as
+// some input methods and pasted text bring it) prints composed where a
+// slip's line names its recipient: on the detailed form's run print and
+// reissue and on the F1 form's reissue, "届が先 様", never a full-width
+// base beside a half-width mark ("届かﾞ先 様"). Read back from the PDF
+// handed to the spooler.
+TEST_F(Printed_Test, ARecipientStoredDecomposedPrintsComposed) {
+    if (testsupport::run({"lpstat", "-p", "Orvane_PDF"}).exit_code != 0)
+        GTEST_SKIP() << "no PDF queue: run scripts/test-services first";
+    Invoice v;
+    Store_Invoice(v);
+    temp("UPDATE W_SEIKYUS SET TDNAME = '届か\u3099先';");
+    old("UPDATE T_URIAGE SET TDNAME = '届か\u3099先';");
+    Seikyu_View_Sno = v.sno;
+    struct Road {
+        const char* what;
+        Seikyu_Print_Result (*print)();
+        std::int32_t (*preset)();
+    };
+    const Road roads[] = {
+        {"detailed run", Seikyu_Print_Meisai, Printer_Set_A4},
+        {"detailed reissue", Seikyu_Reissue_Meisai, Printer_Set_A4},
+        {"F1 reissue", Seikyu_Reissue_F1, Printer_Set_Square},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.what);
+        Print(road.print, road.preset, 1);
+        ASSERT_TRUE(testsupport::wait_for([&] { return testsupport::print_job_finished(last_job_); }));
+        const fs::path document = dir.path() / ("handed-" + std::to_string(last_job_) + ".pdf");
+        ASSERT_TRUE(fv::testing::SaveHandedPdf(last_job_, document)) << "the spooler kept no document of " << last_job_;
+        const std::string drawn = drawn_text(document, 0);
+        EXPECT_NE(drawn.find("届が先様"), std::string::npos) << drawn;
+        EXPECT_EQ(drawn.find("ﾞ"), std::string::npos) << drawn;
+        const fs::path png =
+            fs::path(ORVANE_BIN_DIR).parent_path() / "test-output" / "decomposed" / (std::string(road.what) + ".png");
+        EXPECT_TRUE(fv::testing::SavePagePicture(document, 0, png)) << png;
+    }
+}
+
 }  // namespace
 }  // namespace billing_test

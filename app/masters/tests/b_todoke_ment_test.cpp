@@ -257,6 +257,46 @@ TEST_F(BTodokeMentTest, ADestinationDeletedBeforeItsCorrectionOpensIsToldNeverRe
     settle();
 }
 
+// Whatever of the destination prints (its name, postal code, address and
+// phones on the slips) and holds characters the forms print as stand-ins
+// is told as the screen opens, named as the boxes name what they refuse;
+// the text is shown as stored. A non-breaking hyphen prints as "-" and an
+// ordinary destination opens without a word.
+TEST_F(BTodokeMentTest, WhatPrintsWithStandInsIsToldAsTheScreenOpens) {
+    const std::string why = "は印刷できない文字のため、「?」で印刷されます。";
+    struct Case {
+        const char* what;
+        const char* values;  // TDNAME, TDZIP, TDADDR, TDTEL1, TDTEL2, TDTEL3
+        std::vector<std::string> told;
+    };
+    const Case cases[] = {
+        {"name and address",
+         "'\U00020BB7田花子', '', '東京都\U0001F338区', '', '', ''",
+         {"「\U00020BB7」(U+20BB7)「\U0001F338」(U+1F338)" + why}},
+        {"postal code and phones",
+         "'田中', '812\uFE630011', '福岡市', '\u260E092', '', '45\U0001F4DE'",
+         {"「\uFE63」(U+FE63)「\u260E」(U+260E)「\U0001F4DE」(U+1F4DE)" + why}},
+        {"non-breaking hyphens", "'田中', '812\u20110011', '福岡市', '092\u2011', '', ''", {}},
+        {"ordinary", "'田中', '812-0011', '福岡市', '092', '123', '4567'", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        data_sql(std::string("DELETE FROM M_TODOKE; INSERT INTO M_TODOKE (TDCD, TDNAME, TDZIP, TDADDR, TDTEL1, "
+                             "TDTEL2, TDTEL3) VALUES (5, ") +
+                 c.values + ");");
+        pf::DialogScript script;
+        script.answer(pf::MsgResult::Ok);
+        open(1, 5);
+        std::vector<std::string> shown;
+        for (const auto& dialog : script.shown()) shown.push_back(dialog.text);
+        EXPECT_EQ(shown, c.told);
+        EXPECT_EQ(text("In_TDZIP"), data_rows("SELECT TDZIP FROM M_TODOKE;").at(0)) << "the stored text as it is";
+        ASSERT_FALSE(closed());
+        screen_->unload();
+        settle();
+    }
+}
+
 TEST_F(BTodokeMentTest, PostalCodeOfALargeOfficeFillsAddressAndNameAndAnUnchangedOneIsNotLookedUpAgain) {
     open(0);
     set("In_TDNAME", "山田");

@@ -125,15 +125,22 @@ protected:
     std::vector<std::string> opened;
 };
 
-// A name or address an earlier version stored with characters the forms
-// print as stand-ins is told as the screen opens, naming each as the boxes
-// name what they refuse; an ordinary customer opens without a word.
+// A name, address, postal code or phone an earlier version stored with
+// characters the forms print as stand-ins is told as the screen opens,
+// naming each as the boxes name what they refuse; an ordinary customer,
+// and one whose postal code holds a non-breaking hyphen (which prints as
+// "-"), opens without a word.
 TEST_F(BTokuisakiMentTest, ANameThatPrintsWithStandInsIsToldAsTheScreenOpens) {
     add_credit_customer(1, "\U00020BB7田花子", 0, "TSADDR", "'東京都\U0001F338区'");
     add_credit_customer(2, "山田花子");
+    add_credit_customer(3, "山田花子", 0, "TSZIP, TSTEL1, TSTEL3", "'812\uFE630011', '\u260E092', '45\U0001F4DE'");
+    add_credit_customer(4, "山田花子", 0, "TSZIP, TSTEL2", "'812\u20110011', '123\u2011'");
     const std::pair<std::int64_t, std::vector<std::string>> cases[] = {
         {1, {"「\U00020BB7」(U+20BB7)「\U0001F338」(U+1F338)は印刷できない文字のため、「?」で印刷されます。"}},
         {2, {}},
+        {3,
+         {"「\uFE63」(U+FE63)「\u260E」(U+260E)「\U0001F4DE」(U+1F4DE)は印刷できない文字のため、「?」で印刷されます。"}},
+        {4, {}},
     };
     for (const auto& [code, told] : cases) {
         SCOPED_TRACE(code);

@@ -426,6 +426,29 @@ TEST_F(LabelPrintingTest, NamesBeyondTheCodePagePrintOnTheirLabelsWithStandIns) 
     EXPECT_EQ(names[1].at(1).text, "客１３様");
 }
 
+// A postal code stored with a non-breaking hyphen (pasted from elsewhere)
+// prints on the customer's single label with the hyphen-minus, not a
+// stand-in, and the screen opens without a word about it; read back from
+// the PDF handed to the spooler.
+TEST_F(LabelPrintingTest, APostalCodesNonBreakingHyphenPrintsAsTheHyphenMinus) {
+    add_customer(6, "山田六郎", "TSZIP, TSADDR, KSHOHO, SKHOHO, SIME", "'100\u20110001', '東京都千代田区1', 1, 1, 99");
+    pf::Screen* detail = nullptr;
+    {
+        pf::DialogScript script;
+        Tokuisaki_Ment_Open(6, 1);
+        detail = pf::Screen::find_screen("B_Tokuisaki_Ment");
+        ASSERT_NE(detail, nullptr);
+        ASSERT_TRUE(sim::wait_active(detail));
+        settle();
+        EXPECT_TRUE(script.shown().empty());
+    }
+    EXPECT_EQ(print_single_label(*detail), 1);
+    const std::string text = unbroken(testsupport::run({"pdftotext", handed("hyphen-label.pdf").string(), "-"}).out);
+    EXPECT_NE(text.find("100-0001"), std::string::npos) << text;
+    EXPECT_EQ(text.find('?'), std::string::npos) << text;
+    detail->unload();
+}
+
 // Whole addresses and names on the labels' lines, which shrink to fit, at
 // 6 points or more, or told before anything is printed. On the single
 // label: the longest address and name a label shows at 6 points (137 and

@@ -16,6 +16,7 @@
 #include "app/core/records/slip_records.h"
 #include "app/core/values/value_routines.h"
 #include "app/masters/master_refused.h"
+#include "app/masters/todoke_save.h"
 #include "app/masters/tokuisaki_as_shown.h"
 #include "app/masters/tokuisaki_save.h"
 #include "app/slip_entry/slip_insert.h"
@@ -37,7 +38,25 @@ void masters_not_needed() {
     Slip_Save_Rec.Tokuisaki_Mode = 2;
 }
 
-using Slip_Insert_Test = Slip_Store;
+class Slip_Insert_Test : public Slip_Store {
+protected:
+    // The texts of `columns` of the one row of `table` as a screen shows
+    // them: "" for Null, blanks kept.
+    std::vector<std::string> shown_texts(const char* table, const std::vector<std::string>& columns) const {
+        std::string select;
+        for (const std::string& column : columns)
+            select += (select.empty() ? "" : " || '|' || ") + std::string("IFNULL(") + column + ", '')";
+        const std::string shows = sql("SELECT " + select + " FROM " + table);
+        std::vector<std::string> texts;
+        for (std::size_t from = 0;;) {
+            const std::size_t bar = shows.find('|', from);
+            texts.push_back(shows.substr(from, bar - from));
+            if (bar == std::string::npos) break;
+            from = bar + 1;
+        }
+        return texts;
+    }
+};
 
 TEST_F(Slip_Insert_Test, OwnShopSlipWithLinesRenumberedPastEmptyOnes) {
     masters_not_needed();
@@ -187,16 +206,8 @@ TEST_F(Slip_Insert_Test, ACustomerASlipOnlyTidiedIsSavedFromItsDetailScreenAndAR
         }
         const Tokuisaki_As_Shown shown = Tokuisaki_As_Shown_Read(Data_Db(), 3);
         // The slip, its orderer's fields as the customer's row shows them.
-        const std::string shows =
-            sql("SELECT IFNULL(TSNAME, '') || '|' || IFNULL(TSZIP, '') || '|' || IFNULL(TSADDR, '') || '|' || "
-                "IFNULL(TSTEL1, '') || '|' || IFNULL(TSTEL2, '') || '|' || IFNULL(TSTEL3, '') FROM M_TOKUISAKI");
-        std::vector<std::string> texts;
-        for (std::size_t from = 0;;) {
-            const std::size_t bar = shows.find('|', from);
-            texts.push_back(shows.substr(from, bar - from));
-            if (bar == std::string::npos) break;
-            from = bar + 1;
-        }
+        const std::vector<std::string> texts =
+            shown_texts("M_TOKUISAKI", {"TSNAME", "TSZIP", "TSADDR", "TSTEL1", "TSTEL2", "TSTEL3"});
         ASSERT_EQ(texts.size(), 6u);
         ASSERT_EQ(testsupport::other_terminal_run(other.path(),
                                                   [&] {
@@ -234,6 +245,93 @@ TEST_F(Slip_Insert_Test, ACustomerASlipOnlyTidiedIsSavedFromItsDetailScreenAndAR
         }
         EXPECT_EQ(refusal, c.refused ? Tokuisaki_Changed_Message : std::string());
         EXPECT_EQ(sql("SELECT MAIL FROM M_TOKUISAKI WHERE TSCD = 3"), c.refused ? "old@example.jp" : "new@example.jp");
+    }
+}
+
+// The destination screen holds its save to the destination as it showed it
+// (the screen reads it with Todoke_As_Shown_Read, 登録 saves with
+// Todoke_Update). A slip saved with the destination on another terminal
+// meanwhile writes its name, postcode, address, phones and remarks back
+// trimmed, "" for Null: a row the slip only tidied is saved over with the
+// clerk's correction; a row the slip really changed is refused, nothing
+// written.
+TEST_F(Slip_Insert_Test, ADestinationASlipOnlyTidiedIsSavedFromItsScreenAndARealChangeIsRefused) {
+    testsupport::use_new_databases(dir.path(), {testsupport::DatabaseFile::Temp});
+    testsupport::TempDir other{"other-terminal"};
+    const char* tidy = "'山田花子', '060-0001', '札幌市北区1-1', '011', '222', '3333', '裏口'";
+    struct Case {
+        const char* what;
+        const char* stored;  // TDNAME, TDZIP, TDADDR, TDTEL1, TDTEL2, TDTEL3, TDBIKO before the slip
+        const char* name;    // the recipient's name on the slip; nullptr: as stored
+        const char* address;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"tidy already", tidy, nullptr, nullptr, false},
+        {"phones and remarks Null", "'山田花子', '060-0001', '札幌市北区1-1', NULL, NULL, NULL, NULL", nullptr, nullptr,
+         false},
+        {"postcode and address Null", "'山田花子', NULL, NULL, '011', '222', '3333', '裏口'", nullptr, nullptr, false},
+        {"blanks around the name", "' 山田花子 ', '060-0001', '札幌市北区1-1', '011', '222', '3333', '裏口'", nullptr,
+         nullptr, false},
+        {"blanks after the address, a phone and the remarks",
+         "'山田花子', '060-0001 ', '札幌市北区1-1  ', '011 ', '222', '3333', '裏口 '", nullptr, nullptr, false},
+        {"all empty but the name", "'山田花子', '', '', '', '', '', ''", nullptr, nullptr, false},
+        {"a full-width blank, which the slip keeps",
+         "'　山田花子', '060-0001', '札幌市北区1-1', '011', '222', '3333', '裏口'", nullptr, nullptr, false},
+        {"renamed by the slip", tidy, "山田生花店", nullptr, true},
+        {"moved by the slip", "' 山田花子 ', NULL, '札幌市北区1-1', NULL, NULL, NULL, NULL", nullptr, "札幌市中央区2",
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            platform::db::Database data(data_path);
+            data.execute_script("DELETE FROM M_TODOKE; DELETE FROM T_URIAGE; DELETE FROM T_URIAGES;");
+            data.execute(
+                std::string("INSERT INTO M_TODOKE (TDCD, TDNAME, TDZIP, TDADDR, TDTEL1, TDTEL2, TDTEL3, TDBIKO) "
+                            "VALUES (5, ") +
+                c.stored + ")");
+        }
+        const Shown_Rows shown = Todoke_As_Shown_Read(Data_Db(), 5);
+        // The slip, its destination's fields as the destination's row shows them.
+        const std::vector<std::string> texts =
+            shown_texts("M_TODOKE", {"TDNAME", "TDZIP", "TDADDR", "TDTEL1", "TDTEL2", "TDTEL3", "TDBIKO"});
+        ASSERT_EQ(texts.size(), 7u);
+        ASSERT_EQ(testsupport::other_terminal_run(other.path(),
+                                                  [&] {
+                                                      Slip_Fields f = Own_Shop_Slip();
+                                                      f.set("In_TDCD", "5");
+                                                      f.set("In_TDNAME", c.name ? c.name : texts[0]);
+                                                      f.set("In_TDZIP", texts[1]);
+                                                      f.set("In_TDADDR", c.address ? c.address : texts[2]);
+                                                      f.set("In_TDTEL1", texts[3]);
+                                                      f.set("In_TDTEL2", texts[4]);
+                                                      f.set("In_TDTEL3", texts[5]);
+                                                      f.set("In_TDBIKO", texts[6]);
+                                                      Slip_Save_Rec.Todoke_Mode = 1;  // the destination written back
+                                                      Slip_Save_Rec.Tokuisaki_Mode = 2;
+                                                      Slip_Insert(f, Own_Shop_Lines());
+                                                  }),
+                  0);
+        ASSERT_EQ(sql("SELECT COUNT(*) FROM T_URIAGE WHERE TDCD = 5"), "1");
+
+        // The screen's save, its fields as it showed them (trimmed, as it
+        // saves them) and the remarks corrected.
+        Todoke_Entry entry{Trim_Text(texts[0]),
+                           Trim_Text(texts[1]),
+                           Trim_Text(texts[2]),
+                           Trim_Text(texts[3]),
+                           Trim_Text(texts[4]),
+                           Trim_Text(texts[5]),
+                           "表玄関"};
+        std::string refusal;
+        try {
+            EXPECT_TRUE(Todoke_Update(5, entry, &shown));
+        } catch (const Master_Refused& refused) {
+            refusal = refused.what();
+        }
+        EXPECT_EQ(refusal, c.refused ? Todoke_Changed_Message : std::string());
+        EXPECT_EQ(sql("SELECT TDBIKO FROM M_TODOKE WHERE TDCD = 5"), c.refused ? Trim_Text(texts[6]) : "表玄関");
     }
 }
 

@@ -175,6 +175,31 @@ TEST_F(Printed_Slip, StoredTextsBeyondTheCodePagePrintWithStandIns) {
                       (shots / "slip-stand-ins").string()});
 }
 
+// Postal codes and phone numbers pasted from elsewhere with non-breaking
+// hyphens print them as the hyphen-minus, not as stand-ins; the code page's
+// own hyphen (U+2010) prints as itself. Read back from the printed PDF.
+TEST_F(Printed_Slip, NonBreakingHyphensOfPostalCodesAndPhonesPrintAsTheHyphenMinus) {
+    Slip slip = Sample_Slip(4323, 1);
+    slip.header["TDZIP"] = std::string("812\u20110011");
+    // The whole number in one part, which prints alone.
+    slip.header["TDTEL1"] = std::string();
+    slip.header["TDTEL2"] = std::string();
+    slip.header["TDTEL3"] = std::string("092\u2011123\u20114567");
+    slip.header["CNZIP"] = std::string("060\u20100001");
+    Store(slip);
+    ASSERT_EQ(Printer_Set_A4(), 0);
+    const std::filesystem::path printed_pdf = Print_Slip_Job(4323).handed;
+    const std::string text =
+        std::regex_replace(testsupport::run({"pdftotext", printed_pdf.string(), "-"}).out, std::regex("\\s+"), "");
+    for (const char* printed : {"〒812-0011", "TEL092-123-4567", "〒060\u20100001"})
+        EXPECT_TRUE(has(text, printed)) << printed << " in " << text;
+    EXPECT_FALSE(has(text, "?")) << text;
+    const std::filesystem::path shots = std::filesystem::path(ORVANE_BIN_DIR).parent_path() / "test-output";
+    std::filesystem::create_directories(shots);
+    testsupport::run({"pdftoppm", "-r", "80", "-f", "1", "-l", "1", "-singlefile", "-png", printed_pdf.string(),
+                      (shots / "slip-hyphens").string()});
+}
+
 TEST_F(Printed_Slip, FilledAndOutlinedSchemesShowOnThePaper) {
     Pattern(1, {{1, 1, 1, 1, 11}, {1, 1, 1, 1, 42}, {1, 1, 1, 1, 51}});
     Store(Sample_Slip(12, 2));

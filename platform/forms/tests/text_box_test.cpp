@@ -288,6 +288,52 @@ TEST_F(TextBoxTest, InvisibleAndUserDefinedCharactersAreRefusedAndMarksComposed)
     }
 }
 
+// A character the code page spells otherwise comes in as the print spells
+// it, unannounced, whichever way it comes: "1–2本" is "1―2本", not "12本".
+// The code page's own hyphen (U+2010) stays as it is.
+TEST_F(TextBoxTest, CharactersTheCodePageSpellsOtherwiseComeInAsTheyPrint) {
+    struct Case {
+        QString given, kept;
+    };
+    const Case cases[] = {
+        {QStringLiteral("1\u20132本"), QStringLiteral("1\u20152本")},              // en dash
+        {QStringLiteral("花\u00A0子\u202F様"), QStringLiteral("花 子 様")},        // no-break spaces
+        {QStringLiteral("\u2022赤\u00B7白"), QStringLiteral("\u30FB赤\u30FB白")},  // bullet, middle dot
+        {QStringLiteral("812\u20110011"), QStringLiteral("812-0011")},             // non-breaking hyphen
+        {QStringLiteral("092\u2010123"), QStringLiteral("092\u2010123")},          // the code page's hyphen
+    };
+    const std::function<void(QWidget*, const QString&)> ways[] = {
+        [](QWidget* box, const QString& text) {
+            QInputMethodEvent commit;
+            commit.setCommitString(text);
+            QCoreApplication::sendEvent(box, &commit);
+        },
+        [](QWidget* box, const QString& text) {
+            QGuiApplication::clipboard()->setText(text);
+            QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        },
+        [this](QWidget* box, const QString& text) {
+            drop_text(box == line ? static_cast<QWidget*>(line) : multi->viewport(), text);
+        },
+    };
+    for (const Case& c : cases) {
+        for (QWidget* box : {static_cast<QWidget*>(line), static_cast<QWidget*>(multi)}) {
+            for (std::size_t way = 0; way < std::size(ways); ++way) {
+                SCOPED_TRACE(c.given.toStdString() + " " + box->metaObject()->className() + " way " +
+                             std::to_string(way));
+                line->setText(QString());
+                multi->setText(QString());
+                box->setFocus();
+                pf::DialogScript script;
+                ways[way](box, c.given);
+                QTest::qWait(0);
+                EXPECT_EQ((box == line ? line->text() : multi->text()).toStdString(), c.kept.toStdString());
+                EXPECT_TRUE(script.shown().empty()) << script.shown()[0].text;
+            }
+        }
+    }
+}
+
 TEST_F(TextBoxTest, EveryWayOfPastingGoesThroughTheFilter) {
     const auto digits_only = [](const QString& text) {
         QString out;

@@ -50,6 +50,8 @@ TEST(Width, NarrowOnlyForms) {
     const Case cases[] = {
         {"ヷヺ", "ﾜﾞｦﾞ"},
         {"カ\u3099ハ\u309A", "ｶﾞﾊﾟ"},          // decomposed voiced marks
+        {"届か\u3099先ほ\u309A", "届が先ぽ"},  // composed first, so a hiragana stays whole
+        {"う\u3099", "うﾞ"},                   // ゔ, which the code page lacks, is not composed
         {"〜−", "~-"},                         // JIS variants of ～ and －
         {"ｱｲｳabc", "ｱｲｳabc"},                  // already narrow
         {"“”‘’￠￡￢￣￤", "“”‘’￠￡￢￣￤"},  // no narrow form in the code page

@@ -1,0 +1,33 @@
+#pragma once
+// An invoice a run print leaves out for a failure of its own.
+//
+// Each invoice of a run is filled once without output before its pages are
+// printed (Seikyu_Form::rehearse). What the invoice's own values bring
+// about there leaves that invoice out whole, named, and the run goes on
+// with the next: a value a field refuses, a list cell its rows reach that
+// the form lacks, a value of its own that cannot be read (a text that is
+// not UTF-8, a number beyond range). What the next invoice would meet as
+// well is no invoice's own and stops the run, told as it always was: a
+// database that cannot be read (another terminal's lock, a damaged or
+// missing file or table), a form without a name every invoice sets or
+// without its list, the drawing control, memory; and the printer and the
+// document file, which only the output after the rehearsal meets.
+
+#include <exception>
+#include <optional>
+#include <string>
+
+#include "app/billing/seikyu_print_sources.h"
+
+namespace orvane {
+
+struct Seikyu_Left_Out {
+    std::string told;    // the shop's line: "2 二番商店：項目「M_NAME_1」値が不正です。(Text)"
+    std::string logged;  // the program log's
+};
+
+// The line of `invoice` left out for `failure`, which its rehearsal raised;
+// nothing when the failure is not the invoice's own.
+std::optional<Seikyu_Left_Out> Seikyu_Left_Out_For(const Seikyu_Invoice& invoice, const std::exception& failure);
+
+}  // namespace orvane
