@@ -1,12 +1,12 @@
 // The received DATA.mdb and OldDATA.mdb judged together. One shop's files
 // are kept at successive moments of its work, each made by the program's
 // own routines (invoice runs and an invoice cancel, month-end closes and a
-// close's cancel, payments recorded through the payment routine): every
-// pair of one moment is taken, also as an older installation held it and
-// once a shop converted from one goes on with this program, and a DATA.mdb
-// of one moment with an OldDATA.mdb of another, older or newer, is refused
-// naming what both would hold or what neither holds. Hand-made files show
-// what is no archive.
+// close's cancel, payments recorded through the payment routine, a slip
+// deleted): every pair of one moment is taken, also as an older
+// installation held it and once a shop converted from one goes on with
+// this program, and a DATA.mdb of one moment with an OldDATA.mdb of
+// another, older or newer, is refused naming what both would hold or what
+// neither holds. Hand-made files show what is no archive.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -27,6 +27,7 @@
 #include "app/online/tests/sample_files.h"
 #include "app/receivables/nyukin_records.h"
 #include "app/receivables/urikake_close.h"
+#include "app/slip_edit/slip_update.h"
 #include "platform/clock/clock.h"
 #include "platform/db/database.h"
 #include "platform/net/ftp.h"
@@ -457,6 +458,23 @@ TEST_F(ReceivedPair, AConvertedShopsPairIsJudgedByTheMonthBeforeAsAnyOther) {
     const Judged judged = judge_every_pair();
     EXPECT_GE(judged.taken, names.size());
     EXPECT_GT(judged.refused, 0u);
+}
+
+// The slips an archive holds belong to an invoice in one of the files: an
+// invoice made, then cancelled and its one slip deleted, leaves DATA.mdb
+// without either, while the archive of the moment the invoice stood still
+// holds the slip. The invoice was the customer's first and counted no
+// payment, so nothing else tells the two moments apart.
+TEST_F(ReceivedPair, AnArchivedSlipWhoseInvoiceIsInNeitherFileIsRefused) {
+    ASSERT_NO_FATAL_FAILURE(invoice(99, day(2009, 10, 31)));
+    const std::string sno = data("SELECT SNO FROM T_SEIKYU WHERE TSCD = 8;");
+    keep("invoiced October");
+    ASSERT_TRUE(Seikyu_Delete(std::stoll(sno)));
+    ASSERT_EQ(Slip_Delete(11003), 8);
+    keep("deleted the slip");
+    EXPECT_EQ(receive_pair("deleted the slip", "deleted the slip"), "");
+    EXPECT_EQ(found_part(receive_pair("deleted the slip", "invoiced October")),
+              Lead + Neither + "OldDATA.mdb の伝票・入金が属する請求書がありません（請求書番号 " + sno + "）。");
 }
 
 // An archive is a file of the archive's tables: one holding a table the
