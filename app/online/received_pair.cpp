@@ -37,6 +37,10 @@ struct Pair_Fault {
     "CAST(substr(d.GTDATE, 6, 2) AS INTEGER) || '月分' AS named"
 // The month before a month balance's, as GTDATE's first seven characters.
 #define MONTH_BEFORE "strftime('%Y-%m', substr(d.GTDATE, 1, 7) || '-01', '-1 month')"
+// A month balance's month as INITZANFLG notes one (yyyymm), and the pattern
+// of such a note.
+#define MONTH_OF "replace(substr(d.GTDATE, 1, 7), '-', '')"
+#define YYYYMM "'[0-9][0-9][0-9][0-9][0-9][0-9]'"
 
 // Rows the program's moves put into one file only, held by both.
 const Pair_Fault Held_Twice[] = {
@@ -98,19 +102,26 @@ const Pair_Fault In_Neither[] = {
      "AND x.SNO NOT IN (SELECT SNO FROM Archive.T_SEIKYU WHERE SNO IS NOT NULL) ORDER BY x.SNO"},
     // A balance brought forward is the month before's, or the opening
     // balance, which a close takes over once and notes in INITZANFLG as its
-    // month (yyyymm). A customer without that note (from an installation
-    // that kept none) is not judged.
+    // month (yyyymm). Without that note, a close of this program carries a
+    // balance only from the month before; an older installation's close
+    // noted none, so an opening balance carried where no close of this
+    // program has reached the month (no customer's note names it or an
+    // earlier one) may be one it took over.
     {"どちらにも、{D} の月の売掛残高が繰り越した前月の残高がありません", "",
      "SELECT " MONTH_NAMED " FROM main.T_URIKAKE d JOIN main.M_TOKUISAKI t ON t.TSCD = d.TSCD "
      "WHERE IFNULL(d.ZENZAN, 0) <> 0 AND " MONTH_BEFORE " IS NOT NULL "
-     "AND trim(t.INITZANFLG) GLOB '[0-9][0-9][0-9][0-9][0-9][0-9]' "
-     "AND trim(t.INITZANFLG) < replace(substr(d.GTDATE, 1, 7), '-', '') "
+     "AND CASE WHEN trim(IFNULL(t.INITZANFLG, '')) = '' "
+     "THEN d.ZENZAN IS NOT IFNULL(t.INITZAN, 0) OR (SELECT MIN(trim(INITZANFLG)) FROM main.M_TOKUISAKI "
+     "WHERE trim(INITZANFLG) GLOB " YYYYMM ") <= " MONTH_OF " "
+     "ELSE trim(t.INITZANFLG) GLOB " YYYYMM " AND trim(t.INITZANFLG) < " MONTH_OF " END "
      "AND NOT EXISTS (SELECT 1 FROM Archive.T_URIKAKE a WHERE a.TSCD = d.TSCD "
      "AND substr(a.GTDATE, 1, 7) = " MONTH_BEFORE ") "
      "AND NOT EXISTS (SELECT 1 FROM main.T_URIKAKE m WHERE m.TSCD = d.TSCD "
      "AND substr(m.GTDATE, 1, 7) = " MONTH_BEFORE ") ORDER BY d.TSCD, d.GTDATE"},
 };
 
+#undef YYYYMM
+#undef MONTH_OF
 #undef MONTH_BEFORE
 #undef MONTH_NAMED
 

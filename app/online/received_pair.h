@@ -41,8 +41,12 @@
 // - a month balance in DATA.mdb carrying a balance forward: the customer's
 //   row of the month before, unless the balance is the customer's opening
 //   balance, which that month's close took over (INITZANFLG names the
-//   month; a customer of an older installation, which noted none, is not
-//   judged).
+//   month). Without that note the balance can come from nowhere else: a
+//   close notes every opening balance it takes over. An older installation
+//   noted none (the start-up upgrade leaves its customers blank), so a
+//   balance equal to the opening balance is left alone in a month no close
+//   of this program has reached (no customer's note names it or an earlier
+//   month).
 //
 // What nothing refers to cannot be missed: the cash-sale slips a close
 // archives; an invoice moved into the archive by one that bills and counts

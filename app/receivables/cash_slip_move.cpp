@@ -72,17 +72,18 @@ void move_cash_slips(db::Database& live, const Move& m) {
     live.execute("DELETE FROM " + m.from + ".T_URIAGE WHERE DNO IN (" + cash_headers(m) + ")", {m.bound});
 }
 
+// The day after `day`: a delivery date stored with a time of day counts to
+// its day when it is compared with the start of the next.
+std::string day_after(const Date& day) { return Date_Sql(Date{std::chrono::sys_days(day) + std::chrono::days(1)}); }
+
 }  // namespace
 
 void Cash_Slips_To_Archive(db::Database& live, const Date& last_day) {
-    // Before the next day, so that a delivery date stored with a time of
-    // day counts to its day.
-    const Date next = Date{std::chrono::sys_days(last_day) + std::chrono::days(1)};
-    move_cash_slips(live, {kMain, Attached_Archive::Schema, "u.HTDATE < ?", Date_Sql(next)});
+    move_cash_slips(live, {kMain, Attached_Archive::Schema, "u.HTDATE < ?", day_after(last_day)});
 }
 
-void Cash_Slips_From_Archive(db::Database& live, const Date& first_day) {
-    move_cash_slips(live, {Attached_Archive::Schema, kMain, "u.HTDATE >= ?", Date_Sql(first_day)});
+void Cash_Slips_From_Archive(db::Database& live, const Date& last_day) {
+    move_cash_slips(live, {Attached_Archive::Schema, kMain, "u.HTDATE >= ?", day_after(last_day)});
 }
 
 }  // namespace orvane

@@ -19,8 +19,8 @@ namespace orvane {
 // Cash slips delivered on or before `last_day`, from DATA.mdb to the archive.
 void Cash_Slips_To_Archive(platform::db::Database& live, const Date& last_day);
 
-// Cash slips delivered on or after `first_day`, from the archive back to
-// DATA.mdb.
-void Cash_Slips_From_Archive(platform::db::Database& live, const Date& first_day);
+// Cash slips delivered after `last_day`, from the archive back to DATA.mdb:
+// the ones Cash_Slips_To_Archive moved with a later bound than `last_day`.
+void Cash_Slips_From_Archive(platform::db::Database& live, const Date& last_day);
 
 }  // namespace orvane

@@ -102,6 +102,10 @@ void add_month_figures(db::Database& live, const std::string& file, const Date& 
                  range);
 }
 
+// The last delivery day whose cash slips the close after `last_closed`
+// archives: the first of the month two before the month it closes.
+Date cash_slip_bound(const Date& last_closed) { return Add_Months(Add_Months(last_closed, 2), -3); }
+
 std::string failure_text(const char* what, const std::exception& e) {
     platform::log::write("receivables", what);
     return std::string(what) + "データは処理前の状態のままです。\r\n\r\n" + Error_Description(e, "receivables");
@@ -113,7 +117,6 @@ std::string Urikake_Close() {
     const Date last_closed = System_Rec.GTDATE;
     const Date first = First_Of_Month(Add_Months(last_closed, 1));  // the month to close
     const Date next = Add_Months(first, 1);
-    const Date slip_bound = Add_Months(Add_Months(last_closed, 2), -3);
     try {
         Unit unit;
         db::Database& live = unit.live;
@@ -137,7 +140,7 @@ std::string Urikake_Close() {
                      ") SELECT TSCD, GTDATE, ZENZAN, NYUKIN, URIAGE, TAX, ZENZAN - NYUKIN + URIAGE, MISEIKYU FROM " +
                      kWork + ".W_URIKAKE ORDER BY rowid");
         live.execute("UPDATE M_SYSTEM SET GTDATE = ?", {Date_Sql(first)});
-        Cash_Slips_To_Archive(live, slip_bound);
+        Cash_Slips_To_Archive(live, cash_slip_bound(last_closed));
         for (std::int64_t tscd : takeovers)
             live.execute("UPDATE M_TOKUISAKI SET INITZANFLG = ? WHERE TSCD = ?", {Yyyymm_Text(first), tscd});
         unit.tx.commit();
@@ -153,7 +156,12 @@ std::string Urikake_Close() {
 std::string Urikake_Cancel() {
     const Date cancelled = System_Rec.GTDATE;
     const Date previous = First_Of_Month(Add_Months(cancelled, -1));
-    const Date slip_bound = Add_Months(previous, -3);
+    // The cancelled close archived the slips delivered after the bound of
+    // the close before it; only those come back, so that a close and its
+    // cancel leave the files as they were, and what earlier closes archived
+    // stays. An older slip entered since that close went with the cancelled
+    // one and stays archived too, where that close would have put it.
+    const Date earlier_bound = cash_slip_bound(Add_Months(previous, -1));
     try {
         Unit unit;
         db::Database& live = unit.live;
@@ -167,7 +175,7 @@ std::string Urikake_Cancel() {
         live.execute("UPDATE M_SYSTEM SET GTDATE = ?", {Date_Sql(previous)});
         // Blank again, so that the next close takes the opening balance over.
         live.execute("UPDATE M_TOKUISAKI SET INITZANFLG = ' ' WHERE INITZANFLG = ?", {Yyyymm_Text(cancelled)});
-        Cash_Slips_From_Archive(live, slip_bound);
+        Cash_Slips_From_Archive(live, earlier_bound);
         unit.tx.commit();
     } catch (const Urikake_Refusal& refusal) {
         return refusal.what();

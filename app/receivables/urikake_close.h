@@ -5,7 +5,7 @@
 // table W_URIKAKE of Temp.Mdb), moves the previous month's rows and the
 // cash-sale slips of two months back into OldDATA.mdb, takes over opening
 // balances (INITZANFLG) and advances GTDATE by one month. The cancel undoes
-// the last close.
+// the last close, bringing back the cash slips that close archived.
 //
 // Each runs as one transaction over the three files attached to one
 // connection: a failure at any step leaves all three as they were.

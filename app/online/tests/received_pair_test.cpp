@@ -1,13 +1,15 @@
 // The received DATA.mdb and OldDATA.mdb judged together. One shop's files
 // are kept at successive moments of its work, each made by the program's
 // own routines (invoice runs and an invoice cancel, month-end closes and a
-// close's cancel, payments recorded through the payment routine): every
-// pair of one moment is taken, also as an older installation held it, and
-// a DATA.mdb of one moment with an OldDATA.mdb of another, older or newer,
-// is refused naming what both would hold or what neither holds. Hand-made
-// files show what is no archive.
+// close's cancel, payments recorded through the payment routine, a slip
+// deleted): every pair of one moment is taken, also as an older
+// installation held it and once a shop converted from one goes on with
+// this program, and a DATA.mdb of one moment with an OldDATA.mdb of
+// another, older or newer, is refused naming what both would hold or what
+// neither holds. Hand-made files show what is no archive.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <map>
@@ -19,11 +21,13 @@
 #include "app/billing/seikyu_delete.h"
 #include "app/core/records/system_records.h"
 #include "app/core/schema/database_files.h"
+#include "app/core/schema/schema_upgrade.h"
 #include "app/online/received_databases.h"
 #include "app/online/received_pair.h"
 #include "app/online/tests/sample_files.h"
 #include "app/receivables/nyukin_records.h"
 #include "app/receivables/urikake_close.h"
+#include "app/slip_edit/slip_update.h"
 #include "platform/clock/clock.h"
 #include "platform/db/database.h"
 #include "platform/net/ftp.h"
@@ -86,6 +90,20 @@ INSERT INTO T_URIAGES (DNO, EDA, SHNAME, SU, TANKA, KIN, KZKBN) VALUES
  (11004, 1, '供花', 1, 15000, 15000, 0), (11005, 1, '切花', 1, 1000, 1000, 0);
 )";
 
+// Beside the shop above: customer 10, who owes its opening balance of 5,000
+// and buys nothing, so that each month carries the opening balance on; and
+// cash slips of August, September and October, which the closes archive.
+constexpr const char* More_Of_The_Shop = R"(
+INSERT INTO M_TOKUISAKI (TSCD, TSNAME, KSHOHO, SKHOHO, KZHOHO, SIME, InitZan, ZAN) VALUES
+ (10, '中村生花', 1, 0, 0, 99, 5000, 5000);
+INSERT INTO T_URIAGE (DNO, CNCD, CNNAME, KSHOHO, HTDATE, HINMEI, SHOKEI, TAX, TOTAL, SNO) VALUES
+ (11006, 0, NULL, 0, '2009-08-15', '切花', 2000, 160, 2160, 0),
+ (11007, 0, NULL, 0, '2009-09-15', '切花', 3000, 240, 3240, 0),
+ (11008, 0, NULL, 0, '2009-10-15', '切花', 4000, 320, 4320, 0);
+INSERT INTO T_URIAGES (DNO, EDA, SHNAME, SU, TANKA, KIN, KZKBN) VALUES
+ (11006, 1, '切花', 2, 1000, 2000, 0), (11007, 1, '切花', 3, 1000, 3000, 0), (11008, 1, '切花', 4, 1000, 4000, 0);
+)";
+
 class ReceivedPair : public testsupport::Shop_Store {
 protected:
     ReceivedPair() : Shop_Store("received-pair") {}
@@ -113,13 +131,15 @@ protected:
         ASSERT_FALSE(done.committed.empty());
     }
 
-    // Both files as they are now, kept as the moment `name`.
-    void keep(const std::string& name) {
+    // Both files as they are now, kept as the moment `name`; one that no
+    // shop holds as such (this program's files an older installation is
+    // made from) is kept unlisted.
+    void keep(const std::string& name, bool listed = true) {
         Close_Databases();
         fs::create_directories(moments);
         fs::copy_file(data_path, moment(name, DatabaseFile::Data));
         fs::copy_file(old_path, moment(name, DatabaseFile::OldData));
-        names.push_back(name);
+        if (listed) names.push_back(name);
     }
 
     fs::path moment(const std::string& name, DatabaseFile which) const {
@@ -147,6 +167,21 @@ protected:
             d.detach("Now");
         }
         names.push_back(name);
+    }
+
+    // The shop's files now, as an older installation held them (kept as the
+    // moment `older`), taken into this program as its start does: the
+    // start-up upgrade leaves every customer without a note of the opening
+    // balance taken over.
+    void convert(const std::string& older) {
+        keep("before converting to " + older, false);
+        keep_as_older("before converting to " + older, older);
+        for (const auto& [which, live] :
+             {std::pair{DatabaseFile::Data, data_path}, std::pair{DatabaseFile::OldData, old_path}}) {
+            fs::copy_file(moment(older, which), live, fs::copy_options::overwrite_existing);
+            platform::db::Database file(live);
+            schema::upgrade_database_file(file, which);
+        }
     }
 
     std::string receive_pair(const std::string& data_moment, const std::string& archive_moment) {
@@ -194,6 +229,128 @@ protected:
         keep("invoiced the 20th anew");
         invoice(20, day(2010, 1, 20), 9);
         keep("invoiced the 20th a month on");
+    }
+
+    struct Judged {
+        std::size_t taken = 0, refused = 0;
+    };
+
+    // The rows of a moment's archive, a row a line: all of them, and those
+    // of credit (all but the cash-sale slips). Columns a later version added
+    // are left out, so that an older installation's archive reads as the
+    // same rows once upgraded.
+    struct Archive_Rows {
+        std::vector<std::string> all;
+        std::string credit;
+    };
+    Archive_Rows archive_rows(const std::string& name) const {
+        const auto later = schema::later_columns_of(DatabaseFile::OldData);
+        const auto rows_of = [&](std::string_view table, const std::string& where, const char* order) {
+            std::string columns;
+            for (const schema::Table* t : schema::tables::tables_of(DatabaseFile::OldData))
+                if (t->name == table)
+                    for (const schema::Column& c : t->columns)
+                        if (std::none_of(later.begin(), later.end(), [&](const schema::Later_Column& l) {
+                                return l.table == table && l.column == c.name;
+                            }))
+                            columns += ", " + schema::quoted(c.name);
+            return "SELECT '" + std::string(table) + "'" + columns + " FROM " + std::string(table) + where +
+                   " ORDER BY " + order + ";";
+        };
+        Archive_Rows rows;
+        for (const bool cash : {true, false}) {
+            const std::string credit = cash ? "" : " WHERE KSHOHO IS NOT 0";
+            const std::string out =
+                testsupport::sqlite3(
+                    moment(name, DatabaseFile::OldData),
+                    ".mode quote\n" + rows_of("T_URIAGE", credit, "DNO") +
+                        rows_of("T_URIAGES", " WHERE DNO IN (SELECT DNO FROM T_URIAGE" + credit + ")", "DNO, EDA") +
+                        rows_of("T_SEIKYU", "", "SNO") + rows_of("T_NYUKIN", "", "NNO") +
+                        rows_of("T_URIKAKE", "", "TSCD, GTDATE"))
+                    .out;
+            if (cash)
+                rows.all = testsupport::output_lines(out);
+            else
+                rows.credit = out;
+        }
+        return rows;
+    }
+
+    // Every listed moment's DATA.mdb received with every moment's OldDATA.mdb:
+    // taken where the archive holds what this DATA.mdb's own held, refused
+    // where it holds other slips, invoices, payments or month balances, older
+    // or newer than DATA.mdb. The archives are compared by the sqlite3
+    // program. An archive that differs only in cash-sale slips may be either:
+    // a newer one holds the slips DATA.mdb still holds, but nothing in
+    // DATA.mdb refers to those an older one lacks. A close that moved no
+    // balance leaves nothing to tell it by; but two moments with the same
+    // month closed have the same cash slips archived, so a pair of them taken
+    // lacks no row of its DATA.mdb's own archive.
+    Judged judge_every_pair() {
+        std::map<std::string, Archive_Rows> archives;
+        std::map<std::string, std::string> closed;
+        for (const std::string& name : names) {
+            archives[name] = archive_rows(name);
+            closed[name] = testsupport::sqlite3(moment(name, DatabaseFile::Data), "SELECT GTDATE FROM M_SYSTEM;").out;
+        }
+        Judged judged;
+        for (const std::string& with_data : names)
+            for (const std::string& with_archive : names) {
+                SCOPED_TRACE("DATA.mdb " + with_data + ", OldDATA.mdb " + with_archive);
+                const Archive_Rows &own = archives[with_data], &other = archives[with_archive];
+                const std::string told = receive_pair(with_data, with_archive);
+                if (told.empty()) {
+                    ++judged.taken;
+                    if (closed[with_data] == closed[with_archive]) {
+                        for (const std::string& row : own.all)
+                            EXPECT_NE(std::find(other.all.begin(), other.all.end(), row), other.all.end())
+                                << "taken without " << row;
+                    }
+                } else {
+                    ++judged.refused;
+                    EXPECT_EQ(told.rfind(Lead, 0), 0u) << told;
+                    EXPECT_NE(own.all, other.all) << told;
+                }
+                if (own.credit != other.credit) {
+                    EXPECT_NE(told, "") << "refused where the archives differ";
+                }
+            }
+        return judged;
+    }
+
+    // A shop whose older installation invoiced and closed October and
+    // November, taken into this program, which then closes and cancels
+    // months, its own and the older installation's; its files kept after
+    // each step. Customer 11 is registered after the conversion, and this
+    // program notes the takeover of its opening balance.
+    void convert_and_keep() {
+        data(More_Of_The_Shop);
+        pay(7, day(2009, 10, 25), 10000);
+        pay(8, day(2009, 10, 30), 27000);
+        pay(9, day(2009, 11, 15), 3000);
+        invoice(99, day(2009, 10, 31));
+        ASSERT_EQ(Urikake_Close(), "");
+        invoice(99, day(2009, 11, 30));
+        ASSERT_EQ(Urikake_Close(), "");
+        ASSERT_NO_FATAL_FAILURE(convert("the older installation's"));
+        keep("converted");
+        data(
+            "INSERT INTO M_TOKUISAKI (TSCD, TSNAME, KSHOHO, SKHOHO, KZHOHO, SIME, InitZan, ZAN) "
+            "VALUES (11, '高橋フラワー', 1, 0, 0, 99, 2000, 2000);");
+        keep("registered a customer");
+        ASSERT_EQ(Urikake_Close(), "");
+        keep("closed December");
+        ASSERT_EQ(Urikake_Cancel(), "");
+        keep("cancelled December");
+        ASSERT_EQ(Urikake_Cancel(), "");
+        keep("cancelled the older installation's November");
+        ASSERT_EQ(Urikake_Close(), "");
+        keep("closed November anew");
+        pay(7, day(2009, 12, 10), 800);
+        invoice(99, day(2009, 12, 31));
+        keep("invoiced December");
+        ASSERT_EQ(Urikake_Close(), "");
+        keep("closed December anew");
     }
 
     fs::path moments = dir / "moments";
@@ -266,50 +423,58 @@ TEST_F(ReceivedPair, APairOfOneMomentIsTakenAndOneOfTwoMomentsIsRefusedNamingWha
     }
 }
 
-// Every DATA.mdb of the shop's work with the OldDATA.mdb of every moment:
-// taken where the archive holds what this DATA.mdb's own held, refused
-// where it holds other slips, invoices, payments or month balances, older
-// or newer than DATA.mdb; the empty archive of the shop before its first
-// invoice is one of them. The archives are compared by the sqlite3
-// program. An archive that differs only in cash-sale slips is either: a
-// newer one holds the slips DATA.mdb still holds, but nothing in DATA.mdb
-// refers to those an older one lacks.
+// Every DATA.mdb of the shop's work with the OldDATA.mdb of every moment
+// (judge_every_pair): the empty archive of the shop before its first
+// invoice is one of them.
 TEST_F(ReceivedPair, EveryPairOfTwoMomentsWhoseArchivesDifferIsRefused) {
     ASSERT_NO_FATAL_FAILURE(work_and_keep());
-    // Each moment's archive, all of it and without the cash-sale slips.
-    struct Archive_Rows {
-        std::string all, credit;
-    };
-    std::map<std::string, Archive_Rows> archives;
-    for (const std::string& name : names)
-        for (const bool cash : {true, false}) {
-            const std::string slips = cash ? "" : " WHERE KSHOHO IS NOT 0";
-            (cash ? archives[name].all : archives[name].credit) =
-                testsupport::sqlite3(
-                    moment(name, DatabaseFile::OldData),
-                    ".mode quote\nSELECT * FROM T_URIAGE" + slips +
-                        " ORDER BY DNO; SELECT * FROM T_URIAGES WHERE DNO IN (SELECT DNO FROM T_URIAGE" + slips +
-                        ") ORDER BY DNO, EDA; SELECT * FROM T_SEIKYU ORDER BY SNO; SELECT * FROM "
-                        "T_NYUKIN ORDER BY NNO; SELECT * FROM T_URIKAKE ORDER BY TSCD, GTDATE;")
-                    .out;
-        }
-    std::size_t taken = 0, refused = 0;
-    for (const std::string& with_data : names)
-        for (const std::string& with_archive : names) {
-            SCOPED_TRACE("DATA.mdb " + with_data + ", OldDATA.mdb " + with_archive);
-            const Archive_Rows &own = archives[with_data], &other = archives[with_archive];
-            if (own.all != other.all && own.credit == other.credit) continue;
-            const std::string told = receive_pair(with_data, with_archive);
-            if (own.all == other.all) {
-                EXPECT_EQ(told, "");
-                ++taken;
-            } else {
-                EXPECT_EQ(told.rfind(Lead, 0), 0u) << told;
-                ++refused;
-            }
-        }
-    EXPECT_GE(taken, names.size());
-    EXPECT_GT(refused, 0u);
+    const Judged judged = judge_every_pair();
+    EXPECT_GE(judged.taken, names.size());
+    EXPECT_GT(judged.refused, 0u);
+}
+
+// A shop converted from an older installation: the start-up upgrade leaves
+// its customers without a note of their opening balances taken over, yet a
+// close of this program carries a balance only from the month before or
+// notes the opening balance it takes over. Its DATA.mdb after a close with
+// the archive of before it lacks the month before, whose balances a cancel
+// would then not find; customer 10's balance, equal to its opening balance,
+// cannot be the older installation's takeover once this program has closed
+// that month (customer 11's note says so). The older installation's
+// November, cancelled by this program, brings back October's balances,
+// opening balances that installation took over without a note. Every pair
+// of one moment is taken, and every pair of two judged as ever.
+TEST_F(ReceivedPair, AConvertedShopsPairIsJudgedByTheMonthBeforeAsAnyOther) {
+    ASSERT_NO_FATAL_FAILURE(convert_and_keep());
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(receive_pair(name, name), "");
+    }
+    EXPECT_EQ(
+        found_part(receive_pair("closed December", "registered a customer")),
+        Lead + Neither +
+            "DATA.mdb の月の売掛残高が繰り越した前月の残高がありません（得意先コード 7 の 2009年12月分、"
+            "得意先コード 8 の 2009年12月分、得意先コード 9 の 2009年12月分、得意先コード 10 の 2009年12月分）。");
+    const Judged judged = judge_every_pair();
+    EXPECT_GE(judged.taken, names.size());
+    EXPECT_GT(judged.refused, 0u);
+}
+
+// The slips an archive holds belong to an invoice in one of the files: an
+// invoice made, then cancelled and its one slip deleted, leaves DATA.mdb
+// without either, while the archive of the moment the invoice stood still
+// holds the slip. The invoice was the customer's first and counted no
+// payment, so nothing else tells the two moments apart.
+TEST_F(ReceivedPair, AnArchivedSlipWhoseInvoiceIsInNeitherFileIsRefused) {
+    ASSERT_NO_FATAL_FAILURE(invoice(99, day(2009, 10, 31)));
+    const std::string sno = data("SELECT SNO FROM T_SEIKYU WHERE TSCD = 8;");
+    keep("invoiced October");
+    ASSERT_TRUE(Seikyu_Delete(std::stoll(sno)));
+    ASSERT_EQ(Slip_Delete(11003), 8);
+    keep("deleted the slip");
+    EXPECT_EQ(receive_pair("deleted the slip", "deleted the slip"), "");
+    EXPECT_EQ(found_part(receive_pair("deleted the slip", "invoiced October")),
+              Lead + Neither + "OldDATA.mdb の伝票・入金が属する請求書がありません（請求書番号 " + sno + "）。");
 }
 
 // An archive is a file of the archive's tables: one holding a table the

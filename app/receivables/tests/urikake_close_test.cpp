@@ -1,8 +1,8 @@
 // The month-end close and its cancel on real files, read back with sqlite3:
 // the April 2009 example (balance rows, opening balances taken over, the
 // month's sales, unbilled sales and payments from both files, cash slips
-// archived up to 1 February), its cancel (March back, slips back from
-// 1 December), a second close giving the same rows; and a failure or a
+// archived up to 1 February), its cancel (March back, the slips that close
+// archived back), a second close giving the same rows; and a failure or a
 // refusal at any step leaving all three files as they were.
 #include <gtest/gtest.h>
 
@@ -115,23 +115,28 @@ TEST_F(UrikakeClose, ClosingAprilMakesItsBalanceRowsArchivesMarchAndTheOldCashSl
     EXPECT_EQ(old("SELECT SHNAME, KIN FROM T_URIAGES WHERE DNO = 903 ORDER BY EDA;"), "z|600\nz2|600");
 }
 
+// The cancel gives back the cash slips its close archived, and only those:
+// the slips delivered after 1 January 2009, up to which March's close
+// archived. One of 1 January with a time of day is March's and stays.
 TEST_F(UrikakeClose, CancelRestoresMarchAndReturnsTheSlipsAndClosingAgainGivesTheSameRows) {
+    old("INSERT INTO T_URIAGE (DNO, CNCD, KSHOHO, HTDATE, TOTAL) VALUES (909, 4, 0, '2009-01-01 18:30:00', 1700);");
+    data("INSERT INTO T_URIAGE (DNO, CNCD, KSHOHO, HTDATE, TOTAL) VALUES (910, 4, 0, '2009-01-02', 1800);");
+    const std::string live_slips = slips(false), archived_slips = slips(true);
     ASSERT_EQ(Urikake_Close(), "");
+    ASSERT_EQ(slips(true), "201 901 903 905 906 909 910\n901.1 903.1 903.2 905.1 906.1");
     ASSERT_EQ(Urikake_Cancel(), "");
     EXPECT_EQ(live_months(), "1|2009-03-01|15000|0|5000|0|20000|0");
     EXPECT_EQ(archived_months(), "1|2009-02-01|10000|0|5000|0|15000|0");
     EXPECT_EQ(closed_month(), "2009-03-01");
     EXPECT_EQ(Date_Sql(System_Rec.GTDATE), "2009-03-01");
     EXPECT_EQ(flags(), "1='200810' 2=' ' 3='200812' 4='' 5=' ' 6='200801'");
-    // Cash slips from 1 December 2008 come back, also one archived by an
-    // earlier close; 30 November stays.
-    EXPECT_EQ(slips(false), "101 102 103 104 105 106 107 901 902 903 904 905 908\n101.1 901.1 902.1 903.1 903.2 905.1");
-    EXPECT_EQ(slips(true), "201 906\n906.1");
+    EXPECT_EQ(slips(false), live_slips);
+    EXPECT_EQ(slips(true), archived_slips);
 
     ASSERT_EQ(Urikake_Close(), "");
     EXPECT_EQ(live_months(), kApril);
     EXPECT_EQ(flags(), "1='200810' 2='200904' 3='200812' 4='' 5='200904' 6='200801'");
-    EXPECT_EQ(slips(true), "201 901 903 905 906\n901.1 903.1 903.2 905.1 906.1");
+    EXPECT_EQ(slips(true), "201 901 903 905 906 909 910\n901.1 903.1 903.2 905.1 906.1");
 }
 
 TEST_F(UrikakeClose, CancellingTheFirstCloseLeavesNoRowsAndTheNextCloseTakesTheOpeningBalancesAgain) {
