@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <algorithm>
 #include <filesystem>
 
 #include "platform/forms/application.h"
@@ -131,10 +132,13 @@ TEST_F(MessageFitTest, LongListsShareTheRoomFairly) {
     const QStringList lines = fitted.text.split(QLatin1Char('\n'));
     ASSERT_EQ(lines.size(), 21);
     EXPECT_EQ(lines.back(), QStringLiteral("この結果は書き込んでいません。"));
-    qsizetype second = 0;
-    while (!lines[second].startsWith(QStringLiteral("送信していない"))) ++second;
-    EXPECT_EQ(second, 10) << "each list takes ten of the twenty lines";
-    EXPECT_TRUE(lines[second - 1].endsWith(QStringLiteral(" 件")));
+    const auto second = std::find_if(lines.begin(), lines.end(), [](const QString& line) {
+        return line.startsWith(QStringLiteral("送信していない"));
+    });
+    ASSERT_NE(second, lines.end()) << "the second list is shown";
+    EXPECT_EQ(second - lines.begin(), 10) << "each list takes ten of the twenty lines";
+    ASSERT_NE(second, lines.begin());
+    EXPECT_TRUE(second[-1].endsWith(QStringLiteral(" 件")));
     EXPECT_TRUE(lines[lines.size() - 2].endsWith(QStringLiteral(" 件")));
 }
 
