@@ -8,9 +8,12 @@
 // where the line-breaking rules allow, and anywhere inside a name too long
 // for a line. Where the lines are more than the room holds, the lists give
 // way, the longest first, until they share the room left fairly: each
-// keeps its first items and ends "ほか N 件"; past that the text is cut in
-// its middle ("…"), keeping its last line (a question ends with it). A
-// text that fits is left exactly as it is.
+// keeps at least its label and first item and ends "ほか N 件", and every
+// other line stays whole. Where even that is too tall, the blank lines
+// between paragraphs go (and the lists take the lines they free);
+// past that the text is cut in its middle ("…"), keeping its last
+// paragraph whole (a question ends with it). A text that fits is left
+// exactly as it is.
 
 #include <QFont>
 #include <QRect>

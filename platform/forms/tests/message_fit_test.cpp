@@ -5,21 +5,20 @@
 
 #include <QFontMetrics>
 #include <QGuiApplication>
-#include <QImage>
 #include <QLabel>
 #include <QMessageBox>
-#include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <algorithm>
-#include <filesystem>
 
 #include "platform/forms/application.h"
 #include "platform/forms/dialog_script.h"
 #include "platform/forms/fonts.h"
 #include "platform/forms/message_box.h"
 #include "platform/forms/message_fit.h"
+#include "testsupport/fitted_message.h"
+#include "testsupport/screen_shot.h"
 
 namespace pf = platform::forms;
 
@@ -64,18 +63,6 @@ std::pair<QStringList, int> items_shown(QString lines) {
     }
     lines.remove(QStringLiteral("伝票番号: "));
     return {lines.split(QRegularExpression(QStringLiteral("、\n?"))), more};
-}
-
-// The message box as the screen shows it: the box drawn where it stands.
-void photograph(QWidget& box, const std::string& name) {
-    QImage screen(1024, 768, QImage::Format_RGB32);
-    screen.fill(QColor(0, 96, 128));
-    QPainter painter(&screen);
-    painter.drawImage(box.geometry().topLeft(), box.grab().toImage());
-    painter.end();
-    const auto dir = std::filesystem::path(ORVANE_BIN_DIR).parent_path() / "tests" / "screenshots";
-    std::filesystem::create_directories(dir);
-    screen.save(QString::fromStdString((dir / (name + ".png")).string()));
 }
 
 }  // namespace
@@ -167,6 +154,69 @@ TEST_F(MessageFitTest, OtherTextBreaksWhereItMayAndIsCutInTheMiddleWhenTooTall) 
     EXPECT_EQ(lines.mid(0, 8), many.mid(0, 8));
     EXPECT_EQ(lines[8], QStringLiteral("…"));
     EXPECT_EQ(lines[9], QStringLiteral("30行目"));
+
+    // A last sentence of several lines stays whole.
+    many.back() =
+        QStringLiteral("最後の文は一行に収まらないほど長いので二行に分けて表示されますが、その全体が残ります。");
+    const QStringList ending =
+        pf::fit_text(many.join(QLatin1Char('\n')), font, {width, height_of(metrics, 10)}).text.split(QLatin1Char('\n'));
+    ASSERT_EQ(ending.size(), 10);
+    const qsizetype cut_at = ending.indexOf(QStringLiteral("…"));
+    ASSERT_GE(cut_at, 0);
+    EXPECT_EQ(ending.mid(0, cut_at), many.mid(0, cut_at));
+    EXPECT_GT(ending.size() - cut_at - 1, 1) << "the last sentence takes two lines";
+    EXPECT_EQ(ending.mid(cut_at + 1).join(QString()).toStdString(), many.back().toStdString());
+}
+
+// A message of several lists, each with the instruction that goes with it,
+// in paragraphs set apart by blank lines, as the relay's result messages
+// are: eleven lines where each list shows one item, three of them blank.
+QString lists_with_instructions() {
+    QStringList numbers;
+    for (int i = 0; i < 2000; ++i) numbers << QString::number(10010001 + i);
+    const QString separator = QStringLiteral("、");
+    return QStringLiteral("データを送信しましたが、結果が一致しません。\n\n結果が返されなかった伝票: ") +
+           numbers.join(separator) +
+           QStringLiteral("\nこれらの伝票は未送信のまま残ります。\n\n送信していない伝票番号の結果: ") +
+           numbers.join(separator) + QStringLiteral("\nこの結果は書き込んでいません。\n\n送信中に削除された伝票: ") +
+           slips(2000).join(separator) +
+           QStringLiteral("\n不要であればWebで取り消してください。\n応答はJFTDフォルダに保存しました。");
+}
+
+// However small the room, the lists give way before anything else: each
+// keeps its label, its first items and the count of the rest, and every
+// other line stays whole; where even that is too tall the blank lines
+// between the paragraphs go (and the lists take back what they free).
+// Past that the text is cut in its middle, its first and last lines kept.
+TEST_F(MessageFitTest, InASmallRoomListsGiveWayFirstThenBlankLinesAndInstructionsStayWhole) {
+    const QFont font = pf::screen_font(QStringLiteral("ＭＳ ゴシック"), 11.25);
+    const QFontMetrics metrics(font);
+    const int width = 600;
+    const QString message = lists_with_instructions();
+    const QStringList written = message.split(QLatin1Char('\n'));
+    struct Case {
+        int room_lines;
+        bool all_said;  // every line there, each list at least by its first item
+        int blank_lines;
+    };
+    for (const Case& c :
+         {Case{30, true, 3}, Case{11, true, 3}, Case{10, true, 0}, Case{8, true, 0}, Case{7, false, 0}}) {
+        SCOPED_TRACE(c.room_lines);
+        const pf::FittedText fitted = pf::fit_text(message, font, {width, height_of(metrics, c.room_lines)});
+        EXPECT_TRUE(fitted.shortened);
+        const QStringList lines = fitted.text.split(QLatin1Char('\n'));
+        EXPECT_LE(lines.size(), c.room_lines);
+        for (const QString& line : lines) EXPECT_LE(metrics.horizontalAdvance(line), width) << line.toStdString();
+        EXPECT_EQ(lines.count(QString()), c.blank_lines);
+        EXPECT_EQ(lines.front(), written.front());
+        EXPECT_EQ(lines.back(), written.back());
+        if (c.all_said) {
+            EXPECT_TRUE(testsupport::says_every_line(message, fitted.text));
+        } else {
+            EXPECT_EQ(lines.size(), c.room_lines);
+            EXPECT_TRUE(lines.contains(QStringLiteral("…")));
+        }
+    }
 }
 
 TEST(KeepInside, AWindowIsMovedNoFurtherThanItMustToLieOnTheRoom) {
@@ -194,7 +244,7 @@ TEST_F(MessageFitTest, TheMessageBoxLiesOnTheScreenWithItsButtonWhateverItsList)
         pf::DialogScript script;
         script.act([&](QWidget& w) {
             auto& box = static_cast<QMessageBox&>(w);
-            photograph(box, "message_box_" + std::to_string(n) + "_slips");
+            testsupport::save_screen_shot(box, "message_box_" + std::to_string(n) + "_slips");
             EXPECT_TRUE(screen.contains(box.frameGeometry())) << box.frameGeometry().height();
             QAbstractButton* ok = box.buttons().value(0);
             ASSERT_NE(ok, nullptr);
