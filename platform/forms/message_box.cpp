@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QShowEvent>
 #include <QStyle>
 #include <QTimer>
@@ -85,16 +86,24 @@ QString display_text(std::string_view text) {
 int widest_box(const QRect& room) { return room.width() <= 1024 ? room.width() : std::min(room.width() - 480, 1000); }
 
 // A box without an escape button cannot be closed by Escape or its close box:
-// the user has to choose (Yes/No, Abort/Retry/Ignore). Its text is laid out
-// to fit the screen (message_fit.h).
+// the user has to choose (Yes/No, Abort/Retry/Ignore). It opens on the
+// screen of the window the shop works in, centred on it, and its text is
+// laid out to fit that screen (message_fit.h).
 class SystemBox : public QMessageBox {
 public:
     SystemBox(Icon icon, const QString& title, const QString& text, bool closable)
-        : QMessageBox(icon, title, text, QMessageBox::NoButton), closable_(closable) {}
+        : QMessageBox(icon, title, text, QMessageBox::NoButton), closable_(closable) {
+        // Placed here rather than by the dialog, which would take the
+        // screen under the mouse pointer.
+        if (QScreen* screen = message_screen(nullptr)) {
+            setScreen(screen);
+            move(screen->availableGeometry().topLeft());
+        }
+    }
 
 protected:
-    // The box has sized itself for its text by now; it is laid out again to
-    // fit the screen and then stands wholly on it.
+    // The box has sized itself for its text by now, for its screen; it is
+    // laid out again to fit, then centred on the screen wholly on it.
     void showEvent(QShowEvent* event) override {
         QMessageBox::showEvent(event);
         const QRect room = screen_room(this);
@@ -102,10 +111,12 @@ protected:
         // not said yet.
         const QSize frame(frameGeometry().width() - width(), std::max(frameGeometry().height() - height(),
                                                                       style()->pixelMetric(QStyle::PM_TitleBarHeight)));
-        const QPoint centre = frameGeometry().center();
         fit_to(room, frame);
-        const QSize framed = size() + frame;
-        move(keep_inside(QRect(centre - QPoint(framed.width() / 2, framed.height() / 2), framed), room));
+        // Centred by the frame the window system has said; kept on the room
+        // with a title bar's worth, which it may add when it shows the box.
+        const QSize framed = frameGeometry().size();
+        const QPoint centred = room.center() - QPoint(framed.width() / 2, framed.height() / 2);
+        move(keep_inside(QRect(centred, QSize(framed.width(), height() + frame.height())), room));
     }
 
     // A text its label had to break, or one that makes the box taller than

@@ -1,12 +1,16 @@
 #include "platform/forms/message_fit.h"
 
+#include <QApplication>
+#include <QCursor>
 #include <QFontMetrics>
-#include <QGuiApplication>
 #include <QScreen>
 #include <QStringList>
 #include <QTextLayout>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
+
+#include "platform/forms/working_window.h"
 
 namespace platform::forms {
 namespace {
@@ -221,9 +225,17 @@ QStringList cut_in_the_middle(const QStringList& lines, qsizetype tail, qsizetyp
 
 }  // namespace
 
+QScreen* message_screen(const QWidget* near) {
+    if (near) return near->screen();
+    if (const QWidget* active = QApplication::activeWindow()) return active->screen();
+    if (const QWindow* working = working_window()) return working->screen();
+    if (const QWidget* modal = QApplication::activeModalWidget()) return modal->screen();
+    if (QScreen* pointed = QGuiApplication::screenAt(QCursor::pos())) return pointed;
+    return QGuiApplication::primaryScreen();
+}
+
 QRect screen_room(const QWidget* near) {
-    const QScreen* screen = near ? near->screen() : nullptr;
-    if (!screen) screen = QGuiApplication::primaryScreen();
+    const QScreen* screen = message_screen(near);
     return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
 }
 

@@ -20,12 +20,18 @@
 #include <QSize>
 #include <QString>
 
+class QScreen;
 class QWidget;
 
 namespace platform::forms {
 
-// The room of the screen `near` is on (the primary screen without one):
-// its available geometry, in screen pixels.
+// The screen a message window opens on: that of the window `near` is in;
+// without `near`, that of the window the shop works in (working_window.h),
+// else of the program's modal window, else the screen under the mouse
+// pointer, else the primary screen.
+QScreen* message_screen(const QWidget* near);
+
+// The room of that screen: its available geometry, in screen pixels.
 QRect screen_room(const QWidget* near);
 
 struct FittedText {

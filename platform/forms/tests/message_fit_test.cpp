@@ -1,6 +1,7 @@
-// A message laid out to fit the screen (a 1024 x 768 screen, as the shop's:
-// this program runs with the offscreen platform's screen of that size), and
-// the system message box that shows it.
+// A message laid out to fit the screen (a 1024 x 768 screen, as the shop's,
+// with a second screen of 1280 x 1024 to its right: this program runs with
+// the offscreen platform's screens of those sizes), and the system message
+// box that shows it.
 #include <gtest/gtest.h>
 
 #include <QFontMetrics>
@@ -11,16 +12,19 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/forms/application.h"
 #include "platform/forms/dialog_script.h"
 #include "platform/forms/fonts.h"
 #include "platform/forms/message_box.h"
 #include "platform/forms/message_fit.h"
+#include "platform/forms/simulate.h"
 #include "testsupport/fitted_message.h"
 #include "testsupport/screen_shot.h"
 
 namespace pf = platform::forms;
+namespace sim = platform::forms::simulate;
 
 namespace {
 
@@ -29,7 +33,7 @@ protected:
     static void SetUpTestSuite() { pf::ensure_application(); }
     void SetUp() override {
         ASSERT_EQ(QGuiApplication::primaryScreen()->availableGeometry(), QRect(0, 0, 1024, 768))
-            << "run with QT_QPA_PLATFORM=offscreen:configfile=testsupport/screens/1024x768.json";
+            << "run with QT_QPA_PLATFORM=offscreen:configfile=testsupport/screens/two-screens.json";
     }
 };
 
@@ -261,5 +265,54 @@ TEST_F(MessageFitTest, TheMessageBoxLiesOnTheScreenWithItsButtonWhateverItsList)
         });
         pf::message_box(text.toStdString(), pf::MsgButtons::Ok, "送信中に変更された伝票", pf::MsgIcon::Exclamation);
         EXPECT_EQ(script.unanswered(), 0u);
+    }
+}
+
+// The box opens on the screen of the window the shop works in, the second
+// of two as well as the first: centred on it, wholly on it with its button,
+// its text fitted to that screen's room (on the taller second screen, more
+// lines than the first holds).
+TEST_F(MessageFitTest, TheMessageBoxOpensOnTheScreenOfTheWindowItBelongsTo) {
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    ASSERT_EQ(screens.size(), 2)
+        << "run with QT_QPA_PLATFORM=offscreen:configfile=testsupport/screens/two-screens.json";
+    for (QScreen* screen : screens) {
+        for (const int n : {1, 1000}) {
+            SCOPED_TRACE(screen->name().toStdString() + " " + std::to_string(n));
+            const QRect room = screen->availableGeometry();
+            QWidget window;
+            window.setWindowTitle(QStringLiteral("売上伝票入力"));
+            window.setGeometry(room.adjusted(100, 100, -100, -100));
+            window.show();
+            ASSERT_TRUE(sim::wait_active(&window));
+            ASSERT_EQ(window.screen(), screen);
+            pf::DialogScript script;
+            script.act([&](QWidget& w) {
+                auto& box = static_cast<QMessageBox&>(w);
+                if (n == 1000) testsupport::save_screen_shot(box, "message_box_on_" + screen->name().toStdString());
+                EXPECT_EQ(box.screen(), screen);
+                EXPECT_TRUE(room.contains(box.frameGeometry()))
+                    << box.frameGeometry().x() << "," << box.frameGeometry().y();
+                // Centred on the screen; one as tall as the screen allows
+                // stands a little higher, room kept for a title bar.
+                const QPoint off_centre = box.frameGeometry().center() - room.center();
+                EXPECT_LE(std::abs(off_centre.x()), 1);
+                if (n == 1) {
+                    EXPECT_LE(std::abs(off_centre.y()), 1);
+                }
+                QAbstractButton* ok = box.buttons().value(0);
+                ASSERT_NE(ok, nullptr);
+                EXPECT_TRUE(room.contains(QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size())));
+                EXPECT_EQ(box.text().contains(QStringLiteral(" ほか ")), n == 1000);
+                if (n == 1000 && screen != screens[0]) {
+                    EXPECT_GT(box.frameGeometry().height(), screens[0]->availableGeometry().height());
+                }
+                ok->click();
+            });
+            pf::message_box(
+                (list_line(slips(n)) + QStringLiteral("\nこれらの伝票は送信しませんでした。")).toStdString(),
+                pf::MsgButtons::Ok, "送信結果の確認", pf::MsgIcon::Exclamation);
+            EXPECT_EQ(script.unanswered(), 0u);
+        }
     }
 }
