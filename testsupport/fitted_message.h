@@ -4,10 +4,16 @@
 // by its label, its first items and "ほか N 件" counting exactly the items
 // it leaves out, any other line whole. The lines may be broken anywhere (a
 // break in place of a blank, too) and the blank lines between paragraphs
-// left out; nothing else may be missing or added. Header only: the tests that use it link Qt already.
+// left out; nothing else may be missing or added. And whether a message
+// box shows it wholly on a screen. Header only: the tests that use it link
+// Qt's Widgets already.
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QMessageBox>
 #include <QString>
 #include <QStringList>
 
@@ -77,6 +83,30 @@ inline ::testing::AssertionResult says_every_line(const QString& message, const 
     while (at < shown.size() && shown[at] == line_break) ++at;
     if (at != shown.size())
         return ::testing::AssertionFailure() << "more than the message: " << shown.mid(at).toStdString();
+    return ::testing::AssertionSuccess();
+}
+
+// Whether `box` lies wholly in `room` with its buttons and its label, and
+// the label shows each line of its text on one line (no line wider than the
+// label, which would break it again).
+inline ::testing::AssertionResult lies_whole_on(const QMessageBox& box, const QRect& room) {
+    const QRect frame = box.frameGeometry();
+    if (!room.contains(frame))
+        return ::testing::AssertionFailure()
+               << "the box at " << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+    for (const QAbstractButton* button : box.buttons())
+        if (!room.contains(QRect(button->mapToGlobal(QPoint(0, 0)), button->size())))
+            return ::testing::AssertionFailure() << "the button " << button->text().toStdString();
+    const auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (!label) return ::testing::AssertionFailure() << "no label";
+    if (!box.rect().contains(QRect(label->mapTo(&box, QPoint(0, 0)), label->size())))
+        return ::testing::AssertionFailure()
+               << "the label (" << label->width() << " wide) runs past the box (" << box.width() << " wide)";
+    const QFontMetrics metrics(label->font());
+    for (const QString& line : box.text().split(QLatin1Char('\n')))
+        if (metrics.horizontalAdvance(line) > label->width())
+            return ::testing::AssertionFailure()
+                   << "wider than the label (" << label->width() << "): " << line.toStdString();
     return ::testing::AssertionSuccess();
 }
 

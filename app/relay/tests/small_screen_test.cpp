@@ -71,13 +71,8 @@ TEST(SmallScreen, MessagesOfFourLongListsKeepEveryListAndInstruction) {
         script.act([&](QWidget& w) {
             auto& box = static_cast<QMessageBox&>(w);
             testsupport::save_screen_shot(box, std::string(c.name) + "_on_800x600_at_150");
-            const QRect frame = box.frameGeometry();
-            EXPECT_TRUE(room.contains(frame))
-                << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+            EXPECT_TRUE(testsupport::lies_whole_on(box, room));
             ASSERT_FALSE(box.buttons().isEmpty());
-            for (QAbstractButton* button : box.buttons())
-                EXPECT_TRUE(room.contains(QRect(button->mapToGlobal(QPoint(0, 0)), button->size())))
-                    << button->text().toStdString();
             EXPECT_TRUE(testsupport::says_every_line(
                 QString::fromStdString(c.message).replace(QStringLiteral("\r\n"), QStringLiteral("\n")), box.text()));
             box.buttons().back()->click();

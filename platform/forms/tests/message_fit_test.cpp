@@ -6,7 +6,6 @@
 
 #include <QFontMetrics>
 #include <QGuiApplication>
-#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -249,15 +248,9 @@ TEST_F(MessageFitTest, TheMessageBoxLiesOnTheScreenWithItsButtonWhateverItsList)
         script.act([&](QWidget& w) {
             auto& box = static_cast<QMessageBox&>(w);
             testsupport::save_screen_shot(box, "message_box_" + std::to_string(n) + "_slips");
-            EXPECT_TRUE(screen.contains(box.frameGeometry())) << box.frameGeometry().height();
+            EXPECT_TRUE(testsupport::lies_whole_on(box, screen));
             QAbstractButton* ok = box.buttons().value(0);
             ASSERT_NE(ok, nullptr);
-            EXPECT_TRUE(screen.contains(QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size())));
-            auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-            ASSERT_NE(label, nullptr);
-            const QFontMetrics metrics(label->font());
-            for (const QString& line : box.text().split(QLatin1Char('\n')))
-                EXPECT_LE(metrics.horizontalAdvance(line), label->width()) << line.toStdString();
             EXPECT_EQ(box.text().contains(QStringLiteral(" ほか ")), n == 1000);
             EXPECT_TRUE(QString(box.text()).remove(QLatin1Char('\n')).endsWith(QStringLiteral("取り消してください。")))
                 << "the last sentence whole";
@@ -291,8 +284,7 @@ TEST_F(MessageFitTest, TheMessageBoxOpensOnTheScreenOfTheWindowItBelongsTo) {
                 auto& box = static_cast<QMessageBox&>(w);
                 if (n == 1000) testsupport::save_screen_shot(box, "message_box_on_" + screen->name().toStdString());
                 EXPECT_EQ(box.screen(), screen);
-                EXPECT_TRUE(room.contains(box.frameGeometry()))
-                    << box.frameGeometry().x() << "," << box.frameGeometry().y();
+                EXPECT_TRUE(testsupport::lies_whole_on(box, room));
                 // Centred on the screen; one as tall as the screen allows
                 // stands a little higher, room kept for a title bar.
                 const QPoint off_centre = box.frameGeometry().center() - room.center();
@@ -300,14 +292,12 @@ TEST_F(MessageFitTest, TheMessageBoxOpensOnTheScreenOfTheWindowItBelongsTo) {
                 if (n == 1) {
                     EXPECT_LE(std::abs(off_centre.y()), 1);
                 }
-                QAbstractButton* ok = box.buttons().value(0);
-                ASSERT_NE(ok, nullptr);
-                EXPECT_TRUE(room.contains(QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size())));
                 EXPECT_EQ(box.text().contains(QStringLiteral(" ほか ")), n == 1000);
                 if (n == 1000 && screen != screens[0]) {
                     EXPECT_GT(box.frameGeometry().height(), screens[0]->availableGeometry().height());
                 }
-                ok->click();
+                ASSERT_FALSE(box.buttons().isEmpty());
+                box.buttons().front()->click();
             });
             pf::message_box(
                 (list_line(slips(n)) + QStringLiteral("\nこれらの伝票は送信しませんでした。")).toStdString(),
