@@ -189,8 +189,9 @@ QString lists_with_instructions() {
 // However small the room, the lists give way before anything else: each
 // keeps its label, its first items and the count of the rest, and every
 // other line stays whole; where even that is too tall the blank lines
-// between the paragraphs go (and the lists take back what they free).
-// Past that the text is cut in its middle, its first and last lines kept.
+// between the paragraphs go, and the lists take the lines they free: the
+// room is used whole. Past that the text is cut in its middle, its first
+// and last lines kept.
 TEST_F(MessageFitTest, InASmallRoomListsGiveWayFirstThenBlankLinesAndInstructionsStayWhole) {
     const QFont font = pf::screen_font(QStringLiteral("ＭＳ ゴシック"), 11.25);
     const QFontMetrics metrics(font);
@@ -208,7 +209,7 @@ TEST_F(MessageFitTest, InASmallRoomListsGiveWayFirstThenBlankLinesAndInstruction
         const pf::FittedText fitted = pf::fit_text(message, font, {width, height_of(metrics, c.room_lines)});
         EXPECT_TRUE(fitted.shortened);
         const QStringList lines = fitted.text.split(QLatin1Char('\n'));
-        EXPECT_LE(lines.size(), c.room_lines);
+        EXPECT_EQ(lines.size(), c.room_lines);
         for (const QString& line : lines) EXPECT_LE(metrics.horizontalAdvance(line), width) << line.toStdString();
         EXPECT_EQ(lines.count(QString()), c.blank_lines);
         EXPECT_EQ(lines.front(), written.front());
@@ -216,7 +217,6 @@ TEST_F(MessageFitTest, InASmallRoomListsGiveWayFirstThenBlankLinesAndInstruction
         if (c.all_said) {
             EXPECT_TRUE(testsupport::says_every_line(message, fitted.text));
         } else {
-            EXPECT_EQ(lines.size(), c.room_lines);
             EXPECT_TRUE(lines.contains(QStringLiteral("…")));
         }
     }
