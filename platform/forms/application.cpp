@@ -6,6 +6,7 @@
 #include "platform/forms/fonts.h"
 #include "platform/forms/style.h"
 #include "platform/forms/translations.h"
+#include "platform/forms/working_window.h"
 
 namespace platform::forms {
 
@@ -31,6 +32,7 @@ void init_runtime() {
     install_japanese_fonts();
     install_style();
     install_qt_translations();
+    follow_working_window();
 }
 
 QApplication& ensure_application() {

@@ -6,9 +6,11 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QShowEvent>
 #include <QStyle>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -78,41 +80,68 @@ QString display_text(std::string_view text) {
     return t;
 }
 
+// The widest Qt lets a message box be on a screen `room` wide: the whole
+// width of a screen up to 1024 pixels, of a wider one 480 less, 1000 at
+// most. A label made wider than its box would break its lines again.
+int widest_box(const QRect& room) { return room.width() <= 1024 ? room.width() : std::min(room.width() - 480, 1000); }
+
 // A box without an escape button cannot be closed by Escape or its close box:
-// the user has to choose (Yes/No, Abort/Retry/Ignore). Its text is laid out
-// to fit the screen (message_fit.h).
+// the user has to choose (Yes/No, Abort/Retry/Ignore). It opens on the
+// screen of the window the shop works in, centred on it, and its text is
+// laid out to fit that screen (message_fit.h).
 class SystemBox : public QMessageBox {
 public:
     SystemBox(Icon icon, const QString& title, const QString& text, bool closable)
-        : QMessageBox(icon, title, text, QMessageBox::NoButton), closable_(closable) {}
+        : QMessageBox(icon, title, text, QMessageBox::NoButton), closable_(closable) {
+        // Placed here rather than by the dialog, which would take the
+        // screen under the mouse pointer.
+        if (QScreen* screen = message_screen(nullptr)) {
+            setScreen(screen);
+            move(screen->availableGeometry().topLeft());
+        }
+    }
 
 protected:
-    // The box has sized itself for its text by now: a text its label had to
-    // break, or one that makes the box taller than the screen, is laid out
-    // again in lines of the label's width (whole items of a list to a line)
-    // and in as many lines as the screen holds. The box then sizes itself
-    // for that text and stands wholly on the screen.
+    // The box has sized itself for its text by now, for its screen; it is
+    // laid out again to fit, then centred on the screen wholly on it.
     void showEvent(QShowEvent* event) override {
         QMessageBox::showEvent(event);
-        auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
         const QRect room = screen_room(this);
         // The window system's frame, or a title bar's worth while it has
         // not said yet.
-        const int frame =
-            std::max(frameGeometry().height() - height(), style()->pixelMetric(QStyle::PM_TitleBarHeight));
-        if (!label || (!label->wordWrap() && height() + frame <= room.height())) return;
+        const QSize frame(frameGeometry().width() - width(), std::max(frameGeometry().height() - height(),
+                                                                      style()->pixelMetric(QStyle::PM_TitleBarHeight)));
+        fit_to(room, frame);
+        // Centred by the frame the window system has said; kept on the room
+        // with a title bar's worth, which it may add when it shows the box.
+        const QSize framed = frameGeometry().size();
+        const QPoint centred = room.center() - QPoint(framed.width() / 2, framed.height() / 2);
+        move(keep_inside(QRect(centred, QSize(framed.width(), height() + frame.height())), room));
+    }
+
+    // A text its label had to break, or one that makes the box taller than
+    // the room, is laid out again in lines of the label's width (whole items
+    // of a list to a line) and in as many lines as the room holds; one that
+    // would lose items or lines so is laid out in the widest box the room
+    // takes first. The box then sizes itself for that text.
+    void fit_to(const QRect& room, const QSize& frame) {
+        auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        if (!label || (!label->wordWrap() && height() + frame.height() <= room.height())) return;
         // A few pixels to spare: the label measures a line a little wider
         // than its characters' advances, and must not break it again.
         constexpr int kSpare = 4;
-        const QSize text_room(label->width() - kSpare, room.height() - frame - (height() - label->height()));
-        const FittedText fitted = fit_text(text(), label->font(), text_room);
+        const int around = width() - label->width();
+        const int text_height = room.height() - frame.height() - (height() - label->height());
+        FittedText fitted = fit_text(text(), label->font(), {label->width() - kSpare, text_height});
+        const int widest = std::min(room.width() - frame.width(), widest_box(room)) - around;
+        const bool widen = fitted.shortened && widest > label->width();
+        if (widen) {
+            fitted = fit_text(text(), label->font(), {widest - kSpare, text_height});
+            label->setMinimumWidth(widest);
+        }
         if (fitted.shortened)
             platform::log::write("forms", "a message shortened to fit the screen, in full: " + text().toStdString());
-        if (fitted.text == text()) return;
-        const QPoint centre = frameGeometry().center();
-        setText(fitted.text);
-        const QSize framed(frameGeometry().width() - geometry().width() + width(), height() + frame);
-        move(keep_inside(QRect(centre - QPoint(framed.width() / 2, framed.height() / 2), framed), room));
+        if (widen || fitted.text != text()) setText(fitted.text);
     }
 
     void keyPressEvent(QKeyEvent* event) override {

@@ -1,12 +1,16 @@
 #include "platform/forms/message_fit.h"
 
+#include <QApplication>
+#include <QCursor>
 #include <QFontMetrics>
-#include <QGuiApplication>
 #include <QScreen>
 #include <QStringList>
 #include <QTextLayout>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
+
+#include "platform/forms/working_window.h"
 
 namespace platform::forms {
 namespace {
@@ -16,12 +20,17 @@ const QString kCut = QStringLiteral("…");
 
 // One line of the message and the lines it is laid out in.
 struct Paragraph {
-    QString label;       // a list's label with its colon and blank; empty for other text
-    QStringList items;   // a list's items; empty for other text
-    qsizetype kept = 0;  // the items shown
+    QString label;         // a list's label with its colon and blank; empty for other text
+    QStringList items;     // a list's items; empty for other text
+    qsizetype kept = 0;    // the items shown
+    qsizetype fewest = 0;  // the lines of a list showing its first item alone
     QStringList lines;
 
     bool list() const { return !items.isEmpty(); }
+    bool blank() const { return !list() && lines.size() == 1 && lines.front().isEmpty(); }
+    // A list that can give lines up: one showing more than its first item,
+    // in more lines than that one takes.
+    bool shrinkable() const { return list() && kept > 1 && lines.size() > fewest; }
 };
 
 class Layout {
@@ -116,21 +125,29 @@ qsizetype line_count(const std::vector<Paragraph>& paragraphs) {
     return n;
 }
 
-// The lists that can give lines up: more than one line and one item.
+// The lines the paragraphs would take with every list down to its first
+// item.
+qsizetype fewest_line_count(const std::vector<Paragraph>& paragraphs) {
+    qsizetype n = 0;
+    for (const Paragraph& p : paragraphs) n += p.shrinkable() ? p.fewest : p.lines.size();
+    return n;
+}
+
 std::vector<Paragraph*> shrinkable_lists(std::vector<Paragraph>& paragraphs) {
     std::vector<Paragraph*> lists;
     for (Paragraph& p : paragraphs)
-        if (p.list() && p.kept > 1 && p.lines.size() > 1) lists.push_back(&p);
+        if (p.shrinkable()) lists.push_back(&p);
     return lists;
 }
 
 // The lines each list may keep so that all of them share `room` lines
-// fairly: the longest give lines up first, none below one; the lines left
-// over go to the first lists.
+// fairly: the longest give lines up first, none below the lines of its
+// first item; the lines left over go to the first lists.
 std::vector<qsizetype> fair_shares(const std::vector<Paragraph*>& lists, qsizetype room) {
+    const auto share_at = [](const Paragraph* p, qsizetype cap) { return std::clamp(cap, p->fewest, p->lines.size()); };
     const auto kept_at = [&](qsizetype cap) {
         qsizetype n = 0;
-        for (const Paragraph* p : lists) n += std::min(p->lines.size(), cap);
+        for (const Paragraph* p : lists) n += share_at(p, cap);
         return n;
     };
     qsizetype low = 1, high = 1;
@@ -145,7 +162,7 @@ std::vector<qsizetype> fair_shares(const std::vector<Paragraph*>& lists, qsizety
     qsizetype spare = std::max<qsizetype>(0, room - kept_at(low));
     std::vector<qsizetype> shares;
     for (const Paragraph* p : lists) {
-        qsizetype share = std::min(p->lines.size(), low);
+        qsizetype share = share_at(p, low);
         if (share < p->lines.size() && spare > 0) {
             ++share;
             --spare;
@@ -170,19 +187,55 @@ void shorten(Paragraph& p, qsizetype lines, const Layout& layout) {
     p.lines = layout.listed(p, low);
 }
 
-// The first lines and the last, with "…" for those between.
-QStringList cut_in_the_middle(const QStringList& lines, qsizetype most) {
-    if (most < 2) return {lines.back()};
-    QStringList kept = lines.mid(0, most - 2);
-    kept << kCut << lines.back();
+// The lists share the lines the other paragraphs leave (see fair_shares),
+// each shortened to its share; whether any was.
+bool lists_give_way(std::vector<Paragraph>& paragraphs, qsizetype most, const Layout& layout) {
+    const std::vector<Paragraph*> lists = shrinkable_lists(paragraphs);
+    qsizetype listed = 0;
+    for (const Paragraph* p : lists) listed += p->lines.size();
+    const std::vector<qsizetype> shares = fair_shares(lists, most - (line_count(paragraphs) - listed));
+    bool shortened = false;
+    for (std::size_t i = 0; i < lists.size(); ++i) {
+        if (shares[i] >= lists[i]->lines.size()) continue;
+        shorten(*lists[i], shares[i], layout);
+        shortened = true;
+    }
+    return shortened;
+}
+
+// The lines of the last paragraph that says something, with any blank
+// lines after it.
+qsizetype last_paragraph_line_count(const std::vector<Paragraph>& paragraphs) {
+    qsizetype n = 0;
+    for (auto p = paragraphs.rbegin(); p != paragraphs.rend(); ++p) {
+        n += p->lines.size();
+        if (!p->blank()) break;
+    }
+    return n;
+}
+
+// The first lines and the last paragraph's (`tail` of them), with "…" for
+// those between; where the last paragraph alone is too long, its end.
+QStringList cut_in_the_middle(const QStringList& lines, qsizetype tail, qsizetype most) {
+    if (most <= tail) return lines.mid(lines.size() - most);
+    QStringList kept = lines.mid(0, most - tail - 1);
+    kept << kCut << lines.mid(lines.size() - tail);
     return kept;
 }
 
 }  // namespace
 
+QScreen* message_screen(const QWidget* near) {
+    if (near) return near->screen();
+    if (const QWidget* active = QApplication::activeWindow()) return active->screen();
+    if (const QWindow* working = working_window()) return working->screen();
+    if (const QWidget* modal = QApplication::activeModalWidget()) return modal->screen();
+    if (QScreen* pointed = QGuiApplication::screenAt(QCursor::pos())) return pointed;
+    return QGuiApplication::primaryScreen();
+}
+
 QRect screen_room(const QWidget* near) {
-    const QScreen* screen = near ? near->screen() : nullptr;
-    if (!screen) screen = QGuiApplication::primaryScreen();
+    const QScreen* screen = message_screen(near);
     return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
 }
 
@@ -192,24 +245,22 @@ FittedText fit_text(const QString& text, const QFont& font, QSize room) {
     for (const QString& line : text.split(QLatin1Char('\n'))) {
         Paragraph& p = paragraphs.emplace_back(paragraph_of(line));
         p.lines = p.list() ? layout.listed(p, p.kept) : layout.wrapped(line);
+        if (p.list()) p.fewest = layout.listed(p, 1).size();
     }
     const qsizetype most = layout.lines_in(room.height());
     FittedText fitted;
     if (line_count(paragraphs) > most) {
-        const std::vector<Paragraph*> lists = shrinkable_lists(paragraphs);
-        qsizetype listed = 0;
-        for (const Paragraph* p : lists) listed += p->lines.size();
-        const std::vector<qsizetype> shares = fair_shares(lists, most - (line_count(paragraphs) - listed));
-        for (std::size_t i = 0; i < lists.size(); ++i) {
-            if (shares[i] >= lists[i]->lines.size()) continue;
-            shorten(*lists[i], shares[i], layout);
-            fitted.shortened = true;
-        }
+        // The blank lines between paragraphs say nothing: they go where the
+        // lists down to their first items would still be too many, so that
+        // no list and no other line is lost.
+        if (fewest_line_count(paragraphs) > most)
+            std::erase_if(paragraphs, [](const Paragraph& p) { return p.blank(); });
+        fitted.shortened = lists_give_way(paragraphs, most, layout);
     }
     QStringList lines;
     for (const Paragraph& p : paragraphs) lines << p.lines;
     if (lines.size() > most) {
-        lines = cut_in_the_middle(lines, most);
+        lines = cut_in_the_middle(lines, last_paragraph_line_count(paragraphs), most);
         fitted.shortened = true;
     }
     fitted.text = lines.join(QLatin1Char('\n'));

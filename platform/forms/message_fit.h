@@ -8,21 +8,30 @@
 // where the line-breaking rules allow, and anywhere inside a name too long
 // for a line. Where the lines are more than the room holds, the lists give
 // way, the longest first, until they share the room left fairly: each
-// keeps its first items and ends "ほか N 件"; past that the text is cut in
-// its middle ("…"), keeping its last line (a question ends with it). A
-// text that fits is left exactly as it is.
+// keeps at least its label and first item and ends "ほか N 件", and every
+// other line stays whole. Where even that is too tall, the blank lines
+// between paragraphs go (and the lists take the lines they free);
+// past that the text is cut in its middle ("…"), keeping its last
+// paragraph whole (a question ends with it). A text that fits is left
+// exactly as it is.
 
 #include <QFont>
 #include <QRect>
 #include <QSize>
 #include <QString>
 
+class QScreen;
 class QWidget;
 
 namespace platform::forms {
 
-// The room of the screen `near` is on (the primary screen without one):
-// its available geometry, in screen pixels.
+// The screen a message window opens on: that of the window `near` is in;
+// without `near`, that of the window the shop works in (working_window.h),
+// else of the program's modal window, else the screen under the mouse
+// pointer, else the primary screen.
+QScreen* message_screen(const QWidget* near);
+
+// The room of that screen: its available geometry, in screen pixels.
 QRect screen_room(const QWidget* near);
 
 struct FittedText {

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <algorithm>
 #include <cmath>
@@ -66,11 +67,16 @@ int height_twips(const QWidget* w) { return pf::pixels_to_twips(w->height()); }
 
 void set_width_twips(QWidget* w, int twips) { w->resize(pf::twips_to_pixels(twips), w->height()); }
 
-// Placed by the flags, then moved onto the screen where that would leave
-// part of it off (a wide or tall message, a target near the edge).
+// Placed by the flags on the target's screen (without a target, from the
+// top-left corner of the screen the shop works on), then moved onto that
+// screen where that would leave part of it off (a wide or tall message, a
+// target near the edge).
 void place_by(QWidget* dialog, QWidget* target, std::int32_t flags) {
-    const QPoint placed = Dialog_Position(Target_Rect(target), dialog->size(), flags);
-    dialog->move(pf::keep_inside(QRect(placed, dialog->size()), pf::screen_room(target)));
+    const QRect room = pf::screen_room(target);
+    const QRect target_rect = target ? Target_Rect(target) : QRect(room.topLeft(), QSize());
+    const QPoint placed = Dialog_Position(target_rect, dialog->size(), flags);
+    if (QScreen* screen = pf::message_screen(target)) dialog->setScreen(screen);
+    dialog->move(pf::keep_inside(QRect(placed, dialog->size()), room));
 }
 
 // The message as the label can show it on the screen around `target`, in

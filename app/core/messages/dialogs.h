@@ -54,9 +54,10 @@ void Err_Dialog_Show(std::string& message, QWidget* target, std::int32_t flags);
 std::string Err_Message_Wrap(std::string_view message);
 
 // Where a dialog of `dialog` size goes for a target rectangle and flags
-// (screen pixels; edges exclusive on the right and bottom). A target of no
-// window is the empty rectangle at the screen's top-left corner. The dialog
-// shown is then moved as little as keeps it wholly on the screen.
+// (screen pixels; edges exclusive on the right and bottom). A dialog shown
+// without a target is placed from the empty rectangle at the top-left
+// corner of the screen the shop works on. The dialog shown is then moved as
+// little as keeps it wholly on its target's screen.
 QPoint Dialog_Position(const QRect& target, const QSize& dialog, std::int32_t flags);
 
 // The target's rectangle on the screen (empty when there is no target).

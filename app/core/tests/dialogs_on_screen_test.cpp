@@ -1,7 +1,8 @@
 // The question dialog and the error balloon on a screen of the shop's size
-// (1024 x 768: this program runs with the offscreen platform's screen of
-// that size): whatever their text and wherever their target, they lie
-// wholly on the screen with their buttons; Enter answers the button the
+// (1024 x 768, with a second screen of 1280 x 1024 to its right: this
+// program runs with the offscreen platform's screens of those sizes):
+// whatever their text and wherever their target, they lie wholly on the
+// screen of their target with their buttons; Enter answers the button the
 // caller made the default.
 #include <gtest/gtest.h>
 
@@ -32,19 +33,20 @@ class DialogsOnScreen : public dialog_test::Target_Screen_Test {
 protected:
     void SetUp() override {
         ASSERT_EQ(QGuiApplication::primaryScreen()->availableGeometry(), kScreen)
-            << "run with QT_QPA_PLATFORM=offscreen:configfile=testsupport/screens/1024x768.json";
+            << "run with QT_QPA_PLATFORM=offscreen:configfile=testsupport/screens/two-screens.json";
         Target_Screen_Test::SetUp();
         screen->setGeometry(kScreen);
     }
     // The dialog and the named buttons lie wholly on the screen.
-    static void expect_on_screen(const QWidget& dialog, std::initializer_list<const char*> buttons) {
-        EXPECT_TRUE(kScreen.contains(dialog.frameGeometry()))
+    static void expect_on_screen(const QWidget& dialog, std::initializer_list<const char*> buttons,
+                                 const QRect& room = kScreen) {
+        EXPECT_TRUE(room.contains(dialog.frameGeometry()))
             << dialog.x() << "," << dialog.y() << " " << dialog.width() << "x" << dialog.height();
         for (const char* name : buttons) {
             const QWidget* b = pf::find_control(&dialog, name);
             ASSERT_NE(b, nullptr) << name;
             EXPECT_TRUE(b->isVisible()) << name;
-            EXPECT_TRUE(kScreen.contains(global_rect(b))) << name;
+            EXPECT_TRUE(room.contains(global_rect(b))) << name;
         }
     }
 };
@@ -137,5 +139,64 @@ TEST_F(DialogsOnScreen, TheErrorBalloonGrowsForItsLinesAndStaysOnTheScreen) {
         });
         orvane::Err_Dialog_Show(message, screen->B1, 26);
         EXPECT_EQ(script.unanswered(), 0u);
+    }
+}
+
+// With the target screen on the second screen of two, a question and a
+// balloon open on that screen wherever their target stands on it: moved no
+// further than keeps them there, never onto the first screen nor off both,
+// their text fitted to its room. One without a target (gone by the time it
+// is shown) opens at the top-left corner of the screen the shop works on.
+TEST_F(DialogsOnScreen, ADialogOpensOnTheScreenOfItsTargetOrOfTheWindowTheShopWorksIn) {
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    ASSERT_EQ(screens.size(), 2)
+        << "run with QT_QPA_PLATFORM=offscreen:configfile=testsupport/screens/two-screens.json";
+    QScreen* second = screens[1];
+    const QRect room = second->availableGeometry();
+    screen->setGeometry(room);
+    ASSERT_TRUE(sim::wait_until([&] { return screen->screen() == second; }));
+    struct Case {
+        const char* name;
+        QPoint at;  // the target button's place on the target screen; none without one
+        std::int32_t flags;
+    };
+    const Case cases[] = {
+        {"left of a button at the screen's left edge", {0, 400}, orvane::Place_Left_Of_Bottom_Aligned},
+        {"right of a button at the screen's right edge", {room.width() - 83, 400}, orvane::Place_Right_Of_Top_Aligned},
+        {"above a button at the screen's bottom edge", {600, room.height() - 40}, orvane::Place_Above_Left_Aligned},
+        {"without a target", {-1, -1}, orvane::Place_Above_Left_Aligned},
+    };
+    for (const Case& c : cases) {
+        for (const bool balloon : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (balloon ? ", the balloon" : ", the question"));
+            QWidget* target = nullptr;
+            if (c.at.x() >= 0) {
+                screen->B1->move(c.at);
+                target = screen->B1;
+            }
+            pf::DialogScript script;
+            script.act([&](QWidget& dialog) {
+                EXPECT_EQ(dialog.screen(), second);
+                if (balloon)
+                    expect_on_screen(dialog, {"cmdButtons"}, room);
+                else
+                    expect_on_screen(dialog, {"cmdButtons(0)", "cmdButtons(1)"}, room);
+                if (!target) {
+                    EXPECT_EQ(dialog.pos(), room.topLeft());
+                }
+                EXPECT_GT(dialog.height(), kScreen.height()) << "the text fitted to the taller second screen";
+                pf::click_control(dialog, balloon ? "cmdButtons" : "cmdButtons(1)");
+            });
+            if (balloon) {
+                std::string message;
+                for (int i = 0; i < 200; ++i) message += "この行は四十文字に満たない一行のエラーの説明です。\r\n";
+                orvane::Err_Dialog_Show(message, target, c.flags);
+            } else {
+                EXPECT_EQ(orvane::Msg_Dialog_Show("確認", "伝票番号: " + numbers(2000) + "\n送信済ですが宜しいですか？",
+                                                  target, c.flags, "はい", "いいえ"),
+                          2);
+            }
+            EXPECT_EQ(script.unanswered(), 0u);
+        }
     }
 }

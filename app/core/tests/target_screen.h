@@ -35,7 +35,7 @@ protected:
         ASSERT_TRUE(platform::forms::simulate::wait_active(screen));
     }
     void TearDown() override {
-        screen->unload();
+        if (screen) screen->unload();  // none where a check before it failed
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     static QRect global_rect(const QWidget* w) { return {w->mapToGlobal(QPoint(0, 0)), w->size()}; }

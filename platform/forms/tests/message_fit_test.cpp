@@ -1,26 +1,29 @@
-// A message laid out to fit the screen (a 1024 x 768 screen, as the shop's:
-// this program runs with the offscreen platform's screen of that size), and
-// the system message box that shows it.
+// A message laid out to fit the screen (a 1024 x 768 screen, as the shop's,
+// with a second screen of 1280 x 1024 to its right: this program runs with
+// the offscreen platform's screens of those sizes), and the system message
+// box that shows it.
 #include <gtest/gtest.h>
 
 #include <QFontMetrics>
 #include <QGuiApplication>
-#include <QImage>
-#include <QLabel>
 #include <QMessageBox>
-#include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
-#include <filesystem>
+#include <algorithm>
+#include <cstdlib>
 
 #include "platform/forms/application.h"
 #include "platform/forms/dialog_script.h"
 #include "platform/forms/fonts.h"
 #include "platform/forms/message_box.h"
 #include "platform/forms/message_fit.h"
+#include "platform/forms/simulate.h"
+#include "testsupport/fitted_message.h"
+#include "testsupport/screen_shot.h"
 
 namespace pf = platform::forms;
+namespace sim = platform::forms::simulate;
 
 namespace {
 
@@ -29,7 +32,7 @@ protected:
     static void SetUpTestSuite() { pf::ensure_application(); }
     void SetUp() override {
         ASSERT_EQ(QGuiApplication::primaryScreen()->availableGeometry(), QRect(0, 0, 1024, 768))
-            << "run with QT_QPA_PLATFORM=offscreen:configfile=testsupport/screens/1024x768.json";
+            << "run with QT_QPA_PLATFORM=offscreen:configfile=testsupport/screens/two-screens.json";
     }
 };
 
@@ -63,18 +66,6 @@ std::pair<QStringList, int> items_shown(QString lines) {
     }
     lines.remove(QStringLiteral("伝票番号: "));
     return {lines.split(QRegularExpression(QStringLiteral("、\n?"))), more};
-}
-
-// The message box as the screen shows it: the box drawn where it stands.
-void photograph(QWidget& box, const std::string& name) {
-    QImage screen(1024, 768, QImage::Format_RGB32);
-    screen.fill(QColor(0, 96, 128));
-    QPainter painter(&screen);
-    painter.drawImage(box.geometry().topLeft(), box.grab().toImage());
-    painter.end();
-    const auto dir = std::filesystem::path(ORVANE_BIN_DIR).parent_path() / "tests" / "screenshots";
-    std::filesystem::create_directories(dir);
-    screen.save(QString::fromStdString((dir / (name + ".png")).string()));
 }
 
 }  // namespace
@@ -131,10 +122,13 @@ TEST_F(MessageFitTest, LongListsShareTheRoomFairly) {
     const QStringList lines = fitted.text.split(QLatin1Char('\n'));
     ASSERT_EQ(lines.size(), 21);
     EXPECT_EQ(lines.back(), QStringLiteral("この結果は書き込んでいません。"));
-    qsizetype second = 0;
-    while (!lines[second].startsWith(QStringLiteral("送信していない"))) ++second;
-    EXPECT_EQ(second, 10) << "each list takes ten of the twenty lines";
-    EXPECT_TRUE(lines[second - 1].endsWith(QStringLiteral(" 件")));
+    const auto second = std::find_if(lines.begin(), lines.end(), [](const QString& line) {
+        return line.startsWith(QStringLiteral("送信していない"));
+    });
+    ASSERT_NE(second, lines.end()) << "the second list is shown";
+    EXPECT_EQ(second - lines.begin(), 10) << "each list takes ten of the twenty lines";
+    ASSERT_NE(second, lines.begin());
+    EXPECT_TRUE(second[-1].endsWith(QStringLiteral(" 件")));
     EXPECT_TRUE(lines[lines.size() - 2].endsWith(QStringLiteral(" 件")));
 }
 
@@ -163,6 +157,69 @@ TEST_F(MessageFitTest, OtherTextBreaksWhereItMayAndIsCutInTheMiddleWhenTooTall) 
     EXPECT_EQ(lines.mid(0, 8), many.mid(0, 8));
     EXPECT_EQ(lines[8], QStringLiteral("…"));
     EXPECT_EQ(lines[9], QStringLiteral("30行目"));
+
+    // A last sentence of several lines stays whole.
+    many.back() =
+        QStringLiteral("最後の文は一行に収まらないほど長いので二行に分けて表示されますが、その全体が残ります。");
+    const QStringList ending =
+        pf::fit_text(many.join(QLatin1Char('\n')), font, {width, height_of(metrics, 10)}).text.split(QLatin1Char('\n'));
+    ASSERT_EQ(ending.size(), 10);
+    const qsizetype cut_at = ending.indexOf(QStringLiteral("…"));
+    ASSERT_GE(cut_at, 0);
+    EXPECT_EQ(ending.mid(0, cut_at), many.mid(0, cut_at));
+    EXPECT_GT(ending.size() - cut_at - 1, 1) << "the last sentence takes two lines";
+    EXPECT_EQ(ending.mid(cut_at + 1).join(QString()).toStdString(), many.back().toStdString());
+}
+
+// A message of several lists, each with the instruction that goes with it,
+// in paragraphs set apart by blank lines, as the relay's result messages
+// are: eleven lines where each list shows one item, three of them blank.
+QString lists_with_instructions() {
+    QStringList numbers;
+    for (int i = 0; i < 2000; ++i) numbers << QString::number(10010001 + i);
+    const QString separator = QStringLiteral("、");
+    return QStringLiteral("データを送信しましたが、結果が一致しません。\n\n結果が返されなかった伝票: ") +
+           numbers.join(separator) +
+           QStringLiteral("\nこれらの伝票は未送信のまま残ります。\n\n送信していない伝票番号の結果: ") +
+           numbers.join(separator) + QStringLiteral("\nこの結果は書き込んでいません。\n\n送信中に削除された伝票: ") +
+           slips(2000).join(separator) +
+           QStringLiteral("\n不要であればWebで取り消してください。\n応答はJFTDフォルダに保存しました。");
+}
+
+// However small the room, the lists give way before anything else: each
+// keeps its label, its first items and the count of the rest, and every
+// other line stays whole; where even that is too tall the blank lines
+// between the paragraphs go, and the lists take the lines they free: the
+// room is used whole. Past that the text is cut in its middle, its first
+// and last lines kept.
+TEST_F(MessageFitTest, InASmallRoomListsGiveWayFirstThenBlankLinesAndInstructionsStayWhole) {
+    const QFont font = pf::screen_font(QStringLiteral("ＭＳ ゴシック"), 11.25);
+    const QFontMetrics metrics(font);
+    const int width = 600;
+    const QString message = lists_with_instructions();
+    const QStringList written = message.split(QLatin1Char('\n'));
+    struct Case {
+        int room_lines;
+        bool all_said;  // every line there, each list at least by its first item
+        int blank_lines;
+    };
+    for (const Case& c :
+         {Case{30, true, 3}, Case{11, true, 3}, Case{10, true, 0}, Case{8, true, 0}, Case{7, false, 0}}) {
+        SCOPED_TRACE(c.room_lines);
+        const pf::FittedText fitted = pf::fit_text(message, font, {width, height_of(metrics, c.room_lines)});
+        EXPECT_TRUE(fitted.shortened);
+        const QStringList lines = fitted.text.split(QLatin1Char('\n'));
+        EXPECT_EQ(lines.size(), c.room_lines);
+        for (const QString& line : lines) EXPECT_LE(metrics.horizontalAdvance(line), width) << line.toStdString();
+        EXPECT_EQ(lines.count(QString()), c.blank_lines);
+        EXPECT_EQ(lines.front(), written.front());
+        EXPECT_EQ(lines.back(), written.back());
+        if (c.all_said) {
+            EXPECT_TRUE(testsupport::says_every_line(message, fitted.text));
+        } else {
+            EXPECT_TRUE(lines.contains(QStringLiteral("…")));
+        }
+    }
 }
 
 TEST(KeepInside, AWindowIsMovedNoFurtherThanItMustToLieOnTheRoom) {
@@ -190,16 +247,10 @@ TEST_F(MessageFitTest, TheMessageBoxLiesOnTheScreenWithItsButtonWhateverItsList)
         pf::DialogScript script;
         script.act([&](QWidget& w) {
             auto& box = static_cast<QMessageBox&>(w);
-            photograph(box, "message_box_" + std::to_string(n) + "_slips");
-            EXPECT_TRUE(screen.contains(box.frameGeometry())) << box.frameGeometry().height();
+            testsupport::save_screen_shot(box, "message_box_" + std::to_string(n) + "_slips");
+            EXPECT_TRUE(testsupport::lies_whole_on(box, screen));
             QAbstractButton* ok = box.buttons().value(0);
             ASSERT_NE(ok, nullptr);
-            EXPECT_TRUE(screen.contains(QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size())));
-            auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-            ASSERT_NE(label, nullptr);
-            const QFontMetrics metrics(label->font());
-            for (const QString& line : box.text().split(QLatin1Char('\n')))
-                EXPECT_LE(metrics.horizontalAdvance(line), label->width()) << line.toStdString();
             EXPECT_EQ(box.text().contains(QStringLiteral(" ほか ")), n == 1000);
             EXPECT_TRUE(QString(box.text()).remove(QLatin1Char('\n')).endsWith(QStringLiteral("取り消してください。")))
                 << "the last sentence whole";
@@ -207,5 +258,51 @@ TEST_F(MessageFitTest, TheMessageBoxLiesOnTheScreenWithItsButtonWhateverItsList)
         });
         pf::message_box(text.toStdString(), pf::MsgButtons::Ok, "送信中に変更された伝票", pf::MsgIcon::Exclamation);
         EXPECT_EQ(script.unanswered(), 0u);
+    }
+}
+
+// The box opens on the screen of the window the shop works in, the second
+// of two as well as the first: centred on it, wholly on it with its button,
+// its text fitted to that screen's room (on the taller second screen, more
+// lines than the first holds).
+TEST_F(MessageFitTest, TheMessageBoxOpensOnTheScreenOfTheWindowItBelongsTo) {
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    ASSERT_EQ(screens.size(), 2)
+        << "run with QT_QPA_PLATFORM=offscreen:configfile=testsupport/screens/two-screens.json";
+    for (QScreen* screen : screens) {
+        for (const int n : {1, 1000}) {
+            SCOPED_TRACE(screen->name().toStdString() + " " + std::to_string(n));
+            const QRect room = screen->availableGeometry();
+            QWidget window;
+            window.setWindowTitle(QStringLiteral("売上伝票入力"));
+            window.setGeometry(room.adjusted(100, 100, -100, -100));
+            window.show();
+            ASSERT_TRUE(sim::wait_active(&window));
+            ASSERT_EQ(window.screen(), screen);
+            pf::DialogScript script;
+            script.act([&](QWidget& w) {
+                auto& box = static_cast<QMessageBox&>(w);
+                if (n == 1000) testsupport::save_screen_shot(box, "message_box_on_" + screen->name().toStdString());
+                EXPECT_EQ(box.screen(), screen);
+                EXPECT_TRUE(testsupport::lies_whole_on(box, room));
+                // Centred on the screen; one as tall as the screen allows
+                // stands a little higher, room kept for a title bar.
+                const QPoint off_centre = box.frameGeometry().center() - room.center();
+                EXPECT_LE(std::abs(off_centre.x()), 1);
+                if (n == 1) {
+                    EXPECT_LE(std::abs(off_centre.y()), 1);
+                }
+                EXPECT_EQ(box.text().contains(QStringLiteral(" ほか ")), n == 1000);
+                if (n == 1000 && screen != screens[0]) {
+                    EXPECT_GT(box.frameGeometry().height(), screens[0]->availableGeometry().height());
+                }
+                ASSERT_FALSE(box.buttons().isEmpty());
+                box.buttons().front()->click();
+            });
+            pf::message_box(
+                (list_line(slips(n)) + QStringLiteral("\nこれらの伝票は送信しませんでした。")).toStdString(),
+                pf::MsgButtons::Ok, "送信結果の確認", pf::MsgIcon::Exclamation);
+            EXPECT_EQ(script.unanswered(), 0u);
+        }
     }
 }
