@@ -100,6 +100,8 @@ inline void expect_stopped(const Question& q, Answer answer) {
     SCOPED_TRACE(q.where + ", answered by " + name_of(answer));
     const std::string before = q.held();
     platform::forms::DialogScript script;
+    // A question waits for its answer however slow the machine.
+    script.set_timeout_ms(platform::forms::simulate::kPatienceMs);
     if (q.lead) q.lead(script);
     const std::size_t lead = script.steps_left();
     bool stayed_open = false;

@@ -214,6 +214,7 @@ TEST_F(MastersQuestions, TheDestinationKeptOrDeletedByRealXKeys) {
     for (const char* key : {"Escape", "Return", "space"}) {
         SCOPED_TRACE(key);
         pf::DialogScript script;
+        script.set_timeout_ms(sim::kPatienceMs);
         script.act(keys({key}));
         press(destination_screen(), "B2");
         settle();
@@ -221,6 +222,7 @@ TEST_F(MastersQuestions, TheDestinationKeptOrDeletedByRealXKeys) {
         EXPECT_EQ(destination(), kept);
     }
     pf::DialogScript script;
+    script.set_timeout_ms(sim::kPatienceMs);
     script.act(keys({"Tab", "Return"}));
     press(destination_screen(), "B2");
     settle();
