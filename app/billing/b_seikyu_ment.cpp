@@ -13,6 +13,7 @@
 #include "app/billing/seikyu_view_rows.h"
 #include "app/core/messages/dialogs.h"
 #include "app/core/messages/error_description.h"
+#include "app/core/messages/yes_no_question.h"
 #include "app/core/records/system_records.h"
 #include "app/core/screens/main_frame.h"
 #include "app/core/values/text_routines.h"
@@ -300,8 +301,7 @@ int B_Seikyu_Ment::fill_detailed(const Seikyu_View_Invoice& v) {
 void B_Seikyu_Ment::B1_Click() { Seikyu_Reissue_Document(B1); }
 
 void B_Seikyu_Ment::B2_Click() {
-    if (Msg_Dialog_Show("取消確認", "請求締めを取消します。", B2, Place_Above_Left_Aligned, "はい", "いいえ") == 2)
-        return;
+    if (!Msg_Dialog_Yes("取消確認", "請求締めを取消します。", B2, Yes_Is::Destructive)) return;
     try {
         if (!Seikyu_Delete(Seikyu_View_Sno)) {
             // Decided at the moment of the cancel: the invoice shown is no

@@ -8,6 +8,7 @@
 #include "app/billing/seikyu_invoice_print.h"
 #include "app/core/data/database_paths.h"
 #include "app/core/messages/dialogs.h"
+#include "app/core/messages/yes_no_question.h"
 #include "platform/db/database.h"
 #include "platform/log/log.h"
 
@@ -34,8 +35,7 @@ void Seikyu_Commit_Run(QWidget* button) {
         tell("請求候補を読めませんでした。", button);
         return;
     }
-    if (Msg_Dialog_Show("確認", "請求締めを行います。", button, Place_Above_Left_Aligned, "はい", "いいえ") == 2)
-        return;
+    if (!Msg_Dialog_Yes("確認", "請求締めを行います。", button, Yes_Is::Safe)) return;
 
     Seikyu_Commit_Outcome outcome;
     Hourglass(-1);

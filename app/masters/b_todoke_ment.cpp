@@ -6,6 +6,7 @@
 #include "app/core/data/database_paths.h"
 #include "app/core/messages/changed_since.h"
 #include "app/core/messages/dialogs.h"
+#include "app/core/messages/yes_no_question.h"
 #include "app/core/records/customer_records.h"
 #include "app/core/screens/in_numeric.h"
 #include "app/core/screens/in_text.h"
@@ -225,9 +226,7 @@ void B_Todoke_Ment::B1_Click() {
         return tell("届け先を確かめられませんでした。しばらくしてからやり直して下さい。");
     }
     if (Is_Blank(Value(In_TDNAME->Text()))) return tell("氏名は必須です。", In_TDNAME);
-    if (Msg_Dialog_Show("登録確認", "登録します。よろしいですか？", B1, Place_Above_Left_Aligned, "はい", "いいえ") ==
-        2)
-        return;
+    if (!Msg_Dialog_Yes("登録確認", "登録します。よろしいですか？", B1, Yes_Is::Safe)) return;
 
     try {
         if (registering)
@@ -245,9 +244,8 @@ void B_Todoke_Ment::B1_Click() {
 }
 
 void B_Todoke_Ment::B2_Click() {
-    if (Msg_Dialog_Show("削除確認", "削除します。よろしいですか？", B1, Place_Above_Left_Aligned, "はい", "いいえ") ==
-        2)
-        return;
+    // The slips of the destination keep their texts but lose their link.
+    if (!Msg_Dialog_Yes("削除確認", "削除します。よろしいですか？", B1, Yes_Is::Destructive)) return;
     try {
         Todoke_Delete(Todoke_Rec.TDCD, shown_.read() ? &shown_ : nullptr);
     } catch (const Master_Refused& refused) {

@@ -8,6 +8,7 @@
 #include "app/core/messages/dialogs.h"
 #include "app/core/messages/error_description.h"
 #include "app/core/messages/ignore_failure.h"
+#include "app/core/messages/yes_no_question.h"
 #include "app/core/records/customer_records.h"
 #include "app/core/records/payment_records.h"
 #include "app/core/records/system_records.h"
@@ -371,9 +372,7 @@ bool B_Tokuisaki_Ment::Tokuisaki_Check() {
 
 void B_Tokuisaki_Ment::B1_Click() {
     if (!Tokuisaki_Check()) return;
-    if (Msg_Dialog_Show("登録確認", "登録します。\nよろしいですか？", B1, Place_Above_Left_Aligned, "はい", "いいえ") ==
-        2)
-        return;
+    if (!Msg_Dialog_Yes("登録確認", "登録します。\nよろしいですか？", B1, Yes_Is::Safe)) return;
     try {
         Tokuisaki_Changes c;
         c.TSNAME = entry(In_TSNAME);
@@ -421,9 +420,7 @@ void B_Tokuisaki_Ment::B2_Click() {
     case Tokuisaki_Delete_Guard::Free: break;
     default: return tell(Tokuisaki_Delete_Guard_Text(guard), B2);
     }
-    if (Msg_Dialog_Show("削除確認", "削除します。\r\nよろしいですか？", B2, Place_Above_Left_Aligned, "はい",
-                        "いいえ") == 2)
-        return;
+    if (!Msg_Dialog_Yes("削除確認", "削除します。\r\nよろしいですか？", B2, Yes_Is::Destructive)) return;
     // Decided again as it goes: nothing is locked across the question.
     try {
         if (!Tokuisaki_Delete(&shown_)) return;

@@ -8,6 +8,7 @@
 #include "app/core/messages/dialogs.h"
 #include "app/core/messages/error_description.h"
 #include "app/core/messages/ignore_failure.h"
+#include "app/core/messages/yes_no_question.h"
 #include "app/core/records/customer_records.h"
 #include "app/core/records/system_records.h"
 #include "app/core/screens/in_numeric.h"
@@ -250,9 +251,7 @@ bool B_Tokuisaki_Update::Tokuisaki_Register(const Tokuisaki_New& customer) {
 void B_Tokuisaki_Update::B1_Click() {
     try {
         if (!Tokuisaki_Check()) return;
-        if (Msg_Dialog_Show("登録確認", "得意先を登録します。\nよろしいですか？", B1, Place_Above_Left_Aligned, "はい",
-                            "いいえ") == 2)
-            return;
+        if (!Msg_Dialog_Yes("登録確認", "得意先を登録します。\nよろしいですか？", B1, Yes_Is::Safe)) return;
 
         Tokuisaki_New c;
         c.TSCD = next_code_ ? 0 : Tokuisaki_Rec.TSCD;

@@ -6,6 +6,7 @@
 
 #include "app/core/data/database_paths.h"
 #include "app/core/messages/dialogs.h"
+#include "app/core/messages/yes_no_question.h"
 #include "app/core/program/app_path.h"
 #include "app/core/program/program_folder.h"
 #include "app/online/database_location.h"
@@ -27,8 +28,6 @@ using platform::clock::DateTime;
 
 namespace {
 
-constexpr const char* Yes = "はい";
-constexpr const char* No = "いいえ";
 constexpr const char* Ok = "ＯＫ";
 constexpr const char* Confirm = "確認";
 
@@ -117,8 +116,8 @@ void classify(const net::FtpEntry& entry, const DateTime& now, const DateTime& z
     }
 }
 
-std::int16_t ask(QWidget* anchor, const std::string& question) {
-    return Msg_Dialog_Show(Confirm, question, anchor, Place_Above_Right_Aligned, Yes, No);
+bool ask(QWidget* anchor, const std::string& question) {
+    return Msg_Dialog_Yes(Confirm, question, anchor, Yes_Is::Safe, Place_Above_Right_Aligned);
 }
 
 void tell(QWidget* anchor, const std::string& message) {
@@ -189,8 +188,8 @@ Live_Update_Found Live_Update_Check(net::FtpClient& ftp, const DateTime& zip_ver
 void Live_Update_Run(QWidget& screen) {
     QWidget* anchor = Settings_Anchor(screen, "S5");
     if (!Update_Server_Ready(anchor)) return;
-    if (Msg_Dialog_Show("ｲﾝﾀｰﾈｯﾄ接続確認", "開発元会社のサーバに接続して更新情報を取得します。", anchor,
-                        Place_Above_Right_Aligned, Yes, No) != 1)
+    if (!Msg_Dialog_Yes("ｲﾝﾀｰﾈｯﾄ接続確認", "開発元会社のサーバに接続して更新情報を取得します。", anchor, Yes_Is::Safe,
+                        Place_Above_Right_Aligned))
         return;
 
     const DateTime zip_version = Zip_Dictionary_Version();
@@ -221,7 +220,7 @@ void Live_Update_Run(QWidget& screen) {
          [&] { return Databases_Update(found.Update_Dbs, anchor); }, "Orvane関連のﾃﾞｰﾀﾍﾞｰｽを最新版に更新しました。"},
     };
     for (const Offer& offer : offers) {
-        if (!offer.wanted || ask(anchor, offer.question) != 1) continue;
+        if (!offer.wanted || !ask(anchor, offer.question)) continue;
         // A worker that failed has said so; "updated" would not be true.
         if (offer.step()) tell(anchor, offer.done);
     }

@@ -8,6 +8,7 @@
 #include "app/core/data/database_snapshot.h"
 #include "app/core/messages/dialogs.h"
 #include "app/core/messages/error_description.h"
+#include "app/core/messages/yes_no_question.h"
 #include "app/core/program/app_path.h"
 #include "app/core/program/program_folder.h"
 #include "app/core/program/settings.h"
@@ -122,9 +123,15 @@ void transfer(Support_Direction direction) {
     }
 }
 
+// The download puts the data sent to the maker in place of the shop's: what
+// was entered since is lost.
+Yes_Is yes_of(Support_Direction direction) {
+    return direction == Support_Direction::Download ? Yes_Is::Destructive : Yes_Is::Safe;
+}
+
 void ask_and_show(QWidget* button, const char* text, Support_Direction direction) {
     if (!Update_Server_Ready(button, Place_Above_Left_Aligned)) return;
-    if (Msg_Dialog_Show("重要！！！", text, button, Place_Above_Left_Aligned, "はい", "いいえ", "") == 2) return;
+    if (!Msg_Dialog_Yes("重要！！！", text, button, yes_of(direction))) return;
     Support_Box_Show(direction);
 }
 
@@ -181,9 +188,8 @@ void Support_Transfer_Run(Support_Box& box) {
     QWidget* SU1 = box.SU1;
     const Support_Direction direction = box.Direction();
 
-    // Only a clear "はい" goes on; closing the question keeps the box open.
-    if (Msg_Dialog_Show("最終確認", "本当に宜しいですか？", SU1, Place_Above_Left_Aligned, "はい", "いいえ", "") != 1)
-        return;
+    // Closing the question keeps the box open.
+    if (!Msg_Dialog_Yes("最終確認", "本当に宜しいですか？", SU1, yes_of(direction))) return;
     if (Is_Blank(System_Rec.MECD)) {
         show_error("店ｺｰﾄﾞが入力されていません。運用環境画面で設定して下さい。", SU1, Place_Above_Right_Aligned);
         box.unload();

@@ -10,6 +10,7 @@
 #include "app/core/messages/dialogs.h"
 #include "app/core/messages/error_description.h"
 #include "app/core/messages/ignore_failure.h"
+#include "app/core/messages/yes_no_question.h"
 #include "app/core/records/customer_records.h"
 #include "app/core/records/payment_records.h"
 #include "app/core/records/screen_state.h"
@@ -259,12 +260,16 @@ void B_Nyukin_Ment::connect_events() {
     connect(Sgk, &QPushButton::clicked, this, Guarded(Sgk, [this] { Copy_To_Amount(o_Skkin); }));
     connect(Ugk, &QPushButton::clicked, this, Guarded(Ugk, [this] { Copy_To_Amount(o_Zan); }));
 
-    connect(B1, &QPushButton::clicked, this,
-            [this] { Command("登録確認", "登録します。", true, [this] { return Nyukin_Insert(*this); }); });
-    connect(B2, &QPushButton::clicked, this,
-            [this] { Command("更新確認", "更新します。", true, [this] { return Nyukin_Update(*this, Shown()); }); });
-    connect(B3, &QPushButton::clicked, this,
-            [this] { Command("削除確認", "削除します。", false, [this] { return Nyukin_Delete(*this, Shown()); }); });
+    connect(B1, &QPushButton::clicked, this, [this] {
+        Command("登録確認", "登録します。", Yes_Is::Safe, true, [this] { return Nyukin_Insert(*this); });
+    });
+    connect(B2, &QPushButton::clicked, this, [this] {
+        Command("更新確認", "更新します。", Yes_Is::Safe, true, [this] { return Nyukin_Update(*this, Shown()); });
+    });
+    connect(B3, &QPushButton::clicked, this, [this] {
+        Command("削除確認", "削除します。", Yes_Is::Destructive, false,
+                [this] { return Nyukin_Delete(*this, Shown()); });
+    });
     connect(B4, &QPushButton::clicked, this, [this] { unload(); });
 }
 
@@ -449,7 +454,7 @@ Nyukin_Shown B_Nyukin_Ment::Shown() const {
     return shown_.value_or(Nyukin_Shown{Nyukin_Rec.NNO, {}});
 }
 
-void B_Nyukin_Ment::Command(const char* title, const char* question, bool check,
+void B_Nyukin_Ment::Command(const char* title, const char* question, Yes_Is yes, bool check,
                             const std::function<Nyukin_Command_Result()>& write) {
     if (read_only_) return;
     try {
@@ -461,7 +466,7 @@ void B_Nyukin_Ment::Command(const char* title, const char* question, bool check,
         return;
     }
     In_Nydate[0]->setFocus();
-    if (Msg_Dialog_Show(title, question, B1, Place_Above_Left_Aligned, "はい", "いいえ") != 1) return;
+    if (!Msg_Dialog_Yes(title, question, B1, yes)) return;
     Nyukin_Command_Result result = write();
     if (!result.message.empty()) Err_Dialog_Show(result.message, B1, Place_Above_Left_Aligned);
     if (!result.message.empty() && !result.stale) return;

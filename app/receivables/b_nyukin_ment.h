@@ -14,6 +14,7 @@
 #include <functional>
 #include <optional>
 
+#include "app/core/messages/yes_no_question.h"
 #include "app/core/screens/changed_flags.h"
 #include "app/receivables/nyukin_records.h"
 #include "platform/forms/screen.h"
@@ -63,10 +64,10 @@ private:
     void In_Nyhoho_LostFocus();
     void Kyou_Click();
     void Copy_To_Amount(const QLabel* from);
-    // A confirmed write: the routine's message, or Done and the dialog
-    // closes. A payment changed or gone under the dialog is told, and the
-    // dialog closes with Done, so that the screen under it shows it anew.
-    void Command(const char* title, const char* question, bool check,
+    // A write confirmed with はい: the routine's message, or Done and the
+    // dialog closes. A payment changed or gone under the dialog is told, and
+    // the dialog closes with Done, so that the screen under it shows it anew.
+    void Command(const char* title, const char* question, Yes_Is yes, bool check,
                  const std::function<Nyukin_Command_Result()>& write);
     // The payment to correct as the dialog showed it.
     Nyukin_Shown Shown() const;

@@ -263,8 +263,9 @@ bool J_Meibo_View::save_memo(const J_Memo& memo) {
                                      "\r\n現在の登録: " + std::string(Mark_Options[color].caption) +
                                      (other.comment.empty() ? "" : "　" + other.comment) + "\r\n\r\n上書きしますか？";
         pf::set_hourglass(false);
+        // はい writes over the other terminal's mark: Enter answers いいえ.
         const bool over =
-            pf::message_box(question, pf::MsgButtons::YesNo, "確認", pf::MsgIcon::Question) == pf::MsgResult::Yes;
+            pf::message_box(question, pf::MsgButtons::YesNo, "確認", pf::MsgIcon::Question, 2) == pf::MsgResult::Yes;
         pf::set_hourglass(true);
         if (!over) {
             show_memo(other);

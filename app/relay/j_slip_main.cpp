@@ -7,8 +7,8 @@
 #include <QRadioButton>
 
 #include "app/core/data/master_lookup.h"
-#include "app/core/messages/dialogs.h"
 #include "app/core/messages/ignore_failure.h"
+#include "app/core/messages/yes_no_question.h"
 #include "app/core/records/screen_state.h"
 #include "app/core/records/system_records.h"
 #include "app/core/screens/in_numeric.h"
@@ -340,8 +340,8 @@ void J_Slip_Main::connect_buttons() {
 void J_Slip_Main::B1_Click() { J_Slip_Check(); }
 
 void J_Slip_Main::B2_Click() {
-    if (Msg_Dialog_Show("初期化確認", "画面を初期化します。\nよろしいですか？", B2, Place_Above_Left_Aligned, "はい",
-                        "いいえ") != 2)
+    // The typed order, not registered yet, goes with はい.
+    if (Msg_Dialog_Yes("初期化確認", "画面を初期化します。\nよろしいですか？", B2, Yes_Is::Destructive))
         J_Slip_Clear(0);
 }
 

@@ -7,6 +7,7 @@
 #include <QLabel>
 
 #include "app/core/messages/dialogs.h"
+#include "app/core/messages/yes_no_question.h"
 #include "app/core/screens/in_text.h"
 #include "app/core/values/date_routines.h"
 #include "app/relay/j_slip_check_lookups.h"
@@ -36,7 +37,7 @@ bool J_Slip_Main::J_Slip_Check() {
     };
     const auto ask = [&](const std::string& question) {
         adjust();
-        return Msg_Dialog_Show("確認", question, B1, Place_Above_Left_Aligned, "はい", "いいえ") != 2;
+        return Msg_Dialog_Yes("確認", question, B1, Yes_Is::Safe);
     };
 
     relay::J_Slip_Outcome outcome;

@@ -7,6 +7,7 @@
 
 #include "app/core/messages/dialogs.h"
 #include "app/core/messages/error_description.h"
+#include "app/core/messages/yes_no_question.h"
 #include "app/core/screens/in_numeric.h"
 #include "app/core/values/value_routines.h"
 #include "app/masters/center_on_owner.h"
@@ -120,8 +121,8 @@ void B_Batch::B1_Click() {
         orders.push_back({static_cast<Purge_Kind>(i), months});
     }
     if (orders.empty()) return tell(Choose_Message);
-    if (Msg_Dialog_Show("削除確認", "指定した条件でﾃﾞｰﾀを削除します。\r\n宜しいですか。", B1, Place_Above_Left_Aligned,
-                        "はい", "いいえ") != 1)
+    // Only a backup brings back what the purge takes.
+    if (!Msg_Dialog_Yes("削除確認", "指定した条件でﾃﾞｰﾀを削除します。\r\n宜しいですか。", B1, Yes_Is::Destructive))
         return;
 
     Hourglass(-1);

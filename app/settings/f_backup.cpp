@@ -7,6 +7,7 @@
 
 #include "app/core/data/database_snapshot.h"
 #include "app/core/messages/dialogs.h"
+#include "app/core/messages/yes_no_question.h"
 #include "app/core/program/program_folder.h"
 #include "app/core/values/date_routines.h"
 #include "app/masters/center_on_owner.h"
@@ -90,8 +91,8 @@ void F_Backup::Command2_Click() {
     const std::string chosen = Drive1->text().toStdString();
     const Date today = Today();
     const std::string folder = Manual_Backup_Folder(chosen, today);
-    if (Msg_Dialog_Show("確認", "ﾃﾞｰﾀをﾊﾞｯｸｱｯﾌﾟします。\r\nﾊﾞｯｸｱｯﾌﾟ先は [" + folder + "] ﾌｫﾙﾀﾞ内です。", Command2,
-                        Place_Above_Left_Aligned, "はい", "いいえ") != 1)
+    if (!Msg_Dialog_Yes("確認", "ﾃﾞｰﾀをﾊﾞｯｸｱｯﾌﾟします。\r\nﾊﾞｯｸｱｯﾌﾟ先は [" + folder + "] ﾌｫﾙﾀﾞ内です。", Command2,
+                        Yes_Is::Safe))
         return;
 
     setEnabled(false);

@@ -10,6 +10,7 @@
 #include "app/core/data/database_paths.h"
 #include "app/core/messages/dialogs.h"
 #include "app/core/messages/error_description.h"
+#include "app/core/messages/yes_no_question.h"
 #include "app/core/screens/in_numeric.h"
 #include "app/core/screens/in_text.h"
 #include "app/core/values/value_routines.h"
@@ -513,8 +514,8 @@ void F_Ment::B2_Click() {
     std::optional<std::string> used_by;
     if (!db_step("B2_Click", Read_Failed, B1, Place_Above_Left_Aligned, [&] { used_by = Code_In_Use(master_, code); }))
         return;
-    if (used_by && Msg_Dialog_Show("削除確認", "このｺｰﾄﾞは" + *used_by + "で使用されています。\r\n削除しますか？", B1,
-                                   Place_Above_Left_Aligned, "はい", "いいえ") != 1)
+    if (used_by && !Msg_Dialog_Yes("削除確認", "このｺｰﾄﾞは" + *used_by + "で使用されています。\r\n削除しますか？", B1,
+                                   Yes_Is::Destructive))
         return;
 
     // Held to the row as the entry showed it, and asked again when the code

@@ -7,6 +7,7 @@
 #include "app/core/data/database_paths.h"
 #include "app/core/messages/dialogs.h"
 #include "app/core/messages/error_description.h"
+#include "app/core/messages/yes_no_question.h"
 #include "app/core/screens/main_frame.h"
 #include "app/settings/layout_test_print.h"
 #include "app/settings/preprinted_switches.h"
@@ -212,9 +213,9 @@ void F_System_Nohinsho::B1_Click() {
 }
 
 void F_System_Nohinsho::B3_Click() {
-    if (Msg_Dialog_Show("テスト印刷確認",
+    if (!Msg_Dialog_Yes("テスト印刷確認",
                         "表示中の納品書レイアウトを登録し\nその後テスト印刷します。\nよろしいですか？", B3,
-                        Place_Above_Left_Aligned, "はい", "いいえ") == 2)
+                        Yes_Is::Safe))
         return;
     if (!F_System_Nohinsho_Save(B3)) return;
     std::string error = Print_Slip_Nohinsho(Sample_Slip_Kind::Preprinted);

@@ -9,6 +9,7 @@
 #include "app/core/data/database_paths.h"
 #include "app/core/messages/dialogs.h"
 #include "app/core/messages/error_description.h"
+#include "app/core/messages/yes_no_question.h"
 #include "app/core/records/print_records.h"
 #include "app/core/records/system_records.h"
 #include "app/core/screens/in_text.h"
@@ -444,9 +445,7 @@ std::optional<std::int64_t> F_System_Nohinsho2::Nohinsho_Pattern_Update() {
 }
 
 void F_System_Nohinsho2::B1_Click() {
-    if (Msg_Dialog_Show("登録確認", "納品書パターンを登録します。\nよろしいですか？", B1, Place_Above_Left_Aligned,
-                        "はい", "いいえ") == 2)
-        return;
+    if (!Msg_Dialog_Yes("登録確認", "納品書パターンを登録します。\nよろしいですか？", B1, Yes_Is::Safe)) return;
     if (!register_checks(B1)) return;
     if (!Nohinsho_Pattern_Update()) return;
     set_mode(3, Mode_Shown, false);
@@ -466,7 +465,7 @@ void F_System_Nohinsho2::B2_Click() {
         question += "このパターンを使用している得意先(" + std::to_string(users) + "件)は" +
                     std::to_string(list_.empty() ? 1 : list_.front().PTNNO) + "番のパターンに変更されます。\n";
     question += "よろしいですか？";
-    if (Msg_Dialog_Show("削除確認", question, B2, Place_Above_Left_Aligned, "はい", "いいえ") == 2) return;
+    if (!Msg_Dialog_Yes("削除確認", question, B2, Yes_Is::Destructive)) return;
     try {
         Pattern_Delete(Data_Db(), number, shown_pattern_.read() ? &shown_pattern_ : nullptr);
     } catch (const Settings_Refused& e) {
@@ -488,16 +487,16 @@ void F_System_Nohinsho2::B2_Click() {
 
 void F_System_Nohinsho2::B3_Click() {
     if (L_Mode->text() != qtext(Mode_Shown)) {
-        if (Msg_Dialog_Show("テスト印刷確認",
+        if (!Msg_Dialog_Yes("テスト印刷確認",
                             "表示中の納品書パターンを登録し\nその後このパターンでテスト印刷します。\nよろしいですか？",
-                            B3, Place_Above_Left_Aligned, "はい", "いいえ") == 2)
+                            B3, Yes_Is::Safe))
             return;
         // The save applies the register checks: an empty pattern is never stored.
         if (!register_checks(B3)) return;
         if (!Nohinsho_Pattern_Update()) return;
         set_mode(3, Mode_Shown, false);
-    } else if (Msg_Dialog_Show("テスト印刷確認", "表示中の納品書パターンでテスト印刷します。\nよろしいですか？", B3,
-                               Place_Above_Left_Aligned, "はい", "いいえ") == 2) {
+    } else if (!Msg_Dialog_Yes("テスト印刷確認", "表示中の納品書パターンでテスト印刷します。\nよろしいですか？", B3,
+                               Yes_Is::Safe)) {
         return;
     }
     Layout_Ptnno = To_Long(Value(L_PTNNO->text().toStdString()));

@@ -10,6 +10,7 @@
 #include "app/core/messages/dialogs.h"
 #include "app/core/messages/error_description.h"
 #include "app/core/messages/ignore_failure.h"
+#include "app/core/messages/yes_no_question.h"
 #include "app/core/records/customer_records.h"
 #include "app/core/records/relay_records.h"
 #include "app/core/records/slip_records.h"
@@ -33,12 +34,6 @@
 namespace orvane {
 
 namespace pf = platform::forms;
-
-namespace {
-
-constexpr int kYes = 1;
-
-}  // namespace
 
 void B_Slip_Ment::connect_commands() {
     connect(B1, &QPushButton::clicked, this, Guarded(B1, [this] { B1_Click(); }));
@@ -133,10 +128,7 @@ void B_Slip_Ment::B2_Click() {
     In_TDCD->setFocus();
     pf::do_events();
     Slip_Save_Rec.DNO = dno_;
-    // Only a plain yes deletes; closing the question deletes nothing.
-    if (Msg_Dialog_Show("削除確認", "削除します。\nよろしいですか？", B2, Place_Above_Left_Aligned, "はい", "いいえ") !=
-        kYes)
-        return;
+    if (!Msg_Dialog_Yes("削除確認", "削除します。\nよろしいですか？", B2, Yes_Is::Destructive)) return;
     Hourglass(-1);
     setEnabled(false);
     try {

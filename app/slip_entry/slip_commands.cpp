@@ -7,6 +7,7 @@
 #include "app/core/messages/dialogs.h"
 #include "app/core/messages/error_description.h"
 #include "app/core/messages/ignore_failure.h"
+#include "app/core/messages/yes_no_question.h"
 #include "app/core/records/slip_records.h"
 #include "app/core/screens/disabled_while.h"
 #include "app/core/values/value_routines.h"
@@ -22,12 +23,6 @@ namespace orvane {
 
 namespace pf = platform::forms;
 namespace db = platform::db;
-
-namespace {
-
-constexpr int kYes = 1, kNo = 2;
-
-}  // namespace
 
 void B_Slip_Main::connect_commands() {
     connect(B1, &QPushButton::clicked, this, Guarded(B1, [this] { B1_Click(); }));
@@ -132,9 +127,8 @@ void B_Slip_Main::B1_Click() {
 void B_Slip_Main::B2_Click() {
     B1->setFocus();
     Disabled_While busy(B2);
-    if (Msg_Dialog_Show("初期化確認", "画面を初期化します。\nよろしいですか？", B2, Place_Above_Left_Aligned, "はい",
-                        "いいえ") == kYes)
-        Slip_Clear();
+    // The typed slip, not saved yet, goes with はい.
+    if (Msg_Dialog_Yes("初期化確認", "画面を初期化します。\nよろしいですか？", B2, Yes_Is::Destructive)) Slip_Clear();
 }
 
 void B_Slip_Main::B3_Click() {
@@ -154,9 +148,8 @@ void B_Slip_Main::B4_Click() {
     const std::optional<db::Value> newest = Data_Db().scalar("SELECT MAX(DNO) FROM T_URIAGE");
     const std::int64_t n = newest ? To_Long(From_Db(*newest)) : 0;
     if (n == 0) return;
-    if (Msg_Dialog_Show("複写確認", "直前の売上を複写します。\nよろしいですか？", B4, Place_Above_Left_Aligned, "はい",
-                        "いいえ") == kNo)
-        return;
+    // The copy takes the place of the typed slip, not saved yet.
+    if (!Msg_Dialog_Yes("複写確認", "直前の売上を複写します。\nよろしいですか？", B4, Yes_Is::Destructive)) return;
     Slip_Copy(n);
     Tokuisaki_Item_Visible();
 }

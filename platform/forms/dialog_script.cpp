@@ -65,9 +65,9 @@ bool DialogScript::fits(const Entry& entry, DialogKind kind) {
     return false;
 }
 
-DialogScript::Step DialogScript::take(DialogKind kind, std::string title, std::string text) {
+DialogScript::Step DialogScript::take(DialogKind kind, std::string title, std::string text, std::string focused) {
     const bool usable = !steps_.empty() && fits(steps_.front(), kind);
-    shown_.push_back({kind, std::move(title), std::move(text), usable});
+    shown_.push_back({kind, std::move(title), std::move(text), usable, std::move(focused)});
     if (!usable) return {};
     Entry entry = std::move(steps_.front());
     steps_.pop_front();
@@ -111,6 +111,15 @@ bool click_button_with_text(QWidget& dialog, std::string_view caption) {
         }
     }
     return false;
+}
+
+std::string shown_caption(const QString& caption) { return without_mnemonic(caption).toStdString(); }
+
+std::string focused_control(const QWidget& window) {
+    const QWidget* focus = window.focusWidget();
+    if (!focus) return {};
+    if (const auto* button = qobject_cast<const QAbstractButton*>(focus)) return shown_caption(button->text());
+    return focus->objectName().toStdString();
 }
 
 }  // namespace platform::forms

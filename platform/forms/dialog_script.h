@@ -35,6 +35,10 @@ struct ShownDialog {
     std::string title;
     std::string text;  // a message box's text; a window's object name
     bool answered;
+    // What Enter answers as the dialog opens: the caption of a message box's
+    // default button, or of the button a window gives the focus first
+    // (another control's object name; empty where nothing has it).
+    std::string focused;
 };
 
 class DialogScript {
@@ -68,7 +72,7 @@ public:
         std::optional<std::optional<std::string>> file;  // a path, or nullopt for cancel
         Action action;
     };
-    Step take(DialogKind kind, std::string title, std::string text);
+    Step take(DialogKind kind, std::string title, std::string text, std::string focused = {});
 
     // Closes `dialog` if it is still open when the active script's time is up.
     static void arm_watchdog(QWidget& dialog);
@@ -92,5 +96,12 @@ private:
 // caption, inside a dialog is clicked.
 bool click_control(QWidget& dialog, std::string_view name);
 bool click_button_with_text(QWidget& dialog, std::string_view caption);
+
+// A button's caption as the user reads it, without its mnemonic ("いいえ(&N)"
+// is "いいえ").
+std::string shown_caption(const QString& caption);
+// What `window` gives the focus first: a button by its shown caption, any
+// other control by its object name ("" for none).
+std::string focused_control(const QWidget& window);
 
 }  // namespace platform::forms

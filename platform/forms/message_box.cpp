@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "platform/forms/application.h"
@@ -160,6 +161,15 @@ private:
     bool closable_;
 };
 
+// The button Enter chooses, counted from 0: the one asked for, where the box has it.
+std::size_t default_index(MsgButtons buttons, int default_button) {
+    return static_cast<std::size_t>(std::clamp(default_button, 1, static_cast<int>(buttons_of(buttons).size())) - 1);
+}
+
+std::string default_caption(MsgButtons buttons, int default_button) {
+    return shown_caption(QString::fromUtf8(buttons_of(buttons)[default_index(buttons, default_button)].caption));
+}
+
 MsgResult show_box(const QString& title, const QString& text, MsgButtons buttons, MsgIcon icon, int default_button,
                    const DialogScript::Action& action) {
     ActivationKeeper keeper;
@@ -173,8 +183,7 @@ MsgResult show_box(const QString& title, const QString& text, MsgButtons buttons
         QPushButton* b = box.addButton(QString::fromUtf8(spec.caption), spec.role);
         made.emplace_back(b, spec.result);
     }
-    const int default_index = std::clamp(default_button, 1, static_cast<int>(made.size())) - 1;
-    box.setDefaultButton(static_cast<QPushButton*>(made[default_index].first));
+    box.setDefaultButton(static_cast<QPushButton*>(made[default_index(buttons, default_button)].first));
     for (const auto& [button, result] : made) {
         if (escape && result == *escape) box.setEscapeButton(button);
     }
@@ -209,7 +218,8 @@ MsgResult message_box(std::string_view text, MsgButtons buttons, std::string_vie
 
     DialogScript::Action action;
     if (auto* script = DialogScript::active()) {
-        const DialogScript::Step step = script->take(DialogKind::MessageBox, caption.toStdString(), body.toStdString());
+        const DialogScript::Step step = script->take(DialogKind::MessageBox, caption.toStdString(), body.toStdString(),
+                                                     default_caption(buttons, default_button));
         if (step.answer) return *step.answer;
         if (!step.action) return closing_answer(buttons);
         action = step.action;

@@ -34,8 +34,8 @@ private:
 void follow_script(QWidget* window) {
     DialogScript* script = DialogScript::active();
     if (!script) return;
-    const DialogScript::Step step =
-        script->take(DialogKind::Window, window->windowTitle().toStdString(), window->objectName().toStdString());
+    const DialogScript::Step step = script->take(DialogKind::Window, window->windowTitle().toStdString(),
+                                                 window->objectName().toStdString(), focused_control(*window));
     QPointer<QWidget> guard(window);
     if (!step.action) {
         QTimer::singleShot(0, window, [guard] {

@@ -33,6 +33,7 @@
 #include "app/core/screens/in_numeric.h"
 #include "app/core/tests/preview_step.h"
 #include "app/core/tests/program_fixture.h"
+#include "app/core/tests/question_answers.h"
 #include "app/masters/tests/screen_helpers.h"
 #include "app/masters/tokuisaki_ment_services.h"
 #include "controls/draw/tests/printed_pdf.h"
@@ -395,6 +396,43 @@ TEST_F(Invoice_Screens, TheViewShowsAnInvoiceWhereverItLiesAndCancelsTheLatest) 
     // A number in neither file shows nothing.
     Seikyu_Show(10010001, 1);
     EXPECT_EQ(view(), nullptr);
+}
+
+// The commit's question and the cancel of the latest invoice, answered as
+// a clerk would: closing either changes neither file nor the candidates;
+// the cancel opens on いいえ, so that Enter and Space keep the invoice, and
+// only はい (a Tab away) takes it back.
+TEST_F(Invoice_Screens, OnlyYesCommitsOrCancelsAndTheCancelOpensOnNo) {
+    Candidates("-1, 0");
+    const auto held = [this] {
+        return data("SELECT SNO, TSCD, SMDATE FROM T_SEIKYU; SELECT DNO, SNO, SKDATE FROM T_URIAGE;") + "/" +
+               old("SELECT count(*) FROM T_URIAGE; SELECT count(*) FROM T_SEIKYU;") + "/" +
+               temp("SELECT TSCD, SIMEFLG FROM W_SEIKYU;");
+    };
+    using question_test::Question;
+    question_test::expect_every_question_stops(
+        {Question{"請求締め B2", "確認", false, {}, [this] { Seikyu_Commit_Run(&host_); }, held}});
+    {
+        pf::DialogScript yes;
+        answer(yes, 0);
+        Seikyu_Commit_Run(&host_);
+    }
+    ASSERT_EQ(data("SELECT SNO FROM T_SEIKYU WHERE TSCD = 1;"), "9120001");
+    Seikyu_List_Show();
+    const auto cancel = [] {
+        if (!view()) Seikyu_Show(9120001, 1);
+        ASSERT_NE(view(), nullptr);
+        sim::mouse_click(view()->findChild<QPushButton*>(QStringLiteral("B2")));
+        settle();
+    };
+    question_test::expect_every_question_stops({Question{"請求書 B2", "取消確認", true, {}, cancel, held}});
+    ASSERT_NE(view(), nullptr) << "the view stays on the invoice";
+
+    pf::DialogScript yes;
+    yes.act([](QWidget& dialog) { question_test::answer_by(dialog, question_test::Answer::Yes_By_Tab); });
+    cancel();
+    EXPECT_EQ(view(), nullptr);
+    EXPECT_EQ(data("SELECT count(*) FROM T_SEIKYU WHERE TSCD = 1;"), "0") << "cancelled";
 }
 
 // The invoice view open on this terminal while the other terminal (a forked

@@ -9,6 +9,7 @@
 
 #include "app/core/data/database_paths.h"
 #include "app/core/messages/dialogs.h"
+#include "app/core/messages/yes_no_question.h"
 #include "app/core/values/date_routines.h"
 #include "platform/forms/grid.h"
 #include "platform/forms/grid_data_control.h"
@@ -88,7 +89,7 @@ void List_Print(platform::forms::Grid& grid, std::string_view title, QWidget* bu
     }
     const std::string question = "画面の内容を[通常使うプリンタ]で印刷します。\r\n合計　" + std::to_string(plan.pages) +
                                  " ﾍﾟｰｼﾞ印刷します。\r\nよろしいですか？";
-    if (Msg_Dialog_Show("印刷確認", question, button, Place_Above_Left_Aligned, "はい", "いいえ") == 2) return;
+    if (!Msg_Dialog_Yes("印刷確認", question, button, Yes_Is::Safe)) return;
 
     if (!grid.PrintSheet() && !grid.Print_Was_Stopped()) {
         // A print that never reached the printer is not passed over in silence.
@@ -99,8 +100,7 @@ void List_Print(platform::forms::Grid& grid, std::string_view title, QWidget* bu
 
 void List_Export_Excel(platform::forms::Grid& grid, const std::string& title, QWidget* button, QWidget* screen) {
     if (grid.MaxRows() < 1) return;
-    if (Msg_Dialog_Show("確認", "EXCELﾌｧｲﾙを出力します。", button, Place_Above_Left_Aligned, "はい", "いいえ") == 2)
-        return;
+    if (!Msg_Dialog_Yes("確認", "EXCELﾌｧｲﾙを出力します。", button, Yes_Is::Safe)) return;
     screen->setEnabled(false);
     try {
         const std::string file = Temp_Folder + "/" + title + ".xlsx";

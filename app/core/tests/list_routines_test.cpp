@@ -4,10 +4,13 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <filesystem>
 #include <string>
 
+#include "app/core/data/database_paths.h"
 #include "app/core/screens/list_routines.h"
+#include "app/core/tests/question_answers.h"
 #include "platform/clock/clock.h"
 #include "platform/db/database.h"
 #include "platform/forms/application.h"
@@ -151,6 +154,33 @@ TEST(ListPrint, AListThePaperCannotHoldReadableIsToldAndNotPrinted) {
     EXPECT_FALSE(grid.Print_Plan().readable);
     EXPECT_FALSE(grid.PrintSheet()) << "the grid itself draws nothing it cannot print readable";
     EXPECT_EQ(grid.Print_Job_Id(), 0);
+}
+
+// The list screens' print and export questions: closing either prints
+// and writes nothing.
+TEST_F(ListRowSetTest, ClosingTheQuestionOfAPrintOrAnExportDoesNeither) {
+    if (pf::default_printer_name().empty()) GTEST_SKIP() << "no default printer: run scripts/test-services first";
+    QPushButton button(&window);
+    button.show();
+    const std::string saved_temp = orvane::Temp_Folder;
+    orvane::Temp_Folder = dir.path().string();
+    const fs::path exported = dir / "一覧.xlsx";
+    using question_test::Question;
+    question_test::expect_every_question_stops({
+        Question{"a list's print",
+                 "印刷確認",
+                 false,
+                 {},
+                 [&] { orvane::List_Print(*grid, "一覧", &button); },
+                 [&] { return std::to_string(grid->Print_Job_Id()); }},
+        Question{"a list's export",
+                 "確認",
+                 false,
+                 {},
+                 [&] { orvane::List_Export_Excel(*grid, "一覧", &button, &window); },
+                 [&] { return std::string(fs::exists(exported) ? "written" : "none"); }},
+    });
+    orvane::Temp_Folder = saved_temp;
 }
 
 class ExcelOpenTest : public ::testing::Test {

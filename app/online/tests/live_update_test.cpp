@@ -16,6 +16,7 @@
 #include "app/core/data/db_upgrade.h"
 #include "app/core/program/app_path.h"
 #include "app/core/schema/schema_tables.h"
+#include "app/core/tests/question_answers.h"
 #include "app/online/database_install.h"
 #include "app/online/ftp_error_report.h"
 #include "app/online/listing_rules.h"
@@ -216,6 +217,22 @@ TEST_F(LiveUpdate, NoAtEachOfferGoesOnToTheNextAndChangesNothing) {
     EXPECT_FALSE(fs::exists(format / "Slip.FVF"));
     EXPECT_FALSE(fs::exists(pf / "Tool.exe"));
     EXPECT_EQ(zip_rows(), before);
+}
+
+// The question before connecting and an offer, closed: nothing is fetched
+// or put in place, and nothing more is asked.
+TEST_F(LiveUpdate, ClosingTheConnectOrAnOfferQuestionFetchesNothing) {
+    serve_only("Slip.FVF", "new form");
+    start_server();
+    const auto held = [this] { return std::string(fs::exists(format / "Slip.FVF") ? "form put in place" : "none"); };
+    const auto connected = [](pf::DialogScript& script) {
+        script.act([](QWidget& question) { pf::click_control(question, "cmdButtons(0)"); });
+    };
+    using question_test::Question;
+    question_test::expect_every_question_stops({
+        Question{"S5 (connect)", "ｲﾝﾀｰﾈｯﾄ接続確認", false, {}, [this] { run_live_update(); }, held},
+        Question{"S5 (the forms offered)", "確認", false, connected, [this] { run_live_update(); }, held},
+    });
 }
 
 // A dictionary whose VER lost its row (as a bad file once put in place)

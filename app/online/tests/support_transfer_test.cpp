@@ -16,6 +16,7 @@
 #include "app/core/records/slip_records.h"
 #include "app/core/schema/schema_tables.h"
 #include "app/core/screens/screen_routines.h"
+#include "app/core/tests/question_answers.h"
 #include "app/online/support_transfer.h"
 #include "app/online/tests/sample_files.h"
 #include "app/online/tests/support_fixture.h"
@@ -529,6 +530,36 @@ TEST_F(SupportTransfer, ATransferWaitsForTheFilesAndRefusesThemInUse) {
     EXPECT_EQ(seen_titles(), (std::vector<std::string>{"重要！！！", "Upload_Box", "最終確認", "確認"}));
     EXPECT_FALSE(Form_Loaded("B_Slip_Main"));
     EXPECT_TRUE(same_file(Data_Mdb_Path, support_root / "Upload" / "data12345.mdb"));
+}
+
+// Both questions of each direction answered as a clerk answers them: closed,
+// they send and replace nothing; the download's, whose はい puts the data
+// sent to the maker in place of the shop's, open on いいえ, so that Enter and
+// Space stop as well.
+TEST_F(SupportTransfer, ClosingAQuestionTransfersNothingAndTheDownloadsOpenOnNo) {
+    start_mail_server();
+    start_support_server();
+    const auto held = [this] {
+        const auto [data, old] = live_bytes();
+        return data + old + (mail_server_contacted() ? "mailed" : "") + (Form_Loaded("Upload_Box") ? "upload" : "") +
+               (Form_Loaded("Download_Box") ? "download" : "");
+    };
+    // The warning answered はい, and the box agreed to, then closed.
+    const auto to_the_final_question = [](pf::DialogScript& script) {
+        script.act([](QWidget& warning) { pf::click_control(warning, "cmdButtons(0)"); });
+        script.act([](QWidget& box) {
+            pf::click_control(box, "SU1");
+            pf::click_control(box, "SU2");
+        });
+    };
+    using question_test::Question;
+    question_test::expect_every_question_stops({
+        Question{"S8 (upload)", "重要！！！", false, {}, [this] { upload(); }, held},
+        Question{"S9 (download)", "重要！！！", true, {}, [this] { download(); }, held},
+        Question{"Upload_Box SU1", "最終確認", false, to_the_final_question, [this] { upload(); }, held},
+        Question{"Download_Box SU1", "最終確認", true, to_the_final_question, [this] { download(); }, held},
+    });
+    EXPECT_EQ(ftp_commands(), "");
 }
 
 TEST_F(SupportTransfer, DecliningSendsNothing) {

@@ -12,6 +12,7 @@
 #include "app/core/records/payment_records.h"
 #include "app/core/records/screen_state.h"
 #include "app/core/screens/code_list.h"
+#include "app/core/tests/question_answers.h"
 #include "app/masters/tests/screen_helpers.h"
 #include "app/masters/tokuisaki_delete.h"
 #include "app/receivables/b_nyukin_ment.h"
@@ -278,6 +279,58 @@ TEST_F(BNyukinMent, ACorrectionLoadsThePaymentAndUpdateAndDeleteMoveTheBalance) 
     EXPECT_EQ(question, "削除します。");
     EXPECT_EQ(zan(1), "60500");
     EXPECT_EQ(data("SELECT COUNT(*) FROM T_NYUKIN WHERE NNO = 5;"), "0");
+}
+
+// Closing any question of the dialog writes nothing; the delete opens on
+// いいえ, so that Enter and Space keep the payment too.
+TEST_F(BNyukinMent, ClosingAQuestionWritesNothingAndTheDeleteOpensOnNo) {
+    const auto held = [this] { return data("SELECT * FROM T_NYUKIN; SELECT TSCD, ZAN FROM M_TOKUISAKI;"); };
+    // The dialog a question left open goes first.
+    const auto reopen = [this](int mode, std::int64_t nno) {
+        if (pf::Screen* left = pf::Screen::find_screen("B_Nyukin_Ment")) left->unload();
+        settle();
+        open(mode, 1, nno);
+    };
+    const auto typed_new = [&] {
+        reopen(1, 0);
+        box("In_Nyhoho")->Set_Text("2");
+        enter("In_KIN", "10000");
+    };
+    const auto press = [this](const char* button) {
+        sim::mouse_click(dialog_->control(button));
+        settle();
+    };
+    using question_test::Question;
+    question_test::expect_every_question_stops({
+        Question{"入金入力 B1",
+                 "登録確認",
+                 false,
+                 {},
+                 [&] {
+                     typed_new();
+                     press("B1");
+                 },
+                 held},
+        Question{"入金訂正 B2",
+                 "更新確認",
+                 false,
+                 {},
+                 [&] {
+                     reopen(2, 5);
+                     enter("In_KIN", "8000");
+                     press("B2");
+                 },
+                 held},
+        Question{"入金訂正 B3",
+                 "削除確認",
+                 true,
+                 {},
+                 [&] {
+                     reopen(2, 5);
+                     press("B3");
+                 },
+                 held},
+    });
 }
 
 TEST_F(BNyukinMent, APaymentOfAClosedMonthOrOfTheArchiveOpensReadOnly) {

@@ -10,6 +10,7 @@
 
 #include "app/core/data/database_paths.h"
 #include "app/core/data/db_upgrade.h"
+#include "app/core/tests/question_answers.h"
 #include "app/relay/f_jftd_ansho.h"
 #include "app/relay/jftd_hachu_upload.h"
 #include "app/relay/jftd_hachu_upload_select.h"
@@ -70,9 +71,13 @@ protected:
     // The next send of the ticked slips asks about `held` and, answered No,
     // sends none of them: with no other slip ticked nothing goes at all.
     void next_send_asks_and_sends_nothing(const std::vector<std::int64_t>& held, int requests_so_far) {
-        const auto shown = send([](pf::DialogScript& s) { s.answer(MsgResult::No); });
+        const auto shown = send([](pf::DialogScript& s) {
+            // Enter, as a clerk answers in passing: いいえ is the default.
+            s.act([](QWidget& box) { question_test::answer_by(box, question_test::Answer::Enter); });
+        });
         ASSERT_EQ(shown.size(), 2u);
         EXPECT_EQ(shown[1].title, Relay_Title_Resend);
+        EXPECT_EQ(shown[1].focused, "いいえ");
         EXPECT_EQ(shown[1].text, shown_as(ended_question(held)));
         EXPECT_FALSE(site_got(requests_so_far)) << "sent again without asking";
     }
@@ -214,6 +219,33 @@ TEST_F(HachuSend, TheBodyIsTheRequestFileAsIndependentReadersSeeIt) {
         "print(method, len(params), top['totalDataCount'], len(top['orders']), len(top['orders'][0]))\n",
         {body.string()});
     EXPECT_EQ(read.out, std::string(XmlRpc_Method) + " 1 2 2 45\n");
+}
+
+// The send's questions answered as a clerk answers them: the one before
+// sending again slips of unknown outcome opens on いいえ, and neither it nor
+// the one after an authentication error sends anything when closed (each
+// box waits for an answer, here いいえ).
+TEST_F(HachuSend, ClosingTheSendsQuestionsSendsNothingAndTheResendOpensOnNo) {
+    start_site({"unknown", "auth", "auth"});
+    send();
+    ASSERT_EQ(recorded(), (std::vector<std::string>{"1001", "1002"}));
+    const auto held = [this] {
+        std::string state;
+        for (const std::string& slip : slips()) state += slip + "\n";
+        for (const std::string& slip : recorded()) state += slip + " recorded\n";
+        return state;
+    };
+    const auto card = [this](pf::DialogScript& s) { answer_card(s); };
+    using question_test::Question;
+    question_test::expect_every_question_stops({Question{"中継送信 (unknown outcome)", Relay_Title_Resend, true, card,
+                                                         [] { JFTD_Hachu_Upload(); }, held, true}});
+    EXPECT_FALSE(site_got(1)) << "nothing sent again";
+
+    data_sql("DELETE FROM J_HACHU_MIKAKUNIN;");
+    question_test::expect_every_question_stops(
+        {Question{"中継送信 (authentication)", "認証エラー", false, card, [] { JFTD_Hachu_Upload(); }, held, true}});
+    EXPECT_TRUE(site_got(2));
+    EXPECT_FALSE(site_got(3)) << "each refused once, never sent again unasked";
 }
 
 TEST_F(HachuSend, AnAuthenticationErrorSendsAgainWithANewCardWhenAskedTo) {

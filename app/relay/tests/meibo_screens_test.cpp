@@ -18,6 +18,7 @@
 #include "app/core/data/database_paths.h"
 #include "app/core/records/relay_records.h"
 #include "app/core/screens/in_text.h"
+#include "app/core/tests/question_answers.h"
 #include "app/relay/j_meibo.h"
 #include "app/relay/j_meibo_view.h"
 #include "app/relay/j_memo.h"
@@ -437,6 +438,42 @@ TEST_F(Meibo_Screens, AMarkChangedOnAnotherTerminalSinceItWasShownIsNotOverwritt
         d.unload();
         settle();
     }
+}
+
+// The question before writing over another terminal's mark opens on いいえ:
+// Enter and Space keep that mark, and Escape and the close box leave the
+// box waiting for an answer (いいえ here), never writing over it.
+TEST_F(Meibo_Screens, TheQuestionBeforeWritingOverAnotherTerminalsMarkOpensOnNo) {
+    const std::string others = "10003|2|二階の裏口\n";
+    data_sql("INSERT INTO J_MEMO (KCD, COLOR, COMMENT) VALUES ('10003', 2, '二階の裏口');");
+    const auto stored = [this] { return data_sql("SELECT KCD, COLOR, COMMENT FROM J_MEMO;"); };
+    ASSERT_EQ(stored(), others);
+    // The view shows the member without a mark; the other terminal then
+    // marks it, and this one saves its own.
+    const auto view_saves = [this](pf::DialogScript& script) {
+        script.act([this](QWidget& view) {
+            auto* screen = qobject_cast<pf::Screen*>(&view);
+            EXPECT_EQ(other_terminal([] {
+                          return J_Memo_Save("10003", J_Memo{}, J_Memo{2, "二階の裏口"}).saved ? 0 : 1;
+                      }),
+                      0);
+            screen->control_as<QRadioButton>("i_Color", 1)->setChecked(true);
+            screen->control_as<pf::MultiLineTextBox>("i_Memo")->setText("午前中のみ");
+            pf::click_control(view, "B2");
+            pf::click_control(view, "B3");
+        });
+    };
+    const auto pick = [this] {
+        data_sql("DELETE FROM J_MEMO;");
+        J_MEIBO& d = open("123", "");
+        d.Row_Pick(row_of(d, "10003"));
+        settle();
+        d.unload();
+        settle();
+    };
+    question_test::Question q{"会員詳細 B2", "確認", true, view_saves, pick, stored, true};
+    question_test::expect_every_question_stops({q});
+    EXPECT_EQ(stored(), others);
 }
 
 // The same when the other terminal takes away the mark the screen showed, or

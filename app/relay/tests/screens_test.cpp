@@ -16,6 +16,7 @@
 #include "app/core/records/system_records.h"
 #include "app/core/screens/in_numeric.h"
 #include "app/core/screens/menu_entries.h"
+#include "app/core/tests/question_answers.h"
 #include "app/relay/f_jftd_ansho.h"
 #include "app/relay/j_hachu_upload.h"
 #include "app/relay/j_list.h"
@@ -463,6 +464,28 @@ TEST_F(BatchSend, ASlipTheSiteHoldsThoughTurnedBackToUnsentGoesOnlyWhenTheShopSa
     }
     EXPECT_FALSE(site_got(2));
     EXPECT_EQ(data_sql("SELECT CDNO, SSDATE FROM T_URIAGE WHERE DNO = 6003;"), "J-6003|2010-01-15\n");
+}
+
+// The question about the slip the site holds, ticked alone, opens on いいえ;
+// closed, or answered with Enter or Space, it sends nothing.
+TEST_F(BatchSend, TheQuestionAboutASlipTheSiteHoldsSendsNothingUnlessAnsweredYes) {
+    data_sql("UPDATE T_URIAGE SET CDNO = 'J-OLD', KAIJI = '1' WHERE DNO = 6003;");
+    start_site({"ok"});
+    J_Hachu_Upload* screen = open();
+    ASSERT_EQ(flags(), "6001:-1 6002:-1 6003:0\n");
+    const auto held = [this] {
+        return std::string(site_got(0) ? "sent" : "") + data_sql("SELECT CDNO, SSDATE FROM T_URIAGE WHERE DNO = 6003;");
+    };
+    // 6003 ticked alone, as it waits unticked again after each press: いいえ
+    // leaves nothing to send.
+    const auto press = [screen] {
+        tick(screen->vaSpread1, 1, false);
+        tick(screen->vaSpread1, 2, false);
+        tick(screen->vaSpread1, 3, true);
+        sim::mouse_click(screen->B1);
+        settle();
+    };
+    question_test::expect_every_question_stops({question_test::Question{"中継送信 B1", "確認", true, {}, press, held}});
 }
 
 TEST_F(BatchSend, TheSendingNoticeIsUpWhileTheSiteHoldsItsReply) {

@@ -14,6 +14,7 @@
 #include "app/core/screens/in_numeric.h"
 #include "app/core/screens/in_text.h"
 #include "app/core/screens/menu_entries.h"
+#include "app/core/tests/question_answers.h"
 #include "app/relay/j_hachu_upload.h"
 #include "app/relay/j_list.h"
 #include "app/relay/relay_menu.h"
@@ -489,6 +490,52 @@ TEST_F(SlipMain, TheInitialiseButtonAsksAboveItselfAndClearsOnYes) {
         EXPECT_EQ(text("In_TDNAME"), button == 2 ? "青木" : "");
         EXPECT_EQ(text("In_ONO"), "123");
     }
+}
+
+// The screen's questions closed, and the clear's answered with Enter or
+// Space (it opens on いいえ): the typed order stays and the check does not
+// pass on a question nobody answered はい.
+TEST_F(SlipMain, ClosingAQuestionStopsAndTheClearOpensOnNo) {
+    set("In_TDNAME", "青木");
+    const auto typed = [&] { return text("In_TDNAME"); };
+    // Whether the check of each question's entry passed, the last time.
+    bool charge_passed = false, date_passed = false;
+    const auto check_with = [this](const char* name, const char* value, bool* passed) {
+        return [this, name, value, passed] {
+            valid_entry();
+            set(name, value);
+            focus("In_TOKI");
+            *passed = screen->J_Slip_Check();
+            settle();
+        };
+    };
+    const auto checked = [](const bool* passed) {
+        return [passed] { return std::string(*passed ? "passed" : "stopped"); };
+    };
+    using question_test::Question;
+    question_test::expect_every_question_stops({
+        Question{"中継入力 B2",
+                 "初期化確認",
+                 true,
+                 {},
+                 [&] {
+                     sim::mouse_click(screen->B2);
+                     settle();
+                 },
+                 typed},
+        Question{"中継入力 B1 (delivery charge)",
+                 "確認",
+                 false,
+                 {},
+                 check_with("In_JHAITATU", "1900", &charge_passed),
+                 checked(&charge_passed)},
+        Question{"中継入力 B1 (wished date)",
+                 "確認",
+                 false,
+                 {},
+                 check_with("In_HTDATEF", "09/12/15", &date_passed),
+                 checked(&date_passed)},
+    });
 }
 
 // ---- order form, name labels, amounts, dates --------------------------------------

@@ -9,6 +9,7 @@
 
 #include "app/core/data/database_paths.h"
 #include "app/core/records/slip_records.h"
+#include "app/core/tests/question_answers.h"
 #include "app/slip_edit/slip_update.h"
 #include "app/slip_entry/slip_services.h"
 #include "platform/forms/application.h"
@@ -174,6 +175,21 @@ TEST_F(Commands_Test, DeleteAsksAndRemovesTheSlipWithItsBalance) {
         sql("SELECT group_concat(DNO) FROM T_URIAGE") + "/" + sql("SELECT group_concat(DISTINCT DNO) FROM T_URIAGES"),
         std::to_string(other) + "/" + std::to_string(other));
     EXPECT_EQ(sql("SELECT ZAN FROM M_TOKUISAKI WHERE TSCD = 1"), "100");
+}
+
+// Closing the delete question, or answering it with Enter or Space (it
+// opens on いいえ), keeps the slip and its lines in both files.
+TEST_F(Commands_Test, ClosingTheDeleteQuestionOrEnterKeepsTheSlip) {
+    const std::int64_t dno = Store(Own_Shop_Slip(), Lines(3));
+    ASSERT_NE(Open(dno), nullptr);
+    const auto held = [this] {
+        return sql("SELECT group_concat(DNO) FROM T_URIAGE") + "/" + sql("SELECT count(*) FROM T_URIAGES") + "/" +
+               sql_old("SELECT count(*) FROM T_URIAGE");
+    };
+    question_test::expect_every_question_stops({
+        question_test::Question{"売上訂正 B2", "削除確認", true, {}, [this] { Click("B2"); }, held},
+    });
+    EXPECT_NE(B_Slip_Ment::Loaded(), nullptr);
 }
 
 // Another clerk's program holds DATA.mdb: the correction's save and its

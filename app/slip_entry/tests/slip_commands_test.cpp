@@ -12,6 +12,7 @@
 #include "app/core/data/database_paths.h"
 #include "app/core/records/slip_records.h"
 #include "app/core/records/system_records.h"
+#include "app/core/tests/question_answers.h"
 #include "app/masters/todoke_save.h"
 #include "app/slip_entry/b_slip_popup.h"
 #include "app/slip_entry/slip_check_rules.h"
@@ -634,6 +635,28 @@ TEST_F(Slip_Commands, CopyNewestAnsweredNoAndClearAnsweredYes) {
     }
     EXPECT_EQ(text("In_TDNAME"), "");
     EXPECT_EQ(text("In_JTESU"), "525");
+}
+
+// The typed slip, not saved yet, stays on the screen when the question of
+// the clear or of the copy of the newest slip is closed, or answered with
+// Enter or Space: both open on いいえ.
+TEST_F(Slip_Commands, TheTypedSlipStaysUnlessTheClearOrCopyIsAnsweredYes) {
+    Slip_Save_Rec.Todoke_Mode = 2;
+    Slip_Save_Rec.Tokuisaki_Mode = 2;
+    Slip_Fields stored;
+    stored.set("In_DENKBN", "0");
+    stored.set("In_TDNAME", "保存済");
+    Slip_Insert(stored, {});
+    fill("In_TDNAME", "入力中");
+    fill("In_BIKO", "午前中に");
+    fill("In_HINSHU", "2");
+    const auto typed = [this] { return text("In_TDNAME") + "|" + text("In_BIKO") + "|" + text("In_HINSHU"); };
+    ASSERT_EQ(typed(), "入力中|午前中に|2");
+    using question_test::Question;
+    question_test::expect_every_question_stops({
+        Question{"売上入力 B2", "初期化確認", true, {}, [this] { pf::click_control(*slip, "B2"); }, typed},
+        Question{"売上入力 B4", "複写確認", true, {}, [this] { pf::click_control(*slip, "B4"); }, typed},
+    });
 }
 
 TEST_F(Slip_Commands, CopyListWithoutPickerTellsTheUserAndChangesNothing) {

@@ -17,6 +17,7 @@
 #include "platform/forms/dialog_script.h"
 #include "platform/forms/file_dialog.h"
 #include "platform/forms/message_box.h"
+#include "platform/forms/modal.h"
 
 namespace pf = platform::forms;
 using pf::MsgButtons;
@@ -89,6 +90,42 @@ TEST_F(DialogsTest, EscapeAnswersCancelOrOkAndCannotCloseAYesNoBox) {
         pf::click_button_with_text(box, "はい");
     });
     EXPECT_EQ(pf::message_box("?", MsgButtons::YesNo), MsgResult::Yes);
+}
+
+// The script records the button Enter answers as a dialog opens: a box's
+// default (answered unseen or shown) and the button a window focuses first.
+// Shown, the box answers Enter and Space with that button.
+TEST_F(DialogsTest, TheScriptRecordsTheButtonEnterAnswers) {
+    for (const int default_button : {1, 2}) {
+        const char* focused = default_button == 1 ? "はい" : "いいえ";
+        const MsgResult expected = default_button == 1 ? MsgResult::Yes : MsgResult::No;
+        SCOPED_TRACE(focused);
+        pf::DialogScript script;
+        script.answer(MsgResult::Yes);
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space})
+            script.act([key](QWidget& box) {
+                ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+                QTest::keyClick(box.windowHandle(), key);
+            });
+        EXPECT_EQ(pf::message_box("?", MsgButtons::YesNo, "確認", pf::MsgIcon::None, default_button), MsgResult::Yes);
+        EXPECT_EQ(pf::message_box("?", MsgButtons::YesNo, "確認", pf::MsgIcon::None, default_button), expected);
+        EXPECT_EQ(pf::message_box("?", MsgButtons::YesNo, "確認", pf::MsgIcon::None, default_button), expected);
+        ASSERT_EQ(script.shown().size(), 3u);
+        for (const pf::ShownDialog& shown : script.shown()) EXPECT_EQ(shown.focused, focused);
+    }
+
+    QWidget window;
+    window.setObjectName(QStringLiteral("Question"));
+    auto* yes = new QPushButton(QStringLiteral("はい(&Y)"), &window);
+    auto* no = new QPushButton(QStringLiteral("いいえ(&N)"), &window);
+    no->move(0, 40);
+    no->setFocus();
+    pf::DialogScript script;
+    script.act([yes](QWidget&) { yes->click(); });
+    QObject::connect(yes, &QPushButton::clicked, &window, &QWidget::hide);
+    pf::run_modal(&window);
+    ASSERT_EQ(script.shown().size(), 1u);
+    EXPECT_EQ(script.shown()[0].focused, "いいえ");
 }
 
 TEST_F(DialogsTest, UnscriptedBoxIsAnsweredAsIfClosedAndReported) {
