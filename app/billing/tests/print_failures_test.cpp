@@ -150,7 +150,8 @@ TEST_F(Failures_Test, AnInvoiceAFieldRefusesIsLeftOutWholeAndNamedWhileTheOthers
 // with its customer and what failed; the run's other invoices print: a
 // slip whose recipient an older conversion left in bytes that are not
 // UTF-8, a slip number beyond range, a list cell the invoice's rows reach
-// that the form's list lacks.
+// that the form's list lacks (beyond its rows, or within them where a
+// damaged file stores no cell).
 TEST_F(Failures_Test, AnInvoiceThatFailsOnItsOwnIsLeftOutWholeAndNamedWhileTheOthersPrint) {
     struct Case {
         const char* what;
@@ -173,6 +174,18 @@ TEST_F(Failures_Test, AnInvoiceThatFailsOnItsOwnIsLeftOutWholeAndNamedWhileTheOt
                      std::regex_replace(s.substr(list, end - list), std::regex("ListRows=\"28\""), "ListRows=\"20\"");
                  rows = std::regex_replace(rows, std::regex(" *<Cell [^\n]*Row=\"2[0-7]\"[^\n]*\n"), "");
                  s.replace(list, end - list, rows);
+             });
+         },
+         "2 二番商店：項目「List1 2,20」ｲﾝﾃﾞｯｸｽが有効範囲にありません。(List1 2,20)"},
+        {"a list cell within the list's rows that the file stores none of",
+         [this] {
+             // All 28 rows, the cells of rows 20 to 27 stored as none.
+             Changed_Form([](std::string& s) {
+                 const std::size_t list = s.find("<FvList Name=\"List1\"");
+                 const std::size_t end = s.find("</FvList>", list);
+                 s.replace(list, end - list,
+                           std::regex_replace(s.substr(list, end - list),
+                                              std::regex(" *<Cell [^\n]*Row=\"2[0-7]\"[^\n]*\n"), ""));
              });
          },
          "2 二番商店：項目「List1 2,20」ｲﾝﾃﾞｯｸｽが有効範囲にありません。(List1 2,20)"},
