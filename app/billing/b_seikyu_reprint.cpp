@@ -212,8 +212,8 @@ void B_Seikyu_Reprint::B2_Click() {
             viewer_->call("PrintOut", {pa::Variant(Printer_Names[2]), pa::Variant(spool), pa::Variant(Print_No_Option)})
                 .to_i4();
     } catch (const std::exception& e) {
-        log_line(std::string("the reprint failed: ") + e.what());
-        std::string text = Report_Failure_Text(e);
+        log_line("the reprint failed");
+        std::string text = Report_Failure_Text(e, "B_Seikyu_Reprint");
         Err_Dialog_Show(text, B2, Place_Below_Left_Aligned);
         return;
     }

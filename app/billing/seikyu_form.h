@@ -19,7 +19,8 @@ struct Seikyu_Page_Failed {
 };
 
 // A list cell the form lacks (its list has fewer rows or columns than the
-// invoice's rows reach): the engine's error, with the cell named "List1 2,5".
+// invoice's rows reach, or a damaged file holds no cell there): the
+// engine's error, with the cell named "List1 2,5".
 class Seikyu_Cell_Missing : public platform::automation::AutomationError {
 public:
     Seikyu_Cell_Missing(const platform::automation::AutomationError& error, std::string cell);

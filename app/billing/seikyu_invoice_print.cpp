@@ -92,10 +92,10 @@ void print(bool reissue, QWidget* button) {
         Seikyu_Refused_Tell(filled, button);
         Print_Preview(Seikyu_Document, reissue ? -1 : 0, kTitle, Printer_Names[2]);
     } catch (const std::exception& e) {
-        log_line(std::string("the invoice document stopped: ") + e.what());
+        log_line("the invoice document stopped");
         Draw_Call_Quietly("AbortPrinter");
         Draw_Call_Quietly("AbortDocument");
-        tell(Report_Failure_Text(e), button);
+        tell(Report_Failure_Text(e, "billing"), button);
     }
 }
 

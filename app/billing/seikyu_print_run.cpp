@@ -26,8 +26,8 @@ Seikyu_Print_Result guarded(const char* form_file, const std::function<Seikyu_Pr
         platform::log::write(
             "billing", std::string(form_file) + ": a page was not output (" + std::to_string(failed.result) + ")");
     } catch (const std::exception& e) {
-        result = {Seikyu_Print_Result::Failed, 0, Report_Failure_Text(e), {}};
-        platform::log::write("billing", std::string(form_file) + ": the invoice print stopped: " + e.what());
+        platform::log::write("billing", std::string(form_file) + ": the invoice print stopped");
+        result = {Seikyu_Print_Result::Failed, 0, Report_Failure_Text(e, "billing"), {}};
     }
     return result;
 }

@@ -54,8 +54,8 @@ std::string Slip_Document_Preview(const std::string& file, const std::string& ti
     try {
         Print_Preview(Preview_Rec.Doc_File, -1, Preview_Rec.Title, printer);
     } catch (const std::exception& e) {
-        platform::log::write("slip_print", "preview of " + file + ": " + e.what());
-        return e.what();
+        platform::log::write("slip_print", "preview of " + file + " failed");
+        return Report_Failure_Text(e, "slip_print");
     }
     return {};
 }

@@ -1,10 +1,11 @@
 #pragma once
 // CXListCell: one cell of a list object (IFvListCell), handed out by the
-// list's FvListCell(Column, Row). The host sets the cell's own text and
-// look, for example one coloured row of an invoice list. Reads come from
-// the cell; writes go through the form's change path with the cell as the
-// object, so they are recorded under the cell's id (a cell's text under
-// the list's id with the cell's address).
+// list's FvListCell(Column, Row); a position beyond the list, or one whose
+// cell the form file does not hold, raises message 20027 instead. The host
+// sets the cell's own text and look, for example one coloured row of an
+// invoice list. Reads come from the cell; writes go through the form's
+// change path with the cell as the object, so they are recorded under the
+// cell's id (a cell's text under the list's id with the cell's address).
 //
 // Every member but Column and Row first makes the list's checks (attached,
 // form open, the property valid for the list's kind and layer mode), then

@@ -284,7 +284,10 @@ Ref<CXListCell> CXObject::FvListCell(std::int32_t column, std::int32_t row) {
     }
     for (const auto& cell : cells_)
         if (cell->Column() == column && cell->Row() == row) return cell;
-    return nullptr;
+    // A position whose cell the form file does not hold (a damaged file) is
+    // refused as one beyond the list: a host is never handed nothing to
+    // call a member on.
+    RaiseObjectError(kErrIndexRange, kMsgIndexRange);
 }
 
 Ref<CXPdf417> CXObject::FvPdf417() {

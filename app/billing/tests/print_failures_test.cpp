@@ -45,12 +45,14 @@ protected:
                   0);
         Format_Folder = folder.string() + "/";
     }
-    // Runs the routine in a started document and lets the caller's helper
-    // tell its failure; the balloon's text, and whether the document stayed open.
-    std::pair<std::string, bool> Run_And_Tell(Seikyu_Print_Result& result) {
+    // Runs the routine (the run's print unless told) in a started document
+    // and lets the caller's helper tell its failure; the balloon's text, and
+    // whether the document stayed open.
+    std::pair<std::string, bool> Run_And_Tell(Seikyu_Print_Result& result,
+                                              Seikyu_Print_Result (*routine)() = Seikyu_Print_Meisai) {
         EXPECT_EQ(Printer_Set_A4(), 0);
         EXPECT_EQ(Draw_Call("StartDocument", {pa::Variant(Document().string()), pa::Variant("請求書")}), 0);
-        result = Seikyu_Print_Meisai();
+        result = routine();
         EXPECT_FALSE(Report_Form) << "the form is closed however the print ends";
         pf::DialogScript script;
         std::string told;
@@ -150,7 +152,8 @@ TEST_F(Failures_Test, AnInvoiceAFieldRefusesIsLeftOutWholeAndNamedWhileTheOthers
 // with its customer and what failed; the run's other invoices print: a
 // slip whose recipient an older conversion left in bytes that are not
 // UTF-8, a slip number beyond range, a list cell the invoice's rows reach
-// that the form's list lacks.
+// that the form's list lacks (beyond its rows, or within them where a
+// damaged file stores no cell).
 TEST_F(Failures_Test, AnInvoiceThatFailsOnItsOwnIsLeftOutWholeAndNamedWhileTheOthersPrint) {
     struct Case {
         const char* what;
@@ -173,6 +176,18 @@ TEST_F(Failures_Test, AnInvoiceThatFailsOnItsOwnIsLeftOutWholeAndNamedWhileTheOt
                      std::regex_replace(s.substr(list, end - list), std::regex("ListRows=\"28\""), "ListRows=\"20\"");
                  rows = std::regex_replace(rows, std::regex(" *<Cell [^\n]*Row=\"2[0-7]\"[^\n]*\n"), "");
                  s.replace(list, end - list, rows);
+             });
+         },
+         "2 二番商店：項目「List1 2,20」ｲﾝﾃﾞｯｸｽが有効範囲にありません。(List1 2,20)"},
+        {"a list cell within the list's rows that the file stores none of",
+         [this] {
+             // All 28 rows, the cells of rows 20 to 27 stored as none.
+             Changed_Form([](std::string& s) {
+                 const std::size_t list = s.find("<FvList Name=\"List1\"");
+                 const std::size_t end = s.find("</FvList>", list);
+                 s.replace(list, end - list,
+                           std::regex_replace(s.substr(list, end - list),
+                                              std::regex(" *<Cell [^\n]*Row=\"2[0-7]\"[^\n]*\n"), ""));
              });
          },
          "2 二番商店：項目「List1 2,20」ｲﾝﾃﾞｯｸｽが有効範囲にありません。(List1 2,20)"},
@@ -213,8 +228,9 @@ TEST_F(Failures_Test, AnInvoiceThatFailsOnItsOwnIsLeftOutWholeAndNamedWhileTheOt
 
 // A failure that is no one invoice's own stops the run and is told as
 // before, the document abandoned, no invoice named as left out: another
-// terminal holding the archive the goods lines are read from (a form
-// without a name every invoice sets, and a failed page, above).
+// terminal holding a file the print reads (a form without a name every
+// invoice sets, and a failed page, above). The shop reads which file is
+// held, in its own words; the library's English goes to the log only.
 TEST_F(Failures_Test, AnotherTerminalsLockStopsTheRunAndNamesNoInvoice) {
     for (std::int64_t tscd : {1, 2}) {
         Invoice v;
@@ -222,24 +238,44 @@ TEST_F(Failures_Test, AnotherTerminalsLockStopsTheRunAndNamesNoInvoice) {
         v.sno = 9040000 + tscd;
         Store_Invoice(v);
     }
-    Seikyu_Print_Result result;
-    std::pair<std::string, bool> told;
-    ASSERT_TRUE(platform::log::open(dir / "Orvane.log"));
-    {
-        testsupport::HeldDatabaseLock other_terminal(old_path, testsupport::HeldDatabaseLock::Kind::Exclusive);
-        told = Run_And_Tell(result);
+    Seikyu_View_Sno = 9040002;
+    struct Case {
+        const char* what;
+        Seikyu_Print_Result (*routine)();
+        std::string held;
+        const char* told;
+    };
+    const Case cases[] = {
+        {"the run, the archive its goods lines are read from", Seikyu_Print_Meisai, old_path,
+         "他の端末がデータを使用中です。（OldDATA.mdb）"},
+        {"the run, the work file its invoices are read from", Seikyu_Print_Meisai, temp_path,
+         "他の端末がデータを使用中です。（Temp.Mdb）"},
+        {"the reissue, the file its invoice is read from", Seikyu_Reissue_Meisai, data_path,
+         "他の端末がデータを使用中です。（DATA.mdb）"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Seikyu_Print_Result result;
+        std::pair<std::string, bool> told;
+        ASSERT_TRUE(platform::log::open(dir / "Orvane.log"));
+        {
+            testsupport::HeldDatabaseLock other_terminal(c.held, testsupport::HeldDatabaseLock::Kind::Exclusive);
+            told = Run_And_Tell(result, c.routine);
+        }
+        platform::log::close();
+        EXPECT_EQ(result.outcome, Seikyu_Print_Result::Failed);
+        EXPECT_TRUE(result.refused.empty());
+        EXPECT_EQ(result.text, c.told);
+        std::erase(told.first, '\n');  // the balloon's lines
+        EXPECT_EQ(told.first, result.text);
+        EXPECT_FALSE(told.second);
+        EXPECT_FALSE(fs::exists(Document())) << "the abandoned document is removed";
+        const std::string log = testsupport::read_file(dir / "Orvane.log");
+        EXPECT_NE(log.find("the invoice print stopped"), std::string::npos) << log;
+        EXPECT_NE(log.find("locked"), std::string::npos) << log;
+        EXPECT_EQ(log.find("was not printed"), std::string::npos) << log;
+        fs::remove(dir / "Orvane.log");
     }
-    platform::log::close();
-    EXPECT_EQ(result.outcome, Seikyu_Print_Result::Failed);
-    EXPECT_TRUE(result.refused.empty());
-    std::erase(told.first, '\n');  // the balloon's lines
-    EXPECT_EQ(told.first, result.text);
-    EXPECT_FALSE(told.second);
-    EXPECT_FALSE(fs::exists(Document())) << "the abandoned document is removed";
-    const std::string log = testsupport::read_file(dir / "Orvane.log");
-    EXPECT_NE(log.find("the invoice print stopped"), std::string::npos) << log;
-    EXPECT_NE(log.find("locked"), std::string::npos) << log;
-    EXPECT_EQ(log.find("was not printed"), std::string::npos) << log;
 }
 
 TEST_F(Failures_Test, AFailedPageLeavesTheDocumentToItsCaller) {

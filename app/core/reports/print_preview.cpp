@@ -128,8 +128,8 @@ void Print_View::B1_Click() {
     try {
         result = print_document();
     } catch (const std::exception& e) {
-        log_line(std::string("the print failed: ") + e.what());
-        std::string text = Report_Failure_Text(e);
+        log_line("the print failed");
+        std::string text = Report_Failure_Text(e, "Print_View");
         Err_Dialog_Show(text, B1, Place_Below_Left_Aligned);
         return;
     }

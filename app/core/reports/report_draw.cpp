@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "app/core/messages/error_description.h"
+#include "app/core/messages/shop_text.h"
 #include "platform/automation/automation_error.h"
 #include "platform/automation/class_factory.h"
 #include "platform/automation/hresult.h"
@@ -42,9 +44,15 @@ std::int32_t Draw_Call(std::string_view member, std::initializer_list<pa::Varian
     return Report_Draw->call(member, args).to_i4();
 }
 
-std::string Report_Failure_Text(const std::exception& e) {
-    if (const auto* automation = dynamic_cast<const pa::AutomationError*>(&e)) return automation->description();
-    return e.what();
+std::string Report_Failure_Text(const std::exception& e, std::string_view area) {
+    std::string text;
+    if (const auto* automation = dynamic_cast<const pa::AutomationError*>(&e)) {
+        platform::log::write(area, e.what());
+        text = automation->description();
+    } else {
+        text = Error_Description(e, area);
+    }
+    return Is_Shop_Text(text) ? text : Report_Failure_Unknown_Text;
 }
 
 void Draw_Call_Quietly(std::string_view member) {

@@ -36,9 +36,19 @@ inline constexpr const char* Report_Draw_Missing_Text = "印刷部品(FvDraw)を
 // member raises passes through.
 std::int32_t Draw_Call(std::string_view member, std::initializer_list<platform::automation::Variant> args = {});
 
-// The text a user is shown for a failure of the engine: an automation
-// error's own description, else the exception's text.
-std::string Report_Failure_Text(const std::exception& e);
+// What the shop reads of a failure that is neither the engine's words nor
+// a failure of the shop's data or disk.
+inline constexpr const char* Report_Failure_Unknown_Text = "印刷中にエラーが発生しました。";
+
+// The text the shop is shown for a failure that stopped a print: an
+// automation error's own description (the engine's Japanese message, with
+// the object named), the shop's description of any other failure
+// (Error_Description: a file another terminal holds is named, a full disk
+// told). A text in a library's English or without words (the automation
+// layer's own failures, an empty description) reads
+// Report_Failure_Unknown_Text. The failure as it was raised goes to the
+// program's log under `area`.
+std::string Report_Failure_Text(const std::exception& e, std::string_view area);
 
 // Report_Draw's member, ignoring its result and anything it raises (the
 // abandoning calls of a failed print).

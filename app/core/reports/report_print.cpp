@@ -73,11 +73,11 @@ bool write_document(const Report_Job& job, const std::string& form_file, QWidget
         return false;
     } catch (const std::exception& e) {
         Hourglass(0);
-        platform::log::write("report", job.document + " was not written: " + e.what());
+        platform::log::write("report", job.document + " was not written");
         release_form();
         Draw_Call_Quietly("AbortPrinter");
         Draw_Call_Quietly("AbortDocument");
-        tell(Report_Failure_Text(e), button);
+        tell(Report_Failure_Text(e, "report"), button);
         return false;
     }
     release_form();
@@ -114,16 +114,16 @@ bool Report_Print(const Report_Job& job, QWidget* button, const std::function<vo
         if (!write_document(job, *form_file, button, fill)) return false;
     } catch (const std::exception& e) {
         // The control missing, or a printer setting it refused.
-        platform::log::write("report", job.document + " was not started: " + e.what());
-        tell(Report_Failure_Text(e), button);
+        platform::log::write("report", job.document + " was not started");
+        tell(Report_Failure_Text(e, "report"), button);
         return false;
     }
     try {
         Print_Preview(job.document, -1, job.title, job.printer);
     } catch (const std::exception& e) {
         // The document stays in the report folder; the preview could not show it.
-        platform::log::write("report", job.document + " cannot be previewed: " + e.what());
-        tell(Report_Failure_Text(e), button);
+        platform::log::write("report", job.document + " cannot be previewed");
+        tell(Report_Failure_Text(e, "report"), button);
         return false;
     }
     return true;

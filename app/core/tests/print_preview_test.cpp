@@ -14,7 +14,9 @@
 #include "app/core/reports/print_preview.h"
 #include "app/core/reports/printer_presets.h"
 #include "app/core/reports/report_print.h"
+#include "platform/automation/class_factory.h"
 #include "platform/forms/dialog_script.h"
+#include "platform/log/log.h"
 #include "preview_step.h"
 #include "report_fixture.h"
 
@@ -123,6 +125,29 @@ TEST_F(PreviewTest, APictureDrawnAsThePlaceholderIsToldBelowThePrintButton) {
     EXPECT_EQ(script.unanswered(), 0u);
     EXPECT_TRUE(still_open);
     EXPECT_EQ(told, "描画オブジェクトの描画に失敗しました");
+}
+
+// A viewer the installation cannot make (its library not registered): the
+// written document stays, no preview opens, and the shop is told in its
+// own words, never the automation layer's English, which goes to the log.
+TEST_F(PreviewTest, AViewerThatCannotBeMadeIsToldInTheShopsWords) {
+    pa::unregister_class(Report_View_Prog_Id);
+    pf::DialogScript script;
+    std::string told;
+    script.act([&](QWidget& balloon) {
+        if (auto* label = balloon.findChild<QLabel*>(QStringLiteral("lblMessageCaption")))
+            told = label->text().toStdString();
+        pf::click_control(balloon, "cmdButtons");
+    });
+    ASSERT_TRUE(platform::log::open(root.path() / "Orvane.log"));
+    EXPECT_FALSE(print_two_pages("Orvane_PDF", &host_));
+    platform::log::close();
+    EXPECT_EQ(script.unanswered(), 0u);
+    EXPECT_EQ(told, "印刷中にエラーが発生しました。");
+    EXPECT_TRUE(fs::exists(data_folder() / "preview.cid")) << "the document stays";
+    EXPECT_EQ(pf::Screen::find_screen("Print_View"), nullptr);
+    const std::string log = testsupport::read_file(root.path() / "Orvane.log");
+    EXPECT_NE(log.find("class not registered: FolivraView.FvView.1"), std::string::npos) << log;
 }
 
 TEST_F(PreviewTest, ADocumentTheViewerCannotOpenRaisesToTheCallerAndNoWindowStays) {

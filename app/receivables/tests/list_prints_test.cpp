@@ -31,6 +31,8 @@
 #include "platform/forms/dialog_script.h"
 #include "platform/forms/grid.h"
 #include "platform/forms/grid_print_job.h"
+#include "platform/log/log.h"
+#include "testsupport/database_lock.h"
 #include "testsupport/reviewed_picture.h"
 
 using namespace orvane;
@@ -321,6 +323,48 @@ TEST_F(ListPrints, ADocumentThatCannotBeStoredIsToldAndNotPreviewed) {
     const auto pdf = printed([&] { Mikaishu_List_Print(&button); }, "未回収一覧表", "mikaishu.cid", "未回収一覧");
     ASSERT_EQ(pdf.texts.size(), 3u);
     EXPECT_TRUE(line_is(pdf.texts[2], Kingaku_Format(1234567LL * 80))) << pdf.texts[2];
+}
+
+// Another terminal holding the file a list is read from: the print stops
+// before any page and the shop reads, in its own words, which file is held
+// (the library's English goes to the log); no preview opens.
+TEST_F(ListPrints, AFileAnotherTerminalHoldsIsNamedInTheShopsWords) {
+    rows(3);
+    B_Urikake_List_Show();
+    auto* screen = pf::Screen::find_screen("B_Urikake_List");
+    ASSERT_NE(screen, nullptr);
+    QWidget button;
+    struct Case {
+        const char* what;
+        std::function<void()> print;
+        fs::path held;
+        const char* told;
+    };
+    const Case cases[] = {
+        {"the balance list", [&] { sim::mouse_click(screen->control("B3")); }, data_mdb(),
+         "他の端末がデータを使用中です。（DATA.mdb）"},
+        {"the overdue list", [&] { Mikaishu_List_Print(&button); }, temp_mdb(),
+         "他の端末がデータを使用中です。（Temp.Mdb）"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        pf::DialogScript script;
+        std::string message;
+        balloon(script, &message);
+        ASSERT_TRUE(platform::log::open(root.path() / "Orvane.log"));
+        {
+            testsupport::HeldDatabaseLock other_terminal(c.held, testsupport::HeldDatabaseLock::Kind::Exclusive);
+            c.print();
+        }
+        platform::log::close();
+        EXPECT_EQ(message, c.told);
+        EXPECT_EQ(script.shown().size(), 1u) << "no preview after the message";
+        const std::string log = testsupport::read_file(root.path() / "Orvane.log");
+        EXPECT_NE(log.find("database is locked"), std::string::npos) << log;
+        fs::remove(root.path() / "Orvane.log");
+    }
+    screen->unload();
+    settle();
 }
 
 // ---- The longest values each list prints

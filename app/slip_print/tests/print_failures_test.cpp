@@ -51,6 +51,38 @@ TEST_F(Print_Failures, AMissingObjectOrFormAbandonsTheDocumentWithItsName) {
     EXPECT_EQ(Read("slip.cid").size(), 1u);
 }
 
+// A colour form whose caption cell of a list is stored as none (a damaged
+// file): the print is abandoned with the form, the list and the engine's
+// word for a cell that is not there, and the program goes on.
+TEST_F(Print_Failures, AListCellTheColourFormStoresNoneOfAbandonsTheDocumentWithItsName) {
+    const std::filesystem::path folder = dir / "Format";
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path formc = std::filesystem::path(ORVANE_BIN_DIR) / "orvane-formc";
+    const std::string form = std::string(SLIP_FORMS_DIR) + "/伝票Color枠.FVF";
+    std::string source = testsupport::run({formc.string(), "dump", form}).out;
+    const std::size_t list = source.find("<FvList Name=\"S_List1\"");
+    ASSERT_NE(list, std::string::npos);
+    const std::size_t cell = source.find("<Cell Column=\"2\" Row=\"0\"", list);
+    ASSERT_NE(cell, std::string::npos);
+    source.erase(source.rfind('\n', cell) + 1, source.find('\n', cell) - source.rfind('\n', cell));
+    testsupport::write_file(folder / "form.xml", source);
+    ASSERT_EQ(testsupport::run(
+                  {formc.string(), "compile", (folder / "form.xml").string(), (folder / "伝票Color枠.FVF").string()})
+                  .exit_code,
+              0);
+    Format_Folder = folder.string() + "/";
+    Store(Sample_Slip(1, 2));
+
+    EXPECT_EQ(Write_Slip(1),
+              "帳票「伝票Color枠.FVF」の項目「S_List1」に値を設定できません。（ｲﾝﾃﾞｯｸｽが有効範囲にありません。）");
+    EXPECT_FALSE(std::filesystem::exists(Document("slip.cid")));
+    EXPECT_EQ(Open_Forms(), 0);
+
+    Format_Folder = std::string(SLIP_FORMS_DIR) + "/";
+    EXPECT_EQ(Write_Slip(1), "");
+    EXPECT_EQ(Read("slip.cid").size(), 1u);
+}
+
 // A folder whose forms are spelt in lower case ("伝票color枠.fvf") still
 // prints the slip.
 TEST_F(Print_Failures, AFormSpeltInAnotherCaseIsStillTheForm) {

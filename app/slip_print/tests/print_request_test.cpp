@@ -23,6 +23,7 @@
 #include "app/slip_entry/slip_services.h"
 #include "app/slip_print/slip_print_install.h"
 #include "controls/draw/tests/printed_pdf.h"
+#include "platform/automation/class_factory.h"
 #include "platform/forms/dialog_script.h"
 #include "platform/printing/printers.h"
 #include "sample_slip.h"
@@ -172,6 +173,24 @@ TEST_F(Print_Request, AFailedDocumentIsToldWithoutPreviewAndNothingElseIsPrinted
     EXPECT_EQ(script.unanswered(), 0u);
     EXPECT_EQ(Preview_Rec.Result, 0);
     EXPECT_TRUE(fs::exists(data_folder() / "slip.cid"));
+}
+
+// A viewer the installation cannot make (its library not registered): the
+// slip's or order sheet's document is written and kept, and the shop reads
+// in its own words why it is not shown, never the automation layer's
+// English.
+TEST_F(Print_Request, APreviewThatCannotBeMadeIsToldInTheShopsWords) {
+    platform::automation::unregister_class(Report_View_Prog_Id);
+    System_Rec.NOHINSHO = -1;
+    Printer_Names = {"", kQueue, kNoQueue, kNoQueue, kQueue};
+    const std::pair<int, const char*> kinds[] = {{0, "slip.cid"}, {1, "hachu.cid"}};
+    for (const auto& [kind, document] : kinds) {
+        SCOPED_TRACE(document);
+        pf::DialogScript script;
+        EXPECT_EQ(Save_With_Print(kind), "印刷中にエラーが発生しました。");
+        EXPECT_TRUE(script.shown().empty());
+        EXPECT_TRUE(fs::exists(data_folder() / document));
+    }
 }
 
 // What asking the default queue, the list of queues and the queue's

@@ -268,6 +268,25 @@ TEST_F(CollectionsTest, ListCellsRecordUnderTheListAndFollowTheListsValues) {
     EXPECT_EQ(amount->get("FillColor").to_i4(), 0x0000FF);
 }
 
+// A list whose file stores no cell at a position (a damaged file): the
+// cell there is refused as a cell beyond the list is, never handed out as
+// nothing; the cells the file holds still serve.
+TEST_F(CollectionsTest, AListCellTheFileLacksIsRefusedAsOneBeyondTheList) {
+    Ref<CXForm> form = host_.OpenForm(testing::ListGapFormPath());
+    Ref<Dispatch> list = form->get("FvObjects", {Variant("明細")}).to_dispatch();
+    const std::pair<int, int> refused[] = {{1, 1}, {2, 0}};  // lacking, beyond
+    for (const auto& [column, row] : refused) {
+        SCOPED_TRACE(std::to_string(column) + "," + std::to_string(row));
+        const auto error = ErrorOf([&] { list->get("FvListCell", {Variant(column), Variant(row)}); });
+        EXPECT_EQ(error.scode, kIndexScode);
+        EXPECT_EQ(error.message, kMsgIndexRange);
+    }
+    Ref<Dispatch> cell = list->get("FvListCell", {Variant(0), Variant(1)}).to_dispatch();
+    ASSERT_TRUE(cell);
+    cell->put("FillColor", Variant(0x00FF00));
+    EXPECT_EQ(cell->get("FillColor").to_i4(), 0x00FF00);
+}
+
 TEST_F(CollectionsTest, ListCellMembersRefuseBadValuesAndChangeNothing) {
     Ref<CXForm> form = Open();
     Ref<Dispatch> list = form->get("FvObjects", {Variant("明細")}).to_dispatch();

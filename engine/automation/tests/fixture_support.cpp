@@ -12,6 +12,7 @@ namespace fv::testing {
 std::string FixtureFormPath() { return std::string(AUTOMATION_FORMS_DIR) + "/Fixture.FVF"; }
 std::string ShapesFormPath() { return std::string(AUTOMATION_FORMS_DIR) + "/Shapes.FVF"; }
 std::string CsvJoinFormPath() { return std::string(AUTOMATION_FORMS_DIR) + "/CsvJoin.FVF"; }
+std::string ListGapFormPath() { return std::string(AUTOMATION_FORMS_DIR) + "/ListGap.FVF"; }
 
 std::unique_ptr<CFvDrawDoc> LoadFixture() {
     RegisterModelClasses();

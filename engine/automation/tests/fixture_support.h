@@ -19,6 +19,8 @@ std::string ShapesFormPath();
 // A form for the CSV join: fields numbered 0 to 6 (data, text, a 3 × 2 list,
 // picture, JAN-13 barcode, PDF417, QR) in another order than in its layer.
 std::string CsvJoinFormPath();
+// A form whose 2 × 2 list 明細 lacks its cell at column 1, row 1.
+std::string ListGapFormPath();
 // The fixture read as the drawing control reads a form.
 std::unique_ptr<CFvDrawDoc> LoadFixture();
 
