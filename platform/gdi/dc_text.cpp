@@ -161,13 +161,16 @@ bool DeviceContext::TextOut(int x, int y, std::string_view text) {
     // painted: a text's outlines held at once could take gigabytes). Bold glyphs of the glyph cache's
     // sizes, upright, are copied from images of their outlines, as the
     // painter copies regular ones, and cost what those cost. A PDF page
-    // keeps the text as text, under a bold face's outlines.
+    // keeps the text as text, a bold one in the bold font made from the
+    // face's file (each glyph once in the document), or, where that cannot
+    // be made, under the emboldened outlines.
     const bool raster = surface_.IsRaster();
+    const QList<QGlyphRun> bold_runs = raster ? QList<QGlyphRun>() : font.BoldRuns(glyphs, positions);
     const QTransform to_painter = to_device * QTransform::fromTranslate(offset_x_, offset_y_);
     // The em as the painter sees it, stretched.
     const double em = font.EmPixels() * std::sqrt(std::abs(to_painter.determinant()));
     const bool cached = em <= DeviceFont::kLargestCachedGlyph;
-    const bool from_outlines = font.IsBold() || (raster && !cached);
+    const bool from_outlines = (font.IsBold() && bold_runs.isEmpty()) || (raster && !cached);
     const bool as_images = raster && font.IsBold() && cached && to_painter.type() <= QTransform::TxTranslate;
     double points = 0;
     if (from_outlines &&
@@ -204,7 +207,8 @@ bool DeviceContext::TextOut(int x, int y, std::string_view text) {
     }
     if (!from_outlines || !raster) {
         painter_.setPen(colour);
-        for (const QGlyphRun& run : font.Runs(glyphs, positions)) painter_.drawGlyphRun(QPointF(0, 0), run);
+        for (const QGlyphRun& run : bold_runs.isEmpty() ? font.Runs(glyphs, positions) : bold_runs)
+            painter_.drawGlyphRun(QPointF(0, 0), run);
     }
     if (as_images) {
         DrawBoldImages(painter_, font, glyphs, positions, to_painter, colour, visible);

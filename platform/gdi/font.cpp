@@ -1,6 +1,7 @@
 #include "platform/gdi/font.h"
 #include <algorithm>
 
+#include <QCoreApplication>
 #include <QFont>
 #include <QFontDatabase>
 #include <QHash>
@@ -9,11 +10,13 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <tuple>
 #include <utility>
 
+#include "platform/gdi/bold_font_file.h"
 #include "platform/gdi/bold_outline.h"
 #include "platform/gdi/font_files.h"
 
@@ -103,6 +106,38 @@ QRawFont RawFontOfFile(const FontFileLocation& location) {
     return it->second.isEmpty() ? QRawFont() : RawFontOf(it->second);
 }
 
+// The bold font made from a file (bold_font_file.h), made once for the
+// process and registered with the painting library under a family of its
+// own, so that it reaches a PDF as text as the file's own family does (a
+// raw font made straight from the bytes would not); invalid when the file
+// cannot be made bold.
+QRawFont BoldRawFontOfFile(const FontFileLocation& location) {
+    static std::mutex mutex;
+    static auto& made = *new std::map<std::pair<std::string, int>, QString>;
+    QString family;
+    {
+        std::lock_guard lock(mutex);
+        const std::pair<std::string, int> key{location.path, location.index};
+        auto it = made.find(key);
+        if (it == made.end()) {
+            const QByteArray file =
+                EmboldenedFontFile(location.path, location.index, kBoldWidening, location.family + " Emboldened");
+            const int id = file.isEmpty() ? -1 : QFontDatabase::addApplicationFontFromData(file);
+            if (id >= 0 && made.empty()) {
+                // An application that ends during the program's exit (a
+                // static one) lets its fonts go after the library's font
+                // caches are gone: they are let go first, while it is there.
+                std::atexit([] {
+                    if (QCoreApplication::instance() != nullptr) QFontDatabase::removeAllApplicationFonts();
+                });
+            }
+            it = made.emplace(key, id < 0 ? QString() : QFontDatabase::applicationFontFamilies(id).value(0)).first;
+        }
+        family = it->second;
+    }
+    return family.isEmpty() ? QRawFont() : RawFontOf(family);
+}
+
 }  // namespace
 
 std::shared_ptr<const DeviceFont> DeviceFont::Make(const LogFont& font, double scale_x, double scale_y) {
@@ -141,6 +176,7 @@ std::shared_ptr<const DeviceFont> DeviceFont::MakeUncached(const LogFont& font, 
     made->face_name_ = font.face_name;
     made->char_set_ = font.char_set;
     made->raw_ = RawFontOfFile(location);
+    made->location_ = location;
     if (made->raw_.isValid()) made->raw_.setPixelSize(std::max(em, 1.0));
     const double width = std::abs(font.width * scale_x);
     // Glyphs stretched beyond sixteen times either way are unreadable, and
@@ -199,6 +235,7 @@ quint32 DeviceFont::FallbackGlyph(char32_t c) const {
     if (place == fallbacks_.size()) {
         if (place == kMostFallbacks) return glyph = 0;
         fallbacks_.push_back(raw);
+        fallback_locations_.push_back(location);
     }
     return glyph = static_cast<quint32>(place + 1) << kFontShift | index[0];
 }
@@ -227,8 +264,33 @@ QVector<QPointF> DeviceFont::Advances(const QVector<quint32>& glyphs) const {
     return advances;
 }
 
-// Runs in the text's order, so that a PDF's text reads as it was written.
+QRawFont DeviceFont::BoldFontAt(std::size_t place) const {
+    std::lock_guard lock(fallback_mutex_);
+    if (auto it = bold_fonts_.find(place); it != bold_fonts_.end()) return it->second;
+    QRawFont bold = BoldRawFontOfFile(place == 0 ? location_ : fallback_locations_[place - 1]);
+    if (bold.isValid()) bold.setPixelSize(raw_.pixelSize());
+    return bold_fonts_[place] = bold;
+}
+
 QList<QGlyphRun> DeviceFont::Runs(const QVector<quint32>& glyphs, const QVector<QPointF>& positions) const {
+    return RunsIn(glyphs, positions, [this](std::size_t place) { return FontAt(place); });
+}
+
+QList<QGlyphRun> DeviceFont::BoldRuns(const QVector<quint32>& glyphs, const QVector<QPointF>& positions) const {
+    if (!bold_ || !raw_.isValid()) return {};
+    bool made = true;
+    QList<QGlyphRun> runs = RunsIn(glyphs, positions, [&](std::size_t place) {
+        QRawFont bold = BoldFontAt(place);
+        made = made && bold.isValid();
+        return bold;
+    });
+    return made ? runs : QList<QGlyphRun>();
+}
+
+// Runs in the text's order, so that a PDF's text reads as it was written.
+template <class FontAtPlace>
+QList<QGlyphRun> DeviceFont::RunsIn(const QVector<quint32>& glyphs, const QVector<QPointF>& positions,
+                                    FontAtPlace font_at) const {
     QList<QGlyphRun> runs;
     const qsizetype count = std::min(glyphs.size(), positions.size());
     for (qsizetype start = 0, end = 0; start < count; start = end) {
@@ -237,7 +299,7 @@ QList<QGlyphRun> DeviceFont::Runs(const QVector<quint32>& glyphs, const QVector<
         for (end = start; end < count && FontPlace(glyphs[end]) == place; ++end)
             indexes.push_back(IndexOf(glyphs[end]));
         QGlyphRun run;
-        run.setRawFont(FontAt(place));
+        run.setRawFont(font_at(place));
         run.setGlyphIndexes(indexes);
         run.setPositions(positions.mid(start, end - start));
         runs.push_back(run);

@@ -35,6 +35,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/gdi/font_files.h"
 #include "platform/system/font_list.h"
 
 class QPainterPath;
@@ -79,6 +80,12 @@ public:
     // Glyphs at their positions as the painter draws them: a run for each
     // stretch of glyphs of one font, in the text's order.
     QList<QGlyphRun> Runs(const QVector<quint32>& glyphs, const QVector<QPointF>& positions) const;
+    // The same runs in the bold fonts made from the files of a bold
+    // font's glyphs (bold_font_file.h): each glyph is the one FilledOutline
+    // fills, as a glyph of a font, which a PDF page holds once however
+    // often it is drawn. Empty for a regular font, or where a file cannot
+    // be made bold.
+    QList<QGlyphRun> BoldRuns(const QVector<quint32>& glyphs, const QVector<QPointF>& positions) const;
 
     // From the glyph frame (origin on the baseline, x along it, y down) to
     // device pixels for a reference point: rotation, stretch and slant.
@@ -104,14 +111,26 @@ private:
     QRawFont FontAt(std::size_t place) const;
     // The glyph of a character the face's file lacks, 0 when no font has it.
     quint32 FallbackGlyph(char32_t c) const;
+    // The bold font made from the file of the font at a place; invalid
+    // when it cannot be made.
+    QRawFont BoldFontAt(std::size_t place) const;
+    // The runs of glyphs of one place each, in the fonts `font_at` gives
+    // for the places.
+    template <class FontAtPlace>
+    QList<QGlyphRun> RunsIn(const QVector<quint32>& glyphs, const QVector<QPointF>& positions,
+                            FontAtPlace font_at) const;
 
     QRawFont raw_;
+    FontFileLocation location_;
     std::string face_name_;
     int char_set_ = 0;
     // Fallback fonts made at this size as characters ask for them; a
     // glyph's top byte is its font's place here plus one.
     mutable std::mutex fallback_mutex_;
     mutable std::vector<QRawFont> fallbacks_;
+    mutable std::vector<FontFileLocation> fallback_locations_;
+    // The bold fonts by place, made as bold runs ask for them.
+    mutable std::map<std::size_t, QRawFont> bold_fonts_;
     mutable std::map<char32_t, quint32> fallback_glyphs_;
     // Names this font among those whose filled outlines and bold glyph
     // images are kept.
