@@ -37,11 +37,13 @@ inline constexpr double kPictureAllowance = 2e10;
 // Plays the metafile into `dest` (logical coordinates of `dc`; its
 // orientation does not matter) turned by `direction` (1 upright, 2 a
 // quarter turn clockwise, 3 a half turn, 4 counter-clockwise), clipped to
-// `dest`, within the allowance above. The device's state (and its own
-// allowance) is as before afterwards.
-// Answers the work the playing was charged. Without an allowance (a
-// benchmark's measure of what the charging itself costs) nothing is
-// counted.
+// `dest`, within the allowance above. A picture refused leaves nothing of
+// itself on a PDF page (it is rehearsed first, painting nothing), and is
+// refused on an image and on a PDF page alike (each surface charges what
+// either would take). The device's state (and its own allowance) is as
+// before afterwards. Answers the work the playing was charged on this
+// surface. Without an allowance (a benchmark's measure of what the
+// charging itself costs) nothing is counted.
 double PlayMetafile(DeviceContext& dc, const picture::Metafile& metafile, const Rect& dest, int direction,
                     std::optional<double> allowance = kPictureAllowance);
 
