@@ -682,6 +682,16 @@ double PlayOnce(DeviceContext& dc, const picture::Metafile& metafile, const Rect
 
 }  // namespace
 
+double PictureAllowance(double box_pixels) {
+    return std::clamp(kPictureWorkPerPixel * box_pixels, kPictureAllowance, kMostPictureAllowance);
+}
+
+double PlayMetafile(DeviceContext& dc, const picture::Metafile& metafile, const Rect& dest, int direction) {
+    const Point a = dc.LPtoDP(Point{dest.left, dest.top}), b = dc.LPtoDP(Point{dest.right, dest.bottom});
+    const double box_pixels = std::abs((double(b.x) - a.x) * (double(b.y) - a.y));
+    return PlayMetafile(dc, metafile, dest, direction, PictureAllowance(box_pixels));
+}
+
 double PlayMetafile(DeviceContext& dc, const picture::Metafile& metafile, const Rect& dest, int direction,
                     std::optional<double> allowance) {
     // A PDF page keeps whatever is painted on it: a picture is played

@@ -234,4 +234,34 @@ TEST_F(WidePenMetafiles, APictureIsRefusedOnAPageImageAndAPdfPageAlikeAndLeavesN
     }
 }
 
+// A picture may cost more in a larger box, as painting it costs more, but
+// never more than a bound: 50 rectangles over the picture are drawn in a
+// box of 300 mm at 600 dpi, where painting them costs some seconds, and
+// refused in one of a metre, where the box's own allowance would let them
+// take half a minute. (On PDF pages: a rehearsal charges them without
+// painting.)
+TEST_F(WidePenMetafiles, APictureMayCostMoreInALargerBoxUpToABound) {
+    const platform::picture::Metafile metafile = Read("covered-50.emf");
+    for (const int mm : {300, 1000}) {
+        SCOPED_TRACE(std::to_string(mm) + " mm");
+        const int side = static_cast<int>(mm * 600 / 25.4);
+        EXPECT_GT(platform::gdi::PictureAllowance(double(side) * side), platform::gdi::kPictureAllowance);
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        platform::gdi::PdfSurface page(&buffer, 600);
+        page.SetPageLayout(platform::gdi::PageLayout{mm + 1.0, mm + 1.0});
+        platform::gdi::DeviceContext dc(page);
+        ASSERT_TRUE(dc.StartPage());
+        if (mm == 300) {
+            EXPECT_GT(platform::gdi::PlayMetafile(dc, metafile, {0, 0, side, side}, 1),
+                      platform::gdi::kPictureAllowance / 4);
+        } else {
+            EXPECT_THROW(platform::gdi::PlayMetafile(dc, metafile, {0, 0, side, side}, 1),
+                         platform::picture::PictureError);
+            EXPECT_NO_THROW(platform::gdi::PlayMetafile(dc, metafile, {0, 0, side, side}, 1,
+                                                        platform::gdi::kPictureWorkPerPixel * side * side));
+        }
+    }
+}
+
 }  // namespace
