@@ -161,9 +161,9 @@ TEST_F(WidePenMetafiles, ADashedSpiralIsDrawnOnImagesAsOnPdfPages) {
 // of times (a file's worth of page-sized rectangles, lines under a pen as
 // wide as the picture, one record of 60,000 such lines, a 100,000-point
 // polyline under a pen wider than the picture): minutes on a 600-dpi page.
-// A picture may cost so much whatever its box; here a hundredth of that in
-// a box of 300 pixels, as a whole page is at 600 dpi (the tools' tests draw
-// them so). Refused, the device is as it was; 50 such rectangles in a
+// A small box may cost about four seconds of painting; here a hundredth of
+// that in a box of 300 pixels, as a whole page is at 600 dpi (the tools'
+// tests draw them so). Refused, the device is as it was; 50 such rectangles in a
 // small file, or a megabyte of records that paint nothing before one
 // rectangle, draw.
 TEST_F(WidePenMetafiles, FilesThatPaintTheirPictureOverAndOverAreRefused) {
