@@ -224,8 +224,8 @@ double DeviceContext::BoldImagesToMake(const DeviceFont& font, const QVector<qui
     for (qsizetype i = 0; i < glyphs.size(); ++i) {
         const QPointF at = to_device.map(positions[i]);
         if (!visible.contains(at + QPointF(offset_x_, offset_y_))) continue;
-        const BoldImage image{font.Id(), glyphs[i], colour, static_cast<int>(std::floor(at.x() * 4)),
-                              static_cast<int>(std::floor(at.y()))};
+        const long long quarters = std::llround(at.x() * 4);
+        const BoldImage image{font.Id(), glyphs[i], colour, static_cast<int>(((quarters % 4) + 4) % 4), 0};
         if (bold_images_charged_.insert(image).second) to_make += 1;
     }
     return to_make;
