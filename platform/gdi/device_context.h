@@ -320,7 +320,9 @@ private:
     template <class Cost>
     bool Affords(Cost cost, const QRectF& area) {
         if (!allowance_) return !rehearsing_;
-        if (!ChargePaint(cost() + ClipWorkFor(area))) return false;
+        // Once spent, nothing more is reckoned: a record of 60,000 lines
+        // went on reckoning each after the first few hundred were refused.
+        if (allowance_spent_ || !ChargePaint(cost() + ClipWorkFor(area))) return false;
         if (!rehearsing_) return true;
         clip_dirty_ = false;
         return false;
