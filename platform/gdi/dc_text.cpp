@@ -149,20 +149,21 @@ bool DeviceContext::TextOut(int x, int y, std::string_view text) {
     // painted: a text's outlines held at once could take gigabytes). Bold
     // glyphs of the glyph cache's sizes, upright, are copied from images of
     // their outlines, as the painter copies regular ones, and cost what
-    // those cost. A PDF page keeps the text as text, a bold one in the bold
-    // font made from the face's file (each glyph once in the document), or,
-    // where that cannot be made, under the emboldened outlines. Both ways
-    // are charged on either surface (an image reckons a PDF page's bold
-    // text as text).
+    // those cost. A PDF page keeps the text as text in the fonts that print
+    // as text (pdf_page_fonts.h), a bold one in bold fonts made from the
+    // face's file (each glyph once in the document), or, where those cannot
+    // be made, in the face's own font, a bold text under the emboldened
+    // outlines. Both ways are charged on either surface (an image reckons a
+    // PDF page's bold text as text).
     const bool raster = surface_.IsRaster();
-    const QList<QGlyphRun> bold_runs = raster ? QList<QGlyphRun>() : font.BoldRuns(glyphs, positions);
+    const QList<QGlyphRun> page_runs = raster ? QList<QGlyphRun>() : font.PageRuns(glyphs, positions);
     const QTransform to_painter = to_device * QTransform::fromTranslate(offset_x_, offset_y_);
     // The em as the painter sees it, stretched.
     const double em = font.EmPixels() * std::sqrt(std::abs(to_painter.determinant()));
     const bool cached = em <= DeviceFont::kLargestCachedGlyph;
     const bool image_outlines = font.IsBold() || !cached;
     const bool image_copies = font.IsBold() && cached && to_painter.type() <= QTransform::TxTranslate;
-    const bool page_outlines = font.IsBold() && !raster && bold_runs.isEmpty();
+    const bool page_outlines = font.IsBold() && !raster && page_runs.isEmpty();
     const bool from_outlines = raster ? image_outlines : page_outlines;
     const bool as_images = raster && image_copies;
     double points = 0;
@@ -205,7 +206,7 @@ bool DeviceContext::TextOut(int x, int y, std::string_view text) {
     }
     if (!from_outlines || !raster) {
         painter_.setPen(colour);
-        for (const QGlyphRun& run : bold_runs.isEmpty() ? font.Runs(glyphs, positions) : bold_runs)
+        for (const QGlyphRun& run : page_runs.isEmpty() ? font.Runs(glyphs, positions) : page_runs)
             painter_.drawGlyphRun(QPointF(0, 0), run);
     }
     if (as_images) {

@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "platform/gdi/font_files.h"
+#include "platform/gdi/pdf_page_fonts.h"
 #include "platform/system/font_list.h"
 
 class QPainterPath;
@@ -80,12 +81,13 @@ public:
     // Glyphs at their positions as the painter draws them: a run for each
     // stretch of glyphs of one font, in the text's order.
     QList<QGlyphRun> Runs(const QVector<quint32>& glyphs, const QVector<QPointF>& positions) const;
-    // The same runs in the bold fonts made from the files of a bold
-    // font's glyphs (bold_font_file.h): each glyph is the one FilledOutline
-    // fills, as a glyph of a font, which a PDF page holds once however
-    // often it is drawn. Empty for a regular font, or where a file cannot
-    // be made bold.
-    QList<QGlyphRun> BoldRuns(const QVector<quint32>& glyphs, const QVector<QPointF>& positions) const;
+    // The same runs as a PDF page writes them (pdf_page_fonts.h): at each
+    // place, the Western glyphs in a font of their own and the others in
+    // the face's; a bold font's glyphs in bold fonts made from the file,
+    // each the glyph FilledOutline fills, as a glyph of a font, which a PDF
+    // page holds once however often it is drawn. Empty where those fonts
+    // cannot be made.
+    QList<QGlyphRun> PageRuns(const QVector<quint32>& glyphs, const QVector<QPointF>& positions) const;
 
     // From the glyph frame (origin on the baseline, x along it, y down) to
     // device pixels for a reference point: rotation, stretch and slant.
@@ -111,14 +113,14 @@ private:
     QRawFont FontAt(std::size_t place) const;
     // The glyph of a character the face's file lacks, 0 when no font has it.
     quint32 FallbackGlyph(char32_t c) const;
-    // The bold font made from the file of the font at a place; invalid
-    // when it cannot be made.
-    QRawFont BoldFontAt(std::size_t place) const;
-    // The runs of glyphs of one place each, in the fonts `font_at` gives
-    // for the places.
-    template <class FontAtPlace>
-    QList<QGlyphRun> RunsIn(const QVector<quint32>& glyphs, const QVector<QPointF>& positions,
-                            FontAtPlace font_at) const;
+    // The fonts a PDF page writes the glyphs of a place in; invalid when
+    // they cannot be made.
+    PdfPageFaces PageFacesAt(std::size_t place) const;
+    // The runs of glyphs of one key each (`key_of` a glyph), in the fonts
+    // `font_of` gives for the keys.
+    template <class KeyOf, class FontOfKey>
+    QList<QGlyphRun> RunsIn(const QVector<quint32>& glyphs, const QVector<QPointF>& positions, KeyOf key_of,
+                            FontOfKey font_of) const;
 
     QRawFont raw_;
     FontFileLocation location_;
@@ -129,8 +131,8 @@ private:
     mutable std::mutex fallback_mutex_;
     mutable std::vector<QRawFont> fallbacks_;
     mutable std::vector<FontFileLocation> fallback_locations_;
-    // The bold fonts by place, made as bold runs ask for them.
-    mutable std::map<std::size_t, QRawFont> bold_fonts_;
+    // The fonts of a PDF page by place, made as page runs ask for them.
+    mutable std::map<std::size_t, PdfPageFaces> page_faces_;
     mutable std::map<char32_t, quint32> fallback_glyphs_;
     // Names this font among those whose filled outlines and bold glyph
     // images are kept.

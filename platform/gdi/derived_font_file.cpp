@@ -1,4 +1,4 @@
-#include "platform/gdi/bold_font_file.h"
+#include "platform/gdi/derived_font_file.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -184,7 +184,8 @@ QByteArray FontFile(const std::map<FT_ULong, Bytes>& tables) {
 
 }  // namespace
 
-QByteArray EmboldenedFontFile(const std::string& path, int index, double widening, const std::string& family) {
+QByteArray DerivedFontFile(const std::string& path, int index, const std::function<bool(std::size_t glyph)>& kept,
+                           double widening, const std::string& family) {
     FtLibrary ft;
     FtFace face;
     if (ft.library == nullptr || FT_New_Face(ft.library, path.c_str(), index, &face.face) != 0) return {};
@@ -205,14 +206,17 @@ QByteArray EmboldenedFontFile(const std::string& path, int index, double widenin
     constexpr FT_Int32 kLoad = FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP | FT_LOAD_IGNORE_TRANSFORM;
     for (FT_Long g = 0; g < face.face->num_glyphs; ++g) {
         Put32(loca, static_cast<std::uint32_t>(glyf.size()));
+        if (!kept(static_cast<std::size_t>(g))) continue;
         if (FT_Load_Glyph(face.face, static_cast<FT_UInt>(g), kLoad) != 0) continue;  // an empty glyph
         FT_Outline& outline = face.face->glyph->outline;
         if (face.face->glyph->format != FT_GLYPH_FORMAT_OUTLINE) return {};
         if (outline.n_points == 0) continue;
-        // FreeType widens towards the right and the top; the glyph grows
-        // about where it lies instead, as bold_outline.h makes it.
-        if (FT_Outline_EmboldenXY(&outline, strength, strength) != 0) return {};
-        FT_Outline_Translate(&outline, -strength / 2, -strength / 2);
+        if (strength > 0) {
+            // FreeType widens towards the right and the top; the glyph grows
+            // about where it lies instead, as bold_outline.h makes it.
+            if (FT_Outline_EmboldenXY(&outline, strength, strength) != 0) return {};
+            FT_Outline_Translate(&outline, -strength / 2, -strength / 2);
+        }
         if (!writer.Write(outline, glyf)) return {};
         most_points = std::max<std::uint32_t>(most_points, static_cast<std::uint32_t>(outline.n_points));
         most_contours = std::max<std::uint32_t>(most_contours, static_cast<std::uint32_t>(outline.n_contours));
