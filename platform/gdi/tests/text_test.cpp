@@ -205,7 +205,9 @@ TEST_F(TextTest, PdfPagesCarryTheTextAsTextInEmbeddedJapaneseFonts) {
         EXPECT_EQ(w[w.size() - 5], "yes") << line;
         ++listed;
     }
-    EXPECT_EQ(listed, 2) << fonts.out;
+    // The Gothic face's Western glyphs ("No.123") in a font of their own.
+    EXPECT_NE(fonts.out.find("IPAGothicWestern"), std::string::npos) << fonts.out;
+    EXPECT_EQ(listed, 3) << fonts.out;
     // The first line's baseline at 1 inch (72 points) from the top.
     const auto r = testsupport::run_python(R"(
 import sys, fitz
