@@ -31,11 +31,6 @@ public:
         return kept;
     }
 
-    bool Has(const Key& key) {
-        std::lock_guard lock(mutex_);
-        return made_.contains(key);
-    }
-
     Made Get(const Key& key, const QPainterPath& outline, QRgb colour, QPointF phase) {
         {
             std::lock_guard lock(mutex_);
@@ -98,11 +93,6 @@ QImage BoldGlyphImage(std::uint64_t font, std::uint32_t glyph, const QPainterPat
     const Made made = Images::Kept().Get(Key{font, glyph, colour, s.phase_x, s.phase_y}, outline, colour, Phase(s));
     *corner = s.whole + made.offset;
     return made.image;
-}
-
-bool BoldGlyphImageKept(std::uint64_t font, std::uint32_t glyph, QRgb colour, QPointF at) {
-    const Snapped s = Snap(at);
-    return Images::Kept().Has(Key{font, glyph, colour, s.phase_x, s.phase_y});
 }
 
 }  // namespace platform::gdi

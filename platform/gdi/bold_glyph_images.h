@@ -22,8 +22,5 @@ namespace platform::gdi {
 // kept for all fonts together up to a bound of their pixels.
 QImage BoldGlyphImage(std::uint64_t font, std::uint32_t glyph, const QPainterPath& outline, QRgb colour, QPointF at,
                       QPoint* corner);
-// Whether that image is kept already: drawing the glyph then copies it,
-// else it fills the outline first.
-bool BoldGlyphImageKept(std::uint64_t font, std::uint32_t glyph, QRgb colour, QPointF at);
 
 }  // namespace platform::gdi

@@ -10,6 +10,10 @@ class QPainterPath;
 
 namespace platform::gdi {
 
+// A bold glyph's strokes are this share of the em wider than the regular
+// ones'.
+inline constexpr double kBoldWidening = 0.035;
+
 // The outline (device pixels, y down, figures closed) widened about where
 // it lies; the outline as it is when it cannot be (a figure of more points
 // than FreeType's outlines hold).

@@ -60,7 +60,10 @@ bool DeviceContext::StretchImage(const Rect& dest, const QImage& image, int turn
     const QPointF b = ToDevice(Point{dest.right, dest.bottom});
     const double dx = metrics_.physical_offset_x, dy = metrics_.physical_offset_y;
     const QRectF area = QRectF(QPointF(a.x() + dx, a.y() + dy), QPointF(b.x() + dx, b.y() + dy)).normalized();
-    if (!Affords([&] { return ImageCost(area, PaintBounds()); }, area)) return false;
+    if (!Affords([&] { return PaintWork::Both(ImageCost(area, PaintBounds())); }, area)) {
+        if (Rehearsed()) MarkAllDirty();
+        return false;
+    }
     ApplyClip();
     painter_.save();
     painter_.setRenderHint(QPainter::SmoothPixmapTransform, false);

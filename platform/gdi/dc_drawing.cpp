@@ -205,7 +205,7 @@ bool DeviceContext::FillWholePixelRects(std::span<const Rect> rects) {
 }
 
 void DeviceContext::SetPixelV(Point p, ColorRef color) {
-    if (!Painting()) return;
+    if (!Painting() || rehearsing_) return;
     const QPointF d = ToDevice(p);
     const double x = std::floor(d.x() + 0.5) + metrics_.physical_offset_x;
     const double y = std::floor(d.y() + 0.5) + metrics_.physical_offset_y;

@@ -139,7 +139,7 @@ const ClipWork& DeviceContext::ClippingWork() {
         state_.clip_work = ClipWork{};
         if (state_.clip && !IsRectPath(*state_.clip)) {
             const QRectF device(0, 0, metrics_.horz_res, metrics_.vert_res);
-            state_.clip_work = ClipCost(*state_.clip, device, surface_.IsRaster());
+            state_.clip_work = ClipCost(*state_.clip, device);
         }
     }
     return *state_.clip_work;

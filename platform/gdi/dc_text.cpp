@@ -39,18 +39,6 @@ void FillOutlines(QPainter& painter, const DeviceFont& font, const QVector<quint
     }
 }
 
-// How many of the upright bold glyphs whose origin lies within `visible`
-// have no image made yet (bold_glyph_images.h).
-double ImagesToMake(const DeviceFont& font, const QVector<quint32>& glyphs, const QVector<QPointF>& positions,
-                    const QTransform& to_painter, const QColor& colour, const QRectF& visible) {
-    double to_make = 0;
-    for (qsizetype i = 0; i < glyphs.size(); ++i) {
-        const QPointF at = to_painter.map(positions[i]);
-        if (visible.contains(at) && !BoldGlyphImageKept(font.Id(), glyphs[i], colour.rgb(), at)) to_make += 1;
-    }
-    return to_make;
-}
-
 // Upright bold glyphs copied from the images of their outlines
 // (bold_glyph_images.h); those whose origin lies outside `visible` show
 // nothing and are left out.
@@ -158,19 +146,28 @@ bool DeviceContext::TextOut(int x, int y, std::string_view text) {
     // (those beyond its glyph cache) are filled from the outlines the font
     // keeps instead, and a bold face's are its emboldened outlines: all
     // made first, as they are charged (and taken again from the font to be
-    // painted: a text's outlines held at once could take gigabytes). Bold glyphs of the glyph cache's
-    // sizes, upright, are copied from images of their outlines, as the
-    // painter copies regular ones, and cost what those cost. A PDF page
-    // keeps the text as text, under a bold face's outlines.
+    // painted: a text's outlines held at once could take gigabytes). Bold
+    // glyphs of the glyph cache's sizes, upright, are copied from images of
+    // their outlines, as the painter copies regular ones, and cost what
+    // those cost. A PDF page keeps the text as text in the fonts that print
+    // as text (pdf_page_fonts.h), a bold one in bold fonts made from the
+    // face's file (each glyph once in the document), or, where those cannot
+    // be made, in the face's own font, a bold text under the emboldened
+    // outlines. Both ways are charged on either surface (an image reckons a
+    // PDF page's bold text as text).
     const bool raster = surface_.IsRaster();
+    const QList<QGlyphRun> page_runs = raster ? QList<QGlyphRun>() : font.PageRuns(glyphs, positions);
     const QTransform to_painter = to_device * QTransform::fromTranslate(offset_x_, offset_y_);
     // The em as the painter sees it, stretched.
     const double em = font.EmPixels() * std::sqrt(std::abs(to_painter.determinant()));
     const bool cached = em <= DeviceFont::kLargestCachedGlyph;
-    const bool from_outlines = font.IsBold() || (raster && !cached);
-    const bool as_images = raster && font.IsBold() && cached && to_painter.type() <= QTransform::TxTranslate;
+    const bool image_outlines = font.IsBold() || !cached;
+    const bool image_copies = font.IsBold() && cached && to_painter.type() <= QTransform::TxTranslate;
+    const bool page_outlines = font.IsBold() && !raster && page_runs.isEmpty();
+    const bool from_outlines = raster ? image_outlines : page_outlines;
+    const bool as_images = raster && image_copies;
     double points = 0;
-    if (from_outlines &&
+    if ((image_outlines || page_outlines) &&
         !EachGlyphOutline(font, glyphs, positions, true, [&](quint32, const QPainterPath& outline, QPointF) {
             points += outline.elementCount();
             return true;
@@ -186,12 +183,17 @@ bool DeviceContext::TextOut(int x, int y, std::string_view text) {
                 const QRectF bounds = PaintBounds();
                 const double count = static_cast<double>(glyphs.size());
                 const double cells = ImageCost(cell, bounds) * (state_.bk_mode == OPAQUE ? 2 : 1);
-                if (as_images)
-                    return cells + GlyphsCost(count, em, bounds, raster) +
-                           OutlineGlyphsCost(ImagesToMake(font, glyphs, positions, to_painter, colour, visible), 0, em,
-                                             bounds, raster);
-                if (from_outlines) return cells + OutlineGlyphsCost(count, points, em, bounds, raster);
-                return cells + GlyphsCost(count, em, bounds, raster);
+                const PaintWork copied = GlyphsCost(count, em, bounds);
+                double image = copied.raster;
+                if (image_copies)
+                    image +=
+                        OutlineGlyphsCost(BoldImagesToMake(font, glyphs, positions, to_device, colour.rgb(), visible),
+                                          0, em, bounds)
+                            .raster;
+                else if (image_outlines)
+                    image = OutlineGlyphsCost(count, points, em, bounds).raster;
+                const double page = page_outlines ? OutlineGlyphsCost(count, points, em, bounds).record : copied.record;
+                return PaintWork::Both(cells) + PaintWork{image, page};
             },
             cell))
         return false;
@@ -204,7 +206,8 @@ bool DeviceContext::TextOut(int x, int y, std::string_view text) {
     }
     if (!from_outlines || !raster) {
         painter_.setPen(colour);
-        for (const QGlyphRun& run : font.Runs(glyphs, positions)) painter_.drawGlyphRun(QPointF(0, 0), run);
+        for (const QGlyphRun& run : page_runs.isEmpty() ? font.Runs(glyphs, positions) : page_runs)
+            painter_.drawGlyphRun(QPointF(0, 0), run);
     }
     if (as_images) {
         DrawBoldImages(painter_, font, glyphs, positions, to_painter, colour, visible);
@@ -213,6 +216,20 @@ bool DeviceContext::TextOut(int x, int y, std::string_view text) {
     }
     painter_.restore();
     return true;
+}
+
+double DeviceContext::BoldImagesToMake(const DeviceFont& font, const QVector<quint32>& glyphs,
+                                       const QVector<QPointF>& positions, const QTransform& to_device, QRgb colour,
+                                       const QRectF& visible) {
+    double to_make = 0;
+    for (qsizetype i = 0; i < glyphs.size(); ++i) {
+        const QPointF at = to_device.map(positions[i]);
+        if (!visible.contains(at + QPointF(offset_x_, offset_y_))) continue;
+        const long long quarters = std::llround(at.x() * 4);
+        const BoldImage image{font.Id(), glyphs[i], colour, static_cast<int>(((quarters % 4) + 4) % 4), 0};
+        if (bold_images_charged_.insert(image).second) to_make += 1;
+    }
+    return to_make;
 }
 
 template <class Take>

@@ -343,17 +343,23 @@ const QBrush& DeviceContext::ResolvedBrush() {
 
 void DeviceContext::SetPaintAllowance(std::optional<double> work) {
     allowance_ = work;
+    other_allowance_ = work.value_or(0);
     allowance_spent_ = false;
+    bold_images_charged_.clear();
 }
 
-bool DeviceContext::ChargePaint(double work) {
+bool DeviceContext::ChargePaint(const PaintWork& work) {
     if (!allowance_) return true;
-    if (allowance_spent_ || !(work <= *allowance_)) {
+    const bool raster = surface_.IsRaster();
+    const double own = work.On(raster), other = work.On(!raster);
+    if (allowance_spent_ || !(own <= *allowance_) || !(other <= other_allowance_)) {
         allowance_spent_ = true;
         allowance_ = 0.0;
+        other_allowance_ = 0;
         return false;
     }
-    *allowance_ -= work;
+    *allowance_ -= own;
+    other_allowance_ -= other;
     return true;
 }
 
@@ -366,13 +372,13 @@ QRectF DeviceContext::PaintBounds() const {
         .intersected(printable);
 }
 
-double DeviceContext::FillWork(const QPainterPath& path, const QBrush& brush) const {
-    return FillCost(path, brush.style() != Qt::SolidPattern, PaintBounds(), surface_.IsRaster());
+PaintWork DeviceContext::FillWork(const QPainterPath& path, const QBrush& brush) const {
+    return FillCost(path, brush.style() != Qt::SolidPattern, PaintBounds());
 }
 
-double DeviceContext::StrokeWork(const QPainterPath& path, const QPen& pen) const {
+PaintWork DeviceContext::StrokeWork(const QPainterPath& path, const QPen& pen) const {
     const PenShape shape{pen.widthF(), pen.style() == Qt::CustomDashLine, kMostElementsPerStroke};
-    return StrokeCost(path, shape, PaintBounds(), surface_.IsRaster());
+    return StrokeCost(path, shape, PaintBounds());
 }
 
 QRectF DeviceContext::StrokeArea(const QPainterPath& path, const QPen& pen) {
@@ -382,11 +388,11 @@ QRectF DeviceContext::StrokeArea(const QPainterPath& path, const QPen& pen) {
 
 // A clipping not yet given to the painter is made when it is; every row a
 // call paints is cut against the clipping's crossings in that row.
-double DeviceContext::ClipWorkFor(const QRectF& area) {
-    if (!state_.clip) return 0;
+PaintWork DeviceContext::ClipWorkFor(const QRectF& area) {
+    if (!state_.clip) return {};
     const ClipWork& work = ClippingWork();
-    const double making = clip_dirty_ ? work.cost : 0.0;
-    return making + UnderClipCost(area.intersected(PaintBounds()), work.crossings_per_row);
+    const PaintWork making = clip_dirty_ ? work.cost : PaintWork{};
+    return making + PaintWork{UnderClipCost(area.intersected(PaintBounds()), work.crossings_per_row), 0};
 }
 
 // ---- Painting

@@ -39,8 +39,10 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <set>
 #include <span>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "platform/gdi/bitmap_images.h"
@@ -75,6 +77,8 @@ public:
     // nullopt returns to the output surface.
     void SetAttributeMetrics(std::optional<DeviceMetrics> metrics);
     bool IsPrinting() const { return surface_.IsPrinting(); }
+    // An image's pixels, where a PDF page records what it is given.
+    bool IsRaster() const { return surface_.IsRaster(); }
     // Pages of a paged surface (on others both answer true and do
     // nothing). False when the page cannot be made.
     bool StartPage();
@@ -237,13 +241,23 @@ public:
     // spends the allowance, and so does a path too long to keep. Without
     // an allowance (nullopt, the default) nothing is counted. A picture's player sets
     // one, so that what a file asks for cannot cost without bound.
+    // Every call is reckoned as an image and as a PDF page would take it
+    // (paint_cost.h), each against an allowance of its own: the allowance
+    // is spent where either would be, so that what is refused on one
+    // surface is refused on the other. What is left is this surface's.
     void SetPaintAllowance(std::optional<double> work);
     std::optional<double> GetPaintAllowance() const { return allowance_; }
     bool PaintAllowanceSpent() const { return allowance_spent_; }
+    // While rehearsing, every painting call is charged as it would be and
+    // paints nothing, the state going on as if it had painted: a picture's
+    // player rehearses a picture before a PDF page records any of it, so
+    // that a picture refused leaves nothing of itself in the document.
+    void SetRehearsing(bool rehearsing) { rehearsing_ = rehearsing; }
     // Takes work done for the device elsewhere (a bitmap decoded to be
-    // drawn) from the allowance; false, spending it, when it is beyond
-    // what is left. True without an allowance.
-    bool ChargePaint(double work);
+    // drawn, the same on every surface) from the allowance; false,
+    // spending it, when it is beyond what is left. True without an
+    // allowance.
+    bool ChargePaint(double work) { return ChargePaint(PaintWork::Both(work)); }
 
     // ---- Clipping (answers the kind of the new clipping region)
     int IntersectClipRect(int left, int top, int right, int bottom);
@@ -302,15 +316,26 @@ private:
     // Charges the work `cost()` answers for painting over `area` (painter
     // coordinates) with the clipping's own (ClipWorkFor), reckoned only
     // under an allowance.
+    // While rehearsing, false after charging, the clipping taken as given.
     template <class Cost>
     bool Affords(Cost cost, const QRectF& area) {
-        return !allowance_ || ChargePaint(cost() + ClipWorkFor(area));
+        if (!allowance_) return !rehearsing_;
+        // Once spent, nothing more is reckoned: a record of 60,000 lines
+        // went on reckoning each after the first few hundred were refused.
+        if (allowance_spent_ || !ChargePaint(cost() + ClipWorkFor(area))) return false;
+        if (!rehearsing_) return true;
+        clip_dirty_ = false;
+        return false;
     }
-    double ClipWorkFor(const QRectF& area);
+    // Whether a call that Affords answered false was charged in a
+    // rehearsal, as if it had painted.
+    bool Rehearsed() const { return rehearsing_ && allowance_ && !allowance_spent_; }
+    PaintWork ClipWorkFor(const QRectF& area);
     const ClipWork& ClippingWork();
-    // The work of filling or stroking a path on this surface (paint_cost.h).
-    double FillWork(const QPainterPath& path, const QBrush& brush) const;
-    double StrokeWork(const QPainterPath& path, const QPen& pen) const;
+    bool ChargePaint(const PaintWork& work);
+    // The work of filling or stroking a path (paint_cost.h).
+    PaintWork FillWork(const QPainterPath& path, const QBrush& brush) const;
+    PaintWork StrokeWork(const QPainterPath& path, const QPen& pen) const;
     static QRectF StrokeArea(const QPainterPath& path, const QPen& pen);
     void SetUpPainter();
     void TakeSurfaceMetrics();
@@ -350,6 +375,15 @@ private:
     template <class Take>
     bool EachGlyphOutline(const DeviceFont& font, const QVector<quint32>& glyphs, const QVector<QPointF>& positions,
                           bool filled, Take take);
+    // How many of the upright bold glyphs of a text whose origin lies
+    // within `visible` (painter coordinates) an image fills into images of
+    // their own before copying them (bold_glyph_images.h): those of a font,
+    // colour and place (a quarter of a pixel along the baseline, a whole
+    // one across it) not drawn before under the allowance. Reckoned here
+    // rather than from the images kept, so that every surface and every
+    // turn of the process reckons the same.
+    double BoldImagesToMake(const DeviceFont& font, const QVector<quint32>& glyphs, const QVector<QPointF>& positions,
+                            const QTransform& to_device, QRgb colour, const QRectF& visible);
     bool RecordGlyphs(const DeviceFont& font, const QVector<quint32>& glyphs, const QVector<QPointF>& positions,
                       const QTransform& to_device);
     void RecordOutline(const QPainterPath& device_outline);
@@ -368,8 +402,12 @@ private:
     State state_;
     std::vector<State> saved_;
     std::optional<double> allowance_;  // work left
+    double other_allowance_ = 0;       // what the other kind of surface has left
     bool allowance_spent_ = false;
-    std::size_t saved_path_points_ = 0;  // of the paths in saved_
+    bool rehearsing_ = false;
+    using BoldImage = std::tuple<std::uint64_t, quint32, QRgb, int, int>;
+    std::set<BoldImage> bold_images_charged_;  // under the allowance
+    std::size_t saved_path_points_ = 0;        // of the paths in saved_
 
     // What the painter holds, made again only when the state changed.
     QPen resolved_pen_;

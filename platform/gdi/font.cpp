@@ -1,6 +1,7 @@
 #include "platform/gdi/font.h"
 #include <algorithm>
 
+#include <QCoreApplication>
 #include <QFont>
 #include <QFontDatabase>
 #include <QHash>
@@ -9,13 +10,16 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "platform/gdi/bold_outline.h"
 #include "platform/gdi/font_files.h"
+#include "platform/gdi/pdf_page_fonts.h"
 
 namespace platform::gdi {
 namespace {
@@ -28,9 +32,6 @@ constexpr double kItalicSlant = 0.2;
 constexpr int kFontShift = 24;
 constexpr quint32 kIndexMask = (1u << kFontShift) - 1;
 constexpr std::size_t kMostFallbacks = 255;
-// A bold glyph's strokes are this share of the em wider than the regular
-// ones'.
-constexpr double kBoldWidening = 0.035;
 
 // The filled outlines made so far, by font and glyph, up to a bound of
 // their points in all (about 25 MB: a few thousand ideographs), dropped
@@ -73,17 +74,6 @@ private:
 quint32 IndexOf(quint32 glyph) { return glyph & kIndexMask; }
 std::size_t FontPlace(quint32 glyph) { return glyph >> kFontShift; }
 
-// A raw font of the family at 100 pixels, or an invalid one when the
-// painting library answers the family with another face.
-QRawFont RawFontOf(const QString& family) {
-    QFont font(family);
-    font.setPixelSize(100);
-    font.setHintingPreference(QFont::PreferNoHinting);
-    font.setStyleStrategy(QFont::NoFontMerging);
-    QRawFont raw = QRawFont::fromFont(font);
-    return raw.isValid() && raw.familyName() == family ? raw : QRawFont();
-}
-
 // The face of the file that fontconfig chose. The painting library finds
 // an installed family by itself (its fonts reach a PDF as text, in embedded
 // subsets); a file it does not know is registered with it once. (Fonts
@@ -92,7 +82,7 @@ QRawFont RawFontOfFile(const FontFileLocation& location) {
     static std::mutex mutex;
     static std::map<std::string, QString> registered;
     const QString family = QString::fromStdString(location.family);
-    if (QRawFont raw = RawFontOf(family); raw.isValid()) return raw;
+    if (QRawFont raw = RawFontOfFamily(family); raw.isValid()) return raw;
     std::lock_guard lock(mutex);
     auto it = registered.find(location.path);
     if (it == registered.end()) {
@@ -100,7 +90,7 @@ QRawFont RawFontOfFile(const FontFileLocation& location) {
         it = registered.emplace(location.path, id < 0 ? QString() : QFontDatabase::applicationFontFamilies(id).value(0))
                  .first;
     }
-    return it->second.isEmpty() ? QRawFont() : RawFontOf(it->second);
+    return it->second.isEmpty() ? QRawFont() : RawFontOfFamily(it->second);
 }
 
 }  // namespace
@@ -141,6 +131,7 @@ std::shared_ptr<const DeviceFont> DeviceFont::MakeUncached(const LogFont& font, 
     made->face_name_ = font.face_name;
     made->char_set_ = font.char_set;
     made->raw_ = RawFontOfFile(location);
+    made->location_ = location;
     if (made->raw_.isValid()) made->raw_.setPixelSize(std::max(em, 1.0));
     const double width = std::abs(font.width * scale_x);
     // Glyphs stretched beyond sixteen times either way are unreadable, and
@@ -199,6 +190,7 @@ quint32 DeviceFont::FallbackGlyph(char32_t c) const {
     if (place == fallbacks_.size()) {
         if (place == kMostFallbacks) return glyph = 0;
         fallbacks_.push_back(raw);
+        fallback_locations_.push_back(location);
     }
     return glyph = static_cast<quint32>(place + 1) << kFontShift | index[0];
 }
@@ -227,17 +219,60 @@ QVector<QPointF> DeviceFont::Advances(const QVector<quint32>& glyphs) const {
     return advances;
 }
 
-// Runs in the text's order, so that a PDF's text reads as it was written.
+PdfPageFaces DeviceFont::PageFacesAt(std::size_t place) const {
+    FontFileLocation location = location_;
+    QRawFont regular = raw_;
+    {
+        std::lock_guard lock(fallback_mutex_);
+        if (auto it = page_faces_.find(place); it != page_faces_.end()) return it->second;
+        if (place > 0) {
+            location = fallback_locations_[place - 1];
+            regular = fallbacks_[place - 1];
+        }
+    }
+    PdfPageFaces faces = PdfPageFacesOf(location, regular, bold_);
+    for (QRawFont* font : {&faces.others, &faces.western})
+        if (font->isValid()) font->setPixelSize(raw_.pixelSize());
+    std::lock_guard lock(fallback_mutex_);
+    return page_faces_[place] = faces;
+}
+
 QList<QGlyphRun> DeviceFont::Runs(const QVector<quint32>& glyphs, const QVector<QPointF>& positions) const {
+    return RunsIn(glyphs, positions, FontPlace, [this](std::size_t place) { return FontAt(place); });
+}
+
+QList<QGlyphRun> DeviceFont::PageRuns(const QVector<quint32>& glyphs, const QVector<QPointF>& positions) const {
+    if (!raw_.isValid()) return {};
+    std::map<std::size_t, PdfPageFaces> faces;
+    for (const quint32 glyph : glyphs) {
+        const std::size_t place = FontPlace(glyph);
+        if (faces.contains(place)) continue;
+        PdfPageFaces made = PageFacesAt(place);
+        if (!made.IsValid()) return {};
+        faces.emplace(place, std::move(made));
+    }
+    // Two kinds of run at each place: of its Western glyphs and of the others.
+    const auto kind = [&](quint32 glyph) {
+        return FontPlace(glyph) * 2 + (faces.at(FontPlace(glyph)).IsWestern(IndexOf(glyph)) ? 1 : 0);
+    };
+    return RunsIn(glyphs, positions, kind, [&](std::size_t kind) {
+        const PdfPageFaces& at = faces.at(kind / 2);
+        return kind % 2 == 1 ? at.western : at.others;
+    });
+}
+
+// Runs in the text's order, so that a PDF's text reads as it was written.
+template <class KeyOf, class FontOfKey>
+QList<QGlyphRun> DeviceFont::RunsIn(const QVector<quint32>& glyphs, const QVector<QPointF>& positions, KeyOf key_of,
+                                    FontOfKey font_of) const {
     QList<QGlyphRun> runs;
     const qsizetype count = std::min(glyphs.size(), positions.size());
     for (qsizetype start = 0, end = 0; start < count; start = end) {
-        const std::size_t place = FontPlace(glyphs[start]);
+        const std::size_t key = key_of(glyphs[start]);
         QVector<quint32> indexes;
-        for (end = start; end < count && FontPlace(glyphs[end]) == place; ++end)
-            indexes.push_back(IndexOf(glyphs[end]));
+        for (end = start; end < count && key_of(glyphs[end]) == key; ++end) indexes.push_back(IndexOf(glyphs[end]));
         QGlyphRun run;
-        run.setRawFont(FontAt(place));
+        run.setRawFont(font_of(key));
         run.setGlyphIndexes(indexes);
         run.setPositions(positions.mid(start, end - start));
         runs.push_back(run);

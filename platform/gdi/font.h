@@ -35,6 +35,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/gdi/font_files.h"
+#include "platform/gdi/pdf_page_fonts.h"
 #include "platform/system/font_list.h"
 
 class QPainterPath;
@@ -79,6 +81,13 @@ public:
     // Glyphs at their positions as the painter draws them: a run for each
     // stretch of glyphs of one font, in the text's order.
     QList<QGlyphRun> Runs(const QVector<quint32>& glyphs, const QVector<QPointF>& positions) const;
+    // The same runs as a PDF page writes them (pdf_page_fonts.h): at each
+    // place, the Western glyphs in a font of their own and the others in
+    // the face's; a bold font's glyphs in bold fonts made from the file,
+    // each the glyph FilledOutline fills, as a glyph of a font, which a PDF
+    // page holds once however often it is drawn. Empty where those fonts
+    // cannot be made.
+    QList<QGlyphRun> PageRuns(const QVector<quint32>& glyphs, const QVector<QPointF>& positions) const;
 
     // From the glyph frame (origin on the baseline, x along it, y down) to
     // device pixels for a reference point: rotation, stretch and slant.
@@ -104,14 +113,26 @@ private:
     QRawFont FontAt(std::size_t place) const;
     // The glyph of a character the face's file lacks, 0 when no font has it.
     quint32 FallbackGlyph(char32_t c) const;
+    // The fonts a PDF page writes the glyphs of a place in; invalid when
+    // they cannot be made.
+    PdfPageFaces PageFacesAt(std::size_t place) const;
+    // The runs of glyphs of one key each (`key_of` a glyph), in the fonts
+    // `font_of` gives for the keys.
+    template <class KeyOf, class FontOfKey>
+    QList<QGlyphRun> RunsIn(const QVector<quint32>& glyphs, const QVector<QPointF>& positions, KeyOf key_of,
+                            FontOfKey font_of) const;
 
     QRawFont raw_;
+    FontFileLocation location_;
     std::string face_name_;
     int char_set_ = 0;
     // Fallback fonts made at this size as characters ask for them; a
     // glyph's top byte is its font's place here plus one.
     mutable std::mutex fallback_mutex_;
     mutable std::vector<QRawFont> fallbacks_;
+    mutable std::vector<FontFileLocation> fallback_locations_;
+    // The fonts of a PDF page by place, made as page runs ask for them.
+    mutable std::map<std::size_t, PdfPageFaces> page_faces_;
     mutable std::map<char32_t, quint32> fallback_glyphs_;
     // Names this font among those whose filled outlines and bold glyph
     // images are kept.

@@ -649,17 +649,18 @@ private:
     bool has_font_ = false;
 };
 
-}  // namespace
-
-double PlayMetafile(DeviceContext& dc, const picture::Metafile& metafile, const Rect& dest, int direction,
-                    std::optional<double> allowance) {
+// One playing of the picture under `allowance`, rehearsed or painted.
+double PlayOnce(DeviceContext& dc, const picture::Metafile& metafile, const Rect& dest, int direction,
+                std::optional<double> allowance, bool rehearsing) {
     const int level = dc.SaveDC();
     if (level == 0) throw picture::PictureError(picture::PictureFailure::kFormat, "the device's state cannot be saved");
     const std::optional<double> outer_allowance = dc.GetPaintAllowance();
     dc.SetPaintAllowance(allowance);
+    dc.SetRehearsing(rehearsing);
     dc.IntersectClipRect(std::min(dest.left, dest.right), std::min(dest.top, dest.bottom),
                          std::max(dest.left, dest.right), std::max(dest.top, dest.bottom));
     const auto finish = [&] {
+        dc.SetRehearsing(false);
         dc.SetPaintAllowance(outer_allowance);
         dc.AbortPath();
         dc.RestoreDC(level);
@@ -677,6 +678,26 @@ double PlayMetafile(DeviceContext& dc, const picture::Metafile& metafile, const 
     const double charged = allowance ? *allowance - dc.GetPaintAllowance().value_or(*allowance) : 0.0;
     finish();
     return charged;
+}
+
+}  // namespace
+
+double PictureAllowance(double box_pixels) {
+    return std::clamp(kPictureWorkPerPixel * box_pixels, kPictureAllowance, kMostPictureAllowance);
+}
+
+double PlayMetafile(DeviceContext& dc, const picture::Metafile& metafile, const Rect& dest, int direction) {
+    const Point a = dc.LPtoDP(Point{dest.left, dest.top}), b = dc.LPtoDP(Point{dest.right, dest.bottom});
+    const double box_pixels = std::abs((double(b.x) - a.x) * (double(b.y) - a.y));
+    return PlayMetafile(dc, metafile, dest, direction, PictureAllowance(box_pixels));
+}
+
+double PlayMetafile(DeviceContext& dc, const picture::Metafile& metafile, const Rect& dest, int direction,
+                    std::optional<double> allowance) {
+    // A PDF page keeps whatever is painted on it: a picture is played
+    // there only once a rehearsal has shown that it is not refused.
+    if (allowance && !dc.IsRaster()) PlayOnce(dc, metafile, dest, direction, allowance, true);
+    return PlayOnce(dc, metafile, dest, direction, allowance, false);
 }
 
 }  // namespace platform::gdi

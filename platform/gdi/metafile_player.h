@@ -23,26 +23,41 @@
 namespace platform::gdi {
 
 // What playing one metafile may cost, in the units of the device context's
-// allowance of painting (paint_cost.h): about four seconds of painting,
-// whatever its box. Ordinary pictures cost a small part of it at any size
-// and resolution (a map, a logo, a chart of 20,000 markers: well under a
-// second; an illustration of 3,000 large shapes page-wide at 600 dpi most
-// of it); a file that asks for more (40,000 rectangles over its box, lines
-// under a pen as wide as the page, a clipping of 20,000 teeth, the text of
-// a page written into a path) is refused with PictureError, which draws
-// the placeholder. The charge grows with the box, so a picture drawn in a
-// box is drawn in every smaller one.
+// allowance of painting (paint_cost.h), grows with the device pixels of its
+// box: painting the box over about 500 times (kPictureWorkPerPixel), never
+// less than about four seconds of painting (kPictureAllowance, which every
+// box up to some 190 mm square at 600 dpi has) and never more than about
+// twelve (kMostPictureAllowance, reached by a box of some 330 mm square at
+// 600 dpi, and by every larger one). Ordinary pictures cost a small part
+// of it in any box at any resolution (a map, a logo, a chart of 20,000
+// markers: well under a second), an illustration of 3,000 large shapes
+// about half of it (its shapes paint its box over some 200 times); a file
+// that asks for more (40,000 rectangles over its box, lines under a pen as
+// wide as the page, a clipping of 20,000 teeth, the text of a page written
+// into a path) is refused with PictureError, which draws the placeholder,
+// within the most whatever its box. A picture that costs more than the
+// least allowance by its records alone (thousands of texts or paths,
+// however small their box) is refused in a small box and may be drawn in
+// a large one.
 inline constexpr double kPictureAllowance = 2e10;
+inline constexpr double kPictureWorkPerPixel = 1000;
+inline constexpr double kMostPictureAllowance = 6e10;
+// The allowance of a picture whose box covers `box_pixels` device pixels.
+double PictureAllowance(double box_pixels);
 
 // Plays the metafile into `dest` (logical coordinates of `dc`; its
 // orientation does not matter) turned by `direction` (1 upright, 2 a
 // quarter turn clockwise, 3 a half turn, 4 counter-clockwise), clipped to
-// `dest`, within the allowance above. The device's state (and its own
-// allowance) is as before afterwards.
-// Answers the work the playing was charged. Without an allowance (a
-// benchmark's measure of what the charging itself costs) nothing is
-// counted.
+// `dest`, within the allowance of its box. A picture refused leaves
+// nothing of itself on a PDF page (it is rehearsed first, painting
+// nothing), and is refused on an image and on a PDF page alike (each
+// surface charges what either would take). The device's state (and its
+// own allowance) is as before afterwards. Answers the work the playing was
+// charged on this surface.
+double PlayMetafile(DeviceContext& dc, const picture::Metafile& metafile, const Rect& dest, int direction);
+// The same within `allowance`; without one (a benchmark's measure of what
+// the charging itself costs) nothing is counted.
 double PlayMetafile(DeviceContext& dc, const picture::Metafile& metafile, const Rect& dest, int direction,
-                    std::optional<double> allowance = kPictureAllowance);
+                    std::optional<double> allowance);
 
 }  // namespace platform::gdi

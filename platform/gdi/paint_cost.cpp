@@ -388,21 +388,13 @@ double OutlineWork(double crossings, double steps, double lines, double rows, do
     return crossing * crossings + kStep * steps + kLineChunk * lines * std::ceil(rows / kChunkRows);
 }
 
-double FillWork(const QPainterPath& path, bool patterned, const QRectF& clip, bool raster) {
-    const double elements = path.elementCount();
-    const QRectF rows = path.controlPointRect().intersected(clip);
-    double work = raster ? kCall + kElement * elements : kRecordCall + kRecordElement * elements;
-    if (!rows.isValid()) return work;
-    const double area = FilledArea(path, clip);
-    work += patterned ? kPatternPixel * area : SolidPixelsWork(area);
-    const FillOutline outline = OutlineOf(path, rows);
-    if (!raster) return work + kCrossing * outline.sums.crossings;
-    return work + OutlineWork(outline.sums.crossings, Steps(outline, rows), elements, rows.height(), kCrossing);
-}
+// A call's setting up and the building of its path's outline, or its
+// recording.
+PaintWork CallWork(double elements) { return {kCall + kElement * elements, kRecordCall + kRecordElement * elements}; }
 
 // A pen of one pixel: the pixels along each line (a curve along its
 // control points), within the clipping.
-double ThinStrokeWork(const QPainterPath& path, const QRectF& clip, bool raster) {
+PaintWork ThinStrokeWork(const QPainterPath& path, const QRectF& clip) {
     const double elements = path.elementCount();
     double pixels = 0;
     Walk(
@@ -412,16 +404,17 @@ double ThinStrokeWork(const QPainterPath& path, const QRectF& clip, bool raster)
             if (inside.isValid()) pixels += std::max(inside.width(), inside.height());
         },
         kNoCurve, kNoFigure);
-    if (!raster) return kRecordCall + kRecordElement * elements + SolidPixelsWork(pixels);
-    return kCall + kThinElement * elements + kThinPixel * pixels;
+    return {kCall + kThinElement * elements + kThinPixel * pixels,
+            kRecordCall + kRecordElement * elements + SolidPixelsWork(pixels)};
 }
 
 // The outline of a stroke under a pen `w` pixels wide, gathered piece by
-// piece: both sides of every line, its joins and ends.
+// piece as an image strokes it: both sides of every line, its joins and
+// ends.
 class StrokeOutline {
 public:
-    StrokeOutline(const PenShape& pen, const QRectF& reach, bool raster)
-        : w_(pen.width), dashed_(pen.dashed), reach_(reach), raster_(raster), crossings_(reach.top(), reach.bottom()) {}
+    StrokeOutline(const PenShape& pen, const QRectF& reach)
+        : w_(pen.width), dashed_(pen.dashed), reach_(reach), crossings_(reach.top(), reach.bottom()) {}
 
     void Line(QPointF a, QPointF b) {
         const QPointF d = b - a;
@@ -456,18 +449,19 @@ public:
         has_direction_ = false;
     }
     void StartFigure(QPointF at) { start_ = at; }
-    // Pieces are rasterized one by one, each its own outline.
+    // Pieces are rasterized one by one, each its own outline; a PDF page's
+    // printer has the crossings of all of them.
     void EndPiece() {
         const Crossings::Sums sums = crossings_.Sum();
-        outline_ += raster_ ? OutlineWork(sums.crossings, sums.steps, lines_ * 4, reach_.height(), kCrossing)
-                            : kCrossing * sums.crossings;
+        outline_ += OutlineWork(sums.crossings, sums.steps, lines_ * 4, reach_.height(), kCrossing);
+        crossings_of_all_ += sums.crossings;
         crossings_ = Crossings(reach_.top(), reach_.bottom());
         lines_ = 0;
     }
 
     double Length() const { return length_; }
     double Ends() const { return ends_; }
-    double Outline() const { return outline_; }
+    PaintWork Outline() const { return {outline_, kCrossing * crossings_of_all_}; }
 
 private:
     // The outer side of a join is an arc: as tall as the turn is sharp,
@@ -487,8 +481,8 @@ private:
     double w_;
     bool dashed_;
     QRectF reach_;
-    bool raster_;
     Crossings crossings_;
+    double crossings_of_all_ = 0;
     bool has_direction_ = false;
     QPointF direction_, end_, start_;
     double length_ = 0, lines_ = 0, ends_ = 0, outline_ = 0;
@@ -496,22 +490,31 @@ private:
 
 }  // namespace
 
-double FillCost(const QPainterPath& path, bool patterned, const QRectF& clip, bool raster) {
-    return FillWork(path, patterned, clip, raster);
+PaintWork FillCost(const QPainterPath& path, bool patterned, const QRectF& clip) {
+    const double elements = path.elementCount();
+    const QRectF rows = path.controlPointRect().intersected(clip);
+    PaintWork work = CallWork(elements);
+    if (!rows.isValid()) return work;
+    const double area = FilledArea(path, clip);
+    work = work + PaintWork::Both(patterned ? kPatternPixel * area : SolidPixelsWork(area));
+    const FillOutline outline = OutlineOf(path, rows);
+    return work +
+           PaintWork{OutlineWork(outline.sums.crossings, Steps(outline, rows), elements, rows.height(), kCrossing),
+                     kCrossing * outline.sums.crossings};
 }
 
-double StrokeCost(const QPainterPath& path, const PenShape& pen, const QRectF& clip, bool raster) {
+PaintWork StrokeCost(const QPainterPath& path, const PenShape& pen, const QRectF& clip) {
     const double w = pen.width;
-    if (w <= 1) return ThinStrokeWork(path, clip, raster);
+    if (w <= 1) return ThinStrokeWork(path, clip);
     const double elements = path.elementCount();
-    double work = raster ? kCall + kElement * elements : kRecordCall + kRecordElement * elements;
+    PaintWork work = CallWork(elements);
     // Joins and caps reach half a pen's width beyond the lines.
     const QRectF reach = path.controlPointRect().adjusted(-w / 2, -w / 2, w / 2, w / 2).intersected(clip);
     if (!reach.isValid()) return work;
 
     // On images a long path is stroked in pieces of so many elements.
-    const int piece = raster && elements > pen.piece_elements ? pen.piece_elements : std::numeric_limits<int>::max();
-    StrokeOutline outline(pen, reach, raster);
+    const int piece = elements > pen.piece_elements ? pen.piece_elements : std::numeric_limits<int>::max();
+    StrokeOutline outline(pen, reach);
     int in_piece = 0;
     const int count = path.elementCount();
     QPointF at;
@@ -541,24 +544,25 @@ double StrokeCost(const QPainterPath& path, const PenShape& pen, const QRectF& c
     outline.EndFigure();
     outline.EndPiece();
 
-    // Each piece paints at most the reach once; the lines at most their
-    // length by the pen's width, the ends their square.
+    // Each piece paints at most the reach once (a PDF page strokes the
+    // path whole); the lines at most their length by the pen's width, the
+    // ends their square.
     const double pieces = piece < std::numeric_limits<int>::max() ? std::ceil(elements / piece) : 1;
-    const double area = std::min(outline.Length() * w + outline.Ends() * w * w, pieces * AreaWithin(reach, clip));
-    work += SolidPixelsWork(area) + outline.Outline();
-    if (raster) work += kStrokeVertex * outline.Ends();
-    return work;
+    const double along = outline.Length() * w + outline.Ends() * w * w, reach_area = AreaWithin(reach, clip);
+    const PaintWork area{SolidPixelsWork(std::min(along, pieces * reach_area)),
+                         SolidPixelsWork(std::min(along, reach_area))};
+    return work + area + outline.Outline() + PaintWork{kStrokeVertex * outline.Ends(), 0};
 }
 
-ClipWork ClipCost(const QPainterPath& clip, const QRectF& bounds, bool raster) {
+ClipWork ClipCost(const QPainterPath& clip, const QRectF& bounds) {
     const double elements = clip.elementCount();
-    if (!raster) return {kRecordCall + kRecordElement * elements, 0};
+    const double record = kRecordCall + kRecordElement * elements;
     const QRectF rows = clip.controlPointRect().intersected(bounds);
-    if (!rows.isValid()) return {kCall + kElement * elements, 0};
+    if (!rows.isValid()) return {{kCall + kElement * elements, record}, 0};
     const FillOutline outline = OutlineOf(clip, rows);
     const double work =
         OutlineWork(outline.sums.crossings, Steps(outline, rows), elements, rows.height(), kClipCrossing);
-    return {kCall + kElement * elements + work, outline.sums.most};
+    return {{kCall + kElement * elements + work, record}, outline.sums.most};
 }
 
 double UnderClipCost(const QRectF& area, double crossings_per_row) {
@@ -572,14 +576,13 @@ double CombineCost(double elements_a, bool rect_a, double elements_b, bool rect_
 
 double ImageCost(const QRectF& area, const QRectF& clip) { return kImagePixel * AreaWithin(area, clip); }
 
-double GlyphsCost(double glyphs, double em, const QRectF& clip, bool raster) {
-    if (!raster) return kRecordGlyph * glyphs;
-    return glyphs * kGlyphRow * std::min(em, std::max(0.0, clip.height()));
+PaintWork GlyphsCost(double glyphs, double em, const QRectF& clip) {
+    return {glyphs * kGlyphRow * std::min(em, std::max(0.0, clip.height())), kRecordGlyph * glyphs};
 }
 
-double OutlineGlyphsCost(double glyphs, double points, double em, const QRectF& clip, bool raster) {
-    if (!raster) return kRecordGlyph * glyphs + kRecordElement * points;
-    return kFilledGlyph * glyphs + GlyphsCost(glyphs, em, clip, raster);
+PaintWork OutlineGlyphsCost(double glyphs, double points, double em, const QRectF& clip) {
+    return {kFilledGlyph * glyphs + GlyphsCost(glyphs, em, clip).raster,
+            kRecordGlyph * glyphs + kRecordElement * points};
 }
 
 double GlyphOutlineCost(double points) { return kGlyphOutline + kGlyphOutlinePoint * points; }

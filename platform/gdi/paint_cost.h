@@ -50,6 +50,20 @@
 
 namespace platform::gdi {
 
+// The work of a painting call on each kind of surface: painted by the
+// raster engine on an image, recorded (and printed) on a PDF page. Both
+// are reckoned wherever the call is made, so that a picture is refused on
+// an image exactly where it is refused on a PDF page of the same size.
+struct PaintWork {
+    double raster = 0, record = 0;
+
+    // The same work on both.
+    static PaintWork Both(double work) { return {work, work}; }
+    double On(bool raster_surface) const { return raster_surface ? raster : record; }
+    PaintWork operator+(const PaintWork& other) const { return {raster + other.raster, record + other.record}; }
+    PaintWork operator*(double k) const { return {raster * k, record * k}; }
+};
+
 struct PenShape {
     double width = 1;  // in pixels
     bool dashed = false;
@@ -58,18 +72,20 @@ struct PenShape {
 };
 
 // Filling `path`; `patterned` for a hatch or pattern brush.
-double FillCost(const QPainterPath& path, bool patterned, const QRectF& clip, bool raster);
+PaintWork FillCost(const QPainterPath& path, bool patterned, const QRectF& clip);
 // Stroking `path` with a pen of `pen`'s shape.
-double StrokeCost(const QPainterPath& path, const PenShape& pen, const QRectF& clip, bool raster);
+PaintWork StrokeCost(const QPainterPath& path, const PenShape& pen, const QRectF& clip);
 
 // What making `clip` (device pixels) the painter's clipping costs, and the
-// most crossings of its outline in any row.
+// most crossings of its outline in any row (which an image's rows painted
+// under it are cut against).
 struct ClipWork {
-    double cost = 0;
+    PaintWork cost;
     double crossings_per_row = 0;
 };
-ClipWork ClipCost(const QPainterPath& clip, const QRectF& bounds, bool raster);
-// Each row of a call's `area` under a clipping of `crossings_per_row`.
+ClipWork ClipCost(const QPainterPath& clip, const QRectF& bounds);
+// Each row of a call's `area` under a clipping of `crossings_per_row`, on
+// an image.
 double UnderClipCost(const QRectF& area, double crossings_per_row);
 // Combining two areas of so many elements; a rectangle is cut against the
 // other area in one pass.
@@ -79,10 +95,10 @@ double CombineCost(double elements_a, bool rect_a, double elements_b, bool rect_
 double ImageCost(const QRectF& area, const QRectF& clip);
 // The glyphs of a text beyond what its cell costs, `em` pixels each, drawn
 // from the glyph cache (on a PDF page, recorded as text).
-double GlyphsCost(double glyphs, double em, const QRectF& clip, bool raster);
+PaintWork GlyphsCost(double glyphs, double em, const QRectF& clip);
 // The same for glyphs filled as outlines of `points` in all, `em` pixels
 // each (on a PDF page, recorded as paths).
-double OutlineGlyphsCost(double glyphs, double points, double em, const QRectF& clip, bool raster);
+PaintWork OutlineGlyphsCost(double glyphs, double points, double em, const QRectF& clip);
 // Making the outline of a glyph of `points` points.
 double GlyphOutlineCost(double points);
 

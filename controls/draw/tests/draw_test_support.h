@@ -24,8 +24,10 @@ inline QApplication& TestApplication() {
     static int argc = 1;
     static char name[] = "fvdraw_test";
     static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    // Never destroyed: a static one is destroyed after the font database, and
+    // with fonts registered at run time its destructor read freed memory.
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
 }
 
 // The forms of these tests (tests/forms), compiled by the build.

@@ -26,8 +26,10 @@ QApplication& App() {
     static int argc = 1;
     static char name[] = "fvcore_dialog_test";
     static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    // Never destroyed: a static one is destroyed after the font database, and
+    // with fonts registered at run time its destructor read freed memory.
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
 }
 
 // Runs `user` on the dialog once it is showing.

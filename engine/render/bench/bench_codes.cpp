@@ -156,7 +156,10 @@ void EnsureApplication() {
     static char name[] = "bench_codes";
     static char* argv[] = {name, nullptr};
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication app(argc, argv);
+    // Never destroyed: a static one is destroyed after the font database, and
+    // with fonts registered at run time its destructor read freed memory.
+    static QGuiApplication* app = new QGuiApplication(argc, argv);
+    (void)app;
 }
 
 Page& SharedPage() {

@@ -28,7 +28,10 @@ void EnsureApp() {
     static int argc = 1;
     static char name[] = "bench_shrink_fit";
     static char* argv[] = {name, nullptr};
-    static QGuiApplication app(argc, argv);
+    // Never destroyed: a static one is destroyed after the font database, and
+    // with fonts registered at run time its destructor read freed memory.
+    static QGuiApplication* app = new QGuiApplication(argc, argv);
+    (void)app;
 }
 
 void BM_ShrinkToFit(benchmark::State& state) {

@@ -35,7 +35,10 @@ protected:
         static int argc = 1;
         static char name[] = "xmldoc_test";
         static char* argv[] = {name, nullptr};
-        static QGuiApplication app(argc, argv);
+        // Never destroyed: a static one is destroyed after the font database, and
+        // with fonts registered at run time its destructor read freed memory.
+        static QGuiApplication* app = new QGuiApplication(argc, argv);
+        (void)app;
     }
 
     // The page on an A4 image at 100 dpi.

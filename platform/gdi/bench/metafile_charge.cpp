@@ -1,11 +1,13 @@
 // What playing metafiles costs with and without the allowance of painting,
 // and what the allowance charges for it: each file named on the command
-// line is played into square boxes of 30, 45 and 190 mm at 300 and 600 dpi,
-// on an image and on a PDF page, once without an allowance and once as a
-// picture is played (metafile_player.h). One line a drawing: the processor
-// seconds of each, the units charged as a share of what a picture may cost
-// (or "refused"). With --refused-only a file is only played as a picture
-// is: files that would take minutes without the allowance.
+// line is played into square boxes of 30, 45, 190 and 277 mm (the largest
+// an A3 page holds) at 300 and 600 dpi, on an image and on a PDF page, once
+// without an allowance and once as a picture is played, within the
+// allowance of its box (metafile_player.h). One line a drawing: the
+// processor seconds of each, the units charged as a share of what the
+// picture may cost in that box (or "refused"). With --refused-only a file
+// is only played as a picture is: files that would take minutes without
+// the allowance.
 //
 //   metafile_charge [--refused-only] FILE.emf|FILE.wmf ...
 
@@ -40,8 +42,9 @@ struct Drawing {
     bool refused = false;
 };
 
-// The metafile played into a box `side` pixels square under `allowance`.
-Drawing Play(const pic::Metafile& metafile, int side, int dpi, bool pdf, std::optional<double> allowance) {
+// The metafile played into a box `side` pixels square as a picture is, or
+// without an allowance.
+Drawing Play(const pic::Metafile& metafile, int side, int dpi, bool pdf, bool held) {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     PdfSurface document(&buffer, dpi);
@@ -52,7 +55,8 @@ Drawing Play(const pic::Metafile& metafile, int side, int dpi, bool pdf, std::op
     Drawing d;
     const double start = ProcessSeconds();
     try {
-        d.charged = PlayMetafile(dc, metafile, Rect{0, 0, side, side}, 1, allowance);
+        const Rect box{0, 0, side, side};
+        d.charged = held ? PlayMetafile(dc, metafile, box, 1) : PlayMetafile(dc, metafile, box, 1, std::nullopt);
     } catch (const std::exception&) {
         d.refused = true;
     }
@@ -73,16 +77,17 @@ int main(int argc, char** argv) {
         const bool wmf = path.ends_with(".wmf") || path.ends_with(".WMF");
         const pic::Metafile metafile = wmf ? pic::ReadWmf(bytes) : pic::ReadEmf(bytes);
         const std::string name = path.substr(path.find_last_of('/') + 1);
-        for (const int mm : {30, 45, 190}) {
+        for (const int mm : {30, 45, 190, 277}) {
             for (const int dpi : {300, 600}) {
                 for (const bool pdf : {false, true}) {
                     const int side = static_cast<int>(mm * dpi / 25.4);
-                    const double free = without ? Play(metafile, side, dpi, pdf, std::nullopt).seconds : 0;
-                    const Drawing held = Play(metafile, side, dpi, pdf, kPictureAllowance);
+                    const double free = without ? Play(metafile, side, dpi, pdf, false).seconds : 0;
+                    const Drawing held = Play(metafile, side, dpi, pdf, true);
                     char unheld[32] = "-", charged[32] = "refused";
                     if (without) std::snprintf(unheld, sizeof unheld, "%.3f", free);
                     if (!held.refused)
-                        std::snprintf(charged, sizeof charged, "%.1f%%", 100 * held.charged / kPictureAllowance);
+                        std::snprintf(charged, sizeof charged, "%.1f%%",
+                                      100 * held.charged / PictureAllowance(double(side) * side));
                     std::printf("%-24s %4d %4d %-5s %9s %9.3f %8s\n", name.c_str(), mm, dpi, pdf ? "pdf" : "image",
                                 unheld, held.seconds, charged);
                 }

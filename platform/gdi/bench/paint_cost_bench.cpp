@@ -31,7 +31,9 @@ void EnsureApplication() {
     static int argc = 1;
     static char name[] = "paint_cost_bench";
     static char* argv[] = {name, nullptr};
-    if (QCoreApplication::instance() == nullptr) static QGuiApplication app(argc, argv);
+    // Never destroyed: a static one is destroyed after the font database, and
+    // with fonts registered at run time its destructor read freed memory.
+    if (QCoreApplication::instance() == nullptr) new QGuiApplication(argc, argv);
 }
 
 using Draw = std::function<void(DeviceContext&)>;

@@ -36,7 +36,12 @@ int FuzzMetafile(const std::uint8_t* data, std::size_t size, Read read) {
         platform::picture::MetafileSize(metafile);
         platform::gdi::ImageSurface surface(48, 48, 96, 96);
         platform::gdi::DeviceContext dc(surface);
-        for (int direction : {1, 2}) platform::gdi::PlayMetafile(dc, metafile, {2, 2, 46, 30}, direction);
+        // A tenth of what a picture may cost: under the sanitizers painting
+        // is some ten times slower, and a seed that spends a picture's whole
+        // allowance (a record of 60,000 lines under a pen as wide as the
+        // picture) took longer than an input may on a loaded machine.
+        constexpr double kAllowance = platform::gdi::kPictureAllowance / 10;
+        for (int direction : {1, 2}) platform::gdi::PlayMetafile(dc, metafile, {2, 2, 46, 30}, direction, kAllowance);
     } catch (const platform::picture::PictureError&) {}
     return 0;
 }

@@ -10,6 +10,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <string>
 
@@ -160,9 +161,9 @@ TEST_F(WidePenMetafiles, ADashedSpiralIsDrawnOnImagesAsOnPdfPages) {
 // of times (a file's worth of page-sized rectangles, lines under a pen as
 // wide as the picture, one record of 60,000 such lines, a 100,000-point
 // polyline under a pen wider than the picture): minutes on a 600-dpi page.
-// A picture may cost so much whatever its box; here a hundredth of that in
-// a box of 300 pixels, as a whole page is at 600 dpi (the tools' tests draw
-// them so). Refused, the device is as it was; 50 such rectangles in a
+// A small box may cost about four seconds of painting; here a hundredth of
+// that in a box of 300 pixels, as a whole page is at 600 dpi (the tools'
+// tests draw them so). Refused, the device is as it was; 50 such rectangles in a
 // small file, or a megabyte of records that paint nothing before one
 // rectangle, draw.
 TEST_F(WidePenMetafiles, FilesThatPaintTheirPictureOverAndOverAreRefused) {
@@ -185,22 +186,82 @@ TEST_F(WidePenMetafiles, FilesThatPaintTheirPictureOverAndOverAreRefused) {
     }
 }
 
-// A clipping of 20,000 points (5,000 teeth across the picture) over 40,000
-// small rectangles: the raster engine would take minutes to rasterize it,
-// however small the box, and the picture is refused before it starts; a
-// PDF page only records the clipping and the rectangles.
-TEST_F(WidePenMetafiles, AClippingOfThousandsOfTeethIsDearOnlyOnImages) {
-    const platform::picture::Metafile metafile = Read("clip-comb.emf");
-    gditest::Canvas canvas(300, 300, 254);
-    EXPECT_THROW(platform::gdi::PlayMetafile(canvas.dc(), metafile, {0, 0, 300, 300}, 1),
-                 platform::picture::PictureError);
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    platform::gdi::PdfSurface page(&buffer, 254);
-    page.SetPageLayout(platform::gdi::PageLayout{30, 30});
-    platform::gdi::DeviceContext dc(page);
-    ASSERT_TRUE(dc.StartPage());
-    EXPECT_LT(platform::gdi::PlayMetafile(dc, metafile, {0, 0, 300, 300}, 1), platform::gdi::kPictureAllowance / 4);
+// What a page image (the preview) draws as the placeholder, a PDF page
+// (the print) of the same box does too, and a picture refused there leaves
+// nothing of itself in the document. A clipping of 20,000 points (5,000
+// teeth across the picture) over 40,000 small rectangles would take the
+// raster engine minutes however small the box, where a PDF page only
+// records it (it was drawn there, the placeholder in the preview); 40,000
+// rectangles over the picture are dear on both (a PDF page kept thousands
+// of them under the placeholder); 50 are drawn on both.
+TEST_F(WidePenMetafiles, APictureIsRefusedOnAPageImageAndAPdfPageAlikeAndLeavesNothingInThePdf) {
+    constexpr int kWidth = 1890, kHeight = 1181;  // 80 × 50 mm at 600 dpi
+    const struct {
+        std::string name;
+        bool refused;
+    } cases[] = {{"clip-comb.emf", true}, {"page-rects.emf", true}, {"covered-50.emf", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const platform::picture::Metafile metafile = Read(c.name);
+        const auto refused = [&](platform::gdi::DeviceContext& dc) {
+            try {
+                platform::gdi::PlayMetafile(dc, metafile, {0, 0, kWidth, kHeight}, 1);
+            } catch (const platform::picture::PictureError&) {
+                return true;
+            }
+            return false;
+        };
+        gditest::Canvas canvas(kWidth, kHeight, 600);
+        EXPECT_EQ(refused(canvas.dc()), c.refused) << "on the page image";
+        const std::string pdf = (dir_ / (c.name + ".pdf")).string();
+        {
+            platform::gdi::PdfSurface page(pdf, 600);
+            page.SetPageLayout(platform::gdi::PageLayout{81, 51});
+            platform::gdi::DeviceContext dc(page);
+            ASSERT_TRUE(dc.StartPage());
+            EXPECT_EQ(refused(dc), c.refused) << "on the PDF page";
+            ASSERT_TRUE(dc.EndDoc());
+        }
+        const testsupport::ProcessResult drawings = testsupport::run_python(
+            "import sys, fitz\ndocument = fitz.open(sys.argv[1])\nprint(len(document[0].get_drawings()))\n", {pdf});
+        ASSERT_EQ(drawings.exit_code, 0) << drawings.out;
+        if (c.refused) {
+            EXPECT_EQ(std::stoi(drawings.out), 0) << "nothing of the refused picture";
+            EXPECT_LT(std::filesystem::file_size(pdf), 4096u);
+        } else {
+            EXPECT_GT(std::stoi(drawings.out), 0);
+        }
+    }
+}
+
+// A picture may cost more in a larger box, as painting it costs more, but
+// never more than a bound: 50 rectangles over the picture are drawn in a
+// box of 300 mm at 600 dpi, where painting them costs some seconds, and
+// refused in one of a metre, where the box's own allowance would let them
+// take half a minute. (On PDF pages: a rehearsal charges them without
+// painting.)
+TEST_F(WidePenMetafiles, APictureMayCostMoreInALargerBoxUpToABound) {
+    const platform::picture::Metafile metafile = Read("covered-50.emf");
+    for (const int mm : {300, 1000}) {
+        SCOPED_TRACE(std::to_string(mm) + " mm");
+        const int side = static_cast<int>(mm * 600 / 25.4);
+        EXPECT_GT(platform::gdi::PictureAllowance(double(side) * side), platform::gdi::kPictureAllowance);
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        platform::gdi::PdfSurface page(&buffer, 600);
+        page.SetPageLayout(platform::gdi::PageLayout{mm + 1.0, mm + 1.0});
+        platform::gdi::DeviceContext dc(page);
+        ASSERT_TRUE(dc.StartPage());
+        if (mm == 300) {
+            EXPECT_GT(platform::gdi::PlayMetafile(dc, metafile, {0, 0, side, side}, 1),
+                      platform::gdi::kPictureAllowance / 4);
+        } else {
+            EXPECT_THROW(platform::gdi::PlayMetafile(dc, metafile, {0, 0, side, side}, 1),
+                         platform::picture::PictureError);
+            EXPECT_NO_THROW(platform::gdi::PlayMetafile(dc, metafile, {0, 0, side, side}, 1,
+                                                        platform::gdi::kPictureWorkPerPixel * side * side));
+        }
+    }
 }
 
 }  // namespace

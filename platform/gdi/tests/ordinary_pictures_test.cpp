@@ -90,29 +90,40 @@ TEST(OrdinaryPictures, AreDrawnInEveryBoxAtEveryResolutionOnImagesAndPdfPages) {
     }
 }
 
-// Large drawings as shops get them (tests/make_metafiles.py): an
-// illustration of 3,000 large overlapping shapes and an A4 page of 9,280
-// bold kanji, each over a whole A4 page at 600 dpi, on an image and a PDF
-// page: drawn, not the placeholder, within what a picture may cost.
-TEST(OrdinaryPictures, ALargeIllustrationAndAPageOfBoldKanjiAreDrawnPageWideAt600Dpi) {
+// Large drawings as shops get them: an illustration of 3,000 large
+// overlapping shapes and an A4 page of 9,280 bold kanji
+// (tests/make_metafiles.py), each over a whole A4 page at 600 dpi, and the
+// illustration and the badge of 128 circles in a box of 277 × 400 mm, the
+// largest an A3 page holds within margins of 10 mm: drawn on an image and
+// a PDF page, not the placeholder, within what a picture in that box may
+// cost (which grows with the box: the illustration paints its box over
+// some 300 times, which in that box took more than a picture of any box
+// could cost).
+TEST(OrdinaryPictures, LargeDrawingsAreDrawnPageWideAndInTheLargestBoxOfAnA3PageAt600Dpi) {
     gditest::EnsureGuiApplication();
     const testsupport::TempDir dir("gdi-large-pictures");
     const testsupport::ProcessResult made =
         testsupport::run({"/usr/bin/python3", ORVANE_SOURCE_DIR "/platform/gdi/tests/make_metafiles.py",
                           dir.path().string(), "illustration.emf", "bold-kanji-page.emf"});
     ASSERT_EQ(made.exit_code, 0) << made.out;
+    const std::string data = std::string(ORVANE_SOURCE_DIR) + "/platform/gdi/tests/data/";
     const struct {
-        std::string name;
+        std::string path;
         int mm, high_mm;
-    } pictures[] = {{"illustration.emf", 210, 297}, {"bold-kanji-page.emf", 210, 297}};
+    } pictures[] = {{(dir.path() / "illustration.emf").string(), 210, 297},
+                    {(dir.path() / "bold-kanji-page.emf").string(), 210, 297},
+                    {(dir.path() / "illustration.emf").string(), 277, 400},
+                    {data + "badge.emf", 277, 400}};
     for (const auto& p : pictures) {
-        const std::vector<std::uint8_t> bytes = pic::ReadWholeFile((dir.path() / p.name).string());
+        const std::vector<std::uint8_t> bytes = pic::ReadWholeFile(p.path);
         const pic::Metafile metafile = pic::ReadEmf(bytes);
+        const double pixels = (p.mm * 600 * 10 / 254) * double(p.high_mm * 600 * 10 / 254);
         for (const bool pdf : {false, true}) {
-            SCOPED_TRACE(p.name + (pdf ? " on a PDF page" : " on an image"));
+            SCOPED_TRACE(p.path + " in " + std::to_string(p.mm) + " × " + std::to_string(p.high_mm) + " mm" +
+                         (pdf ? " on a PDF page" : " on an image"));
             Drawn drawn;
             ASSERT_NO_THROW(drawn = Play(metafile, p.mm, 600, pdf, p.high_mm));
-            EXPECT_LT(drawn.charged, kPictureAllowance);
+            EXPECT_LT(drawn.charged, PictureAllowance(pixels));
             if (!pdf) {
                 EXPECT_GT(drawn.inked, 100000);
             }

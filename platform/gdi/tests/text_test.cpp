@@ -10,10 +10,12 @@
 #include <QRect>
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include "platform/gdi/device_context.h"
@@ -203,7 +205,9 @@ TEST_F(TextTest, PdfPagesCarryTheTextAsTextInEmbeddedJapaneseFonts) {
         EXPECT_EQ(w[w.size() - 5], "yes") << line;
         ++listed;
     }
-    EXPECT_EQ(listed, 2) << fonts.out;
+    // The Gothic face's Western glyphs ("No.123") in a font of their own.
+    EXPECT_NE(fonts.out.find("IPAGothicWestern"), std::string::npos) << fonts.out;
+    EXPECT_EQ(listed, 3) << fonts.out;
     // The first line's baseline at 1 inch (72 points) from the top.
     const auto r = testsupport::run_python(R"(
 import sys, fitz
@@ -303,6 +307,47 @@ TEST_F(TextTest, BoldTextIsTheRegularOutlineWidenedAndMeasuresAsTheRegular) {
     EXPECT_GT(regular_ink.count, 1000);
     EXPECT_GT(bold_ink.count, regular_ink.count * 5 / 4);
     EXPECT_LT(bold_ink.count, regular_ink.count * 2);
+}
+
+// An A4 page of 9,280 bold kanji (116 lines of 80, 2.4 mm high) and a sum
+// sign the fallback font draws: on a PDF page bold text is text of bold
+// fonts made from the faces' files, each glyph once in the document, so
+// the page is about the size of the regular one (it was ten times that,
+// every glyph's outline written out where it stood) and reads back as the
+// same text.
+TEST_F(TextTest, APdfPageOfBoldKanjiIsAboutTheSizeOfTheRegularOne) {
+    std::vector<std::string> level_one;  // the first JIS level's kanji, in their order
+    for (int code = 0x889F; code <= 0x9872; ++code)
+        if ((code & 0xFF) >= 0x40 && (code & 0xFF) <= 0xFC && (code & 0xFF) != 0x7F)
+            level_one.push_back({static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)});
+    std::vector<std::string> lines(116);
+    lines[0] = Sjis("合計∑");
+    for (std::size_t i = 0; i < 116 * 80; ++i) lines[i / 80] += level_one[i % level_one.size()];
+    const auto page = [&](const char* name, int weight) {
+        const auto pdf = dir_ / name;
+        PdfSurface surface(pdf.string(), 600);
+        DeviceContext dc(surface);
+        surface.SetPageLayout(PageLayout{210, 297});
+        EXPECT_TRUE(dc.StartPage());
+        dc.SetBkMode(TRANSPARENT);
+        LogFont font = Font("ＭＳ 明朝", -57);
+        font.weight = weight;
+        dc.SelectFont(font);
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            EXPECT_TRUE(dc.TextOut(200, 200 + static_cast<int>(i) * 59, lines[i]));
+        EXPECT_TRUE(dc.EndDoc());
+        return pdf;
+    };
+    const auto regular = page("regular-page.pdf", FW_NORMAL), bold = page("bold-page.pdf", FW_BOLD);
+    const auto regular_size = std::filesystem::file_size(regular), bold_size = std::filesystem::file_size(bold);
+    EXPECT_GT(regular_size, 200'000u);
+    EXPECT_LT(bold_size, regular_size * 2) << bold_size << " bytes against " << regular_size;
+    const std::string regular_text = testsupport::run({"pdftotext", regular.string(), "-"}).out;
+    EXPECT_NE(regular_text.find("合計∑"), std::string::npos) << regular_text.substr(0, 200);
+    EXPECT_EQ(testsupport::run({"pdftotext", bold.string(), "-"}).out, regular_text);
+    const std::string fonts = testsupport::run({"pdffonts", bold.string()}).out;
+    EXPECT_NE(fonts.find("IPAMinchoEmboldened"), std::string::npos) << fonts;
+    EXPECT_NE(fonts.find("DejaVuSerifEmboldened"), std::string::npos) << fonts;
 }
 
 // A character the form's face lacks ("∑" is in code page 932, not in the

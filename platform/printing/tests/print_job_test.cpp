@@ -2,14 +2,19 @@
 // writes is read back with pdfinfo once CUPS reports the job finished.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <regex>
 #include <sstream>
 
 #include "platform/gdi/brush.h"
+#include "platform/gdi/font.h"
+#include "platform/gdi/tests/gdi_test_support.h"
 #include "platform/printing/paper_table.h"
 #include "platform/printing/print_job.h"
+#include "platform/text/cp932.h"
 #include "testsupport/testsupport.h"
 
 namespace platform::printing {
@@ -96,6 +101,67 @@ TEST(PrintJob, EachPageKeepsItsPaperAndOrientation) {
         EXPECT_NEAR(sizes[i].width, pages[i].expected.width, 1.0) << "page " << i + 1;
         EXPECT_NEAR(sizes[i].height, pages[i].expected.height, 1.0) << "page " << i + 1;
     }
+}
+
+// The dark pixels of the pages of a PDF rendered in grey at 100 dpi.
+long DarkPixels(const std::filesystem::path& pdf) {
+    const std::string pgm = testsupport::run({"pdftoppm", "-gray", "-r", "100", pdf.string()}).out;
+    std::istringstream in(pgm);
+    long dark = 0;
+    for (std::string magic; in >> magic && magic == "P5";) {
+        int width = 0, height = 0, most = 0;
+        in >> width >> height >> most;
+        in.get();
+        std::string pixels(static_cast<std::size_t>(width) * height, '\0');
+        in.read(pixels.data(), static_cast<std::streamsize>(pixels.size()));
+        dark += std::count_if(pixels.begin(), pixels.end(), [](char p) { return static_cast<unsigned char>(p) < 128; });
+    }
+    return dark;
+}
+
+// Text in kanji, kana and ASCII, bold and regular, each in a job of its
+// own. The queue turns the PDF into PostScript and makes a PDF of that
+// again: the bold text reads back as drawn, none of it written as
+// pictures of glyphs (a Type 3 font, which has no characters), and it
+// prints bolder than the regular text.
+TEST(PrintJob, BoldTextPrintsAsTextAndBold) {
+    gditest::EnsureGuiApplication();
+    testsupport::TempDir dir;
+    const std::vector<std::string> lines = {"[お届け先] 〒812-0011 福岡市博多区博多駅前1-1-1",
+                                            "ご依頼主 TEL092-123-4567 お誕生日おめでとう",
+                                            "ひらがな カタカナ 漢字 ABC abc 123 No.4321"};
+    std::map<int, std::filesystem::path> printed;
+    for (const int weight : {gdi::FW_BOLD, gdi::FW_NORMAL}) {
+        SCOPED_TRACE(weight);
+        PrintJob job;
+        const auto submitted = std::filesystem::file_time_type::clock::now();
+        const int id = job.Start(kQueue, "orvane bold text", PaperMode(9, kOrientPortrait));
+        ASSERT_GT(id, 0);
+        ASSERT_TRUE(job.DC().StartPage());
+        gdi::LogFont font;
+        font.face_name = "ＭＳ ゴシック";
+        font.height = -100;
+        font.char_set = 128;
+        font.weight = weight;
+        job.DC().SelectFont(font);
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            EXPECT_TRUE(job.DC().TextOut(300, 300 + static_cast<int>(i) * 200, text::to_cp932(lines[i])));
+        ASSERT_TRUE(job.DC().EndPage());
+        ASSERT_TRUE(job.End());
+        const auto pdf = testsupport::take_printed_pdf(id, dir.path(), submitted);
+        ASSERT_TRUE(pdf) << "no PDF for job " << id;
+        printed[weight] = *pdf;
+    }
+    const auto bold = printed[gdi::FW_BOLD];
+    std::string text = testsupport::run({"pdftotext", "-layout", bold.string(), "-"}).out;
+    std::erase_if(text, [](char c) { return c == ' ' || c == '\t'; });
+    for (std::string line : lines) {
+        std::erase(line, ' ');
+        EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
+    }
+    const std::string fonts = testsupport::run({"pdffonts", bold.string()}).out;
+    EXPECT_EQ(fonts.find("Type 3"), std::string::npos) << fonts;
+    EXPECT_GT(DarkPixels(bold), DarkPixels(printed[gdi::FW_NORMAL]) * 5 / 4);
 }
 
 TEST(PrintJob, AbortLeavesNoJobBehind) {

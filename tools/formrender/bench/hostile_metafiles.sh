@@ -13,10 +13,11 @@
 # of 9,280 kanji in the bold and the regular weight, and an illustration of
 # 3,000 large overlapping shapes.
 #
-#   tools/formrender/bench/hostile_metafiles.sh <build folder> [box|page|twenty]
+#   tools/formrender/bench/hostile_metafiles.sh <build folder> [box|page|a3|twenty]
 #
-# The box is 80 × 50 mm, or with "page" the whole A4 sheet, or with
-# "twenty" twenty such boxes of the file on one page. Prints one line
+# The box is 80 × 50 mm, or with "page" the whole A4 sheet, or with "a3"
+# the whole sheet of an A3 form, or with "twenty" twenty such boxes of the
+# file on one page. Prints one line
 # a file: its size, then for a PNG page and for a PDF the program's exit
 # status, processor seconds (user and system) and peak resident memory in
 # MB, each the worst of three runs, and how many boxes drew the placeholder; the first line, an empty file that draws
@@ -26,7 +27,7 @@
 # time ends (a status above 128 is the signal that ended it).
 set -euo pipefail
 
-build=$(cd "${1:?usage: hostile_metafiles.sh <build folder> [box|page|twenty]}" && pwd)
+build=$(cd "${1:?usage: hostile_metafiles.sh <build folder> [box|page|a3|twenty]}" && pwd)
 source_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)
 cpu_cap=${CPU_CAP:-300}
 work=$(mktemp -d)

@@ -38,7 +38,9 @@ inline QImage LoadPng(const std::string& path) {
     static int argc = 1;
     static char name[] = "formrender_test";
     static char* argv[] = {name, nullptr};
-    if (QCoreApplication::instance() == nullptr) static QGuiApplication app(argc, argv);
+    // Never destroyed: a static one is destroyed after the font database, and
+    // with fonts registered at run time its destructor read freed memory.
+    if (QCoreApplication::instance() == nullptr) new QGuiApplication(argc, argv);
     return QImage(QString::fromStdString(path));
 }
 
