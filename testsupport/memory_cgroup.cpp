@@ -7,70 +7,16 @@
 #include <chrono>
 #include <cstring>
 #include <fstream>
-#include <optional>
 #include <sstream>
 #include <thread>
-#include <vector>
+
+#include "platform/db/memory_room.h"
 
 namespace testsupport {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// A cgroup hierarchy's mount: where it is and which of its cgroups it
-// shows at that place.
-struct Mount {
-    fs::path at;
-    std::string root;
-};
-
-std::vector<std::string> fields_of(const std::string& line) {
-    std::istringstream in(line);
-    std::vector<std::string> fields;
-    for (std::string field; in >> field;) fields.push_back(field);
-    return fields;
-}
-
-// The mount of the version 2 hierarchy (`version2`), or of the version 1
-// hierarchy that has the memory controller.
-std::optional<Mount> mount_of(bool version2) {
-    std::ifstream mountinfo("/proc/self/mountinfo");
-    for (std::string line; std::getline(mountinfo, line);) {
-        const std::size_t dash = line.find(" - ");
-        if (dash == std::string::npos) continue;
-        const std::vector<std::string> before = fields_of(line.substr(0, dash)),
-                                       after = fields_of(line.substr(dash + 3));
-        if (before.size() < 5 || after.size() < 3) continue;
-        if (version2 ? after[0] == "cgroup2"
-                     : after[0] == "cgroup" && ("," + after[2] + ",").find(",memory,") != std::string::npos)
-            return Mount{before[4], before[3]};
-    }
-    return std::nullopt;
-}
-
-// This process's cgroup in the hierarchy, as /proc/self/cgroup names it.
-std::optional<std::string> own_cgroup(bool version2) {
-    std::ifstream cgroups("/proc/self/cgroup");
-    for (std::string line; std::getline(cgroups, line);) {
-        const std::size_t first = line.find(':'), second = line.find(':', first + 1);
-        if (first == std::string::npos || second == std::string::npos) continue;
-        const std::string controllers = line.substr(first + 1, second - first - 1);
-        if (version2 ? line.compare(0, first, "0") == 0 && controllers.empty()
-                     : ("," + controllers + ",").find(",memory,") != std::string::npos)
-            return line.substr(second + 1);
-    }
-    return std::nullopt;
-}
-
-// The folder of this process's own cgroup.
-std::optional<fs::path> own_folder(bool version2) {
-    const std::optional<Mount> mount = mount_of(version2);
-    std::optional<std::string> cgroup = own_cgroup(version2);
-    if (!mount || !cgroup) return std::nullopt;
-    if (mount->root != "/" && cgroup->rfind(mount->root, 0) == 0) cgroup->erase(0, mount->root.size());
-    return mount->at / fs::path(*cgroup).relative_path();
-}
 
 std::string read_text(const fs::path& file) {
     std::ifstream in(file);
@@ -102,17 +48,17 @@ std::string unique_name() {
 }  // namespace
 
 std::unique_ptr<MemoryCgroup> MemoryCgroup::make(std::uintmax_t limit_bytes, std::string& why_not) {
-    for (const bool version2 : {false, true}) {
-        const std::optional<fs::path> own = own_folder(version2);
-        if (!own) continue;
+    for (const platform::db::MemoryCgroupFolder& own : platform::db::memory_cgroup_folders()) {
+        const bool version2 = own.version2;
         // A version 2 cgroup limits memory below this one only where the
         // memory controller is handed down to its children.
-        if (version2 && (" " + read_text(*own / "cgroup.subtree_control") + " ").find(" memory") == std::string::npos)
+        if (version2 &&
+            (" " + read_text(own.folder / "cgroup.subtree_control") + " ").find(" memory") == std::string::npos)
             continue;
-        const fs::path folder = *own / unique_name();
+        const fs::path folder = own.folder / unique_name();
         std::error_code ec;
         if (!fs::create_directory(folder, ec)) {
-            why_not = "cannot make a memory cgroup in " + own->string() + ": " + ec.message();
+            why_not = "cannot make a memory cgroup in " + own.folder.string() + ": " + ec.message();
             return nullptr;
         }
         std::unique_ptr<MemoryCgroup> made(new MemoryCgroup(folder, version2));
