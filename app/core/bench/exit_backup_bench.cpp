@@ -211,6 +211,8 @@ Exit_Run exit_in_child(const std::function<void(pid_t)>& while_running = {},
     *peak = 0;
     int go[2];
     if (::pipe(go) != 0) throw std::runtime_error("no pipe");
+    // What this process printed is not printed again by the child.
+    std::fflush(stdout);
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(go[1]);
