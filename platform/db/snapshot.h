@@ -15,10 +15,11 @@
 // range to be read, never for a copy to be written to its disk. The copy of
 // a file worth compacting is then compacted (VACUUM INTO) into a file
 // beside it and the plain copy goes; any other's plain copy is the copy,
-// page for page the file, which has nothing to gain from compacting. The memory all of it takes is a window of a few megabytes,
-// whatever the size of the files (memory_room.h: less than the smallest
-// window is a failure of its own), beside the fingerprints of the copies'
-// pages (page_prints.h).
+// page for page the file, which compacting would shrink by too little to
+// pay for the time. The memory all of it takes is a window of a few
+// megabytes, whatever the size of the files (memory_room.h: less than the
+// smallest window is a failure of its own), beside the fingerprints of the
+// copies' pages (page_prints.h).
 //
 // The copies are made in their targets' folders when the targets are
 // given, else beside each source or in a work folder given, and put in
