@@ -2,6 +2,8 @@
 
 #include <QPushButton>
 #include <filesystem>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "app/core/data/database_paths.h"
@@ -71,8 +73,26 @@ void upload(net::FtpClient& ftp) {
 }
 
 // Compacted copies of the current files in the Temp folder, which the box
-// tells the user about: both of one moment.
-void keep_download_backups() { Database_Snapshot(support_files(), Temp_Folder); }
+// tells the user about: both of one moment, made in that folder alone. A
+// disk without the room for them, or one that fails, is told by the
+// folder's name ("（Temp）"): the copies' own names are those of the live
+// files, which would point at the shop's files.
+void keep_download_backups() {
+    const std::string temp = "（" + fs::path(Temp_Folder).filename().string() + "）";
+    const auto room = [&](const std::vector<platform::db::DiskRoom>& disks) {
+        for (const platform::db::DiskRoom& disk : disks)
+            if (disk.lacking() > 0)
+                throw std::runtime_error(Db_Error_Description(platform::db::DbErrorKind::Full) + temp + "\r\nあと " +
+                                         Megabytes_Text(disk.lacking()) + " 必要です。");
+    };
+    try {
+        Database_Snapshot(support_files(), Temp_Folder, Live_Compaction::Keep, room);
+    } catch (const platform::db::DbError& e) {
+        if (e.file().parent_path() != fs::path(Temp_Folder)) throw;
+        platform::log::write("Support_Transfer", e.what());
+        throw std::runtime_error(Db_Error_Description(e.kind()) + temp);
+    }
+}
 
 void download(net::FtpClient& ftp) {
     const std::string& code = System_Rec.MECD;

@@ -53,8 +53,7 @@ void Manual_Backup(const std::string& chosen, const Date& day) {
     // copies or in neither. Made and compacted on the medium, which alone
     // needs the room; a medium that lacks it is told before anything is
     // written there.
-    Database_Snapshot({Data_Mdb_Path, OldData_Mdb_Path}, folder, Live_Compaction::Keep, room_on_the_medium,
-                      Work_Copies::In_Folder);
+    Database_Snapshot({Data_Mdb_Path, OldData_Mdb_Path}, folder, Live_Compaction::Keep, room_on_the_medium);
 }
 
 }  // namespace orvane

@@ -40,6 +40,7 @@ enum class DbErrorKind {
     CannotOpen,    // the file is missing or cannot be opened
     Io,            // the disk failed to read or write
     Constraint,    // a row broke a rule of the schema
+    NoMemory,      // the memory this process may have ran out
 };
 
 // Every failure of the layer. The message names the database file and, where

@@ -35,6 +35,7 @@ DbErrorKind DbError::kind() const {
     case SQLITE_CANTOPEN: return DbErrorKind::CannotOpen;
     case SQLITE_IOERR: return DbErrorKind::Io;
     case SQLITE_CONSTRAINT: return DbErrorKind::Constraint;
+    case SQLITE_NOMEM: return DbErrorKind::NoMemory;
     default: return DbErrorKind::Other;
     }
 }

@@ -37,6 +37,9 @@ public:
     HeldFile& operator=(const HeldFile&) = delete;
 
     const std::filesystem::path& path() const { return path_; }
+    // The held descriptor (read and write): what a file filled piece by
+    // piece after it was made is written through, as `fill` is.
+    int descriptor() const { return fd_; }
 
     // Renames the file over `target` while still holding it; the file is
     // then the target's and stays when the hold is let go. A rename that

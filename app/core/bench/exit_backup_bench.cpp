@@ -1,22 +1,32 @@
 // The exit's work on the shop's databases (Backup_Compact: the dated backup
 // and the compaction of the live files) beside the sqlite3 program's
 // ".backup" of the same three files, the plainest whole copy there is, in
-// processor time (user and system, of every thread and child process).
-// DATA.mdb is filled to each size asked for as a shop's file that has been
-// worked on for a year (its slips saved in no order, a seventh of them
-// deleted again: free pages and scattered rows). Each run starts from the
-// same files, copied in untimed; the exit and .backup take turns, and the
-// ratio of each pair is printed as minimum, median and maximum. First, one
-// exit alone: the most room its files took at once on the database's disk
-// beside the shop's files (the backup lies there, in the program's own
-// layout), looked at every millisecond, and the most memory it took. Then
-// three more exits while another terminal saves a slip every 20 ms: how
-// many of its saves were refused, and the longest a save waited (beside the
-// longest when it saves as long again without an exit); and three more
-// while another program also writes to the disk without a pause (a load
-// spike: the disk's cache full of others' writes).
+// processor time (user and system, of every thread). DATA.mdb is filled to
+// each size asked for as a shop's file that has been worked on for a year
+// (its slips saved in no order, a seventh of them deleted again: free pages
+// and scattered rows, about a third of it free space inside its pages).
+// Each run starts from the same files, copied in untimed; each exit runs in
+// a forked process of its own, so that its processor time and its memory
+// are its alone. The exit and .backup take turns, cold (the files' pages
+// dropped from the cache first, as after a start of the computer) and
+// warm, and the ratio of each pair is printed as minimum, median and
+// maximum; so is the exit on files the last exit compacted (the usual
+// exit), and, for reference, the sqlite3 program's VACUUM INTO a file.
 //
-// Run: bench/exit_backup_bench [megabytes ...]   (default 50 100 190)
+// Then, cold and warm: three exits while another terminal saves a slip
+// every 20 ms: how many of its saves were refused, and the longest a save
+// waited (beside the longest when it saves as long again without an exit);
+// and three more (warm) while another program also writes to the disk
+// without a pause. First, one exit alone: the most room its files took at
+// once on the database's disk beside the shop's files (the backup lies
+// there, in the program's own layout), looked at every millisecond, and the
+// most memory it took above what it held when it began. Last, one exit in a
+// memory cgroup (a memory limit /proc/meminfo does not show, as a container
+// or a capped login has): whether its backup is whole, and the most memory
+// the cgroup was charged.
+//
+// Run: bench/exit_backup_bench [--runs N] [--cgroup MB] [megabytes ...]
+//      (default 5 runs, a cgroup of 1024 MB, 50 190 650)
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/mman.h>
@@ -30,8 +40,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <string>
 #include <thread>
@@ -43,6 +55,8 @@
 #include "app/core/program/shutdown.h"
 #include "platform/db/database.h"
 #include "platform/forms/application.h"
+#include "platform/forms/dialog_script.h"
+#include "testsupport/memory_cgroup.h"
 #include "testsupport/shop/shop_folder.h"
 #include "testsupport/sqlite_cli.h"
 #include "testsupport/testsupport.h"
@@ -52,7 +66,7 @@ using namespace orvane;
 
 namespace {
 
-constexpr int kRuns = 7;
+int runs = 5;
 
 // About 940 slips with their two goods lines make a megabyte.
 void fill(const fs::path& data, int megabytes) {
@@ -90,20 +104,11 @@ double seconds(const rusage& u) {
            static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
-// Processor time of this process (all its threads) and of its children
-// that have ended.
-double cpu_seconds() {
-    rusage self{}, children{};
-    ::getrusage(RUSAGE_SELF, &self);
+// Processor time of the children of this process that have ended.
+double children_cpu_seconds() {
+    rusage children{};
     ::getrusage(RUSAGE_CHILDREN, &children);
-    return seconds(self) + seconds(children);
-}
-
-template <typename Work>
-double cpu_of(Work work) {
-    const double before = cpu_seconds();
-    work();
-    return cpu_seconds() - before;
+    return seconds(children);
 }
 
 struct Spread {
@@ -115,7 +120,45 @@ Spread spread(std::vector<double> values) {
     return {values.front(), values[values.size() / 2], values.back()};
 }
 
+std::string text_of(const Spread& s, const char* format = "%.2f") {
+    char one[32];
+    std::string text;
+    for (const double v : {s.min, s.median, s.max}) {
+        std::snprintf(one, sizeof one, format, v);
+        text += (text.empty() ? "" : "/") + std::string(one);
+    }
+    return text;
+}
+
 const char* const Shop_Files[] = {"DATA.mdb", "OldDATA.mdb", "JFTD.mdb"};
+
+// The file's pages written out and dropped from the cache: the next read
+// comes from the disk.
+void drop_cached(const fs::path& file) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fdatasync(fd);
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    ::close(fd);
+}
+
+// The file read once, so that its pages are in the cache.
+void read_through(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<char> chunk(1 << 20);
+    while (in.read(chunk.data(), static_cast<std::streamsize>(chunk.size())) || in.gcount() > 0) {}
+}
+
+enum class Temperature { Cold, Warm };
+
+void set_temperature(const fs::path& database_folder, Temperature t) {
+    for (const char* name : Shop_Files) {
+        if (t == Temperature::Cold)
+            drop_cached(database_folder / name);
+        else
+            read_through(database_folder / name);
+    }
+}
 
 void restore(const fs::path& kept, const fs::path& database_folder) {
     for (const char* name : Shop_Files)
@@ -133,6 +176,73 @@ void sqlite3_backup(const fs::path& database_folder, const fs::path& into) {
                                  (into / "DATA.mdb").string() + "'\n.backup o '" + (into / "OldDATA.mdb").string() +
                                  "'\n.backup j '" + (into / "JFTD.mdb").string() + "'\n");
     if (r.exit_code != 0) throw std::runtime_error("sqlite3 .backup failed: " + r.out);
+}
+
+double cpu_of_sqlite3(const std::function<void()>& work) {
+    const double before = children_cpu_seconds();
+    work();
+    return children_cpu_seconds() - before;
+}
+
+// A number of kilobytes from a line of /proc/self/status.
+double status_mb(const char* name) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(name, 0) == 0) return std::stod(line.substr(std::strlen(name))) / 1024;
+    return 0;
+}
+
+// What an exit in a process of its own came to.
+struct Exit_Run {
+    double cpu = 0;           // processor time, its threads and children
+    double memory_mb = 0;     // the most memory it held above what it held when it began
+    bool ended_well = false;  // ended by itself, not killed
+    std::string signal;       // what killed it, when something did
+};
+
+// Backup_Compact of a new dated folder in a forked process; `while_running`
+// runs in this process meanwhile, given the process. `prepare` runs in the
+// child before the exit (as putting it into a cgroup).
+Exit_Run exit_in_child(const std::function<void(pid_t)>& while_running = {},
+                       const std::function<void(pid_t)>& prepare = {}) {
+    auto* peak = static_cast<double*>(
+        ::mmap(nullptr, sizeof(double), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
+    *peak = 0;
+    int go[2];
+    if (::pipe(go) != 0) throw std::runtime_error("no pipe");
+    // What this process printed is not printed again by the child.
+    std::fflush(stdout);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(go[1]);
+        char byte = 0;
+        if (::read(go[0], &byte, 1) != 1) ::_exit(2);
+        std::ofstream("/proc/self/clear_refs") << "5";  // the peak starts at what it holds now
+        const double at_start = status_mb("VmRSS:");
+        // A message of the exit is printed, never waited on.
+        platform::forms::DialogScript script;
+        Backup_Compact(Backup_Folder_Make());
+        *peak = status_mb("VmHWM:") - at_start;
+        for (const auto& shown : script.shown()) std::printf("    the exit said: %s\n", shown.text.c_str());
+        std::fflush(stdout);
+        ::_exit(script.shown().empty() ? 0 : 3);
+    }
+    ::close(go[0]);
+    if (prepare) prepare(child);
+    if (::write(go[1], "g", 1) != 1) throw std::runtime_error("the exit did not start");
+    ::close(go[1]);
+    if (while_running) while_running(child);
+    int status = 0;
+    rusage usage{};
+    ::wait4(child, &status, 0, &usage);
+    Exit_Run run;
+    run.cpu = seconds(usage);
+    run.memory_mb = *peak;
+    run.ended_well = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (WIFSIGNALED(status)) run.signal = ::strsignal(WTERMSIG(status));
+    ::munmap(peak, sizeof(double));
+    return run;
 }
 
 // Another terminal saving a slip every 20 ms, each in an immediate
@@ -186,9 +296,10 @@ private:
     pid_t pid_ = -1;
 };
 
-// The bytes the files under `folder` take on their disk, and those this
-// process has open on that disk (a copy being written has no name yet).
-std::uintmax_t bytes_under(const fs::path& folder) {
+// The bytes the files under `folder` take on their disk, and those
+// `process` has open on that disk (a copy being written may have no name
+// yet).
+std::uintmax_t bytes_under(const fs::path& folder, pid_t process) {
     struct stat at {};
     if (::stat(folder.c_str(), &at) != 0) return 0;
     std::set<std::pair<dev_t, ino_t>> counted;
@@ -201,42 +312,31 @@ std::uintmax_t bytes_under(const fs::path& folder) {
     };
     std::error_code ec;
     for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) count(it->path());
-    for (fs::directory_iterator it("/proc/self/fd", ec), end; !ec && it != end; it.increment(ec)) count(it->path());
+    const fs::path fds = "/proc/" + std::to_string(process) + "/fd";
+    for (fs::directory_iterator it(fds, ec), end; !ec && it != end; it.increment(ec)) count(it->path());
     return bytes;
-}
-
-// The most memory this process has held since the last call (VmHWM, reset).
-double peak_memory_mb() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    double mb = 0;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0) mb = std::stod(line.substr(6)) / 1024;
-    std::ofstream("/proc/self/clear_refs") << "5";
-    return mb;
 }
 
 // One exit, the files under the database folder looked at every
 // millisecond meanwhile: the most they took beyond what they took before,
-// and the most memory the process held.
+// and the most memory the exit held.
 struct Exit_Room {
     double extra_mb, memory_mb;
 };
 Exit_Room room_of_one_exit(const fs::path& database_folder) {
-    const std::uintmax_t before = bytes_under(database_folder);
-    std::atomic<bool> done{false};
+    const std::uintmax_t before = bytes_under(database_folder, ::getpid());
     std::uintmax_t most = before;
-    peak_memory_mb();
-    std::thread looking([&] {
-        while (!done) {
-            most = std::max(most, bytes_under(database_folder));
+    const Exit_Run run = exit_in_child([&](pid_t exit) {
+        // Looked at until it ends, left to be waited for.
+        for (;;) {
+            siginfo_t info{};
+            if (::waitid(P_PID, static_cast<id_t>(exit), &info, WEXITED | WNOHANG | WNOWAIT) != 0 || info.si_pid != 0)
+                break;
+            most = std::max(most, bytes_under(database_folder, exit));
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     });
-    Backup_Compact(Backup_Folder_Make());
-    done = true;
-    looking.join();
-    return {static_cast<double>(most - before) / 1e6, peak_memory_mb()};
+    return {static_cast<double>(most - before) / 1e6, run.memory_mb};
 }
 
 // Another program writing to the disk without a pause, never syncing: the
@@ -265,21 +365,26 @@ private:
     pid_t pid_ = -1;
 };
 
+const char* name_of(Temperature t) { return t == Temperature::Cold ? "cold" : "warm"; }
+
 // Three exits while another terminal saves a slip every 20 ms; then the
 // terminal saving as long again without an exit, for what its saves take
 // alone (their own commits wait for the disk too).
-void exits_beside_a_saving_terminal(const fs::path& database_folder, const char* while_what) {
+void exits_beside_a_saving_terminal(const fs::path& database_folder, Temperature t, const char* while_what) {
     constexpr int Exits = 3;
     std::chrono::steady_clock::duration took{};
     {
         Saving_Terminal terminal(database_folder / "DATA.mdb");
         const auto start = std::chrono::steady_clock::now();
-        for (int run = 0; run < Exits; ++run) Backup_Compact(Backup_Folder_Make());
+        for (int run = 0; run < Exits; ++run) {
+            set_temperature(database_folder, t);
+            exit_in_child();
+        }
         took = std::chrono::steady_clock::now() - start;
         std::printf(
-            "                  another terminal saving every 20 ms through %d exits%s: %ld saves, %ld refused,"
+            "    %s, another terminal saving every 20 ms through %d exits%s: %ld saves, %ld refused,"
             " the longest took %.0f ms",
-            Exits, while_what, terminal.saves(), terminal.refused(), terminal.longest_ms());
+            name_of(t), Exits, while_what, terminal.saves(), terminal.refused(), terminal.longest_ms());
     }
     Saving_Terminal alone(database_folder / "DATA.mdb");
     std::this_thread::sleep_for(took);
@@ -287,7 +392,82 @@ void exits_beside_a_saving_terminal(const fs::path& database_folder, const char*
     std::fflush(stdout);
 }
 
-void bench(int megabytes) {
+// The exit beside .backup, in turns, from the files in `kept` each time;
+// `after_compacting_exit`: on the files as the exit before left them.
+void cpu_against_backup(const fs::path& kept, const fs::path& database_folder, const fs::path& scratch, Temperature t,
+                        bool after_compacting_exit) {
+    std::vector<double> exit_cpu, backup_cpu, ratio, memory;
+    for (int run = 0; run < runs; ++run) {
+        restore(kept, database_folder);
+        if (after_compacting_exit) exit_in_child();
+        set_temperature(database_folder, t);
+        const Exit_Run exit = exit_in_child();
+        if (!exit.ended_well) std::printf("    the exit did not end well: %s\n", exit.signal.c_str());
+        // .backup of the files the exit started from.
+        restore(kept, database_folder);
+        if (after_compacting_exit) exit_in_child();
+        set_temperature(database_folder, t);
+        const double backup = cpu_of_sqlite3([&] { sqlite3_backup(database_folder, scratch / "sqlite3-backup"); });
+        exit_cpu.push_back(exit.cpu);
+        backup_cpu.push_back(backup);
+        ratio.push_back(exit.cpu / backup);
+        memory.push_back(exit.memory_mb);
+    }
+    std::printf("    %s%s: cpu s exit %s  .backup %s  ratio %s  memory MB %s\n", name_of(t),
+                after_compacting_exit ? ", files the last exit compacted" : "", text_of(spread(exit_cpu)).c_str(),
+                text_of(spread(backup_cpu)).c_str(), text_of(spread(ratio)).c_str(),
+                text_of(spread(memory), "%.0f").c_str());
+    std::fflush(stdout);
+}
+
+// The sqlite3 program's VACUUM INTO a file, beside .backup, warm.
+void vacuum_for_reference(const fs::path& kept, const fs::path& scratch) {
+    std::vector<double> vacuum, backup;
+    for (int run = 0; run < runs; ++run) {
+        read_through(kept / "DATA.mdb");
+        fs::remove(scratch / "vacuumed.mdb");
+        vacuum.push_back(cpu_of_sqlite3([&] {
+            testsupport::sqlite3(kept / "DATA.mdb", "VACUUM INTO '" + (scratch / "vacuumed.mdb").string() + "';");
+        }));
+        backup.push_back(cpu_of_sqlite3([&] { sqlite3_backup(kept, scratch / "sqlite3-backup"); }));
+    }
+    std::printf("    for reference, warm: sqlite3 VACUUM INTO a file of DATA.mdb %s cpu s, .backup of the three %s\n",
+                text_of(spread(vacuum)).c_str(), text_of(spread(backup)).c_str());
+    fs::remove(scratch / "vacuumed.mdb");
+}
+
+// One exit in a memory cgroup of `megabytes`: whether it ended by itself
+// with a whole backup.
+void exit_within_a_memory_limit(const fs::path& kept, const fs::path& database_folder, int megabytes) {
+    restore(kept, database_folder);
+    std::string why_not;
+    const std::unique_ptr<testsupport::MemoryCgroup> cgroup =
+        testsupport::MemoryCgroup::make(static_cast<std::uintmax_t>(megabytes) << 20, why_not);
+    if (!cgroup) {
+        std::printf("    in a memory cgroup of %d MB: not run (%s)\n", megabytes, why_not.c_str());
+        return;
+    }
+    fs::remove_all(database_folder / "Backup");
+    set_temperature(database_folder, Temperature::Cold);
+    const Exit_Run run = exit_in_child({}, [&](pid_t exit) {
+        if (!cgroup->add(exit)) std::printf("    the exit could not be put into the cgroup\n");
+    });
+    std::string backup = "no backup";
+    for (const auto& folder : fs::directory_iterator(database_folder / "Backup")) {
+        bool whole = Is_Whole_Backup(folder.path().string());
+        for (const char* name : Shop_Files)
+            whole = whole && testsupport::sqlite3(folder.path() / name, "PRAGMA quick_check;").out == "ok\n";
+        backup = whole ? "a whole backup" : "no whole backup";
+    }
+    std::printf(
+        "    in a memory cgroup of %d MB, cold: %s, %s; the cgroup was charged at the most %.0f MB,"
+        " %ju out-of-memory kills\n",
+        megabytes, run.ended_well ? "ended by itself" : ("killed: " + run.signal).c_str(), backup.c_str(),
+        static_cast<double>(cgroup->peak()) / (1 << 20), cgroup->oom_kills());
+    std::fflush(stdout);
+}
+
+void bench(int megabytes, int cgroup_megabytes) {
     testsupport::TempDir folder("exit-backup-bench");
     const fs::path pf = folder.path() / "Orvane";
     testsupport::lay_out_program_folder(pf);
@@ -305,39 +485,35 @@ void bench(int megabytes) {
     std::uintmax_t files = 0;
     for (const char* name : Shop_Files) files += fs::file_size(kept / name);
     const double data_mb = static_cast<double>(fs::file_size(kept / "DATA.mdb")) / 1e6;
+    const std::string free_space =
+        testsupport::sqlite3(kept / "DATA.mdb",
+                             "SELECT printf('%.0f %% free in its pages, %d free pages', 100.0 * sum(unused) / "
+                             "sum(pgsize), (SELECT freelist_count FROM pragma_freelist_count)) FROM dbstat;")
+            .out;
+    std::printf("DATA.mdb %.1f MB (%s)\n", data_mb, free_space.substr(0, free_space.find('\n')).c_str());
     restore(kept, database_folder);
     const Exit_Room room = room_of_one_exit(database_folder);
     std::printf(
-        "DATA.mdb %5.1f MB  one exit took at the most %.1f MB more on the database's disk (%.2f x the three files,"
-        " %.2f x DATA.mdb) and %.0f MB of memory\n",
-        data_mb, room.extra_mb, room.extra_mb * 1e6 / static_cast<double>(files), room.extra_mb / data_mb,
-        room.memory_mb);
+        "    one exit took at the most %.1f MB more on the database's disk (%.2f x the three files) and %.0f MB of"
+        " memory\n",
+        room.extra_mb, room.extra_mb * 1e6 / static_cast<double>(files), room.memory_mb);
     fs::remove_all(database_folder / "Backup");
+    vacuum_for_reference(kept, folder.path());
 
-    std::vector<double> exit_cpu, backup_cpu, ratio;
-    for (int run = 0; run < kRuns; ++run) {
+    for (const Temperature t : {Temperature::Cold, Temperature::Warm})
+        cpu_against_backup(kept, database_folder, folder.path(), t, false);
+    cpu_against_backup(kept, database_folder, folder.path(), Temperature::Warm, true);
+
+    for (const Temperature t : {Temperature::Cold, Temperature::Warm}) {
         restore(kept, database_folder);
-        const double exit = cpu_of([] { Backup_Compact(Backup_Folder_Make()); });
-        restore(kept, database_folder);
-        const double backup = cpu_of([&] { sqlite3_backup(database_folder, folder.path() / "sqlite3-backup"); });
-        exit_cpu.push_back(exit);
-        backup_cpu.push_back(backup);
-        ratio.push_back(exit / backup);
+        exits_beside_a_saving_terminal(database_folder, t, "");
     }
-    const Spread e = spread(exit_cpu), b = spread(backup_cpu), r = spread(ratio);
-    std::printf(
-        "DATA.mdb %5.1f MB  cpu s min/median/max: exit %.2f/%.2f/%.2f  .backup %.2f/%.2f/%.2f"
-        "  ratio %.2f/%.2f/%.2f\n",
-        data_mb, e.min, e.median, e.max, b.min, b.median, b.max, r.min, r.median, r.max);
-    std::fflush(stdout);
-
-    restore(kept, database_folder);
-    exits_beside_a_saving_terminal(database_folder, "");
     restore(kept, database_folder);
     {
         Disk_Load load(folder.path());
-        exits_beside_a_saving_terminal(database_folder, " under another program's writing");
+        exits_beside_a_saving_terminal(database_folder, Temperature::Warm, " under another program's writing");
     }
+    if (cgroup_megabytes > 0) exit_within_a_memory_limit(kept, database_folder, cgroup_megabytes);
 }
 
 }  // namespace
@@ -345,8 +521,17 @@ void bench(int megabytes) {
 int main(int argc, char** argv) {
     platform::forms::ensure_application();
     std::vector<int> sizes;
-    for (int i = 1; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
-    if (sizes.empty()) sizes = {50, 100, 190};
-    for (int megabytes : sizes) bench(megabytes);
+    int cgroup_megabytes = 1024;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--runs" && i + 1 < argc)
+            runs = std::max(1, std::atoi(argv[++i]));
+        else if (arg == "--cgroup" && i + 1 < argc)
+            cgroup_megabytes = std::atoi(argv[++i]);
+        else
+            sizes.push_back(std::atoi(argv[i]));
+    }
+    if (sizes.empty()) sizes = {50, 190, 650};
+    for (int megabytes : sizes) bench(megabytes, cgroup_megabytes);
     return 0;
 }

@@ -8,12 +8,11 @@ namespace fs = std::filesystem;
 using platform::db::Snapshot;
 
 Snapshot::Replaced Database_Snapshot(const std::vector<fs::path>& files, const fs::path& folder,
-                                     Live_Compaction compaction, const Room_Maker& room, Work_Copies work) {
+                                     Live_Compaction compaction, const Room_Maker& room) {
     Snapshot::Options options;
     for (const fs::path& file : files) options.targets.push_back(folder / file.filename());
     options.replacing = compaction == Live_Compaction::Where_Free;
     options.room = room;
-    if (work == Work_Copies::In_Folder) options.work_folder = folder;
     Snapshot snapshot(files, options);
     snapshot.put_copies(options.targets);
     if (compaction == Live_Compaction::Keep) return {};

@@ -1,15 +1,15 @@
 #pragma once
-// Compacted copies of the shop's database files taken together, as one
-// moment of the shop: a backup pair of DATA.mdb and OldDATA.mdb holds each
-// slip that a move between the two files carries in exactly one of them
-// (platform/db/snapshot.h). Other terminals are held out only while the
-// files are read as they are; the compaction, the copies into the backup
-// folder and their check come after. Each copy is
-// written into the folder under a passing name this process holds until
-// the copy takes its own name ("DATA.mdb.copying<held copy tag>",
-// platform/lock): no two writers, on one computer or several, ever write
-// into one file, and the next start removes what a killed copy left
-// (leftover_files.h).
+// Copies of the shop's database files taken together, as one moment of the
+// shop, compacted where that frees enough: a backup pair of DATA.mdb and
+// OldDATA.mdb holds each slip that a move between the two files carries in
+// exactly one of them (platform/db/snapshot.h). Other terminals are held
+// out only while a range of a file is read; the copies are made in the
+// folder itself, compacted and checked there. Each copy is written into
+// the folder under a name this process holds until the copy takes its own
+// ("DATA.mdb.copying<held copy tag>", or ".DATA.mdb.new<tag>" once
+// compacted, platform/lock): no two writers, on one computer or several,
+// ever write into one file, and the next start removes what a killed copy
+// left (leftover_files.h).
 
 #include <cstdint>
 #include <exception>
@@ -27,14 +27,11 @@ namespace orvane {
 // nobody else has them open.
 enum class Live_Compaction { Keep, Where_Free };
 
-// Where the copies are made and compacted before they go into the folder:
-// beside each file, on the database's disk, or in the folder itself (a
-// medium that has the room the database's disk may lack).
-enum class Work_Copies { Beside_Files, In_Folder };
-
 // Told, before anything is written, the room each disk the copies are made
 // on needs at the most and has (platform/db/disk_room.h): makes room, or
-// throws (the text of its exception is the shop's).
+// throws (the text of its exception is the shop's). The folder's disk
+// takes the copies; the disk of the files, where they are replaced, one
+// compacted copy at a time.
 using Room_Maker = std::function<void(const std::vector<platform::db::DiskRoom>& disks)>;
 
 // Copies of `files` into `folder` under their own file names, all of one
@@ -45,8 +42,7 @@ using Room_Maker = std::function<void(const std::vector<platform::db::DiskRoom>&
 platform::db::Snapshot::Replaced Database_Snapshot(const std::vector<std::filesystem::path>& files,
                                                    const std::filesystem::path& folder,
                                                    Live_Compaction compaction = Live_Compaction::Keep,
-                                                   const Room_Maker& room = {},
-                                                   Work_Copies work = Work_Copies::Beside_Files);
+                                                   const Room_Maker& room = {});
 
 // Bytes as the shop reads them: megabytes rounded up to a tenth ("1.3 MB"),
 // never less than meant.

@@ -24,6 +24,7 @@ std::string Db_Error_Description(db::DbErrorKind kind) {
     case db::DbErrorKind::CannotOpen: return "データベースのファイルを開けません。";
     case db::DbErrorKind::Io: return "ディスクの読み書きに失敗しました。";
     case db::DbErrorKind::Constraint: return "登録できないデータがあります。";
+    case db::DbErrorKind::NoMemory: return "メモリが足りません。";
     case db::DbErrorKind::Other: break;
     }
     return "データベースの処理に失敗しました。";

@@ -12,6 +12,7 @@
 
 #include "app/core/data/database_paths.h"
 #include "app/core/program/backup_folder.h"
+#include "app/core/program/backup_room_claim.h"
 #include "app/core/program/program_folder.h"
 #include "app/core/program/relay_request_file.h"
 #include "platform/clock/clock.h"
@@ -304,8 +305,10 @@ std::vector<fs::path> Leftover_Files_Remove(const Leftover_Places& places) {
 
 void Leftover_Files_Remove() {
     if (!Jftd_Folder.empty()) Relay_Request_Leftover_Remove(Jftd_Folder);
-    // First the unfinished backups, with what is in them.
+    // First the unfinished backups, with what is in them, and the room
+    // killed exits claimed for theirs.
     Backup_Folders_Tidy();
+    if (!Db_Folder.empty()) Backup_Room_Claims_Tidy(fs::path(Db_Folder) / "Backup");
     Leftover_Places places;
     for (const std::string* file : {&Data_Mdb_Path, &OldData_Mdb_Path, &Jftd_Mdb_Path, &Temp_Mdb_Path, &Zip_Mdb_Path})
         if (!file->empty()) places.database_files.emplace_back(*file);

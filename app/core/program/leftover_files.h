@@ -52,7 +52,8 @@ bool Written_Long_Ago(const std::filesystem::path& copy);
 std::vector<std::filesystem::path> Leftover_Files_Remove(const Leftover_Places& places);
 
 // The same for the program's files, after the unfinished dated backup
-// folders (Backup_Folders_Tidy): the five databases, the dated backup
+// folders (Backup_Folders_Tidy) and the room killed exits claimed
+// (backup_room_claim.h): the five databases, the dated backup
 // folders under <database folder>/Backup, the Temp folder, and the program
 // folder and its report forms, where updated files are put in place; and the
 // relay send's request file in the JFTD folder (relay_request_file.h).

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 
 #include "app/core/data/database_paths.h"
@@ -13,6 +14,7 @@
 #include "app/core/messages/dialogs.h"
 #include "app/core/messages/error_description.h"
 #include "app/core/program/backup_folder.h"
+#include "app/core/program/backup_room_claim.h"
 #include "app/core/program/program_folder.h"
 #include "app/core/records/screen_state.h"
 #include "app/core/screens/main_frame.h"
@@ -66,28 +68,42 @@ std::string no_room_text(const fs::path& root, const Backup_Room& room, bool wit
 }
 
 // Before anything of the backup is written into `folder`: where a disk
-// lacks the room the backup takes there at the most (its working copies on
-// the database's disk, the copies on the backup's, one disk counted once),
-// the oldest whole backups on the backup's disk make it, as few as needed.
-// When no removal can make the room on every disk, none is removed and the
-// backup stops, telling which disk lacks how many MB.
-Room_Maker room_for_the_backup(const std::string& folder) {
-    return [folder](const std::vector<platform::db::DiskRoom>& disks) {
+// lacks the room the backup takes there at the most (its copies on the
+// backup's disk, a compacted copy beside each live file on the database's,
+// one disk counted once), the oldest whole backups on the backup's disk
+// make it, as few as needed. When no removal can make the room on every
+// disk, none is removed and the backup stops, telling which disk lacks how
+// many MB. What other terminals' exits running meanwhile counted on is
+// taken (backup_room_claim.h); the room this one counts on stays claimed
+// while `claim` lives.
+Room_Maker room_for_the_backup(const std::string& folder, std::optional<Backup_Room_Claim>& claim) {
+    return [folder, &claim](const std::vector<platform::db::DiskRoom>& counted) {
         const fs::path root = fs::path(folder).parent_path();
-        const std::uintmax_t backups_disk = device_of(root);
-        std::string elsewhere;
-        for (const platform::db::DiskRoom& disk : disks)
-            if (disk.lacking() > 0 && disk.device != backups_disk)
-                elsewhere += (elsewhere.empty() ? "" : "\r\n") +
-                             Disk_Room_Lacking_Text("データベースのディスク", disk.folder, disk.lacking());
-        if (!elsewhere.empty()) throw std::runtime_error(elsewhere);
-        for (const platform::db::DiskRoom& disk : disks) {
-            if (disk.device != backups_disk || disk.lacking() == 0) continue;
-            const Backup_Room room = Backup_Folders_Make_Room(folder, disk.lacking());
-            if (room.missing > 0)
-                throw std::runtime_error(no_room_text(root, room, device_of(Db_Folder) == backups_disk));
-        }
+        claim.emplace(root, counted, [&](const std::vector<platform::db::DiskRoom>& disks) {
+            const std::uintmax_t backups_disk = device_of(root);
+            std::string elsewhere;
+            for (const platform::db::DiskRoom& disk : disks)
+                if (disk.lacking() > 0 && disk.device != backups_disk)
+                    elsewhere += (elsewhere.empty() ? "" : "\r\n") +
+                                 Disk_Room_Lacking_Text("データベースのディスク", disk.folder, disk.lacking());
+            if (!elsewhere.empty()) throw std::runtime_error(elsewhere);
+            for (const platform::db::DiskRoom& disk : disks) {
+                if (disk.device != backups_disk || disk.lacking() == 0) continue;
+                const Backup_Room room = Backup_Folders_Make_Room(folder, disk.lacking());
+                if (room.missing > 0)
+                    throw std::runtime_error(no_room_text(root, room, device_of(Db_Folder) == backups_disk));
+            }
+        });
     };
+}
+
+// That the live files the shop made read-only were not compacted, and
+// under what name; "" when there were none.
+std::string read_only_text(const std::vector<fs::path>& files) {
+    std::string names;
+    for (const fs::path& file : files) names += (names.empty() ? "" : "、") + file.filename().string();
+    if (names.empty()) return {};
+    return Db_Error_Description(platform::db::DbErrorKind::ReadOnly) + "（" + names + "）";
 }
 
 std::string quoted_name(const std::string& name) {
@@ -112,7 +128,9 @@ void Backup_Compact(const std::string& folder) {
     Hourglass(-1);
     platform::db::Snapshot::Replaced done;
     try {
-        done = Database_Snapshot(shop_databases(), folder, Live_Compaction::Where_Free, room_for_the_backup(folder));
+        std::optional<Backup_Room_Claim> claim;
+        done = Database_Snapshot(shop_databases(), folder, Live_Compaction::Where_Free,
+                                 room_for_the_backup(folder, claim));
     } catch (const std::exception& e) {
         Hourglass(0);
         platform::log::write("shutdown", "Backup_Compact");
@@ -131,6 +149,10 @@ void Backup_Compact(const std::string& folder) {
             show_error("Backup_Compact", e, "データベースを最適化できませんでした。\r\n");
         }
     }
+    if (const std::string read_only = read_only_text(done.read_only); !read_only.empty()) {
+        platform::log::write("shutdown", "Backup_Compact: read-only files were not compacted");
+        platform::forms::message_box("データベースを最適化できませんでした。\r\n" + read_only);
+    }
 }
 
 void Work_Db_Clean() {
@@ -148,6 +170,10 @@ void Work_Db_Clean() {
         const platform::db::Snapshot::Replaced done =
             Database_Snapshot({Temp_Mdb_Path}, Temp_Folder, Live_Compaction::Where_Free);
         if (done.failure) std::rethrow_exception(done.failure);
+        if (const std::string read_only = read_only_text(done.read_only); !read_only.empty()) {
+            platform::log::write("shutdown", "Work_Db_Clean: not compacted, the file is read-only");
+            platform::forms::message_box("作業用データベースを整理できませんでした。\r\n" + read_only);
+        }
         if (!done.in_use.empty()) {
             platform::log::write("shutdown", "Work_Db_Clean: not compacted, another program has it open");
             platform::forms::message_box("作業用データベースを整理できませんでした。\r\n" +

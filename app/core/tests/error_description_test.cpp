@@ -88,8 +88,8 @@ protected:
 // Every kind of every table has a Japanese text of its own kind.
 TEST_F(Error_Description_Test, EveryKindReadsJapanese) {
     using K = db::DbErrorKind;
-    for (K k :
-         {K::Other, K::Busy, K::ReadOnly, K::Full, K::NotADatabase, K::Corrupt, K::CannotOpen, K::Io, K::Constraint})
+    for (K k : {K::Other, K::Busy, K::ReadOnly, K::Full, K::NotADatabase, K::Corrupt, K::CannotOpen, K::Io,
+                K::Constraint, K::NoMemory})
         EXPECT_TRUE(reads_japanese(Db_Error_Description(k))) << static_cast<int>(k);
     using N = net::NetFailure;
     for (N n : {N::Address, N::Connect, N::Tls, N::Timeout, N::Transfer, N::Too_Large})
@@ -153,6 +153,19 @@ TEST_F(Error_Description_Test, LibraryFailuresAreJapaneseAndTheDetailIsLogged) {
         EXPECT_NE(log().find(last_what), std::string::npos) << "the English detail is logged: " << last_what;
     }
     EXPECT_NE(log().find(locked.string()), std::string::npos) << "the path is logged";
+}
+
+// SQLite out of the memory the process may have (here its address-space
+// limit): told so, not as a failure of the database.
+TEST_F(Error_Description_Test, SQLiteOutOfMemoryIsToldSo) {
+    const fs::path file = dir / "DATA.mdb";
+    db::Database(file, db::OpenMode::Create).execute("CREATE TABLE T (X)");
+    const std::optional<std::string> shown = testsupport::forked_findings(dir / "shown", [&] {
+        db::Database d(file);
+        testsupport::limit_memory_to_current_plus(16 << 20);
+        return description_of([&] { d.scalar("SELECT length(randomblob(100000000))"); });
+    });
+    EXPECT_EQ(shown.value_or("ended without a word"), "メモリが足りません。（DATA.mdb）");
 }
 
 // The program's own messages keep their text.

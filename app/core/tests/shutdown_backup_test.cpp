@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -26,6 +27,8 @@
 #include "saving_clerk.h"
 #include "small_disk.h"
 #include "testsupport/database_lock.h"
+#include "testsupport/killed_at_step.h"
+#include "testsupport/memory_cgroup.h"
 
 namespace {
 
@@ -33,6 +36,17 @@ namespace fs = std::filesystem;
 namespace pf = platform::forms;
 using namespace orvane;
 using program_fixture::DatabaseFile;
+
+// Whether the process numbered `pid` has a file inside `folder` open.
+bool writes_into(const std::string& pid, const fs::path& folder) {
+    const std::string inside = folder.string() + "/";
+    std::error_code ec;
+    for (fs::directory_iterator it("/proc/" + pid + "/fd", ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code link_error;
+        if (fs::read_symlink(it->path(), link_error).string().rfind(inside, 0) == 0) return true;
+    }
+    return false;
+}
 
 TEST(BackupFolderName, OnlyRealDatesInTheShutDownsFormsAreDatedFolders) {
     const std::pair<const char*, bool> cases[] = {
@@ -86,6 +100,17 @@ protected:
         ASSERT_NE(free_pages(db), "0\n");
     }
     std::string free_pages(const fs::path& db) { return sql(db, "PRAGMA freelist_count;"); }
+    // The bytes of the three files a backup holds, in `folder`.
+    static std::uintmax_t shop_bytes(const fs::path& folder) {
+        std::uintmax_t bytes = 0;
+        for (const char* name : {"DATA.mdb", "OldDATA.mdb", "JFTD.mdb"}) bytes += fs::file_size(folder / name);
+        return bytes;
+    }
+    // Slips of 500 random bytes written out: a DATA.mdb that takes room.
+    void add_slips(const fs::path& db, int count) {
+        sql(db, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(count) +
+                    ") INSERT INTO T_URIAGE (DNO, BIKO) SELECT 3000000 + i, hex(randomblob(500)) FROM n;");
+    }
 
     void make_whole_backup(const fs::path& folder) { ProgramFolder::make_whole_backup(folder, pf / "DataBase"); }
     // Earlier backups of the files in `shop`, one a day from 1 January 2010.
@@ -532,29 +557,26 @@ TEST_F(Shutdown, AFullBackupMediumLosesOldBackupsOnlyWhenThatMakesRoom) {
 // shops. With ten backups there and room for 1.2 times the shop's files,
 // each of three exits backs up without a word: it removes the oldest whole
 // backups, as few as make room for all it writes there at once. Less room
-// than the new backup and a second copy of DATA.mdb never does: the two
-// stand there together, beside the live file, when the live file is
-// replaced by its compacted copy. With so little room that removing all
-// but two old backups would not help, none is removed, the shop is told
-// which disk lacks how many MB and the live files are as they were; with
-// that much more room the next exit backs up.
+// than the new backup and a second copy of DATA.mdb never does. With so
+// little room that removing all but two old backups would not help (a
+// third of the slips deleted: a compacted copy of DATA.mdb stands beside
+// the backup's plain one while it is made, and another beside the live
+// file while it is replaced), none is removed, the shop is told which disk
+// lacks how many MB and the live files are as they were; with that much
+// more room the next exit backs up.
 TEST_F(Shutdown, ADatabaseDiskShortOfRoomBacksUpRemovingAsFewOldBackupsAsMakeRoom) {
     struct Case {
         const char* name;
         int old_backups;
         double free_of_files;  // the room left free, in shop's files
+        bool slips_deleted;    // a third of DATA.mdb's slips deleted: worth compacting
         bool makes_room;
     };
     const Case cases[] = {
-        {"ten old backups, 1.2 times the files free", 10, 1.2, true},
-        {"three old backups, a tenth of the files free", 3, 0.1, false},
+        {"ten old backups, 1.2 times the files free", 10, 1.2, false, true},
+        {"three old backups, a tenth of the files free, slips deleted", 3, 0.1, true, false},
     };
     const fs::path base = pf / "DataBase";
-    const auto bytes_of = [](const fs::path& folder, std::initializer_list<const char*> names) {
-        std::uintmax_t bytes = 0;
-        for (const char* name : names) bytes += fs::file_size(folder / name);
-        return bytes;
-    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Close_Databases();
@@ -569,10 +591,10 @@ TEST_F(Shutdown, ADatabaseDiskShortOfRoomBacksUpRemovingAsFewOldBackupsAsMakeRoo
                 sql(base / "OldDATA.mdb",
                     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 700)"
                     " INSERT INTO T_URIAGE (DNO, BIKO) SELECT 2000000 + i, hex(randomblob(500)) FROM n;");
-                const std::uintmax_t files = bytes_of(base, {"DATA.mdb", "OldDATA.mdb", "JFTD.mdb"});
+                if (c.slips_deleted) sql(base / "DATA.mdb", "DELETE FROM T_URIAGE WHERE DNO % 3 = 0;");
+                const std::uintmax_t files = shop_bytes(base);
                 const std::vector<std::string> old = make_old_backups(c.old_backups, base);
-                const std::uintmax_t old_backup =
-                    bytes_of(backup_root() / old.front(), {"DATA.mdb", "OldDATA.mdb", "JFTD.mdb"});
+                const std::uintmax_t old_backup = shop_bytes(backup_root() / old.front());
                 const fs::path others = base / "other files";
                 testsupport::write_file(others, std::string(program_fixture::Free_Room(base) -
                                                                 static_cast<std::uintmax_t>(files * c.free_of_files),
@@ -614,8 +636,7 @@ TEST_F(Shutdown, ADatabaseDiskShortOfRoomBacksUpRemovingAsFewOldBackupsAsMakeRoo
                         fault(at + "not the oldest went: " + ::testing::PrintToString(after));
                     const std::size_t removed = before.size() - after.size();
                     const std::uintmax_t least =
-                        bytes_of(backup_root() / newest, {"DATA.mdb", "OldDATA.mdb", "JFTD.mdb"}) +
-                        fs::file_size(backup_root() / newest / "DATA.mdb");
+                        shop_bytes(backup_root() / newest) + fs::file_size(backup_root() / newest / "DATA.mdb");
                     if (removed > 0 && free_before + (removed - 1) * old_backup >= least)
                         fault(at + std::to_string(removed) + " went, one fewer would have left room for " +
                               std::to_string(free_before + (removed - 1) * old_backup) + " bytes of " +
@@ -630,6 +651,178 @@ TEST_F(Shutdown, ADatabaseDiskShortOfRoomBacksUpRemovingAsFewOldBackupsAsMakeRoo
         if (!run.namespace_allowed) GTEST_SKIP() << "no mount namespace of its own here";
         EXPECT_EQ(run.faults, "");
     }
+}
+
+// The backups on a disk of their own (a medium mounted at the backup
+// root), the database's disk without the room for a compacted copy of
+// DATA.mdb, which the exit writes beside the live file to put it in its
+// place: the exit says so, naming the database's disk and the MB missing,
+// removes no old backup (which would free nothing there) and leaves the
+// live files as they were; with that much more room there, the next exit
+// backs up.
+TEST_F(Shutdown, ADatabaseDiskShortOfRoomWithTheBackupsElsewhereIsToldAndLosesNoBackup) {
+    const fs::path base = pf / "DataBase";
+    Close_Databases();
+    const program_fixture::Small_Disk_Run run =
+        program_fixture::On_Small_Database_Disk(pf, 32 << 20, root.path(), [&]() -> std::string {
+            fs::create_directories(backup_root());
+            if (!testsupport::see_small_disk(backup_root(), 64 << 20)) return "no second small disk";
+            add_slips(base / "DATA.mdb", 2000);
+            leave_free_pages(base / "DATA.mdb");
+            const std::vector<std::string> old = make_old_backups(4, base);
+            const fs::path others = base / "other files";
+            testsupport::write_file(
+                others, std::string(program_fixture::Free_Room(base) - fs::file_size(base / "DATA.mdb") / 2, 'x'));
+            const std::map<std::string, std::string> live = live_files();
+            pf::DialogScript script;
+            script.answer(pf::MsgResult::Ok);
+            exit_backup();
+            if (script.shown().size() != 1) return "messages: " + std::to_string(script.shown().size());
+            const std::string text = script.shown()[0].text;
+            std::string faults;
+            for (const std::string& part :
+                 {std::string("バックアップできませんでした。\n"),
+                  "データベースのディスクの空き容量が足りません。（" + fs::canonical(base).string() + "）\nあと ",
+                  std::string(" MB 必要です。")})
+                if (text.find(part) == std::string::npos) faults += "the message lacks " + part + ": " + text + "\n";
+            return faults + faults_after_refused_exit(text, old, live, others);
+        });
+    if (!run.namespace_allowed) GTEST_SKIP() << "no mount namespace of its own here";
+    EXPECT_EQ(run.faults, "");
+}
+
+// Two terminals exit at once on the database's disk, which holds the
+// backups too and has room for one exit's work, not for two: the first has
+// counted the room it takes and begun writing into its folder when the
+// second counts its own. The second counts what the first counted on as
+// taken and removes the oldest backups that make room for both; both back
+// up without a word. Each counting as if it were alone, the second took the
+// room the first had counted on, and the first ran out half-way.
+TEST_F(Shutdown, TwoExitsAtOnceOnANearlyFullDiskCountTheRoomEachOtherTakes) {
+    const fs::path base = pf / "DataBase";
+    Close_Databases();
+    const program_fixture::Small_Disk_Run run =
+        program_fixture::On_Small_Database_Disk(pf, 64 << 20, root.path(), [&]() -> std::string {
+            add_slips(base / "DATA.mdb", 2000);
+            const std::uintmax_t files = shop_bytes(base);
+            const std::vector<std::string> old = make_old_backups(4, base);
+            // Room for one exit's backup and work (about twice the files at
+            // the most), not for two.
+            testsupport::write_file(base / "other files",
+                                    std::string(program_fixture::Free_Room(base) - files * 12 / 5, 'x'));
+            const fs::path pid_note = root.path() / "first exit", told_note = root.path() / "first exit told";
+            const fs::path first_folder = backup_root() / "20100115";
+            std::string second;
+            bool second_ran = false;
+            const testsupport::StepOutcome outcome = testsupport::run_traced(
+                [&] {
+                    pf::DialogScript script;
+                    script.answer(pf::MsgResult::Ok).answer(pf::MsgResult::Ok);
+                    exit_backup();
+                    std::string told;
+                    for (const auto& shown : script.shown()) told += shown.text + "\n";
+                    testsupport::write_file(told_note, told);
+                },
+                [&](int) {
+                    if (!second_ran && writes_into(testsupport::read_file(pid_note), first_folder)) {
+                        second_ran = true;
+                        second = testsupport::forked_findings(root.path() / "second exit", [&] {
+                                     pf::DialogScript script;
+                                     script.answer(pf::MsgResult::Ok).answer(pf::MsgResult::Ok);
+                                     exit_backup();
+                                     std::string told;
+                                     for (const auto& shown : script.shown()) told += shown.text + "\n";
+                                     return told;
+                                 }).value_or("ended without a word");
+                    }
+                    return testsupport::AtStop::Go_On;
+                },
+                [&] { testsupport::write_file(pid_note, std::to_string(::getpid())); });
+            if (outcome == testsupport::StepOutcome::Unavailable) ::_exit(testsupport::No_Namespace);
+            std::string faults;
+            if (!second_ran) faults += "the first exit never wrote into its folder\n";
+            if (outcome != testsupport::StepOutcome::Ended) faults += "the first exit failed\n";
+            if (fs::exists(told_note) && !testsupport::read_file(told_note).empty())
+                faults += "the first exit said: " + testsupport::read_file(told_note);
+            if (!second.empty()) faults += "the second exit said: " + second;
+            for (const char* folder : {"20100115", "20100115_0001"})
+                if (!holds_backup(backup_root() / folder)) faults += std::string(folder) + " holds no whole backup\n";
+            const std::vector<std::string> left = whole_among(old);
+            if (left.size() < 2 || !std::equal(left.begin(), left.end(), old.end() - left.size()))
+                faults += "not the oldest went, or more: " + ::testing::PrintToString(left) + "\n";
+            return faults;
+        });
+    if (!run.namespace_allowed) GTEST_SKIP() << "no mount namespace or tracing here";
+    EXPECT_EQ(run.faults, "");
+}
+
+// The exit of a shop of some 50 MB, a third of whose slips were deleted, in
+// a memory cgroup of 48 MB: a limit /proc/meminfo does not show, as in a
+// container or a capped login. It backs up and compacts within it, nobody
+// kills it, and it says nothing. Holding the files in memory, the kernel
+// killed it without a word.
+TEST_F(Shutdown, AnExitWithinAMemoryLimitTheSystemDoesNotShowBacksUpWhole) {
+    const fs::path data = pf / "DataBase" / "DATA.mdb";
+    program_fixture::Fill_With_Old_Slips(data);
+    sql(data, "DELETE FROM T_URIAGE WHERE DNO % 3 = 0;");
+    ASSERT_GT(fs::file_size(data), 45'000'000u);
+    const std::string slips = sql(data, "SELECT count(*), sum(DNO) FROM T_URIAGE;");
+    Close_Databases();
+    std::string why_not;
+    const std::unique_ptr<testsupport::MemoryCgroup> cgroup = testsupport::MemoryCgroup::make(48 << 20, why_not);
+    if (!cgroup) GTEST_SKIP() << why_not;
+    const fs::path note = root.path() / "exit told";
+    int go[2];
+    ASSERT_EQ(::pipe(go), 0);
+    const pid_t exit = ::fork();
+    if (exit == 0) {
+        ::close(go[1]);
+        char byte = 0;
+        if (::read(go[0], &byte, 1) != 1) ::_exit(2);
+        pf::DialogScript script;
+        script.answer(pf::MsgResult::Ok).answer(pf::MsgResult::Ok);
+        exit_backup();
+        std::string told;
+        for (const auto& shown : script.shown()) told += shown.text + "\n";
+        testsupport::write_file(note, told);
+        ::_exit(0);
+    }
+    ::close(go[0]);
+    EXPECT_TRUE(cgroup->add(exit));
+    ASSERT_EQ(::write(go[1], "g", 1), 1);
+    ::close(go[1]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(exit, &status, 0), exit);
+    EXPECT_TRUE(WIFEXITED(status)) << "killed by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(cgroup->oom_kills(), 0u);
+    EXPECT_EQ(fs::exists(note) ? testsupport::read_file(note) : "ended without a word", "");
+    const fs::path backup = backup_root() / "20100115";
+    ASSERT_TRUE(holds_backup(backup));
+    EXPECT_EQ(sql(backup / "DATA.mdb", "SELECT count(*), sum(DNO) FROM T_URIAGE;"), slips);
+    EXPECT_LT(fs::file_size(data), 45'000'000u) << "compacted";
+    EXPECT_EQ(sql(data, "SELECT count(*), sum(DNO) FROM T_URIAGE;"), slips);
+}
+
+// A live file the shop made read-only is backed up and left as it is, and
+// the shop is told that it was not compacted, and why; the others are
+// compacted without a word about them.
+TEST_F(Shutdown, AReadOnlyLiveFileIsBackedUpLeftAsItIsAndNamed) {
+    const fs::path base = pf / "DataBase";
+    for (const char* db : {"DATA.mdb", "OldDATA.mdb", "JFTD.mdb"}) leave_free_pages(base / db);
+    fs::permissions(base / "DATA.mdb", fs::perms(0444));
+    const std::string before = testsupport::read_file(base / "DATA.mdb");
+    pf::DialogScript script;
+    script.answer(pf::MsgResult::Ok);
+    Backup_Compact(Backup_Folder_Make());
+    fs::permissions(base / "DATA.mdb", fs::perms(0644));
+
+    ASSERT_EQ(script.shown().size(), 1u);
+    EXPECT_EQ(script.shown()[0].text,
+              "データベースを最適化できませんでした。\nデータベースに書き込めません。読み取り専用です。（DATA.mdb）");
+    EXPECT_EQ(testsupport::read_file(base / "DATA.mdb"), before);
+    EXPECT_EQ(free_pages(base / "OldDATA.mdb"), "0\n");
+    EXPECT_TRUE(holds_backup(backup_root() / "20100115"));
+    EXPECT_FALSE(pf::hourglass_on());
 }
 
 TEST_F(Shutdown, CompactionInsideTheProgramFolderFillsTheBackupAndShrinksTheLiveFiles) {

@@ -17,6 +17,7 @@
 #include "app/core/schema/schema_tables.h"
 #include "app/core/screens/screen_routines.h"
 #include "app/core/tests/question_answers.h"
+#include "app/core/tests/small_disk.h"
 #include "app/online/support_transfer.h"
 #include "app/online/tests/sample_files.h"
 #include "app/online/tests/support_fixture.h"
@@ -288,6 +289,41 @@ TEST_F(SupportTransfer, AFailedDownloadLeavesTheLiveFilesAsTheyWere) {
         EXPECT_EQ(sql(fs::path(Temp_Folder) / "DATA.mdb", "SELECT JName FROM M_SYSTEM;"), "本日のデータ\n");
         fs::remove(ftp_dir / "commands.log");
     }
+}
+
+// The Temp folder on a disk of its own without the room for the download's
+// copies of the shop's files: the shop is told that the disk lacks room
+// and how much, naming that folder (the copies' own names are the live
+// files', which would point at the shop's files), before anything is
+// written there or received; the live files are as they were.
+TEST_F(SupportTransfer, DownloadCopiesThatDoNotFitInTheTempFolderAreToldByThatFolder) {
+    start_mail_server();
+    prepare_download();
+    start_support_server();
+    fs::create_directories(Temp_Folder);
+    const auto before = live_bytes();
+    // This process's connections would hold the files against the child's transfer.
+    Close_Databases();
+    const program_fixture::Small_Disk_Run run =
+        program_fixture::On_Small_Disk(Temp_Folder, 64 << 10, root.path(), [&]() -> std::string {
+            pf::DialogScript script;
+            user(script);
+            download();
+            if (seen_titles() != std::vector<std::string>{"重要！！！", "Download_Box", "最終確認", "error"})
+                return "shown: " + ::testing::PrintToString(seen_titles());
+            const std::string& text = seen[3].text;
+            std::string faults;
+            for (const std::string part : {"ディスクの空き容量が足りません。（Temp）", "あと ", " MB 必要です。"})
+                if (text.find(part) == std::string::npos) faults += "the message lacks " + part + ": " + text + "\n";
+            if (text.find("（DATA.mdb）") != std::string::npos) faults += "DATA.mdb is named: " + text + "\n";
+            if (!fs::is_empty(Temp_Folder)) faults += "written into Temp\n";
+            if (ftp_commands().find("RETR") != std::string::npos) faults += "received\n";
+            return faults;
+        });
+    if (!run.namespace_allowed) GTEST_SKIP() << "no mount namespace of its own here";
+    EXPECT_EQ(run.faults, "");
+    EXPECT_EQ(live_bytes(), before);
+    EXPECT_TRUE(database_folder().empty()) << ::testing::PrintToString(database_folder());
 }
 
 // A slip as the entry screen saves it: an own-shop sale of one line with

@@ -124,15 +124,20 @@ TEST_F(ManualBackupTest, AFailedCopyLeavesNoHalfFileUnderADatabasesName) {
 
 // The database folder as the installer lays it out, on a small disk of its
 // own. A backup onto a roomy medium is made while that disk has room for a
-// fifth of the shop's files, and writes nothing there. A medium without
-// the room the backup takes is told with its folder and the MB missing,
-// before anything is written onto it; the database disk is not written.
+// fifth of the shop's files, and writes nothing there: the copies are made
+// on the medium, and compacted there when a third of the slips were
+// deleted. A medium without the room the backup takes is told with its
+// folder and the MB missing, before anything is written onto it; the
+// database disk is not written.
 TEST_F(ManualBackupTest, ABackupNeedsRoomOnlyOnItsMediumAndIsToldWhatItLacks) {
     struct Case {
         const char* name;
         bool small_medium;
+        bool slips_deleted;  // DATA.mdb worth compacting
     };
-    const Case cases[] = {{"a roomy medium, the database disk short", false}, {"a medium with little room", true}};
+    const Case cases[] = {{"a roomy medium, the database disk short", false, false},
+                          {"a roomy medium, the database disk short, a database worth compacting", false, true},
+                          {"a medium with little room", true, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Close_Databases();
@@ -143,6 +148,7 @@ TEST_F(ManualBackupTest, ABackupNeedsRoomOnlyOnItsMediumAndIsToldWhatItLacks) {
                     "INSERT INTO M_TODOKE (TDCD, TDNAME) VALUES (1, '花子');"
                     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000)"
                     " INSERT INTO T_URIAGE (DNO, BIKO) SELECT 3000000 + i, hex(randomblob(500)) FROM n;");
+                if (c.slips_deleted) data_sql("DELETE FROM T_URIAGE WHERE DNO % 3 = 0;");
                 const fs::path base = data_mdb().parent_path();
                 const std::uintmax_t files = fs::file_size(data_mdb()) + fs::file_size(old_mdb());
                 testsupport::write_file(base / "other files",
@@ -156,6 +162,8 @@ TEST_F(ManualBackupTest, ABackupNeedsRoomOnlyOnItsMediumAndIsToldWhatItLacks) {
                     if (listing(dated()) != Lines{"DATA.mdb", "OldDATA.mdb"}) fault("not the two copies");
                     for (const char* name : {"DATA.mdb", "OldDATA.mdb"})
                         if (dump(dated() / name) != dump(base / name)) fault(std::string(name) + " differs");
+                    if (c.slips_deleted && fs::file_size(dated() / "DATA.mdb") > fs::file_size(data_mdb()) * 4 / 5)
+                        fault("the copy of DATA.mdb is not compacted");
                 } else {
                     // The medium has room for half the two files.
                     const fs::path small = scratch.path() / "stick";

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -14,6 +16,7 @@
 #include <sstream>
 
 #include "platform/db/database.h"
+#include "platform/db/lock_holder.h"
 #include "platform/db/snapshot.h"
 #include "test_support.h"
 #include "testsupport/killed_at_step.h"
@@ -65,15 +68,17 @@ bool flip_middle_byte(const fs::path& file) {
     return flipped;
 }
 
-// Worked in memory, or on the source's disk or the copy's when memory is
-// short: the same compacted copy, and nothing left behind.
+// Made in the copy's folder, beside the source or in a work folder: the
+// same compacted copy, and nothing left behind.
 TEST(Snapshot, PutsACompactedCopyElsewhereAndOnlyReadsTheSource) {
     struct Case {
         const char* name;
-        std::optional<std::uintmax_t> memory;
+        bool target_known;  // the copy made in its target's folder
         bool work_beside_the_copy;
     };
-    const Case cases[] = {{"in memory", {}, false}, {"beside the source", 0, false}, {"beside the copy", 0, true}};
+    const Case cases[] = {{"in the copy's folder", true, false},
+                          {"beside the source", false, false},
+                          {"in a work folder beside the copy", false, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir dir, elsewhere;
@@ -82,7 +87,7 @@ TEST(Snapshot, PutsACompactedCopyElsewhereAndOnlyReadsTheSource) {
         const std::string bytes = testsupport::read_file(file);
         std::ofstream(copy, std::ios::binary) << "an older copy";
         Snapshot::Options options;
-        options.memory = c.memory;
+        if (c.target_known) options.targets = {copy};
         if (c.work_beside_the_copy) options.work_folder = elsewhere.path();
         {
             Database in_use(file);  // the shop may be working meanwhile
@@ -97,6 +102,56 @@ TEST(Snapshot, PutsACompactedCopyElsewhereAndOnlyReadsTheSource) {
         EXPECT_LT(fs::file_size(copy), bytes.size() * 2 / 3);
         EXPECT_EQ(elsewhere.listing(), std::vector<std::string>{"DATA.mdb"});
         EXPECT_EQ(files_in(dir), std::vector<std::string>{"DATA.mdb"}) << "nothing left beside the source";
+    }
+}
+
+// A file whose rows are packed in its pages (saved in order, nothing
+// deleted) has nothing worth compacting: its copy is the file as it is,
+// page for page, and the file is not replaced. One with a few rows deleted
+// here and there is no different; one with a third of its rows gone is
+// compacted.
+TEST(Snapshot, OnlyACopyThatCompactingShrinksEnoughIsCompacted) {
+    struct Case {
+        const char* name;
+        const char* deleted;  // which rows go
+        bool compacted;
+    };
+    const Case cases[] = {{"nothing deleted", "0", false},
+                          {"one row in twenty deleted", "ID % 20 = 0", false},
+                          {"a third of the rows deleted", "ID % 3 = 0", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir, elsewhere;
+        const fs::path file = dir / "DATA.mdb", copy = elsewhere / "DATA.mdb";
+        sqlite_cli(file,
+                   "CREATE TABLE T (ID INTEGER PRIMARY KEY, V BLOB);"
+                   "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 3000)"
+                   " INSERT INTO T SELECT x, randomblob(1000) FROM c;"
+                   "DELETE FROM T WHERE " +
+                       std::string(c.deleted) + ";");
+        const std::string bytes = testsupport::read_file(file), rows = fingerprint(file);
+        Snapshot::Options options;
+        options.targets = {copy};
+        options.replacing = true;
+        Snapshot::Replaced done;
+        {
+            Snapshot snapshot({file}, options);
+            snapshot.put_copies({copy});
+            done = snapshot.replace_sources();
+        }
+        EXPECT_EQ(fingerprint(copy), rows);
+        EXPECT_EQ(sqlite_cli(copy, "PRAGMA integrity_check"), "ok\n");
+        if (c.compacted) {
+            EXPECT_EQ(done.compacted, std::vector<fs::path>{file});
+            EXPECT_LT(fs::file_size(copy), bytes.size() * 3 / 4);
+            EXPECT_EQ(testsupport::read_file(file), testsupport::read_file(copy));
+        } else {
+            EXPECT_EQ(done.compact_already, std::vector<fs::path>{file});
+            EXPECT_EQ(testsupport::read_file(copy), bytes) << "the file as it is";
+            EXPECT_EQ(testsupport::read_file(file), bytes) << "not replaced";
+        }
+        EXPECT_EQ(files_in(dir), std::vector<std::string>{"DATA.mdb"});
+        EXPECT_EQ(elsewhere.listing(), std::vector<std::string>{"DATA.mdb"});
     }
 }
 
@@ -244,25 +299,19 @@ TEST(Snapshot, ACopyItsDiskDamagedIsFoundAndNoneIsPutInPlace) {
 // The room a snapshot is told it takes, disk by disk, before it writes
 // anything there, beside what its files do take there at the most, looked
 // at after every step it takes (a file appears or grows only by a step):
-// never less. Worked in memory, the room is known to the block; worked on
-// a disk (memory short), a compacted copy is counted as large as the pages
-// its source uses. The copies on the sources' disk or on one of their own,
-// the work done on either, the sources replaced or kept: each case on
-// small disks of its own.
+// never less, and never more than one more file than it takes. The copies
+// on the sources' disk or on one of their own, the sources replaced or
+// kept: each case on small disks of its own.
 TEST(Snapshot, TheRoomItIsToldIsTheMostItTakesOnEachDisk) {
     struct Case {
         const char* name;
         bool copies_elsewhere;  // the targets on a disk of their own
-        bool work_there;        // the plain and compacted copies made on the targets' disk
         bool replacing;
-        std::optional<std::uintmax_t> memory;
     };
     const Case cases[] = {
-        {"one disk, worked in memory, the sources replaced", false, false, true, {}},
-        {"one disk, worked on it, the sources replaced", false, false, true, 0},
-        {"two disks, worked on the sources' disk, the sources replaced", true, false, true, 0},
-        {"two disks, worked on the copies' disk, the sources kept", true, true, false, 0},
-        {"two disks, worked in memory, the sources replaced", true, false, true, {}},
+        {"one disk, the sources replaced", false, true},
+        {"two disks, the sources replaced", true, true},
+        {"two disks, the sources kept", true, false},
     };
     // What one file beside the count may take on a disk: the count gives
     // each file one block for its own records, which a small disk in
@@ -270,7 +319,6 @@ TEST(Snapshot, TheRoomItIsToldIsTheMostItTakesOnEachDisk) {
     constexpr std::uintmax_t Slack = 8 * 4096;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const bool worked_in_memory = !c.memory.has_value();
         TempDir sources_disk, copies_disk, notes;
         const fs::path told_note = notes / "told", faults_note = notes / "faults";
         const pid_t child = ::fork();
@@ -281,6 +329,7 @@ TEST(Snapshot, TheRoomItIsToldIsTheMostItTakesOnEachDisk) {
             const fs::path data = sources_disk / "DATA.mdb", old = sources_disk / "OldDATA.mdb";
             make_holey_file(data, 3000, 1000);
             make_holey_file(old, 1000, 1000);
+            const std::uintmax_t largest = fs::file_size(data);
             const fs::path copies = (c.copies_elsewhere ? copies_disk.path() : sources_disk.path()) / "copies";
             fs::create_directories(copies);
             const auto used = [](const fs::path& disk) {
@@ -295,8 +344,6 @@ TEST(Snapshot, TheRoomItIsToldIsTheMostItTakesOnEachDisk) {
             Snapshot::Options options;
             options.targets = {copies / "DATA.mdb", copies / "OldDATA.mdb"};
             options.replacing = c.replacing;
-            options.memory = c.memory;
-            if (c.work_there) options.work_folder = copies;
             options.room = [&](const std::vector<DiskRoom>& told) {
                 std::string lines;
                 for (const DiskRoom& disk : told)
@@ -326,7 +373,7 @@ TEST(Snapshot, TheRoomItIsToldIsTheMostItTakesOnEachDisk) {
                 const std::string disk = d == 0 ? "the sources' disk" : "the copies' disk";
                 if (taken > room)
                     faults += disk + ": took " + std::to_string(taken) + ", told " + std::to_string(room) + "\n";
-                if (worked_in_memory && room > taken + Slack)
+                if (room > taken + largest + Slack)
                     faults += disk + ": told " + std::to_string(room) + ", took " + std::to_string(taken) + "\n";
             }
             testsupport::write_file(faults_note, faults);
@@ -337,6 +384,136 @@ TEST(Snapshot, TheRoomItIsToldIsTheMostItTakesOnEachDisk) {
         ASSERT_EQ(status, 0);
         EXPECT_EQ(testsupport::read_file(faults_note), "");
     }
+}
+
+// A file larger than the memory the snapshot may take, copied on a small
+// disk of its own, step by step: at every step after which the disk holds
+// more than before (a copy written), the snapshot holds no lock on the
+// file, so another program may commit then. It holds one only while it
+// reads a range of the file.
+TEST(Snapshot, NobodyIsHeldOutWhileACopyIsWrittenToItsDisk) {
+    TempDir disk, notes;
+    int status = 0;
+    const std::optional<std::string> faults = testsupport::forked_findings(
+        notes / "faults",
+        [&]() -> std::string {
+            if (!testsupport::see_small_disk(disk.path(), 64 << 20)) ::_exit(testsupport::No_Namespace);
+            const fs::path file = disk / "DATA.mdb";
+            make_holey_file(file, 8000, 1000);
+            const auto used = [&] {
+                struct statvfs st {};
+                ::statvfs(disk.path().c_str(), &st);
+                return static_cast<std::uintmax_t>(st.f_blocks - st.f_bfree) * st.f_frsize;
+            };
+            std::uintmax_t last = used();
+            int growing = 0, growing_while_locked = 0;
+            Snapshot::Options options;
+            options.memory = 4 << 20;
+            const testsupport::StepOutcome run = testsupport::run_traced([&] { Snapshot snapshot({file}, options); },
+                                                                         [&](int) {
+                                                                             const std::uintmax_t now = used();
+                                                                             if (now > last) {
+                                                                                 ++growing;
+                                                                                 if (lock_holder(file))
+                                                                                     ++growing_while_locked;
+                                                                             }
+                                                                             last = now;
+                                                                             return testsupport::AtStop::Go_On;
+                                                                         });
+            if (run == testsupport::StepOutcome::Unavailable) ::_exit(testsupport::No_Namespace);
+            if (run != testsupport::StepOutcome::Ended) return "the snapshot failed";
+            if (growing == 0) return "nothing was written";
+            return growing_while_locked == 0 ? ""
+                                             : std::to_string(growing_while_locked) + " of " + std::to_string(growing) +
+                                                   " steps that wrote held the file";
+        },
+        &status);
+    if (status == testsupport::No_Namespace) GTEST_SKIP() << "no mount namespace or tracing here";
+    EXPECT_EQ(faults.value_or("ended without a word"), "");
+}
+
+// With less memory than the smallest window it works in, a snapshot
+// writes nothing and fails as short of memory.
+TEST(Snapshot, TooLittleMemoryIsToldBeforeAnythingIsWritten) {
+    TempDir dir, elsewhere;
+    const fs::path file = dir / "DATA.mdb";
+    make_holey_file(file, 2000, 1000);
+    Snapshot::Options options;
+    options.targets = {elsewhere / "DATA.mdb"};
+    options.memory = 64 << 10;
+    try {
+        Snapshot snapshot({file}, options);
+        snapshot.put_copies(options.targets);
+        ADD_FAILURE() << "a snapshot was made";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.code(), SQLITE_NOMEM) << e.what();
+    }
+    EXPECT_TRUE(elsewhere.listing().empty());
+    EXPECT_EQ(files_in(dir), std::vector<std::string>{"DATA.mdb"});
+}
+
+// Another terminal's program was killed in the middle of a save in a
+// folder this terminal's user may not write: nothing here can roll the
+// save back (its journal cannot be deleted), and the failure is that the
+// file cannot be written, not a disk that failed.
+TEST(Snapshot, ASaveCutOffInAFolderNobodyHereMayWriteIsToldAsReadOnly) {
+    if (::geteuid() != 0) GTEST_SKIP() << "the test becomes another user to be refused the folder";
+    TempDir dir, notes;
+    const fs::path file = dir / "DATA.mdb", journal = dir / "DATA.mdb-journal";
+    make_holey_file(file, 200, 1000);
+    const pid_t saver = ::fork();
+    if (saver == 0) {
+        Database db(file);
+        db.execute("PRAGMA cache_size = 2");
+        auto save = db.begin(TxMode::Immediate);
+        db.execute(
+            "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 500)"
+            " INSERT INTO T (V) SELECT randomblob(3000) FROM c");
+        ::kill(::getpid(), SIGKILL);
+    }
+    testsupport::exit_code_of(saver);
+    ASSERT_GT(fs::file_size(journal), 0u) << "the killed save left its journal";
+    constexpr uid_t Nobody = 65534;
+    ASSERT_EQ(::chown(file.c_str(), Nobody, Nobody), 0);
+    ASSERT_EQ(::chown(journal.c_str(), Nobody, Nobody), 0);
+    fs::permissions(dir.path(), fs::perms(0555));
+    fs::permissions(notes.path(), fs::perms(0777));
+    const std::optional<std::string> told = testsupport::forked_findings(notes / "told", [&]() -> std::string {
+        if (::setgid(Nobody) != 0 || ::setuid(Nobody) != 0) return "cannot become another user";
+        try {
+            Snapshot snapshot({file});
+            return "the snapshot was taken";
+        } catch (const DbError& e) {
+            return "code " + std::to_string(e.code()) + ", " + e.file().filename().string();
+        }
+    });
+    fs::permissions(dir.path(), fs::perms(0700));
+    EXPECT_EQ(told.value_or("nothing told"), "code " + std::to_string(SQLITE_READONLY) + ", DATA.mdb");
+    EXPECT_GT(fs::file_size(journal), 0u) << "the journal stays for someone who may roll it back";
+}
+
+// A source the shop made read-only keeps its bytes: its copy is made
+// (compacted), the file itself is not replaced.
+TEST(Snapshot, ASourceNobodyMayWriteIsNotReplaced) {
+    TempDir dir, elsewhere;
+    const fs::path file = dir / "DATA.mdb", copy = elsewhere / "DATA.mdb";
+    make_holey_file(file, 2000, 1000);
+    fs::permissions(file, fs::perms(0444));
+    const std::string bytes = testsupport::read_file(file);
+    Snapshot::Options options;
+    options.targets = {copy};
+    options.replacing = true;
+    Snapshot::Replaced done;
+    {
+        Snapshot snapshot({file}, options);
+        snapshot.put_copies({copy});
+        done = snapshot.replace_sources();
+    }
+    EXPECT_TRUE(done.compacted.empty());
+    EXPECT_EQ(done.read_only, std::vector<fs::path>{file});
+    EXPECT_EQ(testsupport::read_file(file), bytes);
+    EXPECT_EQ(fingerprint(copy), fingerprint(file));
+    EXPECT_LT(fs::file_size(copy), bytes.size() * 2 / 3);
 }
 
 }  // namespace
