@@ -1,8 +1,6 @@
 #include "platform/db/snapshot.h"
 
-#include <fcntl.h>
 #include <sqlite3.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +15,7 @@
 #include "platform/db/free_space.h"
 #include "platform/db/memory_room.h"
 #include "platform/db/sqlite_file.h"
+#include "platform/lock/folder_lock.h"
 #include "platform/lock/held_copy.h"
 #include "platform/lock/process_tag.h"
 #include "platform/log/log.h"
@@ -312,29 +311,26 @@ void Snapshot::put_copies(const std::vector<fs::path>& targets) {
         if (!copies_[i].moment.prints.match_on_disk(copies_[i].made->path(), targets[i]))
             throw DbError("the copy read back from its disk is not what was written", targets[i], {}, SQLITE_IOERR);
 
-    std::vector<std::pair<fs::path, int>> folders;
-    for (const fs::path& target : targets) {
-        const fs::path folder = fs::absolute(target).parent_path();
-        if (std::any_of(folders.begin(), folders.end(), [&](const auto& f) { return f.first == folder; })) continue;
-        const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0 || ::flock(fd, LOCK_EX) != 0)
-            log_line("the folder " + folder.string() + " was not locked: " + errno_text(errno));
-        folders.emplace_back(folder, fd);
-    }
-    const auto unlock = [&] {
-        for (const auto& f : folders)
-            if (f.second >= 0) ::close(f.second);
-    };
-    for (std::size_t i = 0; i < copies_.size(); ++i) {
-        try {
-            copies_[i].made->rename_over(targets[i]);
-        } catch (const fs::filesystem_error& e) {
-            unlock();
-            throw file_error("cannot put the copy in place as " + targets[i].string(), targets[i], e.code());
+    std::vector<fs::path> folders;
+    {
+        std::vector<lock::FolderLock> locks;
+        for (const fs::path& target : targets) {
+            const fs::path folder = fs::absolute(target).parent_path();
+            if (std::find(folders.begin(), folders.end(), folder) != folders.end()) continue;
+            folders.push_back(folder);
+            const lock::FolderLock& locked = locks.emplace_back(folder);
+            if (!locked.locked())
+                log_line("the folder " + folder.string() + " was not locked: " + locked.error().message());
+        }
+        for (std::size_t i = 0; i < copies_.size(); ++i) {
+            try {
+                copies_[i].made->rename_over(targets[i]);
+            } catch (const fs::filesystem_error& e) {
+                throw file_error("cannot put the copy in place as " + targets[i].string(), targets[i], e.code());
+            }
         }
     }
-    unlock();
-    for (const auto& f : folders) sync_folder(f.first);
+    for (const fs::path& folder : folders) sync_folder(folder);
     targets_ = targets;
 }
 

@@ -1,16 +1,11 @@
 #include "app/core/program/backup_room_claim.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <fstream>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "platform/lock/folder_lock.h"
 #include "platform/lock/process_tag.h"
 #include "platform/log/log.h"
 
@@ -24,28 +19,6 @@ namespace {
 constexpr const char* Claim_Prefix = ".room";
 
 void log_line(const std::string& text) { platform::log::write("backup_room", text); }
-
-// The root locked for as long as this lives: closing the descriptor lets
-// the lock go.
-class Root_Lock {
-public:
-    explicit Root_Lock(const fs::path& root) : fd_(::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
-        int rc = -1;
-        if (fd_ >= 0)
-            while ((rc = ::flock(fd_, LOCK_EX)) != 0 && errno == EINTR) {}
-        if (rc != 0)
-            log_line("the backup root " + root.string() +
-                     " was not locked; the room is counted as if no other exit ran: " + std::strerror(errno));
-    }
-    ~Root_Lock() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Root_Lock(const Root_Lock&) = delete;
-    Root_Lock& operator=(const Root_Lock&) = delete;
-
-private:
-    int fd_;
-};
 
 // A disk and the bytes an exit claimed on it.
 struct Claimed {
@@ -85,7 +58,10 @@ void Backup_Room_Claims_Tidy(const fs::path& root) { claims_of_others(root); }
 
 Backup_Room_Claim::Backup_Room_Claim(const fs::path& root, std::vector<platform::db::DiskRoom> disks,
                                      const std::function<void(const std::vector<platform::db::DiskRoom>&)>& make_room) {
-    const Root_Lock locked(root);
+    const lock::FolderLock locked(root);
+    if (!locked.locked())
+        log_line("the backup root " + root.string() +
+                 " was not locked; the room is counted as if no other exit ran: " + locked.error().message());
     const std::vector<Claimed> others_claims = claims_of_others(root);
     std::string claim;
     for (platform::db::DiskRoom& disk : disks) {
