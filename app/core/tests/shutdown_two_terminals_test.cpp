@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -282,19 +283,17 @@ TEST_F(ExitBesideAnotherTerminal, AMediumRemovedMidBackupIsToldByItsName) {
     EXPECT_TRUE(after == before) << "the live files are as they were";
 }
 
-// The exit killed at every fifth step it takes (some two thousand steps
-// for the shop's three files; every phase is met many times): the live
+// The exit killed at every kind of step it takes (testsupport's
+// cover_steps; some two thousand steps for the shop's three files, some
+// fifty kinds of change: the folders made, the room claimed, each file's
+// held copy made and written, compacted beside it with its journal, the
+// copies renamed into place, the journals and the claim removed): the live
 // files are whole and hold what they held, and the next start clears away
 // what the kill left, but for a dated folder that stays empty (its age
 // protects it) or holds a whole backup.
 TEST_F(ExitBesideAnotherTerminal, AKillAtAnyStepLeavesTheLiveFilesWhole) {
-    int killed = 0;
-    for (int stop = 0;; stop += 5) {
-        SCOPED_TRACE("killed at stop " + std::to_string(stop));
-        const testsupport::StepOutcome run =
-            testsupport::run_killed_at_step(stop, [] { Backup_Compact(Backup_Folder_Make()); });
-        if (run == testsupport::StepOutcome::Unavailable) GTEST_SKIP() << "tracing a child is not allowed here";
-        ASSERT_NE(run, testsupport::StepOutcome::Failed);
+    const auto exit = [] { Backup_Compact(Backup_Folder_Make()); };
+    const auto expect_whole_after_the_next_start = [&] {
         expect_live_files_whole();
         Leftover_Files_Remove();
         std::vector<std::string> left;
@@ -309,10 +308,24 @@ TEST_F(ExitBesideAnotherTerminal, AKillAtAnyStepLeavesTheLiveFilesWhole) {
                 left.push_back(it->path().filename().string());
         EXPECT_EQ(left, std::vector<std::string>{});
         fs::remove_all(backup_root());
-        if (run == testsupport::StepOutcome::Ended) break;
-        ++killed;
+    };
+    // Left alone, traced, to learn its kinds of step.
+    const testsupport::StepCover cover = testsupport::cover_steps(exit);
+    if (cover.outcome == testsupport::StepOutcome::Unavailable) GTEST_SKIP() << "tracing a child is not allowed here";
+    ASSERT_EQ(cover.outcome, testsupport::StepOutcome::Ended);
+    expect_whole_after_the_next_start();
+    std::set<std::string> kinds_killed;
+    for (const testsupport::KillPoint& at : cover.points) {
+        SCOPED_TRACE(at.name());
+        const testsupport::StepOutcome run = testsupport::run_killed_at(at, exit);
+        ASSERT_NE(run, testsupport::StepOutcome::Failed);
+        if (run == testsupport::StepOutcome::Killed) kinds_killed.insert(at.kind);
+        expect_whole_after_the_next_start();
     }
-    EXPECT_GT(killed, 0);
+    RecordProperty("stops", cover.stops);
+    RecordProperty("kinds", cover.kinds);
+    RecordProperty("kills", static_cast<int>(cover.points.size()));
+    EXPECT_EQ(static_cast<int>(kinds_killed.size()), cover.kinds) << "every kind of step met a kill";
 }
 
 }  // namespace
