@@ -90,31 +90,17 @@ TEST(OrdinaryPictures, AreDrawnInEveryBoxAtEveryResolutionOnImagesAndPdfPages) {
     }
 }
 
-// Large drawings as shops get them: an illustration of 3,000 large
-// overlapping shapes and an A4 page of 9,280 bold kanji
-// (tests/make_metafiles.py), each over a whole A4 page at 600 dpi, and the
-// illustration and the badge of 128 circles in a box of 277 × 400 mm, the
-// largest an A3 page holds within margins of 10 mm: drawn on an image and
-// a PDF page, not the placeholder, within what a picture in that box may
-// cost (which grows with the box: the illustration paints its box over
-// some 300 times, which in that box took more than a picture of any box
-// could cost).
-TEST(OrdinaryPictures, LargeDrawingsAreDrawnPageWideAndInTheLargestBoxOfAnA3PageAt600Dpi) {
+// A large drawing in a box of `mm` × `high_mm` at 600 dpi.
+struct LargePicture {
+    std::string path;
+    int mm, high_mm;
+};
+
+// Each drawn on an image and a PDF page, not the placeholder, within what
+// a picture in its box may cost (which grows with the box).
+void ExpectDrawnWithinTheirAllowance(const std::vector<LargePicture>& pictures) {
     gditest::EnsureGuiApplication();
-    const testsupport::TempDir dir("gdi-large-pictures");
-    const testsupport::ProcessResult made =
-        testsupport::run({"/usr/bin/python3", ORVANE_SOURCE_DIR "/platform/gdi/tests/make_metafiles.py",
-                          dir.path().string(), "illustration.emf", "bold-kanji-page.emf"});
-    ASSERT_EQ(made.exit_code, 0) << made.out;
-    const std::string data = std::string(ORVANE_SOURCE_DIR) + "/platform/gdi/tests/data/";
-    const struct {
-        std::string path;
-        int mm, high_mm;
-    } pictures[] = {{(dir.path() / "illustration.emf").string(), 210, 297},
-                    {(dir.path() / "bold-kanji-page.emf").string(), 210, 297},
-                    {(dir.path() / "illustration.emf").string(), 277, 400},
-                    {data + "badge.emf", 277, 400}};
-    for (const auto& p : pictures) {
+    for (const LargePicture& p : pictures) {
         const std::vector<std::uint8_t> bytes = pic::ReadWholeFile(p.path);
         const pic::Metafile metafile = pic::ReadEmf(bytes);
         const double pixels = (p.mm * 600 * 10 / 254) * double(p.high_mm * 600 * 10 / 254);
@@ -129,6 +115,36 @@ TEST(OrdinaryPictures, LargeDrawingsAreDrawnPageWideAndInTheLargestBoxOfAnA3Page
             }
         }
     }
+}
+
+// Large drawings as shops get them (tests/make_metafiles.py: an
+// illustration of 3,000 large overlapping shapes, an A4 page of 9,280 bold
+// kanji), written into `dir`.
+void MakeLargeDrawings(const testsupport::TempDir& dir, const std::vector<std::string>& names) {
+    std::vector<std::string> command{"/usr/bin/python3", ORVANE_SOURCE_DIR "/platform/gdi/tests/make_metafiles.py",
+                                     dir.path().string()};
+    command.insert(command.end(), names.begin(), names.end());
+    const testsupport::ProcessResult made = testsupport::run(command);
+    ASSERT_EQ(made.exit_code, 0) << made.out;
+}
+
+// The illustration and the page of bold kanji, each over a whole A4 page.
+TEST(OrdinaryPictures, LargeDrawingsAreDrawnPageWideAt600Dpi) {
+    const testsupport::TempDir dir("gdi-large-pictures");
+    ASSERT_NO_FATAL_FAILURE(MakeLargeDrawings(dir, {"illustration.emf", "bold-kanji-page.emf"}));
+    ExpectDrawnWithinTheirAllowance({{(dir.path() / "illustration.emf").string(), 210, 297},
+                                     {(dir.path() / "bold-kanji-page.emf").string(), 210, 297}});
+}
+
+// The illustration and the badge of 128 circles in a box of 277 × 400 mm,
+// the largest an A3 page holds within margins of 10 mm: the illustration
+// paints its box over some 300 times, which in that box took more than a
+// picture of any box could cost.
+TEST(OrdinaryPictures, LargeDrawingsAreDrawnInTheLargestBoxOfAnA3PageAt600Dpi) {
+    const testsupport::TempDir dir("gdi-large-pictures");
+    ASSERT_NO_FATAL_FAILURE(MakeLargeDrawings(dir, {"illustration.emf"}));
+    ExpectDrawnWithinTheirAllowance({{(dir.path() / "illustration.emf").string(), 277, 400},
+                                     {std::string(ORVANE_SOURCE_DIR) + "/platform/gdi/tests/data/badge.emf", 277, 400}});
 }
 
 }  // namespace
