@@ -93,6 +93,12 @@ std::string KillPoint::name() const {
     return "killed at stop " + std::to_string(stop) + " (" + kind + ", #" + std::to_string(occurrence + 1) + ")";
 }
 
+std::vector<KillPoint> StepCover::part(int i, int n) const {
+    const std::size_t count = points.size();
+    return {points.begin() + static_cast<std::ptrdiff_t>(count * i / n),
+            points.begin() + static_cast<std::ptrdiff_t>(count * (i + 1) / n)};
+}
+
 StepCover cover_steps(const std::function<void()>& work, const std::function<void()>& prepare, int per_kind) {
     StepKinds kinds;
     std::map<std::string, std::vector<int>> stops_of;  // each kind's stops

@@ -62,6 +62,10 @@ struct StepCover {
     int changes = 0;                            // the stops before a change among them
     int kinds = 0;                              // the kinds of those
     std::vector<KillPoint> points;              // in the order the run met them
+
+    // The `i`-th of `n` runs of consecutive points (0: the first), for a
+    // test split in `n`.
+    std::vector<KillPoint> part(int i, int n) const;
 };
 
 // Runs `work` traced to its end, and gives the points that cover its steps:
