@@ -10,7 +10,6 @@
 #include <map>
 #include <set>
 
-#include "testsupport/step_kind.h"
 
 namespace testsupport {
 
@@ -90,7 +89,7 @@ StepOutcome run_killed_at_step(int stop, const std::function<void()>& work, cons
 }
 
 std::string KillPoint::name() const {
-    return "killed at stop " + std::to_string(stop) + " (" + kind + ", #" + std::to_string(occurrence + 1) + ")";
+    return "stop " + std::to_string(stop) + " (" + kind + ", #" + std::to_string(occurrence + 1) + ")";
 }
 
 std::vector<KillPoint> StepCover::part(int i, int n) const {
@@ -99,8 +98,9 @@ std::vector<KillPoint> StepCover::part(int i, int n) const {
             points.begin() + static_cast<std::ptrdiff_t>(count * (i + 1) / n)};
 }
 
-StepCover cover_steps(const std::function<void()>& work, const std::function<void()>& prepare, int per_kind) {
-    StepKinds kinds;
+StepCover cover_steps(const std::function<void()>& work, const std::function<void()>& prepare, int per_kind,
+                      StepSort sort, const std::string& within) {
+    StepKinds kinds(sort, within);
     std::map<std::string, std::vector<int>> stops_of;  // each kind's stops
     std::vector<std::string> kind_at;                  // each stop's kind
     StepCover cover;
@@ -126,20 +126,49 @@ StepCover cover_steps(const std::function<void()>& work, const std::function<voi
     for (int n = 0; n < cover.stops; ++n) {
         if (kind_at[n].empty()) continue;
         const int occurrence = met[kind_at[n]]++;
-        if (chosen.count(n)) cover.points.push_back({kind_at[n], occurrence, n});
+        if (chosen.count(n)) cover.points.push_back({kind_at[n], occurrence, n, sort, within});
     }
     return cover;
 }
 
+namespace {
+
+// Whether the child stands at `point`, at each stop in turn.
+class PointWatch {
+public:
+    explicit PointWatch(const KillPoint& point) : point_(point), kinds_(point.sort, point.within) {}
+    bool at_point(pid_t child, int stop_signal) {
+        return kinds_.kind_of(child, stop_signal) == point_.kind && met_++ == point_.occurrence;
+    }
+
+private:
+    const KillPoint& point_;
+    StepKinds kinds_;
+    int met_ = 0;
+};
+
+}  // namespace
+
 StepOutcome run_killed_at(const KillPoint& point, const std::function<void()>& work,
                           const std::function<void()>& prepare) {
-    StepKinds kinds;
-    int met = 0;
+    PointWatch watch(point);
     return trace(
         work,
         [&](int, pid_t child, int stop_signal) {
-            return kinds.kind_of(child, stop_signal) == point.kind && met++ == point.occurrence ? AtStop::Kill
-                                                                                                 : AtStop::Go_On;
+            return watch.at_point(child, stop_signal) ? AtStop::Kill : AtStop::Go_On;
+        },
+        prepare);
+}
+
+StepOutcome run_stopped_at(const KillPoint& point, const std::function<void()>& work,
+                           const std::function<void()>& meanwhile, const std::function<void()>& prepare) {
+    PointWatch watch(point);
+    return trace(
+        work,
+        [&](int, pid_t child, int stop_signal) {
+            if (!watch.at_point(child, stop_signal)) return AtStop::Go_On;
+            meanwhile();
+            return AtStop::Let_Run;
         },
         prepare);
 }

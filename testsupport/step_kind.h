@@ -13,6 +13,11 @@
 // the same kinds in the same order (but for a random name without a digit,
 // which these tests' work does not make). (A file written through a shared
 // mapping changes between calls; the programs these tests kill write none.)
+//
+// Another process that runs to its end while the work stands still meets
+// the work where the work looks too: its turn before a read, a stat, a lock
+// is another than before the next change. Those steps count as well then
+// (StepSort::Meetings), kinds named the same way.
 
 #include <sys/types.h>
 
@@ -20,16 +25,33 @@
 
 namespace testsupport {
 
+// The steps told apart.
+enum class StepSort {
+    Changes,   // for a kill: the calls that change what outlives the program
+    Meetings,  // for another process's turn while the work stands still: also
+               // the calls that look at a file (open, stat, read, list), lock
+               // or close it, or read from a peer, in which what the other
+               // did shows
+};
+
 class StepKinds {
 public:
+    // `within`: when not empty, only the calls on files under that folder
+    // (an absolute path) count.
+    explicit StepKinds(StepSort sort = StepSort::Changes, std::string within = {});
+
     // The kind of the stop at which `child` stands (traced with
     // PTRACE_O_TRACESYSGOOD; `stop_signal` is WSTOPSIG of the stop), or ""
-    // when it is not the entry to a call that changes something. Called at
-    // every stop in turn.
+    // when it is not the entry to a call that counts. Called at every stop
+    // in turn.
     std::string kind_of(pid_t child, int stop_signal);
 
 private:
-    std::string before_;  // the change made before this one
+    StepSort sort_;
+    std::string within_;
+    std::string before_;  // the call that counted before this one
+    pid_t child_ = 0;     // the child, and its folder in /proc
+    std::string proc_;
 };
 
 }  // namespace testsupport

@@ -265,7 +265,7 @@ TEST_F(LeftoverFiles, AKilledTwoFileCommitStaysWholeAfterTheCleanUp) {
     check_run(cover.outcome);
     std::set<std::string> kinds_killed;
     for (const testsupport::KillPoint& at : cover.points) {
-        SCOPED_TRACE(at.name());
+        SCOPED_TRACE("killed at " + at.name());
         const testsupport::StepOutcome run = testsupport::run_killed_at(at, commit, changes);
         if (run == testsupport::StepOutcome::Killed) kinds_killed.insert(at.kind);
         check_run(run);

@@ -331,7 +331,7 @@ TEST_P(AKillAtAnyStepOfTheExit, LeavesTheLiveFilesWhole) {
     const std::vector<testsupport::KillPoint> points = cover.part(GetParam(), 3);
     std::set<std::string> kinds, kinds_killed;
     for (const testsupport::KillPoint& at : points) {
-        SCOPED_TRACE(at.name());
+        SCOPED_TRACE("killed at " + at.name());
         kinds.insert(at.kind);
         const testsupport::StepOutcome run = testsupport::run_killed_at(at, exit);
         ASSERT_NE(run, testsupport::StepOutcome::Failed);

@@ -137,7 +137,7 @@ TEST_F(HachuSendKilled, EverySlipTheSiteTookEndsWithItsResultOrRecordedForTheQue
     check_run(cover.outcome);
     std::set<std::string> kinds_killed;
     for (const testsupport::KillPoint& at : cover.points) {
-        SCOPED_TRACE(at.name());
+        SCOPED_TRACE("killed at " + at.name());
         Close_Databases();
         const testsupport::StepOutcome run = testsupport::run_killed_at(at, run_send, open_data);
         if (run == testsupport::StepOutcome::Killed) kinds_killed.insert(at.kind);

@@ -102,6 +102,9 @@ const OneDimensional kOneDimensional[] = {
     {"UpcE", fv::kBarcodeUpcE, "0123456", "01234565", "01234565"},
 };
 
+// Named in a test's parameter by its test's name.
+void PrintTo(const OneDimensional& symbology, std::ostream* out) { *out << symbology.name; }
+
 // A test for each symbology: each draws eight pages and reads every one
 // with two decoders, which on a busy machine takes a while.
 class OneDimensionalCodes : public Codes, public ::testing::WithParamInterface<OneDimensional> {};

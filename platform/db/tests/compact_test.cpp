@@ -204,7 +204,7 @@ TEST(Compact, AKillAtAnyMomentLeavesTheOriginalIntact) {
     expect_original_or_compacted();
     std::set<std::string> kinds_killed;
     for (const testsupport::KillPoint& at : cover.points) {
-        SCOPED_TRACE(at.name());
+        SCOPED_TRACE("killed at " + at.name());
         const testsupport::StepOutcome run = testsupport::run_killed_at(at, compaction);
         ASSERT_NE(run, testsupport::StepOutcome::Failed);
         if (run == testsupport::StepOutcome::Killed) kinds_killed.insert(at.kind);
