@@ -4,8 +4,8 @@
 // leaves compacted copies, returned files with rules of the support desk's
 // own followed by the real start-up and three slips saved, and failures
 // that leave the live files as they were and stop before anything goes out
-// where they must, a download killed during its get cleaned up at the
-// next start.
+// where they must: a full disk told as such, a download killed during its
+// get cleaned up at the next start.
 #include <QLabel>
 #include <QPushButton>
 
@@ -380,6 +380,59 @@ TEST_F(SupportTransfer, WhatADownloadKilledDuringItsGetWroteGoesAtTheNextStart) 
         EXPECT_NE(log.find("kept " + part.string() + ": a running program holds it"), std::string::npos) << log;
         EXPECT_NE(log.find("removed " + part.string()), std::string::npos) << log;
     }
+}
+
+// The database folder on a disk of its own that the download of DATA.mdb
+// fills: the shop is told that the disk lacks room, naming the folder and
+// how many MB the file lacks there, as the download's copies in Temp are
+// told, not that a file cannot be read or written. Nothing is left there,
+// and the live files are as they were.
+TEST_F(SupportTransfer, ADownloadItsDiskHasNoRoomForIsToldByTheFolderAndTheMegabytesMissing) {
+    start_mail_server();
+    prepare_download();
+    start_support_server();
+    const auto before = live_bytes();
+    // This process's connections would hold the files against the child's transfer.
+    Close_Databases();
+    const fs::path folder = Db_Folder;
+    const fs::path kept = root.path() / "database files";
+    fs::create_directories(kept);
+    std::uintmax_t used = 0;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        fs::copy_file(entry.path(), kept / entry.path().filename());
+        used += (entry.file_size() / 4096 + 1) * 4096;
+    }
+    const std::uintmax_t served = fs::file_size(support_root / "Download" / "data12345.mdb");
+    const std::size_t disk = (used + served / 2) / 4096 * 4096;
+    const program_fixture::Small_Disk_Run run =
+        program_fixture::On_Small_Disk(folder, disk, root.path(), [&]() -> std::string {
+            for (const auto& entry : fs::directory_iterator(kept))
+                fs::copy_file(entry.path(), folder / entry.path().filename());
+            pf::DialogScript script;
+            user(script);
+            download();
+            if (seen_titles() != std::vector<std::string>{"重要！！！", "Download_Box", "最終確認", "error"})
+                return "shown: " + ::testing::PrintToString(seen_titles());
+            // The balloon may break its lines at a blank, which then goes.
+            std::string text = seen[3].text;
+            std::erase(text, ' ');
+            const std::string told = "[12075]ディスクの空き容量が足りません。（DataBase）あと", needed = "MB必要です。";
+            const std::size_t unit = text.find(needed);
+            if (text.rfind(told, 0) != 0 || unit == std::string::npos || unit + needed.size() != text.size())
+                return "told: " + seen[3].text;
+            std::string faults;
+            // Enough for the file beside what is free now, and not much more
+            // (MB of a million bytes, rounded up to a tenth; whole blocks).
+            const double missing = static_cast<double>(served) - program_fixture::Free_Room(folder);
+            const double said = std::stod(text.substr(told.size(), unit - told.size())) * 1e6;
+            if (said < missing || said > missing + 1e5 + 3 * 4096)
+                faults += "said " + std::to_string(said) + " bytes missing, " + std::to_string(missing) + " are\n";
+            if (!database_folder().empty()) faults += "left: " + ::testing::PrintToString(database_folder()) + "\n";
+            if (live_bytes() != before) faults += "the live files changed\n";
+            return faults;
+        });
+    if (!run.namespace_allowed) GTEST_SKIP() << "no mount namespace of its own here";
+    EXPECT_EQ(run.faults, "");
 }
 
 // A slip as the entry screen saves it: an own-shop sale of one line with
