@@ -42,7 +42,7 @@ constexpr double kGlyphRow = 2048, kTransformedGlyph = 40000, kRecordGlyph = 800
 constexpr double kFilledGlyph = 150000, kFilledGlyphRow = 6000, kWidenedGlyphRow = 750;
 // Making a font: its glyphs' font; on a PDF page, the fonts it is written
 // in, a bold one's loaded from the files made for them.
-constexpr double kFont = 250000, kBoldPageFont = 2000000;
+constexpr double kFont = 250000, kBoldPageFont = 800000;
 // Making a glyph's outline: per glyph and per point.
 constexpr double kGlyphOutline = 5000, kGlyphOutlinePoint = 400;
 

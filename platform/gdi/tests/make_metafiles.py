@@ -48,6 +48,7 @@ by record so that each field is known:
                  4, 8, 12 and 20 times, a font after another
   turning-bold-text.emf  88,000 bold kanji of 12 units, 40 to a record,
                  each record in a font of its own escapement (1 MB)
+  turning-bold-words.emf  the same, two kanji to a record (1 MB)
   bold-kanji-page.emf  an A4 page of 9,280 bold kanji, 116 lines of 80 in
                  a Mincho face 2.4 mm high (65 KB): an ordinary page
   kanji-page.emf the same page in the regular weight
@@ -295,13 +296,15 @@ def stretched_text_emf(stretches=(200,), height=4, lines=3000):
     return emf(records, handles=1 + len(stretches))
 
 
-def turning_bold_text_emf(lines=2200):
-    """Bold kanji of 12 units, 40 to a record, each record in a font of its
-    own escapement (made, selected, deleted), over the picture."""
+def turning_bold_text_emf(lines=2200, per_record=40):
+    """Bold kanji of 12 units, `per_record` to a record, each record in a
+    font of its own escapement (made, selected, deleted), over the
+    picture."""
     records = black_text()
     for i in range(lines):
-        records += [emf_font(1, -12, weight=700, escapement=(i * 370) % 3600), emf_select(1)]
-        records.append(emf_text(10 + (i * 7) % 500, 5 + (i * 13) % 980, kanji(40, 40 * i), advance=12))
+        records += [emf_font(1, -12, weight=700, escapement=(i * 370 + i // 10) % 3600), emf_select(1)]
+        text = kanji(per_record, per_record * i)
+        records.append(emf_text(10 + (i * 7) % 500, 5 + (i * 13) % 980, text, advance=12))
         records.append(emf_record(40, struct.pack("<I", 1)))
     return emf(records, handles=2)
 
@@ -407,6 +410,7 @@ FILES = {
     "stretched-text.emf": stretched_text_emf,
     "stretched-text-moderate.emf": lambda: stretched_text_emf(stretches=(2, 4, 8, 12, 20), height=12),
     "turning-bold-text.emf": turning_bold_text_emf,
+    "turning-bold-words.emf": lambda: turning_bold_text_emf(lines=4500, per_record=2),
     "bold-kanji-page.emf": kanji_page_emf,
     "kanji-page.emf": lambda: kanji_page_emf(weight=400),
     "illustration.emf": illustration_emf,
