@@ -263,7 +263,8 @@ bool DeviceContext::EachGlyphOutline(const DeviceFont& font, const QVector<quint
                                      const QVector<QPointF>& positions, bool filled, Take take) {
     for (qsizetype i = 0; i < glyphs.size(); ++i) {
         const QPainterPath outline = filled ? font.FilledOutline(glyphs[i]) : font.Outline(glyphs[i]);
-        if (allowance_ && !ChargePaint(GlyphOutlineCost(outline.elementCount()))) return false;
+        if (allowance_ && !ChargePaint(GlyphOutlineCost(outline.elementCount(), filled && font.IsBold())))
+            return false;
         if (!take(glyphs[i], outline, positions[i])) return false;
     }
     return true;

@@ -43,8 +43,9 @@ constexpr double kFilledGlyph = 150000, kFilledGlyphRow = 6000, kWidenedGlyphRow
 // Making a font: its glyphs' font; on a PDF page, the fonts it is written
 // in, a bold one's loaded from the files made for them.
 constexpr double kFont = 250000, kBoldPageFont = 800000;
-// Making a glyph's outline: per glyph and per point.
-constexpr double kGlyphOutline = 5000, kGlyphOutlinePoint = 400;
+// Making a glyph's outline: per glyph and per point; emboldening it
+// (bold_outline.h), per glyph and per point besides.
+constexpr double kGlyphOutline = 5000, kGlyphOutlinePoint = 400, kEmboldened = 50000, kEmboldenedPoint = 1000;
 
 double SolidPixelsWork(double pixels) {
     return kSolidPixel * pixels + (kMemoryPixel - kSolidPixel) * std::max(0.0, pixels - kCachedPixels);
@@ -603,6 +604,8 @@ PaintWork OutlineGlyphsCost(double glyphs, double shown, double points, const Gl
 
 PaintWork FontCost(bool bold) { return {kFont, bold ? kBoldPageFont : kFont}; }
 
-double GlyphOutlineCost(double points) { return kGlyphOutline + kGlyphOutlinePoint * points; }
+double GlyphOutlineCost(double points, bool emboldened) {
+    return kGlyphOutline + kGlyphOutlinePoint * points + (emboldened ? kEmboldened + kEmboldenedPoint * points : 0.0);
+}
 
 }  // namespace platform::gdi

@@ -36,10 +36,11 @@
 //   how many times as wide as tall the glyph is drawn (the rasterizer goes
 //   over a stretched glyph's outline again for every band of its rows that
 //   its cells overflow), and its setting up; making a glyph's outline (to
-//   fill it or to record it into a path) costs by its points; on a PDF
-//   page a glyph costs its recording and its share of the document's
-//   font; making a font for a new size, turn or stretch costs its loading,
-//   and on a PDF page a bold one its fonts' loading from their files;
+//   fill it or to record it into a path) costs by its points, an
+//   emboldened one's several times as much; on a PDF page a glyph costs
+//   its recording and its share of the document's font; making a font
+//   for a new size, turn or stretch costs its loading, and on a PDF page a
+//   bold one its fonts' loading from their files;
 // - a clipping made of a path costs, on images, the rasterizing of its
 //   outline each time it is given to the painter, and then every row a
 //   call paints under it costs by the clipping's crossings in that row;
@@ -120,8 +121,9 @@ PaintWork GlyphsCost(double glyphs, const GlyphShape& shape, const QRectF& clip)
 // them reaching into the clipping (the others cost their setting up; on a
 // PDF page all are recorded as paths).
 PaintWork OutlineGlyphsCost(double glyphs, double shown, double points, const GlyphShape& shape, const QRectF& clip);
-// Making the outline of a glyph of `points` points.
-double GlyphOutlineCost(double points);
+// Making the outline of a glyph of `points` points, `emboldened` for a
+// bold font's filled one.
+double GlyphOutlineCost(double points, bool emboldened);
 // Making a font for a size, turn and stretch: its glyphs' font, and on a
 // PDF page the fonts the page writes it in (made anew from the face's file
 // for a bold one).

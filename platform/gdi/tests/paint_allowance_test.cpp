@@ -349,7 +349,7 @@ TEST(PaintAllowance, TextsInFontsOfNewTurnsAreChargedTheirFontsAndGlyphsMakingAn
         };
         for (const bool pdf : {false, true}) {
             SCOPED_TRACE(std::string(weight == FW_BOLD ? "bold" : "regular") + (pdf ? " on a PDF page" : " on an image"));
-            EXPECT_GT(Charged(texts(true), pdf), 1.5 * Charged(texts(false), pdf));
+            EXPECT_GT(Charged(texts(true), pdf), 1.3 * Charged(texts(false), pdf));
         }
     }
 }
