@@ -38,7 +38,7 @@ constexpr double kClipElement = 850, kClipPair = 25, kClipCrossing = 40, kUnderC
 // outline each time: its setting up, and per row of its em and per square
 // of its widening in each row. On a PDF page, a glyph recorded as text
 // (and its outline written into the document's font).
-constexpr double kGlyphRow = 2048, kTransformedGlyph = 40000, kRecordGlyph = 80000;
+constexpr double kGlyphRow = 2048, kTransformedGlyph = 40000, kRecordGlyph = 120000;
 constexpr double kFilledGlyph = 150000, kFilledGlyphRow = 6000, kWidenedGlyphRow = 750;
 // Making a font: its glyphs' font; on a PDF page, the fonts it is written
 // in, a bold one's loaded from the files made for them.
@@ -591,7 +591,7 @@ GlyphShape GlyphShape::Of(double em, const QTransform& to_painter) {
 }
 
 PaintWork GlyphsCost(double glyphs, const GlyphShape& shape, const QRectF& clip) {
-    const double made = kGlyphRow * std::min(shape.em, std::max(0.0, clip.height())) +
+    const double made = kGlyphRow * std::min(shape.rows, std::max(0.0, clip.height())) +
                         (shape.transformed ? kTransformedGlyph : 0.0);
     return {glyphs * made, kRecordGlyph * glyphs};
 }
