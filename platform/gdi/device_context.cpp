@@ -346,6 +346,7 @@ void DeviceContext::SetPaintAllowance(std::optional<double> work) {
     other_allowance_ = work.value_or(0);
     allowance_spent_ = false;
     bold_images_charged_.clear();
+    fonts_charged_.clear();
 }
 
 bool DeviceContext::ChargePaint(const PaintWork& work) {

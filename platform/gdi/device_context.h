@@ -384,6 +384,8 @@ private:
     // turn of the process reckons the same.
     double BoldImagesToMake(const DeviceFont& font, const QVector<quint32>& glyphs, const QVector<QPointF>& positions,
                             const QTransform& to_device, QRgb colour, const QRectF& visible);
+    // Making `font`, when this allowance has not charged it yet.
+    PaintWork FontMakingWork(const DeviceFont& font);
     bool RecordGlyphs(const DeviceFont& font, const QVector<quint32>& glyphs, const QVector<QPointF>& positions,
                       const QTransform& to_device);
     void RecordOutline(const QPainterPath& device_outline);
@@ -407,6 +409,7 @@ private:
     bool rehearsing_ = false;
     using BoldImage = std::tuple<std::uint64_t, quint32, QRgb, int, int>;
     std::set<BoldImage> bold_images_charged_;  // under the allowance
+    std::set<std::uint64_t> fonts_charged_;    // under the allowance, by their ids
     std::size_t saved_path_points_ = 0;        // of the paths in saved_
 
     // What the painter holds, made again only when the state changed.

@@ -683,12 +683,19 @@ double PlayOnce(DeviceContext& dc, const picture::Metafile& metafile, const Rect
 }  // namespace
 
 double PictureAllowance(double box_pixels) {
-    return std::clamp(kPictureWorkPerPixel * box_pixels, kPictureAllowance, kMostPictureAllowance);
+    // Written so that a box of no sensible size (not a number) counts as
+    // the largest.
+    const double pixels = box_pixels <= kMostPicturePixels ? box_pixels : kMostPicturePixels;
+    return std::max(kPictureAllowance, kPictureWorkPerPixel * pixels);
 }
 
 double PlayMetafile(DeviceContext& dc, const picture::Metafile& metafile, const Rect& dest, int direction) {
+    // The box as far as its sheet can show it: no side longer than the
+    // paper's (a box reaching past the page paints no more than the page).
     const Point a = dc.LPtoDP(Point{dest.left, dest.top}), b = dc.LPtoDP(Point{dest.right, dest.bottom});
-    const double box_pixels = std::abs((double(b.x) - a.x) * (double(b.y) - a.y));
+    const auto side = [](double length, int paper) { return paper > 0 ? std::min(length, double(paper)) : length; };
+    const double box_pixels = side(std::abs(double(b.x) - a.x), dc.GetDeviceCaps(PHYSICALWIDTH)) *
+                              side(std::abs(double(b.y) - a.y), dc.GetDeviceCaps(PHYSICALHEIGHT));
     return PlayMetafile(dc, metafile, dest, direction, PictureAllowance(box_pixels));
 }
 

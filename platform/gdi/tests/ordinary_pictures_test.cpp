@@ -93,13 +93,17 @@ TEST(OrdinaryPictures, AreDrawnInEveryBoxAtEveryResolutionOnImagesAndPdfPages) {
 // Large drawings as shops get them: an illustration of 3,000 large
 // overlapping shapes and an A4 page of 9,280 bold kanji
 // (tests/make_metafiles.py), each over a whole A4 page at 600 dpi, and the
-// illustration and the badge of 128 circles in a box of 277 × 400 mm, the
-// largest an A3 page holds within margins of 10 mm: drawn on an image and
-// a PDF page, not the placeholder, within what a picture in that box may
-// cost (which grows with the box: the illustration paints its box over
-// some 300 times, which in that box took more than a picture of any box
-// could cost).
-TEST(OrdinaryPictures, LargeDrawingsAreDrawnPageWideAndInTheLargestBoxOfAnA3PageAt600Dpi) {
+// illustration and the badge of 128 circles in a box of 277 × 400 mm
+// (an A3 page within margins of 10 mm), on an image and a PDF page; and
+// in the boxes of the paper table's largest sheets, the C size sheet
+// (432 × 559 mm), the D (559 × 864) and the E (864 × 1118), on a PDF page
+// at 600 dpi (whose charge reckons what an image of it would take, and
+// refuses a picture where an image would): drawn, not the placeholder,
+// within what a picture in that box may cost (which grows with the box:
+// the illustration paints its box over some 300 times, which in a box of
+// 420 × 594 mm took more than a picture could cost when the allowance
+// stopped at an A3 page's).
+TEST(OrdinaryPictures, LargeDrawingsAreDrawnPageWideAndInTheBoxesOfTheLargestSheetsAt600Dpi) {
     gditest::EnsureGuiApplication();
     const testsupport::TempDir dir("gdi-large-pictures");
     const testsupport::ProcessResult made =
@@ -107,18 +111,22 @@ TEST(OrdinaryPictures, LargeDrawingsAreDrawnPageWideAndInTheLargestBoxOfAnA3Page
                           dir.path().string(), "illustration.emf", "bold-kanji-page.emf"});
     ASSERT_EQ(made.exit_code, 0) << made.out;
     const std::string data = std::string(ORVANE_SOURCE_DIR) + "/platform/gdi/tests/data/";
+    const std::string illustration = (dir.path() / "illustration.emf").string();
+    const std::string kanji = (dir.path() / "bold-kanji-page.emf").string();
     const struct {
         std::string path;
         int mm, high_mm;
-    } pictures[] = {{(dir.path() / "illustration.emf").string(), 210, 297},
-                    {(dir.path() / "bold-kanji-page.emf").string(), 210, 297},
-                    {(dir.path() / "illustration.emf").string(), 277, 400},
-                    {data + "badge.emf", 277, 400}};
+        bool image;  // drawn on an image too
+    } pictures[] = {{illustration, 210, 297, true}, {kanji, 210, 297, true},          {illustration, 277, 400, true},
+                    {data + "badge.emf", 277, 400, true}, {illustration, 432, 559, false}, {illustration, 559, 864, false},
+                    {illustration, 864, 1118, false}, {data + "badge.emf", 864, 1118, false},
+                    {kanji, 559, 864, false},         {data + "map.wmf", 864, 1118, false}};
     for (const auto& p : pictures) {
         const std::vector<std::uint8_t> bytes = pic::ReadWholeFile(p.path);
-        const pic::Metafile metafile = pic::ReadEmf(bytes);
+        const pic::Metafile metafile = p.path.ends_with(".wmf") ? pic::ReadWmf(bytes) : pic::ReadEmf(bytes);
         const double pixels = (p.mm * 600 * 10 / 254) * double(p.high_mm * 600 * 10 / 254);
         for (const bool pdf : {false, true}) {
+            if (!pdf && !p.image) continue;
             SCOPED_TRACE(p.path + " in " + std::to_string(p.mm) + " × " + std::to_string(p.high_mm) + " mm" +
                          (pdf ? " on a PDF page" : " on an image"));
             Drawn drawn;

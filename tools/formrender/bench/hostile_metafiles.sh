@@ -9,9 +9,11 @@
 # of 60,000 such lines, a clipping of 5,000 teeth over 40,000 small
 # rectangles, an ordinary wide-pen zigzag and a dashed spiral of 5,000
 # points; the kanji of a page written into a path (108,000 and 425,000 of
-# them), 160,000 and 636,000 small bold kanji over one another, an A4 page
-# of 9,280 kanji in the bold and the regular weight, and an illustration of
-# 3,000 large overlapping shapes.
+# them), 160,000 and 636,000 small bold kanji over one another, kanji of
+# fonts stretched 2 to 100 times their width, bold kanji in a font of a new
+# escapement at every text (40 or 2 to a text), an A4 page of 9,280 kanji in
+# the bold and the regular weight, and an illustration of 3,000 large
+# overlapping shapes.
 #
 #   tools/formrender/bench/hostile_metafiles.sh <build folder> [box|page|a3|twenty]
 #
@@ -56,7 +58,8 @@ printf '%-19s %9s | %5s %8s %8s %4s | %5s %8s %8s %4s\n' file bytes exit 'png cp
 : >"$work/empty"
 for name in empty palettes.wmf wide-pen.emf wider-pen.emf wide-pen.wmf wide-pens.emf saved-path.emf \
   page-rects.emf wide-lines.emf wide-polylines.emf clip-comb.emf wide-zigzag.emf dashed-spiral.emf \
-  text-path.emf text-path-large.emf bold-text.emf bold-text-large.emf bold-kanji-page.emf kanji-page.emf \
+  text-path.emf text-path-large.emf bold-text.emf bold-text-large.emf stretched-text.emf \
+  stretched-text-moderate.emf turning-bold-text.emf turning-bold-words.emf bold-kanji-page.emf kanji-page.emf \
   illustration.emf; do
   cp "$work/$name" "$work/picture"
   printf '%-19s %9d | %s | %s\n' "$name" "$(stat -c %s "$work/$name")" \
