@@ -125,6 +125,12 @@ public:
             ++counts_.converted;
         }
         keep();
+        // A converted shop's clerk often sets the opening balances right
+        // soon after the conversion.
+        if (converted_ && chance(0.5)) {
+            edit_opening_balance();
+            keep();
+        }
         const int steps = pick(18, 30);
         for (int i = 0; i < steps; ++i) {
             step(true);
