@@ -62,10 +62,10 @@ using schema::DatabaseFile;
 namespace {
 
 struct Counts {
-    long histories = 0, converted = 0, moments = 0, closes = 0, cancels = 0, cash_slips = 0, late_slips = 0,
-         edits = 0;
+    long histories = 0, converted = 0, moments = 0, closes = 0, cancels = 0, cash_slips = 0, late_slips = 0, edits = 0;
     long one_moment = 0, one_moment_refused = 0;
-    long two_moments = 0, two_moments_refused = 0, taken_credit_differs = 0, taken_cash_differs = 0;
+    long two_moments = 0, two_moments_refused = 0, taken_credit_differs = 0, taken_cash_differs = 0,
+         taken_cash_differs_converted = 0;
     long judge_errors = 0;
     // Cash slips a cancelled close had archived, and those still archived
     // after its cancel, by kind of close and slip.
@@ -102,7 +102,8 @@ public:
         : folder_(folder), rng_(seed), converted_(converted), counts_(counts) {}
 
     void run() {
-        testsupport::use_new_databases(folder_ / "live", {DatabaseFile::Data, DatabaseFile::OldData, DatabaseFile::Temp});
+        testsupport::use_new_databases(folder_ / "live",
+                                       {DatabaseFile::Data, DatabaseFile::OldData, DatabaseFile::Temp});
         start_ = Date{std::chrono::year(2008), std::chrono::month(1 + pick(0, 11)), std::chrono::day(1)};
         today_ = add_days(Add_Months(start_, 1), pick(3, 20));
         set_clock();
@@ -145,10 +146,9 @@ private:
     bool chance(double p) { return std::uniform_real_distribution<double>(0, 1)(rng_) < p; }
 
     void set_clock() {
-        platform::clock::set_now(platform::clock::DateTime{static_cast<int>(today_.year()),
-                                                           static_cast<int>(static_cast<unsigned>(today_.month())),
-                                                           static_cast<int>(static_cast<unsigned>(today_.day())), 10,
-                                                           0, 0});
+        platform::clock::set_now(platform::clock::DateTime{
+            static_cast<int>(today_.year()), static_cast<int>(static_cast<unsigned>(today_.month())),
+            static_cast<int>(static_cast<unsigned>(today_.day())), 10, 0, 0});
     }
 
     Date open_month() const { return First_Of_Month(Add_Months(System_Rec.GTDATE, 1)); }
@@ -161,8 +161,9 @@ private:
         d.execute("INSERT INTO M_SYSTEM (Kno, JName, INSTALL_DATE, GTDATE) VALUES (1, '花の店', ?, ?)",
                   {Date_Sql(Add_Months(start_, 1)), Date_Sql(start_)});
         for (int i = 0; i < 5; ++i) register_customer(false);
-        d.execute("INSERT INTO M_TOKUISAKI (TSCD, TSNAME, KSHOHO, SKHOHO, KZHOHO, SIME, InitZan, ZAN) VALUES "
-                  "(90, '現金客', 0, 0, 0, 99, 0, 0)");
+        d.execute(
+            "INSERT INTO M_TOKUISAKI (TSCD, TSNAME, KSHOHO, SKHOHO, KZHOHO, SIME, InitZan, ZAN) VALUES "
+            "(90, '現金客', 0, 0, 0, 99, 0, 0)");
         // Cash slips of the months before the installation, which the first
         // close archives.
         for (int i = pick(3, 8); i > 0; --i) cash_slip(day_in(Add_Months(start_, -pick(0, 6))));
@@ -182,9 +183,10 @@ private:
         const std::int64_t dno = next_slip_++;
         const std::int64_t total = 100 * pick(5, 80);
         db::Database& d = Data_Db();
-        d.execute("INSERT INTO T_URIAGE (DNO, CNCD, KSHOHO, HTDATE, HINMEI, SHOKEI, TAX, TOTAL, SNO) "
-                  "VALUES (?, ?, ?, ?, '花', ?, ?, ?, 0)",
-                  {dno, customer, std::int64_t{kshoho}, Date_Sql(on), total, total / 21, total});
+        d.execute(
+            "INSERT INTO T_URIAGE (DNO, CNCD, KSHOHO, HTDATE, HINMEI, SHOKEI, TAX, TOTAL, SNO) "
+            "VALUES (?, ?, ?, ?, '花', ?, ?, ?, 0)",
+            {dno, customer, std::int64_t{kshoho}, Date_Sql(on), total, total / 21, total});
         for (int line = 1; line <= pick(1, 2); ++line)
             d.execute("INSERT INTO T_URIAGES (DNO, EDA, SHNAME, SU, TANKA, KIN, KZKBN) VALUES (?, ?, '花', 1, ?, ?, 0)",
                       {dno, std::int64_t{line}, total, total});
@@ -355,9 +357,7 @@ private:
         ++counts_.moments;
     }
 
-    fs::path moment(int n, const char* file) const {
-        return folder_ / "moments" / (std::to_string(n) + "-" + file);
-    }
+    fs::path moment(int n, const char* file) const { return folder_ / "moments" / (std::to_string(n) + "-" + file); }
 
     // The archive's rows as text: its credit rows, and its cash slips.
     std::pair<std::string, std::string> archive_rows(int n) {
@@ -379,13 +379,32 @@ private:
         };
         const std::string credit =
             rows("SELECT * FROM T_URIAGE WHERE KSHOHO IS NOT 0 ORDER BY DNO") +
-            rows("SELECT * FROM T_URIAGES WHERE DNO IN (SELECT DNO FROM T_URIAGE WHERE KSHOHO IS NOT 0) "
-                 "ORDER BY DNO, EDA") +
+            rows(
+                "SELECT * FROM T_URIAGES WHERE DNO IN (SELECT DNO FROM T_URIAGE WHERE KSHOHO IS NOT 0) "
+                "ORDER BY DNO, EDA") +
             rows("SELECT * FROM T_SEIKYU ORDER BY SNO") +
             rows("SELECT TSCD, NYDATE, NYHOHO, KIN, NEBIKI, BIKO, SNO FROM T_NYUKIN ORDER BY 1, 2, 3, 4, 5, 6, 7") +
             rows("SELECT * FROM T_URIKAKE ORDER BY TSCD, GTDATE");
         const std::string cash = rows("SELECT DNO FROM T_URIAGE WHERE KSHOHO = 0 ORDER BY DNO");
         return {credit, cash};
+    }
+
+    // The lines one text has and the other lacks, marked "-" and "+".
+    static std::string differing_lines(const std::string& own, const std::string& other) {
+        const auto split = [](const std::string& text) {
+            std::multiset<std::string> lines;
+            std::size_t at = 0;
+            for (std::size_t end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
+                lines.insert(text.substr(at, end - at));
+            return lines;
+        };
+        const std::multiset<std::string> a = split(own), b = split(other);
+        std::string out;
+        for (const std::string& line : a)
+            if (!b.count(line)) out += "  - " + line + "\n";
+        for (const std::string& line : b)
+            if (!a.count(line)) out += "  + " + line + "\n";
+        return out;
     }
 
     // "" when the pair is taken, else what the shop is told.
@@ -431,8 +450,13 @@ private:
                     ++counts_.two_moments_refused;
                 } else if (archives[d].first != archives[a].first) {
                     ++counts_.taken_credit_differs;
+                    if (std::getenv("PAIR_HISTORY_VERBOSE"))
+                        std::fprintf(stderr, "%s DATA.mdb %d with OldDATA.mdb %d taken:\n%s",
+                                     folder_.filename().c_str(), d, a,
+                                     differing_lines(archives[d].first, archives[a].first).c_str());
                 } else if (archives[d].second != archives[a].second) {
                     ++counts_.taken_cash_differs;
+                    if (converted_) ++counts_.taken_cash_differs_converted;
                 }
             }
     }
@@ -466,17 +490,20 @@ int main(int argc, char** argv) {
     std::printf("cash slips %ld (late %ld), opening balances edited %ld\n", counts.cash_slips, counts.late_slips,
                 counts.edits);
     std::printf("pairs of one moment refused: %ld of %ld\n", counts.one_moment_refused, counts.one_moment);
-    std::printf("pairs of two moments refused: %ld of %ld; taken with other credit rows archived: %ld, "
-                "with other cash slips archived only: %ld\n",
-                counts.two_moments_refused, counts.two_moments, counts.taken_credit_differs,
-                counts.taken_cash_differs);
-    std::printf("cash slips of cancelled closes: %ld; left archived after the cancel: %ld (first closes %ld, late "
-                "%ld, older installation's closes %ld, other %ld)\n",
-                counts.cancelled_slips, counts.left_first + counts.left_late + counts.left_older + counts.left_other,
-                counts.left_first, counts.left_late, counts.left_older, counts.left_other);
-    std::printf("the original window on the same cancels: would leave archived %ld of them, would bring back %ld "
-                "slips of earlier closes\n",
-                counts.window_left, counts.window_extra);
+    std::printf(
+        "pairs of two moments refused: %ld of %ld; taken with other credit rows archived: %ld, "
+        "with other cash slips archived only: %ld (in converted shops %ld)\n",
+        counts.two_moments_refused, counts.two_moments, counts.taken_credit_differs, counts.taken_cash_differs,
+        counts.taken_cash_differs_converted);
+    std::printf(
+        "cash slips of cancelled closes: %ld; left archived after the cancel: %ld (first closes %ld, late "
+        "%ld, older installation's closes %ld, other %ld)\n",
+        counts.cancelled_slips, counts.left_first + counts.left_late + counts.left_older + counts.left_other,
+        counts.left_first, counts.left_late, counts.left_older, counts.left_other);
+    std::printf(
+        "the original window on the same cancels: would leave archived %ld of them, would bring back %ld "
+        "slips of earlier closes\n",
+        counts.window_left, counts.window_extra);
     if (counts.judge_errors) std::printf("judging failed %ld times\n", counts.judge_errors);
     return 0;
 }
