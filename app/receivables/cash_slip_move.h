@@ -5,9 +5,10 @@
 // connection with the archive attached. A close records the slips it moves
 // (T_TUKISIME of DATA.mdb), and its cancel gives back those: a slip entered
 // late with an older date, or one from before the shop's first close, goes
-// with the close that archived it and comes back with its cancel. Columns are named, never taken by
-// position. A slip whose number the other file already holds stops the move
-// (Urikake_Refusal): a copy is never skipped while its original is deleted.
+// with the close that archived it and comes back with its cancel. Columns
+// are named, never taken by position. A slip whose number the other file
+// already holds stops the move (Urikake_Refusal): a copy is never skipped
+// while its original is deleted.
 
 #include <string>
 
