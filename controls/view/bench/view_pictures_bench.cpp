@@ -38,12 +38,9 @@ double ProcessSeconds() {
 
 // The page of one box, then the page of twenty, as box_form.sh lays them.
 fv::testing::DocumentSpec Boxes(const std::string& picture) {
-    fv::testing::PageSpec one{.number = "1"};
-    one.pictures.push_back({picture, 25, 25, 80, 50});
-    fv::testing::PageSpec twenty{.number = "2"};
-    for (int i = 0; i < 20; ++i) twenty.pictures.push_back({picture, 10 + i % 2 * 100, 10 + i / 2 * 26, 80, 50});
     fv::testing::DocumentSpec spec;
-    spec.pages = {one, twenty};
+    spec.pages = {fv::testing::PageSpec{.number = "1", .pictures = fv::testing::PictureBoxes(picture, 1)},
+                  fv::testing::PageSpec{.number = "2", .pictures = fv::testing::PictureBoxes(picture, 20)}};
     return spec;
 }
 
@@ -89,7 +86,7 @@ int main(int argc, char** argv) {
         const double first = PaintSeconds(view);
         std::vector<double> again;
         for (int run = 0; run < 3; ++run) again.push_back(PaintSeconds(view));
-        const bool told = !control.Frame()->PaneText(0).empty();
+        const bool told = !control.Frame()->PaneText(0).isEmpty();
         std::printf("%2d box(es): first paint %7.2f, repaints %7.2f %7.2f %7.2f, placeholder told: %s\n", boxes,
                     first, again[0], again[1], again[2], told ? "yes" : "no");
         if (const char* out = std::getenv("ORVANE_SCREENSHOT_DIR"))
