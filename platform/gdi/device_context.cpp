@@ -361,6 +361,7 @@ bool DeviceContext::ChargePaint(const PaintWork& work) {
     }
     *allowance_ -= own;
     other_allowance_ -= other;
+    paint_charged_ += own;
     return true;
 }
 

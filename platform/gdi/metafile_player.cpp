@@ -707,4 +707,9 @@ double PlayMetafile(DeviceContext& dc, const picture::Metafile& metafile, const 
     return PlayOnce(dc, metafile, dest, direction, allowance, false);
 }
 
+double RehearseMetafile(DeviceContext& dc, const picture::Metafile& metafile, const Rect& dest, int direction,
+                        double allowance) {
+    return PlayOnce(dc, metafile, dest, direction, allowance, true);
+}
+
 }  // namespace platform::gdi

@@ -66,4 +66,11 @@ double PlayMetafile(DeviceContext& dc, const picture::Metafile& metafile, const 
 double PlayMetafile(DeviceContext& dc, const picture::Metafile& metafile, const Rect& dest, int direction,
                     std::optional<double> allowance);
 
+// Plays the metafile as PlayMetafile does within `allowance`, painting
+// nothing: whether it would be refused (PictureError) and what it would be
+// charged, learnt without drawing it. A screen decides this way, at the
+// resolution a page prints at, what the page's print will draw.
+double RehearseMetafile(DeviceContext& dc, const picture::Metafile& metafile, const Rect& dest, int direction,
+                        double allowance);
+
 }  // namespace platform::gdi
