@@ -16,6 +16,7 @@
 #include "app/core/program/leftover_files.h"
 #include "app/core/program/shutdown.h"
 #include "app/core/program/startup.h"
+#include "logging_terminal.h"
 #include "moving_clerk.h"
 #include "platform/db/database.h"
 #include "platform/forms/dialog_script.h"
@@ -404,6 +405,38 @@ TEST_F(Shutdown, BackupPairsTakenWhileAnotherTerminalMovesSlipsHoldEachSlipOnce)
         EXPECT_EQ(program_fixture::Pair_Faults(folder / "DATA.mdb", folder / "OldDATA.mdb", slips), "");
     }
     EXPECT_EQ(clerk.stop(), "") << "the clerk's moves went through";
+}
+
+// DATA.mdb was turned to write-ahead logging by another program, and
+// another terminal holds it open with 750 saves still in its log: saves
+// that changed slips (pages changed in the log) and saves that added
+// slips (pages beyond the file's end). Each exit backs up without a word a
+// DATA.mdb holding every save, a file of the rollback journal that needs no
+// log; the live file keeps every save once the terminal lets it go.
+// Copied as the rollback journal's files are, the backup held none of the
+// saves, or the exit failed told of a disk fault.
+TEST_F(Shutdown, ABackupOfAFileInWriteAheadLoggingHoldsEverySaveItsLogHolds) {
+    const fs::path data = pf / "DataBase" / "DATA.mdb";
+    for (const auto kind : {program_fixture::Logged_Saves_Kind::Changing_Slips,
+                            program_fixture::Logged_Saves_Kind::New_Slips}) {
+        SCOPED_TRACE(kind == program_fixture::Logged_Saves_Kind::Changing_Slips ? "changing slips" : "new slips");
+        Close_Databases();
+        program_fixture::Logging_Terminal terminal(data, kind, root.path() / "terminal failed");
+        ASSERT_EQ(terminal.saved(), "");
+        ASSERT_GT(fs::file_size(pf / "DataBase" / "DATA.mdb-wal"), 0u) << "the saves lie in the log";
+
+        pf::DialogScript script;
+        exit_backup();
+        for (const auto& shown : script.shown()) ADD_FAILURE() << shown.text;
+        const fs::path backup = backup_root() / backup_entries().back();
+        EXPECT_TRUE(holds_backup(backup));
+        EXPECT_EQ(terminal.faults(backup / "DATA.mdb"), "");
+        EXPECT_EQ(sql(backup / "DATA.mdb", "PRAGMA journal_mode;"), "delete\n");
+        EXPECT_EQ(std::distance(fs::directory_iterator(backup), fs::directory_iterator()), 3) << "no log beside it";
+
+        EXPECT_EQ(terminal.let_go(), "");
+        EXPECT_EQ(terminal.faults(data), "") << "the live file";
+    }
 }
 
 // What failed or killed exits left in the backup root goes at the next

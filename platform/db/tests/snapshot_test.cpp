@@ -158,58 +158,170 @@ TEST(Snapshot, OnlyACopyThatCompactingShrinksEnoughIsCompacted) {
 // Copies taken while another process commits without a pause: each copy
 // gets in between two of its commits, is whole, and holds a state that
 // process committed (no pair half there); the writer's commits wait for the
-// copies and none fails.
+// copies and none fails. The same in write-ahead logging, while
+// checkpoints of every kind carry the log into the file: each copy is read
+// through SQLite as one read transaction sees the file and its log, holds
+// every commit made before it began, and needs no log itself. Copied as
+// the rollback journal's files are, a copy lacked what the log held, or
+// held part of what a checkpoint was writing.
 TEST(Snapshot, ACopyTakenWhileAnotherProcessWritesIsOneCommittedState) {
-    TempDir dir, elsewhere;
-    const fs::path file = dir / "DATA.mdb";
-    sqlite_cli(file,
-               "CREATE TABLE T (G INTEGER, V BLOB); CREATE INDEX T_G ON T (G);"
-               "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 20000)"
-               " INSERT INTO T SELECT -x, randomblob(200) FROM c;");
-    Child writer({probe_path(), "write", file.string()});
-    ASSERT_EQ(writer.read_line(), "writing");
+    for (const bool logged : {false, true}) {
+        SCOPED_TRACE(logged ? "in write-ahead logging, checkpoints running" : "in the rollback journal");
+        TempDir dir, elsewhere;
+        const fs::path file = dir / "DATA.mdb";
+        sqlite_cli(file,
+                   "CREATE TABLE T (G INTEGER, V BLOB); CREATE INDEX T_G ON T (G);"
+                   "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 20000)"
+                   " INSERT INTO T SELECT -x, randomblob(200) FROM c;");
+        Child writer({probe_path(), logged ? "write_logged" : "write", file.string()});
+        ASSERT_EQ(writer.read_line(), "writing");
 
-    for (int i = 0; i < 10; ++i) {
-        SCOPED_TRACE("copy " + std::to_string(i));
-        const fs::path copy = elsewhere / ("DATA" + std::to_string(i) + ".mdb");
-        ASSERT_NO_THROW(Snapshot({file}).put_copies({copy}));
-        EXPECT_EQ(sqlite_cli(copy, "PRAGMA integrity_check"), "ok\n");
-        EXPECT_EQ(
-            sqlite_cli(copy, "SELECT count(*) FROM (SELECT G FROM T WHERE G >= 0 GROUP BY G HAVING count(*) <> 2)"),
-            "0\n");
+        for (int i = 0; i < 10; ++i) {
+            SCOPED_TRACE("copy " + std::to_string(i));
+            const fs::path copy = elsewhere / ("DATA" + std::to_string(i) + ".mdb");
+            // What the writer committed so far: a reader of a file in the
+            // rollback journal would wait long for a gap between its commits.
+            const long committed =
+                logged ? std::stol(sqlite_cli(file, "SELECT count(DISTINCT G) FROM T WHERE G >= 0;")) : 0;
+            ASSERT_NO_THROW(Snapshot({file}).put_copies({copy}));
+            EXPECT_EQ(sqlite_cli(copy, "PRAGMA journal_mode; PRAGMA integrity_check;"), "delete\nok\n");
+            EXPECT_EQ(
+                sqlite_cli(copy, "SELECT count(*) FROM (SELECT G FROM T WHERE G >= 0 GROUP BY G HAVING count(*) <> 2)"),
+                "0\n");
+            EXPECT_GE(std::stol(sqlite_cli(copy, "SELECT count(DISTINCT G) FROM T WHERE G >= 0;")), committed);
+        }
+        writer.close_input();
+        EXPECT_GT(std::stol(writer.read_line()), 10);
+        EXPECT_EQ(writer.wait(), 0);
+        EXPECT_EQ(sqlite_cli(file, "PRAGMA integrity_check"), "ok\n");
+        for (const std::string& name : elsewhere.listing()) EXPECT_TRUE(name.ends_with(".mdb")) << name;
     }
-    writer.close_input();
-    EXPECT_GT(std::stol(writer.read_line()), 10);
-    EXPECT_EQ(writer.wait(), 0);
 }
 
 // Copies of a pair of files taken while another process moves rows from
 // one to the other without a pause, 50 in each transaction over the
-// attached pair: every pair of copies holds each row exactly once.
+// attached pair: every pair of copies holds each row exactly once. The
+// same with one of the two in write-ahead logging (whose commit is seen by
+// its readers before the other file's is done): the moment holds its
+// writers out for the instant it opens its read transaction.
 TEST(Snapshot, APairCopiedWhileAnotherProcessMovesRowsBetweenItHoldsEachRowOnce) {
-    TempDir dir, elsewhere;
-    const fs::path data = dir / "DATA.mdb", old = dir / "OldDATA.mdb";
-    sqlite_cli(data,
-               "CREATE TABLE T (ID INTEGER PRIMARY KEY, V BLOB);"
-               "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 20000)"
-               " INSERT INTO T SELECT x, randomblob(300) FROM c;");
-    sqlite_cli(old, "CREATE TABLE T (ID INTEGER PRIMARY KEY, V BLOB);");
-    Child mover({probe_path(), "move", data.string(), old.string()});
-    ASSERT_EQ(mover.read_line(), "moving");
+    for (const bool logged : {false, true}) {
+        SCOPED_TRACE(logged ? "DATA.mdb in write-ahead logging" : "both in the rollback journal");
+        TempDir dir, elsewhere;
+        const fs::path data = dir / "DATA.mdb", old = dir / "OldDATA.mdb";
+        sqlite_cli(data,
+                   "CREATE TABLE T (ID INTEGER PRIMARY KEY, V BLOB);"
+                   "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 20000)"
+                   " INSERT INTO T SELECT x, randomblob(300) FROM c;");
+        sqlite_cli(old, "CREATE TABLE T (ID INTEGER PRIMARY KEY, V BLOB);");
+        if (logged) {
+            ASSERT_EQ(sqlite_cli(data, "PRAGMA journal_mode = WAL;"), "wal\n");
+        }
+        Child mover({probe_path(), "move", data.string(), old.string()});
+        ASSERT_EQ(mover.read_line(), "moving");
 
-    for (int i = 0; i < 10; ++i) {
-        SCOPED_TRACE("pair " + std::to_string(i));
-        const fs::path copies = elsewhere / std::to_string(i);
-        fs::create_directory(copies);
-        ASSERT_NO_THROW(Snapshot({data, old}).put_copies({copies / "DATA.mdb", copies / "OldDATA.mdb"}));
-        EXPECT_EQ(sqlite_cli(copies / "DATA.mdb", "ATTACH '" + (copies / "OldDATA.mdb").string() +
-                                                      "' AS o; SELECT count(*), count(DISTINCT ID) FROM"
-                                                      " (SELECT ID FROM main.T UNION ALL SELECT ID FROM o.T);"),
-                  "20000|20000\n");
+        for (int i = 0; i < 10; ++i) {
+            SCOPED_TRACE("pair " + std::to_string(i));
+            const fs::path copies = elsewhere / std::to_string(i);
+            fs::create_directory(copies);
+            ASSERT_NO_THROW(Snapshot({data, old}).put_copies({copies / "DATA.mdb", copies / "OldDATA.mdb"}));
+            EXPECT_EQ(sqlite_cli(copies / "DATA.mdb", "ATTACH '" + (copies / "OldDATA.mdb").string() +
+                                                          "' AS o; SELECT count(*), count(DISTINCT ID) FROM"
+                                                          " (SELECT ID FROM main.T UNION ALL SELECT ID FROM o.T);"),
+                      "20000|20000\n");
+        }
+        mover.close_input();
+        EXPECT_GT(std::stol(mover.read_line()), 10);
+        EXPECT_EQ(mover.wait(), 0) << "no move failed";
     }
-    mover.close_input();
-    EXPECT_GT(std::stol(mover.read_line()), 10);
-    EXPECT_EQ(mover.wait(), 0) << "no move failed";
+}
+
+// A file another program turned to write-ahead logging, held open by a
+// terminal whose 750 saves all lie in its log (no checkpoint yet): saves
+// that changed rows already there, and saves that added rows, whose pages
+// lie beyond the file's end. Its copy holds every save, needs no log, and
+// the file itself is not replaced by its compacted copy (a log beside it
+// would be read with it); once the terminal lets go, the file holds every
+// save too. Copied as the rollback journal's files are, the copy held none
+// of them, or failed as if the disk had.
+TEST(Snapshot, AFileInWriteAheadLoggingIsCopiedWithTheSavesItsLogHolds) {
+    for (const char* saves : {"changing", "growing"}) {
+        SCOPED_TRACE(saves);
+        TempDir dir, elsewhere;
+        const fs::path file = dir / "DATA.mdb", copy = elsewhere / "DATA.mdb";
+        make_holey_file(file, 2000, 1000);
+        Child terminal({probe_path(), "save_logged", file.string(), saves});
+        ASSERT_EQ(terminal.read_line(), "saved");
+        ASSERT_GT(fs::file_size(dir / "DATA.mdb-wal"), 0u) << "the saves lie in the log";
+        const std::string rows = fingerprint(file);
+        ASSERT_NE(rows, "") << "read through its log by the sqlite3 program";
+
+        Snapshot::Options options;
+        options.targets = {copy};
+        options.replacing = true;
+        Snapshot::Replaced done;
+        {
+            Snapshot snapshot({file}, options);
+            snapshot.put_copies({copy});
+            done = snapshot.replace_sources();
+        }
+        EXPECT_EQ(sqlite_cli(copy, "PRAGMA journal_mode; PRAGMA integrity_check;"), "delete\nok\n");
+        EXPECT_EQ(fingerprint(copy), rows);
+        EXPECT_EQ(done.logged, std::vector<fs::path>{file});
+        EXPECT_TRUE(done.compacted.empty());
+        EXPECT_EQ(elsewhere.listing(), std::vector<std::string>{"DATA.mdb"});
+
+        terminal.close_input();
+        EXPECT_EQ(terminal.wait(), 0);
+        EXPECT_EQ(sqlite_cli(file, "PRAGMA integrity_check"), "ok\n");
+        EXPECT_EQ(fingerprint(file), rows) << "the file keeps every save";
+    }
+}
+
+// Another program turns the file to write-ahead logging while it is being
+// copied (between two ranges, when the snapshot holds no lock) and saves
+// into its log, holding it open: the copy read as a file of the rollback
+// journal would lack those saves, so the snapshot fails as on a file
+// another program is busy with, and leaves nothing.
+TEST(Snapshot, AFileTurnedToWriteAheadLoggingWhileItIsCopiedIsToldAsBusy) {
+    TempDir dir, elsewhere, notes;
+    const fs::path file = dir / "DATA.mdb", note = notes / "told";
+    make_holey_file(file, 2000, 1000);
+    std::unique_ptr<Child> other;
+    const testsupport::StepOutcome run = testsupport::run_traced(
+        [&] {
+            try {
+                Snapshot::Options options;
+                options.targets = {elsewhere / "DATA.mdb"};
+                options.memory = 1 << 20;  // ranges of a quarter of a megabyte
+                Snapshot snapshot({file}, options);
+                testsupport::write_file(note, "copied");
+            } catch (const DbError& e) {
+                testsupport::write_file(note, std::to_string(static_cast<int>(e.kind())) + " " + e.file().string());
+            }
+        },
+        [&](int) {
+            const auto copy_written = [&] {
+                std::error_code ec;
+                for (const std::string& name : elsewhere.listing())
+                    if (fs::file_size(elsewhere / name, ec) > 0) return true;
+                return false;
+            };
+            if (!other && copy_written() && !lock_holder(file)) {
+                other = std::make_unique<Child>(
+                    std::vector<std::string>{probe_path(), "save_logged", file.string(), "growing"});
+                EXPECT_EQ(other->read_line(), "saved");
+            }
+            return testsupport::AtStop::Go_On;
+        });
+    if (run == testsupport::StepOutcome::Unavailable) GTEST_SKIP() << "tracing a child is not allowed here";
+    ASSERT_EQ(run, testsupport::StepOutcome::Ended);
+    ASSERT_TRUE(other) << "no range was written";
+    EXPECT_EQ(testsupport::read_file(note), std::to_string(static_cast<int>(DbErrorKind::Busy)) + " " + file.string());
+    EXPECT_TRUE(elsewhere.listing().empty());
+    other->close_input();
+    EXPECT_EQ(other->wait(), 0);
+    EXPECT_EQ(sqlite_cli(file, "PRAGMA integrity_check; SELECT count(*) FROM T WHERE ID > 1000000;"), "ok\n750\n");
 }
 
 // A source nobody else has open is replaced by the very copy its backup
