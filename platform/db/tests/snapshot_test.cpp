@@ -9,9 +9,11 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 
@@ -367,45 +369,60 @@ TEST(Snapshot, OnlyASourceNobodyUsesOrWroteSinceTakesItsCompactedCopy) {
 }
 
 // The disk the copies go to spoils one after it was written (a byte of the
-// first copy changes once the second is being written): reading the copies
-// back finds it, the failure names the copy, and no copy is put in place.
+// first copy changes, or its second half is lost, once the second copy is
+// being written): reading the copies back finds it, the failure names the
+// copy, and no copy is put in place.
 TEST(Snapshot, ACopyItsDiskDamagedIsFoundAndNoneIsPutInPlace) {
-    TempDir dir, elsewhere, notes;
-    const fs::path data = dir / "DATA.mdb", old = dir / "OldDATA.mdb";
-    make_holey_file(data, 2000, 1000);
-    make_holey_file(old, 200, 1000);
-    const std::string data_bytes = testsupport::read_file(data), old_bytes = testsupport::read_file(old);
-    const fs::path note = notes / "failure";
-
-    const auto named = [&](const std::string& start) -> std::optional<fs::path> {
-        for (const std::string& name : elsewhere.listing())
-            if (name.starts_with(start)) return elsewhere / name;
-        return std::nullopt;
+    struct Case {
+        const char* name;
+        std::function<bool(const fs::path&)> damage;
     };
-    bool damaged = false;
-    const testsupport::StepOutcome run = testsupport::run_traced(
-        [&] {
-            try {
-                Snapshot({data, old}).put_copies({elsewhere / "DATA.mdb", elsewhere / "OldDATA.mdb"});
-                testsupport::write_file(note, "no failure");
-            } catch (const DbError& e) {
-                testsupport::write_file(note, std::to_string(static_cast<int>(e.kind())) + " " + e.file().string());
-            }
-        },
-        [&](int) {
-            const std::optional<fs::path> first = named("DATA.mdb.copying");
-            if (!damaged && first && named("OldDATA.mdb.copying")) damaged = flip_middle_byte(*first);
-            return testsupport::AtStop::Go_On;
-        });
-    if (run == testsupport::StepOutcome::Unavailable) GTEST_SKIP() << "tracing a child is not allowed here";
-    ASSERT_EQ(run, testsupport::StepOutcome::Ended);
-    ASSERT_TRUE(damaged);
-    EXPECT_EQ(testsupport::read_file(note),
-              std::to_string(static_cast<int>(DbErrorKind::Io)) + " " + (elsewhere / "DATA.mdb").string());
-    EXPECT_TRUE(elsewhere.listing().empty());
-    EXPECT_EQ(testsupport::read_file(data), data_bytes);
-    EXPECT_EQ(testsupport::read_file(old), old_bytes);
-    EXPECT_EQ(files_in(dir), (std::vector<std::string>{"DATA.mdb", "OldDATA.mdb"}));
+    const Case cases[] = {
+        {"a byte turned over", flip_middle_byte},
+        {"cut to half its pages", [](const fs::path& copy) {
+             const std::uintmax_t size = fs::file_size(copy);
+             return size >= 2 * 4096 && ::truncate(copy.c_str(), static_cast<off_t>(size / 2 / 4096 * 4096)) == 0;
+         }}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir, elsewhere, notes;
+        const fs::path data = dir / "DATA.mdb", old = dir / "OldDATA.mdb";
+        make_holey_file(data, 2000, 1000);
+        make_holey_file(old, 200, 1000);
+        const std::string data_bytes = testsupport::read_file(data), old_bytes = testsupport::read_file(old);
+        const fs::path note = notes / "failure";
+
+        const auto named = [&](const std::string& start) -> std::optional<fs::path> {
+            for (const std::string& name : elsewhere.listing())
+                if (name.starts_with(start)) return elsewhere / name;
+            return std::nullopt;
+        };
+        bool damaged = false;
+        const testsupport::StepOutcome run = testsupport::run_traced(
+            [&] {
+                try {
+                    Snapshot({data, old}).put_copies({elsewhere / "DATA.mdb", elsewhere / "OldDATA.mdb"});
+                    testsupport::write_file(note, "no failure");
+                } catch (const DbError& e) {
+                    testsupport::write_file(note,
+                                            std::to_string(static_cast<int>(e.kind())) + " " + e.file().string());
+                }
+            },
+            [&](int) {
+                const std::optional<fs::path> first = named("DATA.mdb.copying");
+                if (!damaged && first && named("OldDATA.mdb.copying")) damaged = c.damage(*first);
+                return testsupport::AtStop::Go_On;
+            });
+        if (run == testsupport::StepOutcome::Unavailable) GTEST_SKIP() << "tracing a child is not allowed here";
+        ASSERT_EQ(run, testsupport::StepOutcome::Ended);
+        ASSERT_TRUE(damaged);
+        EXPECT_EQ(testsupport::read_file(note),
+                  std::to_string(static_cast<int>(DbErrorKind::Io)) + " " + (elsewhere / "DATA.mdb").string());
+        EXPECT_TRUE(elsewhere.listing().empty());
+        EXPECT_EQ(testsupport::read_file(data), data_bytes);
+        EXPECT_EQ(testsupport::read_file(old), old_bytes);
+        EXPECT_EQ(files_in(dir), (std::vector<std::string>{"DATA.mdb", "OldDATA.mdb"}));
+    }
 }
 
 // The room a snapshot is told it takes, disk by disk, before it writes
@@ -542,6 +559,83 @@ TEST(Snapshot, NobodyIsHeldOutWhileACopyIsWrittenToItsDisk) {
         &status);
     if (status == testsupport::No_Namespace) GTEST_SKIP() << "no mount namespace or tracing here";
     EXPECT_EQ(faults.value_or("ended without a word"), "");
+}
+
+// The system call a traced process stands at: its number and first four
+// arguments, as /proc tells them; nothing while it runs or when /proc
+// cannot say.
+struct Syscall {
+    long number = -1;
+    unsigned long long arguments[4] = {};
+};
+std::optional<Syscall> syscall_of(pid_t process) {
+    std::ifstream in("/proc/" + std::to_string(process) + "/syscall");
+    Syscall call;
+    if (!(in >> call.number)) return std::nullopt;
+    for (unsigned long long& argument : call.arguments)
+        if (!(in >> std::hex >> argument)) return std::nullopt;
+    return call;
+}
+
+// A writer that has not committed may already have written part of its
+// change into the file: SQLite spills a change too large for its cache
+// into the file, once no reader holds it, and puts the old pages back if
+// the change is rolled back. Each range of a copy is read under a read
+// lock, so no such page is ever copied: here a writer changes every row
+// in one transaction (in a cache of a few pages) while the snapshot reads
+// a range, and rolls the change back right after the read. Read without
+// the lock, the range held the change that never was, and nothing told
+// (the file's header and size stay as they were).
+TEST(Snapshot, AChangeAWriterHasNotCommittedIsNeverCopied) {
+    TempDir dir, elsewhere, notes;
+    const fs::path file = dir / "DATA.mdb", copy = elsewhere / "DATA.mdb", pid_note = notes / "pid";
+    sqlite_cli(file,
+               "CREATE TABLE T (ID INTEGER PRIMARY KEY, V BLOB);"
+               "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 2000)"
+               " INSERT INTO T SELECT x, randomblob(1000) FROM c;");
+    const std::string rows = fingerprint(file), real = fs::canonical(file).string();
+    sqlite3* writer = nullptr;
+    pid_t traced = 0;     // the snapshot's process
+    int changed_at = -1;  // the stop at which the writer changed the rows
+    bool proc_tells = false;
+    const testsupport::StepOutcome run = testsupport::run_traced(
+        [&] {
+            Snapshot::Options options;
+            options.targets = {copy};
+            Snapshot snapshot({file}, options);
+            snapshot.put_copies({copy});
+        },
+        [&](int stop) {
+            if (changed_at >= 0) {
+                // The read is done: the change goes.
+                if (stop == changed_at + 1) sqlite3_exec(writer, "ROLLBACK", nullptr, nullptr, nullptr);
+                return testsupport::AtStop::Go_On;
+            }
+            if (traced == 0) traced = std::stoi(testsupport::read_file(pid_note));
+            const std::optional<Syscall> call = syscall_of(traced);
+            proc_tells = proc_tells || call;
+            // A range read from the file (more than a page at once) once
+            // the copy is being made.
+            if (!call || call->number != SYS_pread64 || call->arguments[2] <= 4096 || elsewhere.listing().empty())
+                return testsupport::AtStop::Go_On;
+            std::error_code ec;
+            if (fs::read_symlink("/proc/" + std::to_string(traced) + "/fd/" + std::to_string(call->arguments[0]),
+                                 ec) != real)
+                return testsupport::AtStop::Go_On;
+            if (sqlite3_open_v2(file.c_str(), &writer, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) return testsupport::AtStop::Kill;
+            sqlite3_exec(writer, "PRAGMA cache_size = 1; BEGIN IMMEDIATE; UPDATE T SET V = randomblob(1000);", nullptr,
+                         nullptr, nullptr);
+            changed_at = stop;
+            return testsupport::AtStop::Go_On;
+        },
+        [&] { testsupport::write_file(pid_note, std::to_string(::getpid())); });
+    sqlite3_close(writer);
+    if (run == testsupport::StepOutcome::Unavailable) GTEST_SKIP() << "tracing a child is not allowed here";
+    if (!proc_tells) GTEST_SKIP() << "/proc does not tell the system call a process stands at";
+    ASSERT_EQ(run, testsupport::StepOutcome::Ended);
+    ASSERT_GE(changed_at, 0) << "no range was read";
+    EXPECT_EQ(fingerprint(file), rows) << "rolled back";
+    EXPECT_EQ(fingerprint(copy), rows);
 }
 
 // With less memory than the smallest window it works in, a snapshot
