@@ -725,12 +725,13 @@ TEST_F(Shutdown, ADatabaseDiskShortOfRoomWithTheBackupsElsewhereIsToldAndLosesNo
 }
 
 // Two terminals exit at once on the database's disk, which holds the
-// backups too and has room for one exit's work, not for two: the first has
-// counted the room it takes and begun writing into its folder when the
+// backups too and has room for one exit's copies, not for two: the first
+// has counted the room it takes and begun writing into its folder when the
 // second counts its own. The second counts what the first counted on as
 // taken and removes the oldest backups that make room for both; both back
-// up without a word. Each counting as if it were alone, the second took the
-// room the first had counted on, and the first ran out half-way.
+// up without a word. Each counting as if it were alone (the first claiming
+// nothing, or the second not counting the first's claim), the second took
+// the room the first had counted on, and the first ran out half-way.
 TEST_F(Shutdown, TwoExitsAtOnceOnANearlyFullDiskCountTheRoomEachOtherTakes) {
     const fs::path base = pf / "DataBase";
     Close_Databases();
@@ -739,10 +740,10 @@ TEST_F(Shutdown, TwoExitsAtOnceOnANearlyFullDiskCountTheRoomEachOtherTakes) {
             add_slips(base / "DATA.mdb", 2000);
             const std::uintmax_t files = shop_bytes(base);
             const std::vector<std::string> old = make_old_backups(4, base);
-            // Room for one exit's backup and work (about twice the files at
-            // the most), not for two.
+            // Room for one exit's copies (the files: none frees enough to be
+            // compacted) and half as much again, not for two exits' copies.
             testsupport::write_file(base / "other files",
-                                    std::string(program_fixture::Free_Room(base) - files * 12 / 5, 'x'));
+                                    std::string(program_fixture::Free_Room(base) - files * 3 / 2, 'x'));
             const fs::path pid_note = root.path() / "first exit", told_note = root.path() / "first exit told";
             const fs::path first_folder = backup_root() / "20100115";
             std::string second;
