@@ -150,7 +150,7 @@ void CImageRenderer::DrawMetafile(FvImage& picture, const FvObject& shown_by, gd
     const pic::PictureSize pixels = DevicePixels(dc, dest);
     const double allowance = verdict != nullptr
                                  ? verdict->allowance
-                                 : page_.AllowanceFor(gdi::PictureAllowance(double(pixels.Width) * pixels.Height));
+                                 : page_.AllowanceFor(gdi::PictureAllowance(gdi::PictureBoxPixels(dc, box)));
     const std::string version = PictureVersion(picture, path, length) + '\n' + std::to_string(TurnOf(picture));
     if (!(allowance > 0))
         throw pic::PictureError(pic::PictureFailure::kFormat,

@@ -689,14 +689,15 @@ double PictureAllowance(double box_pixels) {
     return std::max(kPictureAllowance, kPictureWorkPerPixel * pixels);
 }
 
-double PlayMetafile(DeviceContext& dc, const picture::Metafile& metafile, const Rect& dest, int direction) {
-    // The box as far as its sheet can show it: no side longer than the
-    // paper's (a box reaching past the page paints no more than the page).
+double PictureBoxPixels(const DeviceContext& dc, const Rect& dest) {
     const Point a = dc.LPtoDP(Point{dest.left, dest.top}), b = dc.LPtoDP(Point{dest.right, dest.bottom});
     const auto side = [](double length, int paper) { return paper > 0 ? std::min(length, double(paper)) : length; };
-    const double box_pixels = side(std::abs(double(b.x) - a.x), dc.GetDeviceCaps(PHYSICALWIDTH)) *
-                              side(std::abs(double(b.y) - a.y), dc.GetDeviceCaps(PHYSICALHEIGHT));
-    return PlayMetafile(dc, metafile, dest, direction, PictureAllowance(box_pixels));
+    return side(std::abs(double(b.x) - a.x), dc.GetDeviceCaps(PHYSICALWIDTH)) *
+           side(std::abs(double(b.y) - a.y), dc.GetDeviceCaps(PHYSICALHEIGHT));
+}
+
+double PlayMetafile(DeviceContext& dc, const picture::Metafile& metafile, const Rect& dest, int direction) {
+    return PlayMetafile(dc, metafile, dest, direction, PictureAllowance(PictureBoxPixels(dc, dest)));
 }
 
 double PlayMetafile(DeviceContext& dc, const picture::Metafile& metafile, const Rect& dest, int direction,

@@ -50,6 +50,10 @@ inline constexpr double kMostPicturePixels =
 // The allowance of a picture whose box covers `box_pixels` device pixels
 // (as many as its sheet shows of it).
 double PictureAllowance(double box_pixels);
+// The device pixels of `dest` (logical coordinates of `dc`) as far as its
+// sheet can show them: no side longer than the paper's, since a box
+// reaching past the page paints no more than the page.
+double PictureBoxPixels(const DeviceContext& dc, const Rect& dest);
 
 // Plays the metafile into `dest` (logical coordinates of `dc`; its
 // orientation does not matter) turned by `direction` (1 upright, 2 a
