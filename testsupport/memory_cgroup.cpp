@@ -2,15 +2,16 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <thread>
-
-#include "platform/db/memory_room.h"
+#include <vector>
 
 namespace testsupport {
 
@@ -40,6 +41,63 @@ std::uintmax_t keyed_value(const fs::path& file, const std::string& name) {
     return 0;
 }
 
+std::vector<std::string> split(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    std::string part;
+    std::istringstream in(text);
+    while (std::getline(in, part, separator)) parts.push_back(part);
+    return parts;
+}
+
+bool has_item(const std::string& commas, const std::string& item) {
+    const std::vector<std::string> items = split(commas, ',');
+    return std::find(items.begin(), items.end(), item) != items.end();
+}
+
+// A memory cgroup this process is in.
+struct OwnCgroup {
+    fs::path folder;
+    bool version2 = false;
+};
+
+// This process's own memory cgroups, version 1 first, found from what the
+// kernel says (/proc/self/cgroup, and where /proc/self/mountinfo has each
+// hierarchy mounted) and not through platform/db/memory_room: the tests of
+// that code must not find their cgroups through the code they test.
+std::vector<OwnCgroup> own_memory_cgroups() {
+    // "<hierarchy id>:<controllers>:<path>"; version 2 is "0::<path>".
+    std::optional<std::string> v1_path, v2_path;
+    std::istringstream cgroups(read_text("/proc/self/cgroup"));
+    for (std::string line; std::getline(cgroups, line);) {
+        const std::size_t a = line.find(':'), b = line.find(':', a + 1);
+        if (b == std::string::npos) continue;
+        const std::string id = line.substr(0, a), controllers = line.substr(a + 1, b - a - 1),
+                          path = line.substr(b + 1);
+        if (has_item(controllers, "memory")) v1_path = path;
+        if (id == "0" && controllers.empty()) v2_path = path;
+    }
+    // "<id> <parent> <dev> <root> <mount point> <options> [optional...] - <type> <source> <super options>"
+    std::vector<OwnCgroup> found[2];
+    std::istringstream mounts(read_text("/proc/self/mountinfo"));
+    for (std::string line; std::getline(mounts, line);) {
+        const std::vector<std::string> words = split(line, ' ');
+        const auto dash = std::find(words.begin(), words.end(), "-");
+        if (words.size() < 5 || dash == words.end() || words.end() - dash < 4) continue;
+        const std::string &type = dash[1], &super_options = dash[3], &root = words[3], &mount_point = words[4];
+        const bool version2 = type == "cgroup2";
+        const std::optional<std::string>& path = version2 ? v2_path : v1_path;
+        if (!path || !(version2 || (type == "cgroup" && has_item(super_options, "memory")))) continue;
+        // Inside a container the hierarchy is mounted from the container's
+        // cgroup, which the path names too.
+        std::string below = *path;
+        if (root != "/" && below.starts_with(root)) below.erase(0, root.size());
+        found[version2].push_back({fs::path(mount_point) / fs::path(below).relative_path(), version2});
+    }
+    std::vector<OwnCgroup> own = found[0];
+    own.insert(own.end(), found[1].begin(), found[1].end());
+    return own;
+}
+
 std::string unique_name() {
     static std::atomic<int> made{0};
     return "orvane-test-" + std::to_string(::getpid()) + "-" + std::to_string(made++);
@@ -48,7 +106,7 @@ std::string unique_name() {
 }  // namespace
 
 std::unique_ptr<MemoryCgroup> MemoryCgroup::make(std::uintmax_t limit_bytes, std::string& why_not) {
-    for (const platform::db::MemoryCgroupFolder& own : platform::db::memory_cgroup_folders()) {
+    for (const OwnCgroup& own : own_memory_cgroups()) {
         const bool version2 = own.version2;
         // A version 2 cgroup limits memory below this one only where the
         // memory controller is handed down to its children.

@@ -5,6 +5,8 @@
 // cgroup (so whatever limits the test run keeps limiting it), with a limit,
 // a process put into it, and removed again when the test is done. Version 1
 // hierarchies (memory.limit_in_bytes) and version 2 (memory.max) alike.
+// The process's cgroups are found from /proc here, not through
+// platform/db/memory_room.h, whose tests use this.
 
 #include <sys/types.h>
 

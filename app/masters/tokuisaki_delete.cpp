@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/core/data/attached_archive.h"
+#include "app/core/data/close_record.h"
 #include "app/core/data/database_paths.h"
 #include "app/core/messages/dialogs.h"
 #include "app/core/messages/error_description.h"
@@ -52,6 +53,7 @@ bool Tokuisaki_Delete(const Tokuisaki_As_Shown* shown) {
         if (shown) refuse_changed_since(live, code, *shown);
         delete_references(live, "main", code, true);
         delete_references(live, Attached_Archive::Schema, code, false);
+        Close_Record_Keep_Archived(live);  // its archived cash slips went too
         live.execute("DELETE FROM main.M_TOKUISAKI WHERE TSCD = ?", {code});
         tx.commit();
     } catch (const Master_Refused&) {

@@ -12,7 +12,8 @@
 namespace orvane {
 
 // The columns the detail screen writes. TSKANA, SMDATE and INITZANFLG are
-// never touched.
+// never touched; INITZANKYU keeps the opening balance of before its first
+// change while INITZANFLG is blank.
 struct Tokuisaki_Changes {
     std::string TSNAME;
     std::string TSZIP;

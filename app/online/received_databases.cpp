@@ -8,6 +8,7 @@
 
 #include "app/core/program/settings.h"
 #include "app/online/database_hold.h"
+#include "app/online/download_leftovers.h"
 #include "app/online/local_files.h"
 #include "app/online/received_file.h"
 #include "app/online/schema_copy.h"
@@ -104,14 +105,23 @@ void remove_logged(const fs::path& file) noexcept {
     if (ec) platform::log::write(Area, "cannot delete " + file.string() + ": " + ec.message());
 }
 
+// What a transfer of `live` kept or fetched, left over once no swap is
+// under way: the kept file, the download, the received file and their
+// sidecars, and the file the FTP client writes before it takes the
+// download's name (left by a download killed during its get), unless a
+// download running elsewhere holds it.
+void remove_download_leftovers(const fs::path& live) noexcept {
+    remove_logged(previous_name(live));
+    for (const fs::path& file : download_files(live)) remove_logged(file);
+    std::vector<fs::path> removed;
+    Remove_Unheld_Leftover(with_suffix(Fetched_Name(live), ".part"), removed);
+}
+
 // Ends a swap (done or undone): the marker goes first, then what it kept.
 void finish(const fs::path& marker, const std::vector<fs::path>& live_files) noexcept {
     remove_logged(marker);
     if (!live_files.empty()) sync_folder(live_files.front().parent_path());
-    for (const fs::path& live : live_files) {
-        remove_logged(previous_name(live));
-        for (const fs::path& file : download_files(live)) remove_logged(file);
-    }
+    for (const fs::path& live : live_files) remove_download_leftovers(live);
 }
 
 // Puts each live file's previous contents back; false when one of them is
@@ -285,10 +295,7 @@ std::optional<std::string> Received_Swap_Recover(const std::vector<fs::path>& li
     }
     // Without a marker no live file was touched, or the swap was complete:
     // what it kept or fetched is left over.
-    for (const fs::path& live : live_files) {
-        remove_logged(previous_name(live));
-        for (const fs::path& file : download_files(live)) remove_logged(file);
-    }
+    for (const fs::path& live : live_files) remove_download_leftovers(live);
     return std::nullopt;
 }
 

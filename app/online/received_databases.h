@@ -50,8 +50,9 @@ std::filesystem::path Swap_Marker_Name(const std::filesystem::path& first_live);
 // completed, or rolled back when it cannot be, and the Japanese text that
 // tells the user what was done is returned. Without a marker the live files
 // are whole (old or new) and only the kept files and what downloads left
-// (the fetched and received files with their journals) are removed (and
-// logged). While another terminal holds the files nothing is
+// (the fetched and received files with their journals, and the file a
+// download killed during its get was writing, unless a running download
+// holds it) are removed (and logged). While another terminal holds the files nothing is
 // touched: the user is told so when a marker is there.
 std::optional<std::string> Received_Swap_Recover(const std::vector<std::filesystem::path>& live_files);
 

@@ -103,21 +103,29 @@ const Pair_Fault In_Neither[] = {
     // A balance brought forward is the month before's, or the opening
     // balance, which a close takes over once and notes in INITZANFLG as its
     // month (yyyymm). Without that note, a close of this program carries a
-    // balance only from the month before; an older installation's close
-    // noted none, so an opening balance carried where no close of this
-    // program has reached the month (no customer's note names it or an
-    // earlier one) may be one it took over.
+    // balance only from the month before. An older installation's close
+    // noted none: where no close of this program made the month (none is
+    // recorded for it, and no customer's note names it or an earlier one),
+    // a balance brought forward may be the opening balance that close took
+    // over, as it stood then (INITZANKYU, kept at its first change since).
     {"どちらにも、{D} の月の売掛残高が繰り越した前月の残高がありません", "",
      "SELECT " MONTH_NAMED " FROM main.T_URIKAKE d JOIN main.M_TOKUISAKI t ON t.TSCD = d.TSCD "
      "WHERE IFNULL(d.ZENZAN, 0) <> 0 AND " MONTH_BEFORE " IS NOT NULL "
      "AND CASE WHEN trim(IFNULL(t.INITZANFLG, '')) = '' "
-     "THEN d.ZENZAN IS NOT IFNULL(t.INITZAN, 0) OR (SELECT MIN(trim(INITZANFLG)) FROM main.M_TOKUISAKI "
-     "WHERE trim(INITZANFLG) GLOB " YYYYMM ") <= " MONTH_OF " "
+     "THEN d.ZENZAN IS NOT IFNULL(t.INITZANKYU, IFNULL(t.INITZAN, 0)) "
+     "OR EXISTS (SELECT 1 FROM main.T_TUKISIME c WHERE c.GTDATE = substr(d.GTDATE, 1, 7) || '-01' AND c.DNO = 0) "
+     "OR (SELECT MIN(trim(INITZANFLG)) FROM main.M_TOKUISAKI WHERE trim(INITZANFLG) GLOB " YYYYMM ") <= " MONTH_OF " "
      "ELSE trim(t.INITZANFLG) GLOB " YYYYMM " AND trim(t.INITZANFLG) < " MONTH_OF " END "
      "AND NOT EXISTS (SELECT 1 FROM Archive.T_URIKAKE a WHERE a.TSCD = d.TSCD "
      "AND substr(a.GTDATE, 1, 7) = " MONTH_BEFORE ") "
      "AND NOT EXISTS (SELECT 1 FROM main.T_URIKAKE m WHERE m.TSCD = d.TSCD "
      "AND substr(m.GTDATE, 1, 7) = " MONTH_BEFORE ") ORDER BY d.TSCD, d.GTDATE"},
+    // The cash-sale slips a close moved into the archive, as its record
+    // names them.
+    {"どちらにも、{D} の月締めが移した現金売上の伝票がありません", "伝票番号 ",
+     "SELECT DISTINCT c.DNO AS named FROM main.T_TUKISIME c WHERE c.DNO <> 0 "
+     "AND c.DNO NOT IN (SELECT DNO FROM Archive.T_URIAGE) AND c.DNO NOT IN (SELECT DNO FROM main.T_URIAGE) "
+     "ORDER BY c.DNO"},
 };
 
 #undef YYYYMM

@@ -44,14 +44,19 @@
 //   month). Without that note the balance can come from nowhere else: a
 //   close notes every opening balance it takes over. An older installation
 //   noted none (the start-up upgrade leaves its customers blank), so a
-//   balance equal to the opening balance is left alone in a month no close
-//   of this program has reached (no customer's note names it or an earlier
-//   month).
+//   balance equal to the opening balance that installation left
+//   (INITZANKYU, kept by the upgrade and by the first change since; the
+//   opening balance itself where it never changed) is left alone in a
+//   month no close of this program made (none recorded for it in
+//   T_TUKISIME, and no customer's note names it or an earlier month);
+// - the record of the month-end closes in DATA.mdb: the cash-sale slips
+//   each close moved into the archive.
 //
 // What nothing refers to cannot be missed: the cash-sale slips a close
-// archives; an invoice moved into the archive by one that bills and counts
-// nothing, when the archive holds no other invoice of the customer and no
-// slip or payment carrying its number.
+// without a record archived (an older installation's, or one made before
+// the record was kept); an invoice moved into the archive by one that bills
+// and counts nothing, when the archive holds no other invoice of the
+// customer and no slip or payment carrying its number.
 
 #include <filesystem>
 

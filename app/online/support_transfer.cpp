@@ -28,6 +28,7 @@
 #include "app/online/update_server.h"
 #include "platform/clock/clock.h"
 #include "platform/db/database.h"
+#include "platform/db/disk_room.h"
 #include "platform/forms/screen.h"
 #include "platform/log/log.h"
 #include "platform/net/ftp.h"
@@ -72,25 +73,53 @@ void upload(net::FtpClient& ftp) {
     ftp.put(support_upload_path(true, code), OldData_Mdb_Path);
 }
 
+// That the disk of a folder the transfer writes in lacks `lacking` bytes
+// (0: how many is not known), told by the folder's name ("（Temp）",
+// "（DataBase）") as the other copies tell it: a path of this machine goes
+// to the log, not to the shop, and a file's own name would point at the
+// shop's live file.
+std::runtime_error no_room(const fs::path& folder, std::uintmax_t lacking) {
+    const fs::path name = folder.filename();
+    if (lacking == 0)
+        return std::runtime_error(Db_Error_Description(platform::db::DbErrorKind::Full) + "（" + name.string() + "）");
+    return std::runtime_error(Disk_Room_Lacking_Text("ディスク", name, lacking));
+}
+
 // Compacted copies of the current files in the Temp folder, which the box
 // tells the user about: both of one moment, made in that folder alone. A
 // disk without the room for them, or one that fails, is told by the
-// folder's name ("（Temp）"): the copies' own names are those of the live
-// files, which would point at the shop's files.
+// folder's name.
 void keep_download_backups() {
-    const std::string temp = "（" + fs::path(Temp_Folder).filename().string() + "）";
     const auto room = [&](const std::vector<platform::db::DiskRoom>& disks) {
         for (const platform::db::DiskRoom& disk : disks)
-            if (disk.lacking() > 0)
-                throw std::runtime_error(Db_Error_Description(platform::db::DbErrorKind::Full) + temp + "\r\nあと " +
-                                         Megabytes_Text(disk.lacking()) + " 必要です。");
+            if (disk.lacking() > 0) throw no_room(Temp_Folder, disk.lacking());
     };
     try {
         Database_Snapshot(support_files(), Temp_Folder, Live_Compaction::Keep, room);
     } catch (const platform::db::DbError& e) {
         if (e.file().parent_path() != fs::path(Temp_Folder)) throw;
         platform::log::write("Support_Transfer", e.what());
-        throw std::runtime_error(Db_Error_Description(e.kind()) + temp);
+        throw std::runtime_error(Db_Error_Description(e.kind()) + "（" + fs::path(Temp_Folder).filename().string() +
+                                 "）");
+    }
+}
+
+// A served file fetched beside its live file. One its disk has no room
+// for is told with the MB the file lacks there: what a file of the size
+// the server announced takes, less the room free now.
+void fetch(net::FtpClient& ftp, const std::string& remote, const fs::path& live) {
+    try {
+        ftp.get(remote, Fetched_Name(live));
+    } catch (const net::FtpNoRoom& e) {
+        platform::log::write("Support_Transfer", e.what());
+        const fs::path folder = live.parent_path();
+        std::uintmax_t lacking = 0;  // no size announced, or the room freed since: not known
+        if (e.file_bytes() > 0) {
+            platform::db::DiskRoomCount count;
+            count.add(folder, e.file_bytes());
+            lacking = count.disks().front().lacking();
+        }
+        throw no_room(folder, lacking);
     }
 }
 
@@ -98,8 +127,8 @@ void download(net::FtpClient& ftp) {
     const std::string& code = System_Rec.MECD;
     const std::vector<fs::path> live = support_files();
     try {
-        ftp.get(support_download_path(false, code), Fetched_Name(live[0]));
-        ftp.get(support_download_path(true, code), Fetched_Name(live[1]));
+        fetch(ftp, support_download_path(false, code), live[0]);
+        fetch(ftp, support_download_path(true, code), live[1]);
         Make_Received_Database(live[0], schema::DatabaseFile::Data);
         Make_Received_Database(live[1], schema::DatabaseFile::OldData);
         Require_Received_Pair(live[0], live[1]);

@@ -15,6 +15,7 @@ namespace tables = schema::tables;
 namespace {
 
 constexpr const char* kMain = "main";
+const std::string kRecord = "main.T_TUKISIME";
 
 // "a.DNO, a.EDA, ..." in the order of the table's definition.
 std::string columns_of(const schema::Table& table, std::string_view alias = {}) {
@@ -78,12 +79,26 @@ std::string day_after(const Date& day) { return Date_Sql(Date{std::chrono::sys_d
 
 }  // namespace
 
-void Cash_Slips_To_Archive(db::Database& live, const Date& last_day) {
-    move_cash_slips(live, {kMain, Attached_Archive::Schema, "u.HTDATE < ?", day_after(last_day)});
+void Cash_Slips_To_Archive(db::Database& live, const Date& month, const Date& last_day) {
+    const Move m{kMain, Attached_Archive::Schema, "u.HTDATE < ?", day_after(last_day)};
+    const std::string closed = Date_Sql(month);
+    live.execute("DELETE FROM " + kRecord + " WHERE GTDATE >= ?", {closed});
+    live.execute("INSERT INTO " + kRecord + " (GTDATE, DNO) VALUES (?, 0)", {closed});
+    live.execute("INSERT INTO " + kRecord + " (GTDATE, DNO) SELECT ?, DNO FROM (" + cash_headers(m) + ")",
+                 {closed, m.bound});
+    move_cash_slips(live, m);
 }
 
-void Cash_Slips_From_Archive(db::Database& live, const Date& last_day) {
-    move_cash_slips(live, {Attached_Archive::Schema, kMain, "u.HTDATE >= ?", day_after(last_day)});
+void Cash_Slips_From_Archive(db::Database& live, const Date& month, const Date& last_day) {
+    const std::string closed = Date_Sql(month);
+    const bool recorded =
+        live.scalar("SELECT 1 FROM " + kRecord + " WHERE GTDATE = ? AND DNO = 0", {closed}).has_value();
+    if (recorded)
+        move_cash_slips(live, {Attached_Archive::Schema, kMain,
+                               "u.DNO IN (SELECT DNO FROM " + kRecord + " WHERE GTDATE = ? AND DNO <> 0)", closed});
+    else
+        move_cash_slips(live, {Attached_Archive::Schema, kMain, "u.HTDATE >= ?", day_after(last_day)});
+    live.execute("DELETE FROM " + kRecord + " WHERE GTDATE = ?", {closed});
 }
 
 }  // namespace orvane

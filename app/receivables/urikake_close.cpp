@@ -140,7 +140,7 @@ std::string Urikake_Close() {
                      ") SELECT TSCD, GTDATE, ZENZAN, NYUKIN, URIAGE, TAX, ZENZAN - NYUKIN + URIAGE, MISEIKYU FROM " +
                      kWork + ".W_URIKAKE ORDER BY rowid");
         live.execute("UPDATE M_SYSTEM SET GTDATE = ?", {Date_Sql(first)});
-        Cash_Slips_To_Archive(live, cash_slip_bound(last_closed));
+        Cash_Slips_To_Archive(live, first, cash_slip_bound(last_closed));
         for (std::int64_t tscd : takeovers)
             live.execute("UPDATE M_TOKUISAKI SET INITZANFLG = ? WHERE TSCD = ?", {Yyyymm_Text(first), tscd});
         unit.tx.commit();
@@ -156,11 +156,10 @@ std::string Urikake_Close() {
 std::string Urikake_Cancel() {
     const Date cancelled = System_Rec.GTDATE;
     const Date previous = First_Of_Month(Add_Months(cancelled, -1));
-    // The cancelled close archived the slips delivered after the bound of
-    // the close before it; only those come back, so that a close and its
-    // cancel leave the files as they were, and what earlier closes archived
-    // stays. An older slip entered since that close went with the cancelled
-    // one and stays archived too, where that close would have put it.
+    // The cash slips the cancelled close archived come back, as its record
+    // names them, so that a close and its cancel leave the files as they
+    // were and what earlier closes archived stays. A close without a record
+    // archived those delivered after the bound of the close before it.
     const Date earlier_bound = cash_slip_bound(Add_Months(previous, -1));
     try {
         Unit unit;
@@ -175,7 +174,7 @@ std::string Urikake_Cancel() {
         live.execute("UPDATE M_SYSTEM SET GTDATE = ?", {Date_Sql(previous)});
         // Blank again, so that the next close takes the opening balance over.
         live.execute("UPDATE M_TOKUISAKI SET INITZANFLG = ' ' WHERE INITZANFLG = ?", {Yyyymm_Text(cancelled)});
-        Cash_Slips_From_Archive(live, earlier_bound);
+        Cash_Slips_From_Archive(live, First_Of_Month(cancelled), earlier_bound);
         unit.tx.commit();
     } catch (const Urikake_Refusal& refusal) {
         return refusal.what();

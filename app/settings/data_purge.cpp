@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/core/data/attached_archive.h"
+#include "app/core/data/close_record.h"
 #include "app/core/data/database_paths.h"
 #include "app/core/values/date_routines.h"
 #include "platform/db/database.h"
@@ -108,6 +109,8 @@ void Data_Purge_Run(const std::vector<Purge_Order>& orders) {
     db::Transaction tx = live.begin(db::TxMode::Immediate);
     live.execute("CREATE TEMP TABLE Purge_Codes (CODE INTEGER PRIMARY KEY)");
     for (const Purge_Order& order : orders) purge(live, order);
+    // A close's cancel cannot give back an archived slip deleted here.
+    Close_Record_Keep_Archived(live);
     live.execute("DROP TABLE temp.Purge_Codes");
     tx.commit();
 }

@@ -6,7 +6,8 @@
 //
 // A run of purges is one transaction over both files (the archive attached
 // to the live file's connection): it happens wholly or not at all. Nothing
-// is recomputed: balances, invoices and counters stay as they are.
+// is recomputed: balances, invoices and counters stay as they are; the
+// record of the month-end closes forgets the archived cash slips deleted.
 
 #include <cstdint>
 #include <vector>

@@ -199,6 +199,8 @@ void CPagePrintSetup::ResolvePaper(fvcore::CPrinterPapers& papers) {
 void CPagePrintSetup::ReadDeviceMetrics(gdi::DeviceContext& dc) {
     const int dpi_x = std::max(1, dc.GetDeviceCaps(gdi::LOGPIXELSX));
     const int dpi_y = std::max(1, dc.GetDeviceCaps(gdi::LOGPIXELSY));
+    PrintDpiX = dpi_x;
+    PrintDpiY = dpi_y;
     const auto across = [&](int pixels) { return RoundToLong(pixels * kFormUnitsPerInch / dpi_x); };
     const auto down = [&](int pixels) { return RoundToLong(pixels * kFormUnitsPerInch / dpi_y); };
     const int physical_width = dc.GetDeviceCaps(gdi::PHYSICALWIDTH);
@@ -248,6 +250,7 @@ void CPagePrintSetup::UseDocumentValues(const FvFedObject* page_form) {
     if (PaperWidth == 0) PaperWidth = turned ? kA4Length : kA4Width;
     if (PaperLength == 0) PaperLength = turned ? kA4Width : kA4Length;
     MarginLeft = MarginTop = MarginRight = MarginBottom = 0;
+    PrintDpiX = PrintDpiY = pp::PrintJob::kDpi;
 }
 
 }  // namespace fv

@@ -66,6 +66,9 @@ public:
     std::int32_t Orientation = 1;
     double PrintScale = 100;
     std::int32_t MarginLeft = 0, MarginTop = 0, MarginRight = 0, MarginBottom = 0;
+    // The resolution the page prints at: the printer's device context's,
+    // else that of the printing layer's jobs.
+    int PrintDpiX = 0, PrintDpiY = 0;
     // The printer's device mode as this page sets it (none when the
     // document's values were used).
     std::optional<platform::printing::DevMode> DevMode;

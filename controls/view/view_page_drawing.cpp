@@ -5,6 +5,7 @@
 
 #include "controls/printers/cx_printer.h"
 #include "controls/view/fv_view_ctrl.h"
+#include "controls/view/page_rehearsal_dc.h"
 #include "controls/view/page_settings_builder.h"
 #include "controls/view/view_view.h"
 #include "controls/view/x_document.h"
@@ -103,22 +104,9 @@ int CFvViewView::DrawPage(gdi::DeviceContext& dc, std::int32_t page, double scal
         ClipTo(dc, ToDevice(device, printable));
     }
 
-    CDeviceScale content;
-    content.AttachDC(dc, 100);
-    content.SetScaleFactor(scale / 100.0);
-    ClipTo(dc, ToDevice(content, FormPrintableArea(*form->FormInfo)));
-    // The printer's own zoom; a printer that keeps none (0) draws the page
-    // at its size rather than not at all.
-    fvcore::CXPrinter* current = control_->CurrentPrinter();
-    const int printer_scale = current ? current->PrintScale() : 100;
-    const double zoom = printer_scale > 0 ? printer_scale : 100;
     int placeholders = 0;
     try {
-        CDeviceScale& drawing = printer->GetDeviceScale();
-        drawing.AttachDC(dc, 100);
-        drawing.SetScaleFactor(zoom * scale / 100.0 / 100.0);
-        PassFindHighlight(page, printing);
-        placeholders = printer->DrawPageContents(dc, page, Point{0, 0});
+        placeholders = DrawContents(dc, page, scale, *form->FormInfo, false);
     } catch (const std::exception& e) {
         platform::log::write("FvView", "page " + std::to_string(page) + " drawn in part: " + e.what());
         if (printing) throw;
@@ -137,6 +125,66 @@ int CFvViewView::DrawPage(gdi::DeviceContext& dc, std::int32_t page, double scal
         dc.SelectBrush(old_brush);
     }
     return placeholders;
+}
+
+int CFvViewView::DrawContents(gdi::DeviceContext& dc, std::int32_t page, double scale, const FvFormInfo& info,
+                              bool deciding) {
+    CDocumentPrinter& printer = *control_->Document().Printer();
+    CDeviceScale content;
+    content.AttachDC(dc, 100);
+    content.SetScaleFactor(scale / 100.0);
+    ClipTo(dc, ToDevice(content, FormPrintableArea(info)));
+    CDeviceScale& drawing = printer.GetDeviceScale();
+    drawing.AttachDC(dc, 100);
+    drawing.SetScaleFactor(PrinterZoom() * scale / 100.0 / 100.0);
+    if (deciding) return printer.DecidePictures(dc, page, Point{0, 0});
+    PassFindHighlight(page, dc.IsPrinting());
+    return printer.DrawPageContents(dc, page, Point{0, 0});
+}
+
+// The printer's own zoom; a printer that keeps none (0) draws the page at
+// its size rather than not at all.
+int CFvViewView::PrinterZoom() const {
+    fvcore::CXPrinter* current = control_->CurrentPrinter();
+    const int printer_scale = current ? current->PrintScale() : 100;
+    return printer_scale > 0 ? printer_scale : 100;
+}
+
+CFvViewView::PicturesBasis CFvViewView::PicturesBasisOf(std::int32_t page) const {
+    const CXDocument& document = control_->Document();
+    return PicturesBasis{page,
+                         setup_.PrintDpiX,
+                         setup_.PrintDpiY,
+                         setup_.PrintScale,
+                         PrinterZoom(),
+                         setup_.PaperWidth,
+                         setup_.PaperLength,
+                         {setup_.MarginLeft, setup_.MarginTop, setup_.MarginRight, setup_.MarginBottom},
+                         document.OffsetXFormUnits(page),
+                         document.OffsetYFormUnits(page)};
+}
+
+// The page drawn as the print draws it (DrawPage on a printing context),
+// on a context of the printer's page that prints nothing.
+void CFvViewView::DecidePictures(std::int32_t page) {
+    CXDocument& document = control_->Document();
+    CDocumentPrinter* printer = document.Printer();
+    if (printer == nullptr || setup_.PrintDpiX <= 0) return;
+    const PicturesBasis basis = PicturesBasisOf(page);
+    if (printer->PicturesDecided(page) && basis == pictures_basis_) return;
+    try {
+        FvFedObject* form = printer->GetPage(page).PageForm.get();
+        if (form == nullptr || !form->FormInfo) return;
+        form->FormInfo->OffsetX = basis.offset_x;
+        form->FormInfo->OffsetY = basis.offset_y;
+        CPageRehearsalDC rehearsal(setup_);
+        if (!rehearsal.IsReady()) return;
+        PreparePrintingDC(rehearsal.DC());
+        DrawContents(rehearsal.DC(), page, setup_.PrintScale, *form->FormInfo, true);
+        pictures_basis_ = basis;
+    } catch (const std::exception& e) {
+        platform::log::write("FvView", "pictures of page " + std::to_string(page) + " not decided: " + e.what());
+    }
 }
 
 }  // namespace fv

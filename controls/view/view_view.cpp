@@ -196,6 +196,8 @@ void CFvViewView::paintEvent(QPaintEvent* event) {
         painter.fillRect(exposed, WorkspaceColor());
         return;
     }
+    // The pictures are shown as the page prints them.
+    DecidePictures(control_->GetPage());
     gdi::ImageSurface surface(exposed.width(), exposed.height(), ScreenDpiX(), ScreenDpiY());
     surface.Image().fill(WorkspaceColor());
     {

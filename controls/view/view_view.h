@@ -28,6 +28,7 @@ class CFvViewCtrl;
 class CFvViewDoc;
 class CFvViewFrame;
 class CPageSettings;
+class FvFormInfo;
 
 class CFvViewView : public QAbstractScrollArea {
     Q_OBJECT
@@ -52,6 +53,12 @@ public:
     // Answers how many of the page's pictures were drawn as the
     // placeholder (CDocumentPrinter::DrawPageContents).
     int DrawPage(platform::gdi::DeviceContext& dc, std::int32_t page, double scale, const CPagePrintSetup& setup);
+    // Decides the page's pictures as its print will draw them, once for the
+    // page as it prints (its paper, scale and resolution): a screen
+    // follows these verdicts, so that it shows the placeholder where the
+    // print will print one and does not play a refused picture again at
+    // every repaint (CDocumentPrinter::DecidePictures).
+    void DecidePictures(std::int32_t page);
     // A printer's page: drawn from the paper's corner at 100 %.
     void PreparePrintingDC(platform::gdi::DeviceContext& dc);
 
@@ -94,6 +101,10 @@ private:
     // The find hit of this page for the renderer (nothing when the hit is
     // elsewhere or printing).
     void PassFindHighlight(std::int32_t page, bool printing);
+    // The page's contents at `scale` per cent, clipped to its form's
+    // printable area: drawn, or with `deciding` only its pictures decided.
+    int DrawContents(platform::gdi::DeviceContext& dc, std::int32_t page, double scale, const FvFormInfo& info,
+                     bool deciding);
     // Sets the scroll size; the scroll bars shown follow it.
     void SetScrollSize(const QSize& size, bool horizontal_bar, bool vertical_bar);
     QSize AreaSize() const;
@@ -111,6 +122,20 @@ private:
     // The printer name the print command passes in print mode 4: empty,
     // so the current printer is used.
     std::string printer_name_;
+    // The page as it prints when its pictures were last decided.
+    struct PicturesBasis {
+        std::int32_t page = 0;
+        int dpi_x = 0, dpi_y = 0;
+        double print_scale = 0;
+        int printer_scale = 0;
+        std::int32_t paper_width = 0, paper_length = 0;
+        std::int32_t margins[4] = {};
+        std::int32_t offset_x = 0, offset_y = 0;
+        bool operator==(const PicturesBasis&) const = default;
+    };
+    PicturesBasis PicturesBasisOf(std::int32_t page) const;
+    int PrinterZoom() const;
+    PicturesBasis pictures_basis_;
 };
 
 }  // namespace fv

@@ -7,6 +7,8 @@
 #include "engine/document/records/page_settings.h"
 #include "engine/model/core/coord_math.h"
 #include "engine/model/form/fv_fed_object.h"
+#include "engine/model/form/fv_layer.h"
+#include "engine/model/form/fv_object.h"
 #include "engine/render/form_renderer.h"
 #include "engine/render/page_protocol.h"
 #include "engine/xmldoc/xml_document_reader.h"
@@ -21,6 +23,12 @@ namespace gdi = platform::gdi;
 // visible area, with some room for pens and rounding.
 constexpr std::int32_t kClipMarginPixels = 2;
 constexpr std::int32_t kObjectMargin = 5;
+
+// The objects whose drawing plays a picture file.
+bool ShowsPicture(const FvObject& object) {
+    const int type = object.GetObjectType();
+    return type == kObjectTypeImage || type == kObjectTypeImageField || type == kObjectTypeOle;
+}
 
 // The device context's state from before the page, taken back however the
 // page ends.
@@ -57,8 +65,11 @@ void CDocumentPrinter::Open(const std::string& path) {
 
 CDocumentPage& CDocumentPrinter::GetPage(std::int32_t page_number) {
     if (cached_page_ && cached_page_number_ == page_number) return *cached_page_;
-    // The highlighted object goes with the page it belongs to.
+    // The highlighted object and the pictures' verdicts go with the page
+    // they belong to.
     highlight_object_ = nullptr;
+    picture_verdicts_.Clear();
+    pictures_decided_ = false;
     cached_page_.reset();
     cached_page_number_ = 0;
     auto page = std::make_unique<CDocumentPage>(document_.GetTempFileList());
@@ -81,6 +92,17 @@ int CDocumentPrinter::DrawPage(gdi::DeviceContext& dc, std::int32_t page_number,
 }
 
 int CDocumentPrinter::DrawPageContents(gdi::DeviceContext& dc, std::int32_t page_number, const Point& offset) {
+    return DrawPageObjects(dc, page_number, offset, PicturesUse::kDrawn);
+}
+
+int CDocumentPrinter::DecidePictures(gdi::DeviceContext& dc, std::int32_t page_number, const Point& offset) {
+    const int refused = DrawPageObjects(dc, page_number, offset, PicturesUse::kDecided);
+    pictures_decided_ = true;
+    return refused;
+}
+
+int CDocumentPrinter::DrawPageObjects(gdi::DeviceContext& dc, std::int32_t page_number, const Point& offset,
+                                      PicturesUse pictures) {
     SavedDeviceState saved(dc);
     CDocumentPage& page = GetPage(page_number);
     if (!page.PageForm) return 0;
@@ -101,14 +123,23 @@ int CDocumentPrinter::DrawPageContents(gdi::DeviceContext& dc, std::int32_t page
     if (CExtCharMap* glyphs = document_.GetExtCharMap()) renderer.SetGlyphSource(glyphs, glyphs);
     renderer.SetHighlight(highlight_object_, highlight_first_, highlight_count_);
 
-    ObjectFilter inside_clip;
-    if (!dc.IsPrinting()) {
+    const bool deciding = pictures == PicturesUse::kDecided;
+    if (deciding) {
+        picture_verdicts_.Clear();
+        renderer.GetImageRenderer().DecidePictures(&picture_verdicts_);
+    } else if (!dc.IsPrinting() && PicturesDecided(page_number)) {
+        renderer.GetImageRenderer().FollowPictures(&picture_verdicts_);
+    }
+    ObjectFilter only;
+    if (deciding) {
+        only = [](const FvLayer&, const FvObject& object) { return ShowsPicture(object); };
+    } else if (!dc.IsPrinting()) {
         gdi::Rect clip;
         dc.GetClipBox(&clip);
         Rect area = scale_.ToFormUnitsRect(Rect{clip.left - kClipMarginPixels, clip.top - kClipMarginPixels,
                                                 clip.right + kClipMarginPixels, clip.bottom + kClipMarginPixels});
         area.Normalize();
-        inside_clip = [area](const FvLayer& layer, const FvObject& object) {
+        only = [area](const FvLayer& layer, const FvObject& object) {
             const Rect shifted{AddCoord(area.left, -std::int64_t{layer.OffsetX}),
                                AddCoord(area.top, -std::int64_t{layer.OffsetY}),
                                AddCoord(area.right, -std::int64_t{layer.OffsetX}),
@@ -116,11 +147,14 @@ int CDocumentPrinter::DrawPageContents(gdi::DeviceContext& dc, std::int32_t page
             return RectsIntersect(InflatedRect(NormalizedRect(object.GetUpdateRect(true)), kObjectMargin), shifted);
         };
     }
-    const LayerExtras page_objects = [&page](const FvLayer& layer) {
+    const LayerExtras page_objects = [&page, deciding](const FvLayer& layer) {
         const CPageObjectList* list = page.ObjectLists.Lookup(layer.DrawSeq);
-        return list != nullptr ? list->Objects : std::vector<FvObject*>{};
+        std::vector<FvObject*> objects = list != nullptr ? list->Objects : std::vector<FvObject*>{};
+        if (deciding) std::erase_if(objects, [](const FvObject* o) { return o == nullptr || !ShowsPicture(*o); });
+        return objects;
     };
-    DrawFormLayers(renderer, form, page_objects, inside_clip);
+    DrawFormLayers(renderer, form, page_objects, only);
+    metafiles_played_ += renderer.GetImageRenderer().GetMetafilesPlayed();
     return renderer.GetImageRenderer().GetPlaceholdersDrawn();
 }
 

@@ -24,6 +24,7 @@
 #include "engine/base/geometry.h"
 #include "engine/base/units.h"
 #include "engine/document/file/document_file.h"
+#include "engine/render/picture_verdicts.h"
 
 namespace platform::gdi {
 class DeviceContext;
@@ -79,6 +80,23 @@ public:
     // tells the user of: the rest of the page is drawn all the same.
     int DrawPageContents(platform::gdi::DeviceContext& dc, std::int32_t page_number, const Point& offset);
 
+    // Decides what the print of page n does with its metafile pictures, as
+    // DrawPageContents would draw them on `dc` (a device context of the
+    // printer's resolution and page) but painting nothing: which it draws
+    // and within what, which it refuses. Until another page is read, the
+    // page drawn on a device context that is not printing follows these
+    // verdicts (picture_verdicts.h): a screen shows what the print will
+    // print and pays a refused picture once. Answers how many of the
+    // pictures the print will draw as the placeholder.
+    int DecidePictures(platform::gdi::DeviceContext& dc, std::int32_t page_number, const Point& offset);
+    // How many times drawing and deciding pages played a metafile, since
+    // the printer was made.
+    int GetMetafilesPlayed() const { return metafiles_played_; }
+    // Whether page n is kept with its pictures decided.
+    bool PicturesDecided(std::int32_t page_number) const {
+        return cached_page_ && cached_page_number_ == page_number && pictures_decided_;
+    }
+
     // The viewer's search hit, drawn inverted by the renderer: bytes
     // [first, first + count) of the code-page-932 text `object` shows (an
     // object of the kept page, or one of its list cells); null draws none.
@@ -97,6 +115,10 @@ public:
     CDeviceScale& GetDeviceScale() { return scale_; }
 
 private:
+    enum class PicturesUse { kDrawn, kDecided };
+    int DrawPageObjects(platform::gdi::DeviceContext& dc, std::int32_t page_number, const Point& offset,
+                        PicturesUse pictures);
+
     std::uint16_t driver_version_ = 0;
     std::string driver_config_name_;
     std::string driver_name_;
@@ -111,6 +133,10 @@ private:
     const FvObject* highlight_object_ = nullptr;
     std::size_t highlight_first_ = 0;
     std::size_t highlight_count_ = 0;
+    // The verdicts of the kept page's pictures, when they were decided.
+    CPictureVerdicts picture_verdicts_;
+    bool pictures_decided_ = false;
+    int metafiles_played_ = 0;
 };
 
 }  // namespace fv

@@ -223,6 +223,7 @@ private:
     void RestoreTextState(int level);
     // The object's box (normalised) in device pixels.
     Rect DeviceBox(const FvObject& object) const;
+    double PagePixels() const;
     void DrawPictureField(FvImage& field, Rect& device_box);
     // The frame of a picture or OLE object, drawn as a box without fill.
     void DrawObjectFrame(const FvObject& object, const Rect& rect, std::int16_t line_style, std::int32_t line_width,

@@ -72,6 +72,24 @@ Rect Normalised(Rect r) {
     return r;
 }
 
+// The picture a file is to the drawings of a document or a page: a named
+// file by its path, length and time of writing, an embedded one by its
+// bytes.
+std::string PictureVersion(const FvImage& picture, const std::string& path, std::uint64_t length) {
+    const bool embedded = picture.Embed != 0 && !picture.EmbedFile.empty();
+    return embedded ? EmbeddedVersion(path, length) : FileVersion(path, length);
+}
+
+// The device pixels a rectangle of logical coordinates covers, across and
+// down.
+pic::PictureSize DevicePixels(const gdi::DeviceContext& dc, const Rect& r) {
+    const gdi::Point a = dc.LPtoDP(gdi::Point{r.left, r.top}), b = dc.LPtoDP(gdi::Point{r.right, r.bottom});
+    const auto side = [](std::int64_t from, std::int64_t to) {
+        return static_cast<std::int32_t>(std::min<std::int64_t>(std::abs(to - from), INT32_MAX));
+    };
+    return pic::PictureSize{side(a.x, b.x), side(a.y, b.y)};
+}
+
 }  // namespace
 
 std::string CImageRenderer::PicturePath(const FvImage& picture) const {
@@ -102,8 +120,7 @@ void CImageRenderer::DrawBitmap(FvImage& picture, gdi::DeviceContext& dc, const 
     pic::SharedBitmaps::Bitmap bitmap = kept ? KeptDecoded(picture, direction, most, keeping_jpeg) : nullptr;
     if (bitmap == nullptr) {
         pic::SharedBitmaps& shared = dc.FileBitmaps();
-        const bool embedded = picture.Embed != 0 && !picture.EmbedFile.empty();
-        const std::string file = embedded ? EmbeddedVersion(path, length) : FileVersion(path, length);
+        const std::string file = PictureVersion(picture, path, length);
         bitmap = shared.Find(file, type, direction, most);
         if (bitmap == nullptr) {
             const pic::PictureSize size =
@@ -122,7 +139,45 @@ void CImageRenderer::DrawBitmap(FvImage& picture, gdi::DeviceContext& dc, const 
         throw pic::PictureError(pic::PictureFailure::kFormat, "the bitmap could not be drawn");
 }
 
-void CImageRenderer::Render(FvImage& picture, gdi::DeviceContext& dc, const Rect& dest) {
+// A metafile is played within what its box and the page allow it, unless
+// the page refused it before in a box no larger that was given no less.
+// Deciding, it is only rehearsed. A verdict of the print that it is drawn
+// plays it within what the print allowed it.
+void CImageRenderer::DrawMetafile(FvImage& picture, const FvObject& shown_by, gdi::DeviceContext& dc, const Rect& dest,
+                                  const std::string& path, int type, std::uint64_t length) {
+    const gdi::Rect box{dest.left, dest.top, dest.right, dest.bottom};
+    const CPictureVerdicts::Verdict* verdict = Followed(shown_by);
+    const pic::PictureSize pixels = DevicePixels(dc, dest);
+    const double allowance = verdict != nullptr
+                                 ? verdict->allowance
+                                 : page_.AllowanceFor(gdi::PictureAllowance(gdi::PictureBoxPixels(dc, box)));
+    const std::string version = PictureVersion(picture, path, length) + '\n' + std::to_string(TurnOf(picture));
+    if (!(allowance > 0))
+        throw pic::PictureError(pic::PictureFailure::kFormat,
+                                "metafile: the page's pictures ask for more painting than a page may take");
+    if (verdict == nullptr && page_.RefusedBefore(version, pixels, allowance))
+        throw pic::PictureError(pic::PictureFailure::kFormat,
+                                "metafile: refused in a box of its page no larger, not played again");
+    const std::vector<std::uint8_t> bytes = pic::ReadWholeFile(path);
+    const pic::Metafile metafile = type == pic::kPictureEmf ? pic::ReadEmf(bytes) : pic::ReadWmf(bytes);
+    const pic::PictureSize size = pic::MetafileSize(metafile);
+    picture.BitmapWidth = static_cast<std::uint32_t>(std::max(0, size.Width));
+    picture.BitmapHeight = static_cast<std::uint32_t>(std::max(0, size.Height));
+    ++metafiles_played_;
+    const double charged_before = dc.GetPaintCharged();
+    try {
+        const double charged = deciding_ ? gdi::RehearseMetafile(dc, metafile, box, picture.Direction, allowance)
+                                         : gdi::PlayMetafile(dc, metafile, box, picture.Direction, allowance);
+        if (verdict != nullptr) return;
+        page_.NoteDrawn(charged);
+        if (deciding_) verdicts_->Note(&shown_by, CPictureVerdicts::Verdict{true, allowance});
+    } catch (...) {
+        if (verdict == nullptr) page_.NoteRefused(version, pixels, allowance, dc.GetPaintCharged() - charged_before);
+        throw;
+    }
+}
+
+void CImageRenderer::Render(FvImage& picture, const FvObject& shown_by, gdi::DeviceContext& dc, const Rect& dest) {
     const std::string path = PicturePath(picture);
     const pic::PictureProbe probe = pic::ProbePictureFile(path);
     if (probe.Length == 0) return;
@@ -132,29 +187,38 @@ void CImageRenderer::Render(FvImage& picture, gdi::DeviceContext& dc, const Rect
     case pic::kPictureBmp:
     case pic::kPictureJpeg:
     case pic::kPicturePng:
-    case pic::kPictureTiff: DrawBitmap(picture, dc, dest, path, type, probe.Length); return;
-    case pic::kPictureEmf:
-    case pic::kPictureWmf: {
-        const std::vector<std::uint8_t> bytes = pic::ReadWholeFile(path);
-        const pic::Metafile metafile = type == pic::kPictureEmf ? pic::ReadEmf(bytes) : pic::ReadWmf(bytes);
-        const pic::PictureSize size = pic::MetafileSize(metafile);
-        picture.BitmapWidth = static_cast<std::uint32_t>(std::max(0, size.Width));
-        picture.BitmapHeight = static_cast<std::uint32_t>(std::max(0, size.Height));
-        gdi::PlayMetafile(dc, metafile, gdi::Rect{dest.left, dest.top, dest.right, dest.bottom}, picture.Direction);
+    case pic::kPictureTiff:
+        // No allowance bounds a bitmap: a print draws it wherever a screen
+        // does, and deciding leaves it alone.
+        if (!deciding_) DrawBitmap(picture, dc, dest, path, type, probe.Length);
         return;
-    }
+    case pic::kPictureEmf:
+    case pic::kPictureWmf: DrawMetafile(picture, shown_by, dc, dest, path, type, probe.Length); return;
     default: return;  // unknown: nothing, successfully
     }
 }
 
-void CImageRenderer::DrawImage(FvImage& picture, gdi::DeviceContext& dc, const Rect& dest) {
+void CImageRenderer::DrawImage(FvImage& picture, gdi::DeviceContext& dc, const Rect& dest, const FvObject* shown_by) {
+    const FvObject& object = shown_by != nullptr ? *shown_by : picture;
+    const CPictureVerdicts::Verdict* verdict = Followed(object);
+    if (verdict != nullptr && !verdict->drawn) {
+        // The print's refusal was written to the log when it was decided.
+        if (pass_errors_) ThrowAppException(kMsgDrawImageObject);
+        DrawPlaceholder(dc, dest);
+        return;
+    }
     try {
-        Render(picture, dc, dest);
+        Render(picture, object, dc, dest);
         return;
     } catch (const std::exception& e) {
+        if (verdicts_ != nullptr) verdicts_->Note(&object, CPictureVerdicts::Verdict{});
         if (pass_errors_) ThrowAppException(kMsgDrawImageObject);
         platform::log::write("render", "picture \"" + picture.FileName + "\" not readable: " + e.what());
     }
+    DrawPlaceholder(dc, dest);
+}
+
+void CImageRenderer::DrawPlaceholder(gdi::DeviceContext& dc, const Rect& dest) {
     const Rect d = Normalised(dest);
     static const auto placeholder = std::make_shared<const pic::Dib>(PlaceholderBitmap());
     dc.StretchDIBits(gdi::Rect{d.left, d.top, d.right, d.bottom}, placeholder);

@@ -13,11 +13,18 @@
 //
 // An empty file, or one of an unknown format, draws nothing and no
 // placeholder.
+//
+// A drawer serves one page: the page's metafiles are played within what
+// the page may spend on them, and a picture the page refused is not played
+// again in its other boxes (page_pictures.h). A screen's page follows what
+// the print decided for its metafiles (picture_verdicts.h).
 
 #include <cstdint>
 #include <string>
 
 #include "engine/base/geometry.h"
+#include "engine/render/page_pictures.h"
+#include "engine/render/picture_verdicts.h"
 #include "platform/gdi/device_context.h"
 #include "platform/picture/dib.h"
 #include "platform/picture/picture_file.h"
@@ -25,6 +32,7 @@
 namespace fv {
 
 class FvImage;
+class FvObject;
 
 class CImageRenderer {
 public:
@@ -36,7 +44,10 @@ public:
     void SetPictureDirectories(std::string list) { directories_ = std::move(list); }
 
     // The picture of the object into the device rectangle (normalised here).
-    void DrawImage(FvImage& picture, platform::gdi::DeviceContext& dc, const Rect& dest);
+    // `shown_by` is the page's object that shows it (an OLE object shows
+    // its stored picture), the picture itself when null.
+    void DrawImage(FvImage& picture, platform::gdi::DeviceContext& dc, const Rect& dest,
+                   const FvObject* shown_by = nullptr);
     // The natural size of the object's picture: bitmaps in pixels, EMF its
     // frame in hundredths of a millimetre, WMF the placeable box in its
     // units or 4800 × 6400 without one; (0, 0) for an empty, unknown or
@@ -54,16 +65,50 @@ public:
     // (platform/gdi/metafile_player.h). The page's printer tells the user.
     int GetPlaceholdersDrawn() const { return placeholders_drawn_; }
 
+    // What the page's metafiles may still cost, and which it refused.
+    CPagePictures& PagePictures() { return page_; }
+    // Deciding, the drawer only rehearses the page's metafiles within what
+    // they would be given (painting nothing) and notes into `verdicts`
+    // whether each is drawn or refused; bitmaps are left alone. The device
+    // context is one of the resolution the page prints at.
+    void DecidePictures(CPictureVerdicts* verdicts) {
+        verdicts_ = verdicts;
+        deciding_ = true;
+    }
+    // Following, a metafile with a verdict is drawn as it says: refused,
+    // the placeholder without playing it; drawn, played within what the
+    // print allowed it (refused after all, it is noted refused). Others
+    // are drawn as on any page.
+    void FollowPictures(CPictureVerdicts* verdicts) {
+        verdicts_ = verdicts;
+        deciding_ = false;
+    }
+    // How many times this drawer played or rehearsed a metafile (each
+    // drawing once, however many passes its device takes): a picture drawn
+    // as the placeholder without being played is not counted.
+    int GetMetafilesPlayed() const { return metafiles_played_; }
+
 private:
     // Throws for a file that cannot be read; draws nothing for an empty or
     // unknown one.
-    void Render(FvImage& picture, platform::gdi::DeviceContext& dc, const Rect& dest);
+    void Render(FvImage& picture, const FvObject& shown_by, platform::gdi::DeviceContext& dc, const Rect& dest);
     void DrawBitmap(FvImage& picture, platform::gdi::DeviceContext& dc, const Rect& dest, const std::string& path,
                     int type, std::uint64_t length);
+    // Throws for a metafile refused or failing, here or earlier on the page.
+    void DrawMetafile(FvImage& picture, const FvObject& shown_by, platform::gdi::DeviceContext& dc, const Rect& dest,
+                      const std::string& path, int type, std::uint64_t length);
+    void DrawPlaceholder(platform::gdi::DeviceContext& dc, const Rect& dest);
+    const CPictureVerdicts::Verdict* Followed(const FvObject& shown_by) const {
+        return verdicts_ != nullptr && !deciding_ ? verdicts_->Find(&shown_by) : nullptr;
+    }
 
     bool pass_errors_ = false;
     int placeholders_drawn_ = 0;
+    int metafiles_played_ = 0;
     std::string directories_;
+    CPagePictures page_;
+    CPictureVerdicts* verdicts_ = nullptr;
+    bool deciding_ = false;
 };
 
 }  // namespace fv

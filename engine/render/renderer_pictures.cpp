@@ -5,12 +5,15 @@
 // its stored picture, with or without its client item.
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "engine/base/app_exception.h"
 #include "engine/base/engine_math.h"
 #include "engine/base/engine_strings.h"
 #include "engine/model/core/resize_rect.h"
+#include "engine/model/form/fv_fed_object.h"
+#include "engine/model/form/fv_form_info.h"
 #include "engine/model/objects/fv_box.h"
 #include "engine/model/objects/fv_graphic.h"
 #include "engine/model/objects/fv_image.h"
@@ -77,9 +80,19 @@ Rect CFormRenderer::DeviceBox(const FvObject& object) const {
     return scale_.ToDeviceRect(rect);
 }
 
+// The page's paper in device pixels as it is drawn, which its pictures'
+// bound together grows with; without one in the form, the device's page.
+double CFormRenderer::PagePixels() const {
+    const FvFormInfo* info = form_ != nullptr ? form_->FormInfo.get() : nullptr;
+    if (info != nullptr && info->PaperWidth > 0 && info->PaperLength > 0)
+        return std::abs(double(scale_.ToDeviceX(info->PaperWidth)) * scale_.ToDeviceY(info->PaperLength));
+    return double(dc_->GetDeviceCaps(gdi::PHYSICALWIDTH)) * dc_->GetDeviceCaps(gdi::PHYSICALHEIGHT);
+}
+
 void CFormRenderer::DrawImageObject(FvObject& object) {
     auto* picture = dynamic_cast<FvImage*>(&object);
     if (dc_ == nullptr || picture == nullptr) return;
+    images_.PagePictures().SetPagePixels(PagePixels());
     SetBackgroundMode(picture->IsTransparent() ? 1 : 0);
     SetBackgroundColor(picture->BackColor);
     SetTextColor(kWhite);
@@ -177,6 +190,7 @@ void CFormRenderer::DrawOleObject(FvObject& object) {
     auto* ole = dynamic_cast<FvOle*>(&object);
     if (dc_ == nullptr || ole == nullptr) return;
     const Rect box = DeviceBox(*ole);
+    images_.PagePictures().SetPagePixels(PagePixels());
     // A client item cannot draw itself here: with or without one, the
     // object's stored picture stands for it (outside the designer).
     if (design_flag_ == 0) {
@@ -185,7 +199,7 @@ void CFormRenderer::DrawOleObject(FvObject& object) {
         } else {
             FvImage stored;
             stored.FileName = ole->SnapshotFile;
-            images_.DrawImage(stored, *dc_, box);
+            images_.DrawImage(stored, *dc_, box, ole);
         }
     }
     if (ole->Frame != 0) DrawObjectFrame(*ole, ole->GetRect(false), ole->LineStyle, ole->LineWidth, ole->LineColor);

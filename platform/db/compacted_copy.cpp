@@ -2,10 +2,8 @@
 
 #include <sqlite3.h>
 
-#include <cstdio>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "platform/db/database.h"
 #include "platform/db/prints_as_written.h"
@@ -24,21 +22,6 @@ namespace {
         std::string("cannot compact the copy: ") + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
     const bool not_a_database = code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
     throw DbError(message, code == SQLITE_NOMEM ? fs::path() : not_a_database ? source : place, "VACUUM INTO", code);
-}
-
-// The pages of `file` as they are in the cache now: what a file system
-// that made SQLite write other than whole pages leaves to compare with.
-void prints_from_cache(const fs::path& file, PagePrints& prints, const fs::path& place) {
-    prints.resize(0);
-    std::unique_ptr<std::FILE, decltype(&std::fclose)> in(std::fopen(file.c_str(), "rb"), &std::fclose);
-    if (!in) throw DbError("cannot read the compacted copy", place, {}, SQLITE_IOERR);
-    std::vector<char> page(prints.page_size());
-    for (std::uintmax_t index = 0;; ++index) {
-        const std::size_t got = std::fread(page.data(), 1, page.size(), in.get());
-        if (got > 0) prints.set(index, PagePrints::of(page.data(), got), got);
-        if (got < page.size()) break;
-    }
-    if (std::ferror(in.get())) throw DbError("cannot read the compacted copy", place, {}, SQLITE_IOERR);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace platform::db {
 
@@ -33,8 +34,8 @@ struct Mount {
 
 // The version 2 hierarchy's mount, or the version 1 hierarchy's that has
 // the memory controller.
-std::optional<Mount> mount_of(bool version2) {
-    std::ifstream mountinfo("/proc/self/mountinfo");
+std::optional<Mount> mount_of(const fs::path& root, bool version2) {
+    std::ifstream mountinfo(root / "proc/self/mountinfo");
     for (std::string line; std::getline(mountinfo, line);) {
         const std::size_t dash = line.find(" - ");
         if (dash == std::string::npos) continue;
@@ -48,8 +49,8 @@ std::optional<Mount> mount_of(bool version2) {
 }
 
 // The process's cgroup in that hierarchy, as /proc/self/cgroup names it.
-std::optional<std::string> own_cgroup(bool version2) {
-    std::ifstream cgroups("/proc/self/cgroup");
+std::optional<std::string> own_cgroup(const fs::path& root, bool version2) {
+    std::ifstream cgroups(root / "proc/self/cgroup");
     for (std::string line; std::getline(cgroups, line);) {
         const std::size_t first = line.find(':'), second = line.find(':', first + 1);
         if (first == std::string::npos || second == std::string::npos) continue;
@@ -94,7 +95,7 @@ std::optional<std::uintmax_t> cgroup_room(const fs::path& folder, bool version2)
     return *limit > held ? *limit - held : 0;
 }
 
-std::uintmax_t kilobytes_after(const char* file, const char* name) {
+std::uintmax_t kilobytes_after(const fs::path& file, const char* name) {
     std::ifstream in(file);
     for (std::string line; std::getline(in, line);) {
         std::istringstream fields(line);
@@ -105,30 +106,44 @@ std::uintmax_t kilobytes_after(const char* file, const char* name) {
     return 0;
 }
 
-}  // namespace
+// A memory cgroup of this process: the folder of its own cgroup in a
+// hierarchy (version 1 with the memory controller, or version 2), and the
+// top of that hierarchy as mounted here.
+struct MemoryCgroupFolder {
+    fs::path folder;
+    fs::path top;
+    bool version2 = false;
+};
 
-std::vector<MemoryCgroupFolder> memory_cgroup_folders() {
+// The process's own memory cgroups, version 1 first.
+std::vector<MemoryCgroupFolder> memory_cgroup_folders(const fs::path& root) {
     std::vector<MemoryCgroupFolder> folders;
     for (const bool version2 : {false, true}) {
-        const std::optional<Mount> mount = mount_of(version2);
-        std::optional<std::string> cgroup = own_cgroup(version2);
+        const std::optional<Mount> mount = mount_of(root, version2);
+        std::optional<std::string> cgroup = own_cgroup(root, version2);
         if (!mount || !cgroup) continue;
         // A hierarchy mounted from one of its cgroups (inside a container)
         // shows the process's cgroup below that one.
         if (mount->root != "/" && cgroup->rfind(mount->root, 0) == 0) cgroup->erase(0, mount->root.size());
+        const fs::path mounted_at = mount->at.relative_path();
+        const fs::path top = mounted_at.empty() ? root : root / mounted_at;
         const fs::path below = fs::path(*cgroup).relative_path();
-        folders.push_back({below.empty() ? mount->at : mount->at / below, mount->at, version2});
+        folders.push_back({below.empty() ? top : top / below, top, version2});
     }
     return folders;
 }
 
-std::uintmax_t memory_room() {
+}  // namespace
+
+std::uintmax_t memory_room() { return memory_room("/"); }
+
+std::uintmax_t memory_room(const fs::path& root) {
     std::uintmax_t room = Unlimited_Memory;
-    if (const std::uintmax_t available = kilobytes_after("/proc/meminfo", "MemAvailable:"); available > 0)
+    if (const std::uintmax_t available = kilobytes_after(root / "proc/meminfo", "MemAvailable:"); available > 0)
         room = available;
     // The process's own cgroup and each above it: any of them may be the
     // one whose limit it meets.
-    for (const MemoryCgroupFolder& cgroup : memory_cgroup_folders()) {
+    for (const MemoryCgroupFolder& cgroup : memory_cgroup_folders(root)) {
         for (fs::path folder = cgroup.folder;; folder = folder.parent_path()) {
             if (const std::optional<std::uintmax_t> allowed = cgroup_room(folder, cgroup.version2))
                 room = std::min(room, *allowed);
@@ -137,7 +152,7 @@ std::uintmax_t memory_room() {
     }
     rlimit limit{};
     if (::getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
-        const std::uintmax_t mapped = kilobytes_after("/proc/self/status", "VmSize:");
+        const std::uintmax_t mapped = kilobytes_after(root / "proc/self/status", "VmSize:");
         const auto cap = static_cast<std::uintmax_t>(limit.rlim_cur);
         room = std::min(room, cap > mapped ? cap - mapped : 0);
     }

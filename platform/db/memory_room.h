@@ -12,7 +12,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <vector>
 
 namespace platform::db {
 
@@ -23,16 +22,10 @@ inline constexpr std::uintmax_t Unlimited_Memory = UINTMAX_MAX;
 // says (no /proc).
 std::uintmax_t memory_room();
 
-// A memory cgroup of this process: the folder of its own cgroup in a
-// hierarchy (version 1 with the memory controller, or version 2), and the
-// top of that hierarchy as mounted here.
-struct MemoryCgroupFolder {
-    std::filesystem::path folder;
-    std::filesystem::path top;
-    bool version2 = false;
-};
-
-// The process's own memory cgroups, version 1 first.
-std::vector<MemoryCgroupFolder> memory_cgroup_folders();
+// The same, the kernel's files (/proc and the cgroup hierarchies it names
+// as mounted) read below `root` in place of "/": a test lays out those of
+// a machine it cannot be, such as one with version 1 cgroups only. The
+// address-space limit is still this process's own.
+std::uintmax_t memory_room(const std::filesystem::path& root);
 
 }  // namespace platform::db

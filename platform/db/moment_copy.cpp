@@ -10,6 +10,7 @@
 
 #include "platform/db/database.h"
 #include "platform/db/file_sync.h"
+#include "platform/db/logged_copy.h"
 #include "platform/db/sqlite_file.h"
 
 namespace platform::db {
@@ -27,31 +28,67 @@ constexpr std::size_t Header_Bytes = 100;
 // changed meanwhile.
 constexpr int Free_Passes = 2;
 
-// A read transaction on every reader, all or none. While a connection of
-// this process holds one, no other process can commit to the file (a
-// commit needs the file to itself). A busy file lets go of those taken and
-// all are tried again a millisecond later, in between the commits of a
-// writer that never pauses: waiting for one while holding another could
-// wait on a writer that waits for us.
-std::vector<Transaction> hold_reads(const std::vector<Database*>& readers) {
+// The transactions `take` takes, all or none: when it meets a busy file
+// it throws, letting go of those it took, and all are tried again a
+// millisecond later, in between the commits of a writer that never
+// pauses. Waiting for one file while holding another could wait on a
+// writer that waits for us.
+template <class Take>
+auto all_or_none(const Take& take) {
     for (int attempt = 0;; ++attempt) {
-        std::vector<Transaction> reads;
-        std::optional<DbError> busy;
-        for (Database* reader : readers) {
-            try {
-                reads.push_back(reader->begin(TxMode::Deferred));
-                reader->scalar("SELECT count(*) FROM sqlite_master");
-            } catch (const DbError& e) {
-                if (!e.busy()) throw;
-                busy = e;
-                break;
-            }
+        try {
+            return take();
+        } catch (const DbError& e) {
+            if (!e.busy() || attempt >= Database::busy_timeout_ms) throw;
         }
-        if (!busy) return reads;
-        reads.clear();
-        if (attempt >= Database::busy_timeout_ms) throw *busy;
         sqlite3_sleep(1);
     }
+}
+
+// A read transaction begun on `reader` and its first read done.
+Transaction read_of(Database& reader) {
+    Transaction read = reader.begin(TxMode::Deferred);
+    reader.scalar("SELECT count(*) FROM sqlite_master");
+    return read;
+}
+
+// A read transaction on every reader. While a connection of this process
+// holds one, no other process can commit to the file (a commit needs the
+// file to itself), unless the file is in write-ahead logging.
+std::vector<Transaction> hold_reads(const std::vector<Database*>& readers) {
+    return all_or_none([&] {
+        std::vector<Transaction> reads;
+        for (Database* reader : readers) reads.push_back(read_of(*reader));
+        return reads;
+    });
+}
+
+// The moment, an instant at which nobody can commit to any of the files:
+// a read transaction on each file of the rollback journal, held until
+// their copies are confirmed or made; the write lock of each logged file,
+// held only while a read transaction on it is opened, which sees it as it
+// is at that instant and is kept for its copy. (A logged file's commit is
+// seen by its readers before a commit spanning it and another file is
+// done with the other: its write lock keeps the moment out of that gap.)
+struct Moment {
+    std::vector<Transaction> reads;      // on the files of the rollback journal
+    std::vector<Transaction> snapshots;  // on the logged files, in their order
+};
+
+Moment hold_the_moment(std::vector<MomentFile>& files) {
+    return all_or_none([&] {
+        Moment moment;
+        std::vector<Transaction> write_locks;
+        for (MomentFile& f : files) {
+            if (f.logged)
+                write_locks.push_back(f.write_lock->begin(TxMode::Immediate));
+            else
+                moment.reads.push_back(read_of(*f.reader));
+        }
+        for (MomentFile& f : files)
+            if (f.logged) moment.snapshots.push_back(read_of(*f.reader));
+        return moment;
+    });
 }
 
 // The file's header and size, as they are under a read lock.
@@ -144,8 +181,16 @@ bool copy_pass(MomentFile& f, std::vector<char>& buffer, bool held) {
     return same;
 }
 
-// Whether the file is, under the caller's lock, the one its copy holds.
-bool unchanged(MomentFile& f) { return f.settled && state_of(f) == State{f.header, f.size}; }
+// Whether the file is, under the caller's lock, the one its copy holds. A
+// file another program turned to write-ahead logging while it was copied
+// keeps its saves since in a log its copy did not read: another program is
+// busy with it.
+bool unchanged(MomentFile& f) {
+    const State now = state_of(f);
+    if (now.header.size() > Format_Versions_At && now.header[Format_Versions_At] == Write_Ahead_Logging_Version)
+        throw DbError("the file was turned to write-ahead logging while it was copied", f.source, {}, SQLITE_BUSY);
+    return f.settled && now == State{f.header, f.size};
+}
 
 void note_identity(MomentFile& f) {
     struct stat st {};
@@ -157,33 +202,43 @@ void note_identity(MomentFile& f) {
 
 }  // namespace
 
-void copy_the_moment(std::vector<MomentFile>& files, std::size_t range) {
-    std::vector<Database*> readers;
+void copy_the_moment(std::vector<MomentFile>& files, std::size_t range, int cache_kb) {
     for (MomentFile& f : files) {
-        readers.push_back(f.reader);
-        // Tried every millisecond, as the moment is (hold_reads).
+        // Tried every millisecond, as the moment is (all_or_none).
         sqlite3_busy_handler(f.reader->handle_for_layer_only(), nullptr, nullptr);
+        if (f.write_lock) sqlite3_busy_handler(f.write_lock->handle_for_layer_only(), nullptr, nullptr);
         f.prints = PagePrints(f.page_size);
     }
     std::vector<char> buffer(range);
     for (int pass = 0;; ++pass) {
         for (MomentFile& f : files)
-            if (!f.settled) f.settled = copy_pass(f, buffer, false);
-        const std::vector<Transaction> moment = hold_reads(readers);
+            if (!f.logged && !f.settled) f.settled = copy_pass(f, buffer, false);
+        Moment moment = hold_the_moment(files);
         bool all = true;
         for (MomentFile& f : files) {
+            if (f.logged) continue;
             f.settled = unchanged(f);
             all = all && f.settled;
         }
         if (!all && pass + 1 >= Free_Passes) {
             for (MomentFile& f : files) {
-                if (f.settled) continue;
+                if (f.logged || f.settled) continue;
                 copy_pass(f, buffer, true);
                 f.settled = true;
             }
             all = true;
         }
         if (all) {
+            // Writers of the other files go on; each logged file is read
+            // as the moment saw it.
+            moment.reads.clear();
+            std::size_t snapshot = 0;
+            for (MomentFile& f : files) {
+                if (!f.logged) continue;
+                copy_logged(f, range, cache_kb);
+                // Its read transaction ends: checkpoints may carry on.
+                const Transaction ended = std::move(moment.snapshots[snapshot++]);
+            }
             for (MomentFile& f : files) note_identity(f);
             return;
         }

@@ -18,9 +18,22 @@
 //
 // A writer that never pauses spoils every pass: after the second, the
 // files it changed are read once more under that one lock, their changed
-// pages written meanwhile. What others wait for then is the reading of
-// files just read (from the cache) and the writing of the pages changed
-// since, never a whole copy written to a disk. Internal to the data layer.
+// pages written meanwhile. Others then wait while those files are read
+// whole (from the cache, just read) and their pages changed since written:
+// a wait that grows with the files, never a whole copy written to a disk.
+//
+// A file in write-ahead logging (another program turned it so: the mode
+// stays in the file) keeps its latest saves in its log until a checkpoint
+// carries them into the file, so its own bytes are not what it holds. It
+// is copied through SQLite: the moment takes its write lock for an instant,
+// through a second connection, and opens a read transaction on it there,
+// which sees the file and its log as they are then, and which neither holds
+// its writers out nor lets a checkpoint overwrite what it still reads. The
+// copy is made from that read transaction after the moment, with SQLite's
+// backup a range of pages at a time, in a page cache of a few megabytes on
+// each side; it holds every page, so its header marks it as a file of the
+// rollback journal, which needs no log beside it. Internal to the data
+// layer.
 
 #include <cstddef>
 #include <cstdint>
@@ -34,13 +47,23 @@ namespace platform::db {
 
 class Database;
 
+// The file format write and read versions in a database file's header
+// (its bytes 18 and 19): 1 in the rollback journal, 2 in write-ahead logging.
+inline constexpr std::size_t Format_Versions_At = 18;
+inline constexpr char Rollback_Journal_Version = 1, Write_Ahead_Logging_Version = 2;
+
 struct MomentFile {
     Database* reader = nullptr;        // the file open as a writer opens it
     std::filesystem::path real;        // the file itself
     std::filesystem::path source;      // what a failure to read it names
     int copy = -1;                     // the held descriptor its copy is written through
+    std::filesystem::path copy_path;   // the copy, for SQLite to write a logged file's copy into
     std::filesystem::path copy_place;  // what a failure to write the copy names
     std::size_t page_size = 4096;
+    // In write-ahead logging: copied through SQLite (`reader`), `write_lock`
+    // a second connection to it that takes its write lock at the moment.
+    bool logged = false;
+    Database* write_lock = nullptr;
     // The copy as written: each page's fingerprint.
     PagePrints prints{4096};
     // The file at the moment: its header, size and identity.
@@ -50,9 +73,9 @@ struct MomentFile {
 };
 
 // Copies every file, reading at most `range` bytes of one under each lock
-// (a whole number of pages). A failure to read names the source, one to
-// write the copy its place; a lock held longer than busy_timeout_ms is a
-// busy DbError.
-void copy_the_moment(std::vector<MomentFile>& files, std::size_t range);
+// (a whole number of pages), a logged one in a page cache of `cache_kb`
+// on each side. A failure to read names the source, one to write the copy
+// its place; a lock held longer than busy_timeout_ms is a busy DbError.
+void copy_the_moment(std::vector<MomentFile>& files, std::size_t range, int cache_kb);
 
 }  // namespace platform::db

@@ -3,7 +3,12 @@
 #include <sqlite3.h>
 
 #include <cstddef>
+#include <cstdio>
+#include <memory>
 #include <mutex>
+#include <vector>
+
+#include "platform/db/database.h"
 
 namespace platform::db {
 
@@ -162,5 +167,18 @@ PrintsAsWritten::PrintsAsWritten(PagePrints& into) : before_(armed) {
 PrintsAsWritten::~PrintsAsWritten() { armed = before_; }
 
 bool PrintsAsWritten::whole() const { return record_.opened && record_.whole; }
+
+void prints_from_cache(const std::filesystem::path& file, PagePrints& prints, const std::filesystem::path& place) {
+    prints.resize(0);
+    std::unique_ptr<std::FILE, decltype(&std::fclose)> in(std::fopen(file.c_str(), "rb"), &std::fclose);
+    if (!in) throw DbError("cannot read the copy", place, {}, SQLITE_IOERR);
+    std::vector<char> page(prints.page_size());
+    for (std::uintmax_t index = 0;; ++index) {
+        const std::size_t got = std::fread(page.data(), 1, page.size(), in.get());
+        if (got > 0) prints.set(index, PagePrints::of(page.data(), got), got);
+        if (got < page.size()) break;
+    }
+    if (std::ferror(in.get())) throw DbError("cannot read the copy", place, {}, SQLITE_IOERR);
+}
 
 }  // namespace platform::db

@@ -10,6 +10,8 @@
 // connection opened through it passes it on to the files it attaches, as
 // VACUUM INTO attaches the file it writes. Internal to the data layer.
 
+#include <filesystem>
+
 #include "platform/db/page_prints.h"
 
 namespace platform::db {
@@ -42,5 +44,10 @@ private:
     Record record_;
     Record* before_;
 };
+
+// The prints of `file` taken from its pages as they are in the cache now:
+// what a file system that made SQLite write other than whole pages leaves
+// to compare with. A failure to read is a DbError naming `place`.
+void prints_from_cache(const std::filesystem::path& file, PagePrints& prints, const std::filesystem::path& place);
 
 }  // namespace platform::db

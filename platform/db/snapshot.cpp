@@ -158,6 +158,11 @@ Snapshot::Readers Snapshot::open_readers() {
                        ? static_cast<std::uintmax_t>(std::get<std::int64_t>(*v))
                        : std::uintmax_t{0};
         };
+        const std::optional<Value> mode = db.scalar("PRAGMA journal_mode");
+        c.moment.logged = mode && std::holds_alternative<std::string>(*mode) && std::get<std::string>(*mode) == "wal";
+        if (c.moment.logged)
+            log_line("the file keeps its latest saves in a write-ahead log: it is copied through SQLite: " +
+                     c.source.string());
         const std::uintmax_t page = number("PRAGMA page_size"), pages = number("PRAGMA page_count");
         c.moment.page_size = page > 0 ? static_cast<std::size_t>(page) : 4096;
         c.expected_size = page * pages;
@@ -187,8 +192,16 @@ void Snapshot::weigh_compaction(const Readers& readers, const Window& window) {
     for (std::size_t i = 0; i < copies_.size(); ++i) {
         Copy& c = copies_[i];
         const std::uintmax_t page = c.moment.page_size;
-        const std::uintmax_t gain = compaction_gain(sqlite_file_of(*readers[i]), c.expected_size, c.moment.page_size,
-                                                    (c.expected_size - c.expected_used) / page, buffer, c.source);
+        sqlite3_file* file = sqlite_file_of(*readers[i]);
+        // The file's own pages: those of a file in write-ahead logging
+        // that lie in its log only make the estimate a little wrong, as
+        // those a writer changes meanwhile do.
+        sqlite3_int64 own = 0;
+        if (const int rc = file->pMethods->xFileSize(file, &own); rc != SQLITE_OK)
+            throw DbError("cannot read the size of the database file", c.source, {}, rc & 0xff);
+        const std::uintmax_t gain =
+            compaction_gain(file, std::min(c.expected_size, static_cast<std::uintmax_t>(own)), c.moment.page_size,
+                            (c.expected_size - c.expected_used) / page, buffer, c.source);
         c.worth_compacting = gain > 0 && gain >= c.expected_size / Worth_Compacting_Divisor;
     }
 }
@@ -208,7 +221,7 @@ std::vector<DiskRoom> Snapshot::room_needed() const {
     }
     if (options_.replacing) {
         for (const Copy& c : copies_) {
-            if (!c.worth_compacting) continue;
+            if (!c.worth_compacting || c.moment.logged) continue;
             count.add(c.real.parent_path(), c.expected_used);
             count.remove(c.real.parent_path(), c.expected_used);
         }
@@ -226,8 +239,14 @@ fs::path Snapshot::place_of(const Copy& c) const {
 
 void Snapshot::take_the_moment(const Readers& readers, const Window& window) {
     std::vector<MomentFile> files;
+    // A second connection to each logged file, for its write lock at the moment.
+    Readers write_locks;
     for (std::size_t i = 0; i < copies_.size(); ++i) {
         Copy& c = copies_[i];
+        if (c.moment.logged) {
+            write_locks.emplace_back(new Database(c.real, OpenMode::ReadWrite, Database::Marking::None));
+            c.moment.write_lock = write_locks.back().get();
+        }
         const fs::path plain = c.target.empty()
                                    ? lock::hidden_copy_path(c.folder / (c.real.filename().string() + "-plain"))
                                    : passing_name(c.target);
@@ -237,12 +256,14 @@ void Snapshot::take_the_moment(const Readers& readers, const Window& window) {
         f.real = c.real;
         f.source = c.source;
         f.copy = c.made->descriptor();
+        f.copy_path = c.made->path();
         f.copy_place = place_of(c);
     }
-    copy_the_moment(files, window.range);
+    copy_the_moment(files, window.range, window.cache_kb);
     for (std::size_t i = 0; i < copies_.size(); ++i) {
         copies_[i].moment = std::move(files[i]);
         copies_[i].moment.reader = nullptr;
+        copies_[i].moment.write_lock = nullptr;
     }
 }
 
@@ -358,6 +379,13 @@ Snapshot::Replaced Snapshot::replace_sources() {
         const Copy& c = copies_[i];
         if (!c.compacted) {
             result.compact_already.push_back(c.source);
+            continue;
+        }
+        // Its saves lie in a log beside it, which a file put in its place
+        // would be read with.
+        if (c.moment.logged) {
+            log_line("not compacted, the file keeps its saves in a write-ahead log: " + c.source.string());
+            result.logged.push_back(c.source);
             continue;
         }
         // A file the shop made read-only stays as it is.

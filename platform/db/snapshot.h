@@ -12,8 +12,12 @@
 // under a read lock of its own and written to the copy outside it, what
 // changed meanwhile read again; then one read lock on all the files at
 // once confirms the copies are the files of one moment. Others wait for a
-// range to be read, never for a copy to be written to its disk. The copy of
-// a file worth compacting is then compacted (VACUUM INTO) into a file
+// range to be read (or, while they go on saving through every pass, for a
+// whole file read under the last lock), never for a copy to be written to
+// its disk. A file another program turned to write-ahead logging is read
+// through SQLite, as one read transaction opened at the moment sees the
+// file with its log, and holds nobody out. The copy of a file worth
+// compacting is then compacted (VACUUM INTO) into a file
 // beside it and the plain copy goes; any other's plain copy is the copy,
 // page for page the file, which compacting would shrink by too little to
 // pay for the time. The memory all of it takes is a window of a few
@@ -109,6 +113,7 @@ public:
         std::vector<std::filesystem::path> read_only;        // left: nobody may write it
         std::vector<std::filesystem::path> in_use;           // left: another terminal or program has it open
         std::vector<std::filesystem::path> changed;          // left: written since the moment
+        std::vector<std::filesystem::path> logged;           // left: it keeps saves in a write-ahead log beside it
         // A replacement that failed: it and the sources after it stay as they were.
         std::exception_ptr failure;
     };
@@ -121,7 +126,9 @@ public:
     // its target beside it: the bytes its backup got, one file at a time,
     // so that the source's disk holds only one such copy at once. The marks
     // are held for the check and the rename only; one that is taken leaves
-    // the file for a later time, and so does a change.
+    // the file for a later time, and so does a change. A file in
+    // write-ahead logging stays: its log would be read with the file put
+    // in its place.
     Replaced replace_sources();
 
 private:

@@ -56,6 +56,18 @@ void DrawBoldImages(QPainter& painter, const DeviceFont& font, const QVector<qui
     }
 }
 
+// How many glyphs at `positions` (the glyph frame) reach into `bounds`
+// (painter coordinates): the em square around each, a whole em on either
+// side, for glyphs wider than their em.
+double GlyphsShown(const DeviceFont& font, const QVector<QPointF>& positions, const QTransform& to_painter,
+                   const QRectF& bounds) {
+    const double em = font.EmPixels();
+    double shown = 0;
+    for (const QPointF& p : positions)
+        shown += to_painter.mapRect(QRectF(p.x() - em, p.y() - 2 * em, 3 * em, 4 * em)).intersects(bounds);
+    return shown;
+}
+
 }  // namespace
 
 LogFont DeviceContext::SelectFont(const LogFont& font) {
@@ -158,8 +170,9 @@ bool DeviceContext::TextOut(int x, int y, std::string_view text) {
     const bool raster = surface_.IsRaster();
     const QList<QGlyphRun> page_runs = raster ? QList<QGlyphRun>() : font.PageRuns(glyphs, positions);
     const QTransform to_painter = to_device * QTransform::fromTranslate(offset_x_, offset_y_);
-    // The em as the painter sees it, stretched.
-    const double em = font.EmPixels() * std::sqrt(std::abs(to_painter.determinant()));
+    // The em as the painter sees it, stretched, turned.
+    const GlyphShape shape = GlyphShape::Of(font.EmPixels(), to_painter);
+    const double em = shape.em;
     const bool cached = em <= DeviceFont::kLargestCachedGlyph;
     const bool image_outlines = font.IsBold() || !cached;
     const bool image_copies = font.IsBold() && cached && to_painter.type() <= QTransform::TxTranslate;
@@ -183,17 +196,19 @@ bool DeviceContext::TextOut(int x, int y, std::string_view text) {
                 const QRectF bounds = PaintBounds();
                 const double count = static_cast<double>(glyphs.size());
                 const double cells = ImageCost(cell, bounds) * (state_.bk_mode == OPAQUE ? 2 : 1);
-                const PaintWork copied = GlyphsCost(count, em, bounds);
+                const PaintWork copied = GlyphsCost(count, shape, bounds);
                 double image = copied.raster;
-                if (image_copies)
-                    image +=
-                        OutlineGlyphsCost(BoldImagesToMake(font, glyphs, positions, to_device, colour.rgb(), visible),
-                                          0, em, bounds)
-                            .raster;
-                else if (image_outlines)
-                    image = OutlineGlyphsCost(count, points, em, bounds).raster;
-                const double page = page_outlines ? OutlineGlyphsCost(count, points, em, bounds).record : copied.record;
-                return PaintWork::Both(cells) + PaintWork{image, page};
+                if (image_copies) {
+                    const double made = BoldImagesToMake(font, glyphs, positions, to_device, colour.rgb(), visible);
+                    image += OutlineGlyphsCost(made, made, 0, shape, bounds).raster;
+                } else if (image_outlines) {
+                    image = OutlineGlyphsCost(count, GlyphsShown(font, positions, to_painter, bounds), points, shape,
+                                              bounds)
+                                .raster;
+                }
+                const double page =
+                    page_outlines ? OutlineGlyphsCost(count, count, points, shape, bounds).record : copied.record;
+                return PaintWork::Both(cells) + PaintWork{image, page} + FontMakingWork(font);
             },
             cell))
         return false;
@@ -218,6 +233,17 @@ bool DeviceContext::TextOut(int x, int y, std::string_view text) {
     return true;
 }
 
+// A font is made once for each size, turn and stretch (and made again
+// once the fonts kept for the process are let go: reckoned here as they
+// are, from the fonts this allowance has seen), so that every surface and
+// every turn of the process reckons the same.
+PaintWork DeviceContext::FontMakingWork(const DeviceFont& font) {
+    if (fonts_charged_.contains(font.Id())) return {};
+    if (fonts_charged_.size() >= DeviceFont::kKeptFonts) fonts_charged_.clear();
+    fonts_charged_.insert(font.Id());
+    return FontCost(font.IsBold());
+}
+
 double DeviceContext::BoldImagesToMake(const DeviceFont& font, const QVector<quint32>& glyphs,
                                        const QVector<QPointF>& positions, const QTransform& to_device, QRgb colour,
                                        const QRectF& visible) {
@@ -237,7 +263,8 @@ bool DeviceContext::EachGlyphOutline(const DeviceFont& font, const QVector<quint
                                      const QVector<QPointF>& positions, bool filled, Take take) {
     for (qsizetype i = 0; i < glyphs.size(); ++i) {
         const QPainterPath outline = filled ? font.FilledOutline(glyphs[i]) : font.Outline(glyphs[i]);
-        if (allowance_ && !ChargePaint(GlyphOutlineCost(outline.elementCount()))) return false;
+        if (allowance_ && !ChargePaint(GlyphOutlineCost(outline.elementCount(), filled && font.IsBold())))
+            return false;
         if (!take(glyphs[i], outline, positions[i])) return false;
     }
     return true;

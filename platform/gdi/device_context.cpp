@@ -346,6 +346,7 @@ void DeviceContext::SetPaintAllowance(std::optional<double> work) {
     other_allowance_ = work.value_or(0);
     allowance_spent_ = false;
     bold_images_charged_.clear();
+    fonts_charged_.clear();
 }
 
 bool DeviceContext::ChargePaint(const PaintWork& work) {
@@ -360,6 +361,7 @@ bool DeviceContext::ChargePaint(const PaintWork& work) {
     }
     *allowance_ -= own;
     other_allowance_ -= other;
+    paint_charged_ += own;
     return true;
 }
 

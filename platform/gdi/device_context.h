@@ -258,6 +258,10 @@ public:
     // spending it, when it is beyond what is left. True without an
     // allowance.
     bool ChargePaint(double work) { return ChargePaint(PaintWork::Both(work)); }
+    // All the work this context's surface was charged under allowances
+    // since the context was made (a call refused is not charged): what a
+    // picture cost before it was refused is what this grew by.
+    double GetPaintCharged() const { return paint_charged_; }
 
     // ---- Clipping (answers the kind of the new clipping region)
     int IntersectClipRect(int left, int top, int right, int bottom);
@@ -384,6 +388,8 @@ private:
     // turn of the process reckons the same.
     double BoldImagesToMake(const DeviceFont& font, const QVector<quint32>& glyphs, const QVector<QPointF>& positions,
                             const QTransform& to_device, QRgb colour, const QRectF& visible);
+    // Making `font`, when this allowance has not charged it yet.
+    PaintWork FontMakingWork(const DeviceFont& font);
     bool RecordGlyphs(const DeviceFont& font, const QVector<quint32>& glyphs, const QVector<QPointF>& positions,
                       const QTransform& to_device);
     void RecordOutline(const QPainterPath& device_outline);
@@ -404,9 +410,11 @@ private:
     std::optional<double> allowance_;  // work left
     double other_allowance_ = 0;       // what the other kind of surface has left
     bool allowance_spent_ = false;
+    double paint_charged_ = 0;  // on this surface, under any allowance
     bool rehearsing_ = false;
     using BoldImage = std::tuple<std::uint64_t, quint32, QRgb, int, int>;
     std::set<BoldImage> bold_images_charged_;  // under the allowance
+    std::set<std::uint64_t> fonts_charged_;    // under the allowance, by their ids
     std::size_t saved_path_points_ = 0;        // of the paths in saved_
 
     // What the painter holds, made again only when the state changed.

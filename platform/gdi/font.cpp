@@ -111,7 +111,7 @@ std::shared_ptr<const DeviceFont> DeviceFont::Make(const LogFont& font, double s
     }
     auto made = MakeUncached(font, scale_x, scale_y);
     std::lock_guard lock(mutex);
-    if (cache.size() >= 64) cache.clear();
+    if (cache.size() >= kKeptFonts) cache.clear();
     cache.emplace(key, made);
     return made;
 }

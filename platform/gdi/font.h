@@ -104,6 +104,8 @@ public:
     // glyph cache, each made once; larger ones it would fill from their
     // outlines each time, loading them anew.
     static constexpr double kLargestCachedGlyph = 64;
+    // Make keeps the fonts it made, up to this many, then lets them all go.
+    static constexpr std::size_t kKeptFonts = 64;
 
 private:
     static std::shared_ptr<const DeviceFont> MakeUncached(const LogFont& font, double scale_x, double scale_y);

@@ -683,13 +683,21 @@ double PlayOnce(DeviceContext& dc, const picture::Metafile& metafile, const Rect
 }  // namespace
 
 double PictureAllowance(double box_pixels) {
-    return std::clamp(kPictureWorkPerPixel * box_pixels, kPictureAllowance, kMostPictureAllowance);
+    // Written so that a box of no sensible size (not a number) counts as
+    // the largest.
+    const double pixels = box_pixels <= kMostPicturePixels ? box_pixels : kMostPicturePixels;
+    return std::max(kPictureAllowance, kPictureWorkPerPixel * pixels);
+}
+
+double PictureBoxPixels(const DeviceContext& dc, const Rect& dest) {
+    const Point a = dc.LPtoDP(Point{dest.left, dest.top}), b = dc.LPtoDP(Point{dest.right, dest.bottom});
+    const auto side = [](double length, int paper) { return paper > 0 ? std::min(length, double(paper)) : length; };
+    return side(std::abs(double(b.x) - a.x), dc.GetDeviceCaps(PHYSICALWIDTH)) *
+           side(std::abs(double(b.y) - a.y), dc.GetDeviceCaps(PHYSICALHEIGHT));
 }
 
 double PlayMetafile(DeviceContext& dc, const picture::Metafile& metafile, const Rect& dest, int direction) {
-    const Point a = dc.LPtoDP(Point{dest.left, dest.top}), b = dc.LPtoDP(Point{dest.right, dest.bottom});
-    const double box_pixels = std::abs((double(b.x) - a.x) * (double(b.y) - a.y));
-    return PlayMetafile(dc, metafile, dest, direction, PictureAllowance(box_pixels));
+    return PlayMetafile(dc, metafile, dest, direction, PictureAllowance(PictureBoxPixels(dc, dest)));
 }
 
 double PlayMetafile(DeviceContext& dc, const picture::Metafile& metafile, const Rect& dest, int direction,
@@ -698,6 +706,11 @@ double PlayMetafile(DeviceContext& dc, const picture::Metafile& metafile, const 
     // there only once a rehearsal has shown that it is not refused.
     if (allowance && !dc.IsRaster()) PlayOnce(dc, metafile, dest, direction, allowance, true);
     return PlayOnce(dc, metafile, dest, direction, allowance, false);
+}
+
+double RehearseMetafile(DeviceContext& dc, const picture::Metafile& metafile, const Rect& dest, int direction,
+                        double allowance) {
+    return PlayOnce(dc, metafile, dest, direction, allowance, true);
 }
 
 }  // namespace platform::gdi

@@ -18,6 +18,7 @@
 #include <optional>
 
 #include "platform/gdi/device_context.h"
+#include "platform/picture/dib.h"
 #include "platform/picture/metafile.h"
 
 namespace platform::gdi {
@@ -26,24 +27,33 @@ namespace platform::gdi {
 // allowance of painting (paint_cost.h), grows with the device pixels of its
 // box: painting the box over about 500 times (kPictureWorkPerPixel), never
 // less than about four seconds of painting (kPictureAllowance, which every
-// box up to some 190 mm square at 600 dpi has) and never more than about
-// twelve (kMostPictureAllowance, reached by a box of some 330 mm square at
-// 600 dpi, and by every larger one). Ordinary pictures cost a small part
-// of it in any box at any resolution (a map, a logo, a chart of 20,000
-// markers: well under a second), an illustration of 3,000 large shapes
-// about half of it (its shapes paint its box over some 200 times); a file
-// that asks for more (40,000 rectangles over its box, lines under a pen as
-// wide as the page, a clipping of 20,000 teeth, the text of a page written
-// into a path) is refused with PictureError, which draws the placeholder,
-// within the most whatever its box. A picture that costs more than the
-// least allowance by its records alone (thousands of texts or paths,
-// however small their box) is refused in a small box and may be drawn in
-// a large one.
+// box up to some 190 mm square at 600 dpi has). It follows the box at every
+// size a page holds: a box counts as far as its sheet reaches, and no box
+// counts more pixels than the largest sheet of the paper table (34 × 44
+// inches) has at the highest resolution anything is drawn at
+// (kMostPicturePixels), some two minutes of painting. Ordinary pictures
+// cost a small part of it in any box at any resolution (a map, a logo, a
+// chart of 20,000 markers: well under a second), an illustration of 3,000
+// large shapes about half of it (its shapes paint its box over some 200
+// times); a file that asks for more (40,000 rectangles over its box, lines
+// under a pen as wide as the page, a clipping of 20,000 teeth, the text of
+// a page written into a path) is refused with PictureError, which draws
+// the placeholder, within its box's allowance, its cost per pixel of the
+// box. A picture that costs more than the least allowance by its records
+// alone (thousands of texts or paths, however small their box) is refused
+// in a small box and may be drawn in a large one.
 inline constexpr double kPictureAllowance = 2e10;
 inline constexpr double kPictureWorkPerPixel = 1000;
-inline constexpr double kMostPictureAllowance = 6e10;
-// The allowance of a picture whose box covers `box_pixels` device pixels.
+inline constexpr double kMostPicturePixels =
+    double(picture::kLargestPaperSideInches * picture::kHighestDrawingDpi) *
+    double(picture::kLargestPaperShortSideInches * picture::kHighestDrawingDpi);
+// The allowance of a picture whose box covers `box_pixels` device pixels
+// (as many as its sheet shows of it).
 double PictureAllowance(double box_pixels);
+// The device pixels of `dest` (logical coordinates of `dc`) as far as its
+// sheet can show them: no side longer than the paper's, since a box
+// reaching past the page paints no more than the page.
+double PictureBoxPixels(const DeviceContext& dc, const Rect& dest);
 
 // Plays the metafile into `dest` (logical coordinates of `dc`; its
 // orientation does not matter) turned by `direction` (1 upright, 2 a
@@ -59,5 +69,12 @@ double PlayMetafile(DeviceContext& dc, const picture::Metafile& metafile, const 
 // the charging itself costs) nothing is counted.
 double PlayMetafile(DeviceContext& dc, const picture::Metafile& metafile, const Rect& dest, int direction,
                     std::optional<double> allowance);
+
+// Plays the metafile as PlayMetafile does within `allowance`, painting
+// nothing: whether it would be refused (PictureError) and what it would be
+// charged, learnt without drawing it. A screen decides this way, at the
+// resolution a page prints at, what the page's print will draw.
+double RehearseMetafile(DeviceContext& dc, const picture::Metafile& metafile, const Rect& dest, int direction,
+                        double allowance);
 
 }  // namespace platform::gdi

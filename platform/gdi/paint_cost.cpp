@@ -34,12 +34,18 @@ constexpr double kRecordCall = 5000, kRecordElement = 5700;
 // painted under it, per crossing of the clipping in that row.
 constexpr double kClipElement = 850, kClipPair = 25, kClipCrossing = 40, kUnderClipCrossing = 5;
 // A glyph, per row of its em: made in the glyph cache (and then copied
-// from it), or filled from its outline each time, which also costs its
-// setting up. On a PDF page, a glyph recorded as text (and its outline
-// written into the document's font).
-constexpr double kGlyphRow = 2048, kFilledGlyph = 150000, kRecordGlyph = 80000;
-// Making a glyph's outline: per glyph and per point.
-constexpr double kGlyphOutline = 5000, kGlyphOutlinePoint = 400;
+// from it), and when turned or stretched made anew. Filled from its
+// outline each time: its setting up, and per row of its em and per square
+// of its widening in each row. On a PDF page, a glyph recorded as text
+// (and its outline written into the document's font).
+constexpr double kGlyphRow = 2048, kTransformedGlyph = 40000, kRecordGlyph = 120000;
+constexpr double kFilledGlyph = 150000, kFilledGlyphRow = 6000, kWidenedGlyphRow = 750;
+// Making a font: its glyphs' font; on a PDF page, the fonts it is written
+// in, a bold one's loaded from the files made for them.
+constexpr double kFont = 250000, kBoldPageFont = 800000;
+// Making a glyph's outline: per glyph and per point; emboldening it
+// (bold_outline.h), per glyph and per point besides.
+constexpr double kGlyphOutline = 5000, kGlyphOutlinePoint = 400, kEmboldened = 50000, kEmboldenedPoint = 1000;
 
 double SolidPixelsWork(double pixels) {
     return kSolidPixel * pixels + (kMemoryPixel - kSolidPixel) * std::max(0.0, pixels - kCachedPixels);
@@ -576,15 +582,30 @@ double CombineCost(double elements_a, bool rect_a, double elements_b, bool rect_
 
 double ImageCost(const QRectF& area, const QRectF& clip) { return kImagePixel * AreaWithin(area, clip); }
 
-PaintWork GlyphsCost(double glyphs, double em, const QRectF& clip) {
-    return {glyphs * kGlyphRow * std::min(em, std::max(0.0, clip.height())), kRecordGlyph * glyphs};
+GlyphShape GlyphShape::Of(double em, const QTransform& to_painter) {
+    // The em square's bounds on the device.
+    const QTransform& t = to_painter;
+    const double wide = em * (std::abs(t.m11()) + std::abs(t.m21())), tall = em * (std::abs(t.m12()) + std::abs(t.m22()));
+    return {em * std::sqrt(std::abs(t.determinant())), tall, tall > 0 ? std::max(1.0, wide / tall) : 1.0,
+            t.type() > QTransform::TxTranslate};
 }
 
-PaintWork OutlineGlyphsCost(double glyphs, double points, double em, const QRectF& clip) {
-    return {kFilledGlyph * glyphs + GlyphsCost(glyphs, em, clip).raster,
-            kRecordGlyph * glyphs + kRecordElement * points};
+PaintWork GlyphsCost(double glyphs, const GlyphShape& shape, const QRectF& clip) {
+    const double made = kGlyphRow * std::min(shape.rows, std::max(0.0, clip.height())) +
+                        (shape.transformed ? kTransformedGlyph : 0.0);
+    return {glyphs * made, kRecordGlyph * glyphs};
 }
 
-double GlyphOutlineCost(double points) { return kGlyphOutline + kGlyphOutlinePoint * points; }
+PaintWork OutlineGlyphsCost(double glyphs, double shown, double points, const GlyphShape& shape, const QRectF& clip) {
+    const double rows = std::min(shape.rows, std::max(0.0, clip.height()));
+    const double filled = rows * (kFilledGlyphRow + kWidenedGlyphRow * shape.widening * shape.widening);
+    return {glyphs * kFilledGlyph + shown * filled, kRecordGlyph * glyphs + kRecordElement * points};
+}
+
+PaintWork FontCost(bool bold) { return {kFont, bold ? kBoldPageFont : kFont}; }
+
+double GlyphOutlineCost(double points, bool emboldened) {
+    return kGlyphOutline + kGlyphOutlinePoint * points + (emboldened ? kEmboldened + kEmboldenedPoint * points : 0.0);
+}
 
 }  // namespace platform::gdi

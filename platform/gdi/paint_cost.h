@@ -28,12 +28,19 @@
 //   outline; a dashed pen adds the ends of every dash; a pen of one pixel
 //   costs by the pixels along its lines;
 // - a glyph costs by the rows of its em its making in the glyph cache
-//   (once, but a page may hold thousands of glyphs, each drawn once); one
-//   larger than the cache's (64 pixels), or of a bold face (an emboldened
-//   outline), is filled as an outline each time it is drawn, by its rows
-//   too, and its setting up; making a glyph's outline (to fill it or to
-//   record it into a path) costs by its points; on a PDF page a glyph
-//   costs its recording and its share of the document's font;
+//   (once, but a page may hold thousands of glyphs, each drawn once), and
+//   a glyph turned or stretched its making anew (the cache keeps the
+//   glyphs of a few transforms only); one larger than the cache's (64
+//   pixels), or of a bold face (an emboldened outline), is filled as an
+//   outline each time it is drawn, by its rows, each row by the square of
+//   how many times as wide as tall the glyph is drawn (the rasterizer goes
+//   over a stretched glyph's outline again for every band of its rows that
+//   its cells overflow), and its setting up; making a glyph's outline (to
+//   fill it or to record it into a path) costs by its points, an
+//   emboldened one's several times as much; on a PDF page a glyph costs
+//   its recording and its share of the document's font; making a font
+//   for a new size, turn or stretch costs its loading, and on a PDF page a
+//   bold one its fonts' loading from their files;
 // - a clipping made of a path costs, on images, the rasterizing of its
 //   outline each time it is given to the painter, and then every row a
 //   call paints under it costs by the clipping's crossings in that row;
@@ -47,6 +54,7 @@
 
 #include <QPainterPath>
 #include <QRectF>
+#include <QTransform>
 
 namespace platform::gdi {
 
@@ -93,13 +101,32 @@ double CombineCost(double elements_a, bool rect_a, double elements_b, bool rect_
 
 // A bitmap or a text's cell over `area`.
 double ImageCost(const QRectF& area, const QRectF& clip);
-// The glyphs of a text beyond what its cell costs, `em` pixels each, drawn
-// from the glyph cache (on a PDF page, recorded as text).
-PaintWork GlyphsCost(double glyphs, double em, const QRectF& clip);
-// The same for glyphs filled as outlines of `points` in all, `em` pixels
-// each (on a PDF page, recorded as paths).
-PaintWork OutlineGlyphsCost(double glyphs, double points, double em, const QRectF& clip);
-// Making the outline of a glyph of `points` points.
-double GlyphOutlineCost(double points);
+
+// How a text's glyphs lie on the device: the em as the painter sees it
+// (stretched), the rows an em square covers, how many times as wide as
+// those rows it is (1 for an upright glyph of its own width, 16 for one
+// stretched sixteen times; a turned square by its bounds), and whether
+// the painter draws them under more than a shift.
+struct GlyphShape {
+    double em = 0, rows = 0, widening = 1;
+    bool transformed = false;
+    // The shape of an em of `em` pixels (in the glyph frame) drawn through
+    // `to_painter`.
+    static GlyphShape Of(double em, const QTransform& to_painter);
+};
+// The glyphs of a text beyond what its cell costs, drawn from the glyph
+// cache (on a PDF page, recorded as text).
+PaintWork GlyphsCost(double glyphs, const GlyphShape& shape, const QRectF& clip);
+// The same for glyphs filled as outlines of `points` in all, `shown` of
+// them reaching into the clipping (the others cost their setting up; on a
+// PDF page all are recorded as paths).
+PaintWork OutlineGlyphsCost(double glyphs, double shown, double points, const GlyphShape& shape, const QRectF& clip);
+// Making the outline of a glyph of `points` points, `emboldened` for a
+// bold font's filled one.
+double GlyphOutlineCost(double points, bool emboldened);
+// Making a font for a size, turn and stretch: its glyphs' font, and on a
+// PDF page the fonts the page writes it in (made anew from the face's file
+// for a bold one).
+PaintWork FontCost(bool bold);
 
 }  // namespace platform::gdi

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <mutex>
@@ -319,9 +320,21 @@ std::size_t to_string(char* data, std::size_t size, std::size_t count, void* use
     return size * count;
 }
 
+// The file a get writes, and the system's reason when a write failed.
+struct FileSink {
+    std::FILE* file;
+    int error = 0;
+};
+
 std::size_t to_file(char* data, std::size_t size, std::size_t count, void* user) {
-    return std::fwrite(data, size, count, static_cast<std::FILE*>(user)) * size;
+    auto* sink = static_cast<FileSink*>(user);
+    const std::size_t written = std::fwrite(data, size, count, sink->file);
+    if (written < count) sink->error = errno;
+    return written * size;
 }
+
+// Whether a write failed for want of room on the disk.
+bool no_room(int error) { return error == ENOSPC || error == EDQUOT || error == EFBIG; }
 
 std::size_t discard(char*, std::size_t size, std::size_t count, void*) { return size * count; }
 
@@ -394,29 +407,49 @@ void FtpClient::get(const std::string& remote_path, const std::filesystem::path&
     fs::path part = local_path;
     part += ".part";
     File file(held_for_writing(part));
+    FileSink sink{file.get()};
     curl_easy_setopt(easy, CURLOPT_URL, url_of(remote_path, false).c_str());
     curl_easy_setopt(easy, CURLOPT_NOBODY, 0L);
     curl_easy_setopt(easy, CURLOPT_UPLOAD, 0L);
     curl_easy_setopt(easy, CURLOPT_TRANSFERTEXT, mode_ == 0 ? 1L : 0L);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, to_file);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, file.get());
-    try {
-        perform("get");
-    } catch (...) {
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &sink);
+    // The size the server announced (SIZE, or the reply that opens the
+    // transfer), for a file that did not fit.
+    const auto announced = [easy] {
+        curl_off_t bytes = -1;
+        curl_easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &bytes);
+        return static_cast<std::uint64_t>(std::max<curl_off_t>(bytes, 0));
+    };
+    const auto discard = [&] {
         file.reset();
         std::error_code ignored;
         fs::remove(part, ignored);
+    };
+    try {
+        perform("get");
+    } catch (const FtpError& e) {
+        discard();
+        if (e.number() == ftp_error::Local_File && no_room(sink.error))
+            throw FtpNoRoom(std::string(e.what()) + " (" + std::strerror(sink.error) + ")", announced());
+        throw;
+    } catch (...) {
+        discard();
         throw;
     }
     // Renamed while still held; a close that fails then (a file system
     // that reports a lost write only there) takes the file away again.
     const bool flushed = std::fflush(file.get()) == 0;
+    const int flush_error = flushed ? 0 : errno;
     std::error_code ec;
     if (flushed) fs::rename(part, local_path, ec);
     const bool closed = std::fclose(file.release()) == 0;
+    const int close_error = closed ? 0 : errno;
     if (!flushed || ec || !closed) {
         fs::remove(flushed && !ec ? local_path : part, ec);
-        throw FtpError(ftp_error::Local_File, "get: cannot write " + local_path.string());
+        const std::string description = "get: cannot write " + local_path.string();
+        if (no_room(flush_error) || no_room(close_error)) throw FtpNoRoom(description, announced());
+        throw FtpError(ftp_error::Local_File, description);
     }
 }
 

@@ -44,6 +44,20 @@ private:
     long number_;
 };
 
+// A get whose file its disk has no room for (the disk full, a quota, or
+// the largest file the system allows reached): ftp_error::Local_File, with
+// the size of the whole file as the server announced it (0 when it did not
+// say), so that the caller can tell how much room is missing.
+class FtpNoRoom : public FtpError {
+public:
+    FtpNoRoom(const std::string& description, std::uint64_t file_bytes)
+        : FtpError(ftp_error::Local_File, description), file_bytes_(file_bytes) {}
+    std::uint64_t file_bytes() const { return file_bytes_; }
+
+private:
+    std::uint64_t file_bytes_;
+};
+
 // One entry of a folder listing.
 struct FtpEntry {
     std::string name;
@@ -114,7 +128,8 @@ public:
     void change_folder(const std::string& folder);
     std::vector<FtpEntry> listing();
     // Into "<local_path>.part", held with an flock while it is written (as
-    // platform/lock's HeldFile), which then replaces `local_path`.
+    // platform/lock's HeldFile), which then replaces `local_path`. A file
+    // its disk has no room for is FtpNoRoom, nothing of it left.
     void get(const std::string& remote_path, const std::filesystem::path& local_path);
     // In binary mode the upload counts only when the server then reports the
     // size that was sent (Connection_Aborted otherwise).

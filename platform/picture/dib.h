@@ -52,6 +52,7 @@ struct Dib {
 // program's memory, and already far beyond any picture of a shop's form.
 // Larger headers are refused before a pixel is allocated.
 inline constexpr std::uint64_t kLargestPaperSideInches = 44;
+inline constexpr std::uint64_t kLargestPaperShortSideInches = 34;
 inline constexpr std::uint64_t kHighestDrawingDpi = 600;
 inline constexpr std::uint64_t kMaxDibSide = kLargestPaperSideInches * kHighestDrawingDpi;  // 26,400
 inline constexpr std::uint64_t kMaxDibPixels = std::uint64_t{1} << 28;

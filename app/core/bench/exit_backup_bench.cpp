@@ -20,7 +20,9 @@
 // without a pause. First, one exit alone: the most room its files took at
 // once on the database's disk beside the shop's files (the backup lies
 // there, in the program's own layout), looked at every millisecond, and the
-// most memory it took above what it held when it began. Last, one exit in a
+// most memory it took above what it held when it began. Then, warm, the
+// exit beside .backup with DATA.mdb in write-ahead logging, another
+// terminal holding it open with 750 saves in its log. Last, one exit in a
 // memory cgroup (a memory limit /proc/meminfo does not show, as a container
 // or a capped login has): whether its backup is whole, and the most memory
 // the cgroup was charged.
@@ -436,6 +438,79 @@ void vacuum_for_reference(const fs::path& kept, const fs::path& scratch) {
     fs::remove(scratch / "vacuumed.mdb");
 }
 
+// Another terminal holding DATA.mdb open in write-ahead logging (another
+// program turned it so) with its last `saves` saves still in the log, no
+// checkpoint yet: a forked process that saves, then holds the file until
+// it is let go.
+class Logging_Terminal {
+public:
+    Logging_Terminal(const fs::path& data, int saves) {
+        int ready[2];
+        if (::pipe(ready) != 0 || ::pipe(go_) != 0) throw std::runtime_error("no pipe");
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(ready[0]);
+            ::close(go_[1]);
+            {
+                platform::db::Database db(data);
+                db.scalar("PRAGMA wal_autocheckpoint = 0");
+                for (std::int64_t dno = 9000000; dno < 9000000 + saves; ++dno) {
+                    auto tx = db.begin(platform::db::TxMode::Immediate);
+                    db.execute("INSERT INTO T_URIAGE (DNO, UCHINO, TDNAME, TOTAL) VALUES (?, ?, '佐藤 一郎 様', 5500)",
+                               {dno, dno});
+                    db.execute("UPDATE T_URIAGE SET TOTAL = TOTAL + 1 WHERE DNO = ?", {1000000 + dno % 50000});
+                    tx.commit();
+                }
+                if (::write(ready[1], "r", 1) != 1) ::_exit(1);
+                char byte = 0;
+                while (::read(go_[0], &byte, 1) > 0) {}
+            }
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        ::close(go_[0]);
+        char byte = 0;
+        if (::read(ready[0], &byte, 1) != 1) throw std::runtime_error("the terminal did not save");
+        ::close(ready[0]);
+    }
+    ~Logging_Terminal() {
+        ::close(go_[1]);
+        ::waitpid(pid_, nullptr, 0);
+    }
+
+private:
+    int go_[2];
+    pid_t pid_ = -1;
+};
+
+// The exit beside .backup, warm, with DATA.mdb in write-ahead logging and
+// another terminal holding it open with 750 saves in its log: DATA.mdb is
+// copied through SQLite then.
+void exit_with_a_log(const fs::path& kept, const fs::path& database_folder, const fs::path& scratch) {
+    std::vector<double> exit_cpu, backup_cpu, ratio, memory;
+    std::uintmax_t log_bytes = 0;
+    for (int run = 0; run < runs; ++run) {
+        restore(kept, database_folder);
+        testsupport::sqlite3(database_folder / "DATA.mdb", "PRAGMA journal_mode = WAL;");
+        Logging_Terminal terminal(database_folder / "DATA.mdb", 750);
+        log_bytes = fs::file_size(database_folder / "DATA.mdb-wal");
+        set_temperature(database_folder, Temperature::Warm);
+        const Exit_Run exit = exit_in_child();
+        if (!exit.ended_well) std::printf("    the exit did not end well: %s\n", exit.signal.c_str());
+        const double backup = cpu_of_sqlite3([&] { sqlite3_backup(database_folder, scratch / "sqlite3-backup"); });
+        exit_cpu.push_back(exit.cpu);
+        backup_cpu.push_back(backup);
+        ratio.push_back(exit.cpu / backup);
+        memory.push_back(exit.memory_mb);
+    }
+    std::printf(
+        "    warm, DATA.mdb in write-ahead logging, 750 saves (%.1f MB) in its log, held open: cpu s exit %s"
+        "  .backup %s  ratio %s  memory MB %s\n",
+        static_cast<double>(log_bytes) / 1e6, text_of(spread(exit_cpu)).c_str(), text_of(spread(backup_cpu)).c_str(),
+        text_of(spread(ratio)).c_str(), text_of(spread(memory), "%.0f").c_str());
+    std::fflush(stdout);
+}
+
 // One exit in a memory cgroup of `megabytes`: whether it ended by itself
 // with a whole backup.
 void exit_within_a_memory_limit(const fs::path& kept, const fs::path& database_folder, int megabytes) {
@@ -513,6 +588,7 @@ void bench(int megabytes, int cgroup_megabytes) {
         Disk_Load load(folder.path());
         exits_beside_a_saving_terminal(database_folder, Temperature::Warm, " under another program's writing");
     }
+    exit_with_a_log(kept, database_folder, folder.path());
     if (cgroup_megabytes > 0) exit_within_a_memory_limit(kept, database_folder, cgroup_megabytes);
 }
 

@@ -3,7 +3,8 @@
 // shop, compacted where that frees enough: a backup pair of DATA.mdb and
 // OldDATA.mdb holds each slip that a move between the two files carries in
 // exactly one of them (platform/db/snapshot.h). Other terminals are held
-// out only while a range of a file is read; the copies are made in the
+// out while a range of a file is read (or, while they keep saving, a whole
+// file under the last lock); the copies are made in the
 // folder itself, compacted and checked there. Each copy is written into
 // the folder under a name this process holds until the copy takes its own
 // ("DATA.mdb.copying<held copy tag>", or ".DATA.mdb.new<tag>" once

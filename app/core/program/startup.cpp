@@ -8,6 +8,7 @@
 #include "app/core/data/database_check.h"
 #include "app/core/data/database_paths.h"
 #include "app/core/data/db_upgrade.h"
+#include "app/core/data/rollback_journal.h"
 #include "app/core/messages/dialogs.h"
 #include "app/core/messages/error_description.h"
 #include "app/core/program/app_path.h"
@@ -230,6 +231,7 @@ std::optional<int> Main() {
     const std::string last = Last_Data_File();
     if (const std::optional<Open_Failure> failure = test_open()) return end_without_database(*failure);
     Tell_When_Another_Database(last);
+    Rollback_Journal_Restore({Data_Mdb_Path, OldData_Mdb_Path, Jftd_Mdb_Path, Temp_Mdb_Path});
     try {
         DB_Upgrade();
     } catch (const std::exception& e) {

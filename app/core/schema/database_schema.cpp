@@ -35,6 +35,7 @@ const Table* const kDataTables[] = {
     &T_URIKAKE,
     &T_TEIKI,
     &J_HACHU_MIKAKUNIN,
+    &T_TUKISIME,
 };
 
 // The archive: the closed slips, invoices, payments and month balances.

@@ -52,6 +52,9 @@ extern const Table T_URIKAKE;
 extern const Table T_TEIKI;
 // Relay orders sent without a known outcome (DATA.mdb).
 extern const Table J_HACHU_MIKAKUNIN;
+// The month-end closes this program made and the cash slips each archived
+// (DATA.mdb).
+extern const Table T_TUKISIME;
 
 // Temp.Mdb: work tables
 extern const Table W_SEIKYU;

@@ -34,6 +34,8 @@ constexpr Later_Column kDataLater[] = {
     {"M_TOKUISAKI", "PTNNO"},
     {"M_TOKUISAKI", "COMMENT"},
     {"M_TOKUISAKI", "KSITE"},
+    // Filled where INITZANFLG is new (upgrade_customers).
+    {"M_TOKUISAKI", "INITZANKYU"},
     {"T_URIAGE", "SORT1"},
     {"T_URIAGE", "CDNO"},
     {"T_URIAGE", "KAIJI"},
@@ -58,7 +60,7 @@ constexpr Later_Column kWorkLater[] = {
     {"W_SEIKYU", "ZENSNO"},
 };
 
-constexpr std::string_view kDataLaterTables[] = {"M_SYSTEM_NOHINSHO_N", "J_HACHU_MIKAKUNIN"};
+constexpr std::string_view kDataLaterTables[] = {"M_SYSTEM_NOHINSHO_N", "J_HACHU_MIKAKUNIN", "T_TUKISIME"};
 
 // Appends the later columns of `which` that the table lacks, in their order.
 void add_missing_columns(Database& db, DatabaseFile which, const Table& table) {
@@ -73,7 +75,14 @@ void upgrade_settings(Database& db) {
 }
 
 void upgrade_customers(Database& db) {
+    // A file without INITZANFLG is an older installation's, whose closes
+    // took opening balances over without noting it: what they may have
+    // taken over is kept before anyone changes it (a file without opening
+    // balances has nothing to keep).
+    const bool keep_opening_balances =
+        !db.has_column(tables::M_TOKUISAKI.name, "INITZANFLG") && db.has_column(tables::M_TOKUISAKI.name, "InitZan");
     add_missing_columns(db, DatabaseFile::Data, tables::M_TOKUISAKI);
+    if (keep_opening_balances) db.execute("UPDATE M_TOKUISAKI SET INITZANKYU = IFNULL(InitZan, 0)");
     db.execute("UPDATE M_TOKUISAKI SET INITZANFLG = '' WHERE INITZANFLG IS NULL");
     db.execute("UPDATE M_TOKUISAKI SET PTNNO = 1 WHERE PTNNO IS NULL");
     db.execute("UPDATE M_TOKUISAKI SET KSITE = 0 WHERE KSITE IS NULL");
@@ -126,6 +135,12 @@ void ensure_slip_list_index(Database& db) {
 void ensure_relay_send_record(Database& db) {
     if (!db.has_table(tables::J_HACHU_MIKAKUNIN.name)) db.execute(create_table_sql(tables::J_HACHU_MIKAKUNIN));
     add_missing_columns(db, DatabaseFile::Data, tables::J_HACHU_MIKAKUNIN);
+}
+
+// The record of the month-end closes came later: the closes made before it
+// have none, and their cancels return the cash slips by their date.
+void ensure_close_record(Database& db) {
+    if (!db.has_table(tables::T_TUKISIME.name)) db.execute(create_table_sql(tables::T_TUKISIME));
 }
 
 void upgrade_products(Database& db) {
@@ -195,6 +210,7 @@ void upgrade_data_file(Database& db) {
     upgrade_products(db);
     ensure_relay_preset_codes(db);
     ensure_relay_send_record(db);
+    ensure_close_record(db);
     tx.commit();
 }
 

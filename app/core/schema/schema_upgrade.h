@@ -8,8 +8,8 @@
 // Each file is upgraded in one transaction of its own: a failure leaves that
 // file as it was and raises platform::db::DbError; files upgraded before it
 // keep their upgrade. Columns are added with the declarations a new file has,
-// and no table other than the layout patterns and the record of relay sends
-// is ever created.
+// and no table other than the layout patterns, the record of relay sends and
+// the record of month-end closes is ever created.
 
 #include <span>
 #include <string_view>
@@ -41,10 +41,13 @@ void upgrade_database_file(platform::db::Database& db, DatabaseFile which);
 void ensure_indexes(platform::db::Database& db, DatabaseFile which);
 
 // Settings (INITKZKBN, AUTOCHECK), customers (INITZANFLG, PTNNO, COMMENT,
-// KSITE), the tax classes 0 "内税" and 2 "外税", the layout-pattern table
-// with its two standard patterns, the slips' later columns (with the SORT1
-// fill when SORT1 is new), the products' PRTFLG and the record of relay
-// sends without a known outcome (J_HACHU_MIKAKUNIN).
+// KSITE, INITZANKYU, which takes every opening balance of an older
+// installation's file, the one without INITZANFLG), the tax classes 0
+// "内税" and 2 "外税", the layout-pattern table with its two standard
+// patterns, the slips' later columns (with the SORT1 fill when SORT1 is
+// new), the products' PRTFLG, the record of relay sends without a known
+// outcome (J_HACHU_MIKAKUNIN) and the record of month-end closes
+// (T_TUKISIME, empty).
 void upgrade_data_file(platform::db::Database& data_db);
 
 // The slips' later columns, with the SORT1 fill when SORT1 is new.

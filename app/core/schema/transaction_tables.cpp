@@ -157,6 +157,19 @@ constexpr Column kHachuMikakunin[] = {
     {"ENDED", "TEXT"},
 };
 
+// The month-end closes this program made, in DATA.mdb: each close writes a
+// row of its month with DNO 0, and one row for every cash-sale slip it
+// moved into the archive. The close's cancel moves back exactly those slips
+// and takes the month's rows away, so a close and its cancel leave both
+// files as they were, whatever the slips' dates. A close of an older
+// installation, or of this program before it kept the record, has no rows
+// (its cancel returns the cash slips by their date). A slip the purge or a
+// customer's delete takes out of the archive leaves the record with it.
+constexpr Column kTukisime[] = {
+    {"GTDATE", "TEXT NOT NULL"},
+    {"DNO", "INTEGER NOT NULL"},
+};
+
 }  // namespace
 
 const Table T_URIAGE{"T_URIAGE", kUriage};
@@ -167,6 +180,7 @@ const Table T_NYUKIN_ARCHIVE{"T_NYUKIN", kNyukinArchive};
 const Table T_URIKAKE{"T_URIKAKE", kUrikake};
 const Table T_TEIKI{"T_TEIKI", kTeiki};
 const Table J_HACHU_MIKAKUNIN{"J_HACHU_MIKAKUNIN", kHachuMikakunin};
+const Table T_TUKISIME{"T_TUKISIME", kTukisime, "PRIMARY KEY (GTDATE, DNO)"};
 
 // After the list's order, the fields the slip list and the copy picker show
 // and filter: a filter that no index serves (a name anywhere, a month) reads

@@ -200,3 +200,45 @@ TEST_F(DialogsOnScreen, ADialogOpensOnTheScreenOfItsTargetOrOfTheWindowTheShopWo
         }
     }
 }
+
+// The shop works in a window on the first screen while the dialog's target
+// stands on the second: the question and the balloon open on the target's
+// screen, beside it, not on the screen of the window the shop works in.
+TEST_F(DialogsOnScreen, ADialogOpensOnItsTargetsScreenWhileTheShopWorksOnTheOther) {
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    ASSERT_EQ(screens.size(), 2)
+        << "run with QT_QPA_PLATFORM=offscreen:configfile=testsupport/screens/two-screens.json";
+    QScreen* second = screens[1];
+    const QRect room = second->availableGeometry();
+    screen->setGeometry(room);
+    ASSERT_TRUE(sim::wait_until([&] { return screen->screen() == second; }));
+    screen->B1->move(600, 400);
+    QWidget working;
+    working.setWindowTitle(QStringLiteral("売上伝票入力"));
+    working.setGeometry(kScreen.adjusted(100, 100, -100, -100));
+    working.show();
+    ASSERT_TRUE(sim::wait_active(&working));
+    ASSERT_EQ(working.screen(), screens[0]);
+    for (const bool balloon : {false, true}) {
+        SCOPED_TRACE(balloon ? "the balloon" : "the question");
+        pf::DialogScript script;
+        script.act([&](QWidget& dialog) {
+            EXPECT_EQ(dialog.screen(), second);
+            if (balloon)
+                expect_on_screen(dialog, {"cmdButtons"}, room);
+            else
+                expect_on_screen(dialog, {"cmdButtons(0)", "cmdButtons(1)"}, room);
+            EXPECT_EQ(dialog.geometry().bottom() + 1, global_rect(screen->B1).top()) << "above its target";
+            pf::click_control(dialog, balloon ? "cmdButtons" : "cmdButtons(1)");
+        });
+        if (balloon) {
+            std::string message = "伝票番号が入力されていません。";
+            orvane::Err_Dialog_Show(message, screen->B1, orvane::Place_Above_Left_Aligned);
+        } else {
+            EXPECT_EQ(orvane::Msg_Dialog_Show("確認", "登録します。\nよろしいですか？", screen->B1,
+                                              orvane::Place_Above_Left_Aligned, "はい", "いいえ"),
+                      2);
+        }
+        EXPECT_EQ(script.unanswered(), 0u);
+    }
+}

@@ -16,6 +16,7 @@
 #include "app/core/program/leftover_files.h"
 #include "app/core/program/shutdown.h"
 #include "app/core/program/startup.h"
+#include "logging_terminal.h"
 #include "moving_clerk.h"
 #include "platform/db/database.h"
 #include "platform/forms/dialog_script.h"
@@ -411,6 +412,38 @@ TEST_F(Shutdown, BackupPairsTakenWhileAnotherTerminalMovesSlipsHoldEachSlipOnce)
     EXPECT_EQ(clerk.stop(), "") << "the clerk's moves went through";
 }
 
+// DATA.mdb was turned to write-ahead logging by another program, and
+// another terminal holds it open with 750 saves still in its log: saves
+// that changed slips (pages changed in the log) and saves that added
+// slips (pages beyond the file's end). Each exit backs up without a word a
+// DATA.mdb holding every save, a file of the rollback journal that needs no
+// log; the live file keeps every save once the terminal lets it go.
+// Copied as the rollback journal's files are, the backup held none of the
+// saves, or the exit failed told of a disk fault.
+TEST_F(Shutdown, ABackupOfAFileInWriteAheadLoggingHoldsEverySaveItsLogHolds) {
+    const fs::path data = pf / "DataBase" / "DATA.mdb";
+    for (const auto kind : {program_fixture::Logged_Saves_Kind::Changing_Slips,
+                            program_fixture::Logged_Saves_Kind::New_Slips}) {
+        SCOPED_TRACE(kind == program_fixture::Logged_Saves_Kind::Changing_Slips ? "changing slips" : "new slips");
+        Close_Databases();
+        program_fixture::Logging_Terminal terminal(data, kind, root.path() / "terminal failed");
+        ASSERT_EQ(terminal.saved(), "");
+        ASSERT_GT(fs::file_size(pf / "DataBase" / "DATA.mdb-wal"), 0u) << "the saves lie in the log";
+
+        pf::DialogScript script;
+        exit_backup();
+        for (const auto& shown : script.shown()) ADD_FAILURE() << shown.text;
+        const fs::path backup = backup_root() / backup_entries().back();
+        EXPECT_TRUE(holds_backup(backup));
+        EXPECT_EQ(terminal.faults(backup / "DATA.mdb"), "");
+        EXPECT_EQ(sql(backup / "DATA.mdb", "PRAGMA journal_mode;"), "delete\n");
+        EXPECT_EQ(std::distance(fs::directory_iterator(backup), fs::directory_iterator()), 3) << "no log beside it";
+
+        EXPECT_EQ(terminal.let_go(), "");
+        EXPECT_EQ(terminal.faults(data), "") << "the live file";
+    }
+}
+
 // What failed or killed exits left in the backup root goes at the next
 // start, and at the next exit's backup: a dated folder with part of a
 // backup, an empty one, one with a killed exit's passing copy and its
@@ -697,12 +730,13 @@ TEST_F(Shutdown, ADatabaseDiskShortOfRoomWithTheBackupsElsewhereIsToldAndLosesNo
 }
 
 // Two terminals exit at once on the database's disk, which holds the
-// backups too and has room for one exit's work, not for two: the first has
-// counted the room it takes and begun writing into its folder when the
+// backups too and has room for one exit's copies, not for two: the first
+// has counted the room it takes and begun writing into its folder when the
 // second counts its own. The second counts what the first counted on as
 // taken and removes the oldest backups that make room for both; both back
-// up without a word. Each counting as if it were alone, the second took the
-// room the first had counted on, and the first ran out half-way.
+// up without a word. Each counting as if it were alone (the first claiming
+// nothing, or the second not counting the first's claim), the second took
+// the room the first had counted on, and the first ran out half-way.
 TEST_F(Shutdown, TwoExitsAtOnceOnANearlyFullDiskCountTheRoomEachOtherTakes) {
     const fs::path base = pf / "DataBase";
     Close_Databases();
@@ -711,10 +745,10 @@ TEST_F(Shutdown, TwoExitsAtOnceOnANearlyFullDiskCountTheRoomEachOtherTakes) {
             add_slips(base / "DATA.mdb", 2000);
             const std::uintmax_t files = shop_bytes(base);
             const std::vector<std::string> old = make_old_backups(4, base);
-            // Room for one exit's backup and work (about twice the files at
-            // the most), not for two.
+            // Room for one exit's copies (the files: none frees enough to be
+            // compacted) and half as much again, not for two exits' copies.
             testsupport::write_file(base / "other files",
-                                    std::string(program_fixture::Free_Room(base) - files * 12 / 5, 'x'));
+                                    std::string(program_fixture::Free_Room(base) - files * 3 / 2, 'x'));
             const fs::path pid_note = root.path() / "first exit", told_note = root.path() / "first exit told";
             const fs::path first_folder = backup_root() / "20100115";
             std::string second;

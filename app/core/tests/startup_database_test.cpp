@@ -100,6 +100,22 @@ Holder locked_by_another_program(const fs::path& file) {
     });
 }
 
+// Another program that has the file open, and has read it.
+Holder opened_by_another_program(const fs::path& file) {
+    auto shell = std::make_shared<QProcess>();
+    shell->start(QStringLiteral("sqlite3"), {QString::fromStdString(file.string())});
+    EXPECT_TRUE(shell->waitForStarted(10000));
+    shell->write("SELECT count(*) FROM sqlite_master;\n.print open\n");
+    while (!shell->canReadLine() && shell->waitForReadyRead(30000)) {}
+    shell->readLine();
+    while (!shell->canReadLine() && shell->waitForReadyRead(30000)) {}
+    EXPECT_EQ(shell->readLine().trimmed().toStdString(), "open");
+    return Holder(shell.get(), [shell](void*) {
+        shell->closeWriteChannel();
+        shell->waitForFinished(30000);
+    });
+}
+
 // A compaction of the file running in another copy of the program.
 Holder being_compacted(const fs::path& file) {
     auto lock = std::make_shared<platform::db::FileLock>();
@@ -254,6 +270,33 @@ TEST_F(StartupDatabase, AnUpToDateStartWritesNoDatabaseFile) {
     for (std::size_t i = 0; i < std::size(files); ++i) {
         EXPECT_TRUE(state_of(pf / "DataBase" / files[i]) == before[i]) << files[i];
     }
+}
+
+// DATA.mdb and OldDATA.mdb were turned to write-ahead logging by another
+// program, which still has OldDATA.mdb open, a save in the log of each. The
+// start turns DATA.mdb back to the rollback journal the program works in,
+// its save carried into the file, and says so in the log; OldDATA.mdb,
+// which another program has open, stays as it is, and the log says so.
+// Nothing is shown.
+TEST_F(StartupDatabase, AFileTurnedToWriteAheadLoggingIsTurnedBackWhereNobodyElseHasItOpen) {
+    const fs::path data = pf / "DataBase" / "DATA.mdb", old = pf / "DataBase" / "OldDATA.mdb";
+    for (const fs::path& file : {data, old})
+        ASSERT_EQ(sql(file, "PRAGMA journal_mode = WAL; INSERT INTO T_URIAGE (DNO, BIKO) VALUES (8000001, '保存');"),
+                  "wal\n");
+    const Holder elsewhere = opened_by_another_program(old);
+    pf::DialogScript script;
+    ASSERT_EQ(Main(), std::nullopt);
+    end_run();
+    EXPECT_TRUE(script.shown().empty());
+    EXPECT_EQ(sql(data, "PRAGMA journal_mode; SELECT BIKO FROM T_URIAGE WHERE DNO = 8000001;"), "delete\n保存\n");
+    EXPECT_FALSE(fs::exists(pf / "DataBase" / "DATA.mdb-wal"));
+    EXPECT_EQ(sql(old, "PRAGMA journal_mode; SELECT BIKO FROM T_URIAGE WHERE DNO = 8000001;"), "wal\n保存\n");
+    const std::string log = log_text();
+    EXPECT_NE(log.find("turned back from write-ahead logging to the rollback journal: " + data.string()),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("left in write-ahead logging"), std::string::npos) << log;
+    EXPECT_NE(log.find(old.string()), std::string::npos) << log;
 }
 
 TEST_F(StartupDatabase, AnUpgradeThatFailsTakesTheEmergencyRoadAndLeavesTheFileAsItWas) {

@@ -433,12 +433,15 @@ TEST_F(BTokuisakiMentTest, SaveChecksItsRulesInOrderAndKeepsTheScreen) {
 }
 
 TEST_F(BTokuisakiMentTest, SaveWritesTheRowWithItsNullsAndTheRecomputedBalance) {
+    // The opening balance of before its first change is kept while no close
+    // has noted it taken over; unchanged, nothing is kept.
     struct Case {
         const char* typed_opening;
         const char* shown_opening;
         std::int64_t stored_opening;
+        const char* kept_opening;
     };
-    const Case cases[] = {{"1200000", "1,200,000", 1200000}, {"", "", 0}};
+    const Case cases[] = {{"1200000", "1,200,000", 1200000, "0"}, {"", "", 0, "NULL"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed_opening);
         data_sql("DELETE FROM M_TOKUISAKI; DELETE FROM T_URIAGE; DELETE FROM T_NYUKIN;");
@@ -465,10 +468,11 @@ TEST_F(BTokuisakiMentTest, SaveWritesTheRowWithItsNullsAndTheRecomputedBalance) 
         EXPECT_EQ(Tokuisaki_Rec.Found, -1);
 
         const std::int64_t balance = c.stored_opening + 3000 - 800 - 200;
-        EXPECT_EQ(data_rows("SELECT TSNAME, quote(TSADDR), quote(Mail), quote(Comment), InitZan, ZAN, PTNNO, TSKANA, "
-                            "SMDATE, quote(INITZANFLG), KSHOHO, SKHOHO, KZHOHO, SIME FROM M_TOKUISAKI;"),
-                  std::vector<std::string>{"山田 花子|''|''|NULL|" + std::to_string(c.stored_opening) + "|" +
-                                           std::to_string(balance) + "|2|ﾀﾅｶ|2009-11-30|''|1|1|1|99"});
+        EXPECT_EQ(
+            data_rows("SELECT TSNAME, quote(TSADDR), quote(Mail), quote(Comment), InitZan, ZAN, PTNNO, TSKANA, "
+                      "SMDATE, quote(INITZANFLG), KSHOHO, SKHOHO, KZHOHO, SIME, quote(INITZANKYU) FROM M_TOKUISAKI;"),
+            std::vector<std::string>{"山田 花子|''|''|NULL|" + std::to_string(c.stored_opening) + "|" +
+                                     std::to_string(balance) + "|2|ﾀﾅｶ|2009-11-30|''|1|1|1|99|" + c.kept_opening});
         auto* list = dynamic_cast<B_Tokuisaki_List*>(pf::Screen::find_screen("B_Tokuisaki_List"));
         ASSERT_NE(list, nullptr);
         EXPECT_EQ(list->vaSpread1()->GetText(2, 1).value_or(""), "山田 花子") << "the list was refreshed";

@@ -6,7 +6,10 @@
 // installation held it and once a shop converted from one goes on with
 // this program, and a DATA.mdb of one moment with an OldDATA.mdb of
 // another, older or newer, is refused naming what both would hold or what
-// neither holds. Hand-made files show what is no archive.
+// neither holds: also the cash slips a close recorded it archived, which a
+// purge of old data or a customer's delete takes out of the record with
+// them, and a converted shop's month balances once an opening balance was
+// edited. Hand-made files show what is no archive.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,14 +22,19 @@
 #include "app/billing/seikyu_commit_rows.h"
 #include "app/billing/seikyu_data_create.h"
 #include "app/billing/seikyu_delete.h"
+#include "app/core/data/database_paths.h"
+#include "app/core/records/customer_records.h"
 #include "app/core/records/system_records.h"
 #include "app/core/schema/database_files.h"
 #include "app/core/schema/schema_upgrade.h"
+#include "app/masters/tokuisaki_delete.h"
+#include "app/masters/tokuisaki_save.h"
 #include "app/online/received_databases.h"
 #include "app/online/received_pair.h"
 #include "app/online/tests/sample_files.h"
 #include "app/receivables/nyukin_records.h"
 #include "app/receivables/urikake_close.h"
+#include "app/settings/data_purge.h"
 #include "app/slip_edit/slip_update.h"
 #include "platform/clock/clock.h"
 #include "platform/db/database.h"
@@ -119,6 +127,26 @@ protected:
 
     void pay(std::int64_t tscd, const Date& on, Currency amount) {
         ASSERT_EQ(Nyukin_Insert(tscd, Nyukin_Values{on, 1, amount, 0, ""}).outcome, Nyukin_Outcome::Done);
+    }
+
+    // The opening balance of customer `tscd` changed on the customer screen,
+    // everything else saved as it is.
+    void edit_opening_balance(std::int64_t tscd, Currency initzan) {
+        Tokuisaki_Changes c;
+        for (const platform::db::Row& r : Data_Db().query(
+                 "SELECT TSNAME, SKHOHO, KSHOHO, KZHOHO, SIME, ZAN, PTNNO, KSITE FROM M_TOKUISAKI WHERE TSCD = ?",
+                 {tscd})) {
+            c.TSNAME = r.text("TSNAME");
+            c.SKHOHO = r.integer("SKHOHO");
+            c.KSHOHO = r.integer("KSHOHO");
+            c.KZHOHO = r.integer("KZHOHO");
+            c.SIME = r.integer("SIME");
+            c.ZAN = r.integer("ZAN");
+            c.PTNNO = r.integer("PTNNO");
+            c.KSITE = r.integer("KSITE");
+        }
+        c.INITZAN = initzan;
+        ASSERT_TRUE(Tokuisaki_Save(tscd, c));
     }
 
     // An invoice run of closing-day code `code`, every candidate committed;
@@ -396,7 +424,8 @@ TEST_F(ReceivedPair, APairOfOneMomentIsTakenAndOneOfTwoMomentsIsRefusedNamingWha
              "OldDATA.mdb の伝票・入金が属する請求書がありません（請求書番号 19100001、19100002）。"},
         {"invoiced November", "before invoicing",
          Lead + Neither + "DATA.mdb の請求書が請求した伝票がありません（請求書番号 19110002、19110003）。" + Neither +
-             "DATA.mdb の請求書が数えた入金がありません（請求書番号 19110001、19110002）。"},
+             "DATA.mdb の請求書が数えた入金がありません（請求書番号 19110001、19110002）。" + Neither +
+             "DATA.mdb の月締めが移した現金売上の伝票がありません（伝票番号 11005）。"},
         {"closed November", "a payment like an archived one",
          Lead + Neither +
              "DATA.mdb の月の売掛残高が繰り越した前月の残高がありません（得意先コード 7 の 2009年11月分、"
@@ -454,7 +483,129 @@ TEST_F(ReceivedPair, AConvertedShopsPairIsJudgedByTheMonthBeforeAsAnyOther) {
         found_part(receive_pair("closed December", "registered a customer")),
         Lead + Neither +
             "DATA.mdb の月の売掛残高が繰り越した前月の残高がありません（得意先コード 7 の 2009年12月分、"
-            "得意先コード 8 の 2009年12月分、得意先コード 9 の 2009年12月分、得意先コード 10 の 2009年12月分）。");
+            "得意先コード 8 の 2009年12月分、得意先コード 9 の 2009年12月分、得意先コード 10 の 2009年12月分）。" +
+            Neither + "DATA.mdb の月締めが移した現金売上の伝票がありません（伝票番号 11007）。");
+    const Judged judged = judge_every_pair();
+    EXPECT_GE(judged.taken, names.size());
+    EXPECT_GT(judged.refused, 0u);
+}
+
+// A close records the cash slips it archives, among them one entered late
+// with a date on or before the bound of the close before it: a DATA.mdb
+// after the close with the archive of before lacks them in both files and
+// is refused naming them. Its cancel gives every one of them back, so that
+// DATA.mdb after the cancel with the archive of before the close holds each
+// slip once and is taken. A customer's delete and a purge of old data take
+// the archived slips they delete out of the record: the shop's own pairs
+// stay taken, and a cancel after them gives back what is left.
+TEST_F(ReceivedPair, TheCashSlipsACloseArchivedAreInOneOfTheFilesAsItsRecordNamesThem) {
+    data(More_Of_The_Shop);
+    data(R"(
+INSERT INTO M_TOKUISAKI (TSCD, TSNAME, KSHOHO, SKHOHO, KZHOHO, SIME, InitZan, ZAN) VALUES (20, '現金の客', 0, 0, 0, 99, 0, 0);
+INSERT INTO T_URIAGE (DNO, CNCD, CNNAME, KSHOHO, HTDATE, HINMEI, SHOKEI, TAX, TOTAL, SNO) VALUES
+ (11009, 20, '現金の客', 0, '2009-08-20', '切花', 500, 40, 540, 0);
+INSERT INTO T_URIAGES (DNO, EDA, SHNAME, SU, TANKA, KIN, KZKBN) VALUES (11009, 1, '切花', 1, 500, 500, 0);)");
+    ASSERT_EQ(Urikake_Close(), "");
+    keep("closed October");
+    // Entered now, dated before 1 August, up to which October's close
+    // archived.
+    data(R"(
+INSERT INTO T_URIAGE (DNO, CNCD, CNNAME, KSHOHO, HTDATE, HINMEI, SHOKEI, TAX, TOTAL, SNO) VALUES
+ (11010, 0, NULL, 0, '2009-07-31', '切花', 600, 48, 648, 0);
+INSERT INTO T_URIAGES (DNO, EDA, SHNAME, SU, TANKA, KIN, KZKBN) VALUES (11010, 1, '切花', 1, 600, 600, 0);)");
+    keep("a late cash slip");
+    ASSERT_EQ(Urikake_Close(), "");
+    keep("closed November");
+    const std::string cash_slips =
+        "SELECT group_concat(DNO, ' ') FROM (SELECT DNO FROM T_URIAGE WHERE KSHOHO = 0 ORDER BY DNO);";
+    EXPECT_EQ(old(cash_slips), "11005 11006 11009 11010");
+    EXPECT_EQ(found_part(receive_pair("closed November", "a late cash slip")),
+              Lead + Neither +
+                  "DATA.mdb の月の売掛残高が繰り越した前月の残高がありません（得意先コード 7 の 2009年11月分、"
+                  "得意先コード 8 の 2009年11月分、得意先コード 9 の 2009年11月分、得意先コード 10 の "
+                  "2009年11月分）。" +
+                  Neither + "DATA.mdb の月締めが移した現金売上の伝票がありません（伝票番号 11006、11009、11010）。");
+    ASSERT_EQ(Urikake_Cancel(), "");
+    keep("cancelled November");
+    EXPECT_EQ(old(cash_slips), "11005");
+    EXPECT_EQ(receive_pair("cancelled November", "a late cash slip"), "");
+
+    ASSERT_EQ(Urikake_Close(), "");
+    keep("closed November again");
+    Tokuisaki_Rec.TSCD = 20;
+    ASSERT_TRUE(Tokuisaki_Delete());
+    keep("deleted the cash customer");
+    // Cash slips dated before 10 September 2009.
+    Data_Purge_Run({Purge_Order{Purge_Kind::Genkin_Uriage, 4}});
+    keep("purged old cash slips");
+    EXPECT_EQ(old(cash_slips), "");
+    EXPECT_EQ(data("SELECT GTDATE || ' ' || DNO FROM T_TUKISIME ORDER BY GTDATE, DNO;"), "2009-10-01 0\n2009-11-01 0");
+    ASSERT_EQ(Urikake_Cancel(), "");
+    keep("cancelled November after the purge");
+    EXPECT_EQ(data(cash_slips), "11007 11008");
+
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(receive_pair(name, name), "");
+    }
+    const Judged judged = judge_every_pair();
+    EXPECT_GE(judged.taken, names.size());
+    EXPECT_GT(judged.refused, 0u);
+}
+
+// A shop converted from an older installation, which closed October and
+// November without noting the opening balances it took over: customer 9's
+// in October, customer 12's (registered between the two) in November, where
+// it has no balance of the month before. The shop sets both opening balances
+// right after the conversion, as the customer screen lets it: its own pairs
+// are taken, before this program's first close, after it, and after the
+// cancels back into the older installation's months, while the balances the
+// older installation left are still judged by what that installation took
+// over: a DATA.mdb after this program's close with the archive of before is
+// refused, and so is the older installation's DATA.mdb with the archive of
+// after a cancel back, which lacks the month before.
+TEST_F(ReceivedPair, AConvertedShopsPairsAreTakenAfterItsOpeningBalancesWereEdited) {
+    data(More_Of_The_Shop);
+    pay(7, day(2009, 10, 25), 10000);
+    pay(8, day(2009, 10, 30), 27000);
+    pay(9, day(2009, 11, 15), 3000);
+    invoice(99, day(2009, 10, 31));
+    ASSERT_EQ(Urikake_Close(), "");
+    data(
+        "INSERT INTO M_TOKUISAKI (TSCD, TSNAME, KSHOHO, SKHOHO, KZHOHO, SIME, InitZan, ZAN) "
+        "VALUES (12, '渡辺園芸', 1, 0, 0, 99, 4000, 4000);");
+    invoice(99, day(2009, 11, 30));
+    ASSERT_EQ(Urikake_Close(), "");
+    ASSERT_NO_FATAL_FAILURE(convert("the older installation's"));
+    keep("converted");
+    // Customer 12's in two saves: the first change keeps what the older
+    // installation took over.
+    ASSERT_NO_FATAL_FAILURE(edit_opening_balance(12, 5000));
+    ASSERT_NO_FATAL_FAILURE(edit_opening_balance(12, 6000));
+    ASSERT_NO_FATAL_FAILURE(edit_opening_balance(9, 8500));
+    keep("edited the opening balances");
+    ASSERT_EQ(Urikake_Close(), "");
+    keep("closed December");
+    ASSERT_EQ(Urikake_Cancel(), "");
+    keep("cancelled December");
+    ASSERT_EQ(Urikake_Cancel(), "");
+    keep("cancelled the older installation's November");
+    ASSERT_EQ(Urikake_Close(), "");
+    keep("closed November anew");
+
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(receive_pair(name, name), "");
+    }
+    EXPECT_EQ(found_part(receive_pair("closed December", "edited the opening balances")),
+              Lead + Neither +
+                  "DATA.mdb の月の売掛残高が繰り越した前月の残高がありません（得意先コード 7 の 2009年12月分、"
+                  "得意先コード 8 の 2009年12月分、得意先コード 9 の 2009年12月分、得意先コード 10 の 2009年12月分、"
+                  "得意先コード 12 の 2009年12月分）。" +
+                  Neither + "DATA.mdb の月締めが移した現金売上の伝票がありません（伝票番号 11007）。");
+    EXPECT_EQ(found_part(receive_pair("edited the opening balances", "cancelled the older installation's November")),
+              Lead + Neither +
+                  "DATA.mdb の月の売掛残高が繰り越した前月の残高がありません（得意先コード 7 の 2009年11月分）。");
     const Judged judged = judge_every_pair();
     EXPECT_GE(judged.taken, names.size());
     EXPECT_GT(judged.refused, 0u);

@@ -4,13 +4,15 @@
 // leaves compacted copies, returned files with rules of the support desk's
 // own followed by the real start-up and three slips saved, and failures
 // that leave the live files as they were and stop before anything goes out
-// where they must.
+// where they must: a full disk told as such, a download killed during its
+// get cleaned up at the next start.
 #include <QLabel>
 #include <QPushButton>
 
 #include <set>
 
 #include "app/core/program/app_path.h"
+#include "app/core/program/program_services.h"
 #include "app/core/program/program_version.h"
 #include "app/core/program/startup.h"
 #include "app/core/records/slip_records.h"
@@ -18,11 +20,16 @@
 #include "app/core/screens/screen_routines.h"
 #include "app/core/tests/question_answers.h"
 #include "app/core/tests/small_disk.h"
+#include "app/online/online_services.h"
+#include "app/online/received_databases.h"
 #include "app/online/support_transfer.h"
 #include "app/online/tests/sample_files.h"
 #include "app/online/tests/support_fixture.h"
 #include "app/slip_entry/slip_insert.h"
 #include "platform/db/database.h"
+#include "platform/lock/held_file.h"
+#include "platform/log/log.h"
+#include "testsupport/killed_at_step.h"
 
 namespace {
 
@@ -324,6 +331,108 @@ TEST_F(SupportTransfer, DownloadCopiesThatDoNotFitInTheTempFolderAreToldByThatFo
     EXPECT_EQ(run.faults, "");
     EXPECT_EQ(live_bytes(), before);
     EXPECT_TRUE(database_folder().empty()) << ::testing::PrintToString(database_folder());
+}
+
+// A download killed during its get of either file (the power cut, the
+// program ended by the system) leaves beside the live file the file the
+// FTP client was writing: the next start removes it and logs it, as it
+// does the other leftovers, unless a download running meanwhile holds it.
+// The live files are as they were.
+TEST_F(SupportTransfer, WhatADownloadKilledDuringItsGetWroteGoesAtTheNextStart) {
+    start_mail_server();
+    prepare_download();
+    start_support_server();
+    const auto before = live_bytes();
+    ASSERT_TRUE(platform::log::open(root.path() / "recovery.log"));
+    Online_Install();
+    std::vector<fs::path> parts;
+    for (const fs::path live : {fs::path(Data_Mdb_Path), fs::path(OldData_Mdb_Path)}) {
+        SCOPED_TRACE(live.filename().string());
+        const fs::path part = Fetched_Name(live).string() + ".part";
+        parts.push_back(part);
+        const auto written = [&] {
+            std::error_code ec;
+            const std::uintmax_t bytes = fs::file_size(part, ec);
+            return !ec && bytes > 0;
+        };
+        // This process's connections would hold the files against the child's transfer.
+        Close_Databases();
+        pf::DialogScript script;  // the child's dialogs, answered there
+        user(script);
+        const testsupport::StepOutcome run = testsupport::run_traced(
+            [&] { download(); },
+            [&](int) { return written() ? testsupport::AtStop::Kill : testsupport::AtStop::Go_On; });
+        if (run == testsupport::StepOutcome::Unavailable) GTEST_SKIP() << "tracing a child is not allowed here";
+        ASSERT_EQ(run, testsupport::StepOutcome::Killed);
+        ASSERT_TRUE(written()) << "killed while it wrote " << part;
+        {
+            const platform::lock::FileHold downloading(part);  // a download running meanwhile
+            Interrupted_Work_Recover();
+            EXPECT_TRUE(fs::exists(part)) << "the running download's";
+        }
+        Interrupted_Work_Recover();
+        EXPECT_TRUE(database_folder().empty()) << ::testing::PrintToString(database_folder());
+        EXPECT_EQ(live_bytes(), before);
+    }
+    platform::log::close();
+    const std::string log = testsupport::read_file(root.path() / "recovery.log");
+    for (const fs::path& part : parts) {
+        EXPECT_NE(log.find("kept " + part.string() + ": a running program holds it"), std::string::npos) << log;
+        EXPECT_NE(log.find("removed " + part.string()), std::string::npos) << log;
+    }
+}
+
+// The database folder on a disk of its own that the download of DATA.mdb
+// fills: the shop is told that the disk lacks room, naming the folder and
+// how many MB the file lacks there, as the download's copies in Temp are
+// told, not that a file cannot be read or written. Nothing is left there,
+// and the live files are as they were.
+TEST_F(SupportTransfer, ADownloadItsDiskHasNoRoomForIsToldByTheFolderAndTheMegabytesMissing) {
+    start_mail_server();
+    prepare_download();
+    start_support_server();
+    const auto before = live_bytes();
+    // This process's connections would hold the files against the child's transfer.
+    Close_Databases();
+    const fs::path folder = Db_Folder;
+    const fs::path kept = root.path() / "database files";
+    fs::create_directories(kept);
+    std::uintmax_t used = 0;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        fs::copy_file(entry.path(), kept / entry.path().filename());
+        used += (entry.file_size() / 4096 + 1) * 4096;
+    }
+    const std::uintmax_t served = fs::file_size(support_root / "Download" / "data12345.mdb");
+    const std::size_t disk = (used + served / 2) / 4096 * 4096;
+    const program_fixture::Small_Disk_Run run =
+        program_fixture::On_Small_Disk(folder, disk, root.path(), [&]() -> std::string {
+            for (const auto& entry : fs::directory_iterator(kept))
+                fs::copy_file(entry.path(), folder / entry.path().filename());
+            pf::DialogScript script;
+            user(script);
+            download();
+            if (seen_titles() != std::vector<std::string>{"重要！！！", "Download_Box", "最終確認", "error"})
+                return "shown: " + ::testing::PrintToString(seen_titles());
+            // The balloon may break its lines at a blank, which then goes.
+            std::string text = seen[3].text;
+            std::erase(text, ' ');
+            const std::string told = "[12075]ディスクの空き容量が足りません。（DataBase）あと", needed = "MB必要です。";
+            const std::size_t unit = text.find(needed);
+            if (text.rfind(told, 0) != 0 || unit == std::string::npos || unit + needed.size() != text.size())
+                return "told: " + seen[3].text;
+            std::string faults;
+            // Enough for the file beside what is free now, and not much more
+            // (MB of a million bytes, rounded up to a tenth; whole blocks).
+            const double missing = static_cast<double>(served) - program_fixture::Free_Room(folder);
+            const double said = std::stod(text.substr(told.size(), unit - told.size())) * 1e6;
+            if (said < missing || said > missing + 1e5 + 3 * 4096)
+                faults += "said " + std::to_string(said) + " bytes missing, " + std::to_string(missing) + " are\n";
+            if (!database_folder().empty()) faults += "left: " + ::testing::PrintToString(database_folder()) + "\n";
+            if (live_bytes() != before) faults += "the live files changed\n";
+            return faults;
+        });
+    if (!run.namespace_allowed) GTEST_SKIP() << "no mount namespace of its own here";
+    EXPECT_EQ(run.faults, "");
 }
 
 // A slip as the entry screen saves it: an own-shop sale of one line with

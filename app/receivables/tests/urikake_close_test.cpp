@@ -2,9 +2,14 @@
 // the April 2009 example (balance rows, opening balances taken over, the
 // month's sales, unbilled sales and payments from both files, cash slips
 // archived up to 1 February), its cancel (March back, the slips that close
-// archived back), a second close giving the same rows; and a failure or a
-// refusal at any step leaving all three files as they were.
+// archived back), a second close giving the same rows; a close and its
+// cancel giving back both files row for row, with a cash slip entered late
+// and with the first close's old slips; the cancel of a close made before
+// closes were recorded; and a failure or a refusal at any step leaving all
+// three files as they were.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "app/core/records/system_records.h"
 #include "app/core/values/date_routines.h"
@@ -72,6 +77,23 @@ COMMIT;)");
     std::string flags() { return data("SELECT group_concat(TSCD || '=' || quote(INITZANFLG), ' ') FROM M_TOKUISAKI;"); }
     std::string closed_month() { return data("SELECT GTDATE FROM M_SYSTEM;"); }
 
+    // Both files whole, as the sqlite3 program dumps them (schema, every
+    // table's rows, SQLite's counters), each file's lines sorted: a row
+    // moved out and back keeps its values, not its place in the table.
+    std::string files() {
+        std::string both;
+        for (const std::string* file : {&data_path, &old_path}) {
+            std::vector<std::string> dumped = lines(run_sqlite(*file, ".dump"));
+            std::sort(dumped.begin(), dumped.end());
+            both += "-- " + *file + "\n";
+            for (const std::string& line : dumped) both += line + "\n";
+        }
+        return both;
+    }
+
+    // What the record of the closes holds: month and slip, a row a line.
+    std::string record() { return data("SELECT GTDATE || ' ' || DNO FROM T_TUKISIME ORDER BY GTDATE, DNO;"); }
+
     // Everything the close and the cancel may touch, in all three files.
     std::string snapshot(bool with_work = true) {
         return all(std::string(with_work ? "SELECT 'work', * FROM work.W_URIKAKE ORDER BY rowid;" : "") + R"(
@@ -137,6 +159,72 @@ TEST_F(UrikakeClose, CancelRestoresMarchAndReturnsTheSlipsAndClosingAgainGivesTh
     EXPECT_EQ(live_months(), kApril);
     EXPECT_EQ(flags(), "1='200810' 2='200904' 3='200812' 4='' 5='200904' 6='200801'");
     EXPECT_EQ(slips(true), "201 901 903 905 906 909 910\n901.1 903.1 903.2 905.1 906.1");
+}
+
+// Entered in May with a date on or before 1 January 2009, up to which
+// March's close archived: April's close archives the two slips with the
+// others, and its cancel gives them back, so that the files are those of
+// before the close, row for row. What earlier closes archived (905, 906)
+// stays. The customers whose opening balance the close takes over start
+// blank as a cancel leaves them (a single space), which they are again.
+TEST_F(UrikakeClose, ACloseAndItsCancelGiveBackTheFilesOfBeforeTheCloseWithCashSlipsEnteredLate) {
+    data(R"(
+UPDATE M_TOKUISAKI SET INITZANFLG = ' ' WHERE TSCD IN (2, 5);
+INSERT INTO T_URIAGE (DNO, CNCD, KSHOHO, HTDATE, TOTAL) VALUES
+  (9050001, 0, 0, '2008-11-20', 2100), (9050002, 4, 0, '2009-01-01', 2200);
+INSERT INTO T_URIAGES (DNO, EDA, SHNAME, KIN) VALUES (9050001, 1, 'late', 2100), (9050002, 1, 'late2', 2200);)");
+    const std::string before = files();
+    ASSERT_EQ(Urikake_Close(), "");
+    EXPECT_EQ(slips(true), "201 901 903 905 906 9050001 9050002\n901.1 903.1 903.2 905.1 906.1 9050001.1 9050002.1");
+    EXPECT_EQ(record(), "2009-04-01 0\n2009-04-01 901\n2009-04-01 903\n2009-04-01 9050001\n2009-04-01 9050002");
+    ASSERT_EQ(Urikake_Cancel(), "");
+    EXPECT_EQ(files(), before);
+    EXPECT_EQ(record(), "");
+}
+
+// The shop's first close archives every cash slip from before the
+// installation up to its bound, months of them; its cancel gives them all
+// back, and the files are those of before the close, row for row.
+TEST_F(UrikakeClose, TheFirstCloseAndItsCancelGiveBackTheFilesOfBeforeTheCloseWithTheOldCashSlips) {
+    data(R"(
+DELETE FROM T_URIKAKE;
+UPDATE M_TOKUISAKI SET INITZANFLG = ' ' WHERE KSHOHO = 1;
+INSERT INTO T_URIAGE (DNO, CNCD, KSHOHO, HTDATE, TOTAL) VALUES
+  (8060001, 0, 0, '2008-06-10', 500), (8090001, 4, 0, '2008-09-30 17:45:00', 600), (8120001, 0, 0, '2008-12-31', 700);
+INSERT INTO T_URIAGES (DNO, EDA, SHNAME, KIN) VALUES (8060001, 1, 'o', 500), (8090001, 1, 'p', 600), (8090001, 2, 'q', 0);)");
+    old(R"(
+DELETE FROM T_URIKAKE;
+DELETE FROM T_URIAGES WHERE DNO IN (SELECT DNO FROM T_URIAGE WHERE KSHOHO = 0);
+DELETE FROM T_URIAGE WHERE KSHOHO = 0;)");
+    const std::string before = files();
+    ASSERT_EQ(Urikake_Close(), "");
+    EXPECT_EQ(slips(true), "201 901 903 8060001 8090001 8120001\n901.1 903.1 903.2 8060001.1 8090001.1 8090001.2");
+    ASSERT_EQ(Urikake_Cancel(), "");
+    EXPECT_EQ(files(), before);
+    EXPECT_EQ(slips(true), "201");
+}
+
+// A close made before closes were recorded (an older installation's, or
+// this program's before it kept the record) has no rows of its month: its
+// cancel gives back the cash slips delivered after the bound of the close
+// before it, as such files always had it.
+TEST_F(UrikakeClose, TheCancelOfACloseWithoutARecordGivesBackTheSlipsByTheirDate) {
+    data(R"(
+UPDATE T_URIKAKE SET GTDATE = '2009-04-01';
+INSERT INTO T_URIAGE (DNO, CNCD, KSHOHO, HTDATE, TOTAL) VALUES (911, 0, 0, '2009-02-20', 100);)");
+    old(R"(
+UPDATE T_URIKAKE SET GTDATE = '2009-03-01';
+INSERT INTO T_URIAGE (DNO, CNCD, KSHOHO, HTDATE, TOTAL) VALUES
+  (912, 0, 0, '2009-01-01', 200), (913, 0, 0, '2009-01-02', 300), (914, 4, 0, '2009-02-01 09:00:00', 400);
+INSERT INTO T_URIAGES (DNO, EDA, SHNAME, KIN) VALUES (913, 1, 'r', 300);)");
+    set_closed_month("2009-04-01");
+    ASSERT_EQ(record(), "");
+    ASSERT_EQ(Urikake_Cancel(), "");
+    // After 1 January 2009, the bound of March's close.
+    EXPECT_EQ(slips(true), "201 905 906 912\n905.1 906.1");
+    EXPECT_EQ(data("SELECT group_concat(DNO, ' ') FROM (SELECT DNO FROM T_URIAGE WHERE DNO > 910 ORDER BY DNO);"),
+              "911 913 914");
+    EXPECT_EQ(closed_month(), "2009-03-01");
 }
 
 TEST_F(UrikakeClose, CancellingTheFirstCloseLeavesNoRowsAndTheNextCloseTakesTheOpeningBalancesAgain) {

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 
 #include "app/core/data/database_paths.h"
+#include "app/core/tests/logging_terminal.h"
 #include "app/core/tests/moving_clerk.h"
 #include "app/core/tests/saving_clerk.h"
 #include "app/core/tests/small_disk.h"
@@ -228,6 +229,28 @@ TEST_F(ManualBackupTest, PairsTakenWhileAnotherTerminalMovesSlipsHoldEachSlipOnc
         EXPECT_EQ(program_fixture::Pair_Faults(dated() / "DATA.mdb", dated() / "OldDATA.mdb", slips), "");
     }
     EXPECT_EQ(clerk.stop(), "");
+}
+
+// DATA.mdb was turned to write-ahead logging by another program, and
+// another terminal holds it open with 750 saves still in its log, saves
+// that changed slips and saves that added slips: the backup holds every
+// save, as a file of the rollback journal that needs no log beside it, and
+// the live file keeps every save once the terminal lets it go.
+TEST_F(ManualBackupTest, ABackupOfAFileInWriteAheadLoggingHoldsEverySaveItsLogHolds) {
+    const testsupport::TempDir notes("terminal");
+    for (const auto kind : {program_fixture::Logged_Saves_Kind::Changing_Slips,
+                            program_fixture::Logged_Saves_Kind::New_Slips}) {
+        SCOPED_TRACE(kind == program_fixture::Logged_Saves_Kind::Changing_Slips ? "changing slips" : "new slips");
+        Close_Databases();
+        program_fixture::Logging_Terminal terminal(data_mdb(), kind, notes.path() / "failed");
+        ASSERT_EQ(terminal.saved(), "");
+        Manual_Backup(medium.path().string(), Day);
+        EXPECT_EQ(terminal.faults(dated() / "DATA.mdb"), "");
+        EXPECT_EQ(sql(dated() / "DATA.mdb", "PRAGMA journal_mode;"), "delete\n");
+        EXPECT_EQ(listing(dated()), (Lines{"DATA.mdb", "OldDATA.mdb"})) << "no log beside it";
+        EXPECT_EQ(terminal.let_go(), "");
+        EXPECT_EQ(terminal.faults(data_mdb()), "") << "the live file";
+    }
 }
 
 // Two terminals back up onto one medium at the same moment, eight times:

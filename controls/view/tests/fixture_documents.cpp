@@ -90,4 +90,11 @@ std::string WritePlaceholderDocument(const std::filesystem::path& dir) {
     return WriteDocument(dir, "pictured.cid", pictured);
 }
 
+std::vector<PageSpec::Picture> PictureBoxes(const std::string& file, int count) {
+    if (count == 1) return {{file, 25, 25, 80, 50}};
+    std::vector<PageSpec::Picture> boxes;
+    for (int i = 0; i < count; ++i) boxes.push_back({file, 10 + i % 2 * 100, 10 + i / 2 * 26, 80, 50});
+    return boxes;
+}
+
 }  // namespace fv::testing

@@ -57,5 +57,8 @@ DocumentSpec Pages(int count);
 // Two pages, the first with a picture whose file ends inside its header
 // (written into `dir`): its placeholder is drawn in its box.
 std::string WritePlaceholderDocument(const std::filesystem::path& dir);
+// `count` boxes of 80 × 50 mm showing `file`: one at 25 mm from the page's
+// corner, or in two columns from 10 mm, each box overlapping the next.
+std::vector<PageSpec::Picture> PictureBoxes(const std::string& file, int count);
 
 }  // namespace fv::testing

@@ -33,6 +33,7 @@
 #include "controls/view/x_document.h"
 #include "engine/docprint/document_printer.h"
 #include "engine/document/file/document_file.h"
+#include "engine/render/tests/crafted_metafiles.h"
 #include "platform/automation/dispatch_binding.h"
 #include "platform/forms/dialog_script.h"
 
@@ -41,7 +42,7 @@ namespace {
 
 constexpr int kMixedPages = 5;
 testsupport::TempDir* documents = nullptr;
-std::string mixed, papers, with_placeholder;
+std::string mixed, papers, with_placeholder, refused_at_print, twenty_combs, beyond_the_page;
 
 // PDF points of a page: width, height.
 struct PageSize {
@@ -136,6 +137,21 @@ protected:
             PageSpec{.form = "ViewWide.FVF", .paper_size = 11, .orientation = 2, .number = "4"}};
         papers = WriteDocument(documents->path(), "papers.cid", matching);
         with_placeholder = WritePlaceholderDocument(documents->path());
+        // Drawn at a screen's 96 dpi, refused at the printer's 600; refused
+        // in every box; drawn in a box, in more boxes than a page may pay for.
+        const std::filesystem::path dear = documents->path() / "painted-over.emf",
+                                    comb = documents->path() / "comb.emf",
+                                    shared = documents->path() / "painted-a-little.emf";
+        testsupport::write_file(dear, rendertest::PaintedOver(8000));
+        testsupport::write_file(comb, rendertest::Comb(5000));
+        testsupport::write_file(shared, rendertest::PaintedOver(2000));
+        beyond_the_page =
+            WriteDocument(documents->path(), "shared.cid",
+                          DocumentSpec{.pages = {PageSpec{.pictures = PictureBoxes(shared.string(), 20)}}});
+        refused_at_print = WriteDocument(documents->path(), "dear.cid",
+                                         DocumentSpec{.pages = {PageSpec{.pictures = PictureBoxes(dear.string(), 1)}}});
+        twenty_combs = WriteDocument(documents->path(), "combs.cid",
+                                     DocumentSpec{.pages = {PageSpec{.pictures = PictureBoxes(comb.string(), 20)}}});
     }
     static void TearDownTestSuite() { delete documents; }
 
@@ -490,6 +506,34 @@ TEST_F(ViewPrintTest, APictureDrawnAsThePlaceholderIsToldByThePrint) {
     Result("CloseDocument");
     Open(papers);
     EXPECT_EQ(PrintOut("Orvane_PDF", Title("no placeholder")), folViewNoError);
+}
+
+// What the preview shows as the placeholder prints as one, in every box
+// (a picture refused at the printer's resolution, one refused in each of
+// twenty boxes, and the boxes of a picture beyond what its page may pay
+// for), and the print answers as for any picture it could not draw.
+TEST_F(ViewPrintTest, WhatThePreviewShowsAsThePlaceholderPrintsAsOne) {
+    for (const auto& [document, boxes] : {std::pair{refused_at_print, 1}, std::pair{twenty_combs, 20}}) {
+        Open(document);
+        const std::string title = Title("refused pictures");
+        EXPECT_EQ(PrintOut("Orvane_PDF", title), folViewErrObjectDraw) << document;
+        const std::optional<PrintedPdf> pdf = Printed(title);
+        ASSERT_TRUE(pdf) << document;
+        ASSERT_EQ(pdf->images.size(), 1u);
+        for (const PageSpec::Picture& box : PictureBoxes("", boxes))
+            EXPECT_TRUE(PrintedPdf::Has(pdf->images[0], PtBox(box.x, box.y, box.x + box.width, box.y + box.height)))
+                << document << ": the placeholder at " << box.x << ", " << box.y;
+        Result("CloseDocument");
+    }
+    // Boxes beyond what the page may pay for print as the placeholder, told
+    // as a picture refused.
+    Open(beyond_the_page);
+    const std::string title = Title("beyond the page");
+    EXPECT_EQ(PrintOut("Orvane_PDF", title), folViewErrObjectDraw);
+    const std::optional<PrintedPdf> pdf = Printed(title);
+    ASSERT_TRUE(pdf);
+    EXPECT_FALSE(pdf->images.at(0).empty()) << "placeholders";
+    EXPECT_FALSE(pdf->drawings.at(0).empty()) << "the boxes drawn";
 }
 
 // How each page's paper is matched to a printer's papers, as the page view

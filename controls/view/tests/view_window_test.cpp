@@ -29,7 +29,10 @@
 #include "controls/view/view_ids.h"
 #include "controls/view/view_strings.h"
 #include "controls/view/view_view.h"
+#include "controls/view/x_document.h"
 #include "engine/base/units.h"
+#include "engine/docprint/document_printer.h"
+#include "engine/render/tests/crafted_metafiles.h"
 #include "platform/automation/dispatch_binding.h"
 #include "platform/automation/property_bag.h"
 #include "platform/forms/simulate.h"
@@ -40,8 +43,17 @@ namespace {
 namespace sim = platform::forms::simulate;
 
 constexpr int kPages = 5;
+constexpr QRgb kPlaceholderGrey = qRgb(0xD4, 0xD0, 0xC8);
+
+int CountOf(const QImage& image, const QRect& area, QRgb colour) {
+    int n = 0;
+    const QRect inside = area & image.rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x) n += image.pixel(x, y) == colour;
+    return n;
+}
 testsupport::TempDir* documents = nullptr;
-std::string five_pages, mixed_papers, with_placeholder;
+std::string five_pages, mixed_papers, with_placeholder, twenty_combs, refused_at_print, beyond_the_page;
 
 // Takes the control's events: the ready states and download statuses it
 // was told.
@@ -73,6 +85,26 @@ protected:
                        PageSpec{.form = "ViewWide.FVF", .paper_size = 11, .orientation = 2, .number = "2"}};
         mixed_papers = WriteDocument(documents->path(), "mixed.cid", mixed);
         with_placeholder = WritePlaceholderDocument(documents->path());
+        // A comb refused in every box at every resolution; rectangles over
+        // the picture drawn at the screen's 96 dpi and refused at the
+        // print's 600; fewer of them, drawn in one box at 600 dpi and in
+        // more boxes than a page may pay for.
+        const std::filesystem::path comb = documents->path() / "comb.emf",
+                                    dear = documents->path() / "painted-over.emf",
+                                    shared = documents->path() / "painted-a-little.emf";
+        testsupport::write_file(comb, rendertest::Comb(5000));
+        testsupport::write_file(dear, rendertest::PaintedOver(8000));
+        testsupport::write_file(shared, rendertest::PaintedOver(2000));
+        const auto pictures = [](const std::filesystem::path& file, std::vector<int> boxes) {
+            DocumentSpec spec;
+            for (std::size_t i = 0; i < boxes.size(); ++i)
+                spec.pages.push_back(
+                    PageSpec{.number = std::to_string(i + 1), .pictures = PictureBoxes(file.string(), boxes[i])});
+            return spec;
+        };
+        twenty_combs = WriteDocument(documents->path(), "combs.cid", pictures(comb, {20}));
+        refused_at_print = WriteDocument(documents->path(), "dear.cid", pictures(dear, {1}));
+        beyond_the_page = WriteDocument(documents->path(), "shared.cid", pictures(shared, {1, 20}));
     }
     static void TearDownTestSuite() { delete documents; }
 
@@ -109,6 +141,65 @@ TEST_F(ViewWindowTest, APictureShownAsThePlaceholderIsToldInTheStatusBar) {
     Frame().OnFrameTimer();
     View().viewport()->repaint();
     EXPECT_EQ(Frame().PaneText(0), "");
+}
+
+// The page's pictures are decided once, as the page prints: a picture
+// refused in twenty boxes is played once for the whole page and never again
+// however often the page is painted, each box shows the placeholder, and
+// the status bar tells of it.
+TEST_F(ViewWindowTest, ARefusedPictureIsPlayedOnceForItsPageWhateverItsBoxesAndRepaints) {
+    host_->put("ViewScaleMode", pa::Variant(std::int32_t{folViewScaleWindow}));
+    Open(twenty_combs);
+    View().viewport()->repaint();
+    const CDocumentPrinter& printer = *Control().Document().Printer();
+    EXPECT_EQ(printer.GetMetafilesPlayed(), 1);
+    EXPECT_EQ(Frame().PaneText(0), "ｲﾒｰｼﾞｵﾌﾞｼﾞｪｸﾄの描画ができません");
+    for (int repaint = 0; repaint < 3; ++repaint) View().viewport()->repaint();
+    EXPECT_EQ(printer.GetMetafilesPlayed(), 1) << "repaints play nothing";
+    const QImage shown = View().viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const double px = View().DeviceScale().ToDeviceX(100 * 56693) / 100.0;  // one millimetre
+    for (int i = 0; i < 20; ++i) {
+        const QRect top_of_box(View().PageOrigin().x() + static_cast<int>((11 + i % 2 * 100) * px),
+                               View().PageOrigin().y() + static_cast<int>((11 + i / 2 * 26) * px),
+                               static_cast<int>(78 * px), static_cast<int>(14 * px));
+        EXPECT_GT(CountOf(shown, top_of_box, kPlaceholderGrey), 0) << "box " << i;
+        EXPECT_EQ(CountOf(shown, top_of_box, qRgb(0, 0, 255)), 0) << "box " << i;
+    }
+}
+
+// A picture the screen's few pixels could show but the print refuses at
+// its resolution is shown as the placeholder it will print as, and told.
+TEST_F(ViewWindowTest, APictureThePrintRefusesIsShownAsThePlaceholder) {
+    Open(refused_at_print);
+    View().viewport()->repaint();
+    EXPECT_EQ(Frame().PaneText(0), "ｲﾒｰｼﾞｵﾌﾞｼﾞｪｸﾄの描画ができません");
+    const QImage shown = View().viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const double px = View().DeviceScale().ToDeviceX(100 * 56693) / 100.0;
+    const QRect box(View().PageOrigin().x() + static_cast<int>(26 * px),
+                    View().PageOrigin().y() + static_cast<int>(26 * px), static_cast<int>(78 * px),
+                    static_cast<int>(48 * px));
+    EXPECT_GT(CountOf(shown, box, kPlaceholderGrey), box.width() * box.height() / 2);
+    EXPECT_EQ(CountOf(shown, box, qRgb(255, 0, 0)), 0);
+    if (const char* out = std::getenv("ORVANE_SCREENSHOT_DIR"))
+        shown.save(QString::fromStdString(std::string(out) + "/view-refused-at-print.png"));
+}
+
+// A picture drawn in one box is drawn in as many boxes as its page can pay
+// for; the boxes beyond are the placeholder, told as a refused picture is.
+TEST_F(ViewWindowTest, PicturesBeyondWhatAPageMayPayForAreToldAsRefused) {
+    host_->put("ViewScaleMode", pa::Variant(std::int32_t{folViewScaleWindow}));
+    Open(beyond_the_page);
+    View().viewport()->repaint();
+    EXPECT_EQ(Frame().PaneText(0), "") << "one box is drawn";
+    Frame().Command(kCmdNextPage)->trigger();
+    Frame().OnFrameTimer();
+    View().viewport()->repaint();
+    EXPECT_EQ(Frame().PaneText(0), "ｲﾒｰｼﾞｵﾌﾞｼﾞｪｸﾄの描画ができません");
+    const QImage shown = View().viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_GT(CountOf(shown, shown.rect(), qRgb(255, 0, 0)), 0) << "the first boxes are drawn";
+    EXPECT_GT(CountOf(shown, shown.rect(), kPlaceholderGrey), 0) << "the last are not";
+    if (const char* out = std::getenv("ORVANE_SCREENSHOT_DIR"))
+        shown.save(QString::fromStdString(std::string(out) + "/view-beyond-the-page.png"));
 }
 
 TEST_F(ViewWindowTest, TheFrameHasItsBarsAndAStatusThatFollowsTheDocument) {

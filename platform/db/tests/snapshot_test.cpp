@@ -9,9 +9,11 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 
@@ -158,58 +160,170 @@ TEST(Snapshot, OnlyACopyThatCompactingShrinksEnoughIsCompacted) {
 // Copies taken while another process commits without a pause: each copy
 // gets in between two of its commits, is whole, and holds a state that
 // process committed (no pair half there); the writer's commits wait for the
-// copies and none fails.
+// copies and none fails. The same in write-ahead logging, while
+// checkpoints of every kind carry the log into the file: each copy is read
+// through SQLite as one read transaction sees the file and its log, holds
+// every commit made before it began, and needs no log itself. Copied as
+// the rollback journal's files are, a copy lacked what the log held, or
+// held part of what a checkpoint was writing.
 TEST(Snapshot, ACopyTakenWhileAnotherProcessWritesIsOneCommittedState) {
-    TempDir dir, elsewhere;
-    const fs::path file = dir / "DATA.mdb";
-    sqlite_cli(file,
-               "CREATE TABLE T (G INTEGER, V BLOB); CREATE INDEX T_G ON T (G);"
-               "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 20000)"
-               " INSERT INTO T SELECT -x, randomblob(200) FROM c;");
-    Child writer({probe_path(), "write", file.string()});
-    ASSERT_EQ(writer.read_line(), "writing");
+    for (const bool logged : {false, true}) {
+        SCOPED_TRACE(logged ? "in write-ahead logging, checkpoints running" : "in the rollback journal");
+        TempDir dir, elsewhere;
+        const fs::path file = dir / "DATA.mdb";
+        sqlite_cli(file,
+                   "CREATE TABLE T (G INTEGER, V BLOB); CREATE INDEX T_G ON T (G);"
+                   "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 20000)"
+                   " INSERT INTO T SELECT -x, randomblob(200) FROM c;");
+        Child writer({probe_path(), logged ? "write_logged" : "write", file.string()});
+        ASSERT_EQ(writer.read_line(), "writing");
 
-    for (int i = 0; i < 10; ++i) {
-        SCOPED_TRACE("copy " + std::to_string(i));
-        const fs::path copy = elsewhere / ("DATA" + std::to_string(i) + ".mdb");
-        ASSERT_NO_THROW(Snapshot({file}).put_copies({copy}));
-        EXPECT_EQ(sqlite_cli(copy, "PRAGMA integrity_check"), "ok\n");
-        EXPECT_EQ(
-            sqlite_cli(copy, "SELECT count(*) FROM (SELECT G FROM T WHERE G >= 0 GROUP BY G HAVING count(*) <> 2)"),
-            "0\n");
+        for (int i = 0; i < 10; ++i) {
+            SCOPED_TRACE("copy " + std::to_string(i));
+            const fs::path copy = elsewhere / ("DATA" + std::to_string(i) + ".mdb");
+            // What the writer committed so far: a reader of a file in the
+            // rollback journal would wait long for a gap between its commits.
+            const long committed =
+                logged ? std::stol(sqlite_cli(file, "SELECT count(DISTINCT G) FROM T WHERE G >= 0;")) : 0;
+            ASSERT_NO_THROW(Snapshot({file}).put_copies({copy}));
+            EXPECT_EQ(sqlite_cli(copy, "PRAGMA journal_mode; PRAGMA integrity_check;"), "delete\nok\n");
+            EXPECT_EQ(
+                sqlite_cli(copy, "SELECT count(*) FROM (SELECT G FROM T WHERE G >= 0 GROUP BY G HAVING count(*) <> 2)"),
+                "0\n");
+            EXPECT_GE(std::stol(sqlite_cli(copy, "SELECT count(DISTINCT G) FROM T WHERE G >= 0;")), committed);
+        }
+        writer.close_input();
+        EXPECT_GT(std::stol(writer.read_line()), 10);
+        EXPECT_EQ(writer.wait(), 0);
+        EXPECT_EQ(sqlite_cli(file, "PRAGMA integrity_check"), "ok\n");
+        for (const std::string& name : elsewhere.listing()) EXPECT_TRUE(name.ends_with(".mdb")) << name;
     }
-    writer.close_input();
-    EXPECT_GT(std::stol(writer.read_line()), 10);
-    EXPECT_EQ(writer.wait(), 0);
 }
 
 // Copies of a pair of files taken while another process moves rows from
 // one to the other without a pause, 50 in each transaction over the
-// attached pair: every pair of copies holds each row exactly once.
+// attached pair: every pair of copies holds each row exactly once. The
+// same with one of the two in write-ahead logging (whose commit is seen by
+// its readers before the other file's is done): the moment holds its
+// writers out for the instant it opens its read transaction.
 TEST(Snapshot, APairCopiedWhileAnotherProcessMovesRowsBetweenItHoldsEachRowOnce) {
-    TempDir dir, elsewhere;
-    const fs::path data = dir / "DATA.mdb", old = dir / "OldDATA.mdb";
-    sqlite_cli(data,
-               "CREATE TABLE T (ID INTEGER PRIMARY KEY, V BLOB);"
-               "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 20000)"
-               " INSERT INTO T SELECT x, randomblob(300) FROM c;");
-    sqlite_cli(old, "CREATE TABLE T (ID INTEGER PRIMARY KEY, V BLOB);");
-    Child mover({probe_path(), "move", data.string(), old.string()});
-    ASSERT_EQ(mover.read_line(), "moving");
+    for (const bool logged : {false, true}) {
+        SCOPED_TRACE(logged ? "DATA.mdb in write-ahead logging" : "both in the rollback journal");
+        TempDir dir, elsewhere;
+        const fs::path data = dir / "DATA.mdb", old = dir / "OldDATA.mdb";
+        sqlite_cli(data,
+                   "CREATE TABLE T (ID INTEGER PRIMARY KEY, V BLOB);"
+                   "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 20000)"
+                   " INSERT INTO T SELECT x, randomblob(300) FROM c;");
+        sqlite_cli(old, "CREATE TABLE T (ID INTEGER PRIMARY KEY, V BLOB);");
+        if (logged) {
+            ASSERT_EQ(sqlite_cli(data, "PRAGMA journal_mode = WAL;"), "wal\n");
+        }
+        Child mover({probe_path(), "move", data.string(), old.string()});
+        ASSERT_EQ(mover.read_line(), "moving");
 
-    for (int i = 0; i < 10; ++i) {
-        SCOPED_TRACE("pair " + std::to_string(i));
-        const fs::path copies = elsewhere / std::to_string(i);
-        fs::create_directory(copies);
-        ASSERT_NO_THROW(Snapshot({data, old}).put_copies({copies / "DATA.mdb", copies / "OldDATA.mdb"}));
-        EXPECT_EQ(sqlite_cli(copies / "DATA.mdb", "ATTACH '" + (copies / "OldDATA.mdb").string() +
-                                                      "' AS o; SELECT count(*), count(DISTINCT ID) FROM"
-                                                      " (SELECT ID FROM main.T UNION ALL SELECT ID FROM o.T);"),
-                  "20000|20000\n");
+        for (int i = 0; i < 10; ++i) {
+            SCOPED_TRACE("pair " + std::to_string(i));
+            const fs::path copies = elsewhere / std::to_string(i);
+            fs::create_directory(copies);
+            ASSERT_NO_THROW(Snapshot({data, old}).put_copies({copies / "DATA.mdb", copies / "OldDATA.mdb"}));
+            EXPECT_EQ(sqlite_cli(copies / "DATA.mdb", "ATTACH '" + (copies / "OldDATA.mdb").string() +
+                                                          "' AS o; SELECT count(*), count(DISTINCT ID) FROM"
+                                                          " (SELECT ID FROM main.T UNION ALL SELECT ID FROM o.T);"),
+                      "20000|20000\n");
+        }
+        mover.close_input();
+        EXPECT_GT(std::stol(mover.read_line()), 10);
+        EXPECT_EQ(mover.wait(), 0) << "no move failed";
     }
-    mover.close_input();
-    EXPECT_GT(std::stol(mover.read_line()), 10);
-    EXPECT_EQ(mover.wait(), 0) << "no move failed";
+}
+
+// A file another program turned to write-ahead logging, held open by a
+// terminal whose 750 saves all lie in its log (no checkpoint yet): saves
+// that changed rows already there, and saves that added rows, whose pages
+// lie beyond the file's end. Its copy holds every save, needs no log, and
+// the file itself is not replaced by its compacted copy (a log beside it
+// would be read with it); once the terminal lets go, the file holds every
+// save too. Copied as the rollback journal's files are, the copy held none
+// of them, or failed as if the disk had.
+TEST(Snapshot, AFileInWriteAheadLoggingIsCopiedWithTheSavesItsLogHolds) {
+    for (const char* saves : {"changing", "growing"}) {
+        SCOPED_TRACE(saves);
+        TempDir dir, elsewhere;
+        const fs::path file = dir / "DATA.mdb", copy = elsewhere / "DATA.mdb";
+        make_holey_file(file, 2000, 1000);
+        Child terminal({probe_path(), "save_logged", file.string(), saves});
+        ASSERT_EQ(terminal.read_line(), "saved");
+        ASSERT_GT(fs::file_size(dir / "DATA.mdb-wal"), 0u) << "the saves lie in the log";
+        const std::string rows = fingerprint(file);
+        ASSERT_NE(rows, "") << "read through its log by the sqlite3 program";
+
+        Snapshot::Options options;
+        options.targets = {copy};
+        options.replacing = true;
+        Snapshot::Replaced done;
+        {
+            Snapshot snapshot({file}, options);
+            snapshot.put_copies({copy});
+            done = snapshot.replace_sources();
+        }
+        EXPECT_EQ(sqlite_cli(copy, "PRAGMA journal_mode; PRAGMA integrity_check;"), "delete\nok\n");
+        EXPECT_EQ(fingerprint(copy), rows);
+        EXPECT_EQ(done.logged, std::vector<fs::path>{file});
+        EXPECT_TRUE(done.compacted.empty());
+        EXPECT_EQ(elsewhere.listing(), std::vector<std::string>{"DATA.mdb"});
+
+        terminal.close_input();
+        EXPECT_EQ(terminal.wait(), 0);
+        EXPECT_EQ(sqlite_cli(file, "PRAGMA integrity_check"), "ok\n");
+        EXPECT_EQ(fingerprint(file), rows) << "the file keeps every save";
+    }
+}
+
+// Another program turns the file to write-ahead logging while it is being
+// copied (between two ranges, when the snapshot holds no lock) and saves
+// into its log, holding it open: the copy read as a file of the rollback
+// journal would lack those saves, so the snapshot fails as on a file
+// another program is busy with, and leaves nothing.
+TEST(Snapshot, AFileTurnedToWriteAheadLoggingWhileItIsCopiedIsToldAsBusy) {
+    TempDir dir, elsewhere, notes;
+    const fs::path file = dir / "DATA.mdb", note = notes / "told";
+    make_holey_file(file, 2000, 1000);
+    std::unique_ptr<Child> other;
+    const testsupport::StepOutcome run = testsupport::run_traced(
+        [&] {
+            try {
+                Snapshot::Options options;
+                options.targets = {elsewhere / "DATA.mdb"};
+                options.memory = 1 << 20;  // ranges of a quarter of a megabyte
+                Snapshot snapshot({file}, options);
+                testsupport::write_file(note, "copied");
+            } catch (const DbError& e) {
+                testsupport::write_file(note, std::to_string(static_cast<int>(e.kind())) + " " + e.file().string());
+            }
+        },
+        [&](int) {
+            const auto copy_written = [&] {
+                std::error_code ec;
+                for (const std::string& name : elsewhere.listing())
+                    if (fs::file_size(elsewhere / name, ec) > 0) return true;
+                return false;
+            };
+            if (!other && copy_written() && !lock_holder(file)) {
+                other = std::make_unique<Child>(
+                    std::vector<std::string>{probe_path(), "save_logged", file.string(), "growing"});
+                EXPECT_EQ(other->read_line(), "saved");
+            }
+            return testsupport::AtStop::Go_On;
+        });
+    if (run == testsupport::StepOutcome::Unavailable) GTEST_SKIP() << "tracing a child is not allowed here";
+    ASSERT_EQ(run, testsupport::StepOutcome::Ended);
+    ASSERT_TRUE(other) << "no range was written";
+    EXPECT_EQ(testsupport::read_file(note), std::to_string(static_cast<int>(DbErrorKind::Busy)) + " " + file.string());
+    EXPECT_TRUE(elsewhere.listing().empty());
+    other->close_input();
+    EXPECT_EQ(other->wait(), 0);
+    EXPECT_EQ(sqlite_cli(file, "PRAGMA integrity_check; SELECT count(*) FROM T WHERE ID > 1000000;"), "ok\n750\n");
 }
 
 // A source nobody else has open is replaced by the very copy its backup
@@ -255,45 +369,60 @@ TEST(Snapshot, OnlyASourceNobodyUsesOrWroteSinceTakesItsCompactedCopy) {
 }
 
 // The disk the copies go to spoils one after it was written (a byte of the
-// first copy changes once the second is being written): reading the copies
-// back finds it, the failure names the copy, and no copy is put in place.
+// first copy changes, or its second half is lost, once the second copy is
+// being written): reading the copies back finds it, the failure names the
+// copy, and no copy is put in place.
 TEST(Snapshot, ACopyItsDiskDamagedIsFoundAndNoneIsPutInPlace) {
-    TempDir dir, elsewhere, notes;
-    const fs::path data = dir / "DATA.mdb", old = dir / "OldDATA.mdb";
-    make_holey_file(data, 2000, 1000);
-    make_holey_file(old, 200, 1000);
-    const std::string data_bytes = testsupport::read_file(data), old_bytes = testsupport::read_file(old);
-    const fs::path note = notes / "failure";
-
-    const auto named = [&](const std::string& start) -> std::optional<fs::path> {
-        for (const std::string& name : elsewhere.listing())
-            if (name.starts_with(start)) return elsewhere / name;
-        return std::nullopt;
+    struct Case {
+        const char* name;
+        std::function<bool(const fs::path&)> damage;
     };
-    bool damaged = false;
-    const testsupport::StepOutcome run = testsupport::run_traced(
-        [&] {
-            try {
-                Snapshot({data, old}).put_copies({elsewhere / "DATA.mdb", elsewhere / "OldDATA.mdb"});
-                testsupport::write_file(note, "no failure");
-            } catch (const DbError& e) {
-                testsupport::write_file(note, std::to_string(static_cast<int>(e.kind())) + " " + e.file().string());
-            }
-        },
-        [&](int) {
-            const std::optional<fs::path> first = named("DATA.mdb.copying");
-            if (!damaged && first && named("OldDATA.mdb.copying")) damaged = flip_middle_byte(*first);
-            return testsupport::AtStop::Go_On;
-        });
-    if (run == testsupport::StepOutcome::Unavailable) GTEST_SKIP() << "tracing a child is not allowed here";
-    ASSERT_EQ(run, testsupport::StepOutcome::Ended);
-    ASSERT_TRUE(damaged);
-    EXPECT_EQ(testsupport::read_file(note),
-              std::to_string(static_cast<int>(DbErrorKind::Io)) + " " + (elsewhere / "DATA.mdb").string());
-    EXPECT_TRUE(elsewhere.listing().empty());
-    EXPECT_EQ(testsupport::read_file(data), data_bytes);
-    EXPECT_EQ(testsupport::read_file(old), old_bytes);
-    EXPECT_EQ(files_in(dir), (std::vector<std::string>{"DATA.mdb", "OldDATA.mdb"}));
+    const Case cases[] = {
+        {"a byte turned over", flip_middle_byte},
+        {"cut to half its pages", [](const fs::path& copy) {
+             const std::uintmax_t size = fs::file_size(copy);
+             return size >= 2 * 4096 && ::truncate(copy.c_str(), static_cast<off_t>(size / 2 / 4096 * 4096)) == 0;
+         }}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir, elsewhere, notes;
+        const fs::path data = dir / "DATA.mdb", old = dir / "OldDATA.mdb";
+        make_holey_file(data, 2000, 1000);
+        make_holey_file(old, 200, 1000);
+        const std::string data_bytes = testsupport::read_file(data), old_bytes = testsupport::read_file(old);
+        const fs::path note = notes / "failure";
+
+        const auto named = [&](const std::string& start) -> std::optional<fs::path> {
+            for (const std::string& name : elsewhere.listing())
+                if (name.starts_with(start)) return elsewhere / name;
+            return std::nullopt;
+        };
+        bool damaged = false;
+        const testsupport::StepOutcome run = testsupport::run_traced(
+            [&] {
+                try {
+                    Snapshot({data, old}).put_copies({elsewhere / "DATA.mdb", elsewhere / "OldDATA.mdb"});
+                    testsupport::write_file(note, "no failure");
+                } catch (const DbError& e) {
+                    testsupport::write_file(note,
+                                            std::to_string(static_cast<int>(e.kind())) + " " + e.file().string());
+                }
+            },
+            [&](int) {
+                const std::optional<fs::path> first = named("DATA.mdb.copying");
+                if (!damaged && first && named("OldDATA.mdb.copying")) damaged = c.damage(*first);
+                return testsupport::AtStop::Go_On;
+            });
+        if (run == testsupport::StepOutcome::Unavailable) GTEST_SKIP() << "tracing a child is not allowed here";
+        ASSERT_EQ(run, testsupport::StepOutcome::Ended);
+        ASSERT_TRUE(damaged);
+        EXPECT_EQ(testsupport::read_file(note),
+                  std::to_string(static_cast<int>(DbErrorKind::Io)) + " " + (elsewhere / "DATA.mdb").string());
+        EXPECT_TRUE(elsewhere.listing().empty());
+        EXPECT_EQ(testsupport::read_file(data), data_bytes);
+        EXPECT_EQ(testsupport::read_file(old), old_bytes);
+        EXPECT_EQ(files_in(dir), (std::vector<std::string>{"DATA.mdb", "OldDATA.mdb"}));
+    }
 }
 
 // The room a snapshot is told it takes, disk by disk, before it writes
@@ -430,6 +559,83 @@ TEST(Snapshot, NobodyIsHeldOutWhileACopyIsWrittenToItsDisk) {
         &status);
     if (status == testsupport::No_Namespace) GTEST_SKIP() << "no mount namespace or tracing here";
     EXPECT_EQ(faults.value_or("ended without a word"), "");
+}
+
+// The system call a traced process stands at: its number and first four
+// arguments, as /proc tells them; nothing while it runs or when /proc
+// cannot say.
+struct Syscall {
+    long number = -1;
+    unsigned long long arguments[4] = {};
+};
+std::optional<Syscall> syscall_of(pid_t process) {
+    std::ifstream in("/proc/" + std::to_string(process) + "/syscall");
+    Syscall call;
+    if (!(in >> call.number)) return std::nullopt;
+    for (unsigned long long& argument : call.arguments)
+        if (!(in >> std::hex >> argument)) return std::nullopt;
+    return call;
+}
+
+// A writer that has not committed may already have written part of its
+// change into the file: SQLite spills a change too large for its cache
+// into the file, once no reader holds it, and puts the old pages back if
+// the change is rolled back. Each range of a copy is read under a read
+// lock, so no such page is ever copied: here a writer changes every row
+// in one transaction (in a cache of a few pages) while the snapshot reads
+// a range, and rolls the change back right after the read. Read without
+// the lock, the range held the change that never was, and nothing told
+// (the file's header and size stay as they were).
+TEST(Snapshot, AChangeAWriterHasNotCommittedIsNeverCopied) {
+    TempDir dir, elsewhere, notes;
+    const fs::path file = dir / "DATA.mdb", copy = elsewhere / "DATA.mdb", pid_note = notes / "pid";
+    sqlite_cli(file,
+               "CREATE TABLE T (ID INTEGER PRIMARY KEY, V BLOB);"
+               "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 2000)"
+               " INSERT INTO T SELECT x, randomblob(1000) FROM c;");
+    const std::string rows = fingerprint(file), real = fs::canonical(file).string();
+    sqlite3* writer = nullptr;
+    pid_t traced = 0;     // the snapshot's process
+    int changed_at = -1;  // the stop at which the writer changed the rows
+    bool proc_tells = false;
+    const testsupport::StepOutcome run = testsupport::run_traced(
+        [&] {
+            Snapshot::Options options;
+            options.targets = {copy};
+            Snapshot snapshot({file}, options);
+            snapshot.put_copies({copy});
+        },
+        [&](int stop) {
+            if (changed_at >= 0) {
+                // The read is done: the change goes.
+                if (stop == changed_at + 1) sqlite3_exec(writer, "ROLLBACK", nullptr, nullptr, nullptr);
+                return testsupport::AtStop::Go_On;
+            }
+            if (traced == 0) traced = std::stoi(testsupport::read_file(pid_note));
+            const std::optional<Syscall> call = syscall_of(traced);
+            proc_tells = proc_tells || call;
+            // A range read from the file (more than a page at once) once
+            // the copy is being made.
+            if (!call || call->number != SYS_pread64 || call->arguments[2] <= 4096 || elsewhere.listing().empty())
+                return testsupport::AtStop::Go_On;
+            std::error_code ec;
+            if (fs::read_symlink("/proc/" + std::to_string(traced) + "/fd/" + std::to_string(call->arguments[0]),
+                                 ec) != real)
+                return testsupport::AtStop::Go_On;
+            if (sqlite3_open_v2(file.c_str(), &writer, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) return testsupport::AtStop::Kill;
+            sqlite3_exec(writer, "PRAGMA cache_size = 1; BEGIN IMMEDIATE; UPDATE T SET V = randomblob(1000);", nullptr,
+                         nullptr, nullptr);
+            changed_at = stop;
+            return testsupport::AtStop::Go_On;
+        },
+        [&] { testsupport::write_file(pid_note, std::to_string(::getpid())); });
+    sqlite3_close(writer);
+    if (run == testsupport::StepOutcome::Unavailable) GTEST_SKIP() << "tracing a child is not allowed here";
+    if (!proc_tells) GTEST_SKIP() << "/proc does not tell the system call a process stands at";
+    ASSERT_EQ(run, testsupport::StepOutcome::Ended);
+    ASSERT_GE(changed_at, 0) << "no range was read";
+    EXPECT_EQ(fingerprint(file), rows) << "rolled back";
+    EXPECT_EQ(fingerprint(copy), rows);
 }
 
 // With less memory than the smallest window it works in, a snapshot

@@ -222,6 +222,46 @@ TEST_F(MessageFitTest, InASmallRoomListsGiveWayFirstThenBlankLinesAndInstruction
     }
 }
 
+// Lists whose first item alone takes several lines (a destination's long
+// name and address): where the room holds each list's label and first item
+// with every other line, but not the blank lines too, the blank lines go
+// and every line is said; no list is cut to fewer lines than its first
+// item takes. The lines a list's first item takes are those of its label,
+// that item and "ほか N 件" laid out alone, as any text that is no list.
+TEST_F(MessageFitTest, ListsWhoseFirstItemTakesSeveralLinesKeepItWhole) {
+    const QFont font = pf::screen_font(QStringLiteral("ＭＳ ゴシック"), 11.25);
+    const QFontMetrics metrics(font);
+    const int width = 300;
+    QStringList destinations;
+    for (int i = 0; i < 40; ++i)
+        destinations << QStringLiteral(
+                            "東京都千代田区丸の内一丁目一番一号丸の内ビルディング三十五階フラワーショップ様%1")
+                            .arg(i + 1);
+    const QString separator = QStringLiteral("、");
+    const QString message = QStringLiteral("送信結果が一致しません。\n\n届け先: ") + destinations.join(separator) +
+                            QStringLiteral("\nこれらの伝票は未送信です。\n\n注文主: ") + destinations.join(separator) +
+                            QStringLiteral("\nWebで確認してください。");
+    const auto lines_alone = [&](const QString& text) {
+        return pf::fit_text(text, font, {width, height_of(metrics, 1000)}).text.split(QLatin1Char('\n')).size();
+    };
+    const qsizetype first_item =
+        lines_alone(QStringLiteral("届け先: ") + destinations[0] + QStringLiteral(" ほか 39 件"));
+    ASSERT_GE(first_item, 3) << "the first item takes several lines";
+    const qsizetype needed = 3 + 2 * first_item;  // three sentences and both lists' first items, no blank line
+    for (qsizetype room_lines = needed; room_lines <= needed + 4; ++room_lines) {
+        SCOPED_TRACE(room_lines);
+        const pf::FittedText fitted = pf::fit_text(message, font, {width, height_of(metrics, int(room_lines))});
+        const QStringList lines = fitted.text.split(QLatin1Char('\n'));
+        EXPECT_LE(lines.size(), room_lines);
+        for (const QString& line : lines) EXPECT_LE(metrics.horizontalAdvance(line), width) << line.toStdString();
+        EXPECT_FALSE(lines.contains(QStringLiteral("…")));
+        EXPECT_TRUE(testsupport::says_every_line(message, fitted.text));
+        if (room_lines == needed) {
+            EXPECT_EQ(lines.count(QString()), 0) << "the blank lines make way";
+        }
+    }
+}
+
 TEST(KeepInside, AWindowIsMovedNoFurtherThanItMustToLieOnTheRoom) {
     const QRect room(0, 0, 1024, 768);
     struct Case {

@@ -1,15 +1,17 @@
 // What playing metafiles costs with and without the allowance of painting,
 // and what the allowance charges for it: each file named on the command
-// line is played into square boxes of 30, 45, 190 and 277 mm (the largest
-// an A3 page holds) at 300 and 600 dpi, on an image and on a PDF page, once
-// without an allowance and once as a picture is played, within the
-// allowance of its box (metafile_player.h). One line a drawing: the
-// processor seconds of each, the units charged as a share of what the
-// picture may cost in that box (or "refused"). With --refused-only a file
-// is only played as a picture is: files that would take minutes without
-// the allowance.
+// line is played into square boxes of 30, 45, 190 and 277 mm at 300 and
+// 600 dpi, or into the boxes given (--box WxH in millimetres, each
+// played at 600 dpi unless given as WxH@DPI: 420x594 an A2 sheet, the C
+// size sheet's 432x559, the E size sheet's 864x1118), on an image and on a PDF page
+// (--pdf-only: on a PDF page only), once without an allowance and once as
+// a picture is played, within the allowance of its box
+// (metafile_player.h). One line a drawing: the processor seconds of each,
+// the units charged as a share of what the picture may cost in that box
+// (or "refused"). With --refused-only a file is only played as a picture
+// is: files that would take minutes without the allowance.
 //
-//   metafile_charge [--refused-only] FILE.emf|FILE.wmf ...
+//   metafile_charge [--refused-only] [--pdf-only] [--box WxH ...] FILE.emf|FILE.wmf ...
 
 #include <QBuffer>
 #include <QGuiApplication>
@@ -18,6 +20,7 @@
 #include <exception>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/image_surface.h"
@@ -42,26 +45,34 @@ struct Drawing {
     bool refused = false;
 };
 
-// The metafile played into a box `side` pixels square as a picture is, or
-// without an allowance.
-Drawing Play(const pic::Metafile& metafile, int side, int dpi, bool pdf, bool held) {
+// A box of `width` × `height` millimetres at a resolution.
+struct Box {
+    double width = 0, height = 0;
+    int dpi = 600;
+};
+
+// The metafile played into the box as a picture is, or without an
+// allowance.
+Drawing Play(const pic::Metafile& metafile, const Box& box, bool pdf, bool held) {
+    const int width = static_cast<int>(box.width * box.dpi / 25.4), height = static_cast<int>(box.height * box.dpi / 25.4);
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    PdfSurface document(&buffer, dpi);
-    document.SetPageLayout(PageLayout{side * 25.4 / dpi + 1, side * 25.4 / dpi + 1});
-    ImageSurface image(pdf ? 1 : side, pdf ? 1 : side, dpi, dpi);
+    PdfSurface document(&buffer, box.dpi);
+    document.SetPageLayout(PageLayout{box.width + 1, box.height + 1});
+    ImageSurface image(pdf ? 1 : width, pdf ? 1 : height, box.dpi, box.dpi);
     DeviceContext dc(pdf ? static_cast<Surface&>(document) : image);
     dc.StartPage();
     Drawing d;
     const double start = ProcessSeconds();
     try {
-        const Rect box{0, 0, side, side};
-        d.charged = held ? PlayMetafile(dc, metafile, box, 1) : PlayMetafile(dc, metafile, box, 1, std::nullopt);
+        const Rect rect{0, 0, width, height};
+        d.charged = held ? PlayMetafile(dc, metafile, rect, 1) : PlayMetafile(dc, metafile, rect, 1, std::nullopt);
     } catch (const std::exception&) {
         d.refused = true;
     }
     dc.EndDoc();
     d.seconds = ProcessSeconds() - start;
+    d.charged /= PictureAllowance(double(width) * height);
     return d;
 }
 
@@ -69,28 +80,44 @@ Drawing Play(const pic::Metafile& metafile, int side, int dpi, bool pdf, bool he
 
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
-    const bool without = argc < 2 || std::string(argv[1]) != "--refused-only";
-    std::printf("%-24s %4s %4s %-5s %9s %9s %8s\n", "file", "mm", "dpi", "on", "cpu free", "cpu held", "charged");
-    for (int i = without ? 1 : 2; i < argc; ++i) {
-        const std::string path = argv[i];
+    bool without = true, pdf_only = false;
+    std::vector<Box> boxes;
+    std::vector<std::string> paths;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--refused-only") {
+            without = false;
+        } else if (a == "--pdf-only") {
+            pdf_only = true;
+        } else if (a == "--box" && i + 1 < argc) {
+            Box box;
+            if (std::sscanf(argv[++i], "%lfx%lf@%d", &box.width, &box.height, &box.dpi) < 2) return 2;
+            boxes.push_back(box);
+        } else {
+            paths.push_back(a);
+        }
+    }
+    if (boxes.empty())
+        for (const double mm : {30, 45, 190, 277})
+            for (const int dpi : {300, 600}) boxes.push_back({mm, mm, dpi});
+    std::printf("%-28s %11s %4s %-5s %9s %9s %8s\n", "file", "mm", "dpi", "on", "cpu free", "cpu held", "charged");
+    for (const std::string& path : paths) {
         const std::vector<std::uint8_t> bytes = pic::ReadWholeFile(path);
         const bool wmf = path.ends_with(".wmf") || path.ends_with(".WMF");
         const pic::Metafile metafile = wmf ? pic::ReadWmf(bytes) : pic::ReadEmf(bytes);
         const std::string name = path.substr(path.find_last_of('/') + 1);
-        for (const int mm : {30, 45, 190, 277}) {
-            for (const int dpi : {300, 600}) {
-                for (const bool pdf : {false, true}) {
-                    const int side = static_cast<int>(mm * dpi / 25.4);
-                    const double free = without ? Play(metafile, side, dpi, pdf, false).seconds : 0;
-                    const Drawing held = Play(metafile, side, dpi, pdf, true);
-                    char unheld[32] = "-", charged[32] = "refused";
-                    if (without) std::snprintf(unheld, sizeof unheld, "%.3f", free);
-                    if (!held.refused)
-                        std::snprintf(charged, sizeof charged, "%.1f%%",
-                                      100 * held.charged / PictureAllowance(double(side) * side));
-                    std::printf("%-24s %4d %4d %-5s %9s %9.3f %8s\n", name.c_str(), mm, dpi, pdf ? "pdf" : "image",
-                                unheld, held.seconds, charged);
-                }
+        for (const Box& box : boxes) {
+            for (const bool pdf : {false, true}) {
+                if (pdf_only && !pdf) continue;
+                const double free = without ? Play(metafile, box, pdf, false).seconds : 0;
+                const Drawing held = Play(metafile, box, pdf, true);
+                char unheld[32] = "-", charged[32] = "refused", mm[32];
+                if (without) std::snprintf(unheld, sizeof unheld, "%.3f", free);
+                if (!held.refused) std::snprintf(charged, sizeof charged, "%.1f%%", 100 * held.charged);
+                std::snprintf(mm, sizeof mm, "%.0fx%.0f", box.width, box.height);
+                std::printf("%-28s %11s %4d %-5s %9s %9.3f %8s\n", name.c_str(), mm, box.dpi, pdf ? "pdf" : "image",
+                            unheld, held.seconds, charged);
+                std::fflush(stdout);
             }
         }
     }

@@ -10,6 +10,7 @@
 
 #include <QBuffer>
 #include <QGuiApplication>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <numbers>
@@ -146,6 +147,20 @@ Draw Mincho(int em, int weight) {
         LogFont font;
         font.height = -em;
         font.weight = weight;
+        font.char_set = 128;
+        font.face_name = "MS Mincho";
+        dc.SelectFont(font);
+        dc.SetBkMode(TRANSPARENT);
+    };
+}
+
+// A Mincho font of an em of `em` pixels whose glyphs are stretched
+// `stretch` times their width (a width of stretch × em / 2).
+Draw StretchedMincho(int em, int stretch) {
+    return [=](DeviceContext& dc) {
+        LogFont font;
+        font.height = -em;
+        font.width = stretch * em / 2;
         font.char_set = 128;
         font.face_name = "MS Mincho";
         dc.SelectFont(font);
@@ -328,6 +343,39 @@ void Register() {
                 const std::string& line = kanji[static_cast<std::size_t>(i) % kanji.size()];
                 dc.TextOut(10, (i++ * em) % (kSide - em), line);
             });
+        }
+    }
+    // Lines of stretched kanji, as many as the surface's width holds: made
+    // in the glyph cache as wide as they are drawn (those of an em small
+    // enough), or filled from outlines.
+    for (const auto& [em, stretch] :
+         {std::pair{5, 16}, std::pair{12, 16}, std::pair{20, 16}, std::pair{40, 16}, std::pair{64, 16}, std::pair{14, 2},
+          std::pair{14, 4}, std::pair{14, 8}, std::pair{14, 12}, std::pair{40, 4}, std::pair{80, 2}, std::pair{20, 4},
+          std::pair{100, 1}}) {
+        const std::string name = "stretched-kanji-" + std::to_string(em) + "x" + std::to_string(stretch);
+        const std::size_t glyphs = std::clamp<std::size_t>((kSide - 600) / (em * stretch), 1, 40);
+        Case(name.c_str(), 200, StretchedMincho(em, stretch), [em, glyphs, i = 0](DeviceContext& dc) mutable {
+            const std::string& line = kanji[static_cast<std::size_t>(i) % kanji.size()];
+            dc.TextOut((i * 37) % 500, (i * em) % (kSide - em), line.substr(0, 2 * glyphs));
+            ++i;
+        });
+    }
+    // Lines of kanji, each in a font of a new escapement (a font made anew,
+    // its glyphs and their outlines too), regular and bold.
+    for (const int em : {1, 12, 60}) {
+        for (const int weight : {FW_NORMAL, FW_BOLD}) {
+            for (const std::size_t glyphs : {4, 40}) {
+                const std::string name = std::string(weight == FW_BOLD ? "bold-" : "") + "turning-kanji-" +
+                                         std::to_string(em) + (glyphs == 4 ? "-short" : "");
+                Case(name.c_str(), 200, Mincho(em, weight), [glyphs, i = 0](DeviceContext& dc) mutable {
+                    LogFont font = dc.GetFont();
+                    font.escapement = font.orientation = (i * 370 + i / 10) % 3600;
+                    dc.SelectFont(font);
+                    dc.TextOut(100 + (i * 37) % 2000, 100 + (i * 13) % 3000,
+                               kanji[static_cast<std::size_t>(i) % kanji.size()].substr(0, 2 * glyphs));
+                    ++i;
+                });
+            }
         }
     }
     Case("kanji-60-into-path", 200, Mincho(60, FW_NORMAL), [i = 0](DeviceContext& dc) mutable {

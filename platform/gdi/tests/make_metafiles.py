@@ -25,6 +25,7 @@ by record so that each field is known:
   wide-polylines.emf  one POLYPOLYLINE16 of 60,000 such lines (720 KB)
   covered-50.emf 50 red rectangles over the whole picture: overdraw an
                  ordinary picture may have
+  covered-600.emf  600 of them: more than a picture may cost in any box
   dashed-spiral.emf  a spiral of 5,000 points under a dashed pen 40 units
                  wide with flat ends and round joins: its lines are shorter
                  than half the pen, and its dashes end where they meet
@@ -40,6 +41,14 @@ by record so that each field is known:
   bold-text.emf  160,000 bold kanji of 12 units, 40 to a record with their
                  spacing, over the picture line by line (1.26 MB)
   bold-text-large.emf  the same with 636,000 kanji (5 MB)
+  stretched-text.emf  120,000 kanji of a font 4 units high and 400 wide
+                 (a hundred times its own width), 40 to a record, over the
+                 picture line by line (0.95 MB)
+  stretched-text-moderate.emf  the same of fonts 12 units high stretched 2,
+                 4, 8, 12 and 20 times, a font after another
+  turning-bold-text.emf  88,000 bold kanji of 12 units, 40 to a record,
+                 each record in a font of its own escapement (1 MB)
+  turning-bold-words.emf  the same, two kanji to a record (1 MB)
   bold-kanji-page.emf  an A4 page of 9,280 bold kanji, 116 lines of 80 in
                  a Mincho face 2.4 mm high (65 KB): an ordinary page
   kanji-page.emf the same page in the regular weight
@@ -229,9 +238,9 @@ def kanji(count, start=0):
     return "".join(LEVEL_ONE_KANJI[(start + i) % n] for i in range(count))
 
 
-def emf_font(index, height, weight=400, face="ＭＳ 明朝"):
+def emf_font(index, height, weight=400, face="ＭＳ 明朝", width=0, escapement=0):
     name = face.encode("utf-16-le").ljust(64, b"\0")
-    logfont = struct.pack("<iiiii8B", height, 0, 0, 0, weight, 0, 0, 0, 128, 0, 0, 0, 0) + name
+    logfont = struct.pack("<iiiii8B", height, width, escapement, escapement, weight, 0, 0, 0, 128, 0, 0, 0, 0) + name
     return emf_record(82, struct.pack("<I", index) + logfont)
 
 
@@ -270,6 +279,33 @@ def bold_text_emf(lines=4000):
     records = black_text() + [emf_font(1, -12, weight=700), emf_select(1)]
     for i in range(lines):
         records.append(emf_text(10 + (i * 7) % 500, 5 + (i * 13) % 980, kanji(40, 40 * i), advance=12))
+    return emf(records, handles=2)
+
+
+def stretched_text_emf(stretches=(200,), height=4, lines=3000):
+    """Kanji of fonts `height` units high and stretched so many times (a
+    width of stretch × height / 2: a font 4 units high and 400 wide by
+    default), 40 to a record, a font after another from record to record,
+    over the picture line by line."""
+    records = black_text()
+    for i, stretch in enumerate(stretches):
+        records.append(emf_font(1 + i, -height, width=stretch * height // 2))
+    for i in range(lines):
+        records.append(emf_select(1 + i % len(stretches)))
+        records.append(emf_text(10 + (i * 7) % 500, 5 + (i * 13) % 980, kanji(40, 40 * i), advance=height))
+    return emf(records, handles=1 + len(stretches))
+
+
+def turning_bold_text_emf(lines=2200, per_record=40):
+    """Bold kanji of 12 units, `per_record` to a record, each record in a
+    font of its own escapement (made, selected, deleted), over the
+    picture."""
+    records = black_text()
+    for i in range(lines):
+        records += [emf_font(1, -12, weight=700, escapement=(i * 370 + i // 10) % 3600), emf_select(1)]
+        text = kanji(per_record, per_record * i)
+        records.append(emf_text(10 + (i * 7) % 500, 5 + (i * 13) % 980, text, advance=12))
+        records.append(emf_record(40, struct.pack("<I", 1)))
     return emf(records, handles=2)
 
 
@@ -362,6 +398,7 @@ FILES = {
     "wide-zigzag.wmf": wide_zigzag_wmf,
     "page-rects.emf": page_rects_emf,
     "covered-50.emf": lambda: page_rects_emf(50),
+    "covered-600.emf": lambda: page_rects_emf(600),
     "wide-lines.emf": wide_lines_emf,
     "wide-polylines.emf": wide_polylines_emf,
     "clip-comb.emf": clip_comb_emf,
@@ -370,6 +407,10 @@ FILES = {
     "text-path-large.emf": lambda: text_path_emf(17700),
     "bold-text.emf": bold_text_emf,
     "bold-text-large.emf": lambda: bold_text_emf(15900),
+    "stretched-text.emf": stretched_text_emf,
+    "stretched-text-moderate.emf": lambda: stretched_text_emf(stretches=(2, 4, 8, 12, 20), height=12),
+    "turning-bold-text.emf": turning_bold_text_emf,
+    "turning-bold-words.emf": lambda: turning_bold_text_emf(lines=4500, per_record=2),
     "bold-kanji-page.emf": kanji_page_emf,
     "kanji-page.emf": lambda: kanji_page_emf(weight=400),
     "illustration.emf": illustration_emf,

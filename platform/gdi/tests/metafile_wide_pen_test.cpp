@@ -9,6 +9,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -70,7 +71,7 @@ protected:
         const testsupport::ProcessResult made =
             testsupport::run({"/usr/bin/python3", ORVANE_SOURCE_DIR "/platform/gdi/tests/make_metafiles.py",
                               dir_.path().string(), "wide-zigzag.emf", "wide-zigzag.wmf", "dashed-spiral.emf",
-                              "clip-comb.emf", "page-rects.emf", "covered-50.emf", "wide-lines.emf",
+                              "clip-comb.emf", "page-rects.emf", "covered-50.emf", "covered-600.emf", "wide-lines.emf",
                               "wide-polylines.emf", "wide-pen.emf", "wider-pen.emf", "wide-pen.wmf", "palettes.wmf"});
         ASSERT_EQ(made.exit_code, 0) << made.out;
     }
@@ -234,34 +235,58 @@ TEST_F(WidePenMetafiles, APictureIsRefusedOnAPageImageAndAPdfPageAlikeAndLeavesN
     }
 }
 
-// A picture may cost more in a larger box, as painting it costs more, but
-// never more than a bound: 50 rectangles over the picture are drawn in a
-// box of 300 mm at 600 dpi, where painting them costs some seconds, and
-// refused in one of a metre, where the box's own allowance would let them
-// take half a minute. (On PDF pages: a rehearsal charges them without
+// A picture may cost more in a larger box, as painting it costs more, at
+// every size the paper allows: 50 rectangles over the picture (some
+// hundred units a pixel of the box) are drawn in a box of 300 mm and in
+// one of the largest sheet, 34 × 44 inches, at 600 dpi, where painting them
+// takes minutes; 40,000 (tens of thousands a pixel) are refused there. A
+// box reaching past its page counts as far as the page shows it: 600
+// rectangles (over a thousand units a pixel) are refused in a box ten
+// times the page's side as in the page's own, and drawn within what the
+// whole box would allow. (On PDF pages: a rehearsal charges them without
 // painting.)
-TEST_F(WidePenMetafiles, APictureMayCostMoreInALargerBoxUpToABound) {
-    const platform::picture::Metafile metafile = Read("covered-50.emf");
-    for (const int mm : {300, 1000}) {
-        SCOPED_TRACE(std::to_string(mm) + " mm");
-        const int side = static_cast<int>(mm * 600 / 25.4);
-        EXPECT_GT(platform::gdi::PictureAllowance(double(side) * side), platform::gdi::kPictureAllowance);
+TEST_F(WidePenMetafiles, APictureMayCostMoreInALargerBoxByTheBoxsPixelsAtEverySizeThePaperAllows) {
+    const struct {
+        std::string name;
+        double width_mm, height_mm, box_sides;  // the page, and the box's sides in the page's
+        bool refused;
+    } cases[] = {{"covered-50.emf", 300, 300, 1, false},    {"covered-50.emf", 863.6, 1117.6, 1, false},
+                 {"page-rects.emf", 863.6, 1117.6, 1, true}, {"covered-600.emf", 200, 200, 1, true},
+                 {"covered-600.emf", 200, 200, 10, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name + " in " + std::to_string(c.box_sides) + " times a page of " +
+                     std::to_string(c.width_mm) + " × " + std::to_string(c.height_mm) + " mm");
+        const int width = static_cast<int>(c.width_mm * 600 / 25.4), height = static_cast<int>(c.height_mm * 600 / 25.4);
+        const platform::gdi::Rect box{0, 0, static_cast<int>(width * c.box_sides),
+                                      static_cast<int>(height * c.box_sides)};
+        EXPECT_GT(platform::gdi::PictureAllowance(double(width) * height),
+                  0.9 * platform::gdi::kPictureWorkPerPixel * width * height);
         QBuffer buffer;
         buffer.open(QIODevice::WriteOnly);
         platform::gdi::PdfSurface page(&buffer, 600);
-        page.SetPageLayout(platform::gdi::PageLayout{mm + 1.0, mm + 1.0});
+        page.SetPageLayout(platform::gdi::PageLayout{c.width_mm + 1, c.height_mm + 1});
         platform::gdi::DeviceContext dc(page);
         ASSERT_TRUE(dc.StartPage());
-        if (mm == 300) {
-            EXPECT_GT(platform::gdi::PlayMetafile(dc, metafile, {0, 0, side, side}, 1),
-                      platform::gdi::kPictureAllowance / 4);
-        } else {
-            EXPECT_THROW(platform::gdi::PlayMetafile(dc, metafile, {0, 0, side, side}, 1),
-                         platform::picture::PictureError);
-            EXPECT_NO_THROW(platform::gdi::PlayMetafile(dc, metafile, {0, 0, side, side}, 1,
-                                                        platform::gdi::kPictureWorkPerPixel * side * side));
+        const platform::picture::Metafile metafile = Read(c.name);
+        if (!c.refused) {
+            double charged = 0;
+            EXPECT_NO_THROW(charged = platform::gdi::PlayMetafile(dc, metafile, box, 1));
+            // On the largest sheet, some fifteen seconds of painting.
+            if (c.width_mm > 800) {
+                EXPECT_GT(charged, 3 * platform::gdi::kPictureAllowance);
+            }
+            continue;
+        }
+        EXPECT_THROW(platform::gdi::PlayMetafile(dc, metafile, box, 1), platform::picture::PictureError);
+        if (c.box_sides > 1) {
+            EXPECT_NO_THROW(platform::gdi::PlayMetafile(dc, metafile, box, 1,
+                                                        platform::gdi::kPictureWorkPerPixel * box.right * box.bottom));
         }
     }
+    // No box counts more than the largest sheet's pixels at 600 dpi.
+    constexpr double kLargestSheet = 20400.0 * 26400;
+    EXPECT_EQ(platform::gdi::PictureAllowance(4 * kLargestSheet), platform::gdi::PictureAllowance(kLargestSheet));
+    EXPECT_EQ(platform::gdi::PictureAllowance(std::nan("")), platform::gdi::PictureAllowance(kLargestSheet));
 }
 
 }  // namespace

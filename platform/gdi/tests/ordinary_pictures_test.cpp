@@ -90,21 +90,26 @@ TEST(OrdinaryPictures, AreDrawnInEveryBoxAtEveryResolutionOnImagesAndPdfPages) {
     }
 }
 
-// A large drawing in a box of `mm` × `high_mm` at 600 dpi.
+// A large drawing in a box of `mm` × `high_mm` at 600 dpi, drawn on a PDF
+// page and, where `image`, on an image too.
 struct LargePicture {
     std::string path;
     int mm, high_mm;
+    bool image = true;
 };
 
-// Each drawn on an image and a PDF page, not the placeholder, within what
-// a picture in its box may cost (which grows with the box).
+// Each drawn, not the placeholder, within what a picture in its box may
+// cost (which grows with the box). A PDF page's charge reckons what an
+// image of it would take and refuses a picture where an image would, so
+// the largest sheets are drawn on PDF pages alone.
 void ExpectDrawnWithinTheirAllowance(const std::vector<LargePicture>& pictures) {
     gditest::EnsureGuiApplication();
     for (const LargePicture& p : pictures) {
         const std::vector<std::uint8_t> bytes = pic::ReadWholeFile(p.path);
-        const pic::Metafile metafile = pic::ReadEmf(bytes);
+        const pic::Metafile metafile = p.path.ends_with(".wmf") ? pic::ReadWmf(bytes) : pic::ReadEmf(bytes);
         const double pixels = (p.mm * 600 * 10 / 254) * double(p.high_mm * 600 * 10 / 254);
         for (const bool pdf : {false, true}) {
+            if (!pdf && !p.image) continue;
             SCOPED_TRACE(p.path + " in " + std::to_string(p.mm) + " × " + std::to_string(p.high_mm) + " mm" +
                          (pdf ? " on a PDF page" : " on an image"));
             Drawn drawn;
@@ -128,6 +133,10 @@ void MakeLargeDrawings(const testsupport::TempDir& dir, const std::vector<std::s
     ASSERT_EQ(made.exit_code, 0) << made.out;
 }
 
+std::string TestData(const std::string& name) {
+    return std::string(ORVANE_SOURCE_DIR) + "/platform/gdi/tests/data/" + name;
+}
+
 // The illustration and the page of bold kanji, each over a whole A4 page.
 TEST(OrdinaryPictures, LargeDrawingsAreDrawnPageWideAt600Dpi) {
     const testsupport::TempDir dir("gdi-large-pictures");
@@ -137,14 +146,33 @@ TEST(OrdinaryPictures, LargeDrawingsAreDrawnPageWideAt600Dpi) {
 }
 
 // The illustration and the badge of 128 circles in a box of 277 × 400 mm,
-// the largest an A3 page holds within margins of 10 mm: the illustration
-// paints its box over some 300 times, which in that box took more than a
-// picture of any box could cost.
+// the largest an A3 page holds within margins of 10 mm.
 TEST(OrdinaryPictures, LargeDrawingsAreDrawnInTheLargestBoxOfAnA3PageAt600Dpi) {
     const testsupport::TempDir dir("gdi-large-pictures");
     ASSERT_NO_FATAL_FAILURE(MakeLargeDrawings(dir, {"illustration.emf"}));
-    ExpectDrawnWithinTheirAllowance({{(dir.path() / "illustration.emf").string(), 277, 400},
-                                     {std::string(ORVANE_SOURCE_DIR) + "/platform/gdi/tests/data/badge.emf", 277, 400}});
+    ExpectDrawnWithinTheirAllowance(
+        {{(dir.path() / "illustration.emf").string(), 277, 400}, {TestData("badge.emf"), 277, 400}});
+}
+
+// The boxes of the paper table's sheets larger than A3: the C size sheet
+// (432 × 559 mm) and the D (559 × 864). The illustration paints its box
+// over some 300 times, which in a box of 420 × 594 mm took more than a
+// picture could cost when the allowance stopped at an A3 page's.
+TEST(OrdinaryPictures, LargeDrawingsAreDrawnInTheBoxesOfTheCAndDSheetsAt600Dpi) {
+    const testsupport::TempDir dir("gdi-large-pictures");
+    ASSERT_NO_FATAL_FAILURE(MakeLargeDrawings(dir, {"illustration.emf", "bold-kanji-page.emf"}));
+    ExpectDrawnWithinTheirAllowance({{(dir.path() / "illustration.emf").string(), 432, 559, false},
+                                     {(dir.path() / "illustration.emf").string(), 559, 864, false},
+                                     {(dir.path() / "bold-kanji-page.emf").string(), 559, 864, false}});
+}
+
+// The box of the largest sheet, the E (864 × 1118 mm).
+TEST(OrdinaryPictures, LargeDrawingsAreDrawnInTheBoxOfTheESheetAt600Dpi) {
+    const testsupport::TempDir dir("gdi-large-pictures");
+    ASSERT_NO_FATAL_FAILURE(MakeLargeDrawings(dir, {"illustration.emf"}));
+    ExpectDrawnWithinTheirAllowance({{(dir.path() / "illustration.emf").string(), 864, 1118, false},
+                                     {TestData("badge.emf"), 864, 1118, false},
+                                     {TestData("map.wmf"), 864, 1118, false}});
 }
 
 }  // namespace

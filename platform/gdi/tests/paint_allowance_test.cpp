@@ -300,6 +300,60 @@ TEST(PaintAllowance, GlyphOutlinesWrittenIntoAPathAreChargedByTheirPoints) {
     EXPECT_TRUE(Refused(line, Charged(line) - 1));
 }
 
+// A Mincho font of an em of `em` pixels, stretched `stretch` times its
+// width and turned by `escapement` tenths of a degree.
+void TurnedMincho(DeviceContext& dc, int em, int stretch, int escapement, int weight = FW_NORMAL) {
+    LogFont font;
+    font.height = -em;
+    font.width = stretch == 1 ? 0 : stretch * em / 2;
+    font.escapement = font.orientation = escapement;
+    font.weight = weight;
+    font.char_set = 128;
+    font.face_name = "ＭＳ 明朝";
+    dc.SelectFont(font);
+}
+
+// The rasterizer goes over a stretched glyph's outline again for every band
+// of rows its cells overflow: each row of a glyph sixteen times as wide as
+// its em costs some thirty times what an upright row does (a file of such
+// text took four times the time its charge stood for). A PDF page, where
+// the glyph is text, refuses it where an image would.
+TEST(PaintAllowance, AStretchedGlyphIsChargedByTheSquareOfItsWidening) {
+    const auto glyph = [](int stretch) -> Draw {
+        return [stretch](DeviceContext& dc) {
+            TurnedMincho(dc, 80, stretch, 0);
+            dc.TextOut(10, 10, Sjis("鬱"));
+        };
+    };
+    const double upright = Charged(glyph(1));
+    EXPECT_GT(Charged(glyph(16)), 10 * upright);
+    // A PDF page refuses it where an image would.
+    EXPECT_TRUE(Refused(glyph(16), 10 * upright, true));
+    EXPECT_FALSE(Refused(glyph(1), 10 * upright, true));
+}
+
+// Each new turn of a text makes its font anew, and the painter makes the
+// glyphs of every turn anew in its glyph cache: texts in fonts of a turn
+// of their own each cost well more than the same texts all in one turned
+// font, on either surface (a file of such texts took twenty times the time its
+// charge stood for); bold ones too.
+TEST(PaintAllowance, TextsInFontsOfNewTurnsAreChargedTheirFontsAndGlyphsMakingAnew) {
+    for (const int weight : {FW_NORMAL, FW_BOLD}) {
+        const auto texts = [weight](bool turning) -> Draw {
+            return [weight, turning](DeviceContext& dc) {
+                for (int i = 0; i < 40; ++i) {
+                    TurnedMincho(dc, 12, 1, turning ? 100 + 37 * i : 450, weight);
+                    dc.TextOut(100 + 30 * i, 1000, Sjis("花"));
+                }
+            };
+        };
+        for (const bool pdf : {false, true}) {
+            SCOPED_TRACE(std::string(weight == FW_BOLD ? "bold" : "regular") + (pdf ? " on a PDF page" : " on an image"));
+            EXPECT_GT(Charged(texts(true), pdf), 1.3 * Charged(texts(false), pdf));
+        }
+    }
+}
+
 // A path keeps at most GdiPath::kMostPoints points: one grown beyond (by
 // lines, by glyph outlines or by curves flattened into lines) is dropped
 // whole and paints nothing, spending an allowance; the next path is kept.

@@ -1,9 +1,8 @@
 # Sourced by the metafile benchmark: box_form <build> <folder> [page|a3|twenty]
 # writes <folder>/box.FVF, an A4 form of one picture box naming the file
 # "picture" beside it: 80 × 50 mm, 1 inch from the corner, or with "page"
-# the whole sheet, or with "a3" the whole sheet of an A3 form (the largest
-# box a picture's allowance grows with), or with "twenty" twenty such boxes
-# in two columns, each overlapping the next.
+# the whole sheet, or with "a3" the whole sheet of an A3 form, or with
+# "twenty" twenty such boxes in two columns, each overlapping the next.
 box_form() {
   local boxes='<FvImage Name="絵" FileName="picture" StartX="1440000" StartY="1440000" Width="4535433" Height="2834646"/>'
   local paper='PaperSize="9" PaperWidth="11905512" PaperLength="16837795"'

@@ -9,9 +9,11 @@
 # of 60,000 such lines, a clipping of 5,000 teeth over 40,000 small
 # rectangles, an ordinary wide-pen zigzag and a dashed spiral of 5,000
 # points; the kanji of a page written into a path (108,000 and 425,000 of
-# them), 160,000 and 636,000 small bold kanji over one another, an A4 page
-# of 9,280 kanji in the bold and the regular weight, and an illustration of
-# 3,000 large overlapping shapes.
+# them), 160,000 and 636,000 small bold kanji over one another, kanji of
+# fonts stretched 2 to 100 times their width, bold kanji in a font of a new
+# escapement at every text (40 or 2 to a text), an A4 page of 9,280 kanji in
+# the bold and the regular weight, and an illustration of 3,000 large
+# overlapping shapes.
 #
 #   tools/formrender/bench/hostile_metafiles.sh <build folder> [box|page|a3|twenty]
 #
@@ -20,16 +22,19 @@
 # file on one page. Prints one line
 # a file: its size, then for a PNG page and for a PDF the program's exit
 # status, processor seconds (user and system) and peak resident memory in
-# MB, each the worst of three runs, and how many boxes drew the placeholder; the first line, an empty file that draws
+# MB, each the worst of the runs, and how many boxes drew the placeholder; the first line, an empty file that draws
 # nothing, is the cost of the rest of the page. The program runs with its
 # address space capped at 4 GB and its processor time at $CPU_CAP seconds
 # (default 300), so that a run that would take all the machine's memory or
-# time ends (a status above 128 is the signal that ended it).
+# time ends (a status above 128 is the signal that ended it). FILES names
+# the files to draw (all unless given, the empty file always first) and RUNS
+# how many runs each figure is the worst of (3 unless given).
 set -euo pipefail
 
 build=$(cd "${1:?usage: hostile_metafiles.sh <build folder> [box|page|a3|twenty]}" && pwd)
 source_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)
 cpu_cap=${CPU_CAP:-300}
+runs=${RUNS:-3}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -37,10 +42,10 @@ trap 'rm -rf "$work"' EXIT
 source "$source_dir/tools/formrender/bench/box_form.sh"
 box_form "$build" "$work" "${2:-box}"
 
-# Worst of three runs of one output: "status seconds MB placeholders".
+# Worst of the runs of one output: "status seconds MB placeholders".
 measure() {
   local worst_s=0 worst_mb=0 status=0
-  for _ in 1 2 3; do
+  for _ in $(seq "$runs"); do
     status=0
     /usr/bin/time -f '%U %S %M' -o "$work/time" /bin/sh -c 'ulimit -v 4194304 && ulimit -t "$0" && exec "$@"' "$cpu_cap" \
       "$build/bin/orvane-render" --dpi 600 "$@" "$work/box.FVF" >"$work/log" 2>&1 || status=$?
@@ -54,10 +59,11 @@ measure() {
 
 printf '%-19s %9s | %5s %8s %8s %4s | %5s %8s %8s %4s\n' file bytes exit 'png cpu' MB held exit 'pdf cpu' MB held
 : >"$work/empty"
-for name in empty palettes.wmf wide-pen.emf wider-pen.emf wide-pen.wmf wide-pens.emf saved-path.emf \
-  page-rects.emf wide-lines.emf wide-polylines.emf clip-comb.emf wide-zigzag.emf dashed-spiral.emf \
-  text-path.emf text-path-large.emf bold-text.emf bold-text-large.emf bold-kanji-page.emf kanji-page.emf \
-  illustration.emf; do
+all="palettes.wmf wide-pen.emf wider-pen.emf wide-pen.wmf wide-pens.emf saved-path.emf page-rects.emf
+  wide-lines.emf wide-polylines.emf clip-comb.emf wide-zigzag.emf dashed-spiral.emf text-path.emf
+  text-path-large.emf bold-text.emf bold-text-large.emf stretched-text.emf stretched-text-moderate.emf
+  turning-bold-text.emf turning-bold-words.emf bold-kanji-page.emf kanji-page.emf illustration.emf"
+for name in empty ${FILES:-$all}; do
   cp "$work/$name" "$work/picture"
   printf '%-19s %9d | %s | %s\n' "$name" "$(stat -c %s "$work/$name")" \
     "$(measure --png "$work/out.png")" "$(measure --pdf "$work/out.pdf")"

@@ -64,7 +64,8 @@ TEST_F(NewInstallation, EachFileHoldsExactlyItsTables) {
                                         "T_NYUKIN",
                                         "T_URIKAKE",
                                         "T_TEIKI",
-                                        "J_HACHU_MIKAKUNIN"};
+                                        "J_HACHU_MIKAKUNIN",
+                                        "T_TUKISIME"};
     const std::set<std::string> old_data = {"T_URIAGE", "T_URIAGES", "T_SEIKYU", "T_NYUKIN", "T_URIKAKE"};
     const std::set<std::string> temp = {"T_URIAGE",  "T_URIAGES",     "W_SEIKYU",   "W_SEIKYUS",
                                         "W_URIKAKE", "W_MOTOCHO",     "W_MIKAISHU", "W_LABELSHEET",

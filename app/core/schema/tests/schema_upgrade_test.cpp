@@ -88,9 +88,13 @@ TEST_F(OlderFiles, LaterColumnsAreAppendedInOrderAndFilled) {
     EXPECT_EQ(columns(data_, "M_SYSTEM"), (Lines{"Kno", "Tax", "Taxkbn", "INITKZKBN", "AUTOCHECK"}));
     EXPECT_EQ(lines(data_, "SELECT INITKZKBN, AUTOCHECK FROM M_SYSTEM"), Lines{"2|0"});
     EXPECT_EQ(columns(data_, "M_TOKUISAKI"),
-              (Lines{"TSCD", "TSNAME", "InitZan", "INITZANFLG", "PTNNO", "COMMENT", "KSITE"}));
-    EXPECT_EQ(lines(data_, "SELECT TSCD, quote(INITZANFLG), PTNNO, quote(COMMENT), KSITE FROM M_TOKUISAKI ORDER BY 1"),
-              (Lines{"1|''|1|NULL|0", "2|''|1|NULL|0"}));
+              (Lines{"TSCD", "TSNAME", "InitZan", "INITZANFLG", "PTNNO", "COMMENT", "KSITE", "INITZANKYU"}));
+    // An older installation's file: what its closes may have taken over of
+    // each opening balance (a Null one counts 0) is kept.
+    EXPECT_EQ(lines(data_,
+                    "SELECT TSCD, quote(INITZANFLG), PTNNO, quote(COMMENT), KSITE, INITZANKYU FROM M_TOKUISAKI "
+                    "ORDER BY 1"),
+              (Lines{"1|''|1|NULL|0|0", "2|''|1|NULL|0|1000"}));
     EXPECT_EQ(columns(data_, "M_SHOHIN"), (Lines{"SHCD", "SHNAME", "TANI", "TANKA", "KZKBN", "PRTFLG"}));
     EXPECT_EQ(lines(data_, "SELECT PRTFLG FROM M_SHOHIN"), Lines{"0"});
     EXPECT_EQ(columns(temp_, "W_SEIKYUS"), (Lines{"TSCD", "EDA", "TAX"}));
@@ -157,11 +161,14 @@ TEST_F(OlderFiles, TaxClassesAndLayoutPatternsAreEstablished) {
               (Lines{"1|3|標準１頁伝票", "2|6|標準２頁伝票"}));
     EXPECT_EQ(lines(data_, "SELECT name FROM pragma_index_info('PTN_INDEX')"), (Lines{"PTNNO", "SEQNO"}));
     // No other table is created but the record of relay sends without a
-    // known outcome (and SQLite's own counter of its numbers).
+    // known outcome and the record of month-end closes, empty (and SQLite's
+    // own counter of its numbers).
     EXPECT_EQ(lines(data_, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"),
               (Lines{"J_HACHU_MIKAKUNIN", "M_KZKBN", "M_SHOHIN", "M_SYSTEM", "M_SYSTEM_NOHINSHO_N", "M_TOKUISAKI",
-                     "T_URIAGE", "sqlite_sequence"}));
+                     "T_TUKISIME", "T_URIAGE", "sqlite_sequence"}));
     EXPECT_EQ(columns(data_, "J_HACHU_MIKAKUNIN"), (Lines{"ID", "DNO", "STARTED", "TAG", "ENDED"}));
+    EXPECT_EQ(columns(data_, "T_TUKISIME"), (Lines{"GTDATE", "DNO"}));
+    EXPECT_EQ(lines(data_, "SELECT count(*) FROM T_TUKISIME"), Lines{"0"});
 }
 
 TEST_F(OlderFiles, ASecondRunChangesNothing) {
@@ -207,6 +214,26 @@ TEST(SchemaUpgrade, TaxClassTwoIsInsertedOnceAndANullNameIsLeftAlone) {
     EXPECT_EQ(lines(data, "SELECT KZKBN, quote(KZKBNNM) FROM M_KZKBN WHERE KZKBN IN (0, 2) ORDER BY 1"),
               (Lines{"0|NULL", "2|'外税'"}));
     EXPECT_EQ(lines(data, "SELECT count(*) FROM M_KZKBN"), Lines{"6"});
+}
+
+// A file this program wrote before it kept the opening balance an older
+// installation may have taken over: its customers' opening balances were
+// taken over with a note or not at all, and may have changed since, so
+// nothing is kept for them.
+TEST(SchemaUpgrade, OnlyAnOlderInstallationsOpeningBalancesAreKeptAsItsClosesLeftThem) {
+    testsupport::TempDir dir;
+    const auto data = dir / "DATA.mdb";
+    sqlite(data, std::string(kOlderData) + R"(
+        ALTER TABLE M_TOKUISAKI ADD COLUMN INITZANFLG TEXT DEFAULT '';
+        UPDATE M_TOKUISAKI SET INITZANFLG = '200904' WHERE TSCD = 2;
+    )");
+    {
+        Database db(data);
+        orvane::schema::upgrade_data_file(db);
+        orvane::schema::upgrade_data_file(db);
+    }
+    EXPECT_EQ(lines(data, "SELECT TSCD, quote(INITZANFLG), quote(INITZANKYU) FROM M_TOKUISAKI ORDER BY 1"),
+              (Lines{"1|''|NULL", "2|'200904'|NULL"}));
 }
 
 TEST(SchemaUpgrade, SlipsWithTheSortKeyButNoRelayNumberGetOnlyTheRelayColumns) {

@@ -1,0 +1,97 @@
+// What the viewer pays for a dear metafile: a document of two pages, the
+// file named on the command line in one box of 80 × 50 mm on the first
+// and in twenty such boxes (two columns, each overlapping the next) on the
+// second, shown in a viewer control's window (offscreen) with the whole
+// page in view. For each page: the processor seconds of its first paint
+// and of each of three repaints after it, and whether the status bar told
+// of a placeholder.
+//
+//   view_pictures_bench FILE.emf|FILE.wmf
+
+#include <QApplication>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "controls/printers/fv_core_module.h"
+#include "controls/view/fol_view_enums.h"
+#include "controls/view/fv_view_ctrl.h"
+#include "controls/view/fv_view_module.h"
+#include "controls/view/tests/fixture_documents.h"
+#include "controls/view/view_frame.h"
+#include "controls/view/view_view.h"
+#include "platform/automation/class_factory.h"
+#include "platform/forms/application.h"
+#include "testsupport/testsupport.h"
+
+namespace {
+
+namespace pa = platform::automation;
+
+double ProcessSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// The page of one box, then the page of twenty, as box_form.sh lays them.
+fv::testing::DocumentSpec Boxes(const std::string& picture) {
+    fv::testing::DocumentSpec spec;
+    spec.pages = {fv::testing::PageSpec{.number = "1", .pictures = fv::testing::PictureBoxes(picture, 1)},
+                  fv::testing::PageSpec{.number = "2", .pictures = fv::testing::PictureBoxes(picture, 20)}};
+    return spec;
+}
+
+double PaintSeconds(fv::CFvViewView& view) {
+    const double start = ProcessSeconds();
+    view.viewport()->repaint();
+    return ProcessSeconds() - start;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: view_pictures_bench FILE.emf|FILE.wmf\n");
+        return 2;
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    platform::forms::ensure_application();
+    testsupport::ScopedRegistry registry;
+    testsupport::TempDir dir("fvview-pictures-bench");
+    if (fvcore::RegisterFvCore() != pa::S_OK || fv::RegisterFvView() != pa::S_OK) return 1;
+    const std::filesystem::path picture = dir.path() / std::filesystem::path(argv[1]).filename();
+    std::filesystem::copy_file(argv[1], picture);
+    const std::string document = fv::testing::WriteDocument(dir.path(), "pictures.cid", Boxes(picture.string()));
+
+    pa::Ref<pa::Dispatch> host = pa::create_object(fv::kViewProgId);
+    auto& control = static_cast<fv::CFvViewCtrl&>(*host);
+    QWidget window;
+    window.resize(900, 1100);
+    control.create_window(window, "FvView1")->resize(window.size());
+    window.show();
+    QApplication::processEvents();
+    fv::CFvViewView& view = *control.Frame()->View();
+    host->put("ViewScaleMode", pa::Variant(std::int32_t{fv::folViewScaleWindow}));
+    if (host->call("OpenDocument", {pa::Variant(document)}).to_i4() != 0) return 1;
+    control.Frame()->OnFrameTimer();
+
+    std::printf("%s, %lld bytes, at %d %% (whole page in view), processor seconds\n",
+                picture.filename().c_str(), static_cast<long long>(std::filesystem::file_size(picture)),
+                control.GetViewScale());
+    for (const int boxes : {1, 20}) {
+        if (boxes == 20) host->call("NextPage");
+        const double first = PaintSeconds(view);
+        std::vector<double> again;
+        for (int run = 0; run < 3; ++run) again.push_back(PaintSeconds(view));
+        const bool told = !control.Frame()->PaneText(0).isEmpty();
+        std::printf("%2d box(es): first paint %7.2f, repaints %7.2f %7.2f %7.2f, placeholder told: %s\n", boxes,
+                    first, again[0], again[1], again[2], told ? "yes" : "no");
+        if (const char* out = std::getenv("ORVANE_SCREENSHOT_DIR"))
+            view.viewport()->grab().save(
+                QString::fromStdString(std::string(out) + "/view-pictures-" + std::to_string(boxes) + ".png"));
+    }
+    return 0;
+}

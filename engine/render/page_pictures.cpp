@@ -1,0 +1,34 @@
+#include "engine/render/page_pictures.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "platform/gdi/metafile_player.h"
+
+namespace fv {
+
+void CPagePictures::SetPagePixels(double page_pixels) {
+    bound_ = kPageAllowanceTimes * platform::gdi::PictureAllowance(std::max(0.0, page_pixels));
+}
+
+double CPagePictures::AllowanceFor(double box_allowance) const {
+    const double left = bound_ ? *bound_ - spent_ : std::numeric_limits<double>::infinity();
+    return std::min(box_allowance, left);
+}
+
+bool CPagePictures::RefusedBefore(const std::string& picture, platform::picture::PictureSize box,
+                                  double allowance) const {
+    const auto found = refused_.find(picture);
+    if (found == refused_.end()) return false;
+    return std::any_of(found->second.begin(), found->second.end(), [&](const Refusal& r) {
+        return box.Width >= r.box.Width && box.Height >= r.box.Height && allowance <= r.allowance;
+    });
+}
+
+void CPagePictures::NoteRefused(const std::string& picture, platform::picture::PictureSize box, double allowance,
+                                double charged) {
+    spent_ += std::max(0.0, charged);
+    refused_[picture].push_back(Refusal{box, allowance});
+}
+
+}  // namespace fv

@@ -1,0 +1,59 @@
+#pragma once
+// CPagePictures: what the metafile pictures of one page may cost together,
+// and which of them the page has refused.
+//
+// A picture is played within the allowance of its box
+// (platform/gdi/metafile_player.h), but a page of many boxes would pay
+// every one of them in full: the page has a bound of its own, a few times
+// (kPageAllowanceTimes) what one picture covering the whole page would be
+// allowed at the resolution the page is drawn at. Each picture is played
+// within its box's allowance or what the page has left, whichever is less,
+// and what its playing was charged (up to its refusal, when it is
+// refused) is the page's. A page with nothing left refuses its further
+// pictures without playing them.
+//
+// A picture refused on the page (a file in one turn) is refused again,
+// without being played, in every later box of it at least as large across
+// and down that is given no more: it would cost at least as much there
+// against no more. A larger box with a larger allowance plays it again: a
+// picture dear by its records alone may be drawn in a large box.
+
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/picture/picture_file.h"
+
+namespace fv {
+
+class CPagePictures {
+public:
+    static constexpr double kPageAllowanceTimes = 4;
+
+    // The page's paper covers `page_pixels` device pixels as it is drawn;
+    // until it is given the page bounds nothing.
+    void SetPagePixels(double page_pixels);
+    // What a picture whose box allows `box_allowance` may cost on the page.
+    double AllowanceFor(double box_allowance) const;
+    // Whether `picture` was refused on the page in a box no larger than
+    // `box` (device pixels) that was given no less than `allowance`.
+    bool RefusedBefore(const std::string& picture, platform::picture::PictureSize box, double allowance) const;
+
+    void NoteDrawn(double charged) { spent_ += charged; }
+    // The picture failed in `box` within `allowance`, having been charged
+    // `charged` until then.
+    void NoteRefused(const std::string& picture, platform::picture::PictureSize box, double allowance, double charged);
+
+private:
+    struct Refusal {
+        platform::picture::PictureSize box;
+        double allowance;
+    };
+
+    std::optional<double> bound_;
+    double spent_ = 0;
+    std::unordered_map<std::string, std::vector<Refusal>> refused_;
+};
+
+}  // namespace fv
