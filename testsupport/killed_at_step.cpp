@@ -10,7 +10,6 @@
 #include <map>
 #include <set>
 
-
 namespace testsupport {
 
 namespace {
