@@ -346,7 +346,7 @@ TEST_F(SupportTransfer, WhatADownloadKilledDuringItsGetWroteGoesAtTheNextStart) 
     ASSERT_TRUE(platform::log::open(root.path() / "recovery.log"));
     Online_Install();
     std::vector<fs::path> parts;
-    for (const fs::path live : {fs::path(Data_Mdb_Path), fs::path(OldData_Mdb_Path)}) {
+    for (const fs::path& live : {fs::path(Data_Mdb_Path), fs::path(OldData_Mdb_Path)}) {
         SCOPED_TRACE(live.filename().string());
         const fs::path part = Fetched_Name(live).string() + ".part";
         parts.push_back(part);

@@ -20,6 +20,8 @@
 #include <limits>
 #include <optional>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "controls/draw/tests/printed_pdf.h"
 #include "controls/printers/fv_core_module.h"
@@ -145,13 +147,14 @@ protected:
         testsupport::write_file(dear, rendertest::PaintedOver(8000));
         testsupport::write_file(comb, rendertest::Comb(5000));
         testsupport::write_file(shared, rendertest::PaintedOver(2000));
-        beyond_the_page =
-            WriteDocument(documents->path(), "shared.cid",
-                          DocumentSpec{.pages = {PageSpec{.pictures = PictureBoxes(shared.string(), 20)}}});
-        refused_at_print = WriteDocument(documents->path(), "dear.cid",
-                                         DocumentSpec{.pages = {PageSpec{.pictures = PictureBoxes(dear.string(), 1)}}});
-        twenty_combs = WriteDocument(documents->path(), "combs.cid",
-                                     DocumentSpec{.pages = {PageSpec{.pictures = PictureBoxes(comb.string(), 20)}}});
+        const auto one_page = [](std::vector<PageSpec::Picture> pictures) {
+            DocumentSpec spec;
+            spec.pages = {PageSpec{.pictures = std::move(pictures)}};
+            return spec;
+        };
+        beyond_the_page = WriteDocument(documents->path(), "shared.cid", one_page(PictureBoxes(shared.string(), 20)));
+        refused_at_print = WriteDocument(documents->path(), "dear.cid", one_page(PictureBoxes(dear.string(), 1)));
+        twenty_combs = WriteDocument(documents->path(), "combs.cid", one_page(PictureBoxes(comb.string(), 20)));
     }
     static void TearDownTestSuite() { delete documents; }
 
