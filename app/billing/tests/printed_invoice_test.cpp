@@ -74,12 +74,13 @@ struct Printed_Form {
     std::int32_t (*preset)();
     double width_pt, height_pt;
     int slips, goods;  // two pages of each form
+    const char* name;  // of its test
 };
 
 const Printed_Form kForms[] = {
-    {"明細請求書", Seikyu_Print_Meisai, Seikyu_Reissue_Meisai, Printer_Set_A4, 595.3, 841.9, 5, 6},
-    {"請求書", Seikyu_Print_Standard, Seikyu_Reissue_Standard, Printer_Set_A4, 595.3, 841.9, 11, 1},
-    {"F1Seikyusho", Seikyu_Print_F1, Seikyu_Reissue_F1, Printer_Set_Square, 648.0, 648.0, 5, 6},
+    {"明細請求書", Seikyu_Print_Meisai, Seikyu_Reissue_Meisai, Printer_Set_A4, 595.3, 841.9, 5, 6, "Detailed"},
+    {"請求書", Seikyu_Print_Standard, Seikyu_Reissue_Standard, Printer_Set_A4, 595.3, 841.9, 11, 1, "Standard"},
+    {"F1Seikyusho", Seikyu_Print_F1, Seikyu_Reissue_F1, Printer_Set_Square, 648.0, 648.0, 5, 6, "F1"},
 };
 
 TEST_F(Printed_Test, EachFormPrintsOnItsPaperWithTheTotalsOnPageOneOnly) {
@@ -218,6 +219,16 @@ for request in sys.stdin.read().splitlines():
     return r.exit_code == 0 ? r.out : "the check failed (exit " + std::to_string(r.exit_code) + ")";
 }
 
+// Each form a test of its own: each prints its run and its reissue
+// through the spooler, which other work on the machine may keep busy.
+// Named in a test's parameter by its test's name.
+void PrintTo(const Printed_Form& form, std::ostream* out) { *out << form.name; }
+
+class Printed_Longest : public Printed_Test, public ::testing::WithParamInterface<Printed_Form> {};
+
+INSTANTIATE_TEST_SUITE_P(EachForm, Printed_Longest, ::testing::ValuesIn(kForms),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // The shop's seven lines of 60 characters (the settings screen's longest,
 // one all full-width, the others ending in a telephone number), a customer
 // name and address of two full lines, slips to a recipient of 120
@@ -227,7 +238,7 @@ for request in sys.stdin.read().splitlines():
 // of two amounts at the edge (-999,999,999,999 less 999,999,999,999) and a
 // total as low as a sum can go. All printed whole, signed, in the run print
 // and in the reissue, nothing over anything else or across a row's line.
-TEST_F(Printed_Test, EachFormPrintsTheLongestValuesWhole) {
+TEST_P(Printed_Longest, PrintsTheLongestValuesWhole) {
     if (testsupport::run({"lpstat", "-p", "Orvane_PDF"}).exit_code != 0)
         GTEST_SKIP() << "no PDF queue: run scripts/test-services first";
     const std::string shop_all_wide = repeated("東京都千代田区丸の内一丁目", 60);
@@ -236,68 +247,67 @@ TEST_F(Printed_Test, EachFormPrintsTheLongestValuesWhole) {
     const std::string goods = repeated("胡蝶蘭特大鉢植え五本立て", 40);
     const std::string unit = repeated("単位ケース入り大箱", 50);
     data("INSERT OR REPLACE INTO M_TANI (TANI, TANINM) VALUES (7, '" + unit + "');");
-    for (const Printed_Form& f : kForms) {
-        for (const bool run : {true, false}) {
-            SCOPED_TRACE(std::string(f.picture) + (run ? " run" : " reissue"));
-            temp("DELETE FROM W_SEIKYU; DELETE FROM W_SEIKYUS;");
-            old("DELETE FROM T_URIAGE; DELETE FROM T_URIAGES;");
-            data("DELETE FROM T_SEIKYU;");
-            Invoice v;
-            v.tscd = 2147483;  // slip numbers of ten digits: 2147483001 ...
-            v.sno = 2147483647;
-            v.name = repeated("花山商店", 20);
-            v.address = repeated("東京都千代田区丸の内", 40);
-            v.zenzan = -999999999999, v.nyukin = 999999999999, v.kaiage = 2147483647, v.tax = 2147483647;
-            v.total = -9223372036854775807;
-            v.slips = f.slips;
-            v.goods = f.goods;
-            Store_Invoice(v);
-            // The shop's lines come from the settings on a run's print.
-            System_Rec.Logo[1] = shop_all_wide;
-            for (std::size_t i = 2; i <= 7; ++i) System_Rec.Logo[i] = shop_line;
-            temp("UPDATE W_SEIKYU SET LOGO1 = '" + shop_all_wide + "', LOGO2 = '" + shop_line + "', LOGO3 = '" +
-                 shop_line + "', LOGO4 = '" + shop_line + "', LOGO5 = '" + shop_line + "', LOGO6 = '" + shop_line +
-                 "', LOGO7 = '" + shop_line +
-                 "';"
-                 "UPDATE W_SEIKYUS SET KIN = -2147483647, TAX = -2147483647, HINMEI = '" +
-                 goods + "', TDNAME = '" + recipient + "';");
-            old("UPDATE T_URIAGE SET TOTAL = -2147483647, TAX = -2147483647, HINMEI = '" + goods + "', TDNAME = '" +
-                recipient + "'; UPDATE T_URIAGES SET SHNAME = '" + goods +
-                "', SU = -2147483647, TANI = 7, TANKA = -2147483647, KIN = -2147483647;");
-            Seikyu_View_Sno = v.sno;
-            Print(run ? f.run : f.reissue, f.preset);
-            ASSERT_TRUE(testsupport::wait_for([&] { return testsupport::print_job_finished(last_job_); }));
-            const fs::path document = dir.path() / ("handed-" + std::to_string(last_job_) + ".pdf");
-            ASSERT_TRUE(fv::testing::SaveHandedPdf(last_job_, document))
-                << "the spooler kept no document of " << last_job_;
+    const Printed_Form& f = GetParam();
+    for (const bool run : {true, false}) {
+        SCOPED_TRACE(std::string(f.picture) + (run ? " run" : " reissue"));
+        temp("DELETE FROM W_SEIKYU; DELETE FROM W_SEIKYUS;");
+        old("DELETE FROM T_URIAGE; DELETE FROM T_URIAGES;");
+        data("DELETE FROM T_SEIKYU;");
+        Invoice v;
+        v.tscd = 2147483;  // slip numbers of ten digits: 2147483001 ...
+        v.sno = 2147483647;
+        v.name = repeated("花山商店", 20);
+        v.address = repeated("東京都千代田区丸の内", 40);
+        v.zenzan = -999999999999, v.nyukin = 999999999999, v.kaiage = 2147483647, v.tax = 2147483647;
+        v.total = -9223372036854775807;
+        v.slips = f.slips;
+        v.goods = f.goods;
+        Store_Invoice(v);
+        // The shop's lines come from the settings on a run's print.
+        System_Rec.Logo[1] = shop_all_wide;
+        for (std::size_t i = 2; i <= 7; ++i) System_Rec.Logo[i] = shop_line;
+        temp("UPDATE W_SEIKYU SET LOGO1 = '" + shop_all_wide + "', LOGO2 = '" + shop_line + "', LOGO3 = '" +
+             shop_line + "', LOGO4 = '" + shop_line + "', LOGO5 = '" + shop_line + "', LOGO6 = '" + shop_line +
+             "', LOGO7 = '" + shop_line +
+             "';"
+             "UPDATE W_SEIKYUS SET KIN = -2147483647, TAX = -2147483647, HINMEI = '" +
+             goods + "', TDNAME = '" + recipient + "';");
+        old("UPDATE T_URIAGE SET TOTAL = -2147483647, TAX = -2147483647, HINMEI = '" + goods + "', TDNAME = '" +
+            recipient + "'; UPDATE T_URIAGES SET SHNAME = '" + goods +
+            "', SU = -2147483647, TANI = 7, TANKA = -2147483647, KIN = -2147483647;");
+        Seikyu_View_Sno = v.sno;
+        Print(run ? f.run : f.reissue, f.preset);
+        ASSERT_TRUE(testsupport::wait_for([&] { return testsupport::print_job_finished(last_job_); }));
+        const fs::path document = dir.path() / ("handed-" + std::to_string(last_job_) + ".pdf");
+        ASSERT_TRUE(fv::testing::SaveHandedPdf(last_job_, document))
+            << "the spooler kept no document of " << last_job_;
 
-            const std::string laid_out =
-                testsupport::run({"pdftotext", "-layout", "-f", "1", "-l", "1", document.string(), "-"}).out;
-            for (const char* number :
-                 {"2147483647", "2147483", "2147483001", "-2,147,483,647", "2,147,483,647", "-999,999,999,999",
-                  "999,999,999,999", "-1,999,999,999,998", "-9,223,372,036,854,775,807"})
-                EXPECT_TRUE(whole(laid_out, number)) << number << "\n" << laid_out;
-            const std::string drawn = drawn_text(document, 0);
-            for (const std::string& text : {shop_all_wide, shop_line, goods})
-                EXPECT_NE(drawn.find(text), std::string::npos) << text << "\n" << drawn;
-            // The standard form shows no goods lines; the F1 run print gives a
-            // slip's goods on its line, the others the recipient.
-            if (std::string(f.picture) != "請求書") {
-                EXPECT_NE(drawn.find(unit), std::string::npos) << drawn;
-            }
-            if (std::string(f.picture) != "F1Seikyusho" || !run) {
-                EXPECT_NE(drawn.find(recipient + "様"), std::string::npos) << drawn;
-            }
-            EXPECT_EQ(fv::testing::TextLayoutFaults(document, 0), "");
-            if (std::string(f.picture) != "請求書") {
-                const std::vector<Page> pages = Read();
-                ASSERT_FALSE(pages.empty());
-                EXPECT_EQ(cut_in_cells(document, 0, pages[0], "List1"), "");
-            }
-            const fs::path png = fs::path(ORVANE_BIN_DIR).parent_path() / "test-output" / "boundary" /
-                                 (std::string(f.picture) + (run ? "" : "-reissue") + ".png");
-            EXPECT_TRUE(fv::testing::SavePagePicture(document, 0, png)) << png;
+        const std::string laid_out =
+            testsupport::run({"pdftotext", "-layout", "-f", "1", "-l", "1", document.string(), "-"}).out;
+        for (const char* number :
+             {"2147483647", "2147483", "2147483001", "-2,147,483,647", "2,147,483,647", "-999,999,999,999",
+              "999,999,999,999", "-1,999,999,999,998", "-9,223,372,036,854,775,807"})
+            EXPECT_TRUE(whole(laid_out, number)) << number << "\n" << laid_out;
+        const std::string drawn = drawn_text(document, 0);
+        for (const std::string& text : {shop_all_wide, shop_line, goods})
+            EXPECT_NE(drawn.find(text), std::string::npos) << text << "\n" << drawn;
+        // The standard form shows no goods lines; the F1 run print gives a
+        // slip's goods on its line, the others the recipient.
+        if (std::string(f.picture) != "請求書") {
+            EXPECT_NE(drawn.find(unit), std::string::npos) << drawn;
         }
+        if (std::string(f.picture) != "F1Seikyusho" || !run) {
+            EXPECT_NE(drawn.find(recipient + "様"), std::string::npos) << drawn;
+        }
+        EXPECT_EQ(fv::testing::TextLayoutFaults(document, 0), "");
+        if (std::string(f.picture) != "請求書") {
+            const std::vector<Page> pages = Read();
+            ASSERT_FALSE(pages.empty());
+            EXPECT_EQ(cut_in_cells(document, 0, pages[0], "List1"), "");
+        }
+        const fs::path png = fs::path(ORVANE_BIN_DIR).parent_path() / "test-output" / "boundary" /
+                             (std::string(f.picture) + (run ? "" : "-reissue") + ".png");
+        EXPECT_TRUE(fv::testing::SavePagePicture(document, 0, png)) << png;
     }
 }
 

@@ -12,6 +12,8 @@
 #include <chrono>
 #include <ctime>
 #include <optional>
+#include <set>
+#include <string>
 
 #include "app/core/program/leftover_files.h"
 #include "platform/clock/clock.h"
@@ -215,33 +217,32 @@ TEST_F(LeftoverFiles, AFileAnotherProgramHasOpenKeepsItsLeftovers) {
     EXPECT_EQ(Leftover_Files_Remove(places), (std::vector<fs::path>{db_folder / "DATA.mdb-compact", copy}));
 }
 
-// A commit over DATA.mdb and an attached OldDATA.mdb, killed at every step;
-// after each kill the clean-up runs, then the sqlite3 tool opens both files
-// (playing back what journals remain): each holds the value of before the
-// commit, or both that of after it, never one of each.
+// A commit over DATA.mdb and an attached OldDATA.mdb, killed at every kind
+// of step it takes (testsupport's cover_steps: each journal's writes, the
+// super-journal made and removed, each file's writes, the journals
+// removed); after each kill the clean-up runs, then the sqlite3 tool opens
+// both files (playing back what journals remain): each holds the value of
+// before the commit, or both that of after it, never one of each.
 TEST_F(LeftoverFiles, AKilledTwoFileCommitStaysWholeAfterTheCleanUp) {
     const fs::path data = db_folder / "DATA.mdb", old = db_folder / "OldDATA.mdb";
     const std::string data_before = testsupport::read_file(data), old_before = testsupport::read_file(old);
     const std::string check = "ATTACH '" + old.string() +
                               "' AS arch; SELECT x FROM T; SELECT x FROM arch.T; "
                               "PRAGMA main.integrity_check; PRAGMA arch.integrity_check;";
+    std::optional<platform::db::Database> db;
+    std::optional<platform::db::Transaction> tx;
+    const auto commit = [&] { tx->commit(); };
+    // In the child, before it is traced: the changes the commit makes.
+    const auto changes = [&] {
+        db.emplace(data);
+        db->attach(old, "arch");
+        tx.emplace(db->begin(platform::db::TxMode::Immediate));
+        db->execute("UPDATE T SET x = 2");
+        db->execute("UPDATE arch.T SET x = 2");
+    };
     int with_super_journal = 0;
-    for (int stop = 0;; ++stop) {
-        SCOPED_TRACE("killed at stop " + std::to_string(stop));
-        testsupport::write_file(data, data_before);
-        testsupport::write_file(old, old_before);
-        std::optional<platform::db::Database> db;
-        std::optional<platform::db::Transaction> tx;
-        const testsupport::StepOutcome run = testsupport::run_killed_at_step(
-            stop, [&] { tx->commit(); },
-            [&] {
-                db.emplace(data);
-                db->attach(old, "arch");
-                tx.emplace(db->begin(platform::db::TxMode::Immediate));
-                db->execute("UPDATE T SET x = 2");
-                db->execute("UPDATE arch.T SET x = 2");
-            });
-        if (run == testsupport::StepOutcome::Unavailable) GTEST_SKIP() << "tracing a child is not allowed here";
+    // What the run left, after the clean-up; then the files as before.
+    const auto check_run = [&](testsupport::StepOutcome run) {
         ASSERT_NE(run, testsupport::StepOutcome::Failed);
         bool super_journal = false;
         for (const auto& entry : fs::directory_iterator(db_folder))
@@ -253,11 +254,29 @@ TEST_F(LeftoverFiles, AKilledTwoFileCommitStaysWholeAfterTheCleanUp) {
         ASSERT_TRUE(both == "1\n1\nok\nok\n" || both == "2\n2\nok\nok\n") << both;
         if (run == testsupport::StepOutcome::Ended) {
             EXPECT_EQ(both, "2\n2\nok\nok\n");
-            break;
         }
+        testsupport::write_file(data, data_before);
+        testsupport::write_file(old, old_before);
+    };
+
+    const testsupport::StepCover cover = testsupport::cover_steps(commit, changes);
+    if (cover.outcome == testsupport::StepOutcome::Unavailable) GTEST_SKIP() << "tracing a child is not allowed here";
+    ASSERT_EQ(cover.outcome, testsupport::StepOutcome::Ended);
+    check_run(cover.outcome);
+    std::set<std::string> kinds_killed;
+    for (const testsupport::KillPoint& at : cover.points) {
+        SCOPED_TRACE("killed at " + at.name());
+        const testsupport::StepOutcome run = testsupport::run_killed_at(at, commit, changes);
+        if (run == testsupport::StepOutcome::Killed) kinds_killed.insert(at.kind);
+        check_run(run);
+        if (HasFatalFailure()) return;
     }
+    EXPECT_EQ(static_cast<int>(kinds_killed.size()), cover.kinds) << "every kind of step met a kill";
     EXPECT_GT(with_super_journal, 0) << "some kills fell while the super-journal stood";
     RecordProperty("kills_with_super_journal", with_super_journal);
+    RecordProperty("stops", cover.stops);
+    RecordProperty("kinds", cover.kinds);
+    RecordProperty("kills", static_cast<int>(cover.points.size()));
     for (const auto& entry : fs::directory_iterator(db_folder))
         EXPECT_EQ(entry.path().filename().string().find("-mj"), std::string::npos) << entry.path();
 }

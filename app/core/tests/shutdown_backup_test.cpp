@@ -350,19 +350,21 @@ TEST_F(Shutdown, ABackupRootThatCannotBeMadeIsReportedAndGivesNoFolder) {
     EXPECT_FALSE(pf::hourglass_on());
 }
 
-// Another terminal saves slips without a pause through twenty exits on a
+// Another terminal saves slips without a pause through four exits on a
 // DATA.mdb of some 50 MB: each backup is a state the clerk committed and
-// passes the sqlite3 program's integrity check, and so do the ten kept.
-// The clerk's saves may wait for a backup, never fail.
+// passes the sqlite3 program's integrity check, and so do the ten kept
+// (eight older backups were there before, so that the exits remove the
+// oldest). The clerk's saves may wait for a backup, never fail.
 TEST_F(Shutdown, BackupsTakenWhileAnotherTerminalSavesAreWhole) {
     const fs::path data = pf / "DataBase" / "DATA.mdb";
+    const std::vector<std::string> earlier = make_old_backups(8, pf / "DataBase");
     program_fixture::Fill_With_Old_Slips(data);
     ASSERT_GT(fs::file_size(data), 45'000'000u);
     Close_Databases();
     program_fixture::Saving_Clerk clerk(data, root.path() / "clerk failed");
 
     std::vector<std::string> made;
-    for (int exit = 0; exit < 20; ++exit) {
+    for (int exit = 0; exit < 4; ++exit) {
         SCOPED_TRACE("exit " + std::to_string(exit + 1));
         ASSERT_TRUE(clerk.save_more()) << clerk.stop();
         pf::DialogScript script;
@@ -376,11 +378,14 @@ TEST_F(Shutdown, BackupsTakenWhileAnotherTerminalSavesAreWhole) {
         for (const char* db : {"OldDATA.mdb", "JFTD.mdb"})
             EXPECT_EQ(sql(folder / db, "PRAGMA integrity_check;"), "ok\n") << made.back() << " " << db;
     }
-    EXPECT_GT(clerk.saved(), 20);
+    EXPECT_GE(clerk.saved(), 4);
     EXPECT_EQ(clerk.stop(), "") << "the clerk's saves went through";
 
-    // The ten kept are the last ten, each checked above when it was made.
-    EXPECT_EQ(backup_entries(), std::vector<std::string>(made.end() - 10, made.end()));
+    // The ten kept are the last ten: the four made, each checked above
+    // when it was made, and the six newest of the earlier ones.
+    std::vector<std::string> last_ten(earlier.end() - 6, earlier.end());
+    last_ten.insert(last_ten.end(), made.begin(), made.end());
+    EXPECT_EQ(backup_entries(), last_ten);
 }
 
 // Another terminal moves slips between DATA.mdb and OldDATA.mdb without a

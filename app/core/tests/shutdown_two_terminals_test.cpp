@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -123,12 +124,18 @@ protected:
         return testsupport::forked_findings(root.path() / "other terminal", work).value_or("ended without a word");
     }
 
-    // The live files are whole and hold what was there before.
+    // The live files are whole and hold what was there before (one run of
+    // the sqlite3 program reads the three).
     void expect_live_files_whole() {
-        for (const char* db : {"DATA.mdb", "OldDATA.mdb", "JFTD.mdb"})
-            EXPECT_EQ(sql(live(db), "PRAGMA integrity_check;"), "ok\n") << db;
-        EXPECT_EQ(sql(live("DATA.mdb"), "SELECT TSNAME FROM M_TOKUISAKI WHERE TSCD = 12;"), "花子\n");
-        EXPECT_EQ(sql(live("OldDATA.mdb"), "SELECT CNNAME FROM T_URIAGE WHERE DNO = 1001;"), "佐藤\n");
+        EXPECT_EQ(sql(live("DATA.mdb"), "ATTACH '" + live("OldDATA.mdb").string() + "' AS old; ATTACH '" +
+                                            live("JFTD.mdb").string() +
+                                            "' AS jftd;"
+                                            "PRAGMA main.integrity_check; PRAGMA old.integrity_check;"
+                                            "PRAGMA jftd.integrity_check;"
+                                            "SELECT TSNAME FROM main.M_TOKUISAKI WHERE TSCD = 12;"
+                                            "SELECT CNNAME FROM old.T_URIAGE WHERE DNO = 1001;"),
+                  "ok\nok\nok\n花子\n佐藤\n")
+            << "DATA.mdb, OldDATA.mdb, JFTD.mdb whole; a customer in the first, a slip in the second";
     }
     // Every dated folder holds a whole backup of the shop.
     void expect_whole_backups(std::size_t count) {
@@ -282,19 +289,25 @@ TEST_F(ExitBesideAnotherTerminal, AMediumRemovedMidBackupIsToldByItsName) {
     EXPECT_TRUE(after == before) << "the live files are as they were";
 }
 
-// The exit killed at every fifth step it takes (some two thousand steps
-// for the shop's three files; every phase is met many times): the live
+// The exit killed at every kind of step it takes (testsupport's
+// cover_steps; some two thousand steps for the shop's three files, some
+// fifty kinds of change: the folders made, the room claimed, each file's
+// held copy made and written, compacted beside it with its journal, the
+// copies renamed into place, the journals and the claim removed): the live
 // files are whole and hold what they held, and the next start clears away
 // what the kill left, but for a dated folder that stays empty (its age
-// protects it) or holds a whole backup.
-TEST_F(ExitBesideAnotherTerminal, AKillAtAnyStepLeavesTheLiveFilesWhole) {
-    int killed = 0;
-    for (int stop = 0;; stop += 5) {
-        SCOPED_TRACE("killed at stop " + std::to_string(stop));
-        const testsupport::StepOutcome run =
-            testsupport::run_killed_at_step(stop, [] { Backup_Compact(Backup_Folder_Make()); });
-        if (run == testsupport::StepOutcome::Unavailable) GTEST_SKIP() << "tracing a child is not allowed here";
-        ASSERT_NE(run, testsupport::StepOutcome::Failed);
+// protects it) or holds a whole backup. A kill costs a run of the exit and
+// the checks, slow on a busy machine: the kinds in the order the exit
+// meets them are a test in three parts.
+class AKillAtAnyStepOfTheExit : public ExitBesideAnotherTerminal, public ::testing::WithParamInterface<int> {};
+
+INSTANTIATE_TEST_SUITE_P(Thirds, AKillAtAnyStepOfTheExit, ::testing::Range(0, 3), [](const auto& info) {
+    return std::string(info.param == 0 ? "First" : info.param == 1 ? "Second" : "Last");
+});
+
+TEST_P(AKillAtAnyStepOfTheExit, LeavesTheLiveFilesWhole) {
+    const auto exit = [] { Backup_Compact(Backup_Folder_Make()); };
+    const auto expect_whole_after_the_next_start = [&] {
         expect_live_files_whole();
         Leftover_Files_Remove();
         std::vector<std::string> left;
@@ -309,10 +322,26 @@ TEST_F(ExitBesideAnotherTerminal, AKillAtAnyStepLeavesTheLiveFilesWhole) {
                 left.push_back(it->path().filename().string());
         EXPECT_EQ(left, std::vector<std::string>{});
         fs::remove_all(backup_root());
-        if (run == testsupport::StepOutcome::Ended) break;
-        ++killed;
+    };
+    // Left alone, traced, to learn its kinds of step.
+    const testsupport::StepCover cover = testsupport::cover_steps(exit);
+    if (cover.outcome == testsupport::StepOutcome::Unavailable) GTEST_SKIP() << "tracing a child is not allowed here";
+    ASSERT_EQ(cover.outcome, testsupport::StepOutcome::Ended);
+    expect_whole_after_the_next_start();
+    const std::vector<testsupport::KillPoint> points = cover.part(GetParam(), 3);
+    std::set<std::string> kinds, kinds_killed;
+    for (const testsupport::KillPoint& at : points) {
+        SCOPED_TRACE("killed at " + at.name());
+        kinds.insert(at.kind);
+        const testsupport::StepOutcome run = testsupport::run_killed_at(at, exit);
+        ASSERT_NE(run, testsupport::StepOutcome::Failed);
+        if (run == testsupport::StepOutcome::Killed) kinds_killed.insert(at.kind);
+        expect_whole_after_the_next_start();
     }
-    EXPECT_GT(killed, 0);
+    RecordProperty("stops", cover.stops);
+    RecordProperty("kinds", cover.kinds);
+    RecordProperty("kills", static_cast<int>(points.size()));
+    EXPECT_EQ(kinds_killed, kinds) << "every kind of step met a kill";
 }
 
 }  // namespace

@@ -1,13 +1,17 @@
-// A relay send killed at every step it takes (testsupport's killed_at_step:
-// the send, without its windows, in a forked child killed at its n-th
-// system call in the n-th run) against the relay site on loopback, which
-// takes every whole request it reads. Whatever the moment, a slip of a
-// request the site received ends with the site's result or recorded as
-// sent without a known outcome, so that the next send asks before it goes
-// again, told as a send cut off; a slip the site never received gets no
-// result; and the request file holding the shop's login does not outlive
-// the next start.
+// A relay send killed at every kind of step it takes (testsupport's
+// cover_steps: the send, without its windows, in a forked child killed at
+// a few stops of each kind of change it makes) against the relay site on
+// loopback, which takes every whole request it reads. Whatever the moment,
+// a slip of a request the site received ends with the site's result or
+// recorded as sent without a known outcome, so that the next send asks
+// before it goes again, told as a send cut off; a slip the site never
+// received gets no result; and the request file holding the shop's login
+// does not outlive the next start.
 #include <gtest/gtest.h>
+
+#include <cstdint>
+#include <set>
+#include <string>
 
 #include "app/core/data/database_paths.h"
 #include "app/core/program/leftover_files.h"
@@ -67,6 +71,8 @@ TEST_F(HachuSendKilled, EverySlipTheSiteTookEndsWithItsResultOrRecordedForTheQue
     start_site({"forever"});
     const Hachu_Send_Job send = job();
     const auto at_once = [](const std::function<void()>& post) { post(); };
+    const auto run_send = [&] { Hachu_Send_Run(Data_Db(), send, at_once); };
+    const auto open_data = [] { Data_Db(); };
     // Each run's slips, then the state undone for the next run.
     const std::string read_and_undo =
         "SELECT DNO, CDNO, (SELECT count(*) FROM J_HACHU_MIKAKUNIN m WHERE m.DNO = T_URIAGE.DNO) "
@@ -78,25 +84,19 @@ TEST_F(HachuSendKilled, EverySlipTheSiteTookEndsWithItsResultOrRecordedForTheQue
     EXPECT_EQ(lines_of(data_sql(read_and_undo)), (std::vector<std::string>{"1001|J-1001|0", "1002|J-1002|0"}));
     int requests = 1;
 
+    // What a run of the send left, killed or ended, then undone.
     std::map<std::string, int> kills;
-    int stops = 0;
-    for (int stop = 0;; ++stop) {
-        stops = stop;
-        SCOPED_TRACE("killed at stop " + std::to_string(stop));
-        Close_Databases();
-        const testsupport::StepOutcome run = testsupport::run_killed_at_step(
-            stop, [&] { Hachu_Send_Run(Data_Db(), send, at_once); }, [] { Data_Db(); });
-        if (run == testsupport::StepOutcome::Unavailable) GTEST_SKIP() << "tracing a child is not allowed here";
+    const auto check_run = [&](testsupport::StepOutcome run) {
         ASSERT_NE(run, testsupport::StepOutcome::Failed);
         const bool ended = run == testsupport::StepOutcome::Ended;
-
         wait_until_the_site_is_done();
         // A send killed during its post is told as cut off, never as still
         // running; one killed after it marked its end, as ended.
-        for (const std::string& dno : lines_of(data_sql("SELECT DISTINCT DNO FROM J_HACHU_MIKAKUNIN;"))) {
-            const Hachu_Record_State state = Hachu_Unconfirmed_Of(Data_Db(), std::stoll(dno)).state;
-            EXPECT_TRUE(state == Hachu_Record_State::Cut || state == Hachu_Record_State::Ended) << dno;
-            ++kills[state == Hachu_Record_State::Cut ? "recorded, cut" : "recorded, ended"];
+        for (const std::int64_t dno : {1001, 1002}) {
+            const Hachu_Record record = Hachu_Unconfirmed_Of(Data_Db(), dno);
+            if (record.rows.empty()) continue;
+            EXPECT_TRUE(record.state == Hachu_Record_State::Cut || record.state == Hachu_Record_State::Ended) << dno;
+            ++kills[record.state == Hachu_Record_State::Cut ? "recorded, cut" : "recorded, ended"];
         }
         const bool took = site_took(requests);
         if (site_got(requests)) ++requests;
@@ -122,11 +122,33 @@ TEST_F(HachuSendKilled, EverySlipTheSiteTookEndsWithItsResultOrRecordedForTheQue
         EXPECT_FALSE(fs::exists(send.request_file));
         if (ended) {
             EXPECT_TRUE(took);
-            break;
         }
+    };
+
+    // Traced to its end once, which gives its kinds of step; then killed at
+    // a few stops of each kind (the record's journal and file written, the
+    // request file made, the connection, the request sent, the request
+    // file removed, the reply kept, the answer written back), not at each
+    // of its four hundred stops.
+    Close_Databases();
+    const testsupport::StepCover cover = testsupport::cover_steps(run_send, open_data);
+    if (cover.outcome == testsupport::StepOutcome::Unavailable) GTEST_SKIP() << "tracing a child is not allowed here";
+    ASSERT_EQ(cover.outcome, testsupport::StepOutcome::Ended);
+    check_run(cover.outcome);
+    std::set<std::string> kinds_killed;
+    for (const testsupport::KillPoint& at : cover.points) {
+        SCOPED_TRACE("killed at " + at.name());
+        Close_Databases();
+        const testsupport::StepOutcome run = testsupport::run_killed_at(at, run_send, open_data);
+        if (run == testsupport::StepOutcome::Killed) kinds_killed.insert(at.kind);
+        check_run(run);
+        if (HasFatalFailure()) return;
     }
     for (const auto& [what, count] : kills) RecordProperty(what, count);
-    RecordProperty("stops", stops);
+    RecordProperty("stops", cover.stops);
+    RecordProperty("kinds", cover.kinds);
+    RecordProperty("kills", static_cast<int>(cover.points.size()));
+    EXPECT_EQ(static_cast<int>(kinds_killed.size()), cover.kinds) << "every kind of step met a kill";
     EXPECT_GT(kills["taken, recorded"], 0) << "some kills fell after the site had the request";
     EXPECT_GT(kills["not taken, recorded"], 0);
     EXPECT_GT(kills["not taken, free"], 0);

@@ -565,6 +565,15 @@ void photograph(QWidget& question, const std::string& name) {
     screen.save(QString::fromStdString((dir / (name + ".png")).string()));
 }
 
+// The ways of sending a group, each a test of its own: each sends the
+// group four times, on the screens, which on a busy machine takes a while.
+const char* const Group_Send_Ways[] = {"TheBatchScreen", "TheRelayView", "TheCorrectionScreen", "TheEntryScreen"};
+
+class RelaySendOfAGroupSentBefore : public RelaySendOfScreens, public ::testing::WithParamInterface<int> {};
+
+INSTANTIATE_TEST_SUITE_P(EachWay, RelaySendOfAGroupSentBefore, ::testing::Range(0, 4),
+                         [](const auto& info) { return std::string(Group_Send_Ways[info.param]); });
+
 // A group order of many recipients, every slip of it sent (the batch
 // screen's turned back to unsent, the site keeping their orders), and one
 // child added since: each way of sending the group asks first, and on the
@@ -572,7 +581,7 @@ void photograph(QWidget& question, const std::string& name) {
 // buttons, the group's slips named several to a line. Enter answers いいえ:
 // the new child goes alone, none of the sent slips again. Escape stops the
 // whole send: nothing goes.
-TEST_F(RelaySendOfScreens, TheQuestionAboutAGroupSentBeforeFitsTheScreenAndNeitherEnterNorEscapeSendsItAgain) {
+TEST_P(RelaySendOfAGroupSentBefore, TheQuestionFitsTheScreenAndNeitherEnterNorEscapeSendsItAgain) {
     start_site({"forever"});
     // The group of 4001, `sent` slips with the site's numbers, and unless
     // the way enters it itself, one child not sent yet.
@@ -631,63 +640,62 @@ TEST_F(RelaySendOfScreens, TheQuestionAboutAGroupSentBeforeFitsTheScreenAndNeith
              entry.unload();
          }},
     };
+    const Way& way = ways[GetParam()];
     int request = 0;
     for (const int sent : {8, 30}) {
         for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
-            for (const Way& way : ways) {
-                SCOPED_TRACE(std::string(way.name) + ", " + std::to_string(sent) + " sent, " +
-                             (key == Qt::Key_Return ? "Enter" : "Escape"));
-                const bool enters_child = std::string(way.name) == "the entry screen";
-                group_of(sent, way.turned_back, !enters_child);
-                J_Hachu_Upload* batch = batch_screen();  // the view sends only beside it
-                ASSERT_NE(batch, nullptr);
-                int questions = 0;
-                pf::DialogScript script;
-                const auto answer = [&](QWidget& dialog) {
-                    if (auto* card = qobject_cast<F_JFTD_Ansho*>(&dialog)) {
-                        card->iAnsho->Set_Text("07");
-                        pf::click_control(dialog, "B1");
-                        return;
-                    }
-                    QWidget* label = pf::find_control(&dialog, "lblMessageCaption");
-                    if (dialog.objectName() != QStringLiteral("MSG_Dialog")) {
-                        if (label) ADD_FAILURE() << pf::control_text(label);
-                        if (!pf::click_button_with_text(dialog, "OK")) pf::click_control(dialog, "cmdButtons");
-                        return;
-                    }
-                    ++questions;
-                    const std::string asked = pf::control_text(label);
-                    EXPECT_NE(asked.find("送信済ですが宜しいですか？"), std::string::npos) << asked;
-                    for (int i = 0; i < sent; ++i)
-                        EXPECT_NE(asked.find(std::to_string(4001 + i) + "（JFTD伝票番号 J-"), std::string::npos)
-                            << 4001 + i;
-                    const QRect screen = dialog.screen()->availableGeometry();
-                    EXPECT_EQ(screen, QRect(0, 0, 1024, 768));
-                    EXPECT_TRUE(screen.contains(dialog.frameGeometry())) << dialog.width() << "x" << dialog.height();
-                    for (const int button : {0, 1}) {
-                        QWidget* b = pf::find_control(&dialog, "cmdButtons", button);
-                        EXPECT_TRUE(b->isVisible());
-                        EXPECT_TRUE(screen.contains(QRect(b->mapToGlobal(QPoint(0, 0)), b->size()))) << button;
-                    }
-                    if (key == Qt::Key_Return && std::string(way.name) == "the correction screen")
-                        photograph(dialog, "sent_question_" + std::to_string(sent) + "_slips");
-                    EXPECT_TRUE(sim::wait_active(&dialog));
-                    sim::key_click(nullptr, key);
-                };
-                if (way.options) script.act(way.options);
-                for (int i = 0; i < 5; ++i) script.act(answer);
-                way.send();
-                EXPECT_EQ(questions, 1);
-                if (key == Qt::Key_Return) {
-                    ASSERT_TRUE(site_got(request)) << "the new child goes";
-                    EXPECT_EQ(posted_in(request++),
-                              std::vector<std::string>{lines_of(data_sql("SELECT MAX(DNO) FROM T_URIAGE;")).at(0)})
-                        << "alone: none of the sent slips again";
+            SCOPED_TRACE(std::string(way.name) + ", " + std::to_string(sent) + " sent, " +
+                         (key == Qt::Key_Return ? "Enter" : "Escape"));
+            const bool enters_child = std::string(way.name) == "the entry screen";
+            group_of(sent, way.turned_back, !enters_child);
+            J_Hachu_Upload* batch = batch_screen();  // the view sends only beside it
+            ASSERT_NE(batch, nullptr);
+            int questions = 0;
+            pf::DialogScript script;
+            const auto answer = [&](QWidget& dialog) {
+                if (auto* card = qobject_cast<F_JFTD_Ansho*>(&dialog)) {
+                    card->iAnsho->Set_Text("07");
+                    pf::click_control(dialog, "B1");
+                    return;
                 }
-                EXPECT_FALSE(site_got(request)) << "nothing more goes";
-                batch->unload();
-                settle();
+                QWidget* label = pf::find_control(&dialog, "lblMessageCaption");
+                if (dialog.objectName() != QStringLiteral("MSG_Dialog")) {
+                    if (label) ADD_FAILURE() << pf::control_text(label);
+                    if (!pf::click_button_with_text(dialog, "OK")) pf::click_control(dialog, "cmdButtons");
+                    return;
+                }
+                ++questions;
+                const std::string asked = pf::control_text(label);
+                EXPECT_NE(asked.find("送信済ですが宜しいですか？"), std::string::npos) << asked;
+                for (int i = 0; i < sent; ++i)
+                    EXPECT_NE(asked.find(std::to_string(4001 + i) + "（JFTD伝票番号 J-"), std::string::npos)
+                        << 4001 + i;
+                const QRect screen = dialog.screen()->availableGeometry();
+                EXPECT_EQ(screen, QRect(0, 0, 1024, 768));
+                EXPECT_TRUE(screen.contains(dialog.frameGeometry())) << dialog.width() << "x" << dialog.height();
+                for (const int button : {0, 1}) {
+                    QWidget* b = pf::find_control(&dialog, "cmdButtons", button);
+                    EXPECT_TRUE(b->isVisible());
+                    EXPECT_TRUE(screen.contains(QRect(b->mapToGlobal(QPoint(0, 0)), b->size()))) << button;
+                }
+                if (key == Qt::Key_Return && std::string(way.name) == "the correction screen")
+                    photograph(dialog, "sent_question_" + std::to_string(sent) + "_slips");
+                EXPECT_TRUE(sim::wait_active(&dialog));
+                sim::key_click(nullptr, key);
+            };
+            if (way.options) script.act(way.options);
+            for (int i = 0; i < 5; ++i) script.act(answer);
+            way.send();
+            EXPECT_EQ(questions, 1);
+            if (key == Qt::Key_Return) {
+                ASSERT_TRUE(site_got(request)) << "the new child goes";
+                EXPECT_EQ(posted_in(request++),
+                          std::vector<std::string>{lines_of(data_sql("SELECT MAX(DNO) FROM T_URIAGE;")).at(0)})
+                    << "alone: none of the sent slips again";
             }
+            EXPECT_FALSE(site_got(request)) << "nothing more goes";
+            batch->unload();
+            settle();
         }
     }
 }

@@ -412,6 +412,30 @@ std::string without_blanks(std::string text) {
     return out;
 }
 
+// A slip form of the test below and what of it is looked at; each form a
+// test of its own (each prints through the spooler, which other work on
+// the machine may keep busy).
+struct Longest_Slip_Form {
+    const char* form;
+    int nohinsho;
+    int pages;           // the pages to look at
+    std::size_t fewest;  // values that must be found on them
+    const char* name;    // of its test
+};
+
+const Longest_Slip_Form kLongestSlipForms[] = {{"伝票Color枠", -1, 2, 200, "ColourFramed"},
+                                               {"伝票Color枠JFTD", 1, 2, 200, "ColourFramedRelay"},
+                                               {"伝票Color", 0, 1, 80, "Colour"},
+                                               {"F1Nohinsho", 2, 1, 45, "F1Note"}};
+
+// Named in a test's parameter by its test's name.
+void PrintTo(const Longest_Slip_Form& form, std::ostream* out) { *out << form.name; }
+
+class Printed_Slip_Longest : public Printed_Slip, public ::testing::WithParamInterface<Longest_Slip_Form> {};
+
+INSTANTIATE_TEST_SUITE_P(EachForm, Printed_Slip_Longest, ::testing::ValuesIn(kLongestSlipForms),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // The longest values the program writes, printed on every slip form: the
 // goods names the slip screen takes (40 characters), the delivery time
 // (13), the special notes (100 each), the remarks (150), the shop lines
@@ -425,7 +449,7 @@ std::string without_blanks(std::string text) {
 // page 2, with the work order and the delivery note's fixed sentence) of
 // each form looks as reviewed; the pictures are kept in the build's
 // artifacts folder to be looked at.
-TEST_F(Printed_Slip, TheLongestValuesPrintWholeInsideTheirBoxes) {
+TEST_P(Printed_Slip_Longest, TheLongestValuesPrintWholeInsideTheirBoxes) {
     constexpr std::int64_t kMost = 2147483647;
     Customer(7, 2);  // the installation's six-copy pattern: page 2 holds the delivery note and the work order
     {
@@ -482,67 +506,58 @@ TEST_F(Printed_Slip, TheLongestValuesPrintWholeInsideTheirBoxes) {
     };
     constexpr double kPointsPerMm = 72 / 25.4;
 
-    struct Case {
-        const char* form;
-        int nohinsho;
-        int pages;           // the pages to look at
-        std::size_t fewest;  // values that must be found on them
-    };
+    const Longest_Slip_Form& c = GetParam();
     bool kept = false;
-    for (const Case& c : {Case{"伝票Color枠", -1, 2, 200}, Case{"伝票Color枠JFTD", 1, 2, 200},
-                          Case{"伝票Color", 0, 1, 80}, Case{"F1Nohinsho", 2, 1, 45}}) {
-        SCOPED_TRACE(c.form);
-        const bool f1 = c.nohinsho == 2;
-        System_Rec.NOHINSHO = c.nohinsho;
-        ASSERT_EQ(f1 ? Printer_Set_Half() : Printer_Set_A4(), 0);
-        const Printed printed = Print_Slip_Job(4330);
-        const std::vector<Page> pages = Read("slip.cid");
-        ASSERT_GE(pages.size(), static_cast<std::size_t>(c.pages));
-        std::size_t checked = 0;
-        for (int n = 1; n <= c.pages; ++n) {
-            const Page& page = pages[static_cast<std::size_t>(n - 1)];
-            std::map<std::string, fv::Rect> boxes;
-            std::map<std::string, std::string> expected;
-            for (const char* prefix : f1 ? std::vector<const char*>{""} : std::vector<const char*>{"S_", "N_", "J_"})
-                for (const std::string& base : fields) {
-                    const std::string name = prefix + base;
-                    if (f1 && not_on_f1(base)) continue;
-                    const std::string value = page.Value(name);
-                    if (value.empty() || !page.Visible(name)) continue;
-                    boxes[name] = page.Object(name).GetRect(false);
-                    expected[name] = without_blanks(value[0] == '-' ? commas(std::stoll(value)) : value);
-                }
-            for (const auto& [name, shown] : shown_in_boxes(printed.handed, n, boxes)) {
-                const std::string base = name.substr(f1 ? 0 : 2);
-                EXPECT_EQ(shown.text, expected[name]) << "page " << n << " " << name;
-                EXPECT_EQ(shown.beyond, 0) << "page " << n << " " << name;
-                if (!wrapped.count(base)) {
-                    EXPECT_EQ(shown.lines, 1) << "page " << n << " " << name;
-                }
-                for (const std::string& line : shown.line_texts)
-                    EXPECT_FALSE(line.starts_with("。") || line.starts_with("、"))
-                        << "page " << n << " " << name << ": a line starts with a closing mark: " << line;
-                if (f1 && (base.starts_with("KIN") || base == "TOTAL")) {
-                    fv::Rect frame = page.Object(base == "TOTAL" ? "合計枠" : "明細枠").GetRect(false);
-                    frame.Normalize();
-                    EXPECT_LT(shown.right, frame.right / 20000.0 - 0.5 * kPointsPerMm)
-                        << name << " touches the frame on its right";
-                }
-                ++checked;
+    const bool f1 = c.nohinsho == 2;
+    System_Rec.NOHINSHO = c.nohinsho;
+    ASSERT_EQ(f1 ? Printer_Set_Half() : Printer_Set_A4(), 0);
+    const Printed printed = Print_Slip_Job(4330);
+    const std::vector<Page> pages = Read("slip.cid");
+    ASSERT_GE(pages.size(), static_cast<std::size_t>(c.pages));
+    std::size_t checked = 0;
+    for (int n = 1; n <= c.pages; ++n) {
+        const Page& page = pages[static_cast<std::size_t>(n - 1)];
+        std::map<std::string, fv::Rect> boxes;
+        std::map<std::string, std::string> expected;
+        for (const char* prefix : f1 ? std::vector<const char*>{""} : std::vector<const char*>{"S_", "N_", "J_"})
+            for (const std::string& base : fields) {
+                const std::string name = prefix + base;
+                if (f1 && not_on_f1(base)) continue;
+                const std::string value = page.Value(name);
+                if (value.empty() || !page.Visible(name)) continue;
+                boxes[name] = page.Object(name).GetRect(false);
+                expected[name] = without_blanks(value[0] == '-' ? commas(std::stoll(value)) : value);
             }
-            EXPECT_EQ(fv::testing::TextLayoutFaults(printed.handed, n - 1), "") << "page " << n;
-            const std::string picture = std::string(c.form) + "-longest-" + std::to_string(n);
-            const std::string answer = testsupport::compare_page_with_reviewed(
-                printed.handed, n, 50, pictures / (picture + ".png"),
-                std::string(ORVANE_TEST_DATA) + "/data/reviewed/" + picture + ".png");
-            EXPECT_TRUE(Same(answer)) << answer << ": look at " << (pictures / (picture + ".png"));
-            if (!Same(answer) && !kept) {
-                dir.keep();
-                kept = true;
+        for (const auto& [name, shown] : shown_in_boxes(printed.handed, n, boxes)) {
+            const std::string base = name.substr(f1 ? 0 : 2);
+            EXPECT_EQ(shown.text, expected[name]) << "page " << n << " " << name;
+            EXPECT_EQ(shown.beyond, 0) << "page " << n << " " << name;
+            if (!wrapped.count(base)) {
+                EXPECT_EQ(shown.lines, 1) << "page " << n << " " << name;
             }
+            for (const std::string& line : shown.line_texts)
+                EXPECT_FALSE(line.starts_with("。") || line.starts_with("、"))
+                    << "page " << n << " " << name << ": a line starts with a closing mark: " << line;
+            if (f1 && (base.starts_with("KIN") || base == "TOTAL")) {
+                fv::Rect frame = page.Object(base == "TOTAL" ? "合計枠" : "明細枠").GetRect(false);
+                frame.Normalize();
+                EXPECT_LT(shown.right, frame.right / 20000.0 - 0.5 * kPointsPerMm)
+                    << name << " touches the frame on its right";
+            }
+            ++checked;
         }
-        EXPECT_GE(checked, c.fewest);
+        EXPECT_EQ(fv::testing::TextLayoutFaults(printed.handed, n - 1), "") << "page " << n;
+        const std::string picture = std::string(c.form) + "-longest-" + std::to_string(n);
+        const std::string answer = testsupport::compare_page_with_reviewed(
+            printed.handed, n, 50, pictures / (picture + ".png"),
+            std::string(ORVANE_TEST_DATA) + "/data/reviewed/" + picture + ".png");
+        EXPECT_TRUE(Same(answer)) << answer << ": look at " << (pictures / (picture + ".png"));
+        if (!Same(answer) && !kept) {
+            dir.keep();
+            kept = true;
+        }
     }
+    EXPECT_GE(checked, c.fewest);
 }
 
 // A text of `bytes` bytes, full-width but for one half-width character

@@ -78,49 +78,61 @@ protected:
     testsupport::TempDir dir_{"render-codes"};
 };
 
-TEST_F(Codes, EveryOneDimensionalSymbologyDecodesAtBothResolutionsInEveryDirection) {
-    struct Case {
-        std::int32_t type;
-        const char* data;
-        const char* zbar;   // what zbarimg reads
-        const char* zxing;  // what ZXingReader reads
-    };
-    const Case cases[] = {
-        {fv::kBarcodeCode39, "ORV-123", "ORV-123", "ORV-123"},
-        // Neither decoder expands full ASCII: both give the symbol's characters.
-        {fv::kBarcodeCode39FullAscii, "Ab-1/z", "A+B-1/O+Z", "A+B-1/O+Z"},
-        {fv::kBarcodeJan13, "490123456789", "4901234567894", "4901234567894"},
-        {fv::kBarcodeJan8, "4901234", "49012347", "49012347"},
-        {fv::kBarcodeItf, "12345678", "12345678", "12345678"},
-        // zxing leaves out the start and stop characters.
-        {fv::kBarcodeNw7, "A1234B", "A1234B", "1234"},
-        {fv::kBarcodeCode128, "Hello World 12345678", "Hello World 12345678", "Hello World 12345678"},
-        {fv::kBarcodeEan128, "0104912345123459", "0104912345123459", "0104912345123459"},
-        {fv::kBarcodeUpcA, "03600029145", "036000291452", "036000291452"},
-        {fv::kBarcodeUpcE, "0123456", "01234565", "01234565"},
-    };
+// A symbology of one dimension, what it encodes and what each decoder reads.
+struct OneDimensional {
+    const char* name;
+    std::int32_t type;
+    const char* data;
+    const char* zbar;   // what zbarimg reads
+    const char* zxing;  // what ZXingReader reads
+};
+
+const OneDimensional kOneDimensional[] = {
+    {"Code39", fv::kBarcodeCode39, "ORV-123", "ORV-123", "ORV-123"},
+    // Neither decoder expands full ASCII: both give the symbol's characters.
+    {"Code39FullAscii", fv::kBarcodeCode39FullAscii, "Ab-1/z", "A+B-1/O+Z", "A+B-1/O+Z"},
+    {"Jan13", fv::kBarcodeJan13, "490123456789", "4901234567894", "4901234567894"},
+    {"Jan8", fv::kBarcodeJan8, "4901234", "49012347", "49012347"},
+    {"Itf", fv::kBarcodeItf, "12345678", "12345678", "12345678"},
+    // zxing leaves out the start and stop characters.
+    {"Nw7", fv::kBarcodeNw7, "A1234B", "A1234B", "1234"},
+    {"Code128", fv::kBarcodeCode128, "Hello World 12345678", "Hello World 12345678", "Hello World 12345678"},
+    {"Ean128", fv::kBarcodeEan128, "0104912345123459", "0104912345123459", "0104912345123459"},
+    {"UpcA", fv::kBarcodeUpcA, "03600029145", "036000291452", "036000291452"},
+    {"UpcE", fv::kBarcodeUpcE, "0123456", "01234565", "01234565"},
+};
+
+// Named in a test's parameter by its test's name.
+void PrintTo(const OneDimensional& symbology, std::ostream* out) { *out << symbology.name; }
+
+// A test for each symbology: each draws eight pages and reads every one
+// with two decoders, which on a busy machine takes a while.
+class OneDimensionalCodes : public Codes, public ::testing::WithParamInterface<OneDimensional> {};
+
+INSTANTIATE_TEST_SUITE_P(EverySymbology, OneDimensionalCodes, ::testing::ValuesIn(kOneDimensional),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(OneDimensionalCodes, DecodeAtBothResolutionsInEveryDirection) {
+    const OneDimensional& c = GetParam();
     for (const int dpi : {300, 600}) {
-        for (const Case& c : cases) {
-            for (int direction = 1; direction <= 4; ++direction) {
-                const std::string name =
-                    std::to_string(c.type) + "-" + std::to_string(dpi) + "-" + std::to_string(direction);
-                SCOPED_TRACE(name + " " + c.data);
-                CodePage p(dpi, 50);
-                auto barcode = std::make_unique<fv::FvBarcode>();
-                barcode->BarcodeType = c.type;
-                barcode->SetType(c.type);
-                barcode->CheckDigit = 0;
-                barcode->Direction = direction;
-                barcode->Width = 40 * kMm;
-                barcode->Height = 12 * kMm;
-                PlaceAt(*barcode, 5 * kMm);
-                barcode->Data = c.data;
-                p.page.Add(std::move(barcode));
-                p.page.Render();
-                const std::string png = Save(p.page, name);
-                EXPECT_EQ(Zbar(png), c.zbar);
-                EXPECT_EQ(Zxing(png), c.zxing);
-            }
+        for (int direction = 1; direction <= 4; ++direction) {
+            const std::string name = std::to_string(c.type) + "-" + std::to_string(dpi) + "-" + std::to_string(direction);
+            SCOPED_TRACE(name + " " + c.data);
+            CodePage p(dpi, 50);
+            auto barcode = std::make_unique<fv::FvBarcode>();
+            barcode->BarcodeType = c.type;
+            barcode->SetType(c.type);
+            barcode->CheckDigit = 0;
+            barcode->Direction = direction;
+            barcode->Width = 40 * kMm;
+            barcode->Height = 12 * kMm;
+            PlaceAt(*barcode, 5 * kMm);
+            barcode->Data = c.data;
+            p.page.Add(std::move(barcode));
+            p.page.Render();
+            const std::string png = Save(p.page, name);
+            EXPECT_EQ(Zbar(png), c.zbar);
+            EXPECT_EQ(Zxing(png), c.zxing);
         }
     }
 }

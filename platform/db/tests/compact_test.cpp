@@ -6,13 +6,13 @@
 
 #include <sys/stat.h>
 #include <chrono>
-#include <csignal>
 #include <fstream>
 #include <future>
-#include <thread>
+#include <set>
 
 #include "platform/db/database.h"
 #include "test_support.h"
+#include "testsupport/killed_at_step.h"
 
 namespace {
 
@@ -167,56 +167,53 @@ TEST(Compact, LeftoversOfAnEarlierRunAreCleared) {
     EXPECT_EQ(fingerprint(file), before);
 }
 
-// Kills compactions running in another process at moments spread from
-// their start to past their end, so that the kills fall in every phase
-// (copy, check, sync, rename). The delays are a ladder that starts at
-// nothing and grows by a fifth at each step until a compaction ends before
-// its kill: no run is timed, and a slower machine only climbs more steps.
-// Where each kill lands is left to the machine; what is checked holds after
-// any kill: the file is either the original, byte for byte, or the complete
-// compacted copy (the kill came after the rename); never missing, never
-// anything in between.
+// Kills a compaction at every kind of step it takes (testsupport's
+// cover_steps: a few stops of each kind of change it makes):
+// while it writes its copy, removes what an earlier run left, renames the
+// copy over the original. After any kill the file is either the original,
+// byte for byte, or the complete compacted copy (the kill came after the
+// rename); never missing, never anything in between; and the next
+// compaction clears what the kill left and ends with the same data.
 TEST(Compact, AKillAtAnyMomentLeavesTheOriginalIntact) {
     TempDir dir;
     const fs::path file = dir / "DATA.mdb";
-    make_holey_file(file, 30000, 1000);  // some 30 MB, half of it free
+    make_holey_file(file, 2000, 1000);  // some 2 MB, half of it free
     const std::string data = fingerprint(file);
-    std::string bytes = file_bytes(file);
+    const std::string original = file_bytes(file);
+    const auto compaction = [&] { Database::compact(file); };
 
-    int killed = 0;
-    bool ended_by_itself = false;
-    for (std::chrono::microseconds delay{0}; !ended_by_itself; delay = delay * 6 / 5 + std::chrono::microseconds(500)) {
-        SCOPED_TRACE("killed after " + std::to_string(delay.count()) + " us");
-        Child compaction({probe_path(), "compact", file.string()});
-        std::this_thread::sleep_for(delay);
-        compaction.kill(SIGKILL);
-        const int status = compaction.wait();
-        if (status == -SIGKILL) {
-            ++killed;
-        } else {
-            ASSERT_EQ(status, 0);
-            ended_by_itself = true;
-        }
-
+    const auto expect_original_or_compacted = [&] {
         ASSERT_TRUE(fs::exists(file));
-        std::string now = file_bytes(file);
-        if (now != bytes) {
-            // Replaced: only ever by a whole compacted copy (a compacted
-            // file compacts again to the same size, not to the same bytes).
-            EXPECT_LE(now.size(), bytes.size());
-            bytes = std::move(now);
+        const std::string now = file_bytes(file);
+        if (now != original) {
+            EXPECT_LT(now.size(), original.size() * 2 / 3) << "replaced: only ever by a whole compacted copy";
         }
         EXPECT_EQ(sqlite_cli(file, "PRAGMA integrity_check"), "ok\n");
         EXPECT_EQ(fingerprint(file), data);
         EXPECT_FALSE(Database::in_use(file));  // the kill released the mark
-    }
-    RecordProperty("killed_compactions", killed);
+        Database::compact(file);
+        EXPECT_EQ(fingerprint(file), data);
+        EXPECT_FALSE(has_leftovers(dir));
+        testsupport::write_file(file, original);
+    };
 
-    // Each run cleared what the kill before it left; one more run here.
-    Database::compact(file);
-    EXPECT_EQ(fingerprint(file), data);
-    EXPECT_EQ(sqlite_cli(file, "PRAGMA integrity_check"), "ok\n");
-    EXPECT_FALSE(has_leftovers(dir));
+    const testsupport::StepCover cover = testsupport::cover_steps(compaction);
+    if (cover.outcome == testsupport::StepOutcome::Unavailable) GTEST_SKIP() << "tracing a child is not allowed here";
+    ASSERT_EQ(cover.outcome, testsupport::StepOutcome::Ended);
+    EXPECT_NE(file_bytes(file), original) << "left alone, it compacts";
+    expect_original_or_compacted();
+    std::set<std::string> kinds_killed;
+    for (const testsupport::KillPoint& at : cover.points) {
+        SCOPED_TRACE("killed at " + at.name());
+        const testsupport::StepOutcome run = testsupport::run_killed_at(at, compaction);
+        ASSERT_NE(run, testsupport::StepOutcome::Failed);
+        if (run == testsupport::StepOutcome::Killed) kinds_killed.insert(at.kind);
+        expect_original_or_compacted();
+    }
+    RecordProperty("stops", cover.stops);
+    RecordProperty("kinds", cover.kinds);
+    RecordProperty("kills", static_cast<int>(cover.points.size()));
+    EXPECT_EQ(static_cast<int>(kinds_killed.size()), cover.kinds) << "every kind of step met a kill";
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 // A second process for the data-layer tests.
 //
 //   db_probe in_use <file>    exit 0 when the file is in use, 1 when not
-//   db_probe compact <file>   exit 0 on success, 3 with the message on stderr
 //   db_probe hold <file>      opens the file, prints "open", holds it until
 //                             its standard input ends; exit 3 when it cannot open
 //   db_probe write <file>     opens the file and commits without a pause, one
@@ -140,7 +139,7 @@ int move_until_told(const std::filesystem::path& file, const std::filesystem::pa
 int main(int argc, char** argv) {
     const bool two = argc == 4 && (std::string(argv[1]) == "move" || std::string(argv[1]) == "save_logged");
     if (argc != 3 && !two) {
-        std::cerr << "usage: db_probe in_use|compact|hold|write|write_logged <file> | move <file> <other>"
+        std::cerr << "usage: db_probe in_use|hold|write|write_logged <file> | move <file> <other>"
                      " | save_logged <file> changing|growing\n";
         return 2;
     }
@@ -149,10 +148,6 @@ int main(int argc, char** argv) {
     try {
         if (command == "move") return move_until_told(file, argv[3]);
         if (command == "in_use") return Database::in_use(file) ? 0 : 1;
-        if (command == "compact") {
-            Database::compact(file);
-            return 0;
-        }
         if (command == "write") return write_until_told(file);
         if (command == "write_logged") return write_logged_until_told(file);
         if (command == "save_logged") return save_logged_and_hold(file, argv[3]);

@@ -90,38 +90,21 @@ TEST(OrdinaryPictures, AreDrawnInEveryBoxAtEveryResolutionOnImagesAndPdfPages) {
     }
 }
 
-// Large drawings as shops get them: an illustration of 3,000 large
-// overlapping shapes and an A4 page of 9,280 bold kanji
-// (tests/make_metafiles.py), each over a whole A4 page at 600 dpi, and the
-// illustration and the badge of 128 circles in a box of 277 × 400 mm
-// (an A3 page within margins of 10 mm), on an image and a PDF page; and
-// in the boxes of the paper table's largest sheets, the C size sheet
-// (432 × 559 mm), the D (559 × 864) and the E (864 × 1118), on a PDF page
-// at 600 dpi (whose charge reckons what an image of it would take, and
-// refuses a picture where an image would): drawn, not the placeholder,
-// within what a picture in that box may cost (which grows with the box:
-// the illustration paints its box over some 300 times, which in a box of
-// 420 × 594 mm took more than a picture could cost when the allowance
-// stopped at an A3 page's).
-TEST(OrdinaryPictures, LargeDrawingsAreDrawnPageWideAndInTheBoxesOfTheLargestSheetsAt600Dpi) {
+// A large drawing in a box of `mm` × `high_mm` at 600 dpi, drawn on a PDF
+// page and, where `image`, on an image too.
+struct LargePicture {
+    std::string path;
+    int mm, high_mm;
+    bool image = true;
+};
+
+// Each drawn, not the placeholder, within what a picture in its box may
+// cost (which grows with the box). A PDF page's charge reckons what an
+// image of it would take and refuses a picture where an image would, so
+// the largest sheets are drawn on PDF pages alone.
+void ExpectDrawnWithinTheirAllowance(const std::vector<LargePicture>& pictures) {
     gditest::EnsureGuiApplication();
-    const testsupport::TempDir dir("gdi-large-pictures");
-    const testsupport::ProcessResult made =
-        testsupport::run({"/usr/bin/python3", ORVANE_SOURCE_DIR "/platform/gdi/tests/make_metafiles.py",
-                          dir.path().string(), "illustration.emf", "bold-kanji-page.emf"});
-    ASSERT_EQ(made.exit_code, 0) << made.out;
-    const std::string data = std::string(ORVANE_SOURCE_DIR) + "/platform/gdi/tests/data/";
-    const std::string illustration = (dir.path() / "illustration.emf").string();
-    const std::string kanji = (dir.path() / "bold-kanji-page.emf").string();
-    const struct {
-        std::string path;
-        int mm, high_mm;
-        bool image;  // drawn on an image too
-    } pictures[] = {{illustration, 210, 297, true}, {kanji, 210, 297, true},          {illustration, 277, 400, true},
-                    {data + "badge.emf", 277, 400, true}, {illustration, 432, 559, false}, {illustration, 559, 864, false},
-                    {illustration, 864, 1118, false}, {data + "badge.emf", 864, 1118, false},
-                    {kanji, 559, 864, false},         {data + "map.wmf", 864, 1118, false}};
-    for (const auto& p : pictures) {
+    for (const LargePicture& p : pictures) {
         const std::vector<std::uint8_t> bytes = pic::ReadWholeFile(p.path);
         const pic::Metafile metafile = p.path.ends_with(".wmf") ? pic::ReadWmf(bytes) : pic::ReadEmf(bytes);
         const double pixels = (p.mm * 600 * 10 / 254) * double(p.high_mm * 600 * 10 / 254);
@@ -137,6 +120,59 @@ TEST(OrdinaryPictures, LargeDrawingsAreDrawnPageWideAndInTheBoxesOfTheLargestShe
             }
         }
     }
+}
+
+// Large drawings as shops get them (tests/make_metafiles.py: an
+// illustration of 3,000 large overlapping shapes, an A4 page of 9,280 bold
+// kanji), written into `dir`.
+void MakeLargeDrawings(const testsupport::TempDir& dir, const std::vector<std::string>& names) {
+    std::vector<std::string> command{"/usr/bin/python3", ORVANE_SOURCE_DIR "/platform/gdi/tests/make_metafiles.py",
+                                     dir.path().string()};
+    command.insert(command.end(), names.begin(), names.end());
+    const testsupport::ProcessResult made = testsupport::run(command);
+    ASSERT_EQ(made.exit_code, 0) << made.out;
+}
+
+std::string TestData(const std::string& name) {
+    return std::string(ORVANE_SOURCE_DIR) + "/platform/gdi/tests/data/" + name;
+}
+
+// The illustration and the page of bold kanji, each over a whole A4 page.
+TEST(OrdinaryPictures, LargeDrawingsAreDrawnPageWideAt600Dpi) {
+    const testsupport::TempDir dir("gdi-large-pictures");
+    ASSERT_NO_FATAL_FAILURE(MakeLargeDrawings(dir, {"illustration.emf", "bold-kanji-page.emf"}));
+    ExpectDrawnWithinTheirAllowance({{(dir.path() / "illustration.emf").string(), 210, 297},
+                                     {(dir.path() / "bold-kanji-page.emf").string(), 210, 297}});
+}
+
+// The illustration and the badge of 128 circles in a box of 277 × 400 mm,
+// the largest an A3 page holds within margins of 10 mm.
+TEST(OrdinaryPictures, LargeDrawingsAreDrawnInTheLargestBoxOfAnA3PageAt600Dpi) {
+    const testsupport::TempDir dir("gdi-large-pictures");
+    ASSERT_NO_FATAL_FAILURE(MakeLargeDrawings(dir, {"illustration.emf"}));
+    ExpectDrawnWithinTheirAllowance(
+        {{(dir.path() / "illustration.emf").string(), 277, 400}, {TestData("badge.emf"), 277, 400}});
+}
+
+// The boxes of the paper table's sheets larger than A3: the C size sheet
+// (432 × 559 mm) and the D (559 × 864). The illustration paints its box
+// over some 300 times, which in a box of 420 × 594 mm took more than a
+// picture could cost when the allowance stopped at an A3 page's.
+TEST(OrdinaryPictures, LargeDrawingsAreDrawnInTheBoxesOfTheCAndDSheetsAt600Dpi) {
+    const testsupport::TempDir dir("gdi-large-pictures");
+    ASSERT_NO_FATAL_FAILURE(MakeLargeDrawings(dir, {"illustration.emf", "bold-kanji-page.emf"}));
+    ExpectDrawnWithinTheirAllowance({{(dir.path() / "illustration.emf").string(), 432, 559, false},
+                                     {(dir.path() / "illustration.emf").string(), 559, 864, false},
+                                     {(dir.path() / "bold-kanji-page.emf").string(), 559, 864, false}});
+}
+
+// The box of the largest sheet, the E (864 × 1118 mm).
+TEST(OrdinaryPictures, LargeDrawingsAreDrawnInTheBoxOfTheESheetAt600Dpi) {
+    const testsupport::TempDir dir("gdi-large-pictures");
+    ASSERT_NO_FATAL_FAILURE(MakeLargeDrawings(dir, {"illustration.emf"}));
+    ExpectDrawnWithinTheirAllowance({{(dir.path() / "illustration.emf").string(), 864, 1118, false},
+                                     {TestData("badge.emf"), 864, 1118, false},
+                                     {TestData("map.wmf"), 864, 1118, false}});
 }
 
 }  // namespace

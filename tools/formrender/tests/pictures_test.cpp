@@ -3,7 +3,8 @@
 // 1 GB: each small file of a huge picture draws what it shows, the JBIG one
 // whose library would abort draws the placeholder, and the program ends
 // well with both pages written; a poster-sized box and sixteen page-sized
-// boxes naming one file, at 600 dpi, read back from the PDF by PyMuPDF.
+// boxes naming one file, at 600 dpi (a test each), read back from the PDF
+// by PyMuPDF.
 
 #include <gtest/gtest.h>
 
@@ -53,33 +54,35 @@ std::string PdfImages(const std::string& pdf) {
     return r.out;
 }
 
+// The page of `form_name` at 600 dpi holds one white picture of at most
+// 2^25 pixels, drawn at `placed` places.
+void ExpectOneWhitePictureAt600Dpi(const char* form_name, int placed_expected) {
+    testsupport::TempDir dir("formrender-poster");
+    const std::string form =
+        formrender_test::FormBesideFiles(dir, "platform/picture/tests/make_pictures.py", form_name);
+    const std::string pdf = (dir.path() / "page.pdf").string();
+    const testsupport::ProcessResult r = formrender_test::RenderCapped({"--dpi", "600", "--pdf", pdf, form});
+    ASSERT_EQ(r.exit_code, 0) << r.out;
+    std::istringstream images(PdfImages(pdf));
+    int width = 0, height = 0, placed = 0, count = 0;
+    std::string white;
+    while (images >> width >> height >> placed >> white) ++count;
+    EXPECT_EQ(count, 1) << "one picture in the page";
+    EXPECT_LE(std::int64_t{width} * height, std::int64_t{1} << 25);
+    EXPECT_GT(width, 4000);
+    EXPECT_EQ(placed, placed_expected);
+    EXPECT_EQ(white, "True");
+}
+
 // A white picture of 16384 x 16384 pixels filling a page of 27 x 27 inches
 // at 600 dpi (16,200 pixels a side: a gigabyte) is drawn from a bitmap of
-// at most 2^25 pixels; sixteen page-sized boxes naming one fax page share
-// one bitmap, which the PDF holds once.
-TEST(FormRenderPictures, APosterAndSixteenBoxesOfOneFileDrawWithinAGigabyteAt600Dpi) {
-    testsupport::TempDir dir("formrender-poster");
-    struct Case {
-        const char* form;
-        int images_placed;
-    };
-    for (const Case c : {Case{"Poster.FVF", 1}, Case{"Sixteen.FVF", 16}}) {
-        SCOPED_TRACE(c.form);
-        const std::string form =
-            formrender_test::FormBesideFiles(dir, "platform/picture/tests/make_pictures.py", c.form);
-        const std::string pdf = (dir.path() / "page.pdf").string();
-        const testsupport::ProcessResult r = formrender_test::RenderCapped({"--dpi", "600", "--pdf", pdf, form});
-        ASSERT_EQ(r.exit_code, 0) << r.out;
-        std::istringstream images(PdfImages(pdf));
-        int width = 0, height = 0, placed = 0, count = 0;
-        std::string white;
-        while (images >> width >> height >> placed >> white) ++count;
-        EXPECT_EQ(count, 1) << "one picture in the page";
-        EXPECT_LE(std::int64_t{width} * height, std::int64_t{1} << 25);
-        EXPECT_GT(width, 4000);
-        EXPECT_EQ(placed, c.images_placed);
-        EXPECT_EQ(white, "True");
-    }
+// at most 2^25 pixels.
+TEST(FormRenderPictures, APosterDrawsWithinAGigabyteAt600Dpi) { ExpectOneWhitePictureAt600Dpi("Poster.FVF", 1); }
+
+// Sixteen page-sized boxes naming one fax page share one bitmap, which the
+// PDF holds once.
+TEST(FormRenderPictures, SixteenBoxesOfOneFileDrawWithinAGigabyteAt600Dpi) {
+    ExpectOneWhitePictureAt600Dpi("Sixteen.FVF", 16);
 }
 
 }  // namespace

@@ -1,18 +1,20 @@
 // Two computers installing one shared program folder at the same moment:
 // two real orvane-install processes of two versions of the program files,
 // each in a PID namespace of its own where it has the same process id (as
-// process ids repeat across computers). The first is stopped between each
-// two of its system calls in turn (testsupport's run_traced) while the second
-// runs to its end, or until it says it waits for the first; then the first
-// goes on. After every round each program file is one version's byte for
-// byte, the folder holds one version only, and an installer that failed
-// said so.
+// process ids repeat across computers). The first is stopped at every kind
+// of step at which it meets the folder (testsupport's cover_steps: a few
+// stops of each kind of call that looks at, locks or changes a file there,
+// by the call before it too) while the second runs to its end, or until it
+// says it waits for the first; then the first goes on. After every round
+// each program file is one version's byte for byte, the folder holds one
+// version only, and an installer that failed said so.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <string>
 
 #include "testsupport/killed_at_step.h"
@@ -109,32 +111,35 @@ protected:
         return left;
     }
 
+    // The first installer, its output into first.out and first.err.
+    void first_installer() const { ::execl(installers[0].c_str(), installers[0].c_str(), folder.c_str(), nullptr); }
+    void first_installers_output() const {
+        redirect(1, dir / "first.out");
+        redirect(2, dir / "first.err");
+    }
+
     // The first installer, traced by the first process of a namespace of its
-    // own: at its `stop`-th step it writes a byte to `stopped` and stands
-    // still until `go` has a byte or is closed. The child's exit code is 0
-    // when the installer succeeded, No_Namespace when the system allows no
-    // such run. Its standard error goes to first.err. `others` are the
-    // test's own ends of the pipes, which the child closes.
-    pid_t start_first(int stop, int stopped, int go, std::initializer_list<int> others) const {
+    // own: at `point` it writes a byte to `stopped` and stands still until
+    // `go` has a byte or is closed. The child's exit code is 0 when the
+    // installer succeeded, No_Namespace when the system allows no such run.
+    // `others` are the test's own ends of the pipes, which the child closes.
+    pid_t start_first(const testsupport::KillPoint& point, int stopped, int go,
+                      std::initializer_list<int> others) const {
         const pid_t child = ::fork();
         if (child != 0) return child;
         for (const int fd : others) ::close(fd);
         ::_exit(testsupport::run_in_own_pid_namespace([&] {
-            const testsupport::StepOutcome run = testsupport::run_traced(
+            const testsupport::StepOutcome run = testsupport::run_stopped_at(
+                point,
                 [&] {
-                    ::execl(installers[0].c_str(), installers[0].c_str(), folder.c_str(), nullptr);
+                    first_installer();
                     ::_exit(126);
                 },
-                [&](int n) {
-                    if (n < stop) return testsupport::AtStop::Go_On;
+                [&] {
                     char byte = 's';
                     if (::write(stopped, &byte, 1) == 1 && ::read(go, &byte, 1) < 0) ::_exit(1);
-                    return testsupport::AtStop::Let_Run;
                 },
-                [&] {
-                    redirect(1, dir / "first.out");
-                    redirect(2, dir / "first.err");
-                });
+                [&] { first_installers_output(); });
             return run == testsupport::StepOutcome::Ended         ? 0
                    : run == testsupport::StepOutcome::Unavailable ? testsupport::No_Namespace
                                                                   : 1;
@@ -168,17 +173,28 @@ protected:
 };
 
 TEST_F(TwoInstallers, EveryFileIsOneVersionsWholeAndAFailedInstallerSaysSo) {
+    // Installed once as the rounds find the folder (its install mark made),
+    // then the first installer alone, traced, to learn where it meets the
+    // folder.
+    ASSERT_EQ(testsupport::run({installers[0].string(), folder.string()}).exit_code, 0);
+    earlier_version();
+    const testsupport::StepCover cover = testsupport::cover_steps(
+        [&] {
+            first_installer();
+            ::_exit(126);
+        },
+        [&] { first_installers_output(); }, 3, testsupport::StepSort::Meetings, folder.string());
+    if (cover.outcome == testsupport::StepOutcome::Unavailable) GTEST_SKIP() << "tracing a child is not allowed here";
+    ASSERT_EQ(cover.outcome, testsupport::StepOutcome::Ended) << testsupport::read_file(dir / "first.err");
     int rounds = 0, second_waited = 0;
-    // Every other stop: the child stops on entering and on leaving each
-    // system call, and between leaving one and entering the next it does
-    // nothing another process can see.
-    for (int stop = 0;; stop += 2) {
-        SCOPED_TRACE("the first installer stopped at step " + std::to_string(stop));
+    std::set<std::string> kinds_met;
+    for (const testsupport::KillPoint& at : cover.points) {
+        SCOPED_TRACE("the first installer stopped at " + at.name());
         earlier_version();
         int stopped[2], go[2], err[2];
         ASSERT_EQ(::pipe2(stopped, O_CLOEXEC), 0);
         ASSERT_EQ(::pipe2(go, O_CLOEXEC), 0);
-        const pid_t first = start_first(stop, stopped[1], go[0], {stopped[0], go[1]});
+        const pid_t first = start_first(at, stopped[1], go[0], {stopped[0], go[1]});
         ::close(stopped[1]);
         ::close(go[0]);
         char byte = 0;
@@ -188,6 +204,7 @@ TEST_F(TwoInstallers, EveryFileIsOneVersionsWholeAndAFailedInstallerSaysSo) {
         std::string second_said;
         pid_t second = -1;
         if (first_stopped) {
+            kinds_met.insert(at.kind);
             ASSERT_EQ(::pipe2(err, O_CLOEXEC), 0);
             second = start_second(err[1], {err[0], go[1]});
             ::close(err[1]);
@@ -219,10 +236,13 @@ TEST_F(TwoInstallers, EveryFileIsOneVersionsWholeAndAFailedInstallerSaysSo) {
         }
         EXPECT_EQ(copies_left(), std::vector<std::string>{});
         ++rounds;
-        if (!first_stopped || HasFailure()) break;
+        if (HasFailure()) break;
     }
+    RecordProperty("stops", cover.stops);
+    RecordProperty("kinds", cover.kinds);
     RecordProperty("rounds", rounds);
     RecordProperty("second_waited", second_waited);
+    EXPECT_EQ(static_cast<int>(kinds_met.size()), cover.kinds) << "the first stood still at every kind of step";
     EXPECT_GT(second_waited, 0) << "some rounds stopped the first installer while it held the folder's mark";
 }
 
