@@ -262,7 +262,8 @@ TEST_F(Browser, PagesTheUserOpensFollowTheirRules) {
     ASSERT_TRUE(visit(Relay_Page::Search, Relay_Page::Result));
     EXPECT_EQ(records().size(), before + 2) << "the search and its result; no details asked for";
 
-    ASSERT_TRUE(visit(Relay_Page::Member_Search, Relay_Page::Member_Search));
+    // The member search submits itself; its list is a page of no action.
+    ASSERT_TRUE(visit(Relay_Page::Member_Search, Relay_Page::None));
     ASSERT_TRUE(site_asked_for("/sys/imc/service/imc2010001MemberSearchList/search/"));
     const auto members = record_of("/sys/imc/service/imc2010001MemberSearchList/search/");
     EXPECT_EQ(members->second.at("memberCdFrom"), "00000");
