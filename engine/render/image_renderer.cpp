@@ -82,12 +82,10 @@ std::string PictureVersion(const FvImage& picture, const std::string& path, std:
 
 // The device pixels a rectangle of logical coordinates covers, across and
 // down.
-pic::PictureSize DevicePixels(const gdi::DeviceContext& dc, const Rect& r) {
-    const gdi::Point a = dc.LPtoDP(gdi::Point{r.left, r.top}), b = dc.LPtoDP(gdi::Point{r.right, r.bottom});
-    const auto side = [](std::int64_t from, std::int64_t to) {
-        return static_cast<std::int32_t>(std::min<std::int64_t>(std::abs(to - from), INT32_MAX));
-    };
-    return pic::PictureSize{side(a.x, b.x), side(a.y, b.y)};
+pic::PictureSize DevicePixels(const gdi::DeviceContext& dc, const gdi::Rect& r) {
+    const gdi::DeviceSides sides = gdi::BoxDeviceSides(dc, r);
+    const auto side = [](double length) { return static_cast<std::int32_t>(std::min<double>(length, INT32_MAX)); };
+    return pic::PictureSize{side(sides.across), side(sides.down)};
 }
 
 }  // namespace
@@ -147,7 +145,7 @@ void CImageRenderer::DrawMetafile(FvImage& picture, const FvObject& shown_by, gd
                                   const std::string& path, int type, std::uint64_t length) {
     const gdi::Rect box{dest.left, dest.top, dest.right, dest.bottom};
     const CPictureVerdicts::Verdict* verdict = Followed(shown_by);
-    const pic::PictureSize pixels = DevicePixels(dc, dest);
+    const pic::PictureSize pixels = DevicePixels(dc, box);
     const double allowance = verdict != nullptr
                                  ? verdict->allowance
                                  : page_.AllowanceFor(gdi::PictureAllowance(gdi::PictureBoxPixels(dc, box)));

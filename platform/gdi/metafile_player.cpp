@@ -689,11 +689,15 @@ double PictureAllowance(double box_pixels) {
     return std::max(kPictureAllowance, kPictureWorkPerPixel * pixels);
 }
 
-double PictureBoxPixels(const DeviceContext& dc, const Rect& dest) {
+DeviceSides BoxDeviceSides(const DeviceContext& dc, const Rect& dest) {
     const Point a = dc.LPtoDP(Point{dest.left, dest.top}), b = dc.LPtoDP(Point{dest.right, dest.bottom});
+    return DeviceSides{std::abs(double(b.x) - a.x), std::abs(double(b.y) - a.y)};
+}
+
+double PictureBoxPixels(const DeviceContext& dc, const Rect& dest) {
+    const DeviceSides sides = BoxDeviceSides(dc, dest);
     const auto side = [](double length, int paper) { return paper > 0 ? std::min(length, double(paper)) : length; };
-    return side(std::abs(double(b.x) - a.x), dc.GetDeviceCaps(PHYSICALWIDTH)) *
-           side(std::abs(double(b.y) - a.y), dc.GetDeviceCaps(PHYSICALHEIGHT));
+    return side(sides.across, dc.GetDeviceCaps(PHYSICALWIDTH)) * side(sides.down, dc.GetDeviceCaps(PHYSICALHEIGHT));
 }
 
 double PlayMetafile(DeviceContext& dc, const picture::Metafile& metafile, const Rect& dest, int direction) {

@@ -50,6 +50,12 @@ inline constexpr double kMostPicturePixels =
 // The allowance of a picture whose box covers `box_pixels` device pixels
 // (as many as its sheet shows of it).
 double PictureAllowance(double box_pixels);
+// The device pixels `dest` (logical coordinates of `dc`) spans, across
+// and down.
+struct DeviceSides {
+    double across, down;
+};
+DeviceSides BoxDeviceSides(const DeviceContext& dc, const Rect& dest);
 // The device pixels of `dest` (logical coordinates of `dc`) as far as its
 // sheet can show them: no side longer than the paper's, since a box
 // reaching past the page paints no more than the page.
