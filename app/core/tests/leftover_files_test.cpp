@@ -12,7 +12,6 @@
 #include <chrono>
 #include <ctime>
 #include <optional>
-#include <set>
 #include <string>
 
 #include "app/core/program/leftover_files.h"
@@ -21,6 +20,7 @@
 #include "platform/lock/held_file.h"
 #include "platform/lock/process_tag.h"
 #include "platform/log/log.h"
+#include "testsupport/kill_cover.h"
 #include "testsupport/killed_at_step.h"
 #include "testsupport/sqlite_cli.h"
 #include "testsupport/testsupport.h"
@@ -263,20 +263,9 @@ TEST_F(LeftoverFiles, AKilledTwoFileCommitStaysWholeAfterTheCleanUp) {
     if (cover.outcome == testsupport::StepOutcome::Unavailable) GTEST_SKIP() << "tracing a child is not allowed here";
     ASSERT_EQ(cover.outcome, testsupport::StepOutcome::Ended);
     check_run(cover.outcome);
-    std::set<std::string> kinds_killed;
-    for (const testsupport::KillPoint& at : cover.points) {
-        SCOPED_TRACE("killed at " + at.name());
-        const testsupport::StepOutcome run = testsupport::run_killed_at(at, commit, changes);
-        if (run == testsupport::StepOutcome::Killed) kinds_killed.insert(at.kind);
-        check_run(run);
-        if (HasFatalFailure()) return;
-    }
-    EXPECT_EQ(static_cast<int>(kinds_killed.size()), cover.kinds) << "every kind of step met a kill";
+    ASSERT_NO_FATAL_FAILURE(testsupport::kill_at_each(cover, cover.points, commit, changes, check_run));
     EXPECT_GT(with_super_journal, 0) << "some kills fell while the super-journal stood";
     RecordProperty("kills_with_super_journal", with_super_journal);
-    RecordProperty("stops", cover.stops);
-    RecordProperty("kinds", cover.kinds);
-    RecordProperty("kills", static_cast<int>(cover.points.size()));
     for (const auto& entry : fs::directory_iterator(db_folder))
         EXPECT_EQ(entry.path().filename().string().find("-mj"), std::string::npos) << entry.path();
 }

@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -25,6 +24,7 @@
 #include "platform/forms/dialog_script.h"
 #include "program_fixture.h"
 #include "saving_clerk.h"
+#include "testsupport/kill_cover.h"
 #include "testsupport/killed_at_step.h"
 #include "testsupport/shop/shop_folder.h"
 
@@ -328,20 +328,8 @@ TEST_P(AKillAtAnyStepOfTheExit, LeavesTheLiveFilesWhole) {
     if (cover.outcome == testsupport::StepOutcome::Unavailable) GTEST_SKIP() << "tracing a child is not allowed here";
     ASSERT_EQ(cover.outcome, testsupport::StepOutcome::Ended);
     expect_whole_after_the_next_start();
-    const std::vector<testsupport::KillPoint> points = cover.part(GetParam(), 3);
-    std::set<std::string> kinds, kinds_killed;
-    for (const testsupport::KillPoint& at : points) {
-        SCOPED_TRACE("killed at " + at.name());
-        kinds.insert(at.kind);
-        const testsupport::StepOutcome run = testsupport::run_killed_at(at, exit);
-        ASSERT_NE(run, testsupport::StepOutcome::Failed);
-        if (run == testsupport::StepOutcome::Killed) kinds_killed.insert(at.kind);
-        expect_whole_after_the_next_start();
-    }
-    RecordProperty("stops", cover.stops);
-    RecordProperty("kinds", cover.kinds);
-    RecordProperty("kills", static_cast<int>(points.size()));
-    EXPECT_EQ(kinds_killed, kinds) << "every kind of step met a kill";
+    testsupport::kill_at_each(cover, cover.part(GetParam(), 3), exit, {},
+                              [&](testsupport::StepOutcome) { expect_whole_after_the_next_start(); });
 }
 
 }  // namespace

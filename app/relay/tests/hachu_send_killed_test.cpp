@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <set>
 #include <string>
 
 #include "app/core/data/database_paths.h"
@@ -22,6 +21,7 @@
 #include "app/relay/relay_site.h"
 #include "app/relay/tests/relay_fixture.h"
 #include "platform/net/http.h"
+#include "testsupport/kill_cover.h"
 #include "testsupport/killed_at_step.h"
 
 namespace relay_test {
@@ -135,20 +135,9 @@ TEST_F(HachuSendKilled, EverySlipTheSiteTookEndsWithItsResultOrRecordedForTheQue
     if (cover.outcome == testsupport::StepOutcome::Unavailable) GTEST_SKIP() << "tracing a child is not allowed here";
     ASSERT_EQ(cover.outcome, testsupport::StepOutcome::Ended);
     check_run(cover.outcome);
-    std::set<std::string> kinds_killed;
-    for (const testsupport::KillPoint& at : cover.points) {
-        SCOPED_TRACE("killed at " + at.name());
-        Close_Databases();
-        const testsupport::StepOutcome run = testsupport::run_killed_at(at, run_send, open_data);
-        if (run == testsupport::StepOutcome::Killed) kinds_killed.insert(at.kind);
-        check_run(run);
-        if (HasFatalFailure()) return;
-    }
+    ASSERT_NO_FATAL_FAILURE(
+        testsupport::kill_at_each(cover, cover.points, run_send, open_data, check_run, [] { Close_Databases(); }));
     for (const auto& [what, count] : kills) RecordProperty(what, count);
-    RecordProperty("stops", cover.stops);
-    RecordProperty("kinds", cover.kinds);
-    RecordProperty("kills", static_cast<int>(cover.points.size()));
-    EXPECT_EQ(static_cast<int>(kinds_killed.size()), cover.kinds) << "every kind of step met a kill";
     EXPECT_GT(kills["taken, recorded"], 0) << "some kills fell after the site had the request";
     EXPECT_GT(kills["not taken, recorded"], 0);
     EXPECT_GT(kills["not taken, free"], 0);

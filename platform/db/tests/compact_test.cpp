@@ -8,10 +8,10 @@
 #include <chrono>
 #include <fstream>
 #include <future>
-#include <set>
 
 #include "platform/db/database.h"
 #include "test_support.h"
+#include "testsupport/kill_cover.h"
 #include "testsupport/killed_at_step.h"
 
 namespace {
@@ -202,18 +202,8 @@ TEST(Compact, AKillAtAnyMomentLeavesTheOriginalIntact) {
     ASSERT_EQ(cover.outcome, testsupport::StepOutcome::Ended);
     EXPECT_NE(file_bytes(file), original) << "left alone, it compacts";
     expect_original_or_compacted();
-    std::set<std::string> kinds_killed;
-    for (const testsupport::KillPoint& at : cover.points) {
-        SCOPED_TRACE("killed at " + at.name());
-        const testsupport::StepOutcome run = testsupport::run_killed_at(at, compaction);
-        ASSERT_NE(run, testsupport::StepOutcome::Failed);
-        if (run == testsupport::StepOutcome::Killed) kinds_killed.insert(at.kind);
-        expect_original_or_compacted();
-    }
-    RecordProperty("stops", cover.stops);
-    RecordProperty("kinds", cover.kinds);
-    RecordProperty("kills", static_cast<int>(cover.points.size()));
-    EXPECT_EQ(static_cast<int>(kinds_killed.size()), cover.kinds) << "every kind of step met a kill";
+    testsupport::kill_at_each(cover, cover.points, compaction, {},
+                              [&](testsupport::StepOutcome) { expect_original_or_compacted(); });
 }
 
 }  // namespace
