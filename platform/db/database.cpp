@@ -347,6 +347,15 @@ void Database::detach(std::string_view schema) {
     }
 }
 
+std::string Database::journal_mode(std::string_view to) {
+    if (!to.empty() && !is_plain_identifier(to))
+        throw DbError("not a journal mode: " + std::string(to), file_, "PRAGMA journal_mode", SQLITE_MISUSE);
+    const std::optional<Value> mode =
+        scalar(to.empty() ? std::string("PRAGMA journal_mode") : "PRAGMA journal_mode = " + std::string(to));
+    const std::string* text = mode ? std::get_if<std::string>(&*mode) : nullptr;
+    return text ? *text : std::string();
+}
+
 bool Database::has_table(std::string_view table, std::string_view schema) {
     const std::string sql = "SELECT 1 FROM " + quoted_schema(schema, file_) +
                             ".sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE";

@@ -217,6 +217,11 @@ public:
     void attach(const std::filesystem::path& file, std::string_view schema);
     void detach(std::string_view schema);
 
+    // The file's journal mode as SQLite names it ("delete", "wal", ...);
+    // given `to` (a mode's name), the mode is first set to it, and the
+    // answer is the mode the file is in after.
+    std::string journal_mode(std::string_view to = {});
+
     // Table and column facts, for the schema upgrade.
     bool has_table(std::string_view table, std::string_view schema = "main");
     bool has_column(std::string_view table, std::string_view column, std::string_view schema = "main");

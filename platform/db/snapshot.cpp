@@ -158,8 +158,7 @@ Snapshot::Readers Snapshot::open_readers() {
                        ? static_cast<std::uintmax_t>(std::get<std::int64_t>(*v))
                        : std::uintmax_t{0};
         };
-        const std::optional<Value> mode = db.scalar("PRAGMA journal_mode");
-        c.moment.logged = mode && std::holds_alternative<std::string>(*mode) && std::get<std::string>(*mode) == "wal";
+        c.moment.logged = db.journal_mode() == "wal";
         if (c.moment.logged)
             log_line("the file keeps its latest saves in a write-ahead log: it is copied through SQLite: " +
                      c.source.string());

@@ -1,7 +1,6 @@
 #include "app/core/data/rollback_journal.h"
 
 #include <filesystem>
-#include <optional>
 #include <system_error>
 
 #include "platform/db/database.h"
@@ -13,13 +12,6 @@ using platform::db::Database;
 
 namespace {
 
-// The journal mode a pragma answers with ("wal", "delete" ...).
-std::string mode_of(Database& db, const char* pragma) {
-    const std::optional<platform::db::Value> mode = db.scalar(pragma);
-    const std::string* text = mode ? std::get_if<std::string>(&*mode) : nullptr;
-    return text ? *text : std::string();
-}
-
 void log_line(const std::string& text) { platform::log::write("startup", text); }
 
 }  // namespace
@@ -30,8 +22,8 @@ void Rollback_Journal_Restore(const std::vector<std::string>& files) {
         if (!fs::is_regular_file(file, ec)) continue;
         try {
             Database db(file);
-            if (mode_of(db, "PRAGMA journal_mode") != "wal") continue;
-            const std::string now = mode_of(db, "PRAGMA journal_mode = DELETE");
+            if (db.journal_mode() != "wal") continue;
+            const std::string now = db.journal_mode("DELETE");
             if (now == "delete")
                 log_line("turned back from write-ahead logging to the rollback journal: " + file);
             else
