@@ -161,11 +161,10 @@ protected:
 
 // DataBase and Temp on one disk, at levels of free room from almost none to
 // more than enough: the copies in Temp not fitting, DATA.mdb's get not
-// fitting (once told as the MB that file alone lacked, and the copies that
-// try left in Temp then refused the retry), the copy of DATA.mdb not
-// fitting beside both fetched files (once told as "DATA.mdb を写せません。
-// ディスクの空き容量が足りません。", naming neither folder nor MB), and room
-// enough.
+// fitting beside them, its copy into the program's schema not fitting
+// beside both fetched files, and room enough. A count of one step alone
+// asked for too little, and copies a failed try left in Temp took the room
+// freed for the next.
 TEST_F(SupportDownloadRoom, OnOneDiskATryIsReceivedOrRefusedBeforeFetchingAndTheRoomAskedIsEnough) {
     start_support_server();
     const std::uintmax_t backups = live_files(), data = served_data(), old = served_old();
@@ -219,7 +218,10 @@ TEST_F(SupportDownloadRoom, TheCopiesOfAnEarlierDownloadInTempAreCountedAsGoing)
 }
 
 // Temp and DataBase on disks of their own: each disk counted with what the
-// download puts on it, and a shortage on both told in one message.
+// download puts on it, and a shortage on both told in one message. The
+// database folder's disk with room for both fetched files and not for the
+// copy of DATA.mdb was once told "DATA.mdb を写せません。ディスクの空き容量が
+// 足りません。", naming neither folder nor MB.
 TEST_F(SupportDownloadRoom, OnTwoDisksEachIsCountedAndBothShortagesAreToldAtOnce) {
     start_support_server();
     const std::uintmax_t backups = live_files(), data = served_data(), old = served_old();
