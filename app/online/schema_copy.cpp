@@ -163,7 +163,20 @@ void make_copy(Received_File& source, schema::DatabaseFile which, db::Database& 
     tx.commit();
 }
 
+// The room free on the disk of `folder`; 0 when it cannot be looked at.
+std::uintmax_t free_room(const fs::path& folder) {
+    std::error_code ec;
+    const fs::space_info space = fs::space(folder, ec);
+    return ec ? 0 : space.available;
+}
+
 }  // namespace
+
+Copy_No_Room::Copy_No_Room(const fs::path& folder, std::uintmax_t room_taken)
+    : FtpError(platform::net::ftp_error::Local_File,
+               Db_Error_Description(db::DbErrorKind::Full) + "（" + folder.filename().string() + "）"),
+      folder_(folder),
+      room_taken_(room_taken) {}
 
 std::optional<schema::DatabaseFile> Own_Database_File(const std::string& name) {
     const std::string lowered = listing_name(name);
@@ -175,7 +188,10 @@ std::optional<schema::DatabaseFile> Own_Database_File(const std::string& name) {
 void Copy_Into_Own_Schema(const fs::path& received, const std::string& name, schema::DatabaseFile which,
                           const fs::path& copy) {
     Remove_With_Sidecars(copy);
+    // A copy the disk fills up had taken all of it: what it needs is more.
+    const std::uintmax_t room = free_room(copy.parent_path());
     Unsound problem;
+    std::optional<Copy_No_Room> no_room;
     try {
         Received_File source(received, name);
         db::Database target(copy, db::OpenMode::Create);
@@ -185,7 +201,10 @@ void Copy_Into_Own_Schema(const fs::path& received, const std::string& name, sch
     } catch (const db::DbError& e) {
         if (e.file() == copy) {
             platform::log::write(Area, "the copy " + copy.string() + " cannot be made: " + e.what());
-            problem = name + " を写せません。" + Db_Error_Description(e.kind());
+            if (e.kind() == db::DbErrorKind::Full)
+                no_room.emplace(copy.parent_path(), room);
+            else
+                problem = name + " を写せません。" + Db_Error_Description(e.kind());
         } else {
             platform::log::write(Area, received.string() + " cannot be read whole: " + e.what());
             problem = name + " はデータベースとして壊れています。";
@@ -194,8 +213,9 @@ void Copy_Into_Own_Schema(const fs::path& received, const std::string& name, sch
         Remove_With_Sidecars(copy);
         throw;
     }
-    if (problem) {
+    if (problem || no_room) {
         Remove_With_Sidecars(copy);
+        if (no_room) throw *no_room;
         Local_Failure(*problem);
     }
     Remove_Quietly(db::lock_path_for(copy), Area);

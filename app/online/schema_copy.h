@@ -16,13 +16,32 @@
 // installation had and then brought up to date by the start-up's own
 // upgrade.
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 
 #include "app/core/schema/database_files.h"
+#include "platform/net/ftp.h"
 
 namespace orvane {
+
+// A copy its disk had no room for: a local failure (ftp_error::Local_File)
+// that tells the shop the disk of the copy's folder is full, by the
+// folder's name as the other copies tell it, never by the received file's
+// name, which is the shop's live file's. It keeps the room that was free
+// there when the copy began, all of which the copy took and needed more
+// than, for a caller that counts how many bytes are missing.
+class Copy_No_Room : public platform::net::FtpError {
+public:
+    Copy_No_Room(const std::filesystem::path& folder, std::uintmax_t room_taken);
+    const std::filesystem::path& folder() const { return folder_; }
+    std::uintmax_t room_taken() const { return room_taken_; }
+
+private:
+    std::filesystem::path folder_;
+    std::uintmax_t room_taken_;
+};
 
 // The installation's database file called `name` (in any letter case);
 // nothing for another name.
@@ -37,7 +56,8 @@ std::optional<schema::DatabaseFile> Own_Database_File(const std::string& name);
 // numbers, a computed column), or a value that does not fit its column;
 // rows that break a key of the schema; a dictionary without rows or
 // without the date of its edition.
-// `copy` is not left behind then.
+// `copy` is not left behind then. A copy its disk has no room for is
+// Copy_No_Room.
 void Copy_Into_Own_Schema(const std::filesystem::path& received, const std::string& name, schema::DatabaseFile which,
                           const std::filesystem::path& copy);
 

@@ -2,12 +2,10 @@
 
 #include <QPushButton>
 #include <filesystem>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "app/core/data/database_paths.h"
-#include "app/core/data/database_snapshot.h"
 #include "app/core/messages/dialogs.h"
 #include "app/core/messages/error_description.h"
 #include "app/core/messages/yes_no_question.h"
@@ -15,20 +13,17 @@
 #include "app/core/program/program_folder.h"
 #include "app/core/program/settings.h"
 #include "app/core/records/system_records.h"
-#include "app/core/schema/database_files.h"
 #include "app/core/screens/screen_routines.h"
 #include "app/core/values/value_routines.h"
 #include "app/online/database_hold.h"
 #include "app/online/ftp_error_report.h"
 #include "app/online/program_mail.h"
-#include "app/online/received_databases.h"
-#include "app/online/received_pair.h"
 #include "app/online/settings_screen_parts.h"
 #include "app/online/support_box.h"
+#include "app/online/support_download.h"
 #include "app/online/update_server.h"
 #include "platform/clock/clock.h"
 #include "platform/db/database.h"
-#include "platform/db/disk_room.h"
 #include "platform/forms/screen.h"
 #include "platform/log/log.h"
 #include "platform/net/ftp.h"
@@ -73,92 +68,25 @@ void upload(net::FtpClient& ftp) {
     ftp.put(support_upload_path(true, code), OldData_Mdb_Path);
 }
 
-// That the disk of a folder the transfer writes in lacks `lacking` bytes
-// (0: how many is not known), told by the folder's name ("（Temp）",
-// "（DataBase）") as the other copies tell it: a path of this machine goes
-// to the log, not to the shop, and a file's own name would point at the
-// shop's live file.
-std::runtime_error no_room(const fs::path& folder, std::uintmax_t lacking) {
-    const fs::path name = folder.filename();
-    if (lacking == 0)
-        return std::runtime_error(Db_Error_Description(platform::db::DbErrorKind::Full) + "（" + name.string() + "）");
-    return std::runtime_error(Disk_Room_Lacking_Text("ディスク", name, lacking));
-}
-
-// Compacted copies of the current files in the Temp folder, which the box
-// tells the user about: both of one moment, made in that folder alone. A
-// disk without the room for them, or one that fails, is told by the
-// folder's name.
-void keep_download_backups() {
-    const auto room = [&](const std::vector<platform::db::DiskRoom>& disks) {
-        for (const platform::db::DiskRoom& disk : disks)
-            if (disk.lacking() > 0) throw no_room(Temp_Folder, disk.lacking());
-    };
-    try {
-        Database_Snapshot(support_files(), Temp_Folder, Live_Compaction::Keep, room);
-    } catch (const platform::db::DbError& e) {
-        if (e.file().parent_path() != fs::path(Temp_Folder)) throw;
-        platform::log::write("Support_Transfer", e.what());
-        throw std::runtime_error(Db_Error_Description(e.kind()) + "（" + fs::path(Temp_Folder).filename().string() +
-                                 "）");
-    }
-}
-
-// A served file fetched beside its live file. One its disk has no room
-// for is told with the MB the file lacks there: what a file of the size
-// the server announced takes, less the room free now.
-void fetch(net::FtpClient& ftp, const std::string& remote, const fs::path& live) {
-    try {
-        ftp.get(remote, Fetched_Name(live));
-    } catch (const net::FtpNoRoom& e) {
-        platform::log::write("Support_Transfer", e.what());
-        const fs::path folder = live.parent_path();
-        std::uintmax_t lacking = 0;  // no size announced, or the room freed since: not known
-        if (e.file_bytes() > 0) {
-            platform::db::DiskRoomCount count;
-            count.add(folder, e.file_bytes());
-            lacking = count.disks().front().lacking();
-        }
-        throw no_room(folder, lacking);
-    }
-}
-
-void download(net::FtpClient& ftp) {
-    const std::string& code = System_Rec.MECD;
-    const std::vector<fs::path> live = support_files();
-    try {
-        fetch(ftp, support_download_path(false, code), live[0]);
-        fetch(ftp, support_download_path(true, code), live[1]);
-        Make_Received_Database(live[0], schema::DatabaseFile::Data);
-        Make_Received_Database(live[1], schema::DatabaseFile::OldData);
-        Require_Received_Pair(live[0], live[1]);
-        Swap_In_Received(live);
-    } catch (...) {
-        Discard_Received(live);
-        throw;
-    }
-}
-
-// The transfer proper: the download's backups, then both files under the
-// hold; afterwards the upload's date, or the received settings loaded.
+// The transfer proper: the upload under the hold, then its date; or the
+// download (which keeps its copies in Temp before it holds the files), then
+// the received settings loaded.
 void transfer(Support_Direction direction) {
     net::FtpClient ftp;
     try {
-        if (direction == Support_Direction::Download) keep_download_backups();
-        {
-            Database_Hold hold;
-            hold_databases(hold);
-            Connect_Support_Account(ftp);
-            if (direction == Support_Direction::Upload)
+        if (direction == Support_Direction::Upload) {
+            {
+                Database_Hold hold;
+                hold_databases(hold);
+                Connect_Support_Account(ftp);
                 upload(ftp);
-            else
-                download(ftp);
-            if (ftp.state() == net::FtpClient::State::Ready) ftp.quit();
-        }
-        if (direction == Support_Direction::Upload)
+                if (ftp.state() == net::FtpClient::State::Ready) ftp.quit();
+            }
             SetAppPath(platform::clock::format(platform::clock::now()), "Support");
-        else
+        } else {
+            Support_Download(ftp, hold_databases);
             System_Load();  // the received settings, for every screen opened from now on
+        }
     } catch (const net::FtpError& e) {
         ftp.abort();
         throw Transfer_Failure{e.number(), e.what()};

@@ -8,10 +8,12 @@
 // the desk by mail, and moves both files over FTP with the support account,
 // over TLS with the server's certificate checked. The files must be free
 // (nobody else working on them); they are held against every other user
-// while they move. A download first keeps compacted copies of the current
-// files in the Temp folder, fetches the new ones beside the live files and
-// puts both in place only when both are whole databases; the settings are
-// then loaded again. A failure leaves the live files as they were.
+// while they move. A download (support_download.h) counts the room it takes
+// on each disk before anything is written, keeps compacted copies of the
+// current files in the Temp folder, fetches the new ones beside the live
+// files and puts both in place only when both are whole databases; the
+// settings are then loaded again. A failure leaves the live files as they
+// were and nothing the transfer made.
 
 #include <chrono>
 #include <string>

@@ -39,11 +39,22 @@ void DiskRoomCount::add(const fs::path& folder, std::uintmax_t bytes) {
     const std::size_t disk = disk_of(folder);
     counts_[disk].now += taken(disk, bytes);
     disks_[disk].needed = std::max(disks_[disk].needed, counts_[disk].now);
+    disks_[disk].kept = counts_[disk].now;
 }
 
 void DiskRoomCount::remove(const fs::path& folder, std::uintmax_t bytes) {
     const std::size_t disk = disk_of(folder);
     counts_[disk].now -= std::min(counts_[disk].now, taken(disk, bytes));
+    disks_[disk].kept = counts_[disk].now;
+}
+
+void DiskRoomCount::after(const std::vector<DiskRoom>& earlier) {
+    for (const DiskRoom& done : earlier) {
+        const std::size_t disk = disk_of(done.folder);
+        counts_[disk].now += done.kept;
+        disks_[disk].needed = std::max({disks_[disk].needed, done.needed, counts_[disk].now});
+        disks_[disk].kept = counts_[disk].now;
+    }
 }
 
 }  // namespace platform::db

@@ -17,6 +17,7 @@ struct DiskRoom {
     std::filesystem::path folder;  // the first folder the work writes in there
     std::uintmax_t needed = 0;     // the most the work's files take there at once, in whole blocks
     std::uintmax_t free = 0;       // the room free there now
+    std::uintmax_t kept = 0;       // what the work's files still take there when it is done
     std::uintmax_t lacking() const { return needed > free ? needed - free : 0; }
 };
 
@@ -29,6 +30,10 @@ public:
     // That file removed again (or made another's: a compacted copy renamed
     // over the file it replaces, which frees at least as much).
     void remove(const std::filesystem::path& folder, std::uintmax_t bytes);
+    // Work done before: on each of its disks, its files that stay counted
+    // as made, and the most it took there as the most so far. Its `free`
+    // is not read: each disk's room is looked at anew.
+    void after(const std::vector<DiskRoom>& earlier);
     // Each disk met, in the order met.
     const std::vector<DiskRoom>& disks() const { return disks_; }
 

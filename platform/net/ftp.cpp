@@ -473,23 +473,31 @@ void FtpClient::put(const std::string& remote_path, const std::filesystem::path&
     if (mode_ != 0) check_stored_size(remote_path, static_cast<std::uint64_t>(::ftello(file.get())));
 }
 
+std::optional<std::uint64_t> FtpClient::size(const std::string& remote_path) {
+    CURL* easy = session().easy.get();
+    curl_easy_setopt(easy, CURLOPT_URL, url_of(remote_path, false).c_str());
+    curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+    curl_easy_setopt(easy, CURLOPT_UPLOAD, 0L);
+    curl_easy_setopt(easy, CURLOPT_TRANSFERTEXT, mode_ == 0 ? 1L : 0L);
+    // The size comes back as header lines; nothing is written anywhere.
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, discard);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, nullptr);
+    perform("size");
+    curl_off_t bytes = -1;
+    curl_easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &bytes);
+    if (bytes < 0) return std::nullopt;
+    return static_cast<std::uint64_t>(bytes);
+}
+
 // A server can take a data connection that ended early (a reset, a line
 // that broke) for the end of the file and still answer that the upload is
 // complete: a binary put counts only when the server holds every byte sent.
 // A server that does not tell the size is taken at its word.
 void FtpClient::check_stored_size(const std::string& remote_path, std::uint64_t sent) {
-    CURL* easy = session().easy.get();
-    curl_easy_setopt(easy, CURLOPT_URL, url_of(remote_path, false).c_str());
-    curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
-    // The size comes back as header lines; nothing is written anywhere.
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, discard);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, nullptr);
-    perform("put");
-    curl_off_t stored = -1;
-    curl_easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &stored);
-    if (stored < 0 || static_cast<std::uint64_t>(stored) == sent) return;
+    const std::optional<std::uint64_t> stored = size(remote_path);
+    if (!stored || *stored == sent) return;
     abort();
-    throw FtpError(ftp_error::Connection_Aborted, "put: the server holds " + std::to_string(stored) + " of the " +
+    throw FtpError(ftp_error::Connection_Aborted, "put: the server holds " + std::to_string(*stored) + " of the " +
                                                       std::to_string(sent) + " bytes sent");
 }
 

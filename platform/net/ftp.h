@@ -131,6 +131,10 @@ public:
     // platform/lock's HeldFile), which then replaces `local_path`. A file
     // its disk has no room for is FtpNoRoom, nothing of it left.
     void get(const std::string& remote_path, const std::filesystem::path& local_path);
+    // The size of a remote file as the server tells it (SIZE), in the
+    // current mode's bytes; nothing when the server does not say. A file
+    // the server does not have is Remote_Refused.
+    std::optional<std::uint64_t> size(const std::string& remote_path);
     // In binary mode the upload counts only when the server then reports the
     // size that was sent (Connection_Aborted otherwise).
     void put(const std::string& remote_path, const std::filesystem::path& local_path);

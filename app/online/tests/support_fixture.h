@@ -14,6 +14,7 @@
 #include "app/core/program/settings.h"
 #include "app/core/records/system_records.h"
 #include "app/online/program_mail.h"
+#include "app/online/support_transfer.h"
 #include "app/online/tests/online_fixture.h"
 #include "platform/registry/registry.h"
 #include "testsupport/tls_certificate.h"
@@ -127,6 +128,41 @@ protected:
                 }
             });
     }
+
+    static bool same_file(const fs::path& a, const fs::path& b) {
+        return testsupport::run({"cmp", a.string(), b.string()}).exit_code == 0;
+    }
+
+    // The databases the support desk returns: the shop's files with a mark.
+    void prepare_download() {
+        const fs::path data = support_root / "Download" / "data12345.mdb";
+        const fs::path old = support_root / "Download" / "olddata12345.mdb";
+        fs::copy_file(orvane::Data_Mdb_Path, data);
+        fs::copy_file(orvane::OldData_Mdb_Path, old);
+        sql(data, "UPDATE M_SYSTEM SET JName = 'サポート済';");
+        sql(old, "UPDATE T_URIAGE SET HINMEI = '修正済';");
+    }
+
+    // Bytes of both live files, to show that they did not change.
+    std::pair<std::string, std::string> live_bytes() const {
+        return {testsupport::read_file(orvane::Data_Mdb_Path), testsupport::read_file(orvane::OldData_Mdb_Path)};
+    }
+
+    // What a transfer leaves beside the live files: nothing, once it is over.
+    std::vector<std::string> database_folder() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(orvane::Db_Folder)) {
+            const std::string name = entry.path().filename().string();
+            if (name.find("-received") != std::string::npos || name.find("-previous") != std::string::npos ||
+                name.find("-fetched") != std::string::npos || name.ends_with(".part"))
+                names.push_back(name);
+        }
+        return names;
+    }
+
+    // S8 and S9 pressed.
+    void upload() { orvane::Support_Upload_Ask(*screen); }
+    void download() { orvane::Support_Download_Ask(*screen); }
 
     // The titles of what the user saw, in order.
     std::vector<std::string> seen_titles() const {

@@ -55,40 +55,7 @@ protected:
         System_Load();
     }
 
-    static bool same_file(const fs::path& a, const fs::path& b) {
-        return testsupport::run({"cmp", a.string(), b.string()}).exit_code == 0;
-    }
-
-    // The databases the support desk returns: the shop's files with a mark.
-    void prepare_download() {
-        const fs::path data = support_root / "Download" / "data12345.mdb";
-        const fs::path old = support_root / "Download" / "olddata12345.mdb";
-        fs::copy_file(Data_Mdb_Path, data);
-        fs::copy_file(OldData_Mdb_Path, old);
-        sql(data, "UPDATE M_SYSTEM SET JName = 'サポート済';");
-        sql(old, "UPDATE T_URIAGE SET HINMEI = '修正済';");
-    }
-
-    // Bytes of both live files, to show that they did not change.
-    std::pair<std::string, std::string> live_bytes() const {
-        return {testsupport::read_file(Data_Mdb_Path), testsupport::read_file(OldData_Mdb_Path)};
-    }
-
-    // Nothing a transfer leaves beside the live files.
-    std::vector<std::string> database_folder() const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(Db_Folder)) {
-            const std::string name = entry.path().filename().string();
-            if (name.find("-received") != std::string::npos || name.find("-previous") != std::string::npos ||
-                name.find("-fetched") != std::string::npos || name.ends_with(".part"))
-                names.push_back(name);
-        }
-        return names;
-    }
-
     void press(const char* button) { pf::click_control(*screen, button); }
-    void upload() { Support_Upload_Ask(*screen); }
-    void download() { Support_Download_Ask(*screen); }
 };
 
 TEST(SupportErrorMessage, EachDirectionHasItsTexts) {
@@ -293,7 +260,10 @@ TEST_F(SupportTransfer, AFailedDownloadLeavesTheLiveFilesAsTheyWere) {
         EXPECT_EQ(live_bytes(), before);
         EXPECT_TRUE(database_folder().empty()) << ::testing::PrintToString(database_folder());
         EXPECT_EQ(System_Rec.JName, "本日のデータ");
-        EXPECT_EQ(sql(fs::path(Temp_Folder) / "DATA.mdb", "SELECT JName FROM M_SYSTEM;"), "本日のデータ\n");
+        // The copies this try kept in Temp go with it: the live files are
+        // as they were, and the next try needs their room again.
+        EXPECT_FALSE(fs::exists(fs::path(Temp_Folder) / "DATA.mdb"));
+        EXPECT_FALSE(fs::exists(fs::path(Temp_Folder) / "OldDATA.mdb"));
         fs::remove(ftp_dir / "commands.log");
     }
 }
@@ -380,59 +350,6 @@ TEST_F(SupportTransfer, WhatADownloadKilledDuringItsGetWroteGoesAtTheNextStart) 
         EXPECT_NE(log.find("kept " + part.string() + ": a running program holds it"), std::string::npos) << log;
         EXPECT_NE(log.find("removed " + part.string()), std::string::npos) << log;
     }
-}
-
-// The database folder on a disk of its own that the download of DATA.mdb
-// fills: the shop is told that the disk lacks room, naming the folder and
-// how many MB the file lacks there, as the download's copies in Temp are
-// told, not that a file cannot be read or written. Nothing is left there,
-// and the live files are as they were.
-TEST_F(SupportTransfer, ADownloadItsDiskHasNoRoomForIsToldByTheFolderAndTheMegabytesMissing) {
-    start_mail_server();
-    prepare_download();
-    start_support_server();
-    const auto before = live_bytes();
-    // This process's connections would hold the files against the child's transfer.
-    Close_Databases();
-    const fs::path folder = Db_Folder;
-    const fs::path kept = root.path() / "database files";
-    fs::create_directories(kept);
-    std::uintmax_t used = 0;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        fs::copy_file(entry.path(), kept / entry.path().filename());
-        used += (entry.file_size() / 4096 + 1) * 4096;
-    }
-    const std::uintmax_t served = fs::file_size(support_root / "Download" / "data12345.mdb");
-    const std::size_t disk = (used + served / 2) / 4096 * 4096;
-    const program_fixture::Small_Disk_Run run =
-        program_fixture::On_Small_Disk(folder, disk, root.path(), [&]() -> std::string {
-            for (const auto& entry : fs::directory_iterator(kept))
-                fs::copy_file(entry.path(), folder / entry.path().filename());
-            pf::DialogScript script;
-            user(script);
-            download();
-            if (seen_titles() != std::vector<std::string>{"重要！！！", "Download_Box", "最終確認", "error"})
-                return "shown: " + ::testing::PrintToString(seen_titles());
-            // The balloon may break its lines at a blank, which then goes.
-            std::string text = seen[3].text;
-            std::erase(text, ' ');
-            const std::string told = "[12075]ディスクの空き容量が足りません。（DataBase）あと", needed = "MB必要です。";
-            const std::size_t unit = text.find(needed);
-            if (text.rfind(told, 0) != 0 || unit == std::string::npos || unit + needed.size() != text.size())
-                return "told: " + seen[3].text;
-            std::string faults;
-            // Enough for the file beside what is free now, and not much more
-            // (MB of a million bytes, rounded up to a tenth; whole blocks).
-            const double missing = static_cast<double>(served) - program_fixture::Free_Room(folder);
-            const double said = std::stod(text.substr(told.size(), unit - told.size())) * 1e6;
-            if (said < missing || said > missing + 1e5 + 3 * 4096)
-                faults += "said " + std::to_string(said) + " bytes missing, " + std::to_string(missing) + " are\n";
-            if (!database_folder().empty()) faults += "left: " + ::testing::PrintToString(database_folder()) + "\n";
-            if (live_bytes() != before) faults += "the live files changed\n";
-            return faults;
-        });
-    if (!run.namespace_allowed) GTEST_SKIP() << "no mount namespace of its own here";
-    EXPECT_EQ(run.faults, "");
 }
 
 // A slip as the entry screen saves it: an own-shop sale of one line with

@@ -13,6 +13,9 @@ ftp_peer.py DIR ROOT [options]: serves ROOT to user "update" with password
     --keep NAME=BYTES    keeps only the first BYTES bytes of an upload named
                          NAME and still answers 226, as a server that took a
                          reset for the end of the file
+    --pause NAME=BYTES   stops sending the file NAME after BYTES bytes until
+                         the file DIR/resume exists, so that a test can act
+                         while the client is half-way through it
   It ends by itself after ten minutes.
 ftp_peer.py DIR ROOT --vsftpd: serves ROOT through vsftpd to anonymous users
 (read, and write in ROOT's folders; every other user is refused), one
@@ -165,6 +168,33 @@ class BreakingReader(io.RawIOBase):
         super().close()
 
 
+class PausingReader(io.RawIOBase):
+    """Reads a file, standing still after a limit until a file exists."""
+
+    def __init__(self, path, limit, resume):
+        super().__init__()
+        self._file = open(path, "rb")
+        self._left = limit
+        self._resume = resume
+        self.name = path
+
+    def readable(self):
+        return True
+
+    def readinto(self, buffer):
+        if self._left <= 0:
+            while not os.path.exists(self._resume):
+                time.sleep(0.05)
+            return self._file.readinto(buffer)
+        n = self._file.readinto(memoryview(buffer)[: self._left])
+        self._left -= n
+        return n
+
+    def close(self):
+        self._file.close()
+        super().close()
+
+
 class ForgetfulWriter(io.RawIOBase):
     """Writes a file up to a limit and drops the rest without a word."""
 
@@ -202,12 +232,15 @@ def pyftpdlib_server(folder, root, args):
     base = TLS_FTPHandler if tls else FTPHandler
     commands = option(args, "--commands")
     breaking, keeping = cuts_of(args, "--break"), cuts_of(args, "--keep")
+    pausing = cuts_of(args, "--pause")
 
     class Files(AbstractedFS):
         def open(self, filename, mode):
             name = os.path.basename(filename)
             if "r" in mode and name in breaking:
                 return BreakingReader(filename, breaking[name])
+            if "r" in mode and name in pausing:
+                return PausingReader(filename, pausing[name], os.path.join(folder, "resume"))
             if "w" in mode and name in keeping:
                 return ForgetfulWriter(filename, keeping[name])
             return super().open(filename, mode)

@@ -117,6 +117,9 @@ TEST_P(Ftp, GetAndPutAreByteExactAndAFailedGetLeavesTheLocalFileAlone) {
     client.set_mode(1);
     client.get("/Orvane.exe", dir / "got.exe");
     EXPECT_EQ(testsupport::read_file(dir / "got.exe"), bytes);
+    // The size told before a get, so that a caller can count the room it takes.
+    EXPECT_EQ(client.size("/Orvane.exe"), std::optional<std::uint64_t>(bytes.size()));
+    EXPECT_EQ(number_of([&] { client.size("/News/none.txt"); }), ftp_error::Remote_Refused);
 
     write(dir / "send.mdb", bytes);
     client.put("/News/送信 data.mdb", dir / "send.mdb");
