@@ -34,7 +34,7 @@ struct Block {
 };
 // The orderer's texts, as the delivery-address block shows them when the
 // recipient ordered.
-constexpr Party_Columns Orderer_As_Recipient{Orderer_Columns.address, Orderer_Columns.name, Recipient_Columns.called};
+constexpr Party_Columns kOrdererAsRecipient{Orderer_Columns.address, Orderer_Columns.name, Recipient_Columns.called};
 constexpr const char* kRecipientTitle = "[お届け先]";
 constexpr const char* kOrdererTitle = "[ご依頼主]";
 
@@ -110,7 +110,7 @@ void Slip_Orderer_Fill(const Sheet_Context& sheet) {
 std::string Slip_Parties_Check(const Slip_Record& slip) {
     // The texts of the blocks the layout rows print: a recipient who
     // ordered stands in the delivery-address block of every copy.
-    if (recipient_is_orderer(slip)) return Party_Check(slip, Orderer_As_Recipient, Colour_Recipient_Fields);
+    if (recipient_is_orderer(slip)) return Party_Check(slip, kOrdererAsRecipient, Colour_Recipient_Fields);
     auto printed = [](int Layout_Row::*block) {
         return std::any_of(Layout_Rows.begin(), Layout_Rows.end(),
                            [&](const Layout_Row& row) { return row.*block == 1; });
