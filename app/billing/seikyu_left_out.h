@@ -6,7 +6,8 @@
 // about there leaves that invoice out whole, named, and the run goes on
 // with the next: a value a field refuses, a list cell its rows reach that
 // the form lacks, a value of its own that cannot be read (a text that is
-// not UTF-8, a number beyond range). What the next invoice would meet as
+// not UTF-8, a number beyond range), an address or name too long to print
+// readably (Seikyu_Text_Too_Long). What the next invoice would meet as
 // well is no invoice's own and stops the run, told as it always was: a
 // database that cannot be read (another terminal's lock, a damaged or
 // missing file or table), a form without a name every invoice sets or

@@ -1,18 +1,28 @@
 #include "app/billing/seikyu_page_head.h"
 
+#include <tuple>
+#include <utility>
+
 #include "app/billing/seikyu_formats.h"
 #include "app/core/records/system_records.h"
+#include "app/core/reports/whole_print_lines.h"
 #include "app/core/values/date_routines.h"
-#include "app/core/values/text_routines.h"
 #include "app/core/values/value_routines.h"
 
 namespace orvane {
 
 namespace {
 
-constexpr int kLineBytes = 40;
-
 std::string trimmed(const Value& v) { return Value_Text(Null_Conv(v, std::string())); }
+
+// The text whole on the two lines of `field`; `what` names it when they
+// cannot show it readably.
+std::pair<std::string, std::string> two_lines(const std::string& text, const Shrink_Field& field, const char* what) {
+    const Readable_Lines lines =
+        Readable_Print_Lines(text, 2, Seikyu_Head_Line_Width, Shrink_Field_Most(field, Seikyu_Head_Line_Points));
+    if (!lines.readable) throw Seikyu_Text_Too_Long(what);
+    return {lines.lines[0], lines.lines[1]};
+}
 
 std::string amount_text(const Value& v, bool zero_shown) {
     const Currency amount = Amount_Of(v).value_or(0);
@@ -20,6 +30,9 @@ std::string amount_text(const Value& v, bool zero_shown) {
 }
 
 }  // namespace
+
+Seikyu_Text_Too_Long::Seikyu_Text_Too_Long(const char* what_is_long)
+    : std::runtime_error(Too_Long_To_Read_Reason(std::string("お客様の") + what_is_long, "請求書")) {}
 
 Seikyu_Head Seikyu_Head_Make(const Seikyu_Invoice& invoice, int page, const Seikyu_Head_Style& style) {
     Seikyu_Head h;
@@ -33,8 +46,8 @@ Seikyu_Head Seikyu_Head_Make(const Seikyu_Invoice& invoice, int page, const Seik
     // The honorific belongs to the name before it is split, so a long name
     // carries it onto the second line.
     const std::string name = Is_Blank(invoice.name) ? std::string() : trimmed(invoice.name) + " 様";
-    Text_Split2(name, h.name_1, h.name_2, kLineBytes);
-    Text_Split2(trimmed(invoice.address), h.address_1, h.address_2, kLineBytes);
+    std::tie(h.address_1, h.address_2) = two_lines(trimmed(invoice.address), Seikyu_Address_Line, "住所");
+    std::tie(h.name_1, h.name_2) = two_lines(name, Seikyu_Name_Line, "氏名");
     h.tscd = std::to_string(invoice.tscd);
     for (std::size_t i = 0; i < h.shop.size(); ++i)
         h.shop[i] = style.candidate_shop ? trimmed(invoice.logo[i + 1]) : System_Rec.Logo[i + 1];

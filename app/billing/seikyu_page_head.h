@@ -6,11 +6,31 @@
 // an invoice that does not carry its balance forward).
 
 #include <array>
+#include <stdexcept>
 #include <string>
 
 #include "app/billing/seikyu_print_sources.h"
+#include "app/core/reports/shrink_field.h"
 
 namespace orvane {
+
+// The customer's address and name stand on two lines each, which shrink to
+// fit and wrap inside their boxes (the same on the three forms): 40 bytes a
+// line while they hold it, as ever, a longer text shared out between them,
+// never printed below 6 points.
+inline constexpr int Seikyu_Head_Line_Width = 40;
+inline constexpr double Seikyu_Head_Line_Points = 6;
+inline constexpr Shrink_Field Seikyu_Address_Line{97, 5, true};
+inline constexpr Shrink_Field Seikyu_Name_Line{99, 6.5, true};
+
+// What Seikyu_Head_Make raises for an address or name its lines cannot
+// show at Seikyu_Head_Line_Points, before any page of the invoice is
+// output: the shop's words, 「お客様の住所が長すぎて請求書に読める大きさで
+// 印刷できません。」 (or 氏名).
+class Seikyu_Text_Too_Long : public std::runtime_error {
+public:
+    explicit Seikyu_Text_Too_Long(const char* what_is_long);
+};
 
 // Where the forms and the two kinds of print write the head differently.
 struct Seikyu_Head_Style {
@@ -35,6 +55,8 @@ inline constexpr const char* Seikyu_Shop_Names[7] = {"M_SHOP_1",  "M_SHOP_2",  "
 // What a total shows where its amount is not printed.
 inline constexpr const char* Seikyu_Hidden_Total = "******";
 
+// Raises Seikyu_Text_Too_Long for an address or name it cannot print
+// readably.
 Seikyu_Head Seikyu_Head_Make(const Seikyu_Invoice& invoice, int page, const Seikyu_Head_Style& style);
 
 }  // namespace orvane

@@ -2,10 +2,11 @@
 // one set of value rules (code, postal code, telephone, two address lines,
 // two name lines with the honorific) over either party's columns.
 
+#include <algorithm>
 #include <functional>
 
-#include "app/core/values/text_routines.h"
 #include "app/core/values/value_routines.h"
+#include "app/slip_print/party_lines.h"
 #include "app/slip_print/slip_layout.h"
 
 namespace orvane {
@@ -19,20 +20,23 @@ struct Party {
     const char* tel1;
     const char* tel2;
     const char* tel3;
-    const char* address;
-    const char* name;
+    const Party_Columns& texts;
 };
-constexpr Party kRecipient{"TDCD", "TDZIP", "TDTEL1", "TDTEL2", "TDTEL3", "TDADDR", "TDNAME"};
-constexpr Party kOrderer{"CNCD", "CNZIP", "CNTEL1", "CNTEL2", "CNTEL3", "CNADDR", "CNNAME"};
-
-constexpr int kLineWidth = 44;  // bytes of an address or name line
+constexpr Party kRecipient{"TDCD", "TDZIP", "TDTEL1", "TDTEL2", "TDTEL3", Recipient_Columns};
+constexpr Party kOrderer{"CNCD", "CNZIP", "CNTEL1", "CNTEL2", "CNTEL3", Orderer_Columns};
 
 // The block's objects: "TD" or "CN" followed by TITLE, CD, ZIP, TEL,
-// ADDR1, ADDR2, NAME1, NAME2.
+// ADDR1, ADDR2, NAME1, NAME2; the boxes of its address and name lines.
 struct Block {
     const char* objects;
     const char* title;  // nullptr: the title is not written
+    const Party_Fields& fields;
 };
+// The orderer's texts, as the delivery-address block shows them when the
+// recipient ordered.
+constexpr Party_Columns kOrdererAsRecipient{Orderer_Columns.address, Orderer_Columns.name, Recipient_Columns.called};
+constexpr const char* kRecipientTitle = "[お届け先]";
+constexpr const char* kOrdererTitle = "[ご依頼主]";
 
 std::string object(const Section& s, const Block& b, const char* what, int number = 0) {
     return Sheet_Context::Name(s, (std::string(b.objects) + what).c_str(), number);
@@ -44,10 +48,6 @@ std::string code_text(const Value& code) {
 }
 
 std::string prefixed(const char* prefix, const std::string& text) { return text.empty() ? text : prefix + text; }
-
-// The name with its honorific: the stored text as it stands (trailing
-// spaces stay before the honorific); nothing for a blank name.
-std::string name_text(const Value& name) { return Is_Blank(name) ? std::string() : Value_Text(name) + " 様"; }
 
 // An honorific pushed alone onto a line stands at its right end.
 std::int32_t name_alignment(const std::string& line) { return Trim_Text(line) == "様" ? folAlignRight : folAlignLeft; }
@@ -69,13 +69,14 @@ void fill(const Sheet_Context& sheet, const Party& party, const Block& block,
     const std::string tel = prefixed("TEL", Tel_Join(slip[party.tel1], slip[party.tel2], slip[party.tel3]));
     each([&](const Section& s) { form.Text(object(s, block, "TEL"), tel); });
 
-    std::string address[2];
-    Text_Split2(Text_Of(slip, party.address), address[0], address[1], kLineWidth);
+    // Whole on their lines, which shrink to fit (Slip_Parties_Check has
+    // told a text they cannot show readably before the run printed).
+    const Party_Lines lines = Party_Lines_Of(slip, party.texts, block.fields);
+    const std::vector<std::string>& address = lines.address.lines;
     for (int n = 1; n <= 2; ++n)
         each([&](const Section& s) { form.Text(object(s, block, "ADDR", n), address[n - 1]); });
 
-    std::string name[2];
-    Text_Split2(name_text(slip[party.name]), name[0], name[1], kLineWidth);
+    const std::vector<std::string>& name = lines.name.lines;
     for (int n = 1; n <= 2; ++n) {
         // Every section's alignment, shown or not, so that no sheet keeps
         // what an earlier one set.
@@ -91,18 +92,33 @@ bool recipient_is_orderer(const Slip_Record& slip) {
 }  // namespace
 
 bool Slip_Destination_Fill(const Sheet_Context& sheet) {
-    const Block block{"TD", "[お届け先]"};
     if (recipient_is_orderer(sheet.slip)) {
-        fill(sheet, kOrderer, Block{"TD", nullptr}, [&](const Section& s) { return sheet.Exists(s); });
+        fill(sheet, kOrderer, Block{"TD", nullptr, Colour_Recipient_Fields},
+             [&](const Section& s) { return sheet.Exists(s); });
         return true;
     }
-    fill(sheet, kRecipient, block, [&](const Section& s) { return sheet.Exists(s) && sheet.Row(s).TD == 1; });
+    fill(sheet, kRecipient, Block{"TD", kRecipientTitle, Colour_Recipient_Fields},
+         [&](const Section& s) { return sheet.Exists(s) && sheet.Row(s).TD == 1; });
     return false;
 }
 
 void Slip_Orderer_Fill(const Sheet_Context& sheet) {
-    fill(sheet, kOrderer, Block{"CN", "[ご依頼主]"},
+    fill(sheet, kOrderer, Block{"CN", kOrdererTitle, Colour_Orderer_Fields},
          [&](const Section& s) { return sheet.Exists(s) && sheet.Row(s).CN == 1; });
+}
+
+std::string Slip_Parties_Check(const Slip_Record& slip) {
+    // The texts of the blocks the layout rows print: a recipient who
+    // ordered stands in the delivery-address block of every copy.
+    if (recipient_is_orderer(slip)) return Party_Check(slip, kOrdererAsRecipient, Colour_Recipient_Fields);
+    auto printed = [](int Layout_Row::*block) {
+        return std::any_of(Layout_Rows.begin(), Layout_Rows.end(),
+                           [&](const Layout_Row& row) { return row.*block == 1; });
+    };
+    std::string told;
+    if (printed(&Layout_Row::TD)) told = Party_Check(slip, Recipient_Columns, Colour_Recipient_Fields);
+    if (told.empty() && printed(&Layout_Row::CN)) told = Party_Check(slip, Orderer_Columns, Colour_Orderer_Fields);
+    return told;
 }
 
 }  // namespace orvane

@@ -110,12 +110,22 @@ struct Sheet_Context {
 // the body opened is closed again.
 std::string Layout_Run(const char* place, const std::function<std::string(const std::vector<Slip_Record>&)>& body);
 
+// The first message `check` gives for one of `slips`, written to the
+// program's log under `place`, before the run prints a page; "" when it
+// gives none.
+std::string Slips_Check(const char* place, const std::vector<Slip_Record>& slips,
+                        const std::function<std::string(const Slip_Record&)>& check);
+
 // The block fills of one sheet, in the order the run calls them.
 void Slip_Color_Apply(const Sheet_Context& sheet);
 void Slip_Title_Fill(const Sheet_Context& sheet);
 // True when the recipient is the orderer (the orderer block is then skipped).
 bool Slip_Destination_Fill(const Sheet_Context& sheet);
 void Slip_Orderer_Fill(const Sheet_Context& sheet);
+// "" when every address and name that the blocks of Layout_Rows show of
+// `slip` stands on its lines at a size a shop reads; otherwise the message
+// that names the slip and the first that does not.
+std::string Slip_Parties_Check(const Slip_Record& slip);
 void Slip_Heading_Fill(const Sheet_Context& sheet);
 void Slip_Texts_Fill(const Sheet_Context& sheet);
 void Slip_Amounts_Fill(const Sheet_Context& sheet);

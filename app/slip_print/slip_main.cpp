@@ -120,11 +120,22 @@ std::string Layout_Run(const char* place, const std::function<std::string(const 
     return result;
 }
 
+std::string Slips_Check(const char* place, const std::vector<Slip_Record>& slips,
+                        const std::function<std::string(const Slip_Record&)>& check) {
+    for (const Slip_Record& slip : slips)
+        if (std::string told = check(slip); !told.empty()) {
+            platform::log::write("slip_print", std::string(place) + ": not printed: " + told);
+            return told;
+        }
+    return {};
+}
+
 std::string Print_Slip_Main() {
     return Layout_Run("Print_Slip_Main", [](const std::vector<Slip_Record>& slips) -> std::string {
         const int mode = System_Rec.NOHINSHO;
         Layout_Rows.clear();
         if (!(mode != 0 ? pattern_rows(slips.front()) : pre_printed_rows())) return Slip_No_Layout_Text;
+        if (std::string told = Slips_Check("Print_Slip_Main", slips, Slip_Parties_Check); !told.empty()) return told;
         return print_sheets(Slip_Form_Open(Slip_Form_File(mode)), slips, mode);
     });
 }

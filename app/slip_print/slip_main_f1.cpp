@@ -7,8 +7,8 @@
 #include "app/core/reports/report_draw.h"
 #include "app/core/reports/report_error_text.h"
 #include "app/core/values/date_routines.h"
-#include "app/core/values/text_routines.h"
 #include "app/core/values/value_routines.h"
+#include "app/slip_print/party_lines.h"
 #include "app/slip_print/slip_layout.h"
 #include "app/slip_print/slip_main.h"
 #include "app/slip_print/slip_queries.h"
@@ -17,21 +17,27 @@ namespace orvane {
 
 namespace {
 
-constexpr int kLineWidth = 44;
-
 std::string telephone(const Slip_Record& slip, const char* tel1, const char* tel2, const char* tel3) {
     const std::string t = Tel_Join(slip[tel1], slip[tel2], slip[tel3]);
     return t.empty() ? t : "TEL " + t;
 }
 
-void two_lines(const Slip_Form& form, const std::string& base, const std::string& text) {
-    std::string line1, line2;
-    Text_Split2(text, line1, line2, kLineWidth);
-    form.Text(base + "1", line1);
-    form.Text(base + "2", line2);
+// The party's address and name whole on their two lines each, which
+// shrink to fit (parties_check has told what they cannot show readably).
+void party_fill(const Slip_Form& form, const Slip_Record& slip, const Party_Columns& party, const char* objects,
+                const Party_Fields& fields) {
+    const Party_Lines lines = Party_Lines_Of(slip, party, fields);
+    for (int n = 1; n <= 2; ++n) {
+        const std::string number = std::to_string(n);
+        form.Text(objects + std::string("ADDR") + number, lines.address.lines[n - 1]);
+        form.Text(objects + std::string("NAME") + number, lines.name.lines[n - 1]);
+    }
 }
 
-std::string name_text(const Value& name) { return Is_Blank(name) ? std::string() : Value_Text(name) + " 様"; }
+std::string parties_check(const Slip_Record& slip) {
+    std::string told = Party_Check(slip, Recipient_Columns, F1_Recipient_Fields);
+    return told.empty() ? Party_Check(slip, Orderer_Columns, F1_Orderer_Fields) : told;
+}
 
 std::string delivery_date(const Slip_Record& slip) {
     const Date d = Date_Of(slip, "HTDATE").value_or(Today());
@@ -41,11 +47,9 @@ std::string delivery_date(const Slip_Record& slip) {
 
 void page_fill(const Slip_Form& form, const Slip_Record& slip, int page) {
     form.Text("TDTEL", telephone(slip, "TDTEL1", "TDTEL2", "TDTEL3"));
-    two_lines(form, "TDADDR", Text_Of(slip, "TDADDR"));
-    two_lines(form, "TDNAME", name_text(slip["TDNAME"]));
+    party_fill(form, slip, Recipient_Columns, "TD", F1_Recipient_Fields);
     form.Text("CNTEL", telephone(slip, "CNTEL1", "CNTEL2", "CNTEL3"));
-    two_lines(form, "CNADDR", Text_Of(slip, "CNADDR"));
-    two_lines(form, "CNNAME", name_text(slip["CNNAME"]));
+    party_fill(form, slip, Orderer_Columns, "CN", F1_Orderer_Fields);
     form.Text("HTDATE", delivery_date(slip));
     form.Text("DNO", "No." + Value_Text(Null_Conv(slip["DNO"], std::int64_t{0})));
     form.Text("PAGE", std::to_string(page) + " 頁");
@@ -86,6 +90,7 @@ std::string print_pages(const Slip_Form& form, const std::vector<Slip_Record>& s
 
 std::string Print_Slip_Main_F1() {
     return Layout_Run("Print_Slip_Main_F1", [](const std::vector<Slip_Record>& slips) {
+        if (std::string told = Slips_Check("Print_Slip_Main_F1", slips, parties_check); !told.empty()) return told;
         return print_pages(Slip_Form_Open("F1Nohinsho.FVF"), slips);
     });
 }

@@ -14,6 +14,18 @@ def u(mm):
     return str(round(mm * UNITS_PER_MM))
 
 
+def shrink_most(width_mm, height_mm, pt, wraps):
+    """The most code-page-932 bytes a field that shrinks to fit shows whole
+    at `pt` points, as the program reckons it (app/core/reports/
+    shrink_field.h): one line of half-width characters across the box, or,
+    when the field wraps, as many lines as the box is high, each a byte
+    short for a double-byte character that does not fit at its end."""
+    font = round(pt * 20000)
+    per_line = int(u(width_mm)) * 2 // font
+    lines = max(1, (int(u(height_mm)) + 1) // font) if wraps else 1
+    return per_line if lines == 1 else lines * (per_line - 1)
+
+
 class Form:
     def __init__(self, name, contents, width_mm=210, length_mm=297, paper_size=9, margin_mm=5, kinsoku=""):
         """`kinsoku`: the characters that may not begin a line of a field

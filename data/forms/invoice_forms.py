@@ -27,7 +27,7 @@ recipient texts may wrap onto more lines inside their box.
 """
 from xml.sax.saxutils import quoteattr
 
-from form_xml import Form, u
+from form_xml import Form, shrink_most, u
 
 
 MINCHO, GOTHIC = 0, 1
@@ -36,15 +36,17 @@ MIDDLE = 2
 HEADING_FILL = 0xE8E8E8
 
 # Mask widths in bytes: the invoice number and page, the closing date
-# "( 2004年05月31日締切 )" (22 bytes), a postal code behind its mark, a line
-# of a name or address (40 bytes, or up to a line break of a name of 120
-# full-width characters, with the honorific), a shop line (60 full-width
-# characters), an amount, a list text (a recipient of 120 full-width
-# characters with " 様") and a unit name (50 full-width characters, the
-# longest the code master takes). The totals are sums, so an amount is as
-# wide as the lowest sum of whole yen: "(-9,223,372,036,854,775,808)" with
-# the parentheses of a goods line.
-W_NUMBER, W_PAGE, W_DATE, W_POST, W_LINE, W_SHOP, W_AMOUNT, W_TEXT, W_UNIT = 16, 12, 30, 24, 244, 120, 28, 244, 100
+# "( 2004年05月31日締切 )" (22 bytes), a postal code behind its mark, a shop
+# line (60 full-width characters), an amount, a list text (a recipient of
+# 120 full-width characters with " 様") and a unit name (50 full-width
+# characters, the longest the code master takes). The totals are sums, so an
+# amount is as wide as the lowest sum of whole yen:
+# "(-9,223,372,036,854,775,808)" with the parentheses of a goods line.
+W_NUMBER, W_PAGE, W_DATE, W_POST, W_SHOP, W_AMOUNT, W_TEXT, W_UNIT = 16, 12, 30, 24, 120, 28, 244, 100
+# The program shares the customer's address and name over the two lines of
+# each and refuses a text they do not show at this size: a line's mask keeps
+# all that its box shows there.
+HEAD_LINE_POINTS = 6
 # Texts that may take more than one line of their cell.
 WRAPPED = (W_TEXT, W_UNIT)
 
@@ -142,6 +144,12 @@ TOTALS = [("前回御請求額", "M_ZENKAI"), ("御入金額", "M_NYUKIN"), ("�
           ("御買上額", "M_OKAIAGE"), ("(内消費税)", "M_SYOUHIZEI"), ("今回御請求額", "M_KONKAI")]
 
 
+def head_line(form, name, x, y, x2, y2, pt, **kw):
+    """An address or name line of the head: it wraps inside its box, and its
+    mask keeps all that the box shows at HEAD_LINE_POINTS."""
+    field(form, name, x, y, x2, y2, pt, shrink_most(x2 - x, y2 - y, HEAD_LINE_POINTS, True), wraps=True, **kw)
+
+
 def invoice_head(F, p, left, right, top, title, shop=True, title_pt=18):
     """The head of one invoice between `left` and `right` from `top`, its
     objects named with prefix `p` ("M_" or "S_")."""
@@ -156,10 +164,10 @@ def invoice_head(F, p, left, right, top, title, shop=True, title_pt=18):
     # The customer on the left, where a window envelope shows it.
     y = top + 17
     field(F, p + "POST", left + 3, y, left + 75, y + 5, 10, W_POST)
-    field(F, p + "ADDRESS_1", left + 3, y + 5, left + 100, y + 10, 10, W_LINE, wraps=True)
-    field(F, p + "ADDRESS_2", left + 3, y + 10, left + 100, y + 15, 10, W_LINE, wraps=True)
-    field(F, p + "NAME_1", left + 6, y + 16.5, left + 105, y + 23, 13, W_LINE, wraps=True, font=MINCHO)
-    field(F, p + "NAME_2", left + 6, y + 23, left + 105, y + 29.5, 13, W_LINE, wraps=True, font=MINCHO)
+    head_line(F, p + "ADDRESS_1", left + 3, y + 5, left + 100, y + 10, 10)
+    head_line(F, p + "ADDRESS_2", left + 3, y + 10, left + 100, y + 15, 10)
+    head_line(F, p + "NAME_1", left + 6, y + 16.5, left + 105, y + 23, 13, font=MINCHO)
+    head_line(F, p + "NAME_2", left + 6, y + 23, left + 105, y + 29.5, 13, font=MINCHO)
     line(F, p + "宛名下線", left + 3, y + 30, left + 105, y + 30, 0.2)
     label(F, p + "コード_L", left + 3, y + 31, left + 28, y + 35.5, 8, "お客様コード")
     field(F, p + "TSCD", left + 28, y + 31, left + 60, y + 35.5, 9, W_NUMBER)

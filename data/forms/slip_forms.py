@@ -16,7 +16,7 @@ commas, so that an empty field and a zero print nothing.
 """
 from xml.sax.saxutils import quoteattr
 
-from form_xml import Form, u
+from form_xml import Form, shrink_most, u
 
 
 GOTHIC, MINCHO = 1, 0
@@ -46,6 +46,13 @@ def label(form, name, x, y, x2, y2, pt, text, **kw):
     a = text_attributes(x, y, x2, y2, pt, **kw)
     a["Text"] = text
     form.add("FvText", name, a)
+
+
+def party_line(form, name, x, y, x2, y2, pt):
+    """An address or name line of a block: it shrinks until its text fits
+    on as many lines as its box holds, and its mask keeps all that the box
+    shows at PARTY_POINTS."""
+    field(form, name, x, y, x2, y2, pt, shrink_most(x2 - x, y2 - y, PARTY_POINTS, True), lines=True)
 
 
 def field(form, name, x, y, x2, y2, pt, width, amount=False, frame=False, fill=None, wrap=False, pitch=None,
@@ -150,9 +157,10 @@ FULL_WIDTH_TITLE = 0x808080  # the design colours; every print sets its own
 # The longest texts the slip screen and the masters take, in characters:
 # one full-width character is two bytes of a mask.
 GOODS_NAME, DELIVERY_TIME, MASTER_NAME, SHOP_LINE, NOTE = 40, 13, 50, 60, 100
-# An address or name line: up to 44 bytes, or all that stands before a line
-# break of the slip screen's 120 characters, with the honorific of a name.
-PARTY_LINE = 244
+# The smallest size the program prints an address or name line at: it
+# shares a text over the two lines of its block and refuses one they do not
+# hold at this size.
+PARTY_POINTS = 5
 # The characters no line of a wrapped fixed sentence may start with.
 KINSOKU = "、。，．・：；？！）」』】〕］｝〉》ー～々ゝゞヽヾぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ!),.:;?]}｡｣､･ｰﾞﾟ"
 
@@ -187,19 +195,19 @@ def colour_section(form, p, top, blank_paper):
     field(F, p + "TDCD", 29, y(17.5), 46, y(22.5), 9, 12)
     field(F, p + "TDZIP", 47, y(17.5), 68, y(22.5), 9, 12)
     field(F, p + "TDTEL", 69, y(17.5), 120, y(22.5), 9, 30)
-    field(F, p + "TDADDR1", 10, y(22.5), 122, y(26.5), 9, PARTY_LINE, lines=True)
-    field(F, p + "TDADDR2", 10, y(26.5), 122, y(30.5), 9, PARTY_LINE, lines=True)
-    field(F, p + "TDNAME1", 10, y(30.5), 120, y(35.5), 11, PARTY_LINE, lines=True)
-    field(F, p + "TDNAME2", 10, y(35.5), 120, y(40.5), 11, PARTY_LINE, lines=True)
+    party_line(F, p + "TDADDR1", 10, y(22.5), 122, y(26.5), 9)
+    party_line(F, p + "TDADDR2", 10, y(26.5), 122, y(30.5), 9)
+    party_line(F, p + "TDNAME1", 10, y(30.5), 120, y(35.5), 11)
+    party_line(F, p + "TDNAME2", 10, y(35.5), 120, y(40.5), 11)
     # Orderer block.
     field(F, p + "CNTITLE", 8, y(41), 27, y(45), 8, 10, bold=True)
     field(F, p + "CNCD", 27, y(41), 42, y(45), 8, 12)
     field(F, p + "CNZIP", 43, y(41), 62, y(45), 8, 12)
     field(F, p + "CNTEL", 63, y(41), 110, y(45), 8, 30)
-    field(F, p + "CNADDR1", 10, y(45), 122, y(48.5), 8, PARTY_LINE, lines=True)
-    field(F, p + "CNADDR2", 10, y(48.5), 122, y(52), 8, PARTY_LINE, lines=True)
-    field(F, p + "CNNAME1", 10, y(52), 120, y(56), 9, PARTY_LINE, lines=True)
-    field(F, p + "CNNAME2", 10, y(56), 120, y(60), 9, PARTY_LINE, lines=True)
+    party_line(F, p + "CNADDR1", 10, y(45), 122, y(48.5), 8)
+    party_line(F, p + "CNADDR2", 10, y(48.5), 122, y(52), 8)
+    party_line(F, p + "CNNAME1", 10, y(52), 120, y(56), 9)
+    party_line(F, p + "CNNAME2", 10, y(56), 120, y(60), 9)
     # Shop lines (all but the work order).
     field(F, p + "LOGO1", 124, y(17.5), 202, y(22.5), 11, 2 * SHOP_LINE, bold=True)
     for i, (t, b) in enumerate([(22.5, 26.5), (26.5, 30.5), (30.5, 34.5)], start=2):
@@ -286,16 +294,16 @@ def f1_form():
     field(F, "YOTO", 150, 17, F1_RIGHT, 22, 9, 2 * MASTER_NAME)
     label(F, "お届け先_L", 8, 16, 30, 21, 9, "[お届け先]", bold=True)
     field(F, "TDTEL", 32, 16, 100, 21, 9, 30)
-    field(F, "TDADDR1", 10, 21, 118, 25.5, 9, PARTY_LINE, lines=True)
-    field(F, "TDADDR2", 10, 25.5, 118, 30, 9, PARTY_LINE, lines=True)
-    field(F, "TDNAME1", 10, 30, 118, 36, 11, PARTY_LINE, lines=True)
-    field(F, "TDNAME2", 10, 36, 118, 42, 11, PARTY_LINE, lines=True)
+    party_line(F, "TDADDR1", 10, 21, 118, 25.5, 9)
+    party_line(F, "TDADDR2", 10, 25.5, 118, 30, 9)
+    party_line(F, "TDNAME1", 10, 30, 118, 36, 11)
+    party_line(F, "TDNAME2", 10, 36, 118, 42, 11)
     label(F, "ご依頼主_L", 8, 43, 30, 47, 8, "[ご依頼主]", bold=True)
     field(F, "CNTEL", 32, 43, 100, 47, 8, 30)
-    field(F, "CNADDR1", 10, 47, 118, 50.5, 8, PARTY_LINE, lines=True)
-    field(F, "CNADDR2", 10, 50.5, 118, 54, 8, PARTY_LINE, lines=True)
-    field(F, "CNNAME1", 10, 54, 118, 58, 9, PARTY_LINE, lines=True)
-    field(F, "CNNAME2", 10, 58, 118, 62, 9, PARTY_LINE, lines=True)
+    party_line(F, "CNADDR1", 10, 47, 118, 50.5, 8)
+    party_line(F, "CNADDR2", 10, 50.5, 118, 54, 8)
+    party_line(F, "CNNAME1", 10, 54, 118, 58, 9)
+    party_line(F, "CNNAME2", 10, 58, 118, 62, 9)
     field(F, "LOGO1", 130, 24, F1_RIGHT, 29, 11, 2 * SHOP_LINE, bold=True)
     for i, (t, b) in enumerate([(29, 33), (33, 37), (37, 41), (41, 44.5), (44.5, 48), (48, 51.5)], start=2):
         field(F, f"LOGO{i}", 130, t, F1_RIGHT, b, 8 if i < 5 else 7.5, 2 * SHOP_LINE)

@@ -148,12 +148,20 @@ TEST_F(Failures_Test, AnInvoiceAFieldRefusesIsLeftOutWholeAndNamedWhileTheOthers
               "(Text)直してから請求書を再発行して下さい。");
 }
 
+// `count` times `kanji`.
+std::string times(const char* kanji, int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += kanji;
+    return text;
+}
+
 // Any failure of one invoice's own leaves out that invoice, whole, named
 // with its customer and what failed; the run's other invoices print: a
 // slip whose recipient an older conversion left in bytes that are not
 // UTF-8, a slip number beyond range, a list cell the invoice's rows reach
 // that the form's list lacks (beyond its rows, or within them where a
-// damaged file stores no cell).
+// damaged file stores no cell), an address or name longer than the head's
+// two lines show at 6 points (more than the customer screen takes).
 TEST_F(Failures_Test, AnInvoiceThatFailsOnItsOwnIsLeftOutWholeAndNamedWhileTheOthersPrint) {
     struct Case {
         const char* what;
@@ -191,6 +199,12 @@ TEST_F(Failures_Test, AnInvoiceThatFailsOnItsOwnIsLeftOutWholeAndNamedWhileTheOt
              });
          },
          "2 二番商店：項目「List1 2,20」ｲﾝﾃﾞｯｸｽが有効範囲にありません。(List1 2,20)"},
+        {"an address of 181 characters",
+         [this] { temp("UPDATE W_SEIKYU SET TSADDR = '" + times("丁", 181) + "' WHERE TSCD = 2;"); },
+         "2 二番商店：お客様の住所が長すぎて請求書に読める大きさで印刷できません。"},
+        {"a name of 276 characters",
+         [this] { temp("UPDATE W_SEIKYU SET TSNAME = '二番" + times("店", 274) + "' WHERE TSCD = 2;"); },
+         "2 二番" + times("店", 274) + "：お客様の氏名が長すぎて請求書に読める大きさで印刷できません。"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -276,6 +290,21 @@ TEST_F(Failures_Test, AnotherTerminalsLockStopsTheRunAndNamesNoInvoice) {
         EXPECT_EQ(log.find("was not printed"), std::string::npos) << log;
         fs::remove(dir / "Orvane.log");
     }
+}
+
+// A stored invoice whose address its head cannot show at 6 points is told
+// on its reissue before a page is output, and the document is abandoned.
+TEST_F(Failures_Test, AReissueWithAnAddressTooLongToReadIsToldAndNothingPrinted) {
+    Invoice v;
+    v.address = times("丁", 181);
+    Store_Invoice(v);
+    Seikyu_View_Sno = v.sno;
+    Seikyu_Print_Result result;
+    const auto [told, open] = Run_And_Tell(result, Seikyu_Reissue_Standard);
+    EXPECT_EQ(result.outcome, Seikyu_Print_Result::Failed);
+    EXPECT_EQ(told, "お客様の住所が長すぎて請求書に読める大きさで印刷できません。");
+    EXPECT_FALSE(open);
+    EXPECT_FALSE(fs::exists(Document()));
 }
 
 TEST_F(Failures_Test, AFailedPageLeavesTheDocumentToItsCaller) {

@@ -10,7 +10,9 @@
 #include <QString>
 
 #include <cctype>
+#include <map>
 #include <regex>
+#include <sstream>
 
 #include "app/billing/seikyu_print.h"
 #include "app/billing/tests/print_fixture.h"
@@ -219,6 +221,40 @@ for request in sys.stdin.read().splitlines():
     return r.exit_code == 0 ? r.out : "the check failed (exit " + std::to_string(r.exit_code) + ")";
 }
 
+// The smallest font size, in points, of the characters that page `page`
+// of `pdf` shows inside the box of each field of `names` on the written
+// page `form`, read with PyMuPDF; 0 for a box that shows none.
+std::map<std::string, double> smallest_in(const fs::path& pdf, int page, const Page& form,
+                                          const std::vector<std::string>& names) {
+    std::string boxes;
+    const double pt = 1.0 / 20000;  // form units are 1/1440000 inch
+    for (const std::string& name : names) {
+        const fv::FvObject* field = form.Find(name);
+        if (field == nullptr) return {};
+        fv::Rect r = field->GetRect(false);
+        r.Normalize();
+        boxes += name + " " + std::to_string(r.left * pt) + " " + std::to_string(r.top * pt) + " " +
+                 std::to_string(r.right * pt) + " " + std::to_string(r.bottom * pt) + "\n";
+    }
+    const char* script = R"(
+import sys, fitz
+document = fitz.open(sys.argv[1])
+page = document[int(sys.argv[2])]
+chars = [(fitz.Rect(c["bbox"]), s["size"]) for b in page.get_text("rawdict")["blocks"] for l in b.get("lines", [])
+         for s in l["spans"] for c in s["chars"] if c["c"].strip()]
+for request in sys.stdin.read().splitlines():
+    name, *edges = request.split()
+    box = fitz.Rect(*map(float, edges))
+    sizes = [size for r, size in chars if box.contains(fitz.Point((r.x0 + r.x1) / 2, (r.y0 + r.y1) / 2))]
+    print(name, min(sizes, default=0))
+)";
+    std::map<std::string, double> smallest;
+    std::istringstream lines(testsupport::run_python(script, {pdf.string(), std::to_string(page)}, boxes).out);
+    std::string name;
+    for (double size; lines >> name >> size;) smallest[name] = size;
+    return smallest;
+}
+
 // Each form a test of its own: each prints its run and its reissue
 // through the spooler, which other work on the machine may keep busy.
 // Named in a test's parameter by its test's name.
@@ -231,7 +267,9 @@ INSTANTIATE_TEST_SUITE_P(EachForm, Printed_Longest, ::testing::ValuesIn(kForms),
 
 // The shop's seven lines of 60 characters (the settings screen's longest,
 // one all full-width, the others ending in a telephone number), a customer
-// name and address of two full lines, slips to a recipient of 120
+// name and address of the customer screen's 120 full-width characters
+// without a line break (a room number at the end of the address), each
+// whole on its two lines at 6 points or more, slips to a recipient of 120
 // full-width characters, goods names of 40 (the slip screen's longest), a
 // unit name of 50 (the code master's longest), every amount and number at
 // the edge of its range, and totals beyond it: the balance carried forward
@@ -246,6 +284,7 @@ TEST_P(Printed_Longest, PrintsTheLongestValuesWhole) {
     const std::string recipient = repeated("株式会社山田商事総務部御中", 120);
     const std::string goods = repeated("胡蝶蘭特大鉢植え五本立て", 40);
     const std::string unit = repeated("単位ケース入り大箱", 50);
+    const std::string room = "四十二階四二〇一号室";
     data("INSERT OR REPLACE INTO M_TANI (TANI, TANINM) VALUES (7, '" + unit + "');");
     const Printed_Form& f = GetParam();
     for (const bool run : {true, false}) {
@@ -256,8 +295,8 @@ TEST_P(Printed_Longest, PrintsTheLongestValuesWhole) {
         Invoice v;
         v.tscd = 2147483;  // slip numbers of ten digits: 2147483001 ...
         v.sno = 2147483647;
-        v.name = repeated("花山商店", 20);
-        v.address = repeated("東京都千代田区丸の内", 40);
+        v.name = repeated("花山商店", 120);
+        v.address = repeated("東京都千代田区丸の内", 110) + room;
         v.zenzan = -999999999999, v.nyukin = 999999999999, v.kaiage = 2147483647, v.tax = 2147483647;
         v.total = -9223372036854775807;
         v.slips = f.slips;
@@ -266,9 +305,9 @@ TEST_P(Printed_Longest, PrintsTheLongestValuesWhole) {
         // The shop's lines come from the settings on a run's print.
         System_Rec.Logo[1] = shop_all_wide;
         for (std::size_t i = 2; i <= 7; ++i) System_Rec.Logo[i] = shop_line;
-        temp("UPDATE W_SEIKYU SET LOGO1 = '" + shop_all_wide + "', LOGO2 = '" + shop_line + "', LOGO3 = '" +
-             shop_line + "', LOGO4 = '" + shop_line + "', LOGO5 = '" + shop_line + "', LOGO6 = '" + shop_line +
-             "', LOGO7 = '" + shop_line +
+        temp("UPDATE W_SEIKYU SET LOGO1 = '" + shop_all_wide + "', LOGO2 = '" + shop_line + "', LOGO3 = '" + shop_line +
+             "', LOGO4 = '" + shop_line + "', LOGO5 = '" + shop_line + "', LOGO6 = '" + shop_line + "', LOGO7 = '" +
+             shop_line +
              "';"
              "UPDATE W_SEIKYUS SET KIN = -2147483647, TAX = -2147483647, HINMEI = '" +
              goods + "', TDNAME = '" + recipient + "';");
@@ -279,8 +318,7 @@ TEST_P(Printed_Longest, PrintsTheLongestValuesWhole) {
         Print(run ? f.run : f.reissue, f.preset);
         ASSERT_TRUE(testsupport::wait_for([&] { return testsupport::print_job_finished(last_job_); }));
         const fs::path document = dir.path() / ("handed-" + std::to_string(last_job_) + ".pdf");
-        ASSERT_TRUE(fv::testing::SaveHandedPdf(last_job_, document))
-            << "the spooler kept no document of " << last_job_;
+        ASSERT_TRUE(fv::testing::SaveHandedPdf(last_job_, document)) << "the spooler kept no document of " << last_job_;
 
         const std::string laid_out =
             testsupport::run({"pdftotext", "-layout", "-f", "1", "-l", "1", document.string(), "-"}).out;
@@ -289,7 +327,7 @@ TEST_P(Printed_Longest, PrintsTheLongestValuesWhole) {
               "999,999,999,999", "-1,999,999,999,998", "-9,223,372,036,854,775,807"})
             EXPECT_TRUE(whole(laid_out, number)) << number << "\n" << laid_out;
         const std::string drawn = drawn_text(document, 0);
-        for (const std::string& text : {shop_all_wide, shop_line, goods})
+        for (const std::string& text : {shop_all_wide, shop_line, goods, v.address, v.name + "様"})
             EXPECT_NE(drawn.find(text), std::string::npos) << text << "\n" << drawn;
         // The standard form shows no goods lines; the F1 run print gives a
         // slip's goods on its line, the others the recipient.
@@ -300,10 +338,16 @@ TEST_P(Printed_Longest, PrintsTheLongestValuesWhole) {
             EXPECT_NE(drawn.find(recipient + "様"), std::string::npos) << drawn;
         }
         EXPECT_EQ(fv::testing::TextLayoutFaults(document, 0), "");
+        const std::vector<Page> pages = Read();
+        ASSERT_FALSE(pages.empty());
         if (std::string(f.picture) != "請求書") {
-            const std::vector<Page> pages = Read();
-            ASSERT_FALSE(pages.empty());
             EXPECT_EQ(cut_in_cells(document, 0, pages[0], "List1"), "");
+        }
+        const std::vector<std::string> head = {"M_ADDRESS_1", "M_ADDRESS_2", "M_NAME_1", "M_NAME_2"};
+        const std::map<std::string, double> smallest = smallest_in(document, 0, pages[0], head);
+        for (const std::string& name : head) {
+            ASSERT_TRUE(smallest.count(name)) << name;
+            EXPECT_GE(smallest.at(name), 5.95) << name;
         }
         const fs::path png = fs::path(ORVANE_BIN_DIR).parent_path() / "test-output" / "boundary" /
                              (std::string(f.picture) + (run ? "" : "-reissue") + ".png");

@@ -12,13 +12,13 @@ std::array<std::string, 6> Label_Field_Names(int position) {
 
 namespace {
 
-Readable_Lines label_address_lines(const Label_Texts& label) {
-    return Readable_Print_Lines(label.jyusho, 2, Label_Line_Width, Label_Line_Most);
+Readable_Lines label_lines(const std::string& text, const Shrink_Field& field) {
+    return Readable_Print_Lines(text, 2, Label_Line_Width, Shrink_Field_Most(field, Label_Line_Points));
 }
 
-Readable_Lines label_name_lines(const Label_Texts& label) {
-    return Readable_Print_Lines(label.simei + " 様", 2, Label_Line_Width, Label_Line_Most);
-}
+Readable_Lines label_address_lines(const Label_Texts& label) { return label_lines(label.jyusho, Label_Address_Line); }
+
+Readable_Lines label_name_lines(const Label_Texts& label) { return label_lines(label.simei + " 様", Label_Name_Line); }
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/core/records/print_records.h"
+#include "app/core/reports/shrink_field.h"
 
 namespace orvane {
 
@@ -18,11 +19,14 @@ inline constexpr const char* Label_Sheet_Form = "LabelSheet.fvf";
 inline constexpr int Label_Sheet_Labels = 12;
 // The width in bytes of one address or name line at the design size.
 inline constexpr int Label_Line_Width = 36;
-// The most bytes an address or name line shows whole at the smallest size
-// a shop reads (6 points): both are 74 mm wide. An address or name of the
-// customer and slip screens (120 characters) may need up to 121 bytes a
-// line, and 122 with the name's " 様": such a text is told, not printed.
-inline constexpr int Label_Line_Most = 69;
+// The smallest size a shop reads an address or name line at.
+inline constexpr double Label_Line_Points = 6;
+// The boxes of an address line and a name line, which wrap inside them: at
+// 6 points each holds two lines of 68 bytes, so an address or name of the
+// customer and slip screens (120 characters, up to 121 bytes a line, 122
+// with the name's " 様") stands whole on its two lines.
+inline constexpr Shrink_Field Label_Address_Line{74, 5, true};
+inline constexpr Shrink_Field Label_Name_Line{74, 6, true};
 
 // What one label shows: code and postal code as they are printed, the
 // address and the name as one text each.
@@ -39,16 +43,17 @@ std::array<std::string, 6> Label_Field_Names(int position);
 
 // What of the label would print below a size a shop reads, named as the
 // shop's messages name it: "住所" when the address does not stand whole
-// on its two lines at Label_Line_Most bytes a line, else "氏名" when the
-// name with its " 様" does not; empty when both do.
+// on its two lines at Label_Line_Points, else "氏名" when the name with its
+// " 様" does not; empty when both do.
 std::string Label_Unreadable(const Label_Texts& label);
 
 // Fills label `position` of the opened form: the code and postal code as
 // given, the whole address on the two address lines and the whole name
 // followed by " 様" on the two name lines, which shrink their font to fit
-// (Readable_Print_Lines at Label_Line_Width bytes: the shop's line break
-// gives way, and then goes, where it would leave a line longer than
-// Label_Line_Most). The other labels are not touched. A form without one
+// and wrap inside their boxes (Readable_Print_Lines at Label_Line_Width
+// bytes: the shop's line break gives way, and then goes, where it would
+// leave a line longer than its box shows at Label_Line_Points). The other
+// labels are not touched. A form without one
 // of the names raises the objects collection's error.
 void Label_Fill(const Object_Ref& form, int position, const Label_Texts& label);
 

@@ -46,13 +46,17 @@ TEST(LabelSheetForm, HoldsTheSixFieldsOfEveryLabelWithMasksForTheirTexts) {
         masked.insert(name);
         // Byte widths: code 10, postal code with its mark 20; an address or
         // name line keeps what it can show at the smallest size a shop
-        // reads, on one line that shrinks its font to the box.
+        // reads, on the lines of its box, where it shrinks its font.
         const bool address = name.rfind("JYUSHO", 0) == 0, person = name.rfind("SIMEI", 0) == 0;
-        const std::size_t needed = name.rfind("CD", 0) == 0 ? 10 : name.rfind("YUBIN", 0) == 0 ? 20 : Label_Line_Most;
+        const int line = Shrink_Field_Most(address ? Label_Address_Line : Label_Name_Line, Label_Line_Points);
+        const std::size_t needed = name.rfind("CD", 0) == 0      ? 10
+                                   : name.rfind("YUBIN", 0) == 0 ? 20
+                                                                 : static_cast<std::size_t>(line);
         EXPECT_GE(mask.size(), needed) << name;
         if (address || person) {
             EXPECT_NE(whole.find(R"(ShrinkToFit="1")"), std::string::npos) << name;
-            EXPECT_NE(whole.find(R"(AutoLineFeed="0")"), std::string::npos) << name;
+            // It wraps: the dump leaves the default out.
+            EXPECT_EQ(whole.find(R"(AutoLineFeed="0")"), std::string::npos) << name;
         }
     }
     EXPECT_EQ(masked.size(), static_cast<std::size_t>(Label_Sheet_Labels * 6)) << "every field has a mask";

@@ -42,7 +42,9 @@ std::string LeftB_Text(std::string_view text, std::int64_t max_bytes);
 // double-byte character; what lies beyond the second line is dropped. The
 // lines are those of the text as it prints (platform/text/cp932_print.h),
 // so that no cut falls inside a character the print composes or stands in
-// for.
+// for. It drops text: the forms print a name or address whole over their
+// lines with Readable_Print_Lines (app/core/reports/whole_print_lines.h),
+// which splits as this does where the lines hold the text.
 void Text_Split2(std::string_view text, std::string& first_line, std::string& second_line, int width);
 
 // "" when blank; otherwise the trimmed text with every line break and

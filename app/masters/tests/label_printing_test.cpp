@@ -449,12 +449,13 @@ TEST_F(LabelPrintingTest, APostalCodesNonBreakingHyphenPrintsAsTheHyphenMinus) {
     detail->unload();
 }
 
-// Whole addresses and names on the labels' lines, which shrink to fit, at
-// 6 points or more, or told before anything is printed. On the single
-// label: the longest address and name a label shows at 6 points (137 and
-// 134 bytes: 73 and 67 characters), a name with the shop's line break, a
-// name whose break gives way, a name at the limit with a break it would
-// not have room for; an address and a name of the screen's 120 characters
+// Whole addresses and names on the labels' lines, which shrink to fit and
+// wrap inside their boxes, at 6 points or more, or told before anything is
+// printed. On the single label: an address and a name of the screen's 120
+// characters, the longest a label shows at 6 points (272 and 271 bytes, the
+// name with its honorific), a name with the shop's line break, a name whose break
+// gives way, a name at the limit with a break it would not have room for;
+// an address and a name longer than that (stored by an earlier version)
 // are told. On a promotion sheet: thirty ordinary addresses of 72 bytes as
 // typed, whose half-width digits and hyphens double when they are widened,
 // every other one with a name at the 6-point limit, some of those with a
@@ -465,8 +466,6 @@ TEST_F(LabelPrintingTest, APostalCodesNonBreakingHyphenPrintsAsTheHyphenMinus) {
 // the first sheet looks as reviewed.
 TEST_F(LabelPrintingTest, EveryAddressAndNameStandsWholeOnItsLabelsLinesOrIsTold) {
     const std::string address = "東京都千代田区丸の内一丁目一番一号";
-    // 64 full-width characters and 9 half-width ones: 137 bytes.
-    const std::string longest_read = "北海道札幌市中央区北一条西二丁目" + repeated("花", 48) + "1234-5678";
     std::string longest = "北海道札幌市中央区北一条西二丁目";
     while (longest.size() < 3 * 111) longest += "花";
     longest += "1234-5678";  // 111 + 9 = 120 characters
@@ -476,16 +475,20 @@ TEST_F(LabelPrintingTest, EveryAddressAndNameStandsWholeOnItsLabelsLinesOrIsTold
         const char* told;  // what is too long; nullptr when it prints
     };
     const Single singles[] = {
-        {"the longest address and name a label shows", longest_read, "山田" + repeated("花", 65), nullptr},
-        {"the shop's line break", address, "株式会社フラワーショップ花みずき\r\n営業部　山田花子", nullptr},
-        // Kept, the break would leave 35 characters on the first line, more
-        // than it shows at 6 points: it gives way, and the name prints.
-        {"a line break that cannot be kept", address, "山田" + repeated("花", 33) + "\r\n子", nullptr},
-        // Shared out, the name has no room for a space in place of the break.
-        {"a line break in a name at the limit", address, "山田" + repeated("花", 33) + "\r\n" + repeated("花", 32),
+        {"the longest address and name the screen takes", longest, "山田" + repeated("花", 118), nullptr},
+        {"the longest address and name a label shows", "北海道" + repeated("棟", 133), "山田" + repeated("花", 132),
          nullptr},
-        {"the longest address the screen takes", longest, "山田花子", "住所"},
-        {"the longest name the screen takes", address, "山田" + repeated("花", 118), "氏名"},
+        {"the shop's line break", address, "株式会社フラワーショップ花みずき\r\n営業部　山田花子", nullptr},
+        // Kept, the break would leave 37 characters on the first line, more
+        // than twice the design size's 36 bytes: it gives way, and the name
+        // prints.
+        {"a line break that cannot be kept", address, "山田" + repeated("花", 35) + "\r\n子", nullptr},
+        // Shared out, the name has no room for a space in place of the break:
+        // the characters after it would straddle the middle.
+        {"a line break in a name at the limit", address, "山田" + repeated("花", 38) + "\r\n" + repeated("花", 94),
+         nullptr},
+        {"an address longer than a label shows", "北海道" + repeated("棟", 134), "山田花子", "住所"},
+        {"a name longer than a label shows", address, "山田" + repeated("花", 133), "氏名"},
     };
     std::int64_t code = 6;
     for (const Single& c : singles) {
@@ -539,10 +542,10 @@ TEST_F(LabelPrintingTest, EveryAddressAndNameStandsWholeOnItsLabelsLinesOrIsTold
                               std::to_string(100 + i) + "サンハイツ玉川台";
         while (LenB_Text(address) < 71) address += "棟";
         if (LenB_Text(address) < 72) address += "F";
-        if (i == 32) address = "東京都" + repeated("棟", 117);
-        // 67 characters once widened, at the limit; 120 for the 31st.
+        if (i == 32) address = "東京都" + repeated("棟", 134);
+        // 134 characters once widened, at the limit; 140 for the 31st.
         const std::string number = "客" + std::to_string(i);
-        const int more = (i == 31 ? 119 : 66) - static_cast<int>(std::to_string(i).size());
+        const int more = (i == 31 ? 139 : 133) - static_cast<int>(std::to_string(i).size());
         std::string name = i % 2 == 0 ? number : number + repeated("花", more);
         // Some names at the limit break after one of their 35th to 66th
         // characters (the 35th for the 1st, the 66th for the 29th).

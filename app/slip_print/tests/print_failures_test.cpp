@@ -1,6 +1,9 @@
 // What stops a slip print, and what is left afterwards: a form or object
 // that is missing, a document that cannot be started, a page that cannot
 // be output. The program goes on in every case, with a message.
+#include <array>
+#include <map>
+
 #include "app/core/data/database_paths.h"
 #include "app/core/records/print_records.h"
 #include "app/core/records/system_records.h"
@@ -127,6 +130,77 @@ TEST_F(Print_Failures, AFailedPageStopsTheRunAndClosesTheForm) {
     ASSERT_TRUE(Juhachu_Build(1, false));
     EXPECT_EQ(Order_Sheet_Pages(), Report_Error_Text(kNoOutput));
     EXPECT_EQ(Open_Forms(), 0);
+}
+
+// An address or name longer than its block's lines show at 5 points (an
+// earlier version or another program stored more than the slip screens
+// take) is told before a page is output, naming the slip and the text, and
+// no document is left; a text of a block no copy prints is not. Each form
+// by the boxes of its own blocks.
+TEST_F(Print_Failures, AnAddressOrNameTooLongToReadIsToldAndNothingIsPrinted) {
+    auto kanji = [](int count) {
+        std::string text;
+        for (int i = 0; i < count; ++i) text += "邸";
+        return text;
+    };
+    const std::string tail = "を短くしてから印刷して下さい。";
+    struct Case {
+        const char* what;
+        int nohinsho;
+        std::map<std::string, db::Value> texts;
+        std::array<int, 5> copy;  // of the layout pattern: DENSHU, TD, CN, KZ, PR_COLOR
+        std::string told;         // "" when it prints
+    };
+    const Case cases[] = {
+        {"a recipient's address of 251 characters",
+         -1,
+         {{"TDADDR", kanji(251)}},
+         {4, 1, 1, 1, 11},
+         "伝票No.1のお届け先の住所が長すぎて納品書に読める大きさで印刷できません。住所" + tail},
+        {"at the most the lines show", -1, {{"TDADDR", kanji(250)}, {"CNADDR", kanji(126)}}, {4, 1, 1, 1, 11}, ""},
+        {"an orderer's address one line high",
+         -1,
+         {{"CNADDR", kanji(127)}},
+         {4, 1, 1, 1, 11},
+         "伝票No.1のご依頼主の住所が長すぎて納品書に読める大きさで印刷できません。住所" + tail},
+        {"an orderer's name with its honorific",
+         -1,
+         {{"CNNAME", kanji(245)}},
+         {4, 1, 1, 1, 11},
+         "伝票No.1のご依頼主の氏名が長すぎて納品書に読める大きさで印刷できません。氏名" + tail},
+        {"an orderer no copy prints", -1, {{"CNNAME", kanji(300)}}, {4, 1, 0, 1, 11}, ""},
+        {"a recipient who ordered, in every copy",
+         -1,
+         {{"TDNAME", kanji(300)}, {"CNNAME", kanji(300)}, {"CNADDR", std::string("福岡市博多区博多駅前1-1-1")}},
+         {4, 0, 0, 1, 11},
+         "伝票No.1のお届け先の氏名が長すぎて納品書に読める大きさで印刷できません。氏名" + tail},
+        {"the F1 note's orderer's address",
+         2,
+         {{"CNADDR", kanji(123)}},
+         {4, 1, 1, 1, 11},
+         "伝票No.1のご依頼主の住所が長すぎて納品書に読める大きさで印刷できません。住所" + tail},
+        {"the F1 note's recipient's name",
+         2,
+         {{"TDNAME", kanji(363)}},
+         {4, 1, 1, 1, 11},
+         "伝票No.1のお届け先の氏名が長すぎて納品書に読める大きさで印刷できません。氏名" + tail},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        System_Rec.NOHINSHO = c.nohinsho;
+        Pattern(1, {c.copy, c.copy, c.copy});
+        {
+            db::Database data(Data_Mdb_Path);
+            data.execute("DELETE FROM T_URIAGE");
+            data.execute("DELETE FROM T_URIAGES");
+        }
+        Slip slip = Sample_Slip(1, 1);
+        for (const auto& [column, text] : c.texts) slip.header[column] = text;
+        Store(slip);
+        EXPECT_EQ(Write_Slip(1), c.told);
+        EXPECT_EQ(std::filesystem::exists(Document("slip.cid")), c.told.empty());
+        EXPECT_EQ(Open_Forms(), 0);
+    }
 }
 
 TEST_F(Print_Failures, AnEarlierDocumentOfAnyCaseIsReplaced) {

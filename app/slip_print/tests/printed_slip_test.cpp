@@ -17,6 +17,7 @@
 #include "app/core/reports/printer_presets.h"
 #include "app/core/reports/report_draw.h"
 #include "app/slip_print/order_sheet.h"
+#include "app/slip_print/party_lines.h"
 #include "app/slip_print/print_copy.h"
 #include "app/slip_print/shoguchi_fill.h"
 #include "app/slip_print/slip_document.h"
@@ -440,12 +441,15 @@ INSTANTIATE_TEST_SUITE_P(EachForm, Printed_Slip_Longest, ::testing::ValuesIn(kLo
 // goods names the slip screen takes (40 characters), the delivery time
 // (13), the special notes (100 each), the remarks (150), the shop lines
 // (60), the purpose, kind and unit names of the masters (50), addresses and
-// names of 117 characters before a line break (line 1 is the whole text
-// before it), and amounts of the money range. Each is read back from the
-// PDF the program handed to the spooler, cropped to its field's box: whole,
-// inside the box, on one line unless the field wraps, no wrapped line
-// starting with a closing mark, nothing drawn over anything else; on the
-// F1 note the amounts keep clear of the frame on their right. Page 1 (and
+// names of the slip screen's 120 characters typed without a line break (a
+// building's room number at the end of the addresses), a name of 117
+// characters before a line break, and amounts of the money range. Each is
+// read back from the PDF the program handed to the spooler, cropped to its
+// field's box: whole, inside the box, on one line unless the field wraps,
+// no wrapped line starting with a closing mark, nothing drawn over anything
+// else; on the F1 note the amounts keep clear of the frame on their right.
+// The two lines of each address and name show the whole text between them,
+// room number and honorific included, at 5 points or more. Page 1 (and
 // page 2, with the work order and the delivery note's fixed sentence) of
 // each form looks as reviewed; the pictures are kept in the build's
 // artifacts folder to be looked at.
@@ -465,11 +469,15 @@ TEST_P(Printed_Slip_Longest, TheLongestValuesPrintWholeInsideTheirBoxes) {
     slip.header["HINSHU"] = std::int64_t{9};
     slip.header["HTTIME"] = "時" + full_width(12);
     slip.header["BIKO"] = "備" + full_width(149);
-    // Recipient and orderer differ, so that both blocks print.
-    slip.header["TDADDR"] = "届" + full_width(116) + "\r\n方";
-    slip.header["TDNAME"] = "名" + full_width(116) + "\r\n宛";
-    slip.header["CNADDR"] = "依" + full_width(116) + "\r\n内";
-    slip.header["CNNAME"] = "頼" + full_width(116) + "\r\n殿";
+    // Recipient and orderer differ, so that both blocks print. The
+    // orderer's address lines are one line high.
+    const std::string room = "四十二階四二〇一号室";
+    const std::map<std::string, std::string> parties = {
+        {"TDADDR", "福岡県福岡市博多区博多駅前三丁目" + full_width(94) + room},
+        {"TDNAME", "名" + full_width(118) + "宛"},
+        {"CNADDR", "依" + full_width(109) + room},
+        {"CNNAME", "頼" + full_width(116) + "\r\n殿"}};
+    for (const auto& [column, text] : parties) slip.header[column] = text;
     for (int i = 1; i <= 3; ++i) slip.header["TOKI" + std::to_string(i)] = std::to_string(i) + full_width(99);
     slip.header["SHOKEI"] = -kMost;
     slip.header["TAX"] = -kMost;
@@ -528,7 +536,22 @@ TEST_P(Printed_Slip_Longest, TheLongestValuesPrintWholeInsideTheirBoxes) {
                 boxes[name] = page.Object(name).GetRect(false);
                 expected[name] = without_blanks(value[0] == '-' ? commas(std::stoll(value)) : value);
             }
-        for (const auto& [name, shown] : shown_in_boxes(printed.handed, n, boxes)) {
+        const std::map<std::string, Shown> shown_boxes = shown_in_boxes(printed.handed, n, boxes);
+        // Each address and name whole on its two lines.
+        for (const char* prefix : f1 ? std::vector<const char*>{""} : std::vector<const char*>{"S_", "N_", "J_"})
+            for (const auto& [column, text] : parties) {
+                const std::string block = prefix + column;
+                if (!shown_boxes.count(block + "1")) continue;
+                SCOPED_TRACE("page " + std::to_string(n) + " " + block);
+                const Shown& first = shown_boxes.at(block + "1");
+                const Shown& second = shown_boxes.at(block + "2");
+                const bool name = column.ends_with("NAME");
+                EXPECT_EQ(first.text + second.text, without_blanks(text + (name ? " 様" : "")));
+                // 5 points in the printer's whole pixels (41 at 600 dpi).
+                EXPECT_GE(std::min(first.smallest, second.smallest), 4.9);
+                if (!name) EXPECT_TRUE(second.text.ends_with(room));
+            }
+        for (const auto& [name, shown] : shown_boxes) {
             const std::string base = name.substr(f1 ? 0 : 2);
             EXPECT_EQ(shown.text, expected[name]) << "page " << n << " " << name;
             EXPECT_EQ(shown.beyond, 0) << "page " << n << " " << name;
@@ -694,6 +717,54 @@ TEST_F(Printed_Slip, TheOrderSheetPrintsTheLongestTextsWhole) {
             printed.handed, 1, 50, rendered, std::string(ORVANE_TEST_DATA) + "/data/reviewed/" + c.picture + ".png");
         EXPECT_TRUE(Same(answer)) << answer << ": look at " << rendered;
         if (!Same(answer)) dir.keep();
+    }
+}
+
+// Addresses and names that fill each of their two lines to the most it
+// shows at 5 points, on the colour slip and on the F1 note, full-width
+// characters and half-width ones: read back from the PDF the program
+// handed to the spooler, each whole on its two lines, inside their boxes,
+// at 5 points or more.
+TEST_F(Printed_Slip, AddressAndNameLinesHoldWhatTheyShowAtFivePoints) {
+    struct Form {
+        int nohinsho;
+        Party_Fields recipient, orderer;
+    };
+    std::int64_t dno = 4340;
+    for (const Form& f :
+         {Form{-1, Colour_Recipient_Fields, Colour_Orderer_Fields}, Form{2, F1_Recipient_Fields, F1_Orderer_Fields}}) {
+        SCOPED_TRACE(f.nohinsho);
+        auto most = [](const Shrink_Field& field) { return Shrink_Field_Most(field, Party_Line_Points); };
+        // A name fills its lines together with its " 様".
+        auto name = [&](const Shrink_Field& field) {
+            return repeated_line(most(field), 1) + repeated_line(most(field) - 3, 1);
+        };
+        const std::map<std::string, std::string> texts = {{"TDADDR", repeated_line(most(f.recipient.address), 2)},
+                                                          {"TDNAME", name(f.recipient.name)},
+                                                          {"CNADDR", std::string(2 * most(f.orderer.address), 'x')},
+                                                          {"CNNAME", std::string(2 * most(f.orderer.name) - 3, 'x')}};
+        Slip slip = Sample_Slip(++dno, 1);
+        for (const auto& [column, text] : texts) slip.header[column] = text;
+        Store(slip);
+        System_Rec.NOHINSHO = f.nohinsho;
+        ASSERT_EQ(f.nohinsho == 2 ? Printer_Set_Half() : Printer_Set_A4(), 0);
+        const Printed printed = Print_Slip_Job(dno);
+        const std::vector<Page> pages = Read("slip.cid");
+        ASSERT_FALSE(pages.empty());
+        const std::string prefix = f.nohinsho == 2 ? "" : "S_";
+        std::map<std::string, fv::Rect> boxes;
+        for (const auto& [column, text] : texts)
+            for (const char* n : {"1", "2"})
+                boxes[prefix + column + n] = pages[0].Object(prefix + column + n).GetRect(false);
+        const std::map<std::string, Shown> shown = shown_in_boxes(printed.handed, 1, boxes);
+        for (const auto& [column, text] : texts) {
+            SCOPED_TRACE(column);
+            const Shown& first = shown.at(prefix + column + "1");
+            const Shown& second = shown.at(prefix + column + "2");
+            EXPECT_EQ(first.text + second.text, without_blanks(text + (column.ends_with("NAME") ? " 様" : "")));
+            EXPECT_EQ(first.beyond + second.beyond, 0);
+            EXPECT_GE(std::min(first.smallest, second.smallest), 4.9);
+        }
     }
 }
 

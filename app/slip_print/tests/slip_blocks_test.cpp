@@ -31,8 +31,17 @@ protected:
     }
 };
 
+// `count` times "花".
+std::string flowers(int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += "花";
+    return text;
+}
+
+// The lines as ever while the design size (44 bytes) holds the name; a
+// longer one shared over both, whole.
 TEST_F(Slip_Blocks, NameLinesKeepTheHonorificTogether) {
-    const std::string fw21 = "花花花花花花花花花花花花花花花花花花花花花";  // 42 bytes
+    const std::string fw21 = flowers(21);  // 42 bytes
     struct Case {
         const char* what;
         db::Value name;
@@ -46,6 +55,12 @@ TEST_F(Slip_Blocks, NameLinesKeepTheHonorificTogether) {
         {"43 bytes", fw21 + "A", fw21 + "A ", "様", kRight},
         {"50 bytes", fw21 + "子子子子", fw21 + "子", "子子子 様", kLeft},
         {"a line break", std::string("株式会社　花\r\n山田部長"), "株式会社　花", "山田部長 様", kLeft},
+        {"90 bytes", flowers(44) + "子", flowers(23), flowers(21) + "子 様", kLeft},
+        {"the slip screen's 120 characters", flowers(119) + "子", flowers(61), flowers(58) + "子 様", kLeft},
+        // The shop's line break is kept while both lines hold at most 88
+        // bytes; beyond, it is a space and the text is shared out.
+        {"a line break before 44 characters", flowers(44) + "\r\n山田", flowers(44), "山田 様", kLeft},
+        {"a line break after 45 characters", flowers(45) + "\r\n山田", flowers(24), flowers(21) + " 山田 様", kLeft},
         {"trailing spaces stay", std::string("山田  "), "山田   様", "", kLeft},
         {"blank", std::string("  "), "", "", kLeft},
     };

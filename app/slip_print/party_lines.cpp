@@ -1,0 +1,34 @@
+#include "app/slip_print/party_lines.h"
+
+#include "app/core/values/value_routines.h"
+
+namespace orvane {
+
+namespace {
+
+Readable_Lines lines_of(const std::string& text, const Shrink_Field& field) {
+    return Readable_Print_Lines(text, 2, Party_Line_Width, Shrink_Field_Most(field, Party_Line_Points));
+}
+
+std::string told(const Slip_Record& slip, const Party_Columns& party, const char* noun) {
+    const std::string slip_number = Value_Text(Null_Conv(slip["DNO"], std::int64_t{0}));
+    return Too_Long_To_Read_Text("伝票No." + slip_number + "の" + party.called + "の" + noun, "納品書", noun);
+}
+
+}  // namespace
+
+std::string Party_Name_Text(const Value& name) { return Is_Blank(name) ? std::string() : Value_Text(name) + " 様"; }
+
+Party_Lines Party_Lines_Of(const Slip_Record& slip, const Party_Columns& party, const Party_Fields& fields) {
+    return {lines_of(Text_Of(slip, party.address), fields.address),
+            lines_of(Party_Name_Text(slip[party.name]), fields.name)};
+}
+
+std::string Party_Check(const Slip_Record& slip, const Party_Columns& party, const Party_Fields& fields) {
+    const Party_Lines lines = Party_Lines_Of(slip, party, fields);
+    if (!lines.address.readable) return told(slip, party, "住所");
+    if (!lines.name.readable) return told(slip, party, "氏名");
+    return {};
+}
+
+}  // namespace orvane
