@@ -24,24 +24,25 @@
 namespace platform::gdi {
 
 // What playing one metafile may cost, in the units of the device context's
-// allowance of painting (paint_cost.h), grows with the device pixels of its
-// box: painting the box over about 500 times (kPictureWorkPerPixel), never
-// less than about four seconds of painting (kPictureAllowance, which every
-// box up to some 190 mm square at 600 dpi has). It follows the box at every
-// size a page holds: a box counts as far as its sheet reaches, and no box
-// counts more pixels than the largest sheet of the paper table (34 × 44
-// inches) has at the highest resolution anything is drawn at
-// (kMostPicturePixels), some two minutes of painting. Ordinary pictures
-// cost a small part of it in any box at any resolution (a map, a logo, a
-// chart of 20,000 markers: well under a second), an illustration of 3,000
-// large shapes about half of it (its shapes paint its box over some 200
-// times); a file that asks for more (40,000 rectangles over its box, lines
-// under a pen as wide as the page, a clipping of 20,000 teeth, the text of
-// a page written into a path) is refused with PictureError, which draws
-// the placeholder, within its box's allowance, its cost per pixel of the
-// box. A picture that costs more than the least allowance by its records
-// alone (thousands of texts or paths, however small their box) is refused
-// in a small box and may be drawn in a large one.
+// allowance of painting (paint_cost.h: at most about 0.2 ns of processor
+// time each), grows with the device pixels of its box: painting the box
+// over about 500 times (kPictureWorkPerPixel), never less than about four
+// seconds of painting (kPictureAllowance, which every box up to some 190 mm
+// square at 600 dpi has). It follows the box at every size a page holds: a
+// box counts as far as its sheet reaches, and no box counts more pixels
+// than the largest sheet of the paper table (34 × 44 inches) has at the
+// highest resolution anything is drawn at (kMostPicturePixels), some two
+// minutes of painting. Ordinary pictures cost a small part of it in any box
+// at any resolution (a map, a logo, a chart of 20,000 markers: well under a
+// second), an illustration of 3,000 large shapes about half of it (its
+// shapes paint its box over some 200 times); a file that asks for more
+// (40,000 rectangles over its box, lines under a pen as wide as the page, a
+// clipping of 20,000 teeth, the text of a page written into a path) is
+// refused with PictureError, which draws the placeholder, within its box's
+// allowance, its cost per pixel of the box. A picture that costs more than
+// the least allowance by its records alone (thousands of texts or paths,
+// however small their box) is refused in a small box and may be drawn in a
+// large one.
 inline constexpr double kPictureAllowance = 2e10;
 inline constexpr double kPictureWorkPerPixel = 1000;
 inline constexpr double kMostPicturePixels =

@@ -1,7 +1,9 @@
 #pragma once
 // The work of a painting call, estimated before it is done, in units of
-// about 0.2 ns of processor time in Qt's raster engine (paint_cost_bench
-// measures every kind of call against its estimate).
+// at most about 0.2 ns of processor time, in Qt's raster engine or in
+// recording a PDF page (paint_cost_bench measures every kind of call
+// against its estimate: a unit of the dearest kinds took 0.20 ns on an
+// image and 0.18 ns on a PDF page, of the middle kind 0.12 and 0.06 ns).
 // Each estimate bounds what painting really does, as measured, whatever
 // the figures ask for:
 //

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "platform/db/database.h"
@@ -68,6 +69,22 @@ bool flip_middle_byte(const fs::path& file) {
     flipped = flipped && ::pwrite(fd, &byte, 1, middle) == 1 && ::fsync(fd) == 0;
     ::close(fd);
     return flipped;
+}
+
+// The system call a traced process stands at: its number and first four
+// arguments, as /proc tells them; nothing while it runs or when /proc
+// cannot say.
+struct Syscall {
+    long number = -1;
+    unsigned long long arguments[4] = {};
+};
+std::optional<Syscall> syscall_of(pid_t process) {
+    std::ifstream in("/proc/" + std::to_string(process) + "/syscall");
+    Syscall call;
+    if (!(in >> call.number)) return std::nullopt;
+    for (unsigned long long& argument : call.arguments)
+        if (!(in >> std::hex >> argument)) return std::nullopt;
+    return call;
 }
 
 // Made in the copy's folder, beside the source or in a work folder: the
@@ -236,6 +253,134 @@ TEST(Snapshot, APairCopiedWhileAnotherProcessMovesRowsBetweenItHoldsEachRowOnce)
         EXPECT_GT(std::stol(mover.read_line()), 10);
         EXPECT_EQ(mover.wait(), 0) << "no move failed";
     }
+}
+
+// Another terminal saves a pair (a numbered row into DATA.mdb and into
+// OldDATA.mdb, in one transaction over the attached pair), both files in
+// write-ahead logging, and stands still at a kind of step of its save
+// (testsupport's cover of the steps at which it changes the files) while a
+// backup is taken; once the backup waits (it sleeps between its tries at
+// the moment), the save goes on to its end. Every pair of copies holds the
+// same pairs, and a backup that waited holds the pair being saved. A
+// logged file's commit is seen by its readers before the other file's is
+// written: with read transactions alone, opened one after the other, a
+// backup taken in between held the new pair in DATA.mdb only.
+TEST(Snapshot, APairBothInWriteAheadLoggingIsCopiedAtOneMomentWhateverStepASaveStandsAt) {
+    TempDir dir, elsewhere, notes;
+    const fs::path data = dir / "DATA.mdb", old = dir / "OldDATA.mdb", pid_note = notes / "pid";
+    for (const fs::path& file : {data, old})
+        ASSERT_EQ(sqlite_cli(file, "PRAGMA journal_mode = WAL; CREATE TABLE P (N INTEGER PRIMARY KEY);"), "wal\n");
+    // The shop's terminals have the files open: their logs stay.
+    Child data_held({probe_path(), "hold", data.string()}), old_held({probe_path(), "hold", old.string()});
+    ASSERT_EQ(data_held.read_line(), "open");
+    ASSERT_EQ(old_held.read_line(), "open");
+    const auto save_pair = [&](int n) {
+        Database db(data);
+        db.attach(old, "o");
+        auto tx = db.begin(TxMode::Immediate);
+        db.execute("INSERT INTO main.P (N) VALUES (?)", {n});
+        db.execute("INSERT INTO o.P (N) VALUES (?)", {n});
+        tx.commit();
+    };
+    const auto pairs_in = [](const fs::path& a, const fs::path& b) {
+        return sqlite_cli(a, "ATTACH '" + b.string() +
+                                 "' AS o; SELECT (SELECT count(*) FROM main.P) || '|' || (SELECT count(*) FROM o.P);");
+    };
+    sqlite_cli(data, "ATTACH '" + old.string() +
+                         "' AS o; BEGIN IMMEDIATE; INSERT INTO main.P VALUES (0); INSERT INTO o.P VALUES (0); COMMIT;");
+    const testsupport::StepCover cover = testsupport::cover_steps(
+        [&] { save_pair(1); }, {}, 3, testsupport::StepSort::Changes, fs::canonical(dir.path()).string());
+    if (cover.outcome == testsupport::StepOutcome::Unavailable) GTEST_SKIP() << "tracing a child is not allowed here";
+    ASSERT_EQ(cover.outcome, testsupport::StepOutcome::Ended);
+    ASSERT_EQ(pairs_in(data, old), "2|2\n");
+
+    int n = 2, waited = 0;
+    bool proc_tells = false;
+    std::set<std::string> kinds_met;
+    for (const testsupport::KillPoint& at : cover.points) {
+        SCOPED_TRACE("the saver stood at " + at.name());
+        // The saver, traced by a child of its own: at the point it writes a
+        // byte to `stopped` and stands still until `go` has one.
+        int stopped[2], go[2];
+        ASSERT_EQ(::pipe2(stopped, O_CLOEXEC), 0);
+        ASSERT_EQ(::pipe2(go, O_CLOEXEC), 0);
+        const pid_t saver = ::fork();
+        if (saver == 0) {
+            ::close(stopped[0]);
+            ::close(go[1]);
+            const testsupport::StepOutcome run = testsupport::run_stopped_at(
+                at, [&] { save_pair(n); },
+                [&] {
+                    char byte = 's';
+                    if (::write(stopped[1], &byte, 1) == 1 && ::read(go[0], &byte, 1) < 0) ::_exit(1);
+                });
+            ::_exit(run == testsupport::StepOutcome::Ended ? 0 : 1);
+        }
+        ::close(stopped[1]);
+        ::close(go[0]);
+        char byte = 0;
+        bool standing = ::read(stopped[0], &byte, 1) == 1;  // else it has saved without meeting the point
+        ::close(stopped[0]);
+        if (standing) kinds_met.insert(at.kind);
+        std::optional<int> saved;  // the saver's exit code, once it has ended
+        const auto let_the_saver_go = [&] {
+            if (standing && ::write(go[1], "g", 1) != 1) ADD_FAILURE() << "the saver cannot be let go";
+            standing = false;
+            if (!saved) saved = testsupport::exit_code_of(saver);
+        };
+
+        const fs::path copies = elsewhere / std::to_string(n);
+        fs::create_directory(copies);
+        pid_t traced = 0;
+        const bool met = standing;
+        bool backup_waited = false;
+        const testsupport::StepOutcome backup = testsupport::run_traced(
+            [&] {
+                Snapshot::Options options;
+                options.targets = {copies / "DATA.mdb", copies / "OldDATA.mdb"};
+                Snapshot snapshot({data, old}, options);
+                snapshot.put_copies(options.targets);
+            },
+            [&](int) {
+                if (!standing) return testsupport::AtStop::Let_Run;
+                if (traced == 0) traced = std::stoi(testsupport::read_file(pid_note));
+                const std::optional<Syscall> call = syscall_of(traced);
+                proc_tells = proc_tells || call;
+                if (!call || (call->number != SYS_nanosleep && call->number != SYS_clock_nanosleep))
+                    return testsupport::AtStop::Go_On;
+                backup_waited = true;
+                let_the_saver_go();
+                return testsupport::AtStop::Let_Run;
+            },
+            [&] { testsupport::write_file(pid_note, std::to_string(::getpid())); });
+        let_the_saver_go();
+        ::close(go[1]);
+        if (met && !proc_tells) GTEST_SKIP() << "/proc does not tell the system call a process stands at";
+        ASSERT_EQ(backup, testsupport::StepOutcome::Ended);
+        ASSERT_EQ(saved, 0) << "the pair was saved";
+        const std::string both = std::to_string(n + 1) + "|" + std::to_string(n + 1) + "\n";
+        ASSERT_EQ(pairs_in(data, old), both);
+        EXPECT_EQ(sqlite_cli(copies / "DATA.mdb", "PRAGMA journal_mode;"), "delete\n");
+        const std::string copied = pairs_in(copies / "DATA.mdb", copies / "OldDATA.mdb");
+        if (backup_waited) {
+            EXPECT_EQ(copied, both) << "the backup waited for the pair";
+            ++waited;
+        } else {
+            EXPECT_TRUE(copied == both || copied == std::to_string(n) + "|" + std::to_string(n) + "\n")
+                << "the copies hold " << copied;
+        }
+        ++n;
+        if (HasFailure()) break;
+    }
+    RecordProperty("stops", cover.stops);
+    RecordProperty("kinds", cover.kinds);
+    RecordProperty("waited", waited);
+    EXPECT_EQ(static_cast<int>(kinds_met.size()), cover.kinds) << "the saver stood still at every kind of step";
+    EXPECT_GT(waited, 0) << "some backups met the saver holding the files in the middle of its save";
+    data_held.close_input();
+    old_held.close_input();
+    EXPECT_EQ(data_held.wait(), 0);
+    EXPECT_EQ(old_held.wait(), 0);
 }
 
 // A file another program turned to write-ahead logging, held open by a
@@ -559,22 +704,6 @@ TEST(Snapshot, NobodyIsHeldOutWhileACopyIsWrittenToItsDisk) {
         &status);
     if (status == testsupport::No_Namespace) GTEST_SKIP() << "no mount namespace or tracing here";
     EXPECT_EQ(faults.value_or("ended without a word"), "");
-}
-
-// The system call a traced process stands at: its number and first four
-// arguments, as /proc tells them; nothing while it runs or when /proc
-// cannot say.
-struct Syscall {
-    long number = -1;
-    unsigned long long arguments[4] = {};
-};
-std::optional<Syscall> syscall_of(pid_t process) {
-    std::ifstream in("/proc/" + std::to_string(process) + "/syscall");
-    Syscall call;
-    if (!(in >> call.number)) return std::nullopt;
-    for (unsigned long long& argument : call.arguments)
-        if (!(in >> std::hex >> argument)) return std::nullopt;
-    return call;
 }
 
 // A writer that has not committed may already have written part of its

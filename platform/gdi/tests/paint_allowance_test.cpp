@@ -354,6 +354,77 @@ TEST(PaintAllowance, TextsInFontsOfNewTurnsAreChargedTheirFontsAndGlyphsMakingAn
     }
 }
 
+// The painter makes a glyph anew for every turn and stretch it is drawn
+// in. A text turned a quarter round covers as many pixels and rows as the
+// same text upright: on an image it costs more by that making alone, the
+// same for every glyph; on a PDF page, where the glyphs are text, nothing
+// more.
+TEST(PaintAllowance, AGlyphOfATurnedTextIsChargedItsMakingAnew) {
+    const auto text = [](int glyphs, int escapement) -> Draw {
+        return [=](DeviceContext& dc) {
+            TurnedMincho(dc, 40, 1, escapement);
+            std::string line;
+            for (int i = 0; i < glyphs; ++i) line += Sjis("花");
+            dc.TextOut(1000, 1000, line);
+        };
+    };
+    const auto turning = [&](int glyphs, bool pdf) {
+        return Charged(text(glyphs, 900), pdf) - Charged(text(glyphs, 0), pdf);
+    };
+    const double per_glyph = turning(1, false);
+    EXPECT_GT(per_glyph, 0);
+    EXPECT_NEAR(turning(3, false), 3 * per_glyph, 1e-3);
+    EXPECT_NEAR(turning(3, true), 0, 1e-3);
+}
+
+// A glyph beyond the glyph cache's size is filled from its outline each
+// time it is drawn. One wholly outside the clipping costs its setting up
+// (beside its outline's making, which a path it is written into costs
+// too), the same whatever its size: none of its rows are filled. Charged
+// in full, glyphs beside the clipping would cost as if they were drawn;
+// left uncharged, any number of them would cost nothing.
+TEST(PaintAllowance, AnOutlinedGlyphOutsideTheClippingCostsItsSettingUpAlone) {
+    const auto text = [](int em, int glyphs, bool into_path) -> Draw {
+        return [=](DeviceContext& dc) {
+            Mincho(dc, em);
+            dc.IntersectClipRect(0, 0, 1000, 2000);
+            std::string line;
+            for (int i = 0; i < glyphs; ++i) line += Sjis("鬱");
+            if (into_path) dc.BeginPath();
+            dc.TextOut(1500, 500, line);
+            if (into_path) dc.EndPath();
+        };
+    };
+    // What filling the glyphs costs beyond making their outlines.
+    const auto filling = [&](int em, int glyphs) {
+        return Charged(text(em, glyphs, false)) - Charged(text(em, glyphs, true));
+    };
+    const double small = filling(100, 2) - filling(100, 1), large = filling(300, 2) - filling(300, 1);
+    EXPECT_GT(small, 0);
+    EXPECT_NEAR(large, small, 1e-3);
+}
+
+// A bold glyph is filled from its outline emboldened (at a size beyond the
+// glyph cache's, on an image); making that outline costs several times
+// what making the regular one does, a glyph of few points or of many.
+TEST(PaintAllowance, AnEmboldenedOutlineIsChargedSeveralTimesTheRegularOnesMaking) {
+    for (const char* glyph : {"一", "鬱"}) {
+        SCOPED_TRACE(glyph);
+        const auto text = [glyph](int weight, bool into_path) -> Draw {
+            return [=](DeviceContext& dc) {
+                TurnedMincho(dc, 100, 1, 0, weight);
+                if (into_path) dc.BeginPath();
+                dc.TextOut(100, 100, Sjis(glyph));
+                if (into_path) dc.EndPath();
+            };
+        };
+        const double making = Charged(text(FW_NORMAL, true));
+        const double emboldened = making + Charged(text(FW_BOLD, false)) - Charged(text(FW_NORMAL, false));
+        EXPECT_GT(making, 0);
+        EXPECT_GE(emboldened, 3 * making);
+    }
+}
+
 // A path keeps at most GdiPath::kMostPoints points: one grown beyond (by
 // lines, by glyph outlines or by curves flattened into lines) is dropped
 // whole and paints nothing, spending an allowance; the next path is kept.
