@@ -55,19 +55,17 @@ std::int64_t carried(const Value& amount, std::int64_t tscd) {
     return v;
 }
 
-// Whether a close still in effect took the customer's opening balance over:
-// this program's close notes it (INITZANFLG, blank again after its
-// cancel). An older installation's closes noted nothing, and the start-up
-// upgrade leaves their customers blank: the month rows they left carry what
-// they took over, even once this program's close has deleted the row of a
-// month with nothing brought forward and nothing done, so a customer with a
-// month row in either file has had it taken over. The archive's customers
-// are read once, and only when a blank customer without a live row asks.
+// Whether a close still in effect took the opening balance of a customer
+// without a row in the last closed month over: this program's close notes
+// it (INITZANFLG, blank again after its cancel). An older installation's
+// closes noted nothing, and the start-up upgrade leaves their customers
+// blank: the rows they archived carry what they took over, also once this
+// program's close has deleted the row of a month with nothing brought
+// forward and nothing done. The archive's customers are read once, and
+// only when a blank customer asks.
 const std::string kTakenOver =
-    "CASE WHEN trim(IFNULL(t.INITZANFLG, '')) <> '' THEN 1 "
-    "WHEN EXISTS (SELECT 1 FROM main.T_URIKAKE u WHERE u.TSCD = t.TSCD) THEN 1 "
-    "ELSE t.TSCD IN (SELECT TSCD FROM " +
-    kArchive + ".T_URIKAKE) END AS TAKEN_OVER";
+    "CASE WHEN trim(IFNULL(t.INITZANFLG, '')) <> '' THEN 1 ELSE t.TSCD IN (SELECT TSCD FROM " + kArchive +
+    ".T_URIKAKE) END AS TAKEN_OVER";
 
 // One work row per credit customer with its balance brought forward; the
 // codes whose opening balance this close takes over.
