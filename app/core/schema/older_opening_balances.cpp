@@ -14,30 +14,47 @@ namespace {
 
 using platform::db::Database;
 
-// The month rows of both files, each as its customer and month (yyyymm).
-std::string month_rows(Database& db, std::string_view archive) {
+// Each customer's earliest month row in one file (SQLite takes the bare
+// ZENZAN from the row MIN picks; the file's index on TSCD serves the
+// grouping).
+std::string earliest_in(const std::string& table, const std::string& where = {}) {
+    return "SELECT TSCD, ZENZAN, MIN(GTDATE) AS GTDATE FROM " + table + where + " GROUP BY TSCD";
+}
+
+// Each customer's earliest month row in both files. A pair of one moment
+// may hold it in DATA.mdb (the older installation's last close was the
+// customer's first), which then follows the archive's rows of the month
+// before, or DATA.mdb holds the first month ever closed. A DATA.mdb paired
+// with an archive of another moment that lacks the months before it would
+// take its own rows for the earliest: where only the missing ones are
+// filled, DATA.mdb's rows count only where the archive holds the month
+// before them.
+std::string earliest_rows(Database& db, std::string_view archive, Older_Balances how) {
+    const std::string a(archive);
+    const bool has_archive = db.has_table("T_URIKAKE", a);
     std::string rows;
-    for (const std::string& schema : {std::string("main"), std::string(archive)}) {
-        if (!db.has_table("T_URIKAKE", schema)) continue;
+    if (has_archive) rows = earliest_in(a + ".T_URIKAKE");
+    if (db.has_table("T_URIKAKE", "main") && (has_archive || how == Older_Balances::Correct)) {
+        const std::string backed = " WHERE EXISTS (SELECT 1 FROM " + a +
+                                   ".T_URIKAKE b WHERE b.GTDATE >= date(substr(T_URIKAKE.GTDATE, 1, 7) || '-01', "
+                                   "'-1 month') AND b.GTDATE < substr(T_URIKAKE.GTDATE, 1, 7) || '-01')";
         if (!rows.empty()) rows += " UNION ALL ";
-        rows += "SELECT TSCD, replace(substr(GTDATE, 1, 7), '-', '') AS MONTH, IFNULL(ZENZAN, 0) AS ZENZAN FROM " +
-                schema + ".T_URIKAKE";
+        rows += earliest_in("main.T_URIKAKE", how == Older_Balances::Fill_Missing ? backed : std::string());
     }
     return rows;
 }
 
-// Each customer's earliest row of the older history: every row while
-// nothing is noted, else the rows before the noted month. The rows of a
-// customer of this program alone begin with the noted month.
+// The customers whose earliest row is one of the older history, with what
+// it carries forward: a customer without a note has only that history; one
+// with a note has it where its earliest row is before the noted month (the
+// rows of a customer of this program alone begin with that month).
 std::string taken_over_sql(const std::string& rows, Older_Balances how) {
-    return "WITH months AS (" + rows +
-           "), older AS (SELECT m.TSCD, m.MONTH, m.ZENZAN FROM months m JOIN main.M_TOKUISAKI t ON t.TSCD = m.TSCD "
-           "WHERE trim(IFNULL(t.INITZANFLG, '')) = '' OR (trim(t.INITZANFLG) GLOB "
-           "'[0-9][0-9][0-9][0-9][0-9][0-9]' AND m.MONTH < trim(t.INITZANFLG))), "
-           // SQLite takes the bare ZENZAN from the row MIN picks.
-           "earliest AS (SELECT TSCD, ZENZAN, MIN(MONTH) AS MONTH FROM older GROUP BY TSCD) "
-           "SELECT e.TSCD, e.MONTH, e.ZENZAN, t.INITZANKYU FROM earliest e JOIN main.M_TOKUISAKI t ON t.TSCD = e.TSCD "
-           "WHERE " +
+    return "WITH earliest AS (SELECT TSCD, IFNULL(ZENZAN, 0) AS ZENZAN, replace(substr(MIN(GTDATE), 1, 7), '-', '') "
+           "AS MONTH FROM (" +
+           rows +
+           ") GROUP BY TSCD) SELECT e.TSCD, e.MONTH, e.ZENZAN, t.INITZANKYU FROM earliest e "
+           "JOIN main.M_TOKUISAKI t ON t.TSCD = e.TSCD WHERE (trim(IFNULL(t.INITZANFLG, '')) = '' OR "
+           "(trim(t.INITZANFLG) GLOB '[0-9][0-9][0-9][0-9][0-9][0-9]' AND e.MONTH < trim(t.INITZANFLG))) AND " +
            std::string(how == Older_Balances::Correct ? "t.INITZANKYU IS NOT e.ZENZAN" : "t.INITZANKYU IS NULL") +
            " ORDER BY e.TSCD";
 }
@@ -52,7 +69,7 @@ struct Change {
 }  // namespace
 
 int keep_older_opening_balances(Database& db, std::string_view archive, Older_Balances how) {
-    const std::string rows = month_rows(db, archive);
+    const std::string rows = earliest_rows(db, archive, how);
     if (rows.empty()) return 0;
     std::vector<Change> changes;
     for (const platform::db::Row& r : db.query(taken_over_sql(rows, how)))

@@ -24,7 +24,8 @@ namespace orvane::schema {
 
 enum class Older_Balances {
     Correct,       // every kept opening balance the rows disagree with
-    Fill_Missing,  // only where none is kept
+    Fill_Missing,  // only where none is kept, from DATA.mdb's rows only
+                   // where the archive holds the month before them
 };
 
 // Sets INITZANKYU from the month rows of DATA.mdb (`data_db`) and of its

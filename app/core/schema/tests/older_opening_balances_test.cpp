@@ -32,8 +32,8 @@ using Lines = std::vector<std::string>;
 // 2 kept by an earlier version's customer screen from an edited opening
 //   balance (20,000; 3,000 taken over);
 // 3 kept right;
-// 4 registered before the older installation's last close, its only row
-//   in DATA.mdb;
+// 4 registered before the older installation's last close, which this
+//   program has cancelled, its only row in DATA.mdb;
 // 5 registered since, its opening balance taken over by this program in
 //   October (noted), nothing kept;
 // 6 taken over by the older installation and again by an earlier version
@@ -52,7 +52,7 @@ INSERT INTO T_URIKAKE (TSCD, GTDATE, ZENZAN, NYUKIN, URIAGE, TOZAN) VALUES
 const char* const kArchivedMonths = R"(
 INSERT INTO T_URIKAKE (TSCD, GTDATE, ZENZAN, NYUKIN, URIAGE, TOZAN) VALUES
   (1, '2026-08-01', 2000, 0, 0, 2000), (1, '2026-07-01', 2000, 0, 0, 2000), (1, '2026-09-01', 2000, 0, 0, 2000),
-  (2, '2026-07-01', 3000, 0, 0, 3000), (3, '2026-08-01', 1000, 0, 0, 1000), (4, '2026-09-01', 4000, 0, 0, 4000),
+  (2, '2026-07-01', 3000, 0, 0, 3000), (3, '2026-08-01', 1000, 0, 0, 1000),
   (5, '2026-10-01', 5000, 0, 0, 5000), (6, '2026-07-01', 3000, 3000, 0, 0), (6, '2026-08-01', 0, 0, 500, 500),
   (6, '2026-09-01', 500, 500, 0, 0);
 )";
@@ -121,16 +121,28 @@ TEST_F(OlderOpeningBalances, ASecondRunChangesNothingAndEachChangeIsLogged) {
                              "over by an older installation: 2000 (was none)",
                              "customer 2: the opening balance the month rows of 202607 carry forward is kept as taken "
                              "over by an older installation: 3000 (was 20000)",
-                             "customer 4: the opening balance the month rows of 202609 carry forward",
+                             "customer 4: the opening balance the month rows of 202611 carry forward",
                              "customer 6: the opening balance the month rows of 202607 carry forward"})
         EXPECT_NE(logged.find(line), std::string::npos) << line << "\n" << logged;
     EXPECT_EQ(logged.find("customer 3:"), std::string::npos) << logged;
+}
+
+// A DATA.mdb received with an archive of another moment may hold months the
+// archive lacks the month before of: its rows could be taken for the
+// earliest. Only the start, over the live pair, takes them then.
+TEST_F(OlderOpeningBalances, AReceivedPairTakesDataMdbsRowsOnlyWhereTheArchiveHoldsTheMonthBefore) {
+    sqlite(old_, "DELETE FROM T_URIKAKE WHERE GTDATE = '2026-10-01';");
+    EXPECT_EQ(keep(Older_Balances::Fill_Missing), 2);
+    EXPECT_EQ(kept(), (Lines{"1|2000", "2|20000", "3|1000", "4|NULL", "5|NULL", "6|3000", "7|NULL", "8|NULL"}));
+    EXPECT_EQ(keep(Older_Balances::Correct), 2);
+    EXPECT_EQ(kept(), (Lines{"1|2000", "2|3000", "3|1000", "4|4000", "5|NULL", "6|3000", "7|NULL", "8|NULL"}));
 }
 
 // A hand-made file of an older version may lack the month rows' table in
 // either file: it has nothing to tell.
 TEST_F(OlderOpeningBalances, AFileWithoutMonthRowsHasNothingToTell) {
     sqlite(old_, "DROP TABLE T_URIKAKE;");
+    EXPECT_EQ(keep(Older_Balances::Fill_Missing), 0);
     EXPECT_EQ(keep(Older_Balances::Correct), 3);  // 1, 2 and 4 from DATA.mdb's November
     EXPECT_EQ(kept(), (Lines{"1|2000", "2|3000", "3|1000", "4|4000", "5|NULL", "6|NULL", "7|NULL", "8|NULL"}));
     sqlite(data_, "DROP TABLE T_URIKAKE;");
