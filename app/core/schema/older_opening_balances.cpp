@@ -66,6 +66,31 @@ struct Change {
     std::optional<std::int64_t> kept;
 };
 
+// A kept opening balance set right is told on a line of its own; the ones
+// filled where none was kept (every converted customer at the first start
+// after an earlier version) together, the first few by name, so that they
+// do not push the log's history out.
+void log_changes(const std::vector<Change>& changes) {
+    constexpr std::size_t Named = 20;
+    std::string filled;
+    std::size_t fills = 0;
+    for (const Change& c : changes) {
+        const std::string what =
+            "customer " + std::to_string(c.tscd) + " " + std::to_string(c.taken) + " (" + c.month + ")";
+        if (c.kept)
+            platform::log::write("schema",
+                                 "the opening balance an older installation took over set right from its "
+                                 "month rows: " +
+                                     what + ", was " + std::to_string(*c.kept));
+        else if (++fills <= Named)
+            filled += (filled.empty() ? "" : ", ") + what;
+    }
+    if (fills == 0) return;
+    platform::log::write("schema", "the opening balance an older installation took over kept from its month rows for " +
+                                       std::to_string(fills) + " customers that kept none: " + filled +
+                                       (fills > Named ? " and " + std::to_string(fills - Named) + " more" : ""));
+}
+
 }  // namespace
 
 int keep_older_opening_balances(Database& db, std::string_view archive, Older_Balances how) {
@@ -74,13 +99,9 @@ int keep_older_opening_balances(Database& db, std::string_view archive, Older_Ba
     std::vector<Change> changes;
     for (const platform::db::Row& r : db.query(taken_over_sql(rows, how)))
         changes.push_back({r.integer("TSCD"), r.text("MONTH"), r.integer("ZENZAN"), r.opt_integer("INITZANKYU")});
-    for (const Change& c : changes) {
+    for (const Change& c : changes)
         db.execute("UPDATE main.M_TOKUISAKI SET INITZANKYU = ? WHERE TSCD = ?", {c.taken, c.tscd});
-        platform::log::write(
-            "schema", "customer " + std::to_string(c.tscd) + ": the opening balance the month rows of " + c.month +
-                          " carry forward is kept as taken over by an older installation: " + std::to_string(c.taken) +
-                          " (was " + (c.kept ? std::to_string(*c.kept) : std::string("none")) + ")");
-    }
+    log_changes(changes);
     return static_cast<int>(changes.size());
 }
 

@@ -117,14 +117,34 @@ TEST_F(OlderOpeningBalances, ASecondRunChangesNothingAndEachChangeIsLogged) {
     platform::log::close();
     EXPECT_EQ(schema_test::dump(data_), after);
     const std::string logged = testsupport::read_file(log);
-    for (const char* line : {"customer 1: the opening balance the month rows of 202607 carry forward is kept as taken "
-                             "over by an older installation: 2000 (was none)",
-                             "customer 2: the opening balance the month rows of 202607 carry forward is kept as taken "
-                             "over by an older installation: 3000 (was 20000)",
-                             "customer 4: the opening balance the month rows of 202611 carry forward",
-                             "customer 6: the opening balance the month rows of 202607 carry forward"})
+    for (const char* line :
+         {"the opening balance an older installation took over set right from its month rows: customer 2 3000 "
+          "(202607), was 20000",
+          "the opening balance an older installation took over kept from its month rows for 3 customers that kept "
+          "none: customer 1 2000 (202607), customer 4 4000 (202611), customer 6 3000 (202607)\n"})
         EXPECT_NE(logged.find(line), std::string::npos) << line << "\n" << logged;
-    EXPECT_EQ(logged.find("customer 3:"), std::string::npos) << logged;
+    EXPECT_EQ(logged.find("customer 3 "), std::string::npos) << logged;
+}
+
+// The first start after an earlier version fills every converted customer:
+// one line tells them, the first twenty by name.
+TEST_F(OlderOpeningBalances, ManyFilledOpeningBalancesAreLoggedOnOneLine) {
+    sqlite(data_,
+           "WITH RECURSIVE n(c) AS (SELECT 101 UNION ALL SELECT c + 1 FROM n WHERE c < 125) "
+           "INSERT INTO M_TOKUISAKI (TSCD, TSNAME, KSHOHO, INITZANFLG) SELECT c, 'x', 1, '' FROM n;");
+    sqlite(old_,
+           "WITH RECURSIVE n(c) AS (SELECT 101 UNION ALL SELECT c + 1 FROM n WHERE c < 125) "
+           "INSERT INTO T_URIKAKE (TSCD, GTDATE, ZENZAN, TOZAN) SELECT c, '2026-07-01', 100, 100 FROM n;");
+    const auto log = dir_ / "Orvane.log";
+    ASSERT_TRUE(platform::log::open(log));
+    EXPECT_EQ(keep(Older_Balances::Correct), 29);
+    platform::log::close();
+    const std::string logged = testsupport::read_file(log);
+    EXPECT_NE(logged.find("for 28 customers that kept none: customer 1 2000 (202607), customer 4 4000 (202611), "
+                          "customer 6 3000 (202607), customer 101 100 (202607)"),
+              std::string::npos)
+        << logged;
+    EXPECT_NE(logged.find("customer 117 100 (202607) and 8 more\n"), std::string::npos) << logged;
 }
 
 // A DATA.mdb received with an archive of another moment may hold months the
