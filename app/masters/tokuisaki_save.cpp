@@ -24,16 +24,6 @@ void refuse_locked_kshoho(db::Database& d, std::int64_t code, std::int64_t kshoh
     }
 }
 
-// An opening balance no close of this program has noted taken over may be
-// one an older installation's close took over without a note: the first
-// change keeps it, which the month balances that close left are judged by.
-void keep_opening_balance_before_change(db::Database& d, std::int64_t code, Currency initzan) {
-    d.execute(
-        "UPDATE M_TOKUISAKI SET INITZANKYU = IFNULL(InitZan, 0) WHERE TSCD = ? AND INITZANKYU IS NULL "
-        "AND trim(IFNULL(INITZANFLG, '')) = '' AND IFNULL(InitZan, 0) <> ?",
-        {code, initzan});
-}
-
 }  // namespace
 
 bool Tokuisaki_Save(std::int64_t code, const Tokuisaki_Changes& c, const Shown_Rows* shown,
@@ -46,7 +36,6 @@ bool Tokuisaki_Save(std::int64_t code, const Tokuisaki_Changes& c, const Shown_R
         refuse_locked_kshoho(d, code, c.KSHOHO);
     }
     if (checked) Tokuisaki_Codes_Refuse_Gone(c.KSHOHO, c.SKHOHO, c.SIME, c.PTNNO, *checked);
-    keep_opening_balance_before_change(d, code, c.INITZAN);
     const bool saved =
         d.execute(
             "UPDATE M_TOKUISAKI SET TSNAME = ?, TSZIP = ?, TSADDR = ?, TSTel1 = ?, TSTel2 = ?, TSTel3 = ?, "

@@ -11,9 +11,9 @@
 
 namespace orvane {
 
-// The columns the detail screen writes. TSKANA, SMDATE and INITZANFLG are
-// never touched; INITZANKYU keeps the opening balance of before its first
-// change while INITZANFLG is blank.
+// The columns the detail screen writes. TSKANA, SMDATE, INITZANFLG and
+// INITZANKYU (what an older installation took over, which its month rows
+// tell) are never touched.
 struct Tokuisaki_Changes {
     std::string TSNAME;
     std::string TSZIP;

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/core/schema/older_opening_balances.h"
 #include "app/online/local_files.h"
 #include "app/online/received_databases.h"
 #include "app/online/sound_files.h"
@@ -107,7 +108,7 @@ const Pair_Fault In_Neither[] = {
     // noted none: where no close of this program made the month (none is
     // recorded for it, and no customer's note names it or an earlier one),
     // a balance brought forward may be the opening balance that close took
-    // over, as it stood then (INITZANKYU, kept at its first change since).
+    // over, as it stood then (INITZANKYU, as its month rows show it).
     {"どちらにも、{D} の月の売掛残高が繰り越した前月の残高がありません", "",
      "SELECT " MONTH_NAMED " FROM main.T_URIKAKE d JOIN main.M_TOKUISAKI t ON t.TSCD = d.TSCD "
      "WHERE IFNULL(d.ZENZAN, 0) <> 0 AND " MONTH_BEFORE " IS NOT NULL "
@@ -151,6 +152,16 @@ std::optional<std::string> found(platform::db::Database& pair, const Pair_Fault&
            (count > 5 ? " ほか、全 " + std::to_string(count) + " 件" : "") + "）。";
 }
 
+// A DATA.mdb an upgrade of before left without the opening balances an
+// older installation took over gets them from the pair's month rows, as
+// the start would; one that has them keeps them, for a pair of two moments
+// may lack the rows that tell them.
+void keep_older_opening_balances(platform::db::Database& pair) {
+    auto tx = pair.begin(platform::db::TxMode::Immediate);
+    schema::keep_older_opening_balances(pair, "Archive", schema::Older_Balances::Fill_Missing);
+    tx.commit();
+}
+
 }  // namespace
 
 void Require_Received_Pair(const fs::path& live_data, const fs::path& live_archive) {
@@ -158,8 +169,9 @@ void Require_Received_Pair(const fs::path& live_data, const fs::path& live_archi
     const std::string data_name = live_data.filename().string(), archive_name = live_archive.filename().string();
     std::string told;
     {
-        platform::db::Database pair(data, platform::db::OpenMode::ReadOnly);
+        platform::db::Database pair(data);
         pair.attach(archive, "Archive");
+        keep_older_opening_balances(pair);
         for (const auto& faults : {std::span<const Pair_Fault>(Held_Twice), std::span<const Pair_Fault>(In_Neither)})
             for (const Pair_Fault& fault : faults)
                 if (std::optional<std::string> shown = found(pair, fault))

@@ -55,20 +55,33 @@ std::int64_t carried(const Value& amount, std::int64_t tscd) {
     return v;
 }
 
+// Whether a close still in effect took the opening balance of a customer
+// without a row in the last closed month over: this program's close notes
+// it (INITZANFLG, blank again after its cancel). An older installation's
+// closes noted nothing, and the start-up upgrade leaves their customers
+// blank: the rows they archived carry what they took over, also once this
+// program's close has deleted the row of a month with nothing brought
+// forward and nothing done. The archive's customers are read once, and
+// only when a blank customer asks.
+const std::string kTakenOver =
+    "CASE WHEN trim(IFNULL(t.INITZANFLG, '')) <> '' THEN 1 ELSE t.TSCD IN (SELECT TSCD FROM " + kArchive +
+    ".T_URIKAKE) END AS TAKEN_OVER";
+
 // One work row per credit customer with its balance brought forward; the
 // codes whose opening balance this close takes over.
 std::vector<std::int64_t> add_work_rows(db::Database& live, const Date& month, bool& any) {
     std::vector<std::int64_t> takeovers;
     std::vector<std::vector<db::Value>> rows;
-    for (const db::Row& r : live.query("SELECT t.TSCD, t.KZHOHO, t.INITZAN, t.INITZANFLG, "
-                                       "(SELECT u.TOZAN FROM main.T_URIKAKE u WHERE u.TSCD = t.TSCD LIMIT 1) AS TOZAN "
-                                       "FROM main.M_TOKUISAKI t WHERE t.KSHOHO = 1 ORDER BY t.TSCD")) {
+    for (const db::Row& r :
+         live.query("SELECT t.TSCD, t.KZHOHO, t.INITZAN, "
+                    "(SELECT u.TOZAN FROM main.T_URIKAKE u WHERE u.TSCD = t.TSCD LIMIT 1) AS TOZAN, " +
+                    kTakenOver + " FROM main.M_TOKUISAKI t WHERE t.KSHOHO = 1 ORDER BY t.TSCD")) {
         const std::int64_t tscd = r.integer("TSCD");
         const Value last = From_Db(r.value("TOZAN"));
         std::int64_t zenzan = 0;
         if (Is_Numeric(last) && !Is_Blank(last)) {
             zenzan = carried(last, tscd);
-        } else if (Is_Blank(Null_Conv(From_Db(r.value("INITZANFLG")), std::string()))) {
+        } else if (r.integer("TAKEN_OVER") == 0) {
             zenzan = carried(From_Db(r.value("INITZAN")), tscd);
             takeovers.push_back(tscd);
         }

@@ -1,17 +1,35 @@
 #include "app/core/data/db_upgrade.h"
 
+#include "app/core/data/attached_archive.h"
 #include "app/core/data/database_paths.h"
 #include "app/core/data/relay_send_record_carry_over.h"
+#include "app/core/schema/older_opening_balances.h"
 #include "app/core/schema/schema_upgrade.h"
 #include "platform/log/log.h"
 
 namespace orvane {
+
+namespace {
+
+// The opening balances an older installation took over, as the live pair's
+// month rows show them: filled where an upgrade of before left none, set
+// right where one was kept from an opening balance edited since.
+void keep_older_opening_balances() {
+    platform::db::Database& live = Data_Db();
+    Attached_Archive archive(live);
+    auto tx = live.begin(platform::db::TxMode::Immediate);
+    schema::keep_older_opening_balances(live, Attached_Archive::Schema, schema::Older_Balances::Correct);
+    tx.commit();
+}
+
+}  // namespace
 
 void DB_Upgrade() {
     schema::upgrade_data_file(Data_Db());
     if (!Jftd_Folder.empty()) Relay_Send_Record_Carry_Over(Data_Db(), Jftd_Folder);
     schema::upgrade_archive_file(OldData_Db());
     schema::upgrade_work_file(Temp_Db());
+    keep_older_opening_balances();
     // The postal lookups need the dictionary's indexes to answer at once;
     // a dictionary that is missing, read-only or busy only makes them slow,
     // which is no reason to refuse to start.

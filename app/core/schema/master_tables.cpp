@@ -88,12 +88,11 @@ constexpr Column kTokuisaki[] = {
     {"PTNNO", "INTEGER DEFAULT 1"},
     {"COMMENT", "TEXT", 255},
     {"KSITE", "INTEGER DEFAULT 0"},
-    // The opening balance before this program first changed it while no
-    // close of this program had noted it taken over (INITZANFLG blank):
-    // what an older installation's closes, which noted nothing, may have
-    // taken over. Set for every customer by the upgrade that takes an older
-    // installation's file in, and by the customer screen's first change of
-    // the opening balance where it is still Null.
+    // The opening balance an older installation's closes, which noted
+    // nothing, took over, as their month rows show it
+    // (older_opening_balances.h); Null for a customer of this program alone.
+    // The upgrade that takes an older installation's file in fills it from
+    // the opening balances it finds.
     {"INITZANKYU", "INTEGER"},
 };
 

@@ -76,9 +76,10 @@ void upgrade_settings(Database& db) {
 
 void upgrade_customers(Database& db) {
     // A file without INITZANFLG is an older installation's, whose closes
-    // took opening balances over without noting it: what they may have
-    // taken over is kept before anyone changes it (a file without opening
-    // balances has nothing to keep).
+    // took opening balances over without noting it: its own opening
+    // balances are kept before anyone changes them (a file without opening
+    // balances has nothing to keep). The start then sets each right from
+    // the month rows of both files (keep_older_opening_balances).
     const bool keep_opening_balances =
         !db.has_column(tables::M_TOKUISAKI.name, "INITZANFLG") && db.has_column(tables::M_TOKUISAKI.name, "InitZan");
     add_missing_columns(db, DatabaseFile::Data, tables::M_TOKUISAKI);

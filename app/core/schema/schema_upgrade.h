@@ -42,7 +42,8 @@ void ensure_indexes(platform::db::Database& db, DatabaseFile which);
 
 // Settings (INITKZKBN, AUTOCHECK), customers (INITZANFLG, PTNNO, COMMENT,
 // KSITE, INITZANKYU, which takes every opening balance of an older
-// installation's file, the one without INITZANFLG), the tax classes 0
+// installation's file, the one without INITZANFLG, until the start sets it
+// from the month rows of both files), the tax classes 0
 // "内税" and 2 "外税", the layout-pattern table with its two standard
 // patterns, the slips' later columns (with the SORT1 fill when SORT1 is
 // new), the products' PRTFLG, the record of relay sends without a known

@@ -93,4 +93,33 @@ TEST_F(DatabaseFiles, DbUpgradeBringsTheThreeFilesUpToDateOnce) {
     EXPECT_EQ(sql(data, ".dump") + sql(old_data, ".dump") + sql(temp, ".dump"), after);
 }
 
+// A DATA.mdb converted by an earlier version, before the opening balances an
+// older installation took over were kept, and one of them edited since: the
+// start keeps the one the month rows of DATA.mdb and OldDATA.mdb carry
+// forward, not the edited one; and sets right one kept from the edited
+// opening balance, as an earlier version's customer screen did.
+TEST_F(DatabaseFiles, DbUpgradeKeepsTheOpeningBalancesTheMonthRowsOfBothFilesShow) {
+    const auto data = create(schema::DatabaseFile::Data);
+    const auto old_data = create(schema::DatabaseFile::OldData);
+    const auto temp = create(schema::DatabaseFile::Temp);
+    sql(data, R"(
+        ALTER TABLE M_TOKUISAKI DROP COLUMN INITZANKYU;
+        INSERT INTO M_TOKUISAKI (TSCD, TSNAME, KSHOHO, InitZan, INITZANFLG) VALUES (1, 'a', 1, 2500, ''), (2, 'b', 1, 900, '');
+        INSERT INTO T_URIKAKE (TSCD, GTDATE, ZENZAN, NYUKIN, URIAGE, TOZAN) VALUES (1, '2026-09-01', 2000, 0, 0, 2000);
+    )");
+    sql(old_data,
+        "INSERT INTO T_URIKAKE (TSCD, GTDATE, ZENZAN, NYUKIN, URIAGE, TOZAN) VALUES "
+        "(1, '2026-08-01', 2000, 0, 0, 2000), (1, '2026-07-01', 2000, 0, 0, 2000);");
+    Data_Mdb_Path = data.string();
+    OldData_Mdb_Path = old_data.string();
+    Temp_Mdb_Path = temp.string();
+    DB_Upgrade();
+    Close_Databases();
+    EXPECT_EQ(sql(data, "SELECT TSCD, quote(INITZANKYU) FROM M_TOKUISAKI;"), "1|2000\n2|NULL\n");
+    sql(data, "UPDATE M_TOKUISAKI SET INITZANKYU = InitZan;");
+    DB_Upgrade();
+    Close_Databases();
+    EXPECT_EQ(sql(data, "SELECT TSCD, quote(INITZANKYU) FROM M_TOKUISAKI;"), "1|2000\n2|900\n");
+}
+
 }  // namespace

@@ -433,20 +433,19 @@ TEST_F(BTokuisakiMentTest, SaveChecksItsRulesInOrderAndKeepsTheScreen) {
 }
 
 TEST_F(BTokuisakiMentTest, SaveWritesTheRowWithItsNullsAndTheRecomputedBalance) {
-    // The opening balance of before its first change is kept while no close
-    // has noted it taken over; unchanged, nothing is kept.
+    // What an older installation took over (INITZANKYU) is its month rows'
+    // to tell, which the start keeps: a changed opening balance leaves it.
     struct Case {
         const char* typed_opening;
         const char* shown_opening;
         std::int64_t stored_opening;
-        const char* kept_opening;
     };
-    const Case cases[] = {{"1200000", "1,200,000", 1200000, "0"}, {"", "", 0, "NULL"}};
+    const Case cases[] = {{"1200000", "1,200,000", 1200000}, {"", "", 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed_opening);
         data_sql("DELETE FROM M_TOKUISAKI; DELETE FROM T_URIAGE; DELETE FROM T_NYUKIN;");
-        add_credit_customer(1, "山田", 999, "TSADDR, MAIL, COMMENT, SMDATE, INITZANFLG",
-                            "'東京都', 'a@example.jp', '古い備考', '2009-11-30', ''");
+        add_credit_customer(1, "山田", 999, "TSADDR, MAIL, COMMENT, SMDATE, INITZANFLG, INITZAN, INITZANKYU",
+                            "'東京都', 'a@example.jp', '古い備考', '2009-11-30', '', 7000, 7000");
         data_sql(credit_slip(21, 1, 3000) +
                  "INSERT INTO T_NYUKIN (TSCD, NYDATE, KIN, NEBIKI) VALUES (1, '2009-12-10', 800, 200);");
         System_Rec.NOHINSHO = 0;  // the pre-printed slip: no pattern field
@@ -472,7 +471,7 @@ TEST_F(BTokuisakiMentTest, SaveWritesTheRowWithItsNullsAndTheRecomputedBalance) 
             data_rows("SELECT TSNAME, quote(TSADDR), quote(Mail), quote(Comment), InitZan, ZAN, PTNNO, TSKANA, "
                       "SMDATE, quote(INITZANFLG), KSHOHO, SKHOHO, KZHOHO, SIME, quote(INITZANKYU) FROM M_TOKUISAKI;"),
             std::vector<std::string>{"山田 花子|''|''|NULL|" + std::to_string(c.stored_opening) + "|" +
-                                     std::to_string(balance) + "|2|ﾀﾅｶ|2009-11-30|''|1|1|1|99|" + c.kept_opening});
+                                     std::to_string(balance) + "|2|ﾀﾅｶ|2009-11-30|''|1|1|1|99|7000"});
         auto* list = dynamic_cast<B_Tokuisaki_List*>(pf::Screen::find_screen("B_Tokuisaki_List"));
         ASSERT_NE(list, nullptr);
         EXPECT_EQ(list->vaSpread1()->GetText(2, 1).value_or(""), "山田 花子") << "the list was refreshed";

@@ -2,20 +2,30 @@
 // download makes of the files they keep. Each history is one shop, of this
 // program from its installation or converted from an older installation
 // (which closed its first months: its files taken into this program by the
-// start-up upgrade). Step by step, under a clock that moves on, it enters
+// start-up upgrade), half of those by an earlier version of this program,
+// which kept nothing of the opening balances the older installation took
+// over and let the clerk change one before the update to this version (its
+// first start). Step by step, under a clock that moves on, it enters
 // cash slips (on time, entered late with a date on or before the last
 // close's bound, and from before the installation), credit slips, payments
-// and invoice runs, registers credit customers, edits a customer's opening
-// balance on the customer screen (while no close has noted it taken over),
-// closes months and cancels closes, back into the older installation's
-// months too; both files are kept after every step.
+// (now and then one that pays a customer's balance off) and invoice runs,
+// registers credit customers, edits a customer's opening balance on the
+// customer screen (while no close has noted it taken over), closes months
+// and cancels closes, back into the older installation's months too; both
+// files are kept after every step.
+//
+// At every moment, each month row of the last closed month is compared with
+// what the customer's slips on account and payments since its first month
+// row make of what that row took over: the rows that owe otherwise.
 //
 // Then every moment's own pair of DATA.mdb and OldDATA.mdb is received as
-// the support download judges it, and every pair of two moments of the same
-// shop. Printed: the pairs of one moment refused (the shop's own files,
-// which must be taken); the pairs of two moments refused, and those taken
-// although the archives differ in credit rows (slips on account, invoices,
-// payments, month balances) or in cash slips only; and for every cancel,
+// the support download judges it (a DATA.mdb of an earlier version
+// upgraded first, as the download's copy is), and every pair of two moments
+// of the same shop. Printed: the month rows that owe otherwise; the pairs
+// of one moment refused (the shop's own files, which must be taken); the
+// pairs of two moments refused, and those taken although the archives
+// differ in credit rows (slips on account, invoices, payments, month
+// balances) or in cash slips only; and for every cancel,
 // the cash slips its close archived that stay archived afterwards (those of
 // a shop's first close, those entered late, and those an older
 // installation's close archived), beside what the cancel of the original
@@ -29,6 +39,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -37,10 +48,12 @@
 #include "app/billing/seikyu_commit_rows.h"
 #include "app/billing/seikyu_data_create.h"
 #include "app/core/data/database_paths.h"
+#include "app/core/data/db_upgrade.h"
 #include "app/core/records/system_records.h"
 #include "app/core/schema/database_files.h"
 #include "app/core/schema/schema_upgrade.h"
 #include "app/core/values/date_routines.h"
+#include "app/masters/tokuisaki_balance.h"
 #include "app/masters/tokuisaki_save.h"
 #include "app/online/received_databases.h"
 #include "app/online/received_pair.h"
@@ -62,8 +75,13 @@ using schema::DatabaseFile;
 namespace {
 
 struct Counts {
-    long histories = 0, converted = 0, moments = 0, closes = 0, cancels = 0, cash_slips = 0, late_slips = 0, edits = 0;
-    long one_moment = 0, one_moment_refused = 0;
+    long histories = 0, converted = 0, converted_earlier = 0, moments = 0, closes = 0, cancels = 0, cash_slips = 0,
+         late_slips = 0, edits = 0;
+    long one_moment = 0, one_moment_refused = 0, earlier_one_moment = 0, earlier_one_moment_refused = 0;
+    // Month rows of the last closed month, at every moment, and those that
+    // owe other than their customer's slips and payments make of what its
+    // first row took over (in converted shops).
+    long month_rows = 0, rows_astray = 0, rows_astray_converted = 0;
     long two_moments = 0, two_moments_refused = 0, taken_credit_differs = 0, taken_cash_differs = 0,
          taken_cash_differs_converted = 0;
     long judge_errors = 0;
@@ -96,10 +114,30 @@ std::map<std::int64_t, std::string> cash_slips(db::Database& d, const std::strin
     return slips;
 }
 
+enum class Shop_Kind { Own, Converted, Converted_Earlier };
+
+// What a month row should owe: what the customer's first row (either file)
+// took over, with its slips on account and payments from that row's month
+// to the end of this row's.
+constexpr const char* Rows_Astray = R"(
+WITH months AS (SELECT TSCD, GTDATE, ZENZAN FROM main.T_URIKAKE UNION ALL
+                SELECT TSCD, GTDATE, ZENZAN FROM Judged.T_URIKAKE),
+first AS (SELECT TSCD, ZENZAN, MIN(substr(GTDATE, 1, 10)) AS SINCE FROM months GROUP BY TSCD),
+slips AS (SELECT CNCD, HTDATE, TOTAL FROM main.T_URIAGE WHERE KSHOHO = 1 UNION ALL
+          SELECT CNCD, HTDATE, TOTAL FROM Judged.T_URIAGE WHERE KSHOHO = 1),
+paid AS (SELECT TSCD, NYDATE, IFNULL(KIN, 0) + IFNULL(NEBIKI, 0) AS SETTLED FROM main.T_NYUKIN UNION ALL
+         SELECT TSCD, NYDATE, IFNULL(KIN, 0) + IFNULL(NEBIKI, 0) FROM Judged.T_NYUKIN)
+SELECT COUNT(*) AS ROWS, IFNULL(SUM(d.TOZAN IS NOT f.ZENZAN
+  + IFNULL((SELECT SUM(TOTAL) FROM slips s WHERE s.CNCD = d.TSCD AND s.HTDATE >= f.SINCE
+            AND s.HTDATE < date(d.GTDATE, '+1 month')), 0)
+  - IFNULL((SELECT SUM(SETTLED) FROM paid p WHERE p.TSCD = d.TSCD AND p.NYDATE >= f.SINCE
+            AND p.NYDATE < date(d.GTDATE, '+1 month')), 0)), 0) AS ASTRAY
+FROM main.T_URIKAKE d JOIN first f ON f.TSCD = d.TSCD)";
+
 class History {
 public:
-    History(const fs::path& folder, unsigned seed, bool converted, Counts& counts)
-        : folder_(folder), rng_(seed), converted_(converted), counts_(counts) {}
+    History(const fs::path& folder, unsigned seed, Shop_Kind kind, Counts& counts)
+        : folder_(folder), rng_(seed), converted_(kind != Shop_Kind::Own), kind_(kind), counts_(counts) {}
 
     void run() {
         testsupport::use_new_databases(folder_ / "live",
@@ -124,6 +162,18 @@ public:
             convert();
             older_ = false;
             ++counts_.converted;
+        }
+        if (kind_ == Shop_Kind::Converted_Earlier) {
+            // The earlier version kept nothing of the opening balances the
+            // older installation took over, and its clerk set one right.
+            ++counts_.converted_earlier;
+            earlier_ = true;
+            Data_Db().execute("ALTER TABLE M_TOKUISAKI DROP COLUMN INITZANKYU");
+            keep();
+            edit_opening_balance();
+            keep();
+            earlier_ = false;
+            DB_Upgrade();  // the update's first start
         }
         keep();
         // A converted shop's clerk often sets the opening balances right
@@ -214,6 +264,12 @@ private:
         for (int i = pick(0, 2); i > 0; --i) {
             const Nyukin_Values paid{day_in(month), 1, 100 * pick(5, 60), chance(0.2) ? 100 : 0, ""};
             Nyukin_Insert(any_customer(), paid);
+        }
+        // Now and then a customer pays off what it owes.
+        if (chance(0.15)) {
+            const std::int64_t customer = any_customer();
+            const std::optional<Currency> owed = Tokuisaki_Zan_Calc(customer);
+            if (owed && *owed > 0) Nyukin_Insert(customer, Nyukin_Values{day_in(month), 1, *owed, 0, ""});
         }
     }
 
@@ -347,14 +403,27 @@ private:
     }
 
     void keep() {
+        count_rows_astray();
         Close_Databases();
         const fs::path moments = folder_ / "moments";
         fs::create_directories(moments);
         const std::string n = std::to_string(moments_);
         fs::copy_file(Data_Mdb_Path, moments / (n + "-DATA.mdb"));
         fs::copy_file(OldData_Mdb_Path, moments / (n + "-OldDATA.mdb"));
+        if (earlier_) earlier_moments_.insert(moments_);
         ++moments_;
         ++counts_.moments;
+    }
+
+    void count_rows_astray() {
+        db::Database& d = Data_Db();
+        d.attach(OldData_Mdb_Path, "Judged");
+        for (const db::Row& r : d.query(Rows_Astray)) {
+            counts_.month_rows += r.integer("ROWS");
+            counts_.rows_astray += r.integer("ASTRAY");
+            if (converted_) counts_.rows_astray_converted += r.integer("ASTRAY");
+        }
+        d.detach("Judged");
     }
 
     fs::path moment(int n, const char* file) const { return folder_ / "moments" / (std::to_string(n) + "-" + file); }
@@ -413,6 +482,11 @@ private:
         fs::create_directories(shop);
         const fs::path data = shop / "DATA.mdb", archive = shop / "OldDATA.mdb";
         fs::copy_file(moment(with_data, "DATA.mdb"), Received_Name(data), fs::copy_options::overwrite_existing);
+        // An earlier version's DATA.mdb, as the download's copy makes it.
+        if (earlier_moments_.count(with_data)) {
+            db::Database copy(Received_Name(data));
+            schema::upgrade_data_file(copy);
+        }
         fs::copy_file(moment(with_archive, "OldDATA.mdb"), Received_Name(archive),
                       fs::copy_options::overwrite_existing);
         std::string told;
@@ -437,8 +511,11 @@ private:
                 const std::string told = receive(d, a);
                 if (d == a) {
                     ++counts_.one_moment;
+                    const bool earlier = kind_ == Shop_Kind::Converted_Earlier;
+                    if (earlier) ++counts_.earlier_one_moment;
                     if (!told.empty()) {
                         ++counts_.one_moment_refused;
+                        if (earlier) ++counts_.earlier_one_moment_refused;
                         if (std::getenv("PAIR_HISTORY_VERBOSE"))
                             std::fprintf(stderr, "%s moment %d refused: %s\n", folder_.filename().c_str(), d,
                                          told.c_str());
@@ -464,8 +541,11 @@ private:
     fs::path folder_;
     std::mt19937 rng_;
     bool converted_;
+    Shop_Kind kind_;
     Counts& counts_;
     bool older_ = false;
+    bool earlier_ = false;  // the files are an earlier version's
+    std::set<int> earlier_moments_;
     Date start_{}, today_{};
     std::int64_t next_customer_ = 1, next_slip_ = 10001;
     std::vector<std::int64_t> customers_;
@@ -481,15 +561,22 @@ int main(int argc, char** argv) {
     testsupport::TempDir dir("pair-history-bench");
     Counts counts;
     for (int h = 0; h < histories; ++h) {
-        History(dir / ("h" + std::to_string(h)), seed + static_cast<unsigned>(h), h % 2 == 1, counts).run();
+        const Shop_Kind kind =
+            h % 2 == 0 ? Shop_Kind::Own : (h % 4 == 3 ? Shop_Kind::Converted_Earlier : Shop_Kind::Converted);
+        History(dir / ("h" + std::to_string(h)), seed + static_cast<unsigned>(h), kind, counts).run();
         ++counts.histories;
     }
     platform::clock::set_now(std::nullopt);
-    std::printf("histories %ld (converted %ld), moments %ld, closes %ld, cancels %ld\n", counts.histories,
-                counts.converted, counts.moments, counts.closes, counts.cancels);
+    std::printf("histories %ld (converted %ld, by an earlier version %ld), moments %ld, closes %ld, cancels %ld\n",
+                counts.histories, counts.converted, counts.converted_earlier, counts.moments, counts.closes,
+                counts.cancels);
     std::printf("cash slips %ld (late %ld), opening balances edited %ld\n", counts.cash_slips, counts.late_slips,
                 counts.edits);
-    std::printf("pairs of one moment refused: %ld of %ld\n", counts.one_moment_refused, counts.one_moment);
+    std::printf("month rows owing other than their slips and payments: %ld of %ld (in converted shops %ld)\n",
+                counts.rows_astray, counts.month_rows, counts.rows_astray_converted);
+    std::printf("pairs of one moment refused: %ld of %ld (of shops converted by an earlier version: %ld of %ld)\n",
+                counts.one_moment_refused, counts.one_moment, counts.earlier_one_moment_refused,
+                counts.earlier_one_moment);
     std::printf(
         "pairs of two moments refused: %ld of %ld; taken with other credit rows archived: %ld, "
         "with other cash slips archived only: %ld (in converted shops %ld)\n",

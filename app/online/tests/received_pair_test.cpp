@@ -9,7 +9,8 @@
 // neither holds: also the cash slips a close recorded it archived, which a
 // purge of old data or a customer's delete takes out of the record with
 // them, and a converted shop's month balances once an opening balance was
-// edited. Hand-made files show what is no archive.
+// edited, also where an earlier version converted it. Hand-made files show
+// what is no archive.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,10 +24,12 @@
 #include "app/billing/seikyu_data_create.h"
 #include "app/billing/seikyu_delete.h"
 #include "app/core/data/database_paths.h"
+#include "app/core/data/db_upgrade.h"
 #include "app/core/records/customer_records.h"
 #include "app/core/records/system_records.h"
 #include "app/core/schema/database_files.h"
 #include "app/core/schema/schema_upgrade.h"
+#include "app/masters/tokuisaki_balance.h"
 #include "app/masters/tokuisaki_delete.h"
 #include "app/masters/tokuisaki_save.h"
 #include "app/online/received_databases.h"
@@ -578,8 +581,8 @@ TEST_F(ReceivedPair, AConvertedShopsPairsAreTakenAfterItsOpeningBalancesWereEdit
     ASSERT_EQ(Urikake_Close(), "");
     ASSERT_NO_FATAL_FAILURE(convert("the older installation's"));
     keep("converted");
-    // Customer 12's in two saves: the first change keeps what the older
-    // installation took over.
+    // Customer 12's in two saves: what the older installation took over
+    // stays as the upgrade kept it.
     ASSERT_NO_FATAL_FAILURE(edit_opening_balance(12, 5000));
     ASSERT_NO_FATAL_FAILURE(edit_opening_balance(12, 6000));
     ASSERT_NO_FATAL_FAILURE(edit_opening_balance(9, 8500));
@@ -606,6 +609,59 @@ TEST_F(ReceivedPair, AConvertedShopsPairsAreTakenAfterItsOpeningBalancesWereEdit
     EXPECT_EQ(found_part(receive_pair("edited the opening balances", "cancelled the older installation's November")),
               Lead + Neither +
                   "DATA.mdb の月の売掛残高が繰り越した前月の残高がありません（得意先コード 7 の 2009年11月分）。");
+    const Judged judged = judge_every_pair();
+    EXPECT_GE(judged.taken, names.size());
+    EXPECT_GT(judged.refused, 0u);
+}
+
+// A shop converted by an earlier version of this program, which kept
+// nothing of the opening balances the older installation took over (its
+// DATA.mdb lacks INITZANKYU), and whose clerk set customers 9's and 12's
+// right on that version's customer screen. 12's only month row, November's,
+// carries what the older installation took over, not the edited 6,000.
+// Received as that version saved them, its files get from their own month
+// rows what the older installation took over; so does the live pair at the
+// update's first start. Customer 10 then pays its opening balance off in
+// December: after a quiet January, February brings nothing forward, as its
+// balance says. Every pair of one moment is taken, and every pair of two
+// judged as ever.
+TEST_F(ReceivedPair, AShopConvertedByAnEarlierVersionTakesItsOwnPairs) {
+    data(More_Of_The_Shop);
+    pay(7, day(2009, 10, 25), 10000);
+    pay(8, day(2009, 10, 30), 27000);
+    pay(9, day(2009, 11, 15), 3000);
+    invoice(99, day(2009, 10, 31));
+    ASSERT_EQ(Urikake_Close(), "");
+    data(
+        "INSERT INTO M_TOKUISAKI (TSCD, TSNAME, KSHOHO, SKHOHO, KZHOHO, SIME, InitZan, ZAN) "
+        "VALUES (12, '渡辺園芸', 1, 0, 0, 99, 4000, 4000);");
+    invoice(99, day(2009, 11, 30));
+    ASSERT_EQ(Urikake_Close(), "");
+    ASSERT_NO_FATAL_FAILURE(convert("the older installation's"));
+    data("ALTER TABLE M_TOKUISAKI DROP COLUMN INITZANKYU;");
+    ASSERT_NO_FATAL_FAILURE(edit_opening_balance(9, 8500));
+    ASSERT_NO_FATAL_FAILURE(edit_opening_balance(12, 6000));
+    keep("converted by an earlier version");
+    DB_Upgrade();
+    EXPECT_EQ(data("SELECT group_concat(TSCD || '=' || quote(INITZANKYU), ' ') FROM M_TOKUISAKI;"),
+              "7=0 8=0 9=8000 10=5000 12=4000");
+    keep("updated");
+    pay(10, day(2009, 12, 5), 5000);
+    ASSERT_EQ(Urikake_Close(), "");
+    keep("closed December");
+    ASSERT_EQ(Urikake_Close(), "");
+    keep("closed January");
+    ASSERT_EQ(Urikake_Close(), "");
+    keep("closed February");
+    EXPECT_EQ(data("SELECT group_concat(TSCD || ':' || ZENZAN, ' ') FROM T_URIKAKE;"), "7:6200 8:16500 9:5000 12:4000");
+    EXPECT_EQ(Tokuisaki_Zan_Calc(10), 0);
+    ASSERT_EQ(Urikake_Cancel(), "");
+    keep("cancelled February");
+
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(receive_pair(name, name), "");
+    }
     const Judged judged = judge_every_pair();
     EXPECT_GE(judged.taken, names.size());
     EXPECT_GT(judged.refused, 0u);

@@ -1,7 +1,8 @@
 // The month-end close and its cancel on a shop of 5,000 customers (4,500 of
 // them on credit), 200,000 slips (150,000 live, 50,000 invoiced and
 // archived; a quarter of them cash sales) and 40,000 payments over 2009,
-// with the months up to May already closed; and the receivables screen's
+// with the months up to May already closed, also as a converted shop holds
+// it (no customer noted); and the receivables screen's
 // month choice and search fields over the last closed month and 24 archived
 // months of balance rows, each with its totals and the rows on screen drawn.
 //
@@ -126,6 +127,22 @@ void BM_Close_Month(benchmark::State& state) {
         static_cast<double>(std::get<std::int64_t>(*Data_Db().scalar("SELECT COUNT(*) FROM T_URIKAKE")));
 }
 
+// Closing June in the same shop as a converted one holds it: no customer
+// noted (INITZANFLG blank, as the start-up upgrade leaves an older
+// installation's), so that the close asks the archive's month rows whether
+// the opening balance of one without a May row was taken over; the cancel
+// is not timed. The notes of the first close come back afterwards.
+void BM_Close_Month_Converted(benchmark::State& state) {
+    Data_Db().execute("UPDATE M_TOKUISAKI SET INITZANFLG = '' WHERE KSHOHO = 1");
+    for (auto _ : state) {
+        Shop::check(Urikake_Close());
+        state.PauseTiming();
+        Shop::check(Urikake_Cancel());
+        state.ResumeTiming();
+    }
+    Data_Db().execute("UPDATE M_TOKUISAKI SET INITZANFLG = '200901' WHERE KSHOHO = 1");
+}
+
 // Cancelling May; the close that puts it back is not timed.
 void BM_Cancel_Month(benchmark::State& state) {
     for (auto _ : state) {
@@ -179,6 +196,7 @@ void BM_Screen_Archived_Code(benchmark::State& s) { search(s, 20, "4321", ""); }
 
 BENCHMARK(BM_Close_Month)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_Cancel_Month)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Close_Month_Converted)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_Screen_Open)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Screen_All)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Screen_Code)->Unit(benchmark::kMillisecond);

@@ -5,14 +5,18 @@
 // archived back), a second close giving the same rows; a close and its
 // cancel giving back both files row for row, with a cash slip entered late
 // and with the first close's old slips; the cancel of a close made before
-// closes were recorded; and a failure or a refusal at any step leaving all
-// three files as they were.
+// closes were recorded; a record of the month left by an earlier close
+// that was cancelled without it; a converted shop whose opening balances
+// an older installation took over, closing and cancelling months, its own
+// and the older installation's; and a failure or a refusal at any step
+// leaving all three files as they were.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "app/core/records/system_records.h"
 #include "app/core/values/date_routines.h"
+#include "app/masters/tokuisaki_balance.h"
 #include "app/receivables/tests/store_fixture.h"
 #include "app/receivables/urikake_close.h"
 #include "testsupport/database_lock.h"
@@ -227,6 +231,22 @@ INSERT INTO T_URIAGES (DNO, EDA, SHNAME, KIN) VALUES (913, 1, 'r', 300);)");
     EXPECT_EQ(closed_month(), "2009-03-01");
 }
 
+// A close cancelled by a program that kept no record (an earlier version on
+// another terminal) leaves the record of its month, and a damaged file may
+// hold one too: closing that month again records what this close archives,
+// and its cancel gives back those slips alone, not 905, which an earlier
+// close archived.
+TEST_F(UrikakeClose, ARecordOfTheMonthBeingClosedLeftFromBeforeGivesWayToTheClosesOwn) {
+    data(
+        "INSERT INTO T_TUKISIME (GTDATE, DNO) VALUES ('2009-03-01', 0), ('2009-04-01', 0), ('2009-04-01', 905), "
+        "('2009-05-01', 0);");
+    ASSERT_EQ(Urikake_Close(), "");
+    EXPECT_EQ(record(), "2009-03-01 0\n2009-04-01 0\n2009-04-01 901\n2009-04-01 903");
+    ASSERT_EQ(Urikake_Cancel(), "");
+    EXPECT_EQ(slips(true), "201 905 906\n905.1 906.1");
+    EXPECT_EQ(record(), "2009-03-01 0");
+}
+
 TEST_F(UrikakeClose, CancellingTheFirstCloseLeavesNoRowsAndTheNextCloseTakesTheOpeningBalancesAgain) {
     data("DELETE FROM T_URIKAKE;");
     old("DELETE FROM T_URIKAKE;");
@@ -325,6 +345,77 @@ TEST_F(UrikakeClose, AnotherClerksLockIsToldInJapaneseAndChangesNothing) {
         }
     }
     EXPECT_EQ(snapshot(), before);
+}
+
+// A shop converted from an older installation, which closed July to
+// September 2026 and took the opening balances over without a note: the
+// start-up upgrade leaves every customer blank. Customers 5 and 6 paid their
+// opening balance off in September (6's was set to 20,000 on the customer
+// screen since); 7 still owes its own and buys in November; 8 was
+// registered just before the conversion and has no month row yet.
+class ConvertedShopClose : public receivables_test::Store {
+protected:
+    void SetUp() override {
+        Store::SetUp();
+        data(R"(
+BEGIN;
+INSERT INTO M_TOKUISAKI (TSCD, TSNAME, KSHOHO, KZHOHO, INITZAN, INITZANFLG) VALUES
+  (5, 'e', 1, 0, 3000, ''), (6, 'f', 1, 0, 20000, ''), (7, 'g', 1, 0, 1000, ''), (8, 'h', 1, 0, 4000, '');
+INSERT INTO T_URIKAKE (TSCD, GTDATE, ZENZAN, NYUKIN, URIAGE, TAX, TOZAN, MISEIKYU) VALUES
+  (5, '2026-09-01', 3000, 3000, 0, 0, 0, 0), (6, '2026-09-01', 2000, 2000, 0, 0, 0, 0),
+  (7, '2026-09-01', 1000, 0, 0, 0, 1000, 0);
+INSERT INTO T_NYUKIN (NNO, TSCD, NYDATE, KIN, NEBIKI) VALUES (1, 5, '2026-09-10', 3000, 0), (2, 6, '2026-09-12', 2000, 0);
+INSERT INTO T_URIAGE (DNO, CNCD, KSHOHO, HTDATE, TOTAL, TAX, SNO) VALUES (1101, 7, 1, '2026-11-05', 5400, 400, 0);
+COMMIT;)");
+        old(R"(
+INSERT INTO T_URIKAKE (TSCD, GTDATE, ZENZAN, NYUKIN, URIAGE, TAX, TOZAN, MISEIKYU) VALUES
+  (5, '2026-07-01', 3000, 0, 0, 0, 3000, 0), (5, '2026-08-01', 3000, 0, 0, 0, 3000, 0),
+  (6, '2026-07-01', 2000, 0, 0, 0, 2000, 0), (6, '2026-08-01', 2000, 0, 0, 0, 2000, 0),
+  (7, '2026-07-01', 1000, 0, 0, 0, 1000, 0), (7, '2026-08-01', 1000, 0, 0, 0, 1000, 0);)");
+        set_closed_month("2026-09-01");
+    }
+
+    // The last closed month's rows: customer, brought forward > carried.
+    std::string months() {
+        return data(
+            "SELECT group_concat(TSCD || ':' || ZENZAN || '>' || TOZAN, ' ') FROM "
+            "(SELECT * FROM T_URIKAKE ORDER BY TSCD);");
+    }
+    std::string flags() { return data("SELECT group_concat(TSCD || '=' || quote(INITZANFLG), ' ') FROM M_TOKUISAKI;"); }
+};
+
+// A close of this program takes over only what no close has: 8's opening
+// balance, noted. Once 5 and 6 owe nothing, a quiet month leaves them
+// without a row, and the months after bring nothing forward for them, as
+// their balance says, whatever 6's opening balance reads now. Cancelled
+// back into the older installation's months, the rows come back; cancelled
+// past its first close, no close has taken an opening balance over any
+// more, and the next takes each over as the shop has it now.
+TEST_F(ConvertedShopClose, AnOpeningBalanceTheOlderInstallationTookOverIsNeverTakenOverAgain) {
+    const char* const expected[] = {"7:1000>1000 8:4000>4000", "7:1000>6400 8:4000>4000", "7:6400>6400 8:4000>4000"};
+    for (const char* month : expected) {
+        SCOPED_TRACE(month);
+        ASSERT_EQ(Urikake_Close(), "");
+        EXPECT_EQ(months(), month);
+        EXPECT_EQ(flags(), "5='' 6='' 7='' 8='202610'");
+    }
+    EXPECT_EQ(Tokuisaki_Zan_Calc(5), 0);
+    EXPECT_EQ(Tokuisaki_Zan_Calc(7), 6400);
+    EXPECT_EQ(Tokuisaki_Zan_Calc(8), 4000);
+
+    for (int month = 0; month < 3; ++month) ASSERT_EQ(Urikake_Cancel(), "");
+    EXPECT_EQ(months(), "5:3000>0 6:2000>0 7:1000>1000");
+    EXPECT_EQ(flags(), "5='' 6='' 7='' 8=' '");
+    ASSERT_EQ(Urikake_Close(), "");
+    ASSERT_EQ(Urikake_Close(), "");
+    EXPECT_EQ(months(), "7:1000>6400 8:4000>4000");
+
+    for (int month = 0; month < 5; ++month) ASSERT_EQ(Urikake_Cancel(), "");
+    EXPECT_EQ(Date_Sql(System_Rec.GTDATE), "2026-06-01");
+    EXPECT_EQ(months(), "");
+    ASSERT_EQ(Urikake_Close(), "");
+    EXPECT_EQ(months(), "5:3000>3000 6:20000>20000 7:1000>1000 8:4000>4000");
+    EXPECT_EQ(flags(), "5='202607' 6='202607' 7='202607' 8='202607'");
 }
 
 }  // namespace

@@ -1,14 +1,18 @@
 // The schema upgrade as start-up runs it: open DATA.mdb, OldDATA.mdb and
 // Temp.Mdb, upgrade each, close them, on files that are already up to date
 // and hold a shop's worth of data (100,000 slips with their lines, 5,000
-// customers).
+// customers); and the start's keep of the opening balances an older
+// installation took over, over 5,000 converted customers with two years of
+// month rows each, already kept.
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "app/core/schema/database_files.h"
+#include "app/core/schema/older_opening_balances.h"
 #include "app/core/schema/schema_upgrade.h"
 #include "platform/db/database.h"
 #include "testsupport/testsupport.h"
@@ -72,6 +76,56 @@ void BM_DB_Upgrade_UpToDate(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DB_Upgrade_UpToDate)->Unit(benchmark::kMillisecond);
+
+// Every customer converted (no note), with 24 archived month rows and one
+// of the last closed month; the opening balances kept once before, as
+// every start after the update finds them.
+struct Converted_Shop {
+    testsupport::TempDir dir{"bench-older-balances"};
+    fs::path data = dir / "DATA.mdb";
+    fs::path old_data = dir / "OldDATA.mdb";
+
+    Converted_Shop() {
+        orvane::schema::create_database_file(DatabaseFile::Data, data);
+        orvane::schema::create_database_file(DatabaseFile::OldData, old_data);
+        Database live(data), archive(old_data);
+        auto tx = live.begin(platform::db::TxMode::Immediate);
+        auto old_tx = archive.begin(platform::db::TxMode::Immediate);
+        for (int c = 1; c <= kCustomers; ++c) {
+            live.execute("INSERT INTO M_TOKUISAKI (TSCD, TSNAME, KSHOHO, InitZan, INITZANFLG) VALUES (?, ?, 1, ?, '')",
+                         {std::int64_t{c}, "顧客" + std::to_string(c), std::int64_t{c % 7 * 1000}});
+            live.execute("INSERT INTO T_URIKAKE (TSCD, GTDATE, ZENZAN, TOZAN) VALUES (?, '2019-01-01', 500, 500)",
+                         {std::int64_t{c}});
+            for (int month = 1; month <= 24; ++month) {
+                char gtdate[16];
+                std::snprintf(gtdate, sizeof gtdate, "%04d-%02d-01", 2016 + (month + 11) / 12, (month - 1) % 12 + 1);
+                archive.execute("INSERT INTO T_URIKAKE (TSCD, GTDATE, ZENZAN, TOZAN) VALUES (?, ?, ?, 500)",
+                                {std::int64_t{c}, std::string(gtdate), std::int64_t{month == 1 ? c % 7 * 1000 : 500}});
+            }
+        }
+        old_tx.commit();
+        tx.commit();
+    }
+};
+
+int keep_once(const Converted_Shop& shop) {
+    Database live(shop.data);
+    live.attach(shop.old_data, "OldData");
+    auto tx = live.begin(platform::db::TxMode::Immediate);
+    const int changed =
+        orvane::schema::keep_older_opening_balances(live, "OldData", orvane::schema::Older_Balances::Correct);
+    tx.commit();
+    return changed;
+}
+
+void BM_Older_Opening_Balances_Kept(benchmark::State& state) {
+    static Converted_Shop shop;
+    static const int first = keep_once(shop);
+    if (first != kCustomers) state.SkipWithError("the first start did not keep every opening balance");
+    for (auto _ : state)
+        if (keep_once(shop) != 0) state.SkipWithError("a kept opening balance changed");
+}
+BENCHMARK(BM_Older_Opening_Balances_Kept)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
