@@ -87,8 +87,8 @@ protected:
         with_placeholder = WritePlaceholderDocument(documents->path());
         // A comb refused in every box at every resolution; rectangles over
         // the picture drawn at the screen's 96 dpi and refused at the
-        // print's 600; fewer of them, drawn in one box at 600 dpi and in
-        // more boxes than a page may pay for.
+        // print's 600; fewer of them, drawn in one box at 600 dpi, and as
+        // twenty pictures of their own more than a page may pay for.
         const std::filesystem::path comb = documents->path() / "comb.emf",
                                     dear = documents->path() / "painted-over.emf",
                                     shared = documents->path() / "painted-a-little.emf";
@@ -104,7 +104,10 @@ protected:
         };
         twenty_combs = WriteDocument(documents->path(), "combs.cid", pictures(comb, {20}));
         refused_at_print = WriteDocument(documents->path(), "dear.cid", pictures(dear, {1}));
-        beyond_the_page = WriteDocument(documents->path(), "shared.cid", pictures(shared, {1, 20}));
+        DocumentSpec beyond;
+        beyond.pages = {PageSpec{.number = "1", .pictures = PictureBoxes(shared.string(), 1)},
+                        PageSpec{.number = "2", .pictures = PictureBoxesOfCopies(shared.string(), 20)}};
+        beyond_the_page = WriteDocument(documents->path(), "shared.cid", beyond);
     }
     static void TearDownTestSuite() { delete documents; }
 
@@ -184,8 +187,9 @@ TEST_F(ViewWindowTest, APictureThePrintRefusesIsShownAsThePlaceholder) {
         shown.save(QString::fromStdString(std::string(out) + "/view-refused-at-print.png"));
 }
 
-// A picture drawn in one box is drawn in as many boxes as its page can pay
-// for; the boxes beyond are the placeholder, told as a refused picture is.
+// A picture drawn in one box, twenty times over as pictures of their own:
+// as many are drawn as the page can pay for, the rest are the placeholder,
+// told as a refused picture is.
 TEST_F(ViewWindowTest, PicturesBeyondWhatAPageMayPayForAreToldAsRefused) {
     host_->put("ViewScaleMode", pa::Variant(std::int32_t{folViewScaleWindow}));
     Open(beyond_the_page);

@@ -55,17 +55,19 @@ std::vector<BoxMm> TwentyBoxes() {
     return boxes;
 }
 
-// An A4 form of one layer holding the file in every box.
-std::unique_ptr<fv::FvFedObject> PageOf(const std::string& file, const std::vector<BoxMm>& boxes) {
+// An A4 form of one layer holding the files in the boxes, one to a box
+// (the last of them in the rest).
+std::unique_ptr<fv::FvFedObject> PageOf(const std::vector<std::string>& files, const std::vector<BoxMm>& boxes) {
     auto form = std::make_unique<fv::FvFedObject>();
     auto info = std::make_unique<fv::FvFormInfo>();
     info->PaperWidth = 210 * kMm;
     info->PaperLength = 297 * kMm;
     form->SetFormInfo(std::move(info));
     fv::FvLayer& layer = *form->AppendLayer(std::make_unique<fv::FvLayer>());
-    for (const BoxMm& b : boxes) {
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        const BoxMm& b = boxes[i];
         auto picture = std::make_unique<fv::FvImage>();
-        picture->FileName = file;
+        picture->FileName = files.at(std::min(i, files.size() - 1));
         picture->StartX = b.x * kMm;
         picture->StartY = b.y * kMm;
         picture->Width = b.width * kMm;
@@ -73,6 +75,11 @@ std::unique_ptr<fv::FvFedObject> PageOf(const std::string& file, const std::vect
         layer.AppendObject(std::move(picture));
     }
     return form;
+}
+
+// An A4 form of one layer holding the file in every box.
+std::unique_ptr<fv::FvFedObject> PageOf(const std::string& file, const std::vector<BoxMm>& boxes) {
+    return PageOf(std::vector<std::string>{file}, boxes);
 }
 
 struct Drawn {
@@ -202,7 +209,7 @@ TEST_F(PagePictures, ARefusalHoldsForBoxesNoSmallerGivenNoMore) {
     fv::CPagePictures bounded;
     bounded.SetPagePixels(1e8);
     EXPECT_EQ(bounded.AllowanceFor(2e10), 2e10);
-    bounded.NoteDrawn(bound - 1.5e10);
+    bounded.NoteDrawn("b", bound - 1.5e10);
     EXPECT_EQ(bounded.AllowanceFor(2e10), 1.5e10);
     bounded.NoteRefused("c", box, 1.5e10, 1e10);
     EXPECT_EQ(bounded.AllowanceFor(2e10), 0.5e10) << "what the refused picture was charged is spent";
@@ -210,26 +217,30 @@ TEST_F(PagePictures, ARefusalHoldsForBoxesNoSmallerGivenNoMore) {
     EXPECT_LE(bounded.AllowanceFor(2e10), 0);
 }
 
-// Pictures drawn one by one within their boxes take from the page's bound
-// until it is reached: the picture given less than it costs is refused,
-// those after it are refused without playing, and each is the placeholder,
-// written to the log as a refused picture is.
+// Pictures drawn one by one within their boxes take from the page's bound,
+// each what the dearer of a page image and a PDF page reckons, until it is
+// reached: the picture given less than it costs is refused, those after it
+// get what little is left, and each is the placeholder, written to the log
+// as refused for its page, not for its own box. A page image draws the
+// same pictures as the PDF page.
 TEST_F(PagePictures, APagesPicturesStopAtThePagesBoundAndTheRestAreRefused) {
     testsupport::TempDir logs("render-page-pictures-log");
     const std::filesystem::path log = logs / "log.txt";
     ASSERT_TRUE(platform::log::open(log));
     constexpr int dpi = 300, boxes = 16;
-    const std::string file = Write("painted.emf", rendertest::PaintedOver(4000));
+    // Sixteen pictures of their own: none is drawn again from another.
+    std::vector<std::string> files;
+    for (int i = 0; i < boxes; ++i)
+        files.push_back(Write("painted-" + std::to_string(i) + ".emf", rendertest::PaintedOver(4000)));
     std::vector<BoxMm> layout;
     for (int i = 0; i < boxes; ++i) layout.push_back({10 + i % 2 * 100, 10 + i / 2 * 20, 80, 50});
-    auto form = PageOf(file, layout);
+    auto form = PageOf(files, layout);
 
-    // What one box of it is charged on a PDF page (what the page counts)
-    // and on an image (which, the dearer, must fit in what it is given).
+    // What one box of it is charged on a PDF page and on an image.
     const fv::CDeviceScale scale(dpi, dpi, 100);
     const fv::Rect device = scale.ToDeviceRect(fv::Rect{0, 0, 80 * kMm, 50 * kMm});
     const gdi::Rect box{0, 0, device.right, device.bottom};
-    const std::vector<std::uint8_t> bytes = pic::ReadWholeFile(file);
+    const std::vector<std::uint8_t> bytes = pic::ReadWholeFile(files.front());
     const pic::Metafile metafile = pic::ReadEmf(bytes);
     double on_pdf = 0, on_image = 0;
     {
@@ -241,20 +252,26 @@ TEST_F(PagePictures, APagesPicturesStopAtThePagesBoundAndTheRestAreRefused) {
     }
     const double page_pixels = double(scale.ToDeviceX(210 * kMm)) * scale.ToDeviceY(297 * kMm);
     const double bound = fv::CPagePictures::kPageAllowanceTimes * gdi::PictureAllowance(page_pixels);
+    const double each = std::max(on_pdf, on_image);
     int fit = 0;
-    while (fit * on_pdf + std::max(on_pdf, on_image) <= bound) ++fit;
-    ASSERT_LT(fit, boxes - 1) << "more boxes than the page allows: " << on_pdf << " a box of " << bound;
+    while ((fit + 1) * each <= bound) ++fit;
+    ASSERT_LT(fit, boxes - 1) << "more boxes than the page allows: " << each << " a box of " << bound;
 
     PdfPage page(dpi);
     const Drawn drawn = DrawPage(*page.dc, *form);
-    EXPECT_EQ(drawn.plays, fit + 1) << on_pdf << " a box of " << bound;
-    EXPECT_EQ(drawn.placeholders, boxes - fit);
+    EXPECT_GE(drawn.plays, fit + 1) << each << " a box of " << bound;
+    EXPECT_EQ(drawn.placeholders, boxes - fit) << each << " a box of " << bound;
+    gdi::ImageSurface image(scale.ToDeviceX(210 * kMm), scale.ToDeviceY(297 * kMm), dpi, dpi);
+    gdi::DeviceContext dc(image);
+    EXPECT_EQ(DrawPage(dc, *form).placeholders, boxes - fit) << "the page image";
     platform::log::close();
     std::ifstream lines(log);
     int told = 0;
     for (std::string line; std::getline(lines, line);)
-        told += line.find("painted.emf\" not readable") != std::string::npos;
-    EXPECT_EQ(told, boxes - fit);
+        told +=
+            line.find("\" not readable: metafile: the page's pictures ask for more painting than a page may take") !=
+            std::string::npos;
+    EXPECT_EQ(told, 2 * (boxes - fit));
 }
 
 // A picture drawn on a screen's few pixels but refused at the print's
