@@ -237,20 +237,22 @@ void CImageRenderer::Play(const pic::Metafile& metafile, int direction, gdi::Dev
     std::optional<gdi::PictureLayer> layer;
     if (layered) layer.emplace(dc, box);
     gdi::DeviceContext& on = layered ? layer->DC() : dc;
+    // A PDF page keeps whatever is painted on it: a picture is played there
+    // in place only once a rehearsal has shown that it is not refused.
+    const bool rehearsed_first = deciding_ || (!layered && !on.IsRaster());
     const Charges before = ChargesOf(on);
     try {
-        if (deciding_) {
+        if (rehearsed_first) {
             gdi::RehearseMetafile(on, metafile, box, direction, allowance);
-        } else if (layered) {
-            gdi::PaintMetafile(on, metafile, box, direction, allowance);
         } else {
-            gdi::PlayMetafile(on, metafile, box, direction, allowance);
+            gdi::PaintMetafile(on, metafile, box, direction, allowance);
         }
     } catch (...) {
         charged = DearerSince(on, before);
         throw;
     }
     charged = DearerSince(on, before);
+    if (rehearsed_first && !deciding_) gdi::PaintMetafile(on, metafile, box, direction, allowance);
     if (!layered) return;
     const gdi::PaintedPictures::Entry entry{deciding_ ? nullptr : layer->Painted(), charged, allowance};
     if (!deciding_ && !dc.DrawPainted(box, entry.painted))

@@ -11,6 +11,7 @@ const QImage& PdfForms::StandIn(const std::shared_ptr<const PaintedPicture>& pai
     const FormPage form{std::string_view(painted->pdf.constData(), static_cast<std::size_t>(painted->pdf.size())),
                         painted->width * points_per_dot, painted->height * points_per_dot};
     forms_.push_back(Entry{painted, marks_.ImageOf(static_cast<std::uint32_t>(index)), form});
+    bytes_ += painted->Bytes();
     given_.emplace(painted.get(), index);
     return forms_[index].stand_in;
 }

@@ -27,6 +27,9 @@ class PdfForms {
 public:
     // Not the JPEGs' stand-ins' width.
     static constexpr int kStandInWidth = 9;
+    // The painted pages a document holds until it is rewritten: a document
+    // of many pictures plays those beyond in their boxes.
+    static constexpr std::size_t kMostBytes = std::size_t{256} << 20;
 
     PdfForms() : marks_(kStandInWidth) {}
 
@@ -34,6 +37,8 @@ public:
     // painting) while this lasts.
     const QImage& StandIn(const std::shared_ptr<const PaintedPicture>& painted);
     bool Empty() const { return forms_.empty(); }
+    // Whether more paintings may be placed.
+    bool Full() const { return bytes_ >= kMostBytes; }
     // The painted page a stand-in's pixel bytes name; null for any other
     // image's.
     const FormPage* FormOf(std::string_view pixels) const;
@@ -47,6 +52,7 @@ private:
     StandInMarks marks_;
     std::deque<Entry> forms_;  // stays where it is: its stand-ins are handed out
     std::unordered_map<const PaintedPicture*, std::size_t> given_;
+    std::size_t bytes_ = 0;  // of the paintings held
 };
 
 }  // namespace platform::gdi

@@ -63,7 +63,8 @@ const QImage* PdfSurface::ImageOfJpeg(const std::shared_ptr<const picture::JpegO
 }
 
 const QImage* PdfSurface::ImageOfPainted(const std::shared_ptr<const PaintedPicture>& painted) {
-    return HoldsPaintedPages() && painted != nullptr && !painted->IsRaster() ? &forms_.StandIn(painted) : nullptr;
+    // One placed before is placed again however full the document is.
+    return HoldsJpegs() && painted != nullptr && !painted->IsRaster() ? &forms_.StandIn(painted) : nullptr;
 }
 
 // The writer has ended the document: its stand-ins become their JPEGs and

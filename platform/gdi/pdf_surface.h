@@ -61,7 +61,7 @@ public:
     bool PreparePage(bool first) override;
     bool HoldsJpegs() const override { return !path_.empty() || buffer_ != nullptr; }
     const QImage* ImageOfJpeg(const std::shared_ptr<const picture::JpegOriginal>& jpeg) override;
-    bool HoldsPaintedPages() const override { return HoldsJpegs(); }
+    bool HoldsPaintedPages() const override { return HoldsJpegs() && !forms_.Full(); }
     const QImage* ImageOfPainted(const std::shared_ptr<const PaintedPicture>& painted) override;
     bool Finish() override;
 

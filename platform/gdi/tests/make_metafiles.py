@@ -64,6 +64,9 @@ by record so that each field is known:
                  about half of what a picture may in a label's box on a
                  PDF page at 600 dpi
   bouquet-small.emf  the same with 50 flowers of 24 steps (3 MB)
+  gift-tag.emf   an ordinary gift tag on a transparent background: a
+                 framed ellipse, a band under a dashed pen, and a line of
+                 Japanese and a line of Latin text
 
   write_all(folder, names) writes them (all without names); run as a
   script with a folder to write into and, optionally, the names."""
@@ -391,6 +394,19 @@ def bouquet_emf(flowers=150, steps=48, points=40, seed=11):
     return emf(records, handles=2)
 
 
+def gift_tag_emf():
+    records = [emf_record(18, struct.pack("<I", 1))]  # a transparent background
+    records += [emf_brush(1, 0x60A0F0), emf_select(1), emf_pen(2, 8, 0x303080), emf_select(2)]
+    records.append(emf_record(42, struct.pack("<iiii", 60, 60, 940, 940)))  # the ellipse
+    records += [emf_brush(3, 0x2020C0), emf_select(3), emf_ext_pen(4, 6, 0x000000, 0x10000 | 1), emf_select(4)]
+    records.append(emf_record(43, struct.pack("<iiii", 100, 430, 900, 560)))  # the band
+    records += [emf_record(24, struct.pack("<I", 0x202020)), emf_font(5, -90), emf_select(5)]
+    records.append(emf_text(250, 200, "御祝い"))
+    records += [emf_font(6, -60, face="Arial"), emf_select(6), emf_record(24, struct.pack("<I", 0xFFFFFF))]
+    records.append(emf_text(180, 460, "With thanks"))
+    return emf(records, handles=7)
+
+
 def wmf_record(function, body=b""):
     if len(body) % 2:
         body += b"\0"
@@ -457,6 +473,7 @@ FILES = {
     "illustration.emf": illustration_emf,
     "bouquet.emf": bouquet_emf,
     "bouquet-small.emf": lambda: bouquet_emf(flowers=50, steps=24),
+    "gift-tag.emf": gift_tag_emf,
 }
 
 
