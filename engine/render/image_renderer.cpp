@@ -179,7 +179,12 @@ void CImageRenderer::DrawMetafile(FvImage& picture, const FvObject& shown_by, gd
     const double allowance = verdict != nullptr ? verdict->allowance : page_.AllowanceFor(box_allowance);
     const std::string version = PictureVersion(picture, path, length) + '\n' + std::to_string(TurnOf(picture));
     const std::string painting = PaintingOf(version, pixels, dc);
-    if (DrawnAgain(shown_by, dc, box, painting, allowance, verdict != nullptr)) return;
+    if (const std::optional<pic::PictureSize> natural =
+            DrawnAgain(shown_by, dc, box, painting, allowance, verdict != nullptr)) {
+        picture.BitmapWidth = static_cast<std::uint32_t>(std::max(0, natural->Width));
+        picture.BitmapHeight = static_cast<std::uint32_t>(std::max(0, natural->Height));
+        return;
+    }
     if (!(allowance > 0)) throw pic::PictureError(pic::PictureFailure::kTooDear, kPageSpent);
     if (verdict == nullptr && page_.RefusedBefore(version, pixels, allowance))
         throw pic::PictureError(pic::PictureFailure::kFormat,
@@ -192,7 +197,7 @@ void CImageRenderer::DrawMetafile(FvImage& picture, const FvObject& shown_by, gd
     ++metafiles_played_;
     double charged = 0;
     try {
-        Play(metafile, picture.Direction, dc, box, allowance, painting, charged);
+        Play(metafile, picture.Direction, dc, box, allowance, painting, size, charged);
     } catch (const pic::PictureError& e) {
         if (verdict != nullptr) throw;
         page_.NoteRefused(version, pixels, allowance, charged);
@@ -215,24 +220,25 @@ void CImageRenderer::DrawMetafile(FvImage& picture, const FvObject& shown_by, gd
 // playing was charged, when the box may take that much. Deciding, the
 // picture's rehearsal stands for its painting, and a box drawn again is
 // allowed what its first playing was.
-bool CImageRenderer::DrawnAgain(const FvObject& shown_by, gdi::DeviceContext& dc, const gdi::Rect& box,
-                                const std::string& painting, double allowance, bool followed) {
+std::optional<pic::PictureSize> CImageRenderer::DrawnAgain(const FvObject& shown_by, gdi::DeviceContext& dc,
+                                                           const gdi::Rect& box, const std::string& painting,
+                                                           double allowance, bool followed) {
     const std::optional<gdi::PaintedPictures::Entry> kept = Paintings(dc).Find(painting);
-    if (!kept || (!deciding_ && kept->painted == nullptr)) return false;
+    if (!kept || (!deciding_ && kept->painted == nullptr)) return std::nullopt;
     const bool paid = !followed && page_.PaidFor(painting);
-    if (!paid && !(kept->charged <= allowance)) return false;
-    if (!deciding_ && !dc.DrawPainted(box, kept->painted)) return false;
-    if (followed) return true;
-    if (!paid) page_.NoteDrawn(painting, kept->charged);
-    if (deciding_) verdicts_->Note(&shown_by, CPictureVerdicts::Verdict{true, paid ? kept->given : allowance});
-    return true;
+    if (!paid && !(kept->charged <= allowance)) return std::nullopt;
+    if (!deciding_ && !dc.DrawPainted(box, kept->painted)) return std::nullopt;
+    if (!followed && !paid) page_.NoteDrawn(painting, kept->charged);
+    if (!followed && deciding_)
+        verdicts_->Note(&shown_by, CPictureVerdicts::Verdict{true, paid ? kept->given : allowance});
+    return kept->natural;
 }
 
 // Into a layer of the box where the device draws paintings: painted once,
 // the layer is kept for the later boxes of its size, and a picture refused
 // there leaves nothing anywhere. Elsewhere in place, as each box plays it.
 void CImageRenderer::Play(const pic::Metafile& metafile, int direction, gdi::DeviceContext& dc, const gdi::Rect& box,
-                          double allowance, const std::string& painting, double& charged) {
+                          double allowance, const std::string& painting, pic::PictureSize natural, double& charged) {
     const bool layered = gdi::PictureLayer::Serves(dc, box);
     std::optional<gdi::PictureLayer> layer;
     if (layered) layer.emplace(dc, box);
@@ -254,7 +260,7 @@ void CImageRenderer::Play(const pic::Metafile& metafile, int direction, gdi::Dev
     charged = DearerSince(on, before);
     if (rehearsed_first && !deciding_) gdi::PaintMetafile(on, metafile, box, direction, allowance);
     if (!layered) return;
-    const gdi::PaintedPictures::Entry entry{deciding_ ? nullptr : layer->Painted(), charged, allowance};
+    const gdi::PaintedPictures::Entry entry{deciding_ ? nullptr : layer->Painted(), charged, allowance, natural};
     if (!deciding_ && !dc.DrawPainted(box, entry.painted))
         throw pic::PictureError(pic::PictureFailure::kFormat, "metafile: its painting could not be drawn");
     Paintings(dc).Keep(painting, entry);

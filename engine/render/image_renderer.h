@@ -26,6 +26,7 @@
 // the page (KeepPaintedIn).
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/base/geometry.h"
@@ -111,15 +112,19 @@ private:
     void DrawMetafile(FvImage& picture, const FvObject& shown_by, platform::gdi::DeviceContext& dc, const Rect& dest,
                       const std::string& path, int type, std::uint64_t length);
     // The painting `painting` of the box drawn again, without playing its
-    // picture, when one is kept that the box may draw within `allowance`.
-    bool DrawnAgain(const FvObject& shown_by, platform::gdi::DeviceContext& dc, const platform::gdi::Rect& box,
-                    const std::string& painting, double allowance, bool followed);
+    // picture, when one is kept that the box may draw within `allowance`:
+    // the picture's natural size then, else none.
+    std::optional<platform::picture::PictureSize> DrawnAgain(const FvObject& shown_by, platform::gdi::DeviceContext& dc,
+                                                             const platform::gdi::Rect& box,
+                                                             const std::string& painting, double allowance,
+                                                             bool followed);
     // One playing of the metafile into the box within `allowance` (deciding,
     // a rehearsal), kept as the painting `painting` where the device draws
     // paintings. `charged` is what it was charged, also when it is refused
     // (it then throws).
     void Play(const platform::picture::Metafile& metafile, int direction, platform::gdi::DeviceContext& dc,
-              const platform::gdi::Rect& box, double allowance, const std::string& painting, double& charged);
+              const platform::gdi::Rect& box, double allowance, const std::string& painting,
+              platform::picture::PictureSize natural, double& charged);
     platform::gdi::PaintedPictures& Paintings(platform::gdi::DeviceContext& dc) {
         return paintings_ != nullptr ? *paintings_ : dc.Painted();
     }

@@ -19,6 +19,7 @@
 #include <unordered_map>
 
 #include "platform/gdi/painted_picture.h"
+#include "platform/picture/picture_file.h"
 
 namespace platform::gdi {
 
@@ -31,6 +32,7 @@ public:
         std::shared_ptr<const PaintedPicture> painted;  // null: rehearsed only
         double charged = 0;                             // what its playing was charged
         double given = 0;                               // within what it was played
+        picture::PictureSize natural;                   // the picture's own size, as its file gives it
     };
 
     explicit PaintedPictures(std::size_t most_bytes = kMostBytes) : most_bytes_(most_bytes) {}

@@ -406,10 +406,16 @@ TEST_F(PagePictures, ADearPictureOnALabelSheetIsPaintedOnceAndDrawnInEveryBox) {
         dc.EndDoc();
     }
     const QRect first = DeviceRect(boxes[0], dpi);
+    const pic::PictureSize natural = fv::CImageRenderer().GetImageSize(file);
+    ASSERT_GT(natural.Width, 0);
     for (std::size_t i = 0; i < boxes.size(); ++i) {
         const QRect r = DeviceRect(boxes[i], dpi);
         EXPECT_EQ(image.Image().copy(r), image.Image().copy(first)) << "box " << i;
         EXPECT_EQ(image.Image().pixel(r.center()), qRgb(255, 0, 0)) << "box " << i;
+        // Each object records the picture's own size, as a playing does.
+        const auto& drawn = dynamic_cast<const fv::FvImage&>(*form->Layers.at(0)->Objects.at(i));
+        EXPECT_EQ(drawn.BitmapWidth, static_cast<std::uint32_t>(natural.Width)) << "box " << i;
+        EXPECT_EQ(drawn.BitmapHeight, static_cast<std::uint32_t>(natural.Height)) << "box " << i;
     }
 
     const std::string pdf = (dir_ / "labels.pdf").string();
