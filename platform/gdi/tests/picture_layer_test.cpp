@@ -153,12 +153,13 @@ PdfContents ReadPdf(const std::string& pdf) {
     return contents;
 }
 
-// An A4 PDF page with `draw` done in each box.
+// An A4 printer's page (its printable area 6 mm in from the left, 8 mm
+// down) with `draw` done in each box.
 PdfContents PdfPageOf(const std::string& path, const std::vector<Rect>& boxes,
                       const std::function<void(DeviceContext&, const Rect&)>& draw) {
     {
-        PdfSurface surface(path, kDpi);
-        surface.SetPageLayout(PageLayout{210, 297});
+        PdfSurface surface(path, kDpi, true);
+        surface.SetPageLayout(PageLayout{210, 297, 6, 8, 5, 5});
         DeviceContext dc(surface);
         EXPECT_TRUE(dc.StartPage());
         for (const Rect& box : boxes) draw(dc, box);
