@@ -96,8 +96,9 @@ bool DeviceContext::PaintImage(QPointF a, QPointF b, const QImage& image, int tu
 // picture played in place would have painted them.
 bool DeviceContext::DrawPainted(const Rect& dest, const std::shared_ptr<const PaintedPicture>& painted) {
     if (painted == nullptr || painted->width <= 0 || painted->height <= 0) return false;
-    const Point corner = LPtoDP(Point{std::min(dest.left, dest.right), std::min(dest.top, dest.bottom)});
-    const QPointF a(corner.x, corner.y), b(double(corner.x) + painted->width, double(corner.y) + painted->height);
+    const Rect device = DeviceRectOf(dest);
+    const QPointF a(device.left, device.top),
+        b(double(device.left) + painted->width, double(device.top) + painted->height);
     if (painted->IsRaster()) return surface_.IsRaster() && PaintImage(a, b, painted->pixels, 1);
     const QImage* stand_in = surface_.ImageOfPainted(painted);
     return stand_in != nullptr && PaintImage(a, b, *stand_in, 1);

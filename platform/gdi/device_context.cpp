@@ -227,6 +227,11 @@ Point DeviceContext::LPtoDP(Point logical) const {
     return Point{RoundToInt(d.x()), RoundToInt(d.y())};
 }
 
+Rect DeviceContext::DeviceRectOf(const Rect& logical) const {
+    const Point a = LPtoDP(Point{logical.left, logical.top}), b = LPtoDP(Point{logical.right, logical.bottom});
+    return Rect{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+}
+
 Point DeviceContext::DPtoLP(Point device) const {
     double x = static_cast<double>(device.x) - state_.viewport_org.x;
     double y = static_cast<double>(device.y) - state_.viewport_org.y;

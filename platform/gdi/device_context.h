@@ -119,6 +119,10 @@ public:
     Size GetWindowExt() const { return state_.window_ext; }
     // Rounded half away from zero.
     Point LPtoDP(Point logical) const;
+    // The device pixels a rectangle covers (logical coordinates, either
+    // orientation, whatever way the mapping turns it): its corners' device
+    // points, normalised.
+    Rect DeviceRectOf(const Rect& logical) const;
     Point DPtoLP(Point device) const;
 
     // ---- Modes and colours (setters answer the previous value)

@@ -6,7 +6,6 @@
 #include <QPdfWriter>
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 #include "platform/gdi/metafile_player.h"
 #include "platform/gdi/surface.h"
@@ -82,9 +81,8 @@ struct DeviceBox {
 };
 
 DeviceBox DeviceBoxOf(const DeviceContext& dc, const Rect& dest) {
-    const Point a = dc.LPtoDP(Point{std::min(dest.left, dest.right), std::min(dest.top, dest.bottom)});
-    const Point b = dc.LPtoDP(Point{std::max(dest.left, dest.right), std::max(dest.top, dest.bottom)});
-    return DeviceBox{a, std::llabs(std::int64_t{b.x} - a.x), std::llabs(std::int64_t{b.y} - a.y)};
+    const Rect d = dc.DeviceRectOf(dest);
+    return DeviceBox{Point{d.left, d.top}, std::int64_t{d.right} - d.left, std::int64_t{d.bottom} - d.top};
 }
 
 }  // namespace
