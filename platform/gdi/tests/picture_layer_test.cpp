@@ -34,6 +34,9 @@ namespace pic = platform::picture;
 
 constexpr int kDpi = 150;
 constexpr ColorRef kRed = RGB(255, 0, 0);
+// The clipping's right edge: logical, and on the device (20 pixels right).
+constexpr int kClippedAt = 300;
+constexpr int kClippedAtPixel = 320;
 
 class PictureLayerTest : public ::testing::Test {
 protected:
@@ -64,22 +67,33 @@ protected:
 };
 
 // A red field under part of the box, a clipping that cuts the box's right
-// part off, and the tag in a turn.
+// part off, and the tag in a turn (5: upright, in a mapping whose y axis
+// runs up the device).
 QImage PageImage(const std::function<void(DeviceContext&, const Rect&, int)>& draw, int direction) {
     ImageSurface surface(700, 500, kDpi, kDpi);
     {
         DeviceContext dc(surface);
         dc.FillRect(Rect{0, 0, 260, 500}, LogBrush::Solid(kRed));
-        dc.SetWindowOrg(Point{-20, -30});
-        dc.IntersectClipRect(-20, -30, 300, 470);
-        draw(dc, Rect{37, 41, 37 + 354, 41 + 236}, direction);
+        Rect box{37, 41, 37 + 354, 41 + 236};
+        if (direction == 5) {
+            dc.SetMapMode(MM_ANISOTROPIC);
+            dc.SetWindowExt(1, -1);
+            dc.SetViewportExt(1, 1);
+            dc.SetViewportOrg(Point{20, 500});
+            box = Rect{37, 500 - 71, 37 + 354, 500 - 71 - 236};
+            direction = 1;
+        } else {
+            dc.SetWindowOrg(Point{-20, -30});
+        }
+        dc.IntersectClipRect(-20, -30, kClippedAt, 470);
+        draw(dc, box, direction);
         dc.EndDoc();
     }
     return surface.Image();
 }
 
 TEST_F(PictureLayerTest, OnAnImageThePaintingShowsWhatPlayingInPlaceWouldOverWhatLiesBeneath) {
-    for (int direction = 1; direction <= 4; ++direction) {
+    for (int direction = 1; direction <= 5; ++direction) {
         SCOPED_TRACE(direction);
         const QImage in_place =
             PageImage([&](DeviceContext& dc, const Rect& box, int d) { Draw(dc, box, d, false); }, direction);
@@ -91,8 +105,13 @@ TEST_F(PictureLayerTest, OnAnImageThePaintingShowsWhatPlayingInPlaceWouldOverWha
                 const QRgb a = in_place.pixel(x, y), b = painted.pixel(x, y);
                 const int d = std::max(
                     {std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
-                differing += d != 0;
-                most = std::max(most, d);
+                // A dash that the clipping ends may end a pixel apart:
+                // dashes are made only near what is painted, which the
+                // clipping bounds in place and the box in a layer.
+                if (x != kClippedAtPixel - 1) {
+                    differing += d != 0;
+                    most = std::max(most, d);
+                }
                 // The red field shows through where the tag paints nothing.
                 red_left += x < 260 && b == gditest::Rgb(kRed);
             }
@@ -102,10 +121,10 @@ TEST_F(PictureLayerTest, OnAnImageThePaintingShowsWhatPlayingInPlaceWouldOverWha
         EXPECT_LE(most, 2);
         EXPECT_LT(differing, 200);
         EXPECT_GT(red_left, 20000);
-        // Nothing beyond the clipping, which cuts the box (57 to 411) at 320.
+        // Nothing beyond the clipping, which cuts the box (57 to 411).
         int beyond = 0;
         for (int y = 0; y < painted.height(); ++y)
-            for (int x = 320; x < painted.width(); ++x) beyond += painted.pixel(x, y) != gditest::kWhite;
+            for (int x = kClippedAtPixel; x < painted.width(); ++x) beyond += painted.pixel(x, y) != gditest::kWhite;
         EXPECT_EQ(beyond, 0);
     }
 }
