@@ -9,9 +9,10 @@
 // same kind of surface at the same resolution, so a picture played into it
 // is painted and charged as in place. What the other context clips away
 // around the box is not clipped in the layer: the layer holds the whole
-// box, and the other context's clipping applies where the painting is
-// drawn. A picture refused in a layer leaves nothing anywhere: the layer is
-// thrown away.
+// box (and is charged for it), and the other context's clipping applies
+// where the painting is drawn; a dash that clipping ends may end a pixel
+// apart from one played in place. A picture refused in a layer leaves
+// nothing anywhere: the layer is thrown away.
 //
 // An image's layer is the box's pixels (at most kMostPixels of them); a PDF
 // page's is a page of a document of its own, where the document of the
