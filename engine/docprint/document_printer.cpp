@@ -70,6 +70,7 @@ CDocumentPage& CDocumentPrinter::GetPage(std::int32_t page_number) {
     highlight_object_ = nullptr;
     picture_verdicts_.Clear();
     pictures_decided_ = false;
+    screen_paintings_.Clear();
     cached_page_.reset();
     cached_page_number_ = 0;
     auto page = std::make_unique<CDocumentPage>(document_.GetTempFileList());
@@ -78,6 +79,14 @@ CDocumentPage& CDocumentPrinter::GetPage(std::int32_t page_number) {
     cached_page_ = std::move(page);
     cached_page_number_ = page_number;
     return *cached_page_;
+}
+
+// The screen's paintings of the kept page serve its drawings at one zoom.
+void CDocumentPrinter::KeepScreenPaintings(CImageRenderer& images) {
+    const ScreenScale scale{scale_.ResolutionX(), scale_.ResolutionY(), scale_.Scale()};
+    if (scale != screen_scale_) screen_paintings_.Clear();
+    screen_scale_ = scale;
+    images.KeepPaintedIn(&screen_paintings_);
 }
 
 CPageSettings* CDocumentPrinter::GetPageSettings(std::int32_t page_number) const {
@@ -125,10 +134,14 @@ int CDocumentPrinter::DrawPageObjects(gdi::DeviceContext& dc, std::int32_t page_
 
     const bool deciding = pictures == PicturesUse::kDecided;
     if (deciding) {
+        // Decided anew, as the page now prints: what the screen painted
+        // under the last verdicts goes with them.
         picture_verdicts_.Clear();
+        screen_paintings_.Clear();
         renderer.GetImageRenderer().DecidePictures(&picture_verdicts_);
-    } else if (!dc.IsPrinting() && PicturesDecided(page_number)) {
-        renderer.GetImageRenderer().FollowPictures(&picture_verdicts_);
+    } else if (!dc.IsPrinting()) {
+        if (PicturesDecided(page_number)) renderer.GetImageRenderer().FollowPictures(&picture_verdicts_);
+        KeepScreenPaintings(renderer.GetImageRenderer());
     }
     ObjectFilter only;
     if (deciding) {

@@ -25,6 +25,7 @@
 #include "engine/base/units.h"
 #include "engine/document/file/document_file.h"
 #include "engine/render/picture_verdicts.h"
+#include "platform/gdi/painted_pictures.h"
 
 namespace platform::gdi {
 class DeviceContext;
@@ -33,6 +34,7 @@ class DeviceContext;
 namespace fv {
 
 class CDocumentPage;
+class CImageRenderer;
 class CPageSettings;
 class FvObject;
 class CTempFileList;
@@ -92,6 +94,12 @@ public:
     // How many times drawing and deciding pages played a metafile, since
     // the printer was made.
     int GetMetafilesPlayed() const { return metafiles_played_; }
+    // What the kept page drawn on a context that is not printing painted of
+    // its metafiles, drawn again at its next drawing without playing them,
+    // until another page is read, its pictures are decided again, or it is
+    // drawn at another zoom or resolution (at most
+    // PaintedPictures::kMostBytes of paintings).
+    const platform::gdi::PaintedPictures& ScreenPaintings() const { return screen_paintings_; }
     // Whether page n is kept with its pictures decided.
     bool PicturesDecided(std::int32_t page_number) const {
         return cached_page_ && cached_page_number_ == page_number && pictures_decided_;
@@ -118,6 +126,7 @@ private:
     enum class PicturesUse { kDrawn, kDecided };
     int DrawPageObjects(platform::gdi::DeviceContext& dc, std::int32_t page_number, const Point& offset,
                         PicturesUse pictures);
+    void KeepScreenPaintings(CImageRenderer& images);
 
     std::uint16_t driver_version_ = 0;
     std::string driver_config_name_;
@@ -136,6 +145,14 @@ private:
     // The verdicts of the kept page's pictures, when they were decided.
     CPictureVerdicts picture_verdicts_;
     bool pictures_decided_ = false;
+    // The screen's paintings of the kept page, and the zoom they serve.
+    struct ScreenScale {
+        int resolution_x = 0, resolution_y = 0;
+        double scale = 0;
+        bool operator==(const ScreenScale&) const = default;
+    };
+    platform::gdi::PaintedPictures screen_paintings_;
+    ScreenScale screen_scale_;
     int metafiles_played_ = 0;
 };
 

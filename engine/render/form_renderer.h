@@ -223,6 +223,8 @@ private:
     void RestoreTextState(int level);
     // The object's box (normalised) in device pixels.
     Rect DeviceBox(const FvObject& object) const;
+    // The same for a picture's box: its corner's pixel and its size's.
+    Rect PictureDeviceBox(const FvObject& object) const;
     double PagePixels() const;
     void DrawPictureField(FvImage& field, Rect& device_box);
     // The frame of a picture or OLE object, drawn as a box without fill.

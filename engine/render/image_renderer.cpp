@@ -7,12 +7,14 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 
 #include "engine/base/app_exception.h"
 #include "engine/base/engine_strings.h"
 #include "engine/model/core/file_paths.h"
 #include "engine/model/objects/fv_image.h"
 #include "platform/gdi/metafile_player.h"
+#include "platform/gdi/picture_layer.h"
 #include "platform/log/log.h"
 #include "platform/picture/metafile.h"
 #include "platform/picture/picture_error.h"
@@ -80,6 +82,31 @@ std::string PictureVersion(const FvImage& picture, const std::string& path, std:
     return embedded ? EmbeddedVersion(path, length) : FileVersion(path, length);
 }
 
+// Why a picture is refused for its page rather than for its own box.
+constexpr const char* kPageSpent = "metafile: the page's pictures ask for more painting than a page may take";
+
+// A picture (a file in a turn) painted at the device pixels of its box, on
+// a kind of surface at a resolution: drawn again from its painting in
+// every box of that size.
+std::string PaintingOf(const std::string& picture, pic::PictureSize pixels, const gdi::DeviceContext& dc) {
+    return picture + '\n' + std::to_string(pixels.Width) + 'x' + std::to_string(pixels.Height) + '\n' +
+           (dc.IsRaster() ? "image " : "pdf ") + std::to_string(dc.GetDeviceCaps(gdi::LOGPIXELSX)) + 'x' +
+           std::to_string(dc.GetDeviceCaps(gdi::LOGPIXELSY));
+}
+
+// What painting on a device context was charged, as its own kind of
+// surface and as the other kind reckon it.
+struct Charges {
+    double own = 0, elsewhere = 0;
+};
+Charges ChargesOf(const gdi::DeviceContext& dc) { return {dc.GetPaintCharged(), dc.GetPaintChargedElsewhere()}; }
+// What a playing cost its page: the dearer of the two reckonings, the same
+// on a page image and a PDF page, so that both spend the page's bound alike
+// and draw the same pictures.
+double DearerSince(const gdi::DeviceContext& dc, Charges before) {
+    return std::max(dc.GetPaintCharged() - before.own, dc.GetPaintChargedElsewhere() - before.elsewhere);
+}
+
 // The device pixels a rectangle of logical coordinates covers, across and
 // down.
 pic::PictureSize DevicePixels(const gdi::DeviceContext& dc, const gdi::Rect& r) {
@@ -138,21 +165,27 @@ void CImageRenderer::DrawBitmap(FvImage& picture, gdi::DeviceContext& dc, const 
 }
 
 // A metafile is played within what its box and the page allow it, unless
-// the page refused it before in a box no larger that was given no less.
+// the page refused it before in a box no larger that was given no less, or
+// it was painted before at this size: then its painting is drawn again.
 // Deciding, it is only rehearsed. A verdict of the print that it is drawn
 // plays it within what the print allowed it.
 void CImageRenderer::DrawMetafile(FvImage& picture, const FvObject& shown_by, gdi::DeviceContext& dc, const Rect& dest,
                                   const std::string& path, int type, std::uint64_t length) {
-    const gdi::Rect box{dest.left, dest.top, dest.right, dest.bottom};
+    const Rect d = Normalised(dest);
+    const gdi::Rect box{d.left, d.top, d.right, d.bottom};
     const CPictureVerdicts::Verdict* verdict = Followed(shown_by);
     const pic::PictureSize pixels = DevicePixels(dc, box);
-    const double allowance = verdict != nullptr
-                                 ? verdict->allowance
-                                 : page_.AllowanceFor(gdi::PictureAllowance(gdi::PictureBoxPixels(dc, box)));
+    const double box_allowance = gdi::PictureAllowance(gdi::PictureBoxPixels(dc, box));
+    const double allowance = verdict != nullptr ? verdict->allowance : page_.AllowanceFor(box_allowance);
     const std::string version = PictureVersion(picture, path, length) + '\n' + std::to_string(TurnOf(picture));
-    if (!(allowance > 0))
-        throw pic::PictureError(pic::PictureFailure::kFormat,
-                                "metafile: the page's pictures ask for more painting than a page may take");
+    const std::string painting = PaintingOf(version, pixels, dc);
+    if (const std::optional<pic::PictureSize> natural =
+            DrawnAgain(shown_by, dc, box, painting, allowance, verdict != nullptr)) {
+        picture.BitmapWidth = static_cast<std::uint32_t>(std::max(0, natural->Width));
+        picture.BitmapHeight = static_cast<std::uint32_t>(std::max(0, natural->Height));
+        return;
+    }
+    if (!(allowance > 0)) throw pic::PictureError(pic::PictureFailure::kTooDear, kPageSpent);
     if (verdict == nullptr && page_.RefusedBefore(version, pixels, allowance))
         throw pic::PictureError(pic::PictureFailure::kFormat,
                                 "metafile: refused in a box of its page no larger, not played again");
@@ -162,17 +195,75 @@ void CImageRenderer::DrawMetafile(FvImage& picture, const FvObject& shown_by, gd
     picture.BitmapWidth = static_cast<std::uint32_t>(std::max(0, size.Width));
     picture.BitmapHeight = static_cast<std::uint32_t>(std::max(0, size.Height));
     ++metafiles_played_;
-    const double charged_before = dc.GetPaintCharged();
+    double charged = 0;
     try {
-        const double charged = deciding_ ? gdi::RehearseMetafile(dc, metafile, box, picture.Direction, allowance)
-                                         : gdi::PlayMetafile(dc, metafile, box, picture.Direction, allowance);
-        if (verdict != nullptr) return;
-        page_.NoteDrawn(charged);
-        if (deciding_) verdicts_->Note(&shown_by, CPictureVerdicts::Verdict{true, allowance});
+        Play(metafile, picture.Direction, dc, box, allowance, painting, size, charged);
+    } catch (const pic::PictureError& e) {
+        if (verdict != nullptr) throw;
+        page_.NoteRefused(version, pixels, allowance, charged);
+        // Given less than its box allows, it was refused within what the
+        // page's other pictures had left, not for its own box.
+        if (e.Failure() == pic::PictureFailure::kTooDear && allowance < box_allowance)
+            throw pic::PictureError(pic::PictureFailure::kTooDear, kPageSpent);
+        throw;
     } catch (...) {
-        if (verdict == nullptr) page_.NoteRefused(version, pixels, allowance, dc.GetPaintCharged() - charged_before);
+        if (verdict == nullptr) page_.NoteRefused(version, pixels, allowance, charged);
         throw;
     }
+    if (verdict != nullptr) return;
+    page_.NoteDrawn(painting, charged);
+    if (deciding_) verdicts_->Note(&shown_by, CPictureVerdicts::Verdict{true, allowance});
+}
+
+// A painting the page has paid for is drawn free in each later box of its
+// size; one of an earlier page (or drawing) is paid for once here, as its
+// playing was charged, when the box may take that much. Deciding, the
+// picture's rehearsal stands for its painting, and a box drawn again is
+// allowed what its first playing was.
+std::optional<pic::PictureSize> CImageRenderer::DrawnAgain(const FvObject& shown_by, gdi::DeviceContext& dc,
+                                                           const gdi::Rect& box, const std::string& painting,
+                                                           double allowance, bool followed) {
+    const std::optional<gdi::PaintedPictures::Entry> kept = Paintings(dc).Find(painting);
+    if (!kept || (!deciding_ && kept->painted == nullptr)) return std::nullopt;
+    const bool paid = !followed && page_.PaidFor(painting);
+    if (!paid && !(kept->charged <= allowance)) return std::nullopt;
+    if (!deciding_ && !dc.DrawPainted(box, kept->painted)) return std::nullopt;
+    if (!followed && !paid) page_.NoteDrawn(painting, kept->charged);
+    if (!followed && deciding_)
+        verdicts_->Note(&shown_by, CPictureVerdicts::Verdict{true, paid ? kept->given : allowance});
+    return kept->natural;
+}
+
+// Into a layer of the box where the device draws paintings: painted once,
+// the layer is kept for the later boxes of its size, and a picture refused
+// there leaves nothing anywhere. Elsewhere in place, as each box plays it.
+void CImageRenderer::Play(const pic::Metafile& metafile, int direction, gdi::DeviceContext& dc, const gdi::Rect& box,
+                          double allowance, const std::string& painting, pic::PictureSize natural, double& charged) {
+    const bool layered = gdi::PictureLayer::Serves(dc, box);
+    std::optional<gdi::PictureLayer> layer;
+    if (layered) layer.emplace(dc, box);
+    gdi::DeviceContext& on = layered ? layer->DC() : dc;
+    // A PDF page keeps whatever is painted on it: a picture is played there
+    // in place only once a rehearsal has shown that it is not refused.
+    const bool rehearsed_first = deciding_ || (!layered && !on.IsRaster());
+    const Charges before = ChargesOf(on);
+    try {
+        if (rehearsed_first) {
+            gdi::RehearseMetafile(on, metafile, box, direction, allowance);
+        } else {
+            gdi::PaintMetafile(on, metafile, box, direction, allowance);
+        }
+    } catch (...) {
+        charged = DearerSince(on, before);
+        throw;
+    }
+    charged = DearerSince(on, before);
+    if (rehearsed_first && !deciding_) gdi::PaintMetafile(on, metafile, box, direction, allowance);
+    if (!layered) return;
+    const gdi::PaintedPictures::Entry entry{deciding_ ? nullptr : layer->Painted(), charged, allowance, natural};
+    if (!deciding_ && !dc.DrawPainted(box, entry.painted))
+        throw pic::PictureError(pic::PictureFailure::kFormat, "metafile: its painting could not be drawn");
+    Paintings(dc).Keep(painting, entry);
 }
 
 void CImageRenderer::Render(FvImage& picture, const FvObject& shown_by, gdi::DeviceContext& dc, const Rect& dest) {

@@ -16,17 +16,26 @@
 //
 // A drawer serves one page: the page's metafiles are played within what
 // the page may spend on them, and a picture the page refused is not played
-// again in its other boxes (page_pictures.h). A screen's page follows what
-// the print decided for its metafiles (picture_verdicts.h).
+// again in its other boxes (page_pictures.h). A metafile is played once for
+// each size of box it is drawn in: into a layer of its box where the device
+// draws paintings (platform/gdi/picture_layer.h), which every later box of
+// that size draws again without playing it, on this page and, through the
+// device context's paintings, on the document's later pages. A screen's
+// page follows what the print decided for its metafiles
+// (picture_verdicts.h), and may keep its paintings for its next drawing of
+// the page (KeepPaintedIn).
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/base/geometry.h"
 #include "engine/render/page_pictures.h"
 #include "engine/render/picture_verdicts.h"
 #include "platform/gdi/device_context.h"
+#include "platform/gdi/painted_pictures.h"
 #include "platform/picture/dib.h"
+#include "platform/picture/metafile.h"
 #include "platform/picture/picture_file.h"
 
 namespace fv {
@@ -85,8 +94,13 @@ public:
     }
     // How many times this drawer played or rehearsed a metafile (each
     // drawing once, however many passes its device takes): a picture drawn
-    // as the placeholder without being played is not counted.
+    // as the placeholder, or drawn again from its painting, without being
+    // played is not counted.
     int GetMetafilesPlayed() const { return metafiles_played_; }
+    // The paintings of metafiles are kept in `paintings` (not owned)
+    // instead of the device context's: a screen's, kept from one drawing of
+    // its page to the next. Null returns to the device context's.
+    void KeepPaintedIn(platform::gdi::PaintedPictures* paintings) { paintings_ = paintings; }
 
 private:
     // Throws for a file that cannot be read; draws nothing for an empty or
@@ -97,6 +111,23 @@ private:
     // Throws for a metafile refused or failing, here or earlier on the page.
     void DrawMetafile(FvImage& picture, const FvObject& shown_by, platform::gdi::DeviceContext& dc, const Rect& dest,
                       const std::string& path, int type, std::uint64_t length);
+    // The painting `painting` of the box drawn again, without playing its
+    // picture, when one is kept that the box may draw within `allowance`:
+    // the picture's natural size then, else none.
+    std::optional<platform::picture::PictureSize> DrawnAgain(const FvObject& shown_by, platform::gdi::DeviceContext& dc,
+                                                             const platform::gdi::Rect& box,
+                                                             const std::string& painting, double allowance,
+                                                             bool followed);
+    // One playing of the metafile into the box within `allowance` (deciding,
+    // a rehearsal), kept as the painting `painting` where the device draws
+    // paintings. `charged` is what it was charged, also when it is refused
+    // (it then throws).
+    void Play(const platform::picture::Metafile& metafile, int direction, platform::gdi::DeviceContext& dc,
+              const platform::gdi::Rect& box, double allowance, const std::string& painting,
+              platform::picture::PictureSize natural, double& charged);
+    platform::gdi::PaintedPictures& Paintings(platform::gdi::DeviceContext& dc) {
+        return paintings_ != nullptr ? *paintings_ : dc.Painted();
+    }
     void DrawPlaceholder(platform::gdi::DeviceContext& dc, const Rect& dest);
     const CPictureVerdicts::Verdict* Followed(const FvObject& shown_by) const {
         return verdicts_ != nullptr && !deciding_ ? verdicts_->Find(&shown_by) : nullptr;
@@ -109,6 +140,7 @@ private:
     CPagePictures page_;
     CPictureVerdicts* verdicts_ = nullptr;
     bool deciding_ = false;
+    platform::gdi::PaintedPictures* paintings_ = nullptr;
 };
 
 }  // namespace fv

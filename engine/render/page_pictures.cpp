@@ -25,6 +25,11 @@ bool CPagePictures::RefusedBefore(const std::string& picture, platform::picture:
     });
 }
 
+void CPagePictures::NoteDrawn(const std::string& painting, double charged) {
+    spent_ += std::max(0.0, charged);
+    paid_.insert(painting);
+}
+
 void CPagePictures::NoteRefused(const std::string& picture, platform::picture::PictureSize box, double allowance,
                                 double charged) {
     spent_ += std::max(0.0, charged);

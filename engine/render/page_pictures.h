@@ -1,6 +1,6 @@
 #pragma once
 // CPagePictures: what the metafile pictures of one page may cost together,
-// and which of them the page has refused.
+// which of them the page has paid for, and which it has refused.
 //
 // A picture is played within the allowance of its box
 // (platform/gdi/metafile_player.h), but a page of many boxes would pay
@@ -12,6 +12,10 @@
 // refused) is the page's. A page with nothing left refuses its further
 // pictures without playing them.
 //
+// A picture painted once is drawn again in every box of its size
+// (platform/gdi/painted_picture.h): the page pays for its painting once,
+// however many boxes show it.
+//
 // A picture refused on the page (a file in one turn) is refused again,
 // without being played, in every later box of it at least as large across
 // and down that is given no more: it would cost at least as much there
@@ -21,6 +25,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/picture/picture_file.h"
@@ -40,7 +45,11 @@ public:
     // `box` (device pixels) that was given no less than `allowance`.
     bool RefusedBefore(const std::string& picture, platform::picture::PictureSize box, double allowance) const;
 
-    void NoteDrawn(double charged) { spent_ += charged; }
+    // The painting `painting` (a picture at a size) was drawn, its playing
+    // charged `charged`, which the page pays.
+    void NoteDrawn(const std::string& painting, double charged);
+    // Whether the page has paid for the painting: it draws it again free.
+    bool PaidFor(const std::string& painting) const { return paid_.count(painting) != 0; }
     // The picture failed in `box` within `allowance`, having been charged
     // `charged` until then.
     void NoteRefused(const std::string& picture, platform::picture::PictureSize box, double allowance, double charged);
@@ -53,6 +62,7 @@ private:
 
     std::optional<double> bound_;
     double spent_ = 0;
+    std::unordered_set<std::string> paid_;
     std::unordered_map<std::string, std::vector<Refusal>> refused_;
 };
 

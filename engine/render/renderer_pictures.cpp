@@ -11,6 +11,7 @@
 #include "engine/base/app_exception.h"
 #include "engine/base/engine_math.h"
 #include "engine/base/engine_strings.h"
+#include "engine/model/core/coord_math.h"
 #include "engine/model/core/resize_rect.h"
 #include "engine/model/form/fv_fed_object.h"
 #include "engine/model/form/fv_form_info.h"
@@ -80,6 +81,18 @@ Rect CFormRenderer::DeviceBox(const FvObject& object) const {
     return scale_.ToDeviceRect(rect);
 }
 
+// Its corner's pixel and as many pixels as its size has: boxes of one size
+// on the form are of one size on the device wherever they lie, so that a
+// picture painted once in one is drawn again in the others.
+Rect CFormRenderer::PictureDeviceBox(const FvObject& object) const {
+    Rect rect = object.GetRect(false);
+    rect.Normalize();
+    const std::int32_t left = scale_.ToDeviceX(rect.left), top = scale_.ToDeviceY(rect.top);
+    const std::int32_t width = scale_.ToDeviceX(ClampToLong(std::int64_t{rect.right} - rect.left));
+    const std::int32_t height = scale_.ToDeviceY(ClampToLong(std::int64_t{rect.bottom} - rect.top));
+    return Rect{left, top, AddCoord(left, width), AddCoord(top, height)};
+}
+
 // The page's paper in device pixels as it is drawn, which its pictures'
 // bound together grows with; without one in the form, the device's page.
 double CFormRenderer::PagePixels() const {
@@ -96,7 +109,7 @@ void CFormRenderer::DrawImageObject(FvObject& object) {
     SetBackgroundMode(picture->IsTransparent() ? 1 : 0);
     SetBackgroundColor(picture->BackColor);
     SetTextColor(kWhite);
-    Rect box = DeviceBox(*picture);
+    Rect box = PictureDeviceBox(*picture);
     if (picture->GetObjectType() == kObjectTypeImageField) {
         DrawPictureField(*picture, box);
     } else if (!picture->FileName.empty()) {
@@ -131,7 +144,7 @@ void CFormRenderer::DrawPictureField(FvImage& field, Rect& box) {
         if (field.Direction == 2 || field.Direction == 4) std::swap(w, h);
         field.SetRect(LaidOutFromCorner(rect, field.Direction, w, h));
     }
-    if (moved) box = DeviceBox(field);
+    if (moved) box = PictureDeviceBox(field);
     try {
         images_.DrawImage(field, *dc_, box);
     } catch (...) {
@@ -189,7 +202,7 @@ void CFormRenderer::DrawObjectFrame(const FvObject& object, const Rect& rect, st
 void CFormRenderer::DrawOleObject(FvObject& object) {
     auto* ole = dynamic_cast<FvOle*>(&object);
     if (dc_ == nullptr || ole == nullptr) return;
-    const Rect box = DeviceBox(*ole);
+    const Rect box = PictureDeviceBox(*ole);
     images_.PagePictures().SetPagePixels(PagePixels());
     // A client item cannot draw itself here: with or without one, the
     // object's stored picture stands for it (outside the designer).

@@ -53,11 +53,14 @@ bool DeviceContext::StretchDIBits(const Rect& dest, const std::shared_ptr<const 
 }
 
 bool DeviceContext::StretchImage(const Rect& dest, const QImage& image, int turn) {
-    if (!Painting() || dest.left == dest.right || dest.top == dest.bottom) return false;
-    const int width = image.width(), height = image.height();
+    if (dest.left == dest.right || dest.top == dest.bottom) return false;
     // Pixel edges lie on whole device coordinates: no raster bias here.
-    const QPointF a = ToDevice(Point{dest.left, dest.top});
-    const QPointF b = ToDevice(Point{dest.right, dest.bottom});
+    return PaintImage(ToDevice(Point{dest.left, dest.top}), ToDevice(Point{dest.right, dest.bottom}), image, turn);
+}
+
+bool DeviceContext::PaintImage(QPointF a, QPointF b, const QImage& image, int turn) {
+    if (!Painting()) return false;
+    const int width = image.width(), height = image.height();
     const double dx = metrics_.physical_offset_x, dy = metrics_.physical_offset_y;
     const QRectF area = QRectF(QPointF(a.x() + dx, a.y() + dy), QPointF(b.x() + dx, b.y() + dy)).normalized();
     if (!Affords([&] { return PaintWork::Both(ImageCost(area, PaintBounds())); }, area)) {
@@ -86,6 +89,19 @@ bool DeviceContext::StretchImage(const Rect& dest, const QImage& image, int turn
     painter_.restore();
     MarkAllDirty();
     return true;
+}
+
+// The painting's corner is the box's corner pixel, where the layer it was
+// painted in began (picture_layer.h): an image's pixels land where the
+// picture played in place would have painted them.
+bool DeviceContext::DrawPainted(const Rect& dest, const std::shared_ptr<const PaintedPicture>& painted) {
+    if (painted == nullptr || painted->width <= 0 || painted->height <= 0) return false;
+    const Rect device = DeviceRectOf(dest);
+    const QPointF a(device.left, device.top),
+        b(double(device.left) + painted->width, double(device.top) + painted->height);
+    if (painted->IsRaster()) return surface_.IsRaster() && PaintImage(a, b, painted->pixels, 1);
+    const QImage* stand_in = surface_.ImageOfPainted(painted);
+    return stand_in != nullptr && PaintImage(a, b, *stand_in, 1);
 }
 
 picture::PictureSize DeviceContext::DrawnBitmapSize(const Rect& dest, int direction) const {

@@ -107,9 +107,35 @@ bool DeviceContext::EndPage() { return Painting(); }
 bool DeviceContext::EndDoc() {
     bitmap_images_.Clear();
     file_bitmaps_.Clear();
+    painted_.Clear();
     if (!painter_.isActive()) return !surface_.IsPaged() || has_pages_started_;
     const bool ended = painter_.end();
     return surface_.Finish() && ended;
+}
+
+void DeviceContext::TakeDrawingStateOf(const DeviceContext& other, Point corner) {
+    const State& from = other.state_;
+    State state;
+    state.map_mode = from.map_mode;
+    state.window_org = from.window_org;
+    state.window_ext = from.window_ext;
+    state.viewport_ext = from.viewport_ext;
+    const auto moved = [](std::int32_t a, std::int32_t by) {
+        return static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{a} - by, INT32_MIN, INT32_MAX));
+    };
+    state.viewport_org = Point{moved(from.viewport_org.x, corner.x), moved(from.viewport_org.y, corner.y)};
+    state.brush_org = Point{moved(from.brush_org.x, corner.x), moved(from.brush_org.y, corner.y)};
+    state.bk_mode = from.bk_mode;
+    state.bk_color = from.bk_color;
+    state.text_color = from.text_color;
+    state.text_align = from.text_align;
+    state.poly_fill_mode = from.poly_fill_mode;
+    state.pen = from.pen;
+    state.brush = from.brush;
+    state.position = from.position;
+    state.font = from.font;
+    state_ = std::move(state);
+    MarkAllDirty();
 }
 
 void DeviceContext::MarkAllDirty() { pen_dirty_ = brush_dirty_ = clip_dirty_ = true; }
@@ -199,6 +225,11 @@ QPointF DeviceContext::ToPainter(Point p) const { return DeviceToPainter(ToDevic
 Point DeviceContext::LPtoDP(Point logical) const {
     const QPointF d = ToDevice(logical);
     return Point{RoundToInt(d.x()), RoundToInt(d.y())};
+}
+
+Rect DeviceContext::DeviceRectOf(const Rect& logical) const {
+    const Point a = LPtoDP(Point{logical.left, logical.top}), b = LPtoDP(Point{logical.right, logical.bottom});
+    return Rect{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
 }
 
 Point DeviceContext::DPtoLP(Point device) const {
@@ -362,6 +393,7 @@ bool DeviceContext::ChargePaint(const PaintWork& work) {
     *allowance_ -= own;
     other_allowance_ -= other;
     paint_charged_ += own;
+    other_charged_ += other;
     return true;
 }
 

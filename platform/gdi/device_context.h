@@ -52,6 +52,8 @@
 #include "platform/gdi/gdi_path.h"
 #include "platform/gdi/gdi_types.h"
 #include "platform/gdi/paint_cost.h"
+#include "platform/gdi/painted_picture.h"
+#include "platform/gdi/painted_pictures.h"
 #include "platform/gdi/pattern_cache.h"
 #include "platform/gdi/pen.h"
 #include "platform/gdi/surface.h"
@@ -117,6 +119,10 @@ public:
     Size GetWindowExt() const { return state_.window_ext; }
     // Rounded half away from zero.
     Point LPtoDP(Point logical) const;
+    // The device pixels a rectangle covers (logical coordinates, either
+    // orientation, whatever way the mapping turns it): its corners' device
+    // points, normalised.
+    Rect DeviceRectOf(const Rect& logical) const;
     Point DPtoLP(Point device) const;
 
     // ---- Modes and colours (setters answer the previous value)
@@ -204,6 +210,27 @@ public:
     // drawn from a bitmap of this many pixels, stretched by the device.
     static constexpr std::int64_t kMostDrawnPixels = std::int64_t{1} << 25;
 
+    // ---- Pictures painted once (painted_picture.h, picture_layer.h)
+    // Whether this context draws paintings of pictures: on an image, and on
+    // PDF pages of a document that places painted pages (a file or a
+    // buffer).
+    bool DrawsPaintedPictures() const { return surface_.IsRaster() || surface_.HoldsPaintedPages(); }
+    // The painting over the box of `dest` (logical coordinates, either
+    // orientation), whose device pixels are the painting's: on an image its
+    // pixels composed over what lies there, on a PDF page its page placed
+    // as one object of the document wherever it is drawn. False when
+    // nothing could be drawn (a painting of another kind of surface).
+    bool DrawPainted(const Rect& dest, const std::shared_ptr<const PaintedPicture>& painted);
+    // The pictures painted for this document, kept until it ends.
+    PaintedPictures& Painted() { return painted_; }
+    // What GetDeviceCaps answers.
+    DeviceMetrics GetDeviceMetrics() const { return attribute_metrics_ ? *attribute_metrics_ : surface_.Metrics(); }
+    // The drawing state of `other` (mapping, modes, colours, pen, brush,
+    // font, brush origin; not its clipping, path or saved states), its
+    // device pixel `corner` made this context's origin: a context that
+    // paints a part of `other`'s device elsewhere (picture_layer.h).
+    void TakeDrawingStateOf(const DeviceContext& other, Point corner);
+
     // ---- Paths
     bool BeginPath();
     bool EndPath();
@@ -262,6 +289,10 @@ public:
     // since the context was made (a call refused is not charged): what a
     // picture cost before it was refused is what this grew by.
     double GetPaintCharged() const { return paint_charged_; }
+    // The same as the other kind of surface reckons it (an image's for a
+    // PDF page, a PDF page's for an image): the dearer of the two is what
+    // painting cost on whichever surface, the same on both.
+    double GetPaintChargedElsewhere() const { return other_charged_; }
 
     // ---- Clipping (answers the kind of the new clipping region)
     int IntersectClipRect(int left, int top, int right, int bottom);
@@ -306,6 +337,9 @@ private:
     // The image over the destination, turned by `turn` (TurnDib's
     // directions) within it.
     bool StretchImage(const Rect& dest, const QImage& image, int turn = 1);
+    // The image over the device rectangle from corner a (where its top-left
+    // lands, turned) to corner b.
+    bool PaintImage(QPointF a, QPointF b, const QImage& image, int turn);
     // Logical to device coordinates (unrounded) and device to painter.
     QPointF ToDevice(Point p) const;
     QPointF ToPainter(Point p) const;
@@ -405,12 +439,14 @@ private:
     // StretchDIBits), and the bitmaps of files, for the document.
     BitmapImages bitmap_images_;
     picture::SharedBitmaps file_bitmaps_;
+    PaintedPictures painted_;
     State state_;
     std::vector<State> saved_;
     std::optional<double> allowance_;  // work left
     double other_allowance_ = 0;       // what the other kind of surface has left
     bool allowance_spent_ = false;
     double paint_charged_ = 0;  // on this surface, under any allowance
+    double other_charged_ = 0;  // as the other kind of surface reckons it
     bool rehearsing_ = false;
     using BoldImage = std::tuple<std::uint64_t, quint32, QRgb, int, int>;
     std::set<BoldImage> bold_images_charged_;  // under the allowance

@@ -136,7 +136,7 @@ public:
                 PlayWmf(r.type, ParamReader(r.params));
             }
             if (dc_.PaintAllowanceSpent())
-                throw picture::PictureError(picture::PictureFailure::kFormat,
+                throw picture::PictureError(picture::PictureFailure::kTooDear,
                                             "metafile: it asks for more painting than a picture may take");
         }
     }
@@ -709,6 +709,11 @@ double PlayMetafile(DeviceContext& dc, const picture::Metafile& metafile, const 
     // A PDF page keeps whatever is painted on it: a picture is played
     // there only once a rehearsal has shown that it is not refused.
     if (allowance && !dc.IsRaster()) PlayOnce(dc, metafile, dest, direction, allowance, true);
+    return PlayOnce(dc, metafile, dest, direction, allowance, false);
+}
+
+double PaintMetafile(DeviceContext& dc, const picture::Metafile& metafile, const Rect& dest, int direction,
+                     double allowance) {
     return PlayOnce(dc, metafile, dest, direction, allowance, false);
 }
 

@@ -77,6 +77,12 @@ double PlayMetafile(DeviceContext& dc, const picture::Metafile& metafile, const 
 double PlayMetafile(DeviceContext& dc, const picture::Metafile& metafile, const Rect& dest, int direction,
                     std::optional<double> allowance);
 
+// Plays the metafile once within `allowance`, painting as it goes on any
+// surface: into a layer of its box (picture_layer.h), thrown away when the
+// picture is refused, so that no rehearsal need come first on a PDF page.
+double PaintMetafile(DeviceContext& dc, const picture::Metafile& metafile, const Rect& dest, int direction,
+                     double allowance);
+
 // Plays the metafile as PlayMetafile does within `allowance`, painting
 // nothing: whether it would be refused (PictureError) and what it would be
 // charged, learnt without drawing it. A screen decides this way, at the

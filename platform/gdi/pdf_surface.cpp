@@ -62,14 +62,26 @@ const QImage* PdfSurface::ImageOfJpeg(const std::shared_ptr<const picture::JpegO
     return HoldsJpegs() && jpeg != nullptr ? &jpegs_.StandIn(jpeg) : nullptr;
 }
 
-// The writer has ended the document: its stand-ins become their JPEGs.
+const QImage* PdfSurface::ImageOfPainted(const std::shared_ptr<const PaintedPicture>& painted) {
+    // One placed before is placed again however full the document is.
+    return HoldsJpegs() && painted != nullptr && !painted->IsRaster() ? &forms_.StandIn(painted) : nullptr;
+}
+
+// The writer has ended the document: its stand-ins become their JPEGs and
+// painted pictures.
 bool PdfSurface::Finish() {
-    if (jpegs_.Empty()) return true;
+    if (jpegs_.Empty() && forms_.Empty()) return true;
     QByteArray document;
     try {
-        document = jpegs_.Replaced(Written());
+        const QByteArray written = Written();
+        const std::string replaced = PdfWithStandIns(
+            {written.constData(), static_cast<std::size_t>(written.size())},
+            StandIns{PdfJpegs::kStandInWidth, [this](std::string_view pixels) { return jpegs_.DctOf(pixels); },
+                     PdfForms::kStandInWidth, [this](std::string_view pixels) { return forms_.FormOf(pixels); }});
+        document = QByteArray(replaced.data(), static_cast<qsizetype>(replaced.size()));
     } catch (const std::exception& e) {
-        platform::log::write("pdf", std::string("the document's photographs could not be written: ") + e.what());
+        platform::log::write("pdf",
+                             std::string("the document's photographs and pictures could not be written: ") + e.what());
         return false;
     }
     if (WriteBack(document)) return true;

@@ -4,9 +4,11 @@
 // the printing layer hands the file to the spooler). Each page has its own
 // paper size; device pixels are dots at the surface's resolution.
 //
-// JPEG pictures go into the document as their own bytes (pdf_jpegs.h)
-// when the document is a file or a QBuffer, which the surface rewrites
-// once painting has ended (Finish); into any other device as pixels.
+// JPEG pictures go into the document as their own bytes (pdf_jpegs.h),
+// and pictures painted once on pages of their own are placed in their
+// boxes (pdf_forms.h), when the document is a file or a QBuffer, which the
+// surface rewrites once painting has ended (Finish); into any other device
+// JPEGs go as pixels, and pictures are played in each box.
 //
 // A printing surface stands for a printer: the device's origin is the
 // corner of the printable area (the paper's edge lies at minus the physical
@@ -17,6 +19,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/gdi/pdf_forms.h"
 #include "platform/gdi/pdf_jpegs.h"
 #include "platform/gdi/surface.h"
 
@@ -58,6 +61,8 @@ public:
     bool PreparePage(bool first) override;
     bool HoldsJpegs() const override { return !path_.empty() || buffer_ != nullptr; }
     const QImage* ImageOfJpeg(const std::shared_ptr<const picture::JpegOriginal>& jpeg) override;
+    bool HoldsPaintedPages() const override { return HoldsJpegs() && !forms_.Full(); }
+    const QImage* ImageOfPainted(const std::shared_ptr<const PaintedPicture>& painted) override;
     bool Finish() override;
 
 private:
@@ -70,6 +75,7 @@ private:
     std::string path_;           // the file written, or ""
     QBuffer* buffer_ = nullptr;  // the buffer written, or null
     PdfJpegs jpegs_;
+    PdfForms forms_;
     std::unique_ptr<QPdfWriter> writer_;
     int dpi_;
     bool printing_;

@@ -17,6 +17,8 @@ struct JpegOriginal;
 
 namespace platform::gdi {
 
+struct PaintedPicture;
+
 class Surface {
 public:
     virtual ~Surface() = default;
@@ -42,6 +44,12 @@ public:
     // document gets the JPEG's bytes; null where it gets the pixels (and
     // for no JPEG).
     virtual const QImage* ImageOfJpeg(const std::shared_ptr<const picture::JpegOriginal>& /*jpeg*/) { return nullptr; }
+    // Whether the surface's document places pictures painted on pages of
+    // their own (painted_picture.h) in its boxes.
+    virtual bool HoldsPaintedPages() const { return false; }
+    // The image to draw in place of a painted page, by which the document
+    // places it; null where it cannot (and for a painting of pixels).
+    virtual const QImage* ImageOfPainted(const std::shared_ptr<const PaintedPicture>& /*painted*/) { return nullptr; }
     // Completes the document once its painting has ended; false when it
     // could not be written.
     virtual bool Finish() { return true; }

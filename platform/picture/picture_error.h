@@ -9,9 +9,10 @@
 namespace platform::picture {
 
 enum class PictureFailure {
-    kOpen,    // the file cannot be opened
-    kRead,    // it ends early or cannot be read
-    kFormat,  // its headers, sizes or data are not those of a sound picture
+    kOpen,     // the file cannot be opened
+    kRead,     // it ends early or cannot be read
+    kFormat,   // its headers, sizes or data are not those of a sound picture
+    kTooDear,  // painting it would cost more than it is allowed
 };
 
 class PictureError : public std::runtime_error {

@@ -4,11 +4,15 @@
 // second, shown in a viewer control's window (offscreen) with the whole
 // page in view. For each page: the processor seconds of its first paint
 // and of each of three repaints after it, and whether the status bar told
-// of a placeholder.
+// of a placeholder. Then the second page at 200 %: its first paint, and
+// the seconds of scrolling it from top to bottom half a window at a time
+// (the steps and the most one took).
 //
 //   view_pictures_bench FILE.emf|FILE.wmf
 
 #include <QApplication>
+#include <QScrollBar>
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -78,20 +82,33 @@ int main(int argc, char** argv) {
     if (host->call("OpenDocument", {pa::Variant(document)}).to_i4() != 0) return 1;
     control.Frame()->OnFrameTimer();
 
-    std::printf("%s, %lld bytes, at %d %% (whole page in view), processor seconds\n",
-                picture.filename().c_str(), static_cast<long long>(std::filesystem::file_size(picture)),
-                control.GetViewScale());
+    std::printf("%s, %lld bytes, at %d %% (whole page in view), processor seconds\n", picture.filename().c_str(),
+                static_cast<long long>(std::filesystem::file_size(picture)), control.GetViewScale());
     for (const int boxes : {1, 20}) {
         if (boxes == 20) host->call("NextPage");
         const double first = PaintSeconds(view);
         std::vector<double> again;
         for (int run = 0; run < 3; ++run) again.push_back(PaintSeconds(view));
         const bool told = !control.Frame()->PaneText(0).isEmpty();
-        std::printf("%2d box(es): first paint %7.2f, repaints %7.2f %7.2f %7.2f, placeholder told: %s\n", boxes,
-                    first, again[0], again[1], again[2], told ? "yes" : "no");
+        std::printf("%2d box(es): first paint %7.2f, repaints %7.2f %7.2f %7.2f, placeholder told: %s\n", boxes, first,
+                    again[0], again[1], again[2], told ? "yes" : "no");
         if (const char* out = std::getenv("ORVANE_SCREENSHOT_DIR"))
             view.viewport()->grab().save(
                 QString::fromStdString(std::string(out) + "/view-pictures-" + std::to_string(boxes) + ".png"));
     }
+    host->put("ViewScaleMode", pa::Variant(std::int32_t{fv::folViewScaleValue}));
+    host->put("ViewScale", pa::Variant(std::int32_t{200}));
+    const double first = PaintSeconds(view);
+    QScrollBar& bar = *view.verticalScrollBar();
+    double scrolled = 0, most = 0;
+    int steps = 0;
+    for (int to = bar.singleStep(); to <= bar.maximum() + bar.pageStep() / 2; to += bar.pageStep() / 2, ++steps) {
+        bar.setValue(std::min(to, bar.maximum()));
+        const double step = PaintSeconds(view);
+        scrolled += step;
+        most = std::max(most, step);
+    }
+    std::printf("20 box(es) at 200 %%: first paint %7.2f, scrolled down in %d steps %7.2f (the most %.2f)\n", first,
+                steps, scrolled, most);
     return 0;
 }

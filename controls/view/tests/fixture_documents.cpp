@@ -97,4 +97,16 @@ std::vector<PageSpec::Picture> PictureBoxes(const std::string& file, int count) 
     return boxes;
 }
 
+std::vector<PageSpec::Picture> PictureBoxesOfCopies(const std::string& file, int count) {
+    std::vector<PageSpec::Picture> boxes = PictureBoxes(file, count);
+    const std::filesystem::path original(file);
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        std::filesystem::path copy = original;
+        copy.replace_filename(original.stem().string() + "-" + std::to_string(i) + original.extension().string());
+        std::filesystem::copy_file(original, copy, std::filesystem::copy_options::overwrite_existing);
+        boxes[i].file = copy.string();
+    }
+    return boxes;
+}
+
 }  // namespace fv::testing

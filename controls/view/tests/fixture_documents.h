@@ -60,5 +60,8 @@ std::string WritePlaceholderDocument(const std::filesystem::path& dir);
 // `count` boxes of 80 × 50 mm showing `file`: one at 25 mm from the page's
 // corner, or in two columns from 10 mm, each box overlapping the next.
 std::vector<PageSpec::Picture> PictureBoxes(const std::string& file, int count);
+// The same boxes, each naming a copy of the file of its own (written
+// beside it): as many pictures as boxes, none drawn again from another.
+std::vector<PageSpec::Picture> PictureBoxesOfCopies(const std::string& file, int count);
 
 }  // namespace fv::testing

@@ -140,7 +140,8 @@ protected:
         papers = WriteDocument(documents->path(), "papers.cid", matching);
         with_placeholder = WritePlaceholderDocument(documents->path());
         // Drawn at a screen's 96 dpi, refused at the printer's 600; refused
-        // in every box; drawn in a box, in more boxes than a page may pay for.
+        // in every box; drawn in a box, as twenty pictures of their own more
+        // than a page may pay for.
         const std::filesystem::path dear = documents->path() / "painted-over.emf",
                                     comb = documents->path() / "comb.emf",
                                     shared = documents->path() / "painted-a-little.emf";
@@ -152,7 +153,8 @@ protected:
             spec.pages = {PageSpec{.pictures = std::move(pictures)}};
             return spec;
         };
-        beyond_the_page = WriteDocument(documents->path(), "shared.cid", one_page(PictureBoxes(shared.string(), 20)));
+        beyond_the_page =
+            WriteDocument(documents->path(), "shared.cid", one_page(PictureBoxesOfCopies(shared.string(), 20)));
         refused_at_print = WriteDocument(documents->path(), "dear.cid", one_page(PictureBoxes(dear.string(), 1)));
         twenty_combs = WriteDocument(documents->path(), "combs.cid", one_page(PictureBoxes(comb.string(), 20)));
     }
@@ -513,8 +515,8 @@ TEST_F(ViewPrintTest, APictureDrawnAsThePlaceholderIsToldByThePrint) {
 
 // What the preview shows as the placeholder prints as one, in every box
 // (a picture refused at the printer's resolution, one refused in each of
-// twenty boxes, and the boxes of a picture beyond what its page may pay
-// for), and the print answers as for any picture it could not draw.
+// twenty boxes, and pictures beyond what their page may pay for), and the
+// print answers as for any picture it could not draw.
 TEST_F(ViewPrintTest, WhatThePreviewShowsAsThePlaceholderPrintsAsOne) {
     for (const auto& [document, boxes] : {std::pair{refused_at_print, 1}, std::pair{twenty_combs, 20}}) {
         Open(document);

@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include "controls/printers/cx_printer.h"
 #include "controls/printers/fv_core_module.h"
 #include "controls/view/fol_view_enums.h"
 #include "controls/view/page_tool_bar.h"
@@ -53,7 +54,7 @@ int CountOf(const QImage& image, const QRect& area, QRgb colour) {
     return n;
 }
 testsupport::TempDir* documents = nullptr;
-std::string five_pages, mixed_papers, with_placeholder, twenty_combs, refused_at_print, beyond_the_page;
+std::string five_pages, mixed_papers, with_placeholder, twenty_combs, refused_at_print, beyond_the_page, twenty_drawn;
 
 // Takes the control's events: the ready states and download statuses it
 // was told.
@@ -87,8 +88,8 @@ protected:
         with_placeholder = WritePlaceholderDocument(documents->path());
         // A comb refused in every box at every resolution; rectangles over
         // the picture drawn at the screen's 96 dpi and refused at the
-        // print's 600; fewer of them, drawn in one box at 600 dpi and in
-        // more boxes than a page may pay for.
+        // print's 600; fewer of them, drawn in one box at 600 dpi, and as
+        // twenty pictures of their own more than a page may pay for.
         const std::filesystem::path comb = documents->path() / "comb.emf",
                                     dear = documents->path() / "painted-over.emf",
                                     shared = documents->path() / "painted-a-little.emf";
@@ -104,7 +105,11 @@ protected:
         };
         twenty_combs = WriteDocument(documents->path(), "combs.cid", pictures(comb, {20}));
         refused_at_print = WriteDocument(documents->path(), "dear.cid", pictures(dear, {1}));
-        beyond_the_page = WriteDocument(documents->path(), "shared.cid", pictures(shared, {1, 20}));
+        DocumentSpec beyond;
+        beyond.pages = {PageSpec{.number = "1", .pictures = PictureBoxes(shared.string(), 1)},
+                        PageSpec{.number = "2", .pictures = PictureBoxesOfCopies(shared.string(), 20)}};
+        beyond_the_page = WriteDocument(documents->path(), "shared.cid", beyond);
+        twenty_drawn = WriteDocument(documents->path(), "twenty.cid", pictures(shared, {20}));
     }
     static void TearDownTestSuite() { delete documents; }
 
@@ -184,8 +189,9 @@ TEST_F(ViewWindowTest, APictureThePrintRefusesIsShownAsThePlaceholder) {
         shown.save(QString::fromStdString(std::string(out) + "/view-refused-at-print.png"));
 }
 
-// A picture drawn in one box is drawn in as many boxes as its page can pay
-// for; the boxes beyond are the placeholder, told as a refused picture is.
+// A picture drawn in one box, twenty times over as pictures of their own:
+// as many are drawn as the page can pay for, the rest are the placeholder,
+// told as a refused picture is.
 TEST_F(ViewWindowTest, PicturesBeyondWhatAPageMayPayForAreToldAsRefused) {
     host_->put("ViewScaleMode", pa::Variant(std::int32_t{folViewScaleWindow}));
     Open(beyond_the_page);
@@ -200,6 +206,68 @@ TEST_F(ViewWindowTest, PicturesBeyondWhatAPageMayPayForAreToldAsRefused) {
     EXPECT_GT(CountOf(shown, shown.rect(), kPlaceholderGrey), 0) << "the last are not";
     if (const char* out = std::getenv("ORVANE_SCREENSHOT_DIR"))
         shown.save(QString::fromStdString(std::string(out) + "/view-beyond-the-page.png"));
+}
+
+// A picture drawn in twenty boxes of one size is played once for the
+// print's decision and once for the screen, and a repaint or a scroll plays
+// nothing again: every box shows the painting. Another zoom paints it
+// anew, once.
+TEST_F(ViewWindowTest, ARepaintOrAScrollPlaysNoPictureAgain) {
+    host_->put("ViewScaleMode", pa::Variant(std::int32_t{folViewScaleValue}));
+    host_->put("ViewScale", pa::Variant(std::int32_t{100}));
+    Open(twenty_drawn);
+    View().viewport()->repaint();
+    const CDocumentPrinter& printer = *Control().Document().Printer();
+    EXPECT_EQ(printer.GetMetafilesPlayed(), 2) << "decided once, painted once";
+    EXPECT_GT(printer.ScreenPaintings().Bytes(), 0u);
+    QScrollBar& bar = *View().verticalScrollBar();
+    ASSERT_GT(bar.maximum(), 200) << "the page is taller than the window";
+    for (const int to : {0, 120, 240, bar.maximum()}) {
+        bar.setValue(to);
+        View().viewport()->repaint();
+    }
+    EXPECT_EQ(printer.GetMetafilesPlayed(), 2) << "scrolled and painted again without playing";
+    // The last boxes, scrolled into view, show the picture's red.
+    const QImage shown = View().viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const double px = View().DeviceScale().ToDeviceX(100 * 56693) / 100.0;
+    for (int i = 18; i < 20; ++i) {
+        const QRect top_of_box(
+            View().PageOrigin().x() + static_cast<int>((11 + i % 2 * 100) * px) - View().horizontalScrollBar()->value(),
+            View().PageOrigin().y() + static_cast<int>((11 + i / 2 * 26) * px) - bar.value(), static_cast<int>(78 * px),
+            static_cast<int>(14 * px));
+        EXPECT_GT(CountOf(shown, top_of_box, qRgb(255, 0, 0)), top_of_box.width() * top_of_box.height() / 2)
+            << "box " << i;
+    }
+    host_->put("ViewScale", pa::Variant(std::int32_t{150}));
+    View().viewport()->repaint();
+    View().viewport()->repaint();
+    EXPECT_EQ(printer.GetMetafilesPlayed(), 3) << "painted once at the new zoom";
+}
+
+// The print settings changed (the printer's own zoom doubles the box), the
+// page's pictures are decided again: a picture the print drew and now
+// refuses is shown as the placeholder, not as it was painted before.
+TEST_F(ViewWindowTest, APictureIsDecidedAgainWhenThePrintSettingsChange) {
+    Open(beyond_the_page);
+    View().viewport()->repaint();
+    const auto box = [&] {
+        const double px =
+            View().DeviceScale().ToDeviceX(100 * 56693) / 100.0 * Control().CurrentPrinter()->PrintScale() / 100;
+        return QRect(View().PageOrigin().x() + static_cast<int>(26 * px),
+                     View().PageOrigin().y() + static_cast<int>(26 * px), static_cast<int>(78 * px),
+                     static_cast<int>(48 * px));
+    };
+    QImage shown = View().viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_GT(CountOf(shown, box(), qRgb(255, 0, 0)), box().width() * box().height() / 2) << "drawn at 100 %";
+    fvcore::CXPrinter& printer = *Control().CurrentPrinter();
+    const short scale = printer.PrintScale();
+    printer.SetPrintScale(200);
+    View().viewport()->repaint();
+    shown = View().viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    printer.SetPrintScale(scale);
+    EXPECT_EQ(CountOf(shown, box(), qRgb(255, 0, 0)), 0) << "refused at 200 %";
+    EXPECT_GT(CountOf(shown, box(), kPlaceholderGrey), 0);
+    EXPECT_EQ(Frame().PaneText(0), "ｲﾒｰｼﾞｵﾌﾞｼﾞｪｸﾄの描画ができません");
 }
 
 TEST_F(ViewWindowTest, TheFrameHasItsBarsAndAStatusThatFollowsTheDocument) {

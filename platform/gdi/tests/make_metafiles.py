@@ -56,6 +56,17 @@ by record so that each field is known:
                  writes them, each with a brush and a pen of its own:
                  ellipses, stars and Bezier blobs (a path filled and
                  framed), 9 to 45 % of the picture across
+  bouquet.emf    a clip-art bouquet as a drawing program exports it, its
+                 gradients written as polygons: 150 flowers of 5 to 8
+                 petals, each petal a gradient of 48 steps, each step a
+                 polygon of 40 points in a brush of its own, nested from
+                 the outside in (18 MB): an ordinary picture that costs
+                 about half of what a picture may in a label's box on a
+                 PDF page at 600 dpi
+  bouquet-small.emf  the same with 50 flowers of 24 steps (3 MB)
+  gift-tag.emf   an ordinary gift tag on a transparent background: a
+                 framed ellipse, a band under a dashed pen, and a line of
+                 Japanese and a line of Latin text
 
   write_all(folder, names) writes them (all without names); run as a
   script with a folder to write into and, optionally, the names."""
@@ -350,6 +361,52 @@ def illustration_emf(shapes=3000, seed=5):
     return emf(records, handles=3)
 
 
+def emf_polygon(points):
+    body = struct.pack("<iiiiI", 0, 0, 1000, 1000, len(points)) + b"".join(struct.pack("<ii", *p) for p in points)
+    return emf_record(3, body)
+
+
+def bouquet_emf(flowers=150, steps=48, points=40, seed=11):
+    """Each gradient step a polygon of its colour (a brush made, selected
+    and deleted) under the null pen, as drawing programs write gradients
+    for players without them."""
+    rng = random.Random(seed)
+    colours = [(230, 60, 90), (250, 200, 60), (240, 120, 170), (200, 80, 220), (255, 255, 240)]
+    records = [emf_select(0x80000008)]  # the stock null pen
+    for _ in range(flowers):
+        fx, fy = rng.randrange(150, 850), rng.randrange(80, 600)
+        size = rng.randrange(40, 120)
+        petals = rng.randrange(5, 9)
+        outer = colours[rng.randrange(len(colours))]
+        for p in range(petals):
+            a = 2 * math.pi * p / petals + rng.uniform(-0.2, 0.2)
+            px, py = fx + size * 0.6 * math.cos(a), fy + size * 0.6 * math.sin(a)
+            for s in range(steps):
+                k, t = 1 - s / steps, s / max(1, steps - 1)
+                petal = []
+                for i in range(points):
+                    u = 2 * math.pi * i / points
+                    x, y = size * 0.55 * k * math.cos(u), size * 0.3 * k * math.sin(u)
+                    petal.append((int(px + x * math.cos(a) - y * math.sin(a)), int(py + x * math.sin(a) + y * math.cos(a))))
+                r, g, b = (int(c + (250 - c) * t) for c in outer)
+                records += [emf_brush(1, r | g << 8 | b << 16), emf_select(1), emf_polygon(petal)]
+                records.append(emf_record(40, struct.pack("<I", 1)))  # deleted
+    return emf(records, handles=2)
+
+
+def gift_tag_emf():
+    records = [emf_record(18, struct.pack("<I", 1))]  # a transparent background
+    records += [emf_brush(1, 0x60A0F0), emf_select(1), emf_pen(2, 8, 0x303080), emf_select(2)]
+    records.append(emf_record(42, struct.pack("<iiii", 60, 60, 940, 940)))  # the ellipse
+    records += [emf_brush(3, 0x2020C0), emf_select(3), emf_ext_pen(4, 6, 0x000000, 0x10000 | 1), emf_select(4)]
+    records.append(emf_record(43, struct.pack("<iiii", 100, 430, 900, 560)))  # the band
+    records += [emf_record(24, struct.pack("<I", 0x202020)), emf_font(5, -90), emf_select(5)]
+    records.append(emf_text(250, 200, "御祝い"))
+    records += [emf_font(6, -60, face="Arial"), emf_select(6), emf_record(24, struct.pack("<I", 0xFFFFFF))]
+    records.append(emf_text(180, 460, "With thanks"))
+    return emf(records, handles=7)
+
+
 def wmf_record(function, body=b""):
     if len(body) % 2:
         body += b"\0"
@@ -414,6 +471,9 @@ FILES = {
     "bold-kanji-page.emf": kanji_page_emf,
     "kanji-page.emf": lambda: kanji_page_emf(weight=400),
     "illustration.emf": illustration_emf,
+    "bouquet.emf": bouquet_emf,
+    "bouquet-small.emf": lambda: bouquet_emf(flowers=50, steps=24),
+    "gift-tag.emf": gift_tag_emf,
 }
 
 

@@ -1,0 +1,248 @@
+// A picture painted once into a layer of its box and drawn from it
+// (picture_layer.h, DeviceContext::DrawPainted) shows what playing it in
+// place would: on an image the same pixels over what lies beneath, under
+// the context's clipping, within the rounding of anti-aliased glyph edges;
+// on a PDF page the same drawings and texts where playing puts them, from
+// one form of the document however many boxes show it. The paintings kept
+// stay within their bound.
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QImage>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/gdi/image_surface.h"
+#include "platform/gdi/metafile_player.h"
+#include "platform/gdi/painted_pictures.h"
+#include "platform/gdi/pdf_surface.h"
+#include "platform/gdi/picture_layer.h"
+#include "platform/gdi/tests/gdi_test_support.h"
+#include "platform/picture/metafile.h"
+#include "platform/picture/picture_file.h"
+#include "testsupport/testsupport.h"
+
+namespace {
+
+using namespace platform::gdi;
+namespace pic = platform::picture;
+
+constexpr int kDpi = 150;
+constexpr ColorRef kRed = RGB(255, 0, 0);
+// The clipping's right edge: logical, and on the device (20 pixels right).
+constexpr int kClippedAt = 300;
+constexpr int kClippedAtPixel = 320;
+
+class PictureLayerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        gditest::EnsureGuiApplication();
+        const testsupport::ProcessResult made =
+            testsupport::run({"/usr/bin/python3", ORVANE_SOURCE_DIR "/platform/gdi/tests/make_metafiles.py",
+                              dir_.path().string(), "gift-tag.emf"});
+        ASSERT_EQ(made.exit_code, 0) << made.out;
+        bytes_ = pic::ReadWholeFile((dir_.path() / "gift-tag.emf").string());
+        metafile_ = pic::ReadEmf(bytes_);
+    }
+    // The picture into `box`, played in place or drawn from its painting.
+    void Draw(DeviceContext& dc, const Rect& box, int direction, bool painted) {
+        const double allowance = PictureAllowance(PictureBoxPixels(dc, box));
+        if (!painted) {
+            PlayMetafile(dc, metafile_, box, direction, allowance);
+            return;
+        }
+        PictureLayer layer(dc, box);
+        PaintMetafile(layer.DC(), metafile_, box, direction, allowance);
+        ASSERT_TRUE(dc.DrawPainted(box, layer.Painted()));
+    }
+
+    testsupport::TempDir dir_{"gdi-picture-layer"};
+    std::vector<std::uint8_t> bytes_;
+    pic::Metafile metafile_;
+};
+
+// A red field under part of the box, a clipping that cuts the box's right
+// part off, and the tag in a turn (5: upright, in a mapping whose y axis
+// runs up the device).
+QImage PageImage(const std::function<void(DeviceContext&, const Rect&, int)>& draw, int direction) {
+    ImageSurface surface(700, 500, kDpi, kDpi);
+    {
+        DeviceContext dc(surface);
+        dc.FillRect(Rect{0, 0, 260, 500}, LogBrush::Solid(kRed));
+        Rect box{37, 41, 37 + 354, 41 + 236};
+        if (direction == 5) {
+            dc.SetMapMode(MM_ANISOTROPIC);
+            dc.SetWindowExt(1, -1);
+            dc.SetViewportExt(1, 1);
+            dc.SetViewportOrg(Point{20, 500});
+            box = Rect{37, 500 - 71, 37 + 354, 500 - 71 - 236};
+            direction = 1;
+        } else {
+            dc.SetWindowOrg(Point{-20, -30});
+        }
+        dc.IntersectClipRect(-20, -30, kClippedAt, 470);
+        draw(dc, box, direction);
+        dc.EndDoc();
+    }
+    return surface.Image();
+}
+
+TEST_F(PictureLayerTest, OnAnImageThePaintingShowsWhatPlayingInPlaceWouldOverWhatLiesBeneath) {
+    for (int direction = 1; direction <= 5; ++direction) {
+        SCOPED_TRACE(direction);
+        const QImage in_place =
+            PageImage([&](DeviceContext& dc, const Rect& box, int d) { Draw(dc, box, d, false); }, direction);
+        const QImage painted =
+            PageImage([&](DeviceContext& dc, const Rect& box, int d) { Draw(dc, box, d, true); }, direction);
+        int differing = 0, most = 0, red_left = 0;
+        for (int y = 0; y < in_place.height(); ++y) {
+            for (int x = 0; x < in_place.width(); ++x) {
+                const QRgb a = in_place.pixel(x, y), b = painted.pixel(x, y);
+                const int d = std::max(
+                    {std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+                // A dash that the clipping ends may end a pixel apart:
+                // dashes are made only near what is painted, which the
+                // clipping bounds in place and the box in a layer.
+                if (x != kClippedAtPixel - 1) {
+                    differing += d != 0;
+                    most = std::max(most, d);
+                }
+                // The red field shows through where the tag paints nothing.
+                red_left += x < 260 && b == gditest::Rgb(kRed);
+            }
+        }
+        // Glyph edges are blended over the field, or within the layer
+        // first: the same but for rounding.
+        EXPECT_LE(most, 2);
+        EXPECT_LT(differing, 200);
+        EXPECT_GT(red_left, 20000);
+        // Nothing beyond the clipping, which cuts the box (57 to 411).
+        int beyond = 0;
+        for (int y = 0; y < painted.height(); ++y)
+            for (int x = kClippedAtPixel; x < painted.width(); ++x) beyond += painted.pixel(x, y) != gditest::kWhite;
+        EXPECT_EQ(beyond, 0);
+    }
+}
+
+// The texts and drawings of a PDF page, a line each with its place in
+// points first, and how many forms the document holds.
+struct PdfContents {
+    std::vector<std::string> lines;
+    int forms = 0;
+    // The lines whose place begins left of x and above y.
+    std::vector<std::string> Within(double x, double y) const {
+        std::vector<std::string> within;
+        for (const std::string& line : lines) {
+            double x0 = 0, y0 = 0;
+            if (std::sscanf(line.c_str(), "%lf %lf", &x0, &y0) == 2 && x0 < x && y0 < y) within.push_back(line);
+        }
+        return within;
+    }
+};
+
+PdfContents ReadPdf(const std::string& pdf) {
+    const testsupport::ProcessResult r = testsupport::run_python(
+        "import sys, fitz\n"
+        "document = fitz.open(sys.argv[1])\n"
+        "page = document[0]\n"
+        "for w in page.get_text('words'):\n"
+        "    print('%.1f %.1f %.1f %.1f word %s' % (w[0], w[1], w[2], w[3], w[4]))\n"
+        "for d in page.get_drawings():\n"
+        "    r = d['rect']\n"
+        "    print('%.1f %.1f %.1f %.1f drawing %s %s' % (r.x0, r.y0, r.x1, r.y1, d.get('fill'), d.get('color')))\n"
+        "print(sum(1 for x in range(1, document.xref_length())\n"
+        "          if document.xref_get_key(x, 'Subtype')[1] == '/Form'))\n",
+        {pdf});
+    EXPECT_EQ(r.exit_code, 0) << r.out;
+    PdfContents contents;
+    std::vector<std::string> lines;
+    for (std::size_t at = 0, end; (end = r.out.find('\n', at)) != std::string::npos; at = end + 1)
+        lines.push_back(r.out.substr(at, end - at));
+    if (!lines.empty()) {
+        contents.forms = std::atoi(lines.back().c_str());
+        lines.pop_back();
+    }
+    std::sort(lines.begin(), lines.end());
+    contents.lines = lines;
+    return contents;
+}
+
+// An A4 printer's page (its printable area 6 mm in from the left, 8 mm
+// down) with `draw` done in each box.
+PdfContents PdfPageOf(const std::string& path, const std::vector<Rect>& boxes,
+                      const std::function<void(DeviceContext&, const Rect&)>& draw) {
+    {
+        PdfSurface surface(path, kDpi, true);
+        surface.SetPageLayout(PageLayout{210, 297, 6, 8, 5, 5});
+        DeviceContext dc(surface);
+        EXPECT_TRUE(dc.StartPage());
+        for (const Rect& box : boxes) draw(dc, box);
+        EXPECT_TRUE(dc.EndDoc());
+    }
+    return ReadPdf(path);
+}
+
+TEST_F(PictureLayerTest, OnAPdfPageThePaintingIsOneFormDrawnWherePlayingPutsItsTextsAndShapes) {
+    const Rect box{59, 83, 59 + 354, 83 + 236};
+    const PdfContents in_place = PdfPageOf((dir_.path() / "in-place.pdf").string(), {box},
+                                           [&](DeviceContext& dc, const Rect& b) { Draw(dc, b, 1, false); });
+    // Painted once, drawn in its box and in two more of its size.
+    std::shared_ptr<const PaintedPicture> painting;
+    const PdfContents painted =
+        PdfPageOf((dir_.path() / "painted.pdf").string(), {box, Rect{500, 83, 854, 319}, Rect{59, 900, 413, 1136}},
+                  [&](DeviceContext& dc, const Rect& b) {
+                      if (painting == nullptr) {
+                          PictureLayer layer(dc, b);
+                          PaintMetafile(layer.DC(), metafile_, b, 1, PictureAllowance(PictureBoxPixels(dc, b)));
+                          painting = layer.Painted();
+                      }
+                      EXPECT_TRUE(dc.DrawPainted(b, painting));
+                  });
+    EXPECT_EQ(in_place.forms, 0);
+    EXPECT_EQ(painted.forms, 1) << "one form for the three boxes";
+    ASSERT_FALSE(in_place.lines.empty());
+    // Every text and drawing of the first box where playing put them.
+    const double points = 72.0 / kDpi;
+    EXPECT_EQ(painted.Within(500 * points, 900 * points), in_place.lines);
+    int texts = 0;
+    for (const std::string& line : painted.lines) texts += line.find("word 御祝い") != std::string::npos;
+    EXPECT_EQ(texts, 3) << "a text in every box";
+}
+
+// Paintings are kept by what they are until their bytes reach the bound;
+// then those used longest ago go, and one larger than the bound is not
+// kept at all. Rehearsals cost nothing to keep.
+TEST(PaintedPictures, PaintingsUsedLongestAgoGoBeyondTheBound) {
+    const auto painting = [](int side) {
+        auto p = std::make_shared<PaintedPicture>();
+        p->width = p->height = side;
+        p->pixels = QImage(side, side, QImage::Format_ARGB32_Premultiplied);
+        return std::shared_ptr<const PaintedPicture>(p);
+    };
+    PaintedPictures kept(3 * 100 * 100 * 4);
+    kept.Keep("a", {painting(100), 1, 1});
+    kept.Keep("b", {painting(100), 2, 2});
+    kept.Keep("rehearsed", {nullptr, 3, 3});
+    kept.Keep("c", {painting(100), 4, 4});
+    ASSERT_TRUE(kept.Find("a"));  // a is now used after b
+    kept.Keep("d", {painting(100), 5, 5});
+    EXPECT_TRUE(kept.Find("a"));
+    EXPECT_FALSE(kept.Find("b"));
+    EXPECT_TRUE(kept.Find("c"));
+    EXPECT_TRUE(kept.Find("d"));
+    EXPECT_EQ(kept.Find("rehearsed")->charged, 3);
+    EXPECT_EQ(kept.Bytes(), std::size_t{3 * 100 * 100 * 4});
+    kept.Keep("huge", {painting(200), 6, 6});
+    EXPECT_FALSE(kept.Find("huge"));
+    EXPECT_TRUE(kept.Find("a"));
+    kept.Clear();
+    EXPECT_FALSE(kept.Find("a"));
+    EXPECT_EQ(kept.Bytes(), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# A label sheet of one picture: orvane-render draws an A4 form of one label
+# box of 40 × 30 mm holding the file, then forms of 20 and 30 such boxes
+# (rows of five, 1 mm apart across and 15 mm down), to a PDF at 600 dpi (as
+# a print job draws its pages) and to a PNG page at 300 and 600 dpi. One
+# line an output: for each sheet the processor seconds (user and system),
+# the peak resident memory in MB and how many boxes drew the placeholder;
+# then how many times the one box's seconds the sheet of twenty took.
+#
+#   tools/formrender/bench/label_sheet.sh <build folder> [FILE.emf|FILE.wmf]
+#
+# The file is platform/gdi/tests/make_metafiles.py's bouquet unless one is
+# given. RUNS (3 unless given) is how many runs each figure is the least
+# of.
+set -euo pipefail
+
+build=$(cd "${1:?usage: label_sheet.sh <build folder> [FILE]}" && pwd)
+source_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)
+runs=${RUNS:-3}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+if [ -n "${2:-}" ]; then
+  cp "$2" "$work/picture"
+else
+  /usr/bin/python3 "$source_dir/platform/gdi/tests/make_metafiles.py" "$work" bouquet.emf
+  mv "$work/bouquet.emf" "$work/picture"
+fi
+
+# sheet <count>: writes labels-<count>.FVF.
+sheet() {
+  /usr/bin/python3 - "$work/labels-$1.xml" "$1" <<'PY'
+import sys
+out, count = sys.argv[1], int(sys.argv[2])
+unit = 1440000 / 25.4
+boxes = []
+for i in range(count):
+    x, y = 3 + (i % 5) * 41, 10 + (i // 5) * 45
+    boxes.append(f'<FvImage Name="p{i}" FileName="picture" StartX="{round(x * unit)}" StartY="{round(y * unit)}" '
+                 f'Width="{round(40 * unit)}" Height="{round(30 * unit)}"/>')
+open(out, "w").write(
+    '<?xml version="1.0" encoding="UTF-8"?><FvFedObject><FvFormInfo Name="絵" PaperSize="9" PaperWidth="11905512" '
+    'PaperLength="16837795" Orientation="1" CreateTime="2025/04/01 10:00:00" UpdateTime="2025/04/01 10:00:00" '
+    'EditorVersion="8,0,5"/><FvLayer Name="絵">' + "".join(boxes) + "</FvLayer></FvFedObject>")
+PY
+  "$build/bin/orvane-formc" compile "$work/labels-$1.xml" "$work/labels-$1.FVF" >/dev/null
+}
+
+# render <count> <dpi> <png|pdf>: "seconds MB placeholders", the least of the runs.
+render() {
+  local best_s= best_mb= held=0
+  for _ in $(seq "$runs"); do
+    /usr/bin/time -f '%U %S %M' -o "$work/time" "$build/bin/orvane-render" --dpi "$2" "--$3" "$work/out.$3" \
+      "$work/labels-$1.FVF" >"$work/log" 2>&1
+    read -r user system kb <"$work/time"
+    best_s=$(awk -v a="$best_s" -v u="$user" -v s="$system" 'BEGIN { b = u + s; print (a == "" || b < a ? b : a) }')
+    best_mb=$(awk -v a="$best_mb" -v k="$kb" 'BEGIN { m = k / 1024; print (a == "" || m < a ? m : a) }')
+    held=$(grep -c 'picture "' "$work/log" || true)
+  done
+  printf '%s %s %s\n' "$best_s" "$best_mb" "$held"
+}
+
+for count in 1 20 30; do sheet "$count"; done
+printf '%-10s | %8s %6s %4s | %8s %6s %4s | %8s %6s %4s | %6s\n' output '1 cpu' MB held '20 cpu' MB held \
+  '30 cpu' MB held '20 / 1'
+for output in "600 pdf" "300 png" "600 png"; do
+  read -r dpi kind <<<"$output"
+  read -r s1 m1 h1 < <(render 1 "$dpi" "$kind")
+  read -r s20 m20 h20 < <(render 20 "$dpi" "$kind")
+  read -r s30 m30 h30 < <(render 30 "$dpi" "$kind")
+  printf '%-10s | %8.2f %6.0f %4d | %8.2f %6.0f %4d | %8.2f %6.0f %4d | %6.1f\n' "$kind $dpi" "$s1" "$m1" "$h1" \
+    "$s20" "$m20" "$h20" "$s30" "$m30" "$h30" "$(awk -v a="$s20" -v b="$s1" 'BEGIN { print a / b }')"
+done
