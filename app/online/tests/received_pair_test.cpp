@@ -349,6 +349,24 @@ protected:
         return judged;
     }
 
+    // The older installation's October and November closes, customer 12
+    // registered between them (its opening balance taken over in November,
+    // where it has no balance of the month before), taken into this program.
+    void older_installation_with_a_late_customer() {
+        data(More_Of_The_Shop);
+        pay(7, day(2009, 10, 25), 10000);
+        pay(8, day(2009, 10, 30), 27000);
+        pay(9, day(2009, 11, 15), 3000);
+        invoice(99, day(2009, 10, 31));
+        ASSERT_EQ(Urikake_Close(), "");
+        data(
+            "INSERT INTO M_TOKUISAKI (TSCD, TSNAME, KSHOHO, SKHOHO, KZHOHO, SIME, InitZan, ZAN) "
+            "VALUES (12, '渡辺園芸', 1, 0, 0, 99, 4000, 4000);");
+        invoice(99, day(2009, 11, 30));
+        ASSERT_EQ(Urikake_Close(), "");
+        ASSERT_NO_FATAL_FAILURE(convert("the older installation's"));
+    }
+
     // A shop whose older installation invoiced and closed October and
     // November, taken into this program, which then closes and cancels
     // months, its own and the older installation's; its files kept after
@@ -568,18 +586,7 @@ INSERT INTO T_URIAGES (DNO, EDA, SHNAME, SU, TANKA, KIN, KZKBN) VALUES (11010, 1
 // refused, and so is the older installation's DATA.mdb with the archive of
 // after a cancel back, which lacks the month before.
 TEST_F(ReceivedPair, AConvertedShopsPairsAreTakenAfterItsOpeningBalancesWereEdited) {
-    data(More_Of_The_Shop);
-    pay(7, day(2009, 10, 25), 10000);
-    pay(8, day(2009, 10, 30), 27000);
-    pay(9, day(2009, 11, 15), 3000);
-    invoice(99, day(2009, 10, 31));
-    ASSERT_EQ(Urikake_Close(), "");
-    data(
-        "INSERT INTO M_TOKUISAKI (TSCD, TSNAME, KSHOHO, SKHOHO, KZHOHO, SIME, InitZan, ZAN) "
-        "VALUES (12, '渡辺園芸', 1, 0, 0, 99, 4000, 4000);");
-    invoice(99, day(2009, 11, 30));
-    ASSERT_EQ(Urikake_Close(), "");
-    ASSERT_NO_FATAL_FAILURE(convert("the older installation's"));
+    ASSERT_NO_FATAL_FAILURE(older_installation_with_a_late_customer());
     keep("converted");
     // Customer 12's in two saves: what the older installation took over
     // stays as the upgrade kept it.
@@ -626,18 +633,7 @@ TEST_F(ReceivedPair, AConvertedShopsPairsAreTakenAfterItsOpeningBalancesWereEdit
 // balance says. Every pair of one moment is taken, and every pair of two
 // judged as ever.
 TEST_F(ReceivedPair, AShopConvertedByAnEarlierVersionTakesItsOwnPairs) {
-    data(More_Of_The_Shop);
-    pay(7, day(2009, 10, 25), 10000);
-    pay(8, day(2009, 10, 30), 27000);
-    pay(9, day(2009, 11, 15), 3000);
-    invoice(99, day(2009, 10, 31));
-    ASSERT_EQ(Urikake_Close(), "");
-    data(
-        "INSERT INTO M_TOKUISAKI (TSCD, TSNAME, KSHOHO, SKHOHO, KZHOHO, SIME, InitZan, ZAN) "
-        "VALUES (12, '渡辺園芸', 1, 0, 0, 99, 4000, 4000);");
-    invoice(99, day(2009, 11, 30));
-    ASSERT_EQ(Urikake_Close(), "");
-    ASSERT_NO_FATAL_FAILURE(convert("the older installation's"));
+    ASSERT_NO_FATAL_FAILURE(older_installation_with_a_late_customer());
     data("ALTER TABLE M_TOKUISAKI DROP COLUMN INITZANKYU;");
     ASSERT_NO_FATAL_FAILURE(edit_opening_balance(9, 8500));
     ASSERT_NO_FATAL_FAILURE(edit_opening_balance(12, 6000));
