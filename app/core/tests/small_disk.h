@@ -121,14 +121,20 @@ public:
     // Makes `bytes` more room on disk `i`, rounded up to whole pages.
     bool free(std::size_t i, std::uintmax_t bytes) { return resize(i, sizes_[i] + pages(bytes)); }
 
-    // Takes all the room left on disk `i`, as another program writing a file there.
+    // Takes all the room left on disk `i`, as another program writing a file
+    // there. Whatever else writes on the disk meanwhile (a download still
+    // writing what reached it before its server paused) takes some of the
+    // room between the look and the claim: what is left is looked at and
+    // claimed again until nothing is.
     bool fill(std::size_t i) {
         const int fd = ::open((root(i) / "another program's file").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
         if (fd < 0) return false;
-        const std::uintmax_t left = room(i);
-        const bool filled = left == 0 || ::posix_fallocate(fd, 0, static_cast<off_t>(left)) == 0;
+        off_t taken = 0;
+        std::uintmax_t left = room(i);
+        for (int claims = 0; left > 0 && claims < 64; ++claims, left = room(i))
+            if (::posix_fallocate(fd, taken, static_cast<off_t>(left)) == 0) taken += static_cast<off_t>(left);
         ::close(fd);
-        return filled && room(i) == 0;
+        return left == 0;
     }
 
 private:
