@@ -6,6 +6,7 @@
 #include "app/core/records/system_records.h"
 #include "app/core/reports/report_draw.h"
 #include "app/core/reports/report_error_text.h"
+#include "app/core/reports/shop_line_text.h"
 #include "app/core/values/date_routines.h"
 #include "app/core/values/value_routines.h"
 #include "app/slip_print/goods_names.h"
@@ -61,7 +62,8 @@ void page_fill(const Slip_Form& form, const Slip_Record& slip, int page) {
     form.Text("DNO", "No." + Value_Text(Null_Conv(slip["DNO"], std::int64_t{0})));
     form.Text("PAGE", std::to_string(page) + " 頁");
     form.Text("YOTO", Text_Of(slip, "YOTONM"));
-    for (int i = 1; i <= 7; ++i) form.Text("LOGO" + std::to_string(i), System_Rec.Logo[static_cast<std::size_t>(i)]);
+    for (int i = 1; i <= 7; ++i)
+        form.Text("LOGO" + std::to_string(i), Shop_Line_Text(System_Rec.Logo[static_cast<std::size_t>(i)]));
     if (page == 1)
         for (const char* column : {"SHOKEI", "TAX", "TOTAL"})
             form.Text(column, Value_Text(Null_Conv(slip[column], std::int64_t{0})));

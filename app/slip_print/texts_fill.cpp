@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/core/records/system_records.h"
+#include "app/core/reports/shop_line_text.h"
 #include "app/core/values/value_routines.h"
 #include "app/slip_print/card_lines.h"
 #include "app/slip_print/slip_layout.h"
@@ -81,9 +82,9 @@ void copy_fill(const Sheet_Context& sheet, const Section& s, const std::vector<s
         return;
     }
     hide_work_order_labels(form, s);
-    for (int i = 1; i <= 4; ++i) form.Text(Sheet_Context::Name(s, "LOGO", i), System_Rec.Logo[i]);
+    for (int i = 1; i <= 4; ++i) form.Text(Sheet_Context::Name(s, "LOGO", i), Shop_Line_Text(System_Rec.Logo[i]));
     if (row.KZ == 1)
-        for (int i = 5; i <= 7; ++i) form.Text(Sheet_Context::Name(s, "LOGO", i), System_Rec.Logo[i]);
+        for (int i = 5; i <= 7; ++i) form.Text(Sheet_Context::Name(s, "LOGO", i), Shop_Line_Text(System_Rec.Logo[i]));
     fixed_sentence(form, s, row.DenShu);
 }
 
@@ -94,7 +95,8 @@ void pre_printed_fill(const Sheet_Context& sheet) {
             if (!sheet.Exists(s)) continue;
             const Layout_Row& row = sheet.Row(s);
             if ((i <= 4 ? row.TM : row.KZ) == 1)
-                sheet.form.Text(Sheet_Context::Name(s, "LOGO", i), System_Rec.Logo[static_cast<std::size_t>(i)]);
+                sheet.form.Text(Sheet_Context::Name(s, "LOGO", i),
+                                Shop_Line_Text(System_Rec.Logo[static_cast<std::size_t>(i)]));
         }
 }
 

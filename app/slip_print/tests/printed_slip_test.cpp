@@ -892,5 +892,45 @@ TEST_F(Printed_Slip, CardMessageGoodsNameAndRemarksPrintWholeOnTheirFields) {
     }
 }
 
+// Letterhead lines with the shop's line breaks (the settings screen takes
+// them): three lines stand on the lowest of their boxes, at 3.5 mm, and keep
+// their breaks; a line of more prints on one line, its breaks as spaces.
+// Read back from the PDF the program handed to the spooler, on the colour
+// slip and the F1 note: each whole inside its box, on as many lines.
+TEST_F(Printed_Slip, LetterheadLinesWithLineBreaksPrintWhole) {
+    const std::string crlf = "\r\n";
+    const std::map<int, std::pair<std::string, int>> logos = {
+        {2, {"花のアトリエ" + crlf + "オルヴァーネ" + crlf + "博多駅前本店", 3}},
+        {5, {"口座" + crlf + "福岡銀行博多支店" + crlf + "普通１２３４５６７", 3}},
+        {6, {"1" + crlf + "2" + crlf + "3" + crlf + "4" + crlf + "5" + crlf + "6", 1}},
+    };
+    for (const auto& [i, logo] : logos) System_Rec.Logo[static_cast<std::size_t>(i)] = logo.first;
+    Pattern(1, {{4, 1, 1, 1, 11}, {4, 1, 1, 1, 21}, {4, 1, 1, 1, 41}});
+    std::int64_t dno = 4370;
+    for (int nohinsho : {-1, 2}) {
+        SCOPED_TRACE(nohinsho);
+        Store(Sample_Slip(++dno, 1));
+        System_Rec.NOHINSHO = nohinsho;
+        ASSERT_EQ(nohinsho == 2 ? Printer_Set_Half() : Printer_Set_A4(), 0);
+        const Printed printed = Print_Slip_Job(dno);
+        const std::vector<Page> pages = Read("slip.cid");
+        ASSERT_EQ(pages.size(), 1u);
+        const std::string prefix = nohinsho == 2 ? "" : "S_";
+        std::map<std::string, fv::Rect> boxes;
+        for (const auto& [i, logo] : logos) {
+            const std::string name = prefix + "LOGO" + std::to_string(i);
+            boxes[name] = pages[0].Object(name).GetRect(false);
+        }
+        const std::map<std::string, Shown> shown = shown_in_boxes(printed.handed, 1, boxes);
+        for (const auto& [i, logo] : logos) {
+            SCOPED_TRACE(i);
+            const Shown& s = shown.at(prefix + "LOGO" + std::to_string(i));
+            EXPECT_EQ(s.text, without_blanks(logo.first));
+            EXPECT_EQ(s.lines, logo.second);
+            EXPECT_EQ(s.beyond, 0);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace slip_print_test
