@@ -5,6 +5,7 @@
 
 #include "app/billing/seikyu_formats.h"
 #include "app/core/records/system_records.h"
+#include "app/core/reports/shop_line_text.h"
 #include "app/core/reports/whole_print_lines.h"
 #include "app/core/values/date_routines.h"
 #include "app/core/values/value_routines.h"
@@ -50,7 +51,7 @@ Seikyu_Head Seikyu_Head_Make(const Seikyu_Invoice& invoice, int page, const Seik
     std::tie(h.name_1, h.name_2) = two_lines(name, Seikyu_Name_Line, "氏名");
     h.tscd = std::to_string(invoice.tscd);
     for (std::size_t i = 0; i < h.shop.size(); ++i)
-        h.shop[i] = style.candidate_shop ? trimmed(invoice.logo[i + 1]) : System_Rec.Logo[i + 1];
+        h.shop[i] = Shop_Line_Text(style.candidate_shop ? trimmed(invoice.logo[i + 1]) : System_Rec.Logo[i + 1]);
 
     h.totals.fill(Seikyu_Hidden_Total);
     if (page == 1) {

@@ -3,6 +3,7 @@
 // item lines of the page, with prices only on the copies that show them.
 
 #include "app/core/values/value_routines.h"
+#include "app/slip_print/remarks_lines.h"
 #include "app/slip_print/slip_layout.h"
 
 namespace orvane {
@@ -64,7 +65,8 @@ void Slip_Amounts_Fill(const Sheet_Context& sheet) {
         for (const Section& s : Sections) list_frames(sheet, s);
     }
 
-    const std::string remarks = Text_Of(sheet.slip, "BIKO");
+    // One line a row (Remarks_Check has told remarks the rows cannot hold).
+    const std::string remarks = Remarks_Print_Text(Text_Of(sheet.slip, "BIKO"), Colour_Remarks_Field).text;
     for (const Section& s : Sections)
         if (sheet.Exists(s)) sheet.form.Text(Sheet_Context::Name(s, "BIKO"), remarks);
 

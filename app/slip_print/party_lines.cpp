@@ -11,8 +11,7 @@ Readable_Lines lines_of(const std::string& text, const Shrink_Field& field) {
 }
 
 std::string told(const Slip_Record& slip, const Party_Columns& party, const char* noun) {
-    const std::string slip_number = Value_Text(Null_Conv(slip["DNO"], std::int64_t{0}));
-    return Too_Long_To_Read_Text("伝票No." + slip_number + "の" + party.called + "の" + noun, "納品書", noun);
+    return Slip_Too_Long_Text(slip, std::string(party.called) + "の" + noun, noun);
 }
 
 }  // namespace

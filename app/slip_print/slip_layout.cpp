@@ -3,6 +3,7 @@
 #include <strings.h>
 #include <stdexcept>
 
+#include "app/core/reports/whole_print_lines.h"
 #include "app/core/values/value_routines.h"
 #include "platform/db/database.h"
 #include "platform/log/log.h"
@@ -43,6 +44,11 @@ void Slip_Record::Set(std::string column, Value value) {
 
 std::string Text_Of(const Slip_Record& slip, std::string_view column) {
     return Value_Text(Null_Conv(slip[column], std::string()));
+}
+
+std::string Slip_Too_Long_Text(const Slip_Record& slip, std::string_view what, std::string_view noun) {
+    const std::string slip_number = Value_Text(Null_Conv(slip["DNO"], std::int64_t{0}));
+    return Too_Long_To_Read_Text("伝票No." + slip_number + "の" + std::string(what), "納品書", noun);
 }
 
 std::optional<Date> Date_Of(const Slip_Record& slip, std::string_view column) {

@@ -25,6 +25,10 @@ class Row;
 
 namespace orvane {
 
+// The document kind of the work order copy, which prints the card message,
+// the goods kind and the special notes.
+inline constexpr int Work_Order_Kind = 6;
+
 // One copy of the slip; switches are 1 to print.
 struct Layout_Row {
     int DenShu = 0;    // document kind 0-6, the index of Denshu_Title
@@ -73,6 +77,11 @@ private:
 
 // The column through Null_Conv with the empty text as default, as a text.
 std::string Text_Of(const Slip_Record& slip, std::string_view column);
+
+// What the shop reads when a text of `slip` cannot be printed whole at a
+// size a shop reads: 「伝票No.<DNO>の<what>が長すぎて納品書に読める大きさで
+// 印刷できません。<noun>を短くしてから印刷して下さい。」.
+std::string Slip_Too_Long_Text(const Slip_Record& slip, std::string_view what, std::string_view noun);
 
 // A stored date column as a day; nullopt when it holds none. A text that is
 // no date counts as none (and is written to the log).

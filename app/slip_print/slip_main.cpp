@@ -11,6 +11,9 @@
 #include "app/core/reports/report_draw.h"
 #include "app/core/reports/report_error_text.h"
 #include "app/core/values/value_routines.h"
+#include "app/slip_print/card_lines.h"
+#include "app/slip_print/goods_names.h"
+#include "app/slip_print/remarks_lines.h"
 #include "app/slip_print/slip_layout.h"
 #include "app/slip_print/slip_queries.h"
 #include "platform/db/database.h"
@@ -59,6 +62,17 @@ bool pre_printed_rows() {
                                          r < 3 ? flag("KN_PRINT") : 0, 0});
     }
     return true;
+}
+
+// The first text of the slip its copies cannot print whole at a size a shop
+// reads, in the order of the sheet: the addresses and names, the card
+// message (on the colour forms' work orders), the goods names, the remarks.
+std::string sheet_texts_check(const Slip_Record& slip, int mode) {
+    std::string told = Slip_Parties_Check(slip);
+    if (told.empty() && mode != 0) told = Card_Check(slip);
+    if (told.empty()) told = Goods_Names_Check(slip, Colour_Goods_Name_Field);
+    if (told.empty()) told = Remarks_Check(slip, Colour_Remarks_Field);
+    return told;
 }
 
 // One sheet: clear, colour, fill every block, output.
@@ -135,7 +149,8 @@ std::string Print_Slip_Main() {
         const int mode = System_Rec.NOHINSHO;
         Layout_Rows.clear();
         if (!(mode != 0 ? pattern_rows(slips.front()) : pre_printed_rows())) return Slip_No_Layout_Text;
-        if (std::string told = Slips_Check("Print_Slip_Main", slips, Slip_Parties_Check); !told.empty()) return told;
+        auto check = [mode](const Slip_Record& slip) { return sheet_texts_check(slip, mode); };
+        if (std::string told = Slips_Check("Print_Slip_Main", slips, check); !told.empty()) return told;
         return print_sheets(Slip_Form_Open(Slip_Form_File(mode)), slips, mode);
     });
 }

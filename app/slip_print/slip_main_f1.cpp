@@ -6,9 +6,12 @@
 #include "app/core/records/system_records.h"
 #include "app/core/reports/report_draw.h"
 #include "app/core/reports/report_error_text.h"
+#include "app/core/reports/shop_line_text.h"
 #include "app/core/values/date_routines.h"
 #include "app/core/values/value_routines.h"
+#include "app/slip_print/goods_names.h"
 #include "app/slip_print/party_lines.h"
+#include "app/slip_print/remarks_lines.h"
 #include "app/slip_print/slip_layout.h"
 #include "app/slip_print/slip_main.h"
 #include "app/slip_print/slip_queries.h"
@@ -23,7 +26,7 @@ std::string telephone(const Slip_Record& slip, const char* tel1, const char* tel
 }
 
 // The party's address and name whole on their two lines each, which
-// shrink to fit (parties_check has told what they cannot show readably).
+// shrink to fit (texts_check has told what they cannot show readably).
 void party_fill(const Slip_Form& form, const Slip_Record& slip, const Party_Columns& party, const char* objects,
                 const Party_Fields& fields) {
     const Party_Lines lines = Party_Lines_Of(slip, party, fields);
@@ -34,9 +37,14 @@ void party_fill(const Slip_Form& form, const Slip_Record& slip, const Party_Colu
     }
 }
 
-std::string parties_check(const Slip_Record& slip) {
+// The first text of the slip the note cannot print whole at a size a shop
+// reads, in the order of the note: the parties, the goods names, the remarks.
+std::string texts_check(const Slip_Record& slip) {
     std::string told = Party_Check(slip, Recipient_Columns, F1_Recipient_Fields);
-    return told.empty() ? Party_Check(slip, Orderer_Columns, F1_Orderer_Fields) : told;
+    if (told.empty()) told = Party_Check(slip, Orderer_Columns, F1_Orderer_Fields);
+    if (told.empty()) told = Goods_Names_Check(slip, F1_Goods_Name_Field);
+    if (told.empty()) told = Remarks_Check(slip, F1_Remarks_Field);
+    return told;
 }
 
 std::string delivery_date(const Slip_Record& slip) {
@@ -54,11 +62,12 @@ void page_fill(const Slip_Form& form, const Slip_Record& slip, int page) {
     form.Text("DNO", "No." + Value_Text(Null_Conv(slip["DNO"], std::int64_t{0})));
     form.Text("PAGE", std::to_string(page) + " 頁");
     form.Text("YOTO", Text_Of(slip, "YOTONM"));
-    for (int i = 1; i <= 7; ++i) form.Text("LOGO" + std::to_string(i), System_Rec.Logo[static_cast<std::size_t>(i)]);
+    for (int i = 1; i <= 7; ++i)
+        form.Text("LOGO" + std::to_string(i), Shop_Line_Text(System_Rec.Logo[static_cast<std::size_t>(i)]));
     if (page == 1)
         for (const char* column : {"SHOKEI", "TAX", "TOTAL"})
             form.Text(column, Value_Text(Null_Conv(slip[column], std::int64_t{0})));
-    form.Text("BIKO", Text_Of(slip, "BIKO"));
+    form.Text("BIKO", Remarks_Print_Text(Text_Of(slip, "BIKO"), F1_Remarks_Field).text);
     for (int i = 1; i <= Lines_Per_Page; ++i) {
         const std::size_t m = static_cast<std::size_t>((page - 1) * Lines_Per_Page + i);
         if (m > Print_Lines.size()) break;
@@ -90,7 +99,7 @@ std::string print_pages(const Slip_Form& form, const std::vector<Slip_Record>& s
 
 std::string Print_Slip_Main_F1() {
     return Layout_Run("Print_Slip_Main_F1", [](const std::vector<Slip_Record>& slips) {
-        if (std::string told = Slips_Check("Print_Slip_Main_F1", slips, parties_check); !told.empty()) return told;
+        if (std::string told = Slips_Check("Print_Slip_Main_F1", slips, texts_check); !told.empty()) return told;
         return print_pages(Slip_Form_Open("F1Nohinsho.FVF"), slips);
     });
 }

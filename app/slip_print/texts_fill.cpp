@@ -3,19 +3,20 @@
 // notes of a work order, the receipt marks, the shop lines and the fixed
 // sentence of each document kind.
 
-#include "app/slip_print/texts_fill.h"
+#include <algorithm>
+#include <string>
+#include <vector>
 
 #include "app/core/records/system_records.h"
-#include "app/core/values/text_routines.h"
+#include "app/core/reports/shop_line_text.h"
 #include "app/core/values/value_routines.h"
+#include "app/slip_print/card_lines.h"
 #include "app/slip_print/slip_layout.h"
-#include "platform/text/cp932_print.h"
 
 namespace orvane {
 
 namespace {
 
-constexpr int kWorkOrder = 6;
 constexpr int kReceipt = 2;
 constexpr int kDeliveryNote = 3;
 
@@ -29,17 +30,18 @@ void hide_receipt_marks(const Slip_Form& form, const Section& s) {
     form.Visible(Sheet_Context::Name(s, "JYURYO"), false);
 }
 
-void work_order_fill(const Sheet_Context& sheet, const Section& s, const std::array<std::string, 4>& card) {
+void work_order_fill(const Sheet_Context& sheet, const Section& s, const std::vector<std::string>& card) {
     const Slip_Form& form = sheet.form;
     auto name = [&](const char* base, int n = 0) { return Sheet_Context::Name(s, base, n); };
     form.Visible(name("HINSHU_L"), true);
     form.Text(name("HINSHU"), Text_Of(sheet.slip, "HINSHUNM"));
 
-    const bool message = !card[0].empty();
+    // A message that starts with a blank line is a message all the same.
+    const bool message = std::any_of(card.begin(), card.end(), [](const std::string& line) { return !line.empty(); });
     form.Visible(name("MSG_L"), message);
     form.Visible(name("MSG_BOX"), message);
     if (message)
-        for (int i = 1; i <= 4; ++i) form.Text(name("MSG", i), card[static_cast<std::size_t>(i - 1)]);
+        for (int i = 1; i <= Card_Line_Count; ++i) form.Text(name("MSG", i), card[static_cast<std::size_t>(i - 1)]);
 
     const char* notes[] = {"TOKI1", "TOKI2", "TOKI3"};
     bool any_note = false;
@@ -72,17 +74,17 @@ void fixed_sentence(const Slip_Form& form, const Section& s, int kind) {
     }
 }
 
-void copy_fill(const Sheet_Context& sheet, const Section& s, const std::array<std::string, 4>& card) {
+void copy_fill(const Sheet_Context& sheet, const Section& s, const std::vector<std::string>& card) {
     const Slip_Form& form = sheet.form;
     const Layout_Row& row = sheet.Row(s);
-    if (row.DenShu == kWorkOrder) {
+    if (row.DenShu == Work_Order_Kind) {
         work_order_fill(sheet, s, card);
         return;
     }
     hide_work_order_labels(form, s);
-    for (int i = 1; i <= 4; ++i) form.Text(Sheet_Context::Name(s, "LOGO", i), System_Rec.Logo[i]);
+    for (int i = 1; i <= 4; ++i) form.Text(Sheet_Context::Name(s, "LOGO", i), Shop_Line_Text(System_Rec.Logo[i]));
     if (row.KZ == 1)
-        for (int i = 5; i <= 7; ++i) form.Text(Sheet_Context::Name(s, "LOGO", i), System_Rec.Logo[i]);
+        for (int i = 5; i <= 7; ++i) form.Text(Sheet_Context::Name(s, "LOGO", i), Shop_Line_Text(System_Rec.Logo[i]));
     fixed_sentence(form, s, row.DenShu);
 }
 
@@ -93,40 +95,21 @@ void pre_printed_fill(const Sheet_Context& sheet) {
             if (!sheet.Exists(s)) continue;
             const Layout_Row& row = sheet.Row(s);
             if ((i <= 4 ? row.TM : row.KZ) == 1)
-                sheet.form.Text(Sheet_Context::Name(s, "LOGO", i), System_Rec.Logo[static_cast<std::size_t>(i)]);
+                sheet.form.Text(Sheet_Context::Name(s, "LOGO", i),
+                                Shop_Line_Text(System_Rec.Logo[static_cast<std::size_t>(i)]));
         }
 }
 
 }  // namespace
-
-std::array<std::string, 4> Card_Lines(const std::string& card_text) {
-    std::array<std::string, 4> lines;
-    // Cut from the text as it prints: no cut inside a character the print
-    // composes or stands in for.
-    std::string rest = platform::text::cp932_printed(card_text);
-    for (std::string& line : lines) {
-        const std::string head = LeftB_Text(rest, 51);
-        const std::size_t line_break = head.find("\r\n");
-        if (line_break != std::string::npos) {
-            // The CR goes; the LF leads the next line (the engine does not
-            // draw it).
-            line = rest.substr(0, line_break);
-            rest.erase(0, line_break + 1);
-        } else {
-            line = LeftB_Text(rest, 50);
-            rest.erase(0, line.size());
-        }
-        if (rest.empty()) break;
-    }
-    return lines;
-}
 
 void Slip_Texts_Fill(const Sheet_Context& sheet) {
     if (sheet.mode == 0) {
         pre_printed_fill(sheet);
         return;
     }
-    const std::array<std::string, 4> card = Card_Lines(Text_Of(sheet.slip, "FDBUN"));
+    // Whole on the four lines, which shrink to fit (Card_Check has told a
+    // message they cannot show readably before the run printed).
+    const std::vector<std::string> card = Card_Lines(Text_Of(sheet.slip, "FDBUN")).lines;
     for (const Section& s : Sections) {
         // The receipt marks are hidden in a section beyond the pattern as
         // well, where a receipt copy of the previous sheet would leave them.

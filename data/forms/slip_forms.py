@@ -48,11 +48,12 @@ def label(form, name, x, y, x2, y2, pt, text, **kw):
     form.add("FvText", name, a)
 
 
-def party_line(form, name, x, y, x2, y2, pt):
-    """An address or name line of a block: it shrinks until its text fits
-    on as many lines as its box holds, and its mask keeps all that the box
-    shows at PARTY_POINTS."""
-    field(form, name, x, y, x2, y2, pt, shrink_most(x2 - x, y2 - y, PARTY_POINTS, True), lines=True)
+def whole_line(form, name, x, y, x2, y2, pt):
+    """A field the program prints a text whole on (an address or name line
+    of a block, a card message line, an item's goods name): it shrinks until
+    its text fits on as many lines as its box holds, and its mask keeps all
+    that the box shows at READABLE_POINTS."""
+    field(form, name, x, y, x2, y2, pt, shrink_most(x2 - x, y2 - y, READABLE_POINTS, True), lines=True)
 
 
 def field(form, name, x, y, x2, y2, pt, width, amount=False, frame=False, fill=None, wrap=False, pitch=None,
@@ -156,11 +157,11 @@ ITEM_ROW = 3.8
 FULL_WIDTH_TITLE = 0x808080  # the design colours; every print sets its own
 # The longest texts the slip screen and the masters take, in characters:
 # one full-width character is two bytes of a mask.
-GOODS_NAME, DELIVERY_TIME, MASTER_NAME, SHOP_LINE, NOTE = 40, 13, 50, 60, 100
-# The smallest size the program prints an address or name line at: it
-# shares a text over the two lines of its block and refuses one they do not
-# hold at this size.
-PARTY_POINTS = 5
+DELIVERY_TIME, MASTER_NAME, SHOP_LINE, NOTE = 13, 50, 60, 100
+# The smallest size the program prints an address or name line, a card
+# message line or a goods name at: it lays an address, name or card message
+# over its lines and refuses a text they do not hold at this size.
+READABLE_POINTS = 5
 # The characters no line of a wrapped fixed sentence may start with.
 KINSOKU = "、。，．・：；？！）」』】〕］｝〉》ー～々ゝゞヽヾぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ!),.:;?]}｡｣､･ｰﾞﾟ"
 
@@ -195,19 +196,19 @@ def colour_section(form, p, top, blank_paper):
     field(F, p + "TDCD", 29, y(17.5), 46, y(22.5), 9, 12)
     field(F, p + "TDZIP", 47, y(17.5), 68, y(22.5), 9, 12)
     field(F, p + "TDTEL", 69, y(17.5), 120, y(22.5), 9, 30)
-    party_line(F, p + "TDADDR1", 10, y(22.5), 122, y(26.5), 9)
-    party_line(F, p + "TDADDR2", 10, y(26.5), 122, y(30.5), 9)
-    party_line(F, p + "TDNAME1", 10, y(30.5), 120, y(35.5), 11)
-    party_line(F, p + "TDNAME2", 10, y(35.5), 120, y(40.5), 11)
+    whole_line(F, p + "TDADDR1", 10, y(22.5), 122, y(26.5), 9)
+    whole_line(F, p + "TDADDR2", 10, y(26.5), 122, y(30.5), 9)
+    whole_line(F, p + "TDNAME1", 10, y(30.5), 120, y(35.5), 11)
+    whole_line(F, p + "TDNAME2", 10, y(35.5), 120, y(40.5), 11)
     # Orderer block.
     field(F, p + "CNTITLE", 8, y(41), 27, y(45), 8, 10, bold=True)
     field(F, p + "CNCD", 27, y(41), 42, y(45), 8, 12)
     field(F, p + "CNZIP", 43, y(41), 62, y(45), 8, 12)
     field(F, p + "CNTEL", 63, y(41), 110, y(45), 8, 30)
-    party_line(F, p + "CNADDR1", 10, y(45), 122, y(48.5), 8)
-    party_line(F, p + "CNADDR2", 10, y(48.5), 122, y(52), 8)
-    party_line(F, p + "CNNAME1", 10, y(52), 120, y(56), 9)
-    party_line(F, p + "CNNAME2", 10, y(56), 120, y(60), 9)
+    whole_line(F, p + "CNADDR1", 10, y(45), 122, y(48.5), 8)
+    whole_line(F, p + "CNADDR2", 10, y(48.5), 122, y(52), 8)
+    whole_line(F, p + "CNNAME1", 10, y(52), 120, y(56), 9)
+    whole_line(F, p + "CNNAME2", 10, y(56), 120, y(60), 9)
     # Shop lines (all but the work order).
     field(F, p + "LOGO1", 124, y(17.5), 202, y(22.5), 11, 2 * SHOP_LINE, bold=True)
     for i, (t, b) in enumerate([(22.5, 26.5), (26.5, 30.5), (30.5, 34.5)], start=2):
@@ -222,7 +223,7 @@ def colour_section(form, p, top, blank_paper):
     box(F, p + "MSG_BOX", 124, y(26.5), 202, y(44.5), visible=blank_paper)
     for i in range(1, 5):
         t = 27 + 4.3 * (i - 1)
-        field(F, p + f"MSG{i}", 125.5, y(t), 201, y(t + 4.3), 8, 56)
+        whole_line(F, p + f"MSG{i}", 125.5, y(t), 201, y(t + 4.3), 8)
     # Three lines of 4.8 points hold a note of 100 full-width characters.
     label(F, p + "TOKI_L", 124, y(45), 140, y(49), 8, "特記事項", visible=blank_paper)
     for i in range(1, 4):
@@ -251,7 +252,7 @@ def colour_section(form, p, top, blank_paper):
          heading_fill=heading, filled_columns=(0, 2, 4), visible=blank_paper)
     for n in range(1, 6):
         t = ITEM_TOP + ITEM_ROW * (n - 1)
-        field(F, p + f"SHNM{n}", 9, y(t), 65.5, y(t + ITEM_ROW), 8, 2 * GOODS_NAME)
+        whole_line(F, p + f"SHNM{n}", 9, y(t), 65.5, y(t + ITEM_ROW), 8)
         field(F, p + f"SU{n}", 66.5, y(t), 77.5, y(t + ITEM_ROW), 8, 0, amount=True, align=RIGHT)
         field(F, p + f"TANINM{n}", 78.5, y(t), 99.5, y(t + ITEM_ROW), 8, 2 * MASTER_NAME, lines=True, align=CENTRE)
         field(F, p + f"TANKA{n}", 100.5, y(t), 121.5, y(t + ITEM_ROW), 8, 0, amount=True, align=RIGHT)
@@ -294,16 +295,16 @@ def f1_form():
     field(F, "YOTO", 150, 17, F1_RIGHT, 22, 9, 2 * MASTER_NAME)
     label(F, "お届け先_L", 8, 16, 30, 21, 9, "[お届け先]", bold=True)
     field(F, "TDTEL", 32, 16, 100, 21, 9, 30)
-    party_line(F, "TDADDR1", 10, 21, 118, 25.5, 9)
-    party_line(F, "TDADDR2", 10, 25.5, 118, 30, 9)
-    party_line(F, "TDNAME1", 10, 30, 118, 36, 11)
-    party_line(F, "TDNAME2", 10, 36, 118, 42, 11)
+    whole_line(F, "TDADDR1", 10, 21, 118, 25.5, 9)
+    whole_line(F, "TDADDR2", 10, 25.5, 118, 30, 9)
+    whole_line(F, "TDNAME1", 10, 30, 118, 36, 11)
+    whole_line(F, "TDNAME2", 10, 36, 118, 42, 11)
     label(F, "ご依頼主_L", 8, 43, 30, 47, 8, "[ご依頼主]", bold=True)
     field(F, "CNTEL", 32, 43, 100, 47, 8, 30)
-    party_line(F, "CNADDR1", 10, 47, 118, 50.5, 8)
-    party_line(F, "CNADDR2", 10, 50.5, 118, 54, 8)
-    party_line(F, "CNNAME1", 10, 54, 118, 58, 9)
-    party_line(F, "CNNAME2", 10, 58, 118, 62, 9)
+    whole_line(F, "CNADDR1", 10, 47, 118, 50.5, 8)
+    whole_line(F, "CNADDR2", 10, 50.5, 118, 54, 8)
+    whole_line(F, "CNNAME1", 10, 54, 118, 58, 9)
+    whole_line(F, "CNNAME2", 10, 58, 118, 62, 9)
     field(F, "LOGO1", 130, 24, F1_RIGHT, 29, 11, 2 * SHOP_LINE, bold=True)
     for i, (t, b) in enumerate([(29, 33), (33, 37), (37, 41), (41, 44.5), (44.5, 48), (48, 51.5)], start=2):
         field(F, f"LOGO{i}", 130, t, F1_RIGHT, b, 8 if i < 5 else 7.5, 2 * SHOP_LINE)
@@ -316,7 +317,7 @@ def f1_form():
         label(F, "見出し_" + t.replace("　", ""), x, 67, x + w, 72, 8, t, align=CENTRE)
     for n in range(1, 6):
         t = 72 + 5 * (n - 1)
-        field(F, f"SHNM{n}", 9, t, 107, t + 5, 9, 2 * GOODS_NAME)
+        whole_line(F, f"SHNM{n}", 9, t, 107, t + 5, 9)
         field(F, f"SU{n}", 109, t, 125, t + 5, 9, 0, amount=True, align=RIGHT)
         field(F, f"TANINM{n}", 126.5, t, 149.5, t + 5, 9, 2 * MASTER_NAME, lines=True, align=CENTRE)
         field(F, f"TANKA{n}", 151, t, 179, t + 5, 9, 0, amount=True, align=RIGHT)

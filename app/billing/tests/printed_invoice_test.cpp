@@ -16,6 +16,7 @@
 
 #include "app/billing/seikyu_print.h"
 #include "app/billing/tests/print_fixture.h"
+#include "app/core/data/database_paths.h"
 #include "app/core/records/print_records.h"
 #include "app/core/records/system_records.h"
 #include "app/core/reports/print_preview.h"
@@ -26,6 +27,7 @@
 #include "controls/draw/tests/printed_pdf.h"
 #include "engine/model/objects/fv_data.h"
 #include "engine/model/objects/fv_list.h"
+#include "platform/db/database.h"
 #include "platform/forms/dialog_script.h"
 #include "testsupport/reviewed_picture.h"
 
@@ -352,6 +354,111 @@ TEST_P(Printed_Longest, PrintsTheLongestValuesWhole) {
         const fs::path png = fs::path(ORVANE_BIN_DIR).parent_path() / "test-output" / "boundary" /
                              (std::string(f.picture) + (run ? "" : "-reissue") + ".png");
         EXPECT_TRUE(fv::testing::SavePagePicture(document, 0, png)) << png;
+    }
+}
+
+// What page `page` of `pdf` shows inside the box of each field of `names`
+// on the written page `form`, read with PyMuPDF: the characters, without
+// blanks, and the lines they stand on.
+struct Shown_In_Box {
+    std::string text;
+    int lines = 0;
+};
+std::map<std::string, Shown_In_Box> shown_in(const fs::path& pdf, int page, const Page& form,
+                                             const std::vector<std::string>& names) {
+    std::string boxes;
+    const double pt = 1.0 / 20000;  // form units are 1/1440000 inch
+    for (const std::string& name : names) {
+        const fv::FvObject* field = form.Find(name);
+        if (field == nullptr) return {};
+        fv::Rect r = field->GetRect(false);
+        r.Normalize();
+        boxes += name + " " + std::to_string(r.left * pt) + " " + std::to_string(r.top * pt) + " " +
+                 std::to_string(r.right * pt) + " " + std::to_string(r.bottom * pt) + "\n";
+    }
+    const char* script = R"(
+import sys, fitz
+document = fitz.open(sys.argv[1])
+page = document[int(sys.argv[2])]
+chars = [(c["c"], fitz.Rect(c["bbox"]), round(c["origin"][1], 1), c["origin"][0])
+         for b in page.get_text("rawdict")["blocks"] for l in b.get("lines", [])
+         for s in l["spans"] for c in s["chars"] if c["c"].strip()]
+for request in sys.stdin.read().splitlines():
+    name, *edges = request.split()
+    box = fitz.Rect(*map(float, edges))
+    mine = sorted((c for c in chars if box.contains(fitz.Point((c[1].x0 + c[1].x1) / 2, (c[1].y0 + c[1].y1) / 2))),
+                  key=lambda c: (c[2], c[3]))
+    print(name, len({c[2] for c in mine}), "".join(c[0] for c in mine))
+)";
+    std::map<std::string, Shown_In_Box> shown;
+    std::istringstream lines(testsupport::run_python(script, {pdf.string(), std::to_string(page)}, boxes).out);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        std::string name;
+        Shown_In_Box s;
+        fields >> name >> s.lines >> s.text;
+        shown[name] = s;
+    }
+    return shown;
+}
+
+// Letterhead lines with the shop's line breaks (the settings screen takes
+// them): three lines stand on the lowest of their boxes and keep their
+// breaks; a line of more prints on one line, its breaks as spaces. Read
+// back from the PDF the program handed to the spooler, each whole inside
+// its box, on as many lines, in the run print and the reissue.
+TEST_F(Printed_Test, LetterheadLinesWithLineBreaksPrintWhole) {
+    if (testsupport::run({"lpstat", "-p", "Orvane_PDF"}).exit_code != 0)
+        GTEST_SKIP() << "no PDF queue: run scripts/test-services first";
+    const std::string crlf = "\r\n";
+    struct Logo {
+        int number;
+        const char* field;
+        std::string text, shown;
+        int lines;
+    };
+    const Logo logos[] = {
+        {2, "M_SHOP_2", "花のアトリエ" + crlf + "オルヴァーネ" + crlf + "博多駅前本店",
+         "花のアトリエオルヴァーネ博多駅前本店", 3},
+        {5, "M_BIKOU_1", "口座" + crlf + "福岡銀行博多支店" + crlf + "普通１２３４５６７",
+         "口座福岡銀行博多支店普通１２３４５６７", 3},
+        {6, "M_BIKOU_2", "1" + crlf + "2" + crlf + "3" + crlf + "4" + crlf + "5" + crlf + "6", "123456", 1},
+    };
+    for (const bool run : {true, false}) {
+        SCOPED_TRACE(run ? "run" : "reissue");
+        temp("DELETE FROM W_SEIKYU; DELETE FROM W_SEIKYUS;");
+        old("DELETE FROM T_URIAGE; DELETE FROM T_URIAGES;");
+        data("DELETE FROM T_SEIKYU;");
+        Invoice v;
+        v.slips = 1;
+        v.goods = 1;
+        Store_Invoice(v);
+        // A run prints the lines kept with its candidate, a reissue the
+        // settings'. Bound, as the sqlite3 program drops a CR at a line's end.
+        Close_Databases();
+        {
+            platform::db::Database candidates(temp_path);
+            for (const Logo& logo : logos) {
+                System_Rec.Logo[static_cast<std::size_t>(logo.number)] = logo.text;
+                candidates.execute("UPDATE W_SEIKYU SET LOGO" + std::to_string(logo.number) + " = ?", {logo.text});
+            }
+        }
+        Seikyu_View_Sno = v.sno;
+        Print(run ? Seikyu_Print_Meisai : Seikyu_Reissue_Meisai, Printer_Set_A4, 1);
+        ASSERT_TRUE(testsupport::wait_for([&] { return testsupport::print_job_finished(last_job_); }));
+        const fs::path document = dir.path() / ("handed-" + std::to_string(last_job_) + ".pdf");
+        ASSERT_TRUE(fv::testing::SaveHandedPdf(last_job_, document)) << "the spooler kept no document of " << last_job_;
+        const std::vector<Page> pages = Read();
+        ASSERT_FALSE(pages.empty());
+        std::vector<std::string> names;
+        for (const Logo& logo : logos) names.push_back(logo.field);
+        const std::map<std::string, Shown_In_Box> shown = shown_in(document, 0, pages[0], names);
+        for (const Logo& logo : logos) {
+            SCOPED_TRACE(logo.field);
+            ASSERT_TRUE(shown.count(logo.field));
+            EXPECT_EQ(shown.at(logo.field).text, logo.shown);
+            EXPECT_EQ(shown.at(logo.field).lines, logo.lines);
+        }
     }
 }
 

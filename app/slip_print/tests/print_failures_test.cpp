@@ -203,6 +203,92 @@ TEST_F(Print_Failures, AnAddressOrNameTooLongToReadIsToldAndNothingIsPrinted) {
     }
 }
 
+// A card message, goods name or remarks longer than their fields show at a
+// size a shop reads (stored by an earlier version or another program, or a
+// goods name the entry screen made of two long master names) is told
+// before a page is output, naming the slip and the text, and no document
+// is left; a card no copy prints is not. Each form by its own fields.
+TEST_F(Print_Failures, ACardMessageGoodsNameOrRemarksTooLongToReadIsToldAndNothingIsPrinted) {
+    const std::string tail = "が長すぎて納品書に読める大きさで印刷できません。";
+    const std::array<int, 5> work_order{6, 1, 1, 1, 11}, delivery_note{4, 1, 1, 1, 11};
+    struct Case {
+        const char* what;
+        int nohinsho;
+        std::array<int, 5> copy;  // of the layout pattern: DENSHU, TD, CN, KZ, PR_COLOR
+        std::map<std::string, std::string> texts;
+        std::map<int, std::string> goods_names;  // by line, from 1
+        std::string told;                        // "" when it prints
+    };
+    auto bytes = [](int n) { return std::string(static_cast<std::size_t>(n), 'x'); };
+    const Case cases[] = {
+        {"a card message on four lines of 168 bytes", -1, work_order, {{"FDBUN", bytes(4 * 168)}}, {}, ""},
+        {"a byte more",
+         -1,
+         work_order,
+         {{"FDBUN", bytes(4 * 168 + 1)}},
+         {},
+         "伝票No.1のメッセージ" + tail + "メッセージを短くしてから印刷して下さい。"},
+        {"a card no copy prints", -1, delivery_note, {{"FDBUN", bytes(1000)}}, {}, ""},
+        {"a card the pre-printed slip does not print", 0, work_order, {{"FDBUN", bytes(1000)}}, {}, ""},
+        {"a card the F1 note does not print", 2, work_order, {{"FDBUN", bytes(1000)}}, {}, ""},
+        {"a goods name on two lines of 63 bytes", -1, delivery_note, {}, {{1, bytes(126)}}, ""},
+        {"the third line's goods name a byte longer",
+         -1,
+         delivery_note,
+         {},
+         {{1, bytes(126)}, {3, bytes(127)}},
+         "伝票No.1の明細３行目の品名" + tail + "品名を短くしてから印刷して下さい。"},
+        {"the pre-printed slip's goods name",
+         0,
+         work_order,
+         {},
+         {{2, bytes(127)}},
+         "伝票No.1の明細２行目の品名" + tail + "品名を短くしてから印刷して下さい。"},
+        {"the F1 note's goods name on two lines of 110 bytes", 2, delivery_note, {}, {{1, bytes(220)}}, ""},
+        {"a byte longer",
+         2,
+         delivery_note,
+         {},
+         {{1, bytes(221)}},
+         "伝票No.1の明細１行目の品名" + tail + "品名を短くしてから印刷して下さい。"},
+        {"remarks on five rows of 62 bytes", -1, delivery_note, {{"BIKO", bytes(5 * 62)}}, {}, ""},
+        {"a byte more",
+         -1,
+         delivery_note,
+         {{"BIKO", bytes(5 * 62 + 1)}},
+         {},
+         "伝票No.1の備考" + tail + "備考を短くしてから印刷して下さい。"},
+        {"the F1 note's remarks on five rows of 84 bytes", 2, delivery_note, {{"BIKO", bytes(5 * 84)}}, {}, ""},
+        {"a byte more",
+         2,
+         delivery_note,
+         {{"BIKO", bytes(5 * 84 + 1)}},
+         {},
+         "伝票No.1の備考" + tail + "備考を短くしてから印刷して下さい。"},
+    };
+    {
+        db::Database data(Data_Mdb_Path);
+        data.execute("INSERT INTO M_SYSTEM_NOHINSHO DEFAULT VALUES");  // the pre-printed slip's layout
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        System_Rec.NOHINSHO = c.nohinsho;
+        Pattern(1, {c.copy, c.copy, c.copy});
+        {
+            db::Database data(Data_Mdb_Path);
+            data.execute("DELETE FROM T_URIAGE");
+            data.execute("DELETE FROM T_URIAGES");
+        }
+        Slip slip = Sample_Slip(1, 3);
+        for (const auto& [column, text] : c.texts) slip.header[column] = text;
+        for (const auto& [line, name] : c.goods_names) slip.lines[static_cast<std::size_t>(line - 1)]["SHNAME"] = name;
+        Store(slip);
+        EXPECT_EQ(Write_Slip(1), c.told);
+        EXPECT_EQ(std::filesystem::exists(Document("slip.cid")), c.told.empty());
+        EXPECT_EQ(Open_Forms(), 0);
+    }
+}
+
 TEST_F(Print_Failures, AnEarlierDocumentOfAnyCaseIsReplaced) {
     testsupport::write_file(Document("SLIP.CID"), "an old document");
     Store(Sample_Slip(2, 1));

@@ -16,9 +16,12 @@
 #include "app/core/records/system_records.h"
 #include "app/core/reports/printer_presets.h"
 #include "app/core/reports/report_draw.h"
+#include "app/slip_print/card_lines.h"
+#include "app/slip_print/goods_names.h"
 #include "app/slip_print/order_sheet.h"
 #include "app/slip_print/party_lines.h"
 #include "app/slip_print/print_copy.h"
+#include "app/slip_print/remarks_lines.h"
 #include "app/slip_print/shoguchi_fill.h"
 #include "app/slip_print/slip_document.h"
 #include "app/slip_print/slip_main.h"
@@ -421,13 +424,14 @@ struct Longest_Slip_Form {
     int nohinsho;
     int pages;           // the pages to look at
     std::size_t fewest;  // values that must be found on them
+    int cards;           // work orders among their copies
     const char* name;    // of its test
 };
 
-const Longest_Slip_Form kLongestSlipForms[] = {{"伝票Color枠", -1, 2, 200, "ColourFramed"},
-                                               {"伝票Color枠JFTD", 1, 2, 200, "ColourFramedRelay"},
-                                               {"伝票Color", 0, 1, 80, "Colour"},
-                                               {"F1Nohinsho", 2, 1, 45, "F1Note"}};
+const Longest_Slip_Form kLongestSlipForms[] = {{"伝票Color枠", -1, 2, 200, 1, "ColourFramed"},
+                                               {"伝票Color枠JFTD", 1, 2, 200, 1, "ColourFramedRelay"},
+                                               {"伝票Color", 0, 1, 80, 0, "Colour"},
+                                               {"F1Nohinsho", 2, 1, 45, 0, "F1Note"}};
 
 // Named in a test's parameter by its test's name.
 void PrintTo(const Longest_Slip_Form& form, std::ostream* out) { *out << form.name; }
@@ -438,10 +442,12 @@ INSTANTIATE_TEST_SUITE_P(EachForm, Printed_Slip_Longest, ::testing::ValuesIn(kLo
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The longest values the program writes, printed on every slip form: the
-// goods names the slip screen takes (40 characters), the delivery time
-// (13), the special notes (100 each), the remarks (150), the shop lines
-// (60), the purpose, kind and unit names of the masters (50), addresses and
-// names of the slip screen's 120 characters typed without a line break (a
+// goods names the slip screen takes (40 characters, and the slip's goods
+// name of 50 on the first line, where the entry screen copies it), the
+// delivery time (13), the special notes (100 each), the remarks (150), the
+// card message (255, without a line break), the shop lines (60), the
+// purpose, kind and unit names of the masters (50), addresses and names of
+// the slip screen's 120 characters typed without a line break (a
 // building's room number at the end of the addresses), a name of 117
 // characters before a line break, and amounts of the money range. Each is
 // read back from the PDF the program handed to the spooler, cropped to its
@@ -449,7 +455,8 @@ INSTANTIATE_TEST_SUITE_P(EachForm, Printed_Slip_Longest, ::testing::ValuesIn(kLo
 // no wrapped line starting with a closing mark, nothing drawn over anything
 // else; on the F1 note the amounts keep clear of the frame on their right.
 // The two lines of each address and name show the whole text between them,
-// room number and honorific included, at 5 points or more. Page 1 (and
+// room number and honorific included, and the four card lines of the work
+// order the whole message, at 5 points or more. Page 1 (and
 // page 2, with the work order and the delivery note's fixed sentence) of
 // each form looks as reviewed; the pictures are kept in the build's
 // artifacts folder to be looked at.
@@ -469,6 +476,8 @@ TEST_P(Printed_Slip_Longest, TheLongestValuesPrintWholeInsideTheirBoxes) {
     slip.header["HINSHU"] = std::int64_t{9};
     slip.header["HTTIME"] = "時" + full_width(12);
     slip.header["BIKO"] = "備" + full_width(149);
+    const std::string card = "祝" + full_width(254);
+    slip.header["FDBUN"] = card;
     // Recipient and orderer differ, so that both blocks print. The
     // orderer's address lines are one line high.
     const std::string room = "四十二階四二〇一号室";
@@ -483,7 +492,7 @@ TEST_P(Printed_Slip_Longest, TheLongestValuesPrintWholeInsideTheirBoxes) {
     slip.header["TAX"] = -kMost;
     slip.header["TOTAL"] = -kMost;
     for (std::size_t i = 0; i < slip.lines.size(); ++i) {
-        slip.lines[i]["SHNAME"] = std::to_string(i + 1) + full_width(39);
+        slip.lines[i]["SHNAME"] = i == 0 ? "品" + full_width(49) : std::to_string(i + 1) + full_width(39);
         slip.lines[i]["SU"] = -kMost;
         slip.lines[i]["TANI"] = std::int64_t{9};
         slip.lines[i]["TANKA"] = -kMost;
@@ -499,18 +508,24 @@ TEST_P(Printed_Slip_Longest, TheLongestValuesPrintWholeInsideTheirBoxes) {
     for (int i = 1; i <= 7; ++i) fields.push_back("LOGO" + std::to_string(i));
     for (int i = 1; i <= 3; ++i) fields.push_back("TOKI" + std::to_string(i));
     for (int i = 2; i <= 4; ++i) fields.push_back("MOJI" + std::to_string(i));
+    for (int i = 1; i <= 4; ++i) fields.push_back("MSG" + std::to_string(i));
     for (const char* base : {"SHNM", "SU", "TANINM", "TANKA", "KIN"})
         for (int i = 1; i <= 5; ++i) fields.push_back(base + std::to_string(i));
-    std::set<std::string> wrapped = {"BIKO", "TOKI1", "TOKI2", "TOKI3", "MOJI2", "MOJI3", "MOJI4"};
+    std::set<std::string> wrapped = {"BIKO",  "TOKI1", "TOKI2", "TOKI3", "MOJI2", "MOJI3",
+                                     "MOJI4", "MSG1",  "MSG2",  "MSG3",  "MSG4"};
     for (const char* block : {"TDADDR", "TDNAME", "CNADDR", "CNNAME"})
         for (int n = 1; n <= 2; ++n) {
             fields.push_back(block + std::to_string(n));
             wrapped.insert(block + std::to_string(n));
         }
-    for (int i = 1; i <= 5; ++i) wrapped.insert("TANINM" + std::to_string(i));
+    for (int i = 1; i <= 5; ++i) {
+        wrapped.insert("TANINM" + std::to_string(i));
+        wrapped.insert("SHNM" + std::to_string(i));
+    }
     // Fields the F1 note does not have.
     const auto not_on_f1 = [](const std::string& base) {
-        return base == "HINSHU" || base == "JIKOKU" || base.starts_with("TOKI") || base.starts_with("MOJI");
+        return base == "HINSHU" || base == "JIKOKU" || base.starts_with("TOKI") || base.starts_with("MOJI") ||
+               base.starts_with("MSG");
     };
     constexpr double kPointsPerMm = 72 / 25.4;
 
@@ -523,6 +538,7 @@ TEST_P(Printed_Slip_Longest, TheLongestValuesPrintWholeInsideTheirBoxes) {
     const std::vector<Page> pages = Read("slip.cid");
     ASSERT_GE(pages.size(), static_cast<std::size_t>(c.pages));
     std::size_t checked = 0;
+    int cards = 0;
     for (int n = 1; n <= c.pages; ++n) {
         const Page& page = pages[static_cast<std::size_t>(n - 1)];
         std::map<std::string, fv::Rect> boxes;
@@ -549,8 +565,23 @@ TEST_P(Printed_Slip_Longest, TheLongestValuesPrintWholeInsideTheirBoxes) {
                 EXPECT_EQ(first.text + second.text, without_blanks(text + (name ? " 様" : "")));
                 // 5 points in the printer's whole pixels (41 at 600 dpi).
                 EXPECT_GE(std::min(first.smallest, second.smallest), 4.9);
-                if (!name) EXPECT_TRUE(second.text.ends_with(room));
+                if (!name) {
+                    EXPECT_TRUE(second.text.ends_with(room));
+                }
             }
+        // The card message whole on the work order's four lines.
+        for (const char* prefix : {"S_", "N_", "J_"}) {
+            if (f1 || !shown_boxes.count(prefix + std::string("MSG1"))) continue;
+            SCOPED_TRACE("page " + std::to_string(n) + " " + prefix + "MSG");
+            std::string whole;
+            for (int i = 1; i <= 4; ++i) {
+                const Shown& line = shown_boxes.at(prefix + std::string("MSG") + std::to_string(i));
+                whole += line.text;
+                EXPECT_GE(line.smallest, 4.9);
+            }
+            EXPECT_EQ(whole, card);
+            ++cards;
+        }
         for (const auto& [name, shown] : shown_boxes) {
             const std::string base = name.substr(f1 ? 0 : 2);
             EXPECT_EQ(shown.text, expected[name]) << "page " << n << " " << name;
@@ -581,6 +612,7 @@ TEST_P(Printed_Slip_Longest, TheLongestValuesPrintWholeInsideTheirBoxes) {
         }
     }
     EXPECT_GE(checked, c.fewest);
+    EXPECT_EQ(cards, c.cards);
 }
 
 // A text of `bytes` bytes, full-width but for one half-width character
@@ -764,6 +796,138 @@ TEST_F(Printed_Slip, AddressAndNameLinesHoldWhatTheyShowAtFivePoints) {
             EXPECT_EQ(first.text + second.text, without_blanks(text + (column.ends_with("NAME") ? " 様" : "")));
             EXPECT_EQ(first.beyond + second.beyond, 0);
             EXPECT_GE(std::min(first.smallest, second.smallest), 4.9);
+        }
+    }
+}
+
+// The card message, the goods name of a relay slip's line and the remarks,
+// with the shop's line breaks and filling each field to the most it shows:
+// printed on the colour slip (a work order in every copy) and the F1 note,
+// and read back from the PDF the program handed to the spooler. Each text
+// shows whole on its fields, inside their boxes, the card lines and the
+// goods names at 5 points or more, the remarks on the rows of their box,
+// the shop's breaks where the rows hold them.
+TEST_F(Printed_Slip, CardMessageGoodsNameAndRemarksPrintWholeOnTheirFields) {
+    const std::string crlf = "\r\n";
+    // `count` lines of `characters` full-width characters each, with the
+    // shop's line breaks between them.
+    auto shop_lines = [&](int count, int characters) {
+        std::string text;
+        for (int i = 0; i < count; ++i)
+            text += (i == 0 ? "" : crlf) + std::to_string(i + 1) + full_width(characters - 1);
+        return text;
+    };
+    auto most = [](const Shrink_Field& field) { return Shrink_Field_Most(field, Party_Line_Points); };
+    struct Case {
+        const char* what;
+        int nohinsho;
+        std::string card, goods_name, remarks;
+        std::vector<std::string> remarks_rows;  // as the box shows them, without blanks; none: not looked at
+    };
+    const Case cases[] = {
+        {"the shop's lines",
+         -1,
+         "お誕生日おめでとう！" + crlf + crlf + shop_lines(3, 50),
+         "品" + full_width(49),
+         "午前中必着" + crlf + crlf + "不在の場合は隣の花屋さんにお預け下さい。",
+         {"午前中必着", "不在の場合は隣の花屋さんにお預け下さい。"}},
+        {"more lines than the fields have", -1, shop_lines(8, 30), "品" + full_width(49), shop_lines(2, 74), {}},
+        {"as much as each field shows at 5 points", -1, repeated_line(most(Card_Line_Field), 4),
+         repeated_line(most(Colour_Goods_Name_Field), 1),
+         std::string(Colour_Remarks_Field.rows * Colour_Remarks_Field.row_bytes, 'x'),
+         std::vector<std::string>(5, std::string(62, 'x'))},
+        {"the F1 note's shop lines", 2, "", "品" + full_width(49), shop_lines(6, 20), {}},
+        {"as much as the F1 note's fields show",
+         2,
+         "",
+         std::string(most(F1_Goods_Name_Field), 'x'),
+         repeated_line(F1_Remarks_Field.row_bytes, F1_Remarks_Field.rows),
+         {}},
+    };
+    Pattern(1, {{6, 1, 1, 1, 11}, {6, 1, 1, 1, 21}, {6, 1, 1, 1, 41}});
+    std::int64_t dno = 4360;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Slip slip = Sample_Slip(++dno, 1);
+        slip.header["URKBN"] = std::int64_t{1};
+        slip.header["FDBUN"] = c.card;
+        slip.header["HINMEI"] = c.goods_name;
+        slip.header["BIKO"] = c.remarks;
+        slip.lines[0]["SHNAME"] = c.goods_name;
+        Store(slip);
+        System_Rec.NOHINSHO = c.nohinsho;
+        const bool f1 = c.nohinsho == 2;
+        ASSERT_EQ(f1 ? Printer_Set_Half() : Printer_Set_A4(), 0);
+        const Printed printed = Print_Slip_Job(dno);
+        const std::vector<Page> pages = Read("slip.cid");
+        ASSERT_EQ(pages.size(), 1u);
+        const std::string prefix = f1 ? "" : "S_";
+        std::vector<std::string> names = {prefix + "SHNM1", prefix + "BIKO"};
+        if (!f1)
+            for (int i = 1; i <= Card_Line_Count; ++i) names.push_back(prefix + "MSG" + std::to_string(i));
+        std::map<std::string, fv::Rect> boxes;
+        for (const std::string& name : names) boxes[name] = pages[0].Object(name).GetRect(false);
+        const std::map<std::string, Shown> shown = shown_in_boxes(printed.handed, 1, boxes);
+        for (const auto& [name, s] : shown) {
+            SCOPED_TRACE(name);
+            EXPECT_EQ(s.beyond, 0);
+            EXPECT_GE(s.smallest, name.ends_with("BIKO") ? 4.75 : 4.9);
+        }
+        EXPECT_EQ(shown.at(prefix + "SHNM1").text, without_blanks(c.goods_name));
+        EXPECT_LE(shown.at(prefix + "SHNM1").lines, 2);
+        const Shown& remarks = shown.at(prefix + "BIKO");
+        EXPECT_EQ(remarks.text, without_blanks(c.remarks));
+        EXPECT_LE(remarks.lines, 5);
+        if (!c.remarks_rows.empty()) {
+            EXPECT_EQ(remarks.line_texts, c.remarks_rows);
+        }
+        if (f1) continue;
+        std::string card;
+        for (int i = 1; i <= Card_Line_Count; ++i) {
+            const Shown& line = shown.at(prefix + "MSG" + std::to_string(i));
+            EXPECT_LE(line.lines, 2) << i;
+            card += line.text;
+        }
+        EXPECT_EQ(card, without_blanks(c.card));
+    }
+}
+
+// Letterhead lines with the shop's line breaks (the settings screen takes
+// them): three lines stand on the lowest of their boxes, at 3.5 mm, and keep
+// their breaks; a line of more prints on one line, its breaks as spaces.
+// Read back from the PDF the program handed to the spooler, on the colour
+// slip and the F1 note: each whole inside its box, on as many lines.
+TEST_F(Printed_Slip, LetterheadLinesWithLineBreaksPrintWhole) {
+    const std::string crlf = "\r\n";
+    const std::map<int, std::pair<std::string, int>> logos = {
+        {2, {"花のアトリエ" + crlf + "オルヴァーネ" + crlf + "博多駅前本店", 3}},
+        {5, {"口座" + crlf + "福岡銀行博多支店" + crlf + "普通１２３４５６７", 3}},
+        {6, {"1" + crlf + "2" + crlf + "3" + crlf + "4" + crlf + "5" + crlf + "6", 1}},
+    };
+    for (const auto& [i, logo] : logos) System_Rec.Logo[static_cast<std::size_t>(i)] = logo.first;
+    Pattern(1, {{4, 1, 1, 1, 11}, {4, 1, 1, 1, 21}, {4, 1, 1, 1, 41}});
+    std::int64_t dno = 4370;
+    for (int nohinsho : {-1, 2}) {
+        SCOPED_TRACE(nohinsho);
+        Store(Sample_Slip(++dno, 1));
+        System_Rec.NOHINSHO = nohinsho;
+        ASSERT_EQ(nohinsho == 2 ? Printer_Set_Half() : Printer_Set_A4(), 0);
+        const Printed printed = Print_Slip_Job(dno);
+        const std::vector<Page> pages = Read("slip.cid");
+        ASSERT_EQ(pages.size(), 1u);
+        const std::string prefix = nohinsho == 2 ? "" : "S_";
+        std::map<std::string, fv::Rect> boxes;
+        for (const auto& [i, logo] : logos) {
+            const std::string name = prefix + "LOGO" + std::to_string(i);
+            boxes[name] = pages[0].Object(name).GetRect(false);
+        }
+        const std::map<std::string, Shown> shown = shown_in_boxes(printed.handed, 1, boxes);
+        for (const auto& [i, logo] : logos) {
+            SCOPED_TRACE(i);
+            const Shown& s = shown.at(prefix + "LOGO" + std::to_string(i));
+            EXPECT_EQ(s.text, without_blanks(logo.first));
+            EXPECT_EQ(s.lines, logo.second);
+            EXPECT_EQ(s.beyond, 0);
         }
     }
 }

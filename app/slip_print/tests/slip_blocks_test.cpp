@@ -159,6 +159,7 @@ TEST_F(Slip_Blocks, TheWorkOrderShowsCardNotesAndGoodsKind) {
     const std::vector<Page> pages = Print_Each({
         {{"FDBUN", std::string("a\r\nb")}, {"TOKI2", std::string("午後着")}},
         {{"FDBUN", std::string("\r\n最初が改行")}, {"TOKI1", db::Null{}}},
+        {{"FDBUN", std::string("\r\n\r\n")}},
     });
     const Page& notes = pages[0];
     EXPECT_EQ(notes.Value("S_HINSHU"), "アレンジメント");
@@ -166,7 +167,7 @@ TEST_F(Slip_Blocks, TheWorkOrderShowsCardNotesAndGoodsKind) {
     EXPECT_FALSE(notes.Visible("S_MSG_BOX"));  // the notes take its place in the first copy
     EXPECT_TRUE(notes.Visible("N_MSG_BOX"));
     EXPECT_EQ(notes.Value("S_MSG1"), "a");
-    EXPECT_EQ(notes.Value("S_MSG2"), "\nb");
+    EXPECT_EQ(notes.Value("S_MSG2"), "b");
     EXPECT_TRUE(notes.Visible("S_TOKI_L"));
     EXPECT_EQ(notes.Value("S_TOKI2"), "午後着");
     EXPECT_EQ(notes.Value("S_LOGO1"), "");
@@ -175,12 +176,20 @@ TEST_F(Slip_Blocks, TheWorkOrderShowsCardNotesAndGoodsKind) {
     EXPECT_EQ(notes.Value("J_LOGO4"), "FAX 092-111-2223");
     EXPECT_EQ(notes.Value("J_LOGO5"), "");
     EXPECT_FALSE(notes.Visible("J_HINSHU_L"));
-    const Page& no_card = pages[1];
+    // A message that starts with a blank line is printed, the blank line
+    // kept (its first line empty, which once left the whole message out).
+    const Page& blank_first = pages[1];
+    EXPECT_TRUE(blank_first.Visible("S_MSG_L"));
+    EXPECT_TRUE(blank_first.Visible("S_MSG_BOX"));
+    EXPECT_EQ(blank_first.Value("S_MSG1"), "");
+    EXPECT_EQ(blank_first.Value("S_MSG2"), "最初が改行");
+    EXPECT_FALSE(blank_first.Visible("S_TOKI_L"));
+    EXPECT_EQ(blank_first.Value("S_TOKI1"), "");
+    // Nothing but line breaks is no message.
+    const Page& no_card = pages[2];
     EXPECT_FALSE(no_card.Visible("S_MSG_L"));
     EXPECT_FALSE(no_card.Visible("S_MSG_BOX"));
     EXPECT_EQ(no_card.Value("S_MSG2"), "");
-    EXPECT_FALSE(no_card.Visible("S_TOKI_L"));
-    EXPECT_EQ(no_card.Value("S_TOKI1"), "");
 }
 
 TEST_F(Slip_Blocks, AmountsMarksAndItemLines) {

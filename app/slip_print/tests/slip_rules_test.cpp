@@ -1,10 +1,11 @@
-// The pure rules of slip printing: colours of the schemes, the card lines
-// and the page count.
+// The pure rules of slip printing: colours of the schemes, the card lines,
+// the remarks' rows and the page count.
 #include <gtest/gtest.h>
 
+#include "app/slip_print/card_lines.h"
+#include "app/slip_print/remarks_lines.h"
 #include "app/slip_print/slip_colors.h"
 #include "app/slip_print/slip_layout.h"
-#include "app/slip_print/texts_fill.h"
 
 namespace {
 
@@ -41,25 +42,37 @@ TEST(Slip_Colors, EveryKindOfEveryValidCode) {
     }
 }
 
-TEST(Card_Lines, BreaksWidthsAndTheRestDropped) {
+// `count` full-width characters of one kanji.
+std::string kanji(int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += "祝";
+    return text;
+}
+
+TEST(Card_Lines, SplitAsEverWhereTheDesignSizeHoldsThemAndWholeOtherwise) {
     const std::string w25 = "あいうえおかきくけこさしすせそたちつてとなにぬねの";  // 25 full-width, 50 bytes
     const std::string w30 = w25 + "はひふへほ";
+    const int most = Shrink_Field_Most(Card_Line_Field, Card_Line_Points);
+    ASSERT_EQ(most, 168);  // two lines of 84 bytes in a box of 75.5 by 4.3 mm
     struct Case {
         const char* what;
         std::string text;
-        std::array<std::string, 4> lines;
+        std::vector<std::string> lines;
+        bool readable = true;
     };
     const Case cases[] = {
         {"empty", "", {"", "", "", ""}},
         {"short", "おめでとう", {"おめでとう", "", "", ""}},
         {"30 full-width", w30, {w25, "はひふへほ", "", ""}},
-        {"break: the LF leads line 2", "a\r\nb", {"a", "\nb", "", ""}},
-        {"break first", "\r\nあとの文", {"", "\nあとの文", "", ""}},
-        // The CR is byte 51: not within the first 51 bytes' pair, so line 2
-        // is the empty text before it and line 3 starts with its LF.
-        {"break after 50 bytes", w25 + "\r\n続き", {w25, "", "\n続き", ""}},
-        {"six lines", "1\r\n2\r\n3\r\n4\r\n5\r\n6", {"1", "\n2", "\n3", "\n4"}},
-        {"lone CR and LF stay", "a\rb\nc", {"a\rb\nc", "", "", ""}},
+        {"four lines of 50 bytes", w25 + w25 + w25 + w25, {w25, w25, w25, w25}},
+        // The shop's lines each begin a line; the break itself is not printed.
+        {"break", "a\r\nb", {"a", "b", "", ""}},
+        {"break first", "\r\nあとの文", {"", "あとの文", "", ""}},
+        {"lone CR and LF", "a\rb\nc", {"a", "b", "c", ""}},
+        // A line of 50 bytes before a break is followed by the next line,
+        // not by a blank one.
+        {"break after 50 bytes", w25 + "\r\n続き", {w25, "続き", "", ""}},
+        {"a long line wraps at 50 bytes", w30 + "\r\n続き", {w25, "はひふへほ", "続き", ""}},
         {"no split of a double-byte character", std::string(49, 'x') + "あい", {std::string(49, 'x'), "あい", "", ""}},
         // Cut as it prints: a kana with its combining mark is one character,
         // a family of emoji one stand-in.
@@ -67,8 +80,70 @@ TEST(Card_Lines, BreaksWidthsAndTheRestDropped) {
         {"a family of emoji",
          std::string(49, 'x') + "\U0001F468\u200D\U0001F469\u200D\U0001F467様",
          {std::string(49, 'x') + "?", "様", "", ""}},
+        // Whatever the four lines of 50 bytes cannot hold was dropped; now
+        // it is laid over them.
+        {"six lines: the last three on line 4", "1\r\n2\r\n3\r\n4\r\n5\r\n6", {"1", "2", "3", "4 5 6"}},
+        {"the slip screens' longest, 255 full-width", kanji(255), {kanji(64), kanji(64), kanji(63), kanji(64)}},
+        {"the shop's four lines of 50 full-width",
+         kanji(50) + "\r\n" + kanji(50) + "\r\n" + kanji(50) + "\r\n" + kanji(50),
+         {kanji(50), kanji(50), kanji(50), kanji(50)}},
+        {"a break the lines cannot keep is a space",
+         kanji(10) + "\r\n" + kanji(243),
+         {kanji(10) + " " + kanji(53), kanji(63), kanji(63), kanji(64)}},
+        {"as much as the lines show",
+         std::string(4 * 168, 'x'),
+         {std::string(168, 'x'), std::string(168, 'x'), std::string(168, 'x'), std::string(168, 'x')}},
+        {"a byte more",
+         std::string(4 * 168 + 1, 'x'),
+         {std::string(169, 'x'), std::string(168, 'x'), std::string(168, 'x'), std::string(168, 'x')},
+         false},
     };
-    for (const Case& c : cases) EXPECT_EQ(Card_Lines(c.text), c.lines) << c.what;
+    for (const Case& c : cases) {
+        const Readable_Lines card = Card_Lines(c.text);
+        EXPECT_EQ(card.lines, c.lines) << c.what;
+        EXPECT_EQ(card.readable, c.readable) << c.what;
+    }
+}
+
+TEST(Remarks_Print_Text, OneLineARowTheShopsBreaksKeptWhileTheRowsHoldThem) {
+    const std::string crlf = "\r\n";
+    struct Case {
+        const char* what;
+        std::string remarks;
+        Remarks_Field field;
+        std::string printed;
+        bool whole = true;
+    };
+    const Case cases[] = {
+        {"empty", "", Colour_Remarks_Field, ""},
+        {"short", "玄関前に置く", Colour_Remarks_Field, "玄関前に置く"},
+        {"the slip screen's longest, 150 full-width", kanji(150), Colour_Remarks_Field,
+         kanji(31) + crlf + kanji(31) + crlf + kanji(31) + crlf + kanji(31) + crlf + kanji(26)},
+        {"the same on the F1 note", kanji(150), F1_Remarks_Field,
+         kanji(42) + crlf + kanji(42) + crlf + kanji(42) + crlf + kanji(24)},
+        {"the shop's breaks", "午前中必着" + crlf + crlf + "不在時は隣へ", Colour_Remarks_Field,
+         "午前中必着" + crlf + crlf + "不在時は隣へ"},
+        {"a long line after a break wraps on the rows", kanji(3) + crlf + kanji(40), Colour_Remarks_Field,
+         kanji(3) + crlf + kanji(31) + crlf + kanji(9)},
+        // Six rows as typed; the breaks past the fifth row are spaces.
+        {"six short lines", "1\r\n2\r\n3\r\n4\r\n5\r\n6", Colour_Remarks_Field, "1\r\n2\r\n3\r\n4\r\n5 6"},
+        // Kept, the break would push the last nine characters past the
+        // fifth row.
+        {"a break the rows cannot keep is a space", kanji(10) + crlf + kanji(138), Colour_Remarks_Field,
+         kanji(10) + " " + kanji(20) + crlf + kanji(31) + crlf + kanji(31) + crlf + kanji(31) + crlf + kanji(25)},
+        {"as much as the rows show", std::string(5 * 62, 'x'), Colour_Remarks_Field,
+         std::string(62, 'x') + crlf + std::string(62, 'x') + crlf + std::string(62, 'x') + crlf +
+             std::string(62, 'x') + crlf + std::string(62, 'x')},
+        {"a byte more", std::string(5 * 62 + 1, 'x'), Colour_Remarks_Field,
+         std::string(63, 'x') + crlf + std::string(62, 'x') + crlf + std::string(62, 'x') + crlf +
+             std::string(62, 'x') + crlf + std::string(62, 'x'),
+         false},
+    };
+    for (const Case& c : cases) {
+        const Remarks_Text printed = Remarks_Print_Text(c.remarks, c.field);
+        EXPECT_EQ(printed.text, c.printed) << c.what;
+        EXPECT_EQ(printed.whole, c.whole) << c.what;
+    }
 }
 
 TEST(Page_Count, FiveLinesAPageAndAlwaysOne) {
