@@ -11,6 +11,7 @@
 
 #include <cctype>
 #include <map>
+#include <optional>
 #include <regex>
 #include <sstream>
 
@@ -223,21 +224,30 @@ for request in sys.stdin.read().splitlines():
     return r.exit_code == 0 ? r.out : "the check failed (exit " + std::to_string(r.exit_code) + ")";
 }
 
-// The smallest font size, in points, of the characters that page `page`
-// of `pdf` shows inside the box of each field of `names` on the written
-// page `form`, read with PyMuPDF; 0 for a box that shows none.
-std::map<std::string, double> smallest_in(const fs::path& pdf, int page, const Page& form,
-                                          const std::vector<std::string>& names) {
+// The box of each field of `names` on the written page `form`, in points,
+// a line each ("name left top right bottom"), as the PyMuPDF checks read
+// them; nothing when a field is missing.
+std::optional<std::string> field_boxes(const Page& form, const std::vector<std::string>& names) {
     std::string boxes;
     const double pt = 1.0 / 20000;  // form units are 1/1440000 inch
     for (const std::string& name : names) {
         const fv::FvObject* field = form.Find(name);
-        if (field == nullptr) return {};
+        if (field == nullptr) return std::nullopt;
         fv::Rect r = field->GetRect(false);
         r.Normalize();
         boxes += name + " " + std::to_string(r.left * pt) + " " + std::to_string(r.top * pt) + " " +
                  std::to_string(r.right * pt) + " " + std::to_string(r.bottom * pt) + "\n";
     }
+    return boxes;
+}
+
+// The smallest font size, in points, of the characters that page `page`
+// of `pdf` shows inside the box of each field of `names` on the written
+// page `form`, read with PyMuPDF; 0 for a box that shows none.
+std::map<std::string, double> smallest_in(const fs::path& pdf, int page, const Page& form,
+                                          const std::vector<std::string>& names) {
+    const std::optional<std::string> boxes = field_boxes(form, names);
+    if (!boxes) return {};
     const char* script = R"(
 import sys, fitz
 document = fitz.open(sys.argv[1])
@@ -251,7 +261,7 @@ for request in sys.stdin.read().splitlines():
     print(name, min(sizes, default=0))
 )";
     std::map<std::string, double> smallest;
-    std::istringstream lines(testsupport::run_python(script, {pdf.string(), std::to_string(page)}, boxes).out);
+    std::istringstream lines(testsupport::run_python(script, {pdf.string(), std::to_string(page)}, *boxes).out);
     std::string name;
     for (double size; lines >> name >> size;) smallest[name] = size;
     return smallest;
@@ -366,16 +376,8 @@ struct Shown_In_Box {
 };
 std::map<std::string, Shown_In_Box> shown_in(const fs::path& pdf, int page, const Page& form,
                                              const std::vector<std::string>& names) {
-    std::string boxes;
-    const double pt = 1.0 / 20000;  // form units are 1/1440000 inch
-    for (const std::string& name : names) {
-        const fv::FvObject* field = form.Find(name);
-        if (field == nullptr) return {};
-        fv::Rect r = field->GetRect(false);
-        r.Normalize();
-        boxes += name + " " + std::to_string(r.left * pt) + " " + std::to_string(r.top * pt) + " " +
-                 std::to_string(r.right * pt) + " " + std::to_string(r.bottom * pt) + "\n";
-    }
+    const std::optional<std::string> boxes = field_boxes(form, names);
+    if (!boxes) return {};
     const char* script = R"(
 import sys, fitz
 document = fitz.open(sys.argv[1])
@@ -391,7 +393,7 @@ for request in sys.stdin.read().splitlines():
     print(name, len({c[2] for c in mine}), "".join(c[0] for c in mine))
 )";
     std::map<std::string, Shown_In_Box> shown;
-    std::istringstream lines(testsupport::run_python(script, {pdf.string(), std::to_string(page)}, boxes).out);
+    std::istringstream lines(testsupport::run_python(script, {pdf.string(), std::to_string(page)}, *boxes).out);
     for (std::string line; std::getline(lines, line);) {
         std::istringstream fields(line);
         std::string name;
