@@ -349,16 +349,22 @@ protected:
         return judged;
     }
 
-    // The older installation's October and November closes, customer 12
-    // registered between them (its opening balance taken over in November,
-    // where it has no balance of the month before), taken into this program.
-    void older_installation_with_a_late_customer() {
+    // The older installation's work up to its October close: payments of
+    // October and November, October invoiced and closed.
+    void older_installation_closes_october() {
         data(More_Of_The_Shop);
         pay(7, day(2009, 10, 25), 10000);
         pay(8, day(2009, 10, 30), 27000);
         pay(9, day(2009, 11, 15), 3000);
         invoice(99, day(2009, 10, 31));
         ASSERT_EQ(Urikake_Close(), "");
+    }
+
+    // The older installation's October and November closes, customer 12
+    // registered between them (its opening balance taken over in November,
+    // where it has no balance of the month before), taken into this program.
+    void older_installation_with_a_late_customer() {
+        ASSERT_NO_FATAL_FAILURE(older_installation_closes_october());
         data(
             "INSERT INTO M_TOKUISAKI (TSCD, TSNAME, KSHOHO, SKHOHO, KZHOHO, SIME, InitZan, ZAN) "
             "VALUES (12, '渡辺園芸', 1, 0, 0, 99, 4000, 4000);");
@@ -373,12 +379,7 @@ protected:
     // each step. Customer 11 is registered after the conversion, and this
     // program notes the takeover of its opening balance.
     void convert_and_keep() {
-        data(More_Of_The_Shop);
-        pay(7, day(2009, 10, 25), 10000);
-        pay(8, day(2009, 10, 30), 27000);
-        pay(9, day(2009, 11, 15), 3000);
-        invoice(99, day(2009, 10, 31));
-        ASSERT_EQ(Urikake_Close(), "");
+        ASSERT_NO_FATAL_FAILURE(older_installation_closes_october());
         invoice(99, day(2009, 11, 30));
         ASSERT_EQ(Urikake_Close(), "");
         ASSERT_NO_FATAL_FAILURE(convert("the older installation's"));
