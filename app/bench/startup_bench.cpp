@@ -1,6 +1,7 @@
 // From a process start to the menu bar on screen: the real program in a
 // program folder whose DATA.mdb holds 100,000 slips with their lines and
-// 5,000 customers, beside a minimal Qt window with a menu bar. Both run
+// 5,000 customers, converted from an older installation with two years of
+// their month balances in OldDATA.mdb, beside a minimal Qt window with a menu bar. Both run
 // under the same preloaded probe (shown_probe.cpp), which reports when the
 // bar is on screen and ends the process; runs alternate between the two so
 // that a machine's load falls on both alike.
@@ -44,6 +45,7 @@ struct Shop {
         fs::create_directories(root / "run");
         fs::permissions(root / "run", fs::perms::owner_all);
         fill(folder / "DataBase" / "DATA.mdb");
+        fill_month_balances(folder / "DataBase" / "OldDATA.mdb");
         install_program();
     }
 
@@ -70,6 +72,22 @@ struct Shop {
                 "INSERT INTO T_URIAGES (DNO, EDA, SHNAME, SU, TANKA, KIN, KZKBN) VALUES (?, 1, ?, 1, 10000, "
                 "10000, 2)",
                 {dno, std::string("バラの花束")});
+        }
+        tx.commit();
+    }
+
+    // Closed month by month, so that a customer's rows lie apart in the
+    // file as a shop's do.
+    static void fill_month_balances(const fs::path& old_data) {
+        Database db(old_data);
+        auto tx = db.begin(platform::db::TxMode::Immediate);
+        for (int month = 0; month < 24; ++month) {
+            char gtdate[16];
+            std::snprintf(gtdate, sizeof gtdate, "%04d-%02d-01", 2017 + month / 12, month % 12 + 1);
+            for (int c = 1; c <= kCustomers; ++c)
+                db.execute("INSERT INTO T_URIKAKE (TSCD, GTDATE, ZENZAN, NYUKIN, URIAGE, TAX, TOZAN, MISEIKYU) "
+                           "VALUES (?, ?, 0, 0, 0, 0, 0, 0)",
+                           {std::int64_t{c}, std::string(gtdate)});
         }
         tx.commit();
     }

@@ -13,12 +13,16 @@ namespace {
 
 // The opening balances an older installation took over, as the live pair's
 // month rows show them: filled where an upgrade of before left none, set
-// right where one was kept from an opening balance edited since.
+// right where one was kept from an opening balance edited since. Once a
+// file: reading every month row of a converted shop at each start would
+// cost the start a third of its time.
 void keep_older_opening_balances() {
     platform::db::Database& live = Data_Db();
+    if (schema::older_opening_balances_kept(live)) return;
     Attached_Archive archive(live);
     auto tx = live.begin(platform::db::TxMode::Immediate);
     schema::keep_older_opening_balances(live, Attached_Archive::Schema, schema::Older_Balances::Correct);
+    schema::note_older_opening_balances_kept(live);
     tx.commit();
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "platform/db/database.h"
@@ -103,6 +104,26 @@ int keep_older_opening_balances(Database& db, std::string_view archive, Older_Ba
         db.execute("UPDATE main.M_TOKUISAKI SET INITZANKYU = ? WHERE TSCD = ?", {c.taken, c.tscd});
     log_changes(changes);
     return static_cast<int>(changes.size());
+}
+
+namespace {
+
+constexpr std::int64_t Kept_From_Month_Rows = 1;
+
+std::int64_t user_version(Database& db) {
+    const std::optional<platform::db::Value> version = db.scalar("PRAGMA main.user_version");
+    const std::int64_t* number = version ? std::get_if<std::int64_t>(&*version) : nullptr;
+    return number ? *number : 0;
+}
+
+}  // namespace
+
+bool older_opening_balances_kept(Database& data_db) {
+    return (user_version(data_db) & Kept_From_Month_Rows) != 0;
+}
+
+void note_older_opening_balances_kept(Database& data_db) {
+    data_db.execute("PRAGMA main.user_version = " + std::to_string(user_version(data_db) | Kept_From_Month_Rows));
 }
 
 }  // namespace orvane::schema

@@ -11,8 +11,9 @@
 // it is.
 //
 // The received-pair rule judges the older installation's balances by it,
-// so it must come from the rows of one moment: the start-up sets it right
-// from the live files, and a received pair only gets the ones it lacks.
+// so it must come from the rows of one moment: a file's first start sets
+// it right from the live files, and a received pair only gets the ones it
+// lacks.
 
 #include <string_view>
 
@@ -33,5 +34,14 @@ enum class Older_Balances {
 // file without T_URIKAKE holds no rows. Each change is written to the
 // program's log. Returns how many customers changed.
 int keep_older_opening_balances(platform::db::Database& data_db, std::string_view archive, Older_Balances how);
+
+// Whether a start has set this DATA.mdb's opening balances right from its
+// month rows. Nothing of the program writes INITZANKYU otherwise, and a
+// close only adds rows after the earliest, so once is enough for a file; a
+// file an earlier version wrote, or a copy the program made anew, has not
+// been set right yet. The mark is a bit of the file's user version.
+bool older_opening_balances_kept(platform::db::Database& data_db);
+// Marks it, inside the caller's transaction.
+void note_older_opening_balances_kept(platform::db::Database& data_db);
 
 }  // namespace orvane::schema

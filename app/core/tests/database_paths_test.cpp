@@ -96,8 +96,10 @@ TEST_F(DatabaseFiles, DbUpgradeBringsTheThreeFilesUpToDateOnce) {
 // A DATA.mdb converted by an earlier version, before the opening balances an
 // older installation took over were kept, and one of them edited since: the
 // start keeps the one the month rows of DATA.mdb and OldDATA.mdb carry
-// forward, not the edited one; and sets right one kept from the edited
-// opening balance, as an earlier version's customer screen did.
+// forward, not the edited one; and, in a file an earlier version wrote
+// later, sets right one kept from the edited opening balance, as that
+// version's customer screen did. A file the start has set right is marked
+// so, and only a file without the mark is read again.
 TEST_F(DatabaseFiles, DbUpgradeKeepsTheOpeningBalancesTheMonthRowsOfBothFilesShow) {
     const auto data = create(schema::DatabaseFile::Data);
     const auto old_data = create(schema::DatabaseFile::OldData);
@@ -116,10 +118,12 @@ TEST_F(DatabaseFiles, DbUpgradeKeepsTheOpeningBalancesTheMonthRowsOfBothFilesSho
     DB_Upgrade();
     Close_Databases();
     EXPECT_EQ(sql(data, "SELECT TSCD, quote(INITZANKYU) FROM M_TOKUISAKI;"), "1|2000\n2|NULL\n");
-    sql(data, "UPDATE M_TOKUISAKI SET INITZANKYU = InitZan;");
+    EXPECT_EQ(sql(data, "PRAGMA user_version;"), "1\n");
+    sql(data, "UPDATE M_TOKUISAKI SET INITZANKYU = InitZan; PRAGMA user_version = 0;");
     DB_Upgrade();
     Close_Databases();
     EXPECT_EQ(sql(data, "SELECT TSCD, quote(INITZANKYU) FROM M_TOKUISAKI;"), "1|2000\n2|900\n");
+    EXPECT_EQ(sql(data, "PRAGMA user_version;"), "1\n");
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
 // The schema upgrade as start-up runs it: open DATA.mdb, OldDATA.mdb and
 // Temp.Mdb, upgrade each, close them, on files that are already up to date
 // and hold a shop's worth of data (100,000 slips with their lines, 5,000
-// customers); and the start's keep of the opening balances an older
-// installation took over, over 5,000 converted customers with two years of
-// month rows each, already kept.
+// customers); and the keep of the opening balances an older installation
+// took over, over 5,000 converted customers with two years of month rows
+// each, already kept (what a file's first start after the update reads;
+// later starts find the file marked and read none of it).
 
 #include <benchmark/benchmark.h>
 
@@ -78,8 +79,7 @@ void BM_DB_Upgrade_UpToDate(benchmark::State& state) {
 BENCHMARK(BM_DB_Upgrade_UpToDate)->Unit(benchmark::kMillisecond);
 
 // Every customer converted (no note), with 24 archived month rows and one
-// of the last closed month; the opening balances kept once before, as
-// every start after the update finds them.
+// of the last closed month; the opening balances kept once before.
 struct Converted_Shop {
     testsupport::TempDir dir{"bench-older-balances"};
     fs::path data = dir / "DATA.mdb";
