@@ -220,6 +220,15 @@ protected:
                        moment(archive_moment, DatabaseFile::OldData));
     }
 
+    // Each kept moment's DATA.mdb and OldDATA.mdb, received together, are
+    // taken.
+    void expect_each_moments_own_pair_taken() {
+        for (const std::string& name : names) {
+            SCOPED_TRACE(name);
+            EXPECT_EQ(receive_pair(name, name), "");
+        }
+    }
+
     // The shop's work through the program's own routines, its files kept
     // after each step.
     void work_and_keep() {
@@ -415,10 +424,7 @@ TEST_F(ReceivedPair, APairOfOneMomentIsTakenAndOneOfTwoMomentsIsRefusedNamingWha
     ASSERT_NO_FATAL_FAILURE(work_and_keep());
     keep_as_older("invoiced November", "an older installation's");
 
-    for (const std::string& name : names) {
-        SCOPED_TRACE(name);
-        EXPECT_EQ(receive_pair(name, name), "");
-    }
+    expect_each_moments_own_pair_taken();
 
     struct Mismatch {
         const char* data;
@@ -497,10 +503,7 @@ TEST_F(ReceivedPair, EveryPairOfTwoMomentsWhoseArchivesDifferIsRefused) {
 // of one moment is taken, and every pair of two judged as ever.
 TEST_F(ReceivedPair, AConvertedShopsPairIsJudgedByTheMonthBeforeAsAnyOther) {
     ASSERT_NO_FATAL_FAILURE(convert_and_keep());
-    for (const std::string& name : names) {
-        SCOPED_TRACE(name);
-        EXPECT_EQ(receive_pair(name, name), "");
-    }
+    expect_each_moments_own_pair_taken();
     EXPECT_EQ(
         found_part(receive_pair("closed December", "registered a customer")),
         Lead + Neither +
@@ -566,10 +569,7 @@ INSERT INTO T_URIAGES (DNO, EDA, SHNAME, SU, TANKA, KIN, KZKBN) VALUES (11010, 1
     keep("cancelled November after the purge");
     EXPECT_EQ(data(cash_slips), "11007 11008");
 
-    for (const std::string& name : names) {
-        SCOPED_TRACE(name);
-        EXPECT_EQ(receive_pair(name, name), "");
-    }
+    expect_each_moments_own_pair_taken();
     const Judged judged = judge_every_pair();
     EXPECT_GE(judged.taken, names.size());
     EXPECT_GT(judged.refused, 0u);
@@ -604,10 +604,7 @@ TEST_F(ReceivedPair, AConvertedShopsPairsAreTakenAfterItsOpeningBalancesWereEdit
     ASSERT_EQ(Urikake_Close(), "");
     keep("closed November anew");
 
-    for (const std::string& name : names) {
-        SCOPED_TRACE(name);
-        EXPECT_EQ(receive_pair(name, name), "");
-    }
+    expect_each_moments_own_pair_taken();
     EXPECT_EQ(found_part(receive_pair("closed December", "edited the opening balances")),
               Lead + Neither +
                   "DATA.mdb の月の売掛残高が繰り越した前月の残高がありません（得意先コード 7 の 2009年12月分、"
@@ -655,10 +652,7 @@ TEST_F(ReceivedPair, AShopConvertedByAnEarlierVersionTakesItsOwnPairs) {
     ASSERT_EQ(Urikake_Cancel(), "");
     keep("cancelled February");
 
-    for (const std::string& name : names) {
-        SCOPED_TRACE(name);
-        EXPECT_EQ(receive_pair(name, name), "");
-    }
+    expect_each_moments_own_pair_taken();
     const Judged judged = judge_every_pair();
     EXPECT_GE(judged.taken, names.size());
     EXPECT_GT(judged.refused, 0u);

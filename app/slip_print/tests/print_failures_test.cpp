@@ -32,6 +32,15 @@ protected:
                                    folder / "伝票Color枠.FVF");
         Format_Folder = folder.string() + "/";
     }
+    // The slip layout `nohinsho`, every copy of pattern 1 printed as
+    // `copy` (DENSHU, TD, CN, KZ, PR_COLOR), and no slip stored yet.
+    void Layout_Without_Slips(int nohinsho, const std::array<int, 5>& copy) {
+        System_Rec.NOHINSHO = nohinsho;
+        Pattern(1, {copy, copy, copy});
+        db::Database data(Data_Mdb_Path);
+        data.execute("DELETE FROM T_URIAGE");
+        data.execute("DELETE FROM T_URIAGES");
+    }
     static int Open_Forms() { return Report_Draw->get("FvForms").to_dispatch()->get("Count").to_i4(); }
 };
 
@@ -187,13 +196,7 @@ TEST_F(Print_Failures, AnAddressOrNameTooLongToReadIsToldAndNothingIsPrinted) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        System_Rec.NOHINSHO = c.nohinsho;
-        Pattern(1, {c.copy, c.copy, c.copy});
-        {
-            db::Database data(Data_Mdb_Path);
-            data.execute("DELETE FROM T_URIAGE");
-            data.execute("DELETE FROM T_URIAGES");
-        }
+        Layout_Without_Slips(c.nohinsho, c.copy);
         Slip slip = Sample_Slip(1, 1);
         for (const auto& [column, text] : c.texts) slip.header[column] = text;
         Store(slip);
@@ -272,13 +275,7 @@ TEST_F(Print_Failures, ACardMessageGoodsNameOrRemarksTooLongToReadIsToldAndNothi
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        System_Rec.NOHINSHO = c.nohinsho;
-        Pattern(1, {c.copy, c.copy, c.copy});
-        {
-            db::Database data(Data_Mdb_Path);
-            data.execute("DELETE FROM T_URIAGE");
-            data.execute("DELETE FROM T_URIAGES");
-        }
+        Layout_Without_Slips(c.nohinsho, c.copy);
         Slip slip = Sample_Slip(1, 3);
         for (const auto& [column, text] : c.texts) slip.header[column] = text;
         for (const auto& [line, name] : c.goods_names) slip.lines[static_cast<std::size_t>(line - 1)]["SHNAME"] = name;
