@@ -144,8 +144,8 @@ def cuts_of(args, name):
     return cuts
 
 
-class BreakingReader(io.RawIOBase):
-    """Reads a file up to a limit, then fails as a dropped line does."""
+class LimitedReader(io.RawIOBase):
+    """Reads a file up to a limit, then does what `past_limit` does."""
 
     def __init__(self, path, limit):
         super().__init__()
@@ -158,41 +158,37 @@ class BreakingReader(io.RawIOBase):
 
     def readinto(self, buffer):
         if self._left <= 0:
-            raise ConnectionResetError("the line dropped")
+            return self.past_limit(buffer)
         n = self._file.readinto(memoryview(buffer)[: self._left])
         self._left -= n
         return n
+
+    def past_limit(self, buffer):
+        raise NotImplementedError
 
     def close(self):
         self._file.close()
         super().close()
 
 
-class PausingReader(io.RawIOBase):
+class BreakingReader(LimitedReader):
+    """Reads a file up to a limit, then fails as a dropped line does."""
+
+    def past_limit(self, buffer):
+        raise ConnectionResetError("the line dropped")
+
+
+class PausingReader(LimitedReader):
     """Reads a file, standing still after a limit until a file exists."""
 
     def __init__(self, path, limit, resume):
-        super().__init__()
-        self._file = open(path, "rb")
-        self._left = limit
+        super().__init__(path, limit)
         self._resume = resume
-        self.name = path
 
-    def readable(self):
-        return True
-
-    def readinto(self, buffer):
-        if self._left <= 0:
-            while not os.path.exists(self._resume):
-                time.sleep(0.05)
-            return self._file.readinto(buffer)
-        n = self._file.readinto(memoryview(buffer)[: self._left])
-        self._left -= n
-        return n
-
-    def close(self):
-        self._file.close()
-        super().close()
+    def past_limit(self, buffer):
+        while not os.path.exists(self._resume):
+            time.sleep(0.05)
+        return self._file.readinto(buffer)
 
 
 class ForgetfulWriter(io.RawIOBase):
