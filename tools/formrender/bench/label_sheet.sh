@@ -29,20 +29,8 @@ fi
 
 # sheet <count>: writes labels-<count>.FVF.
 sheet() {
-  /usr/bin/python3 - "$work/labels-$1.xml" "$1" <<'PY'
-import sys
-out, count = sys.argv[1], int(sys.argv[2])
-unit = 1440000 / 25.4
-boxes = []
-for i in range(count):
-    x, y = 3 + (i % 5) * 41, 10 + (i // 5) * 45
-    boxes.append(f'<FvImage Name="p{i}" FileName="picture" StartX="{round(x * unit)}" StartY="{round(y * unit)}" '
-                 f'Width="{round(40 * unit)}" Height="{round(30 * unit)}"/>')
-open(out, "w").write(
-    '<?xml version="1.0" encoding="UTF-8"?><FvFedObject><FvFormInfo Name="絵" PaperSize="9" PaperWidth="11905512" '
-    'PaperLength="16837795" Orientation="1" CreateTime="2025/04/01 10:00:00" UpdateTime="2025/04/01 10:00:00" '
-    'EditorVersion="8,0,5"/><FvLayer Name="絵">' + "".join(boxes) + "</FvLayer></FvFedObject>")
-PY
+  /usr/bin/python3 "$source_dir/tools/formrender/bench/picture_boxes_form.py" "$work/labels-$1.xml" picture "$1" \
+    40 30 41 45 3 10
   "$build/bin/orvane-formc" compile "$work/labels-$1.xml" "$work/labels-$1.FVF" >/dev/null
 }
 

@@ -20,22 +20,10 @@ trap 'rm -rf "$work"' EXIT
 
 /usr/bin/python3 "$source_dir/platform/gdi/tests/data/make_ordinary_pictures.py" "$work"
 
-# form <name> <picture> <box mm> [count]: an A4 form of square boxes.
+# form <name> <picture> <box mm, whole> [count]: an A4 form of square boxes.
 form() {
-  /usr/bin/python3 - "$work/$1.xml" "$2" "$3" "${4:-1}" <<'PY'
-import sys
-out, picture, mm, count = sys.argv[1], sys.argv[2], float(sys.argv[3]), int(sys.argv[4])
-unit = 1440000 / 25.4
-boxes = []
-for i in range(count):
-    x, y = 10 + (i % 5) * (mm + 4), 10 + (i // 5) * (mm + 4)
-    boxes.append(f'<FvImage Name="p{i}" FileName="{picture}" StartX="{round(x * unit)}" StartY="{round(y * unit)}" '
-                 f'Width="{round(mm * unit)}" Height="{round(mm * unit)}"/>')
-open(out, "w").write(
-    '<?xml version="1.0" encoding="UTF-8"?><FvFedObject><FvFormInfo Name="絵" PaperSize="9" PaperWidth="11905512" '
-    'PaperLength="16837795" Orientation="1" CreateTime="2025/04/01 10:00:00" UpdateTime="2025/04/01 10:00:00" '
-    'EditorVersion="8,0,5"/><FvLayer Name="絵">' + "".join(boxes) + "</FvLayer></FvFedObject>")
-PY
+  /usr/bin/python3 "$source_dir/tools/formrender/bench/picture_boxes_form.py" "$work/$1.xml" "$2" "${4:-1}" \
+    "$3" "$3" $(($3 + 4)) $(($3 + 4)) 10 10
   "$build/bin/orvane-formc" compile "$work/$1.xml" "$work/$1.FVF" >/dev/null
 }
 
