@@ -1,19 +1,22 @@
 #include "platform/gdi/stretched_painting.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace platform::gdi {
 namespace {
 
 // What each pixel of a side of `to` pixels takes of a side of `from`:
-// pixels of the source and their weights (summing to 1).
+// pixels of the source from `first` on, with weights in 65,536ths that sum
+// to the whole.
 struct Taken {
     int first = 0;
-    std::vector<float> weights;
+    std::vector<std::uint32_t> weights;
 };
+
+constexpr std::uint32_t kWhole = 1u << 16;
 
 std::vector<Taken> TakenAlong(int from, int to) {
     std::vector<Taken> taken(static_cast<std::size_t>(to));
@@ -23,28 +26,37 @@ std::vector<Taken> TakenAlong(int from, int to) {
         if (to >= from) {
             // The nearest: the source pixel under this one's centre.
             t.first = std::min(from - 1, static_cast<int>((i + 0.5) * step));
-            t.weights = {1.0f};
+            t.weights = {kWhole};
             continue;
         }
         const double begin = i * step, end = (i + 1) * step;
         t.first = static_cast<int>(begin);
-        for (int s = t.first; s < from && s < end; ++s)
-            t.weights.push_back(static_cast<float>((std::min<double>(s + 1, end) - std::max<double>(s, begin)) / step));
+        std::uint32_t given = 0;
+        for (int s = t.first; s < from && s < end; ++s) {
+            const double part = (std::min<double>(s + 1, end) - std::max<double>(s, begin)) / step;
+            t.weights.push_back(static_cast<std::uint32_t>(std::lround(part * kWhole)));
+            given += t.weights.back();
+        }
+        // Rounding left aside goes to the last: the weights make a whole.
+        t.weights.back() += kWhole - given;
     }
     return taken;
 }
 
-QRgb Mixed(const std::array<float, 4>& sum) {
-    const auto channel = [](float v) { return std::clamp(static_cast<int>(std::lround(v)), 0, 255); };
-    return qRgba(channel(sum[0]), channel(sum[1]), channel(sum[2]), channel(sum[3]));
-}
-
-void Add(std::array<float, 4>& sum, QRgb p, float w) {
-    sum[0] += qRed(p) * w;
-    sum[1] += qGreen(p) * w;
-    sum[2] += qBlue(p) * w;
-    sum[3] += qAlpha(p) * w;
-}
+// Premultiplied channels summed under weights, a channel to a lane.
+struct Sum {
+    std::uint32_t lanes[4] = {};
+    void Add(QRgb p, std::uint32_t w) {
+        lanes[0] += qRed(p) * w;
+        lanes[1] += qGreen(p) * w;
+        lanes[2] += qBlue(p) * w;
+        lanes[3] += qAlpha(p) * w;
+    }
+    QRgb Mixed() const {
+        const auto channel = [](std::uint32_t v) { return static_cast<int>((v + kWhole / 2) >> 16); };
+        return qRgba(channel(lanes[0]), channel(lanes[1]), channel(lanes[2]), channel(lanes[3]));
+    }
+};
 
 // Across, then down.
 QImage Across(const QImage& from, int width) {
@@ -60,10 +72,9 @@ QImage Across(const QImage& from, int width) {
                 out[x] = in[t.first];
                 continue;
             }
-            std::array<float, 4> sum{};
-            for (std::size_t k = 0; k < t.weights.size(); ++k)
-                Add(sum, in[t.first + static_cast<int>(k)], t.weights[k]);
-            out[x] = Mixed(sum);
+            Sum sum;
+            for (std::size_t k = 0; k < t.weights.size(); ++k) sum.Add(in[t.first + static_cast<int>(k)], t.weights[k]);
+            out[x] = sum.Mixed();
         }
     }
     return to;
@@ -73,7 +84,7 @@ QImage Down(const QImage& from, int height) {
     if (from.height() == height) return from;
     const std::vector<Taken> taken = TakenAlong(from.height(), height);
     QImage to(from.width(), height, QImage::Format_ARGB32_Premultiplied);
-    std::vector<std::array<float, 4>> sums(static_cast<std::size_t>(from.width()));
+    std::vector<Sum> sums(static_cast<std::size_t>(from.width()));
     for (int y = 0; y < height; ++y) {
         const Taken& t = taken[static_cast<std::size_t>(y)];
         auto* out = reinterpret_cast<QRgb*>(to.scanLine(y));
@@ -81,12 +92,12 @@ QImage Down(const QImage& from, int height) {
             std::copy_n(reinterpret_cast<const QRgb*>(from.constScanLine(t.first)), from.width(), out);
             continue;
         }
-        std::fill(sums.begin(), sums.end(), std::array<float, 4>{});
+        std::fill(sums.begin(), sums.end(), Sum{});
         for (std::size_t k = 0; k < t.weights.size(); ++k) {
             const auto* in = reinterpret_cast<const QRgb*>(from.constScanLine(t.first + static_cast<int>(k)));
-            for (int x = 0; x < from.width(); ++x) Add(sums[static_cast<std::size_t>(x)], in[x], t.weights[k]);
+            for (int x = 0; x < from.width(); ++x) sums[static_cast<std::size_t>(x)].Add(in[x], t.weights[k]);
         }
-        for (int x = 0; x < from.width(); ++x) out[x] = Mixed(sums[static_cast<std::size_t>(x)]);
+        for (int x = 0; x < from.width(); ++x) out[x] = sums[static_cast<std::size_t>(x)].Mixed();
     }
     return to;
 }

@@ -147,6 +147,17 @@ struct PdfPage {
     std::unique_ptr<gdi::DeviceContext> dc;
 };
 
+// The page drawn into an A4 PDF file at `dpi`.
+Drawn WritePdfPage(const std::string& pdf, fv::FvFedObject& form, int dpi) {
+    gdi::PdfSurface surface(pdf, dpi);
+    surface.SetPageLayout(gdi::PageLayout{});
+    gdi::DeviceContext dc(surface);
+    EXPECT_TRUE(dc.StartPage());
+    const Drawn drawn = DrawPage(dc, form);
+    EXPECT_TRUE(dc.EndDoc());
+    return drawn;
+}
+
 QRect DeviceRect(const BoxMm& b, int dpi) {
     const double px = dpi / 25.4;
     return QRect(static_cast<int>(std::ceil(b.x * px)) + 1, static_cast<int>(std::ceil(b.y * px)) + 1,
@@ -443,16 +454,9 @@ TEST_F(PagePictures, ADearPictureOnALabelSheetIsPaintedOnceAndDrawnInEveryBox) {
     }
 
     const std::string pdf = (dir_ / "labels.pdf").string();
-    {
-        gdi::PdfSurface surface(pdf, dpi);
-        surface.SetPageLayout(gdi::PageLayout{});
-        gdi::DeviceContext dc(surface);
-        ASSERT_TRUE(dc.StartPage());
-        const Drawn drawn = DrawPage(dc, *form);
-        EXPECT_EQ(drawn.plays, 1) << "PDF page";
-        EXPECT_EQ(drawn.placeholders, 0) << "PDF page";
-        ASSERT_TRUE(dc.EndDoc());
-    }
+    const Drawn on_pdf = WritePdfPage(pdf, *form, dpi);
+    EXPECT_EQ(on_pdf.plays, 1) << "PDF page";
+    EXPECT_EQ(on_pdf.placeholders, 0) << "PDF page";
     // The document's forms, and where the page places each: the unit
     // square under the placing's transformation, in millimetres from the
     // page's top-left corner.
@@ -560,6 +564,29 @@ QImage PdfPageImage(fv::FvFedObject& form, const std::filesystem::path& dir, boo
     return QImage(QString::fromStdString(png)).convertToFormat(QImage::Format_RGB32);
 }
 
+// A page drawn on an image and on a PDF page.
+struct Shown {
+    QImage image, pdf;
+};
+
+// The page of the file in the boxes, each surface playing the picture
+// `plays` times.
+Shown ShownPlaying(const std::string& file, const std::vector<ObjectBox>& boxes, const std::filesystem::path& dir,
+                   int plays) {
+    auto form = PageOf(file, boxes);
+    Drawn on_image, on_pdf;
+    Shown shown{PageImage(*form, &on_image), PdfPageImage(*form, dir, false, &on_pdf)};
+    EXPECT_EQ(on_image.plays, plays) << "page image";
+    EXPECT_EQ(on_pdf.plays, plays) << "PDF page";
+    return shown;
+}
+
+// The box drawn alone, the PDF page's picture played in place.
+Shown Alone(const std::string& file, const ObjectBox& box, const std::filesystem::path& dir) {
+    auto alone = PageOf(file, std::vector<ObjectBox>{box});
+    return {PageImage(*alone), PdfPageImage(*alone, dir, true)};
+}
+
 // The pixels of `r` (with a pixel around it) that differ by more than
 // `most` in a colour.
 int Differing(const QImage& a, const QImage& b, const QRect& r, int most = 2) {
@@ -621,19 +648,14 @@ TEST_F(PagePictures, EachBoxShowsThePictureAsThatBoxAloneShowsIt) {
     };
     const std::vector<QRgb> colours{qRgb(255, 0, 0), qRgb(0, 0, 255), qRgb(0, 255, 0), qRgb(255, 0, 0),
                                     qRgb(255, 0, 0)};
-    auto form = PageOf(file, boxes);
-    Drawn on_image, on_pdf;
-    const QImage image = PageImage(*form, &on_image);
-    const QImage pdf = PdfPageImage(*form, dir_.path(), false, &on_pdf);
-    EXPECT_EQ(on_image.plays, 4);
-    EXPECT_EQ(on_pdf.plays, 4);
+    const Shown page = ShownPlaying(file, boxes, dir_.path(), 4);
     for (std::size_t i = 0; i < boxes.size(); ++i) {
         SCOPED_TRACE(i);
-        auto alone = PageOf(file, std::vector<ObjectBox>{boxes[i]});
+        const Shown alone = Alone(file, boxes[i], dir_.path());
         const QRect r = PixelsOf(boxes[i]);
-        EXPECT_EQ(Differing(image, PageImage(*alone), r), 0) << "page image";
-        EXPECT_EQ(DifferingBeyondAPixel(pdf, PdfPageImage(*alone, dir_.path(), true), r), 0) << "PDF page";
-        EXPECT_GT(CountOf(image, r, colours[i]), r.width() * r.height() / 8) << "its own colour";
+        EXPECT_EQ(Differing(page.image, alone.image, r), 0) << "page image";
+        EXPECT_EQ(DifferingBeyondAPixel(page.pdf, alone.pdf, r), 0) << "PDF page";
+        EXPECT_GT(CountOf(page.image, r, colours[i]), r.width() * r.height() / 8) << "its own colour";
     }
 }
 
@@ -647,20 +669,14 @@ TEST_F(PagePictures, ABoxOfAnotherSizePlaysThePictureAtItsOwnSize) {
         PixelBox(60, 60, 240, 180, kBlueBack), PixelBox(360, 60, 480, 360, kBlueBack),  // twice as large
         PixelBox(60, 500, 251, 172, kBlueBack),                                         // nearly the first's size
     };
-    auto form = PageOf(file, boxes);
-    Drawn on_image, on_pdf;
-    const QImage image = PageImage(*form, &on_image);
-    const QImage pdf = PdfPageImage(*form, dir_.path(), false, &on_pdf);
-    EXPECT_EQ(on_image.plays, 2);
-    EXPECT_EQ(on_pdf.plays, 2);
+    const Shown page = ShownPlaying(file, boxes, dir_.path(), 2);
     for (std::size_t i = 0; i < boxes.size(); ++i) {
         SCOPED_TRACE(i);
-        auto alone = PageOf(file, std::vector<ObjectBox>{boxes[i]});
+        const Shown alone = Alone(file, boxes[i], dir_.path());
         const QRect r = PixelsOf(boxes[i]);
-        const QImage image_alone = PageImage(*alone), pdf_alone = PdfPageImage(*alone, dir_.path(), true);
         if (i < 2) {
-            EXPECT_EQ(Differing(image, image_alone, r), 0) << "page image";
-            EXPECT_EQ(DifferingBeyondAPixel(pdf, pdf_alone, r), 0) << "PDF page";
+            EXPECT_EQ(Differing(page.image, alone.image, r), 0) << "page image";
+            EXPECT_EQ(DifferingBeyondAPixel(page.pdf, alone.pdf, r), 0) << "PDF page";
             continue;
         }
         // Stretched over the box, its text a twentieth wider and lower than
@@ -668,13 +684,14 @@ TEST_F(PagePictures, ABoxOfAnotherSizePlaysThePictureAtItsOwnSize) {
         // pixels differ, its back colour shows as much, and nothing of it
         // lies beyond the box.
         const int most = r.width() * r.height() / 10;
-        EXPECT_LT(Differing(image, image_alone, r, 64), most) << "page image";
-        EXPECT_LT(Differing(pdf, pdf_alone, r, 64), most) << "PDF page";
-        const int blue = CountOf(image_alone, r, qRgb(0, 0, 255));
+        EXPECT_LT(Differing(page.image, alone.image, r, 64), most) << "page image";
+        EXPECT_LT(Differing(page.pdf, alone.pdf, r, 64), most) << "PDF page";
+        const int blue = CountOf(alone.image, r, qRgb(0, 0, 255));
         EXPECT_GT(blue, r.width() * r.height() / 20);
-        EXPECT_NEAR(CountOf(image, r, qRgb(0, 0, 255)), blue, blue / 10);
+        EXPECT_NEAR(CountOf(page.image, r, qRgb(0, 0, 255)), blue, blue / 10);
         const QRect around = r.adjusted(-2, -2, 2, 2);
-        EXPECT_EQ(Differing(image, image_alone, around) - Differing(image, image_alone, r), 0) << "page image";
+        EXPECT_EQ(Differing(page.image, alone.image, around) - Differing(page.image, alone.image, r), 0)
+            << "page image";
     }
 }
 
@@ -708,16 +725,9 @@ TEST_F(PagePictures, ADearPictureOnLabelBoxesDrawnOneByOneIsPaintedOnceAndDrawnI
     }
 
     const std::string pdf = (dir_ / "labels.pdf").string();
-    {
-        gdi::PdfSurface surface(pdf, kPixelDpi);
-        surface.SetPageLayout(gdi::PageLayout{});
-        gdi::DeviceContext dc(surface);
-        ASSERT_TRUE(dc.StartPage());
-        const Drawn on_pdf = DrawPage(dc, *form);
-        EXPECT_EQ(on_pdf.plays, 1) << "PDF page";
-        EXPECT_EQ(on_pdf.placeholders, 0) << "PDF page";
-        ASSERT_TRUE(dc.EndDoc());
-    }
+    const Drawn on_pdf = WritePdfPage(pdf, *form, kPixelDpi);
+    EXPECT_EQ(on_pdf.plays, 1) << "PDF page";
+    EXPECT_EQ(on_pdf.placeholders, 0) << "PDF page";
     const testsupport::ProcessResult read = testsupport::run_python(kPlacings, {pdf, "1"});
     ASSERT_EQ(read.exit_code, 0) << read.out;
     std::istringstream placings(read.out);
