@@ -329,7 +329,8 @@ TEST_F(Failures_Test, AFailedPageLeavesTheDocumentToItsCaller) {
             told = label->text().remove(QStringLiteral("\r\n")).toStdString();
         pf::click_control(dialog, "cmdButtons");
     });
-    const Seikyu_Print_Result failed{Seikyu_Print_Result::Page_Failed, -17, "OLE オブジェクトの描画に失敗しました", {}};
+    const Seikyu_Print_Result failed{
+        Seikyu_Print_Result::Page_Failed, -17, "OLE オブジェクトの描画に失敗しました", {}, {}};
     EXPECT_TRUE(Seikyu_Print_Failure_Tell(failed, nullptr));
     EXPECT_EQ(told, "OLE オブジェクトの描画に失敗しました");
     EXPECT_EQ(Draw_Call("EndDocument"), 0);
