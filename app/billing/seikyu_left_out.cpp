@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "app/billing/seikyu_form.h"
-#include "app/billing/seikyu_page_head.h"
+#include "app/billing/seikyu_text_too_long.h"
 #include "app/core/reports/report_draw.h"
 #include "app/core/values/text_routines.h"
 #include "platform/text/cp932.h"
