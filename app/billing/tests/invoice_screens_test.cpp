@@ -42,6 +42,7 @@
 #include "platform/forms/grid.h"
 #include "platform/forms/grid_data_control.h"
 #include "platform/log/log.h"
+#include "testsupport/cups/own_print_jobs.h"
 #include "testsupport/database_lock.h"
 #include "testsupport/shop/other_terminal.h"
 
@@ -290,10 +291,12 @@ TEST_F(Invoice_Screens, TheReprintPagesWithinTheDocumentAndPrintsFromTheStartPag
     const auto submitted = fs::file_time_type::clock::now();
     const std::string job_name = (fs::path(Report_Data_Folder) / "Seikyu.cid").string();
     pf::DialogScript none;
+    const testsupport::OwnPrintJobs jobs;
     screen->B2_Click();
     EXPECT_TRUE(none.shown().empty()) << "printed without a message";
-    const int job = fv::testing::LatestJobTitled(job_name);
-    ASSERT_GT(job, 0) << "the job is named by the document's path";
+    const int job = jobs.only();
+    ASSERT_GT(job, 0);
+    EXPECT_EQ(fv::testing::JobTitle(job), job_name) << "the job is named by the document's path";
     const auto pdf = testsupport::take_printed_pdf(job, root.path(), submitted);
     ASSERT_TRUE(pdf);
     const std::string info = testsupport::run({"pdfinfo", pdf->string()}).out;

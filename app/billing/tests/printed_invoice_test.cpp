@@ -5,8 +5,6 @@
 // the form was made.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <QString>
 
 #include <cctype>
@@ -31,6 +29,7 @@
 #include "engine/model/objects/fv_list.h"
 #include "platform/db/database.h"
 #include "platform/forms/dialog_script.h"
+#include "testsupport/cups/own_print_jobs.h"
 #include "testsupport/reviewed_picture.h"
 
 namespace billing_test {
@@ -41,12 +40,13 @@ namespace fs = std::filesystem;
 
 class Printed_Test : public Print_Test {
 protected:
-    // The invoices of `run` written under a title of this run only and
-    // printed; the PDF the queue made of them.
+    // The invoices of `run` written and printed; the PDF the queue made of
+    // them.
     fs::path Print(Seikyu_Print_Result (*run)(), std::int32_t (*preset)(), int expected_pages = 2) {
-        const std::string title = "請求書 " + std::to_string(::getpid()) + "-" + std::to_string(++count_);
+        const std::string title = "請求書";
         EXPECT_TRUE(Write(run, preset, title).ok());
         const auto submitted = fs::file_time_type::clock::now();
+        const testsupport::OwnPrintJobs jobs;
         // The user's road: the preview of the document, its print button.
         int pages = 0;
         {
@@ -60,7 +60,7 @@ protected:
         }
         EXPECT_EQ(pages, expected_pages);
         EXPECT_EQ(Preview_Rec.Result, -1) << "printed from the preview";
-        const int job = fv::testing::LatestJobTitled(title);
+        const int job = jobs.only();
         EXPECT_GT(job, 0);
         last_job_ = job;
         const auto pdf = testsupport::take_printed_pdf(job, dir.path(), submitted);
@@ -80,7 +80,6 @@ protected:
         const fs::path document = dir.path() / ("handed-" + std::to_string(last_job_) + ".pdf");
         return fv::testing::SaveHandedPdf(last_job_, document) ? document : fs::path();
     }
-    int count_ = 0;
     int last_job_ = 0;  // the spooler's job of the last print
 };
 
