@@ -52,10 +52,7 @@ bool sync_path(const fs::path& path, int flags) noexcept {
 }
 
 // The folder entries made or renamed, made durable; best effort.
-void sync_folder(const fs::path& folder) noexcept {
-    if (!sync_path(folder, O_RDONLY | O_DIRECTORY))
-        platform::log::write(Area, "the folder " + folder.string() + " was not synced");
-}
+void sync_folder(const fs::path& folder) noexcept { Sync_Folder(folder, Area); }
 
 // Keeps the live file's contents under its previous name without copying
 // where the file system allows; a copy is made durable, as the swap may
