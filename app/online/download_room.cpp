@@ -32,7 +32,7 @@ void backups_to_make(const Download_Plan& plan, DiskRoomCount& count) {
     for (const std::uintmax_t bytes : plan.backup_bytes) made.add(plan.temp_folder, bytes);
     for (DiskRoom& disk : counted) {
         if (disk.device != temp.device) continue;
-        if (!plan.backup_bytes.empty()) disk.kept = made.disks().front().kept;
+        if (!plan.backup_bytes.empty()) disk.kept = std::max(disk.kept, made.disks().front().kept);
         disk.needed += temp.kept;
         disk.kept += temp.kept;
     }
@@ -45,11 +45,14 @@ void backups_to_make(const Download_Plan& plan, DiskRoomCount& count) {
     }
 }
 
-// A copy that showed it takes more than the room it had is counted at an
-// eighth more than that: what it takes beyond is not known.
-std::uintmax_t copy_counted(const Download_Plan& plan, std::size_t i) {
-    const std::uintmax_t more_than = i < plan.copy_more_than.size() ? plan.copy_more_than[i] : 0;
-    const std::uintmax_t counted = i < plan.copy.size() ? plan.copy[i] : 0;
+// What a received copy is counted at: now, or (`from_start`) at the most
+// this download counted it at. A copy that showed it takes more than the
+// room it had is counted at an eighth more than that: what it takes beyond
+// is not known.
+std::uintmax_t copy_counted(const Download_Plan& plan, std::size_t i, bool from_start) {
+    const auto at = [i](const std::vector<std::uintmax_t>& bytes) { return i < bytes.size() ? bytes[i] : 0; };
+    const std::uintmax_t more_than = at(plan.copy_more_than);
+    const std::uintmax_t counted = from_start ? std::max(at(plan.copy), at(plan.copy_at_most)) : at(plan.copy);
     return std::max(counted, more_than == 0 ? 0 : more_than + more_than / 8);
 }
 
@@ -65,8 +68,8 @@ std::vector<Step> steps_of(const Download_Plan& plan, bool backups_made) {
     for (std::size_t i = 0; i < plan.live.size(); ++i)
         steps.push_back([&plan, i](DiskRoomCount& count) { count.add(plan.live[i].parent_path(), plan.served[i]); });
     for (std::size_t i = 0; i < plan.live.size(); ++i)
-        steps.push_back([&plan, i](DiskRoomCount& count) {
-            count.add(plan.live[i].parent_path(), copy_counted(plan, i));
+        steps.push_back([&plan, i, backups_made](DiskRoomCount& count) {
+            count.add(plan.live[i].parent_path(), copy_counted(plan, i, !backups_made));
             count.remove(plan.live[i].parent_path(), plan.served[i]);
         });
     return steps;
@@ -101,6 +104,13 @@ std::vector<DiskRoom> Download_Room(const Download_Plan& plan, Download_Stage do
         for (const DiskRoom& taken : held)
             if (taken.device == disk.device) disk.free += taken.kept;
     return disks;
+}
+
+void Download_Plan::count_copy(std::size_t i, std::uintmax_t bytes) {
+    copy.resize(std::max(copy.size(), i + 1));
+    copy_at_most.resize(copy.size());
+    copy[i] = bytes;
+    copy_at_most[i] = std::max(copy_at_most[i], bytes);
 }
 
 std::string Download_Room_Lacking_Text(const std::vector<DiskRoom>& disks) {

@@ -35,12 +35,16 @@ struct Download_Plan {
     std::filesystem::path temp_folder;
     std::vector<std::filesystem::path> live;  // DATA.mdb first
     std::vector<std::uintmax_t> served;       // each live file's served size; 0: not known
-    // What each received copy is counted at, and what it is known to take
-    // more than (0 until a copy its disk had no room for showed it).
-    std::vector<std::uintmax_t> copy, copy_more_than;
+    // What each received copy is counted at now; the most a count of this
+    // download took it at; and what it is known to take more than (0 until
+    // a copy its disk had no room for showed it).
+    std::vector<std::uintmax_t> copy, copy_at_most, copy_more_than;
     // The copies in Temp as the snapshot counted them; their sizes once made.
     std::vector<platform::db::DiskRoom> backups;
     std::vector<std::uintmax_t> backup_bytes;
+
+    // Counts received copy `i` at `bytes` from now on.
+    void count_copy(std::size_t i, std::uintmax_t bytes);
 };
 
 // How far a download has come.
@@ -53,7 +57,10 @@ enum class Download_Stage {
 
 // Each disk the download writes on from `done` on: `needed` the most its
 // files take there at once from then on, `free` the room free there now
-// with what its files already take there.
+// with what its files already take there. Counted from the start, each
+// file is taken at the most this download counted it at, as a next try
+// counts it again before it learns what this one learnt: freeing what
+// this count lacks makes every count of the next try find room.
 std::vector<platform::db::DiskRoom> Download_Room(const Download_Plan& plan,
                                                   Download_Stage done = Download_Stage::Nothing_Written);
 

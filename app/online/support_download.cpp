@@ -146,10 +146,10 @@ void count_copies_from_live_files(Download_Plan& plan, Live_Copy_Sizes& live_cop
         std::error_code ec;
         const std::uintmax_t live = fs::file_size(plan.live[i], ec);
         const std::uintmax_t copy = live_copies(i);
-        plan.copy[i] = ec || live == 0 || copy == 0
-                           ? plan.served[i]
-                           : static_cast<std::uintmax_t>(static_cast<double>(plan.served[i]) *
-                                                         static_cast<double>(copy) / static_cast<double>(live));
+        plan.count_copy(i, ec || live == 0 || copy == 0
+                               ? plan.served[i]
+                               : static_cast<std::uintmax_t>(static_cast<double>(plan.served[i]) *
+                                                             static_cast<double>(copy) / static_cast<double>(live)));
     }
 }
 
@@ -204,7 +204,7 @@ void make_received(Download_Plan& plan, std::size_t i, Download_Stage done) {
     const auto room = [&](std::uintmax_t bytes) {
         platform::log::write(Download_Area, "the copy of " + Fetched_Name(plan.live[i]).string() + " is counted at " +
                                                 std::to_string(bytes) + " bytes");
-        plan.copy[i] = bytes;
+        plan.count_copy(i, bytes);
         require_room_on(plan, done);
     };
     try {
@@ -213,7 +213,7 @@ void make_received(Download_Plan& plan, std::size_t i, Download_Stage done) {
         plan.copy_more_than[i] = std::max(plan.copy_more_than[i], e.room_taken());
         throw Disk_Filled{e.folder()};
     }
-    plan.copy[i] = fs::file_size(Received_Name(plan.live[i]));
+    plan.count_copy(i, fs::file_size(Received_Name(plan.live[i])));
     platform::log::write(Download_Area, "the copy took " + std::to_string(plan.copy[i]) + " bytes");
 }
 
@@ -263,7 +263,7 @@ void Support_Download(net::FtpClient& ftp, const std::function<void(Database_Hol
     Download_Plan plan;
     plan.temp_folder = fs::path(Temp_Folder);
     plan.live = {Data_Mdb_Path, OldData_Mdb_Path};
-    plan.copy = plan.copy_more_than = {0, 0};
+    plan.copy = plan.copy_at_most = plan.copy_more_than = {0, 0};
     Connect_Support_Account(ftp);
     plan.served = served_sizes(ftp, remote);
 
