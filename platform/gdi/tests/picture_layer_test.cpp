@@ -275,17 +275,94 @@ TEST_F(PictureLayerTest, OnAPdfPageThePaintingIsOneFormDrawnWherePlayingPutsItsT
     EXPECT_EQ(texts, 3) << "a text in every box";
 }
 
+std::shared_ptr<const PaintedPicture> PaintingOfSide(int side) {
+    auto p = std::make_shared<PaintedPicture>();
+    p->width = p->height = side;
+    p->pixels = QImage(side, side, QImage::Format_ARGB32_Premultiplied);
+    return p;
+}
+
+// A painting is found for a box only while every part of the start its
+// playing took reads as it did (a part it did not take may change), and
+// under a mapping of fractions of a pixel only for a box that lies alike
+// within its pixels. One that took where its box lies (a pattern's phase,
+// a line from the current position) serves no box of another size.
+TEST(PaintedPictures, APaintingServesTheBoxesWhoseStartReadsAlike) {
+    gditest::EnsureGuiApplication();
+    LogFont other_font;
+    other_font.height = -30;
+    other_font.face_name = "MS Mincho";
+    // A dashed line leaves the current position at (40, 0) with its
+    // pattern at another place than one that began nearer.
+    const auto dashed_from = [](int x) {
+        return [x](DeviceContext& dc) {
+            dc.SelectPen(LogPen{PS_DASH, 1, 0});
+            dc.MoveTo(Point{x, 0});
+            dc.LineTo(Point{40, 0});
+        };
+    };
+    const auto moved_to = [](int x, int y) { return [x, y](DeviceContext& dc) { dc.MoveTo(Point{x, y}); }; };
+    using Step = std::function<void(DeviceContext&)>;
+    const struct {
+        const char* name;
+        unsigned part;
+        Step change;
+        Step start = [](DeviceContext&) {};
+    } cases[] = {
+        {"back colour", kStartBkColor, [](DeviceContext& dc) { dc.SetBkColor(RGB(0, 0, 255)); }},
+        {"text colour", kStartTextColor, [](DeviceContext& dc) { dc.SetTextColor(RGB(0, 0, 255)); }},
+        {"text align", kStartTextAlign, [](DeviceContext& dc) { dc.SetTextAlign(TA_BASELINE); }},
+        {"fill mode", kStartPolyFillMode, [](DeviceContext& dc) { dc.SetPolyFillMode(WINDING); }},
+        {"brush origin", kStartBrushOrg,
+         [](DeviceContext& dc) {
+             dc.SetBrushOrg({3, 0});
+         }},
+        {"font", kStartFont, [&](DeviceContext& dc) { dc.SelectFont(other_font); }},
+        {"position across", kStartPosition, moved_to(5, 0)},
+        {"position down", kStartPosition, moved_to(0, 5)},
+        {"dash phase", kStartPosition, dashed_from(37), dashed_from(0)},
+    };
+    const Rect box{10, 10, 110, 110};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const unsigned taken : {c.part, 0u}) {
+            ImageSurface surface(200, 200, kDpi, kDpi);
+            DeviceContext dc(surface);
+            c.start(dc);
+            PaintedPictures kept;
+            kept.Keep("p", dc, box, taken, {PaintingOfSide(100), 1, 1, {}});
+            c.change(dc);
+            EXPECT_EQ(kept.Find("p", dc, box, false).has_value(), taken == 0) << "taken " << taken;
+        }
+    }
+
+    // Three device pixels to two logical units: a box's corner lies on a
+    // whole pixel every second unit.
+    ImageSurface surface(200, 200, kDpi, kDpi);
+    DeviceContext dc(surface);
+    dc.SetMapMode(MM_ANISOTROPIC);
+    dc.SetWindowExt(2, 2);
+    dc.SetViewportExt(3, 3);
+    PaintedPictures kept;
+    kept.Keep("p", dc, Rect{0, 0, 60, 60}, 0, {PaintingOfSide(90), 1, 1, {}});
+    EXPECT_TRUE(kept.Find("p", dc, Rect{2, 4, 62, 64}, false)) << "on whole pixels";
+    EXPECT_FALSE(kept.Find("p", dc, Rect{1, 0, 61, 60}, false)) << "half a pixel across";
+
+    ImageSurface plain(200, 200, kDpi, kDpi);
+    DeviceContext at_whole(plain);
+    for (const unsigned taken : {0u, unsigned{kStartBrushOrg}, unsigned{kStartPosition}}) {
+        PaintedPictures near;
+        near.Keep("p", at_whole, box, taken, {PaintingOfSide(100), 1, 1, {}});
+        EXPECT_EQ(near.Find("p", at_whole, Rect{10, 10, 108, 110}, false).has_value(), taken == 0) << taken;
+    }
+}
+
 // Paintings are kept by what they are until their bytes reach the bound;
 // then those used longest ago go, and one larger than the bound is not
 // kept at all. Rehearsals cost nothing to keep.
 TEST(PaintedPictures, PaintingsUsedLongestAgoGoBeyondTheBound) {
     gditest::EnsureGuiApplication();
-    const auto painting = [](int side) {
-        auto p = std::make_shared<PaintedPicture>();
-        p->width = p->height = side;
-        p->pixels = QImage(side, side, QImage::Format_ARGB32_Premultiplied);
-        return std::shared_ptr<const PaintedPicture>(p);
-    };
+    const auto painting = &PaintingOfSide;
     ImageSurface surface(10, 10, kDpi, kDpi);
     DeviceContext dc(surface);
     const Rect box{0, 0, 100, 100};
