@@ -85,13 +85,12 @@ std::string PictureVersion(const FvImage& picture, const std::string& path, std:
 // Why a picture is refused for its page rather than for its own box.
 constexpr const char* kPageSpent = "metafile: the page's pictures ask for more painting than a page may take";
 
-// A picture (a file in a turn) painted at the device pixels of its box, on
-// a kind of surface at a resolution: drawn again from its painting in
-// every box of that size.
-std::string PaintingOf(const std::string& picture, pic::PictureSize pixels, const gdi::DeviceContext& dc) {
-    return picture + '\n' + std::to_string(pixels.Width) + 'x' + std::to_string(pixels.Height) + '\n' +
-           (dc.IsRaster() ? "image " : "pdf ") + std::to_string(dc.GetDeviceCaps(gdi::LOGPIXELSX)) + 'x' +
-           std::to_string(dc.GetDeviceCaps(gdi::LOGPIXELSY));
+// A picture (a file in a turn) painted on a kind of surface at a
+// resolution: its paintings are found by their boxes and what their
+// playing took of the device context (platform/gdi/painted_pictures.h).
+std::string PaintingOf(const std::string& picture, const gdi::DeviceContext& dc) {
+    return picture + '\n' + (dc.IsRaster() ? "image " : "pdf ") + std::to_string(dc.GetDeviceCaps(gdi::LOGPIXELSX)) +
+           'x' + std::to_string(dc.GetDeviceCaps(gdi::LOGPIXELSY));
 }
 
 // What painting on a device context was charged, as its own kind of
@@ -178,7 +177,7 @@ void CImageRenderer::DrawMetafile(FvImage& picture, const FvObject& shown_by, gd
     const double box_allowance = gdi::PictureAllowance(gdi::PictureBoxPixels(dc, box));
     const double allowance = verdict != nullptr ? verdict->allowance : page_.AllowanceFor(box_allowance);
     const std::string version = PictureVersion(picture, path, length) + '\n' + std::to_string(TurnOf(picture));
-    const std::string painting = PaintingOf(version, pixels, dc);
+    const std::string painting = PaintingOf(version, dc);
     if (const std::optional<pic::PictureSize> natural =
             DrawnAgain(shown_by, dc, box, painting, allowance, verdict != nullptr)) {
         picture.BitmapWidth = static_cast<std::uint32_t>(std::max(0, natural->Width));
@@ -196,8 +195,9 @@ void CImageRenderer::DrawMetafile(FvImage& picture, const FvObject& shown_by, gd
     picture.BitmapHeight = static_cast<std::uint32_t>(std::max(0, size.Height));
     ++metafiles_played_;
     double charged = 0;
+    std::string painted;
     try {
-        Play(metafile, picture.Direction, dc, box, allowance, painting, size, charged);
+        painted = Play(metafile, picture.Direction, dc, box, allowance, painting, size, charged);
     } catch (const pic::PictureError& e) {
         if (verdict != nullptr) throw;
         page_.NoteRefused(version, pixels, allowance, charged);
@@ -211,34 +211,36 @@ void CImageRenderer::DrawMetafile(FvImage& picture, const FvObject& shown_by, gd
         throw;
     }
     if (verdict != nullptr) return;
-    page_.NoteDrawn(painting, charged);
+    page_.NoteDrawn(painted, charged);
     if (deciding_) verdicts_->Note(&shown_by, CPictureVerdicts::Verdict{true, allowance});
 }
 
-// A painting the page has paid for is drawn free in each later box of its
-// size; one of an earlier page (or drawing) is paid for once here, as its
+// A painting the page has paid for is drawn free in each later box it
+// serves; one of an earlier page (or drawing) is paid for once here, as its
 // playing was charged, when the box may take that much. Deciding, the
 // picture's rehearsal stands for its painting, and a box drawn again is
 // allowed what its first playing was.
 std::optional<pic::PictureSize> CImageRenderer::DrawnAgain(const FvObject& shown_by, gdi::DeviceContext& dc,
                                                            const gdi::Rect& box, const std::string& painting,
                                                            double allowance, bool followed) {
-    const std::optional<gdi::PaintedPictures::Entry> kept = Paintings(dc).Find(painting);
-    if (!kept || (!deciding_ && kept->painted == nullptr)) return std::nullopt;
-    const bool paid = !followed && page_.PaidFor(painting);
-    if (!paid && !(kept->charged <= allowance)) return std::nullopt;
-    if (!deciding_ && !dc.DrawPainted(box, kept->painted)) return std::nullopt;
-    if (!followed && !paid) page_.NoteDrawn(painting, kept->charged);
+    const std::optional<gdi::PaintedPictures::Found> found = Paintings(dc).Find(painting, dc, box, deciding_);
+    if (!found) return std::nullopt;
+    const gdi::PaintedPictures::Entry& kept = found->entry;
+    const bool paid = !followed && page_.PaidFor(found->name);
+    if (!paid && !(kept.charged <= allowance)) return std::nullopt;
+    if (!deciding_ && !dc.DrawPainted(box, kept.painted)) return std::nullopt;
+    if (!followed && !paid) page_.NoteDrawn(found->name, kept.charged);
     if (!followed && deciding_)
-        verdicts_->Note(&shown_by, CPictureVerdicts::Verdict{true, paid ? kept->given : allowance});
-    return kept->natural;
+        verdicts_->Note(&shown_by, CPictureVerdicts::Verdict{true, paid ? kept.given : allowance});
+    return kept.natural;
 }
 
 // Into a layer of the box where the device draws paintings: painted once,
-// the layer is kept for the later boxes of its size, and a picture refused
+// the layer is kept for the later boxes it serves, and a picture refused
 // there leaves nothing anywhere. Elsewhere in place, as each box plays it.
-void CImageRenderer::Play(const pic::Metafile& metafile, int direction, gdi::DeviceContext& dc, const gdi::Rect& box,
-                          double allowance, const std::string& painting, pic::PictureSize natural, double& charged) {
+std::string CImageRenderer::Play(const pic::Metafile& metafile, int direction, gdi::DeviceContext& dc,
+                                 const gdi::Rect& box, double allowance, const std::string& painting,
+                                 pic::PictureSize natural, double& charged) {
     const bool layered = gdi::PictureLayer::Serves(dc, box);
     std::optional<gdi::PictureLayer> layer;
     if (layered) layer.emplace(dc, box);
@@ -259,11 +261,13 @@ void CImageRenderer::Play(const pic::Metafile& metafile, int direction, gdi::Dev
     }
     charged = DearerSince(on, before);
     if (rehearsed_first && !deciding_) gdi::PaintMetafile(on, metafile, box, direction, allowance);
-    if (!layered) return;
+    // What the playing took of the state it started from names it.
+    const unsigned parts = on.StartPartsUsed();
+    if (!layered) return gdi::PaintedPictures::NameOf(painting, dc, box, parts);
     const gdi::PaintedPictures::Entry entry{deciding_ ? nullptr : layer->Painted(), charged, allowance, natural};
     if (!deciding_ && !dc.DrawPainted(box, entry.painted))
         throw pic::PictureError(pic::PictureFailure::kFormat, "metafile: its painting could not be drawn");
-    Paintings(dc).Keep(painting, entry);
+    return Paintings(dc).Keep(painting, dc, box, parts, entry);
 }
 
 void CImageRenderer::Render(FvImage& picture, const FvObject& shown_by, gdi::DeviceContext& dc, const Rect& dest) {

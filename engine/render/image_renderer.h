@@ -17,10 +17,13 @@
 // A drawer serves one page: the page's metafiles are played within what
 // the page may spend on them, and a picture the page refused is not played
 // again in its other boxes (page_pictures.h). A metafile is played once for
-// each size of box it is drawn in: into a layer of its box where the device
-// draws paintings (platform/gdi/picture_layer.h), which every later box of
-// that size draws again without playing it, on this page and, through the
-// device context's paintings, on the document's later pages. A screen's
+// each size of box it is drawn in and each start its playing takes of the
+// device context (a box's back colour under an opaque text, a hatch's
+// phase): into a layer of its box where the device draws paintings
+// (platform/gdi/picture_layer.h), which every later box of that size (or
+// nearly that size, platform/gdi/painted_pictures.h) and start draws again
+// without playing it, on this page and, through the device context's
+// paintings, on the document's later pages. A screen's
 // page follows what the print decided for its metafiles
 // (picture_verdicts.h), and may keep its paintings for its next drawing of
 // the page (KeepPaintedIn).
@@ -111,20 +114,22 @@ private:
     // Throws for a metafile refused or failing, here or earlier on the page.
     void DrawMetafile(FvImage& picture, const FvObject& shown_by, platform::gdi::DeviceContext& dc, const Rect& dest,
                       const std::string& path, int type, std::uint64_t length);
-    // The painting `painting` of the box drawn again, without playing its
-    // picture, when one is kept that the box may draw within `allowance`:
-    // the picture's natural size then, else none.
+    // A painting of `painting` (a picture on this kind of surface) drawn
+    // again in the box, without playing its picture, when one is kept that
+    // serves the box and that it may draw within `allowance`: the picture's
+    // natural size then, else none.
     std::optional<platform::picture::PictureSize> DrawnAgain(const FvObject& shown_by, platform::gdi::DeviceContext& dc,
                                                              const platform::gdi::Rect& box,
                                                              const std::string& painting, double allowance,
                                                              bool followed);
     // One playing of the metafile into the box within `allowance` (deciding,
-    // a rehearsal), kept as the painting `painting` where the device draws
-    // paintings. `charged` is what it was charged, also when it is refused
-    // (it then throws).
-    void Play(const platform::picture::Metafile& metafile, int direction, platform::gdi::DeviceContext& dc,
-              const platform::gdi::Rect& box, double allowance, const std::string& painting,
-              platform::picture::PictureSize natural, double& charged);
+    // a rehearsal), kept among the paintings of `painting` where the device
+    // draws paintings; answers the name the page pays for it under.
+    // `charged` is what it was charged, also when it is refused (it then
+    // throws).
+    std::string Play(const platform::picture::Metafile& metafile, int direction, platform::gdi::DeviceContext& dc,
+                     const platform::gdi::Rect& box, double allowance, const std::string& painting,
+                     platform::picture::PictureSize natural, double& charged);
     platform::gdi::PaintedPictures& Paintings(platform::gdi::DeviceContext& dc) {
         return paintings_ != nullptr ? *paintings_ : dc.Painted();
     }

@@ -12,9 +12,10 @@
 // refused) is the page's. A page with nothing left refuses its further
 // pictures without playing them.
 //
-// A picture painted once is drawn again in every box of its size
-// (platform/gdi/painted_picture.h): the page pays for its painting once,
-// however many boxes show it.
+// A picture painted once is drawn again in every box its painting serves
+// (platform/gdi/painted_pictures.h): the page pays for its painting once,
+// however many boxes show it, and a page that draws a painting of an
+// earlier page pays for it as its playing was charged.
 //
 // A picture refused on the page (a file in one turn) is refused again,
 // without being played, in every later box of it at least as large across
@@ -45,8 +46,9 @@ public:
     // `box` (device pixels) that was given no less than `allowance`.
     bool RefusedBefore(const std::string& picture, platform::picture::PictureSize box, double allowance) const;
 
-    // The painting `painting` (a picture at a size) was drawn, its playing
-    // charged `charged`, which the page pays.
+    // The painting `painting` (a picture played in a box, by the name its
+    // paintings give it) was drawn, its playing charged `charged`, which
+    // the page pays.
     void NoteDrawn(const std::string& painting, double charged);
     // Whether the page has paid for the painting: it draws it again free.
     bool PaidFor(const std::string& painting) const { return paid_.count(painting) != 0; }

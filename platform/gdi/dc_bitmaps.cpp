@@ -9,6 +9,8 @@
 
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/paint_cost.h"
+#include "platform/gdi/picture_layer.h"
+#include "platform/gdi/stretched_painting.h"
 
 namespace platform::gdi {
 
@@ -93,13 +95,22 @@ bool DeviceContext::PaintImage(QPointF a, QPointF b, const QImage& image, int tu
 
 // The painting's corner is the box's corner pixel, where the layer it was
 // painted in began (picture_layer.h): an image's pixels land where the
-// picture played in place would have painted them.
+// picture played in place would have painted them. A box of another size
+// has the painting stretched over it: an image's pixels made its size
+// (stretched_painting.h), a PDF page's page placed over it.
 bool DeviceContext::DrawPainted(const Rect& dest, const std::shared_ptr<const PaintedPicture>& painted) {
     if (painted == nullptr || painted->width <= 0 || painted->height <= 0) return false;
     const Rect device = DeviceRectOf(dest);
-    const QPointF a(device.left, device.top),
-        b(double(device.left) + painted->width, double(device.top) + painted->height);
-    if (painted->IsRaster()) return surface_.IsRaster() && PaintImage(a, b, painted->pixels, 1);
+    const std::int64_t width = std::int64_t{device.right} - device.left;
+    const std::int64_t height = std::int64_t{device.bottom} - device.top;
+    if (width <= 0 || height <= 0) return false;
+    const QPointF a(device.left, device.top), b(device.right, device.bottom);
+    if (painted->IsRaster()) {
+        if (!surface_.IsRaster()) return false;
+        if (width == painted->width && height == painted->height) return PaintImage(a, b, painted->pixels, 1);
+        if (width * height > PictureLayer::kMostPixels) return false;
+        return PaintImage(a, b, StretchedPainting(painted->pixels, int(width), int(height)), 1);
+    }
     const QImage* stand_in = surface_.ImageOfPainted(painted);
     return stand_in != nullptr && PaintImage(a, b, *stand_in, 1);
 }

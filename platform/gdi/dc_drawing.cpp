@@ -12,12 +12,14 @@
 
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/paint_cost.h"
+#include "platform/gdi/playing_start.h"
 
 namespace platform::gdi {
 
 QPainterPath DeviceContext::PainterPathOf(const Point* points, int count, bool close) const {
     QPainterPath path;
     path.setFillRule(state_.poly_fill_mode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
+    if (close) Uses(kStartPolyFillMode);
     if (count <= 0) return path;
     path.moveTo(ToPainter(points[0]));
     for (int i = 1; i < count; ++i) path.lineTo(ToPainter(points[i]));
@@ -29,6 +31,7 @@ Point DeviceContext::MoveTo(Point p) {
     const Point previous = state_.position;
     state_.position = p;
     state_.dash_phase = 0;
+    Sets(kStartPosition);
     if (Recording()) {
         const QPointF d = ToDevice(p);
         state_.path.MoveTo(d.x(), d.y());
@@ -37,6 +40,7 @@ Point DeviceContext::MoveTo(Point p) {
 }
 
 void DeviceContext::LineTo(Point p) {
+    Uses(kStartPosition);
     const Point from = state_.position;
     state_.position = p;
     if (Recording()) {
@@ -70,6 +74,7 @@ void DeviceContext::Polyline(const Point* points, int count) {
 
 void DeviceContext::PolylineTo(const Point* points, int count) {
     if (count < 1) return;
+    Uses(kStartPosition);
     std::vector<Point> all;
     all.reserve(count + 1);
     all.push_back(state_.position);
@@ -123,6 +128,7 @@ void DeviceContext::PolyBezier(const Point* points, int count) {
 
 void DeviceContext::PolyBezierTo(const Point* points, int count) {
     if (count < 3 || count % 3 != 0) return;
+    Uses(kStartPosition);
     if (Recording()) {
         for (int i = 0; i + 2 < count; i += 3) {
             const QPointF a = ToDevice(points[i]), b = ToDevice(points[i + 1]), c = ToDevice(points[i + 2]);

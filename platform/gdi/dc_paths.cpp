@@ -6,6 +6,7 @@
 
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/paint_cost.h"
+#include "platform/gdi/playing_start.h"
 
 namespace platform::gdi {
 
@@ -69,6 +70,7 @@ int DeviceContext::GetPath(std::vector<Point>* points, std::vector<std::uint8_t>
 }
 
 QPainterPath DeviceContext::TakeClosedPath(bool close_figures) {
+    Uses(kStartPolyFillMode);
     QPainterPath path =
         state_.path.ToPainterPath(offset_x_, offset_y_, close_figures, state_.poly_fill_mode == WINDING);
     state_.path.Clear();

@@ -12,6 +12,7 @@
 #include "platform/gdi/bold_glyph_images.h"
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/paint_cost.h"
+#include "platform/gdi/playing_start.h"
 #include "platform/text/cp932.h"
 
 namespace platform::gdi {
@@ -73,10 +74,12 @@ double GlyphsShown(const DeviceFont& font, const QVector<QPointF>& positions, co
 LogFont DeviceContext::SelectFont(const LogFont& font) {
     LogFont previous = state_.font;
     state_.font = font;
+    Sets(kStartFont);
     return previous;
 }
 
 const DeviceFont& DeviceContext::CurrentDeviceFont() {
+    Uses(kStartFont);
     double sx = 1, sy = 1;
     if (state_.map_mode == MM_ANISOTROPIC) {
         sx = std::abs(static_cast<double>(state_.viewport_ext.cx) / state_.window_ext.cx);
@@ -143,6 +146,7 @@ bool DeviceContext::TextOut(int x, int y, std::string_view text) {
     }
 
     // The reference point in the glyph frame (before the stretch).
+    Uses(kStartTextAlign);
     double dx = 0, dy = 0;
     const int horizontal = state_.text_align & TA_CENTER;
     if (horizontal == TA_RIGHT) dx = -pen_x;
@@ -153,6 +157,7 @@ bool DeviceContext::TextOut(int x, int y, std::string_view text) {
     for (QPointF& p : positions) p += QPointF(dx, dy);
     const QTransform to_device = font.GlyphTransform(ToDevice(Point{x, y}));
     if (Recording()) return RecordGlyphs(font, glyphs, positions, to_device);
+    Uses(kStartTextColor | (state_.bk_mode == OPAQUE ? kStartBkColor : 0u));
 
     // Glyphs the painter would fill from outlines it loads anew each time
     // (those beyond its glyph cache) are filled from the outlines the font

@@ -13,6 +13,7 @@
 
 #include "platform/gdi/dashes.h"
 #include "platform/gdi/paint_cost.h"
+#include "platform/gdi/playing_start.h"
 #include "platform/gdi/round_joins.h"
 #include "platform/gdi/stroke_pieces.h"
 
@@ -133,12 +134,18 @@ void DeviceContext::TakeDrawingStateOf(const DeviceContext& other, Point corner)
     state.pen = from.pen;
     state.brush = from.brush;
     state.position = from.position;
+    state.dash_phase = from.dash_phase;
     state.font = from.font;
     state_ = std::move(state);
     MarkAllDirty();
 }
 
 void DeviceContext::MarkAllDirty() { pen_dirty_ = brush_dirty_ = clip_dirty_ = true; }
+
+void DeviceContext::NoteStartParts() {
+    state_.unset = kAllStartParts;
+    start_parts_used_ = 0;
+}
 
 // ---- Saved states
 
@@ -254,6 +261,7 @@ int DeviceContext::SetBkMode(int mode) {
 ColorRef DeviceContext::SetBkColor(ColorRef color) {
     const ColorRef previous = state_.bk_color;
     state_.bk_color = color & 0xFFFFFF;
+    Sets(kStartBkColor);
     brush_dirty_ = true;
     return previous;
 }
@@ -261,6 +269,7 @@ ColorRef DeviceContext::SetBkColor(ColorRef color) {
 ColorRef DeviceContext::SetTextColor(ColorRef color) {
     const ColorRef previous = state_.text_color;
     state_.text_color = color & 0xFFFFFF;
+    Sets(kStartTextColor);
     brush_dirty_ = true;
     return previous;
 }
@@ -268,18 +277,23 @@ ColorRef DeviceContext::SetTextColor(ColorRef color) {
 int DeviceContext::SetTextAlign(int align) {
     const int previous = state_.text_align;
     state_.text_align = align;
+    Sets(kStartTextAlign);
     return previous;
 }
 
 int DeviceContext::SetPolyFillMode(int mode) {
     const int previous = state_.poly_fill_mode;
-    if (mode == ALTERNATE || mode == WINDING) state_.poly_fill_mode = mode;
+    if (mode == ALTERNATE || mode == WINDING) {
+        state_.poly_fill_mode = mode;
+        Sets(kStartPolyFillMode);
+    }
     return previous;
 }
 
 Point DeviceContext::SetBrushOrg(Point origin) {
     const Point previous = state_.brush_org;
     state_.brush_org = origin;
+    Sets(kStartBrushOrg);
     brush_dirty_ = true;
     return previous;
 }
@@ -343,12 +357,14 @@ QBrush DeviceContext::MakeBrush(const LogBrush& brush) {
     switch (brush.style) {
     case BS_SOLID: return QBrush(ToQColor(brush.color));
     case BS_HATCHED: {
+        Uses(kStartBrushOrg | (state_.bk_mode == OPAQUE ? kStartBkColor : 0u));
         const QRgb gap = state_.bk_mode == OPAQUE ? ToQColor(state_.bk_color).rgba() : 0;
         result = QBrush(patterns_.Get(HatchBitsOf(brush.hatch), ToQColor(brush.color).rgba(), gap));
         break;
     }
     case BS_PATTERN: {
         // A set bit paints the background colour, a clear one the text colour.
+        Uses(kStartBrushOrg | kStartBkColor | kStartTextColor);
         result =
             QBrush(patterns_.Get(brush.pattern, ToQColor(state_.bk_color).rgba(), ToQColor(state_.text_color).rgba()));
         break;

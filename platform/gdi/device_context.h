@@ -124,6 +124,8 @@ public:
     // points, normalised.
     Rect DeviceRectOf(const Rect& logical) const;
     Point DPtoLP(Point device) const;
+    // A logical point on the device, unrounded.
+    QPointF ToDevice(Point p) const;
 
     // ---- Modes and colours (setters answer the previous value)
     int SetBkMode(int mode);
@@ -226,10 +228,23 @@ public:
     // What GetDeviceCaps answers.
     DeviceMetrics GetDeviceMetrics() const { return attribute_metrics_ ? *attribute_metrics_ : surface_.Metrics(); }
     // The drawing state of `other` (mapping, modes, colours, pen, brush,
-    // font, brush origin; not its clipping, path or saved states), its
-    // device pixel `corner` made this context's origin: a context that
-    // paints a part of `other`'s device elsewhere (picture_layer.h).
+    // font, brush origin, current position and where a dash pattern goes
+    // on from it; not its clipping, path or saved states), its device
+    // pixel `corner` made this context's origin: a context that paints a
+    // part of `other`'s device elsewhere (picture_layer.h).
     void TakeDrawingStateOf(const DeviceContext& other, Point corner);
+
+    // ---- What a picture's playing takes of the state it starts from
+    // From now on, every part of the drawing state (StartPart) that a
+    // painting call uses while it is still as it is now (not set since, or
+    // brought back to it by RestoreDC) is noted: what a picture played from
+    // here draws with besides its own records (playing_start.h).
+    void NoteStartParts();
+    // The parts noted since NoteStartParts.
+    unsigned StartPartsUsed() const { return start_parts_used_; }
+    // Where the pattern of a dashed pen goes on along the next LineTo, in
+    // pen widths.
+    double GetDashPhase() const { return state_.dash_phase; }
 
     // ---- Paths
     bool BeginPath();
@@ -331,7 +346,14 @@ private:
         GdiPath path;
         PathMode path_mode = PathMode::kNone;
         LogFont font;
+        // The StartParts still as NoteStartParts found them.
+        unsigned unset = 0;
     };
+
+    // Notes that a painting call uses `parts` of the state.
+    void Uses(unsigned parts) const { start_parts_used_ |= state_.unset & parts; }
+    // `parts` of the state are set anew.
+    void Sets(unsigned parts) { state_.unset &= ~parts; }
 
     bool FillWholePixelRects(std::span<const Rect> rects);
     // The image over the destination, turned by `turn` (TurnDib's
@@ -340,8 +362,7 @@ private:
     // The image over the device rectangle from corner a (where its top-left
     // lands, turned) to corner b.
     bool PaintImage(QPointF a, QPointF b, const QImage& image, int turn);
-    // Logical to device coordinates (unrounded) and device to painter.
-    QPointF ToDevice(Point p) const;
+    // Logical and device to painter coordinates.
     QPointF ToPainter(Point p) const;
     QPointF DeviceToPainter(QPointF d) const { return {d.x() + offset_x_, d.y() + offset_y_}; }
     double PenWidthInPixels() const;
@@ -448,6 +469,7 @@ private:
     double paint_charged_ = 0;  // on this surface, under any allowance
     double other_charged_ = 0;  // as the other kind of surface reckons it
     bool rehearsing_ = false;
+    mutable unsigned start_parts_used_ = 0;  // noted, not drawn: marked by const calls too
     using BoldImage = std::tuple<std::uint64_t, quint32, QRgb, int, int>;
     std::set<BoldImage> bold_images_charged_;  // under the allowance
     std::set<std::uint64_t> fonts_charged_;    // under the allowance, by their ids

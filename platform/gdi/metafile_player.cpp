@@ -665,10 +665,12 @@ double PlayOnce(DeviceContext& dc, const picture::Metafile& metafile, const Rect
         dc.AbortPath();
         dc.RestoreDC(level);
     };
-    // The metafile starts with the default pen, brush and modes.
+    // The metafile starts with the default pen, brush and modes, and with
+    // the rest of the state as it finds it: what it takes of that is noted.
     dc.SelectPen(LogPen{PS_SOLID, 0, 0});
     dc.SelectBrush(LogBrush::Solid(RGB(255, 255, 255)));
     dc.SetBkMode(OPAQUE);
+    dc.NoteStartParts();
     try {
         Player(dc, metafile, dest, direction).Play();
     } catch (...) {

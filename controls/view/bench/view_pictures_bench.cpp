@@ -1,12 +1,14 @@
-// What the viewer pays for a dear metafile: a document of two pages, the
-// file named on the command line in one box of 80 × 50 mm on the first
-// and in twenty such boxes (two columns, each overlapping the next) on the
-// second, shown in a viewer control's window (offscreen) with the whole
-// page in view. For each page: the processor seconds of its first paint
-// and of each of three repaints after it, and whether the status bar told
-// of a placeholder. Then the second page at 200 %: its first paint, and
-// the seconds of scrolling it from top to bottom half a window at a time
-// (the steps and the most one took).
+// What the viewer pays for a dear metafile: a document of three pages, the
+// file named on the command line in one box of 80 × 50 mm on the first,
+// in twenty such boxes (two columns, each overlapping the next) on the
+// second, and on the third in twenty boxes drawn one by one, each a tenth
+// of a millimetre narrower than the one before, shown in a viewer
+// control's window (offscreen) with the whole page in view. For each page:
+// the processor seconds of its first paint and of each of three repaints
+// after it, and whether the status bar told of a placeholder. Then the
+// second page at 200 %: its first paint, and the seconds of scrolling it
+// from top to bottom half a window at a time (the steps and the most one
+// took).
 //
 //   view_pictures_bench FILE.emf|FILE.wmf
 
@@ -40,11 +42,26 @@ double ProcessSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-// The page of one box, then the page of twenty, as box_form.sh lays them.
+// The page of one box, the page of twenty, as box_form.sh lays them, and
+// the twenty each a tenth of a millimetre narrower than the last (lengths
+// in hundredths of a millimetre).
 fv::testing::DocumentSpec Boxes(const std::string& picture) {
     fv::testing::DocumentSpec spec;
-    spec.pages = {fv::testing::PageSpec{.number = "1", .pictures = fv::testing::PictureBoxes(picture, 1)},
-                  fv::testing::PageSpec{.number = "2", .pictures = fv::testing::PictureBoxes(picture, 20)}};
+    spec.unit = 1;
+    std::vector<fv::testing::PageSpec::Picture> one = fv::testing::PictureBoxes(picture, 1),
+                                                twenty = fv::testing::PictureBoxes(picture, 20);
+    for (auto* boxes : {&one, &twenty})
+        for (fv::testing::PageSpec::Picture& box : *boxes) {
+            box.x *= 100;
+            box.y *= 100;
+            box.width *= 100;
+            box.height *= 100;
+        }
+    std::vector<fv::testing::PageSpec::Picture> narrowing = twenty;
+    for (std::size_t i = 0; i < narrowing.size(); ++i) narrowing[i].width -= static_cast<std::int32_t>(10 * i);
+    spec.pages = {fv::testing::PageSpec{.number = "1", .pictures = one},
+                  fv::testing::PageSpec{.number = "2", .pictures = twenty},
+                  fv::testing::PageSpec{.number = "3", .pictures = narrowing}};
     return spec;
 }
 
@@ -84,18 +101,19 @@ int main(int argc, char** argv) {
 
     std::printf("%s, %lld bytes, at %d %% (whole page in view), processor seconds\n", picture.filename().c_str(),
                 static_cast<long long>(std::filesystem::file_size(picture)), control.GetViewScale());
-    for (const int boxes : {1, 20}) {
-        if (boxes == 20) host->call("NextPage");
+    for (const char* page : {"1 box", "20 boxes", "20 narrowing"}) {
+        if (page[0] == '2') host->call("NextPage");
         const double first = PaintSeconds(view);
         std::vector<double> again;
         for (int run = 0; run < 3; ++run) again.push_back(PaintSeconds(view));
         const bool told = !control.Frame()->PaneText(0).isEmpty();
-        std::printf("%2d box(es): first paint %7.2f, repaints %7.2f %7.2f %7.2f, placeholder told: %s\n", boxes, first,
+        std::printf("%-12s: first paint %7.2f, repaints %7.2f %7.2f %7.2f, placeholder told: %s\n", page, first,
                     again[0], again[1], again[2], told ? "yes" : "no");
         if (const char* out = std::getenv("ORVANE_SCREENSHOT_DIR"))
-            view.viewport()->grab().save(
-                QString::fromStdString(std::string(out) + "/view-pictures-" + std::to_string(boxes) + ".png"));
+            view.viewport()->grab().save(QString::fromStdString(std::string(out) + "/view-pictures-" +
+                                                                std::to_string(control.GetPage()) + ".png"));
     }
+    host->call("PreviousPage");
     host->put("ViewScaleMode", pa::Variant(std::int32_t{fv::folViewScaleValue}));
     host->put("ViewScale", pa::Variant(std::int32_t{200}));
     const double first = PaintSeconds(view);

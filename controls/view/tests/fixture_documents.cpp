@@ -28,7 +28,7 @@ std::string WriteDocument(const std::filesystem::path& dir, const std::string& f
     auto draw = pa::make_ref<CFvDrawCtrl>();
     draw->put("FormPath", pa::Variant(std::string(FVVIEW_FORMS_DIR)));
     draw->put("DocumentPath", pa::Variant(dir.string()));
-    draw->put("Unit", pa::Variant(std::int32_t{0}));  // millimetres
+    draw->put("Unit", pa::Variant(spec.unit));
     if (!spec.password.empty()) {
         draw->put("Password", pa::Variant(spec.password));
         draw->put("Flags", pa::Variant(std::int32_t{64 | (spec.no_print ? 128 : 0)}));

@@ -47,6 +47,9 @@ struct DocumentSpec {
     std::vector<PageSpec> pages;
     std::string password;  // locked when not empty
     bool no_print = false;
+    // The drawing control's unit of lengths, and so of the pictures' boxes
+    // and the offsets: 0 millimetres, 1 hundredths of a millimetre.
+    std::int32_t unit = 0;
 };
 
 // Writes the document into `dir` (FvCore must be registered); answers its

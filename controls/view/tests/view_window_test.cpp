@@ -18,6 +18,9 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+#include <set>
+#include <utility>
+#include <vector>
 
 #include "controls/printers/cx_printer.h"
 #include "controls/printers/fv_core_module.h"
@@ -54,7 +57,8 @@ int CountOf(const QImage& image, const QRect& area, QRgb colour) {
     return n;
 }
 testsupport::TempDir* documents = nullptr;
-std::string five_pages, mixed_papers, with_placeholder, twenty_combs, refused_at_print, beyond_the_page, twenty_drawn;
+std::string five_pages, mixed_papers, with_placeholder, twenty_combs, refused_at_print, beyond_the_page, twenty_drawn,
+    hatched;
 
 // Takes the control's events: the ready states and download statuses it
 // was told.
@@ -110,6 +114,15 @@ protected:
                         PageSpec{.number = "2", .pictures = PictureBoxesOfCopies(shared.string(), 20)}};
         beyond_the_page = WriteDocument(documents->path(), "shared.cid", beyond);
         twenty_drawn = WriteDocument(documents->path(), "twenty.cid", pictures(shared, {20}));
+        // A hatch in four boxes of one size a millimetre apart across and
+        // down, each in its own phase of the hatch on the screen.
+        const std::filesystem::path hatch = documents->path() / "hatched.emf";
+        testsupport::write_file(hatch, rendertest::TakingItsPagesColours());
+        DocumentSpec hatched_spec;
+        hatched_spec.pages = {PageSpec{.number = "1"}};
+        for (int i = 0; i < 4; ++i)
+            hatched_spec.pages[0].pictures.push_back({hatch.string(), 20 + i * 61, 20 + i * 41, 60, 40});
+        hatched = WriteDocument(documents->path(), "hatched.cid", hatched_spec);
     }
     static void TearDownTestSuite() { delete documents; }
 
@@ -242,6 +255,35 @@ TEST_F(ViewWindowTest, ARepaintOrAScrollPlaysNoPictureAgain) {
     View().viewport()->repaint();
     View().viewport()->repaint();
     EXPECT_EQ(printer.GetMetafilesPlayed(), 3) << "painted once at the new zoom";
+}
+
+// The preview's paintings serve the boxes that give the picture the same:
+// a hatch keeps the screen's phase in every box, as each box played alone
+// would have it, however its box lies against the others.
+TEST_F(ViewWindowTest, AHatchKeepsTheScreensPhaseInEveryBox) {
+    host_->put("ViewScaleMode", pa::Variant(std::int32_t{folViewScaleValue}));
+    host_->put("ViewScale", pa::Variant(std::int32_t{100}));
+    Open(hatched);
+    View().viewport()->repaint();
+    View().viewport()->repaint();
+    const QImage shown = View().viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const double px = View().DeviceScale().ToDeviceX(100 * 56693) / 100.0;
+    // The phases of the hatch's crossing lines at the black pixels inside
+    // the hatched part of each box (a tenth of the box in from its frame).
+    std::vector<std::set<std::pair<int, int>>> phases;
+    for (int i = 0; i < 4; ++i) {
+        const QPoint corner(View().PageOrigin().x() + static_cast<int>((20 + i * 61) * px),
+                            View().PageOrigin().y() + static_cast<int>((20 + i * 41) * px));
+        const QRect hatch(corner + QPoint(static_cast<int>(6 * px), static_cast<int>(4 * px)),
+                          QSize(static_cast<int>(48 * px), static_cast<int>(12 * px)));
+        std::set<std::pair<int, int>> at;
+        for (int y = hatch.top(); y <= hatch.bottom(); ++y)
+            for (int x = hatch.left(); x <= hatch.right(); ++x)
+                if (shown.pixel(x, y) == qRgb(0, 0, 0)) at.insert({(x + y) % 8, (x - y + 800) % 8});
+        EXPECT_FALSE(at.empty()) << "box " << i;
+        phases.push_back(at);
+    }
+    for (int i = 1; i < 4; ++i) EXPECT_EQ(phases[i], phases[0]) << "box " << i;
 }
 
 // The print settings changed (the printer's own zoom doubles the box), the

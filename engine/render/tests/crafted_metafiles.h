@@ -18,6 +18,9 @@ public:
     explicit EmfWriter(std::int32_t units) : units_(units) {}
 
     void Record(std::uint32_t type, std::initializer_list<std::uint32_t> words) {
+        Record(type, std::vector<std::uint32_t>(words));
+    }
+    void Record(std::uint32_t type, const std::vector<std::uint32_t>& words) {
         Word(type);
         Word(static_cast<std::uint32_t>(8 + 4 * words.size()));
         for (std::uint32_t w : words) Word(w);
@@ -27,6 +30,36 @@ public:
     void SolidBrush(std::uint32_t colour) {
         Record(39, {1, 0, colour, 0});  // EMR_CREATEBRUSHINDIRECT
         Record(37, {1});                // EMR_SELECTOBJECT
+    }
+    // A brush of a 0x00BBGGRR colour's hatch (HS_*) selected.
+    void HatchBrush(std::uint32_t hatch, std::uint32_t colour) {
+        Record(39, {1, 2, colour, hatch});  // EMR_CREATEBRUSHINDIRECT, BS_HATCHED
+        Record(37, {1});
+    }
+    // A font of the Japanese character set `height` units high (negative:
+    // its em) of a face named in ASCII, selected.
+    void Font(std::int32_t height, const std::string& face) {
+        std::vector<std::uint32_t> words{2, U(height), 0, 0, 0, 400, 0, 0};
+        words[6] = 128u << 24;  // no italic, underline or strike-out; SHIFTJIS_CHARSET
+        for (std::size_t i = 0; i < 64; i += 2)
+            words.push_back((i < face.size() ? std::uint8_t(face[i]) : 0u) |
+                            (i + 1 < face.size() ? std::uint32_t(std::uint8_t(face[i + 1])) << 16 : 0u));
+        Record(82, words);  // EMR_EXTCREATEFONTINDIRECTW
+        Record(37, {2});
+    }
+    // An ASCII text at (x, y), each character `advance` units after the
+    // last (EMR_EXTTEXTOUTW), in the selected font and the device's modes.
+    void Text(std::int32_t x, std::int32_t y, const std::string& text, std::int32_t advance) {
+        const std::uint32_t chars = static_cast<std::uint32_t>(text.size());
+        const std::uint32_t string_words = (chars + 1) / 2;
+        std::vector<std::uint32_t> words{
+            0,  0, U(-1), U(-1), 1,     0x3F800000, 0x3F800000,           U(x), U(y), chars,
+            76, 0, 0,     0,     U(-1), U(-1),      76 + 4 * string_words};
+        for (std::uint32_t i = 0; i < chars; i += 2)
+            words.push_back(std::uint8_t(text[i]) |
+                            (i + 1 < chars ? std::uint32_t(std::uint8_t(text[i + 1])) << 16 : 0u));
+        for (std::uint32_t i = 0; i < chars; ++i) words.push_back(U(advance));
+        Record(84, words);
     }
     void Rectangle(std::int32_t l, std::int32_t t, std::int32_t r, std::int32_t b) {
         Record(43, {U(l), U(t), U(r), U(b)});  // EMR_RECTANGLE
@@ -74,6 +107,22 @@ inline std::string PaintedOver(int count) {
     EmfWriter emf(1000);
     emf.SolidBrush(0x0000FF);
     for (int i = 0; i < count; ++i) emf.Rectangle(0, 0, 1000, 1000);
+    return emf.Bytes();
+}
+
+// What a picture may take of the page it is drawn on: a hatch over its
+// upper half (unless left out), in step with the device's brush origin,
+// its gaps in the background colour; and a line of text below in the
+// device's text and background colours (the opaque mode a picture starts
+// in), no colour or mode of its own set.
+inline std::string TakingItsPagesColours(bool hatched = true) {
+    EmfWriter emf(1000);
+    if (hatched) {
+        emf.HatchBrush(5, 0x000000);  // HS_DIAGCROSS, black
+        emf.Rectangle(50, 50, 950, 450);
+    }
+    emf.Font(-250, "MS Gothic");
+    emf.Text(60, 550, "Ohana", 170);
     return emf.Bytes();
 }
 

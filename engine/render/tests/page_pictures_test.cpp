@@ -13,7 +13,9 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -56,9 +58,17 @@ std::vector<BoxMm> TwentyBoxes() {
     return boxes;
 }
 
+// A picture object's box in form units (its start, and a width and height
+// that are negative for a box given right to left or bottom to top) and
+// its back colour.
+struct ObjectBox {
+    std::int32_t x, y, width, height;
+    std::uint32_t back = 0xFFFFFF;
+};
+
 // An A4 form of one layer holding the files in the boxes, one to a box
 // (the last of them in the rest).
-std::unique_ptr<fv::FvFedObject> PageOf(const std::vector<std::string>& files, const std::vector<BoxMm>& boxes) {
+std::unique_ptr<fv::FvFedObject> PageOf(const std::vector<std::string>& files, const std::vector<ObjectBox>& boxes) {
     auto form = std::make_unique<fv::FvFedObject>();
     auto info = std::make_unique<fv::FvFormInfo>();
     info->PaperWidth = 210 * kMm;
@@ -66,20 +76,30 @@ std::unique_ptr<fv::FvFedObject> PageOf(const std::vector<std::string>& files, c
     form->SetFormInfo(std::move(info));
     fv::FvLayer& layer = *form->AppendLayer(std::make_unique<fv::FvLayer>());
     for (std::size_t i = 0; i < boxes.size(); ++i) {
-        const BoxMm& b = boxes[i];
+        const ObjectBox& b = boxes[i];
         auto picture = std::make_unique<fv::FvImage>();
         picture->FileName = files.at(std::min(i, files.size() - 1));
-        picture->StartX = b.x * kMm;
-        picture->StartY = b.y * kMm;
-        picture->Width = b.width * kMm;
-        picture->Height = b.height * kMm;
+        picture->StartX = b.x;
+        picture->StartY = b.y;
+        picture->Width = b.width;
+        picture->Height = b.height;
+        picture->BackColor = b.back;
         layer.AppendObject(std::move(picture));
     }
     return form;
 }
 
+std::unique_ptr<fv::FvFedObject> PageOf(const std::vector<std::string>& files, const std::vector<BoxMm>& boxes) {
+    std::vector<ObjectBox> objects;
+    for (const BoxMm& b : boxes) objects.push_back({b.x * kMm, b.y * kMm, b.width * kMm, b.height * kMm});
+    return PageOf(files, objects);
+}
+
 // An A4 form of one layer holding the file in every box.
 std::unique_ptr<fv::FvFedObject> PageOf(const std::string& file, const std::vector<BoxMm>& boxes) {
+    return PageOf(std::vector<std::string>{file}, boxes);
+}
+std::unique_ptr<fv::FvFedObject> PageOf(const std::string& file, const std::vector<ObjectBox>& boxes) {
     return PageOf(std::vector<std::string>{file}, boxes);
 }
 
@@ -87,6 +107,7 @@ struct Drawn {
     int plays = 0;
     int placeholders = 0;
     int failures_passed_on = 0;
+    double left = 0;  // what the page had left for its pictures
 };
 
 // The page drawn by one renderer, as every printing path draws a page;
@@ -109,6 +130,7 @@ Drawn DrawPage(gdi::DeviceContext& dc, fv::FvFedObject& form, bool pass_errors =
     }
     drawn.plays = renderer.GetImageRenderer().GetMetafilesPlayed();
     drawn.placeholders = renderer.GetImageRenderer().GetPlaceholdersDrawn();
+    drawn.left = renderer.GetImageRenderer().PagePictures().AllowanceFor(std::numeric_limits<double>::infinity());
     return drawn;
 }
 
@@ -124,6 +146,17 @@ struct PdfPage {
     gdi::PdfSurface surface;
     std::unique_ptr<gdi::DeviceContext> dc;
 };
+
+// The page drawn into an A4 PDF file at `dpi`.
+Drawn WritePdfPage(const std::string& pdf, fv::FvFedObject& form, int dpi) {
+    gdi::PdfSurface surface(pdf, dpi);
+    surface.SetPageLayout(gdi::PageLayout{});
+    gdi::DeviceContext dc(surface);
+    EXPECT_TRUE(dc.StartPage());
+    const Drawn drawn = DrawPage(dc, form);
+    EXPECT_TRUE(dc.EndDoc());
+    return drawn;
+}
 
 QRect DeviceRect(const BoxMm& b, int dpi) {
     const double px = dpi / 25.4;
@@ -336,8 +369,9 @@ TEST_F(PagePictures, AScreenFollowsWhatThePrintDecided) {
 }
 
 // Reads a PDF's first page: how many forms its document holds, then for
-// each XObject the page places, the box it fills in whole millimetres from
-// the page's top-left corner (the content's transformations followed).
+// each XObject the page places, the box it fills in millimetres from the
+// page's top-left corner (the content's transformations followed), whole
+// or to as many decimals as a second argument says.
 constexpr const char* kPlacings = R"(import sys, fitz, re
 document = fitz.open(sys.argv[1])
 page = document[0]
@@ -345,6 +379,7 @@ print('forms', sum(1 for x in range(1, document.xref_length()) if document.xref_
 def times(m, n):
     return [m[0] * n[0] + m[1] * n[2], m[0] * n[1] + m[1] * n[3], m[2] * n[0] + m[3] * n[2],
             m[2] * n[1] + m[3] * n[3], m[4] * n[0] + m[5] * n[2] + n[4], m[4] * n[1] + m[5] * n[3] + n[5]]
+digits = int(sys.argv[2]) if len(sys.argv) > 2 else None
 ctm, saved, operands = [1, 0, 0, 1, 0, 0], [], []
 height = page.rect.height
 for token in re.findall(r'/?[^\s/\[\]]+', page.read_contents().decode('latin-1')):
@@ -354,7 +389,7 @@ for token in re.findall(r'/?[^\s/\[\]]+', page.read_contents().decode('latin-1')
     elif token == 'Do':
         xs = [ctm[4], ctm[4] + ctm[0] + ctm[2]]
         ys = [height - ctm[5], height - (ctm[5] + ctm[1] + ctm[3])]
-        print(*[round(v * 25.4 / 72) for v in (min(xs), min(ys), max(xs), max(ys))])
+        print(*[round(v * 25.4 / 72, digits) for v in (min(xs), min(ys), max(xs), max(ys))])
     operands = operands + [token] if re.fullmatch(r'[-+.\d]+', token) else []
 )";
 
@@ -419,16 +454,9 @@ TEST_F(PagePictures, ADearPictureOnALabelSheetIsPaintedOnceAndDrawnInEveryBox) {
     }
 
     const std::string pdf = (dir_ / "labels.pdf").string();
-    {
-        gdi::PdfSurface surface(pdf, dpi);
-        surface.SetPageLayout(gdi::PageLayout{});
-        gdi::DeviceContext dc(surface);
-        ASSERT_TRUE(dc.StartPage());
-        const Drawn drawn = DrawPage(dc, *form);
-        EXPECT_EQ(drawn.plays, 1) << "PDF page";
-        EXPECT_EQ(drawn.placeholders, 0) << "PDF page";
-        ASSERT_TRUE(dc.EndDoc());
-    }
+    const Drawn on_pdf = WritePdfPage(pdf, *form, dpi);
+    EXPECT_EQ(on_pdf.plays, 1) << "PDF page";
+    EXPECT_EQ(on_pdf.placeholders, 0) << "PDF page";
     // The document's forms, and where the page places each: the unit
     // square under the placing's transformation, in millimetres from the
     // page's top-left corner.
@@ -442,35 +470,312 @@ TEST_F(PagePictures, ADearPictureOnALabelSheetIsPaintedOnceAndDrawnInEveryBox) {
 }
 
 // Pages of one document drawing the picture at one size play it once: the
-// later pages place the same form, each page paying for it.
+// later pages place the same form, each page paying for it what its
+// playing was charged (the last page, its boxes a little narrower, too).
 TEST_F(PagePictures, PagesOfADocumentDrawingOnePictureAtOneSizePlayItOnce) {
     constexpr int dpi = 150;
     const std::string file = Write("painted.emf", rendertest::PaintedOver(40));
     auto form = PageOf(file, LabelBoxes(3));
+    std::vector<BoxMm> narrower = LabelBoxes(3);
+    for (BoxMm& b : narrower) b.width -= 1;
+    auto last = PageOf(file, narrower);
     const std::string pdf = (dir_ / "pages.pdf").string();
     {
         gdi::PdfSurface surface(pdf, dpi);
         surface.SetPageLayout(gdi::PageLayout{});
         gdi::DeviceContext dc(surface);
         int plays = 0;
+        std::vector<double> left;
         for (int page = 0; page < 3; ++page) {
             ASSERT_TRUE(dc.StartPage());
-            const Drawn drawn = DrawPage(dc, *form);
+            const Drawn drawn = DrawPage(dc, page < 2 ? *form : *last);
             plays += drawn.plays;
+            left.push_back(drawn.left);
             EXPECT_EQ(drawn.placeholders, 0);
             dc.EndPage();
         }
         EXPECT_EQ(plays, 1);
+        const double bound = fv::CPagePictures::kPageAllowanceTimes * gdi::PictureAllowance(1240.0 * 1754);
+        EXPECT_LT(left[0], bound) << "the first page paid for its playing";
+        EXPECT_EQ(left[1], left[0]) << "the second page paid as much";
+        EXPECT_EQ(left[2], left[0]) << "the third page paid as much";
         ASSERT_TRUE(dc.EndDoc());
     }
     const testsupport::ProcessResult read = testsupport::run_python(
         "import sys, fitz\n"
+        "fitz.TOOLS.set_aa_level(0)\n"
         "document = fitz.open(sys.argv[1])\n"
         "forms = [x for x in range(1, document.xref_length()) if document.xref_get_key(x, 'Subtype')[1] == '/Form']\n"
         "print(len(document), len(forms), [len(p.get_xobjects()) for p in document])\n",
         {pdf});
     ASSERT_EQ(read.exit_code, 0) << read.out;
     EXPECT_EQ(read.out, "3 1 [1, 1, 1]\n") << "pages, forms, the forms each page places";
+}
+
+// Boxes placed in whole device pixels at kPixelDpi, where a pixel is 9,600
+// form units.
+constexpr int kPixelDpi = 150;
+constexpr std::int32_t kUnitsAPixel = 1440000 / kPixelDpi;
+constexpr std::uint32_t kRedBack = 0x0000FF, kBlueBack = 0xFF0000, kGreenBack = 0x00FF00;
+
+ObjectBox PixelBox(int x, int y, int width, int height, std::uint32_t back = 0xFFFFFF) {
+    return {x * kUnitsAPixel, y * kUnitsAPixel, width * kUnitsAPixel, height * kUnitsAPixel, back};
+}
+QRect PixelsOf(const ObjectBox& b) {
+    return QRect(b.x / kUnitsAPixel, b.y / kUnitsAPixel, b.width / kUnitsAPixel, b.height / kUnitsAPixel);
+}
+
+// The page image of the form at kPixelDpi.
+QImage PageImage(fv::FvFedObject& form, Drawn* drawn = nullptr) {
+    gdi::ImageSurface image(1240, 1754, kPixelDpi, kPixelDpi);
+    gdi::DeviceContext dc(image);
+    const Drawn page = DrawPage(dc, form);
+    if (drawn != nullptr) *drawn = page;
+    dc.EndDoc();
+    return image.Image().convertToFormat(QImage::Format_RGB32);
+}
+
+// The PDF page of the form at kPixelDpi as PyMuPDF renders it at that
+// resolution: drawn from paintings placed in their boxes or, where
+// `in_place`, into a device the document cannot be rewritten on, each
+// picture played in its box.
+QImage PdfPageImage(fv::FvFedObject& form, const std::filesystem::path& dir, bool in_place, Drawn* drawn = nullptr) {
+    const std::string pdf = (dir / (in_place ? "in-place.pdf" : "painted.pdf")).string();
+    const std::string png = (dir / "page.png").string();
+    {
+        QFile file(QString::fromStdString(pdf));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        std::unique_ptr<gdi::PdfSurface> surface = in_place ? std::make_unique<gdi::PdfSurface>(&file, kPixelDpi)
+                                                            : std::make_unique<gdi::PdfSurface>(pdf, kPixelDpi);
+        surface->SetPageLayout(gdi::PageLayout{});
+        gdi::DeviceContext dc(*surface);
+        EXPECT_TRUE(dc.StartPage());
+        const Drawn page = DrawPage(dc, form);
+        if (drawn != nullptr) *drawn = page;
+        EXPECT_TRUE(dc.EndDoc());
+    }
+    const testsupport::ProcessResult shown = testsupport::run_python(
+        "import sys, fitz\n"
+        "fitz.TOOLS.set_aa_level(0)\n"
+        "document = fitz.open(sys.argv[1])\n"
+        "document[0].get_pixmap(dpi=int(sys.argv[2])).save(sys.argv[3])\n",
+        {pdf, std::to_string(kPixelDpi), png});
+    EXPECT_EQ(shown.exit_code, 0) << shown.out;
+    return QImage(QString::fromStdString(png)).convertToFormat(QImage::Format_RGB32);
+}
+
+// A page drawn on an image and on a PDF page.
+struct Shown {
+    QImage image, pdf;
+};
+
+// The page of the file in the boxes, each surface playing the picture
+// `plays` times.
+Shown ShownPlaying(const std::string& file, const std::vector<ObjectBox>& boxes, const std::filesystem::path& dir,
+                   int plays) {
+    auto form = PageOf(file, boxes);
+    Drawn on_image, on_pdf;
+    Shown shown{PageImage(*form, &on_image), PdfPageImage(*form, dir, false, &on_pdf)};
+    EXPECT_EQ(on_image.plays, plays) << "page image";
+    EXPECT_EQ(on_pdf.plays, plays) << "PDF page";
+    return shown;
+}
+
+// The box drawn alone, the PDF page's picture played in place.
+Shown Alone(const std::string& file, const ObjectBox& box, const std::filesystem::path& dir) {
+    auto alone = PageOf(file, std::vector<ObjectBox>{box});
+    return {PageImage(*alone), PdfPageImage(*alone, dir, true)};
+}
+
+// The pixels of `r` (with a pixel around it) that differ by more than
+// `most` in a colour.
+int Differing(const QImage& a, const QImage& b, const QRect& r, int most = 2) {
+    int differing = 0;
+    const QRect around = r.adjusted(-1, -1, 1, 1);
+    for (int y = around.top(); y <= around.bottom(); ++y)
+        for (int x = around.left(); x <= around.right(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            differing += std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                   std::abs(qBlue(p) - qBlue(q))}) > most;
+        }
+    return differing;
+}
+
+// The same where a PDF viewer's rounding may set an edge a pixel apart
+// (a hairline on a pixel's border, an edge's anti-aliasing): a pixel
+// differs when nothing within a pixel of it in the other image has its
+// colour, either way.
+int DifferingBeyondAPixel(const QImage& a, const QImage& b, const QRect& r) {
+    const auto near = [](QRgb p, QRgb q) {
+        return std::max(
+                   {std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))}) <= 32;
+    };
+    const auto found_near = [&](const QImage& in, int x, int y, QRgb colour) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (near(in.pixel(x + dx, y + dy), colour)) return true;
+        return false;
+    };
+    int differing = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            differing += !found_near(b, x, y, a.pixel(x, y)) || !found_near(a, x, y, b.pixel(x, y));
+    return differing;
+}
+
+int CountOf(const QImage& image, const QRect& r, QRgb colour) {
+    int count = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) count += image.pixel(x, y) == colour;
+    return count;
+}
+
+// A picture takes of its box what it draws with and does not set: a text
+// in the opaque mode its box's back colour, a hatch the device's phase at
+// the box's corner. Every box of a page shows what that box alone shows
+// (on the page image, its box's painting; on a PDF page, the picture
+// played in place), whether it was played or drawn from another box's
+// painting: a painting serves the boxes that give the picture the same,
+// and no other.
+TEST_F(PagePictures, EachBoxShowsThePictureAsThatBoxAloneShowsIt) {
+    const std::string file = Write("colours.emf", rendertest::TakingItsPagesColours());
+    const std::vector<ObjectBox> boxes{
+        PixelBox(60, 60, 240, 180, kRedBack),
+        PixelBox(360, 60, 240, 180, kBlueBack),
+        PixelBox(660, 60, 240, 180, kGreenBack),
+        PixelBox(60, 300, 240, 180, kRedBack),   // the first box's colour and phase: its painting
+        PixelBox(656, 300, 240, 180, kRedBack),  // its colour, the hatch half a step across
+    };
+    const std::vector<QRgb> colours{qRgb(255, 0, 0), qRgb(0, 0, 255), qRgb(0, 255, 0), qRgb(255, 0, 0),
+                                    qRgb(255, 0, 0)};
+    const Shown page = ShownPlaying(file, boxes, dir_.path(), 4);
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        SCOPED_TRACE(i);
+        const Shown alone = Alone(file, boxes[i], dir_.path());
+        const QRect r = PixelsOf(boxes[i]);
+        EXPECT_EQ(Differing(page.image, alone.image, r), 0) << "page image";
+        EXPECT_EQ(DifferingBeyondAPixel(page.pdf, alone.pdf, r), 0) << "PDF page";
+        EXPECT_GT(CountOf(page.image, r, colours[i]), r.width() * r.height() / 8) << "its own colour";
+    }
+}
+
+// A painting serves the boxes of its size, and those within a twentieth
+// of it each way, stretched over them, as the picture played there would
+// show but for the rounding of its edges; a box of another size plays the
+// picture at its own size.
+TEST_F(PagePictures, ABoxOfAnotherSizePlaysThePictureAtItsOwnSize) {
+    const std::string file = Write("lettered.emf", rendertest::TakingItsPagesColours(false));
+    const std::vector<ObjectBox> boxes{
+        PixelBox(60, 60, 240, 180, kBlueBack), PixelBox(360, 60, 480, 360, kBlueBack),  // twice as large
+        PixelBox(60, 500, 251, 172, kBlueBack),                                         // nearly the first's size
+    };
+    const Shown page = ShownPlaying(file, boxes, dir_.path(), 2);
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        SCOPED_TRACE(i);
+        const Shown alone = Alone(file, boxes[i], dir_.path());
+        const QRect r = PixelsOf(boxes[i]);
+        if (i < 2) {
+            EXPECT_EQ(Differing(page.image, alone.image, r), 0) << "page image";
+            EXPECT_EQ(DifferingBeyondAPixel(page.pdf, alone.pdf, r), 0) << "PDF page";
+            continue;
+        }
+        // Stretched over the box, its text a twentieth wider and lower than
+        // played there (where a text keeps its shape): under a tenth of its
+        // pixels differ, its back colour shows as much, and nothing of it
+        // lies beyond the box.
+        const int most = r.width() * r.height() / 10;
+        EXPECT_LT(Differing(page.image, alone.image, r, 64), most) << "page image";
+        EXPECT_LT(Differing(page.pdf, alone.pdf, r, 64), most) << "PDF page";
+        const int blue = CountOf(alone.image, r, qRgb(0, 0, 255));
+        EXPECT_GT(blue, r.width() * r.height() / 20);
+        EXPECT_NEAR(CountOf(page.image, r, qRgb(0, 0, 255)), blue, blue / 10);
+        const QRect around = r.adjusted(-2, -2, 2, 2);
+        EXPECT_EQ(Differing(page.image, alone.image, around) - Differing(page.image, alone.image, r), 0)
+            << "page image";
+    }
+}
+
+// A label sheet whose boxes were drawn one by one in the designer, each a
+// tenth of a millimetre narrower than the last: twenty plays of the dear
+// picture would take more than the page may spend, yet it is played once
+// and drawn in every box at that box's size, on the page image and on the
+// PDF page (one form of the document placed over each box).
+TEST_F(PagePictures, ADearPictureOnLabelBoxesDrawnOneByOneIsPaintedOnceAndDrawnInEveryBox) {
+    const std::string file = Write("painted.emf", rendertest::PaintedOver(16000));
+    std::vector<ObjectBox> boxes;
+    for (int i = 0; i < 20; ++i)
+        boxes.push_back({(3 + i % 5 * 41) * kMm, (10 + i / 5 * 45) * kMm, (400 - i) * kMm / 10, 30 * kMm});
+    const double page_pixels = 1240.0 * 1754;
+    const double bound = fv::CPagePictures::kPageAllowanceTimes * gdi::PictureAllowance(page_pixels);
+    ASSERT_GT(20 * ChargeOf(file, BoxMm{0, 0, 38, 30}, kPixelDpi), bound) << "twenty plays would be too many";
+    auto form = PageOf(file, boxes);
+    Drawn drawn;
+    const QImage image = PageImage(*form, &drawn);
+    EXPECT_EQ(drawn.plays, 1) << "page image";
+    EXPECT_EQ(drawn.placeholders, 0) << "page image";
+    const fv::CDeviceScale scale(kPixelDpi, kPixelDpi, 100);
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        const ObjectBox& b = boxes[i];
+        // Its red over the box within its frame, and nothing beyond it.
+        const QRect r(scale.ToDeviceX(b.x), scale.ToDeviceY(b.y), scale.ToDeviceX(b.width), scale.ToDeviceY(b.height));
+        const QRect inside = r.adjusted(1, 1, -1, -1);
+        EXPECT_EQ(CountOf(image, inside, qRgb(255, 0, 0)), inside.width() * inside.height()) << "box " << i;
+        EXPECT_EQ(CountOf(image, QRect(r.right() + 1, r.top(), 3, r.height()), qRgb(255, 255, 255)), 3 * r.height())
+            << "box " << i;
+    }
+
+    const std::string pdf = (dir_ / "labels.pdf").string();
+    const Drawn on_pdf = WritePdfPage(pdf, *form, kPixelDpi);
+    EXPECT_EQ(on_pdf.plays, 1) << "PDF page";
+    EXPECT_EQ(on_pdf.placeholders, 0) << "PDF page";
+    const testsupport::ProcessResult read = testsupport::run_python(kPlacings, {pdf, "1"});
+    ASSERT_EQ(read.exit_code, 0) << read.out;
+    std::istringstream placings(read.out);
+    std::string word;
+    int forms = 0;
+    placings >> word >> forms;
+    EXPECT_EQ(forms, 1);
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        double left = 0, top = 0, right = 0, bottom = 0;
+        ASSERT_TRUE(placings >> left >> top >> right >> bottom) << "box " << i;
+        const double mm = 1.0 / kMm;
+        // Whole device pixels of 0.17 mm, read to a tenth of a millimetre.
+        EXPECT_NEAR(left, boxes[i].x * mm, 0.3) << "box " << i;
+        EXPECT_NEAR(top, boxes[i].y * mm, 0.3) << "box " << i;
+        EXPECT_NEAR(right - left, boxes[i].width * mm, 0.3) << "box " << i;
+        EXPECT_NEAR(bottom - top, boxes[i].height * mm, 0.3) << "box " << i;
+    }
+}
+
+// A box given right to left and bottom to top is the box it spans: the
+// picture stands upright in it, drawn from the painting of that box given
+// the usual way, at the same pixels.
+TEST_F(PagePictures, AFlippedBoxIsTheBoxItSpans) {
+    const std::string file = Write("colours.emf", rendertest::TakingItsPagesColours());
+    // Neither edge on a whole pixel: a box reckoned from the wrong corner
+    // lands a pixel apart.
+    const ObjectBox upright{60 * kUnitsAPixel - 3000, 60 * kUnitsAPixel + 2000, 240 * kUnitsAPixel + 5000,
+                            180 * kUnitsAPixel + 5000, kRedBack};
+    const ObjectBox flipped{upright.x + upright.width, upright.y + upright.height, -upright.width, -upright.height,
+                            kRedBack};
+    for (const bool on_pdf : {false, true}) {
+        SCOPED_TRACE(on_pdf ? "PDF page" : "page image");
+        auto form = PageOf(file, std::vector<ObjectBox>{upright, flipped});
+        Drawn drawn;
+        const QImage both = on_pdf ? PdfPageImage(*form, dir_.path(), false, &drawn) : PageImage(*form, &drawn);
+        EXPECT_EQ(drawn.plays, 1);
+        auto alone = PageOf(file, std::vector<ObjectBox>{flipped});
+        const QImage flipped_alone = on_pdf ? PdfPageImage(*alone, dir_.path(), true) : PageImage(*alone);
+        auto upright_alone = PageOf(file, std::vector<ObjectBox>{upright});
+        const QRect r = QRect(60, 60, 240, 180);
+        const QImage upright_shown =
+            on_pdf ? PdfPageImage(*upright_alone, dir_.path(), true) : PageImage(*upright_alone);
+        const auto differing = [&](const QImage& a, const QImage& b) {
+            return on_pdf ? DifferingBeyondAPixel(a, b, r) : Differing(a, b, r);
+        };
+        EXPECT_EQ(differing(flipped_alone, upright_shown), 0) << "the same box";
+        EXPECT_EQ(differing(both, flipped_alone), 0);
+    }
 }
 
 }  // namespace

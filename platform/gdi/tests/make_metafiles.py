@@ -407,6 +407,21 @@ def gift_tag_emf():
     return emf(records, handles=7)
 
 
+def page_state_emf():
+    """A picture that draws with what its page gives it: a hatch in step
+    with the page's brush origin, its gaps in the page's background colour
+    (the opaque mode a picture starts in); a text in the page's font, text
+    and background colours and alignment; and a dashed line on from the
+    page's current position, its dashes going on where the page's left
+    off."""
+    records = [emf_brush(1, 0x000000, style=2, hatch=5), emf_select(1)]  # a black diagonal cross
+    records.append(emf_record(43, struct.pack("<iiii", 40, 40, 960, 420)))
+    records.append(emf_text(60, 560, "Ohana", advance=120))
+    records += [emf_pen(2, 12, 0x008000, style=1), emf_select(2)]  # a dashed green pen
+    records.append(emf_record(54, struct.pack("<ii", 900, 900)))  # LINETO
+    return emf(records, handles=3)
+
+
 def wmf_record(function, body=b""):
     if len(body) % 2:
         body += b"\0"
@@ -474,6 +489,7 @@ FILES = {
     "bouquet.emf": bouquet_emf,
     "bouquet-small.emf": lambda: bouquet_emf(flowers=50, steps=24),
     "gift-tag.emf": gift_tag_emf,
+    "page-state.emf": page_state_emf,
 }
 
 

@@ -22,6 +22,7 @@
 #include "platform/gdi/painted_pictures.h"
 #include "platform/gdi/pdf_surface.h"
 #include "platform/gdi/picture_layer.h"
+#include "platform/gdi/playing_start.h"
 #include "platform/gdi/tests/gdi_test_support.h"
 #include "platform/picture/metafile.h"
 #include "platform/picture/picture_file.h"
@@ -68,19 +69,21 @@ protected:
 
 // A red field under part of the box, a clipping that cuts the box's right
 // part off, and the tag in a turn (5: upright, in a mapping whose y axis
-// runs up the device).
+// runs up the device; 6: the same box given from its lower edge up, as
+// that mapping counts, so that on the device it is given bottom to top).
 QImage PageImage(const std::function<void(DeviceContext&, const Rect&, int)>& draw, int direction) {
     ImageSurface surface(700, 500, kDpi, kDpi);
     {
         DeviceContext dc(surface);
         dc.FillRect(Rect{0, 0, 260, 500}, LogBrush::Solid(kRed));
         Rect box{37, 41, 37 + 354, 41 + 236};
-        if (direction == 5) {
+        if (direction >= 5) {
             dc.SetMapMode(MM_ANISOTROPIC);
             dc.SetWindowExt(1, -1);
             dc.SetViewportExt(1, 1);
             dc.SetViewportOrg(Point{20, 500});
             box = Rect{37, 500 - 71, 37 + 354, 500 - 71 - 236};
+            if (direction == 6) std::swap(box.top, box.bottom);
             direction = 1;
         } else {
             dc.SetWindowOrg(Point{-20, -30});
@@ -93,7 +96,7 @@ QImage PageImage(const std::function<void(DeviceContext&, const Rect&, int)>& dr
 }
 
 TEST_F(PictureLayerTest, OnAnImageThePaintingShowsWhatPlayingInPlaceWouldOverWhatLiesBeneath) {
-    for (int direction = 1; direction <= 5; ++direction) {
+    for (int direction = 1; direction <= 6; ++direction) {
         SCOPED_TRACE(direction);
         const QImage in_place =
             PageImage([&](DeviceContext& dc, const Rect& box, int d) { Draw(dc, box, d, false); }, direction);
@@ -127,6 +130,64 @@ TEST_F(PictureLayerTest, OnAnImageThePaintingShowsWhatPlayingInPlaceWouldOverWha
             for (int x = kClippedAtPixel; x < painted.width(); ++x) beyond += painted.pixel(x, y) != gditest::kWhite;
         EXPECT_EQ(beyond, 0);
     }
+}
+
+// What a picture takes of its page (a hatch's phase and the background
+// colour of its gaps, a text's font, colours and alignment, a line on from
+// the current position with its dashes going on) it takes in a layer of
+// its box too: the painting shows the pixels playing it in place would.
+TEST_F(PictureLayerTest, APaintingDrawsWithWhatThePageGivesThePictureAsPlayingInPlaceWould) {
+    const testsupport::ProcessResult made =
+        testsupport::run({"/usr/bin/python3", ORVANE_SOURCE_DIR "/platform/gdi/tests/make_metafiles.py",
+                          dir_.path().string(), "page-state.emf"});
+    ASSERT_EQ(made.exit_code, 0) << made.out;
+    const std::vector<std::uint8_t> bytes = pic::ReadWholeFile((dir_.path() / "page-state.emf").string());
+    const pic::Metafile page_state = pic::ReadEmf(bytes);
+    const Rect box{37, 41, 37 + 354, 41 + 236};
+    unsigned taken = 0;
+    const auto page = [&](bool painted) {
+        ImageSurface surface(500, 400, kDpi, kDpi);
+        {
+            DeviceContext dc(surface);
+            dc.SetBrushOrg(Point{3, 5});
+            dc.SetBkColor(RGB(255, 230, 0));
+            dc.SetTextColor(RGB(0, 0, 200));
+            dc.SetTextAlign(TA_BASELINE);
+            LogFont font;
+            font.height = -40;
+            font.weight = 700;
+            font.face_name = "MS Gothic";
+            dc.SelectFont(font);
+            // The page's own dashed line, its pattern left partway.
+            dc.SelectPen(LogPen{PS_DASH, 3, RGB(0, 0, 0)});
+            dc.MoveTo(Point{10, 380});
+            dc.LineTo(Point{57, 380});
+            const double allowance = PictureAllowance(PictureBoxPixels(dc, box));
+            if (painted) {
+                PictureLayer layer(dc, box);
+                PaintMetafile(layer.DC(), page_state, box, 1, allowance);
+                taken = layer.DC().StartPartsUsed();
+                EXPECT_TRUE(dc.DrawPainted(box, layer.Painted()));
+            } else {
+                PlayMetafile(dc, page_state, box, 1, allowance);
+            }
+            dc.EndDoc();
+        }
+        return surface.Image();
+    };
+    const QImage in_place = page(false), painted = page(true);
+    int differing = 0, yellow = 0;
+    for (int y = 0; y < in_place.height(); ++y)
+        for (int x = 0; x < in_place.width(); ++x) {
+            const QRgb a = in_place.pixel(x, y), b = painted.pixel(x, y);
+            differing += std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                   std::abs(qBlue(a) - qBlue(b))}) > 2;
+            yellow += b == qRgb(255, 230, 0);
+        }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(yellow, 10000) << "the hatch's gaps and the text's cells in the page's background colour";
+    EXPECT_EQ(taken, unsigned{kStartBkColor | kStartTextColor | kStartTextAlign | kStartPolyFillMode | kStartBrushOrg |
+                              kStartFont | kStartPosition});
 }
 
 // The texts and drawings of a PDF page, a line each with its place in
@@ -214,34 +275,119 @@ TEST_F(PictureLayerTest, OnAPdfPageThePaintingIsOneFormDrawnWherePlayingPutsItsT
     EXPECT_EQ(texts, 3) << "a text in every box";
 }
 
+std::shared_ptr<const PaintedPicture> PaintingOfSide(int side) {
+    auto p = std::make_shared<PaintedPicture>();
+    p->width = p->height = side;
+    p->pixels = QImage(side, side, QImage::Format_ARGB32_Premultiplied);
+    return p;
+}
+
+// A painting is found for a box only while every part of the start its
+// playing took reads as it did (a part it did not take may change), and
+// under a mapping of fractions of a pixel only for a box that lies alike
+// within its pixels. One that took where its box lies (a pattern's phase,
+// a line from the current position) serves no box of another size.
+TEST(PaintedPictures, APaintingServesTheBoxesWhoseStartReadsAlike) {
+    gditest::EnsureGuiApplication();
+    LogFont other_font;
+    other_font.height = -30;
+    other_font.face_name = "MS Mincho";
+    // A dashed line leaves the current position at (40, 0) with its
+    // pattern at another place than one that began nearer.
+    const auto dashed_from = [](int x) {
+        return [x](DeviceContext& dc) {
+            dc.SelectPen(LogPen{PS_DASH, 1, 0});
+            dc.MoveTo(Point{x, 0});
+            dc.LineTo(Point{40, 0});
+        };
+    };
+    const auto moved_to = [](int x, int y) { return [x, y](DeviceContext& dc) { dc.MoveTo(Point{x, y}); }; };
+    using Step = std::function<void(DeviceContext&)>;
+    const struct {
+        const char* name;
+        unsigned part;
+        Step change;
+        Step start = [](DeviceContext&) {};
+    } cases[] = {
+        {"back colour", kStartBkColor, [](DeviceContext& dc) { dc.SetBkColor(RGB(0, 0, 255)); }},
+        {"text colour", kStartTextColor, [](DeviceContext& dc) { dc.SetTextColor(RGB(0, 0, 255)); }},
+        {"text align", kStartTextAlign, [](DeviceContext& dc) { dc.SetTextAlign(TA_BASELINE); }},
+        {"fill mode", kStartPolyFillMode, [](DeviceContext& dc) { dc.SetPolyFillMode(WINDING); }},
+        {"brush origin", kStartBrushOrg,
+         [](DeviceContext& dc) {
+             dc.SetBrushOrg({3, 0});
+         }},
+        {"font", kStartFont, [&](DeviceContext& dc) { dc.SelectFont(other_font); }},
+        {"position across", kStartPosition, moved_to(5, 0)},
+        {"position down", kStartPosition, moved_to(0, 5)},
+        {"dash phase", kStartPosition, dashed_from(37), dashed_from(0)},
+    };
+    const Rect box{10, 10, 110, 110};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const unsigned taken : {c.part, 0u}) {
+            ImageSurface surface(200, 200, kDpi, kDpi);
+            DeviceContext dc(surface);
+            c.start(dc);
+            PaintedPictures kept;
+            kept.Keep("p", dc, box, taken, {PaintingOfSide(100), 1, 1, {}});
+            c.change(dc);
+            EXPECT_EQ(kept.Find("p", dc, box, false).has_value(), taken == 0) << "taken " << taken;
+        }
+    }
+
+    // Three device pixels to two logical units: a box's corner lies on a
+    // whole pixel every second unit.
+    ImageSurface surface(200, 200, kDpi, kDpi);
+    DeviceContext dc(surface);
+    dc.SetMapMode(MM_ANISOTROPIC);
+    dc.SetWindowExt(2, 2);
+    dc.SetViewportExt(3, 3);
+    PaintedPictures kept;
+    kept.Keep("p", dc, Rect{0, 0, 60, 60}, 0, {PaintingOfSide(90), 1, 1, {}});
+    EXPECT_TRUE(kept.Find("p", dc, Rect{2, 4, 62, 64}, false)) << "on whole pixels";
+    EXPECT_FALSE(kept.Find("p", dc, Rect{1, 0, 61, 60}, false)) << "half a pixel across";
+
+    ImageSurface plain(200, 200, kDpi, kDpi);
+    DeviceContext at_whole(plain);
+    for (const unsigned taken : {0u, unsigned{kStartBrushOrg}, unsigned{kStartPosition}}) {
+        PaintedPictures near;
+        near.Keep("p", at_whole, box, taken, {PaintingOfSide(100), 1, 1, {}});
+        EXPECT_EQ(near.Find("p", at_whole, Rect{10, 10, 108, 110}, false).has_value(), taken == 0) << taken;
+    }
+}
+
 // Paintings are kept by what they are until their bytes reach the bound;
 // then those used longest ago go, and one larger than the bound is not
 // kept at all. Rehearsals cost nothing to keep.
 TEST(PaintedPictures, PaintingsUsedLongestAgoGoBeyondTheBound) {
-    const auto painting = [](int side) {
-        auto p = std::make_shared<PaintedPicture>();
-        p->width = p->height = side;
-        p->pixels = QImage(side, side, QImage::Format_ARGB32_Premultiplied);
-        return std::shared_ptr<const PaintedPicture>(p);
+    gditest::EnsureGuiApplication();
+    const auto painting = &PaintingOfSide;
+    ImageSurface surface(10, 10, kDpi, kDpi);
+    DeviceContext dc(surface);
+    const Rect box{0, 0, 100, 100};
+    const auto found = [&](PaintedPictures& kept, const char* picture) {
+        return kept.Find(picture, dc, box, true).has_value();
     };
     PaintedPictures kept(3 * 100 * 100 * 4);
-    kept.Keep("a", {painting(100), 1, 1});
-    kept.Keep("b", {painting(100), 2, 2});
-    kept.Keep("rehearsed", {nullptr, 3, 3});
-    kept.Keep("c", {painting(100), 4, 4});
-    ASSERT_TRUE(kept.Find("a"));  // a is now used after b
-    kept.Keep("d", {painting(100), 5, 5});
-    EXPECT_TRUE(kept.Find("a"));
-    EXPECT_FALSE(kept.Find("b"));
-    EXPECT_TRUE(kept.Find("c"));
-    EXPECT_TRUE(kept.Find("d"));
-    EXPECT_EQ(kept.Find("rehearsed")->charged, 3);
+    kept.Keep("a", dc, box, 0, {painting(100), 1, 1, {}});
+    kept.Keep("b", dc, box, 0, {painting(100), 2, 2, {}});
+    kept.Keep("rehearsed", dc, box, 0, {nullptr, 3, 3, {}});
+    kept.Keep("c", dc, box, 0, {painting(100), 4, 4, {}});
+    ASSERT_TRUE(found(kept, "a"));  // a is now used after b
+    kept.Keep("d", dc, box, 0, {painting(100), 5, 5, {}});
+    EXPECT_TRUE(found(kept, "a"));
+    EXPECT_FALSE(found(kept, "b"));
+    EXPECT_TRUE(found(kept, "c"));
+    EXPECT_TRUE(found(kept, "d"));
+    EXPECT_EQ(kept.Find("rehearsed", dc, box, true)->entry.charged, 3);
+    EXPECT_FALSE(kept.Find("rehearsed", dc, box, false)) << "a rehearsal where a painting is wanted";
     EXPECT_EQ(kept.Bytes(), std::size_t{3 * 100 * 100 * 4});
-    kept.Keep("huge", {painting(200), 6, 6});
-    EXPECT_FALSE(kept.Find("huge"));
-    EXPECT_TRUE(kept.Find("a"));
+    kept.Keep("huge", dc, box, 0, {painting(200), 6, 6, {}});
+    EXPECT_FALSE(found(kept, "huge"));
+    EXPECT_TRUE(found(kept, "a"));
     kept.Clear();
-    EXPECT_FALSE(kept.Find("a"));
+    EXPECT_FALSE(found(kept, "a"));
     EXPECT_EQ(kept.Bytes(), 0u);
 }
 

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # A label sheet of one picture: orvane-render draws an A4 form of one label
 # box of 40 × 30 mm holding the file, then forms of 20 and 30 such boxes
-# (rows of five, 1 mm apart across and 15 mm down), to a PDF at 600 dpi (as
-# a print job draws its pages) and to a PNG page at 300 and 600 dpi. One
-# line an output: for each sheet the processor seconds (user and system),
-# the peak resident memory in MB and how many boxes drew the placeholder;
-# then how many times the one box's seconds the sheet of twenty took.
+# (rows of five, 1 mm apart across and 15 mm down), and one of 20 boxes
+# drawn one by one, each 0.1 mm narrower than the one before, to a PDF at
+# 600 dpi (as a print job draws its pages) and to a PNG page at 300 and 600
+# dpi. One line an output: for each sheet the processor seconds (user and
+# system), the peak resident memory in MB and how many boxes drew the
+# placeholder; then how many times the one box's seconds the sheet of
+# twenty took, and the PDF's size in MB.
 #
 #   tools/formrender/bench/label_sheet.sh <build folder> [FILE.emf|FILE.wmf]
 #
@@ -27,16 +29,16 @@ else
   mv "$work/bouquet.emf" "$work/picture"
 fi
 
-# sheet <count>: writes labels-<count>.FVF.
+# sheet <name> <count> [narrower]: writes labels-<name>.FVF.
 sheet() {
-  /usr/bin/python3 "$source_dir/tools/formrender/bench/picture_boxes_form.py" "$work/labels-$1.xml" picture "$1" \
-    40 30 41 45 3 10
+  /usr/bin/python3 "$source_dir/tools/formrender/bench/picture_boxes_form.py" "$work/labels-$1.xml" picture "$2" \
+    40 30 41 45 3 10 "${3:-0}"
   "$build/bin/orvane-formc" compile "$work/labels-$1.xml" "$work/labels-$1.FVF" >/dev/null
 }
 
-# render <count> <dpi> <png|pdf>: "seconds MB placeholders", the least of the runs.
+# render <name> <dpi> <png|pdf>: "seconds MB placeholders output-MB", the least of the runs.
 render() {
-  local best_s= best_mb= held=0
+  local best_s= best_mb= held=0 size=0
   for _ in $(seq "$runs"); do
     /usr/bin/time -f '%U %S %M' -o "$work/time" "$build/bin/orvane-render" --dpi "$2" "--$3" "$work/out.$3" \
       "$work/labels-$1.FVF" >"$work/log" 2>&1
@@ -44,18 +46,25 @@ render() {
     best_s=$(awk -v a="$best_s" -v u="$user" -v s="$system" 'BEGIN { b = u + s; print (a == "" || b < a ? b : a) }')
     best_mb=$(awk -v a="$best_mb" -v k="$kb" 'BEGIN { m = k / 1024; print (a == "" || m < a ? m : a) }')
     held=$(grep -c 'picture "' "$work/log" || true)
+    size=$(stat -c %s "$work/out.$3")
   done
-  printf '%s %s %s\n' "$best_s" "$best_mb" "$held"
+  printf '%s %s %s %s\n' "$best_s" "$best_mb" "$held" "$(awk -v b="$size" 'BEGIN { print b / 1048576 }')"
 }
 
-for count in 1 20 30; do sheet "$count"; done
-printf '%-10s | %8s %6s %4s | %8s %6s %4s | %8s %6s %4s | %6s\n' output '1 cpu' MB held '20 cpu' MB held \
-  '30 cpu' MB held '20 / 1'
+sheet 1 1
+sheet 20 20
+sheet 30 30
+sheet narrowing 20 0.1
+printf '%-8s | %6s %5s %4s | %6s %5s %4s | %6s %5s %4s | %6s %5s %4s | %5s %5s | %s\n' output '1 cpu' MB held \
+  '20 cpu' MB held '30 cpu' MB held '20n cpu' MB held '20/1' '20n/1' 'MB out: 1 / 20 / 20n'
 for output in "600 pdf" "300 png" "600 png"; do
   read -r dpi kind <<<"$output"
-  read -r s1 m1 h1 < <(render 1 "$dpi" "$kind")
-  read -r s20 m20 h20 < <(render 20 "$dpi" "$kind")
-  read -r s30 m30 h30 < <(render 30 "$dpi" "$kind")
-  printf '%-10s | %8.2f %6.0f %4d | %8.2f %6.0f %4d | %8.2f %6.0f %4d | %6.1f\n' "$kind $dpi" "$s1" "$m1" "$h1" \
-    "$s20" "$m20" "$h20" "$s30" "$m30" "$h30" "$(awk -v a="$s20" -v b="$s1" 'BEGIN { print a / b }')"
+  read -r s1 m1 h1 o1 < <(render 1 "$dpi" "$kind")
+  read -r s20 m20 h20 o20 < <(render 20 "$dpi" "$kind")
+  read -r s30 m30 h30 o30 < <(render 30 "$dpi" "$kind")
+  read -r sn mn hn on < <(render narrowing "$dpi" "$kind")
+  printf '%-8s | %6.2f %5.0f %4d | %6.2f %5.0f %4d | %6.2f %5.0f %4d | %6.2f %5.0f %4d | %5.1f %5.1f | %.1f / %.1f / %.1f\n' \
+    "$kind $dpi" "$s1" "$m1" "$h1" "$s20" "$m20" "$h20" "$s30" "$m30" "$h30" "$sn" "$mn" "$hn" \
+    "$(awk -v a="$s20" -v b="$s1" 'BEGIN { print a / b }')" "$(awk -v a="$sn" -v b="$s1" 'BEGIN { print a / b }')" \
+    "$o1" "$o20" "$on"
 done
