@@ -55,6 +55,7 @@
 #include "app/core/data/db_upgrade.h"
 #include "app/core/records/system_records.h"
 #include "app/core/schema/database_files.h"
+#include "app/core/schema/schema_tables.h"
 #include "app/core/schema/schema_upgrade.h"
 #include "app/core/values/date_routines.h"
 #include "app/masters/master_refused.h"
@@ -107,6 +108,20 @@ struct Counts {
 
 Date add_days(const Date& d, int days) { return Date{std::chrono::sys_days(d) + std::chrono::days(days)}; }
 Date last_of_month(const Date& d) { return add_days(Add_Months(First_Of_Month(d), 1), -1); }
+
+// The columns of an archive's table an older installation's has too, so
+// that its rows read as the same rows once upgraded.
+std::string older_columns(std::string_view table) {
+    const auto later = schema::later_columns_of(DatabaseFile::OldData);
+    std::string columns;
+    for (const schema::Table* t : schema::tables::tables_of(DatabaseFile::OldData))
+        if (t->name == table)
+            for (const schema::Column& c : t->columns)
+                if (std::none_of(later.begin(), later.end(),
+                                 [&](const schema::Later_Column& l) { return l.table == table && l.column == c.name; }))
+                    columns += (columns.empty() ? "" : ", ") + schema::quoted(c.name);
+    return columns;
+}
 
 // A close as the bench saw it: the cash slips (number, date) it took out of
 // DATA.mdb, the bound of the close before it, and what kind of close.
@@ -518,7 +533,7 @@ private:
             return out;
         };
         const std::string credit =
-            rows("SELECT * FROM T_URIAGE WHERE KSHOHO IS NOT 0 ORDER BY DNO") +
+            rows("SELECT " + older_columns("T_URIAGE") + " FROM T_URIAGE WHERE KSHOHO IS NOT 0 ORDER BY DNO") +
             rows(
                 "SELECT * FROM T_URIAGES WHERE DNO IN (SELECT DNO FROM T_URIAGE WHERE KSHOHO IS NOT 0) "
                 "ORDER BY DNO, EDA") +
