@@ -4,7 +4,10 @@
 // customers); and the keep of the opening balances an older installation
 // took over, over 5,000 converted customers with two years of month rows
 // each, already kept (what a file's first start after the update reads;
-// later starts find the file marked and read none of it).
+// later starts find the file marked and read none of it); and what the
+// first start after a close reads of the same shop to find opening
+// balances a close took over a second time (none there), the archive
+// attached.
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +17,7 @@
 
 #include "app/core/schema/database_files.h"
 #include "app/core/schema/older_opening_balances.h"
+#include "app/core/schema/opening_balance_takeover.h"
 #include "app/core/schema/schema_upgrade.h"
 #include "platform/db/database.h"
 #include "testsupport/testsupport.h"
@@ -112,8 +116,7 @@ int keep_once(const Converted_Shop& shop) {
     Database live(shop.data);
     live.attach(shop.old_data, "OldData");
     auto tx = live.begin(platform::db::TxMode::Immediate);
-    const int changed =
-        orvane::schema::keep_older_opening_balances(live, "OldData", orvane::schema::Older_Balances::Correct);
+    const int changed = static_cast<int>(orvane::schema::keep_older_opening_balances(live, "OldData").size());
     tx.commit();
     return changed;
 }
@@ -126,6 +129,20 @@ void BM_Older_Opening_Balances_Kept(benchmark::State& state) {
         if (keep_once(shop) != 0) state.SkipWithError("a kept opening balance changed");
 }
 BENCHMARK(BM_Older_Opening_Balances_Kept)->Unit(benchmark::kMillisecond);
+
+void BM_Taken_Again_Looked_For(benchmark::State& state) {
+    static Converted_Shop shop;
+    static const int first = keep_once(shop);
+    if (first != kCustomers) state.SkipWithError("the first start did not keep every opening balance");
+    Database live(shop.data);
+    for (auto _ : state) {
+        live.attach(shop.old_data, "OldData");
+        if (!orvane::schema::opening_balances_taken_again(live, "OldData").empty())
+            state.SkipWithError("none was taken over again");
+        live.detach("OldData");
+    }
+}
+BENCHMARK(BM_Taken_Again_Looked_For)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
