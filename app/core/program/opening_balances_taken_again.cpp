@@ -1,5 +1,6 @@
 #include "app/core/program/opening_balances_taken_again.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "app/core/data/attached_archive.h"
@@ -15,8 +16,11 @@ namespace orvane {
 namespace {
 
 constexpr const char* Area = "startup";
-// How many customers the log names one by one, and the message by code.
-constexpr std::size_t Logged = 50;
+// How many customers one log line names, how many the log names in all
+// (every one of any shop seen so far: a line of a hundred takes about
+// 1.5 KB), and how many the message names by code.
+constexpr std::size_t Per_Line = 100;
+constexpr std::size_t Logged = 5000;
 constexpr std::size_t Named = 5;
 
 // "yyyy年m月分" of a month noted as yyyymm, `back` months earlier.
@@ -45,14 +49,26 @@ std::string fingerprint(const std::vector<schema::Taken_Again>& found) {
     return std::to_string(found.size()) + ":" + std::to_string(hash);
 }
 
+// Each customer with its amount, on lines of one month each, so that the
+// log of a start stays a few lines whatever the shop's size.
 void log_each(const std::vector<schema::Taken_Again>& found) {
     platform::log::write(Area, "the opening balances of " + std::to_string(found.size()) +
                                    " customers were taken over a second time by an earlier version's close, " +
                                    std::to_string(total_of(found)) + " in all; the shop is told");
-    for (std::size_t i = 0; i < found.size() && i < Logged; ++i)
-        platform::log::write(Area, "customer " + std::to_string(found[i].tscd) +
-                                       ": its opening balance taken over again in " + found[i].month + ", " +
-                                       std::to_string(found[i].amount) + " brought forward that was owed no more");
+    std::string line;
+    std::size_t on_line = 0;
+    const std::size_t logged = std::min(found.size(), Logged);
+    for (std::size_t i = 0; i < logged; ++i) {
+        if (on_line == 0)
+            line = "taken over again in " + found[i].month +
+                   " (customer and amount brought forward that was owed no "
+                   "more): ";
+        line += (on_line == 0 ? "" : ", ") + std::to_string(found[i].tscd) + " " + std::to_string(found[i].amount);
+        if (++on_line == Per_Line || i + 1 == logged || found[i + 1].month != found[i].month) {
+            platform::log::write(Area, line);
+            on_line = 0;
+        }
+    }
     if (found.size() > Logged)
         platform::log::write(Area, "and " + std::to_string(found.size() - Logged) + " more customers");
 }

@@ -2,12 +2,11 @@
 // The customers whose opening balance a close of an earlier version (this
 // computer's before its update, or another's not yet updated) took over a
 // second time, looked for by the start after each close and told once.
-// The program's
-// log names each (the first ones, then how many more) with its month and
-// amount, and one message tells the shop how many, which month to cancel
-// back to, and that closing again sets the month rows right. A start that
-// finds what this computer has told already writes one log line and shows
-// nothing.
+// The program's log names each with its month and amount, a hundred to a
+// line (past 5,000 customers it counts the rest), and one message tells
+// the shop how many, which month to cancel back to, and that closing again
+// sets the month rows right. A start that finds what this computer has
+// told already writes one log line and shows nothing.
 
 #include <optional>
 #include <string>

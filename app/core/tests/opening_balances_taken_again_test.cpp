@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -50,29 +52,53 @@ protected:
     testsupport::ScopedRegistry registry_;
 };
 
+// Customer and amount as a log line names them after its month.
+std::map<std::int64_t, std::string> named_in(const std::vector<std::string>& lines) {
+    std::map<std::int64_t, std::string> named;
+    for (const std::string& line : lines) {
+        const std::size_t lead = line.find("taken over again in ");
+        const std::size_t list = line.find("): ");
+        if (lead == std::string::npos || list == std::string::npos) continue;
+        const std::string month = line.substr(lead + 20, 6);
+        std::istringstream items(line.substr(list + 3));
+        for (std::string item; std::getline(items, item, ',');) {
+            std::istringstream code_amount(item);
+            std::int64_t code = 0, amount = 0;
+            code_amount >> code >> amount;
+            named[code] += month + ":" + std::to_string(amount) + " ";
+        }
+    }
+    return named;
+}
+
+// A shop of the size the log names whole and some more: every customer
+// the log can hold is named once with its month and amount, a hundred to a
+// line, and the rest counted.
 TEST_F(TakenAgainTold, TheShopIsToldOnceAndTheLogNamesEachCustomerWithinItsBound) {
     std::vector<schema::Taken_Again> many;
-    for (std::int64_t c = 1; c <= 120; ++c) many.push_back({c, c <= 100 ? "202611" : "202612", 1000});
+    for (std::int64_t c = 1; c <= 5120; ++c) many.push_back({c, c <= 4950 ? "202611" : "202612", 1000 + c});
 
     const Told first = tell(many);
     ASSERT_EQ(first.messages.size(), 1u);
     std::string text = Opening_Balances_Taken_Again_Text(many);
     std::erase(text, '\r');  // the box breaks its lines at LF
     EXPECT_EQ(first.messages[0], text);
-    EXPECT_NE(first.messages[0].find("得意先 120 件の導入時残"), std::string::npos) << first.messages[0];
+    EXPECT_NE(first.messages[0].find("得意先 5120 件の導入時残"), std::string::npos) << first.messages[0];
     EXPECT_NE(first.messages[0].find("（得意先コード 1、2、3、4、5 ほか）"), std::string::npos) << first.messages[0];
-    EXPECT_NE(first.messages[0].find("2026年11月分から合わせて 120,000円多く"), std::string::npos) << first.messages[0];
+    EXPECT_NE(first.messages[0].find("2026年11月分から合わせて 18,229,760円多く"), std::string::npos)
+        << first.messages[0];
     EXPECT_NE(first.messages[0].find("月締めを取り消して 2026年10月分に戻し"), std::string::npos) << first.messages[0];
-    ASSERT_EQ(first.lines.size(), 52u);
-    EXPECT_NE(first.lines[0].find("the opening balances of 120 customers were taken over a second time by an "
-                                  "earlier version's close, 120000 in all"),
+    ASSERT_EQ(first.lines.size(), 53u);
+    EXPECT_NE(first.lines[0].find("the opening balances of 5120 customers were taken over a second time by an "
+                                  "earlier version's close, 18229760 in all"),
               std::string::npos)
         << first.lines[0];
-    EXPECT_NE(first.lines[1].find("customer 1: its opening balance taken over again in 202611, 1000 brought forward"),
-              std::string::npos)
-        << first.lines[1];
-    EXPECT_NE(first.lines[50].find("customer 50: "), std::string::npos) << first.lines[50];
-    EXPECT_NE(first.lines[51].find("and 70 more customers"), std::string::npos) << first.lines[51];
+    const std::map<std::int64_t, std::string> named = named_in(first.lines);
+    ASSERT_EQ(named.size(), 5000u);
+    for (const auto& [code, what] : named) {
+        ASSERT_EQ(what, (code <= 4950 ? "202611:" : "202612:") + std::to_string(1000 + code) + " ") << code;
+    }
+    EXPECT_NE(first.lines[52].find("and 120 more customers"), std::string::npos) << first.lines[52];
 
     const Told again = tell(many);
     EXPECT_TRUE(again.messages.empty());
