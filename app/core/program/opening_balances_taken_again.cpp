@@ -61,8 +61,7 @@ void log_each(const std::vector<schema::Taken_Again>& found) {
     for (std::size_t i = 0; i < logged; ++i) {
         if (on_line == 0)
             line = "taken over again in " + found[i].month +
-                   " (customer and amount brought forward that was owed no "
-                   "more): ";
+                   " (customer and amount brought forward that was owed no more): ";
         line += (on_line == 0 ? "" : ", ") + std::to_string(found[i].tscd) + " " + std::to_string(found[i].amount);
         if (++on_line == Per_Line || i + 1 == logged || found[i + 1].month != found[i].month) {
             platform::log::write(Area, line);
@@ -75,17 +74,13 @@ void log_each(const std::vector<schema::Taken_Again>& found) {
 
 }  // namespace
 
-std::optional<std::vector<schema::Taken_Again>> Opening_Balances_Taken_Again_Look() {
+std::optional<Taken_Again_Found> Opening_Balances_Taken_Again_Look() {
     platform::db::Database& live = Data_Db();
     const std::optional<platform::db::Value> closed = live.scalar("SELECT MAX(GTDATE) FROM M_SYSTEM");
-    const std::string looking = Data_Mdb_Path + "|" + (closed ? Value_Text(From_Db(*closed)) : std::string());
-    if (GetAppPath(Taken_Again_Looked_Value) == looking) return std::nullopt;
-    std::vector<schema::Taken_Again> found;
-    {
-        Attached_Archive archive(live);
-        found = schema::opening_balances_taken_again(live, Attached_Archive::Schema);
-    }
-    SetAppPath(looking, Taken_Again_Looked_Value);
+    Taken_Again_Found found{Data_Mdb_Path + "|" + (closed ? Value_Text(From_Db(*closed)) : std::string()), {}};
+    if (GetAppPath(Taken_Again_Looked_Value) == found.looked_at) return std::nullopt;
+    Attached_Archive archive(live);
+    found.customers = schema::opening_balances_taken_again(live, Attached_Archive::Schema);
     return found;
 }
 
@@ -102,9 +97,9 @@ std::string Opening_Balances_Taken_Again_Text(const std::vector<schema::Taken_Ag
            "に戻し、そこからもう一度月締めを行うと、正しい残高になります。";
 }
 
-void Opening_Balances_Taken_Again_Tell(const std::optional<std::vector<schema::Taken_Again>>& looked) {
-    if (!looked) return;
-    const std::vector<schema::Taken_Again>& found = *looked;
+namespace {
+
+void tell(const std::vector<schema::Taken_Again>& found) {
     const std::string told = GetAppPath(Taken_Again_Told_Value);
     if (found.empty()) {
         if (!told.empty()) SetAppPath("", Taken_Again_Told_Value);
@@ -119,6 +114,14 @@ void Opening_Balances_Taken_Again_Tell(const std::optional<std::vector<schema::T
     log_each(found);
     platform::forms::message_box(Opening_Balances_Taken_Again_Text(found), platform::forms::MsgButtons::Ok, "導入時残");
     SetAppPath(now, Taken_Again_Told_Value);
+}
+
+}  // namespace
+
+void Opening_Balances_Taken_Again_Tell(const std::optional<Taken_Again_Found>& found) {
+    if (!found) return;
+    tell(found->customers);
+    SetAppPath(found->looked_at, Taken_Again_Looked_Value);
 }
 
 }  // namespace orvane

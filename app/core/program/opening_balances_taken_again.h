@@ -21,6 +21,13 @@ namespace orvane {
 inline constexpr const char* Taken_Again_Looked_Value = "TakenAgainLookedAt";
 inline constexpr const char* Taken_Again_Told_Value = "TakenAgainTold";
 
+// What a start found: the customers, and the file and last closed month
+// it looked at.
+struct Taken_Again_Found {
+    std::string looked_at;
+    std::vector<schema::Taken_Again> customers;
+};
+
 // The customers of DATA.mdb and OldDATA.mdb whose opening balance a close
 // took over a second time (schema::opening_balances_taken_again), looked
 // for when DATA.mdb's last closed month is another than at this computer's
@@ -28,15 +35,16 @@ inline constexpr const char* Taken_Again_Told_Value = "TakenAgainTold";
 // between two closes. (A cancel and a close again by another version
 // between two starts, ending on the month looked at, wait for the next
 // close.) Nothing when it did not look; DbError when the files cannot be
-// read.
-std::optional<std::vector<schema::Taken_Again>> Opening_Balances_Taken_Again_Look();
+// read. The look counts as made once its finding is told.
+std::optional<Taken_Again_Found> Opening_Balances_Taken_Again_Look();
 
 // The shop's message about `found` (not empty).
 std::string Opening_Balances_Taken_Again_Text(const std::vector<schema::Taken_Again>& found);
 
-// Logs and tells what a start `found` as above; with none found, forgets
-// what was told, so that a second takeover made after the shop set the rows
-// right is told again; nothing when the start did not look.
-void Opening_Balances_Taken_Again_Tell(const std::optional<std::vector<schema::Taken_Again>>& found);
+// Logs and tells what a start `found` as above, then notes the look made
+// (a start ended before it looks again); with none found, forgets what was
+// told, so that a second takeover made after the shop set the rows right
+// is told again; nothing when the start did not look.
+void Opening_Balances_Taken_Again_Tell(const std::optional<Taken_Again_Found>& found);
 
 }  // namespace orvane

@@ -39,7 +39,7 @@ protected:
         const std::size_t before = testsupport::output_lines(testsupport::read_file(log_)).size();
         pf::DialogScript script;
         script.answer(pf::MsgResult::Ok);
-        Opening_Balances_Taken_Again_Tell(found);
+        Opening_Balances_Taken_Again_Tell(Taken_Again_Found{"DATA.mdb|2026-12-01", found});
         Told told;
         for (const pf::ShownDialog& d : script.shown()) told.messages.push_back(d.text);
         const std::vector<std::string> all = testsupport::output_lines(testsupport::read_file(log_));

@@ -427,8 +427,9 @@ TEST_F(ConvertedShopClose, AnOpeningBalanceTheOlderInstallationTookOverIsNeverTa
 // opening balances of 5 and 6 over again in November, quiet in October
 // after they paid them off: the receivables list shows them owing 3,000
 // and 20,000 from November on. The first start after the next close finds
-// them (a start between two closes reads no month row), and the shop is
-// told to go back to October and close again: the rows then come out as a
+// them (a start between two closes reads no month row; one ended before
+// it told them looks again), and the shop is told to go back to October
+// and close again: the rows then come out as a
 // close of this version makes them, and the next close's start finds
 // nothing.
 TEST_F(ConvertedShopClose, AnOpeningBalanceTakenOverAgainIsFoundAndClosingAgainSetsTheRowsRight) {
@@ -439,12 +440,14 @@ TEST_F(ConvertedShopClose, AnOpeningBalanceTakenOverAgainIsFoundAndClosingAgainS
             text += std::to_string(t.tscd) + ":" + t.month + ":" + std::to_string(t.amount) + " ";
         return text;
     };
-    // A start: what it found, "-" when it did not look.
-    const auto start = [&] {
+    // A start: what it found, "-" when it did not look; one ended before
+    // it told what it found.
+    const auto start = [&](bool ended_before_telling = false) {
         DB_Upgrade();
-        const std::optional<std::vector<schema::Taken_Again>> found = Opening_Balances_Taken_Again_Look();
+        const std::optional<Taken_Again_Found> found = Opening_Balances_Taken_Again_Look();
+        if (!ended_before_telling) Opening_Balances_Taken_Again_Tell(found);  // no window: the text to stderr
         Close_Databases();
-        return found ? listed(*found) : std::string("-");
+        return found ? listed(found->customers) : std::string("-");
     };
     EXPECT_EQ(start(), "");  // the update's first start keeps what the older installation took over
     ASSERT_EQ(Urikake_Close(), "");
@@ -457,6 +460,7 @@ INSERT INTO T_URIKAKE (TSCD, GTDATE, ZENZAN, NYUKIN, URIAGE, TAX, TOZAN, MISEIKY
 UPDATE M_TOKUISAKI SET INITZANFLG = '202611' WHERE TSCD IN (5, 6);)");
     ASSERT_EQ(Urikake_Close(), "");
     EXPECT_EQ(months(), "5:3000>3000 6:20000>20000 7:6400>6400 8:4000>4000");
+    EXPECT_EQ(start(true), "5:202611:3000 6:202611:20000 ");
     EXPECT_EQ(start(), "5:202611:3000 6:202611:20000 ");
     EXPECT_EQ(start(), "-");
     EXPECT_EQ(Opening_Balances_Taken_Again_Text({{5, "202611", 3000}, {6, "202611", 20000}}),
