@@ -447,17 +447,7 @@ private:
         {
             db::Database d(older, db::OpenMode::Create);
             d.execute_script(online_test::older_installation_script(which));
-            d.attach(live, "Now");
-            std::vector<std::string> tables;
-            for (const db::Row& r : d.query("SELECT name FROM pragma_table_list WHERE schema = 'main' "
-                                            "AND type = 'table' AND name NOT LIKE 'sqlite%'"))
-                tables.push_back(r.text("name"));
-            for (const std::string& table : tables) {
-                const std::string columns = std::get<std::string>(
-                    *d.scalar("SELECT group_concat('\"' || name || '\"', ', ') FROM pragma_table_info(?)", {table}));
-                d.execute("INSERT INTO main." + table + " (" + columns + ") SELECT " + columns + " FROM Now." + table);
-            }
-            d.detach("Now");
+            online_test::copy_rows_as_older(d, live);
         }
     }
 

@@ -186,18 +186,7 @@ protected:
             const fs::path older = moment(name, which);
             run_sqlite(older.string(), online_test::older_installation_script(which));
             platform::db::Database d(older);
-            d.attach(moment(from, which), "Now");
-            std::vector<std::string> tables;
-            for (const platform::db::Row& r :
-                 d.query("SELECT name FROM pragma_table_list WHERE schema = 'main' AND type = 'table' "
-                         "AND name NOT LIKE 'sqlite%'"))
-                tables.push_back(r.text("name"));
-            for (const std::string& table : tables) {
-                const std::string columns = std::get<std::string>(
-                    *d.scalar("SELECT group_concat('\"' || name || '\"', ', ') FROM pragma_table_info(?)", {table}));
-                d.execute("INSERT INTO main." + table + " (" + columns + ") SELECT " + columns + " FROM Now." + table);
-            }
-            d.detach("Now");
+            online_test::copy_rows_as_older(d, moment(from, which));
         }
         names.push_back(name);
     }
