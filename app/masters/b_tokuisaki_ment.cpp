@@ -26,6 +26,7 @@
 #include "app/masters/tokuisaki_balance.h"
 #include "app/masters/tokuisaki_delete.h"
 #include "app/masters/tokuisaki_delete_check.h"
+#include "app/masters/tokuisaki_initzan_lock.h"
 #include "app/masters/tokuisaki_ment_open.h"
 #include "app/masters/tokuisaki_ment_services.h"
 #include "app/masters/tokuisaki_save.h"
@@ -312,8 +313,9 @@ void B_Tokuisaki_Ment::apply_mode() {
         TZsrc->hide();
         return;
     }
-    // A month-end close has taken the opening balance over.
-    if (!Tokuisaki_Rec.INITZANFLG.empty()) In_Initzan->setEnabled(false);
+    // A month-end close has taken the opening balance over: this program's
+    // or an older installation's.
+    if (Tokuisaki_Initzan_Locked(Tokuisaki_Rec.TSCD)) In_Initzan->setEnabled(false);
 }
 
 void B_Tokuisaki_Ment::show_ledger() {

@@ -1,11 +1,15 @@
 #include "app/masters/tokuisaki_save.h"
 
+#include <optional>
+
+#include "app/core/data/attached_archive.h"
 #include "app/core/data/database_paths.h"
 #include "app/core/values/value_routines.h"
 #include "app/masters/master_refused.h"
 #include "app/masters/tokuisaki_as_shown.h"
 #include "app/masters/tokuisaki_balance.h"
 #include "app/masters/tokuisaki_delete_check.h"
+#include "app/masters/tokuisaki_initzan_lock.h"
 
 namespace orvane {
 
@@ -29,11 +33,14 @@ void refuse_locked_kshoho(db::Database& d, std::int64_t code, std::int64_t kshoh
 bool Tokuisaki_Save(std::int64_t code, const Tokuisaki_Changes& c, const Shown_Rows* shown,
                     const Tokuisaki_Codes_Checked* checked) {
     db::Database& d = Data_Db();
+    std::optional<Attached_Archive> archive;
+    if (shown) archive.emplace(d);
     db::Transaction tx = d.begin(db::TxMode::Immediate);
     if (shown) {
         if (const std::string* why = Shown_Rows_Refusal(d, shown, Tokuisaki_Changed_Message, Tokuisaki_Gone_Message))
             throw Master_Refused(*why);
         refuse_locked_kshoho(d, code, c.KSHOHO);
+        Tokuisaki_Initzan_Refuse_Taken_Over(d, code, c.INITZAN);
     }
     if (checked) Tokuisaki_Codes_Refuse_Gone(c.KSHOHO, c.SKHOHO, c.SIME, c.PTNNO, *checked);
     const bool saved =

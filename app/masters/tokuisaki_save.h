@@ -41,7 +41,9 @@ struct Tokuisaki_Changes {
 // since is refused with nothing written (Master_Refused,
 // Tokuisaki_Changed_Message or Tokuisaki_Gone_Message), and so is a credit
 // customer's collection method changed while the customer has credit slips
-// in DATA.mdb or a balance by then (Kshoho_Locked_Message). `checked`, when
+// in DATA.mdb or a balance by then (Kshoho_Locked_Message), and an opening
+// balance changed that a close has taken over by then, when the screen had
+// left it open (Initzan_Taken_Over_Message). `checked`, when
 // given, holds the row's codes to their masters as they are then
 // (Tokuisaki_Codes_Refuse_Gone). Database errors (DbError) go to the caller.
 bool Tokuisaki_Save(std::int64_t code, const Tokuisaki_Changes& changes, const Shown_Rows* shown = nullptr,

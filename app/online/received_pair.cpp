@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/core/schema/older_opening_balances.h"
+#include "app/core/schema/opening_balance_takeover.h"
 #include "app/online/local_files.h"
 #include "app/online/received_databases.h"
 #include "app/online/sound_files.h"
@@ -42,6 +43,14 @@ struct Pair_Fault {
 // of such a note.
 #define MONTH_OF "replace(substr(d.GTDATE, 1, 7), '-', '')"
 #define YYYYMM "'[0-9][0-9][0-9][0-9][0-9][0-9]'"
+// A month balance's customer's slips on credit or payments in one file,
+// dated in the month before the balance's.
+#define BUSINESS_IN(file)                                                           \
+    "(EXISTS (SELECT 1 FROM " file                                                  \
+    ".T_URIAGE s WHERE s.CNCD = d.TSCD AND s.KSHOHO = 1 "                           \
+    "AND substr(s.HTDATE, 1, 7) = " MONTH_BEFORE ") OR EXISTS (SELECT 1 FROM " file \
+    ".T_NYUKIN p "                                                                  \
+    "WHERE p.TSCD = d.TSCD AND substr(p.NYDATE, 1, 7) = " MONTH_BEFORE "))"
 
 // Rows the program's moves put into one file only, held by both.
 const Pair_Fault Held_Twice[] = {
@@ -108,19 +117,27 @@ const Pair_Fault In_Neither[] = {
     // noted none: where no close of this program made the month (none is
     // recorded for it, and no customer's note names it or an earlier one),
     // a balance brought forward may be the opening balance that close took
-    // over, as it stood then (INITZANKYU, as its month rows show it).
+    // over, as it stood then (Taken_Over, gathered by gather_takeovers).
+    // Where the pair tells nothing of it, the balance is no takeover when
+    // the customer did business on credit in the month before: a month
+    // closed with a customer's slips or payments leaves its row, and the
+    // month before the first close ever holds none of the shop's business.
     {"どちらにも、{D} の月の売掛残高が繰り越した前月の残高がありません", "",
      "SELECT " MONTH_NAMED " FROM main.T_URIKAKE d JOIN main.M_TOKUISAKI t ON t.TSCD = d.TSCD "
      "WHERE IFNULL(d.ZENZAN, 0) <> 0 AND " MONTH_BEFORE " IS NOT NULL "
      "AND CASE WHEN trim(IFNULL(t.INITZANFLG, '')) = '' "
-     "THEN d.ZENZAN IS NOT IFNULL(t.INITZANKYU, IFNULL(t.INITZAN, 0)) "
-     "OR EXISTS (SELECT 1 FROM main.T_TUKISIME c WHERE c.GTDATE = substr(d.GTDATE, 1, 7) || '-01' AND c.DNO = 0) "
-     "OR (SELECT MIN(trim(INITZANFLG)) FROM main.M_TOKUISAKI WHERE trim(INITZANFLG) GLOB " YYYYMM ") <= " MONTH_OF " "
-     "ELSE trim(t.INITZANFLG) GLOB " YYYYMM " AND trim(t.INITZANFLG) < " MONTH_OF " END "
-     "AND NOT EXISTS (SELECT 1 FROM Archive.T_URIKAKE a WHERE a.TSCD = d.TSCD "
-     "AND substr(a.GTDATE, 1, 7) = " MONTH_BEFORE ") "
-     "AND NOT EXISTS (SELECT 1 FROM main.T_URIKAKE m WHERE m.TSCD = d.TSCD "
-     "AND substr(m.GTDATE, 1, 7) = " MONTH_BEFORE ") ORDER BY d.TSCD, d.GTDATE"},
+     "THEN CASE WHEN EXISTS (SELECT 1 FROM temp.Taken_Over k WHERE k.TSCD = d.TSCD) "
+     "THEN EXISTS (SELECT 1 FROM temp.Taken_Over k WHERE k.TSCD = d.TSCD AND k.ZENZAN IS NOT d.ZENZAN) "
+     "ELSE " BUSINESS_IN("main") " OR " BUSINESS_IN(
+         "Archive") " END "
+                    "OR EXISTS (SELECT 1 FROM main.T_TUKISIME c WHERE c.GTDATE = substr(d.GTDATE, 1, 7) || '-01' AND c.DNO = 0) "
+                    "OR (SELECT MIN(trim(INITZANFLG)) FROM main.M_TOKUISAKI WHERE trim(INITZANFLG) GLOB " YYYYMM
+                    ") <= " MONTH_OF " "
+                    "ELSE trim(t.INITZANFLG) GLOB " YYYYMM " AND trim(t.INITZANFLG) < " MONTH_OF " END "
+                    "AND NOT EXISTS (SELECT 1 FROM Archive.T_URIKAKE a WHERE a.TSCD = d.TSCD "
+                    "AND substr(a.GTDATE, 1, 7) = " MONTH_BEFORE ") "
+                    "AND NOT EXISTS (SELECT 1 FROM main.T_URIKAKE m WHERE m.TSCD = d.TSCD "
+                    "AND substr(m.GTDATE, 1, 7) = " MONTH_BEFORE ") ORDER BY d.TSCD, d.GTDATE"},
     // The cash-sale slips a close moved into the archive, as its record
     // names them.
     {"どちらにも、{D} の月締めが移した現金売上の伝票がありません", "伝票番号 ",
@@ -129,6 +146,7 @@ const Pair_Fault In_Neither[] = {
      "ORDER BY c.DNO"},
 };
 
+#undef BUSINESS_IN
 #undef YYYYMM
 #undef MONTH_OF
 #undef MONTH_BEFORE
@@ -152,14 +170,25 @@ std::optional<std::string> found(platform::db::Database& pair, const Pair_Fault&
            (count > 5 ? " ほか、全 " + std::to_string(count) + " 件" : "") + "）。";
 }
 
-// A DATA.mdb an upgrade of before left without the opening balances an
-// older installation took over gets them from the pair's month rows, as
-// the start would; one that has them keeps them, for a pair of two moments
-// may lack the rows that tell them.
-void keep_older_opening_balances(platform::db::Database& pair) {
-    auto tx = pair.begin(platform::db::TxMode::Immediate);
-    schema::keep_older_opening_balances(pair, "Archive", schema::Older_Balances::Fill_Missing);
-    tx.commit();
+// What the older history took over, by customer, as the pair's own month
+// rows tell it, in a table of this connection's (the received files are
+// not written): the customer's earliest row in the archive, or in DATA.mdb
+// where the archive holds the month before it (a DATA.mdb's own row is no
+// evidence for itself beside an archive that may be of another moment). A
+// DATA.mdb whose start set the opening balances taken over right from the
+// shop's own rows keeps them, and tells them where the pair's rows cannot.
+// Never a value an upgrade copied from an opening balance, nor the opening
+// balance itself: of a customer nothing here tells of, the month before's
+// business tells (In_Neither).
+void gather_takeovers(platform::db::Database& pair) {
+    pair.execute("CREATE TEMP TABLE Taken_Over (TSCD INTEGER PRIMARY KEY, ZENZAN INTEGER)");
+    const std::string rows = schema::older_takeovers_sql(pair, "Archive", schema::Older_Rows::Backed);
+    if (!rows.empty())
+        pair.execute("INSERT INTO temp.Taken_Over (TSCD, ZENZAN) SELECT TSCD, ZENZAN FROM (" + rows + ")");
+    if (schema::older_opening_balances_kept(pair))
+        pair.execute(
+            "INSERT OR IGNORE INTO temp.Taken_Over (TSCD, ZENZAN) SELECT TSCD, INITZANKYU FROM main.M_TOKUISAKI "
+            "WHERE INITZANKYU IS NOT NULL");
 }
 
 }  // namespace
@@ -171,7 +200,7 @@ void Require_Received_Pair(const fs::path& live_data, const fs::path& live_archi
     {
         platform::db::Database pair(data);
         pair.attach(archive, "Archive");
-        keep_older_opening_balances(pair);
+        gather_takeovers(pair);
         for (const auto& faults : {std::span<const Pair_Fault>(Held_Twice), std::span<const Pair_Fault>(In_Neither)})
             for (const Pair_Fault& fault : faults)
                 if (std::optional<std::string> shown = found(pair, fault))

@@ -44,11 +44,18 @@
 //   month). Without that note the balance can come from nowhere else: a
 //   close notes every opening balance it takes over. An older installation
 //   noted none (the start-up upgrade leaves its customers blank), so a
-//   balance equal to the opening balance that installation took over
-//   (INITZANKYU, which the start keeps as that installation's month rows
-//   show it) is left alone in a month no close of this program made (none
-//   recorded for it in T_TUKISIME, and no customer's note names it or an
-//   earlier month);
+//   balance equal to the opening balance that installation took over is
+//   left alone in a month no close of this program made (none recorded for
+//   it in T_TUKISIME, and no customer's note names it or an earlier month).
+//   What it took over is what the pair's own month rows say, as the
+//   shop's start reads them (opening_balance_takeover.h): the customer's
+//   earliest row, in the archive, or in DATA.mdb where the archive holds
+//   the month before it; else what the start of the shop that wrote
+//   DATA.mdb kept from its own rows. Never today's opening balance or a
+//   copy of it: where nothing of these tells, the balance is no takeover
+//   when the pair holds the customer's slips on credit or payments of the
+//   month before (a month closed with them leaves the customer's row, and
+//   the month before the first close holds none of the shop's business);
 // - the record of the month-end closes in DATA.mdb: the cash-sale slips
 //   each close moved into the archive.
 //
@@ -63,12 +70,9 @@
 namespace orvane {
 
 // Judges the received files of `live_data` and `live_archive` (their
-// "-received" names). A received DATA.mdb that keeps none of the opening
-// balances an older installation took over (an earlier version converted
-// it) first gets them from the pair's month rows, as the start would give
-// them; one that keeps them is judged by what it keeps. Raised through
-// Local_Failure, naming every kind of row held twice or missing and the
-// first few rows of each, when one is; nothing else is changed either way.
+// "-received" names). Raised through Local_Failure, naming every kind of
+// row held twice or missing and the first few rows of each, when one is;
+// nothing is changed either way.
 void Require_Received_Pair(const std::filesystem::path& live_data, const std::filesystem::path& live_archive);
 
 }  // namespace orvane

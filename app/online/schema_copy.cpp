@@ -4,6 +4,7 @@
 
 #include "app/core/messages/error_description.h"
 #include "app/core/schema/column_value.h"
+#include "app/core/schema/older_opening_balances.h"
 #include "app/core/schema/schema_tables.h"
 #include "app/core/schema/schema_upgrade.h"
 #include "app/online/copy_size.h"
@@ -161,6 +162,11 @@ void make_copy(Received_File& source, schema::DatabaseFile which, db::Database& 
     schema::ensure_indexes(copy, which);
     carry_numbers(source, copy, layout);
     if (which == schema::DatabaseFile::Zip) require_edition(copy, source.name());
+    // What its start set right from the shop's own month rows still tells
+    // what an older installation took over where a received pair's rows
+    // cannot.
+    if (which == schema::DatabaseFile::Data && schema::older_opening_balances_kept(source.db()))
+        schema::note_older_opening_balances_kept(copy);
     tx.commit();
 }
 

@@ -10,6 +10,7 @@
 #include "app/core/messages/changed_since.h"
 #include "app/core/messages/error_description.h"
 #include "app/core/records/system_records.h"
+#include "app/core/schema/opening_balance_takeover.h"
 #include "app/core/values/date_routines.h"
 #include "app/core/values/value_routines.h"
 #include "app/receivables/attached_work.h"
@@ -56,16 +57,11 @@ std::int64_t carried(const Value& amount, std::int64_t tscd) {
 }
 
 // Whether a close still in effect took the opening balance of a customer
-// without a row in the last closed month over: this program's close notes
-// it (INITZANFLG, blank again after its cancel). An older installation's
-// closes noted nothing, and the start-up upgrade leaves their customers
-// blank: the rows they archived carry what they took over, also once this
-// program's close has deleted the row of a month with nothing brought
-// forward and nothing done. The archive's customers are read once, and
-// only when a blank customer asks.
-const std::string kTakenOver =
-    "CASE WHEN trim(IFNULL(t.INITZANFLG, '')) <> '' THEN 1 ELSE t.TSCD IN (SELECT TSCD FROM " + kArchive +
-    ".T_URIKAKE) END AS TAKEN_OVER";
+// without a row in the last closed month over, as the customer screen
+// locks it: also an older installation's close, whose archived rows tell
+// it once this program's close has deleted the row of a month with nothing
+// brought forward and nothing done.
+const std::string kTakenOver = schema::opening_balance_taken_over_sql("t", kArchive) + " AS TAKEN_OVER";
 
 // One work row per credit customer with its balance brought forward; the
 // codes whose opening balance this close takes over.

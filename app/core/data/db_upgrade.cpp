@@ -15,15 +15,17 @@ namespace {
 // month rows show them: filled where an upgrade of before left none, set
 // right where one was kept from an opening balance edited since. Once a
 // file: reading every month row of a converted shop at each start would
-// cost the start a third of its time.
-void keep_older_opening_balances() {
-    platform::db::Database& live = Data_Db();
-    if (schema::older_opening_balances_kept(live)) return;
-    Attached_Archive archive(live);
-    auto tx = live.begin(platform::db::TxMode::Immediate);
-    schema::keep_older_opening_balances(live, Attached_Archive::Schema, schema::Older_Balances::Correct);
-    schema::note_older_opening_balances_kept(live);
-    tx.commit();
+// cost the start a third of its time. Logged once committed: a start
+// killed or failing before tells nothing it did not do.
+void keep_older_opening_balances(platform::db::Database& live) {
+    std::vector<schema::Older_Balance_Change> changes;
+    {
+        auto tx = live.begin(platform::db::TxMode::Immediate);
+        changes = schema::keep_older_opening_balances(live, Attached_Archive::Schema);
+        schema::note_older_opening_balances_kept(live);
+        tx.commit();
+    }
+    schema::log_older_opening_balances(changes);
 }
 
 }  // namespace
@@ -33,7 +35,11 @@ void DB_Upgrade() {
     if (!Jftd_Folder.empty()) Relay_Send_Record_Carry_Over(Data_Db(), Jftd_Folder);
     schema::upgrade_archive_file(OldData_Db());
     schema::upgrade_work_file(Temp_Db());
-    keep_older_opening_balances();
+    platform::db::Database& live = Data_Db();
+    if (!schema::older_opening_balances_kept(live)) {
+        Attached_Archive archive(live);
+        keep_older_opening_balances(live);
+    }
     // The postal lookups need the dictionary's indexes to answer at once;
     // a dictionary that is missing, read-only or busy only makes them slow,
     // which is no reason to refuse to start.

@@ -10,8 +10,9 @@ namespace orvane {
 // tax-class rows, with their Nulls filled. Each file is upgraded in one
 // transaction; a failure raises platform::db::DbError and leaves that file
 // as it was. The opening balances an older installation took over are then
-// kept as the month rows of DATA.mdb and OldDATA.mdb show them (each change
-// logged). A second run changes nothing. The relay sends without a known
+// kept as the month rows of DATA.mdb and OldDATA.mdb show them (the changes
+// logged once committed), once a file. A second run changes nothing.
+// The relay sends without a known
 // outcome that an earlier run listed in the JFTD folder are carried into
 // DATA.mdb (a failure raises DbError). Zip.mdb (at Zip_Mdb_Path) gets
 // the indexes of its lookups that it lacks; a failure there is passed over.

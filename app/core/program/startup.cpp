@@ -15,6 +15,7 @@
 #include "app/core/program/header.h"
 #include "app/core/program/last_database.h"
 #include "app/core/program/leftover_files.h"
+#include "app/core/program/opening_balances_taken_again.h"
 #include "app/core/program/program_folder.h"
 #include "app/core/program/program_services.h"
 #include "app/core/program/program_version.h"
@@ -238,6 +239,11 @@ std::optional<int> Main() {
         // Each file's upgrade is one transaction: the file it failed on is as it was.
         Close_Databases();
         return end_without_database(Open_Failure{Error_Description(e, "startup"), false});
+    }
+    try {
+        Opening_Balances_Taken_Again_Tell(Opening_Balances_Taken_Again_Look());
+    } catch (const std::exception& e) {
+        log_line(std::string("the opening balances taken over a second time were not looked for: ") + e.what());
     }
     try {
         load_and_show();

@@ -1,21 +1,19 @@
 #pragma once
-// The opening balances an older installation's closes took over
-// (M_TOKUISAKI.INITZANKYU). Those closes noted nothing, but their month rows
-// show it: a customer's earliest row of that history carries forward the
-// opening balance its close took over, as it stood then. A close of this
-// program notes what it takes over (INITZANFLG, the month), so that history
-// is every month row of a customer without a note, and the rows before the
-// noted month of one with a note (a converted customer whose opening
-// balance an earlier version of this program took over a second time). A
-// customer of this program alone has no such row and keeps INITZANKYU as
-// it is.
+// The opening balances an older installation's closes took over, kept in
+// M_TOKUISAKI.INITZANKYU as the month rows show them (the earliest row of
+// the older history, opening_balance_takeover.h). A customer of this
+// program alone has no such row and keeps INITZANKYU as it is.
 //
-// The received-pair rule judges the older installation's balances by it,
-// so it must come from the rows of one moment: a file's first start sets
-// it right from the live files, and a received pair only gets the ones it
-// lacks.
+// A file's first start sets them right from the live pair and marks the
+// file: nothing of the program writes INITZANKYU otherwise, and a close
+// only adds rows after the earliest, so a marked file's INITZANKYU tells
+// what was taken over also where its own rows no longer can.
 
+#include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform::db {
 class Database;
@@ -23,23 +21,32 @@ class Database;
 
 namespace orvane::schema {
 
-enum class Older_Balances {
-    Correct,       // every kept opening balance the rows disagree with
-    Fill_Missing,  // only where none is kept, from DATA.mdb's rows only
-                   // where the archive holds the month before them
+// One opening balance set right: the customer, the month of its earliest
+// row, what that row took over, and what was kept before (none, or a value
+// an upgrade copied from an opening balance edited since).
+struct Older_Balance_Change {
+    std::int64_t tscd;
+    std::string month;
+    std::int64_t taken;
+    std::optional<std::int64_t> kept;
 };
 
-// Sets INITZANKYU from the month rows of DATA.mdb (`data_db`) and of its
-// archive, attached to it as `archive`, inside the caller's transaction; a
-// file without T_URIKAKE holds no rows. Each change is written to the
-// program's log. Returns how many customers changed.
-int keep_older_opening_balances(platform::db::Database& data_db, std::string_view archive, Older_Balances how);
+// Sets every INITZANKYU the month rows of DATA.mdb (`data_db`) and of its
+// archive, attached as `archive`, disagree with, inside the caller's
+// transaction; a file without T_URIKAKE holds no rows. Returns the changes,
+// for the log once that transaction has committed.
+std::vector<Older_Balance_Change> keep_older_opening_balances(platform::db::Database& data_db,
+                                                              std::string_view archive);
+
+// Writes the changes to the program's log in a few lines, naming the first
+// customers of each kind and counting the rest, so that a shop of many
+// customers does not push the log's history out.
+void log_older_opening_balances(const std::vector<Older_Balance_Change>& changes);
 
 // Whether a start has set this DATA.mdb's opening balances right from its
-// month rows. Nothing of the program writes INITZANKYU otherwise, and a
-// close only adds rows after the earliest, so once is enough for a file; a
-// file an earlier version wrote, or a copy the program made anew, has not
-// been set right yet. The mark is a bit of the file's user version.
+// month rows (a bit of the file's user version). A file an earlier version
+// wrote has not; a copy the program makes of a received file has when the
+// received file had.
 bool older_opening_balances_kept(platform::db::Database& data_db);
 // Marks it, inside the caller's transaction.
 void note_older_opening_balances_kept(platform::db::Database& data_db);

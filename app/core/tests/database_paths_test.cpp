@@ -8,6 +8,8 @@
 #include "app/core/data/database_paths.h"
 #include "app/core/data/db_upgrade.h"
 #include "app/core/schema/database_files.h"
+#include "platform/log/log.h"
+#include "testsupport/kill_cover.h"
 #include "testsupport/shop/shop_folder.h"
 #include "testsupport/sqlite_cli.h"
 #include "testsupport/testsupport.h"
@@ -124,6 +126,54 @@ TEST_F(DatabaseFiles, DbUpgradeKeepsTheOpeningBalancesTheMonthRowsOfBothFilesSho
     Close_Databases();
     EXPECT_EQ(sql(data, "SELECT TSCD, quote(INITZANKYU) FROM M_TOKUISAKI;"), "1|2000\n2|900\n");
     EXPECT_EQ(sql(data, "PRAGMA user_version;"), "1\n");
+}
+
+// A start killed at every kind of step it takes once it set the opening
+// balances right (testsupport's cover_steps): whatever its log says of them
+// it did, the files show done, read by the sqlite3 tool after the kill (a
+// hot journal played back). A run that ends says it.
+TEST_F(DatabaseFiles, AKilledStartLogsNoOpeningBalanceItDidNotKeep) {
+    const auto data = create(schema::DatabaseFile::Data);
+    const auto old_data = create(schema::DatabaseFile::OldData);
+    const auto temp = create(schema::DatabaseFile::Temp);
+    Data_Mdb_Path = data.string();
+    OldData_Mdb_Path = old_data.string();
+    Temp_Mdb_Path = temp.string();
+    DB_Upgrade();  // an earlier start: the files are up to date
+    Close_Databases();
+    sql(data,
+        "INSERT INTO M_TOKUISAKI (TSCD, TSNAME, KSHOHO, InitZan, INITZANFLG, INITZANKYU) VALUES (1, 'a', 1, 2500, '', "
+        "2500); PRAGMA user_version = 0;");
+    sql(old_data,
+        "INSERT INTO T_URIKAKE (TSCD, GTDATE, ZENZAN, NYUKIN, URIAGE, TOZAN) VALUES (1, '2026-07-01', 2000, 0, 0, "
+        "2000);");
+    const std::string data_before = testsupport::read_file(data);
+    const auto log = dir_ / "Orvane.log";
+    const auto start = [] { DB_Upgrade(); };
+    const auto open_log = [&] { platform::log::open(log); };
+    int logged = 0;
+    const auto check_run = [&](testsupport::StepOutcome run) {
+        const bool told = testsupport::read_file(log).find("set right from its month rows") != std::string::npos;
+        const std::string kept = sql(data, "SELECT quote(INITZANKYU) FROM M_TOKUISAKI; PRAGMA user_version;");
+        if (told) {
+            ++logged;
+            EXPECT_EQ(kept, "2000\n1\n") << "logged, not done";
+        }
+        if (run == testsupport::StepOutcome::Ended) {
+            EXPECT_TRUE(told);
+        }
+        for (const auto& entry : std::filesystem::directory_iterator(dir_.path()))
+            if (entry.path().filename().string().starts_with("DATA.mdb-")) std::filesystem::remove(entry.path());
+        testsupport::write_file(data, data_before);
+        std::filesystem::remove(log);
+    };
+
+    const testsupport::StepCover cover = testsupport::cover_steps(start, open_log);
+    if (cover.outcome == testsupport::StepOutcome::Unavailable) GTEST_SKIP() << "tracing a child is not allowed here";
+    ASSERT_EQ(cover.outcome, testsupport::StepOutcome::Ended);
+    check_run(cover.outcome);
+    ASSERT_NO_FATAL_FAILURE(testsupport::kill_at_each(cover, cover.points, start, open_log, check_run));
+    EXPECT_GT(logged, 1) << "some kills fell after the lines";
 }
 
 }  // namespace

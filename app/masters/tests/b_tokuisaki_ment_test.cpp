@@ -22,6 +22,7 @@
 #include "app/masters/tokuisaki_balance.h"
 #include "app/masters/tokuisaki_delete.h"
 #include "app/masters/tokuisaki_delete_check.h"
+#include "app/masters/tokuisaki_initzan_lock.h"
 #include "app/masters/tokuisaki_ment_open.h"
 #include "app/masters/tokuisaki_ment_services.h"
 #include "app/masters/tokuisaki_save.h"
@@ -116,6 +117,13 @@ protected:
         return message;
     }
 
+    // A message on one line: the balloon breaks its lines where it likes.
+    static std::string one_line(std::string text) {
+        std::erase(text, '\r');
+        std::erase(text, '\n');
+        return text;
+    }
+
     void ledger_sql(const std::string& script) {
         Close_Databases();
         sql(Temp_Mdb_Path, script);
@@ -180,6 +188,101 @@ TEST_F(BTokuisakiMentTest, ViewOnlyDisablesTheEntriesAndAClosedOpeningBalanceLoc
         }
     EXPECT_TRUE(screen_->control("B_Zancalc")->isVisible());
     EXPECT_EQ(Tokuisaki_Rec.Found, 0);
+}
+
+// The opening balance is locked once any close has taken it over: this
+// program's, which notes it, and an older installation's, which left the
+// customer's month rows in either file (also when an earlier version took
+// it over again). Where no close has (registered since the conversion, or
+// a cancel took the close that did away), it is open, as for a customer of
+// this program before its first close.
+TEST_F(BTokuisakiMentTest, AnOpeningBalanceAnyCloseTookOverIsLockedAndOneNoneTookIsOpen) {
+    struct Case {
+        const char* what;
+        const char* flag;
+        const char* live_month;      // a month row in DATA.mdb, or none
+        const char* archived_month;  // one in OldDATA.mdb, or none
+        bool open;
+    };
+    const Case cases[] = {
+        {"converted, months archived", "''", nullptr, "2009-10-01", false},
+        {"converted, its only row in DATA.mdb", "''", "2009-11-01", nullptr, false},
+        {"converted, a row in each file", "''", "2009-11-01", "2009-10-01", false},
+        {"converted, the cancel's blank", "' '", nullptr, "2009-10-01", false},
+        {"converted, taken over again by an earlier version", "'200912'", "2009-12-01", "2009-10-01", false},
+        {"this program's close took it over", "'200912'", "2009-12-01", nullptr, false},
+        {"this program's close, quiet since", "'200911'", nullptr, nullptr, false},
+        {"registered since the conversion", "''", nullptr, nullptr, true},
+        {"the close that took it over cancelled", "' '", nullptr, nullptr, true},
+    };
+    std::int64_t code = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ++code;
+        add_credit_customer(code, "客", 0, "INITZANFLG, INITZAN", std::string(c.flag) + ", 5000");
+        const auto month_row = [&](const char* month) {
+            return "INSERT INTO T_URIKAKE (TSCD, GTDATE, ZENZAN, TOZAN) VALUES (" + std::to_string(code) + ", '" +
+                   month + "', 5000, 5000);";
+        };
+        if (c.live_month) data_sql(month_row(c.live_month));
+        if (c.archived_month) old_sql(month_row(c.archived_month));
+        open(code, 1);
+        EXPECT_EQ(enabled("In_Initzan"), c.open);
+        EXPECT_TRUE(enabled("In_TSNAME"));
+    }
+}
+
+// Two terminals: the clerk changes an open opening balance, and before the
+// question is answered the other terminal's close takes it over (this
+// program's notes it), or a computer still running the older installation
+// closes a month and leaves the customer's month row without a note. The
+// save, deciding again as it writes, keeps the opening balance as it is and
+// tells the clerk; with neither, the new one is stored.
+TEST_F(BTokuisakiMentTest, AnOpeningBalanceACloseTookOverMeanwhileIsNotChanged) {
+    struct Case {
+        const char* what;
+        const char* other;  // what the other terminal writes meanwhile
+        std::string told;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"nothing", "SELECT 1;", "", "9000"},
+        {"this program's close",
+         "UPDATE M_TOKUISAKI SET INITZANFLG = '201001' WHERE TSCD = 1;"
+         "INSERT INTO T_URIKAKE (TSCD, GTDATE, ZENZAN, TOZAN) VALUES (1, '2010-01-01', 5000, 5000);",
+         Tokuisaki_Changed_Message, "5000"},
+        {"an older installation's close",
+         "INSERT INTO T_URIKAKE (TSCD, GTDATE, ZENZAN, TOZAN) VALUES (1, '2010-01-01', 5000, 5000);",
+         Initzan_Taken_Over_Message, "5000"},
+    };
+    testsupport::TempDir other{"other-terminal"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        data_sql("DELETE FROM M_TOKUISAKI; DELETE FROM T_URIKAKE;");
+        add_credit_customer(1, "山田", 0, "INITZANFLG, INITZAN", "'', 5000");
+        open(1, 1);
+        ASSERT_TRUE(enabled("In_Initzan"));
+        box("In_Initzan")->Set_Text("9000");
+
+        pf::DialogScript script;
+        std::string told;
+        answer_after(script, [&] {
+            EXPECT_EQ(0, testsupport::other_terminal_run(other.path(), [&] { Data_Db().execute_script(c.other); }));
+        });
+        if (!c.told.empty()) balloon(script, &told);
+        click("B1");
+        settle();
+        EXPECT_EQ(script.unanswered(), 0u);
+        EXPECT_EQ(one_line(told), one_line(c.told));
+        EXPECT_EQ(data_rows("SELECT InitZan FROM M_TOKUISAKI WHERE TSCD = 1;"), std::vector<std::string>{c.stored});
+        if (c.told.empty()) {
+            EXPECT_TRUE(closed());
+        } else {
+            ASSERT_FALSE(closed()) << "the screen stays with what the clerk typed";
+            screen_->unload();
+            settle();
+        }
+    }
 }
 
 TEST_F(BTokuisakiMentTest, TheCollectionMethodIsLockedByLiveCreditSlipsOrABalance) {
@@ -317,12 +420,7 @@ TEST_F(BTokuisakiMentTest, SaveAndDeleteActOnlyOnTheCustomerAsTheScreenShowedItA
         click(c.button);
         settle();
         EXPECT_EQ(script.unanswered(), 0u);
-        std::erase(told, '\r');
-        std::erase(told, '\n');
-        std::string expected = c.told;
-        std::erase(expected, '\r');
-        std::erase(expected, '\n');
-        EXPECT_EQ(told, expected);
+        EXPECT_EQ(one_line(told), one_line(c.told));
         const std::vector<std::string> stored = data_rows(
             "SELECT TSNAME || '|' || KSHOHO || '|' || IFNULL((SELECT group_concat(DNO) FROM T_URIAGE), '') "
             "FROM M_TOKUISAKI WHERE TSCD = 1;");

@@ -1,29 +1,32 @@
 // Random histories of shops at their month-end work, and what the support
 // download makes of the files they keep. Each history is one shop, of this
 // program from its installation or converted from an older installation
-// (which closed its first months: its files taken into this program by the
-// start-up upgrade), half of those by an earlier version of this program,
-// which kept nothing of the opening balances the older installation took
-// over and let the clerk change one before the update to this version (its
-// first start). Step by step, under a clock that moves on, it enters
-// cash slips (on time, entered late with a date on or before the last
-// close's bound, and from before the installation), credit slips, payments
-// (now and then one that pays a customer's balance off) and invoice runs,
-// registers credit customers, edits a customer's opening balance on the
-// customer screen (while no close has noted it taken over), closes months
-// and cancels closes, back into the older installation's months too; both
-// files are kept after every step.
+// (which closed its first months, one to four, and let its clerk change an
+// opening balance it had taken over: its files taken into this program by
+// the start-up upgrade), half of those by an earlier version of this
+// program, which kept nothing of the opening balances the older
+// installation took over (or kept the opening balances as the conversion
+// found them), let the clerk change one and cancel closes before the update
+// to this version (its first start). Step by step, under a clock that moves
+// on, it enters cash slips (on time, entered late with a date on or before
+// the last close's bound, and from before the installation), credit slips,
+// payments (now and then one that pays a customer's balance off) and
+// invoice runs, registers credit customers, edits a customer's opening
+// balance on the customer screen (where no close has noted it taken over:
+// the save refuses one a close has taken over), closes months and cancels
+// closes, back into the older installation's months too; both files are
+// kept after every step, also the older installation's as it held them.
 //
 // At every moment, each month row of the last closed month is compared with
 // what the customer's slips on account and payments since its first month
 // row make of what that row took over: the rows that owe otherwise.
 //
 // Then every moment's own pair of DATA.mdb and OldDATA.mdb is received as
-// the support download judges it (a DATA.mdb of an earlier version
-// upgraded first, as the download's copy is), and every pair of two moments
-// of the same shop. Printed: the month rows that owe otherwise; the pairs
-// of one moment refused (the shop's own files, which must be taken); the
-// pairs of two moments refused, and those taken although the archives
+// the support download judges it (an older installation's or an earlier
+// version's files upgraded first, as the download's copy is), and every
+// pair of two moments of the same shop. Printed: the month rows that owe
+// otherwise; the pairs of one moment refused (the shop's own files, which
+// must be taken), by who wrote them; the pairs of two moments refused, and those taken although the archives
 // differ in credit rows (slips on account, invoices, payments, month
 // balances) or in cash slips only; and for every cancel,
 // the cash slips its close archived that stay archived afterwards (those of
@@ -43,6 +46,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/billing/seikyu_commit_rows.h"
@@ -51,8 +55,11 @@
 #include "app/core/data/db_upgrade.h"
 #include "app/core/records/system_records.h"
 #include "app/core/schema/database_files.h"
+#include "app/core/schema/schema_tables.h"
 #include "app/core/schema/schema_upgrade.h"
 #include "app/core/values/date_routines.h"
+#include "app/masters/master_refused.h"
+#include "app/masters/tokuisaki_as_shown.h"
 #include "app/masters/tokuisaki_balance.h"
 #include "app/masters/tokuisaki_save.h"
 #include "app/online/received_databases.h"
@@ -74,10 +81,15 @@ using schema::DatabaseFile;
 
 namespace {
 
+// Who wrote a moment's files.
+enum class Writer { This_Version, Older, Earlier_Empty, Earlier_Kept };
+constexpr int Writers = 4;
+
 struct Counts {
     long histories = 0, converted = 0, converted_earlier = 0, moments = 0, closes = 0, cancels = 0, cash_slips = 0,
-         late_slips = 0, edits = 0;
-    long one_moment = 0, one_moment_refused = 0, earlier_one_moment = 0, earlier_one_moment_refused = 0;
+         late_slips = 0, edits = 0, older_edits = 0, edits_refused = 0;
+    long one_moment = 0, one_moment_refused = 0;
+    long one_moment_of[Writers] = {}, one_moment_refused_of[Writers] = {};
     // Month rows of the last closed month, at every moment, and those that
     // owe other than their customer's slips and payments make of what its
     // first row took over (in converted shops).
@@ -97,6 +109,20 @@ struct Counts {
 Date add_days(const Date& d, int days) { return Date{std::chrono::sys_days(d) + std::chrono::days(days)}; }
 Date last_of_month(const Date& d) { return add_days(Add_Months(First_Of_Month(d), 1), -1); }
 
+// The columns of an archive's table an older installation's has too, so
+// that its rows read as the same rows once upgraded.
+std::string older_columns(std::string_view table) {
+    const auto later = schema::later_columns_of(DatabaseFile::OldData);
+    std::string columns;
+    for (const schema::Table* t : schema::tables::tables_of(DatabaseFile::OldData))
+        if (t->name == table)
+            for (const schema::Column& c : t->columns)
+                if (std::none_of(later.begin(), later.end(),
+                                 [&](const schema::Later_Column& l) { return l.table == table && l.column == c.name; }))
+                    columns += (columns.empty() ? "" : ", ") + schema::quoted(c.name);
+    return columns;
+}
+
 // A close as the bench saw it: the cash slips (number, date) it took out of
 // DATA.mdb, the bound of the close before it, and what kind of close.
 struct Close_Seen {
@@ -114,7 +140,10 @@ std::map<std::int64_t, std::string> cash_slips(db::Database& d, const std::strin
     return slips;
 }
 
-enum class Shop_Kind { Own, Converted, Converted_Earlier };
+// Converted by this version's start, or by an earlier version that kept no
+// opening balance the older installation took over (INITZANKYU empty) or
+// kept them as the conversion found them (from InitZan).
+enum class Shop_Kind { Own, Converted, Converted_Earlier, Converted_Earlier_Kept };
 
 // What a month row should owe: what the customer's first row (either file)
 // took over, with its slips on account and payments from that row's month
@@ -139,6 +168,8 @@ public:
     History(const fs::path& folder, unsigned seed, Shop_Kind kind, Counts& counts)
         : folder_(folder), rng_(seed), converted_(kind != Shop_Kind::Own), kind_(kind), counts_(counts) {}
 
+    bool earlier() const { return kind_ == Shop_Kind::Converted_Earlier || kind_ == Shop_Kind::Converted_Earlier_Kept; }
+
     void run() {
         testsupport::use_new_databases(folder_ / "live",
                                        {DatabaseFile::Data, DatabaseFile::OldData, DatabaseFile::Temp});
@@ -151,35 +182,43 @@ public:
         open_shop();
         if (converted_) {
             older_ = true;
-            const int older_closes = pick(2, 4);
+            const int older_closes = pick(1, 4);
             bool registered = false;
             for (int closes = 0; closes < older_closes;) {
                 // A customer registered just before the older installation's
                 // last close has no balance row of the month before it.
                 if (closes == older_closes - 1 && !registered) register_customer(true), registered = true;
                 closes += step(false) ? 1 : 0;
+                keep_as_older();
             }
             convert();
             older_ = false;
             ++counts_.converted;
+            if (!earlier()) DB_Upgrade();  // this version's first start
         }
-        if (kind_ == Shop_Kind::Converted_Earlier) {
-            // The earlier version kept nothing of the opening balances the
-            // older installation took over, and its clerk set one right.
+        if (earlier()) {
+            // The earlier version's work before the update: its clerk sets
+            // an opening balance right and cancels closes now and then, back
+            // into the older installation's months too.
             ++counts_.converted_earlier;
-            earlier_ = true;
-            Data_Db().execute("ALTER TABLE M_TOKUISAKI DROP COLUMN INITZANKYU");
+            writer_ = kind_ == Shop_Kind::Converted_Earlier ? Writer::Earlier_Empty : Writer::Earlier_Kept;
+            if (kind_ == Shop_Kind::Converted_Earlier)
+                Data_Db().execute("ALTER TABLE M_TOKUISAKI DROP COLUMN INITZANKYU");
             keep();
-            edit_opening_balance();
+            edit_opening_balance(Edit_On::Earlier_Screen);
             keep();
-            earlier_ = false;
+            for (int i = pick(1, 4); i > 0; --i) {
+                earlier_step();
+                keep();
+            }
+            writer_ = Writer::This_Version;
             DB_Upgrade();  // the update's first start
         }
         keep();
         // A converted shop's clerk often sets the opening balances right
         // soon after the conversion.
         if (converted_ && chance(0.5)) {
-            edit_opening_balance();
+            edit_opening_balance(Edit_On::Screen);
             keep();
         }
         const int steps = pick(18, 30);
@@ -278,13 +317,20 @@ private:
         Seikyu_Commit_Candidates();
     }
 
-    // A customer's opening balance changed on the customer screen, while no
-    // close has noted it taken over (the screen leaves it open then).
-    void edit_opening_balance() {
+    // Where a customer's opening balance is changed: this version's screen
+    // (its save refuses one a close has taken over), an earlier version's
+    // (open while no close has noted it taken over), the older
+    // installation's (open for every customer).
+    enum class Edit_On { Screen, Earlier_Screen, Older_Screen };
+
+    // A customer's opening balance changed on a customer screen, among the
+    // customers that screen leaves it open for as their notes tell.
+    void edit_opening_balance(Edit_On on) {
         std::vector<Tokuisaki_Changes> open;
         std::vector<std::int64_t> codes;
-        for (const db::Row& r : Data_Db().query(
-                 "SELECT * FROM M_TOKUISAKI WHERE KSHOHO = 1 AND trim(IFNULL(INITZANFLG, '')) = '' ORDER BY TSCD")) {
+        const std::string noted = on == Edit_On::Older_Screen ? "" : " AND trim(IFNULL(INITZANFLG, '')) = ''";
+        for (const db::Row& r :
+             Data_Db().query("SELECT * FROM M_TOKUISAKI WHERE KSHOHO = 1" + noted + " ORDER BY TSCD")) {
             Tokuisaki_Changes c;
             c.TSNAME = r.text("TSNAME");
             c.SKHOHO = r.integer("SKHOHO");
@@ -300,8 +346,19 @@ private:
         }
         if (open.empty()) return;
         const std::size_t which = static_cast<std::size_t>(pick(0, static_cast<int>(open.size()) - 1));
-        Tokuisaki_Save(codes[which], open[which]);
-        ++counts_.edits;
+        if (on != Edit_On::Screen) {
+            Tokuisaki_Save(codes[which], open[which]);
+            ++(on == Edit_On::Older_Screen ? counts_.older_edits : counts_.edits);
+            return;
+        }
+        // As this version's screen saves: held to the customer as shown.
+        const Tokuisaki_As_Shown shown = Tokuisaki_As_Shown_Read(Data_Db(), codes[which]);
+        try {
+            Tokuisaki_Save(codes[which], open[which], &shown.customer);
+            ++counts_.edits;
+        } catch (const Master_Refused&) {
+            ++counts_.edits_refused;
+        }
     }
 
     // One step of the shop's work; true when it closed a month.
@@ -310,12 +367,22 @@ private:
         set_clock();
         work();
         if (chance(0.25)) invoice();
-        if (after_conversion && chance(0.12)) edit_opening_balance();
+        if (chance(0.12)) edit_opening_balance(after_conversion ? Edit_On::Screen : Edit_On::Older_Screen);
         if (chance(0.04)) register_customer(true);
         const bool cancel = after_conversion && System_Rec.GTDATE > start_ && chance(0.3);
         if (cancel) return cancel_close(), false;
         if (can_close() && chance(0.7)) return close_month();
         return false;
+    }
+
+    // A step of an earlier version's work: its closes differ from this
+    // version's, so it only enters, invoices and cancels.
+    void earlier_step() {
+        today_ = add_days(today_, pick(5, 14));
+        set_clock();
+        work();
+        if (chance(0.25)) invoice();
+        if (System_Rec.GTDATE > start_ && chance(0.5)) cancel_close();
     }
 
     bool close_month() {
@@ -372,34 +439,43 @@ private:
         }
     }
 
-    // The shop's files as an older installation held them (its tables
-    // without what later versions added, the same rows), taken into this
+    // The shop's files now as an older installation holds them (its tables
+    // without what later versions added, the same rows), as `older`.
+    void make_older(DatabaseFile which, const fs::path& older) {
+        const fs::path live = testsupport::database_file(folder_ / "live", which);
+        fs::remove(older);
+        {
+            db::Database d(older, db::OpenMode::Create);
+            d.execute_script(online_test::older_installation_script(which));
+            online_test::copy_rows_as_older(d, live);
+        }
+    }
+
+    // The shop's files as an older installation held them, taken into this
     // program by the start-up upgrade.
     void convert() {
         Close_Databases();
         for (const DatabaseFile which : {DatabaseFile::Data, DatabaseFile::OldData}) {
-            const fs::path live = testsupport::database_file(folder_ / "live", which);
             const fs::path older = folder_ / ("older-" + std::string(schema::file_name(which)));
-            {
-                db::Database d(older, db::OpenMode::Create);
-                d.execute_script(online_test::older_installation_script(which));
-                d.attach(live, "Now");
-                std::vector<std::string> tables;
-                for (const db::Row& r : d.query("SELECT name FROM pragma_table_list WHERE schema = 'main' "
-                                                "AND type = 'table' AND name NOT LIKE 'sqlite%'"))
-                    tables.push_back(r.text("name"));
-                for (const std::string& table : tables) {
-                    const std::string columns = std::get<std::string>(*d.scalar(
-                        "SELECT group_concat('\"' || name || '\"', ', ') FROM pragma_table_info(?)", {table}));
-                    d.execute("INSERT INTO main." + table + " (" + columns + ") SELECT " + columns + " FROM Now." +
-                              table);
-                }
-                d.detach("Now");
-            }
+            make_older(which, older);
+            const fs::path live = testsupport::database_file(folder_ / "live", which);
             fs::copy_file(older, live, fs::copy_options::overwrite_existing);
             db::Database file(live);
             schema::upgrade_database_file(file, which);
         }
+    }
+
+    // The older installation's files now, kept as a moment of their own.
+    void keep_as_older() {
+        Close_Databases();
+        const fs::path moments = folder_ / "moments";
+        fs::create_directories(moments);
+        const std::string n = std::to_string(moments_);
+        for (const DatabaseFile which : {DatabaseFile::Data, DatabaseFile::OldData})
+            make_older(which, moments / (n + "-" + std::string(schema::file_name(which))));
+        writers_[moments_] = Writer::Older;
+        ++moments_;
+        ++counts_.moments;
     }
 
     void keep() {
@@ -410,7 +486,7 @@ private:
         const std::string n = std::to_string(moments_);
         fs::copy_file(Data_Mdb_Path, moments / (n + "-DATA.mdb"));
         fs::copy_file(OldData_Mdb_Path, moments / (n + "-OldDATA.mdb"));
-        if (earlier_) earlier_moments_.insert(moments_);
+        writers_[moments_] = writer_;
         ++moments_;
         ++counts_.moments;
     }
@@ -447,7 +523,7 @@ private:
             return out;
         };
         const std::string credit =
-            rows("SELECT * FROM T_URIAGE WHERE KSHOHO IS NOT 0 ORDER BY DNO") +
+            rows("SELECT " + older_columns("T_URIAGE") + " FROM T_URIAGE WHERE KSHOHO IS NOT 0 ORDER BY DNO") +
             rows(
                 "SELECT * FROM T_URIAGES WHERE DNO IN (SELECT DNO FROM T_URIAGE WHERE KSHOHO IS NOT 0) "
                 "ORDER BY DNO, EDA") +
@@ -482,13 +558,16 @@ private:
         fs::create_directories(shop);
         const fs::path data = shop / "DATA.mdb", archive = shop / "OldDATA.mdb";
         fs::copy_file(moment(with_data, "DATA.mdb"), Received_Name(data), fs::copy_options::overwrite_existing);
-        // An earlier version's DATA.mdb, as the download's copy makes it.
-        if (earlier_moments_.count(with_data)) {
-            db::Database copy(Received_Name(data));
-            schema::upgrade_data_file(copy);
-        }
         fs::copy_file(moment(with_archive, "OldDATA.mdb"), Received_Name(archive),
                       fs::copy_options::overwrite_existing);
+        // An older installation's or an earlier version's files, as the
+        // download's copy makes them.
+        for (const auto& [which, file, n] : {std::tuple{DatabaseFile::Data, data, with_data},
+                                             std::tuple{DatabaseFile::OldData, archive, with_archive}})
+            if (writers_.at(n) != Writer::This_Version) {
+                db::Database copy(Received_Name(file));
+                schema::upgrade_database_file(copy, which);
+            }
         std::string told;
         try {
             Require_Received_Pair(data, archive);
@@ -511,11 +590,11 @@ private:
                 const std::string told = receive(d, a);
                 if (d == a) {
                     ++counts_.one_moment;
-                    const bool earlier = kind_ == Shop_Kind::Converted_Earlier;
-                    if (earlier) ++counts_.earlier_one_moment;
+                    const int writer = static_cast<int>(writers_.at(d));
+                    ++counts_.one_moment_of[writer];
                     if (!told.empty()) {
                         ++counts_.one_moment_refused;
-                        if (earlier) ++counts_.earlier_one_moment_refused;
+                        ++counts_.one_moment_refused_of[writer];
                         if (std::getenv("PAIR_HISTORY_VERBOSE"))
                             std::fprintf(stderr, "%s moment %d refused: %s\n", folder_.filename().c_str(), d,
                                          told.c_str());
@@ -544,8 +623,8 @@ private:
     Shop_Kind kind_;
     Counts& counts_;
     bool older_ = false;
-    bool earlier_ = false;  // the files are an earlier version's
-    std::set<int> earlier_moments_;
+    Writer writer_ = Writer::This_Version;  // who writes the live files
+    std::map<int, Writer> writers_;         // of each moment
     Date start_{}, today_{};
     std::int64_t next_customer_ = 1, next_slip_ = 10001;
     std::vector<std::int64_t> customers_;
@@ -561,8 +640,10 @@ int main(int argc, char** argv) {
     testsupport::TempDir dir("pair-history-bench");
     Counts counts;
     for (int h = 0; h < histories; ++h) {
-        const Shop_Kind kind =
-            h % 2 == 0 ? Shop_Kind::Own : (h % 4 == 3 ? Shop_Kind::Converted_Earlier : Shop_Kind::Converted);
+        const Shop_Kind kind = h % 2 == 0   ? Shop_Kind::Own
+                               : h % 4 == 1 ? Shop_Kind::Converted
+                               : h % 8 == 3 ? Shop_Kind::Converted_Earlier
+                                            : Shop_Kind::Converted_Earlier_Kept;
         History(dir / ("h" + std::to_string(h)), seed + static_cast<unsigned>(h), kind, counts).run();
         ++counts.histories;
     }
@@ -570,13 +651,19 @@ int main(int argc, char** argv) {
     std::printf("histories %ld (converted %ld, by an earlier version %ld), moments %ld, closes %ld, cancels %ld\n",
                 counts.histories, counts.converted, counts.converted_earlier, counts.moments, counts.closes,
                 counts.cancels);
-    std::printf("cash slips %ld (late %ld), opening balances edited %ld\n", counts.cash_slips, counts.late_slips,
-                counts.edits);
+    std::printf(
+        "cash slips %ld (late %ld), opening balances edited %ld (on the older installation's screen %ld), "
+        "refused by this version's save %ld\n",
+        counts.cash_slips, counts.late_slips, counts.edits, counts.older_edits, counts.edits_refused);
     std::printf("month rows owing other than their slips and payments: %ld of %ld (in converted shops %ld)\n",
                 counts.rows_astray, counts.month_rows, counts.rows_astray_converted);
-    std::printf("pairs of one moment refused: %ld of %ld (of shops converted by an earlier version: %ld of %ld)\n",
-                counts.one_moment_refused, counts.one_moment, counts.earlier_one_moment_refused,
-                counts.earlier_one_moment);
+    std::printf(
+        "pairs of one moment refused: %ld of %ld (this version's files %ld of %ld; an older installation's %ld of "
+        "%ld; an earlier version's without kept opening balances %ld of %ld, with them kept from InitZan %ld of "
+        "%ld)\n",
+        counts.one_moment_refused, counts.one_moment, counts.one_moment_refused_of[0], counts.one_moment_of[0],
+        counts.one_moment_refused_of[1], counts.one_moment_of[1], counts.one_moment_refused_of[2],
+        counts.one_moment_of[2], counts.one_moment_refused_of[3], counts.one_moment_of[3]);
     std::printf(
         "pairs of two moments refused: %ld of %ld; taken with other credit rows archived: %ld, "
         "with other cash slips archived only: %ld (in converted shops %ld)\n",

@@ -174,9 +174,11 @@ TEST_F(ReceivedDatabases, ADownloadThatCannotStandForTheLiveFileIsRefusedSayingW
 }
 
 // What is taken is the program's own: the received rows, with their row
-// numbers, the month counter and the last payment number handed out, in a
-// file whose every table, column, index and rule is the schema's, whatever
-// the support desk's file declared beside them or in their place.
+// numbers, the month counter and the last payment number handed out, and
+// the mark of a start that set its opening balances right from its month
+// rows, in a file whose every table, column, index and rule is the
+// schema's, whatever the support desk's file declared beside them or in
+// their place.
 TEST_F(ReceivedDatabases, WhatIsTakenIsTheProgramsSchemaHoldingTheShopsRows) {
     const fs::path live = dir / "DATA.mdb";
     const fs::path fetched = Fetched_Name(live);
@@ -198,9 +200,11 @@ TEST_F(ReceivedDatabases, WhatIsTakenIsTheProgramsSchemaHoldingTheShopsRows) {
             "CREATE INDEX broken ON T_URIAGE (abs(-9223372036854775807 - DNO));"
             "ALTER TABLE T_URIAGE ADD COLUMN sender TEXT NOT NULL DEFAULT 'x';"
             "DELETE FROM M_KZKBN WHERE KZKBN = 2;" +
-            rewritten(schema::tables::M_KZKBN, [](std::string& t) {
-                replace_once(t, "\"KZKBNNM\" TEXT", "\"KZKBNNM\" TEXT COLLATE NOCASE CHECK (KZKBN <> 2)");
-            }));
+            rewritten(schema::tables::M_KZKBN,
+                      [](std::string& t) {
+                          replace_once(t, "\"KZKBNNM\" TEXT", "\"KZKBNNM\" TEXT COLLATE NOCASE CHECK (KZKBN <> 2)");
+                      }) +
+            "PRAGMA user_version = 1;");
 
     Make_Received_Database(live, schema::DatabaseFile::Data);
     const fs::path received = Received_Name(live);
@@ -213,8 +217,8 @@ TEST_F(ReceivedDatabases, WhatIsTakenIsTheProgramsSchemaHoldingTheShopsRows) {
                   "SELECT rowid, TSCD FROM T_URIKAKE ORDER BY rowid;"
                   "SELECT YYMM, typeof(YYMM), NO, typeof(NO) FROM S_DNO;"
                   "SELECT seq FROM sqlite_sequence WHERE name = 'T_NYUKIN';"
-                  "SELECT KZKBN, KZKBNNM FROM M_KZKBN ORDER BY KZKBN;"),
-              "ok\n花の店\n3|1\n7|2\n1001|integer|41|integer\n40\n0|内税\n1|非課税\n2|外税\n");
+                  "SELECT KZKBN, KZKBNNM FROM M_KZKBN ORDER BY KZKBN; PRAGMA user_version;"),
+              "ok\n花の店\n3|1\n7|2\n1001|integer|41|integer\n40\n0|内税\n1|非課税\n2|外税\n1\n");
     // The payment saved next gets a number never given before.
     sql(received, "INSERT INTO T_NYUKIN (TSCD, KIN) VALUES (1, 500);");
     EXPECT_EQ(sql(received, "SELECT max(NNO) FROM T_NYUKIN;"), "41\n");
@@ -223,7 +227,8 @@ TEST_F(ReceivedDatabases, WhatIsTakenIsTheProgramsSchemaHoldingTheShopsRows) {
 // A DATA.mdb of an older installation (without the columns and tables later
 // versions added) is taken and brought up to date as a start does it: the
 // slips sorted under their group, the customers' layout pattern, the
-// settings' tax class, the standard layout patterns.
+// settings' tax class, the standard layout patterns; its opening balances
+// are still to be set right from its month rows.
 TEST_F(ReceivedDatabases, AnOlderDataFileIsTakenAndBroughtUpToDate) {
     const fs::path live = dir / "DATA.mdb";
     const fs::path older = sample_dir / "older.mdb";
@@ -248,8 +253,8 @@ TEST_F(ReceivedDatabases, AnOlderDataFileIsTakenAndBroughtUpToDate) {
     EXPECT_EQ(sql(received,
                   "SELECT DNO, SORT1 FROM T_URIAGE ORDER BY DNO; SELECT INITKZKBN, AUTOCHECK FROM M_SYSTEM;"
                   "SELECT PTNNO, KSITE, INITZANFLG FROM M_TOKUISAKI; SELECT count(*) FROM M_SYSTEM_NOHINSHO_N;"
-                  "SELECT KZKBNNM FROM M_KZKBN WHERE KZKBN = 2;"),
-              "11001|11001\n11002|11001\n2|0\n1|0|\n9\n外税\n");
+                  "SELECT KZKBNNM FROM M_KZKBN WHERE KZKBN = 2; PRAGMA user_version;"),
+              "11001|11001\n11002|11001\n2|0\n1|0|\n9\n外税\n0\n");
 }
 
 // The room a received copy is counted at, read from the rows it copies

@@ -9,8 +9,9 @@
 // neither holds: also the cash slips a close recorded it archived, which a
 // purge of old data or a customer's delete takes out of the record with
 // them, and a converted shop's month balances once an opening balance was
-// edited, also where an earlier version converted it. Hand-made files show
-// what is no archive.
+// edited, also where an earlier version converted it or the older
+// installation itself sends its files. Hand-made files show what is no
+// archive, and what a DATA.mdb's start kept tells.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -132,7 +133,8 @@ protected:
         ASSERT_EQ(Nyukin_Insert(tscd, Nyukin_Values{on, 1, amount, 0, ""}).outcome, Nyukin_Outcome::Done);
     }
 
-    // The opening balance of customer `tscd` changed on the customer screen,
+    // The opening balance of customer `tscd` changed on a customer screen
+    // that left it open (an older installation's, or an earlier version's),
     // everything else saved as it is.
     void edit_opening_balance(std::int64_t tscd, Currency initzan) {
         Tokuisaki_Changes c;
@@ -184,35 +186,22 @@ protected:
             const fs::path older = moment(name, which);
             run_sqlite(older.string(), online_test::older_installation_script(which));
             platform::db::Database d(older);
-            d.attach(moment(from, which), "Now");
-            std::vector<std::string> tables;
-            for (const platform::db::Row& r :
-                 d.query("SELECT name FROM pragma_table_list WHERE schema = 'main' AND type = 'table' "
-                         "AND name NOT LIKE 'sqlite%'"))
-                tables.push_back(r.text("name"));
-            for (const std::string& table : tables) {
-                const std::string columns = std::get<std::string>(
-                    *d.scalar("SELECT group_concat('\"' || name || '\"', ', ') FROM pragma_table_info(?)", {table}));
-                d.execute("INSERT INTO main." + table + " (" + columns + ") SELECT " + columns + " FROM Now." + table);
-            }
-            d.detach("Now");
+            online_test::copy_rows_as_older(d, moment(from, which));
         }
         names.push_back(name);
     }
 
     // The shop's files now, as an older installation held them (kept as the
-    // moment `older`), taken into this program as its start does: the
-    // start-up upgrade leaves every customer without a note of the opening
-    // balance taken over.
+    // moment `older`), taken into this program by its start: the start-up
+    // upgrade leaves every customer without a note of the opening balance
+    // taken over, and keeps what the month rows say was.
     void convert(const std::string& older) {
         keep("before converting to " + older, false);
         keep_as_older("before converting to " + older, older);
         for (const auto& [which, live] :
-             {std::pair{DatabaseFile::Data, data_path}, std::pair{DatabaseFile::OldData, old_path}}) {
+             {std::pair{DatabaseFile::Data, data_path}, std::pair{DatabaseFile::OldData, old_path}})
             fs::copy_file(moment(older, which), live, fs::copy_options::overwrite_existing);
-            platform::db::Database file(live);
-            schema::upgrade_database_file(file, which);
-        }
+        DB_Upgrade();
     }
 
     std::string receive_pair(const std::string& data_moment, const std::string& archive_moment) {
@@ -578,14 +567,15 @@ INSERT INTO T_URIAGES (DNO, EDA, SHNAME, SU, TANKA, KIN, KZKBN) VALUES (11010, 1
 // A shop converted from an older installation, which closed October and
 // November without noting the opening balances it took over: customer 9's
 // in October, customer 12's (registered between the two) in November, where
-// it has no balance of the month before. The shop sets both opening balances
-// right after the conversion, as the customer screen lets it: its own pairs
-// are taken, before this program's first close, after it, and after the
-// cancels back into the older installation's months, while the balances the
-// older installation left are still judged by what that installation took
-// over: a DATA.mdb after this program's close with the archive of before is
-// refused, and so is the older installation's DATA.mdb with the archive of
-// after a cancel back, which lacks the month before.
+// it has no balance of the month before. The shop set both opening balances
+// right after the conversion, as a customer screen without the lock let it:
+// its own pairs are taken, before this program's first close, after it,
+// and after the cancels back into the older installation's months, while
+// the balances the older installation left are still judged by what that
+// installation took over: a DATA.mdb after this program's close with the
+// archive of before is refused, and so is the older installation's DATA.mdb
+// with the archive of after a cancel back, which lacks the month before
+// (and holds customer 7's October business).
 TEST_F(ReceivedPair, AConvertedShopsPairsAreTakenAfterItsOpeningBalancesWereEdited) {
     ASSERT_NO_FATAL_FAILURE(older_installation_with_a_late_customer());
     keep("converted");
@@ -632,7 +622,7 @@ TEST_F(ReceivedPair, AConvertedShopsPairsAreTakenAfterItsOpeningBalancesWereEdit
 // judged as ever.
 TEST_F(ReceivedPair, AShopConvertedByAnEarlierVersionTakesItsOwnPairs) {
     ASSERT_NO_FATAL_FAILURE(older_installation_with_a_late_customer());
-    data("ALTER TABLE M_TOKUISAKI DROP COLUMN INITZANKYU;");
+    data("ALTER TABLE M_TOKUISAKI DROP COLUMN INITZANKYU; PRAGMA user_version = 0;");
     ASSERT_NO_FATAL_FAILURE(edit_opening_balance(9, 8500));
     ASSERT_NO_FATAL_FAILURE(edit_opening_balance(12, 6000));
     keep("converted by an earlier version");
@@ -658,6 +648,37 @@ TEST_F(ReceivedPair, AShopConvertedByAnEarlierVersionTakesItsOwnPairs) {
     EXPECT_GT(judged.refused, 0u);
 }
 
+// An older installation's files of one moment, received as it held them,
+// after its clerk changed opening balances its closes had taken over: 9's
+// after October's close, the first month closed, which the archive holds
+// no row before; 12's after November's, its first month row, and 10's,
+// whose older history the archive holds. The copy into the program's
+// format keeps today's opening balances, yet each pair is judged by what
+// its own month rows took over, and taken; the later DATA.mdb with the
+// earlier archive is refused.
+TEST_F(ReceivedPair, AnOlderInstallationsPairWithAnEditedOpeningBalanceIsTaken) {
+    ASSERT_NO_FATAL_FAILURE(older_installation_closes_october());
+    ASSERT_NO_FATAL_FAILURE(edit_opening_balance(9, 8500));
+    keep("October, 9 edited", false);
+    keep_as_older("October, 9 edited", "the older installation's October");
+    data(
+        "INSERT INTO M_TOKUISAKI (TSCD, TSNAME, KSHOHO, SKHOHO, KZHOHO, SIME, InitZan, ZAN) "
+        "VALUES (12, '渡辺園芸', 1, 0, 0, 99, 4000, 4000);");
+    invoice(99, day(2009, 11, 30));
+    ASSERT_EQ(Urikake_Close(), "");
+    ASSERT_NO_FATAL_FAILURE(edit_opening_balance(12, 6000));
+    keep("November, 12 edited", false);
+    keep_as_older("November, 12 edited", "the older installation's November, 12 edited");
+    ASSERT_NO_FATAL_FAILURE(edit_opening_balance(10, 7000));
+    keep("November, 10 edited", false);
+    keep_as_older("November, 10 edited", "the older installation's November, 10 edited too");
+
+    expect_each_moments_own_pair_taken();
+    EXPECT_EQ(receive_pair("the older installation's November, 10 edited too", "the older installation's October")
+                  .rfind(Lead, 0),
+              0u);
+}
+
 // The slips an archive holds belong to an invoice in one of the files: an
 // invoice made, then cancelled and its one slip deleted, leaves DATA.mdb
 // without either, while the archive of the moment the invoice stood still
@@ -675,6 +696,38 @@ TEST_F(ReceivedPair, AnArchivedSlipWhoseInvoiceIsInNeitherFileIsRefused) {
               Lead + Neither + "OldDATA.mdb の伝票・入金が属する請求書がありません（請求書番号 " + sno + "）。");
 }
 
+// A new DATA.mdb, closed up to December 2009, and a new archive.
+void new_pair(const fs::path& data, const fs::path& archive) {
+    schema::create_database_file(DatabaseFile::Data, data);
+    schema::create_database_file(DatabaseFile::OldData, archive);
+    testsupport::sqlite3(data,
+                         "INSERT INTO M_SYSTEM (Kno, JName, INSTALL_DATE, GTDATE) "
+                         "VALUES (1, '花の店', '2005-04-01', '2009-12-01');");
+}
+
+// A converted customer's December balance of 5,000, with no month before
+// in either file and no business in November to tell by: what the older
+// installation took over (8,000) is known only from what the start of the
+// shop that wrote DATA.mdb kept from its rows (the file marked so), and
+// the pair is refused by it. Without the mark the same value may be a copy
+// of an opening balance and tells nothing: the pair is left to the other
+// rules, and taken.
+TEST(ReceivedPairOfFiles, WhatTheSendersStartKeptTellsWhereThePairsRowsCannot) {
+    testsupport::TempDir dir("received-kept");
+    const fs::path data = dir / "data.mdb", archive = dir / "archive.mdb";
+    new_pair(data, archive);
+    testsupport::sqlite3(data,
+                         "INSERT INTO M_TOKUISAKI (TSCD, TSNAME, KSHOHO, InitZan, INITZANFLG, INITZANKYU) "
+                         "VALUES (1, '山田花店', 1, 9000, '', 8000);"
+                         "INSERT INTO T_URIKAKE (TSCD, GTDATE, ZENZAN, NYUKIN, URIAGE, TOZAN) "
+                         "VALUES (1, '2009-12-01', 5000, 0, 0, 5000);");
+    EXPECT_EQ(receive(dir / "shop", data, archive), "");
+    testsupport::sqlite3(data, "PRAGMA user_version = 1;");
+    EXPECT_EQ(found_part(receive(dir / "shop", data, archive)),
+              Lead + Neither +
+                  "DATA.mdb の月の売掛残高が繰り越した前月の残高がありません（得意先コード 1 の 2009年12月分）。");
+}
+
 // An archive is a file of the archive's tables: one holding a table the
 // program keeps only in DATA.mdb (the shop's DATA.mdb returned in its place
 // once brought the shop's slips and payments in twice) is no archive. A
@@ -684,12 +737,8 @@ TEST_F(ReceivedPair, AnArchivedSlipWhoseInvoiceIsInNeitherFileIsRefused) {
 TEST(ReceivedPairOfFiles, AnArchiveHoldsNoTableOfTheLiveFileAndALaterVersionsTableIsLeftUnread) {
     testsupport::TempDir dir("received-files");
     const fs::path shop_data = dir / "data.mdb", shop_archive = dir / "archive.mdb";
-    schema::create_database_file(DatabaseFile::Data, shop_data);
-    schema::create_database_file(DatabaseFile::OldData, shop_archive);
-    testsupport::sqlite3(shop_data,
-                         "INSERT INTO M_SYSTEM (Kno, JName, INSTALL_DATE, GTDATE) "
-                         "VALUES (1, '花の店', '2005-04-01', '2009-12-01');"
-                         "INSERT INTO T_URIAGE (DNO, CNCD, TOTAL) VALUES (11001, 1, 1050);");
+    new_pair(shop_data, shop_archive);
+    testsupport::sqlite3(shop_data, "INSERT INTO T_URIAGE (DNO, CNCD, TOTAL) VALUES (11001, 1, 1050);");
     testsupport::sqlite3(shop_archive,
                          "INSERT INTO T_URIAGE (DNO, CNCD, TOTAL, SNO) VALUES (10001, 1, 525, 3);"
                          "INSERT INTO T_SEIKYU (SNO, TSCD, KAIAGE, TOTAL) VALUES (3, 1, 525, 525);");

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "app/core/schema/database_files.h"
@@ -18,6 +19,7 @@
 #include "engine/model/files/model_classes.h"
 #include "engine/model/form/fv_fed_object.h"
 #include "engine/model/form/fv_form_info.h"
+#include "platform/db/database.h"
 #include "testsupport/testsupport.h"
 
 namespace online_test {
@@ -91,6 +93,22 @@ inline std::string older_installation_script(orvane::schema::DatabaseFile which)
         script += schema::create_table_sql(schema::Table{table->name, columns, table->constraints}) + ";";
     }
     return script;
+}
+
+// Every row of the file `now` copied into `older`, which holds the tables
+// of older_installation_script: the columns older has, by name.
+inline void copy_rows_as_older(platform::db::Database& older, const std::filesystem::path& now) {
+    older.attach(now, "Now");
+    std::vector<std::string> tables;
+    for (const platform::db::Row& r : older.query("SELECT name FROM pragma_table_list WHERE schema = 'main' "
+                                                  "AND type = 'table' AND name NOT LIKE 'sqlite%'"))
+        tables.push_back(r.text("name"));
+    for (const std::string& table : tables) {
+        const std::string columns = std::get<std::string>(
+            *older.scalar("SELECT group_concat('\"' || name || '\"', ', ') FROM pragma_table_info(?)", {table}));
+        older.execute("INSERT INTO main." + table + " (" + columns + ") SELECT " + columns + " FROM Now." + table);
+    }
+    older.detach("Now");
 }
 
 }  // namespace online_test

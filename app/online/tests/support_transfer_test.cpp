@@ -606,6 +606,39 @@ TEST_F(SupportTransfer, AReturnedDataFileIsTakenOnlyAsTheProgramsOwn) {
     }
 }
 
+// The support desk returns the shop's files as its older installation held
+// them, once its clerk had changed customer 4's opening balance from the
+// 3,000 September's close took over (4's first month row) to 5,000. The
+// copy into the program's format keeps today's opening balances, but the
+// pair is judged by what its month rows took over: it is taken, and the
+// changed opening balance comes with it.
+TEST_F(SupportTransfer, AnOlderInstallationsPairWithAnEditedOpeningBalanceIsTaken) {
+    const fs::path data = support_root / "Download" / "data12345.mdb";
+    const fs::path old = support_root / "Download" / "olddata12345.mdb";
+    sql(data, online_test::older_installation_script(schema::DatabaseFile::Data) +
+                  "INSERT INTO M_SYSTEM (Kno, MECD, JName, INSTALL_DATE, GTDATE) "
+                  "VALUES (1, '12345', '花の店', '2009-04-01', '2009-09-01');"
+                  "INSERT INTO M_KZKBN VALUES (0, '内税'), (1, '非課税'), (2, '外税');"
+                  "INSERT INTO M_TOKUISAKI (TSCD, TSNAME, KSHOHO, SKHOHO, KZHOHO, SIME, InitZan, ZAN) VALUES "
+                  "(3, '山田花店', 1, 0, 0, 99, 2000, 2000), (4, '鈴木商事', 1, 0, 0, 99, 5000, 5000);"
+                  "INSERT INTO T_URIKAKE (TSCD, GTDATE, ZENZAN, NYUKIN, URIAGE, TAX, TOZAN, MISEIKYU) VALUES "
+                  "(3, '2009-09-01', 2000, 0, 0, 0, 2000, 0), (4, '2009-09-01', 3000, 0, 0, 0, 3000, 0);");
+    sql(old, online_test::older_installation_script(schema::DatabaseFile::OldData) +
+                 "INSERT INTO T_URIKAKE (TSCD, GTDATE, ZENZAN, NYUKIN, URIAGE, TAX, TOZAN, MISEIKYU) VALUES "
+                 "(3, '2009-08-01', 2000, 0, 0, 0, 2000, 0);");
+    start_mail_server();
+    start_support_server();
+    pf::DialogScript script;
+    user(script);
+    download();
+
+    ASSERT_EQ(seen_titles().size(), 4u) << ::testing::PrintToString(seen_titles());
+    EXPECT_EQ(seen[3].text, "開発元からデータを受信しました。");
+    Close_Databases();
+    EXPECT_EQ(sql(Data_Mdb_Path, "SELECT TSCD, InitZan FROM M_TOKUISAKI ORDER BY TSCD;"), "3|2000\n4|5000\n");
+    EXPECT_TRUE(database_folder().empty()) << ::testing::PrintToString(database_folder());
+}
+
 TEST_F(SupportTransfer, NothingGoesOutWhenTheNoticeOrTheMemberCodeIsMissing) {
     struct Case {
         const char* what;

@@ -8,18 +8,23 @@
 // closes were recorded; a record of the month left by an earlier close
 // that was cancelled without it; a converted shop whose opening balances
 // an older installation took over, closing and cancelling months, its own
-// and the older installation's; and a failure or a refusal at any step
-// leaving all three files as they were.
+// and the older installation's, and setting right what an earlier
+// version's close took over a second time; and a failure or a refusal at
+// any step leaving all three files as they were.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
+#include "app/core/data/database_paths.h"
+#include "app/core/data/db_upgrade.h"
+#include "app/core/program/opening_balances_taken_again.h"
 #include "app/core/records/system_records.h"
 #include "app/core/values/date_routines.h"
 #include "app/masters/tokuisaki_balance.h"
 #include "app/receivables/tests/store_fixture.h"
 #include "app/receivables/urikake_close.h"
 #include "testsupport/database_lock.h"
+#include "testsupport/testsupport.h"
 
 namespace {
 
@@ -416,6 +421,64 @@ TEST_F(ConvertedShopClose, AnOpeningBalanceTheOlderInstallationTookOverIsNeverTa
     ASSERT_EQ(Urikake_Close(), "");
     EXPECT_EQ(months(), "5:3000>3000 6:20000>20000 7:1000>1000 8:4000>4000");
     EXPECT_EQ(flags(), "5='202607' 6='202607' 7='202607' 8='202607'");
+}
+
+// An earlier version's close, on a computer not yet updated, took the
+// opening balances of 5 and 6 over again in November, quiet in October
+// after they paid them off: the receivables list shows them owing 3,000
+// and 20,000 from November on. The first start after the next close finds
+// them (a start between two closes reads no month row; one ended before
+// it told them looks again), and the shop is told to go back to October
+// and close again: the rows then come out as a
+// close of this version makes them, and the next close's start finds
+// nothing.
+TEST_F(ConvertedShopClose, AnOpeningBalanceTakenOverAgainIsFoundAndClosingAgainSetsTheRowsRight) {
+    testsupport::ScopedRegistry registry;
+    const auto listed = [](const std::vector<schema::Taken_Again>& found) {
+        std::string text;
+        for (const schema::Taken_Again& t : found)
+            text += std::to_string(t.tscd) + ":" + t.month + ":" + std::to_string(t.amount) + " ";
+        return text;
+    };
+    // A start: what it found, "-" when it did not look; one ended before
+    // it told what it found.
+    const auto start = [&](bool ended_before_telling = false) {
+        DB_Upgrade();
+        const std::optional<Taken_Again_Found> found = Opening_Balances_Taken_Again_Look();
+        if (!ended_before_telling) Opening_Balances_Taken_Again_Tell(found);  // no window: the text to stderr
+        Close_Databases();
+        return found ? listed(found->customers) : std::string("-");
+    };
+    EXPECT_EQ(start(), "");  // the update's first start keeps what the older installation took over
+    ASSERT_EQ(Urikake_Close(), "");
+    ASSERT_EQ(Urikake_Close(), "");
+    const std::string november = months();
+    // What the earlier version's November close wrote besides.
+    data(R"(
+INSERT INTO T_URIKAKE (TSCD, GTDATE, ZENZAN, NYUKIN, URIAGE, TAX, TOZAN, MISEIKYU) VALUES
+  (5, '2026-11-01', 3000, 0, 0, 0, 3000, 0), (6, '2026-11-01', 20000, 0, 0, 0, 20000, 0);
+UPDATE M_TOKUISAKI SET INITZANFLG = '202611' WHERE TSCD IN (5, 6);)");
+    ASSERT_EQ(Urikake_Close(), "");
+    EXPECT_EQ(months(), "5:3000>3000 6:20000>20000 7:6400>6400 8:4000>4000");
+    EXPECT_EQ(start(true), "5:202611:3000 6:202611:20000 ");
+    EXPECT_EQ(start(), "5:202611:3000 6:202611:20000 ");
+    EXPECT_EQ(start(), "-");
+    EXPECT_EQ(Opening_Balances_Taken_Again_Text({{5, "202611", 3000}, {6, "202611", 20000}}),
+              "前のバージョンで行った月締めで、得意先 2 件の導入時残がもう一度繰り越されています（得意先コード "
+              "5、6）。残高一覧表の残高が、2026年11月分から合わせて 23,000円多くなっています。\r\n"
+              "月締めを取り消して 2026年10月分に戻し、そこからもう一度月締めを行うと、正しい残高になります。");
+
+    ASSERT_EQ(Urikake_Cancel(), "");
+    ASSERT_EQ(Urikake_Cancel(), "");
+    EXPECT_EQ(Date_Sql(System_Rec.GTDATE), "2026-10-01");
+    ASSERT_EQ(Urikake_Close(), "");
+    EXPECT_EQ(months(), november);
+    ASSERT_EQ(Urikake_Close(), "");
+    EXPECT_EQ(months(), "7:6400>6400 8:4000>4000");
+    EXPECT_EQ(old("SELECT count(*) FROM T_URIKAKE WHERE TSCD IN (5, 6) AND GTDATE >= '2026-10-01';"), "0");
+    EXPECT_EQ(flags(), "5=' ' 6=' ' 7='' 8='202610'");
+    ASSERT_EQ(Urikake_Close(), "");
+    EXPECT_EQ(start(), "");
 }
 
 }  // namespace

@@ -4,18 +4,25 @@
 // customers); and the keep of the opening balances an older installation
 // took over, over 5,000 converted customers with two years of month rows
 // each, already kept (what a file's first start after the update reads;
-// later starts find the file marked and read none of it).
+// later starts find the file marked and read none of it); and what the
+// first start after a close reads of the same shop to find opening
+// balances a close took over a second time (none there), the archive
+// attached; and a file's first start on a shop of 20,000 converted
+// customers, with what it writes to the program's log.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "app/core/schema/database_files.h"
 #include "app/core/schema/older_opening_balances.h"
+#include "app/core/schema/opening_balance_takeover.h"
 #include "app/core/schema/schema_upgrade.h"
 #include "platform/db/database.h"
+#include "platform/log/log.h"
 #include "testsupport/testsupport.h"
 
 namespace {
@@ -85,13 +92,13 @@ struct Converted_Shop {
     fs::path data = dir / "DATA.mdb";
     fs::path old_data = dir / "OldDATA.mdb";
 
-    Converted_Shop() {
+    explicit Converted_Shop(int customers = kCustomers) {
         orvane::schema::create_database_file(DatabaseFile::Data, data);
         orvane::schema::create_database_file(DatabaseFile::OldData, old_data);
         Database live(data), archive(old_data);
         auto tx = live.begin(platform::db::TxMode::Immediate);
         auto old_tx = archive.begin(platform::db::TxMode::Immediate);
-        for (int c = 1; c <= kCustomers; ++c) {
+        for (int c = 1; c <= customers; ++c) {
             live.execute("INSERT INTO M_TOKUISAKI (TSCD, TSNAME, KSHOHO, InitZan, INITZANFLG) VALUES (?, ?, 1, ?, '')",
                          {std::int64_t{c}, "顧客" + std::to_string(c), std::int64_t{c % 7 * 1000}});
             live.execute("INSERT INTO T_URIKAKE (TSCD, GTDATE, ZENZAN, TOZAN) VALUES (?, '2019-01-01', 500, 500)",
@@ -112,10 +119,21 @@ int keep_once(const Converted_Shop& shop) {
     Database live(shop.data);
     live.attach(shop.old_data, "OldData");
     auto tx = live.begin(platform::db::TxMode::Immediate);
-    const int changed =
-        orvane::schema::keep_older_opening_balances(live, "OldData", orvane::schema::Older_Balances::Correct);
+    const int changed = static_cast<int>(orvane::schema::keep_older_opening_balances(live, "OldData").size());
     tx.commit();
     return changed;
+}
+
+// The keep of a first start in its transaction, logged once committed.
+int keep_and_log(Database& live) {
+    std::vector<orvane::schema::Older_Balance_Change> changes;
+    {
+        auto tx = live.begin(platform::db::TxMode::Immediate);
+        changes = orvane::schema::keep_older_opening_balances(live, "OldData");
+        tx.commit();
+    }
+    orvane::schema::log_older_opening_balances(changes);
+    return static_cast<int>(changes.size());
 }
 
 void BM_Older_Opening_Balances_Kept(benchmark::State& state) {
@@ -126,6 +144,51 @@ void BM_Older_Opening_Balances_Kept(benchmark::State& state) {
         if (keep_once(shop) != 0) state.SkipWithError("a kept opening balance changed");
 }
 BENCHMARK(BM_Older_Opening_Balances_Kept)->Unit(benchmark::kMillisecond);
+
+// A file's first start after the update on a shop of 20,000 converted
+// customers whose INITZANKYU an earlier version's upgrade copied from the
+// opening balances, a tenth of them edited since the older installation
+// took them over: the time of the keep with its log, and the lines and
+// bytes it writes to the program's log.
+void BM_First_Start_Of_A_Large_Converted_Shop(benchmark::State& state) {
+    constexpr int kLarge = 20'000;
+    static Converted_Shop shop(kLarge);
+    const fs::path log = shop.dir / "Orvane.log";
+    Database live(shop.data);
+    live.attach(shop.old_data, "OldData");
+    std::uintmax_t bytes = 0, lines = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        live.execute("UPDATE M_TOKUISAKI SET INITZANKYU = InitZan + CASE WHEN TSCD % 10 = 0 THEN 500 ELSE 0 END");
+        fs::remove(log);
+        platform::log::open(log);
+        state.ResumeTiming();
+        if (keep_and_log(live) != kLarge / 10) state.SkipWithError("not every edited one was set right");
+        state.PauseTiming();
+        platform::log::close();
+        const std::string written = testsupport::read_file(log);
+        bytes = written.size();
+        lines = static_cast<std::uintmax_t>(std::count(written.begin(), written.end(), '\n'));
+        state.ResumeTiming();
+    }
+    state.counters["log_lines"] = static_cast<double>(lines);
+    state.counters["log_KB"] = static_cast<double>(bytes) / 1024.0;
+}
+BENCHMARK(BM_First_Start_Of_A_Large_Converted_Shop)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_Taken_Again_Looked_For(benchmark::State& state) {
+    static Converted_Shop shop;
+    static const int first = keep_once(shop);
+    if (first != kCustomers) state.SkipWithError("the first start did not keep every opening balance");
+    Database live(shop.data);
+    for (auto _ : state) {
+        live.attach(shop.old_data, "OldData");
+        if (!orvane::schema::opening_balances_taken_again(live, "OldData").empty())
+            state.SkipWithError("none was taken over again");
+        live.detach("OldData");
+    }
+}
+BENCHMARK(BM_Taken_Again_Looked_For)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

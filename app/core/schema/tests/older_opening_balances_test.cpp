@@ -1,16 +1,21 @@
-// The opening balances an older installation took over, read from the
-// month rows of a DATA.mdb and its archive written with the sqlite3 tool:
-// set right, or only filled where none is kept; logged; a second run and a
-// file without month rows change nothing.
+// Whether a close has taken a customer's opening balance over, and what the
+// older history took, read from the month rows of a DATA.mdb and its
+// archive written with the sqlite3 tool: the start sets INITZANKYU right
+// and logs it in a few lines; a second run and a file without month rows
+// change nothing; DATA.mdb's rows tell only where the archive holds the
+// month before them when asked so; a second takeover is found with its
+// month and amount.
 
 #include "app/core/schema/older_opening_balances.h"
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/core/schema/database_files.h"
+#include "app/core/schema/opening_balance_takeover.h"
 #include "platform/db/database.h"
 #include "platform/log/log.h"
 #include "sqlite_cli.h"
@@ -19,11 +24,18 @@
 namespace {
 
 using orvane::schema::DatabaseFile;
-using orvane::schema::Older_Balances;
+using orvane::schema::Older_Rows;
 using platform::db::Database;
 using schema_test::lines;
 using schema_test::sqlite;
 using Lines = std::vector<std::string>;
+
+Lines lines_of(const std::string& text) {
+    Lines out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+}
 
 // A shop converted from an older installation, which closed July to
 // September 2026, and closing its own months since October:
@@ -66,107 +78,153 @@ protected:
         sqlite(old_, kArchivedMonths);
     }
 
-    int keep(Older_Balances how) {
+    // The start's keep in one transaction, logged once committed; how many
+    // changed.
+    std::size_t keep() {
         Database data(data_);
         data.attach(old_, "Archive");
         auto tx = data.begin(platform::db::TxMode::Immediate);
-        const int changed = orvane::schema::keep_older_opening_balances(data, "Archive", how);
+        const auto changes = orvane::schema::keep_older_opening_balances(data, "Archive");
         tx.commit();
-        return changed;
+        orvane::schema::log_older_opening_balances(changes);
+        return changes.size();
     }
 
     Lines kept() { return lines(data_, "SELECT TSCD || '|' || quote(INITZANKYU) FROM M_TOKUISAKI ORDER BY TSCD"); }
+
+    // What the older history took over, as `rows` tell it.
+    Lines takeovers(Older_Rows rows) {
+        Database data(data_);
+        data.attach(old_, "Archive");
+        const std::string sql = orvane::schema::older_takeovers_sql(data, "Archive", rows);
+        Lines found;
+        if (sql.empty()) return found;
+        for (const platform::db::Row& r :
+             data.query("SELECT TSCD || '|' || MONTH || '|' || ZENZAN AS T FROM (" + sql + ") ORDER BY TSCD"))
+            found.push_back(r.text("T"));
+        return found;
+    }
 
     testsupport::TempDir dir_;
     std::filesystem::path data_ = dir_ / "DATA.mdb";
     std::filesystem::path old_ = dir_ / "OldDATA.mdb";
 };
 
-// The start sets every kept opening balance right; a received pair, which
-// may be of two moments, only fills those none is kept for. Neither takes
-// today's opening balance, nor touches a customer of this program alone.
+// The start sets every kept opening balance right from the earliest row of
+// the older history; it never takes today's opening balance, nor touches a
+// customer of this program alone.
 TEST_F(OlderOpeningBalances, TheEarliestRowOfTheOlderHistoryTellsWhatWasTakenOver) {
-    struct Case {
-        Older_Balances how;
-        int changed;
-        Lines kept;
-    };
-    const Case cases[] = {
-        {Older_Balances::Correct, 4, {"1|2000", "2|3000", "3|1000", "4|4000", "5|NULL", "6|3000", "7|NULL", "8|NULL"}},
-        {Older_Balances::Fill_Missing,
-         3,
-         {"1|2000", "2|20000", "3|1000", "4|4000", "5|NULL", "6|3000", "7|NULL", "8|NULL"}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.how == Older_Balances::Correct ? "correct" : "fill missing");
-        sqlite(
-            data_,
-            "UPDATE M_TOKUISAKI SET INITZANKYU = NULL WHERE TSCD IN (1, 4, 6); UPDATE M_TOKUISAKI SET INITZANKYU = 20000 WHERE TSCD = 2;");
-        EXPECT_EQ(keep(c.how), c.changed);
-        EXPECT_EQ(kept(), c.kept);
-    }
+    sqlite(data_, "UPDATE M_TOKUISAKI SET INITZANKYU = NULL WHERE TSCD IN (1, 4, 6);");
+    EXPECT_EQ(keep(), 4u);
+    EXPECT_EQ(kept(), (Lines{"1|2000", "2|3000", "3|1000", "4|4000", "5|NULL", "6|3000", "7|NULL", "8|NULL"}));
 }
 
 TEST_F(OlderOpeningBalances, ASecondRunChangesNothingAndEachChangeIsLogged) {
     const auto log = dir_ / "Orvane.log";
     ASSERT_TRUE(platform::log::open(log));
-    EXPECT_EQ(keep(Older_Balances::Correct), 4);
+    EXPECT_EQ(keep(), 4u);
     const std::string after = schema_test::dump(data_);
-    EXPECT_EQ(keep(Older_Balances::Correct), 0);
-    EXPECT_EQ(keep(Older_Balances::Fill_Missing), 0);
+    EXPECT_EQ(keep(), 0u);
     platform::log::close();
     EXPECT_EQ(schema_test::dump(data_), after);
     const std::string logged = testsupport::read_file(log);
     for (const char* line :
-         {"the opening balance an older installation took over set right from its month rows: customer 2 3000 "
-          "(202607), was 20000",
-          "the opening balance an older installation took over kept from its month rows for 3 customers that kept "
-          "none: customer 1 2000 (202607), customer 4 4000 (202611), customer 6 3000 (202607)\n"})
+         {"the opening balance an older installation took over set right from its month rows, 1 in all: customer 2 "
+          "3000 (202607) was 20000\n",
+          "the opening balance an older installation took over kept from its month rows, 3 in all: customer 1 2000 "
+          "(202607), customer 4 4000 (202611), customer 6 3000 (202607)\n"})
         EXPECT_NE(logged.find(line), std::string::npos) << line << "\n" << logged;
     EXPECT_EQ(logged.find("customer 3 "), std::string::npos) << logged;
 }
 
-// The first start after an earlier version fills every converted customer:
-// one line tells them, the first twenty by name.
-TEST_F(OlderOpeningBalances, ManyFilledOpeningBalancesAreLoggedOnOneLine) {
+// A start over many customers (the first after an earlier version, or over
+// opening balances edited before the conversion) writes two lines, each
+// naming twenty customers and counting the rest, whatever their number.
+TEST_F(OlderOpeningBalances, ManyChangesAreLoggedInALineOfEachKind) {
     sqlite(data_,
-           "WITH RECURSIVE n(c) AS (SELECT 101 UNION ALL SELECT c + 1 FROM n WHERE c < 125) "
-           "INSERT INTO M_TOKUISAKI (TSCD, TSNAME, KSHOHO, INITZANFLG) SELECT c, 'x', 1, '' FROM n;");
+           "WITH RECURSIVE n(c) AS (SELECT 101 UNION ALL SELECT c + 1 FROM n WHERE c < 1100) "
+           "INSERT INTO M_TOKUISAKI (TSCD, TSNAME, KSHOHO, INITZANFLG, INITZANKYU) "
+           "SELECT c, 'x', 1, '', CASE WHEN c % 2 = 0 THEN 999 END FROM n;");
     sqlite(old_,
-           "WITH RECURSIVE n(c) AS (SELECT 101 UNION ALL SELECT c + 1 FROM n WHERE c < 125) "
+           "WITH RECURSIVE n(c) AS (SELECT 101 UNION ALL SELECT c + 1 FROM n WHERE c < 1100) "
            "INSERT INTO T_URIKAKE (TSCD, GTDATE, ZENZAN, TOZAN) SELECT c, '2026-07-01', 100, 100 FROM n;");
     const auto log = dir_ / "Orvane.log";
     ASSERT_TRUE(platform::log::open(log));
-    EXPECT_EQ(keep(Older_Balances::Correct), 29);
+    EXPECT_EQ(keep(), 1004u);
     platform::log::close();
-    const std::string logged = testsupport::read_file(log);
-    EXPECT_NE(logged.find("for 28 customers that kept none: customer 1 2000 (202607), customer 4 4000 (202611), "
-                          "customer 6 3000 (202607), customer 101 100 (202607)"),
+    const Lines logged = lines_of(testsupport::read_file(log));
+    ASSERT_EQ(logged.size(), 2u) << testsupport::read_file(log);
+    EXPECT_NE(logged[0].find("set right from its month rows, 501 in all: customer 2 3000 (202607) was 20000, "
+                             "customer 102 100 (202607) was 999"),
               std::string::npos)
-        << logged;
-    EXPECT_NE(logged.find("customer 117 100 (202607) and 8 more\n"), std::string::npos) << logged;
+        << logged[0];
+    EXPECT_TRUE(logged[0].ends_with("customer 138 100 (202607) was 999 and 481 more")) << logged[0];
+    EXPECT_NE(logged[1].find("kept from its month rows, 503 in all: customer 1 2000 (202607), customer 4 4000 "
+                             "(202611), customer 6 3000 (202607), customer 101 100 (202607)"),
+              std::string::npos)
+        << logged[1];
+    EXPECT_TRUE(logged[1].ends_with("customer 133 100 (202607) and 483 more")) << logged[1];
 }
 
 // A DATA.mdb received with an archive of another moment may hold months the
-// archive lacks the month before of: its rows could be taken for the
-// earliest. Only the start, over the live pair, takes them then.
-TEST_F(OlderOpeningBalances, AReceivedPairTakesDataMdbsRowsOnlyWhereTheArchiveHoldsTheMonthBefore) {
+// archive lacks the month before of: its rows would vouch for themselves.
+// Asked for the rows backed so, DATA.mdb's count only where the archive
+// holds the month before; the live pair's all count.
+TEST_F(OlderOpeningBalances, DataMdbsRowsTellOnlyWhereTheArchiveHoldsTheMonthBeforeWhenAskedSo) {
+    const Lines all{"1|202607|2000", "2|202607|3000", "3|202608|1000", "4|202611|4000", "6|202607|3000"};
+    EXPECT_EQ(takeovers(Older_Rows::All), all);
+    EXPECT_EQ(takeovers(Older_Rows::Backed), all);
     sqlite(old_, "DELETE FROM T_URIKAKE WHERE GTDATE = '2026-10-01';");
-    EXPECT_EQ(keep(Older_Balances::Fill_Missing), 2);
-    EXPECT_EQ(kept(), (Lines{"1|2000", "2|20000", "3|1000", "4|NULL", "5|NULL", "6|3000", "7|NULL", "8|NULL"}));
-    EXPECT_EQ(keep(Older_Balances::Correct), 2);
-    EXPECT_EQ(kept(), (Lines{"1|2000", "2|3000", "3|1000", "4|4000", "5|NULL", "6|3000", "7|NULL", "8|NULL"}));
+    EXPECT_EQ(takeovers(Older_Rows::Backed),
+              (Lines{"1|202607|2000", "2|202607|3000", "3|202608|1000", "6|202607|3000"}));
+    EXPECT_EQ(takeovers(Older_Rows::All), all);
 }
 
 // A hand-made file of an older version may lack the month rows' table in
 // either file: it has nothing to tell.
 TEST_F(OlderOpeningBalances, AFileWithoutMonthRowsHasNothingToTell) {
     sqlite(old_, "DROP TABLE T_URIKAKE;");
-    EXPECT_EQ(keep(Older_Balances::Fill_Missing), 0);
-    EXPECT_EQ(keep(Older_Balances::Correct), 3);  // 1, 2 and 4 from DATA.mdb's November
+    EXPECT_EQ(takeovers(Older_Rows::Backed), Lines{});
+    EXPECT_EQ(keep(), 3u);  // 1, 2 and 4 from DATA.mdb's November
     EXPECT_EQ(kept(), (Lines{"1|2000", "2|3000", "3|1000", "4|4000", "5|NULL", "6|NULL", "7|NULL", "8|NULL"}));
     sqlite(data_, "DROP TABLE T_URIKAKE;");
-    EXPECT_EQ(keep(Older_Balances::Correct), 0);
+    EXPECT_EQ(keep(), 0u);
+}
+
+// Taken over while noted (a cancel's single space is no note) or with a
+// month row in either file: so the close and the customer screen read it.
+TEST_F(OlderOpeningBalances, AnOpeningBalanceIsTakenOverWhileNotedOrWithAMonthRowInEitherFile) {
+    Database data(data_);
+    data.attach(old_, "Archive");
+    Lines taken;
+    for (std::int64_t tscd = 1; tscd <= 8; ++tscd)
+        taken.push_back(std::to_string(tscd) + "|" +
+                        (orvane::schema::opening_balance_taken_over(data, "Archive", tscd) ? "taken" : "open"));
+    EXPECT_EQ(taken, (Lines{"1|taken", "2|taken", "3|taken", "4|taken", "5|taken", "6|taken", "7|open", "8|open"}));
+    EXPECT_FALSE(orvane::schema::opening_balance_taken_over(data, "Archive", 99)) << "no such customer";
+}
+
+// Customer 6, taken over by the older installation in July and again in
+// November, is found with what November brought forward; 5, whose rows
+// begin with its noted month, is not, nor 9, taken again with nothing to
+// bring forward. Only customers whose INITZANKYU the start set are read.
+TEST_F(OlderOpeningBalances, ASecondTakeoverIsFoundWithItsMonthAndAmount) {
+    sqlite(data_,
+           "INSERT INTO M_TOKUISAKI (TSCD, TSNAME, KSHOHO, INITZAN, INITZANFLG) VALUES (9, 'i', 1, 0, '202611');");
+    sqlite(
+        old_,
+        "INSERT INTO T_URIKAKE (TSCD, GTDATE, ZENZAN, NYUKIN, URIAGE, TOZAN) VALUES (9, '2026-07-01', 600, 600, 0, 0);");
+    const auto found = [&] {
+        Database data(data_);
+        data.attach(old_, "Archive");
+        Lines again;
+        for (const orvane::schema::Taken_Again& t : orvane::schema::opening_balances_taken_again(data, "Archive"))
+            again.push_back(std::to_string(t.tscd) + "|" + t.month + "|" + std::to_string(t.amount));
+        return again;
+    };
+    EXPECT_EQ(found(), Lines{}) << "nothing is kept of the older history yet";
+    keep();
+    EXPECT_EQ(found(), Lines{"6|202611|3000"});
 }
 
 }  // namespace
