@@ -16,13 +16,13 @@
 
 #include <QApplication>
 #include <cstdio>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "controls/draw/tests/printed_pdf.h"
 #include "controls/printers/fv_core_module.h"
+#include "controls/view/bench/viewer_window.h"
 #include "controls/view/fv_view_ctrl.h"
 #include "controls/view/fv_view_module.h"
 #include "controls/view/tests/fixture_documents.h"
@@ -34,12 +34,6 @@
 namespace {
 
 namespace pa = platform::automation;
-
-double ProcessSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
 
 // A field of /proc/self/status in MB.
 double StatusMegabytes(const std::string& field) {
@@ -79,7 +73,7 @@ int main(int argc, char** argv) {
     testsupport::TempDir dir("fvview-print-memory-bench");
     if (fvcore::RegisterFvCore() != pa::S_OK || fv::RegisterFvView() != pa::S_OK) return 1;
     const testsupport::ProcessResult made =
-        testsupport::run({"/usr/bin/python3", std::string(ORVANE_SOURCE_DIR) + "/tools/formrender/bench/make_scans.py",
+        testsupport::run({"/usr/bin/python3", std::string(ORVANE_SOURCE_DIR) + "/platform/gdi/tests/make_scans.py",
                           dir.path().string(), std::to_string(count), kind});
     if (made.exit_code != 0) {
         std::fprintf(stderr, "%s", made.out.c_str());
@@ -88,18 +82,14 @@ int main(int argc, char** argv) {
     fv::testing::DocumentSpec spec;
     for (int n = 0; n < count; ++n) {
         const std::string picture = (dir.path() / ("scan-" + std::to_string(n) + "." + kind)).string();
-        spec.pages.push_back(fv::testing::PageSpec{.number = std::to_string(n + 1),
-                                                   .pictures = {{picture, 20, 60, 100, 60}}});
+        spec.pages.push_back(
+            fv::testing::PageSpec{.number = std::to_string(n + 1), .pictures = {{picture, 20, 60, 100, 60}}});
     }
     const std::string document = fv::testing::WriteDocument(dir.path(), "scans.cid", spec);
 
-    pa::Ref<pa::Dispatch> host = pa::create_object(fv::kViewProgId);
-    auto& control = static_cast<fv::CFvViewCtrl&>(*host);
-    QWidget window;
-    window.resize(900, 1100);
-    control.create_window(window, "FvView1")->resize(window.size());
-    window.show();
-    QApplication::processEvents();
+    fv::testing::ViewerWindow viewer(900, 1100);
+    pa::Ref<pa::Dispatch>& host = viewer.host;
+    fv::CFvViewCtrl& control = viewer.control;
     if (host->call("OpenDocument", {pa::Variant(document)}).to_i4() != 0) return 1;
     control.Frame()->OnFrameTimer();
     QApplication::processEvents();
@@ -107,10 +97,10 @@ int main(int argc, char** argv) {
     const std::string title = "print memory " + std::to_string(::getpid());
     const double held = StatusMegabytes("VmRSS");
     ResetPeak();
-    const double start = ProcessSeconds();
+    const double start = testsupport::process_seconds();
     const std::int32_t result =
         host->call("PrintOut", {pa::Variant(std::string("Orvane_PDF")), pa::Variant(title), pa::Variant(0)}).to_i4();
-    const double seconds = ProcessSeconds() - start;
+    const double seconds = testsupport::process_seconds() - start;
     const double peak = StatusMegabytes("VmHWM");
     const int job = fv::testing::LatestJobTitled(title);
     const double pdf = job > 0 ? JobMegabytes(job) : 0;

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes pictures as a scanner leaves them, for the benchmarks: COUNT
+"""Writes pictures as a scanner leaves them, for tests and benchmarks: COUNT
 different sheets of paper grain (no two alike, so a PDF holds each one
 whole), WIDTH x HEIGHT pixels of 24-bit colour, as EMF files of one
 StretchDIBits record filling a frame of WIDTH x HEIGHT tenths of a
@@ -16,7 +16,7 @@ import struct
 import sys
 from pathlib import Path
 
-sys.path.insert(0, str(Path(__file__).resolve().parents[3] / "platform" / "gdi" / "tests"))
+sys.path.insert(0, str(Path(__file__).resolve().parent))
 from make_metafiles import emf, emf_record  # noqa: E402
 
 EMR_STRETCHDIBITS = 81
