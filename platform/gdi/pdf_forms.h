@@ -9,11 +9,18 @@
 // in, filling the box's unit square; once the writer has finished, each
 // stand-in becomes a form of the painted page's drawing mapped onto that
 // square (pdf_stand_ins.h), its texts still text.
+//
+// A painting's document is written into a work file of its own the first
+// time it is placed, so a document holds none of its paintings in memory
+// and may place any number of them: however many pages before it hold
+// paintings, a page draws its pictures as it would alone.
 
 #include <QImage>
+#include <QTemporaryDir>
 #include <cstddef>
 #include <deque>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 
@@ -27,32 +34,51 @@ class PdfForms {
 public:
     // Not the JPEGs' stand-ins' width.
     static constexpr int kStandInWidth = 9;
-    // The painted pages a document holds until it is rewritten: a document
-    // of many pictures plays those beyond in their boxes.
-    static constexpr std::size_t kMostBytes = std::size_t{256} << 20;
 
-    PdfForms() : marks_(kStandInWidth) {}
+    // The paintings' work files go into a folder of their own, made in
+    // `work_folder` (the system's temporary folder when empty) when the
+    // first painting is placed and removed with its files by Release or
+    // when this goes.
+    explicit PdfForms(std::string work_folder = {});
+    ~PdfForms();
+    PdfForms(const PdfForms&) = delete;
+    PdfForms& operator=(const PdfForms&) = delete;
 
-    // The image drawn for a painting of a PDF page, held (with the
-    // painting) while this lasts.
+    // The image drawn for a painting of a PDF page: the same for the same
+    // painting as long as anyone holds it.
     const QImage& StandIn(const std::shared_ptr<const PaintedPicture>& painted);
     bool Empty() const { return forms_.empty(); }
-    // Whether more paintings may be placed.
-    bool Full() const { return bytes_ >= kMostBytes; }
+    // Why a painting's work file could not be written, "" when every one
+    // was: the document cannot be completed then.
+    const std::string& Failure() const { return failure_; }
     // The painted page a stand-in's pixel bytes name; null for any other
     // image's.
     const FormPage* FormOf(std::string_view pixels) const;
+    // Forgets the paintings placed and removes their work files, once the
+    // document is written.
+    void Release();
 
 private:
+    // Writes the painting's document into a work file: its path, or "".
+    std::string Spool(const PaintedPicture& painted, std::size_t index);
+
     struct Entry {
-        std::shared_ptr<const PaintedPicture> painted;
         QImage stand_in;
-        FormPage form;  // a view of the painting's document, held above
+        FormPage form;
+    };
+    // A painting placed, known by its address while it lives (held weakly:
+    // a painting made later at the address of one gone is another), and
+    // its entry.
+    struct Given {
+        std::weak_ptr<const PaintedPicture> painted;
+        std::size_t index;
     };
     StandInMarks marks_;
+    std::string work_folder_;
+    std::unique_ptr<QTemporaryDir> folder_;
     std::deque<Entry> forms_;  // stays where it is: its stand-ins are handed out
-    std::unordered_map<const PaintedPicture*, std::size_t> given_;
-    std::size_t bytes_ = 0;  // of the paintings held
+    std::unordered_map<const PaintedPicture*, Given> given_;
+    std::string failure_;
 };
 
 }  // namespace platform::gdi
