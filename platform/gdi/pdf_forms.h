@@ -10,23 +10,23 @@
 // stand-in becomes a form of the painted page's drawing mapped onto that
 // square (pdf_stand_ins.h), its texts still text.
 //
-// A painting's document is written into a work file of its own the first
-// time it is placed, so a document holds none of its paintings in memory
-// and may place any number of them: however many pages before it hold
-// paintings, a page draws its pictures as it would alone.
+// A painting's page is written into a work file of the document
+// (pdf_work_files.h) the first time it is placed, so a document holds none
+// of its paintings in memory and may place any number of them: however
+// many pages before it hold paintings, a page draws its pictures as it
+// would alone.
 
 #include <QImage>
-#include <QTemporaryDir>
 #include <cstddef>
 #include <deque>
 #include <memory>
-#include <string>
 #include <string_view>
 #include <unordered_map>
 
 #include "platform/gdi/painted_picture.h"
 #include "platform/gdi/pdf_stand_in_marks.h"
 #include "platform/gdi/pdf_stand_ins.h"
+#include "platform/gdi/pdf_work_files.h"
 
 namespace platform::gdi {
 
@@ -35,12 +35,8 @@ public:
     // Not the JPEGs' stand-ins' width.
     static constexpr int kStandInWidth = 9;
 
-    // The paintings' work files go into a folder of their own, made in
-    // `work_folder` (the system's temporary folder when empty) when the
-    // first painting is placed and removed with its files by Release or
-    // when this goes.
-    explicit PdfForms(std::string work_folder = {});
-    ~PdfForms();
+    // The paintings' pages go into `files` (not owned).
+    explicit PdfForms(PdfWorkFiles& files) : marks_(kStandInWidth), files_(files) {}
     PdfForms(const PdfForms&) = delete;
     PdfForms& operator=(const PdfForms&) = delete;
 
@@ -48,20 +44,13 @@ public:
     // painting as long as anyone holds it.
     const QImage& StandIn(const std::shared_ptr<const PaintedPicture>& painted);
     bool Empty() const { return forms_.empty(); }
-    // Why a painting's work file could not be written, "" when every one
-    // was: the document cannot be completed then.
-    const std::string& Failure() const { return failure_; }
     // The painted page a stand-in's pixel bytes name; null for any other
     // image's.
     const FormPage* FormOf(std::string_view pixels) const;
-    // Forgets the paintings placed and removes their work files, once the
-    // document is written.
+    // Forgets the paintings placed, once the document is written.
     void Release();
 
 private:
-    // Writes the painting's document into a work file: its path, or "".
-    std::string Spool(const PaintedPicture& painted, std::size_t index);
-
     struct Entry {
         QImage stand_in;
         FormPage form;
@@ -74,11 +63,9 @@ private:
         std::size_t index;
     };
     StandInMarks marks_;
-    std::string work_folder_;
-    std::unique_ptr<QTemporaryDir> folder_;
+    PdfWorkFiles& files_;
     std::deque<Entry> forms_;  // stays where it is: its stand-ins are handed out
     std::unordered_map<const PaintedPicture*, Given> given_;
-    std::string failure_;
 };
 
 }  // namespace platform::gdi

@@ -9,6 +9,7 @@
 #include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
+#include <cstdio>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -28,8 +29,13 @@ void RemoveImageKeys(QPDFObjectHandle dict) {
 void MakeDct(QPDFObjectHandle object, const DctImage& jpeg) {
     QPDFObjectHandle dict = object.getDict();
     object.replaceStreamData(
-        [bytes = jpeg.bytes](Pipeline* out) {
-            out->write(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+        [file = jpeg.file](Pipeline* out) {
+            const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(file.c_str(), "rb"), &std::fclose);
+            if (!in) throw std::runtime_error("a photograph's bytes cannot be read: " + file);
+            std::vector<unsigned char> block(std::size_t{1} << 16);
+            for (std::size_t got; (got = std::fread(block.data(), 1, block.size(), in.get())) > 0;)
+                out->write(block.data(), got);
+            if (std::ferror(in.get())) throw std::runtime_error("a photograph's bytes cannot be read: " + file);
             out->finish();
         },
         QPDFObjectHandle::newName("/DCTDecode"), QPDFObjectHandle::newNull());

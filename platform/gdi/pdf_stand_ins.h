@@ -12,9 +12,10 @@
 
 namespace platform::gdi {
 
-// A JPEG file's bytes and what the PDF image made of them says of them.
+// A JPEG file's bytes, in the file `file`, and what the PDF image made of
+// them says of them.
 struct DctImage {
-    std::string_view bytes;
+    std::string file;
     int width = 0;
     int height = 0;
     bool grey = false;
@@ -57,13 +58,13 @@ using PdfSink = std::function<void(const char* data, std::size_t size)>;
 // document, its texts still text. Every other stream goes on as it was
 // written.
 //
-// Streams are read from the documents' files as they are written, one at
-// a time: the rewriting holds the largest stream (a page's drawing, an
-// image, a painting's drawing) and the objects that are no streams, never
-// a whole document. Any number of painted documents may be read: their
-// files are open only while they are read. Throws std::exception when a
-// document cannot be read whole (one a writer left unfinished included) or
-// `out` refuses the bytes.
+// Streams are read from the documents' and the JPEGs' files as they are
+// written, one at a time: the rewriting holds the largest stream (a page's
+// drawing, an image, a painting's drawing) and the objects that are no
+// streams, never a whole document. Any number of painted documents may be
+// read: their files are open only while they are read. Throws
+// std::exception when a document cannot be read whole (one a writer left
+// unfinished included) or `out` refuses the bytes.
 void WritePdfWithStandIns(const PdfSource& pdf, const StandIns& stand_ins, const PdfSink& out);
 
 }  // namespace platform::gdi

@@ -43,7 +43,7 @@ private:
 PdfSurface::PdfSurface(const std::string& path, int dpi, bool printing, const std::string& work_folder)
     : path_(path),
       file_(std::make_unique<WrittenFile>(QString::fromStdString(path))),
-      forms_(work_folder),
+      work_files_(work_folder),
       writer_(std::make_unique<QPdfWriter>(file_.get())),
       dpi_(std::max(dpi, 1)),
       printing_(printing) {
@@ -52,7 +52,7 @@ PdfSurface::PdfSurface(const std::string& path, int dpi, bool printing, const st
 
 PdfSurface::PdfSurface(QIODevice* device, int dpi, bool printing, const std::string& work_folder)
     : buffer_(qobject_cast<QBuffer*>(device)),
-      forms_(work_folder),
+      work_files_(work_folder),
       writer_(std::make_unique<QPdfWriter>(device)),
       dpi_(std::max(dpi, 1)),
       printing_(printing) {
@@ -103,7 +103,7 @@ const QImage* PdfSurface::ImageOfPainted(const std::shared_ptr<const PaintedPict
 // painted pictures.
 bool PdfSurface::Finish() {
     if (file_ && !FileWhole()) return Discard("the document could not be written whole");
-    if (!forms_.Failure().empty()) return Discard(forms_.Failure());
+    if (!work_files_.Failure().empty()) return Discard(work_files_.Failure());
     if (jpegs_.Empty() && forms_.Empty()) return true;
     const StandIns stand_ins{PdfJpegs::kStandInWidth, [this](std::string_view pixels) { return jpegs_.DctOf(pixels); },
                              PdfForms::kStandInWidth,
@@ -117,8 +117,14 @@ bool PdfSurface::Finish() {
     } catch (const std::exception& e) {
         return Discard(std::string("the document's photographs and pictures could not be written: ") + e.what());
     }
-    forms_.Release();
+    Release();
     return true;
+}
+
+void PdfSurface::Release() {
+    jpegs_.Release();
+    forms_.Release();
+    work_files_.Release();
 }
 
 bool PdfSurface::FileWhole() {
@@ -129,7 +135,7 @@ bool PdfSurface::FileWhole() {
 
 bool PdfSurface::Discard(const std::string& why) {
     platform::log::write("pdf", why + (path_.empty() ? std::string() : ": " + path_));
-    forms_.Release();
+    Release();
     if (file_) QFile::remove(file_->fileName());
     return false;
 }

@@ -25,6 +25,7 @@
 
 #include "platform/gdi/pdf_forms.h"
 #include "platform/gdi/pdf_jpegs.h"
+#include "platform/gdi/pdf_work_files.h"
 #include "platform/gdi/surface.h"
 
 class QBuffer;
@@ -46,9 +47,10 @@ struct PageLayout {
 class PdfSurface final : public Surface {
 public:
     // Into a file (created when painting starts) or into an open device.
-    // The work files of the pictures painted once that the document places
-    // go into a folder of their own made in `work_folder` (the system's
-    // temporary folder when empty), removed once the document is written.
+    // The work files of the JPEGs and the pictures painted once that the
+    // document places go into a folder of their own made in `work_folder`
+    // (the system's temporary folder when empty), removed once the
+    // document is written.
     PdfSurface(const std::string& path, int dpi, bool printing = false, const std::string& work_folder = {});
     PdfSurface(QIODevice* device, int dpi, bool printing = false, const std::string& work_folder = {});
     ~PdfSurface() override;
@@ -84,13 +86,16 @@ private:
     bool FileWhole();
     // A file that cannot be completed is not left behind.
     bool Discard(const std::string& why);
+    // The pictures placed let go, and their work files removed.
+    void Release();
 
     class WrittenFile;
     std::string path_;                   // the file written, or ""
     std::unique_ptr<WrittenFile> file_;  // the file the writer writes, or null
     QBuffer* buffer_ = nullptr;          // the buffer written, or null
-    PdfJpegs jpegs_;
-    PdfForms forms_;
+    PdfWorkFiles work_files_;            // before what writes into them
+    PdfJpegs jpegs_{work_files_};
+    PdfForms forms_{work_files_};
     std::unique_ptr<QPdfWriter> writer_;
     int dpi_;
     bool printing_;

@@ -23,6 +23,7 @@
 #include "platform/gdi/painted_picture.h"
 #include "platform/gdi/pdf_surface.h"
 #include "platform/gdi/tests/gdi_test_support.h"
+#include "platform/picture/dib.h"
 #include "platform/picture/jpeg_original.h"
 #include "platform/picture/jpeg_reader.h"
 #include "testsupport/process_namespace.h"
@@ -274,8 +275,9 @@ std::string LeftIn(const std::filesystem::path& folder) {
 
 // A bitmap that keeps its JPEG's picture goes into a PDF written to a file
 // or a buffer as the JPEG's bytes, one image for both pages it is drawn on
-// (the file's shows the JPEG's own colours to MuPDF); into any other
-// device, which the surface cannot write again, as pixels.
+// even when the second page's was read from the file again (the file's
+// shows the JPEG's own colours to MuPDF); into any other device, which the
+// surface cannot write again, as pixels, each bitmap its own.
 TEST_F(PdfSurfaceTest, AJpegGoesIntoAFileOrABufferAsItsBytesAndIntoOtherDevicesAsPixels) {
     QImage photo(120, 60, QImage::Format_RGB32);
     photo.fill(qRgb(30, 60, 200));
@@ -285,12 +287,17 @@ TEST_F(PdfSurfaceTest, AJpegGoesIntoAFileOrABufferAsItsBytesAndIntoOtherDevicesA
     const auto dib = std::make_shared<const platform::picture::Dib>(platform::picture::ReadJpegKeepingOriginal(
         std::span(reinterpret_cast<const std::uint8_t*>(jpeg.constData()), static_cast<std::size_t>(jpeg.size())),
         {60, 30}));
+    // The file read again: the same bytes, another picture.
+    const auto again = std::make_shared<const platform::picture::Dib>(platform::picture::ReadJpegKeepingOriginal(
+        std::span(reinterpret_cast<const std::uint8_t*>(jpeg.constData()), static_cast<std::size_t>(jpeg.size())),
+        {60, 30}));
     ASSERT_NE(dib->Original, nullptr);
+    ASSERT_NE(again->Original, dib->Original);
     const auto draw = [&](PdfSurface& surface) {
         DeviceContext dc(surface);
         for (int page = 0; page < 2; ++page) {
             ASSERT_TRUE(dc.StartPage());
-            EXPECT_TRUE(dc.StretchDIBits(Rect{300, 300, 900, 600}, dib));
+            EXPECT_TRUE(dc.StretchDIBits(Rect{300, 300, 900, 600}, page == 0 ? dib : again));
             ASSERT_TRUE(dc.EndPage());
         }
         ASSERT_TRUE(dc.EndDoc());
@@ -341,18 +348,51 @@ assert abs(r - 30) <= 4 and abs(g - 60) <= 4 and abs(b - 200) <= 4, (r, g, b)
         PdfSurface surface(&device, 300);
         draw(surface);
     }
-    EXPECT_EQ(encodings(other), "image image 1");
+    EXPECT_EQ(encodings(other), "image image 2");
 }
 
-// A document holds none of its paintings in memory, and writing it again
+// A photograph of grain, `bytes` of JPEG, that keeps its file's bytes.
+QByteArray GrainJpeg(std::size_t bytes) {
+    const int side = static_cast<int>(std::sqrt(static_cast<double>(bytes) / 1.5));
+    QImage grain(side, side, QImage::Format_RGB32);
+    std::uint32_t seed = 11;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) grain.setPixel(x, y, (seed = seed * 1664525u + 1013904223u) >> 8);
+    QByteArray jpeg;
+    QBuffer encoder(&jpeg);
+    encoder.open(QIODevice::WriteOnly);
+    grain.save(&encoder, "JPG", 95);
+    return jpeg;
+}
+
+// The photograph `jpeg` as a picture reader keeps it for a PDF, made a
+// file of its own by a comment naming `n` (so no two are alike).
+std::shared_ptr<const platform::picture::Dib> PhotographOf(const QByteArray& jpeg, int n) {
+    const std::string note = "photograph " + std::to_string(n);
+    const auto length = static_cast<char>(note.size() + 2);
+    auto original = std::make_shared<platform::picture::JpegOriginal>();
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(jpeg.constData());
+    original->Bytes.assign(bytes, bytes + 2);  // the start of image
+    for (const char c : std::string{'\xFF', '\xFE', '\0', length} + note)
+        original->Bytes.push_back(static_cast<std::uint8_t>(c));
+    original->Bytes.insert(original->Bytes.end(), bytes + 2, bytes + jpeg.size());
+    original->Width = original->Height = 1;
+    auto dib = std::make_shared<platform::picture::Dib>(platform::picture::Dib::Filled(1, 1, 0xFF808080));
+    dib->Original = std::move(original);
+    return dib;
+}
+
+// A document holds none of its pictures in memory, and writing it again
 // takes the memory of its largest stream, not of the document: a process
 // allowed 48 MB beyond what it holds (the painting library's own page
-// writing takes 32 MB of it) writes a document of 32 paintings of 2 MB,
-// each one form, and leaves no work file behind.
+// writing takes 32 MB of it) writes a document of 32 paintings of 2 MB and
+// 32 photographs of 2 MB, each painting one form and each photograph one
+// JPEG image, and leaves no work file behind.
 TEST_F(PdfSurfaceTest, ADocumentLargerThanTheMemoryLeftIsWrittenWholeFromItsWorkFiles) {
-    constexpr int kPaintings = 32;
+    constexpr int kPictures = 32;
     constexpr std::size_t kPainting = std::size_t{2} << 20;
     constexpr std::uintmax_t kMemoryLeft = std::uintmax_t{48} << 20;
+    const QByteArray jpeg = GrainJpeg(std::size_t{2} << 20);
     const auto pdf = dir_ / "large.pdf";
     const auto work = dir_ / "work";
     std::filesystem::create_directories(work);
@@ -366,26 +406,31 @@ TEST_F(PdfSurfaceTest, ADocumentLargerThanTheMemoryLeftIsWrittenWholeFromItsWork
             DeviceContext dc(warm);
             dc.StartPage();
             dc.DrawPainted(Rect{0, 0, 600, 600}, PaintedPage(600, 1024, 0));
+            dc.StretchDIBits(Rect{0, 0, 600, 600}, PhotographOf(jpeg, -1));
             dc.EndDoc();
         }
         const rlimit limit{AddressSpaceHeld() + kMemoryLeft, RLIM_INFINITY};
         if (::setrlimit(RLIMIT_AS, &limit) != 0) return "no limit";
         PdfSurface surface(pdf.string(), 600, false, work.string());
         DeviceContext dc(surface);
-        for (int n = 0; n < kPaintings; ++n) {
+        for (int n = 0; n < kPictures; ++n) {
             if (n % 8 == 0 && !dc.StartPage()) return "no page";
             const Rect box{100 + n % 4 * 700, 100 + n % 8 / 4 * 700, 700 + n % 4 * 700, 700 + n % 8 / 4 * 700};
             if (!dc.DrawPainted(box, PaintedPage(600, kPainting, n))) return "painting " + std::to_string(n);
+            const Rect below{box.left, box.top + 1400, box.right, box.bottom + 1400};
+            if (!dc.StretchDIBits(below, PhotographOf(jpeg, n))) return "photograph " + std::to_string(n);
         }
         return dc.EndDoc() ? "" : "the document was not written";
     });
     ASSERT_EQ(faults, std::string());
-    EXPECT_GT(std::filesystem::file_size(pdf), kPaintings * kPainting);
+    EXPECT_GT(std::filesystem::file_size(pdf), kPictures * (kPainting + jpeg.size()));
     EXPECT_EQ(LeftIn(work), "");
     ExpectPdf(pdf, R"(
 assert len(doc) == 4, len(doc)
-forms = sum(1 for x in range(1, doc.xref_length()) if doc.xref_get_key(x, 'Subtype')[1] == '/Form')
-assert forms == 32, forms
+def kind(x, key): return doc.xref_get_key(x, key)[1]
+forms = sum(1 for x in range(1, doc.xref_length()) if kind(x, 'Subtype') == '/Form')
+photographs = sum(1 for x in range(1, doc.xref_length()) if kind(x, 'Filter') == '/DCTDecode')
+assert forms == 32 and photographs == 32, (forms, photographs)
 )");
 }
 
