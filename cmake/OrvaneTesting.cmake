@@ -36,23 +36,8 @@ function(orvane_test name)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()
-  # A test that finds its print job on the shared CUPS queue by the job's
-  # title (the program gives its documents fixed titles such as "納品書")
-  # could take another test's job if both printed at once: such tests never
-  # run at the same time.
-  set(lock "")
-  foreach(source ${T_SOURCES})
-    get_filename_component(source ${source} ABSOLUTE)
-    if(NOT EXISTS ${source})
-      continue()
-    endif()
-    file(READ ${source} text)
-    if(text MATCHES "LatestJobTitled")
-      set(lock RESOURCE_LOCK cups_jobs_by_title)
-    endif()
-  endforeach()
   gtest_discover_tests(${name}
-    PROPERTIES LABELS ${label} TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${T_ENV}" ${lock}
+    PROPERTIES LABELS ${label} TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${T_ENV}"
     DISCOVERY_TIMEOUT 60)
 endfunction()
 

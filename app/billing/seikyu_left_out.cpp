@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "app/billing/seikyu_form.h"
-#include "app/billing/seikyu_page_head.h"
+#include "app/billing/seikyu_text_too_long.h"
 #include "app/core/reports/report_draw.h"
 #include "app/core/values/text_routines.h"
 #include "platform/text/cp932.h"
@@ -17,15 +17,18 @@ std::optional<Seikyu_Left_Out> Seikyu_Left_Out_For(const Seikyu_Invoice& invoice
     if (const auto* refused = dynamic_cast<const Form_Field_Refused*>(&failure))
         return Seikyu_Left_Out{
             who + "項目「" + refused->field() + "」" + refused->description(),
-            why + "field " + refused->field() + " refused its value (" + refused->description() + ")"};
+            why + "field " + refused->field() + " refused its value (" + refused->description() + ")",
+            Seikyu_Reissue_Text};
     if (const auto* missing = dynamic_cast<const Seikyu_Cell_Missing*>(&failure))
         return Seikyu_Left_Out{who + "項目「" + missing->cell() + "」" + missing->description(),
-                               why + "the form has no cell " + missing->cell() + " (" + missing->description() + ")"};
+                               why + "the form has no cell " + missing->cell() + " (" + missing->description() + ")",
+                               Seikyu_Reissue_Text};
     if (dynamic_cast<const Seikyu_Text_Too_Long*>(&failure))
-        return Seikyu_Left_Out{who + failure.what(), why + "its name or address is too long to read"};
+        return Seikyu_Left_Out{who + failure.what(), why + "a name or address is too long to read",
+                               Seikyu_Invoice_Again_Text};
     if (dynamic_cast<const platform::text::TextError*>(&failure) || dynamic_cast<const std::overflow_error*>(&failure))
-        return Seikyu_Left_Out{who + "読み取れない値があります。",
-                               why + "a value could not be read: " + failure.what()};
+        return Seikyu_Left_Out{who + "読み取れない値があります。", why + "a value could not be read: " + failure.what(),
+                               Seikyu_Invoice_Again_Text};
     return std::nullopt;
 }
 

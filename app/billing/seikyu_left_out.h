@@ -22,9 +22,20 @@
 
 namespace orvane {
 
+// What lets the shop print an invoice left out. The run has committed it
+// with the texts it was made of (the customer's name and address in its
+// invoice row, its slips in the archive), and a reissue prints those again:
+// a value of its own is mended only by cancelling the invoice, mending the
+// customer or the slip and invoicing again. A form that refused the
+// invoice is mended, and the invoice reissued.
+inline constexpr const char* Seikyu_Invoice_Again_Text =
+    "請求一覧から請求書を開いて[取消]で請求締めを取消し、得意先や伝票を直してから[集計]と[確定]をやり直して下さい。";
+inline constexpr const char* Seikyu_Reissue_Text = "直してから請求書を再発行して下さい。";
+
 struct Seikyu_Left_Out {
     std::string told;    // the shop's line: "2 二番商店：項目「M_NAME_1」値が不正です。(Text)"
     std::string logged;  // the program log's
+    const char* remedy;  // Seikyu_Invoice_Again_Text or Seikyu_Reissue_Text
 };
 
 // The line of `invoice` left out for `failure`, which its rehearsal raised;

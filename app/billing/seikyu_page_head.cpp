@@ -21,7 +21,7 @@ std::string trimmed(const Value& v) { return Value_Text(Null_Conv(v, std::string
 std::pair<std::string, std::string> two_lines(const std::string& text, const Shrink_Field& field, const char* what) {
     const Readable_Lines lines =
         Readable_Print_Lines(text, 2, Seikyu_Head_Line_Width, Shrink_Field_Most(field, Seikyu_Head_Line_Points));
-    if (!lines.readable) throw Seikyu_Text_Too_Long(what);
+    if (!lines.readable) throw Seikyu_Text_Too_Long(std::string("お客様の") + what);
     return {lines.lines[0], lines.lines[1]};
 }
 
@@ -31,9 +31,6 @@ std::string amount_text(const Value& v, bool zero_shown) {
 }
 
 }  // namespace
-
-Seikyu_Text_Too_Long::Seikyu_Text_Too_Long(const char* what_is_long)
-    : std::runtime_error(Too_Long_To_Read_Reason(std::string("お客様の") + what_is_long, "請求書")) {}
 
 Seikyu_Head Seikyu_Head_Make(const Seikyu_Invoice& invoice, int page, const Seikyu_Head_Style& style) {
     Seikyu_Head h;

@@ -6,10 +6,10 @@
 // an invoice that does not carry its balance forward).
 
 #include <array>
-#include <stdexcept>
 #include <string>
 
 #include "app/billing/seikyu_print_sources.h"
+#include "app/billing/seikyu_text_too_long.h"
 #include "app/core/reports/shrink_field.h"
 
 namespace orvane {
@@ -22,15 +22,6 @@ inline constexpr int Seikyu_Head_Line_Width = 40;
 inline constexpr double Seikyu_Head_Line_Points = 6;
 inline constexpr Shrink_Field Seikyu_Address_Line{97, 5, true};
 inline constexpr Shrink_Field Seikyu_Name_Line{99, 6.5, true};
-
-// What Seikyu_Head_Make raises for an address or name its lines cannot
-// show at Seikyu_Head_Line_Points, before any page of the invoice is
-// output: the shop's words, 「お客様の住所が長すぎて請求書に読める大きさで
-// 印刷できません。」 (or 氏名).
-class Seikyu_Text_Too_Long : public std::runtime_error {
-public:
-    explicit Seikyu_Text_Too_Long(const char* what_is_long);
-};
 
 // Where the forms and the two kinds of print write the head differently.
 struct Seikyu_Head_Style {
@@ -55,8 +46,8 @@ inline constexpr const char* Seikyu_Shop_Names[7] = {"M_SHOP_1",  "M_SHOP_2",  "
 // What a total shows where its amount is not printed.
 inline constexpr const char* Seikyu_Hidden_Total = "******";
 
-// Raises Seikyu_Text_Too_Long for an address or name it cannot print
-// readably.
+// Raises Seikyu_Text_Too_Long (お客様の住所, お客様の氏名) for an address or
+// name its lines cannot show at Seikyu_Head_Line_Points.
 Seikyu_Head Seikyu_Head_Make(const Seikyu_Invoice& invoice, int page, const Seikyu_Head_Style& style);
 
 }  // namespace orvane

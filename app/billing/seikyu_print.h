@@ -57,6 +57,9 @@ struct Seikyu_Print_Result {
     // cell and the engine's word, or a value that cannot be read), also
     // after a failure that stopped the run later.
     std::vector<std::string> refused;
+    // What lets the shop print them, each once, in the order of the
+    // invoices (seikyu_left_out.h).
+    std::vector<std::string> remedies;
     bool ok() const { return outcome == Printed; }
 };
 
@@ -69,8 +72,8 @@ Seikyu_Print_Result Seikyu_Reissue_Standard();
 Seikyu_Print_Result Seikyu_Reissue_F1();
 
 // For the callers of a run print: tells the invoices left out (if any) in
-// the error box above `button`, the others being printed; the document is
-// left as it is.
+// the error box above `button`, the others being printed, and what lets
+// the shop print them; the document is left as it is.
 void Seikyu_Refused_Tell(const Seikyu_Print_Result& result, QWidget* button);
 
 // For the callers: tells a failure of a layout routine in the error box

@@ -1,5 +1,6 @@
 #include "app/billing/seikyu_print_run.h"
 
+#include <algorithm>
 #include <exception>
 #include <optional>
 #include <utility>
@@ -22,12 +23,12 @@ Seikyu_Print_Result guarded(const char* form_file, const std::function<Seikyu_Pr
     try {
         result = print();
     } catch (const Seikyu_Page_Failed& failed) {
-        result = {Seikyu_Print_Result::Page_Failed, failed.result, Report_Error_Text(failed.result), {}};
+        result = {Seikyu_Print_Result::Page_Failed, failed.result, Report_Error_Text(failed.result), {}, {}};
         platform::log::write(
             "billing", std::string(form_file) + ": a page was not output (" + std::to_string(failed.result) + ")");
     } catch (const std::exception& e) {
         platform::log::write("billing", std::string(form_file) + ": the invoice print stopped");
-        result = {Seikyu_Print_Result::Failed, 0, Report_Failure_Text(e, "billing"), {}};
+        result = {Seikyu_Print_Result::Failed, 0, Report_Failure_Text(e, "billing"), {}, {}};
     }
     return result;
 }
@@ -36,7 +37,7 @@ Seikyu_Print_Result guarded(const char* form_file, const std::function<Seikyu_Pr
 
 Seikyu_Print_Result Seikyu_Run_Print(const char* form_file, const Seikyu_Invoice_Pages& pages) {
     // Kept also when a later failure stops the run.
-    std::vector<std::string> refused;
+    std::vector<std::string> refused, remedies;
     Seikyu_Print_Result result = guarded(form_file, [&] {
         // The form is opened also when there is nothing to print.
         Seikyu_Form form(form_file);
@@ -51,6 +52,8 @@ Seikyu_Print_Result Seikyu_Run_Print(const char* form_file, const Seikyu_Invoice
                 const std::optional<Seikyu_Left_Out> left_out = Seikyu_Left_Out_For(invoice, failure);
                 if (!left_out) throw;
                 refused.push_back(left_out->told);
+                if (std::find(remedies.begin(), remedies.end(), left_out->remedy) == remedies.end())
+                    remedies.emplace_back(left_out->remedy);
                 platform::log::write("billing", std::string(form_file) + ": " + left_out->logged);
                 continue;
             }
@@ -59,6 +62,7 @@ Seikyu_Print_Result Seikyu_Run_Print(const char* form_file, const Seikyu_Invoice
         return Seikyu_Print_Result{};
     });
     result.refused = std::move(refused);
+    result.remedies = std::move(remedies);
     return result;
 }
 
@@ -66,7 +70,7 @@ Seikyu_Print_Result Seikyu_Reissue_Print(const char* form_file, const Seikyu_Inv
     return guarded(form_file, [&] {
         const std::optional<Seikyu_Invoice> invoice = Seikyu_Stored_Invoice(Seikyu_View_Sno);
         // Gone since the view showed it: the caller tells the clerk.
-        if (!invoice) return Seikyu_Print_Result{Seikyu_Print_Result::Not_Found, 0, {}, {}};
+        if (!invoice) return Seikyu_Print_Result{Seikyu_Print_Result::Not_Found, 0, {}, {}, {}};
         const std::vector<Seikyu_Slip> slips = Seikyu_Billed_Slips(Seikyu_View_Sno);
         Seikyu_Form form(form_file);
         pages(form, *invoice, slips);
@@ -81,7 +85,7 @@ void Seikyu_Refused_Tell(const Seikyu_Print_Result& result, QWidget* button) {
     for (std::size_t i = 0; i < result.refused.size() && i < kMostNamed; ++i) message += "\r\n" + result.refused[i];
     if (result.refused.size() > kMostNamed)
         message += "\r\nほか" + std::to_string(result.refused.size() - kMostNamed) + "件";
-    message += "\r\n直してから請求書を再発行して下さい。";
+    for (const std::string& remedy : result.remedies) message += "\r\n" + remedy;
     Err_Dialog_Show(message, button, Place_Above_Left_Aligned);
 }
 

@@ -9,6 +9,7 @@
 #include "app/billing/seikyu_pages.h"
 #include "app/billing/seikyu_print.h"
 #include "app/billing/seikyu_print_run.h"
+#include "app/billing/seikyu_recipient_text.h"
 #include "app/core/values/value_routines.h"
 
 namespace orvane {
@@ -55,6 +56,7 @@ void standard_pages(Seikyu_Form& form, const Seikyu_Invoice& invoice, const std:
     });
     pages.begin();
     for (const Seikyu_Slip& slip : slips) {
+        const std::string recipient = Seikyu_Recipient_Text(slip);
         pages.row([&](int r) {
             char number[12];
             std::snprintf(number, sizeof number, "%02d", r + 1);
@@ -62,7 +64,7 @@ void standard_pages(Seikyu_Form& form, const Seikyu_Invoice& invoice, const std:
                 form.set(std::string(p) + "DATE_" + number, Seikyu_Slip_Date(slip));
                 form.set(std::string(p) + "DENPYOU_" + number, Seikyu_Slip_Number(slip));
                 form.set(std::string(p) + "HINMEI_" + number, trimmed(slip.goods));
-                form.set(std::string(p) + "TODOKESAKI_" + number, trimmed(slip.recipient) + " 様");
+                form.set(std::string(p) + "TODOKESAKI_" + number, recipient);
                 form.set(std::string(p) + "KINGAKU_" + number, Format_Amount_Blank(Amount_Of(slip.amount).value_or(0)));
             }
         });

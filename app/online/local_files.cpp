@@ -1,5 +1,8 @@
 #include "app/online/local_files.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <ctime>
 #include <system_error>
@@ -59,6 +62,13 @@ void Remove_Leftover(const fs::path& file, std::vector<fs::path>& removed, const
     } else if (ec) {
         platform::log::write(area, "cannot remove " + file.string() + ": " + ec.message());
     }
+}
+
+void Sync_Folder(const fs::path& folder, const char* area) noexcept {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool synced = fd >= 0 && ::fsync(fd) == 0;
+    if (fd >= 0) ::close(fd);
+    if (!synced) platform::log::write(area, "the folder " + folder.string() + " was not synced");
 }
 
 void Local_Failure(const std::string& description) {

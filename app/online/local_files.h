@@ -30,6 +30,10 @@ void Remove_Quietly(const std::filesystem::path& file, const char* area);
 // logged and `file` added to `removed`; a failure is only logged.
 void Remove_Leftover(const std::filesystem::path& file, std::vector<std::filesystem::path>& removed, const char* area);
 
+// Makes the entries made or renamed in `folder` durable (fsync of the
+// folder); best effort, a failure only logged.
+void Sync_Folder(const std::filesystem::path& folder, const char* area) noexcept;
+
 // A local step of an update failed (a file that cannot be read, written or
 // replaced): raised as a transfer failure with the number for local files,
 // so that it is reported as every other failure of the update.

@@ -5,8 +5,10 @@ namespace orvane {
 
 // Installs the start-up's services: the recovery of a swap of received
 // databases cut off by a crash (Received_Swap_Recover, its message shown
-// before the databases are opened) and the removal of a crashed dictionary
-// update's working copy (Zip_Update_Leftovers_Remove); and the version
+// before the databases are opened), then the removal of the copies in Temp
+// a support download killed before its swap made
+// (Support_Download_Leftovers_Remove) and of a crashed dictionary update's
+// working copy (Zip_Update_Leftovers_Remove); and the version
 // check i_UpdateChk,
 // shown while the automatic version check of the settings is on
 // (Autocheck 0) and an update server is set up; without one the check

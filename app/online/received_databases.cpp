@@ -52,10 +52,7 @@ bool sync_path(const fs::path& path, int flags) noexcept {
 }
 
 // The folder entries made or renamed, made durable; best effort.
-void sync_folder(const fs::path& folder) noexcept {
-    if (!sync_path(folder, O_RDONLY | O_DIRECTORY))
-        platform::log::write(Area, "the folder " + folder.string() + " was not synced");
-}
+void sync_folder(const fs::path& folder) noexcept { Sync_Folder(folder, Area); }
 
 // Keeps the live file's contents under its previous name without copying
 // where the file system allows; a copy is made durable, as the swap may
@@ -212,11 +209,11 @@ fs::path Fetched_Name(const fs::path& live) { return with_suffix(live, "-fetched
 fs::path Received_Name(const fs::path& live) { return with_suffix(live, "-received"); }
 fs::path Swap_Marker_Name(const fs::path& first_live) { return with_suffix(first_live, "-swap"); }
 
-void Make_Received_Database(const fs::path& live, schema::DatabaseFile which) {
+void Make_Received_Database(const fs::path& live, schema::DatabaseFile which, const Copy_Room& room) {
     const fs::path fetched = Fetched_Name(live);
     const std::string name = live.filename().string();
     try {
-        Copy_Into_Own_Schema(fetched, name, which, Received_Name(live));
+        Copy_Into_Own_Schema(fetched, name, which, Received_Name(live), room);
         if (which == schema::DatabaseFile::Data) require_settings_row(Received_Name(live), name);
     } catch (...) {
         Remove_With_Sidecars(fetched);

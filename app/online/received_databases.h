@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/core/schema/database_files.h"
+#include "app/online/schema_copy.h"
 
 namespace orvane {
 
@@ -30,7 +31,8 @@ std::filesystem::path Received_Name(const std::filesystem::path& live);
 // settings row must load as the start loads it. The download goes
 // afterwards either way. Raised through Local_Failure when the download
 // cannot stand for the live file (the received file is not left then).
-void Make_Received_Database(const std::filesystem::path& live, schema::DatabaseFile which);
+// `room` is told the bytes the copy takes before it is made (schema_copy.h).
+void Make_Received_Database(const std::filesystem::path& live, schema::DatabaseFile which, const Copy_Room& room = {});
 
 // Renames the received file of each live file over it, all or none, even
 // across a crash. Each live file's contents are kept first as "<live

@@ -6,6 +6,7 @@
 #include "app/core/schema/column_value.h"
 #include "app/core/schema/schema_tables.h"
 #include "app/core/schema/schema_upgrade.h"
+#include "app/online/copy_size.h"
 #include "app/online/listing_rules.h"
 #include "app/online/live_update.h"
 #include "app/online/local_files.h"
@@ -186,7 +187,7 @@ std::optional<schema::DatabaseFile> Own_Database_File(const std::string& name) {
 }
 
 void Copy_Into_Own_Schema(const fs::path& received, const std::string& name, schema::DatabaseFile which,
-                          const fs::path& copy) {
+                          const fs::path& copy, const Copy_Room& tell_size) {
     Remove_With_Sidecars(copy);
     // A copy the disk fills up had taken all of it: what it needs is more.
     const std::uintmax_t room = free_room(copy.parent_path());
@@ -194,6 +195,7 @@ void Copy_Into_Own_Schema(const fs::path& received, const std::string& name, sch
     std::optional<Copy_No_Room> no_room;
     try {
         Received_File source(received, name);
+        if (tell_size) tell_size(Own_Copy_Bytes(source.db(), source.layout(which), which));
         db::Database target(copy, db::OpenMode::Create);
         make_copy(source, which, target);
     } catch (const Received_Refusal& refusal) {

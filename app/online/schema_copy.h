@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -57,8 +58,11 @@ std::optional<schema::DatabaseFile> Own_Database_File(const std::string& name);
 // rows that break a key of the schema; a dictionary without rows or
 // without the date of its edition.
 // `copy` is not left behind then. A copy its disk has no room for is
-// Copy_No_Room.
+// Copy_No_Room. `tell_size`, when given, is told the bytes the copy takes on
+// its disk at the most (Own_Copy_Bytes, copy_size.h) once the received file
+// is read and before anything is written; what it throws stops the copy.
+using Copy_Room = std::function<void(std::uintmax_t bytes)>;
 void Copy_Into_Own_Schema(const std::filesystem::path& received, const std::string& name, schema::DatabaseFile which,
-                          const std::filesystem::path& copy);
+                          const std::filesystem::path& copy, const Copy_Room& tell_size = {});
 
 }  // namespace orvane

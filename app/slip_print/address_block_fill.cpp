@@ -107,17 +107,23 @@ void Slip_Orderer_Fill(const Sheet_Context& sheet) {
          [&](const Section& s) { return sheet.Exists(s) && sheet.Row(s).CN == 1; });
 }
 
-std::string Slip_Parties_Check(const Slip_Record& slip) {
+std::string Slip_Parties_Check(const Slip_Record& slip, int mode) {
     // The texts of the blocks the layout rows print: a recipient who
     // ordered stands in the delivery-address block of every copy.
-    if (recipient_is_orderer(slip)) return Party_Check(slip, kOrdererAsRecipient, Colour_Recipient_Fields);
-    auto printed = [](int Layout_Row::*block) {
-        return std::any_of(Layout_Rows.begin(), Layout_Rows.end(),
-                           [&](const Layout_Row& row) { return row.*block == 1; });
+    if (recipient_is_orderer(slip))
+        return Party_Check(slip, kOrdererAsRecipient, Colour_Recipient_Fields,
+                           Slip_Copy_Name(mode, [](const Layout_Row&) { return true; }));
+    auto printing = [](int Layout_Row::*block) { return [block](const Layout_Row& row) { return row.*block == 1; }; };
+    auto printed = [&](int Layout_Row::*block) {
+        return std::any_of(Layout_Rows.begin(), Layout_Rows.end(), printing(block));
     };
     std::string told;
-    if (printed(&Layout_Row::TD)) told = Party_Check(slip, Recipient_Columns, Colour_Recipient_Fields);
-    if (told.empty() && printed(&Layout_Row::CN)) told = Party_Check(slip, Orderer_Columns, Colour_Orderer_Fields);
+    if (printed(&Layout_Row::TD))
+        told = Party_Check(slip, Recipient_Columns, Colour_Recipient_Fields,
+                           Slip_Copy_Name(mode, printing(&Layout_Row::TD)));
+    if (told.empty() && printed(&Layout_Row::CN))
+        told =
+            Party_Check(slip, Orderer_Columns, Colour_Orderer_Fields, Slip_Copy_Name(mode, printing(&Layout_Row::CN)));
     return told;
 }
 

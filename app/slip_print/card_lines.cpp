@@ -9,11 +9,12 @@ Readable_Lines Card_Lines(std::string_view card_text) {
                                 Shrink_Field_Most(Card_Line_Field, Card_Line_Points));
 }
 
-std::string Card_Check(const Slip_Record& slip) {
-    const bool work_order = std::any_of(Layout_Rows.begin(), Layout_Rows.end(),
-                                        [](const Layout_Row& row) { return row.DenShu == Work_Order_Kind; });
-    if (!work_order || Card_Lines(Text_Of(slip, "FDBUN")).readable) return {};
-    return Slip_Too_Long_Text(slip, "メッセージ", "メッセージ");
+std::string Card_Check(const Slip_Record& slip, int mode) {
+    const auto work_order = [](const Layout_Row& row) { return row.DenShu == Work_Order_Kind; };
+    if (mode == 0 || std::none_of(Layout_Rows.begin(), Layout_Rows.end(), work_order) ||
+        Card_Lines(Text_Of(slip, "FDBUN")).readable)
+        return {};
+    return Slip_Too_Long_Text(slip, "メッセージ", "メッセージ", Slip_Copy_Name(mode, work_order));
 }
 
 }  // namespace orvane

@@ -38,10 +38,11 @@ inline constexpr double Card_Line_Points = Party_Line_Points;
 // are empty.
 Readable_Lines Card_Lines(std::string_view card_text);
 
-// "" when no copy of Layout_Rows is a work order, or the slip's card
-// message stands on its lines at Card_Line_Points or larger; otherwise
-// 「伝票No.<DNO>のメッセージが長すぎて納品書に読める大きさで印刷できません。
-// メッセージを短くしてから印刷して下さい。」.
-std::string Card_Check(const Slip_Record& slip);
+// "" on the pre-printed slip (`mode` 0), when no copy of Layout_Rows is a
+// work order, or when the slip's card message stands on its lines at
+// Card_Line_Points or larger; otherwise, naming the work order, the only
+// copy that prints the card: 「伝票No.<DNO>のメッセージが長すぎて作業指示書に
+// 読める大きさで印刷できません。メッセージを短くしてから印刷して下さい。」.
+std::string Card_Check(const Slip_Record& slip, int mode);
 
 }  // namespace orvane

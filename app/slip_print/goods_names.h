@@ -8,6 +8,7 @@
 // prints.
 
 #include <string>
+#include <string_view>
 
 #include "app/core/reports/shrink_field.h"
 #include "app/slip_print/party_lines.h"
@@ -24,9 +25,10 @@ inline constexpr double Goods_Name_Points = Party_Line_Points;
 
 // "" when every item line of the slip's print copy shows its goods name
 // whole on `field` at Goods_Name_Points or larger; otherwise, for the first
-// that does not, 「伝票No.<DNO>の明細<n>行目の品名が長すぎて納品書に読める
-// 大きさで印刷できません。品名を短くしてから印刷して下さい。」 (n the line's
-// place on the slip, in full-width digits).
-std::string Goods_Names_Check(const Slip_Record& slip, const Shrink_Field& field);
+// that does not, naming `sheet`, the copy that prints it: 「伝票No.<DNO>の
+// 明細<n>行目の品名が長すぎて納品書に読める大きさで印刷できません。品名を短く
+// してから印刷して下さい。」 (n the line's place on the slip, in full-width
+// digits).
+std::string Goods_Names_Check(const Slip_Record& slip, const Shrink_Field& field, std::string_view sheet);
 
 }  // namespace orvane

@@ -6,6 +6,7 @@
 // there at a size a shop reads is told before anything is printed.
 
 #include <string>
+#include <string_view>
 
 #include "app/core/reports/shrink_field.h"
 #include "app/core/reports/whole_print_lines.h"
@@ -57,9 +58,11 @@ struct Party_Lines {
 Party_Lines Party_Lines_Of(const Slip_Record& slip, const Party_Columns& party, const Party_Fields& fields);
 
 // "" when the party's address and name stand on `fields` at
-// Party_Line_Points or larger; otherwise the message that names the slip
-// and the text (the address first): 「伝票No.<DNO>のお届け先の住所が長すぎて
-// 納品書に読める大きさで印刷できません。住所を短くしてから印刷して下さい。」.
-std::string Party_Check(const Slip_Record& slip, const Party_Columns& party, const Party_Fields& fields);
+// Party_Line_Points or larger; otherwise the message that names the slip,
+// the text (the address first) and `sheet`, the copy that prints it:
+// 「伝票No.<DNO>のお届け先の住所が長すぎて納品書に読める大きさで印刷できません。
+// 住所を短くしてから印刷して下さい。」.
+std::string Party_Check(const Slip_Record& slip, const Party_Columns& party, const Party_Fields& fields,
+                        std::string_view sheet);
 
 }  // namespace orvane

@@ -14,9 +14,9 @@ Remarks_Text Remarks_Print_Text(std::string_view remarks, const Remarks_Field& f
     return out;
 }
 
-std::string Remarks_Check(const Slip_Record& slip, const Remarks_Field& field) {
+std::string Remarks_Check(const Slip_Record& slip, const Remarks_Field& field, std::string_view sheet) {
     if (Remarks_Print_Text(Text_Of(slip, "BIKO"), field).whole) return {};
-    return Slip_Too_Long_Text(slip, "備考", "備考");
+    return Slip_Too_Long_Text(slip, "備考", "備考", sheet);
 }
 
 }  // namespace orvane

@@ -34,9 +34,9 @@ struct Remarks_Text {
 };
 Remarks_Text Remarks_Print_Text(std::string_view remarks, const Remarks_Field& field);
 
-// "" when the slip's remarks stand whole on `field`; otherwise
-// 「伝票No.<DNO>の備考が長すぎて納品書に読める大きさで印刷できません。
-// 備考を短くしてから印刷して下さい。」.
-std::string Remarks_Check(const Slip_Record& slip, const Remarks_Field& field);
+// "" when the slip's remarks stand whole on `field`; otherwise, naming
+// `sheet`, the copy that prints them: 「伝票No.<DNO>の備考が長すぎて納品書に
+// 読める大きさで印刷できません。備考を短くしてから印刷して下さい。」.
+std::string Remarks_Check(const Slip_Record& slip, const Remarks_Field& field, std::string_view sheet);
 
 }  // namespace orvane

@@ -1,8 +1,11 @@
 #include "app/slip_print/slip_layout.h"
 
 #include <strings.h>
+
+#include <algorithm>
 #include <stdexcept>
 
+#include "app/core/records/system_records.h"
 #include "app/core/reports/whole_print_lines.h"
 #include "app/core/values/value_routines.h"
 #include "platform/db/database.h"
@@ -46,9 +49,23 @@ std::string Text_Of(const Slip_Record& slip, std::string_view column) {
     return Value_Text(Null_Conv(slip[column], std::string()));
 }
 
-std::string Slip_Too_Long_Text(const Slip_Record& slip, std::string_view what, std::string_view noun) {
+std::string Slip_Copy_Name(int mode, const std::function<bool(const Layout_Row&)>& prints) {
+    if (mode == 0) return Slip_Print_Name;
+    const auto copy = std::find_if(Layout_Rows.begin(), Layout_Rows.end(), prints);
+    if (copy == Layout_Rows.end() || copy->DenShu < 0 || copy->DenShu >= static_cast<int>(Denshu_Title.size()))
+        return Slip_Print_Name;
+    // "（控え）" as 控え, "お 届 け 書" as お届け書.
+    std::string name = Denshu_Title[static_cast<std::size_t>(copy->DenShu)];
+    for (const std::string_view spacing : {"（", "）", "　", " "})
+        for (std::size_t at = name.find(spacing); at != std::string::npos; at = name.find(spacing, at))
+            name.erase(at, spacing.size());
+    return name.empty() ? Slip_Print_Name : name;
+}
+
+std::string Slip_Too_Long_Text(const Slip_Record& slip, std::string_view what, std::string_view noun,
+                               std::string_view sheet) {
     const std::string slip_number = Value_Text(Null_Conv(slip["DNO"], std::int64_t{0}));
-    return Too_Long_To_Read_Text("伝票No." + slip_number + "の" + std::string(what), "納品書", noun);
+    return Too_Long_To_Read_Text("伝票No." + slip_number + "の" + std::string(what), sheet, noun);
 }
 
 std::optional<Date> Date_Of(const Slip_Record& slip, std::string_view column) {

@@ -78,10 +78,22 @@ private:
 // The column through Null_Conv with the empty text as default, as a text.
 std::string Text_Of(const Slip_Record& slip, std::string_view column);
 
+// What the shop's messages call the slip's print where its copies carry
+// no title of their own: the pre-printed slip and the F1 note.
+inline constexpr const char* Slip_Print_Name = "納品書";
+
+// What the shop's messages call the copy that prints a text: on the colour
+// forms (`mode` not 0) the title of the first copy of Layout_Rows for
+// which `prints` holds, without its spacing and brackets (作業指示書, 控え,
+// お届け書); otherwise, and where no such copy has a title,
+// Slip_Print_Name.
+std::string Slip_Copy_Name(int mode, const std::function<bool(const Layout_Row&)>& prints);
+
 // What the shop reads when a text of `slip` cannot be printed whole at a
-// size a shop reads: 「伝票No.<DNO>の<what>が長すぎて納品書に読める大きさで
-// 印刷できません。<noun>を短くしてから印刷して下さい。」.
-std::string Slip_Too_Long_Text(const Slip_Record& slip, std::string_view what, std::string_view noun);
+// size a shop reads on the copy `sheet`: 「伝票No.<DNO>の<what>が長すぎて
+// <sheet>に読める大きさで印刷できません。<noun>を短くしてから印刷して下さい。」.
+std::string Slip_Too_Long_Text(const Slip_Record& slip, std::string_view what, std::string_view noun,
+                               std::string_view sheet);
 
 // A stored date column as a day; nullopt when it holds none. A text that is
 // no date counts as none (and is written to the log).
@@ -133,8 +145,9 @@ bool Slip_Destination_Fill(const Sheet_Context& sheet);
 void Slip_Orderer_Fill(const Sheet_Context& sheet);
 // "" when every address and name that the blocks of Layout_Rows show of
 // `slip` stands on its lines at a size a shop reads; otherwise the message
-// that names the slip and the first that does not.
-std::string Slip_Parties_Check(const Slip_Record& slip);
+// that names the slip, the first that does not and the first copy that
+// prints it (Slip_Copy_Name).
+std::string Slip_Parties_Check(const Slip_Record& slip, int mode);
 void Slip_Heading_Fill(const Sheet_Context& sheet);
 void Slip_Texts_Fill(const Sheet_Context& sheet);
 void Slip_Amounts_Fill(const Sheet_Context& sheet);

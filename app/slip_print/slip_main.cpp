@@ -67,11 +67,13 @@ bool pre_printed_rows() {
 // The first text of the slip its copies cannot print whole at a size a shop
 // reads, in the order of the sheet: the addresses and names, the card
 // message (on the colour forms' work orders), the goods names, the remarks.
+// Every copy prints the goods names and the remarks: the first is named.
 std::string sheet_texts_check(const Slip_Record& slip, int mode) {
-    std::string told = Slip_Parties_Check(slip);
-    if (told.empty() && mode != 0) told = Card_Check(slip);
-    if (told.empty()) told = Goods_Names_Check(slip, Colour_Goods_Name_Field);
-    if (told.empty()) told = Remarks_Check(slip, Colour_Remarks_Field);
+    const std::string first_copy = Slip_Copy_Name(mode, [](const Layout_Row&) { return true; });
+    std::string told = Slip_Parties_Check(slip, mode);
+    if (told.empty()) told = Card_Check(slip, mode);
+    if (told.empty()) told = Goods_Names_Check(slip, Colour_Goods_Name_Field, first_copy);
+    if (told.empty()) told = Remarks_Check(slip, Colour_Remarks_Field, first_copy);
     return told;
 }
 

@@ -40,10 +40,10 @@ void party_fill(const Slip_Form& form, const Slip_Record& slip, const Party_Colu
 // The first text of the slip the note cannot print whole at a size a shop
 // reads, in the order of the note: the parties, the goods names, the remarks.
 std::string texts_check(const Slip_Record& slip) {
-    std::string told = Party_Check(slip, Recipient_Columns, F1_Recipient_Fields);
-    if (told.empty()) told = Party_Check(slip, Orderer_Columns, F1_Orderer_Fields);
-    if (told.empty()) told = Goods_Names_Check(slip, F1_Goods_Name_Field);
-    if (told.empty()) told = Remarks_Check(slip, F1_Remarks_Field);
+    std::string told = Party_Check(slip, Recipient_Columns, F1_Recipient_Fields, Slip_Print_Name);
+    if (told.empty()) told = Party_Check(slip, Orderer_Columns, F1_Orderer_Fields, Slip_Print_Name);
+    if (told.empty()) told = Goods_Names_Check(slip, F1_Goods_Name_Field, Slip_Print_Name);
+    if (told.empty()) told = Remarks_Check(slip, F1_Remarks_Field, Slip_Print_Name);
     return told;
 }
 

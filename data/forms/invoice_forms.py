@@ -225,9 +225,15 @@ def meisai_form():
 
 # ---- 請求書: A4 portrait, main part above the cut line, copy part below.
 
+# The program hands the recipient column its name on one line and refuses
+# one the box does not show whole at this size (the size at which the
+# longest recipient the slip screens take fills it): its mask keeps all
+# that the box shows there.
+RECIPIENT_POINTS = 4
+W_RECIPIENT = shrink_most(60, 5.5, RECIPIENT_POINTS, True)
 STANDARD_LINES = [  # caption, prefix, width mm, alignment, mask bytes
     ("日付", "DATE_", 16, CENTRE, 8), ("伝票番号", "DENPYOU_", 22, CENTRE, W_NUMBER),
-    ("品名", "HINMEI_", 62, LEFT, W_TEXT), ("お届け先", "TODOKESAKI_", 62, LEFT, W_TEXT),
+    ("品名", "HINMEI_", 62, LEFT, W_TEXT), ("お届け先", "TODOKESAKI_", 62, LEFT, W_RECIPIENT),
     ("金額", "KINGAKU_", 28, RIGHT, W_AMOUNT),
 ]
 
@@ -246,8 +252,8 @@ def standard_part(F, p, top, title):
     for n in range(1, 11):
         x = left
         for _, prefix, width, align, mask in STANDARD_LINES:
-            field(F, f"{p}{prefix}{n:02d}", x + 1, y, x + width - 1, y + row, 9, mask, wraps=mask == W_TEXT,
-                  align=align)
+            field(F, f"{p}{prefix}{n:02d}", x + 1, y, x + width - 1, y + row, 9, mask,
+                  wraps=mask in (W_TEXT, W_RECIPIENT), align=align)
             x += width
         line(F, f"{p}明細線_{n:02d}", left, y + row, right, y + row)
         y += row

@@ -209,7 +209,9 @@ void Snapshot::weigh_compaction(const Readers& readers, const Window& window) {
 // removes them: the plain copies of the moment; a compacted copy made
 // beside its plain copy, one at a time (a compacted copy takes no more
 // than the pages its source uses, and the plain copy goes); then each
-// compacted source's replacement beside it, renamed over the source.
+// compacted source's replacement beside it, renamed over the source. What
+// the snapshot needs is counted at the most its copies may take; what stays
+// of a compacted copy is then told at what the caller knows it takes.
 std::vector<DiskRoom> Snapshot::room_needed() const {
     DiskRoomCount count;
     for (const Copy& c : copies_) count.add(c.folder, c.expected_size);
@@ -224,6 +226,13 @@ std::vector<DiskRoom> Snapshot::room_needed() const {
             count.add(c.real.parent_path(), c.expected_used);
             count.remove(c.real.parent_path(), c.expected_used);
         }
+    }
+    for (std::size_t i = 0; i < copies_.size() && options_.compacted_bytes; ++i) {
+        const Copy& c = copies_[i];
+        const std::uintmax_t known = options_.compacted_bytes(i);
+        if (!c.worth_compacting || known == 0) continue;
+        count.remove(c.folder, c.expected_size);
+        count.add(c.folder, std::min(known, c.expected_used));
     }
     return count.disks();
 }

@@ -67,6 +67,12 @@ public:
         // writes on needs at the most and has: it may make room, or throw
         // to stop the snapshot with nothing written.
         std::function<void(const std::vector<DiskRoom>&)> room;
+        // The bytes a compacted copy of the source of that index takes at
+        // the most, where the caller can tell (0: it cannot): what stays of
+        // a compacted copy is then told to `room` at the least of this and
+        // the pages its source uses, for a caller that goes on writing on
+        // that disk.
+        std::function<std::uintmax_t(std::size_t source)> compacted_bytes;
         // The memory the snapshot may take: by default what this process
         // may (memory_room.h). It takes half of it at the most; less than
         // its smallest window is a DbError of kind NoMemory, before

@@ -8,7 +8,7 @@
 // wait to be met).
 //
 // Run: bench/seikyu_bench (offscreen by default). Prints the time of the
-// aggregation, of the commit (and per customer), and of the document, and
+// aggregation, of the commit (and per customer), and of the documents, and
 // the clerk's saves: how many, how many refused, and the longest a save
 // waited.
 #include <algorithm>
@@ -166,31 +166,47 @@ int main(int argc, char** argv) {
     clerk.reset();
     const Clerks_Saves saves = clerks_saves(noted);
 
-    start = std::chrono::steady_clock::now();
-    const std::string document = (dir / "Seikyu.cid").string();
-    int failed = Printer_Set_A4();
-    if (failed == 0) failed = Draw_Call("StartDocument", {pa::Variant(document), pa::Variant("請求書")});
-    bool printed = false;
-    if (failed == 0) {
-        printed = Seikyu_Print_Meisai().ok();
-        failed = Draw_Call("EndDocument");
-    }
-    const double print = seconds_since(start);
-
-    fv::CTempFileList temp_files;
-    fv::CDocumentFile reader;
-    reader.SetTempFileList(&temp_files);
-    const int pages = reader.Open(document) == 1 ? reader.GetPageCount() : 0;
+    // The committed invoices on a form into a document of their own: the
+    // seconds, the pages written, and whether every page was.
+    struct Written {
+        double seconds = 0;
+        int pages = 0;
+        bool ok = false;
+    };
+    const auto write = [&](const char* file, Seikyu_Print_Result (*form)()) {
+        Written w;
+        const auto begun = std::chrono::steady_clock::now();
+        const std::string document = (dir / file).string();
+        int failed = Printer_Set_A4();
+        if (failed == 0) failed = Draw_Call("StartDocument", {pa::Variant(document), pa::Variant("請求書")});
+        if (failed == 0) {
+            w.ok = form().ok();
+            failed = Draw_Call("EndDocument");
+        }
+        w.seconds = seconds_since(begun);
+        w.ok = w.ok && failed == 0;
+        fv::CTempFileList temp_files;
+        fv::CDocumentFile reader;
+        reader.SetTempFileList(&temp_files);
+        w.pages = reader.Open(document) == 1 ? reader.GetPageCount() : 0;
+        return w;
+    };
+    const Written detailed = write("Seikyu.cid", Seikyu_Print_Meisai);
+    // The same invoices on the standard form, ten slips a page.
+    const Written standard = write("standard.cid", Seikyu_Print_Standard);
+    const double print = detailed.seconds;
     std::printf("customers %d, slips %d each: committed %zu, failed %zu\n", kCustomers, kSlips,
                 outcome.committed.size(), outcome.failures.size());
     std::printf("aggregation           %8.2f s\n", gather);
     std::printf("commit                %8.2f s  (%.2f ms a customer)\n", commit, commit * 1000 / kCustomers);
-    std::printf("document (%d pages)  %8.2f s  %s\n", pages, print, printed && failed == 0 ? "" : "FAILED");
+    std::printf("document (%d pages)  %8.2f s  %s\n", detailed.pages, print, detailed.ok ? "" : "FAILED");
+    std::printf("standard form (%d pages) %8.2f s  %s\n", standard.pages, standard.seconds,
+                standard.ok ? "" : "FAILED");
     std::printf("commit and document   %8.2f s\n", commit + print);
     std::printf("clerk's saves         %8d  (%d refused), the longest waited %.2f s\n", saves.saves, saves.refused,
                 saves.longest);
     Report_Form = Object_Ref();
     Report_Draw = Object_Ref();
     Close_Databases();
-    return outcome.failures.empty() && printed && failed == 0 ? 0 : 1;
+    return outcome.failures.empty() && detailed.ok && standard.ok ? 0 : 1;
 }

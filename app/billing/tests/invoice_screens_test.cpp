@@ -21,6 +21,7 @@
 #include "app/billing/seikyu_data_create.h"
 #include "app/billing/seikyu_delete.h"
 #include "app/billing/seikyu_install.h"
+#include "app/billing/seikyu_left_out.h"
 #include "app/billing/seikyu_print.h"
 #include "app/billing/seikyu_show.h"
 #include "app/core/program/engine_registration.h"
@@ -36,10 +37,12 @@
 #include "app/core/tests/question_answers.h"
 #include "app/masters/tests/screen_helpers.h"
 #include "app/masters/tokuisaki_ment_services.h"
+#include "app/masters/tokuisaki_save.h"
 #include "controls/draw/tests/printed_pdf.h"
 #include "platform/forms/grid.h"
 #include "platform/forms/grid_data_control.h"
 #include "platform/log/log.h"
+#include "testsupport/cups/own_print_jobs.h"
 #include "testsupport/database_lock.h"
 #include "testsupport/shop/other_terminal.h"
 
@@ -288,10 +291,12 @@ TEST_F(Invoice_Screens, TheReprintPagesWithinTheDocumentAndPrintsFromTheStartPag
     const auto submitted = fs::file_time_type::clock::now();
     const std::string job_name = (fs::path(Report_Data_Folder) / "Seikyu.cid").string();
     pf::DialogScript none;
+    const testsupport::OwnPrintJobs jobs;
     screen->B2_Click();
     EXPECT_TRUE(none.shown().empty()) << "printed without a message";
-    const int job = fv::testing::LatestJobTitled(job_name);
-    ASSERT_GT(job, 0) << "the job is named by the document's path";
+    const int job = jobs.only();
+    ASSERT_GT(job, 0);
+    EXPECT_EQ(fv::testing::JobTitle(job), job_name) << "the job is named by the document's path";
     const auto pdf = testsupport::take_printed_pdf(job, root.path(), submitted);
     ASSERT_TRUE(pdf);
     const std::string info = testsupport::run({"pdfinfo", pdf->string()}).out;
@@ -396,6 +401,78 @@ TEST_F(Invoice_Screens, TheViewShowsAnInvoiceWhereverItLiesAndCancelsTheLatest) 
     // A number in neither file shows nothing.
     Seikyu_Show(10010001, 1);
     EXPECT_EQ(view(), nullptr);
+}
+
+// An invoice the run leaves out for an address the customer's row holds
+// beyond what its lines show (stored before the customer screen kept to
+// 120 characters): the run commits it with that address and a reissue
+// prints the invoice's own again, so mending the customer and reissuing
+// prints nothing. The shop is told what does print it, and doing that
+// prints it: the cancel from the invoice list, the customer mended on its
+// screen's save, the candidates gathered and committed again.
+TEST_F(Invoice_Screens, AnInvoiceLeftOutForItsStoredAddressIsToldWhatPrintsItAndThatPrintsIt) {
+    std::string long_address;
+    for (int i = 0; i < 181; ++i) long_address += "丁";
+    data("UPDATE M_TOKUISAKI SET TSADDR = '" + long_address + "' WHERE TSCD = 2;");
+    const std::string too_long = "お客様の住所が長すぎて請求書に読める大きさで印刷できません。";
+    Candidates();
+    {
+        // The question, the invoices left out, the preview.
+        pf::DialogScript script;
+        answer(script, 0);
+        std::string told;
+        balloon(script, &told);
+        int pages = 0;
+        report_test::on_preview(script, [&](Print_View& view) {
+            pages = view.FvView()->get("FvDocument").to_dispatch()->get("AllPages").to_i4();
+            pf::click_control(view, "B2");
+        });
+        Seikyu_Commit_Run(&host_);
+        EXPECT_EQ(script.unanswered(), 0u);
+        EXPECT_EQ(pages, 4) << "customers 1 and 3, two pages each";
+        std::erase(told, '\r');
+        std::erase(told, '\n');
+        EXPECT_EQ(told, "次の得意先の請求書は印刷できません。ほかの請求書は印刷します。2 鈴木商店：" + too_long +
+                            Seikyu_Invoice_Again_Text);
+    }
+    const std::string sno = data("SELECT SNO FROM T_SEIKYU WHERE TSCD = 2;");
+    ASSERT_EQ(sno, "9120002") << "committed all the same";
+
+    // The customer mended alone: the reissue still holds the invoice's own address.
+    Tokuisaki_Changes mended;
+    mended.TSNAME = "鈴木商店";
+    mended.TSADDR = "東京都千代田区丸の内1-1";
+    mended.KSHOHO = 1;
+    mended.SIME = 99;
+    ASSERT_TRUE(Tokuisaki_Save(2, mended));
+    Seikyu_Install();
+    Seikyu_List_Show();
+    Seikyu_Show(9120002, 1);
+    ASSERT_NE(view(), nullptr);
+    {
+        pf::DialogScript script;
+        std::string reissue;
+        balloon(script, &reissue);
+        view()->B1_Click();
+        EXPECT_EQ(script.unanswered(), 0u) << "told, and no preview";
+        std::erase(reissue, '\r');
+        std::erase(reissue, '\n');
+        EXPECT_EQ(reissue, too_long);
+    }
+
+    // What the shop is told: the cancel, then the run again.
+    {
+        pf::DialogScript yes;
+        answer(yes, 0);
+        view()->B2_Click();
+    }
+    EXPECT_EQ(view(), nullptr);
+    EXPECT_EQ(data("SELECT COUNT(*) FROM T_SEIKYU WHERE TSCD = 2;"), "0");
+    Candidates();
+    std::vector<std::string> told;
+    EXPECT_EQ(Commit(&told), 2) << "customer 2's invoice, two pages";
+    EXPECT_TRUE(told.empty());
+    EXPECT_EQ(data("SELECT SNO, CNADDR FROM T_SEIKYU WHERE TSCD = 2;"), "9120004|東京都千代田区丸の内1-1");
 }
 
 // The commit's question and the cancel of the latest invoice, answered as

@@ -9,7 +9,9 @@
 #include <QLabel>
 #include <regex>
 
+#include "app/billing/seikyu_left_out.h"
 #include "app/billing/seikyu_print.h"
+#include "app/billing/seikyu_recipient_text.h"
 #include "app/billing/tests/print_fixture.h"
 #include "app/core/data/database_paths.h"
 #include "app/core/records/print_records.h"
@@ -307,6 +309,52 @@ TEST_F(Failures_Test, AReissueWithAnAddressTooLongToReadIsToldAndNothingPrinted)
     EXPECT_FALSE(fs::exists(Document()));
 }
 
+// A slip's recipient the standard invoice's column cannot show whole at
+// Seikyu_Recipient_Points (more than the slip screens take, with its
+// honorific): the run leaves that invoice out, naming it, the slip and the
+// field, and tells what lets the shop print it; the reissue tells it and
+// prints nothing. A byte less prints whole.
+TEST_F(Failures_Test, AStandardInvoicesRecipientTooLongToReadIsToldAndNothingOfItsInvoicePrinted) {
+    const int most = Shrink_Field_Most(Seikyu_Recipient_Field, Seikyu_Recipient_Points);
+    ASSERT_GE(most, 243) << "the slip screens' longest recipient stands";
+    const std::string too_long = std::string(static_cast<std::size_t>(most - 2), 'x');  // with " 様", a byte over
+    const std::string reason = "伝票No.2002のお届け先の氏名が長すぎて請求書に読める大きさで印刷できません。";
+    for (std::int64_t tscd : {1, 2}) {
+        Invoice v;
+        v.tscd = tscd;
+        v.sno = 9040000 + tscd;
+        v.name = tscd == 1 ? "一番商店" : "二番商店";
+        v.slips = 2;
+        Store_Invoice(v);
+    }
+    temp("UPDATE W_SEIKYUS SET TDNAME = '" + too_long + "' WHERE DNO = 2002;");
+    old("UPDATE T_URIAGE SET TDNAME = '" + too_long + "' WHERE DNO = 2002;");
+    const Seikyu_Print_Result result = Write(Seikyu_Print_Standard, Printer_Set_A4);
+    EXPECT_TRUE(result.ok()) << result.text;
+    EXPECT_EQ(result.refused, std::vector<std::string>{"2 二番商店：" + reason});
+    EXPECT_EQ(result.remedies, std::vector<std::string>{Seikyu_Invoice_Again_Text});
+    std::vector<std::string> printed;
+    for (const Page& page : Read()) printed.push_back(page.Value("M_SEIKYUBANGOU"));
+    EXPECT_EQ(printed, std::vector<std::string>{"9040001"}) << "no page of the invoice left out";
+
+    Seikyu_View_Sno = 9040002;
+    Seikyu_Print_Result reissued;
+    auto [told, open] = Run_And_Tell(reissued, Seikyu_Reissue_Standard);
+    std::erase(told, '\n');  // the balloon's lines
+    EXPECT_EQ(reissued.outcome, Seikyu_Print_Result::Failed);
+    EXPECT_EQ(told, reason);
+    EXPECT_FALSE(open);
+    EXPECT_FALSE(fs::exists(Document()));
+
+    temp("UPDATE W_SEIKYUS SET TDNAME = substr(TDNAME, 2) WHERE DNO = 2002;");
+    const Seikyu_Print_Result whole = Write(Seikyu_Print_Standard, Printer_Set_A4);
+    EXPECT_TRUE(whole.refused.empty());
+    const std::vector<Page> pages = Read();
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ(pages[1].Value("M_TODOKESAKI_02"), too_long.substr(1) + " 様");
+    EXPECT_EQ(pages[1].Shown("M_TODOKESAKI_02"), too_long.substr(1) + " 様") << "the form's mask keeps it all";
+}
+
 TEST_F(Failures_Test, AFailedPageLeavesTheDocumentToItsCaller) {
     Invoice v;
     Store_Invoice(v);
@@ -329,7 +377,8 @@ TEST_F(Failures_Test, AFailedPageLeavesTheDocumentToItsCaller) {
             told = label->text().remove(QStringLiteral("\r\n")).toStdString();
         pf::click_control(dialog, "cmdButtons");
     });
-    const Seikyu_Print_Result failed{Seikyu_Print_Result::Page_Failed, -17, "OLE オブジェクトの描画に失敗しました", {}};
+    const Seikyu_Print_Result failed{
+        Seikyu_Print_Result::Page_Failed, -17, "OLE オブジェクトの描画に失敗しました", {}, {}};
     EXPECT_TRUE(Seikyu_Print_Failure_Tell(failed, nullptr));
     EXPECT_EQ(told, "OLE オブジェクトの描画に失敗しました");
     EXPECT_EQ(Draw_Call("EndDocument"), 0);

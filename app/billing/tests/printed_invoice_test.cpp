@@ -5,8 +5,6 @@
 // the form was made.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <QString>
 
 #include <cctype>
@@ -16,6 +14,7 @@
 #include <sstream>
 
 #include "app/billing/seikyu_print.h"
+#include "app/billing/seikyu_recipient_text.h"
 #include "app/billing/tests/print_fixture.h"
 #include "app/core/data/database_paths.h"
 #include "app/core/records/print_records.h"
@@ -30,6 +29,7 @@
 #include "engine/model/objects/fv_list.h"
 #include "platform/db/database.h"
 #include "platform/forms/dialog_script.h"
+#include "testsupport/cups/own_print_jobs.h"
 #include "testsupport/reviewed_picture.h"
 
 namespace billing_test {
@@ -40,12 +40,13 @@ namespace fs = std::filesystem;
 
 class Printed_Test : public Print_Test {
 protected:
-    // The invoices of `run` written under a title of this run only and
-    // printed; the PDF the queue made of them.
+    // The invoices of `run` written and printed; the PDF the queue made of
+    // them.
     fs::path Print(Seikyu_Print_Result (*run)(), std::int32_t (*preset)(), int expected_pages = 2) {
-        const std::string title = "請求書 " + std::to_string(::getpid()) + "-" + std::to_string(++count_);
+        const std::string title = "請求書";
         EXPECT_TRUE(Write(run, preset, title).ok());
         const auto submitted = fs::file_time_type::clock::now();
+        const testsupport::OwnPrintJobs jobs;
         // The user's road: the preview of the document, its print button.
         int pages = 0;
         {
@@ -59,14 +60,26 @@ protected:
         }
         EXPECT_EQ(pages, expected_pages);
         EXPECT_EQ(Preview_Rec.Result, -1) << "printed from the preview";
-        const int job = fv::testing::LatestJobTitled(title);
+        const int job = jobs.only();
         EXPECT_GT(job, 0);
         last_job_ = job;
         const auto pdf = testsupport::take_printed_pdf(job, dir.path(), submitted);
         EXPECT_TRUE(pdf) << "job " << job << " printed nothing";
         return pdf.value_or(fs::path());
     }
-    int count_ = 0;
+    // No invoice stored, neither as candidates nor as committed.
+    void No_Invoices() {
+        temp("DELETE FROM W_SEIKYU; DELETE FROM W_SEIKYUS;");
+        old("DELETE FROM T_URIAGE; DELETE FROM T_URIAGES;");
+        data("DELETE FROM T_SEIKYU;");
+    }
+    // The PDF the program handed to the spooler for the last print, once
+    // the spooler is done with it; empty when the spooler kept none.
+    fs::path Handed_Pdf() {
+        if (!testsupport::wait_for([&] { return testsupport::print_job_finished(last_job_); })) return {};
+        const fs::path document = dir.path() / ("handed-" + std::to_string(last_job_) + ".pdf");
+        return fv::testing::SaveHandedPdf(last_job_, document) ? document : fs::path();
+    }
     int last_job_ = 0;  // the spooler's job of the last print
 };
 
@@ -461,6 +474,75 @@ TEST_F(Printed_Test, LetterheadLinesWithLineBreaksPrintWhole) {
             EXPECT_EQ(shown.at(logo.field).text, logo.shown);
             EXPECT_EQ(shown.at(logo.field).lines, logo.lines);
         }
+    }
+}
+
+// Recipients typed with line breaks (the slip screens take them, 120
+// characters with the breaks) on the standard invoice's recipient column,
+// one field that shrinks to fit: each name flows on as one line, its
+// breaks made spaces, whole inside its box of each part, at 6 points or
+// more while its bytes allow (they shrank to 4.9 points with three lines,
+// 3.5 with four, and six lines or more were cut), at
+// Seikyu_Recipient_Points or more for fifteen lines. Read back from the PDF
+// handed to the spooler, in the run print and the reissue.
+TEST_F(Printed_Test, AStandardInvoicesRecipientTypedWithLineBreaksPrintsWholeInItsBox) {
+    if (testsupport::run({"lpstat", "-p", "Orvane_PDF"}).exit_code != 0)
+        GTEST_SKIP() << "no PDF queue: run scripts/test-services first";
+    // 「花山第1課」 to 「花山第15課」: 109 characters with the breaks.
+    std::string fifteen;
+    for (int i = 1; i <= 15; ++i) fifteen += (i > 1 ? "\r\n" : "") + ("花山第" + std::to_string(i)) + "課";
+    struct Recipient {
+        std::string typed;
+        double smallest;  // points
+    };
+    const Recipient recipients[] = {
+        {"株式会社花山商事\r\n山田太郎", 6},
+        {"株式会社花山\r\n総務部\r\n山田太郎", 6},
+        {"花山ビル\r\n三階\r\n総務部\r\n山田太郎", 6},
+        {"東京本社\r\n花山ビル\n三階\r\n総務部\r\n営業課\r\n山田太郎", 6},
+        {fifteen, Seikyu_Recipient_Points},
+    };
+    const int count = static_cast<int>(std::size(recipients));
+    for (const bool run : {true, false}) {
+        SCOPED_TRACE(run ? "run" : "reissue");
+        No_Invoices();
+        Invoice v;
+        v.slips = count;
+        Store_Invoice(v);
+        // Bound, as the sqlite3 program drops a CR at a line's end.
+        Close_Databases();
+        {
+            platform::db::Database candidates(temp_path), archive(old_path);
+            for (int i = 0; i < count; ++i) {
+                const std::string& typed = recipients[i].typed;
+                candidates.execute("UPDATE W_SEIKYUS SET TDNAME = ? WHERE EDA = ?", {typed, std::int64_t{i + 1}});
+                archive.execute("UPDATE T_URIAGE SET TDNAME = ? WHERE DNO = ?", {typed, v.tscd * 1000 + i + 1});
+            }
+        }
+        std::vector<std::string> names;
+        for (const char* part : {"M_", "S_"})
+            for (int i = 1; i <= count; ++i) names.push_back(std::string(part) + "TODOKESAKI_0" + std::to_string(i));
+        Seikyu_View_Sno = v.sno;
+        Print(run ? Seikyu_Print_Standard : Seikyu_Reissue_Standard, Printer_Set_A4, 1);
+        const fs::path document = Handed_Pdf();
+        ASSERT_FALSE(document.empty()) << "the spooler kept no document of " << last_job_;
+        const std::vector<Page> pages = Read();
+        ASSERT_FALSE(pages.empty());
+        const std::map<std::string, Shown_In_Box> shown = shown_in(document, 0, pages[0], names);
+        const std::map<std::string, double> smallest = smallest_in(document, 0, pages[0], names);
+        for (const std::string& name : names) {
+            SCOPED_TRACE(name);
+            const Recipient& r = recipients[name.back() - '1'];
+            std::string whole = r.typed;
+            for (const char* gap : {"\r", "\n"}) std::erase(whole, *gap);
+            ASSERT_TRUE(shown.count(name) && smallest.count(name));
+            EXPECT_EQ(shown.at(name).text, whole + "様");
+            EXPECT_GE(smallest.at(name), r.smallest - 0.05);
+        }
+        EXPECT_EQ(fv::testing::TextLayoutFaults(document, 0), "");
+        const fs::path png = fs::path(ORVANE_BIN_DIR).parent_path() / "test-output" / "recipients" /
+                             (std::string(run ? "run" : "reissue") + ".png");
+        EXPECT_TRUE(fv::testing::SavePagePicture(document, 0, png, 200)) << png;
     }
 }
 

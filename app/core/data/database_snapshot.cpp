@@ -8,11 +8,13 @@ namespace fs = std::filesystem;
 using platform::db::Snapshot;
 
 Snapshot::Replaced Database_Snapshot(const std::vector<fs::path>& files, const fs::path& folder,
-                                     Live_Compaction compaction, const Room_Maker& room) {
+                                     Live_Compaction compaction, const Room_Maker& room,
+                                     const std::function<std::uintmax_t(std::size_t file)>& compacted_bytes) {
     Snapshot::Options options;
     for (const fs::path& file : files) options.targets.push_back(folder / file.filename());
     options.replacing = compaction == Live_Compaction::Where_Free;
     options.room = room;
+    options.compacted_bytes = compacted_bytes;
     Snapshot snapshot(files, options);
     snapshot.put_copies(options.targets);
     if (compaction == Live_Compaction::Keep) return {};

@@ -40,10 +40,12 @@ using Room_Maker = std::function<void(const std::vector<platform::db::DiskRoom>&
 // back as written (platform::db::Snapshot). A failure is a DbError (told
 // by Snapshot_Error_Description) or the Room_Maker's exception; nothing is
 // left in the folder then.
-platform::db::Snapshot::Replaced Database_Snapshot(const std::vector<std::filesystem::path>& files,
-                                                   const std::filesystem::path& folder,
-                                                   Live_Compaction compaction = Live_Compaction::Keep,
-                                                   const Room_Maker& room = {});
+// `compacted_bytes` tells, where the caller can, what a compacted copy of
+// each file takes at the most (Snapshot::Options), for the room told.
+platform::db::Snapshot::Replaced Database_Snapshot(
+    const std::vector<std::filesystem::path>& files, const std::filesystem::path& folder,
+    Live_Compaction compaction = Live_Compaction::Keep, const Room_Maker& room = {},
+    const std::function<std::uintmax_t(std::size_t file)>& compacted_bytes = {});
 
 // Bytes as the shop reads them: megabytes rounded up to a tenth ("1.3 MB"),
 // never less than meant.

@@ -30,6 +30,7 @@
 #include "platform/forms/grid.h"
 #include "platform/forms/grid_data_control.h"
 #include "platform/forms/grid_print_job.h"
+#include "testsupport/cups/own_print_jobs.h"
 #include "testsupport/reviewed_picture.h"
 
 using namespace orvane;
@@ -239,19 +240,20 @@ protected:
         MastersTest::TearDown();
     }
 
-    // The PDF the program handed to the spooler for the latest job of the
-    // label sheet's title: every glyph with its character.
+    // The PDF the program handed to the spooler for the test's latest job:
+    // every glyph with its character.
     fs::path handed(const std::string& name) {
-        const int job = fv::testing::LatestJobTitled("ラベルシート");
+        const int job = jobs_.last();
         EXPECT_GT(job, 0);
         const fs::path pdf = root.path() / name;
         EXPECT_TRUE(fv::testing::SaveHandedPdf(job, pdf)) << "job " << job;
+        testsupport::take_printed_pdf(job, root.path(), began_);  // the queue's copy, out of its folder
         return pdf;
     }
 
-    // The PDF the queue wrote for the latest job of the label sheet's title.
+    // The PDF the queue wrote for the test's latest job.
     fs::path printed(fs::file_time_type submitted) {
-        const int job = fv::testing::LatestJobTitled("ラベルシート");
+        const int job = jobs_.last();
         EXPECT_GT(job, 0);
         if (job <= 0) return {};
         const auto pdf = testsupport::take_printed_pdf(job, root.path(), submitted);
@@ -310,6 +312,8 @@ protected:
     }
 
     QWidget host_;
+    const fs::file_time_type began_ = fs::file_time_type::clock::now();
+    const testsupport::OwnPrintJobs jobs_;  // the test's own
 };
 
 TEST_F(LabelPrintingTest, ALabelAndAPromotionSheetArePrintedFromThePreviewWhereTheSheetHasThem) {

@@ -8,10 +8,11 @@
 //   every system call of the download, traced), less what was there before.
 //
 // The served files are the shop's own with a change, as the support desk
-// returns them; "worn" files had a quarter of their slips deleted, so that
-// their copies in Temp are compacted and their copies in the program's
-// schema are smaller than they are. MB are millions of bytes, as the shop
-// is told them.
+// returns them; "worn" files had a quarter of their slips deleted here and
+// there, "purged" ones their older half, so that their copies in Temp are
+// compacted and their copies in the program's schema are smaller than they
+// are (a worn file's pages are a quarter empty, a purged one's pages half
+// free). MB are millions of bytes, as the shop is told them.
 //
 // Run: bench/support_room_bench
 #include <sys/stat.h>
@@ -19,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -46,7 +48,7 @@ namespace {
 struct Shop {
     const char* name;
     int data_slips, old_slips;
-    bool worn;
+    const char* wear;  // what was deleted: "" nothing
 };
 
 void sql(const fs::path& file, const std::string& script) {
@@ -62,14 +64,17 @@ void add_slips(const fs::path& file, int first, int count) {
                   "hex(randomblob(60)), hex(randomblob(60)) FROM n;");
 }
 
-// The bytes the files directly in `folders` take on their disk.
+// The bytes the files directly in `folders` take on their disk, a file under
+// two names (the swap keeps the old files by hard links) once.
 std::uintmax_t allocated(const std::vector<fs::path>& folders) {
     std::uintmax_t bytes = 0;
+    std::set<std::pair<dev_t, ino_t>> seen;
     for (const fs::path& folder : folders) {
         std::error_code ec;
         for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
             struct stat st {};
-            if (::lstat(it->path().c_str(), &st) == 0 && S_ISREG(st.st_mode))
+            if (::lstat(it->path().c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+                seen.insert({st.st_dev, st.st_ino}).second)
                 bytes += static_cast<std::uintmax_t>(st.st_blocks) * 512;
         }
     }
@@ -98,9 +103,9 @@ void make_shop(const Shop& shop, const fs::path& pf, const fs::path& served) {
     sql(Data_Mdb_Path, "UPDATE M_SYSTEM SET MECD = '12345', JName = '本日のデータ';");
     add_slips(Data_Mdb_Path, 1, shop.data_slips);
     add_slips(OldData_Mdb_Path, 1'000'001, shop.old_slips);
-    if (shop.worn)
+    if (*shop.wear)
         for (const std::string& file : {Data_Mdb_Path, OldData_Mdb_Path})
-            sql(file, "DELETE FROM T_URIAGE WHERE DNO % 4 = 0;");
+            sql(file, std::string("DELETE FROM T_URIAGE WHERE ") + shop.wear + ";");
     System_Rec.MECD = "12345";
     fs::create_directories(served);
     fs::copy_file(Data_Mdb_Path, served / "data12345.mdb", fs::copy_options::overwrite_existing);
@@ -170,12 +175,13 @@ int main() {
     set_update_server(support);
 
     const Shop shops[] = {
-        {"small", 5'000, 2'500, false},
-        {"medium", 25'000, 12'500, false},
-        {"large", 100'000, 50'000, false},
-        {"large, worn", 100'000, 50'000, true},
+        {"small", 5'000, 2'500, ""},
+        {"medium", 25'000, 12'500, ""},
+        {"large", 100'000, 50'000, ""},
+        {"large, worn", 100'000, 50'000, "DNO % 4 = 0"},
+        {"large, purged", 100'000, 50'000, "DNO < (SELECT (min(DNO) + max(DNO)) / 2 FROM T_URIAGE)"},
     };
-    std::printf("%-12s %9s %9s %12s %12s %9s\n", "shop", "DATA MB", "Old MB", "counted MB", "taken MB", "over");
+    std::printf("%-14s %9s %9s %12s %12s %9s\n", "shop", "DATA MB", "Old MB", "counted MB", "taken MB", "over");
     for (const Shop& shop : shops) {
         make_shop(shop, dir.path() / "Orvane", root / "Download");
         const double data_mb = static_cast<double>(fs::file_size(Data_Mdb_Path)) / 1e6;
@@ -186,7 +192,7 @@ int main() {
         const double counted_mb = std::strtod(counted.c_str(), &end);
         char over[32] = "-";
         if (end != counted.c_str() && *end == '\0') std::snprintf(over, sizeof over, "%+.1f", counted_mb - taken);
-        std::printf("%-12s %9.1f %9.1f %12s %12.1f %9s\n", shop.name, data_mb, old_mb, counted.c_str(), taken, over);
+        std::printf("%-14s %9.1f %9.1f %12s %12.1f %9s\n", shop.name, data_mb, old_mb, counted.c_str(), taken, over);
     }
     return 0;
 }

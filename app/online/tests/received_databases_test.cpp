@@ -252,6 +252,68 @@ TEST_F(ReceivedDatabases, AnOlderDataFileIsTakenAndBroughtUpToDate) {
               "11001|11001\n11002|11001\n2|0\n1|0|\n9\n外税\n");
 }
 
+// The room a received copy is counted at, read from the rows it copies
+// before anything is written, against the copy it then is: never less, and
+// no more than a few percent beyond for a file of this program (a shop's
+// own; the same worn, a quarter of its slips and lines deleted here and
+// there; one returned without the program's indexes, whose copy outgrows
+// it). An older installation's file, which the upgrade writes again, is
+// only never counted short.
+TEST_F(ReceivedDatabases, TheRoomACopyTakesIsCountedFromTheRowsItCopies) {
+    const std::string shop =
+        "INSERT INTO M_SYSTEM (Kno, JName, INSTALL_DATE, GTDATE) VALUES (1, '花の店', '2005-04-01', '2009-12-01');"
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1500) "
+        "INSERT INTO M_TOKUISAKI (TSCD, TSNAME, TSADDR, TSTEL1) SELECT i, '得意先' || i, "
+        "'東京都千代田区丸の内' || i || '丁目', '03-' || (i * 7919 % 10000) FROM n;"
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 12000) "
+        "INSERT INTO T_URIAGE (DNO, CNCD, UCHINO, HTDATE, SORT1, TDNAME, TDADDR, HINMEI, TOTAL) "
+        "SELECT i, i * 7919 % 1500, i, printf('2009-%02d-%02d', i * 31 % 12 + 1, i * 17 % 28 + 1), i, "
+        "'お届け先' || i, hex(randomblob(40)), hex(randomblob(30)), i * 37 % 50000 FROM n;"
+        "INSERT INTO T_URIAGES (DNO, EDA, SHNAME, SU, TANKA, KIN) "
+        "SELECT DNO, e.v, 'バラ' || (DNO % 40), 1, 3000, 3000 FROM T_URIAGE, (SELECT 1 AS v UNION SELECT 2) e;";
+    const std::string worn = "DELETE FROM T_URIAGE WHERE DNO % 4 = 0; DELETE FROM T_URIAGES WHERE DNO % 4 = 0;";
+    const std::string without_indexes =
+        "DROP INDEX T_URIAGE_CNCD; DROP INDEX T_URIAGE_UCHINO; DROP INDEX T_URIAGE_HTDATE; DROP INDEX T_URIAGE_SORT1;"
+        "VACUUM;";
+    struct Case {
+        const char* what;
+        bool older;
+        std::string rows;
+        bool close;
+    };
+    const Case cases[] = {
+        {"a shop's own file", false, shop, true},
+        {"worn", false, shop + worn, true},
+        {"without the program's indexes", false, shop + without_indexes, true},
+        {"an older installation's", true,
+         "INSERT INTO M_SYSTEM (Kno, JName, INSTALL_DATE, GTDATE) VALUES (1, '花の店', '2005-04-01', '2009-12-01');"
+         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 12000) "
+         "INSERT INTO T_URIAGE (DNO, CNCD, UCHINO, HTDATE, HINMEI) SELECT i, i * 7919 % 1500, i, '2009-10-01', "
+         "hex(randomblob(30)) FROM n;",
+         false},
+    };
+    const fs::path live = dir / "DATA.mdb";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path fetched = Fetched_Name(live);
+        if (c.older)
+            sql(fetched, online_test::older_installation_script(schema::DatabaseFile::Data));
+        else
+            schema::create_database_file(schema::DatabaseFile::Data, fetched);
+        sql(fetched, c.rows);
+        std::uintmax_t counted = 0;
+        Make_Received_Database(live, schema::DatabaseFile::Data, [&](std::uintmax_t bytes) { counted = bytes; });
+        const std::uintmax_t copy = fs::file_size(Received_Name(live));
+        fs::copy_file(Received_Name(live), std::string("/tmp/copy-") + std::to_string(&c - cases) + ".mdb",
+                      fs::copy_options::overwrite_existing);
+        EXPECT_GE(counted, copy);
+        if (c.close) {
+            EXPECT_LE(counted, copy + copy / 33 + (64 << 10)) << "the copy takes " << copy;
+        }
+        clear();
+    }
+}
+
 // The last payment number handed out is carried as its number, also when
 // the file keeps it as digits in text; a value that is no number cannot say
 // which numbers were given and the file is refused. Fifty payments, the last
@@ -265,12 +327,12 @@ TEST_F(ReceivedDatabases, TheLastNumberHandedOutIsReadAsItsNumberOrTheFileIsRefu
         "WITH RECURSIVE n(p) AS (SELECT 1 UNION ALL SELECT p + 1 FROM n WHERE p < 50) "
         "INSERT INTO T_NYUKIN (NNO, TSCD, KIN) SELECT p, 1, 100 FROM n;");
     struct Case {
-        const char* seq;  // as SQL
+        const char* seq;   // as SQL
         std::string next;  // the number of the next payment; empty: refused
     };
     const Case cases[] = {
-        {"100", "101\n"},     {"'100'", "101\n"},  {"100.0", "101\n"}, {"'50'", "51\n"},
-        {"'百'", ""},          {"NULL", ""},        {"x'3130'", ""},    {"'100 and more'", ""},
+        {"100", "101\n"}, {"'100'", "101\n"}, {"100.0", "101\n"}, {"'50'", "51\n"},
+        {"'百'", ""},     {"NULL", ""},       {"x'3130'", ""},    {"'100 and more'", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.seq);

@@ -25,6 +25,7 @@
 #include "app/online/received_databases.h"
 #include "app/online/tests/copy_steps.h"
 #include "app/online/tests/online_fixture.h"
+#include "app/online/tests/other_terminal.h"
 #include "app/online/tests/sample_files.h"
 #include "platform/db/database.h"
 #include "platform/db/file_lock.h"
@@ -43,8 +44,8 @@ using namespace orvane;
 
 class StartupRecovery : public OnlineTest {};
 
+using online_test::Other_Terminal;
 using testsupport::ended_process;
-using testsupport::exit_code_of;
 using testsupport::No_Namespace;
 
 TEST_F(StartupRecovery, AnInterruptedSwapIsCompletedAndTheUserIsTold) {
@@ -203,81 +204,16 @@ TEST_F(StartupRecovery, WhatAKilledInstallLeftGoesAtTheNextStart) {
     for (const fs::path& file : kept) EXPECT_EQ(testsupport::read_file(file), "the shop's") << file;
 }
 
-// The other terminal: a child process that holds the shared database files
-// as a transfer does (Database_Hold), does `before`, and waits for the test
-// to let it go on; then it does `after` and ends, 0 when all went well.
-class Other_Terminal {
-public:
-    Other_Terminal(const std::vector<fs::path>& live, const std::function<void()>& before,
-                   const std::function<void()>& after) {
-        int ready[2], go[2];
-        if (::pipe(ready) != 0 || ::pipe(go) != 0) throw std::runtime_error("no pipe");
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::close(ready[0]);
-            ::close(go[1]);
-            int code = 1;
-            try {
-                Database_Hold hold;
-                if (hold.take(live, std::chrono::milliseconds(0))) {
-                    before();
-                    char byte = 'r';
-                    if (::write(ready[1], &byte, 1) == 1 && ::read(go[0], &byte, 1) >= 0) {
-                        after();
-                        code = 0;
-                    }
-                }
-            } catch (...) {
-                code = 2;
-            }
-            ::_exit(code);
-        }
-        ::close(ready[1]);
-        ::close(go[0]);
-        go_ = go[1];
-        char byte = 0;
-        ready_ = ::read(ready[0], &byte, 1) == 1;  // the child holds the files and has done `before`
-        ::close(ready[0]);
-    }
-    ~Other_Terminal() { exit_code(); }
-
-    bool ready() const { return ready_; }
-
-    // Lets the child go on and waits for it to end.
-    int exit_code() {
-        if (go_ >= 0) ::close(go_);
-        go_ = -1;
-        if (pid_ > 0) {
-            code_ = exit_code_of(pid_);
-            pid_ = -1;
-        }
-        return code_;
-    }
-
-private:
-    pid_t pid_ = -1;
-    int go_ = -1;
-    bool ready_ = false;
-    int code_ = -1;
-};
-
 // The other terminal putting a database in place as the live update does
 // (Install_Database): the file's mark held, the hidden copy written, and,
 // once the test lets it go on, renamed over the file; from a process
 // namespace of its own. Exit code 0 when the file was put in place.
-class Installer_Elsewhere {
+class Installer_Elsewhere : public online_test::Waiting_Child {
 public:
     Installer_Elsewhere(const fs::path& from, const fs::path& to) {
-        int ready[2], go[2];
-        // Close-on-exec: a program the test starts meanwhile must not keep the
-        // installer waiting.
-        if (::pipe2(ready, O_CLOEXEC) != 0 || ::pipe2(go, O_CLOEXEC) != 0) throw std::runtime_error("no pipe");
         const pid_t wanted = ended_process();
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::close(ready[0]);
-            ::close(go[1]);
-            ::_exit(testsupport::run_in_own_pid_namespace(
+        start([&] {
+            return testsupport::run_in_own_pid_namespace(
                 [&] {
                     try {
                         platform::db::FileLock mark;
@@ -285,41 +221,16 @@ public:
                             platform::db::FileLock::Result::Held)
                             return 2;
                         platform::lock::HeldFile copy = Write_Hidden_Copy(from, to);
-                        char byte = 'r';
-                        if (::write(ready[1], &byte, 1) != 1 || ::read(go[0], &byte, 1) < 0) return 3;
+                        if (!ready_then_wait()) return 3;  // ready: the hidden copy is there
                         platform::lock::put_in_place(copy, to);
                         return 0;
                     } catch (const std::exception&) {
                         return 1;
                     }
                 },
-                wanted));
-        }
-        ::close(ready[1]);
-        ::close(go[0]);
-        go_ = go[1];
-        char byte = 0;
-        ready_ = ::read(ready[0], &byte, 1) == 1;  // the hidden copy is there
-        ::close(ready[0]);
+                wanted);
+        });
     }
-    ~Installer_Elsewhere() { exit_code(); }
-
-    bool ready() const { return ready_; }
-
-    // Lets the installer go on and waits for it to end.
-    int exit_code() {
-        if (go_ >= 0) ::close(go_);
-        go_ = -1;
-        if (pid_ > 0) code_ = exit_code_of(pid_);
-        pid_ = -1;
-        return code_;
-    }
-
-private:
-    pid_t pid_ = -1;
-    int go_ = -1;
-    bool ready_ = false;
-    int code_ = -1;
 };
 
 class TwoTerminals : public StartupRecovery {

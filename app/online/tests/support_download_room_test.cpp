@@ -8,6 +8,7 @@
 // leaves nothing it made, so that freeing exactly what was asked makes the
 // next try succeed; a disk that another program fills during the download,
 // or a copy that outgrows its file, is told the same way.
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <regex>
@@ -16,6 +17,7 @@
 #include "app/core/tests/small_disk.h"
 #include "app/online/received_databases.h"
 #include "app/online/tests/support_fixture.h"
+#include "testsupport/killed_at_step.h"
 
 namespace {
 
@@ -120,11 +122,12 @@ protected:
         return faults;
     }
 
-    // The received files in place and the shop's files kept in Temp.
-    std::string received_whole() const {
+    // The received files in place (`old_slips` in the archive) and the
+    // shop's files kept in Temp.
+    std::string received_whole(const std::string& old_slips = "4000") const {
         std::string faults;
         if (sql(Data_Mdb_Path, "SELECT JName FROM M_SYSTEM;") != "サポート済\n") faults += "DATA.mdb not received\n";
-        if (sql(OldData_Mdb_Path, "SELECT count(*) FROM T_URIAGE WHERE HINMEI = '修正済';") != "4000\n")
+        if (sql(OldData_Mdb_Path, "SELECT count(*) FROM T_URIAGE WHERE HINMEI = '修正済';") != old_slips + "\n")
             faults += "OldDATA.mdb not received\n";
         if (sql(fs::path(Temp_Folder) / "DATA.mdb", "SELECT JName FROM M_SYSTEM;") != "本日のデータ\n")
             faults += "no copy of the shop's DATA.mdb in Temp\n";
@@ -293,11 +296,16 @@ TEST_F(SupportDownloadRoom, ADiskAnotherProgramFillsDuringTheGetIsToldAsAShortag
 }
 
 // A DATA.mdb returned without the program's indexes is smaller than its
-// copy in the program's schema: counted at its own size, the copy outgrows
-// the room, and the shop is told that the database folder's disk lacks room
-// and how many MB at the least, never that DATA.mdb cannot be copied; the
-// try leaves nothing it made.
-TEST_F(SupportDownloadRoom, ACopyThatOutgrowsItsFileIsToldAsAShortageOfItsFolder) {
+// copy in the program's schema, and DataBase lies on a disk of its own.
+// Before the files are fetched the copy can only be counted from the live
+// file it stands for; once DATA.mdb is here its copy is counted from its
+// rows, indexes included, before anything of it is written: with the room
+// first asked for, the try is refused then, saying how many MB the database
+// folder's disk lacks (never that DATA.mdb cannot be copied, never a disk
+// filled half-way through the copy) and leaving nothing it made; freeing
+// that makes the next try succeed. It once took three tries, each told
+// 「（DataBase）あと 0.1 MB」 and each fetching both files again.
+TEST_F(SupportDownloadRoom, ACopyThatOutgrowsItsFileIsCountedFromItsRowsAndTheNextTrySucceeds) {
     const fs::path served = support_root / "Download" / "data12345.mdb";
     sql(served,
         "DROP INDEX T_URIAGE_CNCD; DROP INDEX T_URIAGE_UCHINO; DROP INDEX T_URIAGE_HTDATE; DROP INDEX T_URIAGE_SORT1; "
@@ -307,7 +315,8 @@ TEST_F(SupportDownloadRoom, ACopyThatOutgrowsItsFileIsToldAsAShortageOfItsFolder
     sql(support_root / "Download" / "olddata12345.mdb", "DELETE FROM T_URIAGE; VACUUM;");
     ASSERT_LT(served_data() + (256 << 10), size_of(Data_Mdb_Path)) << "the indexes take room";
     start_support_server();
-    // First with no room at all in DataBase: the MB told are what the count needs there.
+    // First with no room at all in DataBase: the MB told are what the count
+    // makes of it before anything is fetched.
     const std::uintmax_t plenty = 2 * live_files();
     const program_fixture::Small_Disk_Run count_run = program_fixture::On_Small_Disks(
         {Small_Disk{{Temp_Folder}, plenty}, Small_Disk{{Db_Folder}, 0}}, root.path(), [&](Small_Disks&) -> std::string {
@@ -324,17 +333,149 @@ TEST_F(SupportDownloadRoom, ACopyThatOutgrowsItsFileIsToldAsAShortageOfItsFolder
     fs::remove(ftp_dir / "commands.log");
     const program_fixture::Small_Disk_Run run = program_fixture::On_Small_Disks(
         {Small_Disk{{Temp_Folder}, plenty}, Small_Disk{{Db_Folder}, counted}}, root.path(),
-        [&](Small_Disks&) -> std::string {
+        [&](Small_Disks& disks) -> std::string {
+            const auto before = live_bytes();
+            const Try first = try_download();
+            std::string faults = left_by_a_failure(before);
+            if (count_of(commands_so_far(), "RETR") != 2) faults += "the count did not let it fetch\n";
+            const std::optional<std::vector<Shortage>> told = shortages_told(first.told);
+            if (!told || told->size() != 1 || told->front().folder != "DataBase" || told->front().bytes == 0)
+                return faults + "told: " + first.told + "\n";
+            if (!disks.free(1, told->front().bytes)) return faults + "cannot free room\n";
+            const Try second = try_download();
+            if (!second.received) return faults + "after freeing what " + first.told + " asked: " + second.told + "\n";
+            return faults + received_whole("0");
+        });
+    EXPECT_EQ(run.faults, "");
+}
+
+// The room a download asks for is the most it takes at once, within a few
+// percent and never less: the MB told on a disk with nothing free, against
+// the most the download's files took at once with room enough (the blocks
+// of the files in DataBase and Temp, looked at at every system call of a
+// traced download). The shop's own files, and the same worn (a quarter of
+// the slips deleted here and there): a worn file's copies in Temp and in
+// the program's schema are smaller than it is, and were once counted as
+// large as it is (24 % more than the download took for a large shop; 4 to
+// 5 % for a shop's own files).
+TEST_F(SupportDownloadRoom, TheRoomAskedIsTheMostTheDownloadTakesWithinAFewPercent) {
+    start_support_server();
+    const std::vector<fs::path> files{Data_Mdb_Path, OldData_Mdb_Path, support_root / "Download" / "data12345.mdb",
+                                      support_root / "Download" / "olddata12345.mdb"};
+    std::vector<std::string> as_made;
+    for (const fs::path& file : files) as_made.push_back(testsupport::read_file(file));
+    // The blocks of the files in DataBase and Temp, a file under two names
+    // (the swap keeps the old files by hard links) once.
+    const auto allocated = [&] {
+        std::uintmax_t bytes = 0;
+        std::set<std::pair<dev_t, ino_t>> seen;
+        for (const fs::path& folder : {fs::path(Db_Folder), fs::path(Temp_Folder)})
+            for (const auto& entry : fs::directory_iterator(folder)) {
+                struct stat st {};
+                if (::lstat(entry.path().c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+                    seen.insert({st.st_dev, st.st_ino}).second)
+                    bytes += static_cast<std::uintmax_t>(st.st_blocks) * 512;
+            }
+        return bytes;
+    };
+    for (const bool worn : {false, true}) {
+        SCOPED_TRACE(worn ? "worn" : "the shop's own files");
+        for (std::size_t i = 0; i < files.size(); ++i) testsupport::write_file(files[i], as_made[i]);
+        fs::remove_all(Temp_Folder);
+        fs::create_directories(Temp_Folder);
+        if (worn)
+            for (const fs::path& file : files) sql(file, "DELETE FROM T_URIAGE WHERE DNO % 4 = 0;");
+        const program_fixture::Small_Disk_Run run = program_fixture::On_Small_Disks(
+            {Small_Disk{{Db_Folder, Temp_Folder}, 0}}, root.path(), [&](Small_Disks&) -> std::string {
+                const std::optional<std::vector<Shortage>> told = shortages_told(try_download().told);
+                if (!told || told->size() != 1) return "no shortage told";
+                testsupport::write_file(root.path() / "asked", std::to_string(told->front().bytes));
+                return "";
+            });
+        if (!run.namespace_allowed) GTEST_SKIP() << "no mount namespace of its own here";
+        ASSERT_EQ(run.faults, "");
+        const std::uintmax_t asked = std::stoull(testsupport::read_file(root.path() / "asked"));
+
+        const std::uintmax_t before = allocated();
+        std::uintmax_t most = before;
+        pf::DialogScript script;  // the child's dialogs, answered there
+        user(script);
+        const testsupport::StepOutcome traced = testsupport::run_traced([&] { download(); },
+                                                                        [&](int) {
+                                                                            most = std::max(most, allocated());
+                                                                            return testsupport::AtStop::Go_On;
+                                                                        });
+        if (traced == testsupport::StepOutcome::Unavailable) GTEST_SKIP() << "tracing a child is not allowed here";
+        ASSERT_EQ(traced, testsupport::StepOutcome::Ended);
+        ASSERT_EQ(received_whole(worn ? "3000" : "4000"), "");
+        const std::uintmax_t taken = most - before;
+        EXPECT_GE(asked, taken);
+        EXPECT_LE(asked, taken + taken / 33 + 100'000) << "taken " << taken;
+    }
+}
+
+// A server that answers no SIZE. The download counts what it can and never
+// refuses on a guess: the sizes the folder's listing tells are counted as
+// SIZE's would be (refused before anything is fetched; freeing what was
+// asked makes the next try succeed). A server that tells no size at all:
+// the files are fetched uncounted; a fetch its disk cannot hold fails,
+// telling that disk full and leaving nothing (the part it wrote gone at
+// once); once the files are here, the copies are counted from their rows
+// before they are made, and freeing what is asked then makes the next try
+// succeed.
+TEST_F(SupportDownloadRoom, AServerThatTellsNoSizeIsCountedFromItsListingOrOnceItsFilesAreHere) {
+    const std::uintmax_t backups = live_files(), data = served_data(), old = served_old();
+    const auto on_one_disk = [&](std::uintmax_t level, const std::function<std::string(Small_Disks&)>& work) {
+        fs::remove(ftp_dir / "commands.log");
+        return program_fixture::On_Small_Disks({Small_Disk{{Db_Folder, Temp_Folder}, level}}, root.path(), work);
+    };
+    const auto refused_then_received_on = [&](Small_Disks& disks) {
+        return refused_then_received(disks, [](const std::string&) { return std::size_t{0}; });
+    };
+    start_support_server({"--no-size"});
+    for (const std::uintmax_t level : {backups + data / 2, backups + data + old + data / 2}) {
+        SCOPED_TRACE("sizes listed, free " + std::to_string(level));
+        const program_fixture::Small_Disk_Run run = on_one_disk(level, refused_then_received_on);
+        if (!run.namespace_allowed) GTEST_SKIP() << "no mount namespace of its own here";
+        EXPECT_EQ(run.faults, "");
+    }
+
+    // Told no size, on a database folder's disk of its own.
+    start_support_server({"--no-size", "--no-listed-size"});
+    const auto on_database_disk = [&](std::uintmax_t level, const std::function<std::string(Small_Disks&)>& work) {
+        fs::remove(ftp_dir / "commands.log");
+        return program_fixture::On_Small_Disks({Small_Disk{{Temp_Folder}, 4 * backups}, Small_Disk{{Db_Folder}, level}},
+                                               root.path(), work);
+    };
+    {
+        SCOPED_TRACE("no size told, DATA.mdb does not fit");
+        const program_fixture::Small_Disk_Run run = on_database_disk(data / 2, [&](Small_Disks&) -> std::string {
             const auto before = live_bytes();
             const Try tried = try_download();
             std::string faults = left_by_a_failure(before);
-            if (count_of(commands_so_far(), "RETR") != 2) faults += "the count did not let it fetch\n";
-            const std::optional<std::vector<Shortage>> told = shortages_told(tried.told);
-            if (!told || told->size() != 1 || told->front().folder != "DataBase" || told->front().bytes == 0)
-                faults += "told: " + tried.told + "\n";
+            if (tried.told != "[12075]ディスクの空き容量が足りません。（DataBase）") faults += "told: " + tried.told;
             return faults;
         });
-    EXPECT_EQ(run.faults, "");
+        EXPECT_EQ(run.faults, "");
+    }
+    {
+        SCOPED_TRACE("no size told, the files fit and their copies do not");
+        const program_fixture::Small_Disk_Run run =
+            on_database_disk(data + old + (64 << 10), [&](Small_Disks& disks) -> std::string {
+                const auto before = live_bytes();
+                const Try first = try_download();
+                std::string faults = left_by_a_failure(before);
+                if (count_of(commands_so_far(), "RETR") != 2) faults += "not fetched\n";
+                const std::optional<std::vector<Shortage>> told = shortages_told(first.told);
+                if (!told || told->size() != 1 || told->front().folder != "DataBase")
+                    return faults + "told: " + first.told;
+                if (!disks.free(1, told->front().bytes)) return faults + "cannot free room";
+                const Try second = try_download();
+                if (!second.received) return faults + "after freeing what " + first.told + " asked: " + second.told;
+                return faults + received_whole();
+            });
+        EXPECT_EQ(run.faults, "");
+    }
 }
 
 }  // namespace

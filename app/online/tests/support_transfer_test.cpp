@@ -23,6 +23,7 @@
 #include "app/online/online_services.h"
 #include "app/online/received_databases.h"
 #include "app/online/support_transfer.h"
+#include "app/online/tests/other_terminal.h"
 #include "app/online/tests/sample_files.h"
 #include "app/online/tests/support_fixture.h"
 #include "app/slip_entry/slip_insert.h"
@@ -35,6 +36,7 @@ namespace {
 
 using namespace support_test;
 using namespace orvane;
+using online_test::Other_Terminal;
 
 const std::string Upload_Question =
     "【このサポートは原則有料です。ご注意下さい。】開発元会社に御店のデータを送信してサポートします。"
@@ -350,6 +352,92 @@ TEST_F(SupportTransfer, WhatADownloadKilledDuringItsGetWroteGoesAtTheNextStart) 
         EXPECT_NE(log.find("kept " + part.string() + ": a running program holds it"), std::string::npos) << log;
         EXPECT_NE(log.find("removed " + part.string()), std::string::npos) << log;
     }
+}
+
+// A download killed at a chosen step leaves its copies in Temp (the shop's
+// files as they were) beside its note. Killed during the get of either
+// file or the copy of either into the program's schema, nothing needs
+// them: the next start removes them and the note, and logs it; the live
+// files are as they were. Killed during its swap, its copies stay, as
+// after any download: the next start completes the swap and they are what
+// the shop had before it. While the files are held on another terminal,
+// the start can finish no swap, and a swap left cut short still needs
+// them: they stay, note and all, until a start finishes it.
+TEST_F(SupportTransfer, TheCopiesInTempOfADownloadKilledBeforeItsSwapGoAtTheNextStart) {
+    start_mail_server();
+    prepare_download();
+    start_support_server();
+    ASSERT_TRUE(platform::log::open(root.path() / "recovery.log"));
+    Online_Install();
+    const std::vector<fs::path> live{Data_Mdb_Path, OldData_Mdb_Path};
+    const auto before = live_bytes();
+    const fs::path temp(Temp_Folder);
+    struct Point {
+        const char* what;
+        fs::path written;  // killed once it has bytes
+        bool swapped;
+    };
+    const Point points[] = {
+        {"during the get of DATA.mdb", Fetched_Name(live[0]).string() + ".part", false},
+        {"during the get of OldDATA.mdb", Fetched_Name(live[1]).string() + ".part", false},
+        {"during the copy of DATA.mdb", Received_Name(live[0]), false},
+        {"during the copy of OldDATA.mdb", Received_Name(live[1]), false},
+        {"during the swap", Swap_Marker_Name(live[0]), true},
+    };
+    for (const Point& point : points) {
+        SCOPED_TRACE(point.what);
+        testsupport::write_file(live[0], before.first);
+        testsupport::write_file(live[1], before.second);
+        const auto written = [&] {
+            std::error_code ec;
+            const std::uintmax_t bytes = fs::file_size(point.written, ec);
+            return !ec && bytes > 0;
+        };
+        // This process's connections would hold the files against the child's transfer.
+        Close_Databases();
+        testsupport::StepOutcome run;
+        {
+            pf::DialogScript script;  // the child's dialogs, answered there
+            user(script);
+            run = testsupport::run_traced(
+                [&] { download(); },
+                [&](int) { return written() ? testsupport::AtStop::Kill : testsupport::AtStop::Go_On; });
+        }
+        if (run == testsupport::StepOutcome::Unavailable) GTEST_SKIP() << "tracing a child is not allowed here";
+        ASSERT_EQ(run, testsupport::StepOutcome::Killed);
+        ASSERT_TRUE(fs::exists(temp / "DATA.mdb") && fs::exists(temp / "OldDATA.mdb")) << "the kill left them";
+        ASSERT_TRUE(fs::exists(temp / "DATA.mdb-download"));
+        pf::DialogScript boxes;  // what the start tells of the swap
+        boxes.answer(pf::MsgResult::Ok).answer(pf::MsgResult::Ok);
+        if (point.swapped) {
+            Other_Terminal elsewhere(
+                live, [] {}, [] {});
+            ASSERT_TRUE(elsewhere.ready());
+            Interrupted_Work_Recover();
+            EXPECT_TRUE(fs::exists(Swap_Marker_Name(live[0])));
+            EXPECT_TRUE(fs::exists(temp / "DATA.mdb") && fs::exists(temp / "OldDATA.mdb"))
+                << "a swap cut short may need them";
+            EXPECT_TRUE(fs::exists(temp / "DATA.mdb-download"));
+        }
+        Interrupted_Work_Recover();
+        Close_Databases();
+        EXPECT_TRUE(database_folder().empty()) << ::testing::PrintToString(database_folder());
+        EXPECT_FALSE(fs::exists(temp / "DATA.mdb-download"));
+        if (point.swapped) {
+            EXPECT_EQ(sql(Data_Mdb_Path, "SELECT JName FROM M_SYSTEM;"), "サポート済\n");
+            EXPECT_EQ(sql(temp / "DATA.mdb", "PRAGMA integrity_check; SELECT JName FROM M_SYSTEM;"),
+                      "ok\n本日のデータ\n");
+            EXPECT_EQ(sql(temp / "OldDATA.mdb", "SELECT HINMEI FROM T_URIAGE;"), "去年の伝票\n");
+        } else {
+            EXPECT_EQ(live_bytes(), before);
+            EXPECT_FALSE(fs::exists(temp / "DATA.mdb"));
+            EXPECT_FALSE(fs::exists(temp / "OldDATA.mdb"));
+        }
+    }
+    platform::log::close();
+    const std::string log = testsupport::read_file(root.path() / "recovery.log");
+    EXPECT_NE(log.find("removed " + (temp / "DATA.mdb").string()), std::string::npos) << log;
+    EXPECT_NE(log.find("the swap of the received files is not finished"), std::string::npos) << log;
 }
 
 // A slip as the entry screen saves it: an own-shop sale of one line with

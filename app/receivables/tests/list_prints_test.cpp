@@ -32,6 +32,7 @@
 #include "platform/forms/grid.h"
 #include "platform/forms/grid_print_job.h"
 #include "platform/log/log.h"
+#include "testsupport/cups/own_print_jobs.h"
 #include "testsupport/database_lock.h"
 #include "testsupport/reviewed_picture.h"
 
@@ -100,15 +101,14 @@ protected:
             pf::click_control(view, "B1");
         });
         const auto submitted = fs::file_time_type::clock::now();
+        const testsupport::OwnPrintJobs jobs;
         print();
         EXPECT_EQ(script.unanswered(), 0u);
         EXPECT_EQ(caption, " 印刷ﾌﾟﾚﾋﾞｭｰ -- " + title + " --");
         EXPECT_EQ(stored_name, name);
         EXPECT_EQ(Preview_Rec.Printer, "Orvane_PDF");
         EXPECT_TRUE(fs::exists(pf / "Folivra" / "Data" / document));
-        // The spooler names the job by the preview's title, or by the
-        // document's name where the drawing control prints for the viewer.
-        const int job = std::max(fv::testing::LatestJobTitled(title), fv::testing::LatestJobTitled(name));
+        const int job = jobs.only();
         last_job_ = job;
         const auto pdf = testsupport::take_printed_pdf(job, root.path(), submitted);
         EXPECT_TRUE(pdf) << "job " << job << " printed nothing";

@@ -26,6 +26,7 @@
 #include "app/slip_print/slip_main.h"
 #include "controls/draw/tests/printed_pdf.h"
 #include "platform/forms/grid.h"
+#include "testsupport/cups/own_print_jobs.h"
 
 using namespace orvane;
 using namespace masters_test::screen;
@@ -93,6 +94,7 @@ protected:
         Preview_Seen seen;
         print_preview(script, seen);
         const auto submitted = fs::file_time_type::clock::now();
+        const testsupport::OwnPrintJobs jobs;
         click(screen, "B3");
         EXPECT_EQ(script.unanswered(), 0u);
         EXPECT_EQ(seen.caption, " 印刷ﾌﾟﾚﾋﾞｭｰ -- 納品書 --");
@@ -100,8 +102,9 @@ protected:
         EXPECT_EQ(seen.document, "slip.cid");
         EXPECT_EQ(Preview_Rec.Result, -1) << "printed from the preview";
 
-        const int job = fv::testing::LatestJobTitled("納品書");
+        const int job = jobs.only();
         EXPECT_GT(job, 0);
+        EXPECT_EQ(fv::testing::JobTitle(job), "納品書");
         const auto pdf = testsupport::take_printed_pdf(job, root.path(), submitted);
         if (!pdf) {
             ADD_FAILURE() << "job " << job << " printed nothing";

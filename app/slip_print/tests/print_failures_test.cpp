@@ -230,7 +230,8 @@ TEST_F(Print_Failures, ACardMessageGoodsNameOrRemarksTooLongToReadIsToldAndNothi
          work_order,
          {{"FDBUN", bytes(4 * 168 + 1)}},
          {},
-         "伝票No.1のメッセージ" + tail + "メッセージを短くしてから印刷して下さい。"},
+         "伝票No.1のメッセージが長すぎて作業指示書に読める大きさで印刷できません。"
+         "メッセージを短くしてから印刷して下さい。"},
         {"a card no copy prints", -1, delivery_note, {{"FDBUN", bytes(1000)}}, {}, ""},
         {"a card the pre-printed slip does not print", 0, work_order, {{"FDBUN", bytes(1000)}}, {}, ""},
         {"a card the F1 note does not print", 2, work_order, {{"FDBUN", bytes(1000)}}, {}, ""},
@@ -283,6 +284,74 @@ TEST_F(Print_Failures, ACardMessageGoodsNameOrRemarksTooLongToReadIsToldAndNothi
         EXPECT_EQ(Write_Slip(1), c.told);
         EXPECT_EQ(std::filesystem::exists(Document("slip.cid")), c.told.empty());
         EXPECT_EQ(Open_Forms(), 0);
+    }
+}
+
+// Each text too long to read is told naming the copy that prints it: on
+// the colour forms the first copy of the layout pattern whose block shows
+// it, by its title (the card message only the work order prints, the goods
+// names and remarks every copy, a recipient who ordered every copy's
+// delivery block); the pre-printed slip and the F1 note, whose copies carry
+// no title, are the delivery slip.
+TEST_F(Print_Failures, ATextTooLongToReadIsToldNamingTheCopyThatPrintsIt) {
+    auto kanji = [](int count) {
+        std::string text;
+        for (int i = 0; i < count; ++i) text += "邸";
+        return text;
+    };
+    auto bytes = [](int n) { return std::string(static_cast<std::size_t>(n), 'x'); };
+    // 控え with the orderer only, 納品書 with both parties, 作業指示書 with
+    // the recipient only.
+    const std::vector<std::array<int, 5>> mixed = {{0, 0, 1, 1, 11}, {4, 1, 1, 1, 11}, {6, 1, 0, 1, 11}};
+    struct Case {
+        int nohinsho;
+        std::vector<std::array<int, 5>> copies;  // of the layout pattern: DENSHU, TD, CN, KZ, PR_COLOR
+        std::map<std::string, std::string> texts;
+        std::string goods_name;  // of line 1
+        const char* what;
+        const char* noun;
+        const char* sheet;
+    };
+    const Case cases[] = {
+        {-1, mixed, {{"TDADDR", kanji(251)}}, "", "お届け先の住所", "住所", "納品書"},
+        {-1, mixed, {{"CNNAME", kanji(245)}}, "", "ご依頼主の氏名", "氏名", "控え"},
+        {-1, mixed, {{"FDBUN", bytes(4 * 168 + 1)}}, "", "メッセージ", "メッセージ", "作業指示書"},
+        {-1, mixed, {}, bytes(127), "明細１行目の品名", "品名", "控え"},
+        {-1, mixed, {{"BIKO", bytes(5 * 62 + 1)}}, "", "備考", "備考", "控え"},
+        {-1,
+         mixed,
+         {{"TDNAME", kanji(300)}, {"CNNAME", kanji(300)}, {"CNADDR", std::string("福岡市博多区博多駅前1-1-1")}},
+         "",
+         "お届け先の氏名",
+         "氏名",
+         "控え"},
+        {-1, {{6, 1, 1, 1, 11}}, {{"TDADDR", kanji(251)}}, "", "お届け先の住所", "住所", "作業指示書"},
+        {1, {{3, 1, 1, 1, 11}, {2, 1, 1, 1, 11}}, {{"TDNAME", kanji(300)}}, "", "お届け先の氏名", "氏名", "お届け書"},
+        {0, {}, {{"TDADDR", kanji(251)}}, "", "お届け先の住所", "住所", "納品書"},
+        {0, {}, {}, bytes(127), "明細１行目の品名", "品名", "納品書"},
+        {2, {}, {{"CNADDR", kanji(123)}}, "", "ご依頼主の住所", "住所", "納品書"},
+        {2, {}, {{"BIKO", bytes(5 * 84 + 1)}}, "", "備考", "備考", "納品書"},
+    };
+    {
+        db::Database data(Data_Mdb_Path);
+        data.execute("INSERT INTO M_SYSTEM_NOHINSHO DEFAULT VALUES");  // the pre-printed slip's layout
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + " on the form " + std::to_string(c.nohinsho));
+        System_Rec.NOHINSHO = c.nohinsho;
+        Pattern(1, c.copies.empty() ? mixed : c.copies);
+        {
+            db::Database data(Data_Mdb_Path);
+            data.execute("DELETE FROM T_URIAGE");
+            data.execute("DELETE FROM T_URIAGES");
+        }
+        Slip slip = Sample_Slip(1, 1);
+        for (const auto& [column, text] : c.texts) slip.header[column] = text;
+        if (!c.goods_name.empty()) slip.lines[0]["SHNAME"] = c.goods_name;
+        Store(slip);
+        EXPECT_EQ(Write_Slip(1), std::string("伝票No.1の") + c.what + "が長すぎて" + c.sheet +
+                                     "に読める大きさで印刷できません。" + c.noun + "を短くしてから印刷して下さい。");
+        EXPECT_FALSE(std::filesystem::exists(Document("slip.cid")));
     }
 }
 

@@ -28,6 +28,7 @@
 #include "platform/printing/printers.h"
 #include "sample_slip.h"
 #include "testsupport/cups/cups_questions.h"
+#include "testsupport/cups/own_print_jobs.h"
 
 namespace slip_print_test {
 namespace {
@@ -131,6 +132,7 @@ TEST_F(Print_Request, ASavedSlipIsPreviewedAndPrintedOnThePaperOfItsForm) {
             pf::click_control(view, "B1");
         });
         const auto submitted = fs::file_time_type::clock::now();
+        const testsupport::OwnPrintJobs jobs;
         EXPECT_EQ(Save_With_Print(c.kind), "");
         EXPECT_EQ(script.unanswered(), 0u);
         EXPECT_EQ(caption, std::string(" 印刷ﾌﾟﾚﾋﾞｭｰ -- ") + c.title + " --");
@@ -139,8 +141,9 @@ TEST_F(Print_Request, ASavedSlipIsPreviewedAndPrintedOnThePaperOfItsForm) {
         EXPECT_EQ(pages, c.pages);
         EXPECT_EQ(Preview_Rec.Result, -1);
 
-        const int job = fv::testing::LatestJobTitled(c.title);
+        const int job = jobs.only();
         ASSERT_GT(job, 0);
+        EXPECT_EQ(fv::testing::JobTitle(job), c.title);
         const auto pdf = testsupport::take_printed_pdf(job, root.path(), submitted);
         ASSERT_TRUE(pdf) << "job " << job << " printed nothing";
         const auto sizes = shown_sizes(*pdf);
@@ -222,12 +225,14 @@ TEST_F(Print_Request, ASlipPrintAsksTheServerEachQuestionOnce) {
     pf::DialogScript script;
     script.act([](QWidget& window) { pf::click_control(window, "B1"); });
     const auto submitted = fs::file_time_type::clock::now();
+    const testsupport::OwnPrintJobs jobs;
     testsupport::reset_cups_questions();
     ASSERT_EQ(Save_With_Print(0), "");
     expect_asked_as_often(testsupport::cups_questions(), once);
 
-    const int job = fv::testing::LatestJobTitled("納品書");
+    const int job = jobs.only();
     ASSERT_GT(job, 0);
+    EXPECT_EQ(fv::testing::JobTitle(job), "納品書");
     EXPECT_TRUE(testsupport::take_printed_pdf(job, root.path(), submitted)) << "job " << job << " printed nothing";
 }
 
@@ -239,13 +244,15 @@ TEST_F(Print_Request, AReportPrintAsksTheServerEachQuestionOnce) {
     pf::DialogScript script;
     script.act([](QWidget& window) { pf::click_control(window, "B1"); });
     const auto submitted = fs::file_time_type::clock::now();
+    const testsupport::OwnPrintJobs jobs;
     testsupport::reset_cups_questions();
     const Report_Job job{Printer_Set_A4, "labelsheet.cid", "ラベルシート", Label_Sheet_Form, kQueue};
     ASSERT_TRUE(Report_Print(job, nullptr, [](Report_Pages&) {}));
     expect_asked_as_often(testsupport::cups_questions(), once);
 
-    const int printed = fv::testing::LatestJobTitled("ラベルシート");
+    const int printed = jobs.only();
     ASSERT_GT(printed, 0);
+    EXPECT_EQ(fv::testing::JobTitle(printed), "ラベルシート");
     EXPECT_TRUE(testsupport::take_printed_pdf(printed, root.path(), submitted))
         << "job " << printed << " printed nothing";
 }

@@ -3,8 +3,6 @@
 // with independent tools: pdfinfo for the paper, pdftotext for the text of
 // each page, pdftoppm and Pillow for the colours of the title bands,
 // PyMuPDF for what each field's box shows and for texts drawn over others.
-#include <unistd.h>
-
 #include <cctype>
 #include <regex>
 #include <set>
@@ -28,6 +26,7 @@
 #include "controls/draw/tests/printed_layout.h"
 #include "controls/draw/tests/printed_pdf.h"
 #include "print_fixture.h"
+#include "testsupport/cups/own_print_jobs.h"
 #include "testsupport/reviewed_picture.h"
 
 namespace slip_print_test {
@@ -38,19 +37,18 @@ namespace pa = platform::automation;
 
 class Printed_Slip : public Slip_Print {
 protected:
-    // The document written under a title of this run only, printed, and
-    // the PDF the queue made of it.
+    // The document written, printed, and the PDF the queue made of it.
     // Both PDFs of the job: the one the queue made and the one the program
     // handed to the spooler.
     struct Printed {
         std::filesystem::path queued, handed;
     };
     Printed Print_Job(const std::string& file, const std::string& title, const std::function<std::string()>& pages) {
-        const std::string unique = title + " " + std::to_string(::getpid()) + "-" + std::to_string(++count_);
-        EXPECT_EQ(Slip_Document_Write(file, unique, pages), "");
+        EXPECT_EQ(Slip_Document_Write(file, title, pages), "");
         const auto submitted = std::filesystem::file_time_type::clock::now();
+        const testsupport::OwnPrintJobs jobs;
         EXPECT_EQ(Draw_Call("PrintDocument", {pa::Variant(Document(file).string())}), 0);
-        const int job = fv::testing::LatestJobTitled(unique);
+        const int job = jobs.only();
         EXPECT_GT(job, 0);
         const auto pdf = testsupport::take_printed_pdf(job, dir.path(), submitted);
         EXPECT_TRUE(pdf) << "job " << job << " printed nothing";
@@ -103,7 +101,6 @@ print(" ".join(f"{s:.4f}" for s in shares))
         for (double s; out >> s;) shares.push_back(s);
         return shares;
     }
-    int count_ = 0;
 };
 
 bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }

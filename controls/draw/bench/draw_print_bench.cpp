@@ -13,8 +13,6 @@
 // Run with the local CUPS of scripts/test-services up:
 //   build/bench/fvdraw_print_bench [pages]
 
-#include <unistd.h>
-
 #include <QApplication>
 #include <chrono>
 #include <cstdio>
@@ -25,7 +23,6 @@
 #include <vector>
 
 #include "controls/draw/fv_draw_module.h"
-#include "controls/draw/tests/printed_pdf.h"
 #include "controls/draw/tests/test_bitmap.h"
 #include "controls/printers/fv_core_module.h"
 #include "engine/base/units.h"
@@ -35,6 +32,7 @@
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/pdf_surface.h"
 #include "platform/printing/print_job.h"
+#include "testsupport/cups/own_print_jobs.h"
 #include "testsupport/testsupport.h"
 
 namespace {
@@ -129,8 +127,7 @@ int main(int argc, char** argv) {
     control->put("FormPath", pa::Variant(DRAW_FORMS_DIR));
     control->put("ImagePath", pa::Variant(dir.path().string()));
     fv::testing::WriteBmp(dir.path() / "logo.bmp", 8, 4, 0x000000FF);
-    // The document's title names the job PrintDocument starts.
-    const std::string title = "FvDraw bench " + std::to_string(getpid());
+    const std::string title = "FvDraw bench";
 
     const double write = Seconds([&] {
         control->call("Initialize");
@@ -145,12 +142,11 @@ int main(int argc, char** argv) {
         Check(control->call("EndDocument").to_i4(), "EndDocument");
     });
 
-    int printed_job = 0;
     const auto submitted = std::filesystem::file_time_type::clock::now();
-    const double print = Seconds([&] {
-        Check(control->call("PrintDocument", {pa::Variant("bench.cid")}).to_i4(), "PrintDocument");
-        printed_job = fv::testing::LatestJobTitled(title);
-    });
+    const testsupport::OwnPrintJobs jobs;
+    const double print =
+        Seconds([&] { Check(control->call("PrintDocument", {pa::Variant("bench.cid")}).to_i4(), "PrintDocument"); });
+    const int printed_job = jobs.only();
     double spooled = 0;
     if (printed_job > 0) {
         spooled = Seconds([&] { testsupport::take_printed_pdf(printed_job, dir.path(), submitted); });

@@ -6,13 +6,12 @@
 // interchange document (PrintDocument) and from the control's own fields
 // (PrintOut). Each value is read back with pdftotext from its field's place
 // on the printed page.
-#include <unistd.h>
-
 #include <cctype>
 #include <cmath>
 
 #include "controls/draw/tests/draw_test_support.h"
 #include "controls/draw/tests/printed_pdf.h"
+#include "testsupport/cups/own_print_jobs.h"
 
 namespace fv::testing {
 namespace {
@@ -81,11 +80,12 @@ protected:
         EXPECT_TRUE(SaveHandedPdf(job, handed)) << "the spooler kept no document of job " << job;
         return handed;
     }
-    // Prints the document of the test folder and answers the queue's PDF.
-    std::filesystem::path PrintDocumentTitled(const std::string& file, const std::string& title) {
+    // Prints the document of the test folder and answers the PDF of its job.
+    std::filesystem::path PrintDocument(const std::string& file) {
         submitted_ = std::filesystem::file_time_type::clock::now();
+        const testsupport::OwnPrintJobs jobs;
         EXPECT_EQ(Result("PrintDocument", {pa::Variant(file)}), 0);
-        return TakePrinted(LatestJobTitled(title));
+        return TakePrinted(jobs.only());
     }
     std::filesystem::file_time_type submitted_ = std::filesystem::file_time_type::clock::now();
 };
@@ -128,9 +128,8 @@ std::string MaskDocument(const std::string& title) {
 }
 
 TEST_F(DrawMaskPrintTest, AnInterchangeDocumentPrintsEveryMaskedValue) {
-    const std::string title = "書式見本 " + std::to_string(::getpid());
-    testsupport::write_file(dir_.path() / "masks.xml", MaskDocument(title));
-    const auto pdf = PrintDocumentTitled("masks.xml", title);
+    testsupport::write_file(dir_.path() / "masks.xml", MaskDocument("書式見本"));
+    const auto pdf = PrintDocument("masks.xml");
     ASSERT_FALSE(pdf.empty());
     for (std::size_t i = 0; i < MaskCases().size(); ++i) {
         const MaskCase& c = MaskCases()[i];
@@ -146,7 +145,7 @@ TEST_F(DrawMaskPrintTest, TheEveryElementFixturePrintsItsAmount) {
     std::filesystem::copy_file(
         std::filesystem::path(ORVANE_SOURCE_DIR) / "engine/xmldoc/tests/fixtures/every_element.xml",
         dir_.path() / "every_element.xml");
-    const auto pdf = PrintDocumentTitled("every_element.xml", "花の配達伝票 & 控え");
+    const auto pdf = PrintDocument("every_element.xml");
     ASSERT_FALSE(pdf.empty());
     const PrintedPdf printed = ReadPrintedPdf(pdf);
     ASSERT_EQ(printed.texts.size(), 3u);

@@ -1,12 +1,11 @@
 // Pages printed in a printer job through the local PDF queue, driven only
 // through the dispatch interface, and the PDF the queue wrote read back
 // with pdfinfo, pdftotext and PyMuPDF.
-#include <unistd.h>
-
 #include <chrono>
 
 #include "controls/draw/tests/draw_test_support.h"
 #include "controls/draw/tests/printed_pdf.h"
+#include "testsupport/cups/own_print_jobs.h"
 
 namespace fv::testing {
 namespace {
@@ -21,7 +20,13 @@ protected:
         EXPECT_TRUE(pdf) << "job " << job << " printed nothing";
         return pdf ? ReadPrintedPdf(*pdf) : PrintedPdf{};
     }
+    // Marks the moment before a print, whose job is then the one made since.
+    void BeforePrint() {
+        submitted_ = std::filesystem::file_time_type::clock::now();
+        jobs_ = testsupport::OwnPrintJobs();
+    }
     std::filesystem::file_time_type submitted_ = std::filesystem::file_time_type::clock::now();
+    testsupport::OwnPrintJobs jobs_;
 };
 
 TEST_F(DrawPrintTest, TheHostSequenceInAPrinterJobPrintsEveryValueWhereTheFormHasIt) {
@@ -77,11 +82,10 @@ TEST_F(DrawPrintTest, PrintDocumentPrintsTheHostsDocumentPlainOrLocked) {
     };
     for (const Case& c : {Case{"FvDraw plain slips", false}, Case{"FvDraw locked slips", true}}) {
         SCOPED_TRACE(c.title);
-        const std::string title = c.title + std::string(" ") + std::to_string(::getpid());
         Result("Initialize");
         host_->put("Flags", pa::Variant(c.locked ? 1 << 6 : 0));
         if (c.locked) host_->put("Password", pa::Variant("hana2026"));
-        ASSERT_EQ(Result("StartDocument", {pa::Variant("slips.cid"), pa::Variant(title)}), 0);
+        ASSERT_EQ(Result("StartDocument", {pa::Variant("slips.cid"), pa::Variant(c.title)}), 0);
         auto form = Call("OpenForm", {pa::Variant("Slip.FVF")}).to_dispatch();
         for (int page = 1; page <= 3; ++page) {
             FillSlip(*form, page);
@@ -95,10 +99,10 @@ TEST_F(DrawPrintTest, PrintDocumentPrintsTheHostsDocumentPlainOrLocked) {
             EXPECT_EQ(Result("PrintDocument", {pa::Variant("slips.cid")}), folErrNotPassword);
             host_->put("Password", pa::Variant("hana2026"));
         }
-        submitted_ = std::filesystem::file_time_type::clock::now();
+        BeforePrint();
         ASSERT_EQ(Result("PrintDocument", {pa::Variant("slips.cid")}), 0);
         EXPECT_EQ(host_->get("Output").to_i4(), folOutputNone);
-        const int job = LatestJobTitled(title);
+        const int job = jobs_.only();
         ASSERT_GT(job, 0);
         const auto file = testsupport::take_printed_pdf(job, dir_.path(), submitted_);
         ASSERT_TRUE(file);
@@ -122,17 +126,15 @@ TEST_F(DrawPrintTest, PrintDocumentKeepsThePapersOfTheDocument) {
     // Written for A5; the printer is back on A4 when the document prints.
     auto printer = host_->get("Printer").to_dispatch();
     printer->put("PaperSize", pa::Variant(11));
-    ASSERT_EQ(Result("StartDocument", {pa::Variant("a5.cid"), pa::Variant("FvDraw A5 " + std::to_string(::getpid()))}),
-              0);
+    ASSERT_EQ(Result("StartDocument", {pa::Variant("a5.cid"), pa::Variant("FvDraw A5")}), 0);
     auto form = Call("OpenForm", {pa::Variant("Slip.FVF")}).to_dispatch();
     FillSlip(*form, 1);
     ASSERT_EQ(form->call("PrintOut").to_i4(), 0);
     ASSERT_EQ(Result("EndDocument"), 0);
     printer->put("PaperSize", pa::Variant(9));
-    submitted_ = std::filesystem::file_time_type::clock::now();
+    BeforePrint();
     ASSERT_EQ(Result("PrintDocument", {pa::Variant("a5.cid")}), 0);
-    const auto file = testsupport::take_printed_pdf(LatestJobTitled("FvDraw A5 " + std::to_string(::getpid())),
-                                                    dir_.path(), submitted_);
+    const auto file = testsupport::take_printed_pdf(jobs_.only(), dir_.path(), submitted_);
     ASSERT_TRUE(file);
     const PrintedPdf pdf = ReadPrintedPdf(*file);
     ASSERT_EQ(pdf.sizes.size(), 1u);
@@ -148,8 +150,7 @@ TEST_F(DrawPrintTest, PrintDocumentKeepsThePapersOfTheDocument) {
 TEST_F(DrawPrintTest, PrintDocumentTellsOfAPictureDrawnAsThePlaceholder) {
     const std::filesystem::path broken = dir_.path() / "broken.bmp";
     testsupport::write_file(broken, std::string("BM") + std::string(60, '\0'));
-    const std::string title = "FvDraw placeholder " + std::to_string(::getpid());
-    ASSERT_EQ(Result("StartDocument", {pa::Variant("pictured.cid"), pa::Variant(title)}), 0);
+    ASSERT_EQ(Result("StartDocument", {pa::Variant("pictured.cid"), pa::Variant("FvDraw placeholder")}), 0);
     auto form = Call("OpenForm", {pa::Variant("Slip.FVF")}).to_dispatch();
     FillSlip(*form, 1);
     form->call("DrawFvImage", {pa::Variant(1000), pa::Variant(2000), pa::Variant(3000), pa::Variant(2000),
@@ -157,9 +158,9 @@ TEST_F(DrawPrintTest, PrintDocumentTellsOfAPictureDrawnAsThePlaceholder) {
     ASSERT_EQ(form->call("PrintOut").to_i4(), 0);
     form->call("Close");
     ASSERT_EQ(Result("EndDocument"), 0);
-    submitted_ = std::filesystem::file_time_type::clock::now();
+    BeforePrint();
     EXPECT_EQ(Result("PrintDocument", {pa::Variant("pictured.cid")}), folErrObjectDraw);
-    const auto file = testsupport::take_printed_pdf(LatestJobTitled(title), dir_.path(), submitted_);
+    const auto file = testsupport::take_printed_pdf(jobs_.only(), dir_.path(), submitted_);
     ASSERT_TRUE(file) << "the page is printed";
     const PrintedPdf pdf = ReadPrintedPdf(*file);
     ASSERT_EQ(pdf.sizes.size(), 1u);

@@ -46,16 +46,16 @@ inline PdfBox PtBox(double x0_mm, double y0_mm, double x1_mm, double y1_mm) {
     return PdfBox{Pt(x0_mm), Pt(y0_mm), Pt(x1_mm), Pt(y1_mm)};
 }
 
-// The id of this user's latest job titled `title` on any queue; 0 for none.
-// A job the control starts by itself (PrintDocument) is known by its title.
-inline int LatestJobTitled(const std::string& title) {
+// The title the spooler gave job `job_id` of this user; empty when it knows
+// no such job.
+inline std::string JobTitle(int job_id) {
     cups_job_t* jobs = nullptr;
     const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 1, CUPS_WHICHJOBS_ALL);
-    int latest = 0;
+    std::string title;
     for (int i = 0; i < count; ++i)
-        if (jobs[i].title != nullptr && title == jobs[i].title && jobs[i].id > latest) latest = jobs[i].id;
+        if (jobs[i].id == job_id && jobs[i].title != nullptr) title = jobs[i].title;
     cupsFreeJobs(count, jobs);
-    return latest;
+    return title;
 }
 
 // The PDF the program handed to the spooler for job `job_id`, byte for byte

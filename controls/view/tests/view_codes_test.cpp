@@ -6,8 +6,6 @@
 // Pages drawn by the drawing control are read on an image of the test's;
 // printed pages come back from the local CUPS PDF queue, rasterised by
 // pdftoppm and read by zbarimg and ZXingReader.
-#include <unistd.h>
-
 #include <QImage>
 #include <QRect>
 #include <cstdlib>
@@ -21,6 +19,7 @@
 #include "platform/gdi/dc_handles.h"
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/image_surface.h"
+#include "testsupport/cups/own_print_jobs.h"
 
 namespace fv::testing {
 namespace {
@@ -90,8 +89,10 @@ protected:
         ASSERT_EQ(fvcore::RegisterFvCore(), pa::S_OK);
         ASSERT_EQ(RegisterFvView(), pa::S_OK);
     }
-    std::optional<std::filesystem::path> Printed(const std::string& title, std::filesystem::file_time_type submitted) {
-        const int job = LatestJobTitled(title);
+    // What the queue printed for the one job made since `jobs`.
+    std::optional<std::filesystem::path> Printed(const testsupport::OwnPrintJobs& jobs,
+                                                 std::filesystem::file_time_type submitted) {
+        const int job = jobs.only();
         if (job <= 0) return std::nullopt;
         return testsupport::take_printed_pdf(job, dir_.path(), submitted);
     }
@@ -106,7 +107,7 @@ TEST_F(ViewCodesTest, TheDrawingControlDrawsNoCodesWithoutItsModulesWhateverTheV
         EXPECT_EQ(before.pdf417, 0);
     }
     // A document of the form's page as it is, with its symbols' data.
-    const std::string title = "FvView codes " + std::to_string(::getpid());
+    const std::string title = "FvView codes";
     const std::string document = (dir_ / "codes.cid").string();
     {
         auto draw = pa::make_ref<CFvDrawCtrl>();
@@ -137,8 +138,9 @@ TEST_F(ViewCodesTest, TheDrawingControlDrawsNoCodesWithoutItsModulesWhateverTheV
     QApplication::processEvents();
     const std::string viewer_title = title + " viewer";
     auto submitted = std::filesystem::file_time_type::clock::now();
+    auto jobs = testsupport::OwnPrintJobs();
     ASSERT_EQ(Result("PrintOut", {pa::Variant("Orvane_PDF"), pa::Variant(viewer_title), pa::Variant(0)}), 0);
-    const auto by_viewer = Printed(viewer_title, submitted);
+    const auto by_viewer = Printed(jobs, submitted);
     ASSERT_TRUE(by_viewer);
     const Read viewer = ReadFirstPage(*by_viewer, dir_.path());
     EXPECT_EQ(viewer.zbar, kQRText + "\n");
@@ -149,8 +151,9 @@ TEST_F(ViewCodesTest, TheDrawingControlDrawsNoCodesWithoutItsModulesWhateverTheV
     auto draw = pa::make_ref<CFvDrawCtrl>();
     draw->put("DocumentPath", pa::Variant(dir_.path().string()));
     submitted = std::filesystem::file_time_type::clock::now();
+    jobs = testsupport::OwnPrintJobs();
     ASSERT_EQ(draw->call("PrintDocument", {pa::Variant("codes.cid")}).to_i4(), 0);
-    const auto by_draw = Printed(title, submitted);
+    const auto by_draw = Printed(jobs, submitted);
     ASSERT_TRUE(by_draw);
     const PrintedPdf pdf = ReadPrintedPdf(*by_draw);
     ASSERT_EQ(pdf.sizes.size(), 1u);

@@ -6,8 +6,6 @@
 // event, cancelling, a PrintOut from inside a job, a reprint from page 3,
 // the printer chosen in the printer set-up, and the paper each page is
 // matched to on a printer.
-#include <unistd.h>
-
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -38,6 +36,7 @@
 #include "engine/render/tests/crafted_metafiles.h"
 #include "platform/automation/dispatch_binding.h"
 #include "platform/forms/dialog_script.h"
+#include "testsupport/cups/own_print_jobs.h"
 
 namespace fv::testing {
 namespace {
@@ -191,17 +190,14 @@ protected:
     void UsePrinter(const std::string& name) {
         host_->put("Printer", host_->get("FvPrinters").to_dispatch()->get("Item", {pa::Variant(name)}));
     }
-    // A spool name no other test or run uses.
-    std::string Title(const std::string& what) {
-        return "FvView " + what + " " + std::to_string(::getpid()) + "-" + std::to_string(++titles_);
-    }
-    std::int32_t PrintOut(const std::string& printer, const std::string& title, std::int32_t flags = 0) {
+    std::int32_t PrintOut(const std::string& printer, const std::string& what, std::int32_t flags = 0) {
         submitted_ = std::filesystem::file_time_type::clock::now();
-        return Result("PrintOut", {pa::Variant(printer), pa::Variant(title), pa::Variant(flags)});
+        jobs_ = testsupport::OwnPrintJobs();
+        return Result("PrintOut", {pa::Variant(printer), pa::Variant("FvView " + what), pa::Variant(flags)});
     }
-    // What the queue printed for the job of that title.
-    std::optional<PrintedPdf> Printed(const std::string& title) {
-        const int job = LatestJobTitled(title);
+    // What the queue printed for the job of the last PrintOut.
+    std::optional<PrintedPdf> Printed() {
+        const int job = jobs_.only();
         if (job <= 0) return std::nullopt;
         const auto file = testsupport::take_printed_pdf(job, dir_.path(), submitted_);
         if (!file) return std::nullopt;
@@ -223,7 +219,7 @@ protected:
 
     pa::Ref<PrintingSink> sink_;
     std::filesystem::file_time_type submitted_;
-    int titles_ = 0;
+    testsupport::OwnPrintJobs jobs_;
 };
 
 // Each mode on the A4 queue: the document's papers (0 and 4), the
@@ -243,10 +239,9 @@ TEST_F(ViewPrintTest, EveryPrintModeGivesEachPageItsPaper) {
         SCOPED_TRACE("PrintMode " + std::to_string(c.mode));
         host_->put("PrintMode", pa::Variant(c.mode));
         sink_->events.clear();
-        const std::string title = Title("mode");
-        ASSERT_EQ(PrintOut("Orvane_PDF", title), 0);
+        ASSERT_EQ(PrintOut("Orvane_PDF", "mode"), 0);
         EXPECT_EQ(sink_->events, EveryPage(kMixedPages));
-        const auto pdf = Printed(title);
+        const auto pdf = Printed();
         ASSERT_TRUE(pdf);
         ExpectSizes(*pdf, c.sizes);
         EXPECT_NE(pdf->texts[0].find("ページ見本"), std::string::npos);
@@ -282,17 +277,15 @@ TEST_F(ViewPrintTest, AnA4PageOnAnA5PrinterIsFittedOrKeepsItsSize) {
     Document()->put("PrintPage", {pa::Variant(std::int32_t{4})}, pa::Variant(false));
     Document()->put("PrintPage", {pa::Variant(std::int32_t{5})}, pa::Variant(false));
     host_->put("PrintMode", pa::Variant(std::int32_t{folPrintJustFitToDriverSetting}));
-    std::string title = Title("A5 fit");
-    ASSERT_EQ(PrintOut("Orvane_A5", title), 0);
-    auto pdf = Printed(title);
+    ASSERT_EQ(PrintOut("Orvane_A5", "A5 fit"), 0);
+    auto pdf = Printed();
     ASSERT_TRUE(pdf);
     ExpectSizes(*pdf, {kA5});
     EXPECT_TRUE(PrintedPdf::Has(pdf->drawings[0], BlackBox(70), 2.5));
 
     host_->put("PrintMode", pa::Variant(std::int32_t{folPrintDocumentSetting}));
-    title = Title("A5 document");
-    ASSERT_EQ(PrintOut("Orvane_A5", title), 0);
-    pdf = Printed(title);
+    ASSERT_EQ(PrintOut("Orvane_A5", "A5 document"), 0);
+    pdf = Printed();
     ASSERT_TRUE(pdf);
     ExpectSizes(*pdf, {kA4});
     EXPECT_TRUE(PrintedPdf::Has(pdf->drawings[0], BlackBox(100), 2.5));
@@ -304,10 +297,9 @@ TEST_F(ViewPrintTest, AReprintFromPageThreeKeepsTheHostsMarks) {
     Open(mixed);
     Document()->put("PrintPage", {pa::Variant(std::int32_t{1})}, pa::Variant(false));
     Document()->put("PrintPage", {pa::Variant(std::int32_t{2})}, pa::Variant(false));
-    const std::string title = Title("reprint");
-    ASSERT_EQ(PrintOut("Orvane_PDF", title), 0);
+    ASSERT_EQ(PrintOut("Orvane_PDF", "reprint"), 0);
     EXPECT_EQ(sink_->events, EveryPage(kMixedPages));
-    const auto pdf = Printed(title);
+    const auto pdf = Printed();
     ASSERT_TRUE(pdf);
     ExpectSizes(*pdf, {kB5, kUser, kA4});
     EXPECT_NE(pdf->texts[0].find('3'), std::string::npos);
@@ -317,9 +309,8 @@ TEST_F(ViewPrintTest, AReprintFromPageThreeKeepsTheHostsMarks) {
     // No page marked: nothing reaches the spooler.
     for (std::int32_t page = 3; page <= kMixedPages; ++page)
         Document()->put("PrintPage", {pa::Variant(page)}, pa::Variant(false));
-    const std::string none = Title("none");
-    EXPECT_EQ(PrintOut("Orvane_PDF", none), folViewErrNoPrintPages);
-    EXPECT_EQ(LatestJobTitled(none), 0);
+    EXPECT_EQ(PrintOut("Orvane_PDF", "none"), folViewErrNoPrintPages);
+    EXPECT_TRUE(jobs_.ids().empty());
 }
 
 // A handler that cancels before the first page leaves no printed job; a
@@ -328,22 +319,20 @@ TEST_F(ViewPrintTest, AReprintFromPageThreeKeepsTheHostsMarks) {
 TEST_F(ViewPrintTest, AJobCanBeCancelledAndIsNotEnteredTwice) {
     Open(mixed);
     sink_->handler = [](const PrintingSink::Event& e) { return e.page == 0; };
-    const std::string cancelled = Title("cancelled");
-    EXPECT_EQ(PrintOut("Orvane_PDF", cancelled), folViewErrUserCancel);
+    EXPECT_EQ(PrintOut("Orvane_PDF", "cancelled"), folViewErrUserCancel);
     EXPECT_EQ(sink_->events, EveryPage(0));
-    EXPECT_FALSE(Printed(cancelled));
+    EXPECT_FALSE(Printed());
 
     std::int32_t inner = 0;
     sink_->events.clear();
     sink_->handler = [&](const PrintingSink::Event& e) {
-        if (e.page == 2) inner = Result("PrintOut", {pa::Variant(""), pa::Variant(Title("inner")), pa::Variant(0)});
+        if (e.page == 2) inner = Result("PrintOut", {pa::Variant(""), pa::Variant("inner"), pa::Variant(0)});
         return false;
     };
-    const std::string outer = Title("outer");
-    EXPECT_EQ(PrintOut("Orvane_PDF", outer), 0);
+    EXPECT_EQ(PrintOut("Orvane_PDF", "outer"), 0);
     EXPECT_EQ(inner, kViewBusy);
     EXPECT_EQ(sink_->events, EveryPage(kMixedPages));
-    const auto pdf = Printed(outer);
+    const auto pdf = Printed();
     ASSERT_TRUE(pdf);
     EXPECT_EQ(pdf->sizes.size(), static_cast<std::size_t>(kMixedPages));
 
@@ -357,10 +346,9 @@ TEST_F(ViewPrintTest, AJobCanBeCancelledAndIsNotEnteredTwice) {
         EXPECT_EQ(dialog->Line(CPrintingDialog::kPrinterLine), "Orvane_PDF");
         dialog->findChild<QPushButton*>("2")->click();
     });
-    const std::string progress = Title("progress");
-    EXPECT_EQ(PrintOut("Orvane_PDF", progress, 2), folViewErrUserCancel);
+    EXPECT_EQ(PrintOut("Orvane_PDF", "progress", 2), folViewErrUserCancel);
     EXPECT_TRUE(sink_->events.empty());
-    EXPECT_FALSE(Printed(progress));
+    EXPECT_FALSE(Printed());
     EXPECT_EQ(Control().Frame()->findChild<CPrintingDialog*>("PrintingDialog"), nullptr);
 }
 
@@ -379,15 +367,13 @@ TEST_F(ViewPrintTest, ThePrinterChosenInTheSetupPrintsTheNextJob) {
     ASSERT_EQ(Result("ShowPrinterSetup", {pa::Variant("")}), folViewIdOk);
     EXPECT_EQ(host_->get("Printer").to_dispatch()->get("PrinterName").to_string(), "Orvane_A5");
 
-    std::string title = Title("chosen");
-    ASSERT_EQ(PrintOut("Orvane_PDF", title), 0);
-    auto pdf = Printed(title);
+    ASSERT_EQ(PrintOut("Orvane_PDF", "chosen"), 0);
+    auto pdf = Printed();
     ASSERT_TRUE(pdf);
     ExpectSizes(*pdf, {kA5, kA5, kA5, kA5, kA5});
 
-    title = Title("named");
-    ASSERT_EQ(PrintOut("Orvane_PDF", title), 0);
-    pdf = Printed(title);
+    ASSERT_EQ(PrintOut("Orvane_PDF", "named"), 0);
+    pdf = Printed();
     ASSERT_TRUE(pdf);
     ExpectSizes(*pdf, {kA4, kA5Turned, kB5, kUser, kA4});
 }
@@ -399,9 +385,8 @@ TEST_F(ViewPrintTest, ThePrintDialogChoosesThePrinterAndThePages) {
     Open(mixed);
     host_->put("PrintMode", pa::Variant(std::int32_t{folPrintDriverSetting}));
     UsePrinter("Orvane_A5");
-    std::string title = Title("current");
-    ASSERT_EQ(PrintOut("", title), 0);
-    auto pdf = Printed(title);
+    ASSERT_EQ(PrintOut("", "current"), 0);
+    auto pdf = Printed();
     ASSERT_TRUE(pdf);
     ExpectSizes(*pdf, {kA5, kA5, kA5, kA5, kA5});
 
@@ -415,10 +400,9 @@ TEST_F(ViewPrintTest, ThePrintDialogChoosesThePrinterAndThePages) {
         dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
     });
     sink_->events.clear();
-    title = Title("dialog");
-    ASSERT_EQ(PrintOut("", title, 1), 0);
+    ASSERT_EQ(PrintOut("", "dialog", 1), 0);
     EXPECT_EQ(sink_->events, EveryPage(kMixedPages));
-    pdf = Printed(title);
+    pdf = Printed();
     ASSERT_TRUE(pdf);
     ExpectSizes(*pdf, {kA4, kA4});
     EXPECT_NE(pdf->texts[0].find("横長の頁"), std::string::npos);
@@ -465,15 +449,15 @@ TEST_F(ViewPrintTest, ThePrintCommandTellsWhyNothingPrinted) {
 // What PrintOut answers before a job starts.
 TEST_F(ViewPrintTest, PrintOutRefusesWhatItCannotPrint) {
     EXPECT_FALSE(Control().PrintPermitted());
-    EXPECT_EQ(PrintOut("", Title("closed")), folViewErrNotOpenDocument);
+    EXPECT_EQ(PrintOut("", "closed"), folViewErrNotOpenDocument);
     Open(mixed);
-    EXPECT_EQ(PrintOut("No such printer", Title("unknown")), folViewErrPrinterNotExists);
+    EXPECT_EQ(PrintOut("No such printer", "unknown"), folViewErrPrinterNotExists);
     // The print dialog cancelled.
     WhenDialogShows([](QDialog& dialog) { dialog.reject(); });
-    EXPECT_EQ(PrintOut("", Title("dialog"), 1), folViewIdCancel);
+    EXPECT_EQ(PrintOut("", "dialog", 1), folViewIdCancel);
     // A document whose container forbids printing.
     Control().SetPrintPermitted(false);
-    EXPECT_EQ(PrintOut("", Title("forbidden")), folViewErrPrintNotPermitted);
+    EXPECT_EQ(PrintOut("", "forbidden"), folViewErrPrintNotPermitted);
     EXPECT_TRUE(sink_->events.empty());
 }
 
@@ -500,10 +484,9 @@ TEST_F(ViewPrintTest, DataThatCannotBeReadEndsTheJob) {
         ASSERT_EQ(Result("OpenDocument", {pa::Variant(mixed)}), 0);
         c.damage(Control().Document().Printer()->GetDocument());
         sink_->events.clear();
-        const std::string title = Title("unreadable");
-        EXPECT_EQ(PrintOut("Orvane_PDF", title), folViewErrReadDocument);
+        EXPECT_EQ(PrintOut("Orvane_PDF", "unreadable"), folViewErrReadDocument);
         EXPECT_EQ(sink_->events, EveryPage(c.pages_done));
-        EXPECT_FALSE(Printed(title));
+        EXPECT_FALSE(Printed());
         EXPECT_EQ(Control().Document().State(), CXDocument::kOpen);
         EXPECT_EQ(Document()->get("AllPages").to_i4(), kMixedPages);
     }
@@ -516,15 +499,15 @@ TEST_F(ViewPrintTest, DataThatCannotBeReadEndsTheJob) {
 // user is told.
 TEST_F(ViewPrintTest, APictureDrawnAsThePlaceholderIsToldByThePrint) {
     Open(with_placeholder);
-    const std::string title = Title("placeholder");
-    EXPECT_EQ(PrintOut("Orvane_PDF", title), folViewErrObjectDraw);
+    EXPECT_EQ(PrintOut("Orvane_PDF", "placeholder"), folViewErrObjectDraw);
     EXPECT_EQ(sink_->events, EveryPage(2));
-    const std::optional<PrintedPdf> pdf = Printed(title);
+    const std::optional<PrintedPdf> pdf = Printed();
     ASSERT_TRUE(pdf) << "the pages are printed";
     EXPECT_EQ(pdf->sizes.size(), 2u);
     Result("CloseDocument");
     Open(papers);
-    EXPECT_EQ(PrintOut("Orvane_PDF", Title("no placeholder")), folViewNoError);
+    EXPECT_EQ(PrintOut("Orvane_PDF", "no placeholder"), folViewNoError);
+    EXPECT_TRUE(Printed());
 }
 
 // What the preview shows as the placeholder prints as one, in every box
@@ -534,9 +517,8 @@ TEST_F(ViewPrintTest, APictureDrawnAsThePlaceholderIsToldByThePrint) {
 TEST_F(ViewPrintTest, WhatThePreviewShowsAsThePlaceholderPrintsAsOne) {
     for (const auto& [document, boxes] : {std::pair{refused_at_print, 1}, std::pair{twenty_combs, 20}}) {
         Open(document);
-        const std::string title = Title("refused pictures");
-        EXPECT_EQ(PrintOut("Orvane_PDF", title), folViewErrObjectDraw) << document;
-        const std::optional<PrintedPdf> pdf = Printed(title);
+        EXPECT_EQ(PrintOut("Orvane_PDF", "refused pictures"), folViewErrObjectDraw) << document;
+        const std::optional<PrintedPdf> pdf = Printed();
         ASSERT_TRUE(pdf) << document;
         ASSERT_EQ(pdf->images.size(), 1u);
         for (const PageSpec::Picture& box : PictureBoxes("", boxes))
@@ -547,9 +529,8 @@ TEST_F(ViewPrintTest, WhatThePreviewShowsAsThePlaceholderPrintsAsOne) {
     // Boxes beyond what the page may pay for print as the placeholder, told
     // as a picture refused.
     Open(beyond_the_page);
-    const std::string title = Title("beyond the page");
-    EXPECT_EQ(PrintOut("Orvane_PDF", title), folViewErrObjectDraw);
-    const std::optional<PrintedPdf> pdf = Printed(title);
+    EXPECT_EQ(PrintOut("Orvane_PDF", "beyond the page"), folViewErrObjectDraw);
+    const std::optional<PrintedPdf> pdf = Printed();
     ASSERT_TRUE(pdf);
     EXPECT_FALSE(pdf->images.at(0).empty()) << "placeholders";
     EXPECT_FALSE(pdf->drawings.at(0).empty()) << "the boxes drawn";

@@ -3,6 +3,8 @@
 ftp_peer.py DIR ROOT [options]: serves ROOT to user "update" with password
 "secret" (read and write) and writes its port to DIR/port. Options:
     --no-mlsd            answers MLSD and MLST as unknown commands
+    --no-size            answers SIZE as an unknown command
+    --no-listed-size     leaves the size out of what MLSD and MLST tell
     --anonymous          serves ROOT to anonymous users too (read only)
     --user NAME          the user is NAME (password still "secret")
     --tls CERT KEY       takes nothing before AUTH TLS, and data only over TLS
@@ -249,6 +251,9 @@ def pyftpdlib_server(folder, root, args):
     class Handler(base):
         def on_connect(self):
             note("connect")
+            if "--no-listed-size" in args:
+                self._current_facts = [f for f in self._current_facts if f != "size"]
+                self._available_facts = [f for f in self._available_facts if f != "size"]
 
         def pre_process_command(self, line, cmd, arg):
             note(cmd)
@@ -277,8 +282,8 @@ def pyftpdlib_server(folder, root, args):
 
         Handler.ssl_options = Handler.ssl_options | SSL.OP_NO_TLSv1_3
         Handler.tls_control_required = Handler.tls_data_required = True
-    if "--no-mlsd" in args:
-        Handler.proto_cmds = {k: v for k, v in base.proto_cmds.items() if k not in ("MLSD", "MLST")}
+    unknown = (["MLSD", "MLST"] if "--no-mlsd" in args else []) + (["SIZE"] if "--no-size" in args else [])
+    Handler.proto_cmds = {k: v for k, v in base.proto_cmds.items() if k not in unknown}
     server = FTPServer(("127.0.0.1", 0), Handler)
     write_port(folder, server.address[1])
     threading.Timer(600, lambda: os._exit(0)).start()
