@@ -12,7 +12,6 @@
 //   view_print_memory_bench COUNT [emf|bmp]
 
 #include <cups/cups.h>
-#include <unistd.h>
 
 #include <QApplication>
 #include <cstdio>
@@ -20,7 +19,6 @@
 #include <fstream>
 #include <string>
 
-#include "controls/draw/tests/printed_pdf.h"
 #include "controls/printers/fv_core_module.h"
 #include "controls/view/bench/viewer_window.h"
 #include "controls/view/fv_view_ctrl.h"
@@ -29,6 +27,7 @@
 #include "controls/view/view_frame.h"
 #include "platform/automation/class_factory.h"
 #include "platform/forms/application.h"
+#include "testsupport/cups/own_print_jobs.h"
 #include "testsupport/testsupport.h"
 
 namespace {
@@ -94,15 +93,16 @@ int main(int argc, char** argv) {
     control.Frame()->OnFrameTimer();
     QApplication::processEvents();
 
-    const std::string title = "print memory " + std::to_string(::getpid());
+    const std::string title = "print memory";
     const double held = StatusMegabytes("VmRSS");
     ResetPeak();
+    const testsupport::OwnPrintJobs jobs;
     const double start = testsupport::process_seconds();
     const std::int32_t result =
         host->call("PrintOut", {pa::Variant(std::string("Orvane_PDF")), pa::Variant(title), pa::Variant(0)}).to_i4();
     const double seconds = testsupport::process_seconds() - start;
     const double peak = StatusMegabytes("VmHWM");
-    const int job = fv::testing::LatestJobTitled(title);
+    const int job = jobs.only();
     const double pdf = job > 0 ? JobMegabytes(job) : 0;
     if (job > 0) cupsCancelJob2(CUPS_HTTP_DEFAULT, "Orvane_PDF", job, 0);
     std::printf("%2d %s pictures: peak %7.0f MB (%4.0f MB held before), print %6.2f s, PDF %6.1f MB, result %d\n",

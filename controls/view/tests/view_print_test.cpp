@@ -547,9 +547,8 @@ TEST_F(ViewPrintTest, ALabelSheetAfterPagesOfPicturesPrintsAsThePreviewShowsIt) 
     host_->put("Page", pa::Variant(std::int32_t{5}));
     Control().Frame()->View()->viewport()->repaint();
     EXPECT_EQ(Control().Frame()->PaneText(0), "") << "the preview shows every label";
-    const std::string title = Title("labels after scans");
-    EXPECT_EQ(PrintOut("Orvane_PDF", title), folViewNoError);
-    const int job = LatestJobTitled(title);
+    EXPECT_EQ(PrintOut("Orvane_PDF", "labels after scans"), folViewNoError);
+    const int job = jobs_.only();
     const std::filesystem::path handed = dir_.path() / "handed.pdf";
     ASSERT_TRUE(SaveHandedPdf(job, handed));
     const testsupport::ProcessResult forms = testsupport::run_python(

@@ -385,12 +385,15 @@ std::shared_ptr<const platform::picture::Dib> PhotographOf(const QByteArray& jpe
 // A document holds none of its pictures in memory, and writing it again
 // takes the memory of its largest stream, not of the document: a process
 // allowed 48 MB beyond what it holds (the painting library's own page
-// writing takes 32 MB of it) writes a document of 32 paintings of 2 MB and
-// 32 photographs of 2 MB, each painting one form and each photograph one
-// JPEG image, and leaves no work file behind.
+// writing takes 32 MB of it) writes a document of 36 paintings of 8 MB and
+// 36 photographs of 2 MB, each painting one form and each photograph one
+// JPEG image, and leaves no work file behind. However much the pages
+// before it placed (288 MB of paintings here), a page places its paintings
+// as it would alone: a document has no bound past which a later page's
+// picture is played box by box where the preview placed one painting.
 TEST_F(PdfSurfaceTest, ADocumentLargerThanTheMemoryLeftIsWrittenWholeFromItsWorkFiles) {
-    constexpr int kPictures = 32;
-    constexpr std::size_t kPainting = std::size_t{2} << 20;
+    constexpr int kPictures = 36;
+    constexpr std::size_t kPainting = std::size_t{8} << 20;
     constexpr std::uintmax_t kMemoryLeft = std::uintmax_t{48} << 20;
     const QByteArray jpeg = GrainJpeg(std::size_t{2} << 20);
     const auto pdf = dir_ / "large.pdf";
@@ -416,6 +419,7 @@ TEST_F(PdfSurfaceTest, ADocumentLargerThanTheMemoryLeftIsWrittenWholeFromItsWork
         for (int n = 0; n < kPictures; ++n) {
             if (n % 8 == 0 && !dc.StartPage()) return "no page";
             const Rect box{100 + n % 4 * 700, 100 + n % 8 / 4 * 700, 700 + n % 4 * 700, 700 + n % 8 / 4 * 700};
+            if (!dc.DrawsPaintedPictures()) return "painting " + std::to_string(n) + " would be played";
             if (!dc.DrawPainted(box, PaintedPage(600, kPainting, n))) return "painting " + std::to_string(n);
             const Rect below{box.left, box.top + 1400, box.right, box.bottom + 1400};
             if (!dc.StretchDIBits(below, PhotographOf(jpeg, n))) return "photograph " + std::to_string(n);
@@ -426,11 +430,11 @@ TEST_F(PdfSurfaceTest, ADocumentLargerThanTheMemoryLeftIsWrittenWholeFromItsWork
     EXPECT_GT(std::filesystem::file_size(pdf), kPictures * (kPainting + jpeg.size()));
     EXPECT_EQ(LeftIn(work), "");
     ExpectPdf(pdf, R"(
-assert len(doc) == 4, len(doc)
+assert len(doc) == 5, len(doc)
 def kind(x, key): return doc.xref_get_key(x, key)[1]
 forms = sum(1 for x in range(1, doc.xref_length()) if kind(x, 'Subtype') == '/Form')
 photographs = sum(1 for x in range(1, doc.xref_length()) if kind(x, 'Filter') == '/DCTDecode')
-assert forms == 32 and photographs == 32, (forms, photographs)
+assert forms == 36 and photographs == 36, (forms, photographs)
 )");
 }
 
