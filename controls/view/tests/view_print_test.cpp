@@ -536,12 +536,14 @@ TEST_F(ViewPrintTest, WhatThePreviewShowsAsThePlaceholderPrintsAsOne) {
     EXPECT_FALSE(pdf->drawings.at(0).empty()) << "the boxes drawn";
 }
 
-// A job prints each page as the preview shows it, whatever the pages
-// before it hold: after four pages of pictures painted once and placed in
-// the PDF, a label sheet of twenty boxes of one picture is shown and
-// printed in every box (no placeholder), the PDF handed to the queue
-// holds one form for each picture however many boxes draw it, its text
-// stays text through the queue, and PrintOut answers success.
+// A job prints each page as the preview shows it: after four pages of
+// pictures painted once and placed in the PDF, a label sheet of twenty
+// boxes of one picture is shown and printed in every box (no placeholder),
+// the PDF handed to the queue holds one form for each picture however many
+// boxes draw it, its text stays text through the queue, and PrintOut
+// answers success. (That no amount of paintings on the pages before stops
+// a page placing its own is the PDF surface's test: pages past 256 MB of
+// paintings would make this job too large for a test.)
 TEST_F(ViewPrintTest, ALabelSheetAfterPagesOfPicturesPrintsAsThePreviewShowsIt) {
     Open(labels_after_scans);
     host_->put("Page", pa::Variant(std::int32_t{5}));
