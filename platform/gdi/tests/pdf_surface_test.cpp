@@ -8,6 +8,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -18,6 +19,7 @@
 #include <span>
 #include <sstream>
 
+#include "platform/gdi/bitmap_images.h"
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/image_surface.h"
 #include "platform/gdi/painted_picture.h"
@@ -349,6 +351,28 @@ assert abs(r - 30) <= 4 and abs(g - 60) <= 4 and abs(b - 200) <= 4, (r, g, b)
         draw(surface);
     }
     EXPECT_EQ(encodings(other), "image image 2");
+}
+
+// A bitmap everyone else has let go is let go by the document soon enough
+// that it holds at most BitmapImages::kSweepBytes of them, however many it
+// drew: 24 pictures of 4 MB, each let go once drawn.
+TEST_F(PdfSurfaceTest, BitmapsLetGoAreNotHeldOnByTheDocument) {
+    constexpr std::size_t kBitmap = std::size_t{4} << 20;
+    QBuffer device;
+    device.open(QIODevice::WriteOnly);
+    PdfSurface surface(&device, 600);
+    DeviceContext dc(surface);
+    ASSERT_TRUE(dc.StartPage());
+    std::vector<std::weak_ptr<const platform::picture::Dib>> drawn;
+    for (std::uint32_t n = 0; n < 24; ++n) {
+        const auto bitmap =
+            std::make_shared<const platform::picture::Dib>(platform::picture::Dib::Filled(1024, 1024, 0xFF000000u | n));
+        ASSERT_TRUE(dc.StretchDIBits(Rect{100, 100, 1100, 1100}, bitmap));
+        drawn.push_back(bitmap);
+    }
+    const auto held = std::count_if(drawn.begin(), drawn.end(), [](const auto& bitmap) { return !bitmap.expired(); });
+    EXPECT_LE(static_cast<std::size_t>(held) * kBitmap, BitmapImages::kSweepBytes + kBitmap) << held << " held";
+    EXPECT_TRUE(dc.EndDoc());
 }
 
 // A photograph of grain, `bytes` of JPEG, that keeps its file's bytes.
