@@ -16,6 +16,12 @@
 
 namespace testsupport {
 
+// The names of the entries in `folder`, sorted.
+std::vector<std::string> listing(const std::filesystem::path& folder);
+
+// The processor seconds this process has used so far (user and system).
+double process_seconds();
+
 // A fresh folder under the system temp folder ("orvane-<prefix>-XXXXXX"),
 // removed with its contents unless kept. Every test and benchmark makes its
 // folders here, so a leftover folder's name tells what made it.
@@ -83,8 +89,8 @@ int exit_code_of(pid_t child);
 // `note`; nullopt when the process ended without a word. `exit_code`, when
 // given, is how the process ended: `work` may end it early with a code of
 // its own.
-std::optional<std::string> forked_findings(const std::filesystem::path& note,
-                                           const std::function<std::string()>& work, int* exit_code = nullptr);
+std::optional<std::string> forked_findings(const std::filesystem::path& note, const std::function<std::string()>& work,
+                                           int* exit_code = nullptr);
 
 std::string read_file(const std::filesystem::path& file);
 void write_file(const std::filesystem::path& file, const std::string& bytes);

@@ -64,7 +64,7 @@ std::int32_t CFvDrawCtrl::PrintDocument(const std::string& document_file_name) {
         return folErrOpenDocument;
     }
     const int scale = CurrentPrintScale();
-    platform::printing::PrintJob job;
+    platform::printing::PrintJob job(work_path_);
     const long started = printers_.StartPrinterDocument(printer, pages.GetDocument().Header().Title, job);
     if (started < 0 || started == fvcore::CPrintersClient::kFailed) {
         pages.GetDocument().Abort();

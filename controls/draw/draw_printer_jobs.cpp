@@ -27,7 +27,7 @@ std::int32_t CFvDrawCtrl::StartPrinter(const std::string& printer_name, const st
     if (!current_printer_) return folErrPrinterNotExists;
     DetachDC();
     document_name_ = document_name;
-    job_ = std::make_unique<platform::printing::PrintJob>();
+    job_ = std::make_unique<platform::printing::PrintJob>(work_path_);
     const long started = printers_.StartPrinterDocument(CurrentPrinterName(), document_name_, *job_);
     if (started < 0 || started == fvcore::CPrintersClient::kFailed) {
         job_.reset();

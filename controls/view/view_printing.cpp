@@ -128,7 +128,8 @@ std::int32_t CFvViewCtrl::PrintOut(const std::string& printer_name, const std::s
     for (std::int32_t page = 1; page <= static_cast<std::int32_t>(flags.size()); ++page)
         if (page < first || page > last) flags[static_cast<std::size_t>(page - 1)] = 0;
 
-    pp::PrintJob job;
+    // The job's work files go where the control's do.
+    pp::PrintJob job(props_.WorkPath);
     std::int32_t result = StartPrintJob(spool_name, job);
     if (result == folViewNoError) {
         result = PrintPages(job, first, last);

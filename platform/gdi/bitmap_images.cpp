@@ -22,7 +22,8 @@ QImage ImageOf(const std::shared_ptr<const picture::Dib>& bitmap) {
 const QImage& BitmapImages::Of(const std::shared_ptr<const picture::Dib>& bitmap) {
     const auto found = images_.find(bitmap.get());
     if (found != images_.end()) return found->second.image;
-    if (images_.size() >= 2 * std::max<std::size_t>(swept_size_, 16)) Sweep();
+    if (images_.size() >= 2 * std::max<std::size_t>(swept_size_, 16) || unswept_bytes_ >= kSweepBytes) Sweep();
+    unswept_bytes_ += bitmap->Pixels.size() * sizeof(std::uint32_t);
     return images_.emplace(bitmap.get(), Entry{bitmap, ImageOf(bitmap)}).first->second.image;
 }
 
@@ -30,11 +31,13 @@ const QImage& BitmapImages::Of(const std::shared_ptr<const picture::Dib>& bitmap
 void BitmapImages::Sweep() {
     std::erase_if(images_, [](const auto& entry) { return entry.second.bitmap.use_count() <= 1; });
     swept_size_ = images_.size();
+    unswept_bytes_ = 0;
 }
 
 void BitmapImages::Clear() {
     images_.clear();
     swept_size_ = 0;
+    unswept_bytes_ = 0;
 }
 
 }  // namespace platform::gdi

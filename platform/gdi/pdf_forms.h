@@ -9,6 +9,12 @@
 // in, filling the box's unit square; once the writer has finished, each
 // stand-in becomes a form of the painted page's drawing mapped onto that
 // square (pdf_stand_ins.h), its texts still text.
+//
+// A painting's page is written into a work file of the document
+// (pdf_work_files.h) the first time it is placed, so a document holds none
+// of its paintings in memory and may place any number of them: however
+// many pages before it hold paintings, a page draws its pictures as it
+// would alone.
 
 #include <QImage>
 #include <cstddef>
@@ -20,6 +26,7 @@
 #include "platform/gdi/painted_picture.h"
 #include "platform/gdi/pdf_stand_in_marks.h"
 #include "platform/gdi/pdf_stand_ins.h"
+#include "platform/gdi/pdf_work_files.h"
 
 namespace platform::gdi {
 
@@ -27,32 +34,38 @@ class PdfForms {
 public:
     // Not the JPEGs' stand-ins' width.
     static constexpr int kStandInWidth = 9;
-    // The painted pages a document holds until it is rewritten: a document
-    // of many pictures plays those beyond in their boxes.
-    static constexpr std::size_t kMostBytes = std::size_t{256} << 20;
 
-    PdfForms() : marks_(kStandInWidth) {}
+    // The paintings' pages go into `files` (not owned).
+    explicit PdfForms(PdfWorkFiles& files) : marks_(kStandInWidth), files_(files) {}
+    PdfForms(const PdfForms&) = delete;
+    PdfForms& operator=(const PdfForms&) = delete;
 
-    // The image drawn for a painting of a PDF page, held (with the
-    // painting) while this lasts.
+    // The image drawn for a painting of a PDF page: the same for the same
+    // painting as long as anyone holds it.
     const QImage& StandIn(const std::shared_ptr<const PaintedPicture>& painted);
     bool Empty() const { return forms_.empty(); }
-    // Whether more paintings may be placed.
-    bool Full() const { return bytes_ >= kMostBytes; }
     // The painted page a stand-in's pixel bytes name; null for any other
     // image's.
     const FormPage* FormOf(std::string_view pixels) const;
+    // Forgets the paintings placed, once the document is written.
+    void Release();
 
 private:
     struct Entry {
-        std::shared_ptr<const PaintedPicture> painted;
         QImage stand_in;
-        FormPage form;  // a view of the painting's document, held above
+        FormPage form;
+    };
+    // A painting placed, known by its address while it lives (held weakly:
+    // a painting made later at the address of one gone is another), and
+    // its entry.
+    struct Given {
+        std::weak_ptr<const PaintedPicture> painted;
+        std::size_t index;
     };
     StandInMarks marks_;
+    PdfWorkFiles& files_;
     std::deque<Entry> forms_;  // stays where it is: its stand-ins are handed out
-    std::unordered_map<const PaintedPicture*, std::size_t> given_;
-    std::size_t bytes_ = 0;  // of the paintings held
+    std::unordered_map<const PaintedPicture*, Given> given_;
 };
 
 }  // namespace platform::gdi

@@ -10,16 +10,22 @@
 // each stand-in's image object is given the JPEG's bytes, size and colour
 // space (pdf_stand_ins.h). The placements stay as they are: a PDF image
 // fills the unit square of its placement, whatever its pixel size.
+//
+// A JPEG's bytes are written into a work file of the document
+// (pdf_work_files.h) the first time it is drawn: the document holds none
+// of its photographs in memory.
 
 #include <QImage>
 #include <cstddef>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 
 #include "platform/gdi/pdf_stand_in_marks.h"
 #include "platform/gdi/pdf_stand_ins.h"
+#include "platform/gdi/pdf_work_files.h"
 #include "platform/picture/jpeg_original.h"
 
 namespace platform::gdi {
@@ -28,7 +34,10 @@ class PdfJpegs {
 public:
     static constexpr int kStandInWidth = 8;
 
-    PdfJpegs() : marks_(kStandInWidth) {}
+    // The JPEGs' bytes go into `files` (not owned).
+    explicit PdfJpegs(PdfWorkFiles& files) : marks_(kStandInWidth), files_(files) {}
+    PdfJpegs(const PdfJpegs&) = delete;
+    PdfJpegs& operator=(const PdfJpegs&) = delete;
 
     // The image drawn for the JPEG: one for all JPEGs of the same bytes,
     // as long as this lasts.
@@ -36,23 +45,29 @@ public:
     bool Empty() const { return jpegs_.empty(); }
     // The JPEG a stand-in's pixel bytes name; null for any other image's.
     const DctImage* DctOf(std::string_view pixels) const;
+    // Forgets the JPEGs drawn, once the document is written.
+    void Release();
 
 private:
     struct Entry {
-        std::shared_ptr<const picture::JpegOriginal> jpeg;
         QImage stand_in;
-        DctImage dct;  // views of the JPEG's bytes, held above
+        DctImage dct;
+        std::size_t size;  // of the bytes
     };
+    // The entry of a JPEG of these bytes (and hash), if one was drawn.
+    std::optional<std::size_t> SameBytes(std::string_view bytes, std::size_t hash) const;
+
     StandInMarks marks_;
+    PdfWorkFiles& files_;
     std::deque<Entry> jpegs_;  // stays where it is: its stand-ins are handed out
-    // Each JPEG given, held while the document lasts so that its address
-    // names no other, and the index of its bytes.
+    // A JPEG given, known by its address while it lives (held weakly: one
+    // made later at the address of one gone is another), and its entry.
     struct Given {
-        std::shared_ptr<const picture::JpegOriginal> jpeg;
+        std::weak_ptr<const picture::JpegOriginal> jpeg;
         std::size_t index;
     };
     std::unordered_map<const picture::JpegOriginal*, Given> given_;
-    std::unordered_map<std::string_view, std::size_t> by_bytes_;  // views of the entries' bytes
+    std::unordered_multimap<std::size_t, std::size_t> by_hash_;  // a hash of the bytes, and their entry
 };
 
 }  // namespace platform::gdi

@@ -5,24 +5,27 @@
 // C++17: qpdf's headers do not build as C++20 under every compiler the
 // project is built with (the fuzzing build's clang among them).
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
 
 namespace platform::gdi {
 
-// A JPEG file's bytes and what the PDF image made of them says of them.
+// A JPEG file's bytes, in the file `file`, and what the PDF image made of
+// them says of them.
 struct DctImage {
-    std::string_view bytes;
+    std::string file;
     int width = 0;
     int height = 0;
     bool grey = false;
 };
 
-// A picture painted on the one page of a document of its own: the
-// `width` × `height` points at the page's top-left corner hold it.
+// A picture painted on the one page of a document of its own, in the file
+// `file`: the `width` × `height` points at the page's top-left corner
+// hold it.
 struct FormPage {
-    std::string_view pdf;
+    std::string file;
     double width = 0;
     double height = 0;
 };
@@ -37,12 +40,31 @@ struct StandIns {
     std::function<const FormPage*(std::string_view pixels)> form_for;
 };
 
-// The document with each stand-in made what it stands for: a JPEG image
-// (DCTDecode), or a form of the painted page's drawing filling the unit
-// square the stand-in filled, so that each box the stand-in was drawn in
-// shows the picture from one object of the document, its texts still text.
-// Every other stream goes on as it was written. Throws std::exception when
-// a document cannot be read or written.
-std::string PdfWithStandIns(std::string_view pdf, const StandIns& stand_ins);
+// The document to be written again: the file `file`, or the bytes `bytes`
+// when no file is named.
+struct PdfSource {
+    std::string file;
+    std::string_view bytes;
+};
+
+// Takes the bytes of the document written again, in order, as they are
+// made; throws std::exception when it cannot keep them.
+using PdfSink = std::function<void(const char* data, std::size_t size)>;
+
+// The document written again into `out` with each stand-in made what it
+// stands for: a JPEG image (DCTDecode), or a form of the painted page's
+// drawing filling the unit square the stand-in filled, so that each box
+// the stand-in was drawn in shows the picture from one object of the
+// document, its texts still text. Every other stream goes on as it was
+// written.
+//
+// Streams are read from the documents' and the JPEGs' files as they are
+// written, one at a time: the rewriting holds the largest stream (a page's
+// drawing, an image, a painting's drawing) and the objects that are no
+// streams, never a whole document. Any number of painted documents may be
+// read: their files are open only while they are read. Throws
+// std::exception when a document cannot be read whole (one a writer left
+// unfinished included) or `out` refuses the bytes.
+void WritePdfWithStandIns(const PdfSource& pdf, const StandIns& stand_ins, const PdfSink& out);
 
 }  // namespace platform::gdi

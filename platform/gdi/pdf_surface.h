@@ -8,7 +8,11 @@
 // and pictures painted once on pages of their own are placed in their
 // boxes (pdf_forms.h), when the document is a file or a QBuffer, which the
 // surface rewrites once painting has ended (Finish); into any other device
-// JPEGs go as pixels, and pictures are played in each box.
+// JPEGs go as pixels, and pictures are played in each box. A file is
+// written again from its work files stream by stream, so what that takes
+// in memory is what the largest page or picture holds, not the document;
+// a document that cannot be written whole (a full disk) is not left
+// behind, and Finish says so.
 //
 // A printing surface stands for a printer: the device's origin is the
 // corner of the printable area (the paper's edge lies at minus the physical
@@ -21,6 +25,7 @@
 
 #include "platform/gdi/pdf_forms.h"
 #include "platform/gdi/pdf_jpegs.h"
+#include "platform/gdi/pdf_work_files.h"
 #include "platform/gdi/surface.h"
 
 class QBuffer;
@@ -42,8 +47,12 @@ struct PageLayout {
 class PdfSurface final : public Surface {
 public:
     // Into a file (created when painting starts) or into an open device.
-    PdfSurface(const std::string& path, int dpi, bool printing = false);
-    PdfSurface(QIODevice* device, int dpi, bool printing = false);
+    // The work files of the JPEGs and the pictures painted once that the
+    // document places go into a folder of their own made in `work_folder`
+    // (the system's temporary folder when empty), removed once the
+    // document is written.
+    PdfSurface(const std::string& path, int dpi, bool printing = false, const std::string& work_folder = {});
+    PdfSurface(QIODevice* device, int dpi, bool printing = false, const std::string& work_folder = {});
     ~PdfSurface() override;
 
     // The document's title and creator in the PDF's information.
@@ -61,21 +70,32 @@ public:
     bool PreparePage(bool first) override;
     bool HoldsJpegs() const override { return !path_.empty() || buffer_ != nullptr; }
     const QImage* ImageOfJpeg(const std::shared_ptr<const picture::JpegOriginal>& jpeg) override;
-    bool HoldsPaintedPages() const override { return HoldsJpegs() && !forms_.Full(); }
+    bool HoldsPaintedPages() const override { return HoldsJpegs(); }
     const QImage* ImageOfPainted(const std::shared_ptr<const PaintedPicture>& painted) override;
     bool Finish() override;
 
 private:
     void Init();
     void ApplyLayout();
-    // The document as the writer wrote it, and written back.
-    QByteArray Written() const;
-    bool WriteBack(const QByteArray& document);
+    // The stand-ins of the document made what they stand for: the file
+    // written again in its place, or the buffer's bytes. Throws
+    // std::exception when that fails.
+    void RewriteFile(const StandIns& stand_ins);
+    void RewriteBuffer(const StandIns& stand_ins);
+    // Whether the writer's bytes all reached the file.
+    bool FileWhole();
+    // A file that cannot be completed is not left behind.
+    bool Discard(const std::string& why);
+    // The pictures placed let go, and their work files removed.
+    void Release();
 
-    std::string path_;           // the file written, or ""
-    QBuffer* buffer_ = nullptr;  // the buffer written, or null
-    PdfJpegs jpegs_;
-    PdfForms forms_;
+    class WrittenFile;
+    std::string path_;                   // the file written, or ""
+    std::unique_ptr<WrittenFile> file_;  // the file the writer writes, or null
+    QBuffer* buffer_ = nullptr;          // the buffer written, or null
+    PdfWorkFiles work_files_;            // before what writes into them
+    PdfJpegs jpegs_{work_files_};
+    PdfForms forms_{work_files_};
     std::unique_ptr<QPdfWriter> writer_;
     int dpi_;
     bool printing_;

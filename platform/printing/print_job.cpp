@@ -2,7 +2,11 @@
 
 #include <cups/cups.h>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <utility>
+#include <vector>
 
 #include "platform/log/log.h"
 #include "platform/printing/destination.h"
@@ -14,6 +18,9 @@ namespace {
 
 // A ready PDF: CUPS passes it to the device as it is.
 constexpr const char* kReadyPdf = "application/vnd.cups-pdf";
+// The job's PDF in its folder, and the bytes of it sent at a time.
+const QString kPdfName = QStringLiteral("job.pdf");
+constexpr qint64 kSendBlock = qint64{1} << 20;
 
 struct OptionsDeleter {
     int count;
@@ -86,7 +93,7 @@ bool InfoContext::Open(const PrinterInfo& printer, const DevMode& dev_mode) {
     return true;
 }
 
-PrintJob::PrintJob() = default;
+PrintJob::PrintJob(std::string work_folder) : work_folder_(std::move(work_folder)) {}
 
 PrintJob::~PrintJob() {
     if (job_id_ > 0) Abort();
@@ -106,6 +113,16 @@ int PrintJob::Start(const PrinterInfo& printer, const std::string& document_name
     const auto layout = LayoutFor(*printer_, dev_mode);
     if (!layout) return 0;
     const Destination& destination = *printer_->destination;
+    // A work folder that is no folder is passed over, as for the controls'
+    // other work files.
+    const QString given = QString::fromStdString(work_folder_);
+    const QString base = !given.isEmpty() && QFileInfo(given).isDir() ? given : QDir::tempPath();
+    auto folder = std::make_unique<QTemporaryDir>(QDir(base).filePath(QStringLiteral("orvane-print-XXXXXX")));
+    if (!folder->isValid()) {
+        platform::log::write("printing", "no folder for a job of " + printer_->name + " in " + base.toStdString() +
+                                             ": " + folder->errorString().toStdString());
+        return 0;
+    }
 
     cups_option_t* raw = nullptr;
     int count = 0;
@@ -130,9 +147,9 @@ int PrintJob::Start(const PrinterInfo& printer, const std::string& document_name
 
     job_id_ = id;
     dev_mode_ = dev_mode;
-    buffer_ = std::make_unique<QBuffer>(&pdf_);
-    buffer_->open(QIODevice::WriteOnly);
-    surface_ = std::make_unique<gdi::PdfSurface>(buffer_.get(), kDpi, true);
+    folder_ = std::move(folder);
+    surface_ = std::make_unique<gdi::PdfSurface>(folder_->filePath(kPdfName).toStdString(), kDpi, true,
+                                                 folder_->path().toStdString());
     surface_->SetTitle(document_name);
     surface_->SetPageLayout(*layout);
     dc_ = std::make_unique<gdi::DeviceContext>(*surface_);
@@ -151,25 +168,35 @@ bool PrintJob::ResetDC(const DevMode& dev_mode) {
 bool PrintJob::End() {
     if (job_id_ <= 0) return false;
     const bool written = dc_->EndDoc();
-    buffer_->close();
-    // The destination the job was created on: asking the server again here
-    // would be a second question for the same answer.
-    cups_dest_t* dest = printer_->destination->dest();
-    cups_dinfo_t* info = printer_->destination->info();
-    bool sent = false;
-    if (written && cupsStartDestDocument(CUPS_HTTP_DEFAULT, dest, info, job_id_, "pages", kReadyPdf, 0, nullptr, 1) ==
-                       HTTP_STATUS_CONTINUE) {
-        sent = cupsWriteRequestData(CUPS_HTTP_DEFAULT, pdf_.constData(), static_cast<size_t>(pdf_.size())) ==
-               HTTP_STATUS_CONTINUE;
-        sent = cupsFinishDestDocument(CUPS_HTTP_DEFAULT, dest, info) <= IPP_STATUS_OK_EVENTS_COMPLETE && sent;
-    }
+    dc_.reset();
+    surface_.reset();
+    const bool sent = written && Send(folder_->filePath(kPdfName));
     if (!sent) {
-        platform::log::write("printing", "job " + std::to_string(job_id_) + " not delivered: " + cupsLastErrorString());
+        platform::log::write("printing", "job " + std::to_string(job_id_) + " not delivered: " +
+                                             (written ? cupsLastErrorString() : "its PDF could not be written"));
         Cancel(printer_->name, job_id_);
     }
     job_id_ = 0;
     Drop();
     return sent;
+}
+
+// The destination the job was created on: asking the server again here
+// would be a second question for the same answer.
+bool PrintJob::Send(const QString& pdf) {
+    QFile file(pdf);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    cups_dest_t* dest = printer_->destination->dest();
+    cups_dinfo_t* info = printer_->destination->info();
+    if (cupsStartDestDocument(CUPS_HTTP_DEFAULT, dest, info, job_id_, "pages", kReadyPdf, 0, nullptr, 1) !=
+        HTTP_STATUS_CONTINUE)
+        return false;
+    std::vector<char> block(kSendBlock);
+    bool sent = true;
+    for (qint64 got; sent && (got = file.read(block.data(), kSendBlock)) != 0;)
+        sent = got > 0 &&
+               cupsWriteRequestData(CUPS_HTTP_DEFAULT, block.data(), static_cast<size_t>(got)) == HTTP_STATUS_CONTINUE;
+    return cupsFinishDestDocument(CUPS_HTTP_DEFAULT, dest, info) <= IPP_STATUS_OK_EVENTS_COMPLETE && sent;
 }
 
 void PrintJob::Abort() {
@@ -182,8 +209,7 @@ void PrintJob::Abort() {
 void PrintJob::Drop() {
     dc_.reset();
     surface_.reset();
-    buffer_.reset();
-    pdf_.clear();
+    folder_.reset();
 }
 
 bool PrintJob::Cancel(const std::string& printer, int job_id) {

@@ -9,9 +9,16 @@
 // The PDF is submitted as ready for the printer, so that the server prints
 // each page on the paper it was drawn for instead of fitting every page to
 // the queue's default paper.
+//
+// The PDF and the pictures it places are written into a folder of the
+// job's own (gdi::PdfSurface's work files) and sent from there, so a job
+// takes the memory of its largest page, not of all its pages. The folder
+// goes when the job ends, is aborted or is dropped; a job whose PDF cannot
+// be written whole (a full disk) is cancelled and ends as failed.
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QTemporaryDir>
 #include <memory>
 #include <optional>
 #include <string>
@@ -52,7 +59,9 @@ public:
     // The resolution of the printer's device context.
     static constexpr int kDpi = 600;
 
-    PrintJob();
+    // The job's folder is made in `work_folder`, the system's temporary
+    // folder when that is empty or no folder.
+    explicit PrintJob(std::string work_folder = {});
     // Cancels the job when it neither ended nor was aborted.
     ~PrintJob();
     PrintJob(const PrintJob&) = delete;
@@ -60,7 +69,8 @@ public:
 
     // Makes the device context for the first page's settings and creates
     // the job on the server: the job's id, or 0 when the printer is unknown,
-    // the paper has no size, or the server refuses the job.
+    // the paper has no size, the job's folder cannot be made, or the server
+    // refuses the job.
     int Start(const std::string& printer, const std::string& document_name, const DevMode& dev_mode);
     // The same on a queue whose settings the caller already read: the job
     // goes to the server those settings came from without asking again.
@@ -83,12 +93,14 @@ public:
     static bool Cancel(const std::string& printer, int job_id);
 
 private:
+    // The finished PDF handed to the server: false when it was not.
+    bool Send(const QString& pdf);
     void Drop();
 
+    std::string work_folder_;
     std::optional<PrinterInfo> printer_;
     DevMode dev_mode_;
-    QByteArray pdf_;
-    std::unique_ptr<QBuffer> buffer_;
+    std::unique_ptr<QTemporaryDir> folder_;
     std::unique_ptr<gdi::PdfSurface> surface_;
     std::unique_ptr<gdi::DeviceContext> dc_;
     int job_id_ = 0;

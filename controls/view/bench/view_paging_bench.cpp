@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "controls/printers/fv_core_module.h"
+#include "controls/view/bench/viewer_window.h"
 #include "controls/view/fol_view_enums.h"
 #include "controls/view/fv_view_ctrl.h"
 #include "controls/view/fv_view_module.h"
@@ -93,14 +94,10 @@ int main(int argc, char** argv) {
     std::printf("writing %d pages ...\n", pages);
     const std::string document = fv::testing::WriteDocument(dir.path(), "bench.cid", fv::testing::Pages(pages));
 
-    pa::Ref<pa::Dispatch> host = pa::create_object(fv::kViewProgId);
-    auto& control = static_cast<fv::CFvViewCtrl&>(*host);
     // Room for the whole page at 150 % (96 dpi: 1,190 × 1,684 pixels).
-    QWidget window;
-    window.resize(1300, 1850);
-    control.create_window(window, "FvView1")->resize(window.size());
-    window.show();
-    QApplication::processEvents();
+    fv::testing::ViewerWindow viewer(1300, 1850);
+    pa::Ref<pa::Dispatch>& host = viewer.host;
+    fv::CFvViewCtrl& control = viewer.control;
     fv::CFvViewView& view = *control.Frame()->View();
     host->put("ViewScaleMode", pa::Variant(std::int32_t{fv::folViewScaleWindow}));
 

@@ -16,12 +16,12 @@
 #include <QScrollBar>
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "controls/printers/fv_core_module.h"
+#include "controls/view/bench/viewer_window.h"
 #include "controls/view/fol_view_enums.h"
 #include "controls/view/fv_view_ctrl.h"
 #include "controls/view/fv_view_module.h"
@@ -35,12 +35,6 @@
 namespace {
 
 namespace pa = platform::automation;
-
-double ProcessSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
 
 // The page of one box, the page of twenty, as box_form.sh lays them, and
 // the twenty each a tenth of a millimetre narrower than the last (lengths
@@ -66,9 +60,9 @@ fv::testing::DocumentSpec Boxes(const std::string& picture) {
 }
 
 double PaintSeconds(fv::CFvViewView& view) {
-    const double start = ProcessSeconds();
+    const double start = testsupport::process_seconds();
     view.viewport()->repaint();
-    return ProcessSeconds() - start;
+    return testsupport::process_seconds() - start;
 }
 
 }  // namespace
@@ -87,13 +81,9 @@ int main(int argc, char** argv) {
     std::filesystem::copy_file(argv[1], picture);
     const std::string document = fv::testing::WriteDocument(dir.path(), "pictures.cid", Boxes(picture.string()));
 
-    pa::Ref<pa::Dispatch> host = pa::create_object(fv::kViewProgId);
-    auto& control = static_cast<fv::CFvViewCtrl&>(*host);
-    QWidget window;
-    window.resize(900, 1100);
-    control.create_window(window, "FvView1")->resize(window.size());
-    window.show();
-    QApplication::processEvents();
+    fv::testing::ViewerWindow viewer(900, 1100);
+    pa::Ref<pa::Dispatch>& host = viewer.host;
+    fv::CFvViewCtrl& control = viewer.control;
     fv::CFvViewView& view = *control.Frame()->View();
     host->put("ViewScaleMode", pa::Variant(std::int32_t{fv::folViewScaleWindow}));
     if (host->call("OpenDocument", {pa::Variant(document)}).to_i4() != 0) return 1;

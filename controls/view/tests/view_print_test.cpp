@@ -43,7 +43,7 @@ namespace {
 
 constexpr int kMixedPages = 5;
 testsupport::TempDir* documents = nullptr;
-std::string mixed, papers, with_placeholder, refused_at_print, twenty_combs, beyond_the_page;
+std::string mixed, papers, with_placeholder, refused_at_print, twenty_combs, beyond_the_page, labels_after_scans;
 
 // PDF points of a page: width, height.
 struct PageSize {
@@ -156,6 +156,20 @@ protected:
             WriteDocument(documents->path(), "shared.cid", one_page(PictureBoxesOfCopies(shared.string(), 20)));
         refused_at_print = WriteDocument(documents->path(), "dear.cid", one_page(PictureBoxes(dear.string(), 1)));
         twenty_combs = WriteDocument(documents->path(), "combs.cid", one_page(PictureBoxes(comb.string(), 20)));
+        // Four pages of scanned sheets of their own, then a label sheet of
+        // one picture that twenty plays would take more than the page may
+        // pay for.
+        const testsupport::ProcessResult scans =
+            testsupport::run({"/usr/bin/python3", std::string(ORVANE_SOURCE_DIR) + "/platform/gdi/tests/make_scans.py",
+                              documents->path().string(), "4", "emf", "709", "472"});
+        ASSERT_EQ(scans.exit_code, 0) << scans.out;
+        DocumentSpec labels;
+        for (int n = 0; n < 4; ++n)
+            labels.pages.push_back(PageSpec{
+                .number = std::to_string(n + 1),
+                .pictures = {{(documents->path() / ("scan-" + std::to_string(n) + ".emf")).string(), 20, 60, 30, 20}}});
+        labels.pages.push_back(PageSpec{.number = "5", .pictures = PictureBoxes(shared.string(), 20)});
+        labels_after_scans = WriteDocument(documents->path(), "labels.cid", labels);
     }
     static void TearDownTestSuite() { delete documents; }
 
@@ -520,6 +534,47 @@ TEST_F(ViewPrintTest, WhatThePreviewShowsAsThePlaceholderPrintsAsOne) {
     ASSERT_TRUE(pdf);
     EXPECT_FALSE(pdf->images.at(0).empty()) << "placeholders";
     EXPECT_FALSE(pdf->drawings.at(0).empty()) << "the boxes drawn";
+}
+
+// A job prints each page as the preview shows it: after four pages of
+// pictures painted once and placed in the PDF, a label sheet of twenty
+// boxes of one picture is shown and printed in every box (no placeholder),
+// the PDF handed to the queue holds one form for each picture however many
+// boxes draw it, its text stays text through the queue, and PrintOut
+// answers success. (That no amount of paintings on the pages before stops
+// a page placing its own is the PDF surface's test: pages past 256 MB of
+// paintings would make this job too large for a test.)
+TEST_F(ViewPrintTest, ALabelSheetAfterPagesOfPicturesPrintsAsThePreviewShowsIt) {
+    Open(labels_after_scans);
+    host_->put("Page", pa::Variant(std::int32_t{5}));
+    Control().Frame()->View()->viewport()->repaint();
+    EXPECT_EQ(Control().Frame()->PaneText(0), "") << "the preview shows every label";
+    EXPECT_EQ(PrintOut("Orvane_PDF", "labels after scans"), folViewNoError);
+    const int job = jobs_.only();
+    const std::filesystem::path handed = dir_.path() / "handed.pdf";
+    ASSERT_TRUE(SaveHandedPdf(job, handed));
+    const testsupport::ProcessResult forms = testsupport::run_python(
+        "import sys, fitz\n"
+        "doc = fitz.open(sys.argv[1])\n"
+        "print(sum(1 for x in range(1, doc.xref_length()) if doc.xref_get_key(x, 'Subtype')[1] == '/Form'))\n",
+        {handed.string()});
+    EXPECT_EQ(forms.out, "5\n");
+    EXPECT_EQ(testsupport::run({"qpdf", "--check", handed.string()}).exit_code, 0);
+    const std::optional<std::filesystem::path> printed = testsupport::take_printed_pdf(job, dir_.path(), submitted_);
+    ASSERT_TRUE(printed);
+    EXPECT_EQ(testsupport::run({"pdffonts", printed->string()}).out.find("Type 3"), std::string::npos);
+    const PrintedPdf pdf = ReadTurnedPdf(*printed);
+    ASSERT_EQ(pdf.images.size(), 5u);
+    EXPECT_NE(pdf.texts[4].find('5'), std::string::npos) << "the page's number, as text";
+    for (int page = 0; page < 4; ++page) EXPECT_FALSE(pdf.images[page].empty()) << "the scan of page " << page + 1;
+    EXPECT_TRUE(pdf.images[4].empty()) << "no placeholder among the labels";
+    for (const PageSpec::Picture& box : PictureBoxes("", 20))
+        EXPECT_TRUE(std::any_of(pdf.drawings[4].begin(), pdf.drawings[4].end(),
+                                [&](const PdfBox& d) {
+                                    return d.x0 >= Pt(box.x) - 1 && d.x1 <= Pt(box.x + box.width) + 1 &&
+                                           d.y0 >= Pt(box.y) - 1 && d.y1 <= Pt(box.y + box.height) + 1;
+                                }))
+            << "a label drawn at " << box.x << ", " << box.y;
 }
 
 // How each page's paper is matched to a printer's papers, as the page view

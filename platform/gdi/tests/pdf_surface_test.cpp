@@ -3,22 +3,32 @@
 // (and its rasteriser for patterns), qpdf for the file's structure.
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <QBuffer>
 #include <QFile>
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <memory>
 #include <set>
 #include <span>
 #include <sstream>
 
+#include "platform/gdi/bitmap_images.h"
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/image_surface.h"
+#include "platform/gdi/painted_picture.h"
 #include "platform/gdi/pdf_surface.h"
 #include "platform/gdi/tests/gdi_test_support.h"
+#include "platform/picture/dib.h"
 #include "platform/picture/jpeg_original.h"
 #include "platform/picture/jpeg_reader.h"
+#include "testsupport/process_namespace.h"
 #include "testsupport/testsupport.h"
 
 namespace {
@@ -211,10 +221,65 @@ assert abs(left - image_left) <= 3, (left, image_left)
     }
 }
 
+// A picture painted on a PDF page of its own, as a layer paints it: a
+// page of `side` × `side` dots at 600 dpi showing a grey image of
+// `bytes` bytes of grain of its own (`seed`), as a painted scan does.
+std::shared_ptr<const PaintedPicture> PaintedPage(int side, std::size_t bytes, std::uint32_t seed) {
+    std::string grain(bytes / 1024 * 1024, '\0');
+    for (char& c : grain) c = static_cast<char>((seed = seed * 1664525u + 1013904223u) >> 24);
+    const std::string points = std::to_string(static_cast<int>(std::ceil(side * 72.0 / 600)) + 1);
+    const std::string drawing = "q " + points + " 0 0 " + points + " 0 0 cm /Grain Do Q\n";
+    std::string pdf = "%PDF-1.4\n";
+    std::vector<std::size_t> offsets;
+    const auto object = [&](const std::string& head, const std::string& stream = {}) {
+        offsets.push_back(pdf.size());
+        pdf += std::to_string(offsets.size()) + " 0 obj\n" + head;
+        if (!stream.empty() || head.find("/Length") != std::string::npos) pdf += "\nstream\n" + stream + "\nendstream";
+        pdf += "\nendobj\n";
+    };
+    object("<< /Type /Catalog /Pages 2 0 R >>");
+    object("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    object("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + points + ' ' + points +
+           "] /Resources << /XObject << /Grain 5 0 R >> >> /Contents 4 0 R >>");
+    object("<< /Length " + std::to_string(drawing.size()) + " >>", drawing);
+    object("<< /Type /XObject /Subtype /Image /Width 1024 /Height " + std::to_string(grain.size() / 1024) +
+               " /ColorSpace /DeviceGray /BitsPerComponent 8 /Length " + std::to_string(grain.size()) + " >>",
+           grain);
+    const std::size_t xref = pdf.size();
+    pdf += "xref\n0 " + std::to_string(offsets.size() + 1) + "\n0000000000 65535 f \n";
+    for (const std::size_t at : offsets) {
+        char entry[24];
+        std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", at);
+        pdf += entry;
+    }
+    pdf += "trailer\n<< /Size " + std::to_string(offsets.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+           std::to_string(xref) + "\n%%EOF\n";
+    auto painted = std::make_shared<PaintedPicture>();
+    painted->width = painted->height = side;
+    painted->dpi = 600;
+    painted->pdf = QByteArray(pdf.data(), static_cast<qsizetype>(pdf.size()));
+    return painted;
+}
+
+// What the process holds in its address space, in bytes.
+std::uintmax_t AddressSpaceHeld() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmSize:", 0) == 0) return std::stoull(line.substr(7)) * 1024;
+    return 0;
+}
+
+// What is left in a folder, as a test's message shows it.
+std::string LeftIn(const std::filesystem::path& folder) {
+    const std::vector<std::string> names = testsupport::listing(folder);
+    return names.empty() ? std::string() : ::testing::PrintToString(names);
+}
+
 // A bitmap that keeps its JPEG's picture goes into a PDF written to a file
 // or a buffer as the JPEG's bytes, one image for both pages it is drawn on
-// (the file's shows the JPEG's own colours to MuPDF); into any other
-// device, which the surface cannot write again, as pixels.
+// even when the second page's was read from the file again (the file's
+// shows the JPEG's own colours to MuPDF); into any other device, which the
+// surface cannot write again, as pixels, each bitmap its own.
 TEST_F(PdfSurfaceTest, AJpegGoesIntoAFileOrABufferAsItsBytesAndIntoOtherDevicesAsPixels) {
     QImage photo(120, 60, QImage::Format_RGB32);
     photo.fill(qRgb(30, 60, 200));
@@ -224,12 +289,17 @@ TEST_F(PdfSurfaceTest, AJpegGoesIntoAFileOrABufferAsItsBytesAndIntoOtherDevicesA
     const auto dib = std::make_shared<const platform::picture::Dib>(platform::picture::ReadJpegKeepingOriginal(
         std::span(reinterpret_cast<const std::uint8_t*>(jpeg.constData()), static_cast<std::size_t>(jpeg.size())),
         {60, 30}));
+    // The file read again: the same bytes, another picture.
+    const auto again = std::make_shared<const platform::picture::Dib>(platform::picture::ReadJpegKeepingOriginal(
+        std::span(reinterpret_cast<const std::uint8_t*>(jpeg.constData()), static_cast<std::size_t>(jpeg.size())),
+        {60, 30}));
     ASSERT_NE(dib->Original, nullptr);
+    ASSERT_NE(again->Original, dib->Original);
     const auto draw = [&](PdfSurface& surface) {
         DeviceContext dc(surface);
         for (int page = 0; page < 2; ++page) {
             ASSERT_TRUE(dc.StartPage());
-            EXPECT_TRUE(dc.StretchDIBits(Rect{300, 300, 900, 600}, dib));
+            EXPECT_TRUE(dc.StretchDIBits(Rect{300, 300, 900, 600}, page == 0 ? dib : again));
             ASSERT_TRUE(dc.EndPage());
         }
         ASSERT_TRUE(dc.EndDoc());
@@ -280,7 +350,170 @@ assert abs(r - 30) <= 4 and abs(g - 60) <= 4 and abs(b - 200) <= 4, (r, g, b)
         PdfSurface surface(&device, 300);
         draw(surface);
     }
-    EXPECT_EQ(encodings(other), "image image 1");
+    EXPECT_EQ(encodings(other), "image image 2");
+}
+
+// A bitmap everyone else has let go is let go by the document soon enough
+// that it holds at most BitmapImages::kSweepBytes of them, however many it
+// drew: 24 pictures of 4 MB, each let go once drawn.
+TEST_F(PdfSurfaceTest, BitmapsLetGoAreNotHeldOnByTheDocument) {
+    constexpr std::size_t kBitmap = std::size_t{4} << 20;
+    QBuffer device;
+    device.open(QIODevice::WriteOnly);
+    PdfSurface surface(&device, 600);
+    DeviceContext dc(surface);
+    ASSERT_TRUE(dc.StartPage());
+    std::vector<std::weak_ptr<const platform::picture::Dib>> drawn;
+    for (std::uint32_t n = 0; n < 24; ++n) {
+        const auto bitmap =
+            std::make_shared<const platform::picture::Dib>(platform::picture::Dib::Filled(1024, 1024, 0xFF000000u | n));
+        ASSERT_TRUE(dc.StretchDIBits(Rect{100, 100, 1100, 1100}, bitmap));
+        drawn.push_back(bitmap);
+    }
+    const auto held = std::count_if(drawn.begin(), drawn.end(), [](const auto& bitmap) { return !bitmap.expired(); });
+    EXPECT_LE(static_cast<std::size_t>(held) * kBitmap, BitmapImages::kSweepBytes + kBitmap) << held << " held";
+    EXPECT_TRUE(dc.EndDoc());
+}
+
+// A photograph of grain, `bytes` of JPEG, that keeps its file's bytes.
+QByteArray GrainJpeg(std::size_t bytes) {
+    const int side = static_cast<int>(std::sqrt(static_cast<double>(bytes) / 1.5));
+    QImage grain(side, side, QImage::Format_RGB32);
+    std::uint32_t seed = 11;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) grain.setPixel(x, y, (seed = seed * 1664525u + 1013904223u) >> 8);
+    QByteArray jpeg;
+    QBuffer encoder(&jpeg);
+    encoder.open(QIODevice::WriteOnly);
+    grain.save(&encoder, "JPG", 95);
+    return jpeg;
+}
+
+// The photograph `jpeg` as a picture reader keeps it for a PDF, made a
+// file of its own by a comment naming `n` (so no two are alike).
+std::shared_ptr<const platform::picture::Dib> PhotographOf(const QByteArray& jpeg, int n) {
+    const std::string note = "photograph " + std::to_string(n);
+    const auto length = static_cast<char>(note.size() + 2);
+    auto original = std::make_shared<platform::picture::JpegOriginal>();
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(jpeg.constData());
+    original->Bytes.assign(bytes, bytes + 2);  // the start of image
+    for (const char c : std::string{'\xFF', '\xFE', '\0', length} + note)
+        original->Bytes.push_back(static_cast<std::uint8_t>(c));
+    original->Bytes.insert(original->Bytes.end(), bytes + 2, bytes + jpeg.size());
+    original->Width = original->Height = 1;
+    auto dib = std::make_shared<platform::picture::Dib>(platform::picture::Dib::Filled(1, 1, 0xFF808080));
+    dib->Original = std::move(original);
+    return dib;
+}
+
+// A document holds none of its pictures in memory, and writing it again
+// takes the memory of its largest stream, not of the document: a process
+// allowed 48 MB beyond what it holds (the painting library's own page
+// writing takes 32 MB of it) writes a document of 36 paintings of 8 MB and
+// 36 photographs of 2 MB, each painting one form and each photograph one
+// JPEG image, and leaves no work file behind. However much the pages
+// before it placed (288 MB of paintings here), a page places its paintings
+// as it would alone: a document has no bound past which a later page's
+// picture is played box by box where the preview placed one painting.
+TEST_F(PdfSurfaceTest, ADocumentLargerThanTheMemoryLeftIsWrittenWholeFromItsWorkFiles) {
+    constexpr int kPictures = 36;
+    constexpr std::size_t kPainting = std::size_t{8} << 20;
+    constexpr std::uintmax_t kMemoryLeft = std::uintmax_t{48} << 20;
+    const QByteArray jpeg = GrainJpeg(std::size_t{2} << 20);
+    const auto pdf = dir_ / "large.pdf";
+    const auto work = dir_ / "work";
+    std::filesystem::create_directories(work);
+    const std::optional<std::string> faults = testsupport::forked_findings(dir_ / "faults", [&]() -> std::string {
+        {
+            // What a first document of the process sets up once is not the rewriting's.
+            QByteArray held;
+            QBuffer buffer(&held);
+            buffer.open(QIODevice::WriteOnly);
+            PdfSurface warm(&buffer, 600);
+            DeviceContext dc(warm);
+            dc.StartPage();
+            dc.DrawPainted(Rect{0, 0, 600, 600}, PaintedPage(600, 1024, 0));
+            dc.StretchDIBits(Rect{0, 0, 600, 600}, PhotographOf(jpeg, -1));
+            dc.EndDoc();
+        }
+        const rlimit limit{AddressSpaceHeld() + kMemoryLeft, RLIM_INFINITY};
+        if (::setrlimit(RLIMIT_AS, &limit) != 0) return "no limit";
+        PdfSurface surface(pdf.string(), 600, false, work.string());
+        DeviceContext dc(surface);
+        for (int n = 0; n < kPictures; ++n) {
+            if (n % 8 == 0 && !dc.StartPage()) return "no page";
+            const Rect box{100 + n % 4 * 700, 100 + n % 8 / 4 * 700, 700 + n % 4 * 700, 700 + n % 8 / 4 * 700};
+            if (!dc.DrawsPaintedPictures()) return "painting " + std::to_string(n) + " would be played";
+            if (!dc.DrawPainted(box, PaintedPage(600, kPainting, n))) return "painting " + std::to_string(n);
+            const Rect below{box.left, box.top + 1400, box.right, box.bottom + 1400};
+            if (!dc.StretchDIBits(below, PhotographOf(jpeg, n))) return "photograph " + std::to_string(n);
+        }
+        return dc.EndDoc() ? "" : "the document was not written";
+    });
+    ASSERT_EQ(faults, std::string());
+    EXPECT_GT(std::filesystem::file_size(pdf), kPictures * (kPainting + jpeg.size()));
+    EXPECT_EQ(LeftIn(work), "");
+    ExpectPdf(pdf, R"(
+assert len(doc) == 5, len(doc)
+def kind(x, key): return doc.xref_get_key(x, key)[1]
+forms = sum(1 for x in range(1, doc.xref_length()) if kind(x, 'Subtype') == '/Form')
+photographs = sum(1 for x in range(1, doc.xref_length()) if kind(x, 'Filter') == '/DCTDecode')
+assert forms == 36 and photographs == 36, (forms, photographs)
+)");
+}
+
+// A document a full disk cuts short is told (EndDoc answers false) and
+// leaves nothing behind, no half document and no work file, wherever the
+// disk fills: with the pictures painted, with the writer's own pages, or
+// with the document written again.
+TEST_F(PdfSurfaceTest, ADocumentAFullDiskCutsShortIsToldAndLeavesNothing) {
+    const auto disk = dir_ / "disk";
+    const auto elsewhere = dir_ / "elsewhere";
+    const struct {
+        const char* what;
+        std::size_t room;
+        bool document_on_disk, work_on_disk, painting, photograph;
+    } cases[] = {
+        {"the pictures painted", std::size_t{1} << 20, false, true, true, false},
+        {"the writer's pages", std::size_t{1} << 20, true, false, false, true},
+        {"the document written again", std::size_t{3} << 20, true, false, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(disk);
+        std::filesystem::remove_all(elsewhere);
+        std::filesystem::create_directories(disk);
+        std::filesystem::create_directories(elsewhere);
+        const auto pdf = (c.document_on_disk ? disk : elsewhere) / "cut.pdf";
+        const auto work = c.work_on_disk ? disk : elsewhere;
+        int status = 0;
+        const std::optional<std::string> faults = testsupport::forked_findings(
+            dir_ / "faults",
+            [&]() -> std::string {
+                if (!testsupport::see_small_disk(disk, c.room)) ::_exit(testsupport::No_Namespace);
+                bool ended = true;
+                {
+                    PdfSurface surface(pdf.string(), 600, false, work.string());
+                    DeviceContext dc(surface);
+                    if (!dc.StartPage()) return "no page";
+                    if (c.painting && !dc.DrawPainted(Rect{100, 100, 700, 700}, PaintedPage(600, 4 << 20, 1)))
+                        return "no painting";
+                    if (c.photograph) {
+                        // Grain the writer cannot make smaller.
+                        std::vector<std::uint32_t> grain(1000 * 1000);
+                        std::uint32_t seed = 7;
+                        for (std::uint32_t& pixel : grain)
+                            pixel = 0xFF000000u | ((seed = seed * 1664525u + 1013904223u) >> 8);
+                        dc.StretchPixels(Rect{100, 100, 1100, 1100}, grain.data(), 1000, 1000, false);
+                    }
+                    ended = dc.EndDoc();
+                }
+                return (ended ? "told as written; " : "") + LeftIn(disk) + LeftIn(elsewhere);
+            },
+            &status);
+        if (status == testsupport::No_Namespace) GTEST_SKIP() << "no mount namespace here";
+        EXPECT_EQ(faults, std::string());
+    }
 }
 
 }  // namespace

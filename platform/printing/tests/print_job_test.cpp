@@ -1,6 +1,8 @@
 // Print jobs through the local CUPS queue "Orvane_PDF": the PDF the queue
 // writes is read back with pdfinfo once CUPS reports the job finished.
+#include <cups/cups.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +17,7 @@
 #include "platform/printing/paper_table.h"
 #include "platform/printing/print_job.h"
 #include "platform/text/cp932.h"
+#include "testsupport/process_namespace.h"
 #include "testsupport/testsupport.h"
 
 namespace platform::printing {
@@ -207,6 +210,57 @@ TEST(PrintJob, ABadPaperBetweenPagesKeepsTheEarlierOne) {
     EXPECT_FALSE(job.ResetDC(PaperMode(kPaperUser, kOrientPortrait, -5, 100)));
     EXPECT_EQ(job.CurrentDevMode().paper_size, 11);
     job.Abort();
+}
+
+// A job writes its PDF into a folder of its own in the work folder it is
+// given, gone once the job has ended or been aborted. A job whose PDF a full disk cuts
+// short (a page of grain the writer cannot make smaller) ends as failed,
+// is cancelled rather than printed half, and leaves nothing behind.
+TEST(PrintJob, AJobsFilesGoWithItAndAFullDiskEndsItAsFailed) {
+    gditest::EnsureGuiApplication();
+    testsupport::TempDir dir;
+    const auto work = dir.path() / "work";
+    std::filesystem::create_directories(work);
+    for (const bool ended : {true, false}) {
+        PrintJob job(work.string());
+        ASSERT_GT(job.Start(kQueue, "orvane work folder", PaperMode(9, kOrientPortrait)), 0);
+        ASSERT_TRUE(job.DC().StartPage());
+        DrawFrame(job.DC());
+        EXPECT_EQ(testsupport::listing(work).size(), 1u) << "the job's folder";
+        if (ended) {
+            EXPECT_TRUE(job.End());
+        } else {
+            job.Abort();
+        }
+        EXPECT_EQ(testsupport::listing(work), std::vector<std::string>{}) << (ended ? "ended" : "aborted");
+    }
+    int status = 0;
+    const std::optional<std::string> found = testsupport::forked_findings(
+        dir.path() / "found",
+        [&]() -> std::string {
+            if (!testsupport::see_small_disk(work, std::size_t{1} << 20)) ::_exit(testsupport::No_Namespace);
+            // The server connection the test process opened is not this one's.
+            cupsSetServer(nullptr);
+            PrintJob job(work.string());
+            const int id = job.Start(kQueue, "orvane full disk", PaperMode(9, kOrientPortrait));
+            if (id <= 0 || !job.DC().StartPage()) return "no job";
+            std::vector<std::uint32_t> grain(1000 * 1000);
+            std::uint32_t seed = 7;
+            for (std::uint32_t& pixel : grain) pixel = 0xFF000000u | (seed = seed * 1664525u + 1013904223u) >> 8;
+            job.DC().StretchPixels(gdi::Rect{100, 100, 1100, 1100}, grain.data(), 1000, 1000, false);
+            const bool ended = job.End();
+            return std::to_string(id) + (ended ? " told as printed " : " ") +
+                   ::testing::PrintToString(testsupport::listing(work));
+        },
+        &status);
+    if (status == testsupport::No_Namespace) GTEST_SKIP() << "no mount namespace here";
+    ASSERT_TRUE(found);
+    const int id = std::atoi(found->c_str());
+    EXPECT_EQ(*found, std::to_string(id) + " {}");
+    EXPECT_TRUE(testsupport::wait_for([&] { return testsupport::print_job_finished(id); }));
+    const std::string suffix = "-job_" + std::to_string(id) + ".pdf";
+    for (const auto& entry : std::filesystem::directory_iterator(testsupport::pdf_queue_folder()))
+        EXPECT_FALSE(entry.path().filename().string().ends_with(suffix)) << entry.path();
 }
 
 TEST(LayoutFor, TurnsLandscapeAndFallsBackToTheTable) {
