@@ -8,6 +8,7 @@
 #include "app/core/reports/printer_presets.h"
 #include "app/core/reports/report_draw.h"
 #include "app/core/reports/report_print.h"
+#include "app/core/values/date_routines.h"
 #include "app/core/values/text_routines.h"
 #include "app/core/values/value_routines.h"
 #include "app/receivables/report_lines.h"
@@ -42,11 +43,6 @@ std::vector<Balance_Line> read_rows(const List_Query& rows) {
     return out;
 }
 
-std::string month_text(const Date& month) {
-    return std::to_string(static_cast<int>(month.year())) + "年" +
-           std::to_string(static_cast<unsigned>(month.month())) + "月分";
-}
-
 }  // namespace
 
 void Zandaka_List_Print(const List_Query& rows, const Date& month, QWidget* button) {
@@ -54,7 +50,7 @@ void Zandaka_List_Print(const List_Query& rows, const Date& month, QWidget* butt
     Report_Print(job, button, [&](Report_Pages& pages) {
         Report_Lines lines(pages, [&month](const Object_Ref& form, int page) {
             Form_Set_Text(form, "H_PAGE", std::to_string(page));
-            Form_Set_Text(form, "H_NENGETU", month_text(month));
+            Form_Set_Text(form, "H_NENGETU", Month_Text(month));
             Form_Set_Text(form, "H_SAKUSEI_YMD", Report_Creation_Date_Text());
         });
         std::array<Currency, 5> totals{};

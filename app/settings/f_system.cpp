@@ -17,6 +17,7 @@
 #include "app/core/screens/in_numeric.h"
 #include "app/core/screens/in_text.h"
 #include "app/core/screens/main_frame.h"
+#include "app/core/values/date_routines.h"
 #include "app/online/news_files.h"
 #include "app/settings/drop_down_list.h"
 #include "app/settings/option_group.h"
@@ -213,8 +214,7 @@ void F_System::Form_Load() {
 void F_System::Show_Settings() {
     const Settings_Entry e = Settings_Entry_From_System();
     In_Kno->Set_Text(e.Kno);
-    GTDATE->setText(qtext(std::to_string(static_cast<int>(System_Rec.GTDATE.year())) + "年" +
-                          std::to_string(static_cast<unsigned>(System_Rec.GTDATE.month())) + "月分"));
+    GTDATE->setText(qtext(Month_Text(System_Rec.GTDATE)));
     In_Urkbn->Set_Value(e.Urkbn);
     In_Kshoho->Set_Value(e.Kshoho);
     In_Skhoho->Set_Value(e.Skhoho);

@@ -1,11 +1,13 @@
 #include "app/core/program/opening_balances_taken_again.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 
 #include "app/core/data/attached_archive.h"
 #include "app/core/data/database_paths.h"
 #include "app/core/program/app_path.h"
+#include "app/core/values/date_routines.h"
 #include "app/core/values/value_routines.h"
 #include "platform/db/database.h"
 #include "platform/forms/message_box.h"
@@ -25,10 +27,11 @@ constexpr std::size_t Named = 5;
 
 // "yyyy年m月分" of a month noted as yyyymm, `back` months earlier.
 std::string month_text(const std::string& yyyymm, int back = 0) {
-    int year = std::stoi(yyyymm.substr(0, 4));
-    int month = std::stoi(yyyymm.substr(4, 2)) - back;
-    for (; month < 1; month += 12) --year;
-    return std::to_string(year) + "年" + std::to_string(month) + "月分";
+    const std::chrono::year_month month =
+        std::chrono::year{std::stoi(yyyymm.substr(0, 4))} /
+            std::chrono::month{static_cast<unsigned>(std::stoi(yyyymm.substr(4, 2)))} -
+        std::chrono::months{back};
+    return Month_Text(month / std::chrono::day{1});
 }
 
 std::int64_t total_of(const std::vector<schema::Taken_Again>& found) {

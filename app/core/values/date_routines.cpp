@@ -63,6 +63,11 @@ std::optional<Date> Date_Make(const Value& year_value, const Value& month_value,
     return build_date(*y, *m, *d);
 }
 
+std::string Month_Text(const Date& d) {
+    return std::to_string(static_cast<int>(d.year())) + "年" + std::to_string(static_cast<unsigned>(d.month())) +
+           "月分";
+}
+
 std::optional<Date> Calendar_Date(const Value& year_value, const Value& month_value, const Value& day_value) {
     for (const Value* v : {&year_value, &month_value, &day_value})
         if (Is_Blank(*v) || !Is_Numeric(*v)) return std::nullopt;

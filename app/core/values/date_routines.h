@@ -16,6 +16,9 @@ Date Today();
 // statement parameter: 1 April 2009 gives "2009-04-01".
 std::string Date_Sql(const Date& d);
 
+// The month of `d` as the screens and lists name it: "2009年4月分".
+std::string Month_Text(const Date& d);
+
 // The date built from year, month and day with the calendar's carry-over
 // (month 13 is January of the next year, 31 April is 1 May, day 0 the last
 // day of the month before). A year or month that is not numeric is taken
