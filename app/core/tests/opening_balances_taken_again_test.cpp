@@ -90,7 +90,7 @@ TEST_F(TakenAgainTold, TheShopIsToldOnceAndTheLogNamesEachCustomerWithinItsBound
     EXPECT_NE(first.messages[0].find("月締めを取り消して 2026年10月分に戻し"), std::string::npos) << first.messages[0];
     ASSERT_EQ(first.lines.size(), 53u);
     EXPECT_NE(first.lines[0].find("the opening balances of 5120 customers were taken over a second time by an "
-                                  "earlier version's close, 18229760 in all"),
+                                  "earlier version's close, 18229760 brought forward too much and 0 too little in all"),
               std::string::npos)
         << first.lines[0];
     const std::map<std::int64_t, std::string> named = named_in(first.lines);
@@ -111,6 +111,28 @@ TEST_F(TakenAgainTold, TheShopIsToldOnceAndTheLogNamesEachCustomerWithinItsBound
     const Told none = tell({});
     EXPECT_TRUE(none.messages.empty() && none.lines.empty());
     EXPECT_EQ(tell(one).messages.size(), 1u);
+}
+
+// What the message says the balance list shows: amounts brought forward
+// that were owed (higher) and ones the shop owed (lower), each side on its
+// own with its count where both are, never a sum of both.
+TEST(TakenAgainText, TellsTheBalancesMadeHigherAndLowerApart) {
+    const struct {
+        std::vector<schema::Taken_Again> found;
+        const char* says;
+    } cases[] = {
+        {{{5, "202611", 3000}, {6, "202611", 20000}}, "2026年11月分から合わせて 23,000円多くなっています。"},
+        {{{5, "202611", 3000}, {6, "202611", -3000}},
+         "2026年11月分から得意先 1 件で合わせて 3,000円多く、得意先 1 件で合わせて 3,000円少なくなっています。"},
+        {{{5, "202610", -5000}, {6, "202611", 3000}, {7, "202611", 1000}},
+         "2026年10月分から得意先 2 件で合わせて 4,000円多く、得意先 1 件で合わせて 5,000円少なくなっています。"},
+        {{{5, "202611", -2000}}, "2026年11月分から合わせて 2,000円少なくなっています。"},
+    };
+    for (const auto& c : cases) {
+        const std::string text = Opening_Balances_Taken_Again_Text(c.found);
+        EXPECT_NE(text.find(std::string("残高一覧表の残高が、") + c.says), std::string::npos) << text;
+        EXPECT_EQ(text.find("-"), std::string::npos) << text;
+    }
 }
 
 }  // namespace
