@@ -250,7 +250,7 @@ TEST_F(BTokuisakiMentTest, AnOpeningBalanceACloseTookOverMeanwhileIsNotChanged) 
         {"this program's close",
          "UPDATE M_TOKUISAKI SET INITZANFLG = '201001' WHERE TSCD = 1;"
          "INSERT INTO T_URIKAKE (TSCD, GTDATE, ZENZAN, TOZAN) VALUES (1, '2010-01-01', 5000, 5000);",
-         Tokuisaki_Changed_Message, "5000"},
+         Initzan_Taken_Over_Message, "5000"},
         {"an older installation's close",
          "INSERT INTO T_URIKAKE (TSCD, GTDATE, ZENZAN, TOZAN) VALUES (1, '2010-01-01', 5000, 5000);",
          Initzan_Taken_Over_Message, "5000"},
