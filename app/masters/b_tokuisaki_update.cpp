@@ -223,6 +223,7 @@ bool B_Tokuisaki_Update::Tokuisaki_Check() {
         Tokuisaki_Rec.TSCD = Tokuisaki_Next_Code();
     } else {
         if (!Tokuisaki_Is_Free(typed)) return refuse("コードが重複しています。", In_Tscd);
+        if (Tokuisaki_Code_Has_Rows(typed)) return refuse(Tokuisaki_Code_Has_Rows_Message(typed).c_str(), In_Tscd);
         Tokuisaki_Rec.TSCD = typed;
     }
     if (Is_Blank(Value(In_TSNAME->Text()))) return refuse("ご注文主氏名は必須です。", In_TSNAME);

@@ -4,9 +4,13 @@
 // The screen's columns are those it shows and writes back. The balance ZAN
 // is not one of them: every slip and payment of the customer recomputes it
 // on whichever terminal they are saved, and the save recomputes it too. Nor
-// is SMDATE, which only the invoice run writes. The delete also holds the
-// customer's slips in DATA.mdb as they were: it takes them with it, and a
-// slip another terminal entered meanwhile is not to go unseen.
+// is SMDATE, which only the invoice run writes, nor INITZANFLG, the note a
+// month-end close writes as it takes the opening balance over: a save
+// after such a close is refused only when it changes the opening balance
+// (Tokuisaki_Initzan_Refuse_Taken_Over), its other edits are stored. The
+// delete also holds the customer's slips in DATA.mdb as they were: it takes
+// them with it, and a slip another terminal entered meanwhile is not to go
+// unseen.
 
 #include <cstdint>
 #include <string>

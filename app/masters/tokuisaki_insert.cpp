@@ -9,15 +9,13 @@ namespace orvane {
 
 namespace db = platform::db;
 
-std::int64_t Tokuisaki_Next_Code() {
-    return To_Long(From_Db(Data_Db().scalar("SELECT MAX(TSCD) FROM M_TOKUISAKI").value_or(db::Null{}))) + 1;
-}
-
 std::int64_t Tokuisaki_Insert(const Tokuisaki_New& c, const Tokuisaki_Codes_Checked* checked) {
     db::Database& d = Data_Db();
     db::Transaction tx = d.begin(db::TxMode::Immediate);
     const std::int64_t code = c.TSCD != 0 ? c.TSCD : Tokuisaki_Next_Code();
     if (!Tokuisaki_Is_Free(code)) throw Master_Refused(Code_Taken_Message, "In_Tscd");
+    if (c.TSCD != 0 && Tokuisaki_Code_Has_Rows(code))
+        throw Master_Refused(Tokuisaki_Code_Has_Rows_Message(code), "In_Tscd");
     if (checked) Tokuisaki_Codes_Refuse_Gone(c.KSHOHO, c.SKHOHO, c.SIME, c.PTNNO, *checked);
     d.execute(
         "INSERT INTO M_TOKUISAKI (TSCD, TSNAME, TSZIP, TSADDR, TSTEL1, TSTEL2, TSTEL3, SKHOHO, KSHOHO, "

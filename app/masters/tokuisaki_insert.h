@@ -8,6 +8,7 @@
 
 #include "app/core/values/value.h"
 #include "app/masters/tokuisaki_codes.h"
+#include "app/masters/tokuisaki_new_code.h"
 
 namespace orvane {
 
@@ -32,14 +33,13 @@ struct Tokuisaki_New {
     std::int64_t KSITE = 0;
 };
 
-// The largest customer code plus one; 1 for an empty master.
-std::int64_t Tokuisaki_Next_Code();
-
 // Adds the customer and returns its code. With TSCD 0 the next free code
-// is taken within the same write transaction, so that no other
-// registration can take it in between. A typed code that exists by then
-// (another terminal registered it after the screen's check) is refused
-// with nothing written (Master_Refused, Code_Taken_Message). `checked`,
+// (Tokuisaki_Next_Code) is taken within the same write transaction, so that
+// no other registration can take it in between. A typed code that exists
+// by then (another terminal registered it after the screen's check) is
+// refused with nothing written (Master_Refused, Code_Taken_Message), and so
+// is one that rows of a former customer still name
+// (Tokuisaki_Code_Has_Rows_Message). `checked`,
 // when given, holds the row's codes to their masters as they are then
 // (Tokuisaki_Codes_Refuse_Gone).
 std::int64_t Tokuisaki_Insert(const Tokuisaki_New& customer, const Tokuisaki_Codes_Checked* checked = nullptr);

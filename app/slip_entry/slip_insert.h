@@ -21,8 +21,9 @@ namespace orvane {
 
 // A slip that the checks before saving would have refused: an amount beyond
 // the money range, or a delivery date that is no real calendar day (which
-// Date_Make would roll over into another) or lies beyond next year. The
-// message says which.
+// Date_Make would roll over into another) or lies beyond next year; or an
+// orderer to register under a typed code a former customer's rows still
+// name. The message says which.
 class Slip_Refused : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;

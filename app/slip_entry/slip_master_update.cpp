@@ -5,6 +5,8 @@
 
 #include "app/core/data/database_paths.h"
 #include "app/core/values/value_routines.h"
+#include "app/masters/tokuisaki_new_code.h"
+#include "app/slip_entry/slip_insert.h"
 
 namespace orvane {
 
@@ -55,11 +57,15 @@ std::int64_t Todoke_Save_From_Slip(const Slip_Fields& f) {
 std::int64_t Tokuisaki_Save_From_Slip(const Slip_Fields& f) {
     return in_transaction([&f](db::Database& data) {
         const bool new_number = To_Long(f.text("In_CNCD")) == 0;
-        const std::int64_t code = code_or_next(data, To_Long(f.text("In_CNCD")), "SELECT MAX(TSCD) FROM M_TOKUISAKI");
+        const std::int64_t code = new_number ? Tokuisaki_Next_Code() : To_Long(f.text("In_CNCD"));
         // A new row starts with the default layout pattern (1); an existing
         // customer keeps the pattern chosen for it in the customer master.
-        if (!row_exists(data, "SELECT 1 FROM M_TOKUISAKI WHERE TSCD = ?", code))
+        if (!row_exists(data, "SELECT 1 FROM M_TOKUISAKI WHERE TSCD = ?", code)) {
+            // A typed code whose former customer left rows would hand them
+            // to the new one.
+            if (!new_number && Tokuisaki_Code_Has_Rows(code)) throw Slip_Refused(Tokuisaki_Code_Has_Rows_Message(code));
             data.execute("INSERT INTO M_TOKUISAKI (TSCD, PTNNO) VALUES (?, 1)", {code});
+        }
         data.execute(
             "UPDATE M_TOKUISAKI SET TSNAME = ?, TSZIP = ?, TSADDR = ?, TSTEL1 = ?, TSTEL2 = ?, TSTEL3 = ? "
             "WHERE TSCD = ?",

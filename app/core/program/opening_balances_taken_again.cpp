@@ -34,10 +34,40 @@ std::string month_text(const std::string& yyyymm, int back = 0) {
     return Month_Text(month / std::chrono::day{1});
 }
 
-std::int64_t total_of(const std::vector<schema::Taken_Again>& found) {
-    std::int64_t total = 0;
-    for (const schema::Taken_Again& f : found) total += f.amount;
-    return total;
+// The amounts brought forward apart by their sign: a balance owed makes
+// the balance list higher, one the shop owed makes it lower, and one sum
+// of both would hide each (down to nothing).
+struct Sides {
+    std::size_t higher_count = 0, lower_count = 0;
+    std::int64_t higher = 0, lower = 0;  // the lower as a positive sum
+};
+
+Sides sides_of(const std::vector<schema::Taken_Again>& found) {
+    Sides s;
+    for (const schema::Taken_Again& f : found) {
+        if (f.amount > 0) {
+            ++s.higher_count;
+            s.higher += f.amount;
+        } else {
+            ++s.lower_count;
+            s.lower -= f.amount;
+        }
+    }
+    return s;
+}
+
+// "合わせて X円多く" and "合わせて Y円少なく", each side told only where a
+// customer is on it, and with its count where both are.
+std::string sides_text(const Sides& s) {
+    const bool both = s.higher_count > 0 && s.lower_count > 0;
+    const auto side = [both](std::size_t count, std::int64_t sum, const char* way) {
+        return (both ? "得意先 " + std::to_string(count) + " 件で" : std::string()) + "合わせて " +
+               Kingaku_Format(sum) + "円" + way;
+    };
+    std::string text;
+    if (s.higher_count > 0) text = side(s.higher_count, s.higher, "多く");
+    if (s.lower_count > 0) text += (text.empty() ? "" : "、") + side(s.lower_count, s.lower, "少なく");
+    return text;
 }
 
 // What tells one finding from another: the file, the customers, their
@@ -55,9 +85,11 @@ std::string fingerprint(const std::vector<schema::Taken_Again>& found) {
 // Each customer with its amount, on lines of one month each, so that the
 // log of a start stays a few lines whatever the shop's size.
 void log_each(const std::vector<schema::Taken_Again>& found) {
+    const Sides sides = sides_of(found);
     platform::log::write(Area, "the opening balances of " + std::to_string(found.size()) +
                                    " customers were taken over a second time by an earlier version's close, " +
-                                   std::to_string(total_of(found)) + " in all; the shop is told");
+                                   std::to_string(sides.higher) + " brought forward too much and " +
+                                   std::to_string(sides.lower) + " too little in all; the shop is told");
     std::string line;
     std::size_t on_line = 0;
     const std::size_t logged = std::min(found.size(), Logged);
@@ -95,9 +127,8 @@ std::string Opening_Balances_Taken_Again_Text(const std::vector<schema::Taken_Ag
     const std::string& first = found.front().month;  // the earliest, as found
     return "前のバージョンで行った月締めで、得意先 " + std::to_string(found.size()) +
            " 件の導入時残がもう一度繰り越されています（得意先コード " + codes + "）。残高一覧表の残高が、" +
-           month_text(first) + "から合わせて " + Kingaku_Format(total_of(found)) + "円多くなっています。\r\n" +
-           "月締めを取り消して " + month_text(first, 1) +
-           "に戻し、そこからもう一度月締めを行うと、正しい残高になります。";
+           month_text(first) + "から" + sides_text(sides_of(found)) + "なっています。\r\n" + "月締めを取り消して " +
+           month_text(first, 1) + "に戻し、そこからもう一度月締めを行うと、正しい残高になります。";
 }
 
 namespace {

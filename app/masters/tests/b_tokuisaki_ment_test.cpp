@@ -28,6 +28,7 @@
 #include "app/masters/tokuisaki_save.h"
 #include "platform/forms/grid.h"
 #include "platform/forms/grid_data_control.h"
+#include "platform/log/log.h"
 #include "testsupport/shop/other_terminal.h"
 
 using namespace orvane;
@@ -232,6 +233,100 @@ TEST_F(BTokuisakiMentTest, AnOpeningBalanceAnyCloseTookOverIsLockedAndOneNoneToo
     }
 }
 
+// Month rows that cannot be read as the screen opens (an archive that is no
+// database file, or one without its month rows): a customer whose note
+// would leave its opening balance open has it locked all the same, since
+// the rows may hold the close that took it over, and the log says why. The
+// rest of the screen is there to be used.
+TEST_F(BTokuisakiMentTest, AnOpeningBalanceWhoseMonthRowsCannotBeReadIsLockedAndTheLogSaysWhy) {
+    struct Case {
+        const char* what;
+        std::function<void()> damage;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"the archive without its month rows", [this] { old_sql("DROP TABLE T_URIKAKE;"); },
+         "no such table: OldData.T_URIKAKE"},
+        {"the archive no database file", [this] { testsupport::write_file(old_mdb(), std::string(8192, 'x')); },
+         "file is not a database"},
+    };
+    add_credit_customer(1, "山田", 0, "INITZANFLG, INITZAN", "'', 5000");
+    open(1, 1);
+    ASSERT_TRUE(enabled("In_Initzan")) << "no close has taken it over";
+    const std::filesystem::path log = pf / "Orvane.log";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        screen_->unload();
+        ASSERT_TRUE(closed());
+        c.damage();
+        ASSERT_TRUE(platform::log::open(log));
+        open(1, 1);
+        platform::log::close();
+        EXPECT_FALSE(enabled("In_Initzan"));
+        EXPECT_EQ(text("In_Initzan"), "5,000");
+        EXPECT_TRUE(enabled("In_TSNAME"));
+        EXPECT_TRUE(enabled("B1"));
+        const std::string logged = testsupport::read_file(log);
+        EXPECT_NE(logged.find("the opening balance of customer 1 is locked, its month rows cannot be read"),
+                  std::string::npos)
+            << logged;
+        EXPECT_NE(logged.find(c.reason), std::string::npos) << logged;
+    }
+}
+
+// What the support desk runs with the sqlite3 program on a shop's sent
+// files, where a clerk had edited a converted customer's opening balance
+// before the screen locked it: the balance the older installation took over
+// (INITZANKYU) comes back for a customer with month rows in either file. A
+// converted customer without rows (a cancel took them away, so the screen
+// is open) keeps what the clerk set since, and so does every customer a
+// close of this program took over, or whose start kept nothing.
+TEST_F(BTokuisakiMentTest, TheSupportDesksRemedySetsBackOnlyEditedOpeningBalancesMonthRowsCarry) {
+    data_sql(R"(
+INSERT INTO M_TOKUISAKI (TSCD, TSNAME, KSHOHO, SKHOHO, SIME, InitZan, ZAN, INITZANFLG, INITZANKYU) VALUES
+  (1, '行が過去分に', 1, 1, 99, 9000, 9000, '', 5000),
+  (2, '行が当月に', 1, 1, 99, 9000, 9000, ' ', 5000),
+  (3, '行なし', 1, 1, 99, 7000, 7000, '', 0),
+  (4, '繰越済み', 1, 1, 99, 9000, 9000, '200912', 5000),
+  (5, '変更なし', 1, 1, 99, 5000, 5000, '', 5000),
+  (6, '記録なし', 1, 1, 99, 9000, 9000, '', NULL);
+INSERT INTO T_URIKAKE (TSCD, GTDATE, ZENZAN, TOZAN) VALUES (2, '2009-12-01', 5000, 5000), (4, '2009-12-01', 5000, 5000),
+  (6, '2009-12-01', 5000, 5000);)");
+    old_sql(
+        "INSERT INTO T_URIKAKE (TSCD, GTDATE, ZENZAN, TOZAN) VALUES (1, '2009-11-01', 5000, 5000), "
+        "(4, '2009-11-01', 5000, 5000), (5, '2009-11-01', 5000, 5000);");
+    Close_Databases();
+    // As the desk runs it: in the folder of the sent files.
+    std::filesystem::current_path(pf / "DataBase");
+    const testsupport::ProcessResult run = testsupport::run(
+        {"sqlite3", "DATA.mdb",
+         "ATTACH 'OldDATA.mdb' AS OldData; "
+         "UPDATE M_TOKUISAKI SET InitZan = INITZANKYU WHERE INITZANKYU IS NOT NULL AND InitZan <> INITZANKYU "
+         "AND trim(IFNULL(INITZANFLG, '')) = '' "
+         "AND (TSCD IN (SELECT TSCD FROM main.T_URIKAKE) OR TSCD IN (SELECT TSCD FROM OldData.T_URIKAKE)); "
+         "SELECT changes();"});
+    ASSERT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.out, "2\n");
+    EXPECT_EQ(data_rows("SELECT TSCD, InitZan FROM M_TOKUISAKI ORDER BY TSCD;"),
+              (std::vector<std::string>{"1|5000", "2|5000", "3|7000", "4|9000", "5|5000", "6|9000"}));
+
+    // The screen agrees: the customers set back stay locked, the one
+    // without rows stays open with its amount, and 更新 counts the balance
+    // again from what was set back.
+    const std::pair<std::int64_t, bool> shown[] = {{1, false}, {2, false}, {3, true}};
+    for (const auto& [code, open_field] : shown) {
+        SCOPED_TRACE(code);
+        open(code, 1);
+        EXPECT_EQ(enabled("In_Initzan"), open_field);
+        pf::DialogScript script;
+        answer(script, 0);
+        click("B1");
+        ASSERT_TRUE(closed());
+    }
+    EXPECT_EQ(data_rows("SELECT TSCD, ZAN FROM M_TOKUISAKI WHERE TSCD <= 3 ORDER BY TSCD;"),
+              (std::vector<std::string>{"1|5000", "2|5000", "3|7000"}));
+}
+
 // Two terminals: the clerk changes an open opening balance, and before the
 // question is answered the other terminal's close takes it over (this
 // program's notes it), or a computer still running the older installation
@@ -250,7 +345,7 @@ TEST_F(BTokuisakiMentTest, AnOpeningBalanceACloseTookOverMeanwhileIsNotChanged) 
         {"this program's close",
          "UPDATE M_TOKUISAKI SET INITZANFLG = '201001' WHERE TSCD = 1;"
          "INSERT INTO T_URIKAKE (TSCD, GTDATE, ZENZAN, TOZAN) VALUES (1, '2010-01-01', 5000, 5000);",
-         Tokuisaki_Changed_Message, "5000"},
+         Initzan_Taken_Over_Message, "5000"},
         {"an older installation's close",
          "INSERT INTO T_URIKAKE (TSCD, GTDATE, ZENZAN, TOZAN) VALUES (1, '2010-01-01', 5000, 5000);",
          Initzan_Taken_Over_Message, "5000"},

@@ -16,6 +16,7 @@
 #include "app/core/screens/in_text.h"
 #include "app/masters/b_tokuisaki_list.h"
 #include "app/masters/b_tokuisaki_update.h"
+#include "app/masters/master_refused.h"
 #include "app/masters/masters_menu.h"
 #include "app/masters/tests/screen_helpers.h"
 #include "app/masters/tests/zip_fixture.h"
@@ -175,6 +176,79 @@ TEST_F(BTokuisakiUpdateTest, TypedCodeIsTakenUnlessItExists) {
     save_and_read(21);
     EXPECT_EQ(Tokuisaki_Rec.TSCD, 21);
     EXPECT_EQ(data_rows("SELECT count(*) FROM M_TOKUISAKI WHERE TSCD = 0;"), std::vector<std::string>{"0"});
+}
+
+// A code that rows of either file still name, with no customer of it (a
+// purge of cash customers leaves a former credit customer's payments,
+// invoices and month rows; an older installation's files may hold slips of
+// a code no longer in the master): typed, it is refused and told, nothing
+// registered; a blank code takes one past it, so that the new customer's
+// balance, ledger and opening balance start clean. Rows below the highest
+// customer leave the next code as it was.
+TEST_F(BTokuisakiUpdateTest, ACodeAFormerCustomersRowsStillNameIsNeverGivenToANewCustomer) {
+    struct Case {
+        const char* what;
+        bool archive;     // the row in OldDATA.mdb, else in DATA.mdb
+        const char* row;  // naming code `code`
+        std::int64_t code, next;
+    };
+    const Case cases[] = {
+        {"a payment", false, "INSERT INTO T_NYUKIN (TSCD, NYDATE, KIN) VALUES (13, '2009-11-10', 5000)", 13, 14},
+        {"an archived payment", true,
+         "INSERT INTO T_NYUKIN (NNO, TSCD, NYDATE, KIN) VALUES (1, 13, '2009-11-10', 5000)", 13, 14},
+        {"an invoice", false, "INSERT INTO T_SEIKYU (SNO, TSCD) VALUES (1, 20)", 20, 21},
+        {"an archived invoice", true, "INSERT INTO T_SEIKYU (SNO, TSCD) VALUES (1, 20)", 20, 21},
+        {"a month row", false, "INSERT INTO T_URIKAKE (TSCD, GTDATE, ZENZAN, TOZAN) VALUES (13, '2009-11-01', 0, 0)",
+         13, 14},
+        {"an archived month row", true,
+         "INSERT INTO T_URIKAKE (TSCD, GTDATE, ZENZAN, TOZAN) VALUES (13, '2009-10-01', 5000, 5000)", 13, 14},
+        {"a slip", false, "INSERT INTO T_URIAGE (DNO, CNCD, KSHOHO, TOTAL) VALUES (1, 13, 1, 1000)", 13, 14},
+        {"an archived slip", true, "INSERT INTO T_URIAGE (DNO, CNCD, KSHOHO, TOTAL) VALUES (1, 300, 1, 1000)", 300,
+         301},
+        {"a standing order", false, "INSERT INTO T_TEIKI (CNCD) VALUES (13)", 13, 14},
+        {"rows below the highest customer", true, "INSERT INTO T_NYUKIN (NNO, TSCD, KIN) VALUES (1, 8, 500)", 8, 13},
+    };
+    const char* clear = "DELETE FROM T_URIAGE; DELETE FROM T_NYUKIN; DELETE FROM T_SEIKYU; DELETE FROM T_URIKAKE;";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        data_sql(std::string(clear) +
+                 "DELETE FROM T_TEIKI; DELETE FROM M_TOKUISAKI; "
+                 "INSERT INTO M_TOKUISAKI (TSCD, TSNAME) VALUES (5, 'A'), (12, 'B');");
+        old_sql(clear);
+        if (c.archive) {
+            old_sql(c.row);
+        } else {
+            data_sql(c.row);
+        }
+
+        open();
+        set("In_TSNAME", "新しい客");
+        set("In_Tscd", std::to_string(c.code));
+        std::string told = refusal();
+        std::erase(told, '\n');  // the balloon breaks its lines where it likes
+        EXPECT_EQ(told, "得意先コード " + std::to_string(c.code) +
+                            " には以前の得意先の売上・入金・請求・月締めの記録が残っているため、新しい得意先には使え"
+                            "ません。コードを空欄にすると、新しいコードで登録します。");
+        EXPECT_EQ(focused(screen_), "In_Tscd");
+        EXPECT_EQ(data_rows("SELECT count(*) FROM M_TOKUISAKI;"), std::vector<std::string>{"2"});
+
+        set("In_Tscd", "");
+        EXPECT_EQ(save_and_read(c.next).rfind(std::to_string(c.next) + "|新しい客|", 0), 0u);
+        EXPECT_EQ(Tokuisaki_Rec.TSCD, c.next);
+    }
+
+    // The insert decides again as it writes: a typed code such rows name is
+    // refused there too, whatever the screen checked.
+    Tokuisaki_New typed;
+    typed.TSCD = 8;
+    typed.TSNAME = "新しい客";
+    try {
+        Tokuisaki_Insert(typed);
+        ADD_FAILURE() << "registered over a former customer's rows";
+    } catch (const Master_Refused& refused) {
+        EXPECT_EQ(refused.field(), "In_Tscd");
+    }
+    EXPECT_EQ(data_rows("SELECT count(*) FROM M_TOKUISAKI WHERE TSCD = 8;"), std::vector<std::string>{"0"});
 }
 
 // Two terminals register code 7 at once: the other terminal (a forked

@@ -19,7 +19,10 @@
 #include "app/core/records/customer_records.h"
 #include "app/core/records/system_records.h"
 #include "app/core/screens/main_frame.h"
+#include "app/masters/b_tokuisaki_ment.h"
+#include "app/masters/masters_menu.h"
 #include "app/masters/tests/screen_helpers.h"
+#include "app/masters/tokuisaki_initzan_lock.h"
 #include "app/masters/tokuisaki_ment_open.h"
 #include "app/receivables/b_urikake_list.h"
 #include "app/receivables/receivables_menu.h"
@@ -364,6 +367,68 @@ TEST_F(BUrikakeList, AMonthClosedOrCancelledOnTheOtherTerminalWhileThePanelIsOpe
         s = loaded();
         ASSERT_NE(s, nullptr);
         EXPECT_EQ(months(s).front(), c.shown);
+    }
+}
+
+// The customer's detail screen is open while the other terminal closes the
+// month, which takes the customer's opening balance over and notes it on
+// the customer's row. A save that changes only the telephone is stored,
+// the note kept; one that also changes the opening balance is refused with
+// what became of it, nothing written. In between, the close is cancelled
+// here, and the opening balance is open again.
+TEST_F(BUrikakeList, ASaveAfterAnotherTerminalsCloseTookTheOpeningBalanceOverIsRefusedOnlyForThatBalance) {
+    data(
+        "INSERT INTO M_TOKUISAKI (TSCD, TSNAME, KSHOHO, SKHOHO, SIME, InitZan, ZAN, INITZANFLG, TSTEL1, TSTEL2, "
+        "TSTEL3) VALUES (9, '新しい客', 1, 1, 99, 5000, 5000, '', '03', '1111', '2222');");
+    Masters_Menu_Install();
+    struct Case {
+        const char* what;
+        const char* initzan;  // typed on the screen; the telephone's last part becomes 9999 too
+        std::string told;
+        const char* stored;  // InitZan, the telephone, the note
+    };
+    const Case cases[] = {
+        {"the telephone", "5,000", "", "5000|03-1111-9999|201001"},
+        {"the opening balance too", "9000", Initzan_Taken_Over_Message, "5000|03-1111-2222|201001"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        data("UPDATE M_TOKUISAKI SET TSTEL3 = '2222' WHERE TSCD = 9;");
+        Tokuisaki_Ment_Open(9, 1);
+        auto* screen = dynamic_cast<B_Tokuisaki_Ment*>(pf::Screen::find_screen("B_Tokuisaki_Ment"));
+        ASSERT_NE(screen, nullptr);
+        ASSERT_TRUE(sim::wait_active(screen));
+        ASSERT_TRUE(screen->control("In_Initzan")->isEnabled()) << "no close has taken it over yet";
+        screen->control_as<pf::BoxControl>("In_TSTEL3")->Set_Text("9999");
+        screen->control_as<pf::BoxControl>("In_Initzan")->Set_Text(c.initzan);
+
+        pf::DialogScript script;
+        std::string told;
+        answer_after(script, [this] {
+            EXPECT_EQ(0, testsupport::other_terminal_run(pf / "other", [] {
+                          if (!Urikake_Close().empty()) throw std::runtime_error("not closed");
+                      }));
+        });
+        if (!c.told.empty()) balloon(script, &told);
+        sim::mouse_click(screen->control("B1"));
+        settle();
+        EXPECT_EQ(script.unanswered(), 0u);
+        std::erase(told, '\n');
+        std::string expected = c.told;
+        std::erase(expected, '\n');
+        EXPECT_EQ(told, expected);
+        EXPECT_EQ(data("SELECT InitZan, TSTEL1 || '-' || TSTEL2 || '-' || TSTEL3, INITZANFLG FROM M_TOKUISAKI "
+                       "WHERE TSCD = 9;"),
+                  c.stored);
+        if (auto* stays = pf::Screen::find_screen("B_Tokuisaki_Ment")) {
+            EXPECT_FALSE(c.told.empty()) << "a stored save closes the screen";
+            stays->unload();
+            settle();
+        }
+        // The close taken back: 9's opening balance is open once more.
+        set_closed_month("2010-01-01");
+        ASSERT_EQ(Urikake_Cancel(), "");
+        EXPECT_EQ(data("SELECT quote(INITZANFLG) FROM M_TOKUISAKI WHERE TSCD = 9;"), "' '");
     }
 }
 

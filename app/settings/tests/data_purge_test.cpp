@@ -9,8 +9,14 @@
 #include <QImage>
 
 #include "app/core/data/database_paths.h"
+#include "app/core/records/customer_records.h"
+#include "app/core/records/screen_state.h"
+#include "app/core/records/system_records.h"
+#include "app/masters/b_tokuisaki_update.h"
 #include "app/masters/tests/masters_fixture.h"
 #include "app/masters/tests/screen_helpers.h"
+#include "app/masters/tokuisaki_balance.h"
+#include "app/masters/tokuisaki_initzan_lock.h"
 #include "app/settings/b_batch.h"
 #include "app/settings/data_purge.h"
 #include "platform/clock/clock.h"
@@ -208,6 +214,52 @@ db.execute("ROLLBACK")
     // The connection is whole afterwards: the next run works.
     Data_Purge_Run({{Purge_Kind::Genkin_Uriage, 1}});
     EXPECT_EQ(old_rows("SELECT DNO FROM T_URIAGE ORDER BY 1;"), (Lines{"901", "902"}));
+}
+
+// A credit customer, the highest code, whose opening balance of 5,000 a
+// close took over and who paid it off, switched to cash and was purged with
+// the cash customers: its payment and month rows stay, so that the balance
+// lists of past months keep them. A customer registered next with an
+// opening balance of 8,000 gets a code of its own, not the purged one: its
+// opening balance is open (no close has taken it over) and its balance is
+// its own 8,000, and the past months' rows still name no customer.
+TEST_F(DataPurgeTest, ACustomerRegisteredAfterThePurgeStartsCleanAndPastMonthsKeepTheirRows) {
+    data_sql(
+        "INSERT INTO M_TOKUISAKI (TSCD, TSNAME, KSHOHO, SKHOHO, SIME, InitZan, ZAN, INITZANFLG) VALUES "
+        "(18, '元掛売り', 0, 1, 99, 5000, 0, '200910');");
+    old_sql(
+        "INSERT INTO T_NYUKIN (NNO, TSCD, NYDATE, KIN) VALUES (81, 18, '2009-11-10', 5000); "
+        "INSERT INTO T_URIKAKE (TSCD, GTDATE, ZENZAN, NYUKIN, URIAGE, TOZAN) VALUES "
+        "(18, '2009-10-01', 5000, 0, 0, 5000), (18, '2009-11-01', 5000, 5000, 0, 0);");
+    Data_Purge_Run({{Purge_Kind::Genkin_Tokuisaki, 1}});
+    const char* past = "SELECT TSCD, GTDATE, ZENZAN, NYUKIN, TOZAN FROM T_URIKAKE WHERE TSCD = 18 ORDER BY GTDATE;";
+    const Lines past_months = old_rows(past);
+    ASSERT_EQ(past_months.size(), 2u);
+    ASSERT_EQ(data_rows("SELECT max(TSCD) FROM M_TOKUISAKI;"), Lines{"17"});
+
+    System_Rec.Kshoho = 1;
+    System_Rec.Skhoho = 1;
+    Close_Databases();
+    auto* screen = new B_Tokuisaki_Update;
+    screen->show_modeless();
+    ASSERT_TRUE(sim::wait_active(screen));
+    screen->control_as<pf::BoxControl>("In_TSNAME")->Set_Text("新しい客");
+    screen->control_as<pf::BoxControl>("In_Initzan")->Set_Text("8000");
+    pf::DialogScript script;
+    answer(script, 0);
+    sim::mouse_click(screen->control("B1"));
+    settle();
+    EXPECT_EQ(script.unanswered(), 0u);
+
+    EXPECT_EQ(data_rows("SELECT TSCD, InitZan, ZAN FROM M_TOKUISAKI WHERE TSNAME = '新しい客';"),
+              Lines{"19|8000|8000"});
+    EXPECT_FALSE(Tokuisaki_Initzan_Locked(19)) << "no close has taken the new customer's opening balance over";
+    EXPECT_EQ(Tokuisaki_Zan_Calc(19), 8000);
+    EXPECT_EQ(old_rows(past), past_months);
+    EXPECT_EQ(data_rows("SELECT count(*) FROM M_TOKUISAKI WHERE TSCD = 18;"), Lines{"0"});
+    Tokuisaki_Rec_Clear();
+    Active_Code_Field = nullptr;
+    Active_Code_Label = nullptr;
 }
 
 class BBatchTest : public DataPurgeTest {

@@ -15,6 +15,7 @@
 
 #include "app/core/data/database_paths.h"
 #include "app/core/records/slip_records.h"
+#include "app/masters/tokuisaki_new_code.h"
 #include "app/slip_edit/slip_update.h"
 #include "platform/db/database.h"
 #include "slip_edit_fixture.h"
@@ -186,6 +187,35 @@ TEST_F(Slip_Update_Test, MastersAsTheSaveOptionsChose) {
     EXPECT_EQ(header(dno, "TDCD, CNCD"), "8|3");
     EXPECT_EQ(sql("SELECT TDNAME FROM M_TODOKE WHERE TDCD = 8"), "新しい名前");
     EXPECT_EQ(sql("SELECT TSNAME, KSHOHO FROM M_TOKUISAKI WHERE TSCD = 3"), "通りすがり|0");
+}
+
+// The correction registers its orderer as the entry does: under a typed
+// code that rows of a former customer still name (3's archived payment and
+// month rows, which a purge of cash customers left) it is refused, the slip
+// and the masters as they were; without a code the customer takes one past
+// them.
+TEST_F(Slip_Update_Test, AnOrdererRegisteredFromTheCorrectionNeverTakesACodeAFormerCustomersRowsStillName) {
+    const std::int64_t dno = Store(Own_Shop_Slip(), Lines(1));
+    sql_old(
+        "INSERT INTO T_NYUKIN (NNO, TSCD, NYDATE, KIN) VALUES (1, 3, '2009-11-10', 5000); "
+        "INSERT INTO T_URIKAKE (TSCD, GTDATE, ZENZAN, NYUKIN, TOZAN) VALUES (3, '2009-11-01', 5000, 5000, 0);");
+    const char* stored = "SELECT * FROM T_URIAGE; SELECT * FROM T_URIAGES; SELECT * FROM M_TOKUISAKI;";
+    const std::string before = sql(stored);
+    Slip_Fields f = Corrected(Own_Shop_Slip());
+    f.set("In_CNCD", "3");
+    f.set("In_CNNAME", "新しい客");
+    try {
+        Update(dno, 0, f, Lines(1), 2, 0);
+        ADD_FAILURE() << "registered over a former customer's rows";
+    } catch (const Slip_Refused& refused) {
+        EXPECT_EQ(std::string(refused.what()), Tokuisaki_Code_Has_Rows_Message(3));
+    }
+    EXPECT_EQ(sql(stored), before);
+
+    f.set("In_CNCD", "");
+    Update(dno, 0, f, Lines(1), 2, 0);
+    EXPECT_EQ(header(dno, "CNCD, CNNAME"), "4|新しい客");
+    EXPECT_EQ(sql("SELECT TSNAME FROM M_TOKUISAKI WHERE TSCD = 4"), "新しい客");
 }
 
 // A credit slip moved from one customer to another: both balances are

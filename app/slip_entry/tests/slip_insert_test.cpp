@@ -18,6 +18,7 @@
 #include "app/masters/master_refused.h"
 #include "app/masters/todoke_save.h"
 #include "app/masters/tokuisaki_as_shown.h"
+#include "app/masters/tokuisaki_new_code.h"
 #include "app/masters/tokuisaki_save.h"
 #include "app/slip_entry/slip_insert.h"
 #include "app/slip_entry/slip_master_update.h"
@@ -140,6 +141,44 @@ TEST_F(Slip_Insert_Test, MastersRegisteredWithTheNextCodeOrKeptAsTyped) {
     masters_not_needed();
     const std::int64_t second = Slip_Insert(f, Own_Shop_Lines());
     EXPECT_EQ(sql("SELECT TDCD, CNCD FROM T_URIAGE WHERE DNO = " + std::to_string(second)), "7|0");
+}
+
+// A customer registered from a credit slip never takes a code that rows of
+// a former customer still name (4's archived payment and month rows, which
+// a purge of cash customers left): a typed one is refused with nothing
+// stored; without a code it takes one past them, and its balance is the
+// slip's alone.
+TEST_F(Slip_Insert_Test, ACustomerRegisteredFromASlipNeverTakesACodeAFormerCustomersRowsStillName) {
+    {
+        platform::db::Database data(data_path);
+        data.execute("INSERT INTO M_TOKUISAKI (TSCD, TSNAME) VALUES (3, '既存')");
+    }
+    ASSERT_EQ(testsupport::sqlite3(OldData_Mdb_Path,
+                                   "INSERT INTO T_NYUKIN (NNO, TSCD, NYDATE, KIN) VALUES (1, 4, '2009-11-10', 5000); "
+                                   "INSERT INTO T_URIKAKE (TSCD, GTDATE, ZENZAN, NYUKIN, TOZAN) VALUES "
+                                   "(4, '2009-10-01', 5000, 0, 5000), (4, '2009-11-01', 5000, 5000, 0);")
+                  .exit_code,
+              0);
+    Slip_Fields f = Own_Shop_Slip();
+    f.set("In_KSHOHO", "1");
+    f.set("In_SKHOHO", "1");
+    f.set("In_SIME", "20");
+    f.set("In_CNCD", "4");
+    Slip_Save_Rec.Todoke_Mode = 2;
+    Slip_Save_Rec.Tokuisaki_Mode = 0;
+    try {
+        Slip_Insert(f, Own_Shop_Lines());
+        ADD_FAILURE() << "registered over a former customer's rows";
+    } catch (const Slip_Refused& refused) {
+        EXPECT_EQ(std::string(refused.what()), Tokuisaki_Code_Has_Rows_Message(4));
+    }
+    EXPECT_EQ(sql("SELECT count(*) FROM T_URIAGE"), "0");
+    EXPECT_EQ(sql("SELECT group_concat(TSCD) FROM M_TOKUISAKI"), "3");
+
+    f.set("In_CNCD", "");
+    const std::int64_t dno = Slip_Insert(f, Own_Shop_Lines());
+    EXPECT_EQ(sql("SELECT CNCD FROM T_URIAGE WHERE DNO = " + std::to_string(dno)), "5");
+    EXPECT_EQ(sql("SELECT KSHOHO, ZAN FROM M_TOKUISAKI WHERE TSCD = 5"), "1|3150");
 }
 
 TEST_F(Slip_Insert_Test, ChangingACustomerKeepsItsTermsAndLayoutPattern) {
