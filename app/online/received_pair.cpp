@@ -43,11 +43,18 @@ struct Pair_Fault {
 // of such a note.
 #define MONTH_OF "replace(substr(d.GTDATE, 1, 7), '-', '')"
 #define YYYYMM "'[0-9][0-9][0-9][0-9][0-9][0-9]'"
+// A GTDATE's month as its first seven characters, NULL where it is none.
+#define MONTH_OF_DATE "strftime('%Y-%m', substr(GTDATE, 1, 7) || '-01')"
 // The first month the pair shows closed, as GTDATE's first seven
-// characters: that of the archive's earliest month balance, any customer's.
-// Months are closed one after another, so every month from it to DATA.mdb's
-// was closed.
-#define FIRST_CLOSED "(SELECT strftime('%Y-%m', substr(MIN(GTDATE), 1, 7) || '-01') FROM Archive.T_URIKAKE)"
+// characters: that of the archive's earliest month balance, any customer's,
+// or of the earliest close DATA.mdb's record of the closes names. Months
+// are closed one after another, so every month from it to DATA.mdb's was
+// closed. DATA.mdb's own balances are all of its last closed month, and
+// show no month before their own closed; a customer's note of a takeover in
+// a month up to a balance's refuses a balance without one by itself.
+#define FIRST_CLOSED                                                                        \
+    "(SELECT MIN(m) FROM (SELECT " MONTH_OF_DATE " AS m FROM Archive.T_URIKAKE UNION ALL " \
+    "SELECT " MONTH_OF_DATE " FROM main.T_TUKISIME))"
 // A date in a month the pair shows closed before a month balance's.
 #define CLOSED_BEFORE(date) \
     "substr(" date ", 1, 7) >= " FIRST_CLOSED " AND substr(" date ", 1, 7) < substr(d.GTDATE, 1, 7)"
@@ -70,7 +77,8 @@ struct Pair_Fault {
     ".T_NYUKIN p WHERE p.TSCD = d.TSCD "                                                            \
     "AND substr(p.NYDATE, 1, 7) < substr(d.GTDATE, 1, 7))"
 // Whether a month balance is its customer's opening balance of today as
-// that business moved it, when it moved it at all.
+// that business moved it, when it moved it at all. Read only where the pair
+// shows no month closed before the balance's (CLOSED_BEFORE holds no date).
 #define MOVED_OPENING_BALANCE                                                                    \
     "(SELECT b.moved <> 0 AND IFNULL(t.InitZan, 0) + b.moved = d.ZENZAN FROM (SELECT " MOVED_IN( \
         "main") " + " MOVED_IN("Archive") " AS moved) b)"
@@ -147,20 +155,21 @@ const Pair_Fault In_Neither[] = {
     // customer a row but one with nothing brought forward, sold on credit or
     // paid, so the rows of that month are in neither file. Business dated
     // before every month the pair shows closed may lie before the shop's
-    // first close, which gives no row for it. Nor is the balance a takeover
-    // where it is the customer's opening balance as all its business before
-    // the balance's month moved it: closes carried that business forward
-    // from the takeover. Today's opening balance is no evidence of what a
-    // close took over (it may have been changed since); it only meets such
-    // a sum where nothing changed it.
+    // first close, which gives no row for it. Where the pair shows no month
+    // before the balance's closed, nor is the balance a takeover where it is
+    // the customer's opening balance as all its business before the
+    // balance's month moved it: closes carried that business forward from
+    // the takeover. Today's opening balance is no evidence of what a close
+    // took over (it may have been changed since); it only meets such a sum
+    // where nothing changed it, so it is read only where nothing else tells.
     {"どちらにも、{D} の月の売掛残高が繰り越した前月の残高がありません", "",
      "SELECT " MONTH_NAMED " FROM main.T_URIKAKE d JOIN main.M_TOKUISAKI t ON t.TSCD = d.TSCD "
      "WHERE IFNULL(d.ZENZAN, 0) <> 0 AND " MONTH_BEFORE " IS NOT NULL "
      "AND CASE WHEN trim(IFNULL(t.INITZANFLG, '')) = '' "
      "THEN CASE WHEN EXISTS (SELECT 1 FROM temp.Taken_Over k WHERE k.TSCD = d.TSCD) "
      "THEN EXISTS (SELECT 1 FROM temp.Taken_Over k WHERE k.TSCD = d.TSCD AND k.ZENZAN IS NOT d.ZENZAN) "
-     "ELSE " BUSINESS_IN("main") " OR " BUSINESS_IN(
-         "Archive") " OR " MOVED_OPENING_BALANCE " END "
+     "WHEN " FIRST_CLOSED " < substr(d.GTDATE, 1, 7) THEN " BUSINESS_IN("main") " OR " BUSINESS_IN(
+         "Archive") " ELSE " MOVED_OPENING_BALANCE " END "
                     "OR EXISTS (SELECT 1 FROM main.T_TUKISIME c WHERE c.GTDATE = substr(d.GTDATE, 1, 7) || '-01' AND c.DNO = 0) "
                     "OR (SELECT MIN(trim(INITZANFLG)) FROM main.M_TOKUISAKI WHERE trim(INITZANFLG) GLOB " YYYYMM
                     ") <= " MONTH_OF " "
@@ -182,6 +191,7 @@ const Pair_Fault In_Neither[] = {
 #undef BUSINESS_IN
 #undef CLOSED_BEFORE
 #undef FIRST_CLOSED
+#undef MONTH_OF_DATE
 #undef YYYYMM
 #undef MONTH_OF
 #undef MONTH_BEFORE

@@ -56,11 +56,13 @@
 //   tells, the balance is the customer's first row, and no takeover when the
 //   pair holds the customer's slips on credit or payments dated in a month
 //   it shows closed before the balance's (from the archive's earliest month
-//   balance on, closes following one another; a close gives a customer with
-//   such business of its month a row, and business dated before the shop's
-//   first close none), or when it is today's opening balance as all that
-//   business before its month moved it: what closes carried forward (an
-//   opening balance changed since meets such a sum only by chance);
+//   balance, or the earliest close DATA.mdb's record names, on, closes
+//   following one another; a close gives a customer with such business of
+//   its month a row, and business dated before the shop's first close
+//   none); where it shows no such month, when it is today's opening balance
+//   as all that business before its month moved it: what closes carried
+//   forward (an opening balance changed since meets such a sum only by
+//   chance, so it is read only where nothing else tells);
 // - the record of the month-end closes in DATA.mdb: the cash-sale slips
 //   each close moved into the archive.
 //

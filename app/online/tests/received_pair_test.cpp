@@ -780,6 +780,37 @@ TEST_F(ReceivedPairOfAnOlderInstallation, APairClosedOnceIsTakenWithTheBusinessO
     expect_each_moments_own_pair_taken();
 }
 
+// An older installation that closed August, September and October, where
+// customer 8 paid off in August what it bought then, and September was
+// quiet: its close gave no customer a row. Customer 4, registered in
+// October with an opening balance of 6,000, has a slip on credit of 2,000
+// dated in July, before the first close; October's close takes the 6,000
+// over without it, and the clerk lowers the opening balance to 4,000
+// afterwards, the slip counted apart. 4's October row is its first, and
+// neither file holds a row of September: today's opening balance as 4's
+// business before October moved it, but 8's August row shows the months
+// from August on closed, and 4 did no business in them. Each moment's own
+// pair is taken.
+TEST_F(ReceivedPairOfAnOlderInstallation, APairOfOneMomentIsJudgedByTheMonthsItShowsClosedAfterAnEdit) {
+    register_customer(8, 0);
+    sell(12001, 8, 1, "2009-08-05", 2160);
+    ASSERT_NO_FATAL_FAILURE(pay(8, day(2009, 8, 25), 2160));
+    ASSERT_EQ(Urikake_Close(), "");
+    ASSERT_EQ(Urikake_Close(), "");
+    keep("September", false);
+    keep_as_older("September", "the older installation's September");
+    register_customer(4, 6000);
+    sell(12002, 4, 1, "2009-07-20", 2000);
+    ASSERT_EQ(Urikake_Close(), "");
+    ASSERT_NO_FATAL_FAILURE(edit_opening_balance(4, 4000));
+    keep("October", false);
+    keep_as_older("October", "the older installation's October");
+    EXPECT_EQ(old("SELECT group_concat(TSCD || ':' || GTDATE, ' ') FROM T_URIKAKE;"), "8:2009-08-01");
+    EXPECT_EQ(data("SELECT group_concat(TSCD || ':' || ZENZAN, ' ') FROM T_URIKAKE;"), "4:6000");
+
+    expect_each_moments_own_pair_taken();
+}
+
 // The slips an archive holds belong to an invoice in one of the files: an
 // invoice made, then cancelled and its one slip deleted, leaves DATA.mdb
 // without either, while the archive of the moment the invoice stood still
@@ -839,11 +870,12 @@ TEST(ReceivedPairOfFiles, WhatTheSendersStartKeptTellsWhereThePairsRowsCannot) {
 // Customer 1's December balance of 5,000 is its first row: November is in
 // neither file, and nothing the start kept tells what its older history
 // took over. The archive's rows of customer 2 show the months from August
-// on closed. What of the pair tells that rows of customer 1 are missing:
-// its slips on credit and its payments, in either file, dated in a closed
-// month before December; and, whatever the archive shows closed, a balance
-// that is customer 1's opening balance as its credit business before
-// December moved it, when it moved it. Nothing else does.
+// on closed; so would DATA.mdb's record of a close. What of the pair tells
+// that rows of customer 1 are missing: its slips on credit and its
+// payments, in either file, dated in a closed month before December; and,
+// only where the pair shows no month before December closed, a balance that
+// is customer 1's opening balance as its credit business before December
+// moved it, when it moved it. Nothing else does.
 TEST(ReceivedPairOfFiles, AFirstRowIsJudgedByTheCustomersBusinessBeforeIt) {
     const New_Pair shop("received-first-row");
     testsupport::sqlite3(shop.data,
@@ -868,6 +900,7 @@ TEST(ReceivedPairOfFiles, AFirstRowIsJudgedByTheCustomersBusinessBeforeIt) {
     };
     // The archive without a month row: no month before December shows closed.
     const std::string none_closed = "DELETE FROM T_URIKAKE;";
+    const std::string october_recorded = "INSERT INTO T_TUKISIME (GTDATE, DNO) VALUES ('2009-10-01', 0);";
     struct Case {
         const char* what;
         std::string data_script, archive_script;
@@ -883,6 +916,12 @@ TEST(ReceivedPairOfFiles, AFirstRowIsJudgedByTheCustomersBusinessBeforeIt) {
         {"another customer's payment of October", payment("2009-10-20", 1000, 0, 2), "", false},
         {"a slip on credit of August, the first month closed", slip(1, 1, "2009-08-10"), "", true},
         {"a slip on credit of July, before it", slip(1, 1, "2009-07-10"), "", false},
+        {"the opening balance 3,000 since and a slip on credit of July of 2,000",
+         opening(3000) + slip(1, 1, "2009-07-10", 2000), "", false},
+        {"none closed in the archive, October's close recorded, a slip on credit of October",
+         october_recorded + slip(1, 1, "2009-10-10"), none_closed, true},
+        {"the same, the opening balance 3,000 since and a slip on credit of September of 2,000",
+         october_recorded + opening(3000) + slip(1, 1, "2009-09-10", 2000), none_closed, false},
         {"a slip on credit of December", slip(1, 1, "2009-12-10"), "", false},
         {"none closed, a slip on credit of November", slip(1, 1, "2009-11-10"), none_closed, false},
         {"none closed, the opening balance 3,000 and a slip on credit of November of 2,000",
