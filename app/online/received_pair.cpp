@@ -43,14 +43,45 @@ struct Pair_Fault {
 // of such a note.
 #define MONTH_OF "replace(substr(d.GTDATE, 1, 7), '-', '')"
 #define YYYYMM "'[0-9][0-9][0-9][0-9][0-9][0-9]'"
-// A month balance's customer's slips on credit or payments in one file,
-// dated in the month before the balance's.
-#define BUSINESS_IN(file)                                                           \
-    "(EXISTS (SELECT 1 FROM " file                                                  \
-    ".T_URIAGE s WHERE s.CNCD = d.TSCD AND s.KSHOHO = 1 "                           \
-    "AND substr(s.HTDATE, 1, 7) = " MONTH_BEFORE ") OR EXISTS (SELECT 1 FROM " file \
-    ".T_NYUKIN p "                                                                  \
-    "WHERE p.TSCD = d.TSCD AND substr(p.NYDATE, 1, 7) = " MONTH_BEFORE "))"
+// A GTDATE's month as its first seven characters, NULL where it is none.
+#define MONTH_OF_DATE "strftime('%Y-%m', substr(GTDATE, 1, 7) || '-01')"
+// The first month the pair shows closed, as GTDATE's first seven
+// characters: that of the archive's earliest month balance, any customer's,
+// or of the earliest close DATA.mdb's record of the closes names. Months
+// are closed one after another, so every month from it to DATA.mdb's was
+// closed. DATA.mdb's own balances are all of its last closed month, and
+// show no month before their own closed; a customer's note of a takeover in
+// a month up to a balance's refuses a balance without one by itself.
+#define FIRST_CLOSED                                                                        \
+    "(SELECT MIN(m) FROM (SELECT " MONTH_OF_DATE " AS m FROM Archive.T_URIKAKE UNION ALL " \
+    "SELECT " MONTH_OF_DATE " FROM main.T_TUKISIME))"
+// A date in a month the pair shows closed before a month balance's.
+#define CLOSED_BEFORE(date) \
+    "substr(" date ", 1, 7) >= " FIRST_CLOSED " AND substr(" date ", 1, 7) < substr(d.GTDATE, 1, 7)"
+// A month balance's customer's credit business in one file, dated in a
+// month the pair shows closed before the balance's: the slips on credit of
+// which it is the orderer, and its payments. Cash slips enter no balance.
+#define BUSINESS_IN(file) \
+    "(EXISTS (SELECT 1 FROM " file ".T_URIAGE s WHERE s.CNCD = d.TSCD AND s.KSHOHO = 1 " \
+    "AND " CLOSED_BEFORE("s.HTDATE") ") "                                             \
+    "OR EXISTS (SELECT 1 FROM " file ".T_NYUKIN p WHERE p.TSCD = d.TSCD "               \
+    "AND " CLOSED_BEFORE("p.NYDATE") "))"
+// What a month balance's customer's credit business in one file, dated
+// before the balance's month, moved its balance by: its slips on credit
+// less its payments and their discounts, as a close counts them.
+#define MOVED_IN(file)                                                                              \
+    "(SELECT IFNULL(SUM(s.TOTAL), 0) FROM " file                                                    \
+    ".T_URIAGE s WHERE s.CNCD = d.TSCD AND s.KSHOHO = 1 "                                           \
+    "AND substr(s.HTDATE, 1, 7) < substr(d.GTDATE, 1, 7)) - (SELECT IFNULL(SUM(IFNULL(p.KIN, 0) + " \
+    "IFNULL(p.NEBIKI, 0)), 0) FROM " file                                                           \
+    ".T_NYUKIN p WHERE p.TSCD = d.TSCD "                                                            \
+    "AND substr(p.NYDATE, 1, 7) < substr(d.GTDATE, 1, 7))"
+// Whether a month balance is its customer's opening balance of today as
+// that business moved it, when it moved it at all. Read only where the pair
+// shows no month closed before the balance's (CLOSED_BEFORE holds no date).
+#define MOVED_OPENING_BALANCE                                                                    \
+    "(SELECT b.moved <> 0 AND IFNULL(t.InitZan, 0) + b.moved = d.ZENZAN FROM (SELECT " MOVED_IN( \
+        "main") " + " MOVED_IN("Archive") " AS moved) b)"
 
 // Rows the program's moves put into one file only, held by both.
 const Pair_Fault Held_Twice[] = {
@@ -118,18 +149,27 @@ const Pair_Fault In_Neither[] = {
     // recorded for it, and no customer's note names it or an earlier one),
     // a balance brought forward may be the opening balance that close took
     // over, as it stood then (Taken_Over, gathered by gather_takeovers).
-    // Where the pair tells nothing of it, the balance is no takeover when
-    // the customer did business on credit in the month before: a month
-    // closed with a customer's slips or payments leaves its row, and the
-    // month before the first close ever holds none of the shop's business.
+    // Where the pair tells nothing of it, the balance is its customer's
+    // first row, and is no takeover when the customer did business on credit
+    // in a month the pair shows closed before it: a close gives every credit
+    // customer a row but one with nothing brought forward, sold on credit or
+    // paid, so the rows of that month are in neither file. Business dated
+    // before every month the pair shows closed may lie before the shop's
+    // first close, which gives no row for it. Where the pair shows no month
+    // before the balance's closed, nor is the balance a takeover where it is
+    // the customer's opening balance as all its business before the
+    // balance's month moved it: closes carried that business forward from
+    // the takeover. Today's opening balance is no evidence of what a close
+    // took over (it may have been changed since); it only meets such a sum
+    // where nothing changed it, so it is read only where nothing else tells.
     {"どちらにも、{D} の月の売掛残高が繰り越した前月の残高がありません", "",
      "SELECT " MONTH_NAMED " FROM main.T_URIKAKE d JOIN main.M_TOKUISAKI t ON t.TSCD = d.TSCD "
      "WHERE IFNULL(d.ZENZAN, 0) <> 0 AND " MONTH_BEFORE " IS NOT NULL "
      "AND CASE WHEN trim(IFNULL(t.INITZANFLG, '')) = '' "
      "THEN CASE WHEN EXISTS (SELECT 1 FROM temp.Taken_Over k WHERE k.TSCD = d.TSCD) "
      "THEN EXISTS (SELECT 1 FROM temp.Taken_Over k WHERE k.TSCD = d.TSCD AND k.ZENZAN IS NOT d.ZENZAN) "
-     "ELSE " BUSINESS_IN("main") " OR " BUSINESS_IN(
-         "Archive") " END "
+     "WHEN " FIRST_CLOSED " < substr(d.GTDATE, 1, 7) THEN " BUSINESS_IN("main") " OR " BUSINESS_IN(
+         "Archive") " ELSE " MOVED_OPENING_BALANCE " END "
                     "OR EXISTS (SELECT 1 FROM main.T_TUKISIME c WHERE c.GTDATE = substr(d.GTDATE, 1, 7) || '-01' AND c.DNO = 0) "
                     "OR (SELECT MIN(trim(INITZANFLG)) FROM main.M_TOKUISAKI WHERE trim(INITZANFLG) GLOB " YYYYMM
                     ") <= " MONTH_OF " "
@@ -146,7 +186,12 @@ const Pair_Fault In_Neither[] = {
      "ORDER BY c.DNO"},
 };
 
+#undef MOVED_OPENING_BALANCE
+#undef MOVED_IN
 #undef BUSINESS_IN
+#undef CLOSED_BEFORE
+#undef FIRST_CLOSED
+#undef MONTH_OF_DATE
 #undef YYYYMM
 #undef MONTH_OF
 #undef MONTH_BEFORE
@@ -178,8 +223,8 @@ std::optional<std::string> found(platform::db::Database& pair, const Pair_Fault&
 // DATA.mdb whose start set the opening balances taken over right from the
 // shop's own rows keeps them, and tells them where the pair's rows cannot.
 // Never a value an upgrade copied from an opening balance, nor the opening
-// balance itself: of a customer nothing here tells of, the month before's
-// business tells (In_Neither).
+// balance itself: of a customer nothing here tells of, its business before
+// the balance tells (In_Neither).
 void gather_takeovers(platform::db::Database& pair) {
     pair.execute("CREATE TEMP TABLE Taken_Over (TSCD INTEGER PRIMARY KEY, ZENZAN INTEGER)");
     const std::string rows = schema::older_takeovers_sql(pair, "Archive", schema::Older_Rows::Backed);

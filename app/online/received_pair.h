@@ -51,11 +51,18 @@
 //   shop's start reads them (opening_balance_takeover.h): the customer's
 //   earliest row, in the archive, or in DATA.mdb where the archive holds
 //   the month before it; else what the start of the shop that wrote
-//   DATA.mdb kept from its own rows. Never today's opening balance or a
-//   copy of it: where nothing of these tells, the balance is no takeover
-//   when the pair holds the customer's slips on credit or payments of the
-//   month before (a month closed with them leaves the customer's row, and
-//   the month before the first close holds none of the shop's business);
+//   DATA.mdb kept from its own rows; never today's opening balance or a
+//   copy of it, which may have been changed since. Where nothing of these
+//   tells, the balance is the customer's first row, and no takeover when the
+//   pair holds the customer's slips on credit or payments dated in a month
+//   it shows closed before the balance's (from the archive's earliest month
+//   balance, or the earliest close DATA.mdb's record names, on, closes
+//   following one another; a close gives a customer with such business of
+//   its month a row, and business dated before the shop's first close
+//   none); where it shows no such month, when it is today's opening balance
+//   as all that business before its month moved it: what closes carried
+//   forward (an opening balance changed since meets such a sum only by
+//   chance, so it is read only where nothing else tells);
 // - the record of the month-end closes in DATA.mdb: the cash-sale slips
 //   each close moved into the archive.
 //

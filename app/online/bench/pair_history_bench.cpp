@@ -35,7 +35,9 @@
 // program would do: return the cash slips dated from three months before
 // the month it goes back to, whichever close archived them.
 //
-// Run: bench/pair_history_bench [histories] [seed]   (default 24 20260101)
+// Run: bench/pair_history_bench [histories] [seed]   (default 24 20260101);
+// PAIR_HISTORY_VERBOSE=1 names the pairs refused or taken against the
+// rule, PAIR_HISTORY_VERDICTS=1 prints every pair's verdict.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -582,12 +584,28 @@ private:
         return told;
     }
 
+    // With PAIR_HISTORY_VERDICTS set, every pair's verdict on a line of
+    // stdout, so that two builds' judgements of the same histories can be
+    // compared pair by pair: the history, the moments of DATA.mdb and
+    // OldDATA.mdb, taken or refused, how their archives differ, and what the
+    // shop is told.
+    void tell_verdict(int d, int a, const std::string& told,
+                      const std::vector<std::pair<std::string, std::string>>& archives) const {
+        if (!std::getenv("PAIR_HISTORY_VERDICTS")) return;
+        const char* differ = archives[d].first != archives[a].first     ? "credit"
+                             : archives[d].second != archives[a].second ? "cash"
+                                                                        : "same";
+        std::printf("verdict %s %d %d %s %s\t%s\n", folder_.filename().c_str(), d, a,
+                    told.empty() ? "taken" : "refused", differ, told.substr(0, told.find("\r\n")).c_str());
+    }
+
     void judge() {
         std::vector<std::pair<std::string, std::string>> archives;
         for (int n = 0; n < moments_; ++n) archives.push_back(archive_rows(n));
         for (int d = 0; d < moments_; ++d)
             for (int a = 0; a < moments_; ++a) {
                 const std::string told = receive(d, a);
+                tell_verdict(d, a, told, archives);
                 if (d == a) {
                     ++counts_.one_moment;
                     const int writer = static_cast<int>(writers_.at(d));

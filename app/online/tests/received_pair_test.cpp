@@ -11,7 +11,8 @@
 // them, and a converted shop's month balances once an opening balance was
 // edited, also where an earlier version converted it or the older
 // installation itself sends its files. Hand-made files show what is no
-// archive, and what a DATA.mdb's start kept tells.
+// archive, what a DATA.mdb's start kept tells, and what a customer's
+// business before its first month row does.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -118,15 +119,27 @@ INSERT INTO T_URIAGES (DNO, EDA, SHNAME, SU, TANKA, KIN, KZKBN) VALUES
 
 class ReceivedPair : public testsupport::Shop_Store {
 protected:
-    ReceivedPair() : Shop_Store("received-pair") {}
+    // The shop of `script`, whose last closed month is `closed`.
+    explicit ReceivedPair(std::string script = Shop, Date closed = day(2009, 9, 1))
+        : Shop_Store("received-pair"), script_(std::move(script)), closed_(closed) {}
 
     void SetUp() override {
         Shop_Store::SetUp();
         platform::clock::set_now(platform::clock::DateTime{2010, 1, 10, 10, 0, 0});
         System_Rec = System_Record{};
         System_Rec.Kno = 1;
-        System_Rec.GTDATE = day(2009, 9, 1);
-        data(Shop);
+        System_Rec.GTDATE = closed_;
+        data(script_);
+    }
+
+    // A slip of one line, on credit (`kshoho` 1) or in cash (0), entered as
+    // the slip entry stores it.
+    void sell(std::int64_t dno, std::int64_t tscd, int kshoho, const std::string& on, std::int64_t total) {
+        data("INSERT INTO T_URIAGE (DNO, CNCD, KSHOHO, HTDATE, HINMEI, SHOKEI, TAX, TOTAL, SNO) VALUES (" +
+             std::to_string(dno) + ", " + std::to_string(tscd) + ", " + std::to_string(kshoho) + ", '" + on +
+             "', '花束', " + std::to_string(total) + ", 0, " + std::to_string(total) +
+             ", 0); INSERT INTO T_URIAGES (DNO, EDA, SHNAME, SU, TANKA, KIN, KZKBN) VALUES (" + std::to_string(dno) +
+             ", 1, '花束', 1, " + std::to_string(total) + ", " + std::to_string(total) + ", 0);");
     }
 
     void pay(std::int64_t tscd, const Date& on, Currency amount) {
@@ -403,6 +416,10 @@ protected:
 
     fs::path moments = dir / "moments";
     std::vector<std::string> names;
+
+private:
+    std::string script_;
+    Date closed_;
 };
 
 // The shop's work, kept at each step; then every moment's own pair is
@@ -679,6 +696,121 @@ TEST_F(ReceivedPair, AnOlderInstallationsPairWithAnEditedOpeningBalanceIsTaken) 
               0u);
 }
 
+// An older installation before its first close: the settings row alone,
+// July 2009 the last month it calls closed.
+class ReceivedPairOfAnOlderInstallation : public ReceivedPair {
+protected:
+    ReceivedPairOfAnOlderInstallation()
+        : ReceivedPair(
+              "INSERT INTO M_SYSTEM (Kno, JName, INSTALL_DATE, GTDATE) VALUES (1, '花の店', '2009-07-01', '2009-07-01');",
+              day(2009, 7, 1)) {}
+
+    // A credit customer owing its opening balance, closing on `sime` and
+    // carrying its balance forward, or billed invoice by invoice.
+    void register_customer(std::int64_t tscd, Currency opening, int sime = 99, int skhoho = 0) {
+        data("INSERT INTO M_TOKUISAKI (TSCD, TSNAME, KSHOHO, SKHOHO, KZHOHO, SIME, InitZan, ZAN) VALUES (" +
+             std::to_string(tscd) + ", '得意先', 1, " + std::to_string(skhoho) + ", 0, " + std::to_string(sime) + ", " +
+             std::to_string(opening) + ", " + std::to_string(opening) + ");");
+    }
+};
+
+// An older installation's files of two moments: DATA.mdb after its
+// October and November closes, OldDATA.mdb right after its September close,
+// which held August's rows. The pair lacks September's and October's rows.
+// Customers 4, 5 and 6, registered in September, did business only then: 4
+// a slip on credit still open in DATA.mdb, 5 one its invoice moved into the
+// archive, 6 a payment. Their first rows in the pair are November's, whose
+// month before neither file holds, and nothing else tells what their older
+// history took over; but September lies in the months the pair shows
+// closed (8's and 9's August rows), and a close gives a customer with
+// credit business of its month a row: the pair is refused naming them. 9,
+// quiet since August, brings that month's takeover forward. Each moment's
+// own pair is taken.
+TEST_F(ReceivedPairOfAnOlderInstallation, APairOfTwoMomentsIsRefusedForTheRowsOfItsBusiness) {
+    register_customer(8, 0);
+    register_customer(9, 8000);
+    sell(12001, 8, 1, "2009-08-05", 2160);
+    ASSERT_NO_FATAL_FAILURE(pay(8, day(2009, 8, 25), 2160));
+    ASSERT_EQ(Urikake_Close(), "");
+    register_customer(4, 6000);
+    register_customer(5, 0, 20, 1);
+    register_customer(6, 7000);
+    sell(12002, 4, 1, "2009-09-10", 3000);
+    sell(12003, 5, 1, "2009-09-10", 3000);
+    ASSERT_NO_FATAL_FAILURE(pay(6, day(2009, 9, 15), 1000));
+    ASSERT_NO_FATAL_FAILURE(invoice(20, day(2009, 9, 20)));
+    ASSERT_EQ(Urikake_Close(), "");
+    keep("September", false);
+    keep_as_older("September", "the older installation's September");
+    ASSERT_EQ(Urikake_Close(), "");
+    ASSERT_EQ(Urikake_Close(), "");
+    keep("November", false);
+    keep_as_older("November", "the older installation's November");
+    EXPECT_EQ(data("SELECT group_concat(TSCD || ':' || ZENZAN, ' ') FROM T_URIKAKE;"), "4:9000 5:3000 6:6000 9:8000");
+
+    expect_each_moments_own_pair_taken();
+    EXPECT_EQ(found_part(receive_pair("the older installation's November", "the older installation's September")),
+              Lead + Neither +
+                  "DATA.mdb の月の売掛残高が繰り越した前月の残高がありません（得意先コード 4 の 2009年11月分、"
+                  "得意先コード 5 の 2009年11月分、得意先コード 6 の 2009年11月分）。");
+}
+
+// An older installation installed in September, which closed only that
+// month, with a slip on credit of customer 4 and a payment of customer 3
+// dated in August, a month its settings called closed: its files as it left
+// them and as earlier versions of this program converted them (keeping the
+// opening balances as they found them, or none). The first rows take the
+// opening balances over, and business dated before every month the pair
+// shows closed tells nothing against that. Each pair is taken.
+TEST_F(ReceivedPairOfAnOlderInstallation, APairClosedOnceIsTakenWithTheBusinessOfBefore) {
+    data("UPDATE M_SYSTEM SET GTDATE = '2009-08-01', INSTALL_DATE = '2009-09-01';");
+    System_Rec.GTDATE = day(2009, 8, 1);
+    register_customer(3, 4000);
+    register_customer(4, 5000);
+    sell(12001, 4, 1, "2009-08-20", 3240);
+    data(
+        "INSERT INTO T_NYUKIN (NNO, TSCD, NYDATE, NYHOHO, KIN, NEBIKI, SNO) VALUES (1, 3, '2009-08-25', 1, 1000, 0, 0);");
+    ASSERT_EQ(Urikake_Close(), "");
+    EXPECT_EQ(data("SELECT group_concat(TSCD || ':' || ZENZAN, ' ') FROM T_URIKAKE;"), "3:4000 4:5000");
+    ASSERT_NO_FATAL_FAILURE(convert("the older installation's September"));
+    data("PRAGMA user_version = 0;");
+    keep("converted by an earlier version that kept the opening balances");
+    data("ALTER TABLE M_TOKUISAKI DROP COLUMN INITZANKYU;");
+    keep("converted by an earlier version that kept none");
+    expect_each_moments_own_pair_taken();
+}
+
+// An older installation that closed August, September and October, where
+// customer 8 paid off in August what it bought then, and September was
+// quiet: its close gave no customer a row. Customer 4, registered in
+// October with an opening balance of 6,000, has a slip on credit of 2,000
+// dated in July, before the first close; October's close takes the 6,000
+// over without it, and the clerk lowers the opening balance to 4,000
+// afterwards, the slip counted apart. 4's October row is its first, and
+// neither file holds a row of September: today's opening balance as 4's
+// business before October moved it, but 8's August row shows the months
+// from August on closed, and 4 did no business in them. Each moment's own
+// pair is taken.
+TEST_F(ReceivedPairOfAnOlderInstallation, APairOfOneMomentIsJudgedByTheMonthsItShowsClosedAfterAnEdit) {
+    register_customer(8, 0);
+    sell(12001, 8, 1, "2009-08-05", 2160);
+    ASSERT_NO_FATAL_FAILURE(pay(8, day(2009, 8, 25), 2160));
+    ASSERT_EQ(Urikake_Close(), "");
+    ASSERT_EQ(Urikake_Close(), "");
+    keep("September", false);
+    keep_as_older("September", "the older installation's September");
+    register_customer(4, 6000);
+    sell(12002, 4, 1, "2009-07-20", 2000);
+    ASSERT_EQ(Urikake_Close(), "");
+    ASSERT_NO_FATAL_FAILURE(edit_opening_balance(4, 4000));
+    keep("October", false);
+    keep_as_older("October", "the older installation's October");
+    EXPECT_EQ(old("SELECT group_concat(TSCD || ':' || GTDATE, ' ') FROM T_URIKAKE;"), "8:2009-08-01");
+    EXPECT_EQ(data("SELECT group_concat(TSCD || ':' || ZENZAN, ' ') FROM T_URIKAKE;"), "4:6000");
+
+    expect_each_moments_own_pair_taken();
+}
+
 // The slips an archive holds belong to an invoice in one of the files: an
 // invoice made, then cancelled and its one slip deleted, leaves DATA.mdb
 // without either, while the archive of the moment the invoice stood still
@@ -696,14 +828,24 @@ TEST_F(ReceivedPair, AnArchivedSlipWhoseInvoiceIsInNeitherFileIsRefused) {
               Lead + Neither + "OldDATA.mdb の伝票・入金が属する請求書がありません（請求書番号 " + sno + "）。");
 }
 
-// A new DATA.mdb, closed up to December 2009, and a new archive.
-void new_pair(const fs::path& data, const fs::path& archive) {
-    schema::create_database_file(DatabaseFile::Data, data);
-    schema::create_database_file(DatabaseFile::OldData, archive);
-    testsupport::sqlite3(data,
-                         "INSERT INTO M_SYSTEM (Kno, JName, INSTALL_DATE, GTDATE) "
-                         "VALUES (1, '花の店', '2005-04-01', '2009-12-01');");
-}
+// A new DATA.mdb, closed up to December 2009, and a new archive, in a
+// folder of their own.
+struct New_Pair {
+    explicit New_Pair(std::string_view prefix) : dir(prefix) {
+        schema::create_database_file(DatabaseFile::Data, data);
+        schema::create_database_file(DatabaseFile::OldData, archive);
+        testsupport::sqlite3(data,
+                             "INSERT INTO M_SYSTEM (Kno, JName, INSTALL_DATE, GTDATE) "
+                             "VALUES (1, '花の店', '2005-04-01', '2009-12-01');");
+    }
+
+    testsupport::TempDir dir;
+    const fs::path data = dir / "data.mdb", archive = dir / "archive.mdb";
+};
+
+// Customer 1's balance of 5,000 brought into December, its only month row.
+constexpr const char* December_Balance =
+    "INSERT INTO T_URIKAKE (TSCD, GTDATE, ZENZAN, NYUKIN, URIAGE, TOZAN) VALUES (1, '2009-12-01', 5000, 0, 0, 5000);";
 
 // A converted customer's December balance of 5,000, with no month before
 // in either file and no business in November to tell by: what the older
@@ -713,19 +855,106 @@ void new_pair(const fs::path& data, const fs::path& archive) {
 // of an opening balance and tells nothing: the pair is left to the other
 // rules, and taken.
 TEST(ReceivedPairOfFiles, WhatTheSendersStartKeptTellsWhereThePairsRowsCannot) {
-    testsupport::TempDir dir("received-kept");
-    const fs::path data = dir / "data.mdb", archive = dir / "archive.mdb";
-    new_pair(data, archive);
-    testsupport::sqlite3(data,
+    const New_Pair pair("received-kept");
+    testsupport::sqlite3(pair.data,
                          "INSERT INTO M_TOKUISAKI (TSCD, TSNAME, KSHOHO, InitZan, INITZANFLG, INITZANKYU) "
-                         "VALUES (1, '山田花店', 1, 9000, '', 8000);"
-                         "INSERT INTO T_URIKAKE (TSCD, GTDATE, ZENZAN, NYUKIN, URIAGE, TOZAN) "
-                         "VALUES (1, '2009-12-01', 5000, 0, 0, 5000);");
-    EXPECT_EQ(receive(dir / "shop", data, archive), "");
-    testsupport::sqlite3(data, "PRAGMA user_version = 1;");
-    EXPECT_EQ(found_part(receive(dir / "shop", data, archive)),
+                         "VALUES (1, '山田花店', 1, 9000, '', 8000);" +
+                             std::string(December_Balance));
+    EXPECT_EQ(receive(pair.dir / "shop", pair.data, pair.archive), "");
+    testsupport::sqlite3(pair.data, "PRAGMA user_version = 1;");
+    EXPECT_EQ(found_part(receive(pair.dir / "shop", pair.data, pair.archive)),
               Lead + Neither +
                   "DATA.mdb の月の売掛残高が繰り越した前月の残高がありません（得意先コード 1 の 2009年12月分）。");
+}
+
+// Customer 1's December balance of 5,000 is its first row: November is in
+// neither file, and nothing the start kept tells what its older history
+// took over. The archive's rows of customer 2 show the months from August
+// on closed; so would DATA.mdb's record of a close. What of the pair tells
+// that rows of customer 1 are missing: its slips on credit and its
+// payments, in either file, dated in a closed month before December; and,
+// only where the pair shows no month before December closed, a balance that
+// is customer 1's opening balance as its credit business before December
+// moved it, when it moved it. Nothing else does.
+TEST(ReceivedPairOfFiles, AFirstRowIsJudgedByTheCustomersBusinessBeforeIt) {
+    const New_Pair shop("received-first-row");
+    testsupport::sqlite3(shop.data,
+                         "INSERT INTO M_TOKUISAKI (TSCD, TSNAME, KSHOHO, InitZan) VALUES "
+                         "(1, '山田花店', 1, 5000), (2, '鈴木商事', 1, 0);" +
+                             std::string(December_Balance));
+    testsupport::sqlite3(shop.archive,
+                         "INSERT INTO T_URIKAKE (TSCD, GTDATE, ZENZAN, NYUKIN, URIAGE, TOZAN) "
+                         "VALUES (2, '2009-08-01', 0, 0, 1000, 1000), (2, '2009-09-01', 1000, 1000, 0, 0);");
+    const auto slip = [](std::int64_t customer, int kshoho, const char* on, std::int64_t total = 1000) {
+        static int dno = 100;
+        return "INSERT INTO T_URIAGE (DNO, CNCD, KSHOHO, HTDATE, TOTAL, SNO) VALUES (" + std::to_string(++dno) + ", " +
+               std::to_string(customer) + ", " + std::to_string(kshoho) + ", '" + on + "', " + std::to_string(total) +
+               ", 0);";
+    };
+    const auto payment = [](const char* on, std::int64_t amount, std::int64_t discount, std::int64_t customer = 1) {
+        return "INSERT INTO T_NYUKIN (NNO, TSCD, NYDATE, KIN, NEBIKI) VALUES (1, " + std::to_string(customer) + ", '" +
+               on + "', " + std::to_string(amount) + ", " + std::to_string(discount) + ");";
+    };
+    const auto opening = [](std::int64_t amount) {
+        return "UPDATE M_TOKUISAKI SET InitZan = " + std::to_string(amount) + " WHERE TSCD = 1;";
+    };
+    // The archive without a month row: no month before December shows closed.
+    const std::string none_closed = "DELETE FROM T_URIKAKE;";
+    const std::string october_recorded = "INSERT INTO T_TUKISIME (GTDATE, DNO) VALUES ('2009-10-01', 0);";
+    struct Case {
+        const char* what;
+        std::string data_script, archive_script;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"nothing more", "", "", false},
+        {"a slip on credit of October", slip(1, 1, "2009-10-10"), "", true},
+        {"the same slip in the archive", "", slip(1, 1, "2009-10-10"), true},
+        {"a payment of October", payment("2009-10-20", 1000, 0), "", true},
+        {"a cash slip of October", slip(1, 0, "2009-10-10"), "", false},
+        {"another customer's slip on credit of October", slip(2, 1, "2009-10-10"), "", false},
+        {"another customer's payment of October", payment("2009-10-20", 1000, 0, 2), "", false},
+        {"a slip on credit of August, the first month closed", slip(1, 1, "2009-08-10"), "", true},
+        {"a slip on credit of July, before it", slip(1, 1, "2009-07-10"), "", false},
+        {"the opening balance 3,000 since and a slip on credit of July of 2,000",
+         opening(3000) + slip(1, 1, "2009-07-10", 2000), "", false},
+        {"none closed in the archive, October's close recorded, a slip on credit of October",
+         october_recorded + slip(1, 1, "2009-10-10"), none_closed, true},
+        {"the same, the opening balance 3,000 since and a slip on credit of September of 2,000",
+         october_recorded + opening(3000) + slip(1, 1, "2009-09-10", 2000), none_closed, false},
+        {"a slip on credit of December", slip(1, 1, "2009-12-10"), "", false},
+        {"none closed, a slip on credit of November", slip(1, 1, "2009-11-10"), none_closed, false},
+        {"none closed, the opening balance 3,000 and a slip on credit of November of 2,000",
+         opening(3000) + slip(1, 1, "2009-11-10", 2000), none_closed, true},
+        {"the same slip in the archive", opening(3000), none_closed + slip(1, 1, "2009-11-10", 2000), true},
+        {"none closed, the opening balance 6,000 and a payment of 500 less 500",
+         opening(6000) + payment("2009-06-20", 500, 500), none_closed, true},
+        {"none closed, the opening balance 3,000 and a cash slip of 2,000",
+         opening(3000) + slip(1, 0, "2009-11-10", 2000), none_closed, false},
+        {"none closed, the opening balance 3,000 and another customer's slip of 2,000",
+         opening(3000) + slip(2, 1, "2009-11-10", 2000), none_closed, false},
+        {"none closed, the opening balance 7,000 and another customer's payment of 2,000",
+         opening(7000) + payment("2009-11-20", 2000, 0, 2), none_closed, false},
+        {"none closed, the opening balance 3,000 and a slip of December of 2,000",
+         opening(3000) + slip(1, 1, "2009-12-10", 2000), none_closed, false},
+        {"none closed, the opening balance 7,000 and a payment of December of 2,000",
+         opening(7000) + payment("2009-12-20", 2000, 0), none_closed, false},
+        {"none closed, a slip on credit of November paid", slip(1, 1, "2009-11-10") + payment("2009-11-20", 1000, 0),
+         none_closed, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path data = shop.dir / "case-data.mdb", archive = shop.dir / "case-archive.mdb";
+        fs::copy_file(shop.data, data, fs::copy_options::overwrite_existing);
+        fs::copy_file(shop.archive, archive, fs::copy_options::overwrite_existing);
+        if (!c.data_script.empty()) testsupport::sqlite3(data, c.data_script);
+        if (!c.archive_script.empty()) testsupport::sqlite3(archive, c.archive_script);
+        EXPECT_EQ(found_part(receive(shop.dir / "shop", data, archive)),
+                  c.refused ? Lead + Neither +
+                                  "DATA.mdb の月の売掛残高が繰り越した前月の残高がありません（得意先コード 1 の "
+                                  "2009年12月分）。"
+                            : "");
+    }
 }
 
 // An archive is a file of the archive's tables: one holding a table the
@@ -735,11 +964,9 @@ TEST(ReceivedPairOfFiles, WhatTheSendersStartKeptTellsWhereThePairsRowsCannot) {
 // archive as in DATA.mdb. Of many rows in both files the first five are
 // named, with their count.
 TEST(ReceivedPairOfFiles, AnArchiveHoldsNoTableOfTheLiveFileAndALaterVersionsTableIsLeftUnread) {
-    testsupport::TempDir dir("received-files");
-    const fs::path shop_data = dir / "data.mdb", shop_archive = dir / "archive.mdb";
-    new_pair(shop_data, shop_archive);
-    testsupport::sqlite3(shop_data, "INSERT INTO T_URIAGE (DNO, CNCD, TOTAL) VALUES (11001, 1, 1050);");
-    testsupport::sqlite3(shop_archive,
+    const New_Pair shop("received-files");
+    testsupport::sqlite3(shop.data, "INSERT INTO T_URIAGE (DNO, CNCD, TOTAL) VALUES (11001, 1, 1050);");
+    testsupport::sqlite3(shop.archive,
                          "INSERT INTO T_URIAGE (DNO, CNCD, TOTAL, SNO) VALUES (10001, 1, 525, 3);"
                          "INSERT INTO T_SEIKYU (SNO, TSCD, KAIAGE, TOTAL) VALUES (3, 1, 525, 525);");
     const std::string five_hundred_slips =
@@ -764,14 +991,14 @@ TEST(ReceivedPairOfFiles, AnArchiveHoldsNoTableOfTheLiveFileAndALaterVersionsTab
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const fs::path data = dir / "case-data.mdb", archive = dir / "case-archive.mdb";
-        fs::copy_file(shop_data, data, fs::copy_options::overwrite_existing);
-        fs::copy_file(c.archive_script == "DATA.mdb" ? shop_data : shop_archive, archive,
+        const fs::path data = shop.dir / "case-data.mdb", archive = shop.dir / "case-archive.mdb";
+        fs::copy_file(shop.data, data, fs::copy_options::overwrite_existing);
+        fs::copy_file(c.archive_script == "DATA.mdb" ? shop.data : shop.archive, archive,
                       fs::copy_options::overwrite_existing);
         if (!c.archive_script.empty() && c.archive_script != "DATA.mdb")
             testsupport::sqlite3(archive, c.archive_script);
         if (!c.data_script.empty()) testsupport::sqlite3(data, c.data_script);
-        const std::string told = receive(dir / "shop", data, archive);
+        const std::string told = receive(shop.dir / "shop", data, archive);
         if (c.told.empty())
             EXPECT_EQ(told, "");
         else

@@ -639,6 +639,84 @@ TEST_F(SupportTransfer, AnOlderInstallationsPairWithAnEditedOpeningBalanceIsTake
     EXPECT_TRUE(database_folder().empty()) << ::testing::PrintToString(database_folder());
 }
 
+// The support desk returns files of an older installation whose
+// customer 4 took its opening balance over in the month of its first row,
+// with business of 4's dated before that row. Two moments: DATA.mdb after
+// the November close, OldDATA.mdb of before the September one, whose
+// August rows show the months since closed; 4's slip of September, a
+// closed month in which it has no row, says that rows are missing: refused,
+// the live files as they were. One moment: the only close, September's,
+// with 4's slip and 3's payment dated before it, which tell nothing: taken.
+TEST_F(SupportTransfer, AnOlderInstallationsPairIsJudgedByTheBusinessOfTheMonthsItShowsClosed) {
+    const std::string customers =
+        "INSERT INTO M_KZKBN VALUES (0, '内税'), (1, '非課税'), (2, '外税');"
+        "INSERT INTO M_TOKUISAKI (TSCD, TSNAME, KSHOHO, SKHOHO, KZHOHO, SIME, InitZan, ZAN) VALUES "
+        "(3, '山田花店', 1, 0, 0, 99, 4000, 3000), (4, '鈴木商事', 1, 0, 0, 99, 6000, 9000), "
+        "(9, '佐藤会館', 1, 0, 0, 99, 8000, 8000);";
+    const auto slip_of_4 = [](const std::string& on) {
+        return "INSERT INTO T_URIAGE (DNO, CNCD, CNNAME, KSHOHO, HTDATE, HINMEI, SHOKEI, TAX, TOTAL, SNO) VALUES "
+               "(12001, 4, '鈴木商事', 1, '" +
+               on +
+               "', '花束', 3000, 0, 3000, 0);"
+               "INSERT INTO T_URIAGES (DNO, EDA, SHNAME, SU, TANKA, KIN, KZKBN) VALUES (12001, 1, '花束', 1, 3000, 3000, 0);";
+    };
+    struct Case {
+        const char* what;
+        std::string data, old;
+        const char* title;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"two moments",
+         "UPDATE M_SYSTEM SET GTDATE = '2009-11-01';" + slip_of_4("2009-09-10") +
+             "INSERT INTO T_URIKAKE (TSCD, GTDATE, ZENZAN, NYUKIN, URIAGE, TAX, TOZAN, MISEIKYU) VALUES "
+             "(4, '2009-11-01', 9000, 0, 0, 0, 9000, 0), (9, '2009-11-01', 8000, 0, 0, 0, 8000, 0);",
+         "INSERT INTO T_URIKAKE (TSCD, GTDATE, ZENZAN, NYUKIN, URIAGE, TAX, TOZAN, MISEIKYU) VALUES "
+         "(9, '2009-08-01', 8000, 0, 0, 0, 8000, 0);",
+         "error",
+         "[12075]受信した DATA.mdb と OldDATA.mdb のどちらにも、DATA.mdb の月の売掛残高が繰り越した前月の残高が"
+         "ありません（得意先コード 4 の 2009年11月分）。別々の時点のファイルのため、"},
+        {"one moment, closed once",
+         "UPDATE M_SYSTEM SET GTDATE = '2009-09-01';" + slip_of_4("2009-08-20") +
+             "INSERT INTO T_NYUKIN (NNO, TSCD, NYDATE, NYHOHO, KIN, NEBIKI, SNO) VALUES (1, 3, '2009-08-25', 1, 1000, "
+             "0, 0);"
+             "INSERT INTO T_URIKAKE (TSCD, GTDATE, ZENZAN, NYUKIN, URIAGE, TAX, TOZAN, MISEIKYU) VALUES "
+             "(3, '2009-09-01', 4000, 0, 0, 0, 4000, 0), (4, '2009-09-01', 6000, 0, 0, 0, 6000, 0), "
+             "(9, '2009-09-01', 8000, 0, 0, 0, 8000, 0);",
+         "", "確認", "開発元からデータを受信しました。"},
+    };
+    start_mail_server();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path data = support_root / "Download" / "data12345.mdb";
+        const fs::path old = support_root / "Download" / "olddata12345.mdb";
+        fs::remove(data);
+        fs::remove(old);
+        sql(data,
+            online_test::older_installation_script(schema::DatabaseFile::Data) +
+                "INSERT INTO M_SYSTEM (Kno, MECD, JName, INSTALL_DATE) VALUES (1, '12345', '花の店', '2009-04-01');" +
+                customers + c.data);
+        sql(old, online_test::older_installation_script(schema::DatabaseFile::OldData) + c.old);
+        start_support_server();
+        const auto before = live_bytes();
+        seen.clear();
+        pf::DialogScript script;
+        user(script);
+        download();
+
+        EXPECT_EQ(seen_titles(), (std::vector<std::string>{"重要！！！", "Download_Box", "最終確認", c.title}));
+        if (seen.size() == 4) EXPECT_EQ(seen[3].text.rfind(c.shown, 0), 0u) << seen[3].text;
+        Close_Databases();
+        EXPECT_TRUE(database_folder().empty()) << ::testing::PrintToString(database_folder());
+        if (std::string(c.title) == "error")
+            EXPECT_TRUE(live_bytes() == before) << "the live files changed";
+        else
+            EXPECT_EQ(sql(Data_Mdb_Path, "SELECT TSCD, ZENZAN FROM T_URIKAKE ORDER BY TSCD;"),
+                      "3|4000\n4|6000\n9|8000\n");
+        fs::remove(ftp_dir / "commands.log");
+    }
+}
+
 TEST_F(SupportTransfer, NothingGoesOutWhenTheNoticeOrTheMemberCodeIsMissing) {
     struct Case {
         const char* what;
