@@ -109,47 +109,62 @@ std::vector<std::uintmax_t> served_sizes(net::FtpClient& ftp, const std::vector<
     return sizes;
 }
 
-// What a copy of each live file into the program's schema takes
-// (copy_size.h), read from its rows the first time it is asked; 0 for one
-// that cannot be read.
+// What each live file's copies take, read from its rows the first time
+// either is asked (copy_size.h): its copy into the program's schema, and
+// its compacted copy in Temp; 0 for one that cannot be read, or (the
+// compacted copy) that holds what the count does not see.
 class Live_Copy_Sizes {
 public:
-    explicit Live_Copy_Sizes(const std::vector<fs::path>& live) : live_(live), bytes_(live.size()) {}
+    explicit Live_Copy_Sizes(const std::vector<fs::path>& live) : live_(live), sizes_(live.size()) {}
 
-    std::uintmax_t operator()(std::size_t i) {
-        if (bytes_[i]) return *bytes_[i];
-        bytes_[i] = 0;
+    std::uintmax_t own_copy(std::size_t i) { return read(i).own_copy; }
+    std::uintmax_t compacted(std::size_t i) { return read(i).compacted; }
+
+private:
+    struct Sizes {
+        std::uintmax_t own_copy = 0, compacted = 0;
+    };
+
+    const Sizes& read(std::size_t i) {
+        if (sizes_[i]) return *sizes_[i];
+        sizes_[i].emplace();
         try {
             platform::db::Database file(live_[i], platform::db::OpenMode::ReadOnly);
             const schema::DatabaseFile which = file_kind(i);
-            bytes_[i] = Own_Copy_Bytes(file, Own_File_Layout(file, which), which);
+            sizes_[i]->own_copy = Own_Copy_Bytes(file, Own_File_Layout(file, which), which);
+            sizes_[i]->compacted = Own_Compacted_Bytes(file, which);
             platform::log::write(Download_Area, "a copy of " + live_[i].string() + " is counted at " +
-                                                    std::to_string(*bytes_[i]) + " bytes");
+                                                    std::to_string(sizes_[i]->own_copy) + " bytes, compacted at " +
+                                                    std::to_string(sizes_[i]->compacted));
         } catch (const std::exception& e) {
             platform::log::write(Download_Area, "the copy of " + live_[i].string() + " cannot be counted: " + e.what());
         }
-        return *bytes_[i];
+        return *sizes_[i];
     }
 
-private:
     const std::vector<fs::path>& live_;
-    std::vector<std::optional<std::uintmax_t>> bytes_;
+    std::vector<std::optional<Sizes>> sizes_;
 };
 
 // What each received copy is counted at before its file is fetched: the
-// copy of the live file it stands for, in proportion to the served file's
-// size (a file of the same rows makes the same copy, a worn one a smaller,
-// a larger one more). A live file that cannot be counted stands for a copy
-// as large as the served file.
+// copy of the live file it stands for, the served file being the shop's
+// own rows as the support desk returns them. One larger than the live file
+// holds more rows, in proportion; one smaller holds them more tightly
+// (compacted, or without the program's indexes, which the copy makes
+// again), and its copy is the live file's. A live file that cannot be
+// counted stands for a copy as large as the served file; a served file
+// whose size the server did not tell counts nothing until it is here.
 void count_copies_from_live_files(Download_Plan& plan, Live_Copy_Sizes& live_copies) {
     for (std::size_t i = 0; i < plan.live.size(); ++i) {
         std::error_code ec;
         const std::uintmax_t live = fs::file_size(plan.live[i], ec);
-        const std::uintmax_t copy = live_copies(i);
-        plan.count_copy(i, ec || live == 0 || copy == 0
-                               ? plan.served[i]
-                               : static_cast<std::uintmax_t>(static_cast<double>(plan.served[i]) *
-                                                             static_cast<double>(copy) / static_cast<double>(live)));
+        const std::uintmax_t copy = live_copies.own_copy(i);
+        if (ec || live == 0 || copy == 0 || plan.served[i] == 0) {
+            plan.count_copy(i, plan.served[i]);
+            continue;
+        }
+        const double larger = std::max(1.0, static_cast<double>(plan.served[i]) / static_cast<double>(live));
+        plan.count_copy(i, static_cast<std::uintmax_t>(static_cast<double>(copy) * larger));
     }
 }
 
@@ -168,7 +183,7 @@ void keep_backups(Download_Plan& plan, std::optional<Support_Download_Note>& not
     };
     try {
         Database_Snapshot(plan.live, plan.temp_folder, Live_Compaction::Keep, room,
-                          [&](std::size_t i) { return live_copies(i); });
+                          [&](std::size_t i) { return live_copies.compacted(i); });
     } catch (const platform::db::DbError& e) {
         if (e.file().parent_path() != plan.temp_folder) throw;
         platform::log::write(Download_Area, e.what());
