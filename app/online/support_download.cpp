@@ -243,22 +243,18 @@ void swap_in(const std::vector<fs::path>& live) {
 }
 
 // What a failed download made goes: the fetched and received files, and
-// the copies in Temp it made, unless a swap cut short left its marker for
-// the next start, which may then need them.
-void undo(const Download_Plan& plan, bool backed_up) noexcept {
+// what it made in Temp (download_leftovers.h), unless a swap cut short left
+// its marker for the next start, which may then need the copies there.
+void undo(const Download_Plan& plan, const std::optional<Support_Download_Note>& note) noexcept {
     Discard_Received(plan.live);
-    if (!backed_up) return;
+    if (!note) return;
     std::error_code ec;
     if (fs::exists(Swap_Marker_Name(plan.live.front()), ec)) {
         platform::log::write(Download_Area, "the copies in " + plan.temp_folder.string() +
                                                 " are kept: the swap of the received files is not finished");
         return;
     }
-    for (const fs::path& live : plan.live) {
-        const fs::path copy = plan.temp_folder / live.filename();
-        if (fs::remove(copy, ec)) platform::log::write(Download_Area, "removed " + copy.string());
-        if (ec) platform::log::write(Download_Area, "cannot delete " + copy.string() + ": " + ec.message());
-    }
+    note->remove_copies();
 }
 
 // The room the download lacked, counted anew once what it made is gone,
@@ -285,10 +281,8 @@ void Support_Download(net::FtpClient& ftp, const std::function<void(Database_Hol
     // Kept from before the copies in Temp are made until what the download
     // made is gone or in place.
     std::optional<Support_Download_Note> note;
-    bool backed_up = false;
     try {
         keep_backups(plan, note);
-        backed_up = true;
         require_room_on(plan, Download_Stage::Backups_Made);
         Database_Hold held;
         hold(held);
@@ -298,17 +292,18 @@ void Support_Download(net::FtpClient& ftp, const std::function<void(Database_Hol
         make_received(plan, 0, Download_Stage::Fetched);
         make_received(plan, 1, Download_Stage::First_Copied);
         Require_Received_Pair(plan.live[0], plan.live[1]);
+        note->note_received(plan.live);
         swap_in(plan.live);
         if (ftp.state() == net::FtpClient::State::Ready) ftp.quit();
     } catch (const Room_Short&) {
-        undo(plan, backed_up);
+        undo(plan, note);
         tell_shortage(plan, plan.live.front().parent_path());
     } catch (const Disk_Filled& filled) {
         platform::log::write(Download_Area, "the disk of " + filled.folder.string() + " filled up during the download");
-        undo(plan, backed_up);
+        undo(plan, note);
         tell_shortage(plan, filled.folder);
     } catch (...) {
-        undo(plan, backed_up);
+        undo(plan, note);
         throw;
     }
 }
