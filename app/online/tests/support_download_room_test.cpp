@@ -457,6 +457,8 @@ struct Served_Files {
     const char* shop = "";  // what the shop's files hold besides
 };
 
+void PrintTo(const Served_Files& files, std::ostream* out) { *out << files.name; }
+
 class SupportDownloadServed : public SupportDownloadRoom, public ::testing::WithParamInterface<Served_Files> {
 protected:
     void SetUp() override {
@@ -588,6 +590,11 @@ TEST_P(SupportDownloadServed, OnEveryLayoutTheRoomAskedIsTheMostEachDiskHoldsWit
     }
 }
 
+// The files whose copies take more than the served file's size tells
+// (compacted, without indexes), or than the live file's rows of the
+// program's tables tell (a later version's table).
+class SupportDownloadServedSmaller : public SupportDownloadServed {};
+
 // Whatever room a disk has, the first try is received, or refused before
 // anything is fetched (no RETR) leaving nothing it made, and freeing the MB
 // told makes the next try succeed: on one disk and with DataBase apart, at
@@ -596,7 +603,7 @@ TEST_P(SupportDownloadServed, OnEveryLayoutTheRoomAskedIsTheMostEachDiskHoldsWit
 // returned without the program's indexes was counted at its own size, 12 %
 // short, and fetched to be refused after; freeing what was told then took
 // three tries.
-TEST_P(SupportDownloadServed, EveryTryIsReceivedOrRefusedBeforeAnythingIsFetched) {
+TEST_P(SupportDownloadServedSmaller, EveryTryIsReceivedOrRefusedBeforeAnythingIsFetched) {
     const std::uintmax_t backups = live_files(), live_data = size_of(Data_Mdb_Path);
     const std::uintmax_t fetched = size_of(served_file("data12345.mdb")) + size_of(served_file("olddata12345.mdb"));
     struct Level {
@@ -626,21 +633,31 @@ TEST_P(SupportDownloadServed, EveryTryIsReceivedOrRefusedBeforeAnythingIsFetched
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Served, SupportDownloadServed,
-    ::testing::Values(Served_Files{"TheShopsOwn", false, ""}, Served_Files{"Worn", true, ""},
-                      Served_Files{"WornAndCompacted", true, "VACUUM;"},
-                      Served_Files{"WithoutIndexes", false,
-                                   "DROP INDEX T_URIAGE_CNCD; DROP INDEX T_URIAGE_UCHINO; DROP INDEX T_URIAGE_HTDATE; "
-                                   "DROP INDEX T_URIAGE_SORT1; VACUUM;"},
-                      // A later version's table in the shop's worn files:
-                      // their compacted copies hold it, which their rows
-                      // of the program's tables do not tell.
-                      Served_Files{"WornWithALaterVersionsTable", true, "",
-                                   "CREATE TABLE T_LATER (ID INTEGER PRIMARY KEY, V TEXT);"
-                                   "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
-                                   "INSERT INTO T_LATER SELECT i, hex(randomblob(50)) FROM n;"}),
-    [](const ::testing::TestParamInfo<Served_Files>& info) { return std::string(info.param.name); });
+// The served files of the kinds, as they come in every layout.
+const Served_Files Served_Worn_And_Compacted{"WornAndCompacted", true, "VACUUM;"};
+const Served_Files Served_Without_Indexes{
+    "WithoutIndexes", false,
+    "DROP INDEX T_URIAGE_CNCD; DROP INDEX T_URIAGE_UCHINO; DROP INDEX T_URIAGE_HTDATE; DROP INDEX T_URIAGE_SORT1; "
+    "VACUUM;"};
+// A later version's table in the shop's worn files: their compacted copies
+// hold it, which their rows of the program's tables do not tell.
+const Served_Files Served_With_A_Later_Versions_Table{
+    "WornWithALaterVersionsTable", true, "",
+    "CREATE TABLE T_LATER (ID INTEGER PRIMARY KEY, V TEXT);"
+    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
+    "INSERT INTO T_LATER SELECT i, hex(randomblob(50)) FROM n;"};
+
+std::string name_of(const ::testing::TestParamInfo<Served_Files>& info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(Served, SupportDownloadServed,
+                         ::testing::Values(Served_Files{"TheShopsOwn", false, ""}, Served_Files{"Worn", true, ""},
+                                           Served_Worn_And_Compacted, Served_Without_Indexes,
+                                           Served_With_A_Later_Versions_Table),
+                         name_of);
+INSTANTIATE_TEST_SUITE_P(Served, SupportDownloadServedSmaller,
+                         ::testing::Values(Served_Worn_And_Compacted, Served_Without_Indexes,
+                                           Served_With_A_Later_Versions_Table),
+                         name_of);
 
 // A server that answers no SIZE. The download counts what it can and never
 // refuses on a guess: the sizes the folder's listing tells are counted as
