@@ -255,10 +255,9 @@ std::uintmax_t file_page_size(db::Database& file) {
     return bytes && *bytes > 0 ? static_cast<std::uintmax_t>(*bytes) : 4096;
 }
 
-// The pages `file` gives tables and indexes beyond `which`'s schema (a
-// later version's), as they are now; nothing where a table of the schema
-// holds a column beyond it, whose values the count does not read.
-std::optional<std::uintmax_t> pages_of_others(db::Database& file, schema::DatabaseFile which) {
+}  // namespace
+
+std::optional<std::uintmax_t> Bytes_Beyond_Own_Schema(db::Database& file, schema::DatabaseFile which) {
     const auto tables = schema::tables::tables_of(which);
     const auto indexes = schema::tables::indexes_of(which);
     const auto own_table = [&](const std::string& name) -> const schema::Table* {
@@ -292,15 +291,7 @@ std::optional<std::uintmax_t> pages_of_others(db::Database& file, schema::Databa
     for (const std::string& name : others)
         if (const std::optional<db::Value> count = file.scalar("SELECT count(*) FROM dbstat WHERE name = ?", {name}))
             if (const auto* n = std::get_if<std::int64_t>(&*count)) pages += static_cast<std::uintmax_t>(*n);
-    return pages;
-}
-
-}  // namespace
-
-std::uintmax_t Own_Compacted_Bytes(db::Database& file, schema::DatabaseFile which) {
-    const std::optional<std::uintmax_t> others = pages_of_others(file, which);
-    if (!others) return 0;
-    return Own_Copy_Bytes(file, Own_File_Layout(file, which), which) + *others * file_page_size(file);
+    return pages * file_page_size(file);
 }
 
 std::uintmax_t Own_Copy_Bytes(db::Database& file, const std::vector<Received_Table>& layout,

@@ -132,7 +132,8 @@ private:
             platform::db::Database file(live_[i], platform::db::OpenMode::ReadOnly);
             const schema::DatabaseFile which = file_kind(i);
             sizes_[i]->own_copy = Own_Copy_Bytes(file, Own_File_Layout(file, which), which);
-            sizes_[i]->compacted = Own_Compacted_Bytes(file, which);
+            if (const std::optional<std::uintmax_t> beyond = Bytes_Beyond_Own_Schema(file, which))
+                sizes_[i]->compacted = sizes_[i]->own_copy + *beyond;
             platform::log::write(Download_Area, "a copy of " + live_[i].string() + " is counted at " +
                                                     std::to_string(sizes_[i]->own_copy) + " bytes, compacted at " +
                                                     std::to_string(sizes_[i]->compacted));
