@@ -208,18 +208,26 @@ int main(int argc, char** argv) {
     fs::create_directories(root / "Download");
     const testsupport::TlsCertificate certificate = testsupport::make_self_signed_certificate(dir.path(), "localhost");
     const fs::path peer = fs::path(ORVANE_SOURCE_DIR) / "platform/net/tests/ftp_peer.py";
-    testsupport::BackgroundProcess server(
-        testsupport::python_command(peer, {ftp_dir.string(), root.string(), "--user", "support", "--tls",
-                                           certificate.certificate.string(), certificate.key.string()}),
-        dir.path() / "ftp.log");
-    if (!testsupport::wait_for([&] { return fs::exists(ftp_dir / "port"); })) return 1;
-    UpdateServer support;
-    support.host = "localhost";
-    support.port = std::stol(testsupport::read_file(ftp_dir / "port"));
-    support.support_user = "support";
-    support.password = "secret";
-    support.ca_file = certificate.certificate.string();
-    set_update_server(support);
+    // The support desk, anew for each shop: the test server ends by itself
+    // after ten minutes, and all the shops take longer.
+    std::optional<testsupport::BackgroundProcess> server;
+    const auto start_server = [&] {
+        server.reset();
+        fs::remove(ftp_dir / "port");
+        server.emplace(
+            testsupport::python_command(peer, {ftp_dir.string(), root.string(), "--user", "support", "--tls",
+                                               certificate.certificate.string(), certificate.key.string()}),
+            dir.path() / "ftp.log");
+        if (!testsupport::wait_for([&] { return fs::exists(ftp_dir / "port"); })) return false;
+        UpdateServer support;
+        support.host = "localhost";
+        support.port = std::stol(testsupport::read_file(ftp_dir / "port"));
+        support.support_user = "support";
+        support.password = "secret";
+        support.ca_file = certificate.certificate.string();
+        set_update_server(support);
+        return true;
+    };
 
     const char* const worn = "DNO % 4 = 0";
     const Shop shops[] = {
@@ -237,6 +245,7 @@ int main(int argc, char** argv) {
     std::printf("%-30s %-16s %10s %10s %9s\n", "shop", "layout", "asked MB", "needed MB", "over");
     for (const Shop& shop : shops) {
         if (!chosen.empty() && !chosen.contains(shop.name)) continue;
+        if (!start_server()) return 1;
         make_shop(shop, dir.path() / "Orvane", root / "Download");
         std::printf("# %s: DATA.mdb %.1f MB, OldDATA.mdb %.1f MB, served %.1f + %.1f MB\n", shop.name,
                     static_cast<double>(fs::file_size(Data_Mdb_Path)) / 1e6,
