@@ -11,13 +11,13 @@
 //   (traced), less what was there before.
 //
 // The served files are the shop's own with a change, as the support desk
-// returns them; "worn" files had a quarter of their slips deleted here and
-// there, "purged" ones their older half, so that their copies in Temp are
-// compacted and their copies in the program's schema are smaller than they
-// are. A file "served compacted" is the shop's worn file as the support
-// desk compacted it, one "served without indexes" the shop's file with the
-// program's indexes dropped: both smaller than the live file, with its
-// rows. MB are millions of bytes, as the shop is told them.
+// returns them; "worn" files had a quarter (or half) of their slips deleted
+// here and there, "purged" ones their older half, so that their copies in
+// Temp are compacted and their copies in the program's schema are smaller
+// than they are. A file "served compacted" is the shop's worn file as the
+// support desk compacted it, one "served without indexes" the shop's file
+// with the program's indexes dropped: both smaller than the live file, with
+// its rows. MB are millions of bytes, as the shop is told them.
 //
 // Run: bench/support_room_bench [shop name ...]
 #include <sys/stat.h>
@@ -235,6 +235,7 @@ int main(int argc, char** argv) {
         {"medium", 25'000, 12'500, "", Served::As_The_Shop_Has_Them},
         {"large", 100'000, 50'000, "", Served::As_The_Shop_Has_Them},
         {"medium, worn", 25'000, 12'500, worn, Served::As_The_Shop_Has_Them},
+        {"medium, worn by half", 25'000, 12'500, "DNO % 2 = 0", Served::As_The_Shop_Has_Them},
         {"large, worn", 100'000, 50'000, worn, Served::As_The_Shop_Has_Them},
         {"large, purged", 100'000, 50'000, "DNO < (SELECT (min(DNO) + max(DNO)) / 2 FROM T_URIAGE)",
          Served::As_The_Shop_Has_Them},
