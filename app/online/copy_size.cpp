@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -82,10 +83,9 @@ struct Tree {
 // included) until the next does not fit. That one begins the next leaf of a
 // table; in an index it goes up between the two leaves, and the cell after
 // it begins the next. Beside them the overflow pages of records too long
-// for a page, and the rows whose key comes before the key of the row before
-// them.
+// for a page.
 struct Tree_Cells {
-    double cells = 0, leaves = 0, filled = 0, dividers = 0, divider_bytes = 0, overflow = 0, back = 0;
+    double cells = 0, leaves = 0, filled = 0, dividers = 0, divider_bytes = 0, overflow = 0;
     bool next_begins = false;
 
     void lay(double cell, double leaf, bool index) {
@@ -110,13 +110,17 @@ struct Tree_Cells {
 // above a table's leaves, a page number and the key that went up above an
 // index's). An index's keys are laid in the rows' order, not in their own:
 // a fiftieth more leaves stands for the other order's ends. Keys that come
-// as the rows come (a table's own key) fill their leaves an eighth less,
-// and one that comes before its forerunner splits a full leaf.
+// as the rows come (a table's own key) fill their leaves an eighth less, in
+// whatever order they come: SQLite shares the cells of a leaf that
+// overflows with its neighbours, so a key that comes before its forerunner
+// lands in the room left there (87 to 91 % of a leaf is filled with keys
+// of the schema's lengths in order, out of order here and there, or in no
+// order at all).
 std::uintmax_t tree_pages(const Tree_Cells& tree, bool index, bool sorted, std::uintmax_t page) {
     if (tree.cells < 1) return 1;
     double leaves = tree.leaves;
     if (index && sorted) leaves = std::ceil(leaves * 51 / 50);
-    if (!sorted) leaves = std::ceil(leaves * 8 / 7 + std::min(tree.back, leaves / 2));
+    if (!sorted) leaves = std::ceil(leaves * 8 / 7);
     const double interior = index && tree.dividers > 0 ? tree.divider_bytes / tree.dividers + 2 : 4 + 9 + 2;
     const double usable = static_cast<double>(page) - 12 - interior;
     double pages = leaves + tree.overflow;
@@ -165,10 +169,7 @@ public:
             }
         }
         std::uintmax_t pages = 0;
-        for (std::size_t t = 0; t < trees.size(); ++t) {
-            if (!trees[t].sorted) cells[t].back = rows_back(held, trees[t]);
-            pages += tree_pages(cells[t], t > 0, trees[t].sorted, page_);
-        }
+        for (std::size_t t = 0; t < trees.size(); ++t) pages += tree_pages(cells[t], t > 0, trees[t].sorted, page_);
         // The upgrade writes an older installation's rows again with what it
         // appends: its pages split as they grow, and its journal keeps them
         // as they were.
@@ -177,26 +178,6 @@ public:
     }
 
 private:
-    // The rows whose key comes before the key of the row before them, in
-    // the order the copy writes them.
-    double rows_back(const Received_Table& held, const Tree& tree) {
-        std::string now, before;
-        for (std::string_view name : tree.key) {
-            const bool held_here = std::any_of(held.columns.begin(), held.columns.end(),
-                                               [&](const schema::Column* c) { return c->name == name; });
-            if (!held_here) return 0;  // an older installation's file, counted as written again
-            const std::string column = schema::quoted(name);
-            now += (now.empty() ? "" : ", ") + column;
-            before += std::string(before.empty() ? "" : ", ") + "lag(" + column + ") OVER w";
-        }
-        const std::string sql = "SELECT count(*) FROM (SELECT (" + now + ") < (" + before + ") AS back FROM " +
-                                schema::quoted(held.table->name) + " WINDOW w AS (ORDER BY " + held.row_number +
-                                ")) WHERE back";
-        for (const db::Row& row : file_.query(sql)) return number(row.value(0));
-        return 0;
-    }
-
-    static double number(const db::Value& value) { return static_cast<double>(integer_of(value)); }
     static std::int64_t integer_of(const db::Value& value) {
         if (const auto* i = std::get_if<std::int64_t>(&value)) return *i;
         return 0;
@@ -268,7 +249,50 @@ std::uintmax_t schema_pages(schema::DatabaseFile which, std::uintmax_t page) {
     return (bytes + page - 13) / (page - 12) + 1;
 }
 
+std::uintmax_t file_page_size(db::Database& file) {
+    const std::optional<db::Value> size = file.scalar("PRAGMA page_size");
+    const auto* bytes = size ? std::get_if<std::int64_t>(&*size) : nullptr;
+    return bytes && *bytes > 0 ? static_cast<std::uintmax_t>(*bytes) : 4096;
+}
+
 }  // namespace
+
+std::optional<std::uintmax_t> Bytes_Beyond_Own_Schema(db::Database& file, schema::DatabaseFile which) {
+    const auto tables = schema::tables::tables_of(which);
+    const auto indexes = schema::tables::indexes_of(which);
+    const auto own_table = [&](const std::string& name) -> const schema::Table* {
+        for (const schema::Table* table : tables)
+            if (table->name == name) return table;
+        return nullptr;
+    };
+    std::vector<std::string> others;
+    for (const db::Row& row :
+         file.query("SELECT type, name, tbl_name FROM sqlite_master WHERE type IN ('table', 'index') AND rootpage")) {
+        const std::string name = row.text("name"), of = row.text("tbl_name");
+        if (row.text("type") == "table") {
+            if (name == "sqlite_sequence") continue;
+            const schema::Table* table = own_table(name);
+            if (!table) {
+                others.push_back(name);
+                continue;
+            }
+            for (const db::Row& column : file.query("SELECT name FROM pragma_table_info(?)", {db::Value(name)}))
+                if (std::none_of(table->columns.begin(), table->columns.end(),
+                                 [&](const schema::Column& own) { return own.name == column.text("name"); }))
+                    return std::nullopt;
+        } else if (!(name.starts_with("sqlite_autoindex_") && own_table(of)) &&
+                   std::none_of(indexes.begin(), indexes.end(), [&](const schema::Index& index) {
+                       return index.name == name && index.table == of;
+                   })) {
+            others.push_back(name);
+        }
+    }
+    std::uintmax_t pages = 0;
+    for (const std::string& name : others)
+        if (const std::optional<db::Value> count = file.scalar("SELECT count(*) FROM dbstat WHERE name = ?", {name}))
+            if (const auto* n = std::get_if<std::int64_t>(&*count)) pages += static_cast<std::uintmax_t>(*n);
+    return pages * file_page_size(file);
+}
 
 std::uintmax_t Own_Copy_Bytes(db::Database& file, const std::vector<Received_Table>& layout,
                               schema::DatabaseFile which) {

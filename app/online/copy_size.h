@@ -21,6 +21,7 @@
 // is a few pages of its schema.
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "app/core/schema/database_files.h"
@@ -33,6 +34,13 @@ namespace orvane {
 // takes at the most, its journal included.
 std::uintmax_t Own_Copy_Bytes(platform::db::Database& file, const std::vector<Received_Table>& layout,
                               schema::DatabaseFile which);
+
+// The bytes `file` gives tables and indexes beyond `which`'s schema (a
+// later version's), as they are now: what its compacted copy (VACUUM INTO,
+// which writes every b-tree packed) takes at the most beyond its copy into
+// `which`'s schema. Nothing where a table of the schema holds a column of
+// another's, whose values the count does not read.
+std::optional<std::uintmax_t> Bytes_Beyond_Own_Schema(platform::db::Database& file, schema::DatabaseFile which);
 
 // The tables of `which`'s schema as one of the program's own files holds
 // them (a live file): those it has, each with the columns it has, read by

@@ -37,28 +37,40 @@ std::optional<Identity> identity_of(const fs::path& file) {
     return Identity{static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino)};
 }
 
-// The note's lines: "live" or "earlier", the file's name, its identity.
-std::string note_text(const fs::path& temp_folder, const std::vector<fs::path>& live_files) {
-    std::ostringstream text;
-    for (const fs::path& live : live_files) {
-        const std::optional<Identity> now = identity_of(live);
-        if (!now) throw std::system_error(errno, std::generic_category(), "cannot look at " + live.string());
-        text << "live\t" << live.filename().string() << '\t' << now->device << '\t' << now->inode << '\n';
-        if (const std::optional<Identity> earlier = identity_of(temp_folder / live.filename()))
-            text << "earlier\t" << live.filename().string() << '\t' << earlier->device << '\t' << earlier->inode
-                 << '\n';
-    }
-    return text.str();
+// A note's line: the role ("live", "earlier" or "received"), the file's
+// name, its identity.
+std::string note_line(const char* role, const fs::path& file, const Identity& identity) {
+    return std::string(role) + '\t' + file.filename().string() + '\t' + std::to_string(identity.device) + '\t' +
+           std::to_string(identity.inode) + '\n';
 }
 
+Identity identity_needed(const fs::path& file) {
+    const std::optional<Identity> now = identity_of(file);
+    if (!now) throw std::system_error(errno, std::generic_category(), "cannot look at " + file.string());
+    return *now;
+}
+
+std::string note_text(const fs::path& temp_folder, const std::vector<fs::path>& live_files) {
+    std::string text;
+    for (const fs::path& live : live_files) {
+        text += note_line("live", live, identity_needed(live));
+        if (const std::optional<Identity> earlier = identity_of(temp_folder / live.filename()))
+            text += note_line("earlier", live, *earlier);
+    }
+    return text;
+}
+
+using Noted = std::vector<std::pair<std::string, Identity>>;
+
 struct Note {
-    std::vector<std::pair<std::string, Identity>> live, earlier;
+    Noted live, earlier, received;
 };
 
-std::optional<Note> read_note(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
+// The note's whole lines; a line a kill cut short (the received files'
+// being added) is no line yet.
+std::optional<Note> parse_note(const std::string& text) {
     Note note;
+    std::istringstream in(text.substr(0, text.rfind('\n') + 1));
     for (std::string line; std::getline(in, line);) {
         std::istringstream fields(line);
         std::string role, name;
@@ -66,33 +78,76 @@ std::optional<Note> read_note(const fs::path& file) {
         if (!std::getline(fields, role, '\t') || !std::getline(fields, name, '\t') ||
             !(fields >> identity.device >> identity.inode) || name.find('/') != std::string::npos)
             return std::nullopt;
-        if (role == "live")
-            note.live.emplace_back(name, identity);
-        else if (role == "earlier")
-            note.earlier.emplace_back(name, identity);
-        else
-            return std::nullopt;
+        Noted* noted = role == "live" ? &note.live : role == "earlier" ? &note.earlier
+                                                   : role == "received" ? &note.received
+                                                                        : nullptr;
+        if (!noted) return std::nullopt;
+        noted->emplace_back(name, identity);
     }
     if (note.live.empty()) return std::nullopt;
     return note;
 }
 
-// Whether every live file is still the file the download began with.
-bool live_files_as_noted(const Note& note, const std::vector<fs::path>& live_files) {
+std::optional<Note> read_note(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return parse_note(text.str());
+}
+
+// Whether every live file is the file `noted` names by its name.
+bool live_files_are(const Noted& noted, const std::vector<fs::path>& live_files) {
     for (const fs::path& live : live_files) {
         bool same = false;
-        for (const auto& [name, identity] : note.live)
+        for (const auto& [name, identity] : noted)
             if (name == live.filename().string()) same = identity_of(live) == identity;
         if (!same) return false;
     }
     return true;
 }
 
-bool noted_earlier(const Note& note, const fs::path& copy) {
-    const std::optional<Identity> now = identity_of(copy);
-    for (const auto& [name, identity] : note.earlier)
-        if (name == copy.filename().string() && now == identity) return true;
+bool is_noted(const Noted& noted, const fs::path& file) {
+    const std::optional<Identity> now = identity_of(file);
+    for (const auto& [name, identity] : noted)
+        if (name == file.filename().string() && now == identity) return true;
     return false;
+}
+
+void remove_with_sidecars(const fs::path& file, std::vector<fs::path>& removed) {
+    Remove_Leftover(file, removed, Area);
+    for (const fs::path& sidecar : Database_Sidecars(file)) Remove_Leftover(sidecar, removed, Area);
+}
+
+// What a download that did not put its received files in place made in
+// Temp: the copies the note does not know from before it. The copies an
+// earlier download left stay while they are all there as noted: once one
+// of them was replaced (a kill between the renames of the new copies),
+// those left are a file of another moment alone, no backup pair.
+void remove_copies_of(const Note& note, const fs::path& temp_folder, std::vector<fs::path>& removed) {
+    bool earlier_whole = true;
+    for (const auto& [name, identity] : note.earlier)
+        earlier_whole = earlier_whole && identity_of(temp_folder / name) == identity;
+    for (const auto& [name, identity] : note.live) {
+        const fs::path copy = temp_folder / name;
+        std::error_code ec;
+        if (!fs::exists(copy, ec)) continue;
+        if (!is_noted(note.earlier, copy)) {
+            remove_with_sidecars(copy, removed);
+        } else if (!earlier_whole) {
+            platform::log::write(Area, copy.string() + " is no longer one of a pair: the other was replaced");
+            remove_with_sidecars(copy, removed);
+        }
+    }
+}
+
+// What the shop is told of copies a note that cannot be read leaves.
+std::string kept_copies_text(const fs::path& temp_folder, const std::vector<std::string>& names) {
+    std::string files;
+    for (const std::string& name : names) files += (files.empty() ? "" : " と ") + name;
+    return "前回、開発元からのデータ受信が途中で止まっていました。\r\n" + temp_folder.string() + " にある " + files +
+           " が受信前に退避したデータかどうか分からないため、そのままにしています。今のデータに問題がなければ、"
+           "削除して下さい。";
 }
 
 void fill_durably(int descriptor, const std::string& text) {
@@ -136,17 +191,32 @@ std::vector<fs::path> Download_Leftovers_Remove(const std::string& temp_folder) 
 }
 
 Support_Download_Note::Support_Download_Note(const fs::path& temp_folder, const std::vector<fs::path>& live_files)
-    : held_(note_path(temp_folder),
-            [text = note_text(temp_folder, live_files)](int descriptor) { fill_durably(descriptor, text); }) {
+    : temp_folder_(temp_folder),
+      text_(note_text(temp_folder, live_files)),
+      held_(note_path(temp_folder), [this](int descriptor) { fill_durably(descriptor, text_); }) {
     Sync_Folder(temp_folder, Area);
 }
 
-std::vector<fs::path> Support_Download_Leftovers_Remove(const fs::path& temp_folder,
-                                                        const std::vector<fs::path>& live_files) {
+void Support_Download_Note::note_received(const std::vector<fs::path>& live_files) {
+    std::string lines;
+    for (const fs::path& live : live_files) lines += note_line("received", live, identity_needed(Received_Name(live)));
+    if (::lseek(held_.descriptor(), 0, SEEK_END) < 0)
+        throw std::system_error(errno, std::generic_category(), "cannot write the download's note");
+    fill_durably(held_.descriptor(), lines);
+    text_ += lines;
+}
+
+std::vector<fs::path> Support_Download_Note::remove_copies() const noexcept {
     std::vector<fs::path> removed;
+    if (const std::optional<Note> note = parse_note(text_)) remove_copies_of(*note, temp_folder_, removed);
+    return removed;
+}
+
+std::optional<std::string> Support_Download_Leftovers_Remove(const fs::path& temp_folder,
+                                                             const std::vector<fs::path>& live_files) {
     const fs::path note_file = note_path(temp_folder);
     std::error_code ec;
-    if (live_files.empty() || !fs::exists(note_file, ec)) return removed;
+    if (live_files.empty() || !fs::exists(note_file, ec)) return std::nullopt;
     platform::lock::FileHold hold;
     try {
         hold = platform::lock::FileHold(note_file);
@@ -155,29 +225,33 @@ std::vector<fs::path> Support_Download_Leftovers_Remove(const fs::path& temp_fol
             Area, "kept the support download's copies in " + temp_folder.string() + ": " +
                       (e.code() == std::errc::device_or_resource_busy ? "a running download holds " + note_file.string()
                                                                       : std::string(e.what())));
-        return removed;
+        return std::nullopt;
     }
     if (fs::exists(Swap_Marker_Name(live_files.front()), ec)) {
         platform::log::write(Area, "kept the support download's copies in " + temp_folder.string() +
                                        ": the swap of the received files is not finished");
-        return removed;
+        return std::nullopt;
     }
+    std::vector<fs::path> removed;
+    std::optional<std::string> told;
     const std::optional<Note> note = read_note(note_file);
-    if (!note)
+    if (!note) {
+        std::vector<std::string> kept;
+        for (const fs::path& live : live_files)
+            if (fs::exists(temp_folder / live.filename(), ec)) kept.push_back(live.filename().string());
         platform::log::write(
             Area, "the support download's note cannot be read; its copies in " + temp_folder.string() + " are kept");
-    else if (!live_files_as_noted(*note, live_files))
+        if (!kept.empty()) told = kept_copies_text(temp_folder, kept);
+    } else if (!note->received.empty() && live_files_are(note->received, live_files)) {
         platform::log::write(Area, "kept the support download's copies in " + temp_folder.string() +
-                                       ": the live files are no longer those it began with");
-    else
-        for (const fs::path& live : live_files) {
-            const fs::path copy = temp_folder / live.filename();
-            if (!fs::exists(copy, ec) || noted_earlier(*note, copy)) continue;
-            Remove_Leftover(copy, removed, Area);
-            for (const fs::path& sidecar : Database_Sidecars(copy)) Remove_Leftover(sidecar, removed, Area);
-        }
+                                       ": its received files took the live files' place");
+    } else {
+        if (!live_files_are(note->live, live_files))
+            platform::log::write(Area, "the live files changed since the support download began, not by it");
+        remove_copies_of(*note, temp_folder, removed);
+    }
     Remove_Leftover(note_file, removed, Area);
-    return removed;
+    return told;
 }
 
 }  // namespace orvane

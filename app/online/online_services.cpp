@@ -19,7 +19,9 @@ void Online_Install() {
         const std::optional<std::string> told = Received_Swap_Recover({Data_Mdb_Path, OldData_Mdb_Path});
         if (told) platform::forms::message_box(*told, platform::forms::MsgButtons::Ok, "確認");
         if (!Temp_Folder.empty()) {
-            Support_Download_Leftovers_Remove(Temp_Folder, {Data_Mdb_Path, OldData_Mdb_Path});
+            const std::optional<std::string> kept =
+                Support_Download_Leftovers_Remove(Temp_Folder, {Data_Mdb_Path, OldData_Mdb_Path});
+            if (kept) platform::forms::message_box(*kept, platform::forms::MsgButtons::Ok, "確認");
             Zip_Update_Leftovers_Remove(Temp_Folder);
             Download_Leftovers_Remove(Temp_Folder);
             Install_Leftovers_Remove(Temp_Folder,

@@ -109,47 +109,63 @@ std::vector<std::uintmax_t> served_sizes(net::FtpClient& ftp, const std::vector<
     return sizes;
 }
 
-// What a copy of each live file into the program's schema takes
-// (copy_size.h), read from its rows the first time it is asked; 0 for one
-// that cannot be read.
+// What each live file's copies take, read from its rows the first time
+// either is asked (copy_size.h): its copy into the program's schema, and
+// its compacted copy in Temp; 0 for one that cannot be read, or (the
+// compacted copy) that holds what the count does not see.
 class Live_Copy_Sizes {
 public:
-    explicit Live_Copy_Sizes(const std::vector<fs::path>& live) : live_(live), bytes_(live.size()) {}
+    explicit Live_Copy_Sizes(const std::vector<fs::path>& live) : live_(live), sizes_(live.size()) {}
 
-    std::uintmax_t operator()(std::size_t i) {
-        if (bytes_[i]) return *bytes_[i];
-        bytes_[i] = 0;
+    std::uintmax_t own_copy(std::size_t i) { return read(i).own_copy; }
+    std::uintmax_t compacted(std::size_t i) { return read(i).compacted; }
+
+private:
+    struct Sizes {
+        std::uintmax_t own_copy = 0, compacted = 0;
+    };
+
+    const Sizes& read(std::size_t i) {
+        if (sizes_[i]) return *sizes_[i];
+        sizes_[i].emplace();
         try {
             platform::db::Database file(live_[i], platform::db::OpenMode::ReadOnly);
             const schema::DatabaseFile which = file_kind(i);
-            bytes_[i] = Own_Copy_Bytes(file, Own_File_Layout(file, which), which);
+            sizes_[i]->own_copy = Own_Copy_Bytes(file, Own_File_Layout(file, which), which);
+            if (const std::optional<std::uintmax_t> beyond = Bytes_Beyond_Own_Schema(file, which))
+                sizes_[i]->compacted = sizes_[i]->own_copy + *beyond;
             platform::log::write(Download_Area, "a copy of " + live_[i].string() + " is counted at " +
-                                                    std::to_string(*bytes_[i]) + " bytes");
+                                                    std::to_string(sizes_[i]->own_copy) + " bytes, compacted at " +
+                                                    std::to_string(sizes_[i]->compacted));
         } catch (const std::exception& e) {
             platform::log::write(Download_Area, "the copy of " + live_[i].string() + " cannot be counted: " + e.what());
         }
-        return *bytes_[i];
+        return *sizes_[i];
     }
 
-private:
     const std::vector<fs::path>& live_;
-    std::vector<std::optional<std::uintmax_t>> bytes_;
+    std::vector<std::optional<Sizes>> sizes_;
 };
 
 // What each received copy is counted at before its file is fetched: the
-// copy of the live file it stands for, in proportion to the served file's
-// size (a file of the same rows makes the same copy, a worn one a smaller,
-// a larger one more). A live file that cannot be counted stands for a copy
-// as large as the served file.
+// copy of the live file it stands for, the served file being the shop's
+// own rows as the support desk returns them. One larger than the live file
+// holds more rows, in proportion; one smaller holds them more tightly
+// (compacted, or without the program's indexes, which the copy makes
+// again), and its copy is the live file's. A live file that cannot be
+// counted stands for a copy as large as the served file; a served file
+// whose size the server did not tell counts nothing until it is here.
 void count_copies_from_live_files(Download_Plan& plan, Live_Copy_Sizes& live_copies) {
     for (std::size_t i = 0; i < plan.live.size(); ++i) {
         std::error_code ec;
         const std::uintmax_t live = fs::file_size(plan.live[i], ec);
-        const std::uintmax_t copy = live_copies(i);
-        plan.count_copy(i, ec || live == 0 || copy == 0
-                               ? plan.served[i]
-                               : static_cast<std::uintmax_t>(static_cast<double>(plan.served[i]) *
-                                                             static_cast<double>(copy) / static_cast<double>(live)));
+        const std::uintmax_t copy = live_copies.own_copy(i);
+        if (ec || live == 0 || copy == 0 || plan.served[i] == 0) {
+            plan.count_copy(i, plan.served[i]);
+            continue;
+        }
+        const double larger = std::max(1.0, static_cast<double>(plan.served[i]) / static_cast<double>(live));
+        plan.count_copy(i, static_cast<std::uintmax_t>(static_cast<double>(copy) * larger));
     }
 }
 
@@ -168,7 +184,7 @@ void keep_backups(Download_Plan& plan, std::optional<Support_Download_Note>& not
     };
     try {
         Database_Snapshot(plan.live, plan.temp_folder, Live_Compaction::Keep, room,
-                          [&](std::size_t i) { return live_copies(i); });
+                          [&](std::size_t i) { return live_copies.compacted(i); });
     } catch (const platform::db::DbError& e) {
         if (e.file().parent_path() != plan.temp_folder) throw;
         platform::log::write(Download_Area, e.what());
@@ -228,22 +244,18 @@ void swap_in(const std::vector<fs::path>& live) {
 }
 
 // What a failed download made goes: the fetched and received files, and
-// the copies in Temp it made, unless a swap cut short left its marker for
-// the next start, which may then need them.
-void undo(const Download_Plan& plan, bool backed_up) noexcept {
+// what it made in Temp (download_leftovers.h), unless a swap cut short left
+// its marker for the next start, which may then need the copies there.
+void undo(const Download_Plan& plan, const std::optional<Support_Download_Note>& note) noexcept {
     Discard_Received(plan.live);
-    if (!backed_up) return;
+    if (!note) return;
     std::error_code ec;
     if (fs::exists(Swap_Marker_Name(plan.live.front()), ec)) {
         platform::log::write(Download_Area, "the copies in " + plan.temp_folder.string() +
                                                 " are kept: the swap of the received files is not finished");
         return;
     }
-    for (const fs::path& live : plan.live) {
-        const fs::path copy = plan.temp_folder / live.filename();
-        if (fs::remove(copy, ec)) platform::log::write(Download_Area, "removed " + copy.string());
-        if (ec) platform::log::write(Download_Area, "cannot delete " + copy.string() + ": " + ec.message());
-    }
+    note->remove_copies();
 }
 
 // The room the download lacked, counted anew once what it made is gone,
@@ -270,10 +282,8 @@ void Support_Download(net::FtpClient& ftp, const std::function<void(Database_Hol
     // Kept from before the copies in Temp are made until what the download
     // made is gone or in place.
     std::optional<Support_Download_Note> note;
-    bool backed_up = false;
     try {
         keep_backups(plan, note);
-        backed_up = true;
         require_room_on(plan, Download_Stage::Backups_Made);
         Database_Hold held;
         hold(held);
@@ -283,17 +293,18 @@ void Support_Download(net::FtpClient& ftp, const std::function<void(Database_Hol
         make_received(plan, 0, Download_Stage::Fetched);
         make_received(plan, 1, Download_Stage::First_Copied);
         Require_Received_Pair(plan.live[0], plan.live[1]);
+        note->note_received(plan.live);
         swap_in(plan.live);
         if (ftp.state() == net::FtpClient::State::Ready) ftp.quit();
     } catch (const Room_Short&) {
-        undo(plan, backed_up);
+        undo(plan, note);
         tell_shortage(plan, plan.live.front().parent_path());
     } catch (const Disk_Filled& filled) {
         platform::log::write(Download_Area, "the disk of " + filled.folder.string() + " filled up during the download");
-        undo(plan, backed_up);
+        undo(plan, note);
         tell_shortage(plan, filled.folder);
     } catch (...) {
-        undo(plan, backed_up);
+        undo(plan, note);
         throw;
     }
 }

@@ -206,19 +206,19 @@ void Snapshot::weigh_compaction(const Readers& readers, const Window& window) {
 }
 
 // The room of each disk, file by file in the order the snapshot makes and
-// removes them: the plain copies of the moment; a compacted copy made
-// beside its plain copy, one at a time (a compacted copy takes no more
-// than the pages its source uses, and the plain copy goes); then each
-// compacted source's replacement beside it, renamed over the source. What
-// the snapshot needs is counted at the most its copies may take; what stays
-// of a compacted copy is then told at what the caller knows it takes.
+// removes them: the plain copies of the moment; then, one at a time, a
+// compacted copy made beside its plain copy, which goes (a compacted copy
+// takes no more than the pages its source uses, and what the caller knows
+// it takes where it can tell); then each compacted source's replacement
+// beside it, renamed over the source.
 std::vector<DiskRoom> Snapshot::room_needed() const {
     DiskRoomCount count;
     for (const Copy& c : copies_) count.add(c.folder, c.expected_size);
-    for (const Copy& c : copies_) {
+    for (std::size_t i = 0; i < copies_.size(); ++i) {
+        const Copy& c = copies_[i];
         if (!c.worth_compacting) continue;
-        count.add(c.folder, c.expected_used);
-        count.remove(c.folder, c.expected_used);
+        count.add(c.folder, compacted_at_most(i));
+        count.remove(c.folder, c.expected_size);
     }
     if (options_.replacing) {
         for (const Copy& c : copies_) {
@@ -227,14 +227,13 @@ std::vector<DiskRoom> Snapshot::room_needed() const {
             count.remove(c.real.parent_path(), c.expected_used);
         }
     }
-    for (std::size_t i = 0; i < copies_.size() && options_.compacted_bytes; ++i) {
-        const Copy& c = copies_[i];
-        const std::uintmax_t known = options_.compacted_bytes(i);
-        if (!c.worth_compacting || known == 0) continue;
-        count.remove(c.folder, c.expected_size);
-        count.add(c.folder, std::min(known, c.expected_used));
-    }
     return count.disks();
+}
+
+std::uintmax_t Snapshot::compacted_at_most(std::size_t i) const {
+    const Copy& c = copies_[i];
+    const std::uintmax_t known = options_.compacted_bytes ? options_.compacted_bytes(i) : 0;
+    return known == 0 ? c.expected_used : std::min(known, c.expected_used);
 }
 
 // What a failure of the disk the copy is made on names: the source itself

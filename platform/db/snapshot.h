@@ -68,10 +68,11 @@ public:
         // to stop the snapshot with nothing written.
         std::function<void(const std::vector<DiskRoom>&)> room;
         // The bytes a compacted copy of the source of that index takes at
-        // the most, where the caller can tell (0: it cannot): what stays of
-        // a compacted copy is then told to `room` at the least of this and
-        // the pages its source uses, for a caller that goes on writing on
-        // that disk.
+        // the most, where the caller can tell (0: it cannot): the compacted
+        // copy is then counted at the least of this and the pages its
+        // source uses, while it is made and after, so that `room` is told
+        // what it takes (a file whose rows were deleted here and there
+        // uses nearly all its pages, and compacts to much less).
         std::function<std::uintmax_t(std::size_t source)> compacted_bytes;
         // The memory the snapshot may take: by default what this process
         // may (memory_room.h). It takes half of it at the most; less than
@@ -165,6 +166,7 @@ private:
     Window window() const;
     void weigh_compaction(const Readers& readers, const Window& window);
     std::vector<DiskRoom> room_needed() const;
+    std::uintmax_t compacted_at_most(std::size_t copy) const;
     void take_the_moment(const Readers& readers, const Window& window);
     void compact(Copy& copy, const Window& window);
     void finish(Copy& copy) const;

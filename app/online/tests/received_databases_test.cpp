@@ -258,15 +258,24 @@ TEST_F(ReceivedDatabases, AnOlderDataFileIsTakenAndBroughtUpToDate) {
 }
 
 // The room a received copy is counted at, read from the rows it copies
-// before anything is written, against the copy it then is: never less, and
-// no more than a few percent beyond for a file of this program (a shop's
-// own; the same worn, a quarter of its slips and lines deleted here and
-// there; one returned without the program's indexes, whose copy outgrows
-// it). An older installation's file, which the upgrade writes again, is
-// only never counted short.
+// before anything is written, against the most the copy and its journal
+// took at once while it was made (looked at at every system call of a
+// traced copy): never less, and within two hundredths beyond on files
+// each of which weighs on one part of the count: a shop's own file (table
+// and index pages); the same worn, a quarter of its slips and lines deleted
+// here and there; one returned without the program's indexes, whose copy
+// outgrows it; texts too long for a page (overflow pages); lines stored in
+// no order of their key (a key made as the rows come, which fills its
+// leaves less, once counted a fifth too large); numbers of every size and texts left out, and every text of a
+// slip typed (what a record holds); slips of their indexed columns alone
+// (index pages); the settings row alone (the schema's own pages and the
+// journal of the indexes made); and an older installation's file, which
+// the upgrade writes again beside its journal.
 TEST_F(ReceivedDatabases, TheRoomACopyTakesIsCountedFromTheRowsItCopies) {
+    const std::string settings =
+        "INSERT INTO M_SYSTEM (Kno, JName, INSTALL_DATE, GTDATE) VALUES (1, '花の店', '2005-04-01', '2009-12-01');";
     const std::string shop =
-        "INSERT INTO M_SYSTEM (Kno, JName, INSTALL_DATE, GTDATE) VALUES (1, '花の店', '2005-04-01', '2009-12-01');"
+        settings +
         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1500) "
         "INSERT INTO M_TOKUISAKI (TSCD, TSNAME, TSADDR, TSTEL1) SELECT i, '得意先' || i, "
         "'東京都千代田区丸の内' || i || '丁目', '03-' || (i * 7919 % 10000) FROM n;"
@@ -280,41 +289,99 @@ TEST_F(ReceivedDatabases, TheRoomACopyTakesIsCountedFromTheRowsItCopies) {
     const std::string without_indexes =
         "DROP INDEX T_URIAGE_CNCD; DROP INDEX T_URIAGE_UCHINO; DROP INDEX T_URIAGE_HTDATE; DROP INDEX T_URIAGE_SORT1;"
         "VACUUM;";
+    // Full-width texts of 100 to 255 characters in eight columns: a record
+    // of up to 6 KB, beyond a page.
+    const std::string long_texts =
+        settings +
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1200), "
+        "t(i, x) AS (SELECT i, replace(hex(zeroblob(100 + i * 37 % 156)), '00', 'あ') FROM n) "
+        "INSERT INTO T_URIAGE (DNO, TDNAME, TDADDR, TDBIKO, CNNAME, CNADDR, HINMEI, BIKO, FDBUN) "
+        "SELECT i, x, x, x, substr(x, 20), substr(x, 40), x, substr(x, 60), x FROM t;";
+    // Lines added to slips in no order, their key (slip, line) made as
+    // they come.
+    const std::string lines_in_no_order =
+        settings +
+        "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 29999) "
+        "INSERT INTO T_URIAGES (DNO, EDA, SU, KIN) SELECT i * 7919 % 10007 + 1, i / 10007 + 1, 1, i FROM n;";
+    // Payments of amounts from 0 to hundreds of billions, some owed back,
+    // their texts left out.
+    const std::string numbers =
+        settings +
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30000) "
+        "INSERT INTO T_URIAGE (DNO, NEN, CNCD, SHOKEI, KZGAKU, TAX, TOTAL, SNO, NNO, TNO, UCHINO, SORT1) "
+        "SELECT i, i % 2, i % 300, i * 1000003, -i * 977, i % 128, i * i * 10007, i * 31, i % 70000, "
+        "-(i % 3), i * 7, i FROM n;";
+    // Slips of their indexed columns alone: the indexes take most of the copy.
+    const std::string keys_alone =
+        settings +
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 40000) "
+        "INSERT INTO T_URIAGE (DNO, CNCD, UCHINO, HTDATE, SORT1) SELECT i, i * 7919 % 1500, i * 31 % 40000, "
+        "printf('2009-%02d-%02d', i * 31 % 12 + 1, i * 17 % 28 + 1), i * 7 % 40000 FROM n;";
+    // Slips with every text typed, of 20 to 26 full-width characters: what
+    // a record's header says of each text.
+    const std::string every_text_typed =
+        settings +
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 6000), "
+        "t(i, x) AS (SELECT i, replace(hex(zeroblob(20 + i % 7)), '00', 'あ') FROM n) "
+        "INSERT INTO T_URIAGE (DNO, TDNAME, TDKANA, TDZIP, TDADDR, TDTEL1, TDTEL2, TDTEL3, TDBIKO, CNNAME, CNKANA, "
+        "CNZIP, CNADDR, CNTEL1, CNTEL2, CNTEL3, CNMAIL, HINMEI, JCDATE, HTDATE, HTTIME, SKDATE, NYDATE, SSDATE, "
+        "SBDATE, KSDATE, ONO, FDBUN, BIKO, TOKI1, TOKI2, TOKI3, YOUCD) "
+        "SELECT i, x, x, x, x, x, x, x, x, x, x, x, x, x, x, x, x, x, x, x, x, x, x, x, x, x, x, x, x, x, x, x, x FROM t;";
     struct Case {
         const char* what;
         bool older;
         std::string rows;
-        bool close;
+        std::uintmax_t thousandths;  // how far beyond the most taken the count may be
     };
     const Case cases[] = {
-        {"a shop's own file", false, shop, true},
-        {"worn", false, shop + worn, true},
-        {"without the program's indexes", false, shop + without_indexes, true},
+        {"a shop's own file", false, shop, 20},
+        {"worn", false, shop + worn, 20},
+        {"without the program's indexes", false, shop + without_indexes, 20},
+        {"texts too long for a page", false, long_texts, 15},
+        {"lines in no order of their key", false, lines_in_no_order, 45},
+        {"numbers of every size, texts left out", false, numbers, 20},
+        {"slips of their indexed columns alone", false, keys_alone, 20},
+        {"the settings row alone", false, settings, 20},
+        {"every text of a slip typed", false, every_text_typed, 20},
+        // Only never counted short: what the upgrade's rewrite takes is not
+        // foretold, and it is counted at three times what it writes.
         {"an older installation's", true,
-         "INSERT INTO M_SYSTEM (Kno, JName, INSTALL_DATE, GTDATE) VALUES (1, '花の店', '2005-04-01', '2009-12-01');"
-         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 12000) "
-         "INSERT INTO T_URIAGE (DNO, CNCD, UCHINO, HTDATE, HINMEI) SELECT i, i * 7919 % 1500, i, '2009-10-01', "
-         "hex(randomblob(30)) FROM n;",
-         false},
+         settings +
+             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 12000) "
+             "INSERT INTO T_URIAGE (DNO, CNCD, UCHINO, HTDATE, HINMEI) SELECT i, i * 7919 % 1500, i, '2009-10-01', "
+             "hex(randomblob(30)) FROM n;",
+         2000},
     };
-    const fs::path live = dir / "DATA.mdb";
+    const fs::path live = dir / "DATA.mdb", counted_file = sample_dir / "counted";
+    const auto bytes_of = [](const fs::path& file) {
+        std::error_code ec;
+        const std::uintmax_t bytes = fs::file_size(file, ec);
+        return ec ? 0 : bytes;
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const fs::path fetched = Fetched_Name(live);
+        const fs::path fetched = Fetched_Name(live), copy = Received_Name(live);
         if (c.older)
             sql(fetched, online_test::older_installation_script(schema::DatabaseFile::Data));
         else
             schema::create_database_file(schema::DatabaseFile::Data, fetched);
         sql(fetched, c.rows);
-        std::uintmax_t counted = 0;
-        Make_Received_Database(live, schema::DatabaseFile::Data, [&](std::uintmax_t bytes) { counted = bytes; });
-        const std::uintmax_t copy = fs::file_size(Received_Name(live));
-        fs::copy_file(Received_Name(live), std::string("/tmp/copy-") + std::to_string(&c - cases) + ".mdb",
-                      fs::copy_options::overwrite_existing);
-        EXPECT_GE(counted, copy);
-        if (c.close) {
-            EXPECT_LE(counted, copy + copy / 33 + (64 << 10)) << "the copy takes " << copy;
-        }
+        std::uintmax_t most = 0;
+        const testsupport::StepOutcome made = testsupport::run_traced(
+            [&] {
+                Make_Received_Database(live, schema::DatabaseFile::Data, [&](std::uintmax_t bytes) {
+                    testsupport::write_file(counted_file, std::to_string(bytes));
+                });
+            },
+            [&](int) {
+                most = std::max(most, bytes_of(copy) + bytes_of(copy.string() + "-journal"));
+                return testsupport::AtStop::Go_On;
+            });
+        if (made == testsupport::StepOutcome::Unavailable) GTEST_SKIP() << "tracing a child is not allowed here";
+        ASSERT_EQ(made, testsupport::StepOutcome::Ended);
+        const std::uintmax_t counted = std::stoull(testsupport::read_file(counted_file));
+        EXPECT_GE(counted, most);
+        EXPECT_LE(counted, most + most * c.thousandths / 1000 + (16 << 10)) << "the copy took " << most;
         clear();
     }
 }

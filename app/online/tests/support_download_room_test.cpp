@@ -11,10 +11,13 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <map>
 #include <regex>
 #include <set>
+#include <sstream>
 
 #include "app/core/tests/small_disk.h"
+#include "app/online/download_room.h"
 #include "app/online/received_databases.h"
 #include "app/online/tests/support_fixture.h"
 #include "testsupport/killed_at_step.h"
@@ -47,6 +50,90 @@ std::optional<std::vector<Shortage>> shortages_told(std::string text) {
     }
     if (told.empty()) return std::nullopt;
     return told;
+}
+
+// The count's rules for what it learns on the way, on plans of a download
+// whose files lie in one folder of the test's (one disk): each compared
+// with a plan that states what the rule says it counts.
+class DownloadRoomCount : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::create_directories(dir / "DataBase");
+        fs::create_directories(dir / "Temp");
+    }
+
+    // A download of two served files of 4 and 1 MB, their copies counted at
+    // 5 and 1 MB, the copies in Temp not yet counted.
+    Download_Plan plan() const {
+        Download_Plan p;
+        p.temp_folder = dir / "Temp";
+        p.live = {dir / "DataBase" / "DATA.mdb", dir / "DataBase" / "OldDATA.mdb"};
+        p.served = {4 * MB, MB};
+        p.copy = p.copy_at_most = p.copy_more_than = {0, 0};
+        p.count_copy(0, 5 * MB);
+        p.count_copy(1, MB);
+        return p;
+    }
+
+    // The most the download takes from `done` on, on the one disk.
+    static std::uintmax_t needed(const Download_Plan& p, Download_Stage done = Download_Stage::Nothing_Written) {
+        const std::vector<platform::db::DiskRoom> disks = Download_Room(p, done);
+        EXPECT_EQ(disks.size(), 1u);
+        return disks.empty() ? 0 : disks.front().needed;
+    }
+
+    static constexpr std::uintmax_t MB = 1 << 20;
+    testsupport::TempDir dir{"download-room"};
+};
+
+// A copy its disk could not hold showed it takes more than the room it had;
+// what it takes beyond is not known, and it is counted at an eighth more,
+// from the start and on the way alike.
+TEST_F(DownloadRoomCount, ACopyKnownToTakeMoreThanItsRoomIsCountedAtAnEighthMore) {
+    Download_Plan outgrown = plan();
+    outgrown.copy_more_than[0] = 8 * MB;
+    Download_Plan stated = plan();
+    stated.count_copy(0, 9 * MB);
+    for (const Download_Stage done : {Download_Stage::Nothing_Written, Download_Stage::Fetched}) {
+        EXPECT_EQ(needed(outgrown, done), needed(stated, done));
+        EXPECT_GT(needed(outgrown, done), needed(plan(), done) + 3 * MB);
+    }
+}
+
+// A count made again on the way takes each copy as it now knows it; a count
+// from the start (what the next try is told) takes it at the most any count
+// of this download took it at, as the next try counts it before it learns
+// what this one learnt.
+TEST_F(DownloadRoomCount, FromTheStartACopyIsCountedAtTheMostCountedSoFarAndOnTheWayAsItIsNow) {
+    Download_Plan learnt = plan();
+    learnt.count_copy(0, 9 * MB);
+    learnt.count_copy(0, 2 * MB);
+    Download_Plan most = plan(), now = plan();
+    most.count_copy(0, 9 * MB);
+    now.count_copy(0, 2 * MB);
+    EXPECT_EQ(needed(learnt), needed(most));
+    EXPECT_EQ(needed(learnt, Download_Stage::Fetched), needed(now, Download_Stage::Fetched));
+    EXPECT_GT(needed(most), needed(now) + 3 * MB);
+}
+
+// Once made, the copies in Temp are counted at the room they took, whatever
+// the snapshot counted them at; a count from the start then takes them at
+// the larger of the two.
+TEST_F(DownloadRoomCount, TheCopiesInTempOnceMadeAreCountedAtTheRoomTheyTook) {
+    struct stat st {};
+    ASSERT_EQ(::stat((dir / "Temp").c_str(), &st), 0);
+    const auto counted_at = [&](std::uintmax_t kept, std::vector<std::uintmax_t> made) {
+        Download_Plan p = plan();
+        p.backups = {platform::db::DiskRoom{static_cast<std::uintmax_t>(st.st_dev), dir / "Temp", kept, 0, kept}};
+        p.backup_bytes = std::move(made);
+        return p;
+    };
+    const std::uintmax_t made = needed(counted_at(6 * MB, {3 * MB, MB}), Download_Stage::Backups_Made);
+    EXPECT_EQ(needed(counted_at(2 * MB, {3 * MB, MB}), Download_Stage::Backups_Made), made)
+        << "the snapshot's count goes once they are made";
+    EXPECT_EQ(needed(counted_at(6 * MB, {5 * MB, MB}), Download_Stage::Backups_Made), made + 2 * MB);
+    EXPECT_EQ(needed(counted_at(6 * MB, {3 * MB, MB})), needed(counted_at(6 * MB, {})));
+    EXPECT_GT(needed(counted_at(2 * MB, {5 * MB, MB})), needed(counted_at(2 * MB, {})) + 3 * MB);
 }
 
 class SupportDownloadRoom : public SupportTest {
@@ -124,16 +211,20 @@ protected:
 
     // The received files in place (`old_slips` in the archive) and the
     // shop's files kept in Temp.
-    std::string received_whole(const std::string& old_slips = "4000") const {
+    std::string received_whole() const { return received_whole(old_slips); }
+    std::string received_whole(const std::string& old_slips) const {
         std::string faults;
         if (sql(Data_Mdb_Path, "SELECT JName FROM M_SYSTEM;") != "サポート済\n") faults += "DATA.mdb not received\n";
-        if (sql(OldData_Mdb_Path, "SELECT count(*) FROM T_URIAGE WHERE HINMEI = '修正済';") != old_slips + "\n")
+        if (sql(OldData_Mdb_Path, "SELECT count(*) FROM T_URIAGE WHERE HINMEI LIKE '修正済%';") != old_slips + "\n")
             faults += "OldDATA.mdb not received\n";
         if (sql(fs::path(Temp_Folder) / "DATA.mdb", "SELECT JName FROM M_SYSTEM;") != "本日のデータ\n")
             faults += "no copy of the shop's DATA.mdb in Temp\n";
         if (!database_folder().empty()) faults += "left: " + ::testing::PrintToString(database_folder()) + "\n";
         return faults;
     }
+
+    // The slips of the archive the support desk marked, as the received files hold them.
+    std::string old_slips = "4000";
 
     // A first try and, when it is refused for room, a second after freeing
     // exactly the MB told on each disk named (`disk_of` the folder's
@@ -220,6 +311,65 @@ TEST_F(SupportDownloadRoom, TheCopiesOfAnEarlierDownloadInTempAreCountedAsGoing)
     EXPECT_EQ(asked_at(with), std::optional<std::uintmax_t>(0)) << "received with the room asked for";
 }
 
+// Another terminal saves slips into DATA.mdb after the download counted the
+// room and before its copies in Temp are taken: they take more than was
+// counted. The download counts again once they are made, and a disk that
+// then lacks room is told before anything is fetched, leaving nothing it
+// made and the other terminal's slips in place.
+TEST_F(SupportDownloadRoom, TheCopiesInTempAreCountedAgainOnceMadeBeforeAnythingIsFetched) {
+    start_support_server();
+    const auto asked_with_nothing_free = [&]() -> std::optional<std::uintmax_t> {
+        const program_fixture::Small_Disk_Run run = program_fixture::On_Small_Disks(
+            {Small_Disk{{Db_Folder, Temp_Folder}, 0}}, root.path(), [&](Small_Disks&) -> std::string {
+                const std::optional<std::vector<Shortage>> told = shortages_told(try_download().told);
+                if (!told || told->size() != 1) return "no shortage told";
+                testsupport::write_file(root.path() / "asked", std::to_string(told->front().bytes));
+                return "";
+            });
+        if (!run.namespace_allowed) return std::nullopt;
+        EXPECT_EQ(run.faults, "");
+        return std::stoull(testsupport::read_file(root.path() / "asked"));
+    };
+    const std::optional<std::uintmax_t> asked = asked_with_nothing_free();
+    if (!asked) GTEST_SKIP() << "no mount namespace of its own here";
+    fs::remove(ftp_dir / "commands.log");
+    const fs::path told_file = root.path() / "told", note = fs::path(Temp_Folder) / "DATA.mdb-download";
+    const program_fixture::Small_Disk_Run run = program_fixture::On_Small_Disks(
+        {Small_Disk{{Db_Folder, Temp_Folder}, *asked}}, root.path(), [&](Small_Disks&) -> std::string {
+            bool saved = false;
+            const testsupport::StepOutcome traced = testsupport::run_traced(
+                [&] {
+                    const Try tried = try_download();
+                    testsupport::write_file(told_file, tried.received ? "received" : tried.told);
+                },
+                [&](int) {
+                    // The count is made and the copies are not yet taken:
+                    // the other terminal saves 1500 slips, a megabyte more
+                    // than was counted (and less than would stop the copies
+                    // themselves).
+                    if (!saved && fs::exists(note)) {
+                        add_slips(Data_Mdb_Path, 20001, 1500);
+                        saved = true;
+                    }
+                    return testsupport::AtStop::Go_On;
+                });
+            if (traced == testsupport::StepOutcome::Unavailable) return "no tracing";
+            std::string faults = saved ? "" : "the other terminal never saved\n";
+            const std::string told = fs::exists(told_file) ? testsupport::read_file(told_file) : "nothing";
+            const std::optional<std::vector<Shortage>> shortage = shortages_told(told);
+            if (!shortage || shortage->size() != 1) faults += "told: " + told + "\n";
+            if (count_of(commands_so_far(), "RETR") != 0) faults += "fetched before it was refused\n";
+            if (sql(Data_Mdb_Path, "SELECT count(*) FROM T_URIAGE WHERE DNO > 20000;") != "1500\n")
+                faults += "the other terminal's slips are gone\n";
+            if (!database_folder().empty()) faults += "left: " + ::testing::PrintToString(database_folder()) + "\n";
+            for (const char* name : {"DATA.mdb", "OldDATA.mdb"})
+                if (fs::exists(fs::path(Temp_Folder) / name)) faults += std::string("left in Temp: ") + name + "\n";
+            return faults;
+        });
+    if (run.faults == "no tracing") GTEST_SKIP() << "tracing a child is not allowed here";
+    EXPECT_EQ(run.faults, "");
+}
+
 // Temp and DataBase on disks of their own: each disk counted with what the
 // download puts on it, and a shortage on both told in one message. The
 // database folder's disk with room for both fetched files and not for the
@@ -295,81 +445,95 @@ TEST_F(SupportDownloadRoom, ADiskAnotherProgramFillsDuringTheGetIsToldAsAShortag
     }
 }
 
-// A DATA.mdb returned without the program's indexes is smaller than its
-// copy in the program's schema, and DataBase lies on a disk of its own.
-// Before the files are fetched the copy can only be counted from the live
-// file it stands for; once DATA.mdb is here its copy is counted from its
-// rows, indexes included, before anything of it is written: with the room
-// first asked for, the try is refused then, saying how many MB the database
-// folder's disk lacks (never that DATA.mdb cannot be copied, never a disk
-// filled half-way through the copy) and leaving nothing it made; freeing
-// that makes the next try succeed. It once took three tries, each told
-// 「（DataBase）あと 0.1 MB」 and each fetching both files again.
-TEST_F(SupportDownloadRoom, ACopyThatOutgrowsItsFileIsCountedFromItsRowsAndTheNextTrySucceeds) {
-    const fs::path served = support_root / "Download" / "data12345.mdb";
-    sql(served,
-        "DROP INDEX T_URIAGE_CNCD; DROP INDEX T_URIAGE_UCHINO; DROP INDEX T_URIAGE_HTDATE; DROP INDEX T_URIAGE_SORT1; "
-        "VACUUM;");
-    // An empty archive, so that DATA.mdb's copy is the most the download
-    // puts on the disk at once.
-    sql(support_root / "Download" / "olddata12345.mdb", "DELETE FROM T_URIAGE; VACUUM;");
-    ASSERT_LT(served_data() + (256 << 10), size_of(Data_Mdb_Path)) << "the indexes take room";
-    start_support_server();
-    // First with no room at all in DataBase: the MB told are what the count
-    // makes of it before anything is fetched.
-    const std::uintmax_t plenty = 2 * live_files();
-    const program_fixture::Small_Disk_Run count_run = program_fixture::On_Small_Disks(
-        {Small_Disk{{Temp_Folder}, plenty}, Small_Disk{{Db_Folder}, 0}}, root.path(), [&](Small_Disks&) -> std::string {
-            const Try refused = try_download();
-            const std::optional<std::vector<Shortage>> told = shortages_told(refused.told);
-            if (!told || told->size() != 1) return "told: " + refused.told;
-            testsupport::write_file(root.path() / "counted", std::to_string(told->front().bytes));
-            return "";
-        });
-    if (!count_run.namespace_allowed) GTEST_SKIP() << "no mount namespace of its own here";
-    ASSERT_EQ(count_run.faults, "");
-    const std::uintmax_t counted = std::stoull(testsupport::read_file(root.path() / "counted"));
+// The shop's files as the support desk returns them: the shop's own, or
+// with a quarter of the slips deleted here and there (the shop's files and
+// those returned), or smaller than their copies in the program's schema
+// with the same rows (compacted by the support desk, or without the
+// program's indexes).
+struct Served_Files {
+    const char* name;
+    bool worn;
+    const char* served;  // what the support desk did to the files it returns
+    const char* shop = "";  // what the shop's files hold besides
+};
 
-    fs::remove(ftp_dir / "commands.log");
-    const program_fixture::Small_Disk_Run run = program_fixture::On_Small_Disks(
-        {Small_Disk{{Temp_Folder}, plenty}, Small_Disk{{Db_Folder}, counted}}, root.path(),
-        [&](Small_Disks& disks) -> std::string {
-            const auto before = live_bytes();
-            const Try first = try_download();
-            std::string faults = left_by_a_failure(before);
-            if (count_of(commands_so_far(), "RETR") != 2) faults += "the count did not let it fetch\n";
-            const std::optional<std::vector<Shortage>> told = shortages_told(first.told);
-            if (!told || told->size() != 1 || told->front().folder != "DataBase" || told->front().bytes == 0)
-                return faults + "told: " + first.told + "\n";
-            if (!disks.free(1, told->front().bytes)) return faults + "cannot free room\n";
-            const Try second = try_download();
-            if (!second.received) return faults + "after freeing what " + first.told + " asked: " + second.told + "\n";
-            return faults + received_whole("0");
-        });
-    EXPECT_EQ(run.faults, "");
-}
+void PrintTo(const Served_Files& files, std::ostream* out) { *out << files.name; }
 
-// The room a download asks for is the most it takes at once, within a few
-// percent and never less: the MB told on a disk with nothing free, against
-// the most the download's files took at once with room enough (the blocks
-// of the files in DataBase and Temp, looked at at every system call of a
-// traced download). The shop's own files, and the same worn (a quarter of
-// the slips deleted here and there): a worn file's copies in Temp and in
-// the program's schema are smaller than it is, and were once counted as
-// large as it is (24 % more than the download took for a large shop; 4 to
-// 5 % for a shop's own files).
-TEST_F(SupportDownloadRoom, TheRoomAskedIsTheMostTheDownloadTakesWithinAFewPercent) {
-    start_support_server();
-    const std::vector<fs::path> files{Data_Mdb_Path, OldData_Mdb_Path, support_root / "Download" / "data12345.mdb",
-                                      support_root / "Download" / "olddata12345.mdb"};
-    std::vector<std::string> as_made;
-    for (const fs::path& file : files) as_made.push_back(testsupport::read_file(file));
-    // The blocks of the files in DataBase and Temp, a file under two names
-    // (the swap keeps the old files by hard links) once.
-    const auto allocated = [&] {
+class SupportDownloadServed : public SupportDownloadRoom, public ::testing::WithParamInterface<Served_Files> {
+protected:
+    void SetUp() override {
+        SupportDownloadRoom::SetUp();
+        const Served_Files& files = GetParam();
+        // The archive marked in its goods names, its rows as long as the shop's.
+        fs::copy_file(OldData_Mdb_Path, served_file("olddata12345.mdb"), fs::copy_options::overwrite_existing);
+        sql(served_file("olddata12345.mdb"), "UPDATE T_URIAGE SET HINMEI = '修正済' || substr(HINMEI, 10);");
+        for (const fs::path& file : {fs::path(Data_Mdb_Path), fs::path(OldData_Mdb_Path), served_file("data12345.mdb"),
+                                     served_file("olddata12345.mdb")}) {
+            if (*files.shop && file.parent_path() == Db_Folder) sql(file, files.shop);
+            if (files.worn) sql(file, "DELETE FROM T_URIAGE WHERE DNO % 4 = 0;");
+            if (*files.served && file.parent_path() == support_root / "Download") sql(file, files.served);
+        }
+        if (files.worn) old_slips = "3000";
+        as_made = live_bytes();
+        start_support_server();
+    }
+
+    fs::path served_file(const char* name) const { return support_root / "Download" / name; }
+
+    // The shop's files as they were made, and nothing in Temp.
+    void as_before() const {
+        testsupport::write_file(Data_Mdb_Path, as_made.first);
+        testsupport::write_file(OldData_Mdb_Path, as_made.second);
+        for (const char* name : {"DATA.mdb", "OldDATA.mdb"}) fs::remove(fs::path(Temp_Folder) / name);
+    }
+
+    std::pair<std::string, std::string> as_made;
+};
+
+// The room asked for on each disk is the most the download holds there at
+// once, within a few percent and never less, on every layout of the shop's
+// folders: the MB told on disks with nothing free, against the most the
+// download's files held at once with room enough (the blocks of the files
+// in DataBase, in Temp and in both, looked at at every system call of a
+// traced download). A disk with a twentieth more room than that is enough.
+// The copies in Temp were once counted as large as the pages their files
+// use while they were compacted (8 to 20 % more than they took, refusing a
+// Temp of its own that had room), and a served file smaller than its copy
+// at its own size (a quarter less than its copy took, once the files were
+// fetched).
+TEST_P(SupportDownloadServed, OnEveryLayoutTheRoomAskedIsTheMostEachDiskHoldsWithinAFewPercent) {
+    // The MB told for each disk, by the folder named.
+    const auto asked_on = [&](const std::vector<Small_Disk>& layout) -> std::optional<std::map<std::string, std::uintmax_t>> {
+        const fs::path result = root.path() / "asked";
+        fs::remove(result);
+        const program_fixture::Small_Disk_Run run =
+            program_fixture::On_Small_Disks(layout, root.path(), [&](Small_Disks&) -> std::string {
+                const Try tried = try_download();
+                const std::optional<std::vector<Shortage>> told = shortages_told(tried.told);
+                if (!told || told->size() != layout.size()) return "told: " + tried.told;
+                std::string lines;
+                for (const Shortage& s : *told) lines += s.folder + " " + std::to_string(s.bytes) + "\n";
+                testsupport::write_file(result, lines);
+                return "";
+            });
+        if (!run.namespace_allowed) return std::nullopt;
+        EXPECT_EQ(run.faults, "");
+        std::map<std::string, std::uintmax_t> asked;
+        std::istringstream lines(fs::exists(result) ? testsupport::read_file(result) : "");
+        std::string folder;
+        for (std::uintmax_t bytes = 0; lines >> folder >> bytes;) asked[folder] = bytes;
+        return asked;
+    };
+    const auto one_disk = asked_on({Small_Disk{{Db_Folder, Temp_Folder}, 0}});
+    if (!one_disk) GTEST_SKIP() << "no mount namespace of its own here";
+    const auto apart = asked_on({Small_Disk{{Temp_Folder}, 0}, Small_Disk{{Db_Folder}, 0}});
+
+    // The blocks of the files in each folder, a file under two names (the
+    // swap keeps the old files by hard links) once.
+    const auto allocated = [](const std::vector<fs::path>& folders) {
         std::uintmax_t bytes = 0;
         std::set<std::pair<dev_t, ino_t>> seen;
-        for (const fs::path& folder : {fs::path(Db_Folder), fs::path(Temp_Folder)})
+        for (const fs::path& folder : folders)
             for (const auto& entry : fs::directory_iterator(folder)) {
                 struct stat st {};
                 if (::lstat(entry.path().c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
@@ -378,41 +542,122 @@ TEST_F(SupportDownloadRoom, TheRoomAskedIsTheMostTheDownloadTakesWithinAFewPerce
             }
         return bytes;
     };
-    for (const bool worn : {false, true}) {
-        SCOPED_TRACE(worn ? "worn" : "the shop's own files");
-        for (std::size_t i = 0; i < files.size(); ++i) testsupport::write_file(files[i], as_made[i]);
-        fs::remove_all(Temp_Folder);
-        fs::create_directories(Temp_Folder);
-        if (worn)
-            for (const fs::path& file : files) sql(file, "DELETE FROM T_URIAGE WHERE DNO % 4 = 0;");
-        const program_fixture::Small_Disk_Run run = program_fixture::On_Small_Disks(
-            {Small_Disk{{Db_Folder, Temp_Folder}, 0}}, root.path(), [&](Small_Disks&) -> std::string {
-                const std::optional<std::vector<Shortage>> told = shortages_told(try_download().told);
-                if (!told || told->size() != 1) return "no shortage told";
-                testsupport::write_file(root.path() / "asked", std::to_string(told->front().bytes));
-                return "";
-            });
-        if (!run.namespace_allowed) GTEST_SKIP() << "no mount namespace of its own here";
-        ASSERT_EQ(run.faults, "");
-        const std::uintmax_t asked = std::stoull(testsupport::read_file(root.path() / "asked"));
+    const std::vector<std::vector<fs::path>> layouts{{Db_Folder, Temp_Folder}, {Temp_Folder}, {Db_Folder}};
+    std::vector<std::uintmax_t> before, most;
+    for (const auto& folders : layouts) before.push_back(allocated(folders));
+    most = before;
+    pf::DialogScript script;  // the child's dialogs, answered there
+    user(script);
+    const testsupport::StepOutcome traced = testsupport::run_traced([&] { download(); },
+                                                                    [&](int) {
+                                                                        for (std::size_t l = 0; l < layouts.size(); ++l)
+                                                                            most[l] = std::max(most[l], allocated(layouts[l]));
+                                                                        return testsupport::AtStop::Go_On;
+                                                                    });
+    if (traced == testsupport::StepOutcome::Unavailable) GTEST_SKIP() << "tracing a child is not allowed here";
+    ASSERT_EQ(traced, testsupport::StepOutcome::Ended);
+    ASSERT_EQ(received_whole(), "");
+    const std::uintmax_t needed_one = most[0] - before[0], needed_temp = most[1] - before[1],
+                         needed_database = most[2] - before[2];
+    const auto within_a_few_percent = [](const char* layout, std::optional<std::uintmax_t> asked, std::uintmax_t taken) {
+        SCOPED_TRACE(layout);
+        ASSERT_TRUE(asked.has_value()) << "nothing told";
+        EXPECT_GE(*asked, taken);
+        EXPECT_LE(*asked, taken + taken / 33 + 100'000) << "taken " << taken;
+    };
+    const auto told_for = [](const std::map<std::string, std::uintmax_t>& told, const char* folder) {
+        const auto it = told.find(folder);
+        return it == told.end() ? std::nullopt : std::optional<std::uintmax_t>(it->second);
+    };
+    within_a_few_percent("one disk", told_for(*one_disk, "Temp"), needed_one);
+    ASSERT_TRUE(apart);
+    within_a_few_percent("Temp apart", told_for(*apart, "Temp"), needed_temp);
+    within_a_few_percent("DataBase apart", told_for(*apart, "DataBase"), needed_database);
 
-        const std::uintmax_t before = allocated();
-        std::uintmax_t most = before;
-        pf::DialogScript script;  // the child's dialogs, answered there
-        user(script);
-        const testsupport::StepOutcome traced = testsupport::run_traced([&] { download(); },
-                                                                        [&](int) {
-                                                                            most = std::max(most, allocated());
-                                                                            return testsupport::AtStop::Go_On;
-                                                                        });
-        if (traced == testsupport::StepOutcome::Unavailable) GTEST_SKIP() << "tracing a child is not allowed here";
-        ASSERT_EQ(traced, testsupport::StepOutcome::Ended);
-        ASSERT_EQ(received_whole(worn ? "3000" : "4000"), "");
-        const std::uintmax_t taken = most - before;
-        EXPECT_GE(asked, taken);
-        EXPECT_LE(asked, taken + taken / 33 + 100'000) << "taken " << taken;
+    const std::vector<std::vector<Small_Disk>> a_twentieth_more{
+        {Small_Disk{{Db_Folder, Temp_Folder}, needed_one + needed_one / 20}},
+        {Small_Disk{{Temp_Folder}, needed_temp + needed_temp / 20},
+         Small_Disk{{Db_Folder}, needed_database + needed_database / 20}}};
+    for (const std::vector<Small_Disk>& layout : a_twentieth_more) {
+        SCOPED_TRACE(layout.size() == 1 ? "one disk, a twentieth more" : "apart, a twentieth more");
+        as_before();
+        const program_fixture::Small_Disk_Run run =
+            program_fixture::On_Small_Disks(layout, root.path(), [&](Small_Disks&) -> std::string {
+                const Try tried = try_download();
+                return tried.received ? received_whole() : "told: " + tried.told;
+            });
+        EXPECT_EQ(run.faults, "");
     }
 }
+
+// The files whose copies take more than the served file's size tells
+// (compacted, without indexes), or than the live file's rows of the
+// program's tables tell (a later version's table).
+class SupportDownloadServedSmaller : public SupportDownloadServed {};
+
+// Whatever room a disk has, the first try is received, or refused before
+// anything is fetched (no RETR) leaving nothing it made, and freeing the MB
+// told makes the next try succeed: on one disk and with DataBase apart, at
+// room for the copies in Temp and both served files and not for a copy
+// into the program's schema, and at room for half that copy. A DATA.mdb
+// returned without the program's indexes was counted at its own size, 12 %
+// short, and fetched to be refused after; freeing what was told then took
+// three tries.
+TEST_P(SupportDownloadServedSmaller, EveryTryIsReceivedOrRefusedBeforeAnythingIsFetched) {
+    const std::uintmax_t backups = live_files(), live_data = size_of(Data_Mdb_Path);
+    const std::uintmax_t fetched = size_of(served_file("data12345.mdb")) + size_of(served_file("olddata12345.mdb"));
+    struct Level {
+        const char* what;
+        std::vector<Small_Disk> disks;
+    };
+    const Level levels[] = {
+        {"one disk, no room for the copy", {Small_Disk{{Db_Folder, Temp_Folder}, backups + fetched + (64 << 10)}}},
+        {"one disk, room for half the copy", {Small_Disk{{Db_Folder, Temp_Folder}, backups + fetched + live_data / 2}}},
+        {"DataBase apart, no room for the copy",
+         {Small_Disk{{Temp_Folder}, 2 * backups}, Small_Disk{{Db_Folder}, fetched + (64 << 10)}}},
+        {"DataBase apart, room for half the copy",
+         {Small_Disk{{Temp_Folder}, 2 * backups}, Small_Disk{{Db_Folder}, fetched + live_data / 2}}},
+    };
+    for (const Level& level : levels) {
+        SCOPED_TRACE(level.what);
+        as_before();
+        fs::remove(ftp_dir / "commands.log");
+        const program_fixture::Small_Disk_Run run =
+            program_fixture::On_Small_Disks(level.disks, root.path(), [&](Small_Disks& disks) -> std::string {
+                const std::string faults = refused_then_received(
+                    disks, [](const std::string& folder) { return std::size_t{folder == "DataBase" ? 1u : 0u}; });
+                return faults;
+            });
+        if (!run.namespace_allowed) GTEST_SKIP() << "no mount namespace of its own here";
+        EXPECT_EQ(run.faults, "");
+    }
+}
+
+// The served files of the kinds, as they come in every layout.
+const Served_Files Served_Worn_And_Compacted{"WornAndCompacted", true, "VACUUM;"};
+const Served_Files Served_Without_Indexes{
+    "WithoutIndexes", false,
+    "DROP INDEX T_URIAGE_CNCD; DROP INDEX T_URIAGE_UCHINO; DROP INDEX T_URIAGE_HTDATE; DROP INDEX T_URIAGE_SORT1; "
+    "VACUUM;"};
+// A later version's table in the shop's worn files: their compacted copies
+// hold it, which their rows of the program's tables do not tell.
+const Served_Files Served_With_A_Later_Versions_Table{
+    "WornWithALaterVersionsTable", true, "",
+    "CREATE TABLE T_LATER (ID INTEGER PRIMARY KEY, V TEXT);"
+    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
+    "INSERT INTO T_LATER SELECT i, hex(randomblob(50)) FROM n;"};
+
+std::string name_of(const ::testing::TestParamInfo<Served_Files>& info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(Served, SupportDownloadServed,
+                         ::testing::Values(Served_Files{"TheShopsOwn", false, ""}, Served_Files{"Worn", true, ""},
+                                           Served_Worn_And_Compacted, Served_Without_Indexes,
+                                           Served_With_A_Later_Versions_Table),
+                         name_of);
+INSTANTIATE_TEST_SUITE_P(Served, SupportDownloadServedSmaller,
+                         ::testing::Values(Served_Worn_And_Compacted, Served_Without_Indexes,
+                                           Served_With_A_Later_Versions_Table),
+                         name_of);
 
 // A server that answers no SIZE. The download counts what it can and never
 // refuses on a guess: the sizes the folder's listing tells are counted as

@@ -354,11 +354,14 @@ TEST_F(SupportTransfer, WhatADownloadKilledDuringItsGetWroteGoesAtTheNextStart) 
     }
 }
 
-// A download killed at a chosen step leaves its copies in Temp (the shop's
-// files as they were) beside its note. Killed during the get of either
-// file or the copy of either into the program's schema, nothing needs
-// them: the next start removes them and the note, and logs it; the live
-// files are as they were. Killed during its swap, its copies stay, as
+// A download killed at a chosen step, with an earlier download's copies in
+// Temp. Killed while it takes its own copies there, the earlier ones are
+// whole and stay. Killed between the renames of its copies over them, or
+// later during the get of either file or the copy of either into the
+// program's schema, nothing needs its copies: the next start removes them
+// and the note, and logs it, and the earlier copy its DATA.mdb did not
+// replace goes too (a file of another moment alone is no backup pair); the
+// live files are as they were. Killed during its swap, its copies stay, as
 // after any download: the next start completes the swap and they are what
 // the shop had before it. While the files are held on another terminal,
 // the start can finish no swap, and a swap left cut short still needs
@@ -372,27 +375,56 @@ TEST_F(SupportTransfer, TheCopiesInTempOfADownloadKilledBeforeItsSwapGoAtTheNext
     const std::vector<fs::path> live{Data_Mdb_Path, OldData_Mdb_Path};
     const auto before = live_bytes();
     const fs::path temp(Temp_Folder);
+    // The copies an earlier download left, marked.
+    fs::create_directories(temp);
+    std::vector<std::string> earlier;
+    for (const fs::path& file : live) {
+        fs::copy_file(file, temp / file.filename(), fs::copy_options::overwrite_existing);
+        sql(temp / file.filename(), "CREATE TABLE earlier_copy (x);");
+        earlier.push_back(testsupport::read_file(temp / file.filename()));
+    }
+    const auto has_bytes = [](const fs::path& file) {
+        std::error_code ec;
+        const std::uintmax_t bytes = fs::file_size(file, ec);
+        return !ec && bytes > 0;
+    };
+    const auto inode_of = [](const fs::path& file) {
+        struct stat st {};
+        return ::stat(file.c_str(), &st) == 0 ? st.st_ino : ino_t{0};
+    };
+    enum class After { Earlier_Kept, Gone, Swapped };
     struct Point {
         const char* what;
-        fs::path written;  // killed once it has bytes
-        bool swapped;
+        std::function<bool()> reached;  // killed at the first stop it holds
+        After after;
     };
+    ino_t earlier_data = 0, earlier_old = 0;
     const Point points[] = {
-        {"during the get of DATA.mdb", Fetched_Name(live[0]).string() + ".part", false},
-        {"during the get of OldDATA.mdb", Fetched_Name(live[1]).string() + ".part", false},
-        {"during the copy of DATA.mdb", Received_Name(live[0]), false},
-        {"during the copy of OldDATA.mdb", Received_Name(live[1]), false},
-        {"during the swap", Swap_Marker_Name(live[0]), true},
+        {"while it takes its copies in Temp",
+         [&] {
+             for (const auto& entry : fs::directory_iterator(temp))
+                 if (entry.path().filename().string().starts_with("DATA.mdb.copying") && has_bytes(entry.path()))
+                     return true;
+             return false;
+         },
+         After::Earlier_Kept},
+        {"between the renames of its copies in Temp",
+         [&] { return inode_of(temp / "DATA.mdb") != earlier_data && inode_of(temp / "OldDATA.mdb") == earlier_old; },
+         After::Gone},
+        {"during the get of DATA.mdb", [&] { return has_bytes(Fetched_Name(live[0]).string() + ".part"); }, After::Gone},
+        {"during the get of OldDATA.mdb", [&] { return has_bytes(Fetched_Name(live[1]).string() + ".part"); },
+         After::Gone},
+        {"during the copy of DATA.mdb", [&] { return has_bytes(Received_Name(live[0])); }, After::Gone},
+        {"during the copy of OldDATA.mdb", [&] { return has_bytes(Received_Name(live[1])); }, After::Gone},
+        {"during the swap", [&] { return has_bytes(Swap_Marker_Name(live[0])); }, After::Swapped},
     };
     for (const Point& point : points) {
         SCOPED_TRACE(point.what);
         testsupport::write_file(live[0], before.first);
         testsupport::write_file(live[1], before.second);
-        const auto written = [&] {
-            std::error_code ec;
-            const std::uintmax_t bytes = fs::file_size(point.written, ec);
-            return !ec && bytes > 0;
-        };
+        for (std::size_t i = 0; i < live.size(); ++i) testsupport::write_file(temp / live[i].filename(), earlier[i]);
+        earlier_data = inode_of(temp / "DATA.mdb");
+        earlier_old = inode_of(temp / "OldDATA.mdb");
         // This process's connections would hold the files against the child's transfer.
         Close_Databases();
         testsupport::StepOutcome run;
@@ -401,15 +433,14 @@ TEST_F(SupportTransfer, TheCopiesInTempOfADownloadKilledBeforeItsSwapGoAtTheNext
             user(script);
             run = testsupport::run_traced(
                 [&] { download(); },
-                [&](int) { return written() ? testsupport::AtStop::Kill : testsupport::AtStop::Go_On; });
+                [&](int) { return point.reached() ? testsupport::AtStop::Kill : testsupport::AtStop::Go_On; });
         }
         if (run == testsupport::StepOutcome::Unavailable) GTEST_SKIP() << "tracing a child is not allowed here";
         ASSERT_EQ(run, testsupport::StepOutcome::Killed);
-        ASSERT_TRUE(fs::exists(temp / "DATA.mdb") && fs::exists(temp / "OldDATA.mdb")) << "the kill left them";
         ASSERT_TRUE(fs::exists(temp / "DATA.mdb-download"));
         pf::DialogScript boxes;  // what the start tells of the swap
         boxes.answer(pf::MsgResult::Ok).answer(pf::MsgResult::Ok);
-        if (point.swapped) {
+        if (point.after == After::Swapped) {
             Other_Terminal elsewhere(
                 live, [] {}, [] {});
             ASSERT_TRUE(elsewhere.ready());
@@ -423,21 +454,99 @@ TEST_F(SupportTransfer, TheCopiesInTempOfADownloadKilledBeforeItsSwapGoAtTheNext
         Close_Databases();
         EXPECT_TRUE(database_folder().empty()) << ::testing::PrintToString(database_folder());
         EXPECT_FALSE(fs::exists(temp / "DATA.mdb-download"));
-        if (point.swapped) {
+        switch (point.after) {
+        case After::Swapped:
             EXPECT_EQ(sql(Data_Mdb_Path, "SELECT JName FROM M_SYSTEM;"), "サポート済\n");
             EXPECT_EQ(sql(temp / "DATA.mdb", "PRAGMA integrity_check; SELECT JName FROM M_SYSTEM;"),
                       "ok\n本日のデータ\n");
             EXPECT_EQ(sql(temp / "OldDATA.mdb", "SELECT HINMEI FROM T_URIAGE;"), "去年の伝票\n");
-        } else {
+            break;
+        case After::Earlier_Kept:
+            EXPECT_EQ(live_bytes(), before);
+            for (std::size_t i = 0; i < live.size(); ++i)
+                EXPECT_TRUE(testsupport::read_file(temp / live[i].filename()) == earlier[i])
+                    << live[i].filename() << " of the earlier download";
+            break;
+        case After::Gone:
             EXPECT_EQ(live_bytes(), before);
             EXPECT_FALSE(fs::exists(temp / "DATA.mdb"));
             EXPECT_FALSE(fs::exists(temp / "OldDATA.mdb"));
+            break;
         }
     }
     platform::log::close();
     const std::string log = testsupport::read_file(root.path() / "recovery.log");
     EXPECT_NE(log.find("removed " + (temp / "DATA.mdb").string()), std::string::npos) << log;
+    EXPECT_NE(log.find((temp / "OldDATA.mdb").string() + " is no longer one of a pair"), std::string::npos) << log;
     EXPECT_NE(log.find("the swap of the received files is not finished"), std::string::npos) << log;
+}
+
+// A download killed during its get, its copies in Temp. Another terminal
+// swaps other files in meanwhile: the killed download's received files
+// never took the live files' place and its copies are no backup of what
+// the shop now has; the next start removes them and tells nothing. A note
+// that cannot be read tells nothing of whose copies are there: the start
+// keeps them and tells the shop where they are and that they may go, once.
+TEST_F(SupportTransfer, TheCopiesOfAKilledDownloadGoWhenOthersTookThePlaceOfTheLiveFilesOrAreTold) {
+    start_mail_server();
+    prepare_download();
+    start_support_server();
+    Online_Install();
+    const std::vector<fs::path> live{Data_Mdb_Path, OldData_Mdb_Path};
+    const auto before = live_bytes();
+    const fs::path temp(Temp_Folder);
+    const auto killed_during_the_get = [&] {
+        testsupport::write_file(live[0], before.first);
+        testsupport::write_file(live[1], before.second);
+        Close_Databases();
+        const fs::path part = Fetched_Name(live[0]).string() + ".part";
+        pf::DialogScript script;  // the child's dialogs, answered there
+        user(script);
+        return testsupport::run_traced([&] { download(); },
+                                       [&](int) {
+                                           std::error_code ec;
+                                           return fs::file_size(part, ec) > 0 && !ec ? testsupport::AtStop::Kill
+                                                                                     : testsupport::AtStop::Go_On;
+                                       });
+    };
+    {
+        SCOPED_TRACE("another terminal swapped other files in");
+        const testsupport::StepOutcome run = killed_during_the_get();
+        if (run == testsupport::StepOutcome::Unavailable) GTEST_SKIP() << "tracing a child is not allowed here";
+        ASSERT_EQ(run, testsupport::StepOutcome::Killed);
+        for (const fs::path& file : live) {
+            const fs::path other = file.string() + "-other";
+            fs::copy_file(file, other);
+            fs::rename(other, file);
+        }
+        pf::DialogScript nothing_told;
+        Interrupted_Work_Recover();
+        EXPECT_TRUE(nothing_told.shown().empty());
+        EXPECT_FALSE(fs::exists(temp / "DATA.mdb"));
+        EXPECT_FALSE(fs::exists(temp / "OldDATA.mdb"));
+        EXPECT_FALSE(fs::exists(temp / "DATA.mdb-download"));
+    }
+    {
+        SCOPED_TRACE("a note that cannot be read");
+        ASSERT_EQ(killed_during_the_get(), testsupport::StepOutcome::Killed);
+        testsupport::write_file(temp / "DATA.mdb-download", "live\tDATA.mdb\t");
+        pf::DialogScript start;
+        start.answer(pf::MsgResult::Ok);
+        Interrupted_Work_Recover();
+        ASSERT_EQ(start.shown().size(), 1u);
+        std::string told = start.shown().front().text;
+        std::erase(told, '\r');
+        std::erase(told, '\n');
+        EXPECT_EQ(told, "前回、開発元からのデータ受信が途中で止まっていました。" + Temp_Folder +
+                            " にある DATA.mdb と OldDATA.mdb が受信前に退避したデータかどうか分からないため、"
+                            "そのままにしています。今のデータに問題がなければ、削除して下さい。");
+        EXPECT_TRUE(fs::exists(temp / "DATA.mdb") && fs::exists(temp / "OldDATA.mdb"));
+        EXPECT_FALSE(fs::exists(temp / "DATA.mdb-download"));
+        EXPECT_EQ(live_bytes(), before);
+        pf::DialogScript nothing_told;
+        Interrupted_Work_Recover();
+        EXPECT_TRUE(nothing_told.shown().empty()) << "told once";
+    }
 }
 
 // A slip as the entry screen saves it: an own-shop sale of one line with

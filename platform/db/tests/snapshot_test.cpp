@@ -573,19 +573,24 @@ TEST(Snapshot, ACopyItsDiskDamagedIsFoundAndNoneIsPutInPlace) {
 // The room a snapshot is told it takes, disk by disk, before it writes
 // anything there, beside what its files do take there at the most, looked
 // at after every step it takes (a file appears or grows only by a step):
-// never less, and never more than one more file than it takes. The copies
-// on the sources' disk or on one of their own, the sources replaced or
-// kept: each case on small disks of its own.
+// never less, and never more than one more file than it takes; told what
+// the compacted copies take, no more than a few blocks (a compacted copy
+// counted at its source's pages while it was made once asked a fifth too
+// much of a disk of its own). The copies on the sources' disk or on one of
+// their own, the sources replaced or kept: each case on small disks of
+// its own.
 TEST(Snapshot, TheRoomItIsToldIsTheMostItTakesOnEachDisk) {
     struct Case {
         const char* name;
         bool copies_elsewhere;  // the targets on a disk of their own
         bool replacing;
+        bool compacted_told;  // the caller tells what each compacted copy takes
     };
     const Case cases[] = {
-        {"one disk, the sources replaced", false, true},
-        {"two disks, the sources replaced", true, true},
-        {"two disks, the sources kept", true, false},
+        {"one disk, the sources replaced", false, true, false},
+        {"two disks, the sources replaced", true, true, false},
+        {"two disks, the sources kept", true, false, false},
+        {"two disks, the sources kept, what the compacted copies take told", true, false, true},
     };
     // What one file beside the count may take on a disk: the count gives
     // each file one block for its own records, which a small disk in
@@ -618,6 +623,17 @@ TEST(Snapshot, TheRoomItIsToldIsTheMostItTakesOnEachDisk) {
             Snapshot::Options options;
             options.targets = {copies / "DATA.mdb", copies / "OldDATA.mdb"};
             options.replacing = c.replacing;
+            // A compacted copy of a file whose every other row went takes
+            // about half its pages, and a count of it at its pages a file
+            // more than the snapshot takes.
+            std::vector<std::uintmax_t> compacted;
+            if (c.compacted_told)
+                for (const fs::path& file : {data, old}) {
+                    const fs::path vacuumed = notes / (file.filename().string() + "-compacted");
+                    sqlite_cli(file, "VACUUM INTO '" + vacuumed.string() + "';");
+                    compacted.push_back(fs::file_size(vacuumed));
+                }
+            options.compacted_bytes = [&](std::size_t i) { return i < compacted.size() ? compacted[i] : 0; };
             options.room = [&](const std::vector<DiskRoom>& told) {
                 std::string lines;
                 for (const DiskRoom& disk : told)
@@ -647,7 +663,7 @@ TEST(Snapshot, TheRoomItIsToldIsTheMostItTakesOnEachDisk) {
                 const std::string disk = d == 0 ? "the sources' disk" : "the copies' disk";
                 if (taken > room)
                     faults += disk + ": took " + std::to_string(taken) + ", told " + std::to_string(room) + "\n";
-                if (room > taken + largest + Slack)
+                if (room > taken + (c.compacted_told ? 0 : largest) + Slack)
                     faults += disk + ": told " + std::to_string(room) + ", took " + std::to_string(taken) + "\n";
             }
             testsupport::write_file(faults_note, faults);
