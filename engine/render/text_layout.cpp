@@ -20,6 +20,7 @@
 #include "platform/system/char_code.h"
 #include "platform/system/eudc_ranges.h"
 #include "platform/text/cp932.h"
+#include "platform/text/word_breaks.h"
 
 namespace fv {
 
@@ -494,7 +495,9 @@ int CTextLine::AddChar(std::string_view text, std::size_t& pos) {
         }
     }
     if (wordwrap) {
-        break_after = (full && (!is_kinsoku || kinsoku_pos_ == kUnset)) || first == ' ' || first == '-';
+        // A kinsoku character takes no break after it while one may fall before it.
+        break_after = platform::text::may_break_after(full, static_cast<char>(first)) &&
+                      !(full && is_kinsoku && kinsoku_pos_ != kUnset);
         if (break_after) {
             word_pos_ = kUnset;
             word_run_ = 0;
