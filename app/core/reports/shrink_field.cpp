@@ -35,11 +35,14 @@ std::int64_t lines_by_words(std::string_view bytes, std::int64_t per_line) {
         word_start = kNone;
     };
     while (pos < bytes.size()) {
-        const bool full = platform::text::is_lead_byte(static_cast<unsigned char>(bytes[pos]));
+        const auto first = static_cast<unsigned char>(bytes[pos]);
+        const bool full = platform::text::is_lead_byte(first);
         if (full && pos + 1 >= bytes.size()) break;  // a lead byte alone ends the text
         const std::int64_t advance = full ? 2 : 1;
-        const bool breaks_after = platform::text::may_break_after(full, bytes[pos]);
-        if (breaks_after) word_start = kNone;
+        const std::size_t after = pos + static_cast<std::size_t>(advance);
+        const auto next = after < bytes.size() ? static_cast<unsigned char>(bytes[after]) : 0;
+        const bool breaks_after = platform::text::may_break_after(full, first, next);
+        if (breaks_after && platform::text::may_break_before(first)) word_start = kNone;
         if (per_line < width + advance) {
             if (width > 0) {
                 // The word in hand goes on to the next line, or this

@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 #include "app/core/values/text_routines.h"
+#include "platform/text/cp932.h"
 #include "platform/text/cp932_print.h"
 #include "platform/text/utf8.h"
 #include "platform/text/word_breaks.h"
@@ -68,15 +69,29 @@ struct Cut_Line {
     std::size_t taken = 0;  // bytes of the text the line takes, spaces at its break too
 };
 
-// Where the last word of `line` ends (platform/text/word_breaks.h): the
-// bytes up to its last break; 0 when it has none.
-std::size_t last_break(std::string_view line) {
-    std::size_t last = 0;
-    for (std::size_t pos = 0; pos < line.size();) {
+// Where a line may break (platform/text/word_breaks.h) within the first
+// `length` bytes of `text`: the bytes before the last such place; 0 when
+// there is none.
+std::size_t last_break(std::string_view text, std::size_t length) {
+    // The character from `pos` on in code page 932, as the drawing control
+    // reads it; `pos` moves past it.
+    const auto take = [text](std::size_t& pos) {
         const std::size_t start = pos;
-        platform::text::next_code_point(line, pos);
-        const bool full = LenB_Text(line.substr(start, pos - start)) == 2;
-        if (platform::text::may_break_after(full, line[start])) last = pos;
+        platform::text::next_code_point(text, pos);
+        return platform::text::to_cp932(text.substr(start, pos - start), platform::text::Unencodable::Substitute);
+    };
+    std::size_t last = 0;
+    std::size_t pos = 0;
+    for (std::string character = length > 0 ? take(pos) : std::string(); !character.empty();) {
+        std::size_t after = pos;
+        std::string next = after < text.size() ? take(after) : std::string();
+        const auto next_first = next.empty() ? 0 : static_cast<unsigned char>(next[0]);
+        if (platform::text::may_break_after(character.size() == 2, static_cast<unsigned char>(character[0]),
+                                            next_first))
+            last = pos;
+        if (pos >= length) break;
+        character = std::move(next);
+        pos = after;
     }
     return last;
 }
@@ -89,7 +104,7 @@ Cut_Line cut_line(std::string_view text, std::int64_t width, Cut cut) {
     std::string piece = LeftB_Text(text, width);
     const Cut_Line at_byte{piece, piece.size()};
     if (cut == Cut::Bytes || piece.size() == text.size()) return at_byte;
-    const std::size_t end = text[piece.size()] == ' ' ? piece.size() : last_break(piece);
+    const std::size_t end = text[piece.size()] == ' ' ? piece.size() : last_break(text, piece.size());
     std::size_t line_end = end;
     while (line_end > 0 && text[line_end - 1] == ' ') --line_end;
     if (line_end == 0) return at_byte;
@@ -157,8 +172,8 @@ std::vector<std::string> lines_cut(std::string_view text, int count, Cut cut,
 std::vector<std::string> lines_shared_out(std::string_view text, int count, int width, Cut cut) {
     if (LenB_Text(text) <= std::int64_t{count} * width) {
         std::vector<std::string> lines = lines_cut(text, count, cut, [&](int, std::int64_t) { return width; });
-        // Words that do not fit at the lines' ends may leave the last one
-        // longer than the others can make up for.
+        // Words that go on to the next lines may push the last past the
+        // design size: then the text is shared out as a longer one is.
         if (LenB_Text(lines.back()) <= width) return lines;
     }
     return lines_cut(text, count, cut, [](int left, std::int64_t bytes) { return (bytes + left - 1) / left; });
@@ -194,8 +209,9 @@ Two_Lines Two_Print_Lines(std::string_view text, int width) {
 }
 
 Readable_Lines Readable_Print_Lines(std::string_view text, int count, int width, const Shrink_Room& room) {
-    // A break the shop typed is given up before a word is, and a word
-    // before the break is.
+    // Each way with the shop's breaks (kept, made spaces, dropped) is tried
+    // with its words whole, then cut at the byte: a word is cut before a
+    // break the shop typed gives way.
     const std::string spaced = breaks_as_spaces(text), dropped = breaks_dropped(text);
     return first_readable({[&] { return print_lines(text, count, width, Cut::Words); },
                            [&] { return print_lines(text, count, width, Cut::Bytes); },

@@ -38,7 +38,8 @@ TEST(ShrinkField, ALineHoldsAHalfWidthCharacterPerHalfFontAndAWrappingBoxItsLine
 // A field that wraps breaks its lines between words, as the drawing control
 // does with Wordwrap: two lines of ten half-width places (18 bytes at most)
 // show what they lay out on two lines, and a word that does not fit at a
-// line's end takes the next; Japanese text breaks at any character.
+// line's end takes the next; Japanese text, half-width katakana too,
+// breaks at any character.
 TEST(ShrinkField, AWrappingFieldShowsATextWhoseWordsStandOnItsLines) {
     const Shrink_Room room{10, 2};
     struct Case {
@@ -55,8 +56,8 @@ TEST(ShrinkField, AWrappingFieldShowsATextWhoseWordsStandOnItsLines) {
         {"full-width characters break anywhere", "東京都港区六本木ヒ", true},
         {"a full-width character that does not fit at the end begins the next line", "ABCDEFGHI東京都港", true},
         {"a Latin word after Japanese text goes on whole", "東京都港Roppongi", true},
-        {"half-width katakana between spaces are words", "ｱｲｳｴｵｶ ｷｸｹｺｻｼｽｾ", true},
-        {"half-width katakana words that need three lines", "ｱｲｳｴｵｶ ｷｸｹｺｻｼ ｽｾｿﾀ", false},
+        {"half-width katakana break anywhere, as Japanese text", "ｱｲｳｴｵｶ ｷｸｹｺｻｼ ｽｾｿﾀ", true},
+        {"Latin words where katakana would stand on two lines", "abcdef ghijkl mnop", false},
         {"more bytes than the field's mask keeps", "東京都港区六本木ヒル", false},
         {"empty", "", true},
     };

@@ -91,7 +91,8 @@ TEST(Two_Print_Lines, ALongAddressIsSharedOutOverBothLines) {
 
 // A line of a form ends between words where the text has them: a word
 // that does not fit at the end of a line begins the next, the spaces at the
-// break are the break, Japanese text breaks at any character as before,
+// break are the break, Japanese text (half-width katakana too) breaks at
+// any character as before, never before a sound mark,
 // and a word longer than its line is cut inside it. Pieces side by side on
 // one line are cut at the byte.
 TEST(Whole_Print_Lines, ALineEndsBetweenWords) {
@@ -119,7 +120,8 @@ TEST(Whole_Print_Lines, ALineEndsBetweenWords) {
          12,
          {"  Supercalif", "ragilistic"}},
         {"the shop's lines wrapped by words", "Rose Flower Shop\r\nAoyama", 3, 12, {"Rose Flower", "Shop", "Aoyama"}},
-        {"half-width katakana between spaces", "ﾛｰｽﾞ ﾌﾗﾜｰ ｼｮｯﾌﾟ", 2, 12, {"ﾛｰｽﾞ ﾌﾗﾜｰ", "ｼｮｯﾌﾟ"}},
+        {"half-width katakana break anywhere, a sound mark staying with its kana", "ﾛｰｽﾞﾌﾗﾜｰｼｮｯﾌﾟｱｵﾔﾏ", 2, 12,
+         {"ﾛｰｽﾞﾌﾗﾜｰｼｮｯ", "ﾌﾟｱｵﾔﾏ"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

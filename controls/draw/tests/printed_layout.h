@@ -14,8 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/text/characters.h"
-#include "platform/text/cp932.h"
 #include "testsupport/testsupport.h"
 
 namespace fv::testing {
@@ -103,12 +101,12 @@ print(min(sizes) if sizes else 0)
 }
 
 // The words of `typed` that a line breaks only where a word is longer than
-// the line (runs of half-width characters between blanks, each ending at a
-// hyphen, after which a line may break too) and that no line of `lines`
-// (the lines a field or the fields of a text show, read back without
-// blanks) shows whole, each in 「」; "" when every such word stands on one
-// line. Words of full-width characters may break anywhere and are not
-// looked at.
+// the line (runs of Latin letters, digits and signs between blanks, each
+// ending at a hyphen, after which a line may break too) and that no line of
+// `lines` (the lines a field or the fields of a text show, read back
+// without blanks) shows whole, each in 「」, and each line that begins with
+// a half-width sound mark, which belongs to the katakana before it; "" when
+// there is none. Japanese text may break anywhere and is not looked at.
 inline std::string WordsCut(const std::string& typed, const std::vector<std::string>& lines) {
     std::istringstream tokens(typed);
     std::vector<std::string> words;
@@ -120,11 +118,14 @@ inline std::string WordsCut(const std::string& typed, const std::vector<std::str
         }
     std::string cut;
     for (const std::string& word : words) {
-        if (platform::text::cp932_width(word) != platform::text::character_count(word)) continue;
+        if (std::any_of(word.begin(), word.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+            continue;
         if (std::none_of(lines.begin(), lines.end(),
                          [&](const std::string& line) { return line.find(word) != std::string::npos; }))
             cut += "「" + word + "」";
     }
+    for (const std::string& line : lines)
+        if (line.starts_with("ﾞ") || line.starts_with("ﾟ")) cut += "a line begins with a sound mark: " + line;
     return cut;
 }
 
