@@ -20,7 +20,7 @@ std::string trimmed(const Value& v) { return Value_Text(Null_Conv(v, std::string
 // cannot show it readably.
 std::pair<std::string, std::string> two_lines(const std::string& text, const Shrink_Field& field, const char* what) {
     const Readable_Lines lines =
-        Readable_Print_Lines(text, 2, Seikyu_Head_Line_Width, Shrink_Field_Most(field, Seikyu_Head_Line_Points));
+        Readable_Print_Lines(text, 2, Seikyu_Head_Line_Width, Shrink_Field_Room(field, Seikyu_Head_Line_Points));
     if (!lines.readable) throw Seikyu_Text_Too_Long(std::string("お客様の") + what);
     return {lines.lines[0], lines.lines[1]};
 }

@@ -6,7 +6,7 @@ namespace orvane {
 
 Readable_Lines Card_Lines(std::string_view card_text) {
     return Readable_Print_Lines(card_text, Card_Line_Count, Card_Line_Width,
-                                Shrink_Field_Most(Card_Line_Field, Card_Line_Points));
+                                Shrink_Field_Room(Card_Line_Field, Card_Line_Points));
 }
 
 std::string Card_Check(const Slip_Record& slip, int mode) {

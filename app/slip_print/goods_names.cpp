@@ -9,10 +9,10 @@
 namespace orvane {
 
 std::string Goods_Names_Check(const Slip_Record& slip, const Shrink_Field& field, std::string_view sheet) {
-    const std::int64_t most = Shrink_Field_Most(field, Goods_Name_Points);
+    const Shrink_Room room = Shrink_Field_Room(field, Goods_Name_Points);
     const std::vector<Print_Line> lines = Slip_Print_Lines(slip["DNO"]);
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (LenB_Text(platform::text::cp932_printed(lines[i].SHNAME)) <= most) continue;
+        if (Shrink_Room_Shows(room, platform::text::cp932_printed(lines[i].SHNAME))) continue;
         const std::string place = Wide_Text(Value(static_cast<std::int64_t>(i + 1)));
         return Slip_Too_Long_Text(slip, "明細" + place + "行目の品名", "品名", sheet);
     }

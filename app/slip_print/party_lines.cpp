@@ -7,7 +7,7 @@ namespace orvane {
 namespace {
 
 Readable_Lines lines_of(const std::string& text, const Shrink_Field& field) {
-    return Readable_Print_Lines(text, 2, Party_Line_Width, Shrink_Field_Most(field, Party_Line_Points));
+    return Readable_Print_Lines(text, 2, Party_Line_Width, Shrink_Field_Room(field, Party_Line_Points));
 }
 
 std::string told(const Slip_Record& slip, const Party_Columns& party, const char* noun, std::string_view sheet) {

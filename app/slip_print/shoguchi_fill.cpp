@@ -38,26 +38,30 @@ struct Sheet_Text {
     int first;
     int count;
     int width;         // bytes a field shows at the design size
-    int most;          // bytes a field shows at 6 points
+    Shrink_Room room;  // what a field shows at 6 points
     bool one_line;     // the fields stand side by side as one line
     const char* what;  // named when the text is too long to read at 6 points
     const char* noun;  // what the shop is then asked to shorten
 };
 
-constexpr Sheet_Text Sheet_Td_Address{"TDADDR", "TD_JYUSYO",      1,     2, 42, Order_Sheet_Line_Most,
+constexpr Sheet_Text Sheet_Td_Address{"TDADDR", "TD_JYUSYO",      1,     2, 42, Shrink_Room{Order_Sheet_Line_Most, 1},
                                       false,    "お届け先の住所", "住所"};
-constexpr Sheet_Text Sheet_Td_Name{"TDNAME", "TD_NAME",        1,     2, 42, Order_Sheet_Line_Most,
+constexpr Sheet_Text Sheet_Td_Name{"TDNAME", "TD_NAME",        1,     2, 42, Shrink_Room{Order_Sheet_Line_Most, 1},
                                    false,    "お届け先の氏名", "氏名"};
-constexpr Sheet_Text Sheet_Cn_Address{"CNADDR", "CYU_JYUSYO",     1,     2, 42, Order_Sheet_Line_Most,
+constexpr Sheet_Text Sheet_Cn_Address{"CNADDR", "CYU_JYUSYO",     1,     2, 42, Shrink_Room{Order_Sheet_Line_Most, 1},
                                       false,    "ご依頼主の住所", "住所"};
-constexpr Sheet_Text Sheet_Cn_Name{"CNNAME", "CYU_NAME",       1,     2, 42, Order_Sheet_Line_Most,
+constexpr Sheet_Text Sheet_Cn_Name{"CNNAME", "CYU_NAME",       1,     2, 42, Shrink_Room{Order_Sheet_Line_Most, 1},
                                    false,    "ご依頼主の氏名", "氏名"};
-constexpr Sheet_Text Sheet_Shop_Name{"HTENMEI", "TENMEI", 0, 1, 60, Order_Sheet_Shop_Name_Most, true, "店名", "店名"};
-constexpr Sheet_Text Sheet_Goods_Name{"HINMEI", "HINMEI", 0, 1, 60, Order_Sheet_Goods_Name_Most, true, "品名", "品名"};
-constexpr Sheet_Text Sheet_Kind{"HINSHU", "HINSYU", 1, 4, 12, Order_Sheet_Piece_Most, true, "品種名", "品種名"};
-constexpr Sheet_Text Sheet_Purpose{"YOTO", "YOTO", 1, 4, 12, Order_Sheet_Piece_Most, true, "用途名", "用途名"};
-constexpr Sheet_Text Sheet_Card{"FDBUN", "BIKO", 1, 11, 24, Order_Sheet_Card_Most, false, "メッセージ", "メッセージ"};
-constexpr Sheet_Text Sheet_Remarks{"BIKO", "BIKO", 12, 8, 24, Order_Sheet_Remarks_Most, false, "備考", "備考"};
+constexpr Sheet_Text Sheet_Shop_Name{"HTENMEI", "TENMEI", 0, 1, 60, Order_Sheet_Shop_Name_Room, true, "店名", "店名"};
+constexpr Sheet_Text Sheet_Goods_Name{"HINMEI", "HINMEI", 0, 1, 60, Order_Sheet_Goods_Name_Room, true, "品名", "品名"};
+constexpr Sheet_Text Sheet_Kind{"HINSHU", "HINSYU", 1,       4, 12, Shrink_Room{Order_Sheet_Piece_Most, 1},
+                                true,     "品種名", "品種名"};
+constexpr Sheet_Text Sheet_Purpose{"YOTO", "YOTO",   1,       4, 12, Shrink_Room{Order_Sheet_Piece_Most, 1},
+                                   true,   "用途名", "用途名"};
+constexpr Sheet_Text Sheet_Card{"FDBUN", "BIKO",       1,           11, 24, Shrink_Room{Order_Sheet_Card_Most, 1},
+                                false,   "メッセージ", "メッセージ"};
+constexpr Sheet_Text Sheet_Remarks{"BIKO", "BIKO", 12,    8, 24, Shrink_Room{Order_Sheet_Remarks_Most, 1},
+                                   false,  "備考", "備考"};
 // In the order of the sheet, from the top.
 constexpr const Sheet_Text* Sheet_Texts[] = {&Sheet_Shop_Name, &Sheet_Td_Address, &Sheet_Td_Name, &Sheet_Cn_Address,
                                              &Sheet_Cn_Name,   &Sheet_Kind,       &Sheet_Purpose, &Sheet_Goods_Name,
@@ -66,8 +70,8 @@ constexpr const Sheet_Text* Sheet_Texts[] = {&Sheet_Shop_Name, &Sheet_Td_Address
 // The text whole on its fields, which shrink to fit.
 Readable_Lines sheet_lines(const Slip_Record& row, const Sheet_Text& text) {
     const std::string value = column(row, text.column);
-    return text.one_line ? Readable_Print_Pieces(value, text.count, text.width, text.most)
-                         : Readable_Print_Lines(value, text.count, text.width, text.most);
+    return text.one_line ? Readable_Print_Pieces(value, text.count, text.width, text.room)
+                         : Readable_Print_Lines(value, text.count, text.width, text.room);
 }
 
 void sheet_fill(const Slip_Form& form, const Sheet_Text& text, const std::vector<std::string>& lines) {

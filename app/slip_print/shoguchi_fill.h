@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/reports/shrink_field.h"
 #include "app/slip_print/slip_form.h"
 #include "app/slip_print/slip_layout.h"
 
@@ -24,12 +25,14 @@ inline constexpr int Order_Sheet_Remarks_Most = 85;
 //   masters' 50 characters over 4 pieces), more than a piece shows, so
 //   that a name of more than 40 full-width characters is told.
 inline constexpr int Order_Sheet_Piece_Most = 20;
-// - the shop's own name (78 mm, two lines): 80 (the settings' 40
-//   characters);
-inline constexpr int Order_Sheet_Shop_Name_Most = 144;
-// - the goods name (108 mm, two lines): 100 (the slip screen's 50
-//   characters).
-inline constexpr int Order_Sheet_Goods_Name_Most = 202;
+// - the shop's own name (78 mm, two lines of 73 bytes): 80 (the settings'
+//   40 characters);
+inline constexpr Shrink_Room Order_Sheet_Shop_Name_Room{73, 2};
+inline constexpr int Order_Sheet_Shop_Name_Most = Shrink_Room_Most(Order_Sheet_Shop_Name_Room);
+// - the goods name (108 mm, two lines of 102 bytes): 100 (the slip
+//   screen's 50 characters).
+inline constexpr Shrink_Room Order_Sheet_Goods_Name_Room{102, 2};
+inline constexpr int Order_Sheet_Goods_Name_Most = Shrink_Room_Most(Order_Sheet_Goods_Name_Room);
 
 // "" when every text of `row` fits its fields on the sheet at a size a shop
 // reads; otherwise the message that says which does not (the first in the

@@ -74,9 +74,12 @@ def label(form, name, x, y, x2, y2, pt, text, fill=None, **kw):
 
 def fitting(a, wraps):
     """A value shrinks until it fits its box; only a text that `wraps` may
-    take more than one line."""
+    take more than one line, broken between words (Japanese text at any
+    character)."""
     a["ShrinkToFit"] = 1
     a["AutoLineFeed"] = 1 if wraps else 0
+    if wraps:
+        a["Wordwrap"] = 1
     return a
 
 

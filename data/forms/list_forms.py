@@ -63,6 +63,9 @@ def field(form, name, x, y, w, h, pt, width, wraps=False, **kw):
     a["Format"] = "X" * width
     a["ShrinkToFit"] = 1
     a["AutoLineFeed"] = 1 if wraps else 0
+    if wraps:
+        # Lines break between words; Japanese text at any character.
+        a["Wordwrap"] = 1
     form.add("FvData", name, a)
 
 

@@ -63,7 +63,8 @@ def field(form, name, x, y, x2, y2, pt, width, amount=False, frame=False, fill=N
     when the value is too long for it (never below 3 points), so that
     nothing is cut or split over two lines; with `lines` it shrinks until
     its value fits on as many lines as the box holds (a long name or
-    address line, a long unit name). A wrapped one has the lines its longest
+    address line, a long unit name), broken between words (Japanese text at
+    any character). A wrapped one has the lines its longest
     value needs, every `pitch` mm when given (to sit in the rows of a list);
     with `kinsoku` no line of it starts with a closing mark."""
     a = text_attributes(x, y, x2, y2, pt, **kw)
@@ -92,6 +93,8 @@ def field(form, name, x, y, x2, y2, pt, width, amount=False, frame=False, fill=N
         form.add("FvTextField", name, a)
     else:
         a["AutoLineFeed"] = 1 if lines else 0
+        if lines:
+            a["Wordwrap"] = 1
         a["ShrinkToFit"] = 1
         form.add("FvData", name, a)
 

@@ -20,6 +20,7 @@
 #include "platform/system/char_code.h"
 #include "platform/system/eudc_ranges.h"
 #include "platform/text/cp932.h"
+#include "platform/text/word_breaks.h"
 
 namespace fv {
 
@@ -494,8 +495,15 @@ int CTextLine::AddChar(std::string_view text, std::size_t& pos) {
         }
     }
     if (wordwrap) {
-        break_after = (full && (!is_kinsoku || kinsoku_pos_ == kUnset)) || first == ' ' || first == '-';
-        if (break_after) {
+        const std::size_t after = pos + bytes.size();
+        const unsigned char next = after < text.size() ? static_cast<unsigned char>(text[after]) : 0;
+        // A Japanese kinsoku character takes no break after it while one
+        // may fall before it.
+        const bool japanese = full || platform::text::is_half_width_kana(first);
+        break_after =
+            platform::text::may_break_after(full, first, next) && !(japanese && is_kinsoku && kinsoku_pos_ != kUnset);
+        // The line may break before it too: the word in hand ends there.
+        if (break_after && platform::text::may_break_before(first)) {
             word_pos_ = kUnset;
             word_run_ = 0;
         }
@@ -526,10 +534,12 @@ int CTextLine::AddChar(std::string_view text, std::size_t& pos) {
         break_after_this = true;  // too wide for any line: a line of its own
     }
     if (wordwrap) {
-        if (break_after)
+        if (break_after) {
             word_pos_ = pos + bytes.size();
-        else
+            word_run_ = 0;
+        } else {
             ++word_run_;
+        }
     }
 
     l.largest_measured_ = std::max({l.largest_measured_, std::abs(size.cx), std::abs(size.cy)});

@@ -46,7 +46,8 @@ public:
     bool IsPrinting() const override { return printing_; }
     bool IsRaster() const override { return raster_; }
 
-    std::shared_ptr<const PaintedPicture> Painted() const {
+    // What was painted, taken from the surface: once the page is ended.
+    std::shared_ptr<const PaintedPicture> Painted() {
         auto painted = std::make_shared<PaintedPicture>();
         painted->width = width_;
         painted->height = height_;
@@ -54,7 +55,11 @@ public:
         if (raster_) {
             painted->pixels = image_;
         } else {
-            painted->pdf = pdf_;
+            // The document's bytes grew by halves and doublings as they were
+            // written: kept, they hold what they take (PaintedPicture::Bytes)
+            // and no more, in place.
+            painted->pdf = std::move(pdf_);
+            painted->pdf.squeeze();
         }
         return painted;
     }

@@ -52,7 +52,7 @@ public:
     // The context that paints into the layer, in `dc`'s logical
     // coordinates.
     DeviceContext& DC() { return *dc_; }
-    // Ends painting and answers what was painted.
+    // Ends painting and hands over what was painted: once.
     std::shared_ptr<const PaintedPicture> Painted();
 
 private:

@@ -13,6 +13,7 @@
 #include <regex>
 #include <sstream>
 
+#include "app/billing/seikyu_page_head.h"
 #include "app/billing/seikyu_print.h"
 #include "app/billing/seikyu_recipient_text.h"
 #include "app/billing/tests/print_fixture.h"
@@ -382,10 +383,11 @@ TEST_P(Printed_Longest, PrintsTheLongestValuesWhole) {
 
 // What page `page` of `pdf` shows inside the box of each field of `names`
 // on the written page `form`, read with PyMuPDF: the characters, without
-// blanks, and the lines they stand on.
+// blanks, and the lines they stand on, each line's characters.
 struct Shown_In_Box {
     std::string text;
     int lines = 0;
+    std::vector<std::string> line_texts;
 };
 std::map<std::string, Shown_In_Box> shown_in(const fs::path& pdf, int page, const Page& form,
                                              const std::vector<std::string>& names) {
@@ -403,15 +405,21 @@ for request in sys.stdin.read().splitlines():
     box = fitz.Rect(*map(float, edges))
     mine = sorted((c for c in chars if box.contains(fitz.Point((c[1].x0 + c[1].x1) / 2, (c[1].y0 + c[1].y1) / 2))),
                   key=lambda c: (c[2], c[3]))
-    print(name, len({c[2] for c in mine}), "".join(c[0] for c in mine))
+    lines = ["".join(c[0] for c in mine if c[2] == y) for y in sorted({c[2] for c in mine})]
+    print(name, len(lines), "\x1f".join(lines))
 )";
     std::map<std::string, Shown_In_Box> shown;
     std::istringstream lines(testsupport::run_python(script, {pdf.string(), std::to_string(page)}, *boxes).out);
     for (std::string line; std::getline(lines, line);) {
         std::istringstream fields(line);
-        std::string name;
+        std::string name, joined;
         Shown_In_Box s;
-        fields >> name >> s.lines >> s.text;
+        fields >> name >> s.lines >> joined;
+        std::istringstream parts(joined);
+        for (std::string part; std::getline(parts, part, '\x1f');) {
+            s.line_texts.push_back(part);
+            s.text += part;
+        }
         shown[name] = s;
     }
     return shown;
@@ -543,6 +551,123 @@ TEST_F(Printed_Test, AStandardInvoicesRecipientTypedWithLineBreaksPrintsWholeInI
         const fs::path png = fs::path(ORVANE_BIN_DIR).parent_path() / "test-output" / "recipients" /
                              (std::string(run ? "run" : "reissue") + ".png");
         EXPECT_TRUE(fv::testing::SavePagePicture(document, 0, png, 200)) << png;
+    }
+}
+
+// Latin words of a recipient (the issue's 「…Rose Flo」「wer Shop…」 and
+// 「…Garden R」「ose Flower…」), of the customer's name and of the address
+// on the standard invoice: each recipient on its field of each part, which
+// shrinks and wraps, and the name and address over their two lines each,
+// which the program shares out and each of which wraps. Every word stands
+// whole on one line, the whole text is shown, a recipient at
+// Seikyu_Recipient_Points or more and the head at 6 points or more.
+// Japanese text, half-width katakana words and the longest recipient the
+// slip screens take (120 characters) among them. Read back from the PDF
+// handed to the spooler, in the run print and the reissue.
+TEST_F(Printed_Test, LatinWordsOnTheStandardInvoicePrintWholeOnTheirLines) {
+    if (testsupport::run({"lpstat", "-p", "Orvane_PDF"}).exit_code != 0)
+        GTEST_SKIP() << "no PDF queue: run scripts/test-services first";
+    const std::string recipients[] = {
+        "Aoyama Garden Rose Flower Shop Minami Branch Office",
+        "Tokyo Midtown Garden Rose Flower Shop and Cafe Roppongi",
+        "株式会社花山商事 Garden Rose Flower Shop 青山本店 総務部 御中",
+        "ｶﾌﾞｼｷｶﾞｲｼｬ ﾛｰｽﾞ ﾌﾗﾜｰ ｼｮｯﾌﾟ ｱｵﾔﾏ ﾎﾝﾃﾝ ｿｳﾑﾌﾞ ﾔﾏﾀﾞ ﾀﾛｳ",
+        // 120 characters: 96 full-width, then Latin words.
+        repeated("株式会社花山商事総務部御中", 96) + " Garden Rose Flower Shop",
+        "Omotesando Hills Flower Atelier Lumiere Bouquet Studio Jingumae Shibuya Tokyo Japan Reception Desk Yamada",
+    };
+    const int count = static_cast<int>(std::size(recipients));
+    for (const bool run : {true, false}) {
+        SCOPED_TRACE(run ? "run" : "reissue");
+        No_Invoices();
+        Invoice v;
+        v.slips = count;
+        v.name = "Aoyama Garden Rose Flower Shop Company Limited Minami Head Office Accounts Section";
+        v.address = "Flat 4201 Aoyama Garden Rose Building 3-25-21 Minami-Aoyama Minato-ku Tokyo Japan";
+        Store_Invoice(v);
+        Close_Databases();
+        {
+            platform::db::Database candidates(temp_path), archive(old_path);
+            for (int i = 0; i < count; ++i) {
+                candidates.execute("UPDATE W_SEIKYUS SET TDNAME = ? WHERE EDA = ?",
+                                   {recipients[i], std::int64_t{i + 1}});
+                archive.execute("UPDATE T_URIAGE SET TDNAME = ? WHERE DNO = ?", {recipients[i], v.tscd * 1000 + i + 1});
+            }
+        }
+        struct Block {
+            std::string typed;
+            std::vector<std::string> fields;
+            double smallest;  // points
+        };
+        std::vector<Block> blocks = {{v.name + " 様", {"M_NAME_1", "M_NAME_2"}, Seikyu_Head_Line_Points},
+                                     {v.address, {"M_ADDRESS_1", "M_ADDRESS_2"}, Seikyu_Head_Line_Points}};
+        for (const char* part : {"M_", "S_"})
+            for (int i = 1; i <= count; ++i)
+                blocks.push_back({recipients[i - 1] + " 様",
+                                  {std::string(part) + "TODOKESAKI_0" + std::to_string(i)},
+                                  Seikyu_Recipient_Points});
+        std::vector<std::string> names;
+        for (const Block& b : blocks) names.insert(names.end(), b.fields.begin(), b.fields.end());
+        Seikyu_View_Sno = v.sno;
+        Print(run ? Seikyu_Print_Standard : Seikyu_Reissue_Standard, Printer_Set_A4, 1);
+        const fs::path document = Handed_Pdf();
+        ASSERT_FALSE(document.empty()) << "the spooler kept no document of " << last_job_;
+        const std::vector<Page> pages = Read();
+        ASSERT_FALSE(pages.empty());
+        const std::map<std::string, Shown_In_Box> shown = shown_in(document, 0, pages[0], names);
+        const std::map<std::string, double> smallest = smallest_in(document, 0, pages[0], names);
+        for (const Block& b : blocks) {
+            SCOPED_TRACE(b.fields[0]);
+            std::string text;
+            std::vector<std::string> lines;
+            for (const std::string& field : b.fields) {
+                ASSERT_TRUE(shown.count(field) && smallest.count(field)) << field;
+                text += shown.at(field).text;
+                lines.insert(lines.end(), shown.at(field).line_texts.begin(), shown.at(field).line_texts.end());
+                EXPECT_GE(smallest.at(field), b.smallest - 0.05) << field;
+            }
+            std::string whole = b.typed;
+            std::erase(whole, ' ');
+            EXPECT_EQ(text, whole);
+            EXPECT_EQ(fv::testing::WordsCut(b.typed, lines), "") << testing::PrintToString(lines);
+        }
+        EXPECT_EQ(fv::testing::TextLayoutFaults(document, 0), "");
+        const fs::path png = fs::path(ORVANE_BIN_DIR).parent_path() / "test-output" / "latin-words" /
+                             (std::string(run ? "run" : "reissue") + ".png");
+        EXPECT_TRUE(fv::testing::SavePagePicture(document, 0, png, 200)) << png;
+    }
+}
+
+// Goods names of Latin words in the list of the detailed and the F1
+// invoice, whose text column wraps a long text onto the lines of its row:
+// every word stands on one line of the page (pdftotext -raw, a line of the
+// page a line), in the run print and the reissue.
+TEST_F(Printed_Test, LatinWordsOfGoodsStandWholeInTheListsCells) {
+    if (testsupport::run({"lpstat", "-p", "Orvane_PDF"}).exit_code != 0)
+        GTEST_SKIP() << "no PDF queue: run scripts/test-services first";
+    const std::string goods = "Premium Garden Rose Arrangement Deluxe with Ribbon";
+    for (const Printed_Form& f : {kForms[0], kForms[2]}) {
+        for (const bool run : {true, false}) {
+            SCOPED_TRACE(std::string(f.picture) + (run ? " run" : " reissue"));
+            No_Invoices();
+            Invoice v;
+            Store_Invoice(v);
+            old("UPDATE T_URIAGES SET SHNAME = '" + goods + "';");
+            temp("UPDATE W_SEIKYUS SET HINMEI = '" + goods + "';");
+            Seikyu_View_Sno = v.sno;
+            Print(run ? f.run : f.reissue, f.preset, 1);
+            const fs::path document = Handed_Pdf();
+            ASSERT_FALSE(document.empty()) << "the spooler kept no document of " << last_job_;
+            const std::string raw =
+                testsupport::run({"pdftotext", "-raw", "-f", "1", "-l", "1", document.string(), "-"}).out;
+            std::vector<std::string> lines;
+            std::istringstream text(raw);
+            for (std::string line; std::getline(text, line);) lines.push_back(line);
+            EXPECT_EQ(fv::testing::WordsCut(goods, lines), "") << raw;
+            EXPECT_NE(drawn_text(document, 0).find("PremiumGardenRoseArrangementDeluxewithRibbon"), std::string::npos)
+                << raw;
+            EXPECT_EQ(fv::testing::TextLayoutFaults(document, 0), "");
+        }
     }
 }
 

@@ -13,7 +13,7 @@ std::array<std::string, 6> Label_Field_Names(int position) {
 namespace {
 
 Readable_Lines label_lines(const std::string& text, const Shrink_Field& field) {
-    return Readable_Print_Lines(text, 2, Label_Line_Width, Shrink_Field_Most(field, Label_Line_Points));
+    return Readable_Print_Lines(text, 2, Label_Line_Width, Shrink_Field_Room(field, Label_Line_Points));
 }
 
 Readable_Lines label_address_lines(const Label_Texts& label) { return label_lines(label.jyusho, Label_Address_Line); }

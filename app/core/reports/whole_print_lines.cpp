@@ -6,7 +6,10 @@
 #include <initializer_list>
 
 #include "app/core/values/text_routines.h"
+#include "platform/text/cp932.h"
 #include "platform/text/cp932_print.h"
+#include "platform/text/utf8.h"
+#include "platform/text/word_breaks.h"
 
 namespace orvane {
 
@@ -39,20 +42,75 @@ std::string breaks_dropped(std::string_view text) {
     return out;
 }
 
-bool lines_within(const std::vector<std::string>& lines, int most) {
-    return std::all_of(lines.begin(), lines.end(), [&](const std::string& line) { return LenB_Text(line) <= most; });
+bool lines_shown(const std::vector<std::string>& lines, const Shrink_Room& room) {
+    return std::all_of(lines.begin(), lines.end(),
+                       [&](const std::string& line) { return Shrink_Room_Shows(room, line); });
 }
 
-// The first of the ways to lay the text out whose lines keep to `most`;
+// The first of the ways to lay the text out whose lines the room shows;
 // the last one when none does.
-Readable_Lines first_readable(std::initializer_list<std::function<std::vector<std::string>()>> ways, int most) {
+Readable_Lines first_readable(std::initializer_list<std::function<std::vector<std::string>()>> ways,
+                              const Shrink_Room& room) {
     Readable_Lines out;
     for (const auto& way : ways) {
         out.lines = way();
-        out.readable = lines_within(out.lines, most);
+        out.readable = lines_shown(out.lines, room);
         if (out.readable) break;
     }
     return out;
+}
+
+// How a line is cut from a longer text: between words where the text has
+// them (a line of a form is a line), or at the byte (pieces side by side).
+enum class Cut { Words, Bytes };
+
+struct Cut_Line {
+    std::string line;
+    std::size_t taken = 0;  // bytes of the text the line takes, spaces at its break too
+};
+
+// Where a line may break (platform/text/word_breaks.h) within the first
+// `length` bytes of `text`: the bytes before the last such place; 0 when
+// there is none.
+std::size_t last_break(std::string_view text, std::size_t length) {
+    // The character from `pos` on in code page 932, as the drawing control
+    // reads it; `pos` moves past it.
+    const auto take = [text](std::size_t& pos) {
+        const std::size_t start = pos;
+        platform::text::next_code_point(text, pos);
+        return platform::text::to_cp932(text.substr(start, pos - start), platform::text::Unencodable::Substitute);
+    };
+    std::size_t last = 0;
+    std::size_t pos = 0;
+    for (std::string character = length > 0 ? take(pos) : std::string(); !character.empty();) {
+        std::size_t after = pos;
+        std::string next = after < text.size() ? take(after) : std::string();
+        const auto next_first = next.empty() ? 0 : static_cast<unsigned char>(next[0]);
+        if (platform::text::may_break_after(character.size() == 2, static_cast<unsigned char>(character[0]),
+                                            next_first))
+            last = pos;
+        if (pos >= length) break;
+        character = std::move(next);
+        pos = after;
+    }
+    return last;
+}
+
+// The beginning of `text` that stands on a line of `width` bytes. Between
+// words, a word that does not fit goes on to the next line, and the spaces
+// where the text breaks are the break; a word longer than the line is cut
+// inside, so that nothing is lost.
+Cut_Line cut_line(std::string_view text, std::int64_t width, Cut cut) {
+    std::string piece = LeftB_Text(text, width);
+    const Cut_Line at_byte{piece, piece.size()};
+    if (cut == Cut::Bytes || piece.size() == text.size()) return at_byte;
+    const std::size_t end = text[piece.size()] == ' ' ? piece.size() : last_break(text, piece.size());
+    std::size_t line_end = end;
+    while (line_end > 0 && text[line_end - 1] == ' ') --line_end;
+    if (line_end == 0) return at_byte;
+    std::size_t next = end;
+    while (next < text.size() && text[next] == ' ') ++next;
+    return {std::string(text.substr(0, line_end)), next};
 }
 
 // The shop's lines, at most `count`: the text cut at its first count - 1
@@ -71,14 +129,14 @@ std::vector<std::string> shop_lines(std::string_view text, int count) {
 
 // Each shop's line beginning a print line and going on on the next ones
 // every `width` bytes.
-std::vector<std::string> wrapped_shop_lines(const std::vector<std::string>& shops, std::int64_t width) {
+std::vector<std::string> wrapped_shop_lines(const std::vector<std::string>& shops, std::int64_t width, Cut cut) {
     std::vector<std::string> lines;
     for (const std::string& shop_line : shops) {
         std::string_view rest = shop_line;
         do {
-            std::string line = LeftB_Text(rest, std::max<std::int64_t>(width, 2));
-            rest.remove_prefix(line.size());
-            lines.push_back(std::move(line));
+            Cut_Line line = cut_line(rest, std::max<std::int64_t>(width, 2), cut);
+            rest.remove_prefix(line.taken);
+            lines.push_back(std::move(line.line));
         } while (!rest.empty());
     }
     return lines;
@@ -86,32 +144,42 @@ std::vector<std::string> wrapped_shop_lines(const std::vector<std::string>& shop
 
 // The shop's lines wrapped at the narrowest width from `width` to twice it
 // at which they fit on `count` lines; none when they do not fit.
-std::vector<std::string> lines_by_breaks(const std::vector<std::string>& shops, int count, int width) {
+std::vector<std::string> lines_by_breaks(const std::vector<std::string>& shops, int count, int width, Cut cut) {
     for (std::int64_t w = width; w <= 2 * std::int64_t{width}; ++w)
-        if (std::vector<std::string> lines = wrapped_shop_lines(shops, w); static_cast<int>(lines.size()) <= count)
+        if (std::vector<std::string> lines = wrapped_shop_lines(shops, w, cut); static_cast<int>(lines.size()) <= count)
             return lines;
     return {};
 }
 
-// A text without line breaks on `count` lines: `width` bytes a line while
-// the lines hold it at the design size, otherwise an even share of the bytes
-// left on each; the last line takes the rest.
-std::vector<std::string> lines_shared_out(std::string_view text, int count, int width) {
-    const bool fits = LenB_Text(text) <= std::int64_t{count} * width;
+// A text without line breaks on `count` lines, each taking up to `share`
+// bytes of what is left (`share` of the count of lines left and the bytes
+// left); the last line takes the rest.
+std::vector<std::string> lines_cut(std::string_view text, int count, Cut cut,
+                                   const std::function<std::int64_t(int, std::int64_t)>& share) {
     std::vector<std::string> lines;
     for (int left = count; left > 1; --left) {
-        const std::int64_t share = fits ? width : (LenB_Text(text) + left - 1) / left;
-        std::string line = LeftB_Text(text, share);
-        text.remove_prefix(line.size());
-        lines.push_back(std::move(line));
+        Cut_Line line = cut_line(text, share(left, LenB_Text(text)), cut);
+        text.remove_prefix(line.taken);
+        lines.push_back(std::move(line.line));
     }
     lines.emplace_back(text);
     return lines;
 }
 
-}  // namespace
+// A text without line breaks on `count` lines: `width` bytes a line while
+// the lines hold it at the design size, otherwise an even share of the bytes
+// left on each.
+std::vector<std::string> lines_shared_out(std::string_view text, int count, int width, Cut cut) {
+    if (LenB_Text(text) <= std::int64_t{count} * width) {
+        std::vector<std::string> lines = lines_cut(text, count, cut, [&](int, std::int64_t) { return width; });
+        // Words that go on to the next lines may push the last past the
+        // design size: then the text is shared out as a longer one is.
+        if (LenB_Text(lines.back()) <= width) return lines;
+    }
+    return lines_cut(text, count, cut, [](int left, std::int64_t bytes) { return (bytes + left - 1) / left; });
+}
 
-std::vector<std::string> Whole_Print_Lines(std::string_view given, int count, int width) {
+std::vector<std::string> print_lines(std::string_view given, int count, int width, Cut cut) {
     // Cut from the text as it prints, so that no cut falls inside a
     // character the print composes or stands in for.
     const std::string printed = platform::text::cp932_printed(given);
@@ -119,14 +187,20 @@ std::vector<std::string> Whole_Print_Lines(std::string_view given, int count, in
     count = std::max(count, 1);
     std::vector<std::string> lines;
     if (text.find_first_of(kBreaks) != std::string_view::npos)
-        lines = lines_by_breaks(shop_lines(text, count), count, width);
-    if (lines.empty()) lines = lines_shared_out(breaks_as_spaces(text), count, width);
+        lines = lines_by_breaks(shop_lines(text, count), count, width, cut);
+    if (lines.empty()) lines = lines_shared_out(breaks_as_spaces(text), count, width, cut);
     lines.resize(static_cast<std::size_t>(count));
     return lines;
 }
 
+}  // namespace
+
+std::vector<std::string> Whole_Print_Lines(std::string_view text, int count, int width) {
+    return print_lines(text, count, width, Cut::Words);
+}
+
 std::vector<std::string> Whole_Print_Pieces(std::string_view text, int count, int width) {
-    return Whole_Print_Lines(breaks_as_spaces(text), count, width);
+    return print_lines(breaks_as_spaces(text), count, width, Cut::Bytes);
 }
 
 Two_Lines Two_Print_Lines(std::string_view text, int width) {
@@ -134,17 +208,32 @@ Two_Lines Two_Print_Lines(std::string_view text, int width) {
     return {std::move(lines[0]), std::move(lines[1])};
 }
 
+Readable_Lines Readable_Print_Lines(std::string_view text, int count, int width, const Shrink_Room& room) {
+    // Each way with the shop's breaks (kept, made spaces, dropped) is tried
+    // with its words whole, then cut at the byte: a word is cut before a
+    // break the shop typed gives way.
+    const std::string spaced = breaks_as_spaces(text), dropped = breaks_dropped(text);
+    return first_readable({[&] { return print_lines(text, count, width, Cut::Words); },
+                           [&] { return print_lines(text, count, width, Cut::Bytes); },
+                           [&] { return print_lines(spaced, count, width, Cut::Words); },
+                           [&] { return print_lines(spaced, count, width, Cut::Bytes); },
+                           [&] { return print_lines(dropped, count, width, Cut::Words); },
+                           [&] { return print_lines(dropped, count, width, Cut::Bytes); }},
+                          room);
+}
+
 Readable_Lines Readable_Print_Lines(std::string_view text, int count, int width, int most) {
-    return first_readable(
-        {[&] { return Whole_Print_Lines(text, count, width); }, [&] { return Whole_Print_Pieces(text, count, width); },
-         [&] { return Whole_Print_Lines(breaks_dropped(text), count, width); }},
-        most);
+    return Readable_Print_Lines(text, count, width, Shrink_Room{most, 1});
+}
+
+Readable_Lines Readable_Print_Pieces(std::string_view text, int count, int width, const Shrink_Room& room) {
+    return first_readable({[&] { return Whole_Print_Pieces(text, count, width); },
+                           [&] { return Whole_Print_Pieces(breaks_dropped(text), count, width); }},
+                          room);
 }
 
 Readable_Lines Readable_Print_Pieces(std::string_view text, int count, int width, int most) {
-    return first_readable({[&] { return Whole_Print_Pieces(text, count, width); },
-                           [&] { return Whole_Print_Lines(breaks_dropped(text), count, width); }},
-                          most);
+    return Readable_Print_Pieces(text, count, width, Shrink_Room{most, 1});
 }
 
 std::string Too_Long_To_Read_Reason(std::string_view what, std::string_view sheet) {

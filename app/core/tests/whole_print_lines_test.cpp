@@ -89,6 +89,67 @@ TEST(Two_Print_Lines, ALongAddressIsSharedOutOverBothLines) {
     EXPECT_EQ(widths.out, "42\n44\n");
 }
 
+// A line of a form ends between words where the text has them: a word
+// that does not fit at the end of a line begins the next, the spaces at the
+// break are the break, Japanese text (half-width katakana too) breaks at
+// any character as before, never before a sound mark,
+// and a word longer than its line is cut inside it. Pieces side by side on
+// one line are cut at the byte.
+TEST(Whole_Print_Lines, ALineEndsBetweenWords) {
+    struct Case {
+        const char* what;
+        std::string text;
+        int count, width;
+        Lines lines;
+    } const cases[] = {
+        {"two lines at the design size", "Rose Flower Shop Aoyama", 2, 12, {"Rose Flower", "Shop Aoyama"}},
+        {"a word ending at the line's end", "Rose Flower Shop", 2, 11, {"Rose Flower", "Shop"}},
+        {"the spaces at a break", "Rose   Flower", 2, 8, {"Rose", "Flower"}},
+        {"shared out, each line up to its share",
+         "Garden Rose Flower Shop Minami Aoyama",
+         2,
+         12,
+         {"Garden Rose Flower", "Shop Minami Aoyama"}},
+        {"Japanese, then a Latin word", "東京都港区Roppongi Hills", 2, 14, {"東京都港区", "Roppongi Hills"}},
+        {"Japanese text breaks at any character", "東京都港区六本木ヒルズ", 2, 14, {"東京都港区六本", "木ヒルズ"}},
+        {"a word longer than the line", "Supercalifragilistic", 2, 10, {"Supercalif", "ragilistic"}},
+        {"after a hyphen", "1-2-3 Minami-Aoyama", 2, 14, {"1-2-3 Minami-", "Aoyama"}},
+        {"only spaces before a long word: cut inside it",
+         "  Supercalifragilistic",
+         2,
+         12,
+         {"  Supercalif", "ragilistic"}},
+        {"the shop's lines wrapped by words", "Rose Flower Shop\r\nAoyama", 3, 12, {"Rose Flower", "Shop", "Aoyama"}},
+        {"half-width katakana break anywhere, a sound mark staying with its kana", "ﾛｰｽﾞﾌﾗﾜｰｼｮｯﾌﾟｱｵﾔﾏ", 2, 12,
+         {"ﾛｰｽﾞﾌﾗﾜｰｼｮｯ", "ﾌﾟｱｵﾔﾏ"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Whole_Print_Lines(c.text, c.count, c.width), padded(c.lines, c.count));
+    }
+    EXPECT_EQ(Whole_Print_Pieces("Rose Flower", 2, 8), (Lines{"Rose Flo", "wer"}));
+}
+
+// Where a word cut would leave a line longer than its room shows, the line
+// is cut at the byte rather than the text refused.
+TEST(Readable_Print_Lines, AWordGivesWayBeforeALineIsTooLongToRead) {
+    const orvane::Readable_Lines words = Readable_Print_Lines("ABCDEFGH IJKLMN", 2, 10, 11);
+    EXPECT_EQ(words.lines, (Lines{"ABCDEFGH", "IJKLMN"}));
+    EXPECT_TRUE(words.readable);
+    const orvane::Readable_Lines bytes = Readable_Print_Lines("ABCDEFGH IJKLMNOPQRST", 2, 10, 11);
+    EXPECT_EQ(bytes.lines, (Lines{"ABCDEFGH IJ", "KLMNOPQRST"}));
+    EXPECT_TRUE(bytes.readable);
+    // A field that wraps its lines by words shows fewer of them than its
+    // bytes: two lines of ten show "Shop Aoyama Minami" on three.
+    const std::string text = "Rose Flower Shop Aoyama Minami";
+    const orvane::Readable_Lines one_line = Readable_Print_Lines(text, 2, 12, 18);
+    EXPECT_EQ(one_line.lines, (Lines{"Rose Flower", "Shop Aoyama Minami"}));
+    EXPECT_TRUE(one_line.readable);
+    const orvane::Readable_Lines wrapped = Readable_Print_Lines(text, 2, 12, orvane::Shrink_Room{10, 2});
+    EXPECT_EQ(wrapped.lines, (Lines{"Rose Flower Sho", "p Aoyama Minami"}));
+    EXPECT_TRUE(wrapped.readable);
+}
+
 // More lines than two (the card message's 11 of 24 bytes, the remarks' 8)
 // and the pieces of a goods name side by side (4 of 12 bytes).
 // The lines are cut from the text as it prints: no cut between a kana and

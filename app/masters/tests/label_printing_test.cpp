@@ -26,6 +26,7 @@
 #include "app/masters/tests/masters_fixture.h"
 #include "app/masters/tests/screen_helpers.h"
 #include "app/masters/tokuisaki_ment_open.h"
+#include "controls/draw/tests/printed_layout.h"
 #include "controls/draw/tests/printed_pdf.h"
 #include "platform/forms/grid.h"
 #include "platform/forms/grid_data_control.h"
@@ -149,10 +150,12 @@ bool text_starts_at(const std::vector<Glyph>& glyphs, const Box& label, const Fi
 // What a box of each label shows on each page of a printed sheet, read by
 // PyMuPDF: the characters whose centre lies in the box (the fields' width,
 // from `top` to `bottom` mm below the label's top), in reading order
-// without spaces, how many of them reach beyond the fields' width (by more
-// than 0.3 mm), cut by it, and the smallest font size among them (points).
+// without spaces, line by line, how many of them reach beyond the fields'
+// width (by more than 0.3 mm), cut by it, and the smallest font size among
+// them (points).
 struct Label_Shown {
     std::string text;
+    std::vector<std::string> lines;
     int beyond = 0;
     double smallest = 0;
 };
@@ -177,7 +180,8 @@ for page in fitz.open(sys.argv[1]):
                       key=lambda c: (c[5], c[1]))
         beyond = sum(1 for c in mine if c[1] < left - 0.3 or c[3] > right + 0.3)
         smallest = min((c[6] for c in mine), default=0)
-        print(label, beyond, "%.2f" % smallest, "".join(c[0] for c in mine))
+        lines = ["".join(c[0] for c in mine if c[5] == y) for y in sorted({c[5] for c in mine})]
+        print(label, beyond, "%.2f" % smallest, "\x1f".join(lines))
 )";
     std::string boxes;
     for (int n = 1; n <= 12; ++n) {
@@ -196,7 +200,13 @@ for page in fitz.open(sys.argv[1]):
         int n = 0;
         Label_Shown shown;
         fields >> n >> shown.beyond >> shown.smallest;
-        std::getline(fields >> std::ws, shown.text);
+        std::string joined;
+        std::getline(fields >> std::ws, joined);
+        std::istringstream parts(joined);
+        for (std::string part; std::getline(parts, part, '\x1f');) {
+            shown.lines.push_back(part);
+            shown.text += part;
+        }
         if (!pages.empty()) pages.back()[n] = shown;
     }
     return pages;
@@ -609,6 +619,51 @@ TEST_F(LabelPrintingTest, EveryAddressAndNameStandsWholeOnItsLabelsLinesOrIsTold
         !answer.empty() && std::isdigit(static_cast<unsigned char>(answer[0])) && std::stod(answer) < 0.01;
     EXPECT_TRUE(same) << answer << ": look at " << rendered << " and " << pdf;
     if (!same) root.keep();
+}
+
+// Latin words of a customer's address and name on the single label, whose
+// two address lines and two name lines the program shares each text over
+// and each of which wraps inside its box: every word stands on one line,
+// the text whole, inside the fields, at 6 points or more. Among them the
+// screen's longest (120 characters) and one that mixes full-width
+// characters and half-width katakana words with Latin ones. Read back from
+// the PDF handed to the spooler.
+TEST_F(LabelPrintingTest, LatinWordsOfAnAddressAndANameStandWholeOnTheLabelsLines) {
+    struct Single {
+        std::string address, name;
+    };
+    const Single singles[] = {
+        {"Flat 4201 Aoyama Garden Rose Building 3-25-21 Minami-Aoyama Minato-ku Tokyo 107-0062 Japan Reception Desk",
+         "Aoyama Garden Rose Flower Shop Company Limited Minami Head Office Accounts Section Yamada"},
+        {"東京都港区南青山三丁目 Aoyama Garden Rose Building Flat 4201 Reception",
+         repeated("花", 60) + " ｶﾌﾞｼｷｶﾞｲｼｬ ﾛｰｽﾞ ﾌﾗﾜｰ ｼｮｯﾌﾟ Garden Rose Flower Shop Aoyama"},
+    };
+    std::int64_t code = 40;
+    for (const Single& c : singles) {
+        SCOPED_TRACE(c.name);
+        add_customer(++code, c.name, "TSADDR, KSHOHO, SKHOHO, SIME", masters_test::quoted(c.address) + ", 1, 1, 99");
+        Tokuisaki_Ment_Open(code, 1);
+        pf::Screen* detail = pf::Screen::find_screen("B_Tokuisaki_Ment");
+        ASSERT_NE(detail, nullptr);
+        ASSERT_TRUE(sim::wait_active(detail));
+        EXPECT_EQ(print_single_label(*detail), 1);
+        detail->unload();
+        const fs::path pdf = handed("latin-" + std::to_string(code) + ".pdf");
+        const auto address = addresses_of(pdf), name = names_of(pdf);
+        ASSERT_EQ(address.size(), 1u);
+        ASSERT_EQ(name.size(), 1u);
+        const std::pair<const Label_Shown&, std::string> shown[] = {{address[0].at(1), c.address},
+                                                                    {name[0].at(1), c.name + " 様"}};
+        for (const auto& [s, typed] : shown) {
+            EXPECT_EQ(s.text, unbroken(typed));
+            EXPECT_EQ(fv::testing::WordsCut(typed, s.lines), "") << testing::PrintToString(s.lines);
+            EXPECT_EQ(s.beyond, 0);
+            EXPECT_GE(s.smallest, 5.95);
+        }
+        const fs::path png =
+            fs::path(ARTIFACTS_DIR) / "masters" / ("LabelSheet-latin-" + std::to_string(code) + ".png");
+        EXPECT_TRUE(fv::testing::SavePagePicture(pdf, 0, png, 200)) << png;
+    }
 }
 
 }  // namespace

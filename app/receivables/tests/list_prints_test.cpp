@@ -11,9 +11,11 @@
 #include <sys/resource.h>
 
 #include <QLabel>
+#include <array>
 #include <csignal>
 #include <filesystem>
 #include <regex>
+#include <sstream>
 
 #include "app/core/data/database_paths.h"
 #include "app/core/reports/print_preview.h"
@@ -499,6 +501,56 @@ TEST_F(BoundaryPrints, TheCollectionListsPrintTheLongestValuesAndTotalWhole) {
                 EXPECT_TRUE(whole(text_of(document, last, "-layout"), number)) << text_of(document, last, "-layout");
             EXPECT_EQ(fv::testing::TextLayoutFaults(document, last), "");
         }
+    }
+}
+
+// A customer's name of Latin words on each of the three lists, in the
+// column that wraps a long name onto more lines of its row: every word
+// stands on one line of the page (pdftotext -raw, a line of the page a
+// line), the name whole.
+TEST_F(BoundaryPrints, LatinWordsOfACustomersNameStandWholeOnTheListsLines) {
+    const std::string name =
+        "Aoyama Garden Rose Flower Shop Company Limited Minami Head Office Accounts Section Yamada Hanako";
+    const auto words_cut = [&](const fs::path& document) {
+        std::vector<std::string> lines;
+        std::istringstream raw(text_of(document, 0, "-raw"));
+        for (std::string line; std::getline(raw, line);) lines.push_back(line);
+        return fv::testing::WordsCut(name, lines);
+    };
+    data(
+        "DELETE FROM T_URIKAKE; DELETE FROM M_TOKUISAKI;"
+        "INSERT INTO M_TOKUISAKI (TSCD, TSNAME, KSHOHO, ZAN) VALUES (1, '" +
+        name +
+        "', 1, 0);"
+        "INSERT INTO T_URIKAKE (TSCD, GTDATE, ZENZAN, NYUKIN, URIAGE, TAX, TOZAN, MISEIKYU) "
+        "VALUES (1, '2009-12-01', 1000, 0, 0, 0, 1000, 0);");
+    B_Urikake_List_Show();
+    auto* screen = pf::Screen::find_screen("B_Urikake_List");
+    ASSERT_NE(screen, nullptr);
+    printed([&] { sim::mouse_click(screen->control("B3")); }, "残高一覧表", "Zandaka.cid", "残高一覧表");
+    screen->unload();
+    settle();
+    const fs::path balances = handed();
+    ASSERT_FALSE(balances.empty());
+    EXPECT_EQ(words_cut(balances), "") << text_of(balances, 0, "-raw");
+    EXPECT_EQ(fv::testing::TextLayoutFaults(balances, 0), "");
+
+    temp(
+        "DELETE FROM W_MIKAISHU; INSERT INTO W_MIKAISHU (TSCD, TSNAME, SKDATE, SNO, SKIN, SKHOHONM, SKSITE, KYDATE, "
+        "MKIN) VALUES (1, '" +
+        name + "', '2009-12-31', 1, 1000, 'Bank Transfer', 30, '2009-12-31', 1000);");
+    const std::pair<void (*)(QWidget*), std::array<const char*, 3>> lists[] = {
+        {Mikaishu_List_Print, {"未回収一覧表", "mikaishu.cid", "未回収一覧"}},
+        {KaishuYotei_List_Print, {"回収予定", "kaishuyotei.cid", "回収予定"}},
+    };
+    for (const auto& [print, names] : lists) {
+        SCOPED_TRACE(names[2]);
+        QWidget button;
+        printed([&] { print(&button); }, names[0], names[1], names[2]);
+        const fs::path document = handed();
+        ASSERT_FALSE(document.empty());
+        EXPECT_EQ(words_cut(document), "") << text_of(document, 0, "-raw");
+        EXPECT_EQ(fv::testing::TextLayoutFaults(document, 0), "");
     }
 }
 

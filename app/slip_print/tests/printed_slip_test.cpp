@@ -627,8 +627,9 @@ std::string repeated_line(int bytes, int count) {
 // to the spooler: each field shows what it was given, inside its box, at 6
 // points or more, on one line (the shop's name and the goods name on the
 // lines their field holds), and its fields together show the whole text (the
-// room number at the end of the address included). The first two sheets
-// look as reviewed.
+// room number at the end of the address included); Latin words each on one
+// line, but where the goods kind's and purpose's pieces stand side by side.
+// The first two sheets look as reviewed.
 TEST_F(Printed_Slip, TheOrderSheetPrintsTheLongestTextsWhole) {
     const std::string room = "四十二階四二〇一号室AB-1";
     // The fields of each text, by its column of W_JUHACHU.
@@ -641,6 +642,7 @@ TEST_F(Printed_Slip, TheOrderSheetPrintsTheLongestTextsWhole) {
         const char* what;
         std::map<std::string, std::string> texts;  // the goods kind and purpose as their masters' names
         const char* picture;                       // "" for none
+        bool words = false;                        // every word on one line, but for the pieces side by side
     } const cases[] = {
         {"the longest the screens and masters take",
          {// 120 characters, 236 bytes.
@@ -681,6 +683,26 @@ TEST_F(Printed_Slip, TheOrderSheetPrintsTheLongestTextsWhole) {
           {"HTENMEI", repeated_line(Order_Sheet_Shop_Name_Most, 1)},
           {"HINMEI", std::string(Order_Sheet_Goods_Name_Most, 'x')}},
          ""},
+        {"Latin words",
+         {{"TDADDR",
+           "Flat 4201 Aoyama Garden Rose Building 3-25-21 Minami-Aoyama Minato-ku Tokyo 107-0062 Japan Reception"},
+          {"CNADDR", "Omotesando Hills West Wing 4-12-10 Jingumae Shibuya-ku Tokyo 150-0001"},
+          {"TDNAME", full_width(75) + " Garden Rose Flower Shop Aoyama Branch Office"},
+          {"CNNAME", "ｶﾌﾞｼｷｶﾞｲｼｬ ﾛｰｽﾞ ﾌﾗﾜｰ ｼｮｯﾌﾟ ｱｵﾔﾏ ﾎﾝﾃﾝ ｿｳﾑﾌﾞ ｹｲﾘｶ ﾔﾏﾀﾞ ﾀﾛｳ ｻﾏ ｵﾄﾄﾞｹ"},
+          {"HINSHU", "Rose Arrangement"},
+          {"YOTO", "Birthday"},
+          {"FDBUN",
+           "Happy Birthday Hanako! Wishing you a wonderful year full of flowers, sunshine and laughter. "
+           "May every morning bring you fresh roses, bright tulips and sweet lilies from our garden. "
+           "With warmest regards from everybody at Garden Rose Flower Shop Aoyama."},
+          {"BIKO",
+           "Please deliver before noon. If nobody answers, leave the bouquet with the concierge of the building "
+           "and telephone the orderer afterwards. Thanks!"},
+          // Each more than a line of its field.
+          {"HTENMEI", full_width(16) + " Garden Rose Flower Shop"},
+          {"HINMEI", full_width(24) + " Garden Rose Deluxe Ribbon"}},
+         "",
+         true},
     };
     const std::filesystem::path pictures = std::filesystem::path(ARTIFACTS_DIR) / "slip_print";
     std::filesystem::create_directories(pictures);
@@ -724,6 +746,7 @@ TEST_F(Printed_Slip, TheOrderSheetPrintsTheLongestTextsWhole) {
             }
             std::map<std::string, Shown> shown = shown_in_boxes(printed.handed, 1, boxes);
             std::string whole;
+            std::vector<std::string> lines;
             for (const std::string& name : names) {
                 const Shown& s = shown[name];
                 SCOPED_TRACE(name);
@@ -737,8 +760,12 @@ TEST_F(Printed_Slip, TheOrderSheetPrintsTheLongestTextsWhole) {
                     EXPECT_GE(s.smallest, 5.95);
                 }
                 whole += s.text;
+                lines.insert(lines.end(), s.line_texts.begin(), s.line_texts.end());
             }
             EXPECT_EQ(whole, without_blanks(text));
+            if (c.words && column != "HINSHU" && column != "YOTO") {
+                EXPECT_EQ(fv::testing::WordsCut(text, lines), "") << testing::PrintToString(lines);
+            }
         }
         if (std::string(c.picture).empty()) continue;
         const std::filesystem::path rendered = pictures / (std::string(c.picture) + ".png");
@@ -886,6 +913,93 @@ TEST_F(Printed_Slip, CardMessageGoodsNameAndRemarksPrintWholeOnTheirFields) {
             card += line.text;
         }
         EXPECT_EQ(card, without_blanks(c.card));
+    }
+}
+
+// Latin words in every text a slip wraps: the addresses and names over the
+// two lines of their blocks, the card message over the work order's four
+// lines, an item's goods name and unit name, the remarks over their rows.
+// Printed on the colour slip (a work order in every copy) and the F1 note
+// and read back from the PDF the program handed to the spooler: each text
+// whole on its fields, every word on one line, inside the boxes, the
+// addresses, names, card lines and goods name at 5 points or more. Texts
+// that mix full-width characters with Latin words and half-width katakana
+// words, and the screens' longest (120, 255, 50, 150 characters), among
+// them.
+TEST_F(Printed_Slip, LatinWordsPrintWholeOnTheirLines) {
+    const std::map<std::string, std::string> header = {
+        {"TDADDR",
+         "Flat 4201 Aoyama Garden Rose Building 3-25-21 Minami-Aoyama Minato-ku Tokyo 107-0062 Japan Reception Desk"},
+        {"TDNAME", full_width(75) + " Garden Rose Flower Shop Aoyama Branch Office"},
+        {"CNADDR", "Omotesando Hills West Wing 4-12-10 Jingumae Shibuya-ku Tokyo"},
+        {"CNNAME", "ｶﾌﾞｼｷｶﾞｲｼｬ ﾛｰｽﾞ ﾌﾗﾜｰ ｼｮｯﾌﾟ ｱｵﾔﾏ ﾎﾝﾃﾝ ｿｳﾑﾌﾞ ｹｲﾘｶ ﾔﾏﾀﾞ ﾀﾛｳ ｻﾏ ｵﾄﾄﾞｹ"},
+        {"FDBUN",
+         "Happy Birthday Hanako! Wishing you a wonderful year full of flowers, sunshine and laughter. "
+         "May every morning bring you fresh roses, bright tulips and sweet lilies from our garden. "
+         "With warmest regards from everybody at Garden Rose Flower Shop Aoyama."},
+        {"BIKO",
+         "Please deliver before noon. If nobody answers, leave the bouquet with the concierge of the building "
+         "and telephone the orderer afterwards. Thanks!"},
+    };
+    // 50 characters, 74 bytes: more than a line of the goods name's box.
+    const std::string goods = full_width(24) + " Garden Rose Deluxe Ribbon";
+    const std::string unit = "Large Gift Box with Handle and Bow Decoration Set";
+    {
+        db::Database data(Data_Mdb_Path);
+        data.execute("INSERT OR REPLACE INTO M_TANI (TANI, TANINM) VALUES (9, ?)", {unit});
+    }
+    Pattern(1, {{6, 1, 1, 1, 11}, {6, 1, 1, 1, 21}, {6, 1, 1, 1, 41}});
+    std::int64_t dno = 4380;
+    for (int nohinsho : {-1, 2}) {
+        SCOPED_TRACE(nohinsho);
+        const bool f1 = nohinsho == 2;
+        Slip slip = Sample_Slip(++dno, 1);
+        for (const auto& [column, text] : header) slip.header[column] = text;
+        slip.lines[0]["SHNAME"] = goods;
+        slip.lines[0]["TANI"] = std::int64_t{9};
+        Store(slip);
+        System_Rec.NOHINSHO = nohinsho;
+        ASSERT_EQ(f1 ? Printer_Set_Half() : Printer_Set_A4(), 0);
+        const Printed printed = Print_Slip_Job(dno);
+        const std::vector<Page> pages = Read("slip.cid");
+        ASSERT_EQ(pages.size(), 1u);
+        const std::string prefix = f1 ? "" : "S_";
+        struct Block {
+            std::string typed;
+            std::vector<std::string> fields;
+            double smallest;  // points
+        };
+        std::vector<Block> blocks = {{header.at("TDADDR"), {"TDADDR1", "TDADDR2"}, 4.9},
+                                     {header.at("TDNAME") + " 様", {"TDNAME1", "TDNAME2"}, 4.9},
+                                     {header.at("CNADDR"), {"CNADDR1", "CNADDR2"}, 4.9},
+                                     {header.at("CNNAME") + " 様", {"CNNAME1", "CNNAME2"}, 4.9},
+                                     {goods, {"SHNM1"}, 4.9},
+                                     {unit, {"TANINM1"}, 0},
+                                     {header.at("BIKO"), {"BIKO"}, 4.75}};
+        if (!f1) blocks.push_back({header.at("FDBUN"), {"MSG1", "MSG2", "MSG3", "MSG4"}, 4.9});
+        std::map<std::string, fv::Rect> boxes;
+        for (const Block& b : blocks)
+            for (const std::string& field : b.fields)
+                boxes[prefix + field] = pages[0].Object(prefix + field).GetRect(false);
+        const std::map<std::string, Shown> shown = shown_in_boxes(printed.handed, 1, boxes);
+        for (const Block& b : blocks) {
+            SCOPED_TRACE(b.fields[0]);
+            std::string text;
+            std::vector<std::string> lines;
+            for (const std::string& field : b.fields) {
+                const Shown& s = shown.at(prefix + field);
+                text += s.text;
+                lines.insert(lines.end(), s.line_texts.begin(), s.line_texts.end());
+                EXPECT_EQ(s.beyond, 0) << field;
+                EXPECT_GE(s.smallest, b.smallest) << field;
+            }
+            EXPECT_EQ(text, without_blanks(b.typed));
+            EXPECT_EQ(fv::testing::WordsCut(b.typed, lines), "") << testing::PrintToString(lines);
+        }
+        EXPECT_EQ(fv::testing::TextLayoutFaults(printed.handed, 0), "");
+        const std::filesystem::path png = std::filesystem::path(ARTIFACTS_DIR) / "slip_print" /
+                                          (std::string(f1 ? "F1Nohinsho" : "伝票Color枠") + "-latin-words.png");
+        EXPECT_TRUE(fv::testing::SavePagePicture(printed.handed, 0, png, 200)) << png;
     }
 }
 

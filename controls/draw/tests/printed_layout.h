@@ -7,9 +7,12 @@
 // the page draws its cells as rectangles, characters sticking out of the
 // cell they stand in (a value cut at the cell's edge); and the size of the
 // smallest text of a page.
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "testsupport/testsupport.h"
 
@@ -95,6 +98,35 @@ print(min(sizes) if sizes else 0)
 )";
     const auto r = testsupport::run_python(script, {pdf.string(), std::to_string(page)});
     return r.exit_code == 0 ? std::atof(r.out.c_str()) : 0.0;
+}
+
+// The words of `typed` that a line breaks only where a word is longer than
+// the line (runs of Latin letters, digits and signs between blanks, each
+// ending at a hyphen, after which a line may break too) and that no line of
+// `lines` (the lines a field or the fields of a text show, read back
+// without blanks) shows whole, each in 「」, and each line that begins with
+// a half-width sound mark, which belongs to the katakana before it; "" when
+// there is none. Japanese text may break anywhere and is not looked at.
+inline std::string WordsCut(const std::string& typed, const std::vector<std::string>& lines) {
+    std::istringstream tokens(typed);
+    std::vector<std::string> words;
+    for (std::string token; tokens >> token;)
+        for (std::size_t at = 0; at < token.size();) {
+            const std::size_t end = std::min(token.find('-', at), token.size() - 1) + 1;
+            words.push_back(token.substr(at, end - at));
+            at = end;
+        }
+    std::string cut;
+    for (const std::string& word : words) {
+        if (std::any_of(word.begin(), word.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+            continue;
+        if (std::none_of(lines.begin(), lines.end(),
+                         [&](const std::string& line) { return line.find(word) != std::string::npos; }))
+            cut += "「" + word + "」";
+    }
+    for (const std::string& line : lines)
+        if (line.starts_with("ﾞ") || line.starts_with("ﾟ")) cut += "a line begins with a sound mark: " + line;
+    return cut;
 }
 
 // Page `page` (from 0) drawn at `dpi` into `png`, for a person to look at.

@@ -7,10 +7,12 @@
 // stay within their bound.
 
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <QBuffer>
 #include <QImage>
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -273,6 +275,43 @@ TEST_F(PictureLayerTest, OnAPdfPageThePaintingIsOneFormDrawnWherePlayingPutsItsT
     int texts = 0;
     for (const std::string& line : painted.lines) texts += line.find("word 御祝い") != std::string::npos;
     EXPECT_EQ(texts, 3) << "a text in every box";
+}
+
+// What the allocator has handed out and not taken back.
+std::size_t BlocksInUse() {
+    const struct mallinfo2 blocks = mallinfo2();
+    return blocks.uordblks + blocks.hblkhd;
+}
+
+// A painting for a PDF page holds what it is charged for (PaintedPicture::
+// Bytes, which the paintings' bound counts), its document's bytes and no
+// more, though they grew by doublings as the layer wrote them: held beyond
+// them, the paintings kept would take up to twice their bound, more of it
+// resident the longer a job reuses the memory they lie in. Paintings of
+// grain pictures of three sizes, kept: the allocator has handed out for
+// them what they are charged.
+TEST_F(PictureLayerTest, APaintingForAPdfPageHoldsWhatItIsChargedFor) {
+    PdfSurface surface((dir_.path() / "paintings.pdf").string(), 600);
+    DeviceContext dc(surface);
+    ASSERT_TRUE(dc.StartPage());
+    std::vector<std::shared_ptr<const PaintedPicture>> kept;
+    std::size_t charged = 0;
+    std::uint32_t seed = 3;
+    const std::size_t before = BlocksInUse();
+    for (const int side : {1200, 1300, 1400}) {
+        std::vector<std::uint32_t> grain(static_cast<std::size_t>(side) * static_cast<std::size_t>(side));
+        for (std::uint32_t& pixel : grain) pixel = 0xFF000000u | ((seed = seed * 1664525u + 1013904223u) >> 8);
+        const Rect box{100, 100, 100 + side, 100 + side};
+        {
+            PictureLayer layer(dc, box);
+            ASSERT_TRUE(layer.DC().StretchPixels(box, grain.data(), side, side, false));
+            kept.push_back(layer.Painted());
+        }
+        charged += kept.back()->Bytes();
+    }
+    const std::size_t held = BlocksInUse() - before;
+    EXPECT_LE(held, charged + charged / 20) << (held >> 10) << " kB held for " << (charged >> 10) << " kB charged";
+    EXPECT_TRUE(dc.EndDoc());
 }
 
 std::shared_ptr<const PaintedPicture> PaintingOfSide(int side) {
