@@ -165,9 +165,11 @@ void CImageRenderer::DrawBitmap(FvImage& picture, gdi::DeviceContext& dc, const 
 
 // A metafile is played within what its box and the page allow it, unless
 // the page refused it before in a box no larger that was given no less, or
-// it was painted before at this size: then its painting is drawn again.
-// Deciding, it is only rehearsed. A verdict of the print that it is drawn
-// plays it within what the print allowed it.
+// it was painted before at this size: then its painting is drawn again. A
+// painting of nearly this size is drawn stretched only where playing the
+// picture at this size costs more than the page allows (page_pictures.h). Deciding, it is only rehearsed. A verdict of the
+// print that it is drawn plays it within what the print allowed it, or
+// draws it stretched where the print did.
 void CImageRenderer::DrawMetafile(FvImage& picture, const FvObject& shown_by, gdi::DeviceContext& dc, const Rect& dest,
                                   const std::string& path, int type, std::uint64_t length) {
     const Rect d = Normalised(dest);
@@ -175,29 +177,38 @@ void CImageRenderer::DrawMetafile(FvImage& picture, const FvObject& shown_by, gd
     const CPictureVerdicts::Verdict* verdict = Followed(shown_by);
     const pic::PictureSize pixels = DevicePixels(dc, box);
     const double box_allowance = gdi::PictureAllowance(gdi::PictureBoxPixels(dc, box));
-    const double allowance = verdict != nullptr ? verdict->allowance : page_.AllowanceFor(box_allowance);
     const std::string version = PictureVersion(picture, path, length) + '\n' + std::to_string(TurnOf(picture));
     const std::string painting = PaintingOf(version, dc);
-    if (const std::optional<pic::PictureSize> natural =
-            DrawnAgain(shown_by, dc, box, painting, allowance, verdict != nullptr)) {
-        picture.BitmapWidth = static_cast<std::uint32_t>(std::max(0, natural->Width));
-        picture.BitmapHeight = static_cast<std::uint32_t>(std::max(0, natural->Height));
-        return;
+    std::optional<gdi::PaintedPictures::Found> found = Paintings(dc).Find(painting, dc, box, deciding_);
+    if (found && found->stretched) {
+        if (verdict != nullptr) {
+            // A screen stretches where the print stretched, and plays
+            // where it played.
+            if (!verdict->stretched) found.reset();
+        } else if (PlayedInstead(picture, shown_by, dc, box, *found, box_allowance, version, painting, path, type)) {
+            return;
+        }
+    }
+    const double allowance = verdict != nullptr ? verdict->allowance : page_.AllowanceFor(box_allowance);
+    if (found) {
+        if (const std::optional<pic::PictureSize> natural =
+                DrawnAgain(shown_by, dc, box, *found, allowance, verdict != nullptr)) {
+            picture.BitmapWidth = static_cast<std::uint32_t>(std::max(0, natural->Width));
+            picture.BitmapHeight = static_cast<std::uint32_t>(std::max(0, natural->Height));
+            return;
+        }
     }
     if (!(allowance > 0)) throw pic::PictureError(pic::PictureFailure::kTooDear, kPageSpent);
     if (verdict == nullptr && page_.RefusedBefore(version, pixels, allowance))
         throw pic::PictureError(pic::PictureFailure::kFormat,
                                 "metafile: refused in a box of its page no larger, not played again");
-    const std::vector<std::uint8_t> bytes = pic::ReadWholeFile(path);
-    const pic::Metafile metafile = type == pic::kPictureEmf ? pic::ReadEmf(bytes) : pic::ReadWmf(bytes);
-    const pic::PictureSize size = pic::MetafileSize(metafile);
-    picture.BitmapWidth = static_cast<std::uint32_t>(std::max(0, size.Width));
-    picture.BitmapHeight = static_cast<std::uint32_t>(std::max(0, size.Height));
+    std::vector<std::uint8_t> bytes;
+    const pic::Metafile metafile = ReadMetafile(picture, path, type, bytes);
     ++metafiles_played_;
     double charged = 0;
     std::string painted;
     try {
-        painted = Play(metafile, picture.Direction, dc, box, allowance, painting, size, charged);
+        painted = Play(metafile, picture.Direction, dc, box, allowance, painting, charged);
     } catch (const pic::PictureError& e) {
         if (verdict != nullptr) throw;
         page_.NoteRefused(version, pixels, allowance, charged);
@@ -215,23 +226,73 @@ void CImageRenderer::DrawMetafile(FvImage& picture, const FvObject& shown_by, gd
     if (deciding_) verdicts_->Note(&shown_by, CPictureVerdicts::Verdict{true, allowance});
 }
 
+pic::Metafile CImageRenderer::ReadMetafile(FvImage& picture, const std::string& path, int type,
+                                           std::vector<std::uint8_t>& bytes) {
+    bytes = pic::ReadWholeFile(path);
+    pic::Metafile metafile = type == pic::kPictureEmf ? pic::ReadEmf(bytes) : pic::ReadWmf(bytes);
+    const pic::PictureSize size = pic::MetafileSize(metafile);
+    picture.BitmapWidth = static_cast<std::uint32_t>(std::max(0, size.Width));
+    picture.BitmapHeight = static_cast<std::uint32_t>(std::max(0, size.Height));
+    return metafile;
+}
+
+// A box that `found` would serve stretched is played at its own size, in
+// a layer of its own, where that costs no more than the page allows: its
+// lines and texts then land on its own pixels. The page pays for its first
+// playing of the picture from its own bound, for those of the boxes a
+// painting it paid for would serve from its replays'. A playing refused
+// after all leaves nothing and is logged: the box is drawn stretched.
+bool CImageRenderer::PlayedInstead(FvImage& picture, const FvObject& shown_by, gdi::DeviceContext& dc,
+                                   const gdi::Rect& box, const gdi::PaintedPictures::Found& found, double box_allowance,
+                                   const std::string& version, const std::string& painting, const std::string& path,
+                                   int type) {
+    const bool replay = page_.PaidFor(found.name);
+    const double allowance = replay ? page_.ReplayAllowanceFor(box_allowance) : page_.AllowanceFor(box_allowance);
+    // What it costs grows with its box at most as the box's pixels do.
+    const double likely = found.entry.charged * std::max(1.0, found.area_ratio);
+    if (!(likely <= allowance) || !gdi::PictureLayer::Serves(dc, box)) return false;
+    std::vector<std::uint8_t> bytes;
+    const pic::Metafile metafile = ReadMetafile(picture, path, type, bytes);
+    ++metafiles_played_;
+    double charged = 0;
+    std::string painted;
+    try {
+        painted = Play(metafile, picture.Direction, dc, box, allowance, painting, charged);
+    } catch (const pic::PictureError& e) {
+        if (replay) {
+            page_.NoteReplayRefused(charged);
+        } else {
+            page_.NoteRefused(version, DevicePixels(dc, box), allowance, charged);
+        }
+        platform::log::write("render", "picture \"" + picture.FileName +
+                                           "\" not played at its box's own size, drawn stretched: " + e.what());
+        return false;
+    }
+    if (replay) {
+        page_.NoteReplayed(painted, charged);
+    } else {
+        page_.NoteDrawn(painted, charged);
+    }
+    if (deciding_) verdicts_->Note(&shown_by, CPictureVerdicts::Verdict{true, allowance});
+    return true;
+}
+
 // A painting the page has paid for is drawn free in each later box it
 // serves; one of an earlier page (or drawing) is paid for once here, as its
 // playing was charged, when the box may take that much. Deciding, the
 // picture's rehearsal stands for its painting, and a box drawn again is
 // allowed what its first playing was.
 std::optional<pic::PictureSize> CImageRenderer::DrawnAgain(const FvObject& shown_by, gdi::DeviceContext& dc,
-                                                           const gdi::Rect& box, const std::string& painting,
-                                                           double allowance, bool followed) {
-    const std::optional<gdi::PaintedPictures::Found> found = Paintings(dc).Find(painting, dc, box, deciding_);
-    if (!found) return std::nullopt;
-    const gdi::PaintedPictures::Entry& kept = found->entry;
-    const bool paid = !followed && page_.PaidFor(found->name);
+                                                           const gdi::Rect& box,
+                                                           const gdi::PaintedPictures::Found& found, double allowance,
+                                                           bool followed) {
+    const gdi::PaintedPictures::Entry& kept = found.entry;
+    const bool paid = !followed && page_.PaidFor(found.name);
     if (!paid && !(kept.charged <= allowance)) return std::nullopt;
     if (!deciding_ && !dc.DrawPainted(box, kept.painted)) return std::nullopt;
-    if (!followed && !paid) page_.NoteDrawn(found->name, kept.charged);
+    if (!followed && !paid) page_.NoteDrawn(found.name, kept.charged);
     if (!followed && deciding_)
-        verdicts_->Note(&shown_by, CPictureVerdicts::Verdict{true, paid ? kept.given : allowance});
+        verdicts_->Note(&shown_by, CPictureVerdicts::Verdict{true, paid ? kept.given : allowance, found.stretched});
     return kept.natural;
 }
 
@@ -239,8 +300,7 @@ std::optional<pic::PictureSize> CImageRenderer::DrawnAgain(const FvObject& shown
 // the layer is kept for the later boxes it serves, and a picture refused
 // there leaves nothing anywhere. Elsewhere in place, as each box plays it.
 std::string CImageRenderer::Play(const pic::Metafile& metafile, int direction, gdi::DeviceContext& dc,
-                                 const gdi::Rect& box, double allowance, const std::string& painting,
-                                 pic::PictureSize natural, double& charged) {
+                                 const gdi::Rect& box, double allowance, const std::string& painting, double& charged) {
     const bool layered = gdi::PictureLayer::Serves(dc, box);
     std::optional<gdi::PictureLayer> layer;
     if (layered) layer.emplace(dc, box);
@@ -264,7 +324,8 @@ std::string CImageRenderer::Play(const pic::Metafile& metafile, int direction, g
     // What the playing took of the state it started from names it.
     const unsigned parts = on.StartPartsUsed();
     if (!layered) return gdi::PaintedPictures::NameOf(painting, dc, box, parts);
-    const gdi::PaintedPictures::Entry entry{deciding_ ? nullptr : layer->Painted(), charged, allowance, natural};
+    const gdi::PaintedPictures::Entry entry{deciding_ ? nullptr : layer->Painted(), charged, allowance,
+                                            pic::MetafileSize(metafile)};
     if (!deciding_ && !dc.DrawPainted(box, entry.painted))
         throw pic::PictureError(pic::PictureFailure::kFormat, "metafile: its painting could not be drawn");
     return Paintings(dc).Keep(painting, dc, box, parts, entry);
