@@ -739,7 +739,9 @@ TEST_F(PagePictures, ABoxOfAnotherSizePlaysThePictureAtItsOwnSize) {
 // over each box) play the same boxes.
 TEST_F(PagePictures, ADearPictureOnLabelBoxesDrawnOneByOneIsDrawnInEveryBox) {
     const std::string file = Write("painted.emf", rendertest::PaintedOver(32000));
-    const std::string other = Write("other.emf", rendertest::PaintedOver(8000));
+    // Dearer than what one of the boxes costs: more than replays paid from
+    // the page's own bound would leave it.
+    const std::string other = Write("other.emf", rendertest::PaintedOver(40000));
     std::vector<ObjectBox> boxes;
     for (int i = 0; i < 20; ++i)
         boxes.push_back({(3 + i % 5 * 41) * kMm, (10 + i / 5 * 45) * kMm, (400 - i) * kMm / 10, 30 * kMm});
