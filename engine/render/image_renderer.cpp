@@ -167,9 +167,10 @@ void CImageRenderer::DrawBitmap(FvImage& picture, gdi::DeviceContext& dc, const 
 // the page refused it before in a box no larger that was given no less, or
 // it was painted before at this size: then its painting is drawn again. A
 // painting of nearly this size is drawn stretched only where playing the
-// picture at this size costs more than the page allows (page_pictures.h). Deciding, it is only rehearsed. A verdict of the
-// print that it is drawn plays it within what the print allowed it, or
-// draws it stretched where the print did.
+// picture at this size costs more than the page allows (page_pictures.h).
+// Deciding, it is only rehearsed. A verdict of the print that it is drawn
+// plays it within what the print allowed it, or draws it stretched where
+// the print did.
 void CImageRenderer::DrawMetafile(FvImage& picture, const FvObject& shown_by, gdi::DeviceContext& dc, const Rect& dest,
                                   const std::string& path, int type, std::uint64_t length) {
     const Rect d = Normalised(dest);

@@ -25,8 +25,8 @@
 // start draws again without playing it, on this page and, through the
 // device context's paintings, on the document's later pages. A box of
 // nearly that size (platform/gdi/painted_pictures.h) is played at its own
-// size where the page's replays can pay for it, and drawn from the
-// painting stretched where they cannot. A screen's page follows what the
+// size where the page can pay for it, and drawn from the painting
+// stretched where it cannot. A screen's page follows what the
 // print decided for its metafiles (picture_verdicts.h), and may keep its
 // paintings for its next drawing of the page (KeepPaintedIn).
 
