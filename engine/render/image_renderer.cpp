@@ -203,13 +203,10 @@ void CImageRenderer::DrawMetafile(FvImage& picture, const FvObject& shown_by, gd
     if (verdict == nullptr && page_.RefusedBefore(version, pixels, allowance))
         throw pic::PictureError(pic::PictureFailure::kFormat,
                                 "metafile: refused in a box of its page no larger, not played again");
-    std::vector<std::uint8_t> bytes;
-    const pic::Metafile metafile = ReadMetafile(picture, path, type, bytes);
-    ++metafiles_played_;
     double charged = 0;
     std::string painted;
     try {
-        painted = Play(metafile, picture.Direction, dc, box, allowance, painting, charged);
+        painted = PlayFile(picture, path, type, dc, box, allowance, painting, charged);
     } catch (const pic::PictureError& e) {
         if (verdict != nullptr) throw;
         page_.NoteRefused(version, pixels, allowance, charged);
@@ -227,14 +224,16 @@ void CImageRenderer::DrawMetafile(FvImage& picture, const FvObject& shown_by, gd
     if (deciding_) verdicts_->Note(&shown_by, CPictureVerdicts::Verdict{true, allowance});
 }
 
-pic::Metafile CImageRenderer::ReadMetafile(FvImage& picture, const std::string& path, int type,
-                                           std::vector<std::uint8_t>& bytes) {
-    bytes = pic::ReadWholeFile(path);
-    pic::Metafile metafile = type == pic::kPictureEmf ? pic::ReadEmf(bytes) : pic::ReadWmf(bytes);
+std::string CImageRenderer::PlayFile(FvImage& picture, const std::string& path, int type, gdi::DeviceContext& dc,
+                                     const gdi::Rect& box, double allowance, const std::string& painting,
+                                     double& charged) {
+    const std::vector<std::uint8_t> bytes = pic::ReadWholeFile(path);
+    const pic::Metafile metafile = type == pic::kPictureEmf ? pic::ReadEmf(bytes) : pic::ReadWmf(bytes);
     const pic::PictureSize size = pic::MetafileSize(metafile);
     picture.BitmapWidth = static_cast<std::uint32_t>(std::max(0, size.Width));
     picture.BitmapHeight = static_cast<std::uint32_t>(std::max(0, size.Height));
-    return metafile;
+    ++metafiles_played_;
+    return Play(metafile, picture.Direction, dc, box, allowance, painting, charged);
 }
 
 // A box that `found` would serve stretched is played at its own size, in
@@ -252,13 +251,10 @@ bool CImageRenderer::PlayedInstead(FvImage& picture, const FvObject& shown_by, g
     // What it costs grows with its box at most as the box's pixels do.
     const double likely = found.entry.charged * std::max(1.0, found.area_ratio);
     if (!(likely <= allowance) || !gdi::PictureLayer::Serves(dc, box)) return false;
-    std::vector<std::uint8_t> bytes;
-    const pic::Metafile metafile = ReadMetafile(picture, path, type, bytes);
-    ++metafiles_played_;
     double charged = 0;
     std::string painted;
     try {
-        painted = Play(metafile, picture.Direction, dc, box, allowance, painting, charged);
+        painted = PlayFile(picture, path, type, dc, box, allowance, painting, charged);
     } catch (const pic::PictureError& e) {
         if (replay) {
             page_.NoteReplayRefused(charged);

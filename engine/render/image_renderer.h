@@ -33,7 +33,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "engine/base/geometry.h"
 #include "engine/render/page_pictures.h"
@@ -117,10 +116,11 @@ private:
     // Throws for a metafile refused or failing, here or earlier on the page.
     void DrawMetafile(FvImage& picture, const FvObject& shown_by, platform::gdi::DeviceContext& dc, const Rect& dest,
                       const std::string& path, int type, std::uint64_t length);
-    // The metafile of the file, its natural size recorded on the object;
-    // its records lie in `bytes`.
-    static platform::picture::Metafile ReadMetafile(FvImage& picture, const std::string& path, int type,
-                                                    std::vector<std::uint8_t>& bytes);
+    // The metafile of the file read, its natural size recorded on the
+    // object, and played once (Play, counted).
+    std::string PlayFile(FvImage& picture, const std::string& path, int type, platform::gdi::DeviceContext& dc,
+                         const platform::gdi::Rect& box, double allowance, const std::string& painting,
+                         double& charged);
     // The painting `found` drawn again in the box, without playing its
     // picture, when it may draw it within `allowance`: the picture's
     // natural size then, else none.

@@ -10,9 +10,8 @@
 // from top to bottom half a window at a time (the steps and the most one
 // took). With `print`, the document is then printed to the local PDF
 // queue of scripts/test-services at the printer's 600 dpi: the processor
-// seconds of PrintOut, the size of the PDF handed to the queue and
-// PrintOut's result (-20 where a box printed the placeholder); the job is
-// cancelled once it is handed over.
+// seconds of PrintOut and its result (-20 where a box printed the
+// placeholder); the job is cancelled once it is handed over.
 //
 //   view_pictures_bench FILE.emf|FILE.wmf [print]
 
@@ -64,17 +63,6 @@ fv::testing::DocumentSpec Boxes(const std::string& picture) {
                   fv::testing::PageSpec{.number = "2", .pictures = twenty},
                   fv::testing::PageSpec{.number = "3", .pictures = narrowing}};
     return spec;
-}
-
-// The size CUPS took for the job, in MB.
-double JobMegabytes(int job_id) {
-    cups_job_t* jobs = nullptr;
-    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 1, CUPS_WHICHJOBS_ALL);
-    double size = 0;
-    for (int i = 0; i < count; ++i)
-        if (jobs[i].id == job_id) size = jobs[i].size / 1024.0;
-    cupsFreeJobs(count, jobs);
-    return size;
 }
 
 double PaintSeconds(fv::CFvViewView& view) {
@@ -146,8 +134,7 @@ int main(int argc, char** argv) {
             .to_i4();
     const double seconds = testsupport::process_seconds() - start;
     const int job = jobs.only();
-    const double pdf = job > 0 ? JobMegabytes(job) : 0;
     if (job > 0) cupsCancelJob2(CUPS_HTTP_DEFAULT, "Orvane_PDF", job, 0);
-    std::printf("printed, 3 pages: %7.2f s, PDF %6.1f MB, PrintOut %d\n", seconds, pdf, result);
+    std::printf("printed, 3 pages: %7.2f s, PrintOut %d\n", seconds, result);
     return 0;
 }

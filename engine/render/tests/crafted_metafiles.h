@@ -50,18 +50,9 @@ public:
     // An ASCII text at (x, y), each character `advance` units after the
     // last (EMR_EXTTEXTOUTW), in the selected font and the device's modes.
     void Text(std::int32_t x, std::int32_t y, const std::string& text, std::int32_t advance) {
-        const std::uint32_t chars = static_cast<std::uint32_t>(text.size());
-        const std::uint32_t string_words = (chars + 1) / 2;
-        std::vector<std::uint32_t> words{
-            0,  0, U(-1), U(-1), 1,     0x3F800000, 0x3F800000,           U(x), U(y), chars,
-            76, 0, 0,     0,     U(-1), U(-1),      76 + 4 * string_words};
-        for (std::uint32_t i = 0; i < chars; i += 2)
-            words.push_back(std::uint8_t(text[i]) |
-                            (i + 1 < chars ? std::uint32_t(std::uint8_t(text[i + 1])) << 16 : 0u));
-        for (std::uint32_t i = 0; i < chars; ++i) words.push_back(U(advance));
-        Record(84, words);
+        Text(x, y, std::u16string(text.begin(), text.end()), advance);
     }
-    // A text of UTF-16 code units, as Text.
+    // A text of UTF-16 code units.
     void Text(std::int32_t x, std::int32_t y, const std::u16string& text, std::int32_t advance) {
         const std::uint32_t chars = static_cast<std::uint32_t>(text.size());
         const std::uint32_t string_words = (chars + 1) / 2;
