@@ -68,7 +68,7 @@ for output in "600 pdf" "300 png" "600 png"; do
   read -r s30 m30 h30 o30 < <(render 30 "$dpi" "$kind")
   read -r s40 m40 h40 o40 < <(render 40 "$dpi" "$kind")
   read -r sn mn hn on < <(render narrowing "$dpi" "$kind")
-  printf '%-8s | %6.2f %5.0f %4d | %6.2f %5.0f %4d | %6.2f %5.0f %4d | %6.2f %5.0f %4d | %6.2f %5.0f %4d | %5.1f %5.1f %5.1f | %.1f / %.1f / %.1f / %.1f\n' \
+  printf '%-8s | %6.2f %5.0f %4d | %6.2f %5.0f %4d | %6.2f %5.0f %4d | %6.2f %5.0f %4d | %6.2f %5.0f %4d | %5.1f %5.1f %5.1f | %.2f / %.2f / %.2f / %.2f\n' \
     "$kind $dpi" "$s1" "$m1" "$h1" "$s20" "$m20" "$h20" "$s30" "$m30" "$h30" "$s40" "$m40" "$h40" "$sn" "$mn" "$hn" \
     "$(ratio "$s20" "$s1")" "$(ratio "$s40" "$s1")" "$(ratio "$sn" "$s1")" "$o1" "$o20" "$o40" "$on"
 done
