@@ -24,11 +24,13 @@
 // (platform/gdi/picture_layer.h), which every later box of that size and
 // start draws again without playing it, on this page and, through the
 // device context's paintings, on the document's later pages. A box of
-// nearly that size (platform/gdi/painted_pictures.h) is played at its own
-// size where the page can pay for it, and drawn from the painting
-// stretched where it cannot. A screen's page follows what the
-// print decided for its metafiles (picture_verdicts.h), and may keep its
-// paintings for its next drawing of the page (KeepPaintedIn).
+// nearly that size (platform/gdi/painted_pictures.h) is drawn from the
+// painting stretched over it: on a PDF page a form scaled, its lines and
+// texts as sharp as played; on an image, where that would blur what is a
+// pixel fine, the box is played at its own size instead where it is cheap
+// to. A screen's page follows what the print decided for its metafiles
+// (picture_verdicts.h), and may keep its paintings for its next drawing of
+// the page (KeepPaintedIn).
 
 #include <cstdint>
 #include <optional>
@@ -121,20 +123,20 @@ private:
     std::string PlayFile(FvImage& picture, const std::string& path, int type, platform::gdi::DeviceContext& dc,
                          const platform::gdi::Rect& box, double allowance, const std::string& painting,
                          double& charged);
-    // The painting `found` drawn again in the box, without playing its
-    // picture, when it may draw it within `allowance`: the picture's
-    // natural size then, else none.
-    std::optional<platform::picture::PictureSize> DrawnAgain(const FvObject& shown_by, platform::gdi::DeviceContext& dc,
-                                                             const platform::gdi::Rect& box,
-                                                             const platform::gdi::PaintedPictures::Found& found,
-                                                             double allowance, bool followed);
+    // Whether the painting `found` may be drawn again in a box given
+    // `allowance`.
+    bool MayDrawAgain(const platform::gdi::PaintedPictures::Found& found, double allowance, bool followed) const;
+    // What the page pays and the verdict notes for a box drawn again from
+    // `found`.
+    void NoteDrawnAgain(const FvObject& shown_by, const platform::gdi::PaintedPictures::Found& found, double allowance,
+                        bool followed);
     // Whether the picture was played at the box's own size in place of
-    // `found`, a painting of nearly its size, within what the page allows
-    // (page_pictures.h); false leaves the box to draw it stretched.
-    bool PlayedInstead(FvImage& picture, const FvObject& shown_by, platform::gdi::DeviceContext& dc,
-                       const platform::gdi::Rect& box, const platform::gdi::PaintedPictures::Found& found,
-                       double box_allowance, const std::string& version, const std::string& painting,
-                       const std::string& path, int type);
+    // `found`, a painting of nearly its size, where that is cheap and the
+    // page's replays can pay for it (page_pictures.h); false leaves the box
+    // to draw `found` stretched.
+    bool Replayed(FvImage& picture, platform::gdi::DeviceContext& dc, const platform::gdi::Rect& box,
+                  const platform::gdi::PaintedPictures::Found& found, const std::string& painting,
+                  const std::string& path, int type);
     // One playing of the metafile into the box within `allowance` (deciding,
     // a rehearsal), kept among the paintings of `painting` where the device
     // draws paintings; answers the name the page pays for it under.

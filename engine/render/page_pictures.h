@@ -17,14 +17,13 @@
 // however many boxes show it, and a page that draws a painting of an
 // earlier page pays for it as its playing was charged.
 //
-// A box that a painting of nearly its size would serve stretched is
-// played at its own size instead where it is cheap to: within its box's
-// allowance and what the page has left, or, where the page has paid for
-// that painting (a replay), what the page's replays have left, a bound of
-// their own as large as the page's. A stretch is a picture drawn, a
-// little blurred; what replays spend is never what the page's other
-// pictures needed to be drawn at all, so none of them is refused for a
-// replay.
+// On an image, a box that a painting of nearly its size would serve
+// stretched is played at its own size instead where it is cheap to (the
+// caller's rule, image_renderer.cpp) and what the page's replays have left
+// pays for it, a bound of their own as large as the page's. A stretch is a
+// picture drawn, a little blurred; what replays spend is never what the
+// page's other pictures needed to be drawn at all, so none of them is
+// refused for a replay.
 //
 // A picture refused on the page (a file in one turn) is refused again,
 // without being played, in every later box of it at least as large across
@@ -52,7 +51,8 @@ public:
     // What a picture whose box allows `box_allowance` may cost on the page.
     double AllowanceFor(double box_allowance) const;
     // What playing a picture at its own size in place of a stretched
-    // painting the page has paid for may cost on the page.
+    // painting the page has paid for may cost on the page, its box
+    // allowing it `box_allowance`.
     double ReplayAllowanceFor(double box_allowance) const;
     // Whether `picture` was refused on the page in a box no larger than
     // `box` (device pixels) that was given no less than `allowance`.

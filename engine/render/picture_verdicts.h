@@ -26,10 +26,6 @@ public:
         bool drawn = false;
         // What the print allowed its playing (drawn pictures only).
         double allowance = 0;
-        // Drawn from a painting of a box of nearly its size, stretched:
-        // a screen draws its own such painting where it has one, rather
-        // than playing the picture where the print did not.
-        bool stretched = false;
     };
 
     void Note(const FvObject* object, const Verdict& verdict) { verdicts_[object] = verdict; }

@@ -18,8 +18,9 @@
 // land within a pixel of where playing it in that box puts them, and its
 // texts, which keep their shape when played, are at most a twentieth
 // wider or narrower. A stretch blurs what is a pixel fine (a line a pixel
-// wide becomes two grey ones), so the caller plays a box that is cheap to
-// play and draws it stretched only where it cannot (Found::stretched).
+// wide becomes two grey ones) on an image, so there the caller plays a box
+// that is cheap to play and draws it stretched only where it is not
+// (Found::stretched); a PDF page places its form scaled, lines still lines.
 //
 // The paintings held take at most a given number of bytes (kMostBytes
 // unless told): beyond it those used longest ago are let go, and a box
