@@ -165,7 +165,9 @@ void CImageRenderer::DrawBitmap(FvImage& picture, gdi::DeviceContext& dc, const 
 
 // A metafile is played within what its box and the page allow it, unless
 // the page refused it before in a box no larger that was given no less, or
-// it was painted before at this size: then its painting is drawn again.
+// it was painted before at this size or nearly (painted_pictures.h): then
+// its painting is drawn again. On an image a box of nearly its size that
+// is cheap to play is played at its own size in its place (Replayed).
 // Deciding, it is only rehearsed. A verdict of the print that it is drawn
 // plays it within what the print allowed it.
 void CImageRenderer::DrawMetafile(FvImage& picture, const FvObject& shown_by, gdi::DeviceContext& dc, const Rect& dest,
@@ -173,33 +175,39 @@ void CImageRenderer::DrawMetafile(FvImage& picture, const FvObject& shown_by, gd
     const Rect d = Normalised(dest);
     const gdi::Rect box{d.left, d.top, d.right, d.bottom};
     const CPictureVerdicts::Verdict* verdict = Followed(shown_by);
+    const bool followed = verdict != nullptr;
     const pic::PictureSize pixels = DevicePixels(dc, box);
     const double box_allowance = gdi::PictureAllowance(gdi::PictureBoxPixels(dc, box));
-    const double allowance = verdict != nullptr ? verdict->allowance : page_.AllowanceFor(box_allowance);
+    const double allowance = followed ? verdict->allowance : page_.AllowanceFor(box_allowance);
     const std::string version = PictureVersion(picture, path, length) + '\n' + std::to_string(TurnOf(picture));
     const std::string painting = PaintingOf(version, dc);
-    if (const std::optional<pic::PictureSize> natural =
-            DrawnAgain(shown_by, dc, box, painting, allowance, verdict != nullptr)) {
-        picture.BitmapWidth = static_cast<std::uint32_t>(std::max(0, natural->Width));
-        picture.BitmapHeight = static_cast<std::uint32_t>(std::max(0, natural->Height));
-        return;
+    if (const std::optional<gdi::PaintedPictures::Found> found = Paintings(dc).Find(painting, dc, box, deciding_);
+        found && MayDrawAgain(*found, allowance, followed)) {
+        // Stretched over an image, a painting of nearly the box's size
+        // blurs what is a pixel fine (a line a pixel wide as two grey
+        // ones). A PDF page places its form at the box's size: shapes and
+        // texts scaled by at most a twentieth, as sharp as played there.
+        const bool replayed =
+            found->stretched && dc.IsRaster() && !deciding_ && Replayed(picture, dc, box, *found, painting, path, type);
+        if (replayed || deciding_ || dc.DrawPainted(box, found->entry.painted)) {
+            NoteDrawnAgain(shown_by, *found, allowance, followed);
+            if (!replayed) {
+                picture.BitmapWidth = static_cast<std::uint32_t>(std::max(0, found->entry.natural.Width));
+                picture.BitmapHeight = static_cast<std::uint32_t>(std::max(0, found->entry.natural.Height));
+            }
+            return;
+        }
     }
     if (!(allowance > 0)) throw pic::PictureError(pic::PictureFailure::kTooDear, kPageSpent);
-    if (verdict == nullptr && page_.RefusedBefore(version, pixels, allowance))
+    if (!followed && page_.RefusedBefore(version, pixels, allowance))
         throw pic::PictureError(pic::PictureFailure::kFormat,
                                 "metafile: refused in a box of its page no larger, not played again");
-    const std::vector<std::uint8_t> bytes = pic::ReadWholeFile(path);
-    const pic::Metafile metafile = type == pic::kPictureEmf ? pic::ReadEmf(bytes) : pic::ReadWmf(bytes);
-    const pic::PictureSize size = pic::MetafileSize(metafile);
-    picture.BitmapWidth = static_cast<std::uint32_t>(std::max(0, size.Width));
-    picture.BitmapHeight = static_cast<std::uint32_t>(std::max(0, size.Height));
-    ++metafiles_played_;
     double charged = 0;
     std::string painted;
     try {
-        painted = Play(metafile, picture.Direction, dc, box, allowance, painting, size, charged);
+        painted = PlayFile(picture, path, type, dc, box, allowance, painting, charged);
     } catch (const pic::PictureError& e) {
-        if (verdict != nullptr) throw;
+        if (followed) throw;
         page_.NoteRefused(version, pixels, allowance, charged);
         // Given less than its box allows, it was refused within what the
         // page's other pictures had left, not for its own box.
@@ -207,40 +215,78 @@ void CImageRenderer::DrawMetafile(FvImage& picture, const FvObject& shown_by, gd
             throw pic::PictureError(pic::PictureFailure::kTooDear, kPageSpent);
         throw;
     } catch (...) {
-        if (verdict == nullptr) page_.NoteRefused(version, pixels, allowance, charged);
+        if (!followed) page_.NoteRefused(version, pixels, allowance, charged);
         throw;
     }
-    if (verdict != nullptr) return;
+    if (followed) return;
     page_.NoteDrawn(painted, charged);
     if (deciding_) verdicts_->Note(&shown_by, CPictureVerdicts::Verdict{true, allowance});
 }
 
+std::string CImageRenderer::PlayFile(FvImage& picture, const std::string& path, int type, gdi::DeviceContext& dc,
+                                     const gdi::Rect& box, double allowance, const std::string& painting,
+                                     double& charged) {
+    const std::vector<std::uint8_t> bytes = pic::ReadWholeFile(path);
+    const pic::Metafile metafile = type == pic::kPictureEmf ? pic::ReadEmf(bytes) : pic::ReadWmf(bytes);
+    const pic::PictureSize size = pic::MetafileSize(metafile);
+    picture.BitmapWidth = static_cast<std::uint32_t>(std::max(0, size.Width));
+    picture.BitmapHeight = static_cast<std::uint32_t>(std::max(0, size.Height));
+    ++metafiles_played_;
+    return Play(metafile, picture.Direction, dc, box, allowance, painting, charged);
+}
+
 // A painting the page has paid for is drawn free in each later box it
 // serves; one of an earlier page (or drawing) is paid for once here, as its
-// playing was charged, when the box may take that much. Deciding, the
-// picture's rehearsal stands for its painting, and a box drawn again is
-// allowed what its first playing was.
-std::optional<pic::PictureSize> CImageRenderer::DrawnAgain(const FvObject& shown_by, gdi::DeviceContext& dc,
-                                                           const gdi::Rect& box, const std::string& painting,
-                                                           double allowance, bool followed) {
-    const std::optional<gdi::PaintedPictures::Found> found = Paintings(dc).Find(painting, dc, box, deciding_);
-    if (!found) return std::nullopt;
-    const gdi::PaintedPictures::Entry& kept = found->entry;
-    const bool paid = !followed && page_.PaidFor(found->name);
-    if (!paid && !(kept.charged <= allowance)) return std::nullopt;
-    if (!deciding_ && !dc.DrawPainted(box, kept.painted)) return std::nullopt;
-    if (!followed && !paid) page_.NoteDrawn(found->name, kept.charged);
-    if (!followed && deciding_)
-        verdicts_->Note(&shown_by, CPictureVerdicts::Verdict{true, paid ? kept.given : allowance});
-    return kept.natural;
+// playing was charged, when the box may take that much. A screen following
+// the print draws one it may take within what the print allowed.
+bool CImageRenderer::MayDrawAgain(const gdi::PaintedPictures::Found& found, double allowance, bool followed) const {
+    return (!followed && page_.PaidFor(found.name)) || found.entry.charged <= allowance;
+}
+
+// Deciding, the picture's rehearsal stands for its painting, and a box
+// drawn again is allowed what its first playing was.
+void CImageRenderer::NoteDrawnAgain(const FvObject& shown_by, const gdi::PaintedPictures::Found& found,
+                                    double allowance, bool followed) {
+    if (followed) return;
+    const bool paid = page_.PaidFor(found.name);
+    if (!paid) page_.NoteDrawn(found.name, found.entry.charged);
+    if (deciding_) verdicts_->Note(&shown_by, CPictureVerdicts::Verdict{true, paid ? found.entry.given : allowance});
+}
+
+// The box is played at its own size, in a layer of its own, where that is
+// cheap and what the page's replays have left can pay for it: its lines
+// and texts then land on its own pixels. Cheap is within what its box's
+// pixels alone allow a picture, without the least every box has: lines, a
+// chart, a few texts, which are what a stretch blurs; a dear illustration
+// (paths painting its box over hundreds of times) would make a sheet of
+// such boxes cost one playing each, and is drawn stretched, as fine as it
+// is. The page has paid for `found` as the print does, so a replay draws
+// no picture the print does not, and a replay refused after all (it leaves
+// nothing, and is logged) leaves the box to `found`.
+bool CImageRenderer::Replayed(FvImage& picture, gdi::DeviceContext& dc, const gdi::Rect& box,
+                              const gdi::PaintedPictures::Found& found, const std::string& painting,
+                              const std::string& path, int type) {
+    const double allowance = page_.ReplayAllowanceFor(gdi::kPictureWorkPerPixel * gdi::PictureBoxPixels(dc, box));
+    // What it costs grows with its box at most as the box's pixels do.
+    const double likely = found.entry.charged * std::max(1.0, found.area_ratio);
+    if (!(likely <= allowance) || !gdi::PictureLayer::Serves(dc, box)) return false;
+    double charged = 0;
+    try {
+        page_.NoteReplayed(PlayFile(picture, path, type, dc, box, allowance, painting, charged), charged);
+        return true;
+    } catch (const std::exception& e) {
+        page_.NoteReplayRefused(charged);
+        platform::log::write("render", "picture \"" + picture.FileName +
+                                           "\" not played at its box's own size, drawn stretched: " + e.what());
+        return false;
+    }
 }
 
 // Into a layer of the box where the device draws paintings: painted once,
 // the layer is kept for the later boxes it serves, and a picture refused
 // there leaves nothing anywhere. Elsewhere in place, as each box plays it.
 std::string CImageRenderer::Play(const pic::Metafile& metafile, int direction, gdi::DeviceContext& dc,
-                                 const gdi::Rect& box, double allowance, const std::string& painting,
-                                 pic::PictureSize natural, double& charged) {
+                                 const gdi::Rect& box, double allowance, const std::string& painting, double& charged) {
     const bool layered = gdi::PictureLayer::Serves(dc, box);
     std::optional<gdi::PictureLayer> layer;
     if (layered) layer.emplace(dc, box);
@@ -264,7 +310,8 @@ std::string CImageRenderer::Play(const pic::Metafile& metafile, int direction, g
     // What the playing took of the state it started from names it.
     const unsigned parts = on.StartPartsUsed();
     if (!layered) return gdi::PaintedPictures::NameOf(painting, dc, box, parts);
-    const gdi::PaintedPictures::Entry entry{deciding_ ? nullptr : layer->Painted(), charged, allowance, natural};
+    const gdi::PaintedPictures::Entry entry{deciding_ ? nullptr : layer->Painted(), charged, allowance,
+                                            pic::MetafileSize(metafile)};
     if (!deciding_ && !dc.DrawPainted(box, entry.painted))
         throw pic::PictureError(pic::PictureFailure::kFormat, "metafile: its painting could not be drawn");
     return Paintings(dc).Keep(painting, dc, box, parts, entry);

@@ -18,13 +18,17 @@
 // the page may spend on them, and a picture the page refused is not played
 // again in its other boxes (page_pictures.h). A metafile is played once for
 // each size of box it is drawn in and each start its playing takes of the
-// device context (a box's back colour under an opaque text, a hatch's
-// phase): into a layer of its box where the device draws paintings
-// (platform/gdi/picture_layer.h), which every later box of that size (or
-// nearly that size, platform/gdi/painted_pictures.h) and start draws again
-// without playing it, on this page and, through the device context's
-// paintings, on the document's later pages. A screen's
-// page follows what the print decided for its metafiles
+// device context (a box's back colour under an opaque text, the font of a
+// text without its own; not a hatch's phase, which no eye finds): into a
+// layer of its box where the device draws paintings
+// (platform/gdi/picture_layer.h), which every later box of that size and
+// start draws again without playing it, on this page and, through the
+// device context's paintings, on the document's later pages. A box of
+// nearly that size (platform/gdi/painted_pictures.h) is drawn from the
+// painting stretched over it: on a PDF page a form scaled, its lines and
+// texts as sharp as played; on an image, where that would blur what is a
+// pixel fine, the box is played at its own size instead where it is cheap
+// to. A screen's page follows what the print decided for its metafiles
 // (picture_verdicts.h), and may keep its paintings for its next drawing of
 // the page (KeepPaintedIn).
 
@@ -114,22 +118,32 @@ private:
     // Throws for a metafile refused or failing, here or earlier on the page.
     void DrawMetafile(FvImage& picture, const FvObject& shown_by, platform::gdi::DeviceContext& dc, const Rect& dest,
                       const std::string& path, int type, std::uint64_t length);
-    // A painting of `painting` (a picture on this kind of surface) drawn
-    // again in the box, without playing its picture, when one is kept that
-    // serves the box and that it may draw within `allowance`: the picture's
-    // natural size then, else none.
-    std::optional<platform::picture::PictureSize> DrawnAgain(const FvObject& shown_by, platform::gdi::DeviceContext& dc,
-                                                             const platform::gdi::Rect& box,
-                                                             const std::string& painting, double allowance,
-                                                             bool followed);
+    // The metafile of the file read, its natural size recorded on the
+    // object, and played once (Play, counted).
+    std::string PlayFile(FvImage& picture, const std::string& path, int type, platform::gdi::DeviceContext& dc,
+                         const platform::gdi::Rect& box, double allowance, const std::string& painting,
+                         double& charged);
+    // Whether the painting `found` may be drawn again in a box given
+    // `allowance`.
+    bool MayDrawAgain(const platform::gdi::PaintedPictures::Found& found, double allowance, bool followed) const;
+    // What the page pays and the verdict notes for a box drawn again from
+    // `found`.
+    void NoteDrawnAgain(const FvObject& shown_by, const platform::gdi::PaintedPictures::Found& found, double allowance,
+                        bool followed);
+    // Whether the picture was played at the box's own size in place of
+    // `found`, a painting of nearly its size, where that is cheap and the
+    // page's replays can pay for it (page_pictures.h); false leaves the box
+    // to draw `found` stretched.
+    bool Replayed(FvImage& picture, platform::gdi::DeviceContext& dc, const platform::gdi::Rect& box,
+                  const platform::gdi::PaintedPictures::Found& found, const std::string& painting,
+                  const std::string& path, int type);
     // One playing of the metafile into the box within `allowance` (deciding,
     // a rehearsal), kept among the paintings of `painting` where the device
     // draws paintings; answers the name the page pays for it under.
     // `charged` is what it was charged, also when it is refused (it then
     // throws).
     std::string Play(const platform::picture::Metafile& metafile, int direction, platform::gdi::DeviceContext& dc,
-                     const platform::gdi::Rect& box, double allowance, const std::string& painting,
-                     platform::picture::PictureSize natural, double& charged);
+                     const platform::gdi::Rect& box, double allowance, const std::string& painting, double& charged);
     platform::gdi::PaintedPictures& Paintings(platform::gdi::DeviceContext& dc) {
         return paintings_ != nullptr ? *paintings_ : dc.Painted();
     }

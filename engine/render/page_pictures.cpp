@@ -11,9 +11,19 @@ void CPagePictures::SetPagePixels(double page_pixels) {
     bound_ = kPageAllowanceTimes * platform::gdi::PictureAllowance(std::max(0.0, page_pixels));
 }
 
-double CPagePictures::AllowanceFor(double box_allowance) const {
-    const double left = bound_ ? *bound_ - spent_ : std::numeric_limits<double>::infinity();
+namespace {
+
+double Within(const std::optional<double>& bound, double spent, double box_allowance) {
+    const double left = bound ? *bound - spent : std::numeric_limits<double>::infinity();
     return std::min(box_allowance, left);
+}
+
+}  // namespace
+
+double CPagePictures::AllowanceFor(double box_allowance) const { return Within(bound_, spent_, box_allowance); }
+
+double CPagePictures::ReplayAllowanceFor(double box_allowance) const {
+    return Within(bound_, replays_spent_, box_allowance);
 }
 
 bool CPagePictures::RefusedBefore(const std::string& picture, platform::picture::PictureSize box,
@@ -29,6 +39,13 @@ void CPagePictures::NoteDrawn(const std::string& painting, double charged) {
     spent_ += std::max(0.0, charged);
     paid_.insert(painting);
 }
+
+void CPagePictures::NoteReplayed(const std::string& painting, double charged) {
+    replays_spent_ += std::max(0.0, charged);
+    paid_.insert(painting);
+}
+
+void CPagePictures::NoteReplayRefused(double charged) { replays_spent_ += std::max(0.0, charged); }
 
 void CPagePictures::NoteRefused(const std::string& picture, platform::picture::PictureSize box, double allowance,
                                 double charged) {

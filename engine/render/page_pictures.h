@@ -17,6 +17,14 @@
 // however many boxes show it, and a page that draws a painting of an
 // earlier page pays for it as its playing was charged.
 //
+// On an image, a box that a painting of nearly its size would serve
+// stretched is played at its own size instead where it is cheap to (the
+// caller's rule, image_renderer.cpp) and what the page's replays have left
+// pays for it, a bound of their own as large as the page's. A stretch is a
+// picture drawn, a little blurred; what replays spend is never what the
+// page's other pictures needed to be drawn at all, so none of them is
+// refused for a replay.
+//
 // A picture refused on the page (a file in one turn) is refused again,
 // without being played, in every later box of it at least as large across
 // and down that is given no more: it would cost at least as much there
@@ -42,6 +50,10 @@ public:
     void SetPagePixels(double page_pixels);
     // What a picture whose box allows `box_allowance` may cost on the page.
     double AllowanceFor(double box_allowance) const;
+    // What playing a picture at its own size in place of a stretched
+    // painting the page has paid for may cost on the page, its box
+    // allowing it `box_allowance`.
+    double ReplayAllowanceFor(double box_allowance) const;
     // Whether `picture` was refused on the page in a box no larger than
     // `box` (device pixels) that was given no less than `allowance`.
     bool RefusedBefore(const std::string& picture, platform::picture::PictureSize box, double allowance) const;
@@ -50,6 +62,10 @@ public:
     // paintings give it) was drawn, its playing charged `charged`, which
     // the page pays.
     void NoteDrawn(const std::string& painting, double charged);
+    // The same for a replay, paid from the replays' bound.
+    void NoteReplayed(const std::string& painting, double charged);
+    // A replay refused, having been charged `charged` until then.
+    void NoteReplayRefused(double charged);
     // Whether the page has paid for the painting: it draws it again free.
     bool PaidFor(const std::string& painting) const { return paid_.count(painting) != 0; }
     // The picture failed in `box` within `allowance`, having been charged
@@ -64,6 +80,7 @@ private:
 
     std::optional<double> bound_;
     double spent_ = 0;
+    double replays_spent_ = 0;
     std::unordered_set<std::string> paid_;
     std::unordered_map<std::string, std::vector<Refusal>> refused_;
 };

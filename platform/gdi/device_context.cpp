@@ -293,7 +293,6 @@ int DeviceContext::SetPolyFillMode(int mode) {
 Point DeviceContext::SetBrushOrg(Point origin) {
     const Point previous = state_.brush_org;
     state_.brush_org = origin;
-    Sets(kStartBrushOrg);
     brush_dirty_ = true;
     return previous;
 }
@@ -357,14 +356,14 @@ QBrush DeviceContext::MakeBrush(const LogBrush& brush) {
     switch (brush.style) {
     case BS_SOLID: return QBrush(ToQColor(brush.color));
     case BS_HATCHED: {
-        Uses(kStartBrushOrg | (state_.bk_mode == OPAQUE ? kStartBkColor : 0u));
+        if (state_.bk_mode == OPAQUE) Uses(kStartBkColor);
         const QRgb gap = state_.bk_mode == OPAQUE ? ToQColor(state_.bk_color).rgba() : 0;
         result = QBrush(patterns_.Get(HatchBitsOf(brush.hatch), ToQColor(brush.color).rgba(), gap));
         break;
     }
     case BS_PATTERN: {
         // A set bit paints the background colour, a clear one the text colour.
-        Uses(kStartBrushOrg | kStartBkColor | kStartTextColor);
+        Uses(kStartBkColor | kStartTextColor);
         result =
             QBrush(patterns_.Get(brush.pattern, ToQColor(state_.bk_color).rgba(), ToQColor(state_.text_color).rgba()));
         break;

@@ -52,7 +52,9 @@ std::optional<PaintedPictures::Found> PaintedPictures::Find(const std::string& p
     }
     if (best == nullptr) return std::nullopt;
     best->used = ++clock_;
-    return Found{best->name, best->entry};
+    const double area_ratio =
+        (double(pixels.Width) * pixels.Height) / (double(best->pixels.Width) * best->pixels.Height);
+    return Found{best->name, best->entry, !(best->pixels == pixels), area_ratio};
 }
 
 std::string PaintedPictures::NameOf(const std::string& picture, const DeviceContext& dc, const Rect& box,

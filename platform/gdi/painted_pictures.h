@@ -9,14 +9,18 @@
 // nothing is painted.
 //
 // A box draws a painting played in a box of its device pixels from a
-// start that reads alike: what playing the picture there would paint. A
-// picture that took nothing of where its box lies may also be drawn from
-// a painting of a box of nearly its size, no side more than a twentieth
+// start that reads alike: what playing the picture there would paint (a
+// hatch's lines perhaps a few pixels along, playing_start.h). A picture
+// that took nothing of where its box lies may also be drawn from a
+// painting of a box of nearly its size, no side more than a twentieth
 // longer or shorter (kNearPart), stretched over it (boxes drawn one by one
 // in a designer are a fraction of a millimetre apart): its shapes then
 // land within a pixel of where playing it in that box puts them, and its
 // texts, which keep their shape when played, are at most a twentieth
-// wider or narrower.
+// wider or narrower. A stretch blurs what is a pixel fine (a line a pixel
+// wide becomes two grey ones) on an image, so there the caller plays a box
+// that is cheap to play and draws it stretched only where it is not
+// (Found::stretched); a PDF page places its form scaled, lines still lines.
 //
 // The paintings held take at most a given number of bytes (kMostBytes
 // unless told): beyond it those used longest ago are let go, and a box
@@ -57,6 +61,11 @@ public:
     struct Found {
         std::string name;
         Entry entry;
+        // Painted in a box of nearly this one's size, stretched over it.
+        bool stretched = false;
+        // The box's device pixels for each of the painting's (1 unless
+        // stretched).
+        double area_ratio = 1;
     };
 
     explicit PaintedPictures(std::size_t most_bytes = kMostBytes) : most_bytes_(most_bytes) {}

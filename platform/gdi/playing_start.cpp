@@ -51,13 +51,6 @@ std::string PlayingStart(const DeviceContext& dc, const Rect& box, unsigned part
     if (parts & kStartTextColor) Add(text, 't', dc.GetTextColor());
     if (parts & kStartTextAlign) Add(text, 'a', dc.GetTextAlign());
     if (parts & kStartPolyFillMode) Add(text, 'f', dc.GetPolyFillMode());
-    if (parts & kStartBrushOrg) {
-        // Hatches and patterns repeat every 8 device pixels.
-        const Rect device = dc.DeviceRectOf(box);
-        const Point origin = dc.GetBrushOrg();
-        Add(text, 'o', ((std::int64_t{origin.x} - device.left) % 8 + 8) % 8);
-        Add(text, ',', ((std::int64_t{origin.y} - device.top) % 8 + 8) % 8);
-    }
     if (parts & kStartFont) {
         const LogFont& f = dc.GetFont();
         for (const long long v : {f.height, f.width, f.escapement, f.orientation, f.weight}) Add(text, 'n', v);
@@ -76,7 +69,7 @@ std::string PlayingStart(const DeviceContext& dc, const Rect& box, unsigned part
 }
 
 bool PlayedAlikeAtOtherSizes(const DeviceContext& dc, unsigned parts) {
-    return (parts & (kStartBrushOrg | kStartPosition)) == 0 && WholeScale(dc);
+    return (parts & kStartPosition) == 0 && WholeScale(dc);
 }
 
 }  // namespace platform::gdi

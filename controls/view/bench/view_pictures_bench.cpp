@@ -8,9 +8,14 @@
 // after it, and whether the status bar told of a placeholder. Then the
 // second page at 200 %: its first paint, and the seconds of scrolling it
 // from top to bottom half a window at a time (the steps and the most one
-// took).
+// took). With `print`, the document is then printed to the local PDF
+// queue of scripts/test-services at the printer's 600 dpi: the processor
+// seconds of PrintOut and its result (-20 where a box printed the
+// placeholder); the job is cancelled once it is handed over.
 //
-//   view_pictures_bench FILE.emf|FILE.wmf
+//   view_pictures_bench FILE.emf|FILE.wmf [print]
+
+#include <cups/cups.h>
 
 #include <QApplication>
 #include <QScrollBar>
@@ -30,6 +35,7 @@
 #include "controls/view/view_view.h"
 #include "platform/automation/class_factory.h"
 #include "platform/forms/application.h"
+#include "testsupport/cups/own_print_jobs.h"
 #include "testsupport/testsupport.h"
 
 namespace {
@@ -69,7 +75,7 @@ double PaintSeconds(fv::CFvViewView& view) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: view_pictures_bench FILE.emf|FILE.wmf\n");
+        std::fprintf(stderr, "usage: view_pictures_bench FILE.emf|FILE.wmf [print]\n");
         return 2;
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -118,5 +124,17 @@ int main(int argc, char** argv) {
     }
     std::printf("20 box(es) at 200 %%: first paint %7.2f, scrolled down in %d steps %7.2f (the most %.2f)\n", first,
                 steps, scrolled, most);
+    if (argc < 3 || std::string(argv[2]) != "print") return 0;
+
+    const testsupport::OwnPrintJobs jobs;
+    const double start = testsupport::process_seconds();
+    const std::int32_t result =
+        host->call("PrintOut", {pa::Variant(std::string("Orvane_PDF")), pa::Variant(std::string("view pictures")),
+                                pa::Variant(std::int32_t{0})})
+            .to_i4();
+    const double seconds = testsupport::process_seconds() - start;
+    const int job = jobs.only();
+    if (job > 0) cupsCancelJob2(CUPS_HTTP_DEFAULT, "Orvane_PDF", job, 0);
+    std::printf("printed, 3 pages: %7.2f s, PrintOut %d\n", seconds, result);
     return 0;
 }

@@ -158,7 +158,8 @@ protected:
         twenty_combs = WriteDocument(documents->path(), "combs.cid", one_page(PictureBoxes(comb.string(), 20)));
         // Four pages of scanned sheets of their own, then a label sheet of
         // one picture that twenty plays would take more than the page may
-        // pay for.
+        // pay for, and one of that picture with a hatch added, its boxes at
+        // many places of the hatch's 8 pixels.
         const testsupport::ProcessResult scans =
             testsupport::run({"/usr/bin/python3", std::string(ORVANE_SOURCE_DIR) + "/platform/gdi/tests/make_scans.py",
                               documents->path().string(), "4", "emf", "709", "472"});
@@ -169,6 +170,9 @@ protected:
                 .number = std::to_string(n + 1),
                 .pictures = {{(documents->path() / ("scan-" + std::to_string(n) + ".emf")).string(), 20, 60, 30, 20}}});
         labels.pages.push_back(PageSpec{.number = "5", .pictures = PictureBoxes(shared.string(), 20)});
+        const std::filesystem::path hatched = documents->path() / "painted-and-hatched.emf";
+        testsupport::write_file(hatched, rendertest::PaintedOver(2000, true));
+        labels.pages.push_back(PageSpec{.number = "6", .pictures = PictureBoxes(hatched.string(), 20)});
         labels_after_scans = WriteDocument(documents->path(), "labels.cid", labels);
     }
     static void TearDownTestSuite() { delete documents; }
@@ -539,16 +543,20 @@ TEST_F(ViewPrintTest, WhatThePreviewShowsAsThePlaceholderPrintsAsOne) {
 // A job prints each page as the preview shows it: after four pages of
 // pictures painted once and placed in the PDF, a label sheet of twenty
 // boxes of one picture is shown and printed in every box (no placeholder),
-// the PDF handed to the queue holds one form for each picture however many
-// boxes draw it, its text stays text through the queue, and PrintOut
-// answers success. (That no amount of paintings on the pages before stops
-// a page placing its own is the PDF surface's test: pages past 256 MB of
-// paintings would make this job too large for a test.)
+// and so is a sheet of it with a hatch added, whatever place of the
+// hatch's 8 pixels each box lies at; the PDF handed to the queue holds one
+// form for each picture however many boxes draw it, its text stays text
+// through the queue, and PrintOut answers success. (That no amount of
+// paintings on the pages before stops a page placing its own is the PDF
+// surface's test: pages past 256 MB of paintings would make this job too
+// large for a test.)
 TEST_F(ViewPrintTest, ALabelSheetAfterPagesOfPicturesPrintsAsThePreviewShowsIt) {
     Open(labels_after_scans);
-    host_->put("Page", pa::Variant(std::int32_t{5}));
-    Control().Frame()->View()->viewport()->repaint();
-    EXPECT_EQ(Control().Frame()->PaneText(0), "") << "the preview shows every label";
+    for (const std::int32_t page : {5, 6}) {
+        host_->put("Page", pa::Variant(page));
+        Control().Frame()->View()->viewport()->repaint();
+        EXPECT_EQ(Control().Frame()->PaneText(0), "") << "the preview shows every label of page " << page;
+    }
     EXPECT_EQ(PrintOut("Orvane_PDF", "labels after scans"), folViewNoError);
     const int job = jobs_.only();
     const std::filesystem::path handed = dir_.path() / "handed.pdf";
@@ -558,23 +566,28 @@ TEST_F(ViewPrintTest, ALabelSheetAfterPagesOfPicturesPrintsAsThePreviewShowsIt) 
         "doc = fitz.open(sys.argv[1])\n"
         "print(sum(1 for x in range(1, doc.xref_length()) if doc.xref_get_key(x, 'Subtype')[1] == '/Form'))\n",
         {handed.string()});
-    EXPECT_EQ(forms.out, "5\n");
+    EXPECT_EQ(forms.out, "6\n");
     EXPECT_EQ(testsupport::run({"qpdf", "--check", handed.string()}).exit_code, 0);
     const std::optional<std::filesystem::path> printed = testsupport::take_printed_pdf(job, dir_.path(), submitted_);
     ASSERT_TRUE(printed);
     EXPECT_EQ(testsupport::run({"pdffonts", printed->string()}).out.find("Type 3"), std::string::npos);
     const PrintedPdf pdf = ReadTurnedPdf(*printed);
-    ASSERT_EQ(pdf.images.size(), 5u);
+    ASSERT_EQ(pdf.images.size(), 6u);
     EXPECT_NE(pdf.texts[4].find('5'), std::string::npos) << "the page's number, as text";
     for (int page = 0; page < 4; ++page) EXPECT_FALSE(pdf.images[page].empty()) << "the scan of page " << page + 1;
-    EXPECT_TRUE(pdf.images[4].empty()) << "no placeholder among the labels";
-    for (const PageSpec::Picture& box : PictureBoxes("", 20))
-        EXPECT_TRUE(std::any_of(pdf.drawings[4].begin(), pdf.drawings[4].end(),
-                                [&](const PdfBox& d) {
-                                    return d.x0 >= Pt(box.x) - 1 && d.x1 <= Pt(box.x + box.width) + 1 &&
-                                           d.y0 >= Pt(box.y) - 1 && d.y1 <= Pt(box.y + box.height) + 1;
-                                }))
-            << "a label drawn at " << box.x << ", " << box.y;
+    for (const int page : {4, 5}) {
+        // A hatch's pattern is an image of 8 pixels; a placeholder one over its box.
+        EXPECT_TRUE(std::none_of(pdf.images[page].begin(), pdf.images[page].end(),
+                                 [](const PdfBox& image) { return image.x1 - image.x0 > 10; }))
+            << "no placeholder among the labels of page " << page + 1;
+        for (const PageSpec::Picture& box : PictureBoxes("", 20))
+            EXPECT_TRUE(std::any_of(pdf.drawings[page].begin(), pdf.drawings[page].end(),
+                                    [&](const PdfBox& d) {
+                                        return d.x0 >= Pt(box.x) - 1 && d.x1 <= Pt(box.x + box.width) + 1 &&
+                                               d.y0 >= Pt(box.y) - 1 && d.y1 <= Pt(box.y + box.height) + 1;
+                                    }))
+                << "a label of page " << page + 1 << " drawn at " << box.x << ", " << box.y;
+    }
 }
 
 // How each page's paper is matched to a printer's papers, as the page view

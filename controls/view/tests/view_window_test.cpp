@@ -114,15 +114,11 @@ protected:
                         PageSpec{.number = "2", .pictures = PictureBoxesOfCopies(shared.string(), 20)}};
         beyond_the_page = WriteDocument(documents->path(), "shared.cid", beyond);
         twenty_drawn = WriteDocument(documents->path(), "twenty.cid", pictures(shared, {20}));
-        // A hatch in four boxes of one size a millimetre apart across and
-        // down, each in its own phase of the hatch on the screen.
+        // The picture of twenty_drawn with a hatch added, in twenty boxes
+        // of one size at many places of the hatch's 8 pixels.
         const std::filesystem::path hatch = documents->path() / "hatched.emf";
-        testsupport::write_file(hatch, rendertest::TakingItsPagesColours());
-        DocumentSpec hatched_spec;
-        hatched_spec.pages = {PageSpec{.number = "1"}};
-        for (int i = 0; i < 4; ++i)
-            hatched_spec.pages[0].pictures.push_back({hatch.string(), 20 + i * 61, 20 + i * 41, 60, 40});
-        hatched = WriteDocument(documents->path(), "hatched.cid", hatched_spec);
+        testsupport::write_file(hatch, rendertest::PaintedOver(2000, true));
+        hatched = WriteDocument(documents->path(), "hatched.cid", pictures(hatch, {20}));
     }
     static void TearDownTestSuite() { delete documents; }
 
@@ -257,33 +253,38 @@ TEST_F(ViewWindowTest, ARepaintOrAScrollPlaysNoPictureAgain) {
     EXPECT_EQ(printer.GetMetafilesPlayed(), 3) << "painted once at the new zoom";
 }
 
-// The preview's paintings serve the boxes that give the picture the same:
-// a hatch keeps the screen's phase in every box, as each box played alone
-// would have it, however its box lies against the others.
-TEST_F(ViewWindowTest, AHatchKeepsTheScreensPhaseInEveryBox) {
+// A hatch does not make the preview play a picture again: twenty boxes at
+// many places of the hatch's 8 pixels are decided once and painted once,
+// as the print is, and every box shows the picture with its hatch, none
+// the placeholder.
+TEST_F(ViewWindowTest, AHatchedPictureInManyBoxesIsPaintedOnce) {
     host_->put("ViewScaleMode", pa::Variant(std::int32_t{folViewScaleValue}));
     host_->put("ViewScale", pa::Variant(std::int32_t{100}));
     Open(hatched);
     View().viewport()->repaint();
-    View().viewport()->repaint();
+    const CDocumentPrinter& printer = *Control().Document().Printer();
+    EXPECT_EQ(printer.GetMetafilesPlayed(), 2) << "decided once, painted once";
+    EXPECT_EQ(Frame().PaneText(0), "") << "no placeholder";
     const QImage shown = View().viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const double px = View().DeviceScale().ToDeviceX(100 * 56693) / 100.0;
-    // The phases of the hatch's crossing lines at the black pixels inside
-    // the hatched part of each box (a tenth of the box in from its frame).
-    std::vector<std::set<std::pair<int, int>>> phases;
-    for (int i = 0; i < 4; ++i) {
-        const QPoint corner(View().PageOrigin().x() + static_cast<int>((20 + i * 61) * px),
-                            View().PageOrigin().y() + static_cast<int>((20 + i * 41) * px));
-        const QRect hatch(corner + QPoint(static_cast<int>(6 * px), static_cast<int>(4 * px)),
-                          QSize(static_cast<int>(48 * px), static_cast<int>(12 * px)));
-        std::set<std::pair<int, int>> at;
-        for (int y = hatch.top(); y <= hatch.bottom(); ++y)
-            for (int x = hatch.left(); x <= hatch.right(); ++x)
-                if (shown.pixel(x, y) == qRgb(0, 0, 0)) at.insert({(x + y) % 8, (x - y + 800) % 8});
-        EXPECT_FALSE(at.empty()) << "box " << i;
-        phases.push_back(at);
+    // The boxes in view: the hatch's black over their upper left corners,
+    // the picture's red beside it.
+    const QRect window = shown.rect();
+    int seen = 0;
+    for (int i = 0; i < 20; ++i) {
+        const QPoint corner(View().PageOrigin().x() + static_cast<int>((10 + i % 2 * 100) * px),
+                            View().PageOrigin().y() + static_cast<int>((10 + i / 2 * 26) * px));
+        const QRect hatch(corner + QPoint(2, 2), QSize(static_cast<int>(26 * px), static_cast<int>(8 * px)));
+        const QRect red(corner + QPoint(static_cast<int>(40 * px), static_cast<int>(4 * px)),
+                        QSize(static_cast<int>(30 * px), static_cast<int>(6 * px)));
+        if (!window.contains(hatch) || !window.contains(red)) continue;
+        ++seen;
+        EXPECT_GT(CountOf(shown, hatch, qRgb(0, 0, 0)), hatch.width() * hatch.height() / 8) << "box " << i;
+        EXPECT_EQ(CountOf(shown, red, qRgb(255, 0, 0)), red.width() * red.height()) << "box " << i;
     }
-    for (int i = 1; i < 4; ++i) EXPECT_EQ(phases[i], phases[0]) << "box " << i;
+    EXPECT_GE(seen, 4);
+    if (const char* out = std::getenv("ORVANE_SCREENSHOT_DIR"))
+        shown.save(QString::fromStdString(std::string(out) + "/view-hatched.png"));
 }
 
 // The print settings changed (the printer's own zoom doubles the box), the

@@ -50,16 +50,23 @@ public:
     // An ASCII text at (x, y), each character `advance` units after the
     // last (EMR_EXTTEXTOUTW), in the selected font and the device's modes.
     void Text(std::int32_t x, std::int32_t y, const std::string& text, std::int32_t advance) {
+        Text(x, y, std::u16string(text.begin(), text.end()), advance);
+    }
+    // A text of UTF-16 code units.
+    void Text(std::int32_t x, std::int32_t y, const std::u16string& text, std::int32_t advance) {
         const std::uint32_t chars = static_cast<std::uint32_t>(text.size());
         const std::uint32_t string_words = (chars + 1) / 2;
         std::vector<std::uint32_t> words{
             0,  0, U(-1), U(-1), 1,     0x3F800000, 0x3F800000,           U(x), U(y), chars,
             76, 0, 0,     0,     U(-1), U(-1),      76 + 4 * string_words};
         for (std::uint32_t i = 0; i < chars; i += 2)
-            words.push_back(std::uint8_t(text[i]) |
-                            (i + 1 < chars ? std::uint32_t(std::uint8_t(text[i + 1])) << 16 : 0u));
+            words.push_back(std::uint32_t(text[i]) | (i + 1 < chars ? std::uint32_t(text[i + 1]) << 16 : 0u));
         for (std::uint32_t i = 0; i < chars; ++i) words.push_back(U(advance));
         Record(84, words);
+    }
+    void Line(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1) {
+        Record(27, {U(x0), U(y0)});  // EMR_MOVETOEX
+        Record(54, {U(x1), U(y1)});  // EMR_LINETO
     }
     void Rectangle(std::int32_t l, std::int32_t t, std::int32_t r, std::int32_t b) {
         Record(43, {U(l), U(t), U(r), U(b)});  // EMR_RECTANGLE
@@ -103,10 +110,41 @@ private:
 
 // `count` red rectangles, each over the whole picture: dear by the pixels
 // of its box, so drawn in a box of few pixels and refused in one of many.
-inline std::string PaintedOver(int count) {
+// Hatched, a black diagonal cross over its upper left quarter too, in step
+// with the device's brush origin.
+inline std::string PaintedOver(int count, bool hatched = false) {
     EmfWriter emf(1000);
     emf.SolidBrush(0x0000FF);
     for (int i = 0; i < count; ++i) emf.Rectangle(0, 0, 1000, 1000);
+    if (hatched) {
+        emf.HatchBrush(5, 0x000000);
+        emf.Rectangle(0, 0, 400, 400);
+    }
+    return emf.Bytes();
+}
+
+// Three lines of Japanese text in black, each over its cell in the
+// device's background colour (the opaque mode a picture starts in), no
+// background colour or mode of its own set, nothing hatched.
+inline std::string OpaqueJapaneseText() {
+    EmfWriter emf(1000);
+    emf.Record(24, {0x000000});  // EMR_SETTEXTCOLOR: black
+    emf.Font(-200, "MS Gothic");
+    emf.Text(48, 25, u"御祝い花束", 175);
+    emf.Text(48, 375, u"母の日の贈り物", 125);
+    emf.Text(48, 725, u"生花店", 250);
+    return emf.Bytes();
+}
+
+// A grid of lines a device pixel wide (the default pen): `lines` across
+// the picture, as many down, evenly apart.
+inline std::string Grid(int lines) {
+    EmfWriter emf(1000);
+    for (int i = 0; i < lines; ++i) {
+        const std::int32_t at = 10 + i * 980 / (lines - 1);
+        emf.Line(at, 0, at, 1000);
+        emf.Line(0, at, 1000, at);
+    }
     return emf.Bytes();
 }
 

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <limits>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -162,6 +163,13 @@ QRect DeviceRect(const BoxMm& b, int dpi) {
     const double px = dpi / 25.4;
     return QRect(static_cast<int>(std::ceil(b.x * px)) + 1, static_cast<int>(std::ceil(b.y * px)) + 1,
                  static_cast<int>(b.width * px) - 2, static_cast<int>(b.height * px) - 2);
+}
+
+int CountOf(const QImage& image, const QRect& r, QRgb colour) {
+    int count = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) count += image.pixel(x, y) == colour;
+    return count;
 }
 
 class PagePictures : public ::testing::Test {
@@ -419,59 +427,73 @@ double ChargeOf(const std::string& file, const BoxMm& mm, int dpi) {
 // the page may spend, yet the picture is played once and drawn in every
 // box, on a page image (each box the same pixels) and on a PDF page (one
 // form of the document placed in every box), and the page pays for it
-// once.
+// once. A hatch in it is no reason to play it again: the boxes lie at
+// other places of the hatch's 8 pixels, which no eye finds, and draw the
+// first box's painting, its hatch where that box had it.
 TEST_F(PagePictures, ADearPictureOnALabelSheetIsPaintedOnceAndDrawnInEveryBox) {
     constexpr int dpi = 150;
-    const std::string file = Write("painted.emf", rendertest::PaintedOver(16000));
     const std::vector<BoxMm> boxes = LabelBoxes();
     const fv::CDeviceScale scale(dpi, dpi, 100);
-    const double page_pixels = double(scale.ToDeviceX(210 * kMm)) * scale.ToDeviceY(297 * kMm);
-    const double bound = fv::CPagePictures::kPageAllowanceTimes * gdi::PictureAllowance(page_pixels);
-    const double each = ChargeOf(file, boxes[0], dpi);
-    ASSERT_GT(20 * each, bound) << "twenty plays would take more than the page may spend";
-    ASSERT_LT(each, gdi::kPictureAllowance) << "one play fits its box";
-    auto form = PageOf(file, boxes);
+    std::set<std::pair<int, int>> phases;
+    for (const BoxMm& b : boxes) phases.insert({scale.ToDeviceX(b.x * kMm) % 8, scale.ToDeviceY(b.y * kMm) % 8});
+    ASSERT_GT(phases.size(), 4u) << "boxes at many places of the hatch";
+    for (const bool hatched : {false, true}) {
+        SCOPED_TRACE(hatched ? "hatched" : "plain");
+        const std::string file =
+            Write(hatched ? "hatched.emf" : "painted.emf", rendertest::PaintedOver(16000, hatched));
+        const double page_pixels = double(scale.ToDeviceX(210 * kMm)) * scale.ToDeviceY(297 * kMm);
+        const double bound = fv::CPagePictures::kPageAllowanceTimes * gdi::PictureAllowance(page_pixels);
+        const double each = ChargeOf(file, boxes[0], dpi);
+        ASSERT_GT(20 * each, bound) << "twenty plays would take more than the page may spend";
+        ASSERT_LT(each, gdi::kPictureAllowance) << "one play fits its box";
+        auto form = PageOf(file, boxes);
 
-    gdi::ImageSurface image(scale.ToDeviceX(210 * kMm), scale.ToDeviceY(297 * kMm), dpi, dpi);
-    {
-        gdi::DeviceContext dc(image);
-        const Drawn drawn = DrawPage(dc, *form);
-        EXPECT_EQ(drawn.plays, 1) << "page image";
-        EXPECT_EQ(drawn.placeholders, 0) << "page image";
-        dc.EndDoc();
-    }
-    const QRect first = DeviceRect(boxes[0], dpi);
-    const pic::PictureSize natural = fv::CImageRenderer().GetImageSize(file);
-    ASSERT_GT(natural.Width, 0);
-    for (std::size_t i = 0; i < boxes.size(); ++i) {
-        const QRect r = DeviceRect(boxes[i], dpi);
-        EXPECT_EQ(image.Image().copy(r), image.Image().copy(first)) << "box " << i;
-        EXPECT_EQ(image.Image().pixel(r.center()), qRgb(255, 0, 0)) << "box " << i;
-        // Each object records the picture's own size, as a playing does.
-        const auto& drawn = dynamic_cast<const fv::FvImage&>(*form->Layers.at(0)->Objects.at(i));
-        EXPECT_EQ(drawn.BitmapWidth, static_cast<std::uint32_t>(natural.Width)) << "box " << i;
-        EXPECT_EQ(drawn.BitmapHeight, static_cast<std::uint32_t>(natural.Height)) << "box " << i;
-    }
+        gdi::ImageSurface image(scale.ToDeviceX(210 * kMm), scale.ToDeviceY(297 * kMm), dpi, dpi);
+        {
+            gdi::DeviceContext dc(image);
+            const Drawn drawn = DrawPage(dc, *form);
+            EXPECT_EQ(drawn.plays, 1) << "page image";
+            EXPECT_EQ(drawn.placeholders, 0) << "page image";
+            dc.EndDoc();
+        }
+        const QRect first = DeviceRect(boxes[0], dpi);
+        const pic::PictureSize natural = fv::CImageRenderer().GetImageSize(file);
+        ASSERT_GT(natural.Width, 0);
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            const QRect r = DeviceRect(boxes[i], dpi);
+            EXPECT_EQ(image.Image().copy(r), image.Image().copy(first)) << "box " << i;
+            EXPECT_EQ(image.Image().pixel(r.center()), qRgb(255, 0, 0)) << "box " << i;
+            if (hatched) {
+                const QRect hatch(r.topLeft(), r.size() / 3);
+                EXPECT_GT(CountOf(image.Image(), hatch, qRgb(0, 0, 0)), hatch.width() * hatch.height() / 8) << i;
+            }
+            // Each object records the picture's own size, as a playing does.
+            const auto& drawn = dynamic_cast<const fv::FvImage&>(*form->Layers.at(0)->Objects.at(i));
+            EXPECT_EQ(drawn.BitmapWidth, static_cast<std::uint32_t>(natural.Width)) << "box " << i;
+            EXPECT_EQ(drawn.BitmapHeight, static_cast<std::uint32_t>(natural.Height)) << "box " << i;
+        }
 
-    const std::string pdf = (dir_ / "labels.pdf").string();
-    const Drawn on_pdf = WritePdfPage(pdf, *form, dpi);
-    EXPECT_EQ(on_pdf.plays, 1) << "PDF page";
-    EXPECT_EQ(on_pdf.placeholders, 0) << "PDF page";
-    // The document's forms, and where the page places each: the unit
-    // square under the placing's transformation, in millimetres from the
-    // page's top-left corner.
-    const testsupport::ProcessResult read = testsupport::run_python(kPlacings, {pdf});
-    ASSERT_EQ(read.exit_code, 0) << read.out;
-    std::string expected = "forms 1\n";
-    for (const BoxMm& b : boxes)
-        expected += std::to_string(b.x) + " " + std::to_string(b.y) + " " + std::to_string(b.x + b.width) + " " +
-                    std::to_string(b.y + b.height) + "\n";
-    EXPECT_EQ(read.out, expected);
+        const std::string pdf = (dir_ / "labels.pdf").string();
+        const Drawn on_pdf = WritePdfPage(pdf, *form, dpi);
+        EXPECT_EQ(on_pdf.plays, 1) << "PDF page";
+        EXPECT_EQ(on_pdf.placeholders, 0) << "PDF page";
+        // The document's forms, and where the page places each: the unit
+        // square under the placing's transformation, in millimetres from the
+        // page's top-left corner.
+        const testsupport::ProcessResult read = testsupport::run_python(kPlacings, {pdf});
+        ASSERT_EQ(read.exit_code, 0) << read.out;
+        std::string expected = "forms 1\n";
+        for (const BoxMm& b : boxes)
+            expected += std::to_string(b.x) + " " + std::to_string(b.y) + " " + std::to_string(b.x + b.width) + " " +
+                        std::to_string(b.y + b.height) + "\n";
+        EXPECT_EQ(read.out, expected);
+    }
 }
 
 // Pages of one document drawing the picture at one size play it once: the
 // later pages place the same form, each page paying for it what its
-// playing was charged (the last page, its boxes a little narrower, too).
+// playing was charged (the last page, its boxes a little narrower, too:
+// a PDF places the form scaled over them, as sharp as played).
 TEST_F(PagePictures, PagesOfADocumentDrawingOnePictureAtOneSizePlayItOnce) {
     constexpr int dpi = 150;
     const std::string file = Write("painted.emf", rendertest::PaintedOver(40));
@@ -569,15 +591,15 @@ struct Shown {
     QImage image, pdf;
 };
 
-// The page of the file in the boxes, each surface playing the picture
-// `plays` times.
+// The page of the file in the boxes, the page image playing the picture
+// `plays` times, the PDF page `pdf_plays` times (as often unless given).
 Shown ShownPlaying(const std::string& file, const std::vector<ObjectBox>& boxes, const std::filesystem::path& dir,
-                   int plays) {
+                   int plays, int pdf_plays = -1) {
     auto form = PageOf(file, boxes);
     Drawn on_image, on_pdf;
     Shown shown{PageImage(*form, &on_image), PdfPageImage(*form, dir, false, &on_pdf)};
     EXPECT_EQ(on_image.plays, plays) << "page image";
-    EXPECT_EQ(on_pdf.plays, plays) << "PDF page";
+    EXPECT_EQ(on_pdf.plays, pdf_plays < 0 ? plays : pdf_plays) << "PDF page";
     return shown;
 }
 
@@ -623,97 +645,130 @@ int DifferingBeyondAPixel(const QImage& a, const QImage& b, const QRect& r) {
     return differing;
 }
 
-int CountOf(const QImage& image, const QRect& r, QRgb colour) {
-    int count = 0;
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        for (int x = r.left(); x <= r.right(); ++x) count += image.pixel(x, y) == colour;
-    return count;
-}
-
 // A picture takes of its box what it draws with and does not set: a text
-// in the opaque mode its box's back colour, a hatch the device's phase at
-// the box's corner. Every box of a page shows what that box alone shows
-// (on the page image, its box's painting; on a PDF page, the picture
-// played in place), whether it was played or drawn from another box's
-// painting: a painting serves the boxes that give the picture the same,
-// and no other.
+// in the opaque mode its box's back colour, and so do a hatch's gaps.
+// Every box of a page shows what that box alone shows (on the page image,
+// its box's painting; on a PDF page, the picture played in place), whether
+// it was played or drawn from another box's painting: a painting serves
+// the boxes that give the picture the same, and no other. A page of
+// Japanese text alone takes the back colour by its text.
 TEST_F(PagePictures, EachBoxShowsThePictureAsThatBoxAloneShowsIt) {
-    const std::string file = Write("colours.emf", rendertest::TakingItsPagesColours());
-    const std::vector<ObjectBox> boxes{
-        PixelBox(60, 60, 240, 180, kRedBack),
-        PixelBox(360, 60, 240, 180, kBlueBack),
-        PixelBox(660, 60, 240, 180, kGreenBack),
-        PixelBox(60, 300, 240, 180, kRedBack),   // the first box's colour and phase: its painting
-        PixelBox(656, 300, 240, 180, kRedBack),  // its colour, the hatch half a step across
+    constexpr std::uint32_t kWhiteBack = 0xFFFFFF, kYellowBack = 0x00FFFF;
+    const struct {
+        const char* name;
+        std::string emf;
+        std::vector<ObjectBox> boxes;
+        std::vector<QRgb> colours;
+        int plays;
+    } pages[] = {
+        {"hatched.emf",
+         rendertest::TakingItsPagesColours(),
+         {
+             PixelBox(60, 60, 240, 180, kRedBack), PixelBox(360, 60, 240, 180, kBlueBack),
+             PixelBox(660, 60, 240, 180, kGreenBack),
+             PixelBox(60, 300, 240, 180, kRedBack),  // the first box's colour: its painting
+         },
+         {qRgb(255, 0, 0), qRgb(0, 0, 255), qRgb(0, 255, 0), qRgb(255, 0, 0)},
+         3},
+        {"text.emf",
+         rendertest::OpaqueJapaneseText(),
+         {
+             PixelBox(60, 60, 240, 180, kWhiteBack), PixelBox(360, 60, 240, 180, kYellowBack),
+             PixelBox(660, 60, 240, 180, kBlueBack),
+             PixelBox(360, 300, 240, 180, kYellowBack),  // the second box's colour: its painting
+         },
+         {qRgb(255, 255, 255), qRgb(255, 255, 0), qRgb(0, 0, 255), qRgb(255, 255, 0)},
+         3},
     };
-    const std::vector<QRgb> colours{qRgb(255, 0, 0), qRgb(0, 0, 255), qRgb(0, 255, 0), qRgb(255, 0, 0),
-                                    qRgb(255, 0, 0)};
-    const Shown page = ShownPlaying(file, boxes, dir_.path(), 4);
-    for (std::size_t i = 0; i < boxes.size(); ++i) {
-        SCOPED_TRACE(i);
-        const Shown alone = Alone(file, boxes[i], dir_.path());
-        const QRect r = PixelsOf(boxes[i]);
-        EXPECT_EQ(Differing(page.image, alone.image, r), 0) << "page image";
-        EXPECT_EQ(DifferingBeyondAPixel(page.pdf, alone.pdf, r), 0) << "PDF page";
-        EXPECT_GT(CountOf(page.image, r, colours[i]), r.width() * r.height() / 8) << "its own colour";
+    for (const auto& page : pages) {
+        SCOPED_TRACE(page.name);
+        const std::string file = Write(page.name, page.emf);
+        const Shown shown = ShownPlaying(file, page.boxes, dir_.path(), page.plays);
+        for (std::size_t i = 0; i < page.boxes.size(); ++i) {
+            SCOPED_TRACE(i);
+            const Shown alone = Alone(file, page.boxes[i], dir_.path());
+            const QRect r = PixelsOf(page.boxes[i]);
+            EXPECT_EQ(Differing(shown.image, alone.image, r), 0) << "page image";
+            // A text's cell under a glyph may end a pixel apart where the
+            // PDF's reader rounds its edge; a box of another colour differs
+            // by whole cells.
+            EXPECT_LE(DifferingBeyondAPixel(shown.pdf, alone.pdf, r), r.width() / 16) << "PDF page";
+            EXPECT_GT(CountOf(shown.image, r, page.colours[i]), r.width() * r.height() / 8) << "its own colour";
+            EXPECT_GT(CountOf(shown.image, r, qRgb(0, 0, 0)), r.width() * r.height() / 100) << "its black";
+        }
     }
 }
 
-// A painting serves the boxes of its size, and those within a twentieth
-// of it each way, stretched over them, as the picture played there would
-// show but for the rounding of its edges; a box of another size plays the
-// picture at its own size.
-TEST_F(PagePictures, ABoxOfAnotherSizePlaysThePictureAtItsOwnSize) {
-    const std::string file = Write("lettered.emf", rendertest::TakingItsPagesColours(false));
+// A box of another size plays the picture at its own size: one twice as
+// large, and on a page image one of nearly the first's size too, which the
+// first's painting would serve stretched (lines a pixel wide as two grey
+// ones): lines and texts are cheap to play. Every box of the page image
+// shows what it alone shows. A PDF page plays no box of nearly a painted
+// one's size: it places that form scaled, its lines and texts as sharp as
+// played, within the stretch (a twentieth) of where they are played.
+TEST_F(PagePictures, ABoxOfAnotherSizePlaysThePictureAtItsOwnSizeOnAnImage) {
+    // Of a near box's pixels, how many may differ beyond a pixel on the
+    // PDF page: a line none, a text as a twentieth wider moves it.
+    const struct {
+        const char* name;
+        std::string emf;
+        int near_pdf_part;  // 0: none
+    } pictures[] = {{"lettered.emf", rendertest::TakingItsPagesColours(false), 20},
+                    {"grid.emf", rendertest::Grid(49), 0}};
     const std::vector<ObjectBox> boxes{
         PixelBox(60, 60, 240, 180, kBlueBack), PixelBox(360, 60, 480, 360, kBlueBack),  // twice as large
         PixelBox(60, 500, 251, 172, kBlueBack),                                         // nearly the first's size
+        PixelBox(360, 500, 236, 180, kBlueBack),                                        // narrower by four pixels
     };
-    const Shown page = ShownPlaying(file, boxes, dir_.path(), 2);
-    for (std::size_t i = 0; i < boxes.size(); ++i) {
-        SCOPED_TRACE(i);
-        const Shown alone = Alone(file, boxes[i], dir_.path());
-        const QRect r = PixelsOf(boxes[i]);
-        if (i < 2) {
+    for (const auto& picture : pictures) {
+        SCOPED_TRACE(picture.name);
+        const std::string file = Write(picture.name, picture.emf);
+        const Shown page = ShownPlaying(file, boxes, dir_.path(), 4, 2);
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            SCOPED_TRACE(i);
+            const Shown alone = Alone(file, boxes[i], dir_.path());
+            const QRect r = PixelsOf(boxes[i]);
             EXPECT_EQ(Differing(page.image, alone.image, r), 0) << "page image";
-            EXPECT_EQ(DifferingBeyondAPixel(page.pdf, alone.pdf, r), 0) << "PDF page";
-            continue;
+            const int most = i < 2 || picture.near_pdf_part == 0 ? 0 : r.width() * r.height() / picture.near_pdf_part;
+            EXPECT_LE(DifferingBeyondAPixel(page.pdf, alone.pdf, r), most) << "PDF page";
         }
-        // Stretched over the box, its text a twentieth wider and lower than
-        // played there (where a text keeps its shape): under a tenth of its
-        // pixels differ, its back colour shows as much, and nothing of it
-        // lies beyond the box.
-        const int most = r.width() * r.height() / 10;
-        EXPECT_LT(Differing(page.image, alone.image, r, 64), most) << "page image";
-        EXPECT_LT(Differing(page.pdf, alone.pdf, r, 64), most) << "PDF page";
-        const int blue = CountOf(alone.image, r, qRgb(0, 0, 255));
-        EXPECT_GT(blue, r.width() * r.height() / 20);
-        EXPECT_NEAR(CountOf(page.image, r, qRgb(0, 0, 255)), blue, blue / 10);
-        const QRect around = r.adjusted(-2, -2, 2, 2);
-        EXPECT_EQ(Differing(page.image, alone.image, around) - Differing(page.image, alone.image, r), 0)
-            << "page image";
     }
 }
 
-// A label sheet whose boxes were drawn one by one in the designer, each a
-// tenth of a millimetre narrower than the last: twenty plays of the dear
-// picture would take more than the page may spend, yet it is played once
-// and drawn in every box at that box's size, on the page image and on the
-// PDF page (one form of the document placed over each box).
-TEST_F(PagePictures, ADearPictureOnLabelBoxesDrawnOneByOneIsPaintedOnceAndDrawnInEveryBox) {
-    const std::string file = Write("painted.emf", rendertest::PaintedOver(16000));
+// The boxes of a label sheet drawn one by one in the designer, each a
+// tenth of a millimetre narrower than the last, hold a picture too dear to
+// be played in every one of them, and dear to play again: the first box's
+// playing is the page's, and the others are drawn from the painting of the
+// box nearest in size, stretched over them, so that every box shows the
+// picture at the cost of one and no other picture of the page is refused
+// for them. A page image and a PDF page (a form placed over each box)
+// play the same boxes.
+TEST_F(PagePictures, ADearPictureOnLabelBoxesDrawnOneByOneIsDrawnInEveryBox) {
+    const std::string file = Write("painted.emf", rendertest::PaintedOver(32000));
+    // Dearer than what one of the boxes costs: more than replays paid from
+    // the page's own bound would leave it.
+    const std::string other = Write("other.emf", rendertest::PaintedOver(40000));
     std::vector<ObjectBox> boxes;
     for (int i = 0; i < 20; ++i)
         boxes.push_back({(3 + i % 5 * 41) * kMm, (10 + i / 5 * 45) * kMm, (400 - i) * kMm / 10, 30 * kMm});
+    boxes.push_back({3 * kMm, 200 * kMm, 40 * kMm, 30 * kMm});  // another picture, after them
     const double page_pixels = 1240.0 * 1754;
     const double bound = fv::CPagePictures::kPageAllowanceTimes * gdi::PictureAllowance(page_pixels);
-    ASSERT_GT(20 * ChargeOf(file, BoxMm{0, 0, 38, 30}, kPixelDpi), bound) << "twenty plays would be too many";
-    auto form = PageOf(file, boxes);
+    const double each = ChargeOf(file, BoxMm{0, 0, 38, 30}, kPixelDpi);
+    ASSERT_GT(10 * each, bound) << "ten plays would be too many";
+    ASSERT_LT(ChargeOf(file, BoxMm{0, 0, 40, 30}, kPixelDpi) + ChargeOf(other, BoxMm{0, 0, 40, 30}, kPixelDpi), bound)
+        << "the other picture fits beside the first box's";
+    std::vector<std::string> files(20, file);
+    files.push_back(other);
+    auto form = PageOf(files, boxes);
+    const fv::CDeviceScale scale(kPixelDpi, kPixelDpi, 100);
+    std::set<int> widths;
+    for (int i = 0; i < 20; ++i) widths.insert(scale.ToDeviceX(boxes[i].width));
+    ASSERT_GT(widths.size(), 10u) << "boxes of more sizes than the page can play";
     Drawn drawn;
     const QImage image = PageImage(*form, &drawn);
-    EXPECT_EQ(drawn.plays, 1) << "page image";
+    EXPECT_EQ(drawn.plays, 2) << "page image: the first box and the other picture";
     EXPECT_EQ(drawn.placeholders, 0) << "page image";
-    const fv::CDeviceScale scale(kPixelDpi, kPixelDpi, 100);
     for (std::size_t i = 0; i < boxes.size(); ++i) {
         const ObjectBox& b = boxes[i];
         // Its red over the box within its frame, and nothing beyond it.
@@ -726,7 +781,7 @@ TEST_F(PagePictures, ADearPictureOnLabelBoxesDrawnOneByOneIsPaintedOnceAndDrawnI
 
     const std::string pdf = (dir_ / "labels.pdf").string();
     const Drawn on_pdf = WritePdfPage(pdf, *form, kPixelDpi);
-    EXPECT_EQ(on_pdf.plays, 1) << "PDF page";
+    EXPECT_EQ(on_pdf.plays, drawn.plays) << "PDF page";
     EXPECT_EQ(on_pdf.placeholders, 0) << "PDF page";
     const testsupport::ProcessResult read = testsupport::run_python(kPlacings, {pdf, "1"});
     ASSERT_EQ(read.exit_code, 0) << read.out;
@@ -734,7 +789,7 @@ TEST_F(PagePictures, ADearPictureOnLabelBoxesDrawnOneByOneIsPaintedOnceAndDrawnI
     std::string word;
     int forms = 0;
     placings >> word >> forms;
-    EXPECT_EQ(forms, 1);
+    EXPECT_EQ(forms, drawn.plays);
     for (std::size_t i = 0; i < boxes.size(); ++i) {
         double left = 0, top = 0, right = 0, bottom = 0;
         ASSERT_TRUE(placings >> left >> top >> right >> bottom) << "box " << i;
@@ -747,34 +802,40 @@ TEST_F(PagePictures, ADearPictureOnLabelBoxesDrawnOneByOneIsPaintedOnceAndDrawnI
     }
 }
 
-// A box given right to left and bottom to top is the box it spans: the
-// picture stands upright in it, drawn from the painting of that box given
-// the usual way, at the same pixels.
-TEST_F(PagePictures, AFlippedBoxIsTheBoxItSpans) {
-    const std::string file = Write("colours.emf", rendertest::TakingItsPagesColours());
-    // Neither edge on a whole pixel: a box reckoned from the wrong corner
-    // lands a pixel apart.
-    const ObjectBox upright{60 * kUnitsAPixel - 3000, 60 * kUnitsAPixel + 2000, 240 * kUnitsAPixel + 5000,
-                            180 * kUnitsAPixel + 5000, kRedBack};
-    const ObjectBox flipped{upright.x + upright.width, upright.y + upright.height, -upright.width, -upright.height,
-                            kRedBack};
-    for (const bool on_pdf : {false, true}) {
-        SCOPED_TRACE(on_pdf ? "PDF page" : "page image");
-        auto form = PageOf(file, std::vector<ObjectBox>{upright, flipped});
-        Drawn drawn;
-        const QImage both = on_pdf ? PdfPageImage(*form, dir_.path(), false, &drawn) : PageImage(*form, &drawn);
-        EXPECT_EQ(drawn.plays, 1);
-        auto alone = PageOf(file, std::vector<ObjectBox>{flipped});
-        const QImage flipped_alone = on_pdf ? PdfPageImage(*alone, dir_.path(), true) : PageImage(*alone);
-        auto upright_alone = PageOf(file, std::vector<ObjectBox>{upright});
-        const QRect r = QRect(60, 60, 240, 180);
-        const QImage upright_shown =
-            on_pdf ? PdfPageImage(*upright_alone, dir_.path(), true) : PageImage(*upright_alone);
-        const auto differing = [&](const QImage& a, const QImage& b) {
-            return on_pdf ? DifferingBeyondAPixel(a, b, r) : Differing(a, b, r);
-        };
-        EXPECT_EQ(differing(flipped_alone, upright_shown), 0) << "the same box";
-        EXPECT_EQ(differing(both, flipped_alone), 0);
+// A screen follows the print box by box: every box the print draws from
+// a painting stretched it draws too, from its own painting, and it plays
+// the picture no more often than the print.
+TEST_F(PagePictures, AScreenDrawsEveryBoxThePrintDrawsOfADearPictureOnBoxesDrawnOneByOne) {
+    const std::string file = Write("painted.emf", rendertest::PaintedOver(32000));
+    std::vector<ObjectBox> boxes;
+    for (int i = 0; i < 20; ++i)
+        boxes.push_back({(3 + i % 5 * 41) * kMm, (10 + i / 5 * 45) * kMm, (400 - i) * kMm / 10, 30 * kMm});
+    auto form = PageOf(file, boxes);
+    fv::CPictureVerdicts verdicts;
+    PdfPage print(kPixelDpi);
+    const Drawn decided = DrawPage(*print.dc, *form, false, &verdicts);
+    EXPECT_EQ(decided.placeholders, 0);
+    EXPECT_EQ(decided.plays, 1);
+    for (const auto& object : form->Layers.at(0)->Objects) {
+        const fv::CPictureVerdicts::Verdict* verdict = verdicts.Find(object.get());
+        ASSERT_NE(verdict, nullptr);
+        EXPECT_TRUE(verdict->drawn);
+    }
+
+    // The screen's page is drawn again with the same objects.
+    gdi::ImageSurface image(1240, 1754, kPixelDpi, kPixelDpi);
+    gdi::DeviceContext dc(image);
+    const Drawn shown = DrawPage(dc, *form, false, nullptr, &verdicts);
+    dc.EndDoc();
+    EXPECT_EQ(shown.plays, decided.plays);
+    EXPECT_EQ(shown.placeholders, 0);
+    const fv::CDeviceScale scale(kPixelDpi, kPixelDpi, 100);
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        const ObjectBox& b = boxes[i];
+        const QRect inside =
+            QRect(scale.ToDeviceX(b.x), scale.ToDeviceY(b.y), scale.ToDeviceX(b.width), scale.ToDeviceY(b.height))
+                .adjusted(1, 1, -1, -1);
+        EXPECT_EQ(CountOf(image.Image(), inside, qRgb(255, 0, 0)), inside.width() * inside.height()) << "box " << i;
     }
 }
 

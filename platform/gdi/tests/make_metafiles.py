@@ -64,6 +64,13 @@ by record so that each field is known:
                  about half of what a picture may in a label's box on a
                  PDF page at 600 dpi
   bouquet-small.emf  the same with 50 flowers of 24 steps (3 MB)
+  bouquet-hatched.emf  the bouquet with one hatched rectangle added under
+                 it, its hatch in step with the device's brush origin
+  hatched-chart.emf  a bar chart as an office program exports it: a grid,
+                 24 bars of two series each filled with a hatch of its
+                 series and framed, the axes' numbers and a title
+  grid.emf       a grid of 49 lines across and 49 down a device pixel
+                 wide (the default pen), evenly apart
   gift-tag.emf   an ordinary gift tag on a transparent background: a
                  framed ellipse, a band under a dashed pen, and a line of
                  Japanese and a line of Latin text
@@ -367,6 +374,10 @@ def emf_polygon(points):
 
 
 def bouquet_emf(flowers=150, steps=48, points=40, seed=11):
+    return emf(bouquet_records(flowers, steps, points, seed), handles=2)
+
+
+def bouquet_records(flowers=150, steps=48, points=40, seed=11):
     """Each gradient step a polygon of its colour (a brush made, selected
     and deleted) under the null pen, as drawing programs write gradients
     for players without them."""
@@ -391,7 +402,51 @@ def bouquet_emf(flowers=150, steps=48, points=40, seed=11):
                 r, g, b = (int(c + (250 - c) * t) for c in outer)
                 records += [emf_brush(1, r | g << 8 | b << 16), emf_select(1), emf_polygon(petal)]
                 records.append(emf_record(40, struct.pack("<I", 1)))  # deleted
-    return emf(records, handles=2)
+    return records
+
+
+def bouquet_hatched_emf():
+    """The bouquet, then a hatched vase under it: a green diagonal cross
+    over the device's background colour (the opaque mode it starts in)."""
+    records = bouquet_records()
+    records += [emf_brush(2, 0x308030, style=2, hatch=5), emf_select(2)]
+    records.append(emf_record(43, struct.pack("<iiii", 300, 700, 700, 980)))
+    return emf(records, handles=3)
+
+
+def hatched_chart_emf(bars=12, seed=7):
+    rng = random.Random(seed)
+    records = [emf_pen(1, 0, 0xC0C0C0), emf_select(1)]
+    for i in range(11):  # the grid
+        y = 100 + i * 75
+        records += [emf_record(27, struct.pack("<ii", 120, y)), emf_record(54, struct.pack("<ii", 960, y))]
+    records += [emf_pen(2, 2, 0x000000), emf_select(2)]
+    records += [emf_record(27, struct.pack("<ii", 120, 100)), emf_record(54, struct.pack("<ii", 120, 850)),
+                emf_record(54, struct.pack("<ii", 960, 850))]
+    series = [emf_brush(3, 0xA04010, style=2, hatch=3), emf_brush(4, 0x1040C0, style=2, hatch=4)]
+    for b in range(bars):
+        for k in range(2):
+            height = rng.randrange(80, 700)
+            left = 140 + b * 68 + k * 30
+            records += [series[k], emf_select(3 + k)]
+            records.append(emf_record(43, struct.pack("<iiii", left, 850 - height, left + 28, 850)))
+            records.append(emf_record(40, struct.pack("<I", 3 + k)))  # deleted
+    records += [emf_record(24, struct.pack("<I", 0x000000)), emf_font(5, -28, face="Arial"), emf_select(5)]
+    for i in range(11):
+        records.append(emf_text(40, 90 + i * 75, str(100 - i * 10), advance=16))
+    for b in range(bars):
+        records.append(emf_text(150 + b * 68, 870, "%d月" % (b + 1), advance=16))
+    records += [emf_font(6, -50), emf_select(6), emf_text(300, 20, "月別の売上（花束・鉢物）", advance=50)]
+    return emf(records, handles=7)
+
+
+def grid_emf(lines=49):
+    records = []
+    for i in range(lines):
+        at = 10 + i * 980 // (lines - 1)
+        records += [emf_record(27, struct.pack("<ii", at, 0)), emf_record(54, struct.pack("<ii", at, 1000))]
+        records += [emf_record(27, struct.pack("<ii", 0, at)), emf_record(54, struct.pack("<ii", 1000, at))]
+    return emf(records, handles=1)
 
 
 def gift_tag_emf():
@@ -488,6 +543,9 @@ FILES = {
     "illustration.emf": illustration_emf,
     "bouquet.emf": bouquet_emf,
     "bouquet-small.emf": lambda: bouquet_emf(flowers=50, steps=24),
+    "bouquet-hatched.emf": bouquet_hatched_emf,
+    "hatched-chart.emf": hatched_chart_emf,
+    "grid.emf": grid_emf,
     "gift-tag.emf": gift_tag_emf,
     "page-state.emf": page_state_emf,
 }

@@ -25,6 +25,7 @@
 #include "platform/gdi/pdf_surface.h"
 #include "platform/gdi/picture_layer.h"
 #include "platform/gdi/playing_start.h"
+#include "platform/gdi/stretched_painting.h"
 #include "platform/gdi/tests/gdi_test_support.h"
 #include "platform/picture/metafile.h"
 #include "platform/picture/picture_file.h"
@@ -188,8 +189,8 @@ TEST_F(PictureLayerTest, APaintingDrawsWithWhatThePageGivesThePictureAsPlayingIn
         }
     EXPECT_EQ(differing, 0);
     EXPECT_GT(yellow, 10000) << "the hatch's gaps and the text's cells in the page's background colour";
-    EXPECT_EQ(taken, unsigned{kStartBkColor | kStartTextColor | kStartTextAlign | kStartPolyFillMode | kStartBrushOrg |
-                              kStartFont | kStartPosition});
+    EXPECT_EQ(taken, unsigned{kStartBkColor | kStartTextColor | kStartTextAlign | kStartPolyFillMode | kStartFont |
+                              kStartPosition});
 }
 
 // The texts and drawings of a PDF page, a line each with its place in
@@ -324,13 +325,18 @@ std::shared_ptr<const PaintedPicture> PaintingOfSide(int side) {
 // A painting is found for a box only while every part of the start its
 // playing took reads as it did (a part it did not take may change), and
 // under a mapping of fractions of a pixel only for a box that lies alike
-// within its pixels. One that took where its box lies (a pattern's phase,
-// a line from the current position) serves no box of another size.
+// within its pixels. A hatch's phase is not such a part: a painting serves
+// boxes wherever they lie against the brush origin. One that took where
+// its box lies (a line from the current position) serves no box of
+// another size; another serves those within a twentieth of its size each
+// way, told stretched.
 TEST(PaintedPictures, APaintingServesTheBoxesWhoseStartReadsAlike) {
     gditest::EnsureGuiApplication();
     LogFont other_font;
     other_font.height = -30;
     other_font.face_name = "MS Mincho";
+    LogFont other_face;
+    other_face.face_name = "MS Gothic";
     // A dashed line leaves the current position at (40, 0) with its
     // pattern at another place than one that began nearer.
     const auto dashed_from = [](int x) {
@@ -352,11 +358,8 @@ TEST(PaintedPictures, APaintingServesTheBoxesWhoseStartReadsAlike) {
         {"text colour", kStartTextColor, [](DeviceContext& dc) { dc.SetTextColor(RGB(0, 0, 255)); }},
         {"text align", kStartTextAlign, [](DeviceContext& dc) { dc.SetTextAlign(TA_BASELINE); }},
         {"fill mode", kStartPolyFillMode, [](DeviceContext& dc) { dc.SetPolyFillMode(WINDING); }},
-        {"brush origin", kStartBrushOrg,
-         [](DeviceContext& dc) {
-             dc.SetBrushOrg({3, 0});
-         }},
         {"font", kStartFont, [&](DeviceContext& dc) { dc.SelectFont(other_font); }},
+        {"font's face", kStartFont, [&](DeviceContext& dc) { dc.SelectFont(other_face); }},
         {"position across", kStartPosition, moved_to(5, 0)},
         {"position down", kStartPosition, moved_to(0, 5)},
         {"dash phase", kStartPosition, dashed_from(37), dashed_from(0)},
@@ -367,12 +370,28 @@ TEST(PaintedPictures, APaintingServesTheBoxesWhoseStartReadsAlike) {
         for (const unsigned taken : {c.part, 0u}) {
             ImageSurface surface(200, 200, kDpi, kDpi);
             DeviceContext dc(surface);
+            LogFont first_face;
+            first_face.face_name = "MS Mincho";
+            dc.SelectFont(first_face);
             c.start(dc);
             PaintedPictures kept;
             kept.Keep("p", dc, box, taken, {PaintingOfSide(100), 1, 1, {}});
             c.change(dc);
             EXPECT_EQ(kept.Find("p", dc, box, false).has_value(), taken == 0) << "taken " << taken;
         }
+    }
+    {
+        // Every part taken but the current position, a hatch drawn:
+        // another brush origin, and a box at another place of the hatch's
+        // 8 pixels, find it all the same.
+        ImageSurface surface(200, 200, kDpi, kDpi);
+        DeviceContext dc(surface);
+        PaintedPictures kept;
+        kept.Keep("p", dc, box, kAllStartParts & ~kStartPosition, {PaintingOfSide(100), 1, 1, {}});
+        dc.SetBrushOrg(Point{3, 5});
+        const auto found = kept.Find("p", dc, Rect{13, 11, 113, 111}, false);
+        ASSERT_TRUE(found);
+        EXPECT_FALSE(found->stretched);
     }
 
     // Three device pixels to two logical units: a box's corner lies on a
@@ -387,13 +406,64 @@ TEST(PaintedPictures, APaintingServesTheBoxesWhoseStartReadsAlike) {
     EXPECT_TRUE(kept.Find("p", dc, Rect{2, 4, 62, 64}, false)) << "on whole pixels";
     EXPECT_FALSE(kept.Find("p", dc, Rect{1, 0, 61, 60}, false)) << "half a pixel across";
 
+    // A painting of 100 pixels a side: boxes of 95 to 105 each way.
     ImageSurface plain(200, 200, kDpi, kDpi);
     DeviceContext at_whole(plain);
-    for (const unsigned taken : {0u, unsigned{kStartBrushOrg}, unsigned{kStartPosition}}) {
+    for (const unsigned taken : {0u, unsigned{kStartPosition}}) {
         PaintedPictures near;
         near.Keep("p", at_whole, box, taken, {PaintingOfSide(100), 1, 1, {}});
-        EXPECT_EQ(near.Find("p", at_whole, Rect{10, 10, 108, 110}, false).has_value(), taken == 0) << taken;
+        const struct {
+            int width, height;
+            bool served;
+        } sizes[] = {{95, 100, true},   {105, 105, true},  {100, 95, true}, {94, 100, false},
+                     {106, 100, false}, {100, 106, false}, {100, 94, false}};
+        for (const auto& size : sizes) {
+            SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+            const auto found = near.Find("p", at_whole, Rect{10, 10, 10 + size.width, 10 + size.height}, false);
+            EXPECT_EQ(found.has_value(), size.served && taken == 0) << taken;
+            if (!found) continue;
+            EXPECT_TRUE(found->stretched);
+            EXPECT_DOUBLE_EQ(found->area_ratio, size.width * size.height / 10000.0);
+        }
     }
+}
+
+// A painting made a few pixels narrower or wider (stretched_painting.h):
+// shrunk, each pixel the average of those it covers, so every line a
+// pixel wide stays, as one pixel or two lighter ones holding its ink;
+// grown, the nearest pixel repeated, each line still black and sharp.
+TEST(StretchedPaintingTest, AShrinkAveragesThePixelsItTakesAndAGrowthRepeatsThem) {
+    QImage painted(200, 3, QImage::Format_ARGB32_Premultiplied);
+    painted.fill(qRgb(255, 255, 255));
+    for (int x = 1; x < 200; x += 4)
+        for (int y = 0; y < 3; ++y) painted.setPixel(x, y, qRgb(0, 0, 0));
+    // The lines in a row: runs of pixels darker than the white, and the
+    // ink they hold in pixels of black.
+    const auto lines = [](const QImage& image, double* ink) {
+        int runs = 0;
+        *ink = 0;
+        bool in_run = false;
+        for (int x = 0; x < image.width(); ++x) {
+            const int red = qRed(image.pixel(x, 1));
+            *ink += (255 - red) / 255.0;
+            runs += red < 255 && !in_run;
+            in_run = red < 255;
+        }
+        return runs;
+    };
+    double ink = 0;
+    const QImage shrunk = StretchedPainting(painted, 190, 3);
+    ASSERT_EQ(shrunk.size(), QSize(190, 3));
+    EXPECT_EQ(lines(shrunk, &ink), 50) << "no line dropped";
+    EXPECT_NEAR(ink, 50 * 190 / 200.0, 0.5) << "each column's share of the ink";
+    int grey = 0;
+    for (int x = 0; x < 190; ++x) grey += qRed(shrunk.pixel(x, 1)) % 255 != 0;
+    EXPECT_GT(grey, 0) << "lines between two pixels shared out";
+
+    const QImage grown = StretchedPainting(painted, 210, 3);
+    EXPECT_EQ(lines(grown, &ink), 50);
+    for (int x = 0; x < 210; ++x) EXPECT_EQ(qRed(grown.pixel(x, 1)) % 255, 0) << x;
+    EXPECT_EQ(StretchedPainting(painted, 200, 3), painted);
 }
 
 // Paintings are kept by what they are until their bytes reach the bound;
