@@ -103,7 +103,10 @@ const QImage* PdfSurface::ImageOfPainted(const std::shared_ptr<const PaintedPict
 // The writer has ended the document: its stand-ins become their JPEGs and
 // painted pictures.
 bool PdfSurface::Finish() {
-    if (file_ && !FileWhole()) return Discard("the document could not be written whole");
+    if (file_ && !FileWhole())
+        return Discard(!work_files_.Failure().empty()
+                           ? work_files_.Failure()
+                           : std::string("the document could not be written whole: ") + std::strerror(file_->Error()));
     if (!work_files_.Failure().empty()) return Discard(work_files_.Failure());
     if (jpegs_.Empty() && forms_.Empty()) return true;
     const StandIns stand_ins{PdfJpegs::kStandInWidth, [this](std::string_view pixels) { return jpegs_.DctOf(pixels); },
