@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <random>
 #include <string>
 
 namespace platform::lock {
@@ -63,6 +64,13 @@ void clear_name(const std::filesystem::path& path) {
 }
 
 }  // namespace
+
+std::string held_name_digits() {
+    std::random_device source;
+    const unsigned long long drawn = (static_cast<unsigned long long>(source()) << 32) | source();
+    const std::string digits = std::to_string(drawn % 1'000'000'000'000ULL);
+    return std::string(kHeldNameDigits - digits.size(), '0') + digits;
+}
 
 Unheld_Removal remove_unless_held(const std::filesystem::path& file, std::error_code& error) {
     error.clear();

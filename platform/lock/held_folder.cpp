@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <random>
 #include <string_view>
 
 namespace platform::lock {
@@ -13,22 +12,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The digits after the prefix: enough that two makers never meet, and all
-// digits, so that a name tells a folder this class makes.
-constexpr std::size_t kDigits = 12;
-
-// Drawn afresh each time: a process forked from another must not draw the
-// same names.
-std::string random_digits() {
-    std::random_device source;
-    const unsigned long long drawn = (static_cast<unsigned long long>(source()) << 32) | source();
-    std::string digits = std::to_string(drawn % 1'000'000'000'000ULL);
-    return std::string(kDigits - digits.size(), '0') + digits;
-}
-
+// Whether `name` is one a HeldFolder gives: the prefix and its digits alone.
 bool made_here(std::string_view name, std::string_view prefix) {
     const std::string_view digits = name.substr(prefix.size());
-    return digits.size() == kDigits &&
+    return digits.size() == kHeldNameDigits &&
            std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
@@ -85,7 +72,7 @@ std::optional<Left_Folder> take_up(const fs::path& folder, bool made_by_held_fol
 
 HeldFolder::HeldFolder(const fs::path& base, const std::string& prefix) {
     for (int attempt = 0;; ++attempt) {
-        const fs::path folder = base / (prefix + random_digits());
+        const fs::path folder = base / (prefix + held_name_digits());
         if (::mkdir(folder.c_str(), 0700) != 0) {
             if (errno == EEXIST && attempt < 8) continue;
             throw std::system_error(errno, std::generic_category(), "cannot make " + folder.string());

@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <mutex>
 #include <optional>
-#include <random>
 #include <set>
 #include <string_view>
 #include <system_error>
@@ -24,7 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kPrefix = "~FE", kMark = ".held", kExtension = ".TMP";
-constexpr std::size_t kIdDigits = 12;
+constexpr std::size_t kIdDigits = platform::lock::kHeldNameDigits;
 
 bool EqualIgnoringCase(const std::string& a, const std::string& b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -34,14 +33,6 @@ bool EqualIgnoringCase(const std::string& a, const std::string& b) {
 
 bool AllDigits(std::string_view text) {
     return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-// Drawn afresh for each list: a process forked from another draws its own.
-std::string NewId() {
-    std::random_device source;
-    const unsigned long long drawn = (static_cast<unsigned long long>(source()) << 32) | source();
-    const std::string digits = std::to_string(drawn % 1'000'000'000'000ULL);
-    return std::string(kIdDigits - digits.size(), '0') + digits;
 }
 
 std::string MarkName(const std::string& id) { return std::string(kPrefix) + id + std::string(kMark); }
@@ -116,7 +107,7 @@ void RemoveEndedTempFiles(const fs::path& folder) {
 }
 
 CTempFileList::CTempFileList(const std::string* default_directory)
-    : default_directory_(default_directory), id_(NewId()) {}
+    : default_directory_(default_directory), id_(platform::lock::held_name_digits()) {}
 
 CTempFileList::~CTempFileList() { DeleteAll(); }
 
