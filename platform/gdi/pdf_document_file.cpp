@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "platform/gdi/pdf_work_files.h"
@@ -111,8 +112,13 @@ bool PdfDocumentFile::WriteOut() {
 }
 
 bool PdfDocumentFile::MoveOn(int error) {
-    if (files_ == nullptr ||
-        !files_->MoveOn(error, "the document cannot be written to " + path_ + ": " + std::strerror(error)))
+    if (files_ == nullptr) return false;
+    const std::string here = std::filesystem::path(path_).parent_path().string();
+    // The work files may have gone on before the document, when the disk
+    // filled with one of them.
+    const std::string folder = files_->Folder();
+    const bool gone_on = (error == ENOSPC || error == EDQUOT) && !folder.empty() && folder != here;
+    if (!gone_on && !files_->MoveOn(error, "the document cannot be written to " + path_ + ": " + std::strerror(error)))
         return false;
     const std::string left = path_;
     path_ = files_->Folder() + "/" + name_;
