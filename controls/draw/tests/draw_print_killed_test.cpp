@@ -62,12 +62,8 @@ protected:
 };
 
 TEST_F(DrawPrintKilled, TheNextPrintTakesWhatAKilledPrintLeftAndNothingOfRunningOnes) {
-    const printing_test::PrintingElsewhere here(work_, notes_, "here", kQueue, false);
-    const printing_test::PrintingElsewhere elsewhere(work_, notes_, "elsewhere", kQueue, true);
-    ASSERT_NE(here.Folder(), "?");
-    ASSERT_NE(elsewhere.Folder(), "?");
-    std::vector<std::string> running{here.Folder()};
-    if (!elsewhere.Folder().empty()) running.push_back(elsewhere.Folder());
+    const printing_test::PrintingNow printing(work_, notes_, kQueue);
+    const std::vector<std::string> running = printing.Folders();
     const auto print = [&](const std::string& title) {
         cupsSetServer(nullptr);  // the test process's connection is not this one's
         if (const std::int32_t result = PrintSlips(title))
@@ -96,12 +92,11 @@ TEST_F(DrawPrintKilled, TheNextPrintTakesWhatAKilledPrintLeftAndNothingOfRunning
     EXPECT_EQ(printing_test::WorkFoldersIn(work_).size(), running.size() + 1);
     EXPECT_EQ(PrintSlips("orvane-draw-next"), 0);
     printing_test::ClearJobsTitled(kQueue, "orvane-draw-next");
-    std::sort(running.begin(), running.end());
     EXPECT_EQ(printing_test::WorkFoldersIn(work_), running);
     // The control's own work files (copies of the form and the photograph)
     // stay while it lives, under its mark.
     EXPECT_EQ(UnheldWorkFiles(), std::vector<std::string>{});
-    if (elsewhere.Folder().empty()) GTEST_SKIP() << "no process namespace here: another computer not played";
+    if (!printing.AnotherComputer()) GTEST_SKIP() << "no process namespace here: another computer not played";
 }
 
 }  // namespace

@@ -47,45 +47,31 @@ protected:
         host_->put("WorkPath", pa::Variant(work_.string()));
     }
 
+    std::int32_t PrintOut(const std::string& title) {
+        return Result("PrintOut", {pa::Variant(std::string(kQueue)), pa::Variant(title), pa::Variant(0)});
+    }
+
     fs::path work_ = dir_ / "work", notes_ = dir_ / "notes";
 };
 
 TEST_F(ViewPrintKilled, TheNextPrintTakesWhatAKilledPrintLeftAndNothingOfRunningOnes) {
-    const printing_test::PrintingElsewhere here(work_, notes_, "here", kQueue, false);
-    const printing_test::PrintingElsewhere elsewhere(work_, notes_, "elsewhere", kQueue, true);
-    ASSERT_NE(here.Folder(), "?");
-    ASSERT_NE(elsewhere.Folder(), "?");
-    std::vector<std::string> running{here.Folder()};
-    if (!elsewhere.Folder().empty()) running.push_back(elsewhere.Folder());
+    const printing_test::PrintingNow printing(work_, notes_, kQueue);
+    const std::vector<std::string> running = printing.Folders();
     const auto print = [&](const std::string& title) {
         cupsSetServer(nullptr);  // the test process's connection is not this one's
-        const std::int32_t result =
-            Result("PrintOut", {pa::Variant(std::string(kQueue)), pa::Variant(title), pa::Variant(0)});
-        if (result != 0) throw std::runtime_error("PrintOut answered " + std::to_string(result));
+        if (const std::int32_t result = PrintOut(title))
+            throw std::runtime_error("PrintOut answered " + std::to_string(result));
     };
     ASSERT_NO_FATAL_FAILURE(printing_test::KillAtACoverOfItsWorkFolder(work_, kQueue, print, running));
 
-    // The viewer's own next print: a job killed while it wrote its pages,
-    // then a print of the same control, which ends whole.
-    const pid_t killed = ::fork();
-    if (killed == 0) {
-        cupsSetServer(nullptr);
-        platform::printing::PrintJob job(work_.string());
-        platform::printing::DevMode a4;
-        a4.fields = platform::printing::DM_PAPERSIZE;
-        a4.paper_size = 9;
-        if (job.Start(kQueue, "orvane-killed-viewer-next", a4) > 0 && job.DC().StartPage()) ::kill(::getpid(), SIGKILL);
-        ::_exit(1);
-    }
-    ASSERT_EQ(testsupport::exit_code_of(killed), -1);
-    printing_test::ClearJobsTitled(kQueue, "orvane-killed-viewer-next");
+    // The viewer's own next print, after a job killed while it wrote its
+    // pages: it ends whole.
+    ASSERT_TRUE(printing_test::PrintKilledOnItsFirstPage(work_, kQueue, "orvane-killed-viewer-next"));
     EXPECT_EQ(printing_test::WorkFoldersIn(work_).size(), running.size() + 1);
-    EXPECT_EQ(Result("PrintOut", {pa::Variant(std::string(kQueue)), pa::Variant("orvane-viewer-next"), pa::Variant(0)}),
-              0);
+    EXPECT_EQ(PrintOut("orvane-viewer-next"), 0);
     printing_test::ClearJobsTitled(kQueue, "orvane-viewer-next");
-    std::sort(running.begin(), running.end());
     EXPECT_EQ(printing_test::WorkFoldersIn(work_), running);
-    if (elsewhere.Folder().empty()) GTEST_SKIP() << "no process namespace here: another computer not played";
+    if (!printing.AnotherComputer()) GTEST_SKIP() << "no process namespace here: another computer not played";
 }
 
 }  // namespace

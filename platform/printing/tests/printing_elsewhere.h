@@ -8,6 +8,7 @@
 // too, each with its own copy of the printing layer.
 
 #include <cups/cups.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -28,6 +29,15 @@ inline std::vector<std::string> WorkFoldersIn(const std::filesystem::path& folde
     std::vector<std::string> found = testsupport::listing(folder);
     std::erase_if(found, [](const std::string& name) { return !name.starts_with("orvane-pdf-"); });
     return found;
+}
+
+// An upright A4 page.
+inline platform::printing::DevMode A4() {
+    platform::printing::DevMode a4;
+    a4.fields = platform::printing::DM_PAPERSIZE | platform::printing::DM_ORIENTATION;
+    a4.paper_size = 9;
+    a4.orientation = platform::printing::kOrientPortrait;
+    return a4;
 }
 
 // The jobs of `queue` titled `title` that the server still holds.
@@ -68,11 +78,7 @@ public:
             const auto print = [&] {
                 cupsSetServer(nullptr);  // the test process's connection is not this one's
                 platform::printing::PrintJob job(work.string());
-                platform::printing::DevMode a4;
-                a4.fields = platform::printing::DM_PAPERSIZE | platform::printing::DM_ORIENTATION;
-                a4.paper_size = 9;
-                a4.orientation = platform::printing::kOrientPortrait;
-                if (job.Start(queue, "orvane printing elsewhere " + name, a4) <= 0 || !job.DC().StartPage()) return 1;
+                if (job.Start(queue, "orvane printing elsewhere " + name, A4()) <= 0 || !job.DC().StartPage()) return 1;
                 job.DC().Rectangle(100, 100, 2000, 1000);
                 std::vector<std::string> now = WorkFoldersIn(work);
                 std::erase_if(now, [&](const std::string& f) { return std::count(before.begin(), before.end(), f); });
@@ -114,16 +120,53 @@ private:
     std::string folder_;
 };
 
+// Two programs printing now into `work`: one on this computer, and one as
+// another computer sharing the folder where the system can play one.
+class PrintingNow {
+public:
+    PrintingNow(const std::filesystem::path& work, const std::filesystem::path& notes, const std::string& queue)
+        : here_(work, notes, "here", queue, false), elsewhere_(work, notes, "elsewhere", queue, true) {}
+
+    // Their jobs' folders, sorted; "?" among them for one that could not print.
+    std::vector<std::string> Folders() const {
+        std::vector<std::string> folders{here_.Folder()};
+        if (AnotherComputer()) folders.push_back(elsewhere_.Folder());
+        std::sort(folders.begin(), folders.end());
+        return folders;
+    }
+    bool AnotherComputer() const { return !elsewhere_.Folder().empty(); }
+
+private:
+    PrintingElsewhere here_, elsewhere_;
+};
+
+// A print job of `queue` in `work` (the system's temporary folder when
+// empty) killed with SIGKILL on its first page, in a forked process; what
+// it left with the server cleared. Whether it was killed there.
+inline bool PrintKilledOnItsFirstPage(const std::filesystem::path& work, const std::string& queue,
+                                      const std::string& title) {
+    const pid_t killed = ::fork();
+    if (killed == 0) {
+        cupsSetServer(nullptr);  // the test process's connection is not this one's
+        platform::printing::PrintJob job(work.string());
+        if (job.Start(queue, title, A4()) > 0 && job.DC().StartPage()) {
+            job.DC().Rectangle(100, 100, 2000, 1000);
+            ::kill(::getpid(), SIGKILL);
+        }
+        ::_exit(1);
+    }
+    const bool was_killed = testsupport::exit_code_of(killed) == -1;
+    ClearJobsTitled(queue, title);
+    return was_killed;
+}
+
 // The start of the next print: a print job of `queue` in `work` started,
 // beside the folders of `running` (other programs printing now), and
 // aborted.
 inline void NextPrintStarted(const std::filesystem::path& work, const std::string& queue,
                              const std::vector<std::string>& running) {
     platform::printing::PrintJob next(work.string());
-    platform::printing::DevMode a4;
-    a4.fields = platform::printing::DM_PAPERSIZE;
-    a4.paper_size = 9;
-    ASSERT_GT(next.Start(queue, "orvane next print", a4), 0);
+    ASSERT_GT(next.Start(queue, "orvane next print", A4()), 0);
     EXPECT_EQ(WorkFoldersIn(work).size(), running.size() + 1) << "the next job's folder beside the running ones";
     next.Abort();
 }
@@ -140,6 +183,7 @@ inline void KillAtACoverOfItsWorkFolder(const std::filesystem::path& work, const
                                         const std::function<void(const std::string& title)>& print,
                                         std::vector<std::string> running, std::function<void()> next = {}) {
     std::sort(running.begin(), running.end());
+    ASSERT_EQ(std::count(running.begin(), running.end(), "?"), 0) << "a program printing now could not print";
     if (!next) next = [&] { NextPrintStarted(work, queue, running); };
     int run = 0;
     const auto title = [&] { return "orvane-killed-" + std::to_string(::getpid()) + "-" + std::to_string(run); };

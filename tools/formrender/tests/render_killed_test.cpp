@@ -34,12 +34,8 @@ TEST(FormRenderKilled, TheNextRenderTakesWhatAKilledRenderLeftAndNothingOfRunnin
     const std::string form = (dir / "Photos.FVF").string(), pdf = (dir / "photos.pdf").string();
     fs::copy_file(std::string(BUILT_FORMS_DIR) + "/Photos.FVF", form);
 
-    const printing_test::PrintingElsewhere here(work, notes, "here", kQueue, false);
-    const printing_test::PrintingElsewhere elsewhere(work, notes, "elsewhere", kQueue, true);
-    ASSERT_NE(here.Folder(), "?");
-    ASSERT_NE(elsewhere.Folder(), "?");
-    std::vector<std::string> running{here.Folder()};
-    if (!elsewhere.Folder().empty()) running.push_back(elsewhere.Folder());
+    const printing_test::PrintingNow printing(work, notes, kQueue);
+    const std::vector<std::string> running = printing.Folders();
     const auto render = [&](const std::string&) {
         ::setenv("TMPDIR", work.c_str(), 1);
         ::execl(RENDER_PROGRAM, RENDER_PROGRAM, "--dpi", "300", "--pdf", pdf.c_str(), form.c_str(), nullptr);
@@ -51,7 +47,24 @@ TEST(FormRenderKilled, TheNextRenderTakesWhatAKilledRenderLeftAndNothingOfRunnin
         EXPECT_EQ(r.exit_code, 0) << r.out;
     };
     ASSERT_NO_FATAL_FAILURE(printing_test::KillAtACoverOfItsWorkFolder(work, kQueue, render, running, next_render));
-    if (elsewhere.Folder().empty()) GTEST_SKIP() << "no process namespace here: another computer not played";
+
+    // A render killed once it has put a photograph in its work folder: the
+    // next render takes away what it left.
+    const auto holds_a_photograph = [&] {
+        for (const std::string& folder : printing_test::WorkFoldersIn(work))
+            if (fs::exists(work / folder / "1")) return true;
+        return false;
+    };
+    ASSERT_EQ(testsupport::run_traced([&] { render({}); },
+                                      [&](int) {
+                                          return holds_a_photograph() ? testsupport::AtStop::Kill
+                                                                      : testsupport::AtStop::Go_On;
+                                      }),
+              testsupport::StepOutcome::Killed);
+    EXPECT_EQ(printing_test::WorkFoldersIn(work).size(), running.size() + 1);
+    next_render();
+    EXPECT_EQ(printing_test::WorkFoldersIn(work), running);
+    if (!printing.AnotherComputer()) GTEST_SKIP() << "no process namespace here: another computer not played";
 }
 
 }  // namespace
