@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <exception>
 #include <stdexcept>
@@ -110,8 +111,10 @@ bool PdfSurface::Finish() {
     if (!work_files_.Failure().empty()) return Discard(work_files_.Failure());
     if (jpegs_.Empty() && forms_.Empty()) return true;
     const StandIns stand_ins{PdfJpegs::kStandInWidth, [this](std::string_view pixels) { return jpegs_.DctOf(pixels); },
-                             PdfForms::kStandInWidth,
-                             [this](std::string_view pixels) { return forms_.FormOf(pixels); }};
+                             PdfForms::kStandInWidth, [this](std::string_view pixels) { return forms_.FormOf(pixels); },
+                             // A picture's work file goes once the document holds it: the
+                             // disk never holds the pictures beside their copy in full.
+                             [](const std::string& file) { std::remove(file.c_str()); }};
     try {
         if (work_document_) {
             RewriteWorkDocument(stand_ins);

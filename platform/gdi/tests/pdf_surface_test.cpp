@@ -577,4 +577,49 @@ TEST_F(PdfSurfaceTest, AWorkDocumentGoesOnWithItsWorkFilesWhereTheirDiskFills) {
     }
 }
 
+// A work document needs room for its paintings once, not twice: each
+// painting's work file goes as the document written again takes it in, so
+// a disk that holds the paintings and a little more, but not the paintings
+// beside their full copy, takes a document of four (the work files can go
+// on nowhere else). Every painting is its form in the document, and
+// nothing is left once it goes.
+TEST_F(PdfSurfaceTest, AWorkDocumentNeedsRoomForItsPaintingsOnce) {
+    constexpr int kPaintings = 4;
+    constexpr std::size_t kPainting = std::size_t{2} << 20;
+    const auto disk = dir_ / "disk";
+    std::filesystem::create_directories(disk);
+    int status = 0;
+    const std::optional<std::string> faults = testsupport::forked_findings(
+        dir_ / "faults",
+        [&]() -> std::string {
+            if (!testsupport::see_small_disk(disk, kPaintings * kPainting * 3 / 2)) ::_exit(testsupport::No_Namespace);
+            ::setenv("TMPDIR", disk.c_str(), 1);
+            std::string found;
+            {
+                const std::unique_ptr<PdfSurface> surface = PdfSurface::WorkDocument(600, true, disk.string());
+                DeviceContext dc(*surface);
+                if (!dc.StartPage()) return "no page";
+                for (int n = 0; n < kPaintings; ++n) {
+                    const Rect box{100 + n * 700, 100, 700 + n * 700, 700};
+                    if (!dc.DrawPainted(box, PaintedPage(600, kPainting, n + 1)))
+                        return "painting " + std::to_string(n);
+                }
+                if (!dc.EndDoc()) return "not written: " + LeftIn(disk);
+                const std::string pdf = surface->Path();
+                const testsupport::ProcessResult forms = testsupport::run_python(
+                    "import sys, fitz\ndoc = fitz.open(sys.argv[1])\n"
+                    "print(sum(1 for x in range(1, doc.xref_length()) if doc.xref_get_key(x, 'Subtype')[1] == "
+                    "'/Form'))\n",
+                    {pdf});
+                if (forms.out != std::to_string(kPaintings) + "\n") found += "forms: " + forms.out + "; ";
+                const testsupport::ProcessResult check = testsupport::run({"qpdf", "--check", pdf});
+                if (check.exit_code != 0) found += check.out;
+            }
+            return found + LeftIn(disk);
+        },
+        &status);
+    if (status == testsupport::No_Namespace) GTEST_SKIP() << "no mount namespace here";
+    EXPECT_EQ(faults, std::string());
+}
+
 }  // namespace
