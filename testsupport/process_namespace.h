@@ -41,4 +41,11 @@ bool see_boot_id(const std::string& boot_id, const std::filesystem::path& scratc
 // it.
 bool see_small_disk(const std::filesystem::path& folder, std::size_t bytes);
 
+// Makes the calling process (and those it forks) see `folder` read-only (a
+// bind mount of it in a mount namespace of its own), as a share the user
+// may read but not write, even to a process of the administrator. The
+// process must be one forked for the purpose. False when the system does
+// not allow it.
+bool see_read_only(const std::filesystem::path& folder);
+
 }  // namespace testsupport

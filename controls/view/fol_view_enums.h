@@ -35,6 +35,10 @@ enum FolViewErrors : std::int32_t {
     folViewErrNoNextPage = -106,
 };
 
+// The Status of the Printing event (folPrintingStatus) when the disk the
+// job is written on is full, as the spooler tells it.
+inline constexpr std::int32_t kPrintingDiskFull = -4;
+
 // A job or a search of the control is running: the type library names no
 // value for it (PrintOut answers it for a second job of the same control).
 inline constexpr std::int32_t kViewBusy = -7;

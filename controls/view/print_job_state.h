@@ -21,9 +21,10 @@ struct PrintJobState {
 // This thread's record, zero-filled at first use.
 PrintJobState& CurrentPrintJobState();
 
-// Called before the first page and after each page (status 0), and when
-// the spooler cancelled the job (-3): fires Printing, then lets the
-// window's events run (the dialog's Cancel among them). False stops the job.
+// Called before the first page and after each page (status 0), when the
+// spooler cancelled the job (-3), and when the disk the job is written on
+// is full (-4): fires Printing, then lets the window's events run (the
+// dialog's Cancel among them). False stops the job.
 bool PrintAbortProc(std::int32_t code);
 
 }  // namespace fv

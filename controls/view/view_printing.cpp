@@ -135,6 +135,12 @@ std::int32_t CFvViewCtrl::PrintOut(const std::string& printer_name, const std::s
         result = PrintPages(job, first, last);
         printer_chosen_ = false;
     }
+    // A job that a full disk cut short, at whatever step, is told to the
+    // host as the spooler tells it.
+    if (!job.FullDisk().empty()) {
+        platform::log::write("FvView", "the disk of " + job.FullDisk() + " is full: the job could not be written");
+        PrintAbortProc(kPrintingDiskFull);
+    }
     flags = saved;
     EndPrintJob();
     UpdateOpenViews(kHintFull);
@@ -244,6 +250,7 @@ std::int32_t CFvViewCtrl::PrintPages(pp::PrintJob& job, std::int32_t first, std:
     } else {
         job.Abort();
     }
+
     // Printed, with a placeholder where a picture should be: the caller
     // tells the user.
     if (result == folViewNoError && placeholders > 0) {

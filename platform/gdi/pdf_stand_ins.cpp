@@ -10,14 +10,37 @@
 #include <qpdf/QPDFWriter.hh>
 
 #include <cstdio>
+#include <map>
 #include <memory>
+#include <set>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace platform::gdi {
 namespace {
 
 bool IsInteger(QPDFObjectHandle object, int value) { return object.isInteger() && object.getIntValue() == value; }
+
+// The files the stand-ins' pictures are read from, each let go once every
+// stream read from it is written. All are known before the writer reads
+// the first.
+class FileReads {
+public:
+    explicit FileReads(std::function<void(const std::string& file)> let_go) : let_go_(std::move(let_go)) {}
+    // One more stream is read from `file`.
+    void Expect(const std::string& file) { ++pending_[file]; }
+    // One stream of `file` is written whole.
+    void Read(const std::string& file) {
+        const auto found = pending_.find(file);
+        if (found != pending_.end() && --found->second == 0 && let_go_) let_go_(file);
+    }
+
+private:
+    std::function<void(const std::string& file)> let_go_;
+    std::map<std::string, int> pending_;
+};
+using Reads = std::shared_ptr<FileReads>;
 
 // The keys an image has and a form has not.
 void RemoveImageKeys(QPDFObjectHandle dict) {
@@ -26,10 +49,11 @@ void RemoveImageKeys(QPDFObjectHandle dict) {
         dict.removeKey(key);
 }
 
-void MakeDct(QPDFObjectHandle object, const DctImage& jpeg) {
+void MakeDct(QPDFObjectHandle object, const DctImage& jpeg, const Reads& reads) {
     QPDFObjectHandle dict = object.getDict();
+    reads->Expect(jpeg.file);
     object.replaceStreamData(
-        [file = jpeg.file](Pipeline* out) {
+        [file = jpeg.file, reads](Pipeline* out) {
             const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(file.c_str(), "rb"), &std::fclose);
             if (!in) throw std::runtime_error("a photograph's bytes cannot be read: " + file);
             std::vector<unsigned char> block(std::size_t{1} << 16);
@@ -37,6 +61,7 @@ void MakeDct(QPDFObjectHandle object, const DctImage& jpeg) {
                 out->write(block.data(), got);
             if (std::ferror(in.get())) throw std::runtime_error("a photograph's bytes cannot be read: " + file);
             out->finish();
+            reads->Read(file);
         },
         QPDFObjectHandle::newName("/DCTDecode"), QPDFObjectHandle::newNull());
     dict.replaceKey("/Width", QPDFObjectHandle::newInteger(jpeg.width));
@@ -68,33 +93,64 @@ struct Source {
     std::unique_ptr<QPDF> document;
 };
 
-// The painted page's drawing as the page holds it, read when the form is
-// written.
-void TakeContent(QPDFObjectHandle form, QPDFObjectHandle contents) {
+// The bytes of the painted document's `stream` as it holds them, for a
+// stream of the document written again; `reads` is told of the painted
+// document's `file` once they went whole.
+std::function<void(Pipeline*)> BytesOf(QPDFObjectHandle stream, const char* what, const std::string& file,
+                                       const Reads& reads) {
+    return [stream, what, file, reads](Pipeline* out) mutable {
+        bool filtered = false;
+        if (!stream.pipeStreamData(out, &filtered, 0, qpdf_dl_none))
+            throw std::runtime_error(std::string(what) + " cannot be read");
+        reads->Read(file);
+    };
+}
+
+// The painted page's drawing as the page holds it, read from the painted
+// document `file` when the form is written.
+void TakeContent(QPDFObjectHandle form, QPDFObjectHandle contents, const std::string& file, const Reads& reads) {
+    reads->Expect(file);
     if (contents.isStream()) {
         // Direct objects of the painted document, made anew in this one.
         const QPDFObjectHandle filter = QPDFObjectHandle::parse(contents.getDict().getKey("/Filter").unparseResolved());
         const QPDFObjectHandle parameters =
             QPDFObjectHandle::parse(contents.getDict().getKey("/DecodeParms").unparseResolved());
-        form.replaceStreamData(
-            [contents](Pipeline* out) mutable {
-                bool filtered = false;
-                if (!contents.pipeStreamData(out, &filtered, 0, qpdf_dl_none))
-                    throw std::runtime_error("a painted picture's drawing cannot be read");
-            },
-            filter, parameters);
+        form.replaceStreamData(BytesOf(contents, "a painted picture's drawing", file, reads), filter, parameters);
         return;
     }
     form.replaceStreamData(
-        [parts = contents.getArrayAsVector()](Pipeline* out) {
+        [parts = contents.getArrayAsVector(), file, reads](Pipeline* out) {
             for (QPDFObjectHandle part : parts) {
                 const std::shared_ptr<Buffer> data = part.getStreamData(qpdf_dl_generalized);
                 out->write(data->getBuffer(), data->getSize());
                 out->write(reinterpret_cast<const unsigned char*>("\n"), 1);
             }
             out->finish();
+            reads->Read(file);
         },
         QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
+}
+
+// Each stream of `copied`, the document's copy of the painted document's
+// `foreign`, read through `reads` when it is written, so that the painted
+// document's file is let go once the last of them is. The copy has the
+// shape of what it copies.
+void ReadThrough(QPDFObjectHandle foreign, QPDFObjectHandle copied, const std::string& file, const Reads& reads,
+                 std::set<QPDFObjGen>& seen) {
+    if (foreign.isIndirect() && !seen.insert(foreign.getObjGen()).second) return;
+    if (foreign.isStream() && copied.isStream()) {
+        QPDFObjectHandle dict = copied.getDict();
+        reads->Expect(file);
+        copied.replaceStreamData(BytesOf(foreign, "a painted picture's resource", file, reads), dict.getKey("/Filter"),
+                                 dict.getKey("/DecodeParms"));
+        ReadThrough(foreign.getDict(), dict, file, reads, seen);
+    } else if (foreign.isDictionary() && copied.isDictionary()) {
+        for (const std::string& key : foreign.getKeys())
+            ReadThrough(foreign.getKey(key), copied.getKey(key), file, reads, seen);
+    } else if (foreign.isArray() && copied.isArray() && foreign.getArrayNItems() == copied.getArrayNItems()) {
+        for (int i = 0; i < foreign.getArrayNItems(); ++i)
+            ReadThrough(foreign.getArrayItem(i), copied.getArrayItem(i), file, reads, seen);
+    }
 }
 
 // The stand-in becomes a form of the painted page's drawing: its content
@@ -102,7 +158,8 @@ void TakeContent(QPDFObjectHandle form, QPDFObjectHandle contents) {
 // box at the page's top-left corner mapped onto the unit square where the
 // stand-in was drawn. `sources` keeps the painted documents read, whose
 // streams the document copies when it is written.
-void MakeForm(QPDF& document, QPDFObjectHandle object, const FormPage& form, std::vector<Source>& sources) {
+void MakeForm(QPDF& document, QPDFObjectHandle object, const FormPage& form, std::vector<Source>& sources,
+              const Reads& reads) {
     Source source{std::make_shared<ClosedFileInputSource>(form.file.c_str()), std::make_unique<QPDF>()};
     source.input->stayOpen(true);
     source.document->setSuppressWarnings(true);
@@ -113,7 +170,7 @@ void MakeForm(QPDF& document, QPDFObjectHandle object, const FormPage& form, std
     QPDFPageObjectHelper& page = pages.front();
     const QPDFObjectHandle::Rectangle media = page.getMediaBox().getArrayAsRectangle();
 
-    TakeContent(object, page.getObjectHandle().getKey("/Contents"));
+    TakeContent(object, page.getObjectHandle().getKey("/Contents"), form.file, reads);
     QPDFObjectHandle resources = page.getAttribute("/Resources", false);
     if (!resources.isIndirect()) resources = source.document->makeIndirectObject(resources);
     QPDFObjectHandle dict = object.getDict();
@@ -124,7 +181,10 @@ void MakeForm(QPDF& document, QPDFObjectHandle object, const FormPage& form, std
     dict.replaceKey("/BBox", Numbers({media.llx, bottom, media.llx + form.width, media.ury}));
     dict.replaceKey("/Matrix",
                     Numbers({1 / form.width, 0, 0, 1 / form.height, -media.llx / form.width, -bottom / form.height}));
-    dict.replaceKey("/Resources", document.copyForeignObject(resources));
+    const QPDFObjectHandle copied = document.copyForeignObject(resources);
+    dict.replaceKey("/Resources", copied);
+    std::set<QPDFObjGen> seen;
+    ReadThrough(resources, copied, form.file, reads, seen);
     ThrowIfDamaged(*source.document);
     source.input->stayOpen(false);
     sources.push_back(std::move(source));
@@ -153,6 +213,7 @@ void WritePdfWithStandIns(const PdfSource& pdf, const StandIns& stand_ins, const
     } else {
         document.processFile(pdf.file.c_str());
     }
+    const Reads reads = std::make_shared<FileReads>(stand_ins.let_go);
     std::vector<Source> sources;
     for (QPDFObjectHandle object : document.getAllObjects()) {
         if (!object.isStream()) continue;
@@ -164,9 +225,9 @@ void WritePdfWithStandIns(const PdfSource& pdf, const StandIns& stand_ins, const
         const std::shared_ptr<Buffer> data = object.getStreamData(qpdf_dl_generalized);
         const std::string_view pixels(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
         if (jpeg) {
-            if (const DctImage* image = stand_ins.jpeg_for(pixels)) MakeDct(object, *image);
+            if (const DctImage* image = stand_ins.jpeg_for(pixels)) MakeDct(object, *image, reads);
         } else if (const FormPage* page = stand_ins.form_for(pixels)) {
-            MakeForm(document, object, *page, sources);
+            MakeForm(document, object, *page, sources, reads);
         }
     }
     ThrowIfDamaged(document);

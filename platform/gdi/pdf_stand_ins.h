@@ -38,6 +38,9 @@ struct StandIns {
     std::function<const DctImage*(std::string_view pixels)> jpeg_for;
     int form_width = 0;
     std::function<const FormPage*(std::string_view pixels)> form_for;
+    // Told a JPEG's or a painted page's file once the document written
+    // again holds all of it: it is not read again, and may go. May be empty.
+    std::function<void(const std::string& file)> let_go;
 };
 
 // The document to be written again: the file `file`, or the bytes `bytes`
@@ -62,7 +65,9 @@ using PdfSink = std::function<void(const char* data, std::size_t size)>;
 // written, one at a time: the rewriting holds the largest stream (a page's
 // drawing, an image, a painting's drawing) and the objects that are no
 // streams, never a whole document. Any number of painted documents may be
-// read: their files are open only while they are read. Throws
+// read: their files are open only while they are read, and each is let go
+// once the last of its streams is written, so the document written again
+// never lies beside all of them. Throws
 // std::exception when a document cannot be read whole (one a writer left
 // unfinished included) or `out` refuses the bytes.
 void WritePdfWithStandIns(const PdfSource& pdf, const StandIns& stand_ins, const PdfSink& out);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <exception>
 #include <stdexcept>
@@ -22,28 +23,10 @@ int Dots(double mm, int dpi) { return static_cast<int>(std::lround(std::max(mm, 
 
 }  // namespace
 
-// The file the writer writes, which remembers any write that failed: the
-// writer does not look, and a file forgets a failure at its next write.
-class PdfSurface::WrittenFile final : public QFile {
-public:
-    using QFile::QFile;
-    bool Failed() const { return failed_; }
-
-protected:
-    qint64 writeData(const char* data, qint64 size) override {
-        const qint64 written = QFile::writeData(data, size);
-        failed_ = failed_ || written != size;
-        return written;
-    }
-
-private:
-    bool failed_ = false;
-};
-
 PdfSurface::PdfSurface(const std::string& path, int dpi, bool printing, const std::string& work_folder)
-    : path_(path),
-      file_(std::make_unique<WrittenFile>(QString::fromStdString(path))),
-      work_files_(work_folder),
+    : work_files_(work_folder),
+      path_(path),
+      file_(std::make_unique<PdfDocumentFile>(path)),
       writer_(std::make_unique<QPdfWriter>(file_.get())),
       dpi_(std::max(dpi, 1)),
       printing_(printing) {
@@ -51,12 +34,31 @@ PdfSurface::PdfSurface(const std::string& path, int dpi, bool printing, const st
 }
 
 PdfSurface::PdfSurface(QIODevice* device, int dpi, bool printing, const std::string& work_folder)
-    : buffer_(qobject_cast<QBuffer*>(device)),
-      work_files_(work_folder),
+    : work_files_(work_folder),
+      buffer_(qobject_cast<QBuffer*>(device)),
       writer_(std::make_unique<QPdfWriter>(device)),
       dpi_(std::max(dpi, 1)),
       printing_(printing) {
     Init();
+}
+
+PdfSurface::PdfSurface(WorkDocumentTag, int dpi, bool printing, const std::string& work_folder)
+    : work_files_(work_folder),
+      file_(std::make_unique<PdfDocumentFile>(work_files_, "document.pdf")),
+      work_document_(true),
+      writer_(std::make_unique<QPdfWriter>(file_.get())),
+      dpi_(std::max(dpi, 1)),
+      printing_(printing) {
+    Init();
+}
+
+std::unique_ptr<PdfSurface> PdfSurface::WorkDocument(int dpi, bool printing, const std::string& work_folder) {
+    std::unique_ptr<PdfSurface> surface(new PdfSurface(WorkDocumentTag{}, dpi, printing, work_folder));
+    if (surface->file_->open(QIODevice::WriteOnly))
+        surface->path_ = surface->file_->Path();
+    else
+        platform::log::write("pdf", "no work document: " + surface->work_files_.Failure());
+    return surface;
 }
 
 PdfSurface::~PdfSurface() = default;
@@ -82,7 +84,7 @@ bool PdfSurface::PreparePage(bool first) {
     if (!first) return writer_->newPage();
     // Opened here, the file stays open when the writer ends, so that what
     // it could not write is still known then.
-    if (file_ && !file_->isOpen() && !file_->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    if (file_ && !file_->isOpen() && !file_->open(QIODevice::WriteOnly)) {
         platform::log::write("pdf",
                              "the document cannot be made: " + path_ + ": " + file_->errorString().toStdString());
         return false;
@@ -102,14 +104,21 @@ const QImage* PdfSurface::ImageOfPainted(const std::shared_ptr<const PaintedPict
 // The writer has ended the document: its stand-ins become their JPEGs and
 // painted pictures.
 bool PdfSurface::Finish() {
-    if (file_ && !FileWhole()) return Discard("the document could not be written whole");
+    if (file_ && !FileWhole())
+        return Discard(!work_files_.Failure().empty()
+                           ? work_files_.Failure()
+                           : std::string("the document could not be written whole: ") + std::strerror(file_->Error()));
     if (!work_files_.Failure().empty()) return Discard(work_files_.Failure());
     if (jpegs_.Empty() && forms_.Empty()) return true;
     const StandIns stand_ins{PdfJpegs::kStandInWidth, [this](std::string_view pixels) { return jpegs_.DctOf(pixels); },
-                             PdfForms::kStandInWidth,
-                             [this](std::string_view pixels) { return forms_.FormOf(pixels); }};
+                             PdfForms::kStandInWidth, [this](std::string_view pixels) { return forms_.FormOf(pixels); },
+                             // A picture's work file goes once the document holds it: the
+                             // disk never holds the pictures beside their copy in full.
+                             [](const std::string& file) { std::remove(file.c_str()); }};
     try {
-        if (file_) {
+        if (work_document_) {
+            RewriteWorkDocument(stand_ins);
+        } else if (file_) {
             RewriteFile(stand_ins);
         } else {
             RewriteBuffer(stand_ins);
@@ -124,26 +133,27 @@ bool PdfSurface::Finish() {
 void PdfSurface::Release() {
     jpegs_.Release();
     forms_.Release();
-    work_files_.Release();
+    // A work document lies among the work files: they go with the surface.
+    if (!work_document_) work_files_.Release();
 }
 
 bool PdfSurface::FileWhole() {
-    const bool flushed = file_->flush();
     file_->close();
-    return flushed && !file_->Failed() && file_->error() == QFileDevice::NoError;
+    path_ = file_->Path();
+    return file_->Error() == 0;
 }
 
 bool PdfSurface::Discard(const std::string& why) {
     platform::log::write("pdf", why + (path_.empty() ? std::string() : ": " + path_));
     Release();
-    if (file_) QFile::remove(file_->fileName());
+    if (file_) QFile::remove(QString::fromStdString(file_->Path()));
     return false;
 }
 
 // Written beside the file and put in its place once whole: the file as the
 // writer left it is read until then.
 void PdfSurface::RewriteFile(const StandIns& stand_ins) {
-    QSaveFile out(file_->fileName());
+    QSaveFile out(QString::fromStdString(path_));
     if (!out.open(QIODevice::WriteOnly))
         throw std::runtime_error("cannot write beside it: " + out.errorString().toStdString());
     WritePdfWithStandIns(PdfSource{path_, {}}, stand_ins, [&out](const char* data, std::size_t size) {
@@ -152,6 +162,21 @@ void PdfSurface::RewriteFile(const StandIns& stand_ins) {
             throw std::runtime_error(std::strerror(errno));
     });
     if (!out.commit()) throw std::runtime_error(out.errorString().toStdString());
+}
+
+// Written into a work file of its own, which moves on with the others
+// where their disk fills up, and then is the document.
+void PdfSurface::RewriteWorkDocument(const StandIns& stand_ins) {
+    PdfDocumentFile out(work_files_, "written.pdf");
+    if (!out.open(QIODevice::WriteOnly)) throw std::runtime_error(work_files_.Failure());
+    WritePdfWithStandIns(PdfSource{path_, {}}, stand_ins, [&out](const char* data, std::size_t size) {
+        if (out.write(data, static_cast<qint64>(size)) != static_cast<qint64>(size))
+            throw std::runtime_error(std::strerror(out.Error()));
+    });
+    out.close();
+    if (out.Error() != 0) throw std::runtime_error(std::strerror(out.Error()));
+    QFile::remove(QString::fromStdString(path_));
+    path_ = out.Path();
 }
 
 void PdfSurface::RewriteBuffer(const StandIns& stand_ins) {

@@ -23,6 +23,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/gdi/pdf_document_file.h"
 #include "platform/gdi/pdf_forms.h"
 #include "platform/gdi/pdf_jpegs.h"
 #include "platform/gdi/pdf_work_files.h"
@@ -54,6 +55,19 @@ public:
     PdfSurface(const std::string& path, int dpi, bool printing = false, const std::string& work_folder = {});
     PdfSurface(QIODevice* device, int dpi, bool printing = false, const std::string& work_folder = {});
     ~PdfSurface() override;
+    // A document kept among its own work files, made at once (a print
+    // job's PDF), which moves on with them where their disk fills up
+    // (pdf_work_files.h). Path tells where the document is once written
+    // (it goes with the surface); it is "" when no folder can take the
+    // files (the log says why, FullDisk names a full disk), and then the
+    // surface takes no page.
+    static std::unique_ptr<PdfSurface> WorkDocument(int dpi, bool printing, const std::string& work_folder);
+
+    // The file the document is written into: where a work document is.
+    const std::string& Path() const { return path_; }
+    // The folder whose disk was full when the work files could not be
+    // written, "" when no disk was.
+    const std::string& FullDisk() const { return work_files_.FullDisk(); }
 
     // The document's title and creator in the PDF's information.
     void SetTitle(const std::string& title);
@@ -75,25 +89,29 @@ public:
     bool Finish() override;
 
 private:
+    struct WorkDocumentTag {};
+    PdfSurface(WorkDocumentTag, int dpi, bool printing, const std::string& work_folder);
     void Init();
     void ApplyLayout();
     // The stand-ins of the document made what they stand for: the file
     // written again in its place, or the buffer's bytes. Throws
     // std::exception when that fails.
     void RewriteFile(const StandIns& stand_ins);
+    void RewriteWorkDocument(const StandIns& stand_ins);
     void RewriteBuffer(const StandIns& stand_ins);
     // Whether the writer's bytes all reached the file.
     bool FileWhole();
     // A file that cannot be completed is not left behind.
     bool Discard(const std::string& why);
-    // The pictures placed let go, and their work files removed.
+    // The pictures placed let go, and their work files removed (a work
+    // document's when the surface goes).
     void Release();
 
-    class WrittenFile;
-    std::string path_;                   // the file written, or ""
-    std::unique_ptr<WrittenFile> file_;  // the file the writer writes, or null
-    QBuffer* buffer_ = nullptr;          // the buffer written, or null
-    PdfWorkFiles work_files_;            // before what writes into them
+    PdfWorkFiles work_files_;                // before what writes into them
+    std::string path_;                       // the file written, or ""
+    std::unique_ptr<PdfDocumentFile> file_;  // the file the writer writes, or null
+    bool work_document_ = false;             // the file is among the work files
+    QBuffer* buffer_ = nullptr;              // the buffer written, or null
     PdfJpegs jpegs_{work_files_};
     PdfForms forms_{work_files_};
     std::unique_ptr<QPdfWriter> writer_;

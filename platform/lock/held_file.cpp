@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <random>
 #include <string>
 
 namespace platform::lock {
@@ -44,6 +45,15 @@ bool write_all(int fd, std::string_view bytes) {
     return true;
 }
 
+// A file opened to be held: for writing where it may be, as over NFS an
+// exclusive flock needs it.
+int open_to_hold(const std::filesystem::path& file) {
+    int fd = ::open(file.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0 && (errno == EACCES || errno == EROFS || errno == ETXTBSY || errno == EISDIR))
+        fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    return fd;
+}
+
 // Removes a file left under `path` unless another process holds it: then
 // the name is that process's, and taking it fails (EBUSY).
 void clear_name(const std::filesystem::path& path) {
@@ -55,12 +65,16 @@ void clear_name(const std::filesystem::path& path) {
 
 }  // namespace
 
+std::string held_name_digits() {
+    std::random_device source;
+    const unsigned long long drawn = (static_cast<unsigned long long>(source()) << 32) | source();
+    const std::string digits = std::to_string(drawn % 1'000'000'000'000ULL);
+    return std::string(kHeldNameDigits - digits.size(), '0') + digits;
+}
+
 Unheld_Removal remove_unless_held(const std::filesystem::path& file, std::error_code& error) {
     error.clear();
-    // Opened for writing where it may be: over NFS an exclusive flock needs it.
-    int fd = ::open(file.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0 && (errno == EACCES || errno == EROFS || errno == ETXTBSY || errno == EISDIR))
-        fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = open_to_hold(file);
     if (fd < 0) {
         if (errno == ENOENT) return Unheld_Removal::Absent;
         error = last_error();
@@ -165,7 +179,7 @@ void HeldFile::make_by_name() {
 }
 
 FileHold::FileHold(const std::filesystem::path& file) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = open_to_hold(file);
     if (fd < 0) throw std::system_error(last_error(), file.string());
     if (flock_retrying(fd, LOCK_EX | LOCK_NB) != 0) {
         const std::error_code error =

@@ -6,8 +6,10 @@
 // that a crashed run left behind (nobody holds it) from one that a running
 // program is using, and remove only the first (remove_unless_held).
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <string_view>
 #include <system_error>
 
@@ -77,6 +79,12 @@ public:
 private:
     int fd_ = -1;
 };
+
+// Digits drawn afresh from the system's randomness for the name of a held
+// file or folder, which no other process draws, one forked from this
+// included: kHeldNameDigits of them, so that a name tells its kind.
+inline constexpr std::size_t kHeldNameDigits = 12;
+std::string held_name_digits();
 
 enum class Unheld_Removal {
     Absent,   // there was no file

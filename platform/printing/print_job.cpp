@@ -2,9 +2,7 @@
 
 #include <cups/cups.h>
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <utility>
 #include <vector>
 
@@ -18,8 +16,7 @@ namespace {
 
 // A ready PDF: CUPS passes it to the device as it is.
 constexpr const char* kReadyPdf = "application/vnd.cups-pdf";
-// The job's PDF in its folder, and the bytes of it sent at a time.
-const QString kPdfName = QStringLiteral("job.pdf");
+// The bytes of the job's PDF sent at a time.
 constexpr qint64 kSendBlock = qint64{1} << 20;
 
 struct OptionsDeleter {
@@ -113,14 +110,13 @@ int PrintJob::Start(const PrinterInfo& printer, const std::string& document_name
     const auto layout = LayoutFor(*printer_, dev_mode);
     if (!layout) return 0;
     const Destination& destination = *printer_->destination;
-    // A work folder that is no folder is passed over, as for the controls'
-    // other work files.
-    const QString given = QString::fromStdString(work_folder_);
-    const QString base = !given.isEmpty() && QFileInfo(given).isDir() ? given : QDir::tempPath();
-    auto folder = std::make_unique<QTemporaryDir>(QDir(base).filePath(QStringLiteral("orvane-print-XXXXXX")));
-    if (!folder->isValid()) {
-        platform::log::write("printing", "no folder for a job of " + printer_->name + " in " + base.toStdString() +
-                                             ": " + folder->errorString().toStdString());
+    // What jobs of programs that have ended left goes before this one
+    // takes room.
+    gdi::RemoveEndedWorkFolders(work_folder_);
+    std::unique_ptr<gdi::PdfSurface> surface = gdi::PdfSurface::WorkDocument(kDpi, true, work_folder_);
+    full_disk_ = surface->FullDisk();
+    if (surface->Path().empty()) {
+        platform::log::write("printing", "no work folder for a job of " + printer_->name);
         return 0;
     }
 
@@ -147,9 +143,7 @@ int PrintJob::Start(const PrinterInfo& printer, const std::string& document_name
 
     job_id_ = id;
     dev_mode_ = dev_mode;
-    folder_ = std::move(folder);
-    surface_ = std::make_unique<gdi::PdfSurface>(folder_->filePath(kPdfName).toStdString(), kDpi, true,
-                                                 folder_->path().toStdString());
+    surface_ = std::move(surface);
     surface_->SetTitle(document_name);
     surface_->SetPageLayout(*layout);
     dc_ = std::make_unique<gdi::DeviceContext>(*surface_);
@@ -169,8 +163,7 @@ bool PrintJob::End() {
     if (job_id_ <= 0) return false;
     const bool written = dc_->EndDoc();
     dc_.reset();
-    surface_.reset();
-    const bool sent = written && Send(folder_->filePath(kPdfName));
+    const bool sent = written && Send(QString::fromStdString(surface_->Path()));
     if (!sent) {
         platform::log::write("printing", "job " + std::to_string(job_id_) + " not delivered: " +
                                              (written ? cupsLastErrorString() : "its PDF could not be written"));
@@ -208,9 +201,11 @@ void PrintJob::Abort() {
 
 void PrintJob::Drop() {
     dc_.reset();
+    if (surface_) full_disk_ = surface_->FullDisk();
     surface_.reset();
-    folder_.reset();
 }
+
+const std::string& PrintJob::FullDisk() const { return surface_ ? surface_->FullDisk() : full_disk_; }
 
 bool PrintJob::Cancel(const std::string& printer, int job_id) {
     return cupsCancelJob2(CUPS_HTTP_DEFAULT, printer.c_str(), job_id, 0) <= IPP_STATUS_OK_EVENTS_COMPLETE;

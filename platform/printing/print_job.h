@@ -11,14 +11,17 @@
 // the queue's default paper.
 //
 // The PDF and the pictures it places are written into a folder of the
-// job's own (gdi::PdfSurface's work files) and sent from there, so a job
-// takes the memory of its largest page, not of all its pages. The folder
-// goes when the job ends, is aborted or is dropped; a job whose PDF cannot
-// be written whole (a full disk) is cancelled and ends as failed.
+// job's own (gdi::PdfSurface's work document) and sent from there a block
+// at a time, so a job takes the memory of its largest page, not of all its
+// pages. The folder is made in the work folder given, or in the system's
+// temporary folder where that takes none or its disk fills up
+// (gdi::PdfWorkFiles); it goes when the job ends, is aborted or is dropped,
+// and a killed job's goes at the next job's start. A job whose PDF cannot
+// be written whole (the disk full there too) is cancelled and ends as
+// failed, and FullDisk says where.
 
 #include <QBuffer>
 #include <QByteArray>
-#include <QTemporaryDir>
 #include <memory>
 #include <optional>
 #include <string>
@@ -60,17 +63,18 @@ public:
     static constexpr int kDpi = 600;
 
     // The job's folder is made in `work_folder`, the system's temporary
-    // folder when that is empty or no folder.
+    // folder when that is empty, no folder, or takes no folder.
     explicit PrintJob(std::string work_folder = {});
     // Cancels the job when it neither ended nor was aborted.
     ~PrintJob();
     PrintJob(const PrintJob&) = delete;
     PrintJob& operator=(const PrintJob&) = delete;
 
-    // Makes the device context for the first page's settings and creates
-    // the job on the server: the job's id, or 0 when the printer is unknown,
-    // the paper has no size, the job's folder cannot be made, or the server
-    // refuses the job.
+    // Removes the folders of jobs whose programs have ended from the work
+    // folder, makes the device context for the first page's settings and
+    // creates the job on the server: the job's id, or 0 when the printer is
+    // unknown, the paper has no size, the job's folder cannot be made, or
+    // the server refuses the job.
     int Start(const std::string& printer, const std::string& document_name, const DevMode& dev_mode);
     // The same on a queue whose settings the caller already read: the job
     // goes to the server those settings came from without asking again.
@@ -88,6 +92,10 @@ public:
     bool End();
     // Cancels the job and drops its pages.
     void Abort();
+    // The folder whose disk was full when the job's PDF could not be
+    // written (a page that could not start or end, an End that failed), ""
+    // when no disk was; kept after the job until the next starts.
+    const std::string& FullDisk() const;
 
     // Cancels a job of any printer by its id; false when the server refuses.
     static bool Cancel(const std::string& printer, int job_id);
@@ -100,10 +108,10 @@ private:
     std::string work_folder_;
     std::optional<PrinterInfo> printer_;
     DevMode dev_mode_;
-    std::unique_ptr<QTemporaryDir> folder_;
     std::unique_ptr<gdi::PdfSurface> surface_;
     std::unique_ptr<gdi::DeviceContext> dc_;
     int job_id_ = 0;
+    std::string full_disk_;
 };
 
 }  // namespace platform::printing

@@ -26,9 +26,12 @@ std::string Megabytes_Text(std::uintmax_t bytes) {
     return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " MB";
 }
 
+std::string Disk_Full_Text(std::string_view disk, const fs::path& folder) {
+    return std::string(disk) + "の空き容量が足りません。（" + folder.string() + "）";
+}
+
 std::string Disk_Room_Lacking_Text(std::string_view disk, const fs::path& folder, std::uintmax_t lacking) {
-    return std::string(disk) + "の空き容量が足りません。（" + folder.string() + "）\r\nあと " +
-           Megabytes_Text(lacking) + " 必要です。";
+    return Disk_Full_Text(disk, folder) + "\r\nあと " + Megabytes_Text(lacking) + " 必要です。";
 }
 
 std::string Snapshot_Error_Description(const std::exception& e, const fs::path& folder, std::string_view area) {

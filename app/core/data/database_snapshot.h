@@ -51,8 +51,12 @@ platform::db::Snapshot::Replaced Database_Snapshot(
 // never less than meant.
 std::string Megabytes_Text(std::uintmax_t bytes);
 
-// That a disk lacks room, for the shop: "<disk>の空き容量が足りません。
-// （<folder>）" and "あと <MB> 必要です。" on a line of its own.
+// That a disk is full, for the shop: "<disk>の空き容量が足りません。
+// （<folder>）".
+std::string Disk_Full_Text(std::string_view disk, const std::filesystem::path& folder);
+
+// That a disk lacks room: Disk_Full_Text and "あと <MB> 必要です。" on a
+// line of its own.
 std::string Disk_Room_Lacking_Text(std::string_view disk, const std::filesystem::path& folder, std::uintmax_t lacking);
 
 // The Japanese description of a failure of Database_Snapshot: one of the

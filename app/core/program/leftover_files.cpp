@@ -17,6 +17,7 @@
 #include "app/core/program/relay_request_file.h"
 #include "platform/clock/clock.h"
 #include "platform/db/file_lock.h"
+#include "platform/gdi/pdf_work_files.h"
 #include "platform/lock/held_file.h"
 #include "platform/lock/process_tag.h"
 #include "platform/log/log.h"
@@ -305,6 +306,9 @@ std::vector<fs::path> Leftover_Files_Remove(const Leftover_Places& places) {
 
 void Leftover_Files_Remove() {
     if (!Jftd_Folder.empty()) Relay_Request_Leftover_Remove(Jftd_Folder);
+    // The print preview's jobs write their work files there (the viewer is
+    // given no work folder of its own).
+    platform::gdi::RemoveEndedWorkFolders({});
     // First the unfinished backups, with what is in them, and the room
     // killed exits claimed for theirs.
     Backup_Folders_Tidy();

@@ -55,8 +55,11 @@ std::vector<std::filesystem::path> Leftover_Files_Remove(const Leftover_Places& 
 // folders (Backup_Folders_Tidy) and the room killed exits claimed
 // (backup_room_claim.h): the five databases, the dated backup
 // folders under <database folder>/Backup, the Temp folder, and the program
-// folder and its report forms, where updated files are put in place; and the
-// relay send's request file in the JFTD folder (relay_request_file.h).
+// folder and its report forms, where updated files are put in place; the
+// relay send's request file in the JFTD folder (relay_request_file.h); and
+// the work folders of print jobs (and of other PDF documents) in the
+// system's temporary folder whose programs have ended
+// (platform/gdi/pdf_work_files.h).
 void Leftover_Files_Remove();
 
 }  // namespace orvane

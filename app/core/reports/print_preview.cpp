@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "app/core/data/database_paths.h"
+#include "app/core/data/database_snapshot.h"
 #include "app/core/messages/dialogs.h"
 #include "app/core/program/program_folder.h"
 #include "app/core/reports/report_draw.h"
@@ -12,10 +13,13 @@
 #include "app/core/screens/main_frame.h"
 #include "platform/automation/automation_error.h"
 #include "platform/automation/class_factory.h"
+#include "platform/automation/control.h"
+#include "platform/automation/dispatch_binding.h"
 #include "platform/forms/colors.h"
 #include "platform/forms/fonts.h"
 #include "platform/forms/picture_button.h"
 #include "platform/forms/twips.h"
+#include "platform/gdi/pdf_work_files.h"
 #include "platform/log/log.h"
 
 namespace orvane {
@@ -51,7 +55,28 @@ void set_viewer_properties(pa::Dispatch& viewer) {
     }
 }
 
+// The Status of the viewer's Printing event when the disk its job is
+// written on is full.
+constexpr std::int32_t Printing_Disk_Full = -4;
+
 }  // namespace
+
+// Whether a print told by its Printing events that the disk of its work
+// folder filled up.
+class Print_View::Printing_Watch : public pa::Dispatch {
+public:
+    bool disk_full = false;
+
+    bool Printing(bool /*cancel*/, std::int32_t status, std::int32_t /*page*/) {
+        if (status == Printing_Disk_Full) disk_full = true;
+        return false;
+    }
+    const pa::DispatchTable& dispatch_table() const override {
+        static const pa::DispatchTable table =
+            pa::TableBuilder<Printing_Watch>().method(1, "Printing", &Printing_Watch::Printing).build();
+        return table;
+    }
+};
 
 Print_View::Print_View()
     : Screen("Print_View", nullptr,
@@ -102,6 +127,8 @@ void Print_View::make_viewer() {
     // The buttons lie over the viewer's top strip.
     window->lower();
     set_viewer_properties(*viewer_);
+    watch_ = pa::Ref<Printing_Watch>(new Printing_Watch);
+    if (pa::Control* control = viewer_->control()) control->Advise(watch_);
 }
 
 void Print_View::Form_Load() {
@@ -125,6 +152,7 @@ std::int32_t Print_View::print_document() {
 
 void Print_View::B1_Click() {
     std::int32_t result = 0;
+    if (watch_) watch_->disk_full = false;
     try {
         result = print_document();
     } catch (const std::exception& e) {
@@ -141,6 +169,12 @@ void Print_View::B1_Click() {
     Draw_Call_Quietly("AbortPrinter");
     Draw_Call_Quietly("AbortDocument");
     std::string text = Report_Error_Text(result);
+    if (watch_ && watch_->disk_full) {
+        log_line("the print failed for a full disk (" + text + ")");
+        // The viewer is given no work folder: its jobs are written in the
+        // system's temporary folder.
+        text = Disk_Full_Text("作業フォルダのディスク", platform::gdi::WorkFolderBase({}));
+    }
     Err_Dialog_Show(text, B1, Place_Below_Left_Aligned);
 }
 

@@ -32,7 +32,9 @@ public:
 
     // B1: prints the document on Preview_Rec.Printer as one spooler job
     // named Preview_Rec.Title. Success closes the window (Result -1); a
-    // failure shows its message below B1 and leaves the window open.
+    // failure shows its message below B1 and leaves the window open: the
+    // result's text, or, where the viewer told that the disk of the job's
+    // work folder filled up, that folder's.
     void B1_Click();
     // B2: closes the window without printing (Result 0).
     void B2_Click();
@@ -45,12 +47,17 @@ protected:
     void Form_Unload(int& cancel) override;
 
 private:
+    class Printing_Watch;
+
     void make_viewer();
     // The viewer's print, or the drawing control's print of the stored
     // document where the viewer cannot print.
     std::int32_t print_document();
 
     Object_Ref viewer_;
+    // The viewer's Printing events, for what they tell of a print that
+    // failed.
+    platform::automation::Ref<Printing_Watch> watch_;
     platform::forms::PictureButton* B1 = nullptr;
     platform::forms::PictureButton* B2 = nullptr;
     QLabel* Print_Cap = nullptr;

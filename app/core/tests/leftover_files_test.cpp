@@ -2,7 +2,8 @@
 // hand with the program's leftovers beside files it must not touch, and
 // real two-file commits killed at every step (testsupport's
 // killed_at_step), after which the clean-up runs and the sqlite3 tool must
-// find both files of each commit in one state.
+// find both files of each commit in one state; a print job killed, beside
+// two programs printing now.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -17,9 +18,11 @@
 #include "app/core/program/leftover_files.h"
 #include "platform/clock/clock.h"
 #include "platform/db/database.h"
+#include "platform/forms/application.h"
 #include "platform/lock/held_file.h"
 #include "platform/lock/process_tag.h"
 #include "platform/log/log.h"
+#include "platform/printing/tests/printing_elsewhere.h"
 #include "testsupport/kill_cover.h"
 #include "testsupport/killed_at_step.h"
 #include "testsupport/sqlite_cli.h"
@@ -268,6 +271,30 @@ TEST_F(LeftoverFiles, AKilledTwoFileCommitStaysWholeAfterTheCleanUp) {
     RecordProperty("kills_with_super_journal", with_super_journal);
     for (const auto& entry : fs::directory_iterator(db_folder))
         EXPECT_EQ(entry.path().filename().string().find("-mj"), std::string::npos) << entry.path();
+}
+
+// The start takes away the work folders that print jobs of killed programs
+// left in the system's temporary folder, where the print preview's jobs
+// write theirs, and keeps those of programs printing now, on this computer
+// and on another sharing the folder.
+TEST(LeftoverWorkFolders, TheStartTakesWhatKilledPrintsLeftAndKeepsRunningOnes) {
+    platform::forms::ensure_application();
+    testsupport::TempDir dir{"leftovers"};
+    const fs::path temp = dir / "tmp", notes = dir / "notes";
+    fs::create_directories(temp);
+    fs::create_directories(notes);
+    const testsupport::ScopedEnv tmpdir("TMPDIR", temp.string());
+    // The programs printing now start first: a job's start takes away
+    // what ended ones left, as the start of the program does.
+    const printing_test::PrintingNow printing(temp, notes, "Orvane_PDF");
+    const std::vector<std::string> running = printing.Folders();
+    ASSERT_EQ(std::count(running.begin(), running.end(), "?"), 0);
+    ASSERT_TRUE(printing_test::PrintKilledOnItsFirstPage({}, "Orvane_PDF", "orvane-killed-before-the-start"));
+    ASSERT_EQ(printing_test::WorkFoldersIn(temp).size(), running.size() + 1) << "the killed job's folder";
+
+    Leftover_Files_Remove();
+    EXPECT_EQ(printing_test::WorkFoldersIn(temp), running);
+    if (!printing.AnotherComputer()) GTEST_SKIP() << "no process namespace here: another computer not played";
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 // shown.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QLabel>
 #include <QToolBar>
 #include <filesystem>
@@ -19,6 +20,7 @@
 #include "platform/log/log.h"
 #include "preview_step.h"
 #include "report_fixture.h"
+#include "testsupport/process_namespace.h"
 
 namespace {
 
@@ -125,6 +127,61 @@ TEST_F(PreviewTest, APictureDrawnAsThePlaceholderIsToldBelowThePrintButton) {
     EXPECT_EQ(script.unanswered(), 0u);
     EXPECT_TRUE(still_open);
     EXPECT_EQ(told, "描画オブジェクトの描画に失敗しました");
+}
+
+// A print whose work folder's disk is full, with room for nothing or for a
+// part of the job (the viewer's jobs are written in the system's temporary
+// folder): the clerk reads below the print button that the disk of the
+// work folder is full, and where, as the program's other disk messages
+// say it; the preview stays.
+TEST_F(PreviewTest, AFullDiskIsToldAsTheWorkFoldersDiskAndWhere) {
+    const fs::path temp = root.path() / "temp", photo = data_folder() / "photo.jpg";
+    fs::create_directories(temp);
+    // A photograph of grain, which the job keeps whole: some 150 kB.
+    QImage grain(400, 300, QImage::Format_RGB32);
+    std::uint32_t seed = 5;
+    for (int y = 0; y < grain.height(); ++y)
+        for (int x = 0; x < grain.width(); ++x)
+            grain.setPixel(x, y, 0xFF000000u | (seed = seed * 1664525u + 1013904223u) >> 8);
+    ASSERT_TRUE(grain.save(QString::fromStdString(photo.string()), "JPG", 95));
+    for (const std::size_t room : {std::size_t{4096}, std::size_t{64} << 10}) {
+        SCOPED_TRACE(std::to_string(room) + " bytes of room");
+        int status = 0;
+        const std::optional<std::string> told = testsupport::forked_findings(
+            root.path() / "told",
+            [&]() -> std::string {
+                if (!testsupport::see_small_disk(temp, room)) ::_exit(testsupport::No_Namespace);
+                ::setenv("TMPDIR", temp.c_str(), 1);
+                // The drawing control's copies of the form go elsewhere.
+                fs::create_directories(root.path() / "draw-work");
+                Report_Draw->put("WorkPath", pa::Variant((root.path() / "draw-work").string()));
+                pf::DialogScript script;
+                std::string text;
+                in_preview(script, [&](Print_View& view) {
+                    pf::click_control(view, "B1");
+                    if (!view.isVisible()) text = "the preview closed; ";
+                    pf::click_control(view, "B2");
+                });
+                script.act([&](QWidget& balloon) {
+                    if (auto* label = balloon.findChild<QLabel*>(QStringLiteral("lblMessageCaption")))
+                        text += label->text().toStdString();
+                    pf::click_control(balloon, "cmdButtons");
+                });
+                const bool shown = Report_Print(
+                    {Printer_Set_A4, "photo.cid", "写真の帳票", Label_Sheet_Form, "Orvane_PDF"}, &host_,
+                    [&](Report_Pages& pages) {
+                        Label_Fill(pages.Form(), 1, {"1", "〒100-0001", "東京都", "一の客"});
+                        pages.Form()->call("DrawFvImage", {pa::Variant(100), pa::Variant(100), pa::Variant(800),
+                                                           pa::Variant(600), pa::Variant(photo.string())});
+                    });
+                if (!shown) return "nothing to preview";
+                std::erase_if(text, [](char c) { return c == '\r' || c == '\n'; });
+                return text;
+            },
+            &status);
+        if (status == testsupport::No_Namespace) GTEST_SKIP() << "no mount namespace here";
+        EXPECT_EQ(told, "作業フォルダのディスクの空き容量が足りません。（" + temp.string() + "）");
+    }
 }
 
 // A viewer the installation cannot make (its library not registered): the

@@ -6,6 +6,7 @@
 // DocumentPath, a second URL before the first arrived, and events frozen by
 // the host. The URL readers are checked case by case.
 #include <QApplication>
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <thread>
@@ -208,8 +209,11 @@ TEST_F(ViewDownloadTest, HttpDownloadsReportEveryEnd) {
         return s.rfind("ダウンロード中 ", 0) == 0 && s != "ダウンロード中 0%";
     });
     EXPECT_TRUE(percent_shown);
-    // The work file is the open document until the next download.
-    EXPECT_EQ(work_.listing().size(), 1u);
+    // The work file is the open document until the next download (beside
+    // the mark its list holds in the folder).
+    const std::vector<std::string> files = work_.listing();
+    EXPECT_EQ(std::count_if(files.begin(), files.end(), [](const std::string& f) { return f.ends_with(".TMP"); }), 1)
+        << ::testing::PrintToString(files);
 
     Close();
     states_seen_.clear();

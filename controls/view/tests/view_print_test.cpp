@@ -37,6 +37,7 @@
 #include "platform/automation/dispatch_binding.h"
 #include "platform/forms/dialog_script.h"
 #include "testsupport/cups/own_print_jobs.h"
+#include "testsupport/process_namespace.h"
 
 namespace fv::testing {
 namespace {
@@ -587,6 +588,41 @@ TEST_F(ViewPrintTest, ALabelSheetAfterPagesOfPicturesPrintsAsThePreviewShowsIt) 
                                                d.y0 >= Pt(box.y) - 1 && d.y1 <= Pt(box.y + box.height) + 1;
                                     }))
                 << "a label of page " << page + 1 << " drawn at " << box.x << ", " << box.y;
+    }
+}
+
+// A job whose work folder's disk fills up where its files cannot go on
+// (the work folder is the temporary folder's disk), with room for nothing
+// or for a part of the job: the print fails, leaves nothing behind, and
+// tells the host why as the spooler tells it, a Printing event with status
+// -4, whichever step the disk broke.
+TEST_F(ViewPrintTest, AFullDiskIsToldToTheHostAsTheSpoolerTellsIt) {
+    Open(labels_after_scans);
+    const std::filesystem::path work = dir_.path() / "work";
+    std::filesystem::create_directories(work);
+    for (const std::size_t room : {std::size_t{4096}, std::size_t{256} << 10}) {
+        SCOPED_TRACE(std::to_string(room) + " bytes of room");
+        int status = 0;
+        const std::optional<std::string> found = testsupport::forked_findings(
+            dir_.path() / "found",
+            [&]() -> std::string {
+                if (!testsupport::see_small_disk(work, room)) ::_exit(testsupport::No_Namespace);
+                ::setenv("TMPDIR", work.c_str(), 1);
+                cupsSetServer(nullptr);  // the test process's connection is not this one's
+                const std::int32_t result = PrintOut("Orvane_PDF", "full disk");
+                const auto full = std::count_if(sink_->events.begin(), sink_->events.end(),
+                                                [](const PrintingSink::Event& e) { return e.status == -4; });
+                std::string found;
+                if (result != folViewErrStartPage && result != folViewErrEndPage && result != folViewErrEndDoc)
+                    found += "PrintOut answered " + std::to_string(result) + "; ";
+                if (full != 1) found += std::to_string(full) + " events of a full disk; ";
+                if (!testsupport::listing(work).empty())
+                    found += "left " + ::testing::PrintToString(testsupport::listing(work));
+                return found;
+            },
+            &status);
+        if (status == testsupport::No_Namespace) GTEST_SKIP() << "no mount namespace here";
+        EXPECT_EQ(found, "");
     }
 }
 

@@ -462,7 +462,8 @@ assert forms == 36 and photographs == 36, (forms, photographs)
 )");
 }
 
-// A document a full disk cuts short is told (EndDoc answers false) and
+// A document a full disk cuts short, where its work files cannot go on (it
+// is the temporary folder's disk too), is told (EndDoc answers false) and
 // leaves nothing behind, no half document and no work file, wherever the
 // disk fills: with the pictures painted, with the writer's own pages, or
 // with the document written again.
@@ -491,6 +492,8 @@ TEST_F(PdfSurfaceTest, ADocumentAFullDiskCutsShortIsToldAndLeavesNothing) {
             dir_ / "faults",
             [&]() -> std::string {
                 if (!testsupport::see_small_disk(disk, c.room)) ::_exit(testsupport::No_Namespace);
+                // The work files can go on nowhere else.
+                ::setenv("TMPDIR", disk.c_str(), 1);
                 bool ended = true;
                 {
                     PdfSurface surface(pdf.string(), 600, false, work.string());
@@ -514,6 +517,109 @@ TEST_F(PdfSurfaceTest, ADocumentAFullDiskCutsShortIsToldAndLeavesNothing) {
         if (status == testsupport::No_Namespace) GTEST_SKIP() << "no mount namespace here";
         EXPECT_EQ(faults, std::string());
     }
+}
+
+// Grain the writer cannot make smaller: some 3 MB of PDF.
+void DrawGrain(DeviceContext& dc) {
+    std::vector<std::uint32_t> grain(1000 * 1000);
+    std::uint32_t seed = 7;
+    for (std::uint32_t& pixel : grain) pixel = 0xFF000000u | ((seed = seed * 1664525u + 1013904223u) >> 8);
+    dc.StretchPixels(Rect{100, 100, 1100, 1100}, grain.data(), 1000, 1000, false);
+}
+
+// A work document (a print job's PDF) whose work folder's disk fills up
+// goes on in the system's temporary folder with its work files, whichever
+// fills the disk first, the writer's pages or a painting: it is written
+// whole there, and nothing is left in either folder once it goes.
+TEST_F(PdfSurfaceTest, AWorkDocumentGoesOnWithItsWorkFilesWhereTheirDiskFills) {
+    const auto disk = dir_ / "disk", temp = dir_ / "temp";
+    for (const bool pages_first : {true, false}) {
+        SCOPED_TRACE(pages_first ? "the pages fill the disk" : "a painting fills the disk");
+        for (const auto& folder : {disk, temp}) {
+            std::filesystem::remove_all(folder);
+            std::filesystem::create_directories(folder);
+        }
+        int status = 0;
+        const std::optional<std::string> faults = testsupport::forked_findings(
+            dir_ / "faults",
+            [&]() -> std::string {
+                if (!testsupport::see_small_disk(disk, std::size_t{1} << 20)) ::_exit(testsupport::No_Namespace);
+                ::setenv("TMPDIR", temp.c_str(), 1);
+                std::string found;
+                {
+                    const std::unique_ptr<PdfSurface> surface = PdfSurface::WorkDocument(600, true, disk.string());
+                    DeviceContext dc(*surface);
+                    if (!dc.StartPage()) return "no page";
+                    if (pages_first) DrawGrain(dc);
+                    if (!dc.DrawPainted(Rect{1200, 100, 1800, 700}, PaintedPage(600, 2 << 20, 1))) return "no painting";
+                    if (!pages_first) DrawGrain(dc);
+                    if (!dc.EndDoc()) return "not written";
+                    const std::filesystem::path pdf = surface->Path();
+                    if (pdf.parent_path().parent_path() != temp) found += "written in " + pdf.string() + "; ";
+                    if (!surface->FullDisk().empty()) found += "a full disk told; ";
+                    const testsupport::ProcessResult check = testsupport::run({"qpdf", "--check", pdf.string()});
+                    if (check.exit_code != 0) found += check.out;
+                    std::istringstream images(testsupport::run({"pdfimages", "-list", pdf.string()}).out);
+                    bool grain = false;
+                    for (std::string line; std::getline(images, line);) {
+                        std::istringstream fields(line);
+                        std::string page, number, type, width, height;
+                        fields >> page >> number >> type >> width >> height;
+                        grain |= type == "image" && width == "1000" && height == "1000";
+                    }
+                    if (!grain) found += "no grain; ";
+                }
+                return found + LeftIn(disk) + LeftIn(temp);
+            },
+            &status);
+        if (status == testsupport::No_Namespace) GTEST_SKIP() << "no mount namespace here";
+        EXPECT_EQ(faults, std::string());
+    }
+}
+
+// A work document needs room for its paintings once, not twice: each
+// painting's work file goes as the document written again takes it in, so
+// a disk that holds the paintings and a little more, but not the paintings
+// beside their full copy, takes a document of four (the work files can go
+// on nowhere else). Every painting is its form in the document, and
+// nothing is left once it goes.
+TEST_F(PdfSurfaceTest, AWorkDocumentNeedsRoomForItsPaintingsOnce) {
+    constexpr int kPaintings = 4;
+    constexpr std::size_t kPainting = std::size_t{2} << 20;
+    const auto disk = dir_ / "disk";
+    std::filesystem::create_directories(disk);
+    int status = 0;
+    const std::optional<std::string> faults = testsupport::forked_findings(
+        dir_ / "faults",
+        [&]() -> std::string {
+            if (!testsupport::see_small_disk(disk, kPaintings * kPainting * 3 / 2)) ::_exit(testsupport::No_Namespace);
+            ::setenv("TMPDIR", disk.c_str(), 1);
+            std::string found;
+            {
+                const std::unique_ptr<PdfSurface> surface = PdfSurface::WorkDocument(600, true, disk.string());
+                DeviceContext dc(*surface);
+                if (!dc.StartPage()) return "no page";
+                for (int n = 0; n < kPaintings; ++n) {
+                    const Rect box{100 + n * 700, 100, 700 + n * 700, 700};
+                    if (!dc.DrawPainted(box, PaintedPage(600, kPainting, n + 1)))
+                        return "painting " + std::to_string(n);
+                }
+                if (!dc.EndDoc()) return "not written: " + LeftIn(disk);
+                const std::string pdf = surface->Path();
+                const testsupport::ProcessResult forms = testsupport::run_python(
+                    "import sys, fitz\ndoc = fitz.open(sys.argv[1])\n"
+                    "print(sum(1 for x in range(1, doc.xref_length()) if doc.xref_get_key(x, 'Subtype')[1] == "
+                    "'/Form'))\n",
+                    {pdf});
+                if (forms.out != std::to_string(kPaintings) + "\n") found += "forms: " + forms.out + "; ";
+                const testsupport::ProcessResult check = testsupport::run({"qpdf", "--check", pdf});
+                if (check.exit_code != 0) found += check.out;
+            }
+            return found + LeftIn(disk);
+        },
+        &status);
+    if (status == testsupport::No_Namespace) GTEST_SKIP() << "no mount namespace here";
+    EXPECT_EQ(faults, std::string());
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -212,10 +214,69 @@ TEST(PrintJob, ABadPaperBetweenPagesKeepsTheEarlierOne) {
     job.Abort();
 }
 
+// Paper grain the writer cannot make smaller: about 3 MB of PDF for a
+// square of 1000 pixels.
+void DrawGrain(gdi::DeviceContext& dc, int pixels, std::uint32_t seed) {
+    std::vector<std::uint32_t> grain(static_cast<std::size_t>(pixels) * pixels);
+    for (std::uint32_t& pixel : grain) pixel = 0xFF000000u | (seed = seed * 1664525u + 1013904223u) >> 8;
+    dc.StretchPixels(gdi::Rect{100, 100, 100 + pixels, 100 + pixels}, grain.data(), pixels, pixels, false);
+}
+
+// The images of a printed PDF as pdfimages lists them: "<width>x<height>"
+// each.
+std::vector<std::string> PrintedImages(const std::filesystem::path& pdf) {
+    std::istringstream lines(testsupport::run({"pdfimages", "-list", pdf.string()}).out);
+    std::vector<std::string> images;
+    const std::regex image(R"(^\s*\d+\s+\d+\s+image\s+(\d+)\s+(\d+)\s)");
+    for (std::string line; std::getline(lines, line);)
+        if (std::smatch m; std::regex_search(line, m, image)) images.push_back(m.str(1) + "x" + m.str(2));
+    return images;
+}
+
+// The images the queue printed for a job (at the queue's own resolution),
+// once the spooler has finished it; none when it printed nothing (the job
+// cancelled).
+std::vector<std::string> ImagesPrinted(int id, const std::filesystem::path& into,
+                                       std::filesystem::file_time_type submitted) {
+    const std::optional<std::filesystem::path> pdf = testsupport::take_printed_pdf(id, into, submitted);
+    return pdf ? PrintedImages(*pdf) : std::vector<std::string>{};
+}
+
+// A page of grain printed in a forked process that sees the work folder
+// and its temporary folder as `see` makes them: "<job id> <End's answer>
+// <full disk> <what both folders hold>", or nullopt and `skipped` when the
+// system cannot show them so.
+std::optional<std::string> PrintedWhereSeen(const std::filesystem::path& dir, const std::filesystem::path& work,
+                                            const std::filesystem::path& temp, const std::function<bool()>& see,
+                                            bool& skipped) {
+    int status = 0;
+    const std::optional<std::string> found = testsupport::forked_findings(
+        dir / "found",
+        [&]() -> std::string {
+            if (!see()) ::_exit(testsupport::No_Namespace);
+            ::setenv("TMPDIR", temp.c_str(), 1);
+            // The server connection the test process opened is not this one's.
+            cupsSetServer(nullptr);
+            PrintJob job(work.string());
+            const int id = job.Start(kQueue, "orvane work folder seen", PaperMode(9, kOrientPortrait));
+            if (id <= 0 || !job.DC().StartPage()) return "no job";
+            DrawGrain(job.DC(), 1000, 7);
+            const bool ended = job.End();
+            return std::to_string(id) + (ended ? " printed" : " failed") + " full:" + job.FullDisk() + " " +
+                   ::testing::PrintToString(testsupport::listing(work)) +
+                   ::testing::PrintToString(testsupport::listing(temp));
+        },
+        &status);
+    skipped = status == testsupport::No_Namespace;
+    return found;
+}
+
 // A job writes its PDF into a folder of its own in the work folder it is
-// given, gone once the job has ended or been aborted. A job whose PDF a full disk cuts
-// short (a page of grain the writer cannot make smaller) ends as failed,
-// is cancelled rather than printed half, and leaves nothing behind.
+// given, gone once the job has ended or been aborted. A job whose PDF a
+// full disk cuts short, where its files have nowhere else to go (the work
+// folder is the temporary folder's disk), ends as failed, says which disk
+// was full, is cancelled rather than printed half, and leaves nothing
+// behind.
 TEST(PrintJob, AJobsFilesGoWithItAndAFullDiskEndsItAsFailed) {
     gditest::EnsureGuiApplication();
     testsupport::TempDir dir;
@@ -233,34 +294,83 @@ TEST(PrintJob, AJobsFilesGoWithItAndAFullDiskEndsItAsFailed) {
             job.Abort();
         }
         EXPECT_EQ(testsupport::listing(work), std::vector<std::string>{}) << (ended ? "ended" : "aborted");
+        EXPECT_EQ(job.FullDisk(), "");
     }
-    int status = 0;
-    const std::optional<std::string> found = testsupport::forked_findings(
-        dir.path() / "found",
-        [&]() -> std::string {
-            if (!testsupport::see_small_disk(work, std::size_t{1} << 20)) ::_exit(testsupport::No_Namespace);
-            // The server connection the test process opened is not this one's.
-            cupsSetServer(nullptr);
-            PrintJob job(work.string());
-            const int id = job.Start(kQueue, "orvane full disk", PaperMode(9, kOrientPortrait));
-            if (id <= 0 || !job.DC().StartPage()) return "no job";
-            std::vector<std::uint32_t> grain(1000 * 1000);
-            std::uint32_t seed = 7;
-            for (std::uint32_t& pixel : grain) pixel = 0xFF000000u | (seed = seed * 1664525u + 1013904223u) >> 8;
-            job.DC().StretchPixels(gdi::Rect{100, 100, 1100, 1100}, grain.data(), 1000, 1000, false);
-            const bool ended = job.End();
-            return std::to_string(id) + (ended ? " told as printed " : " ") +
-                   ::testing::PrintToString(testsupport::listing(work));
-        },
-        &status);
-    if (status == testsupport::No_Namespace) GTEST_SKIP() << "no mount namespace here";
+    const auto submitted = std::filesystem::file_time_type::clock::now();
+    bool skipped = false;
+    const std::optional<std::string> found = PrintedWhereSeen(
+        dir.path(), work, work, [&] { return testsupport::see_small_disk(work, std::size_t{1} << 20); }, skipped);
+    if (skipped) GTEST_SKIP() << "no mount namespace here";
     ASSERT_TRUE(found);
     const int id = std::atoi(found->c_str());
-    EXPECT_EQ(*found, std::to_string(id) + " {}");
-    EXPECT_TRUE(testsupport::wait_for([&] { return testsupport::print_job_finished(id); }));
-    const std::string suffix = "-job_" + std::to_string(id) + ".pdf";
-    for (const auto& entry : std::filesystem::directory_iterator(testsupport::pdf_queue_folder()))
-        EXPECT_FALSE(entry.path().filename().string().ends_with(suffix)) << entry.path();
+    EXPECT_EQ(*found, std::to_string(id) + " failed full:" + work.string() + " {}{}");
+    EXPECT_EQ(ImagesPrinted(id, dir.path(), submitted), std::vector<std::string>{}) << "cancelled";
+}
+
+// A work folder that cannot take the job, read-only or with too little
+// room, gives way to the system's temporary folder, read-only from the
+// start and full in the middle of the page alike: the job prints whole,
+// and leaves nothing in either folder.
+TEST(PrintJob, AWorkFolderThatCannotTakeTheJobGivesWayToTheTemporaryFolder) {
+    gditest::EnsureGuiApplication();
+    const std::pair<const char*, std::function<bool(const std::filesystem::path&)>> folders[] = {
+        {"read-only", [](const std::filesystem::path& work) { return testsupport::see_read_only(work); }},
+        {"full", [](const std::filesystem::path& work) { return testsupport::see_small_disk(work, 1 << 20); }},
+    };
+    for (const auto& [kind, see] : folders) {
+        SCOPED_TRACE(kind);
+        testsupport::TempDir dir;
+        const auto work = dir.path() / "work", temp = dir.path() / "temp";
+        std::filesystem::create_directories(work);
+        std::filesystem::create_directories(temp);
+        const auto submitted = std::filesystem::file_time_type::clock::now();
+        bool skipped = false;
+        const std::optional<std::string> found = PrintedWhereSeen(
+            dir.path(), work, temp, [&, &see = see] { return see(work); }, skipped);
+        if (skipped) GTEST_SKIP() << "no mount namespace here";
+        ASSERT_TRUE(found);
+        const int id = std::atoi(found->c_str());
+        EXPECT_EQ(*found, std::to_string(id) + " printed full: {}{}");
+        EXPECT_EQ(ImagesPrinted(id, dir.path(), submitted).size(), 1u) << "the page of grain";
+    }
+}
+
+// A field of /proc/self/status in bytes.
+long long StatusBytes(const std::string& field) {
+    std::istringstream status(testsupport::read_file("/proc/self/status"));
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind(field + ":", 0) == 0) return std::stoll(line.substr(field.size() + 1)) * 1024;
+    return 0;
+}
+
+// The job's PDF goes to the server whole, a block at a time: every page
+// of a document many blocks long is printed, and handing it over takes
+// far less memory than the document.
+TEST(PrintJob, SendsItsPdfWholeABlockAtATime) {
+    gditest::EnsureGuiApplication();
+    testsupport::TempDir dir;
+    const auto work = dir.path() / "work";
+    std::filesystem::create_directories(work);
+    constexpr int kPages = 4;
+    const auto submitted = std::filesystem::file_time_type::clock::now();
+    PrintJob job(work.string());
+    const int id = job.Start(kQueue, "orvane sent in blocks", PaperMode(9, kOrientPortrait));
+    ASSERT_GT(id, 0);
+    for (int page = 0; page < kPages; ++page) {
+        ASSERT_TRUE(job.DC().StartPage());
+        DrawGrain(job.DC(), 1200, 11 + page);
+        ASSERT_TRUE(job.DC().EndPage());
+    }
+    long long pdf = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(work))
+        if (entry.path().extension() == ".pdf") pdf += static_cast<long long>(entry.file_size());
+    ASSERT_GT(pdf, 12LL << 20) << "a document of many blocks";
+    const long long held = StatusBytes("VmRSS");
+    std::ofstream("/proc/self/clear_refs") << "5";  // the peak starts again from here
+    ASSERT_TRUE(job.End());
+    const long long taken = StatusBytes("VmHWM") - held;
+    EXPECT_LT(taken, pdf / 2) << "handing over a PDF of " << pdf << " bytes";
+    EXPECT_EQ(ImagesPrinted(id, dir.path(), submitted).size(), std::size_t{kPages}) << "each page's grain";
 }
 
 TEST(LayoutFor, TurnsLandscapeAndFallsBackToTheTable) {
