@@ -39,7 +39,8 @@ std::string flowers(int count) {
 }
 
 // The lines as ever while the design size (44 bytes) holds the name; a
-// longer one shared over both, whole.
+// longer one shared over both, whole. The space before the honorific is
+// not printed where the lines break at it.
 TEST_F(Slip_Blocks, NameLinesKeepTheHonorificTogether) {
     const std::string fw21 = flowers(21);  // 42 bytes
     struct Case {
@@ -50,9 +51,9 @@ TEST_F(Slip_Blocks, NameLinesKeepTheHonorificTogether) {
     };
     const Case cases[] = {
         {"short", std::string("山田花子"), "山田花子 様", "", kLeft},
-        {"44 bytes", fw21 + "子", fw21 + "子", " 様", kRight},
-        {"42 bytes", fw21, fw21 + " ", "様", kRight},
-        {"43 bytes", fw21 + "A", fw21 + "A", "様", kRight},  // a break between words prints no space
+        {"44 bytes", fw21 + "子", fw21 + "子", "様", kRight},
+        {"42 bytes", fw21, fw21, "様", kRight},
+        {"43 bytes", fw21 + "A", fw21 + "A", "様", kRight},
         {"50 bytes", fw21 + "子子子子", fw21 + "子", "子子子 様", kLeft},
         {"a line break", std::string("株式会社　花\r\n山田部長"), "株式会社　花", "山田部長 様", kLeft},
         {"90 bytes", flowers(44) + "子", flowers(23), flowers(21) + "子 様", kLeft},
