@@ -56,8 +56,13 @@ protected:
         ASSERT_EQ(r.exit_code, 0) << r.out;
     }
 
-    // The files of the work folder (the unlocker's work copies land there).
-    std::vector<std::string> WorkFiles() const { return work.listing(); }
+    // The files of the work folder (the unlocker's work copies land there),
+    // without the mark the list holds beside its files while it has any.
+    std::vector<std::string> WorkFiles() const {
+        std::vector<std::string> files = work.listing();
+        std::erase_if(files, [](const std::string& f) { return f.ends_with(".held"); });
+        return files;
+    }
 
     testsupport::TempDir dir{"unlock"};
     testsupport::TempDir work{"unlock-work"};

@@ -161,13 +161,20 @@ void CTempFileList::RemoveTempFile(const std::string& path) {
         it = std::find_if(files_.begin(), files_.end(),
                           [&](const std::string& f) { return EqualIgnoringCase(f, path); });
     if (it == files_.end()) return;
+    const fs::path folder = fs::path(*it).parent_path();
     std::remove(it->c_str());
     files_.erase(it);
+    // A mark guards the list's files in its folder: with none left there it
+    // goes too, and the next file made there puts it back.
+    const bool more_there = std::any_of(files_.begin(), files_.end(),
+                                        [&](const std::string& f) { return fs::path(f).parent_path() == folder; });
+    if (!more_there) marks_.erase(folder);
 }
 
 void CTempFileList::DeleteAll() {
     for (const std::string& file : files_) std::remove(file.c_str());
     files_.clear();
+    marks_.clear();
 }
 
 }  // namespace fv
