@@ -62,7 +62,7 @@ std::uintmax_t device_of(const fs::path& folder) {
 std::string no_room_text(const fs::path& root, const Backup_Room& room, bool with_the_database) {
     const std::string disk = with_the_database ? "データベースとバックアップのディスク" : "バックアップ先";
     if (room.removable == 0) return Disk_Room_Lacking_Text(disk, root, room.missing);
-    return disk + "の空き容量が足りません。（" + root.string() + "）\r\n古いバックアップを" +
+    return Disk_Full_Text(disk, root) + "\r\n古いバックアップを" +
            std::to_string(Backup_Folders_Kept_For_Room) + "つ残して削除しても、あと " + Megabytes_Text(room.missing) +
            " 足りません。古いバックアップは削除していません。";
 }
