@@ -324,6 +324,17 @@ std::string full_width(int count) {
     return text;
 }
 
+// A shop's texts of Latin and half-width katakana words that wrap on both
+// the order sheet and the slips: an orderer, a card message and remarks.
+constexpr const char* Latin_Orderer = "ｶﾌﾞｼｷｶﾞｲｼｬ ﾛｰｽﾞ ﾌﾗﾜｰ ｼｮｯﾌﾟ ｱｵﾔﾏ ﾎﾝﾃﾝ ｿｳﾑﾌﾞ ｹｲﾘｶ ﾔﾏﾀﾞ ﾀﾛｳ ｻﾏ ｵﾄﾄﾞｹ";
+constexpr const char* Latin_Card =
+    "Happy Birthday Hanako! Wishing you a wonderful year full of flowers, sunshine and laughter. "
+    "May every morning bring you fresh roses, bright tulips and sweet lilies from our garden. "
+    "With warmest regards from everybody at Garden Rose Flower Shop Aoyama.";
+constexpr const char* Latin_Remarks =
+    "Please deliver before noon. If nobody answers, leave the bouquet with the concierge of the building "
+    "and telephone the orderer afterwards. Thanks!";
+
 // An amount with thousands commas, as the forms' masks print it.
 std::string commas(std::int64_t v) {
     std::string digits = std::to_string(v < 0 ? -v : v), out;
@@ -688,16 +699,11 @@ TEST_F(Printed_Slip, TheOrderSheetPrintsTheLongestTextsWhole) {
            "Flat 4201 Aoyama Garden Rose Building 3-25-21 Minami-Aoyama Minato-ku Tokyo 107-0062 Japan Reception"},
           {"CNADDR", "Omotesando Hills West Wing 4-12-10 Jingumae Shibuya-ku Tokyo 150-0001"},
           {"TDNAME", full_width(75) + " Garden Rose Flower Shop Aoyama Branch Office"},
-          {"CNNAME", "ｶﾌﾞｼｷｶﾞｲｼｬ ﾛｰｽﾞ ﾌﾗﾜｰ ｼｮｯﾌﾟ ｱｵﾔﾏ ﾎﾝﾃﾝ ｿｳﾑﾌﾞ ｹｲﾘｶ ﾔﾏﾀﾞ ﾀﾛｳ ｻﾏ ｵﾄﾄﾞｹ"},
+          {"CNNAME", Latin_Orderer},
           {"HINSHU", "Rose Arrangement"},
           {"YOTO", "Birthday"},
-          {"FDBUN",
-           "Happy Birthday Hanako! Wishing you a wonderful year full of flowers, sunshine and laughter. "
-           "May every morning bring you fresh roses, bright tulips and sweet lilies from our garden. "
-           "With warmest regards from everybody at Garden Rose Flower Shop Aoyama."},
-          {"BIKO",
-           "Please deliver before noon. If nobody answers, leave the bouquet with the concierge of the building "
-           "and telephone the orderer afterwards. Thanks!"},
+          {"FDBUN", Latin_Card},
+          {"BIKO", Latin_Remarks},
           // Each more than a line of its field.
           {"HTENMEI", full_width(16) + " Garden Rose Flower Shop"},
           {"HINMEI", full_width(24) + " Garden Rose Deluxe Ribbon"}},
@@ -932,14 +938,9 @@ TEST_F(Printed_Slip, LatinWordsPrintWholeOnTheirLines) {
          "Flat 4201 Aoyama Garden Rose Building 3-25-21 Minami-Aoyama Minato-ku Tokyo 107-0062 Japan Reception Desk"},
         {"TDNAME", full_width(75) + " Garden Rose Flower Shop Aoyama Branch Office"},
         {"CNADDR", "Omotesando Hills West Wing 4-12-10 Jingumae Shibuya-ku Tokyo"},
-        {"CNNAME", "ｶﾌﾞｼｷｶﾞｲｼｬ ﾛｰｽﾞ ﾌﾗﾜｰ ｼｮｯﾌﾟ ｱｵﾔﾏ ﾎﾝﾃﾝ ｿｳﾑﾌﾞ ｹｲﾘｶ ﾔﾏﾀﾞ ﾀﾛｳ ｻﾏ ｵﾄﾄﾞｹ"},
-        {"FDBUN",
-         "Happy Birthday Hanako! Wishing you a wonderful year full of flowers, sunshine and laughter. "
-         "May every morning bring you fresh roses, bright tulips and sweet lilies from our garden. "
-         "With warmest regards from everybody at Garden Rose Flower Shop Aoyama."},
-        {"BIKO",
-         "Please deliver before noon. If nobody answers, leave the bouquet with the concierge of the building "
-         "and telephone the orderer afterwards. Thanks!"},
+        {"CNNAME", Latin_Orderer},
+        {"FDBUN", Latin_Card},
+        {"BIKO", Latin_Remarks},
     };
     // 50 characters, 74 bytes: more than a line of the goods name's box.
     const std::string goods = full_width(24) + " Garden Rose Deluxe Ribbon";
